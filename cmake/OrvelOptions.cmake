@@ -1,0 +1,33 @@
+# Project-wide compiler settings and the helpers every subsystem uses.
+
+add_library(orvel_options INTERFACE)
+target_compile_options(orvel_options INTERFACE
+  $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wno-unused-parameter>
+  $<$<BOOL:${ORVEL_WERROR}>:-Werror>)
+target_include_directories(orvel_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+if(ORVEL_SANITIZERS)
+  add_compile_options(-fsanitize=${ORVEL_SANITIZERS} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${ORVEL_SANITIZERS})
+endif()
+
+# orvel_add_library(NAME [DEPS dep...])
+# Builds every .cpp/.c below the calling folder into one static library.
+function(orvel_add_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC orvel_options ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  else()
+    # A subsystem whose folder is still empty: nothing to compile yet.
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE orvel_options ${ARG_DEPS})
+  endif()
+endfunction()
+
+if(ORVEL_BUILD_FUZZ)
+  # Coverage for libFuzzer in every library the fuzzers link.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

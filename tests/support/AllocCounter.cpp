@@ -1,0 +1,58 @@
+#include "tests/support/AllocCounter.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+thread_local std::size_t tAllocs = 0;
+thread_local std::size_t tFrees = 0;
+thread_local bool tCounting = false;
+
+void* CountedAlloc(std::size_t size, std::size_t align) {
+  if (tCounting) ++tAllocs;
+  if (size == 0) size = 1;
+  void* p = nullptr;
+  if (align <= alignof(std::max_align_t)) {
+    p = std::malloc(size);
+  } else {
+    size = (size + align - 1) / align * align;
+    p = std::aligned_alloc(align, size);
+  }
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+
+void CountedFree(void* p) noexcept {
+  if (!p) return;
+  if (tCounting) ++tFrees;
+  std::free(p);
+}
+}  // namespace
+
+namespace OrvelTest {
+AllocScope::AllocScope() : mStartAlloc(tAllocs), mStartFree(tFrees), mWasCounting(tCounting) {
+  tCounting = true;
+}
+AllocScope::~AllocScope() { tCounting = mWasCounting; }
+std::size_t AllocScope::Allocations() const { return tAllocs - mStartAlloc; }
+std::size_t AllocScope::Deallocations() const { return tFrees - mStartFree; }
+}  // namespace OrvelTest
+
+void* operator new(std::size_t n) { return CountedAlloc(n, 0); }
+void* operator new[](std::size_t n) { return CountedAlloc(n, 0); }
+void* operator new(std::size_t n, std::align_val_t a) { return CountedAlloc(n, static_cast<std::size_t>(a)); }
+void* operator new[](std::size_t n, std::align_val_t a) { return CountedAlloc(n, static_cast<std::size_t>(a)); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  try { return CountedAlloc(n, 0); } catch (...) { return nullptr; }
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+  try { return CountedAlloc(n, 0); } catch (...) { return nullptr; }
+}
+void operator delete(void* p) noexcept { CountedFree(p); }
+void operator delete[](void* p) noexcept { CountedFree(p); }
+void operator delete(void* p, std::size_t) noexcept { CountedFree(p); }
+void operator delete[](void* p, std::size_t) noexcept { CountedFree(p); }
+void operator delete(void* p, std::align_val_t) noexcept { CountedFree(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { CountedFree(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { CountedFree(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { CountedFree(p); }
