@@ -1,0 +1,144 @@
+// Real FFT timings next to FFTW's single-precision real-to-complex transform, with their ratio.
+#include "dsp/fft/RealFFT.h"
+#include "dsp/fft/TFFT.h"
+
+#include <benchmark/benchmark.h>
+#include <fftw3.h>
+
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+using Orvel::Audio::DSP::Algorithm::RealFFT;
+using Orvel::Audio::DSP::Algorithm::TFFT;
+
+namespace {
+
+template <typename T>
+std::vector<T> Noise(int n)
+{
+	std::mt19937 rng(42);
+	std::uniform_real_distribution<T> dist(-1, 1);
+	std::vector<T> x(n);
+	for (T& v : x)
+		v = dist(rng);
+	return x;
+}
+
+// Each iteration transforms a fresh copy of the same input, as the analyzer and the kernel design do
+// (their buffer is refilled before every transform); BM_Copy shows what the copy alone costs.
+template <typename T>
+void BM_RealFFT(benchmark::State& state, int direction)
+{
+	const int n = static_cast<int>(state.range(0));
+	TFFT<T> fft;
+	fft.SetCount(n);
+	const std::vector<T> input = Noise<T>(n);
+	std::vector<T> a = input;
+	for (auto _ : state) {
+		std::copy(input.begin(), input.end(), a.begin());
+		RealFFT(n, direction, a.data(), fft.GetIpTable(), fft.GetWorkTable());
+		benchmark::DoNotOptimize(a.data());
+		benchmark::ClobberMemory();
+	}
+}
+
+template <typename T>
+void BM_Copy(benchmark::State& state)
+{
+	const int n = static_cast<int>(state.range(0));
+	const std::vector<T> input = Noise<T>(n);
+	std::vector<T> a(n);
+	for (auto _ : state) {
+		std::copy(input.begin(), input.end(), a.begin());
+		benchmark::DoNotOptimize(a.data());
+		benchmark::ClobberMemory();
+	}
+}
+
+void BM_FFTWf_r2c(benchmark::State& state)
+{
+	const int n = static_cast<int>(state.range(0));
+	float* in = fftwf_alloc_real(n);
+	fftwf_complex* out = fftwf_alloc_complex(n / 2 + 1);
+	const fftwf_plan plan = fftwf_plan_dft_r2c_1d(n, in, out, FFTW_MEASURE);
+	const std::vector<float> input = Noise<float>(n);
+	std::copy(input.begin(), input.end(), in);
+	for (auto _ : state) {
+		fftwf_execute(plan);
+		benchmark::DoNotOptimize(out);
+		benchmark::ClobberMemory();
+	}
+	fftwf_destroy_plan(plan);
+	fftwf_free(out);
+	fftwf_free(in);
+}
+
+void Sizes(benchmark::internal::Benchmark* b)
+{
+	b->RangeMultiplier(2)->Range(256, 16384)->Unit(benchmark::kNanosecond);
+}
+
+void BM_RealFFT_ForwardDouble(benchmark::State& state) { BM_RealFFT<double>(state, 1); }
+void BM_RealFFT_InverseDouble(benchmark::State& state) { BM_RealFFT<double>(state, -1); }
+void BM_RealFFT_ForwardFloat(benchmark::State& state) { BM_RealFFT<float>(state, 1); }
+
+BENCHMARK(BM_RealFFT_ForwardDouble)->Apply(Sizes);
+BENCHMARK(BM_RealFFT_InverseDouble)->Apply(Sizes);
+BENCHMARK(BM_RealFFT_ForwardFloat)->Apply(Sizes);
+BENCHMARK_TEMPLATE(BM_Copy, double)->Apply(Sizes);
+BENCHMARK(BM_FFTWf_r2c)->Apply(Sizes);
+
+// Console output as usual, plus a closing table of each transform's time over FFTW's.
+class CRatioReporter : public benchmark::ConsoleReporter
+{
+public:
+	void ReportRuns(const std::vector<Run>& runs) override
+	{
+		ConsoleReporter::ReportRuns(runs);
+		for (const Run& run : runs) {
+			if (run.run_type != Run::RT_Iteration || run.error_occurred)
+				continue;
+			const std::string name = run.benchmark_name();
+			const size_t slash = name.rfind('/');
+			m_ns[name.substr(0, slash)][std::stoi(name.substr(slash + 1))] = run.GetAdjustedRealTime();
+		}
+	}
+
+	void Finalize() override
+	{
+		ConsoleReporter::Finalize();
+		const auto fftw = m_ns.find("BM_FFTWf_r2c");
+		if (fftw == m_ns.end())
+			return;
+		std::printf("\n%-36s %7s %12s %12s %8s\n", "transform", "n", "ns", "fftwf ns", "ratio");
+		for (const auto& [name, bySize] : m_ns) {
+			if (name == fftw->first)
+				continue;
+			for (const auto& [n, ns] : bySize) {
+				const auto ref = fftw->second.find(n);
+				if (ref != fftw->second.end())
+					std::printf("%-36s %7d %12.1f %12.1f %8.2f\n", name.c_str(), n, ns, ref->second, ns / ref->second);
+			}
+		}
+	}
+
+private:
+	std::map<std::string, std::map<int, double>> m_ns;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+	benchmark::Initialize(&argc, argv);
+	if (benchmark::ReportUnrecognizedArguments(argc, argv))
+		return 1;
+	CRatioReporter reporter;
+	benchmark::RunSpecifiedBenchmarks(&reporter);
+	benchmark::Shutdown();
+	fftwf_cleanup();
+	return 0;
+}

@@ -1,0 +1,132 @@
+#include "dsp/fft/RealFFT.h"
+
+#include "dsp/fft/RealFFTKernels.h"
+#include "dsp/fft/RealFFTLayout.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace Orvel::Audio::DSP::Algorithm {
+namespace {
+
+const FFTKernels::CKernelSet& Kernels()
+{
+	static const FFTKernels::CKernelSet& kernels = *FFTKernels::SupportedKernels(0);
+	return kernels;
+}
+
+bool IsValidLength(int n)
+{
+	return n >= 2 && (n & (n - 1)) == 0;
+}
+
+// e^(+2 pi i j / period), evaluated in double whatever the table's precision.
+void UnitRoot(long long j, long long period, double& c, double& s)
+{
+	const double angle = 2.0 * std::numbers::pi * static_cast<double>(j) / static_cast<double>(period);
+	c = std::cos(angle);
+	s = std::sin(angle);
+}
+
+template <typename T>
+void BuildTables(int n, int* ip, T* w)
+{
+	const RealFFTLayout layout(n);
+	const int N = layout.complexCount;
+
+	int bits = 0;
+	while ((1 << bits) < N)
+		++bits;
+	int* rev = ip + kRealFFTIpHeader;
+	for (int k = 0; k < N; ++k) {
+		int r = 0;
+		for (int b = 0; b < bits; ++b)
+			r |= ((k >> b) & 1) << (bits - 1 - b);
+		rev[k] = r;
+	}
+
+	T* cs = w + layout.splitOffset;
+	T* sn = cs + N / 2 + 1;
+	for (int k = 0; k <= N / 2; ++k) {
+		double c = 0, s = 0;
+		UnitRoot(k, n, c, s);
+		cs[k] = static_cast<T>(c);
+		sn[k] = static_cast<T>(s);
+	}
+
+	T* tw = w + layout.twiddleOffset;
+	for (int q = N / 4; q >= 2; q /= 4) {
+		for (int j = 0; j < q; ++j) {
+			for (int m = 1; m <= 3; ++m) {
+				double c = 0, s = 0;
+				UnitRoot(static_cast<long long>(m) * j, 4LL * q, c, s);
+				tw[(2 * m - 2) * q + j] = static_cast<T>(c);
+				tw[(2 * m - 1) * q + j] = static_cast<T>(s);
+			}
+		}
+		tw += 6 * q;
+	}
+
+	ip[1] = 0;
+	ip[0] = n;
+}
+
+template <typename T>
+bool Prepare(int n, int* ip, T* w)
+{
+	if (!IsValidLength(n) || ip == nullptr || w == nullptr)
+		return false;
+	if (ip[0] != n)
+		BuildTables(n, ip, w);
+	return true;
+}
+
+} // namespace
+
+const FFTKernels::CKernelSet* FFTKernels::SupportedKernels(int index)
+{
+	const CKernelSet* sets[3] = {};
+	int count = 0;
+#if defined(__x86_64__)
+	__builtin_cpu_init();
+	if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+		__builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("fma"))
+		sets[count++] = &kAVX512;
+	if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
+		sets[count++] = &kAVX2;
+#endif
+	sets[count++] = &kGeneric;
+	return index >= 0 && index < count ? sets[index] : nullptr;
+}
+
+int RealFFTIpSize(int n)
+{
+	return IsValidLength(n) ? RealFFTLayout(n).ipSize : 0;
+}
+
+int RealFFTWorkSize(int n)
+{
+	return IsValidLength(n) ? RealFFTLayout(n).wSize : 0;
+}
+
+void RealFFT(int n, int direction, double* a, int* ip, double* w)
+{
+	if (a == nullptr || !Prepare(n, ip, w))
+		return;
+	if (direction >= 0)
+		Kernels().forwardDouble(n, a, ip, w);
+	else
+		Kernels().inverseDouble(n, a, ip, w);
+}
+
+void RealFFT(int n, int direction, float* a, int* ip, float* w)
+{
+	if (a == nullptr || !Prepare(n, ip, w))
+		return;
+	if (direction >= 0)
+		Kernels().forwardFloat(n, a, ip, w);
+	else
+		Kernels().inverseFloat(n, a, ip, w);
+}
+
+} // namespace Orvel::Audio::DSP::Algorithm

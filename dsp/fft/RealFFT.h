@@ -1,0 +1,21 @@
+// In-place real FFT of power-of-two length to and from a packed half spectrum.
+//
+// Packed layout for length n: a[0] = R(0), a[1] = R(n/2), a[2k] = R(k), a[2k+1] = I(k) for 0 < k < n/2, with
+//   R(k) = sum a_j cos(2 pi j k / n),  I(k) = sum a_j sin(2 pi j k / n)   (note the plus sign on the sine).
+// The inverse is unscaled: inverse(forward(x)) == x * n / 2; callers wanting unit gain scale by 2/n.
+#pragma once
+
+namespace Orvel::Audio::DSP::Algorithm {
+
+// Sizes the ip and w work arrays need for length n (a power of two >= 2).
+int RealFFTIpSize(int n);
+int RealFFTWorkSize(int n);
+
+// direction >= 0: samples to packed spectrum; direction < 0: packed spectrum to samples.
+// ip and w are the work arrays (at least the sizes above); setting ip[0] = 0 makes the next call rebuild
+// the tables, which otherwise are built once per length. Lengths that are not a power of two >= 2 are
+// ignored. Allocates nothing.
+void RealFFT(int n, int direction, double* a, int* ip, double* w);
+void RealFFT(int n, int direction, float* a, int* ip, float* w);
+
+} // namespace Orvel::Audio::DSP::Algorithm

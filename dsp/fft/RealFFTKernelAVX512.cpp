@@ -1,0 +1,16 @@
+// Transform kernels compiled for one instruction set (flags set in dsp/CMakeLists.txt).
+#if defined(__x86_64__)
+#include "dsp/fft/RealFFTKernel.h"
+#include "dsp/fft/RealFFTKernels.h"
+
+namespace Orvel::Audio::DSP::Algorithm::FFTKernels {
+
+const CKernelSet kAVX512 = {
+	&ForwardTransform<double>,
+	&InverseTransform<double>,
+	&ForwardTransform<float>,
+	&InverseTransform<float>,
+};
+
+} // namespace Orvel::Audio::DSP::Algorithm::FFTKernels
+#endif

@@ -1,0 +1,14 @@
+// Transform kernels compiled for one instruction set (flags set in dsp/CMakeLists.txt).
+#include "dsp/fft/RealFFTKernel.h"
+#include "dsp/fft/RealFFTKernels.h"
+
+namespace Orvel::Audio::DSP::Algorithm::FFTKernels {
+
+const CKernelSet kGeneric = {
+	&ForwardTransform<double>,
+	&InverseTransform<double>,
+	&ForwardTransform<float>,
+	&InverseTransform<float>,
+};
+
+} // namespace Orvel::Audio::DSP::Algorithm::FFTKernels

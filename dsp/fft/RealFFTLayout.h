@@ -1,0 +1,38 @@
+// Where the real FFT keeps its tables and scratch inside the caller-owned work arrays.
+#pragma once
+
+namespace Orvel::Audio::DSP::Algorithm {
+
+// ip[0]: length the tables were built for (0: none yet); ip[1]: reserved; then the bit-reversal table.
+inline constexpr int kRealFFTIpHeader = 2;
+
+// Offsets (in elements of the w array) for a real transform of length n, a power of two >= 2.
+// w holds, in order: the split-step cosines and sines (N/2 + 1 each, N = n/2), the twiddles of every
+// radix-4 pass (six runs of q per pass), and the split scratch of the complex transform (2N).
+struct RealFFTLayout
+{
+	explicit constexpr RealFFTLayout(int n) : complexCount(n / 2)
+	{
+		const int N = complexCount;
+		splitOffset = 0;
+		twiddleOffset = RoundUp(2 * (N / 2 + 1));
+		int twiddles = 0;
+		for (int q = N / 4; q >= 2; q /= 4)
+			twiddles += 6 * q;
+		scratchOffset = twiddleOffset + RoundUp(twiddles);
+		wSize = scratchOffset + RoundUp(2 * N);
+		ipSize = kRealFFTIpHeader + N;
+	}
+
+	// Keeps every run on a 64-byte boundary relative to the start of w.
+	static constexpr int RoundUp(int count) { return (count + 15) & ~15; }
+
+	int complexCount;
+	int splitOffset = 0;
+	int twiddleOffset = 0;
+	int scratchOffset = 0;
+	int wSize = 0;
+	int ipSize = 0;
+};
+
+} // namespace Orvel::Audio::DSP::Algorithm
