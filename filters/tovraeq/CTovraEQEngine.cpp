@@ -1,0 +1,207 @@
+#include "filters/tovraeq/CTovraEQEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "filters/tovraeq/TovraEQMagnitudes.h"
+
+namespace PluginsFilters {
+
+namespace {
+
+// Longest run of samples convolved in one call; the history holds L - 1 + kMaxRun samples at least.
+constexpr int kMaxRun = 256;
+
+int RoundUpPowerOfTwo(int n) {
+  int p = 1;
+  while (p < n) p <<= 1;
+  return p;
+}
+
+}  // namespace
+
+void CTovraEQEngine::DefaultParams(double* params) {
+  for (int i = 0; i < kTovraEQParamCount; ++i) params[i] = 0.0;
+  params[kTovraEQMix] = 100.0;
+  params[kTovraEQAnalysis] = 1.0;
+}
+
+CTovraEQEngine::CTovraEQEngine(int resolutionFactor)
+    : mResolution(resolutionFactor > 0 ? resolutionFactor : 1), mConvolve(TovraEQBestConvolution()) {
+  DefaultParams(mParams);
+  DefaultParams(mTargetParams);
+  ComputeTovraEQValues(mParams, mValues);
+  ComputeTovraEQValues(mParams, mTargetValues);
+}
+
+bool CTovraEQEngine::Prepare(double sampleRate) {
+  CTovraEQLayout layout;
+  if (!ComputeTovraEQLayout(sampleRate, mResolution, layout)) return false;
+  mLayout = layout;
+  const int L = layout.kernelLength;
+  mKernel.assign(L, 0.0f);
+  mTargetKernel.assign(L, 0.0f);
+  mStartKernel.assign(L, 0.0f);
+  mDeltaKernel.assign(L, 0.0f);
+  mMagnitudes.assign(layout.binCount, 0.0f);
+  mDesigner.Prepare(L);
+  // The history only grows, so that a rate change back and forth does not reallocate.
+  const int historySize = RoundUpPowerOfTwo(L + kMaxRun);
+  if (historySize > mHistorySize) {
+    mHistorySize = historySize;
+    mHistory.assign(2 * static_cast<size_t>(historySize), 0.0f);
+    mPosition = 0;
+  }
+  mRunOut.assign(kMaxRun, 0.0f);
+  DesignCurrent();
+  return true;
+}
+
+void CTovraEQEngine::Sanitize(const double* params, double* out) const {
+  for (int i = 0; i < kTovraEQParamCount; ++i) out[i] = std::isfinite(params[i]) ? params[i] : mParams[i];
+}
+
+void CTovraEQEngine::DesignCurrent() {
+  ComputeTovraEQValues(mParams, mValues);
+  if (!IsPrepared()) return;
+  ComputeTovraEQMagnitudes(mValues, mLayout.bandBins, mMagnitudes.data(), mLayout.binCount);
+  mDesigner.Design(mMagnitudes.data(), mKernel.data());
+  mKernelChanged = true;
+}
+
+void CTovraEQEngine::SetProperties(const double* params) {
+  if (!params) return;
+  double accepted[kTovraEQParamCount];
+  Sanitize(params, accepted);
+  std::memcpy(mParams, accepted, sizeof mParams);
+  DesignCurrent();
+}
+
+void CTovraEQEngine::ApplyIfChanged(const double* params) {
+  double accepted[kTovraEQParamCount];
+  Sanitize(params, accepted);
+  if (std::memcmp(accepted, mParams, sizeof accepted) == 0) return;
+  std::memcpy(mParams, accepted, sizeof mParams);
+  DesignCurrent();
+}
+
+bool CTovraEQEngine::ConsumeKernelChanged() {
+  const bool changed = mKernelChanged;
+  mKernelChanged = false;
+  return changed;
+}
+
+void CTovraEQEngine::SetConvolution(TovraEQConvolveFn convolve) {
+  mConvolve = convolve ? convolve : TovraEQBestConvolution();
+}
+
+void CTovraEQEngine::Reset() { std::fill(mHistory.begin(), mHistory.end(), 0.0f); }
+
+void CTovraEQEngine::FeedSilence(int count) {
+  if (count <= 0 || mHistorySize == 0) return;
+  if (count >= mHistorySize) {
+    Reset();
+    mPosition = 0;
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    mHistory[mPosition] = 0.0f;
+    mHistory[mPosition + mHistorySize] = 0.0f;
+    mPosition = (mPosition + 1) & (mHistorySize - 1);
+  }
+}
+
+// Convolves `count` samples with the current kernel and a fixed gain, in runs that fit the history.
+void CTovraEQEngine::Convolve(const float* in, int inStride, float* out, int outStride, int count, float gain) {
+  const int L = mLayout.kernelLength;
+  const int size = mHistorySize;
+  float* history = mHistory.data();
+  int done = 0;
+  while (done < count) {
+    const int run = std::min({count - done, kMaxRun, size - mPosition});
+    for (int t = 0; t < run; ++t) {
+      const float v = in[static_cast<long>(done + t) * inStride];
+      history[mPosition + t] = v;
+      history[mPosition + t + size] = v;
+    }
+    mConvolve(history + mPosition + size - (L - 1), mKernel.data(), L, mRunOut.data(), run);
+    for (int t = 0; t < run; ++t) out[static_cast<long>(done + t) * outStride] = mRunOut[t] * gain;
+    mPosition = (mPosition + run) & (size - 1);
+    done += run;
+  }
+}
+
+void CTovraEQEngine::ProcessRamp(const float* in, int inStride, float* out, int outStride, int count) {
+  const int L = mLayout.kernelLength;
+  float* kernel = mKernel.data();
+  std::memcpy(mStartKernel.data(), kernel, sizeof(float) * L);
+  for (int j = 0; j < L; ++j) mDeltaKernel[j] = mTargetKernel[j] - kernel[j];
+  const float startGain = mValues[kTovraEQGain];
+  const float deltaGain = mTargetValues[kTovraEQGain] - startGain;
+
+  // Sample 0 uses the starting state; step k follows sample 4(k - 1) and serves the next four samples.
+  // Each step is taken from the start rather than accumulated, so long blocks do not drift.
+  Convolve(in, inStride, out, outStride, 1, startGain);
+  for (int k = 1, first = 1; first < count; ++k, first += 4) {
+    float gain;
+    if (4 * k >= count) {
+      // The step that reaches (or would pass) the target lands on it exactly.
+      std::memcpy(kernel, mTargetKernel.data(), sizeof(float) * L);
+      gain = mTargetValues[kTovraEQGain];
+    } else {
+      const float fraction = static_cast<float>(4.0 * k / count);
+      for (int j = 0; j < L; ++j) kernel[j] = mStartKernel[j] + fraction * mDeltaKernel[j];
+      gain = startGain + fraction * deltaGain;
+    }
+    const int run = std::min(4, count - first);
+    Convolve(in + static_cast<long>(first) * inStride, inStride, out + static_cast<long>(first) * outStride,
+             outStride, run, gain);
+  }
+}
+
+void CTovraEQEngine::ProcessBlock(const float* in, int inStride, float* out, int outStride, int count,
+                                  const double* from, const double* to) {
+  if (!in || !out) return;
+  inStride = std::max(inStride, 1);
+  outStride = std::max(outStride, 1);
+  if (!IsPrepared()) {
+    for (int i = 0; i < count; ++i) out[static_cast<long>(i) * outStride] = 0.0f;
+    if (to) ApplyIfChanged(to);
+    return;
+  }
+  if (count < 1) {
+    if (to) ApplyIfChanged(to);
+    return;
+  }
+  bool ramp = false;
+  if (from && to) {
+    double start[kTovraEQParamCount];
+    Sanitize(from, start);
+    Sanitize(to, mTargetParams);
+    ramp = std::memcmp(start, mTargetParams, sizeof start) != 0;
+    // The current kernel already is the design of the parameters it was last given.
+    if (std::memcmp(start, mParams, sizeof start) != 0) {
+      std::memcpy(mParams, start, sizeof mParams);
+      DesignCurrent();
+    }
+    if (ramp) {
+      ComputeTovraEQValues(mTargetParams, mTargetValues);
+      ComputeTovraEQMagnitudes(mTargetValues, mLayout.bandBins, mMagnitudes.data(), mLayout.binCount);
+      mDesigner.Design(mMagnitudes.data(), mTargetKernel.data());
+    }
+  }
+  if (!ramp) {
+    Convolve(in, inStride, out, outStride, count, mValues[kTovraEQGain]);
+    if (to) ApplyIfChanged(to);
+    return;
+  }
+  ProcessRamp(in, inStride, out, outStride, count);
+  // The block ends on the target: same values, same kernel and magnitudes as SetProperties (to) gives.
+  std::memcpy(mParams, mTargetParams, sizeof mParams);
+  std::memcpy(mValues, mTargetValues, sizeof mValues);
+  std::memcpy(mKernel.data(), mTargetKernel.data(), sizeof(float) * mLayout.kernelLength);
+  mKernelChanged = true;
+}
+
+}  // namespace PluginsFilters

@@ -1,0 +1,88 @@
+#pragma once
+#include <vector>
+
+#include "filters/tovraeq/CTovraEQKernelDesigner.h"
+#include "filters/tovraeq/TovraEQConvolution.h"
+#include "filters/tovraeq/TovraEQLayout.h"
+#include "filters/tovraeq/TovraEQValues.h"
+
+namespace PluginsFilters {
+
+// The signal path of the mono equalizer, free of any framework type: kernel design from the thirteen
+// parameter values, direct convolution over a history of past input, and the gain and kernel ramp of a
+// block whose parameters change. Prepare allocates; everything else allocates nothing.
+class CTovraEQEngine {
+ public:
+  explicit CTovraEQEngine(int resolutionFactor = 1);
+
+  // Sizes everything for a sample rate and designs the kernel of the current parameters. A rate that is
+  // not positive and finite changes nothing and returns false.
+  bool Prepare(double sampleRate);
+  bool IsPrepared() const { return mLayout.kernelLength > 0; }
+
+  // Takes thirteen parameter values at once and designs the current kernel. A NaN or infinite value keeps
+  // that parameter's previous value. Before the first Prepare only the values are kept.
+  void SetProperties(const double* params);
+
+  // Filters `count` samples. Given `from` and `to` (thirteen values each), gain and kernel move from the
+  // design of `from` to that of `to` in steps after samples 0, 4, 8, ...; each step covers 4/count of the
+  // change and the last one lands exactly on `to`, which the block ends on. `in` and `out` may be the
+  // same buffer. Before Prepare the output is silence.
+  void ProcessBlock(const float* in, int inStride, float* out, int outStride, int count,
+                    const double* from = nullptr, const double* to = nullptr);
+
+  // Clears the history of past input; the kernel stays.
+  void Reset();
+  // Pushes `count` zeros into the history, for silent blocks that are not computed.
+  void FeedSilence(int count);
+
+  const CTovraEQLayout& GetLayout() const { return mLayout; }
+  int GetLatency() const { return mLayout.latency; }
+  int GetKernelLength() const { return mLayout.kernelLength; }
+  int GetBinCount() const { return mLayout.binCount; }
+  const float* GetKernel() const { return mKernel.data(); }
+  const float* GetMagnitudes() const { return mMagnitudes.data(); }
+  // The thirteen working values (linear gain, linear band gains, "Shape", "Mode", "Mix", "Analysis").
+  const float* GetValues() const { return mValues; }
+  const double* GetParams() const { return mParams; }
+  bool IsAnalysisOn() const { return mValues[kTovraEQAnalysis] > 0.5f; }
+  // True once after each new kernel design: the response display needs a refresh.
+  bool ConsumeKernelChanged();
+
+  // Replaces the convolution kernel (tests and benchmarks compare them); null restores the best one.
+  void SetConvolution(TovraEQConvolveFn convolve);
+
+  static void DefaultParams(double* params);
+
+ private:
+  void Sanitize(const double* params, double* out) const;
+  void DesignCurrent();
+  void ApplyIfChanged(const double* params);
+  void Convolve(const float* in, int inStride, float* out, int outStride, int count, float gain);
+  void ProcessRamp(const float* in, int inStride, float* out, int outStride, int count);
+
+  int mResolution;
+  CTovraEQLayout mLayout;
+  CTovraEQKernelDesigner mDesigner;
+  TovraEQConvolveFn mConvolve;
+
+  double mParams[kTovraEQParamCount];
+  float mValues[kTovraEQParamCount];
+  float mTargetValues[kTovraEQParamCount];
+  double mTargetParams[kTovraEQParamCount];
+  std::vector<float> mKernel;
+  std::vector<float> mTargetKernel;
+  std::vector<float> mStartKernel;
+  std::vector<float> mDeltaKernel;
+  std::vector<float> mMagnitudes;
+  bool mKernelChanged = false;
+
+  // History: a power-of-two ring written twice, at p and p + size, so that the L - 1 samples before any
+  // run of new input are one contiguous stretch for the vector kernels.
+  std::vector<float> mHistory;
+  int mHistorySize = 0;
+  int mPosition = 0;
+  std::vector<float> mRunOut;
+};
+
+}  // namespace PluginsFilters

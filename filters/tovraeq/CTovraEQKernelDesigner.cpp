@@ -1,0 +1,65 @@
+#include "filters/tovraeq/CTovraEQKernelDesigner.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "dsp/fft/RealFFT.h"
+
+namespace PluginsFilters {
+
+void CTovraEQKernelDesigner::Prepare(int kernelLength) {
+  if (kernelLength < 2 || (kernelLength & (kernelLength - 1)) != 0) kernelLength = 0;
+  mLength = kernelLength;
+  mMask = kernelLength > 0 ? 2 * kernelLength - 1 : 0;
+  mCos.assign(2 * static_cast<size_t>(kernelLength), 0.0f);
+  mSin.assign(2 * static_cast<size_t>(kernelLength), 0.0f);
+  mWindow.assign(kernelLength, 0.0f);
+  mWork.assign(kernelLength, 0.0);
+  if (kernelLength == 0) return;
+  const double step = std::numbers::pi * (1.0 / kernelLength);
+  for (int i = 0; i < 2 * kernelLength; ++i) {
+    mCos[i] = static_cast<float>(std::cos(i * step));
+    mSin[i] = static_cast<float>(std::sin(i * step));
+  }
+  for (int i = 0; i < kernelLength; ++i) {
+    const double s = std::sin(i * step);
+    mWindow[i] = static_cast<float>(2.0 * (1.0 / kernelLength) * s * s);
+  }
+  PrepareTransform();
+}
+
+void CTovraEQKernelDesigner::PrepareTransform() {
+  // A new length marks the transform tables stale; they are rebuilt on the next design.
+  if (mFFT.GetCount() != mLength) mFFT.SetCount(mLength);
+}
+
+void CTovraEQKernelDesigner::InverseTransform(double* spectrum) {
+  Orvel::Audio::DSP::Algorithm::RealFFT(mLength, -1, spectrum, mFFT.GetIpTable(), mFFT.GetWorkTable());
+}
+
+void CTovraEQKernelDesigner::FillSpectrum(const float* m, double* a) const {
+  const int n = mLength / 2;
+  if (n == 0) return;
+  // Bin b turns by b (L - 1) steps of pi / L: a delay of (L - 1) / 2 samples, kept as a running sum.
+  int e = 0;
+  for (int b = 0; b < n; ++b) {
+    a[2 * b] = static_cast<double>(mCos[e] * m[b]);
+    a[2 * b + 1] = static_cast<double>(-m[b] * mSin[e]);
+    e = (e + mLength - 1) & mMask;
+  }
+  // The Nyquist slot carries twice the last bin, which keeps the response flat up to half the rate.
+  a[1] = static_cast<double>(2.0f * m[n - 1]);
+}
+
+void CTovraEQKernelDesigner::ApplyWindow(const double* taps, float* kernel) const {
+  for (int i = 0; i < mLength; ++i) kernel[i] = static_cast<float>(static_cast<double>(mWindow[i]) * taps[i]);
+}
+
+void CTovraEQKernelDesigner::Design(const float* magnitudes, float* kernel) {
+  if (mLength == 0) return;
+  FillSpectrum(magnitudes, mWork.data());
+  InverseTransform(mWork.data());
+  ApplyWindow(mWork.data(), kernel);
+}
+
+}  // namespace PluginsFilters

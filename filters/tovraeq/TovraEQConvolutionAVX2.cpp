@@ -1,0 +1,67 @@
+// Built with -mavx2 -mfma (see filters/CMakeLists.txt); reached only after a CPU check.
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+
+#include "filters/tovraeq/TovraEQConvolution.h"
+
+namespace PluginsFilters {
+
+namespace {
+
+inline __m256 Reversed(__m256 v) { return _mm256_permutevar8x32_ps(v, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0)); }
+
+inline float HorizontalSum(__m256 v) {
+  const __m128 s = _mm_add_ps(_mm256_castps256_ps128(v), _mm256_extractf128_ps(v, 1));
+  const __m128 t = _mm_add_ps(s, _mm_movehl_ps(s, s));
+  return _mm_cvtss_f32(_mm_add_ss(t, _mm_shuffle_ps(t, t, 1)));
+}
+
+// Four outputs at once: each block of reversed taps is loaded once and meets four shifted input runs.
+// Two accumulators per output keep eight independent FMA chains in flight.
+inline void Dot4(const float* x, const float* h, int L, float* y) {
+  __m256 a0 = _mm256_setzero_ps(), a1 = a0, a2 = a0, a3 = a0;
+  __m256 b0 = a0, b1 = a0, b2 = a0, b3 = a0;
+  for (int j = 0; j < L; j += 16) {
+    const __m256 hA = Reversed(_mm256_loadu_ps(h + j));
+    const __m256 hB = Reversed(_mm256_loadu_ps(h + j + 8));
+    const float* inA = x + L - 8 - j;  // lane l meets tap j + 7 - l
+    const float* inB = inA - 8;
+    a0 = _mm256_fmadd_ps(hA, _mm256_loadu_ps(inA), a0);
+    a1 = _mm256_fmadd_ps(hA, _mm256_loadu_ps(inA + 1), a1);
+    a2 = _mm256_fmadd_ps(hA, _mm256_loadu_ps(inA + 2), a2);
+    a3 = _mm256_fmadd_ps(hA, _mm256_loadu_ps(inA + 3), a3);
+    b0 = _mm256_fmadd_ps(hB, _mm256_loadu_ps(inB), b0);
+    b1 = _mm256_fmadd_ps(hB, _mm256_loadu_ps(inB + 1), b1);
+    b2 = _mm256_fmadd_ps(hB, _mm256_loadu_ps(inB + 2), b2);
+    b3 = _mm256_fmadd_ps(hB, _mm256_loadu_ps(inB + 3), b3);
+  }
+  y[0] = HorizontalSum(_mm256_add_ps(a0, b0));
+  y[1] = HorizontalSum(_mm256_add_ps(a1, b1));
+  y[2] = HorizontalSum(_mm256_add_ps(a2, b2));
+  y[3] = HorizontalSum(_mm256_add_ps(a3, b3));
+}
+
+inline void Dot1(const float* x, const float* h, int L, float* y) {
+  __m256 a = _mm256_setzero_ps(), b = a;
+  for (int j = 0; j < L; j += 16) {
+    const float* in = x + L - 8 - j;
+    a = _mm256_fmadd_ps(Reversed(_mm256_loadu_ps(h + j)), _mm256_loadu_ps(in), a);
+    b = _mm256_fmadd_ps(Reversed(_mm256_loadu_ps(h + j + 8)), _mm256_loadu_ps(in - 8), b);
+  }
+  *y = HorizontalSum(_mm256_add_ps(a, b));
+}
+
+}  // namespace
+
+void TovraEQConvolveAVX2Impl(const float* x, const float* h, int L, float* y, int count) {
+  if (L < 16) {  // the two- and four-tap kernels of absurdly low rates
+    TovraEQConvolvePortable(x, h, L, y, count);
+    return;
+  }
+  int r = 0;
+  for (; r + 4 <= count; r += 4) Dot4(x + r, h, L, y + r);
+  for (; r < count; ++r) Dot1(x + r, h, L, y + r);
+}
+
+}  // namespace PluginsFilters
+#endif

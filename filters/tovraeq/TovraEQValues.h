@@ -1,0 +1,20 @@
+#pragma once
+// Parameter order of the mono equalizer and the working values derived from the parameter values.
+
+namespace PluginsFilters {
+
+enum ETovraEQParam {
+  kTovraEQGain = 0,
+  kTovraEQFirstBand = 1,  // eight bands, 1 to 8
+  kTovraEQShape = 9,
+  kTovraEQMode = 10,
+  kTovraEQMix = 11,
+  kTovraEQAnalysis = 12,
+  kTovraEQParamCount = 13
+};
+
+// Working values, 13 floats in parameter order: linear gain, eight linear band gains scaled by "Mix",
+// then "Shape", "Mode", "Mix" and "Analysis" as given.
+void ComputeTovraEQValues(const double* params, float* values);
+
+}  // namespace PluginsFilters

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+#include "filters/tovraeq/CTovraEQKernelDesigner.h"
+#include "filters/tovraeq/TovraEQLayout.h"
+#include "filters/tovraeq/TovraEQMagnitudes.h"
+#include "filters/tovraeq/TovraEQValues.h"
+#include "tests/equalizer/TovraEQTestUtil.h"
+
+using namespace PluginsFilters;
+
+namespace {
+
+std::vector<float> Values(double band5dB, int shape, int mode) {
+  double p[kTovraEQParamCount] = {0, 0, 0, 0, 0, band5dB, 0, 0, 0, double(shape), double(mode), 100, 1};
+  std::vector<float> v(kTovraEQParamCount);
+  ComputeTovraEQValues(p, v.data());
+  return v;
+}
+
+std::vector<float> Magnitudes(const std::vector<float>& v, double rate) {
+  CTovraEQLayout layout;
+  EXPECT_TRUE(ComputeTovraEQLayout(rate, 1, layout));
+  std::vector<float> m(layout.binCount);
+  ComputeTovraEQMagnitudes(v.data(), layout.bandBins, m.data(), layout.binCount);
+  return m;
+}
+
+struct ModeCase {
+  int shape, mode;
+  float m10, m20, tap128;
+};
+// "2.5 kHz" at +12 dB, everything else flat, at 44.1 kHz; Normal/Notch x Smooth/Sharp.
+const ModeCase kModes[] = {
+    {0, 0, 1.7110088f, 2.4700892f, 0.8533000f},
+    {0, 1, 1.8078035f, 2.2909086f, 0.8397495f},
+    {1, 0, 2.1588969f, 2.9511824f, 0.8951601f},
+    {1, 1, 2.2776399f, 2.7886868f, 0.8948941f},
+};
+
+TEST(TovraEQMagnitudes, BandBoostInEveryShapeAndMode) {
+  for (const ModeCase& c : kModes) {
+    SCOPED_TRACE(testing::Message() << "shape " << c.shape << " mode " << c.mode);
+    const std::vector<float> m = Magnitudes(Values(12.0, c.shape, c.mode), 44100);
+    EXPECT_FLOAT_EQ(m[14], 3.9811296f);  // on the band's own bin
+    EXPECT_FLOAT_EQ(m[10], c.m10);
+    EXPECT_FLOAT_EQ(m[20], c.m20);
+    EXPECT_FLOAT_EQ(m[29], 1.0000228f);  // next band, flat
+    EXPECT_FLOAT_EQ(m[127], 1.0000228f);
+  }
+}
+
+TEST(TovraEQMagnitudes, SharpFollowsStraightLinesInAmplitudeOrDecibels) {
+  // Between bins 7 and 14 ("1.2 kHz" at 0 dB, "2.5 kHz" at +12 dB).
+  const float g0 = 1.0000228f, g1 = 3.9811296f;
+  const std::vector<float> notch = Magnitudes(Values(12.0, 1, 1), 44100);
+  const std::vector<float> normal = Magnitudes(Values(12.0, 0, 1), 44100);
+  for (int b = 7; b <= 14; ++b) {
+    const double t = (b - 7) / 7.0;
+    EXPECT_NEAR(notch[b], g0 + t * (g1 - g0), 1e-5) << b;
+    EXPECT_NEAR(std::log(normal[b]), std::log(g0) + t * (std::log(g1) - std::log(g0)), 1e-5) << b;
+  }
+}
+
+TEST(TovraEQMagnitudes, CoincidingBandBinsStayFinite) {
+  // At 3800 Hz the first two band bins are both 0; at absurd rates most of them coincide.
+  for (double rate : {3800.0, 3700.0, 7500.0, 1e7}) {
+    SCOPED_TRACE(rate);
+    CTovraEQLayout layout;
+    ASSERT_TRUE(ComputeTovraEQLayout(rate, 1, layout));
+    if (rate == 3800.0) EXPECT_EQ(layout.bandBins[0], layout.bandBins[1]);
+    for (int shape = 0; shape < 2; ++shape)
+      for (int mode = 0; mode < 2; ++mode) {
+        double p[kTovraEQParamCount] = {0, -30, 20, 0, 5, 12, 0, -8, 3, double(shape), double(mode), 100, 1};
+        float v[kTovraEQParamCount];
+        ComputeTovraEQValues(p, v);
+        std::vector<float> m(layout.binCount, -1.0f);
+        ComputeTovraEQMagnitudes(v, layout.bandBins, m.data(), layout.binCount);
+        for (float x : m) ASSERT_TRUE(std::isfinite(x) && x > 0.0f && x <= 100.1f) << x;
+      }
+  }
+}
+
+// Design through the naive inverse transform: checks the phase, the Nyquist slot and the window.
+std::vector<float> NaiveDesign(CTovraEQKernelDesigner& designer, const std::vector<float>& m) {
+  const int L = designer.GetKernelLength();
+  std::vector<double> spectrum(L);
+  designer.FillSpectrum(m.data(), spectrum.data());
+  const std::vector<double> taps = TovraEQTest::NaiveInverse(spectrum);
+  std::vector<float> h(L);
+  designer.ApplyWindow(taps.data(), h.data());
+  return h;
+}
+
+TEST(TovraEQKernel, UnitMagnitudesGiveADelayOfHalfTheKernel) {
+  CTovraEQKernelDesigner designer;
+  designer.Prepare(256);
+  const std::vector<float> m(128, 1.0f);
+  std::vector<float> h(256);
+  designer.Design(m.data(), h.data());
+  const std::vector<float> naive = NaiveDesign(designer, m);
+  for (int i = 0; i < 256; ++i) ASSERT_NEAR(h[i], naive[i], 1e-6) << i;
+
+  const auto peak = std::max_element(h.begin(), h.end(), [](float a, float b) { return std::abs(a) < std::abs(b); });
+  EXPECT_EQ(peak - h.begin(), 128);
+  const float expected[] = {-0.2199620f, 0.6444243f, 0.6287046f, -0.2042470f};
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(h[127 + i], expected[i], 2e-7) << 127 + i;
+  EXPECT_NEAR(std::accumulate(h.begin(), h.end(), 0.0), 0.99996235, 1e-6);
+}
+
+TEST(TovraEQKernel, BandBoostKernels) {
+  CTovraEQKernelDesigner designer;
+  designer.Prepare(256);
+  for (const ModeCase& c : kModes) {
+    SCOPED_TRACE(testing::Message() << "shape " << c.shape << " mode " << c.mode);
+    const std::vector<float> m = Magnitudes(Values(12.0, c.shape, c.mode), 44100);
+    std::vector<float> h(256);
+    designer.Design(m.data(), h.data());
+    EXPECT_NEAR(h[128], c.tap128, 2e-7);
+    const std::vector<float> naive = NaiveDesign(designer, m);
+    for (int i = 0; i < 256; ++i) ASSERT_NEAR(h[i], naive[i], 1e-6) << i;
+  }
+}
+
+TEST(TovraEQKernel, SmallestKernelIsFinite) {
+  CTovraEQKernelDesigner designer;
+  designer.Prepare(2);
+  const float m[1] = {3.0f};
+  float h[2] = {-1.0f, -1.0f};
+  designer.Design(m, h);
+  EXPECT_FLOAT_EQ(h[0], 0.0f);  // the window's first tap
+  EXPECT_TRUE(std::isfinite(h[1]));
+}
+
+}  // namespace

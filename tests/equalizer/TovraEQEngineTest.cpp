@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <numeric>
+#include <vector>
+
+#include "filters/tovraeq/CTovraEQEngine.h"
+#include "filters/tovraeq/TovraEQDecibels.h"
+#include "tests/equalizer/TovraEQTestUtil.h"
+#include "tests/support/AllocCounter.h"
+
+using namespace PluginsFilters;
+
+namespace {
+
+using Params = std::array<double, kTovraEQParamCount>;
+
+Params Flat(double gain = 0.0) {
+  Params p;
+  CTovraEQEngine::DefaultParams(p.data());
+  p[kTovraEQGain] = gain;
+  return p;
+}
+
+Params Shaped(double gain = 3.0) {
+  return Params{gain, -12, 6, 0, 15, -20, 3, 9, -6, 1, 0, 100, 1};
+}
+
+std::vector<float> Process(CTovraEQEngine& eq, const std::vector<float>& x, int block = 100) {
+  std::vector<float> y(x.size());
+  for (size_t i = 0; i < x.size(); i += block) {
+    const int count = static_cast<int>(std::min<size_t>(block, x.size() - i));
+    eq.ProcessBlock(x.data() + i, 1, y.data() + i, 1, count);
+  }
+  return y;
+}
+
+// y[i] = g * sum_j h[j] x[i - j] in double, for one fixed kernel.
+double Reference(const std::vector<float>& x, int i, const float* h, int L, double* scale) {
+  double sum = 0.0, abs = 0.0;
+  for (int j = 0; j < L && j <= i; ++j) {
+    sum += double(h[j]) * x[i - j];
+    abs += std::abs(double(h[j]) * x[i - j]);
+  }
+  if (scale) *scale = abs;
+  return sum;
+}
+
+TEST(TovraEQEngine, ImpulseComesOutAsGainTimesKernelCentredOnTheLatency) {
+  for (double rate : {44100.0, 96000.0, 192000.0}) {
+    SCOPED_TRACE(rate);
+    CTovraEQEngine eq;
+    ASSERT_TRUE(eq.Prepare(rate));
+    const Params p = Shaped(6.0);
+    eq.SetProperties(p.data());
+    const int L = eq.GetKernelLength();
+    std::vector<float> x(2 * L + 13, 0.0f);
+    x[0] = 1.0f;
+    const std::vector<float> y = Process(eq, x, 37);
+    const float g = TovraEQDecibelsToLinear(6.0);
+    for (int i = 0; i < L; ++i) ASSERT_FLOAT_EQ(y[i], eq.GetKernel()[i] * g) << i;
+    for (size_t i = L; i < y.size(); ++i) ASSERT_EQ(y[i], 0.0f) << i;
+    const auto peak = std::max_element(y.begin(), y.end(), [](float a, float b) { return std::abs(a) < std::abs(b); });
+    EXPECT_EQ(peak - y.begin(), eq.GetLatency());
+  }
+}
+
+TEST(TovraEQEngine, GainRampOf64SamplesReachesTargetAfterSample60) {
+  CTovraEQEngine eq;
+  ASSERT_TRUE(eq.Prepare(44100));
+  const Params from = Flat(0.0), to = Flat(6.0);
+  eq.SetProperties(from.data());
+  const int L = eq.GetKernelLength();
+  std::vector<float> ones(2 * L, 1.0f), y(2 * L);
+  eq.ProcessBlock(ones.data(), 1, y.data(), 1, 2 * L);
+  const double steady = y.back() / TovraEQDecibelsToLinear(0.0);
+
+  eq.ProcessBlock(ones.data(), 1, y.data(), 1, 64, from.data(), to.data());
+  std::vector<float> next(8);
+  eq.ProcessBlock(ones.data(), 1, next.data(), 1, 8);
+
+  const double g0 = TovraEQDecibelsToLinear(0.0), g1 = TovraEQDecibelsToLinear(6.0);
+  for (int i = 0; i < 64; ++i) {
+    const int steps = (i + 3) / 4;  // steps taken after samples 0, 4, 8, ... before sample i
+    const double expected = steady * (g0 + (g1 - g0) * std::min(1.0, steps / 16.0));
+    ASSERT_NEAR(y[i], expected, 1e-6 * expected) << i;
+  }
+  EXPECT_LT(y[60], y[61]);
+  for (int i = 61; i < 64; ++i) EXPECT_EQ(y[i], next[0]) << "sample " << i << " must be on the exact target";
+  EXPECT_EQ(eq.GetParams()[kTovraEQGain], 6.0);
+}
+
+// Fraction of the change that sample i of a ramping block of `count` samples hears.
+double RampFraction(int i, int count) { return std::min(1.0, 4.0 * ((i + 3) / 4) / count); }
+
+TEST(TovraEQEngine, RampsOfEveryLengthFollowTheStepsAndLandOnTheTarget) {
+  const int counts[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 30, 31, 33, 34, 257, 1026, 8191};
+  const Params from = Shaped(-4.0);
+  Params to = Shaped(9.0);
+  to[2] = -18;
+  to[6] = 20;
+  to[kTovraEQMode] = 1;
+  for (int count : counts) {
+    SCOPED_TRACE(count);
+    CTovraEQEngine eq, start, target;
+    for (CTovraEQEngine* e : {&eq, &start, &target}) ASSERT_TRUE(e->Prepare(48000));
+    start.SetProperties(from.data());
+    target.SetProperties(to.data());
+    const int L = eq.GetKernelLength();
+    const std::vector<float> x = TovraEQTest::Noise(L + count, count);
+    std::vector<float> y(x.size());
+    eq.SetProperties(from.data());
+    eq.ProcessBlock(x.data(), 1, y.data(), 1, L);
+    eq.ProcessBlock(x.data() + L, 1, y.data() + L, 1, count, from.data(), to.data());
+
+    const double gA = start.GetValues()[0], gB = target.GetValues()[0];
+    std::vector<float> h(L);
+    for (int i = 0; i < count; ++i) {
+      const double f = RampFraction(i, count);
+      for (int j = 0; j < L; ++j) h[j] = float(start.GetKernel()[j] + f * (target.GetKernel()[j] - start.GetKernel()[j]));
+      double scale;
+      const double ref = (gA + f * (gB - gA)) * Reference(x, L + i, h.data(), L, &scale);
+      ASSERT_NEAR(y[L + i], ref, 2e-5 * scale * std::max(gA, gB) + 1e-7) << "sample " << i;
+    }
+    // The block ends on exactly what a direct setting of the target gives.
+    EXPECT_EQ(std::memcmp(eq.GetKernel(), target.GetKernel(), sizeof(float) * L), 0);
+    EXPECT_EQ(std::memcmp(eq.GetValues(), target.GetValues(), sizeof(float) * kTovraEQParamCount), 0);
+  }
+}
+
+TEST(TovraEQEngine, MixAtZeroIsFlatWhateverTheBands) {
+  CTovraEQEngine mixed, flat;
+  ASSERT_TRUE(mixed.Prepare(44100));
+  ASSERT_TRUE(flat.Prepare(44100));
+  Params p = Shaped(5.0);
+  p[kTovraEQMix] = 0.0;
+  mixed.SetProperties(p.data());
+  flat.SetProperties(Flat(5.0).data());
+  EXPECT_EQ(std::memcmp(mixed.GetKernel(), flat.GetKernel(), sizeof(float) * 256), 0);
+  for (int b = 0; b < 128; ++b) ASSERT_FLOAT_EQ(mixed.GetMagnitudes()[b], 1.0000228f);
+  EXPECT_FLOAT_EQ(mixed.GetValues()[kTovraEQGain], TovraEQDecibelsToLinear(5.0));
+}
+
+TEST(TovraEQEngine, NonFiniteParameterValuesAreIgnored) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  CTovraEQEngine eq, clean;
+  ASSERT_TRUE(eq.Prepare(44100));
+  ASSERT_TRUE(clean.Prepare(44100));
+  const Params p = Shaped(2.0);
+  eq.SetProperties(p.data());
+  Params bad = p;
+  bad[kTovraEQGain] = inf;
+  bad[3] = nan;
+  bad[kTovraEQMix] = -inf;
+  bad[5] = 7.0;  // a finite change among them still applies
+  eq.SetProperties(bad.data());
+  Params expected = p;
+  expected[5] = 7.0;
+  clean.SetProperties(expected.data());
+  EXPECT_EQ(std::memcmp(eq.GetParams(), expected.data(), sizeof(double) * kTovraEQParamCount), 0);
+  EXPECT_EQ(std::memcmp(eq.GetKernel(), clean.GetKernel(), sizeof(float) * 256), 0);
+
+  // In a ramp too: a NaN target holds that parameter.
+  std::vector<float> x = TovraEQTest::Noise(64, 3), y(64);
+  Params nanTarget = expected;
+  nanTarget[1] = nan;
+  nanTarget[kTovraEQGain] = nan;
+  eq.ProcessBlock(x.data(), 1, y.data(), 1, 64, expected.data(), nanTarget.data());
+  for (float v : y) ASSERT_TRUE(std::isfinite(v));
+  EXPECT_EQ(std::memcmp(eq.GetParams(), expected.data(), sizeof(double) * kTovraEQParamCount), 0);
+}
+
+TEST(TovraEQEngine, UnusableAndExtremeSampleRates) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  CTovraEQEngine fresh;
+  for (double rate : {0.0, -48000.0, nan}) EXPECT_FALSE(fresh.Prepare(rate)) << rate;
+  std::vector<float> x = TovraEQTest::Noise(50, 1), y(50, 7.0f);
+  fresh.ProcessBlock(x.data(), 1, y.data(), 1, 50);
+  for (float v : y) EXPECT_EQ(v, 0.0f) << "an unprepared equalizer is silent";
+
+  CTovraEQEngine eq;
+  ASSERT_TRUE(eq.Prepare(44100));
+  EXPECT_FALSE(eq.Prepare(nan));
+  EXPECT_EQ(eq.GetKernelLength(), 256) << "a refused rate keeps the last layout";
+
+  for (double rate : {100.0, 3800.0, 1e7}) {
+    SCOPED_TRACE(rate);
+    ASSERT_TRUE(eq.Prepare(rate));
+    EXPECT_LE(eq.GetKernelLength(), 2 * kTovraEQMaxBinCount);
+    const Params p = Shaped(40.0);
+    eq.SetProperties(p.data());
+    for (int i = 0; i < eq.GetKernelLength(); ++i) ASSERT_TRUE(std::isfinite(eq.GetKernel()[i]) && std::abs(eq.GetKernel()[i]) < 200.0f);
+    std::vector<float> in = TovraEQTest::Noise(300, 2), out(300);
+    eq.ProcessBlock(in.data(), 1, out.data(), 1, 300, Flat().data(), p.data());
+    for (float v : out) ASSERT_TRUE(std::isfinite(v));
+  }
+}
+
+// Splitting a signal into blocks of any length, strided or in place, changes nothing but rounding.
+TEST(TovraEQEngine, BlockLengthsOfEveryResidueAndStrides) {
+  const int sizes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 31, 32, 33, 34, 255, 256, 257, 258, 4097, 8189, 8190, 8191, 8192};
+  const int total = std::accumulate(std::begin(sizes), std::end(sizes), 0);
+  const std::vector<float> x = TovraEQTest::Noise(total, 11);
+  for (bool portable : {false, true}) {
+    SCOPED_TRACE(portable ? "portable" : "best");
+    CTovraEQEngine eq;
+    if (portable) eq.SetConvolution(&TovraEQConvolvePortable);
+    ASSERT_TRUE(eq.Prepare(96000));
+    const Params p = Shaped(-3.0);
+    eq.SetProperties(p.data());
+    const int L = eq.GetKernelLength();
+    // Input interleaved with stride 2, output with stride 3; every third block runs in place.
+    std::vector<float> in(2 * total), out(3 * total, 0.0f);
+    for (int i = 0; i < total; ++i) in[2 * i] = x[i];
+    int at = 0, n = 0;
+    for (int size : sizes) {
+      if (n++ % 3 == 2) {
+        std::vector<float> buffer(x.begin() + at, x.begin() + at + size);
+        eq.ProcessBlock(buffer.data(), 1, buffer.data(), 1, size);
+        for (int i = 0; i < size; ++i) out[3 * (at + i)] = buffer[i];
+      } else {
+        eq.ProcessBlock(in.data() + 2 * at, 2, out.data() + 3 * at, 3, size);
+      }
+      at += size;
+    }
+    const float g = eq.GetValues()[0];
+    for (int i = 0; i < total; ++i) {
+      double scale;
+      const double ref = g * Reference(x, i, eq.GetKernel(), L, &scale);
+      ASSERT_NEAR(out[3 * i], ref, 1e-5 * g * scale + 1e-9) << i;
+    }
+  }
+}
+
+TEST(TovraEQEngine, SilenceFedIntoTheHistoryEqualsProcessedZeros) {
+  for (int silent : {1, 5, 255, 256, 700, 100000}) {
+    SCOPED_TRACE(silent);
+    CTovraEQEngine fed, computed;
+    for (CTovraEQEngine* e : {&fed, &computed}) {
+      ASSERT_TRUE(e->Prepare(44100));
+      e->SetProperties(Shaped().data());
+    }
+    const std::vector<float> a = TovraEQTest::Noise(300, 4), b = TovraEQTest::Noise(400, 5);
+    Process(fed, a);
+    Process(computed, a);
+    fed.FeedSilence(silent);
+    Process(computed, std::vector<float>(silent, 0.0f), 1000);
+    EXPECT_EQ(Process(fed, b), Process(computed, b));
+  }
+}
+
+TEST(TovraEQEngine, ResetForgetsPastInput) {
+  CTovraEQEngine used, fresh;
+  for (CTovraEQEngine* e : {&used, &fresh}) {
+    ASSERT_TRUE(e->Prepare(48000));
+    e->SetProperties(Shaped().data());
+  }
+  Process(used, TovraEQTest::Noise(1000, 6));
+  used.Reset();
+  const std::vector<float> x = TovraEQTest::Noise(500, 7);
+  EXPECT_EQ(Process(used, x), Process(fresh, x));
+}
+
+TEST(TovraEQEngine, ProcessingAllocatesNothing) {
+  CTovraEQEngine eq;
+  ASSERT_TRUE(eq.Prepare(192000));
+  const Params a = Shaped(1.0), b = Shaped(-5.0);
+  eq.SetProperties(a.data());
+  std::vector<float> x = TovraEQTest::Noise(8192, 8), y(8192);
+  OrvelTest::AllocScope scope;
+  eq.ProcessBlock(x.data(), 1, y.data(), 1, 8192);
+  eq.ProcessBlock(x.data(), 1, y.data(), 1, 31, a.data(), b.data());
+  eq.ProcessBlock(x.data(), 1, y.data(), 1, 32, b.data(), a.data());
+  eq.SetProperties(b.data());
+  eq.FeedSilence(100);
+  eq.FeedSilence(1 << 20);
+  eq.Reset();
+  eq.ProcessBlock(x.data(), 2, y.data(), 2, 4000);
+  EXPECT_EQ(scope.Allocations(), 0u);
+}
+
+}  // namespace
