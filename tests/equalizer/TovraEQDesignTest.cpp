@@ -72,8 +72,10 @@ TEST(TovraEQMagnitudes, CoincidingBandBinsStayFinite) {
     SCOPED_TRACE(rate);
     CTovraEQLayout layout;
     ASSERT_TRUE(ComputeTovraEQLayout(rate, 1, layout));
-    if (rate == 3800.0) EXPECT_EQ(layout.bandBins[0], layout.bandBins[1]);
-    for (int shape = 0; shape < 2; ++shape)
+    if (rate == 3800.0) {
+      EXPECT_EQ(layout.bandBins[0], layout.bandBins[1]);
+    }
+    for (int shape = 0; shape < 2; ++shape) {
       for (int mode = 0; mode < 2; ++mode) {
         double p[kTovraEQParamCount] = {0, -30, 20, 0, 5, 12, 0, -8, 3, double(shape), double(mode), 100, 1};
         float v[kTovraEQParamCount];
@@ -82,6 +84,7 @@ TEST(TovraEQMagnitudes, CoincidingBandBinsStayFinite) {
         ComputeTovraEQMagnitudes(v, layout.bandBins, m.data(), layout.binCount);
         for (float x : m) ASSERT_TRUE(std::isfinite(x) && x > 0.0f && x <= 100.1f) << x;
       }
+    }
   }
 }
 
