@@ -34,17 +34,6 @@ void BuildTables(int n, int* ip, T* w)
 	const RealFFTLayout layout(n);
 	const int N = layout.complexCount;
 
-	int bits = 0;
-	while ((1 << bits) < N)
-		++bits;
-	int* rev = ip + kRealFFTIpHeader;
-	for (int k = 0; k < N; ++k) {
-		int r = 0;
-		for (int b = 0; b < bits; ++b)
-			r |= ((k >> b) & 1) << (bits - 1 - b);
-		rev[k] = r;
-	}
-
 	T* cs = w + layout.splitOffset;
 	T* sn = cs + N / 2 + 1;
 	for (int k = 0; k <= N / 2; ++k) {
@@ -55,16 +44,16 @@ void BuildTables(int n, int* ip, T* w)
 	}
 
 	T* tw = w + layout.twiddleOffset;
-	for (int q = N / 4; q >= 2; q /= 4) {
-		for (int j = 0; j < q; ++j) {
-			for (int m = 1; m <= 3; ++m) {
+	for (int m = N / 4; m >= 2; m /= 4) {
+		for (int p = 0; p < m; ++p) {
+			for (int k = 1; k <= 3; ++k) {
 				double c = 0, s = 0;
-				UnitRoot(static_cast<long long>(m) * j, 4LL * q, c, s);
-				tw[(2 * m - 2) * q + j] = static_cast<T>(c);
-				tw[(2 * m - 1) * q + j] = static_cast<T>(s);
+				UnitRoot(static_cast<long long>(k) * p, 4LL * m, c, s);
+				tw[(2 * k - 2) * m + p] = static_cast<T>(c);
+				tw[(2 * k - 1) * m + p] = static_cast<T>(s);
 			}
 		}
-		tw += 6 * q;
+		tw += 6 * m;
 	}
 
 	ip[1] = 0;

@@ -5,165 +5,238 @@
 
 #include "dsp/fft/RealFFTLayout.h"
 
+#include <utility>
+
 namespace Orvel::Audio::DSP::Algorithm {
 namespace {
 
-// One radix-4 decimation-in-frequency pass over every block of length 4q. The four outputs of each
-// butterfly are stored in bit-reversed order (two radix-2 passes fused), so the whole transform ends in
-// plain bit-reversed order. Split real/imaginary arrays keep every inner loop contiguous.
+// Self-sorting (Stockham) radix-4 passes with the e^(+2 pi i jk/N) kernel over split real/imaginary arrays.
+// Each pass reads one buffer and writes the other, so the result comes out in natural order with no
+// bit-reversal step, and every inner loop streams through contiguous memory for the vectoriser.
+//
+// A pass over sub-length 4m with stride s maps x[q + s(p + jm)], j < 4, to y[q + s(4p + k)] = w^(kp) X_k,
+// where X is the 4-point transform and w = e^(2 pi i / 4m).
+
+// Pass with stride 1 (the first one): vectorised along p.
 template <typename T>
-inline void Radix4Pass(T* __restrict re, T* __restrict im, int count, int q, const T* __restrict tw)
+inline void Radix4FirstPass(int m, const T* __restrict xr, const T* __restrict xi, T* __restrict yr,
+	T* __restrict yi, const T* __restrict tw)
 {
 	const T* __restrict w1r = tw;
-	const T* __restrict w1i = tw + q;
-	const T* __restrict w2r = tw + 2 * q;
-	const T* __restrict w2i = tw + 3 * q;
-	const T* __restrict w3r = tw + 4 * q;
-	const T* __restrict w3i = tw + 5 * q;
-	for (int b = 0; b < count; b += 4 * q) {
-		T* __restrict r0 = re + b;
-		T* __restrict r1 = r0 + q;
-		T* __restrict r2 = r1 + q;
-		T* __restrict r3 = r2 + q;
-		T* __restrict i0 = im + b;
-		T* __restrict i1 = i0 + q;
-		T* __restrict i2 = i1 + q;
-		T* __restrict i3 = i2 + q;
-		for (int j = 0; j < q; ++j) {
-			const T sr = r0[j] + r2[j], si = i0[j] + i2[j];
-			const T dr = r0[j] - r2[j], di = i0[j] - i2[j];
-			const T tr = r1[j] + r3[j], ti = i1[j] + i3[j];
-			// (x1 - x3) times +i
-			const T ur = i3[j] - i1[j], ui = r1[j] - r3[j];
-			const T ar = sr - tr, ai = si - ti;
-			const T br = dr + ur, bi = di + ui;
-			const T cr = dr - ur, ci = di - ui;
-			r0[j] = sr + tr;
-			i0[j] = si + ti;
-			r1[j] = ar * w2r[j] - ai * w2i[j];
-			i1[j] = ar * w2i[j] + ai * w2r[j];
-			r2[j] = br * w1r[j] - bi * w1i[j];
-			i2[j] = br * w1i[j] + bi * w1r[j];
-			r3[j] = cr * w3r[j] - ci * w3i[j];
-			i3[j] = cr * w3i[j] + ci * w3r[j];
-		}
+	const T* __restrict w1i = tw + m;
+	const T* __restrict w2r = tw + 2 * m;
+	const T* __restrict w2i = tw + 3 * m;
+	const T* __restrict w3r = tw + 4 * m;
+	const T* __restrict w3i = tw + 5 * m;
+	for (int p = 0; p < m; ++p) {
+		const T ar = xr[p], br = xr[p + m], cr = xr[p + 2 * m], dr = xr[p + 3 * m];
+		const T ai = xi[p], bi = xi[p + m], ci = xi[p + 2 * m], di = xi[p + 3 * m];
+		const T sr = ar + cr, si = ai + ci, tr = br + dr, ti = bi + di;
+		const T er = ar - cr, ei = ai - ci;
+		// i (b - d)
+		const T ur = di - bi, ui = br - dr;
+		const T x1r = er + ur, x1i = ei + ui;
+		const T x2r = sr - tr, x2i = si - ti;
+		const T x3r = er - ur, x3i = ei - ui;
+		yr[4 * p] = sr + tr;
+		yi[4 * p] = si + ti;
+		yr[4 * p + 1] = x1r * w1r[p] - x1i * w1i[p];
+		yi[4 * p + 1] = x1r * w1i[p] + x1i * w1r[p];
+		yr[4 * p + 2] = x2r * w2r[p] - x2i * w2i[p];
+		yi[4 * p + 2] = x2r * w2i[p] + x2i * w2r[p];
+		yr[4 * p + 3] = x3r * w3r[p] - x3i * w3i[p];
+		yi[4 * p + 3] = x3r * w3i[p] + x3i * w3r[p];
 	}
 }
 
-// The last radix-4 pass (blocks of four, all twiddles 1).
+// The butterflies of one p for every q < s (s >= 4): twiddles are constant, the loop runs along q.
+// Every stream gets its own restrict pointer: with offsets from one base the vectoriser gives up.
 template <typename T>
-inline void Radix4LastPass(T* __restrict re, T* __restrict im, int count)
+inline void Radix4Streams(int s, const T* __restrict ar_, const T* __restrict br_, const T* __restrict cr_,
+	const T* __restrict dr_, const T* __restrict ai_, const T* __restrict bi_, const T* __restrict ci_,
+	const T* __restrict di_, T* __restrict y0r, T* __restrict y1r, T* __restrict y2r, T* __restrict y3r,
+	T* __restrict y0i, T* __restrict y1i, T* __restrict y2i, T* __restrict y3i, T w1r, T w1i, T w2r, T w2i,
+	T w3r, T w3i)
 {
-	for (int b = 0; b < count; b += 4) {
-		const T sr = re[b] + re[b + 2], si = im[b] + im[b + 2];
-		const T dr = re[b] - re[b + 2], di = im[b] - im[b + 2];
-		const T tr = re[b + 1] + re[b + 3], ti = im[b + 1] + im[b + 3];
-		const T ur = im[b + 3] - im[b + 1], ui = re[b + 1] - re[b + 3];
-		re[b] = sr + tr;
-		im[b] = si + ti;
-		re[b + 1] = sr - tr;
-		im[b + 1] = si - ti;
-		re[b + 2] = dr + ur;
-		im[b + 2] = di + ui;
-		re[b + 3] = dr - ur;
-		im[b + 3] = di - ui;
+	for (int q = 0; q < s; ++q) {
+		const T ar = ar_[q], br = br_[q], cr = cr_[q], dr = dr_[q];
+		const T ai = ai_[q], bi = bi_[q], ci = ci_[q], di = di_[q];
+		const T sr = ar + cr, si = ai + ci, tr = br + dr, ti = bi + di;
+		const T er = ar - cr, ei = ai - ci;
+		const T ur = di - bi, ui = br - dr;
+		const T x1r = er + ur, x1i = ei + ui;
+		const T x2r = sr - tr, x2i = si - ti;
+		const T x3r = er - ur, x3i = ei - ui;
+		y0r[q] = sr + tr;
+		y0i[q] = si + ti;
+		y1r[q] = x1r * w1r - x1i * w1i;
+		y1i[q] = x1r * w1i + x1i * w1r;
+		y2r[q] = x2r * w2r - x2i * w2i;
+		y2i[q] = x2r * w2i + x2i * w2r;
+		y3r[q] = x3r * w3r - x3i * w3i;
+		y3i[q] = x3r * w3i + x3i * w3r;
 	}
 }
 
-// Radix-2 pass over pairs, for lengths that are odd powers of two.
 template <typename T>
-inline void Radix2LastPass(T* __restrict re, T* __restrict im, int count)
+inline void Radix4Run(int s, int m, const T* xr, const T* xi, T* yr, T* yi, T w1r, T w1i, T w2r, T w2i,
+	T w3r, T w3i)
 {
-	for (int b = 0; b < count; b += 2) {
-		const T r = re[b] - re[b + 1], i = im[b] - im[b + 1];
-		re[b] += re[b + 1];
-		im[b] += im[b + 1];
-		re[b + 1] = r;
-		im[b + 1] = i;
+	const int sm = s * m;
+	Radix4Streams(s, xr, xr + sm, xr + 2 * sm, xr + 3 * sm, xi, xi + sm, xi + 2 * sm, xi + 3 * sm, yr, yr + s,
+		yr + 2 * s, yr + 3 * s, yi, yi + s, yi + 2 * s, yi + 3 * s, w1r, w1i, w2r, w2i, w3r, w3i);
+}
+
+template <typename T>
+inline void Radix4Pass(int m, int s, const T* xr, const T* xi, T* yr, T* yi, const T* tw)
+{
+	if (s == 1) {
+		Radix4FirstPass(m, xr, xi, yr, yi, tw);
+		return;
+	}
+	for (int p = 0; p < m; ++p) {
+		const T* w = tw + p;
+		Radix4Run(s, m, xr + s * p, xi + s * p, yr + 4 * s * p, yi + 4 * s * p,
+			w[0], w[m], w[2 * m], w[3 * m], w[4 * m], w[5 * m]);
 	}
 }
 
-// Complex transform with the e^(+2πi jk/N) kernel over split arrays; result in bit-reversed order.
+// Last pass of sub-length 4 (all twiddles 1).
 template <typename T>
-inline void ComplexPasses(T* __restrict re, T* __restrict im, const RealFFTLayout& layout, const T* w)
+inline void Radix4LastPass(int s, const T* xr, const T* xi, T* yr, T* yi)
+{
+	Radix4Run<T>(s, 1, xr, xi, yr, yi, 1, 0, 1, 0, 1, 0);
+}
+
+// Last pass of sub-length 2, for lengths that are odd powers of two.
+template <typename T>
+inline void Radix2LastPass(int s, const T* __restrict xr, const T* __restrict xi, T* __restrict yr,
+	T* __restrict yi)
+{
+	for (int q = 0; q < s; ++q) {
+		yr[q] = xr[q] + xr[q + s];
+		yi[q] = xi[q] + xi[q + s];
+		yr[q + s] = xr[q] - xr[q + s];
+		yi[q + s] = xi[q] - xi[q + s];
+	}
+}
+
+// Complex transform of the split arrays starting at buf[0], buf[N] (scratch at buf[2N], buf[3N]); returns
+// the buffer holding the result (real parts, imaginary parts N further on).
+template <typename T>
+inline T* ComplexPasses(T* buf, const RealFFTLayout& layout, const T* w)
 {
 	const int count = layout.complexCount;
-	int q = count / 4;
+	T* x = buf;
+	T* y = buf + 2 * count;
 	const T* tw = w + layout.twiddleOffset;
-	for (; q >= 2; q /= 4) {
-		Radix4Pass(re, im, count, q, tw);
-		tw += 6 * q;
+	int s = 1;
+	int m = count / 4;
+	for (; m >= 2; m /= 4, s *= 4) {
+		Radix4Pass(m, s, x, x + count, y, y + count, tw);
+		tw += 6 * m;
+		std::swap(x, y);
 	}
-	if (q == 1)
-		Radix4LastPass(re, im, count);
+	if (m == 1)
+		Radix4LastPass(s, x, x + count, y, y + count);
 	else if (count >= 2)
-		Radix2LastPass(re, im, count);
+		Radix2LastPass(count / 2, x, x + count, y, y + count);
+	else
+		return x;
+	return y;
+}
+
+// The split step, both ways, for 1 <= k <= N/2 paired with N - k. Reads z (real parts zr, imaginary zi),
+// writes y; lo streams run up from k, hi streams (based at N - 1) down from N - k, each behind its own pointer so the
+// loops vectorise.
+template <typename T>
+inline void SplitForward(int N, const T* __restrict zrLo, const T* __restrict ziLo, const T* __restrict zrHi,
+	const T* __restrict ziHi, T* __restrict yrLo, T* __restrict yiLo, T* __restrict yrHi, T* __restrict yiHi,
+	const T* __restrict cs, const T* __restrict sn)
+{
+	for (int k = 1; k <= N / 2; ++k) {
+		const T er = T(0.5) * (zrLo[k] + zrHi[1 - k]), ei = T(0.5) * (ziLo[k] - ziHi[1 - k]);
+		const T orr = T(0.5) * (ziLo[k] + ziHi[1 - k]), oi = T(0.5) * (zrHi[1 - k] - zrLo[k]);
+		const T pr = cs[k] * orr - sn[k] * oi, pi = cs[k] * oi + sn[k] * orr;
+		yrLo[k] = er + pr;
+		yiLo[k] = ei + pi;
+		yrHi[1 - k] = er - pr;
+		yiHi[1 - k] = pi - ei;
+	}
 }
 
 template <typename T>
-inline void ForwardTransform(int n, T* __restrict a, const int* __restrict ip, const T* __restrict w)
+inline void SplitInverse(int N, const T* __restrict yrLo, const T* __restrict yiLo, const T* __restrict yrHi,
+	const T* __restrict yiHi, T* __restrict zrLo, T* __restrict ziLo, T* __restrict zrHi, T* __restrict ziHi,
+	const T* __restrict cs, const T* __restrict sn)
 {
-	const RealFFTLayout layout(n);
-	const int N = layout.complexCount;
-	T* __restrict re = const_cast<T*>(w) + layout.scratchOffset;
-	T* __restrict im = re + N;
+	for (int k = 1; k <= N / 2; ++k) {
+		const T er = T(0.5) * (yrLo[k] + yrHi[1 - k]), ei = T(0.5) * (yiLo[k] - yiHi[1 - k]);
+		const T pr = T(0.5) * (yrLo[k] - yrHi[1 - k]), pi = T(0.5) * (yiLo[k] + yiHi[1 - k]);
+		// o = conj(W^k) p
+		const T orr = cs[k] * pr + sn[k] * pi, oi = cs[k] * pi - sn[k] * pr;
+		// Z(k) = e + i o, Z(N-k) = conj(e) + i conj(o); both stored conjugated so that the forward passes
+		// run the transform backwards.
+		zrLo[k] = er - oi;
+		ziLo[k] = -(ei + orr);
+		zrHi[1 - k] = er + oi;
+		ziHi[1 - k] = ei - orr;
+	}
+}
+
+template <typename T>
+inline void Deinterleave(int N, const T* __restrict a, T* __restrict re, T* __restrict im, T imSign)
+{
 	for (int j = 0; j < N; ++j) {
 		re[j] = a[2 * j];
-		im[j] = a[2 * j + 1];
-	}
-	ComplexPasses(re, im, layout, w);
-
-	// Untangle the spectra of the even and odd samples from the half-length transform.
-	const int* __restrict rev = ip + kRealFFTIpHeader;
-	const T* __restrict cs = w + layout.splitOffset;
-	const T* __restrict sn = cs + N / 2 + 1;
-	a[0] = re[0] + im[0];
-	a[1] = re[0] - im[0];
-	for (int k = 1; k <= N / 2; ++k) {
-		const int p = rev[k], m = rev[N - k];
-		const T er = T(0.5) * (re[p] + re[m]), ei = T(0.5) * (im[p] - im[m]);
-		const T orr = T(0.5) * (im[p] + im[m]), oi = T(0.5) * (re[m] - re[p]);
-		const T pr = cs[k] * orr - sn[k] * oi, pi = cs[k] * oi + sn[k] * orr;
-		a[2 * k] = er + pr;
-		a[2 * k + 1] = ei + pi;
-		a[2 * (N - k)] = er - pr;
-		a[2 * (N - k) + 1] = pi - ei;
+		im[j] = imSign * a[2 * j + 1];
 	}
 }
 
 template <typename T>
-inline void InverseTransform(int n, T* __restrict a, const int* __restrict ip, const T* __restrict w)
+inline void Interleave(int N, const T* __restrict re, const T* __restrict im, T* __restrict a, T imSign)
+{
+	for (int j = 0; j < N; ++j) {
+		a[2 * j] = re[j];
+		a[2 * j + 1] = imSign * im[j];
+	}
+}
+
+template <typename T>
+inline void ForwardTransform(int n, T* a, const int*, const T* w)
 {
 	const RealFFTLayout layout(n);
 	const int N = layout.complexCount;
-	T* __restrict re = const_cast<T*>(w) + layout.scratchOffset;
-	T* __restrict im = re + N;
-	const T* __restrict cs = w + layout.splitOffset;
-	const T* __restrict sn = cs + N / 2 + 1;
+	T* const buf = const_cast<T*>(w) + layout.scratchOffset;
+	Deinterleave(N, a, buf, buf + N, T(1));
+	const T* z = ComplexPasses(buf, layout, w);
+	T* y = z == buf ? buf + 2 * N : buf;
 
-	// Rebuild the half-length spectrum, conjugated so that the same forward passes run backwards.
-	re[0] = T(0.5) * (a[0] + a[1]);
-	im[0] = -T(0.5) * (a[0] - a[1]);
-	for (int k = 1; k <= N / 2; ++k) {
-		const T yr = a[2 * k], yi = a[2 * k + 1];
-		const T mr = a[2 * (N - k)], mi = a[2 * (N - k) + 1];
-		const T er = T(0.5) * (yr + mr), ei = T(0.5) * (yi - mi);
-		const T pr = T(0.5) * (yr - mr), pi = T(0.5) * (yi + mi);
-		// o = conj(W^k) * p
-		const T orr = cs[k] * pr + sn[k] * pi, oi = cs[k] * pi - sn[k] * pr;
-		// Z(k) = e + i o, Z(N-k) = conj(e) + i conj(o); stored conjugated.
-		re[k] = er - oi;
-		im[k] = -(ei + orr);
-		re[N - k] = er + oi;
-		im[N - k] = ei - orr;
-	}
-	ComplexPasses(re, im, layout, w);
+	// Untangle the spectra of the even and odd samples from the half-length transform.
+	const T* cs = w + layout.splitOffset;
+	y[0] = z[0] + z[N];
+	y[N] = T(0);
+	const T nyquist = z[0] - z[N];
+	SplitForward(N, z, z + N, z + N - 1, z + 2 * N - 1, y, y + N, y + N - 1, y + 2 * N - 1, cs, cs + N / 2 + 1);
+	Interleave(N, y, y + N, a, T(1));
+	a[1] = nyquist;
+}
 
-	const int* __restrict rev = ip + kRealFFTIpHeader;
-	for (int t = 0; t < N; ++t) {
-		a[2 * t] = re[rev[t]];
-		a[2 * t + 1] = -im[rev[t]];
-	}
+template <typename T>
+inline void InverseTransform(int n, T* a, const int*, const T* w)
+{
+	const RealFFTLayout layout(n);
+	const int N = layout.complexCount;
+	T* const buf = const_cast<T*>(w) + layout.scratchOffset;
+	T* y = buf + 2 * N;
+	Deinterleave(N, a, y, y + N, T(1));
+	const T* cs = w + layout.splitOffset;
+	buf[0] = T(0.5) * (a[0] + a[1]);
+	buf[N] = -T(0.5) * (a[0] - a[1]);
+	SplitInverse(N, y, y + N, y + N - 1, y + 2 * N - 1, buf, buf + N, buf + N - 1, buf + 2 * N - 1, cs,
+		cs + N / 2 + 1);
+	const T* z = ComplexPasses(buf, layout, w);
+	Interleave(N, z, z + N, a, T(-1));
 }
 
 } // namespace

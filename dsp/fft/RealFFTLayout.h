@@ -3,12 +3,12 @@
 
 namespace Orvel::Audio::DSP::Algorithm {
 
-// ip[0]: length the tables were built for (0: none yet); ip[1]: reserved; then the bit-reversal table.
+// ip[0]: length the tables were built for (0: none yet); ip[1]: reserved.
 inline constexpr int kRealFFTIpHeader = 2;
 
 // Offsets (in elements of the w array) for a real transform of length n, a power of two >= 2.
 // w holds, in order: the split-step cosines and sines (N/2 + 1 each, N = n/2), the twiddles of every
-// radix-4 pass (six runs of q per pass), and the split scratch of the complex transform (2N).
+// radix-4 pass (six runs of m per pass), and two split buffers of the complex transform (2N each).
 struct RealFFTLayout
 {
 	explicit constexpr RealFFTLayout(int n) : complexCount(n / 2)
@@ -17,11 +17,11 @@ struct RealFFTLayout
 		splitOffset = 0;
 		twiddleOffset = RoundUp(2 * (N / 2 + 1));
 		int twiddles = 0;
-		for (int q = N / 4; q >= 2; q /= 4)
-			twiddles += 6 * q;
+		for (int m = N / 4; m >= 2; m /= 4)
+			twiddles += 6 * m;
 		scratchOffset = twiddleOffset + RoundUp(twiddles);
-		wSize = scratchOffset + RoundUp(2 * N);
-		ipSize = kRealFFTIpHeader + N;
+		wSize = scratchOffset + 2 * RoundUp(2 * N);
+		ipSize = kRealFFTIpHeader;
 	}
 
 	// Keeps every run on a 64-byte boundary relative to the start of w.
