@@ -41,6 +41,32 @@ inline void Dot4(const float* x, const float* h, int L, float* y) {
   y[3] = HorizontalSum(_mm256_add_ps(a3, b3));
 }
 
+// Sixty-four outputs at once: each tap is broadcast and meets eight contiguous input vectors, so no
+// horizontal sums or permutes are needed and eight FMA chains run side by side.
+inline void Broadcast64(const float* x, const float* h, int L, float* y) {
+  __m256 a0 = _mm256_setzero_ps(), a1 = a0, a2 = a0, a3 = a0, a4 = a0, a5 = a0, a6 = a0, a7 = a0;
+  const float* in = x + L - 1;
+  for (int j = 0; j < L; ++j, --in) {
+    const __m256 tap = _mm256_broadcast_ss(h + j);
+    a0 = _mm256_fmadd_ps(tap, _mm256_loadu_ps(in), a0);
+    a1 = _mm256_fmadd_ps(tap, _mm256_loadu_ps(in + 8), a1);
+    a2 = _mm256_fmadd_ps(tap, _mm256_loadu_ps(in + 16), a2);
+    a3 = _mm256_fmadd_ps(tap, _mm256_loadu_ps(in + 24), a3);
+    a4 = _mm256_fmadd_ps(tap, _mm256_loadu_ps(in + 32), a4);
+    a5 = _mm256_fmadd_ps(tap, _mm256_loadu_ps(in + 40), a5);
+    a6 = _mm256_fmadd_ps(tap, _mm256_loadu_ps(in + 48), a6);
+    a7 = _mm256_fmadd_ps(tap, _mm256_loadu_ps(in + 56), a7);
+  }
+  _mm256_storeu_ps(y, a0);
+  _mm256_storeu_ps(y + 8, a1);
+  _mm256_storeu_ps(y + 16, a2);
+  _mm256_storeu_ps(y + 24, a3);
+  _mm256_storeu_ps(y + 32, a4);
+  _mm256_storeu_ps(y + 40, a5);
+  _mm256_storeu_ps(y + 48, a6);
+  _mm256_storeu_ps(y + 56, a7);
+}
+
 inline void Dot1(const float* x, const float* h, int L, float* y) {
   __m256 a = _mm256_setzero_ps(), b = a;
   for (int j = 0; j < L; j += 16) {
@@ -59,6 +85,7 @@ void TovraEQConvolveAVX2Impl(const float* x, const float* h, int L, float* y, in
     return;
   }
   int r = 0;
+  for (; r + 64 <= count; r += 64) Broadcast64(x + r, h, L, y + r);
   for (; r + 4 <= count; r += 4) Dot4(x + r, h, L, y + r);
   for (; r < count; ++r) Dot1(x + r, h, L, y + r);
 }

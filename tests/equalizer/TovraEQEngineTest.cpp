@@ -49,6 +49,12 @@ double Reference(const std::vector<float>& x, int i, const float* h, int L, doub
   return sum;
 }
 
+// Equal but for rounding: run boundaries inside the history decide which vector kernel sums a sample.
+void ExpectSameSignal(const std::vector<float>& a, const std::vector<float>& b) {
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) ASSERT_NEAR(a[i], b[i], 1e-6 * (1.0 + std::abs(b[i]))) << i;
+}
+
 TEST(TovraEQEngine, ImpulseComesOutAsGainTimesKernelCentredOnTheLatency) {
   for (double rate : {44100.0, 96000.0, 192000.0}) {
     SCOPED_TRACE(rate);
@@ -248,7 +254,7 @@ TEST(TovraEQEngine, SilenceFedIntoTheHistoryEqualsProcessedZeros) {
     Process(computed, a);
     fed.FeedSilence(silent);
     Process(computed, std::vector<float>(silent, 0.0f), 1000);
-    EXPECT_EQ(Process(fed, b), Process(computed, b));
+    ExpectSameSignal(Process(fed, b), Process(computed, b));
   }
 }
 
@@ -261,7 +267,7 @@ TEST(TovraEQEngine, ResetForgetsPastInput) {
   Process(used, TovraEQTest::Noise(1000, 6));
   used.Reset();
   const std::vector<float> x = TovraEQTest::Noise(500, 7);
-  EXPECT_EQ(Process(used, x), Process(fresh, x));
+  ExpectSameSignal(Process(used, x), Process(fresh, x));
 }
 
 TEST(TovraEQEngine, ProcessingAllocatesNothing) {

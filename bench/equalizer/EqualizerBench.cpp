@@ -1,0 +1,103 @@
+// Figures of the mono equalizer: time per sample at common rates, with and without automation on every
+// block, and how close the convolution comes to the CPU's peak multiply-add rate.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <vector>
+
+#include "bench/equalizer/PeakMultiplyAdd.h"
+#include "filters/tovraeq/CTovraEQEngine.h"
+
+using namespace PluginsFilters;
+
+namespace {
+
+using Params = std::array<double, kTovraEQParamCount>;
+// Every band away from 0 dB, so no part of the design is trivial.
+const Params kShapedA = {2, -9, 6, -3, 12, -15, 4, 8, -6, 0, 0, 100, 1};
+const Params kShapedB = {-1, 7, -4, 10, -6, 3, -12, 5, 9, 1, 1, 80, 1};
+
+std::vector<float> Signal(int count) {
+  std::vector<float> x(count);
+  unsigned s = 12345u;
+  for (float& v : x) {
+    s = s * 1664525u + 1013904223u;
+    v = static_cast<float>(static_cast<int>(s >> 8) - (1 << 23)) / static_cast<float>(1 << 23);
+  }
+  return x;
+}
+
+void SetNsPerSample(benchmark::State& state, double samples) {
+  state.counters["per_sample"] =
+      benchmark::Counter(samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// ns per sample per channel, steady parameters, 512-sample blocks.
+void BM_Process(benchmark::State& state) {
+  const double rate = static_cast<double>(state.range(0));
+  const int block = 512;
+  CTovraEQEngine eq;
+  eq.Prepare(rate);
+  eq.SetProperties(kShapedA.data());
+  std::vector<float> x = Signal(block), y(block);
+  for (auto _ : state) {
+    eq.ProcessBlock(x.data(), 1, y.data(), 1, block);
+    benchmark::DoNotOptimize(y.data());
+  }
+  SetNsPerSample(state, static_cast<double>(state.iterations()) * block);
+  state.counters["taps"] = eq.GetKernelLength();
+}
+BENCHMARK(BM_Process)->Arg(44100)->Arg(96000)->Arg(192000);
+
+// Automation on every 32-sample block: two kernel designs and a full ramp per block.
+void BM_ProcessAutomated(benchmark::State& state) {
+  const double rate = static_cast<double>(state.range(0));
+  const int block = 32;
+  CTovraEQEngine eq;
+  eq.Prepare(rate);
+  eq.SetProperties(kShapedA.data());
+  std::vector<float> x = Signal(block), y(block);
+  bool toB = true;
+  for (auto _ : state) {
+    const Params& from = toB ? kShapedA : kShapedB;
+    const Params& to = toB ? kShapedB : kShapedA;
+    eq.ProcessBlock(x.data(), 1, y.data(), 1, block, from.data(), to.data());
+    toB = !toB;
+    benchmark::DoNotOptimize(y.data());
+  }
+  SetNsPerSample(state, static_cast<double>(state.iterations()) * block);
+}
+BENCHMARK(BM_ProcessAutomated)->Arg(44100)->Arg(96000)->Arg(192000);
+
+// The convolution's multiply-adds per second against a register-only multiply-add loop.
+void BM_ConvolutionEfficiency(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const double rate = static_cast<double>(state.range(0));
+  const int block = 512;
+  CTovraEQEngine eq;
+  eq.Prepare(rate);
+  eq.SetProperties(kShapedA.data());
+  std::vector<float> x = Signal(block), y(block);
+  double convSeconds = 0.0, convMacs = 0.0, peakSeconds = 0.0, peakMacs = 0.0;
+  float sink = 0.0f;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    for (int i = 0; i < 64; ++i) eq.ProcessBlock(x.data(), 1, y.data(), 1, block);
+    auto t1 = Clock::now();
+    peakMacs += RunPeakMultiplyAdds(200000, &sink);
+    auto t2 = Clock::now();
+    convSeconds += std::chrono::duration<double>(t1 - t0).count();
+    peakSeconds += std::chrono::duration<double>(t2 - t1).count();
+    convMacs += 64.0 * block * eq.GetKernelLength();
+    benchmark::DoNotOptimize(y.data());
+    benchmark::DoNotOptimize(sink);
+  }
+  const double conv = convMacs / convSeconds, peak = peakMacs / peakSeconds;
+  state.counters["conv_GMAC_s"] = conv * 1e-9;
+  state.counters["peak_GMAC_s"] = peak * 1e-9;
+  state.counters["ratio"] = conv / peak;
+}
+BENCHMARK(BM_ConvolutionEfficiency)->Arg(44100)->Arg(96000)->Arg(192000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
