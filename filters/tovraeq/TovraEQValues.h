@@ -13,6 +13,9 @@ enum ETovraEQParam {
   kTovraEQParamCount = 13
 };
 
+// The parameter's name as users and hosts see it ("Gain", "120 Hz", ..., "Analysis"); null out of range.
+const char* TovraEQParamName(int index);
+
 // Working values, 13 floats in parameter order: linear gain, eight linear band gains scaled by "Mix",
 // then "Shape", "Mode", "Mix" and "Analysis" as given.
 void ComputeTovraEQValues(const double* params, float* values);
