@@ -1,0 +1,49 @@
+#include "core/events/CEventProvider.h"
+
+namespace Orvel::Core {
+
+void CEventProvider::AddListener(ICommand* listener) {
+  mListeners.Add(listener);
+}
+
+void CEventProvider::RemoveListener(ICommand*& listener, bool deleteIt) {
+  if (listener == nullptr) return;
+  mListeners.RemoveFirst(listener);
+  if (deleteIt) {
+    delete listener;
+    listener = nullptr;
+  }
+}
+
+void CEventProvider::RemoveAllListener(ICommand* listener) {
+  mListeners.RemoveAll(listener);
+}
+
+void CEventProvider::Notify() {
+  if (!mEnabled) {
+    ++mMissed;
+    return;
+  }
+  mListeners.Walk([](ICommand* listener) { listener->Execute(); });
+}
+
+void CEventProvider::SetEnabled(bool enabled) {
+  if (enabled == mEnabled) return;
+  mEnabled = enabled;
+  if (enabled) mMissed = 0;
+}
+
+}  // namespace Orvel::Core
+
+namespace Orvel::CoreUtilities {
+
+CCallbackHelper::CCallbackHelper(Orvel::Core::IEventProvider* provider, Orvel::Core::ICommand* listener)
+    : mProvider(provider), mListener(listener) {
+  if (mProvider != nullptr) mProvider->AddListener(mListener);
+}
+
+CCallbackHelper::~CCallbackHelper() {
+  if (mProvider != nullptr) mProvider->RemoveAllListener(mListener);
+}
+
+}  // namespace Orvel::CoreUtilities

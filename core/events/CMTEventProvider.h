@@ -1,0 +1,27 @@
+#pragma once
+// The thread-safe event provider: every operation runs under the provider's recursive lock, held
+// for the whole walk, so listeners run with it held on the notifying thread. A listener may use
+// the same provider again; it must not wait for another thread that needs this provider.
+#include "core/events/CEventProvider.h"
+#include "core/threads/CCriticalSection.h"
+
+namespace Orvel::System {
+
+class CMTEventProvider : public Orvel::Core::CEventProvider {
+ public:
+  CMTEventProvider() = default;
+  ~CMTEventProvider() override = default;
+
+  void AddListener(Orvel::Core::ICommand* listener) override;
+  void RemoveListener(Orvel::Core::ICommand*& listener, bool deleteIt) override;
+  void RemoveAllListener(Orvel::Core::ICommand* listener) override;
+  void Notify() override;
+  void SetEnabled(bool enabled);
+
+  CCriticalSection& GetLock() { return mLock; }
+
+ private:
+  CCriticalSection mLock;
+};
+
+}  // namespace Orvel::System

@@ -1,0 +1,110 @@
+#include "core/threads/CEvent.h"
+
+#include <cerrno>
+
+namespace Orvel::System {
+
+namespace {
+
+// Waits are measured on the monotonic clock, so a change of the wall clock neither cuts a
+// time-out short nor stretches it.
+void InitCondition(pthread_cond_t* condition) {
+  pthread_condattr_t attributes;
+  pthread_condattr_init(&attributes);
+  pthread_condattr_setclock(&attributes, CLOCK_MONOTONIC);
+  pthread_cond_init(condition, &attributes);
+  pthread_condattr_destroy(&attributes);
+}
+
+// Waits until *signalled or the time-out; the caller holds the mutex. False on a system error.
+bool WaitLocked(pthread_cond_t* condition, pthread_mutex_t* mutex, const bool* signalled, int milliseconds) {
+  if (milliseconds < 0) {
+    while (!*signalled) {
+      if (pthread_cond_wait(condition, mutex) != 0) return false;
+    }
+    return true;
+  }
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const timespec deadline = ComputeDeadline(now, milliseconds);
+  while (!*signalled) {
+    const int result = pthread_cond_timedwait(condition, mutex, &deadline);
+    if (result == ETIMEDOUT) return true;
+    if (result != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+timespec ComputeDeadline(const timespec& now, int milliseconds) {
+  timespec deadline;
+  deadline.tv_sec = now.tv_sec + milliseconds / 1000;
+  long nanoseconds = static_cast<long>(milliseconds % 1000) * 1000000L + now.tv_nsec;
+  if (nanoseconds > 999999999L) {
+    nanoseconds -= 1000000000L;
+    deadline.tv_sec += 1;
+  }
+  deadline.tv_nsec = nanoseconds;
+  return deadline;
+}
+
+CEvent::CEvent(bool signalled) : mSignalled(signalled) {
+  InitCondition(&mCondition);
+  pthread_mutex_init(&mMutex, nullptr);
+}
+
+CEvent::~CEvent() {
+  pthread_cond_destroy(&mCondition);
+  pthread_mutex_destroy(&mMutex);
+}
+
+bool CEvent::Set() {
+  pthread_mutex_lock(&mMutex);
+  mSignalled = true;
+  const int result = pthread_cond_broadcast(&mCondition);
+  pthread_mutex_unlock(&mMutex);
+  return result == 0;
+}
+
+bool CEvent::Reset() {
+  pthread_mutex_lock(&mMutex);
+  mSignalled = false;
+  pthread_mutex_unlock(&mMutex);
+  return true;
+}
+
+bool CEvent::Wait(int milliseconds) {
+  pthread_mutex_lock(&mMutex);
+  const bool result = mSignalled || WaitLocked(&mCondition, &mMutex, &mSignalled, milliseconds);
+  pthread_mutex_unlock(&mMutex);
+  return result;
+}
+
+CWaitableEvent::CWaitableEvent(bool signalled) : mSignalled(signalled) {
+  InitCondition(&mCondition);
+  pthread_mutex_init(&mMutex, nullptr);
+}
+
+CWaitableEvent::~CWaitableEvent() {
+  pthread_cond_destroy(&mCondition);
+  pthread_mutex_destroy(&mMutex);
+}
+
+bool CWaitableEvent::Set() {
+  pthread_mutex_lock(&mMutex);
+  mSignalled = true;
+  const int result = pthread_cond_signal(&mCondition);
+  pthread_mutex_unlock(&mMutex);
+  return result == 0;
+}
+
+bool CWaitableEvent::Wait(int milliseconds) {
+  pthread_mutex_lock(&mMutex);
+  const bool result = WaitLocked(&mCondition, &mMutex, &mSignalled, milliseconds);
+  mSignalled = false;  // the signal, if any, is consumed
+  pthread_mutex_unlock(&mMutex);
+  return result;
+}
+
+}  // namespace Orvel::System

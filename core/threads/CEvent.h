@@ -1,0 +1,48 @@
+#pragma once
+// Events one thread waits on and another signals. CEvent resets manually and wakes every waiter;
+// CWaitableEvent resets itself when a wait consumes the signal and wakes one waiter. A signal
+// given while nobody waits stays pending; several Set calls before a Wait count as one.
+// Wait (ms; negative: no limit) returns true when signalled or timed out, false only on a
+// system error. Nobody may be waiting when an event is destroyed.
+#include <pthread.h>
+#include <time.h>
+
+namespace Orvel::System {
+
+// Deadline of a timed wait: `now` plus `milliseconds`, with the nanoseconds carried into seconds.
+timespec ComputeDeadline(const timespec& now, int milliseconds);
+
+class CEvent {
+ public:
+  explicit CEvent(bool signalled = false);
+  CEvent(const CEvent&) = delete;
+  CEvent& operator=(const CEvent&) = delete;
+  virtual ~CEvent();
+
+  bool Set();
+  bool Reset();
+  bool Wait(int milliseconds);
+
+ private:
+  pthread_cond_t mCondition;
+  pthread_mutex_t mMutex;
+  bool mSignalled;
+};
+
+class CWaitableEvent {
+ public:
+  explicit CWaitableEvent(bool signalled = false);
+  CWaitableEvent(const CWaitableEvent&) = delete;
+  CWaitableEvent& operator=(const CWaitableEvent&) = delete;
+  virtual ~CWaitableEvent();
+
+  bool Set();
+  bool Wait(int milliseconds);
+
+ private:
+  pthread_cond_t mCondition;
+  pthread_mutex_t mMutex;
+  bool mSignalled;
+};
+
+}  // namespace Orvel::System
