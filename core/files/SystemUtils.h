@@ -1,0 +1,25 @@
+#pragma once
+// System folders and the document opener. Folder texts are new[] copies freed by the caller.
+
+namespace Orvel::System::SystemUtils {
+
+// "/opt", where add-on applications live; the skins' program-files variables use it.
+char* GetApplicationsFolder();
+char* GetApplicationsFolderX86();
+char* GetApplicationsFolderX64();
+// $XDG_DOCUMENTS_DIR, else <home>/Documents. Null when no home is known.
+char* GetDocumentsFolder();
+// $XDG_CONFIG_HOME, else <home>/.config. Null when no home is known.
+char* GetPreferencesFolder();
+
+// The plug-in's data folder: the only folder whose files OpenDocument hands to the opener.
+// Null forgets it (no file may then be opened).
+void SetDataFolder(const char* folder);
+
+// Hands text, as one argument and without a shell, to "xdg-open". Accepted: http://, https://
+// and mailto: addresses, and regular files inside the data folder (a path or a file:// URL).
+// A text that starts with a double quote loses its enclosing pair of quotes first. True when
+// the opener exits with status 0 (or is still running after a few seconds).
+bool OpenDocument(const char* text);
+
+}  // namespace Orvel::System::SystemUtils
