@@ -1,11 +1,16 @@
 #include "core/threads/CThread.h"
 
+#include <semaphore.h>
+
 namespace Orvel::System {
 
 namespace {
 struct StartRecord {
   CThread::Function function;
   void* argument;
+  // Opened once Start has stored the handle, so IsCurrentThread answers right from the first
+  // instruction of the thread function.
+  sem_t handleStored;
 };
 }  // namespace
 
@@ -20,23 +25,33 @@ CThread::~CThread() {
 
 void* CThread::Run(void* record) {
   // The thread works from its own copy, so it never reads the object after it was started.
-  StartRecord start = *static_cast<StartRecord*>(record);
-  delete static_cast<StartRecord*>(record);
-  if (start.function != nullptr) start.function(start.argument);
+  auto* start = static_cast<StartRecord*>(record);
+  while (sem_wait(&start->handleStored) != 0) {
+  }
+  const CThread::Function function = start->function;
+  void* const argument = start->argument;
+  sem_destroy(&start->handleStored);
+  delete start;
+  if (function != nullptr) function(argument);
   return nullptr;
 }
 
 int CThread::Start() {
   if (mJoinable) pthread_detach(mHandle);  // a second start must not leak the first thread
-  auto* record = new StartRecord{mFunction, mArgument};
-  const int result = pthread_create(&mHandle, nullptr, &CThread::Run, record);
+  auto* record = new StartRecord{mFunction, mArgument, {}};
+  sem_init(&record->handleStored, 0, 0);
+  pthread_t handle;
+  const int result = pthread_create(&handle, nullptr, &CThread::Run, record);
   if (result != 0) {
+    sem_destroy(&record->handleStored);
     delete record;
     mJoinable = false;
     return result;
   }
+  mHandle = handle;
   mStarted = true;
   mJoinable = true;
+  sem_post(&record->handleStored);
   return 0;
 }
 

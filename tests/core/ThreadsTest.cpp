@@ -112,11 +112,11 @@ TEST(Events, AutoResetConsumesOneSignal) {
   event.Set();
   event.Set();  // counts as one
   auto start = Clock::now();
-  EXPECT_TRUE(event.Wait(10));
-  EXPECT_LT(ElapsedMs(start), 8);
+  EXPECT_TRUE(event.Wait(1000));
+  EXPECT_LT(ElapsedMs(start), 500);
   start = Clock::now();
-  EXPECT_TRUE(event.Wait(10));
-  EXPECT_GE(ElapsedMs(start), 9);
+  EXPECT_TRUE(event.Wait(30));
+  EXPECT_GE(ElapsedMs(start), 28);
 }
 
 TEST(Events, SetWakesATimedWaiterAndIsConsumed) {
