@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "core/commands/ICommand.h"
 #include "core/runtime/CObjectsFactory.h"
 #include "core/runtime/TObjectFactory.h"
 #include "core/serialization/CTypeSerializer.h"
@@ -13,18 +14,11 @@
 
 namespace Orvel::Serialization {
 
-// Told about every object the reader creates, before its content is read.
-template <class I>
-class IRuntimeCreationListener {
-public:
-  virtual void Execute(I* created) = 0;
-  virtual ~IRuntimeCreationListener() = default;
-};
-
 template <class I>
 class TRuntimeDeSerializer : public virtual IDeSerialize {
 public:
-  explicit TRuntimeDeSerializer(I** target = nullptr, IRuntimeCreationListener<I>* onCreate = nullptr)
+  // onCreate (not owned) runs with every object the reader creates, before its content is read.
+  explicit TRuntimeDeSerializer(I** target = nullptr, Core::TIArgCommand<I*>* onCreate = nullptr)
       : mTarget(target != nullptr ? target : &mSlot), mOnCreate(onCreate) {}
 
   I* Get() const { return *mTarget; }
@@ -77,7 +71,7 @@ public:
 private:
   I* mSlot = nullptr;
   I** mTarget;
-  IRuntimeCreationListener<I>* mOnCreate;  // not owned
+  Core::TIArgCommand<I*>* mOnCreate;
 };
 
 }  // namespace Orvel::Serialization

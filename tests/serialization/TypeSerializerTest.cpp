@@ -154,7 +154,7 @@ TEST(TypeSerializer, PartialStreamUpdatesHeldObjectFromItsOwnContentKey) {
 }
 
 TEST(TypeSerializer, CreationListenerSeesNewObjectBeforeContent) {
-  struct CListener : IRuntimeCreationListener<IShape> {
+  struct CListener : Orvel::Core::TIArgCommand<IShape*> {
     void Execute(IShape* created) override {
       seen = created;
       sizeAtCreation = created->Size();

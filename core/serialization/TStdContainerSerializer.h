@@ -1,0 +1,75 @@
+#pragma once
+// Writers and readers of a standard list of serializable items (std::vector, std::list, ...)
+// under the container key scheme of ContainerKeys.h.
+
+#include <iterator>
+
+#include "core/serialization/ContainerKeys.h"
+#include "core/serialization/IDataStream.h"
+
+namespace Orvel::Serialization {
+
+template <class Container>
+class TStdContainerSerializer : public virtual ISerialize {
+public:
+  TStdContainerSerializer(const Container& items, const char* itemKey) : mItems(items), mItemKey(itemKey) {}
+
+  bool Serialize(IWriteDataStream& writer) const override {
+    Core::CCharString key;
+    MakeCountKey(key, mItemKey);
+    bool result = writer.WriteInt(key, static_cast<int>(mItems.size()));
+    int i = 0;
+    for (const auto& item : mItems) {
+      MakeItemKey(key, mItemKey, i++);
+      result = writer.WriteObject(key, item) && result;
+    }
+    return result;
+  }
+
+private:
+  const Container& mItems;
+  const char* mItemKey;
+};
+
+// Reads into the existing items in order (an item that fails keeps its value), drops items
+// beyond the stored count and appends new ones for the remaining indices; on a complete stream
+// new items are appended only while every read succeeds.
+template <class Container>
+class TStdContainerDeSerializer : public virtual IDeSerialize {
+public:
+  TStdContainerDeSerializer(Container& items, const char* itemKey) : mItems(items), mItemKey(itemKey) {}
+
+  bool DeSerialize(const IReadDataStream& reader) override {
+    Core::CCharString key;
+    MakeCountKey(key, mItemKey);
+    int count = static_cast<int>(mItems.size());
+    if (!reader.ReadInt(key, count)) {
+      if (!reader.IsPartial()) return false;
+      count = static_cast<int>(mItems.size());
+    }
+    if (count < 0 || count > kMaxStoredCount) return reader.IsPartial();
+
+    bool result = true;
+    int i = 0;
+    auto it = mItems.begin();
+    for (; it != mItems.end() && i < count; ++it, ++i) {
+      MakeItemKey(key, mItemKey, i);
+      result = reader.ReadObject(key, *it) && result;
+    }
+    mItems.erase(it, mItems.end());
+    for (; i < count; ++i) {
+      if (!result && !reader.IsPartial()) break;  // nothing more would be appended
+      typename Container::value_type item;
+      MakeItemKey(key, mItemKey, i);
+      result = reader.ReadObject(key, item) && result;
+      if (result || reader.IsPartial()) mItems.push_back(item);
+    }
+    return result || reader.IsPartial();
+  }
+
+private:
+  Container& mItems;
+  const char* mItemKey;
+};
+
+}  // namespace Orvel::Serialization

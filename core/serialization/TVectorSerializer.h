@@ -1,0 +1,93 @@
+#pragma once
+// Writers and readers of a dynamic vector as one nested object: the count under the item key
+// followed by "Count", element i under the item key followed by i. Elements are doubles or
+// serializable objects.
+
+#include "core/serialization/ContainerKeys.h"
+#include "core/serialization/IDataStream.h"
+
+namespace Orvel::Serialization {
+
+namespace VectorDetail {
+inline bool WriteItem(IWriteDataStream& writer, const char* key, const double& value) {
+  return writer.WriteDouble(key, value);
+}
+inline bool WriteItem(IWriteDataStream& writer, const char* key, const ISerialize& item) {
+  return writer.WriteObject(key, item);
+}
+inline bool ReadItem(const IReadDataStream& reader, const char* key, double& value) {
+  return reader.ReadDouble(key, value);
+}
+inline bool ReadItem(const IReadDataStream& reader, const char* key, IDeSerialize& item) {
+  return reader.ReadObject(key, item);
+}
+}  // namespace VectorDetail
+
+template <class Vector>
+class TVectorSerializer : public virtual ISerialize {
+public:
+  TVectorSerializer(const Vector& vector, const char* itemKey) : mVector(vector), mItemKey(itemKey) {}
+
+  bool Serialize(IWriteDataStream& writer) const override {
+    Core::CCharString key;
+    MakeCountKey(key, mItemKey);
+    bool result = writer.WriteInt(key, mVector.GetCount());
+    for (int i = 0; i < mVector.GetCount(); ++i) {
+      MakeItemKey(key, mItemKey, i);
+      result = VectorDetail::WriteItem(writer, key, mVector[i]) && result;
+    }
+    return result;
+  }
+
+private:
+  const Vector& mVector;
+  const char* mItemKey;
+};
+
+// Reads the elements at the vector's current size; an element that cannot be read keeps its value.
+template <class Vector>
+class TVectorDeSerializer : public virtual IDeSerialize {
+public:
+  TVectorDeSerializer(Vector& vector, const char* itemKey) : mVector(vector), mItemKey(itemKey) {}
+
+  bool DeSerialize(const IReadDataStream& reader) override {
+    Core::CCharString key;
+    bool result = true;
+    for (int i = 0; i < mVector.GetCount(); ++i) {
+      MakeItemKey(key, mItemKey, i);
+      result = VectorDetail::ReadItem(reader, key, mVector[i]) && result;
+    }
+    return result || reader.IsPartial();
+  }
+
+private:
+  Vector& mVector;
+  const char* mItemKey;
+};
+
+// Resizes the vector to the stored count first. A negative count or one above kMaxStoredCount
+// is refused, leaving the vector as it was.
+template <class Vector>
+class TDynamicVectorDeSerializer : public virtual IDeSerialize {
+public:
+  TDynamicVectorDeSerializer(Vector& vector, const char* itemKey) : mVector(vector), mItemKey(itemKey) {}
+
+  bool DeSerialize(const IReadDataStream& reader) override {
+    Core::CCharString key;
+    MakeCountKey(key, mItemKey);
+    int count = 0;
+    if (!reader.ReadInt(key, count)) {
+      if (reader.IsPartial()) TVectorDeSerializer<Vector>(mVector, mItemKey).DeSerialize(reader);
+      return false;
+    }
+    if (count < 0 || count > kMaxStoredCount) return false;
+    mVector.SetSize(count, true);
+    return TVectorDeSerializer<Vector>(mVector, mItemKey).DeSerialize(reader);
+  }
+
+private:
+  Vector& mVector;
+  const char* mItemKey;
+};
+
+}  // namespace Orvel::Serialization
