@@ -8,10 +8,13 @@ void CEventProvider::AddListener(ICommand* listener) {
 
 void CEventProvider::RemoveListener(ICommand*& listener, bool deleteIt) {
   if (listener == nullptr) return;
-  mListeners.RemoveFirst(listener);
   if (deleteIt) {
+    // A command about to be deleted must not stay subscribed through a duplicate.
+    mListeners.RemoveAll(listener);
     delete listener;
     listener = nullptr;
+  } else {
+    mListeners.RemoveFirst(listener);
   }
 }
 

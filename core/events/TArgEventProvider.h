@@ -10,7 +10,8 @@ template <class A>
 class TIArgEventProvider {
  public:
   virtual void Subscribe(TIArgCommand<A>* listener) = 0;
-  // Removes the first subscription; with release the command is deleted and the pointer nulled.
+  // Removes the first subscription; with release every subscription goes, the command is deleted
+  // and the pointer nulled.
   virtual void UnsubscribeAndRelease(TIArgCommand<A>*& listener, bool release) = 0;
   // Removes every subscription of the listener.
   virtual void Unsubscribe(TIArgCommand<A>* listener) = 0;
@@ -35,10 +36,12 @@ class TArgEventProvider : public virtual TIArgEventProvider<A>, public virtual T
   void Subscribe(TIArgCommand<A>* listener) override { mListeners.Add(listener); }
   void UnsubscribeAndRelease(TIArgCommand<A>*& listener, bool release) override {
     if (listener == nullptr) return;
-    mListeners.RemoveFirst(listener);
     if (release) {
+      mListeners.RemoveAll(listener);  // no duplicate may outlive the deleted command
       delete listener;
       listener = nullptr;
+    } else {
+      mListeners.RemoveFirst(listener);
     }
   }
   void Unsubscribe(TIArgCommand<A>* listener) override { mListeners.RemoveAll(listener); }

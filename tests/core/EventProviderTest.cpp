@@ -156,6 +156,15 @@ TEST_F(EventFixture, RemoveListenerWithDelete) {
   provider.RemoveListener(subscribed, true);
   EXPECT_EQ(deaths, 2);
   EXPECT_EQ(provider.GetListenerCount(), 0);
+
+  // A deleted command must not stay behind through a second subscription.
+  ICommand* twice = new CCounted(&deaths);
+  provider.AddListener(&a);
+  provider.AddListener(twice);
+  provider.AddListener(twice);
+  provider.RemoveListener(twice, true);
+  EXPECT_EQ(deaths, 3);
+  EXPECT_EQ(Fire(), "a");
 }
 
 TEST_F(EventFixture, ListenerDeletingItselfDuringTheWalk) {
@@ -224,6 +233,7 @@ TEST(ArgEventProvider, PassesTheArgumentWithTheSameWalkRules) {
   EXPECT_EQ(trace, "2");
 
   Orvel::Core::TIArgCommand<int>* owned = new CArgProbe(&trace);
+  provider.Subscribe(owned);
   provider.Subscribe(owned);
   provider.UnsubscribeAndRelease(owned, true);
   EXPECT_EQ(owned, nullptr);
