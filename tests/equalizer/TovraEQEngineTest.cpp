@@ -205,6 +205,25 @@ TEST(TovraEQEngine, UnusableAndExtremeSampleRates) {
   }
 }
 
+// A new rate redesigns the kernel of the parameters already given, with tables for the new length.
+TEST(TovraEQEngine, RateChangesRedesignForTheNewLayout) {
+  CTovraEQEngine eq;
+  const Params p = Shaped(4.0);
+  eq.SetProperties(p.data());  // before any rate: kept for later
+  for (double rate : {96000.0, 44100.0, 192000.0, 22050.0, 96000.0}) {
+    SCOPED_TRACE(rate);
+    ASSERT_TRUE(eq.Prepare(rate));
+    CTovraEQEngine fresh;
+    ASSERT_TRUE(fresh.Prepare(rate));
+    fresh.SetProperties(p.data());
+    ASSERT_EQ(eq.GetKernelLength(), fresh.GetKernelLength());
+    EXPECT_EQ(std::memcmp(eq.GetKernel(), fresh.GetKernel(), sizeof(float) * eq.GetKernelLength()), 0);
+    const std::vector<float> x = TovraEQTest::Noise(700, 9);
+    eq.Reset();
+    ExpectSameSignal(Process(eq, x), Process(fresh, x));
+  }
+}
+
 // Splitting a signal into blocks of any length, strided or in place, changes nothing but rounding.
 TEST(TovraEQEngine, BlockLengthsOfEveryResidueAndStrides) {
   const int sizes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 31, 32, 33, 34, 255, 256, 257, 258, 4097, 8189, 8190, 8191, 8192};
