@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "filters/tovraeq/TovraEQMagnitudes.h"
 
 namespace PluginsFilters {
 
@@ -17,6 +16,15 @@ int RoundUpPowerOfTwo(int n) {
   int p = 1;
   while (p < n) p <<= 1;
   return p;
+}
+
+// out = start + fraction * delta. Fixed-size inner runs let the compiler vectorise without alias checks.
+void Interpolate(const float* __restrict start, const float* __restrict delta, float fraction, float* __restrict out,
+                 int count) {
+  int j = 0;
+  for (; j + 8 <= count; j += 8)
+    for (int q = 0; q < 8; ++q) out[j + q] = start[j + q] + fraction * delta[j + q];
+  for (; j < count; ++j) out[j] = start[j] + fraction * delta[j];
 }
 
 }  // namespace
@@ -46,6 +54,7 @@ bool CTovraEQEngine::Prepare(double sampleRate) {
   mDeltaKernel.assign(L, 0.0f);
   mMagnitudes.assign(layout.binCount, 0.0f);
   mDesigner.Prepare(L);
+  mPositions.Prepare(layout.bandBins, layout.binCount);
   // The history only grows, so that a rate change back and forth does not reallocate.
   const int historySize = RoundUpPowerOfTwo(L + kMaxRun);
   if (historySize > mHistorySize) {
@@ -65,7 +74,7 @@ void CTovraEQEngine::Sanitize(const double* params, double* out) const {
 void CTovraEQEngine::DesignCurrent() {
   ComputeTovraEQValues(mParams, mValues);
   if (!IsPrepared()) return;
-  ComputeTovraEQMagnitudes(mValues, mLayout.bandBins, mMagnitudes.data(), mLayout.binCount);
+  ComputeTovraEQMagnitudes(mValues, mPositions, mMagnitudes.data());
   mDesigner.Design(mMagnitudes.data(), mKernel.data());
   mKernelChanged = true;
 }
@@ -151,7 +160,7 @@ void CTovraEQEngine::ProcessRamp(const float* in, int inStride, float* out, int 
       gain = mTargetValues[kTovraEQGain];
     } else {
       const float fraction = static_cast<float>(4.0 * k / count);
-      for (int j = 0; j < L; ++j) kernel[j] = mStartKernel[j] + fraction * mDeltaKernel[j];
+      Interpolate(mStartKernel.data(), mDeltaKernel.data(), fraction, kernel, L);
       gain = startGain + fraction * deltaGain;
     }
     const int run = std::min(4, count - first);
@@ -187,7 +196,7 @@ void CTovraEQEngine::ProcessBlock(const float* in, int inStride, float* out, int
     }
     if (ramp) {
       ComputeTovraEQValues(mTargetParams, mTargetValues);
-      ComputeTovraEQMagnitudes(mTargetValues, mLayout.bandBins, mMagnitudes.data(), mLayout.binCount);
+      ComputeTovraEQMagnitudes(mTargetValues, mPositions, mMagnitudes.data());
       mDesigner.Design(mMagnitudes.data(), mTargetKernel.data());
     }
   }

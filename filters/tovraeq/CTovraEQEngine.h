@@ -4,6 +4,7 @@
 #include "filters/tovraeq/CTovraEQKernelDesigner.h"
 #include "filters/tovraeq/TovraEQConvolution.h"
 #include "filters/tovraeq/TovraEQLayout.h"
+#include "filters/tovraeq/TovraEQMagnitudes.h"
 #include "filters/tovraeq/TovraEQValues.h"
 
 namespace PluginsFilters {
@@ -64,6 +65,7 @@ class CTovraEQEngine {
   int mResolution;
   CTovraEQLayout mLayout;
   CTovraEQKernelDesigner mDesigner;
+  CTovraEQBinPositions mPositions;
   TovraEQConvolveFn mConvolve;
 
   double mParams[kTovraEQParamCount];

@@ -25,8 +25,10 @@ std::vector<float> Values(double band5dB, int shape, int mode) {
 std::vector<float> Magnitudes(const std::vector<float>& v, double rate) {
   CTovraEQLayout layout;
   EXPECT_TRUE(ComputeTovraEQLayout(rate, 1, layout));
+  CTovraEQBinPositions positions;
+  positions.Prepare(layout.bandBins, layout.binCount);
   std::vector<float> m(layout.binCount);
-  ComputeTovraEQMagnitudes(v.data(), layout.bandBins, m.data(), layout.binCount);
+  ComputeTovraEQMagnitudes(v.data(), positions, m.data());
   return m;
 }
 
@@ -80,8 +82,10 @@ TEST(TovraEQMagnitudes, CoincidingBandBinsStayFinite) {
         double p[kTovraEQParamCount] = {0, -30, 20, 0, 5, 12, 0, -8, 3, double(shape), double(mode), 100, 1};
         float v[kTovraEQParamCount];
         ComputeTovraEQValues(p, v);
+        CTovraEQBinPositions positions;
+        positions.Prepare(layout.bandBins, layout.binCount);
         std::vector<float> m(layout.binCount, -1.0f);
-        ComputeTovraEQMagnitudes(v, layout.bandBins, m.data(), layout.binCount);
+        ComputeTovraEQMagnitudes(v, positions, m.data());
         for (float x : m) ASSERT_TRUE(std::isfinite(x) && x > 0.0f && x <= 100.1f) << x;
       }
     }
