@@ -1,6 +1,7 @@
 #include "core/string/CCharString.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +66,10 @@ char* CCharString::Duplicate() const {
 
 // Replaces the text by n bytes of `text` (non-copying resize); `text` must not alias the buffer.
 void CCharString::SetText(const char* text, int n, bool allowShrink) {
+  if (n < 0 || n > INT_MAX - 1) {  // a length beyond a 32-bit count (cast from size_t)
+    mBuffer.SetSize(0, true);
+    return;
+  }
   mBuffer.TNCDynamicVector<char, CExpGrowthStrategy>::SetSize(n + 1, allowShrink);
   if (n > 0) std::memcpy(mBuffer.GetData(), text, static_cast<size_t>(n));
   mBuffer[n] = '\0';
@@ -107,6 +112,7 @@ void CCharString::Append(const char* bytes, int n, bool allowShrink) {
     return;
   }
   const int length = Length();
+  if (n > INT_MAX - 1 - length) return;  // would not fit a 32-bit count
   mBuffer.SetSize(length + n + 1, allowShrink);
   if (n > 0) std::memcpy(mBuffer.GetData() + length, bytes, static_cast<size_t>(n));
   mBuffer[length + n] = '\0';
@@ -120,8 +126,9 @@ void CCharString::Insert(const char* text, int position) {
     Insert(copy.GetText(), position);
     return;
   }
-  const int n = static_cast<int>(std::strlen(text));
-  if (n == 0) return;
+  const size_t textLength = std::strlen(text);
+  if (textLength == 0 || textLength > static_cast<size_t>(INT_MAX - 1 - length)) return;
+  const int n = static_cast<int>(textLength);
   mBuffer.SetSize(length + n + 1, false);
   char* data = mBuffer.GetData();
   std::memmove(data + position + n, data + position, static_cast<size_t>(length - position));
@@ -132,6 +139,7 @@ void CCharString::Insert(const char* text, int position) {
 void CCharString::Reserve(int length, bool allowShrink) {
   const int oldCount = mBuffer.GetCount();
   if (length < 0) length = 0;
+  if (length > INT_MAX - 1) length = INT_MAX - 1;
   // Never below the current count: a small reservation must not cut the text.
   const int count = length + 1 > oldCount ? length + 1 : oldCount;
   mBuffer.SetSize(count, allowShrink);
@@ -235,6 +243,7 @@ int CCharString::ReplaceAll(const char* pattern, const char* replacement) {
   const long long patternLength = static_cast<long long>(std::strlen(pattern));
   const long long replacementLength = static_cast<long long>(std::strlen(replacement));
   const long long newLength = Length() + k * (replacementLength - patternLength);
+  if (newLength >= INT_MAX) return 0;  // would not fit a 32-bit count: left unchanged
   if (newLength == 0) {
     mBuffer.SetSize(0, true);
     return k;
