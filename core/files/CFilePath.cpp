@@ -12,7 +12,7 @@ namespace {
 
 char* Copy(std::string_view text) {
   char* copy = new char[text.size() + 1];
-  std::memcpy(copy, text.data(), text.size());
+  if (!text.empty()) std::memcpy(copy, text.data(), text.size());
   copy[text.size()] = '\0';
   return copy;
 }
