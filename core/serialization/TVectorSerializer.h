@@ -3,6 +3,8 @@
 // followed by "Count", element i under the item key followed by i. Elements are doubles or
 // serializable objects.
 
+#include <type_traits>
+
 #include "core/serialization/ContainerKeys.h"
 #include "core/serialization/IDataStream.h"
 
@@ -81,7 +83,10 @@ public:
       return false;
     }
     if (count < 0 || count > kMaxStoredCount) return false;
+    const int kept = mVector.GetCount();
     mVector.SetSize(count, true);
+    // New plain elements start uninitialised: give those the reads may miss a defined value.
+    for (int i = kept; i < count; ++i) mVector[i] = std::remove_cvref_t<decltype(mVector[i])>();
     return TVectorDeSerializer<Vector>(mVector, mItemKey).DeSerialize(reader);
   }
 

@@ -5,7 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "core/attributes/CNamedAttributes.h"
+#include "core/attributes/CNamedAttributesSerializer.h"
+#include "core/containers/TDynamicVector.h"
 #include "core/serialization/Base64.h"
+#include "core/serialization/TVectorSerializer.h"
 #include "core/serialization/CDataBuffer.h"
 #include "core/serialization/CMemDataObject.h"
 #include "core/serialization/TRuntimeDeSerializer.h"
@@ -31,10 +35,13 @@ public:
     return text;
   }
   std::string Key() {
-    static const char* const kKeys[] = {"ItemsCount", "ItemName0", "Item0", "ItemName1", "Item1", "ItemName2",
-                                        "Item2",      "type",      "value", "isNull",    "content"};
+    static const char* const kKeys[] = {"ItemsCount", "ItemName0",  "Item0",     "ItemName1", "Item1",
+                                        "ItemName2",  "Item2",      "type",      "value",     "isNull",
+                                        "content",    "namedValues", "itemCount", "item0",     "item1",
+                                        "name",       "valueCount", "value0",    "value1"};
+    constexpr int kCount = sizeof(kKeys) / sizeof(kKeys[0]);
     const std::uint8_t pick = Byte();
-    if (pick < 11 * 20) return kKeys[pick % 11];
+    if (pick < kCount * 12) return kKeys[pick % kCount];
     return Text();
   }
 
@@ -132,5 +139,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TRuntimeDeSerializer<CDataBuffer> member;
   member.DeSerialize(stored);
   delete member.Get();
+
+  Orvel::Containers::CNamedAttributes attributes;
+  CNamedAttributesDeSerializer(attributes).DeSerialize(stored);
+  Orvel::Core::TDynamicVector<double> values;
+  TDynamicVectorDeSerializer<Orvel::Core::TDynamicVector<double>>(values, "value").DeSerialize(stored);
   return 0;
 }

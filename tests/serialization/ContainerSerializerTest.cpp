@@ -93,6 +93,18 @@ TEST(VectorSerializer, BadStoredCountsAreRefusedWithoutResizing) {
   }
 }
 
+TEST(VectorSerializer, GrownElementsThatCannotBeReadAreZero) {
+  CMemDataObject stored;
+  stored.WriteInt("vCount", 3);
+  stored.WriteDouble("v0", 2.0);
+  CDoubles values;
+  EXPECT_FALSE(TDynamicVectorDeSerializer<CDoubles>(values, "v").DeSerialize(stored));
+  ASSERT_EQ(values.GetCount(), 3);
+  EXPECT_EQ(values[0], 2.0);
+  EXPECT_EQ(values[1], 0.0);
+  EXPECT_EQ(values[2], 0.0);
+}
+
 TEST(VectorSerializer, MissingCountReadsCurrentSizeOnlyOnPartialStreams) {
   OrvelTest::CPartialMemDataObject partial;
   partial.WriteDouble("v1", 9.0);
