@@ -1,0 +1,43 @@
+#pragma once
+// A whole XML document as a data stream: the current element is its root. This is the form of state
+// chunks, preset files, the settings file and clipboard contents.
+#include <memory>
+
+#include "core/xml/CXmlBaseDataObject.h"
+
+class TiXmlDocument;
+
+namespace Orvel::Serialization {
+
+class CXmlDocHolder {
+ public:
+  CXmlDocHolder();
+  virtual ~CXmlDocHolder();
+  CXmlDocHolder(const CXmlDocHolder&) = delete;
+  CXmlDocHolder& operator=(const CXmlDocHolder&) = delete;
+
+ protected:
+  std::unique_ptr<TiXmlDocument> mDocument;
+};
+
+class CXmlDataObject : public CXmlDocHolder, public CXmlBaseDataObject {
+ public:
+  // Outside documents are refused beyond these bounds instead of exhausting memory or the stack.
+  static constexpr int kMaxDepth = 200;
+  static constexpr unsigned long kMaxBytes = 64ul << 20;
+
+  CXmlDataObject(const char* rootName, int writeMode);
+  ~CXmlDataObject() override;
+
+  // Both discard the current contents first; the root's name is not checked. True when the
+  // document has a root element afterwards.
+  bool LoadFromFile(const char* path);
+  bool LoadFromBuffer(const char* text, unsigned long length);
+
+  // Indented file form.
+  bool SaveToFile(const char* path) const;
+  // Compact form in a new[] NUL-terminated text owned by the caller; false leaves text untouched.
+  bool SaveToString(char*& text) const;
+};
+
+}  // namespace Orvel::Serialization

@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "core/serialization/CMemDataObject.h"
+#include "core/xml/CXmlDataObject.h"
+#include "core/xml/XmlNumbers.h"
+
+using Orvel::Serialization::CMemDataObject;
+using Orvel::Serialization::CXmlBaseDataObject;
+using Orvel::Serialization::CXmlDataObject;
+using Orvel::Serialization::IReadDataStream;
+using Orvel::Serialization::ISerializable;
+using Orvel::Serialization::IWriteDataStream;
+
+namespace {
+
+std::string Print(const CXmlDataObject& doc) {
+  char* text = nullptr;
+  EXPECT_TRUE(doc.SaveToString(text));
+  std::string s = text ? text : "";
+  delete[] text;
+  return s;
+}
+
+std::string ReadString(const IReadDataStream& s, const char* key) {
+  char* text = nullptr;
+  if (!s.ReadString(key, text)) return "<missing>";
+  std::string out = text ? text : "<null>";
+  delete[] text;
+  return out;
+}
+
+struct Gui : ISerializable {
+  int version = 2;
+  bool Serialize(IWriteDataStream& w) const override { return w.WriteInt("version", version); }
+  bool DeSerialize(const IReadDataStream& r) override { return r.ReadInt("version", version); }
+};
+
+struct PresetLike : ISerializable {
+  int version = 3;
+  std::string name = "Default";
+  Gui gui;
+  bool Serialize(IWriteDataStream& w) const override {
+    return w.WriteInt("version", version) && w.WriteString("progName", name.c_str()) && w.WriteObject("GUI", gui);
+  }
+  bool DeSerialize(const IReadDataStream& r) override {
+    name = ReadString(r, "progName");
+    return r.ReadInt("version", version) && r.ReadObject("GUI", gui);
+  }
+};
+
+const char kDecl[] = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>";
+
+TEST(XmlDataObject, GoldenCompactFormPerWriteMode) {
+  const std::string expected[] = {
+      "<Preset version=\"3\" progName=\"Default\"><GUI version=\"2\" /></Preset>",
+      "<Preset><version>3</version><progName>Default</progName><GUI><version>2</version></GUI></Preset>",
+      "<Preset><INTEGER name=\"version\">3</INTEGER><STRING name=\"progName\">Default</STRING>"
+      "<OBJECT name=\"GUI\"><INTEGER name=\"version\">2</INTEGER></OBJECT></Preset>",
+  };
+  for (int mode = 0; mode < 3; ++mode) {
+    CXmlDataObject doc("Preset", mode);
+    PresetLike p;
+    ASSERT_TRUE(p.Serialize(doc));
+    EXPECT_EQ(Print(doc), kDecl + expected[mode]) << "mode " << mode;
+
+    CXmlDataObject back("Preset", mode);
+    const std::string text = Print(doc);
+    ASSERT_TRUE(back.LoadFromBuffer(text.c_str(), text.size()));
+    PresetLike q;
+    q.version = 0;
+    q.name.clear();
+    q.gui.version = 0;
+    ASSERT_TRUE(q.DeSerialize(back));
+    EXPECT_EQ(q.version, 3);
+    EXPECT_EQ(q.name, "Default");
+    EXPECT_EQ(q.gui.version, 2);
+  }
+}
+
+TEST(XmlDataObject, EmptyDocument) {
+  CXmlDataObject doc("Preset", 0);
+  EXPECT_EQ(Print(doc), std::string(kDecl) + "<Preset />");
+}
+
+TEST(XmlNumbers, WrittenTexts) {
+  using namespace Orvel::Serialization;
+  XmlNumberText t;
+  struct FloatCase {
+    float value;
+    const char* text;
+  };
+  for (const FloatCase& c : {FloatCase{0.1f, "0.10000000149"}, FloatCase{0.5f, "0.5"},
+                             FloatCase{1e-7f, "1.0000000117e-07"}, FloatCase{-2.0f, "-2"}}) {
+    ASSERT_TRUE(FormatFloat(c.value, t));
+    EXPECT_STREQ(t.chars, c.text);
+  }
+  ASSERT_TRUE(FormatDouble(0.1, t));
+  EXPECT_STREQ(t.chars, "0.10000000000000000555");
+  ASSERT_TRUE(FormatDouble(1.0, t));
+  EXPECT_STREQ(t.chars, "1");
+  ASSERT_TRUE(FormatInt(-12, t));
+  EXPECT_STREQ(t.chars, "-12");
+}
+
+TEST(XmlNumbers, ParsedTexts) {
+  using Orvel::Serialization::ParseNumber;
+  struct IntCase {
+    const char* text;
+    int expected;
+  };
+  for (const IntCase& c : {IntCase{"12abc", 12}, IntCase{"  7", 7}, IntCase{"+5", 5}, IntCase{"-3", -3},
+                           IntCase{"abc", 99}, IntCase{"", 99}, IntCase{"99999999999", 99}}) {
+    int v = 99;
+    ParseNumber(c.text, v);
+    EXPECT_EQ(v, c.expected) << c.text;
+  }
+  bool b = true;
+  EXPECT_FALSE(ParseNumber("true", b));
+  EXPECT_TRUE(b);
+  EXPECT_FALSE(ParseNumber("2", b));
+  EXPECT_TRUE(ParseNumber("0", b));
+  EXPECT_FALSE(b);
+  float f = 0;
+  EXPECT_TRUE(ParseNumber("0.10000000149", f));
+  EXPECT_EQ(f, 0.1f);
+}
+
+TEST(XmlDataObject, EveryKindRoundTripsInEveryMode) {
+  const unsigned char bytes[] = {0, 1, 2, 250, 255};
+  for (int mode = 0; mode < 3; ++mode) {
+    CXmlDataObject doc("Root", mode);
+    ASSERT_TRUE(doc.WriteBool("b", true));
+    ASSERT_TRUE(doc.WriteInt("i", std::numeric_limits<int>::min()));
+    ASSERT_TRUE(doc.WriteFloat("f", 0.1f));
+    ASSERT_TRUE(doc.WriteDouble("d", 1.0 / 3.0));
+    ASSERT_TRUE(doc.WriteDouble("inf", -std::numeric_limits<double>::infinity()));
+    ASSERT_TRUE(doc.WriteDouble("nan", std::numeric_limits<double>::quiet_NaN()));
+    ASSERT_TRUE(doc.WriteString("s", "a <b> & \"c\" 'd' \xC2\xB5"));
+    ASSERT_TRUE(doc.WriteData("data", bytes, sizeof bytes));
+    const std::string text = Print(doc);
+
+    CXmlDataObject back("Root", mode);
+    ASSERT_TRUE(back.LoadFromBuffer(text.c_str(), text.size())) << text;
+    bool b = false;
+    int i = 0;
+    float f = 0;
+    double d = 0, inf = 0, nan = 0;
+    EXPECT_TRUE(back.ReadBool("b", b) && b);
+    EXPECT_TRUE(back.ReadInt("i", i));
+    EXPECT_EQ(i, std::numeric_limits<int>::min());
+    EXPECT_TRUE(back.ReadFloat("f", f));
+    EXPECT_EQ(f, 0.1f);
+    EXPECT_TRUE(back.ReadDouble("d", d));
+    EXPECT_EQ(d, 1.0 / 3.0);
+    EXPECT_TRUE(back.ReadDouble("inf", inf));
+    EXPECT_EQ(inf, -std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(back.ReadDouble("nan", nan));
+    EXPECT_TRUE(std::isnan(nan));
+    EXPECT_EQ(ReadString(back, "s"), "a <b> & \"c\" 'd' \xC2\xB5");
+    unsigned char* data = nullptr;
+    int size = 0;
+    ASSERT_TRUE(back.ReadData("data", data, size));
+    ASSERT_EQ(size, 5);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data), 5), std::string(reinterpret_cast<const char*>(bytes), 5));
+    delete[] data;
+    EXPECT_FALSE(back.ReadInt("missing", i));
+  }
+}
+
+TEST(XmlDataObject, KeyRulesOfTheModes) {
+  CXmlDataObject m0("R", 0);
+  m0.WriteInt("x", 5);
+  m0.WriteInt("x", 5);
+  EXPECT_EQ(Print(m0), std::string(kDecl) + "<R x=\"5\" />");
+  m0.WriteString("x", "s");
+  EXPECT_EQ(Print(m0), std::string(kDecl) + "<R x=\"s\" />");
+  m0.WriteInt("a", 1);
+  Gui g;
+  m0.WriteObject("a", g);  // the object replaces the attribute of the same name
+  EXPECT_EQ(Print(m0), std::string(kDecl) + "<R x=\"s\"><a version=\"2\" /></R>");
+
+  CXmlDataObject m2("R", 2);
+  const std::string foreign = "<R><STRING name=\"x\">7</STRING></R>";
+  ASSERT_TRUE(m2.LoadFromBuffer(foreign.c_str(), foreign.size()));
+  int x = 0;
+  EXPECT_TRUE(m2.ReadInt("x", x));
+  EXPECT_EQ(x, 7);
+
+  CXmlDataObject m1("R", 1);
+  const std::string empty = "<R><name/></R>";
+  ASSERT_TRUE(m1.LoadFromBuffer(empty.c_str(), empty.size()));
+  EXPECT_EQ(ReadString(m1, "name"), "");
+
+  CXmlDataObject other("Preset", 0);
+  const std::string doc = "<Other a=\"1\"/>";
+  ASSERT_TRUE(other.LoadFromBuffer(doc.c_str(), doc.size()));
+  int a = 0;
+  EXPECT_TRUE(other.ReadInt("a", a));
+  EXPECT_EQ(a, 1);
+  int unchanged = 42;
+  const std::string letters = "<R v=\"abc\"/>";
+  ASSERT_TRUE(other.LoadFromBuffer(letters.c_str(), letters.size()));
+  EXPECT_TRUE(other.ReadInt("v", unchanged));
+  EXPECT_EQ(unchanged, 42);
+}
+
+TEST(XmlDataObject, NestedMemoryObjectRoundTrips) {
+  CMemDataObject inner;
+  inner.WriteInt("count", 3);
+  inner.WriteString("label", "band");
+  CMemDataObject outer;
+  outer.WriteObject("inner", inner);
+  outer.WriteDouble("gain", -6.5);
+
+  CXmlDataObject doc("Preset", 0);
+  ASSERT_TRUE(doc.WriteObject("state", outer));
+  const std::string text = Print(doc);
+  CXmlDataObject back("Preset", 0);
+  ASSERT_TRUE(back.LoadFromBuffer(text.c_str(), text.size()));
+  CMemDataObject restored;
+  ASSERT_TRUE(back.ReadObject("state", restored));
+  double gain = 0;
+  EXPECT_TRUE(restored.ReadDouble("gain", gain));
+  EXPECT_EQ(gain, -6.5);
+  CMemDataObject innerBack;
+  ASSERT_TRUE(restored.ReadObject("inner", innerBack));
+  int count = 0;
+  EXPECT_TRUE(innerBack.ReadInt("count", count));
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(ReadString(innerBack, "label"), "band");
+}
+
+TEST(XmlDataObject, FileFormIsIndentedAndReadsBack) {
+  const std::string path = ::testing::TempDir() + "xml_file_form.preset";
+  CXmlDataObject doc("Preset", 0);
+  PresetLike p;
+  p.Serialize(doc);
+  ASSERT_TRUE(doc.SaveToFile(path.c_str()));
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  EXPECT_NE(ss.str().find("\n    <GUI version=\"2\" />\n"), std::string::npos) << ss.str();
+  CXmlDataObject back("Preset", 0);
+  ASSERT_TRUE(back.LoadFromFile(path.c_str()));
+  EXPECT_EQ(Print(back), Print(doc));
+  std::remove(path.c_str());
+  EXPECT_FALSE(back.LoadFromFile(path.c_str()));
+}
+
+TEST(XmlDataObject, BadBuffersFailAndLeaveNoCurrentElement) {
+  const std::string deep = std::string(100000 * 3, 'x');
+  std::string nested;
+  for (int i = 0; i < 100000; ++i) nested += "<a>";
+  const std::string withNul = std::string("<R a=\"1\"/>\0<x/>", 15);
+  const std::string truncatedUtf8 = "<R a=\"\xC3\"/><\xF2";
+  const std::string cases[] = {"", "<R a=\"1\"", "not xml at all", "<R><a></R>", withNul, nested, deep, truncatedUtf8};
+  for (const std::string& c : cases) {
+    CXmlDataObject doc("R", 0);
+    EXPECT_FALSE(doc.LoadFromBuffer(c.data(), c.size())) << c.substr(0, 40);
+    int v = 0;
+    EXPECT_FALSE(doc.WriteInt("v", 1));
+    EXPECT_FALSE(doc.ReadInt("v", v));
+  }
+  CXmlDataObject doc("R", 0);
+  EXPECT_FALSE(doc.LoadFromBuffer(nullptr, 10));
+  // A state chunk carries its terminating NUL.
+  const std::string chunk = std::string("<R a=\"1\"/>") + '\0';
+  EXPECT_TRUE(doc.LoadFromBuffer(chunk.data(), chunk.size()));
+}
+
+}  // namespace
