@@ -33,10 +33,10 @@ void SetNsPerSample(benchmark::State& state, double samples) {
       benchmark::Counter(samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// ns per sample per channel, steady parameters, 512-sample blocks.
+// ns per sample per channel, steady parameters, in host blocks of the given length.
 void BM_Process(benchmark::State& state) {
   const double rate = static_cast<double>(state.range(0));
-  const int block = 512;
+  const int block = static_cast<int>(state.range(1));
   CTovraEQEngine eq;
   eq.Prepare(rate);
   eq.SetProperties(kShapedA.data());
@@ -48,7 +48,7 @@ void BM_Process(benchmark::State& state) {
   SetNsPerSample(state, static_cast<double>(state.iterations()) * block);
   state.counters["taps"] = eq.GetKernelLength();
 }
-BENCHMARK(BM_Process)->Arg(44100)->Arg(96000)->Arg(192000);
+BENCHMARK(BM_Process)->ArgNames({"rate", "block"})->ArgsProduct({{44100, 96000, 192000}, {32, 512}});
 
 // Automation on every 32-sample block: two kernel designs and a full ramp per block.
 void BM_ProcessAutomated(benchmark::State& state) {
