@@ -1,0 +1,69 @@
+#include "datamodel/objects/CEnumToText.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "datamodel/objects/ParamRounding.h"
+#include "datamodel/objects/ParseParamText.h"
+
+namespace Orvel::DataModel::Objects {
+namespace {
+
+char* CopyText(const std::string& text) {
+  char* copy = new char[text.size() + 1];
+  std::memcpy(copy, text.c_str(), text.size() + 1);
+  return copy;
+}
+
+}  // namespace
+
+std::string ValueToString(const IParamValueToText& converter, double value) {
+  char* text = nullptr;
+  converter.ToText(text, value);
+  std::string result = text ? text : "";
+  delete[] text;
+  return result;
+}
+
+CEnumToText::CEnumToText(const char* list, int first) : mFirst(first) {
+  if (list == nullptr || *list == '\0') return;
+  const char* start = list;
+  for (const char* p = list;; ++p) {
+    if (*p == ';' || *p == '\0') {
+      mNames.emplace_back(start, static_cast<std::size_t>(p - start));
+      if (*p == '\0') break;
+      start = p + 1;
+    }
+  }
+}
+
+const char* CEnumToText::GetName(int index) const {
+  if (index < 0 || index >= GetCount()) return nullptr;
+  return mNames[static_cast<std::size_t>(index)].c_str();
+}
+
+void CEnumToText::ToText(char*& text, double value) const {
+  // Worked out in double so that NaN, infinities and huge values land outside the list instead of
+  // overflowing an integer conversion.
+  const double index = std::trunc(value + 0.5) - static_cast<double>(mFirst);
+  if (index >= 0 && index < static_cast<double>(mNames.size())) {
+    text = CopyText(mNames[static_cast<std::size_t>(index)]);
+  } else {
+    text = CopyText(kOutOfBounds);
+  }
+}
+
+bool CEnumToText::FromText(const char* text, double& value) const {
+  if (text == nullptr) return false;
+  for (std::size_t i = 0; i < mNames.size(); ++i) {
+    if (mNames[i] == text) {
+      value = static_cast<double>(mFirst) + static_cast<double>(i);
+      return true;
+    }
+  }
+  return ParseParamText(text, value, kParamTypeInteger);
+}
+
+IParamValueToText* CEnumToText::Clone() const { return new CEnumToText(*this); }
+
+}  // namespace Orvel::DataModel::Objects

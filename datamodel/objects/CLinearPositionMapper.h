@@ -1,0 +1,28 @@
+#pragma once
+#include "datamodel/objects/IParamPositionMapper.h"
+
+namespace Orvel::DataModel::Objects {
+
+// Maps [min, max] linearly onto [0, 1], quantising values by the parameter type.
+class CLinearPositionMapper : public IParamPositionMapper {
+public:
+  CLinearPositionMapper(int type, double min, double max);
+
+  double ValueToPosition(double value) const override;
+  double PositionToValue(double position) const override;
+  IParamPositionMapper* Clone() const override;
+
+  void SetType(int type) { mType = type; }
+  void SetMin(double min);
+  void SetMax(double max);
+
+private:
+  void UpdateScale();
+
+  int mType;
+  double mMin;
+  double mMax;
+  double mScale = 1.0;
+};
+
+}  // namespace Orvel::DataModel::Objects

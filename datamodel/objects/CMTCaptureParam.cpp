@@ -1,0 +1,36 @@
+#include "datamodel/objects/CMTCaptureParam.h"
+
+namespace Orvel::DataModel::Objects {
+
+CMTCaptureParam::CMTCaptureParam() : mInfo(kParamTypeReal, "", "", "", nullptr, 0, 0, 0, nullptr) {}
+
+CMTCaptureParam::CMTCaptureParam(const CMTCaptureParam& other) : mInfo(other.mInfo), mValue(other.mValue.load()) {}
+
+CMTCaptureParam& CMTCaptureParam::operator=(const CMTCaptureParam& other) {
+  if (this != &other) {
+    mInfo.CopyFrom(other.mInfo);
+    mValue.store(other.mValue.load());
+  }
+  return *this;
+}
+
+void CMTCaptureParam::SetValue(double value) {
+  value = ClampParamValue(value, mInfo.GetMin(), mInfo.GetMax());
+  const double old = mValue.load();
+  if (!(value < old || value > old)) return;
+  mValue.store(value);
+  mValueChangedEvent.Notify();
+}
+
+void CMTCaptureParam::BeginCapture() {
+  // exchange keeps two threads from both opening the gesture.
+  if (mCaptured.exchange(true)) return;
+  mCaptureBegunEvent.Notify();
+}
+
+void CMTCaptureParam::EndCapture() {
+  if (!mCaptured.exchange(false)) return;
+  mCaptureEndedEvent.Notify();
+}
+
+}  // namespace Orvel::DataModel::Objects

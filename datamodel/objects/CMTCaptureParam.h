@@ -1,0 +1,43 @@
+#pragma once
+#include <atomic>
+
+#include "core/events/CMTEventProvider.h"
+#include "datamodel/objects/CCaptureParam.h"
+
+namespace Orvel::DataModel::Objects {
+
+// The thread-safe parameter shared between the audio thread and the other threads. Each event takes its own
+// recursive lock while listeners are added, removed or run (listeners run on the thread that fired). Value and
+// gesture flag are atomics; concurrent writers of one parameter still serialise their writes themselves. It does
+// not watch its description: a new range applies from the next SetValue.
+class CMTCaptureParam : public virtual ICaptureParam {
+public:
+  CMTCaptureParam();
+  // Copies describe and hold the same value; listeners and the gesture stay with the original.
+  CMTCaptureParam(const CMTCaptureParam& other);
+  CMTCaptureParam& operator=(const CMTCaptureParam& other);
+
+  Core::IEventProvider& GetValueChangedEvent() const override { return mValueChangedEvent; }
+  double GetValue() const override { return mValue.load(); }
+  const IConstObjectDescription& GetObjectInfo() const override { return mInfo; }
+  const IConstParamInfo& GetInfo() const override { return mInfo; }
+  // The description, writable by the owner before the parameter is shared.
+  CParamInfo& GetInfo() { return mInfo; }
+  // Clamps, stores and notifies value-changed when the value changed.
+  void SetValue(double value) override;
+  void BeginCapture() override;
+  void EndCapture() override;
+  Core::IEventProvider& GetCaptureBegunEvent() const override { return mCaptureBegunEvent; }
+  Core::IEventProvider& GetCaptureEndedEvent() const override { return mCaptureEndedEvent; }
+  bool IsCaptured() const override { return mCaptured.load(); }
+
+private:
+  CParamInfo mInfo;
+  std::atomic<double> mValue{0.0};
+  std::atomic<bool> mCaptured{false};
+  mutable System::CMTEventProvider mValueChangedEvent;
+  mutable System::CMTEventProvider mCaptureBegunEvent;
+  mutable System::CMTEventProvider mCaptureEndedEvent;
+};
+
+}  // namespace Orvel::DataModel::Objects

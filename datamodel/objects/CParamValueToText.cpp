@@ -1,0 +1,165 @@
+#include "datamodel/objects/CParamValueToText.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "datamodel/objects/NumberFormat.h"
+#include "datamodel/objects/ParamRounding.h"
+#include "datamodel/objects/ParseParamText.h"
+
+namespace Orvel::DataModel::Objects {
+namespace {
+
+const char* PrefixFor(int group) {
+  switch (group) {
+    case 1: return "k";
+    case 2: return "M";
+    case 3: return "G";
+    case 4: return "T";
+    case -1: return "m";
+    case -2: return "\xC2\xB5";  // micro sign, UTF-8
+    case -3: return "n";
+    default: return nullptr;
+  }
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Drops the zeros that end the fractional digits, then a separator left alone at the end. Only a text that
+// ends in fractional digits is touched, so an exponent such as "e+00" keeps its zeros.
+void DropTrailingZeros(std::string& text) {
+  const std::size_t separator = text.find_last_of(".,");
+  if (separator == std::string::npos) return;
+  for (std::size_t i = separator + 1; i < text.size(); ++i) {
+    if (!IsDigit(text[i])) return;
+  }
+  std::size_t end = text.size();
+  while (end > separator + 1 && text[end - 1] == '0') --end;
+  if (end == separator + 1) end = separator;
+  text.resize(end);
+}
+
+char* CopyText(const std::string& text) {
+  char* copy = new char[text.size() + 1];
+  std::memcpy(copy, text.c_str(), text.size() + 1);
+  return copy;
+}
+
+}  // namespace
+
+CParamValueToText::CParamValueToText(const char* format, bool siPrefix, const char* textTemplate)
+    : mTemplate(textTemplate ? textTemplate : ""), mFormat(format ? format : ""), mSIPrefix(siPrefix) {}
+
+CParamValueToText::CParamValueToText(const CParamValueToText& other)
+    : IParamValueToText(other),
+      mTemplate(other.mTemplate),
+      mFormat(other.mFormat),
+      mSIPrefix(other.mSIPrefix),
+      mSignificantDigits(other.mSignificantDigits),
+      mDropTrailingZeros(other.mDropTrailingZeros),
+      mSpaceBeforePrefix(other.mSpaceBeforePrefix) {}
+
+IParamValueToText* CParamValueToText::Clone() const { return new CParamValueToText(*this); }
+
+std::string CParamValueToText::FormatValue(double value) const {
+  if (mSignificantDigits > 0 && value != 0) value = RoundToSignificantDigits(mSignificantDigits, value);
+  const char* prefix = nullptr;
+  if (mSIPrefix && value > 0 && std::isfinite(value)) {
+    const int exponent = static_cast<int>(std::log10(value));
+    const int group = exponent / 3;
+    prefix = PrefixFor(group);
+    if (prefix != nullptr) value *= static_cast<double>(std::pow(10.0f, static_cast<float>(-3 * group)));
+  }
+  std::string text = FormatNumber(mFormat.c_str(), value);
+  if (mDropTrailingZeros) DropTrailingZeros(text);
+  if (mSpaceBeforePrefix) text += ' ';
+  if (prefix != nullptr) text += prefix;
+  return text;
+}
+
+std::string CParamValueToText::ExpandTemplate(
+    std::string_view tmpl, const std::function<bool(std::string_view token, std::string& out)>& replace) {
+  std::string result;
+  std::size_t p = 0;
+  std::size_t i = tmpl.find('{');
+  while (i != std::string_view::npos) {
+    if (p < i) result.append(tmpl.substr(p, i - p));
+    if (i + 1 < tmpl.size() && tmpl[i + 1] == '{') {
+      result += '{';
+      p = i + 2;
+      ++i;
+    } else {
+      const std::size_t j = tmpl.find('}', i);
+      if (j != std::string_view::npos) {
+        const std::string_view token = tmpl.substr(i, j - i + 1);
+        std::string replacement;
+        if (replace(token, replacement)) {
+          result += replacement;
+        } else {
+          result.append(token);
+        }
+        p = j + 1;
+      } else {
+        // No closing brace: the brace stays literal text, copied once with what follows it.
+        p = i;
+      }
+    }
+    // The search resumes just after the brace handled, not after its token.
+    i = tmpl.find('{', i + 1);
+  }
+  if (p < tmpl.size()) result.append(tmpl.substr(p));
+  return result;
+}
+
+void CParamValueToText::ToText(char*& text, double value) const {
+  const std::string result = ExpandTemplate(mTemplate, [&](std::string_view token, std::string& out) {
+    if (token != "{value}") return false;
+    out = FormatValue(value);
+    return true;
+  });
+  text = CopyText(result);
+}
+
+bool CParamValueToText::FromText(const char* text, double& value) const {
+  return ParseParamText(text, value, kParamTypeReal);
+}
+
+void CParamValueToText::SetTemplate(const char* textTemplate) {
+  const char* newTemplate = textTemplate ? textTemplate : "";
+  if (mTemplate == newTemplate) return;
+  mTemplate = newTemplate;
+  NotifyChanged();
+}
+
+void CParamValueToText::SetFormat(const char* format) {
+  const char* newFormat = format ? format : "";
+  if (mFormat == newFormat) return;
+  mFormat = newFormat;
+  NotifyChanged();
+}
+
+void CParamValueToText::SetSIPrefix(bool on) {
+  if (mSIPrefix == on) return;
+  mSIPrefix = on;
+  NotifyChanged();
+}
+
+void CParamValueToText::SetSignificantDigits(int digits) {
+  if (mSignificantDigits == digits) return;
+  mSignificantDigits = digits;
+  NotifyChanged();
+}
+
+void CParamValueToText::SetDropTrailingZeros(bool on) {
+  if (mDropTrailingZeros == on) return;
+  mDropTrailingZeros = on;
+  NotifyChanged();
+}
+
+void CParamValueToText::SetSpaceBeforePrefix(bool on) {
+  if (mSpaceBeforePrefix == on) return;
+  mSpaceBeforePrefix = on;
+  NotifyChanged();
+}
+
+}  // namespace Orvel::DataModel::Objects

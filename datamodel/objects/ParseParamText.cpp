@@ -1,0 +1,70 @@
+#include "datamodel/objects/ParseParamText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "datamodel/objects/ParamRounding.h"
+
+namespace Orvel::DataModel::Objects {
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads a leading integer of any length. The digits accumulate modulo 2^32, which gives exactly the low 32 bits
+// of the number without ever overflowing.
+bool ReadLeadingInteger(const char* text, double& value) {
+  const char* p = text;
+  while (IsSpace(*p)) ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = (*p++ == '-');
+  if (!IsDigit(*p)) return false;
+  std::uint32_t bits = 0;
+  for (; IsDigit(*p); ++p) bits = bits * 10u + static_cast<std::uint32_t>(*p - '0');
+  if (negative) bits = 0u - bits;
+  value = static_cast<double>(static_cast<std::int32_t>(bits));
+  return true;
+}
+
+bool ReadLeadingDouble(const char* text, double& value) {
+  const char* p = text;
+  while (IsSpace(*p)) ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = (*p++ == '-');
+  // Only decimal digits start a number here: words such as "inf" or "nan" are not values of a parameter.
+  if (!IsDigit(*p) && !(*p == '.' && IsDigit(p[1]))) return false;
+  double parsed = 0;
+  const char* end = p + std::strlen(p);
+  const auto result = std::from_chars(p, end, parsed, std::chars_format::general);
+  if (result.ec != std::errc() || !std::isfinite(parsed)) return false;
+  value = negative ? -parsed : parsed;
+  return true;
+}
+
+}  // namespace
+
+bool ParseParamText(const char* text, double& value, int type) {
+  if (text == nullptr) return false;
+  switch (type) {
+    case kParamTypeBoolean:
+    case kParamTypeTrigger:
+      if (ReadLeadingInteger(text, value)) return true;
+      if (std::strcmp(text, "true") == 0 || std::strcmp(text, "yes") == 0) {
+        value = 1;
+        return true;
+      }
+      if (std::strcmp(text, "false") == 0 || std::strcmp(text, "no") == 0) {
+        value = 0;
+        return true;
+      }
+      return false;
+    case kParamTypeInteger:
+      return ReadLeadingInteger(text, value);
+    default:
+      return ReadLeadingDouble(text, value);
+  }
+}
+
+}  // namespace Orvel::DataModel::Objects
