@@ -1,6 +1,6 @@
 #pragma once
 // Capture objects: an observable value with its edit gesture and, for data-model objects, its description.
-#include "datamodel/info/IConstObjectDescription.h"
+#include "core/runtime/IConstObjectInfo.h"
 #include "datamodel/capture/ICapture.h"
 #include "datamodel/capture/TIValue.h"
 
@@ -17,7 +17,7 @@ template <class T, class Info>
 class TIConstCaptureObject : public virtual TIConstCaptureValue<T> {
 public:
   // The description seen as a plain object description (name, comment, change event).
-  virtual const IConstObjectDescription& GetObjectInfo() const = 0;
+  virtual const IConstObjectInfo& GetObjectInfo() const = 0;
   // The same description with its typed operations; it lives as long as the object.
   virtual const Info& GetInfo() const = 0;
 };

@@ -29,7 +29,7 @@ public:
 
   Core::IEventProvider& GetValueChangedEvent() const override { return mValueChangedEvent; }
   double GetValue() const override { return mValue; }
-  const IConstObjectDescription& GetObjectInfo() const override { return mInfo; }
+  const IConstObjectInfo& GetObjectInfo() const override { return mInfo; }
   const IConstParamInfo& GetInfo() const override { return mInfo; }
   // The description, writable by the parameter's owner; a change of range re-clamps the value.
   CParamInfo& GetInfo() { return mInfo; }

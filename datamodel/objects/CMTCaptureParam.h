@@ -19,7 +19,7 @@ public:
 
   Core::IEventProvider& GetValueChangedEvent() const override { return mValueChangedEvent; }
   double GetValue() const override { return mValue.load(); }
-  const IConstObjectDescription& GetObjectInfo() const override { return mInfo; }
+  const IConstObjectInfo& GetObjectInfo() const override { return mInfo; }
   const IConstParamInfo& GetInfo() const override { return mInfo; }
   // The description, writable by the owner before the parameter is shared.
   CParamInfo& GetInfo() { return mInfo; }

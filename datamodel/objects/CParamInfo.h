@@ -23,7 +23,7 @@ public:
   CParamInfo& operator=(const IConstParamInfo& other);
   ~CParamInfo() override;
 
-  // IConstObjectDescription
+  // IConstObjectInfo
   const char* GetName() const override;
   const char* GetDescription() const override;
   Core::IEventProvider& GetChangedEvent() const override;
@@ -37,7 +37,7 @@ public:
   double GetDefault() const override { return mDefault; }
   double GetMax() const override { return mMax; }
 
-  // IObjectDescription / IParamInfo
+  // IObjectInfo / IParamInfo
   void SetName(const char* name) override;
   void SetDescription(const char* comment) override;
   void SetType(int type) override;

@@ -1,5 +1,5 @@
 #pragma once
-#include "datamodel/info/IConstObjectDescription.h"
+#include "core/runtime/IConstObjectInfo.h"
 #include "datamodel/objects/IParamPositionMapper.h"
 #include "datamodel/objects/IParamValueToText.h"
 
@@ -7,7 +7,7 @@ namespace Orvel::DataModel::Objects {
 
 // Read-only description of a parameter: type (see EParamType), name, unit, comment (GetDescription), range,
 // default, text conversion and position mapping.
-class IConstParamInfo : public virtual IConstObjectDescription {
+class IConstParamInfo : public virtual IConstObjectInfo {
 public:
   virtual int GetType() const = 0;
   virtual const char* GetUnit() const = 0;
@@ -20,7 +20,7 @@ public:
 
 // Writable description of a parameter. Type, range and default setters notify only on a change (NaN is
 // ignored); text and converter setters always notify.
-class IParamInfo : public virtual IConstParamInfo, public virtual IObjectDescription {
+class IParamInfo : public virtual IConstParamInfo, public virtual IObjectInfo {
 public:
   virtual void SetType(int type) = 0;
   virtual void SetUnit(const char* unit) = 0;
