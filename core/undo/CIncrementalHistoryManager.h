@@ -1,0 +1,51 @@
+#pragma once
+// Undo history of an object's whole state. Consecutive snapshots share unchanged values; an unchanged
+// state is not stored. In incremental mode undo and redo hand the object only the values that differ.
+#include <list>
+#include <memory>
+
+#include "core/events/CEventProvider.h"
+#include "core/serialization/ISerializable.h"
+#include "core/undo/CIncrementalMemDataObject.h"
+#include "core/undo/IHistoryManager.h"
+
+namespace Orvel::Serialization {
+
+class CIncrementalHistoryManager : public IHistoryManager {
+ public:
+  explicit CIncrementalHistoryManager(ISerializable* target);
+  ~CIncrementalHistoryManager() override;
+
+  void SetMaxDepth(int depth) { mMaxDepth = depth; }
+  void SetIncremental(bool incremental) { mIncremental = incremental; }
+
+  bool CanRedo() const override;
+  bool CanUndo() const override;
+  void Redo() override;
+  void Undo() override;
+  void Store() override;
+  void UpdateCurrent() override;
+  void Clear() override;
+  Orvel::Core::IEventProvider& GetCanRedoChangedEvent() override { return mCanRedoChanged; }
+  Orvel::Core::IEventProvider& GetCanUndoChangedEvent() override { return mCanUndoChanged; }
+  Orvel::Core::IEventProvider& GetHistoryChangedEvent() override { return mHistoryChanged; }
+
+  int GetCount() const { return mCount; }
+  // The snapshot matching the target's present state, or null.
+  const CIncrementalMemDataObject* GetCurrent() const;
+
+ private:
+  using Snapshots = std::list<std::unique_ptr<CIncrementalMemDataObject>>;
+
+  Snapshots mSnapshots;
+  Snapshots::iterator mCursor;
+  ISerializable* mTarget;
+  Orvel::Core::CEventProvider mCanUndoChanged;
+  Orvel::Core::CEventProvider mCanRedoChanged;
+  Orvel::Core::CEventProvider mHistoryChanged;
+  int mCount = 0;
+  int mMaxDepth = -1;
+  bool mIncremental = false;
+};
+
+}  // namespace Orvel::Serialization

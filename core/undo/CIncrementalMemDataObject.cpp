@@ -1,0 +1,183 @@
+#include "core/undo/CIncrementalMemDataObject.h"
+
+#include <memory>
+
+namespace Orvel::Serialization {
+
+CIncrementalMemDataObject::CIncrementalMemDataObject(CIncrementalMemDataObject* previous, bool partial)
+    : mPrevious(previous), mUnchanged(previous != nullptr), mPartial(partial) {}
+
+CIncrementalMemDataObject::~CIncrementalMemDataObject() {
+  Clear();
+}
+
+CSharedValue* CIncrementalMemDataObject::Find(const char* key) const {
+  if (!key) return nullptr;
+  auto* entry = mTable.Find(key);
+  return entry ? entry->value : nullptr;
+}
+
+const CSharedValue* CIncrementalMemDataObject::GetShared(const char* key) const {
+  return Find(key);
+}
+
+void CIncrementalMemDataObject::Refer(const char* key, CSharedValue* value) {
+  mTable.Insert(key, value);
+}
+
+void CIncrementalMemDataObject::SetPrevious(CIncrementalMemDataObject* previous) {
+  mPrevious = previous;
+  mUnchanged = false;
+}
+
+void CIncrementalMemDataObject::DetachFromPrevious() {
+  mPrevious = nullptr;
+  for (auto* e = mTable.First(); e; e = mTable.Next(e))
+    if (CIncrementalMemDataObject* nested = e->value->buffer.GetNested()) nested->DetachFromPrevious();
+}
+
+bool CIncrementalMemDataObject::HasValue(const char* key) const {
+  return Find(key) != nullptr;
+}
+
+bool CIncrementalMemDataObject::RemoveValue(const char* key) {
+  CSharedValue* removed = nullptr;
+  if (key && mTable.Remove(key, &removed)) removed->Release();
+  return true;
+}
+
+void CIncrementalMemDataObject::Clear() {
+  mTable.Clear([](CSharedValue*& value) { value->Release(); });
+  mUnchanged = false;
+}
+
+bool CIncrementalMemDataObject::ReadBool(const char* key, bool& v) const {
+  const CSharedValue* e = Find(key);
+  return e && e->buffer.GetBool(v);
+}
+bool CIncrementalMemDataObject::ReadInt(const char* key, int& v) const {
+  const CSharedValue* e = Find(key);
+  return e && e->buffer.GetInt(v);
+}
+bool CIncrementalMemDataObject::ReadFloat(const char* key, float& v) const {
+  const CSharedValue* e = Find(key);
+  return e && e->buffer.GetFloat(v);
+}
+bool CIncrementalMemDataObject::ReadDouble(const char* key, double& v) const {
+  const CSharedValue* e = Find(key);
+  return e && e->buffer.GetDouble(v);
+}
+bool CIncrementalMemDataObject::ReadString(const char* key, char*& text) const {
+  const CSharedValue* e = Find(key);
+  return e && e->buffer.GetString(text);
+}
+bool CIncrementalMemDataObject::ReadData(const char* key, unsigned char*& bytes, int& size) const {
+  const CSharedValue* e = Find(key);
+  return e && e->buffer.GetData(bytes, size);
+}
+bool CIncrementalMemDataObject::ReadObject(const char* key, IDeSerialize& target) const {
+  const CSharedValue* e = Find(key);
+  return e && e->buffer.GetObject(target);
+}
+
+template <class T, class Set>
+bool CIncrementalMemDataObject::WriteValue(const char* key, const T& value, Set set) {
+  if (!key) return false;
+  RemoveValue(key);
+  if (CSharedValue* before = mPrevious ? mPrevious->Find(key) : nullptr; before && before->buffer.IsEqual(value)) {
+    before->AddRef();
+    Refer(key, before);
+    return true;
+  }
+  mUnchanged = false;
+  auto* fresh = new CSharedValue;
+  set(fresh->buffer, value);
+  Refer(key, fresh);
+  return true;
+}
+
+bool CIncrementalMemDataObject::WriteBool(const char* key, const bool& value) {
+  return WriteValue(key, value, [](CIncrementalDataBuffer& b, const bool& v) { b.SetBool(v); });
+}
+bool CIncrementalMemDataObject::WriteInt(const char* key, const int& value) {
+  return WriteValue(key, value, [](CIncrementalDataBuffer& b, const int& v) { b.SetInt(v); });
+}
+bool CIncrementalMemDataObject::WriteFloat(const char* key, const float& value) {
+  return WriteValue(key, value, [](CIncrementalDataBuffer& b, const float& v) { b.SetFloat(v); });
+}
+bool CIncrementalMemDataObject::WriteDouble(const char* key, const double& value) {
+  return WriteValue(key, value, [](CIncrementalDataBuffer& b, const double& v) { b.SetDouble(v); });
+}
+bool CIncrementalMemDataObject::WriteString(const char* key, const char* text) {
+  return WriteValue(key, text, [](CIncrementalDataBuffer& b, const char* v) { b.SetString(v); });
+}
+
+bool CIncrementalMemDataObject::WriteData(const char* key, const unsigned char* bytes, int size) {
+  if (!key) return false;
+  RemoveValue(key);
+  if (CSharedValue* before = mPrevious ? mPrevious->Find(key) : nullptr;
+      before && before->buffer.IsEqual(bytes, size)) {
+    before->AddRef();
+    Refer(key, before);
+    return true;
+  }
+  mUnchanged = false;
+  auto* fresh = new CSharedValue;
+  fresh->buffer.SetData(bytes, size);
+  Refer(key, fresh);
+  return true;
+}
+
+bool CIncrementalMemDataObject::WriteObject(const char* key, const ISerialize& source) {
+  if (!key) return false;
+  RemoveValue(key);
+  CSharedValue* before = mPrevious ? mPrevious->Find(key) : nullptr;
+  auto* fresh = new CSharedValue;
+  bool unchanged = false;
+  const bool written = fresh->buffer.SetObject(source, before ? &before->buffer : nullptr, unchanged);
+  mUnchanged = mUnchanged && unchanged;
+  if (!written) {
+    fresh->Release();
+    return false;
+  }
+  if (unchanged && before) {
+    fresh->Release();
+    before->AddRef();
+    Refer(key, before);
+  } else {
+    Refer(key, fresh);
+  }
+  return true;
+}
+
+bool CIncrementalMemDataObject::BuildDifference(const CIncrementalMemDataObject& from,
+                                                const CIncrementalMemDataObject& to,
+                                                CIncrementalMemDataObject& difference) {
+  if (from.mPrevious != &to && to.mPrevious != &from) return false;
+  bool complete = true;
+  for (auto* e = to.mTable.First(); e; e = to.mTable.Next(e)) {
+    CSharedValue* mine = e->value;
+    CSharedValue* theirs = from.Find(e->key);
+    if (theirs == mine) {
+      complete = false;  // shared, so unchanged: left out
+      continue;
+    }
+    CIncrementalMemDataObject* nestedFrom = theirs ? theirs->buffer.GetNested() : nullptr;
+    CIncrementalMemDataObject* nestedTo = mine->buffer.GetNested();
+    if (!nestedFrom || !nestedTo) {
+      mine->AddRef();
+      difference.Refer(e->key, mine);
+      continue;
+    }
+    auto nested = std::make_unique<CIncrementalMemDataObject>(nullptr, false);
+    BuildDifference(*nestedFrom, *nestedTo, *nested);
+    complete = complete && !nested->IsPartial();
+    auto* value = new CSharedValue;
+    value->buffer.AdoptObject(std::move(nested));
+    difference.Refer(e->key, value);
+  }
+  difference.mPartial = !complete;
+  return true;
+}
+
+}  // namespace Orvel::Serialization

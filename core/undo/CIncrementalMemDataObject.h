@@ -1,0 +1,64 @@
+#pragma once
+// An undo snapshot: a memory data object that shares with its previous snapshot every value written
+// equal to it, and knows whether anything changed.
+#include "core/serialization/IDataStream.h"
+#include "core/serialization/TTextHashTable.h"
+#include "core/undo/CIncrementalDataBuffer.h"
+
+namespace Orvel::Serialization {
+
+class CIncrementalMemDataObject : public virtual IReadWriteDataStream {
+ public:
+  CIncrementalMemDataObject(CIncrementalMemDataObject* previous, bool partial);
+  ~CIncrementalMemDataObject() override;
+  CIncrementalMemDataObject(const CIncrementalMemDataObject&) = delete;
+  CIncrementalMemDataObject& operator=(const CIncrementalMemDataObject&) = delete;
+
+  bool IsPartial() const override { return mPartial; }
+  bool ReadBool(const char* key, bool& value) const override;
+  bool ReadInt(const char* key, int& value) const override;
+  bool ReadFloat(const char* key, float& value) const override;
+  bool ReadDouble(const char* key, double& value) const override;
+  bool ReadString(const char* key, char*& text) const override;
+  bool ReadData(const char* key, unsigned char*& bytes, int& size) const override;
+  bool ReadObject(const char* key, IDeSerialize& target) const override;
+  virtual bool HasValue(const char* key) const;
+
+  bool WriteBool(const char* key, const bool& value) override;
+  bool WriteInt(const char* key, const int& value) override;
+  bool WriteFloat(const char* key, const float& value) override;
+  bool WriteDouble(const char* key, const double& value) override;
+  bool WriteString(const char* key, const char* text) override;
+  bool WriteData(const char* key, const unsigned char* bytes, int size) override;
+  bool WriteObject(const char* key, const ISerialize& source) override;
+  virtual void Clear();
+  virtual bool RemoveValue(const char* key);
+
+  CIncrementalMemDataObject* GetPrevious() const { return mPrevious; }
+  void SetPrevious(CIncrementalMemDataObject* previous);
+  // Forgets the previous snapshot here and in every nested snapshot (when that one is destroyed).
+  void DetachFromPrevious();
+  bool IsUnchanged() const { return mUnchanged; }
+  void ResetUnchanged() { mUnchanged = mPrevious != nullptr; }
+  int GetCount() const { return mTable.GetCount(); }
+  // The shared value under key, or null.
+  const CSharedValue* GetShared(const char* key) const;
+
+  // Fills difference (new, empty) with to's values that differ from from's; false when the two are
+  // not neighbours. The difference is partial when it leaves values out.
+  static bool BuildDifference(const CIncrementalMemDataObject& from, const CIncrementalMemDataObject& to,
+                              CIncrementalMemDataObject& difference);
+
+ private:
+  CSharedValue* Find(const char* key) const;
+  void Refer(const char* key, CSharedValue* value);
+  template <class T, class Set>
+  bool WriteValue(const char* key, const T& value, Set set);
+
+  CIncrementalMemDataObject* mPrevious;
+  TTextHashTable<CSharedValue*> mTable;
+  bool mUnchanged;
+  bool mPartial;
+};
+
+}  // namespace Orvel::Serialization

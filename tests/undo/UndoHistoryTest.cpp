@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "core/undo/CIncrementalHistoryManager.h"
+
+using namespace Orvel::Serialization;
+
+namespace {
+
+struct Counter : Orvel::Core::ICommand {
+  int count = 0;
+  void Execute() override { ++count; }
+};
+
+struct Band : ISerializable {
+  int x = 0, y = 0;
+  bool Serialize(IWriteDataStream& w) const override { return w.WriteInt("x", x) && w.WriteInt("y", y); }
+  bool DeSerialize(const IReadDataStream& r) override {
+    const bool gotX = r.ReadInt("x", x), gotY = r.ReadInt("y", y);
+    return r.IsPartial() || (gotX && gotY);
+  }
+};
+
+// A target whose reader records which keys a stream offered.
+struct State : ISerializable {
+  int a = 1, b = 2;
+  Band band;
+  mutable std::set<std::string> offered;
+  bool lastPartial = false;
+  bool Serialize(IWriteDataStream& w) const override {
+    return w.WriteInt("a", a) && w.WriteInt("b", b) && w.WriteObject("band", band);
+  }
+  bool DeSerialize(const IReadDataStream& r) override {
+    offered.clear();
+    lastPartial = r.IsPartial();
+    if (r.ReadInt("a", a)) offered.insert("a");
+    if (r.ReadInt("b", b)) offered.insert("b");
+    if (r.ReadObject("band", band)) offered.insert("band");
+    return true;
+  }
+};
+
+class UndoHistory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    history.SetMaxDepth(128);
+    history.SetIncremental(true);
+    history.GetCanUndoChangedEvent().AddListener(&canUndo);
+    history.GetCanRedoChangedEvent().AddListener(&canRedo);
+    history.GetHistoryChangedEvent().AddListener(&changed);
+  }
+  State state;
+  CIncrementalHistoryManager history{&state};
+  Counter canUndo, canRedo, changed;
+};
+
+TEST_F(UndoHistory, UnchangedStateIsNotStored) {
+  history.Store();
+  history.Store();
+  EXPECT_EQ(history.GetCount(), 1);
+  EXPECT_EQ(changed.count, 1);
+  EXPECT_FALSE(history.CanUndo());
+}
+
+TEST_F(UndoHistory, WorkedCaseSharesAndAppliesOnlyTheDifference) {
+  history.Store();
+  const CIncrementalMemDataObject* s1 = history.GetCurrent();
+  state.b = 3;
+  history.Store();
+  const CIncrementalMemDataObject* s2 = history.GetCurrent();
+  EXPECT_EQ(s2->GetShared("a"), s1->GetShared("a"));
+  EXPECT_EQ(s2->GetShared("a")->GetRefCount(), 2);
+  EXPECT_NE(s2->GetShared("b"), s1->GetShared("b"));
+  EXPECT_EQ(s2->GetShared("band"), s1->GetShared("band"));  // unchanged nested object shared whole
+  EXPECT_EQ(canUndo.count, 1);
+
+  state.a = 100;  // a reader that is only offered b keeps a
+  history.Undo();
+  EXPECT_EQ(state.offered, std::set<std::string>{"b"});
+  EXPECT_TRUE(state.lastPartial);
+  EXPECT_EQ(state.b, 2);
+  EXPECT_EQ(state.a, 100);
+  EXPECT_TRUE(history.CanRedo());
+  EXPECT_EQ(canRedo.count, 1);
+  EXPECT_EQ(canUndo.count, 2);
+
+  history.Redo();
+  EXPECT_EQ(state.offered, std::set<std::string>{"b"});
+  EXPECT_EQ(state.b, 3);
+  EXPECT_FALSE(history.CanRedo());
+  EXPECT_EQ(canRedo.count, 2);
+}
+
+TEST_F(UndoHistory, NestedChangeSharesTheOtherNestedValues) {
+  history.Store();
+  const CIncrementalMemDataObject* s1 = history.GetCurrent();
+  state.band.x = 9;
+  history.Store();
+  const CIncrementalMemDataObject* s2 = history.GetCurrent();
+  const CSharedValue* band1 = s1->GetShared("band");
+  const CSharedValue* band2 = s2->GetShared("band");
+  ASSERT_NE(band1, band2);
+  EXPECT_EQ(band2->buffer.GetNested()->GetShared("y"), band1->buffer.GetNested()->GetShared("y"));
+  EXPECT_NE(band2->buffer.GetNested()->GetShared("x"), band1->buffer.GetNested()->GetShared("x"));
+
+  history.Undo();
+  EXPECT_EQ(state.offered, std::set<std::string>{"band"});
+  EXPECT_EQ(state.band.x, 0);
+}
+
+TEST_F(UndoHistory, DifferenceWithEveryKeyChangedIsComplete) {
+  history.Store();
+  state.a = 5;
+  state.b = 6;
+  state.band.x = 7;
+  state.band.y = 8;
+  history.Store();
+  history.Undo();
+  EXPECT_FALSE(state.lastPartial);
+  EXPECT_EQ(state.offered.size(), 3u);
+  EXPECT_EQ(state.a, 1);
+  EXPECT_EQ(state.band.y, 0);
+}
+
+TEST_F(UndoHistory, NewChangeAfterUndoDropsRedoButUnchangedKeepsIt) {
+  history.Store();
+  state.b = 3;
+  history.Store();
+  history.Undo();
+  const int redoNotes = canRedo.count;
+  history.Store();  // equal to the current step
+  EXPECT_TRUE(history.CanRedo());
+  EXPECT_EQ(canRedo.count, redoNotes);
+  state.a = 4;
+  history.Store();
+  EXPECT_FALSE(history.CanRedo());
+  EXPECT_EQ(canRedo.count, redoNotes + 1);
+  EXPECT_EQ(history.GetCount(), 2);
+}
+
+TEST_F(UndoHistory, DepthBoundDropsOldestAndCutsItsLink) {
+  history.SetMaxDepth(2);
+  history.Store();
+  state.a = 2;
+  history.Store();
+  state.a = 3;
+  history.Store();
+  EXPECT_EQ(history.GetCount(), 2);
+  history.Undo();
+  EXPECT_EQ(state.a, 2);
+  EXPECT_EQ(history.GetCurrent()->GetPrevious(), nullptr);
+  EXPECT_FALSE(history.CanUndo());
+}
+
+TEST_F(UndoHistory, DepthZeroKeepsNothing) {
+  history.SetMaxDepth(0);
+  history.Store();
+  EXPECT_EQ(history.GetCount(), 0);
+  EXPECT_EQ(history.GetCurrent(), nullptr);
+  EXPECT_FALSE(history.CanUndo());
+}
+
+TEST_F(UndoHistory, UndoOnFirstStepDoesNothing) {
+  history.Store();
+  state.a = 50;
+  history.Undo();
+  EXPECT_EQ(state.a, 50);
+  EXPECT_EQ(canUndo.count + canRedo.count, 0);
+}
+
+TEST_F(UndoHistory, FullModeReadsWholeSnapshot) {
+  history.SetIncremental(false);
+  history.Store();
+  state.b = 3;
+  history.Store();
+  history.Undo();
+  EXPECT_EQ(state.offered.size(), 3u);
+  EXPECT_FALSE(state.lastPartial);
+  EXPECT_EQ(state.b, 2);
+}
+
+TEST_F(UndoHistory, UpdateCurrentRewritesWithoutEvents) {
+  history.Store();
+  state.b = 3;
+  history.Store();
+  const int notes = changed.count + canUndo.count + canRedo.count;
+  state.b = 4;
+  history.UpdateCurrent();
+  EXPECT_EQ(changed.count + canUndo.count + canRedo.count, notes);
+  history.Undo();
+  EXPECT_EQ(state.b, 2);
+  history.Redo();
+  EXPECT_EQ(state.b, 4);
+}
+
+TEST_F(UndoHistory, ClearNotifiesWhatItTakesAway) {
+  history.Store();
+  state.a = 2;
+  history.Store();
+  state.a = 3;
+  history.Store();
+  history.Undo();
+  const int undoNotes = canUndo.count, redoNotes = canRedo.count;
+  history.Clear();
+  EXPECT_EQ(canUndo.count, undoNotes + 1);
+  EXPECT_EQ(canRedo.count, redoNotes + 1);
+  EXPECT_EQ(history.GetCount(), 0);
+  history.Clear();
+  EXPECT_EQ(canUndo.count, undoNotes + 1);
+}
+
+}  // namespace
