@@ -1,0 +1,215 @@
+#include "dsp/bypass/CFilterBypassManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "dsp/filter/FilterChannels.h"
+#include "dsp/filter/IFilter.h"
+#include "dsp/streams/AudioStreamOps.h"
+#include "dsp/streams/CEmptyStreams.h"
+
+namespace Orvel::Audio::DSP {
+
+void CFilterBypassManager::GetChannelCounts(int& inputs, int& outputs) const {
+  GetFilterChannelCounts(*mFilter, inputs, outputs);
+}
+
+void CFilterBypassManager::RefreshLatency() {
+  mLatency = std::max(0, mFilter->GetLatency());
+}
+
+void CFilterBypassManager::Init(IFilter* filter, int maxBlockSize, double sampleRate) {
+  mFilter = filter;
+  mSampleRate = sampleRate;
+  mState = kSteady;
+  mPosition = mActive ? 1.0f : 0.0f;
+  if (!mFilter) return;
+  RefreshLatency();
+  int inputs = 0, outputs = 0;
+  GetChannelCounts(inputs, outputs);
+  mWork.SetCount(std::max(inputs, outputs));
+  if (maxBlockSize > 0) {
+    mWork.SetSize(std::max(inputs, outputs), maxBlockSize);
+    mDry.SetSize(inputs, maxBlockSize + mLatency);
+  } else {
+    mDry.SetSize(inputs, mLatency);
+  }
+  for (int i = 0; i < mDry.GetCount(); ++i) {
+    CDynamicAudioStream& dry = mDry.GetStream(i);
+    std::fill(dry.GetSamples(), dry.GetSamples() + dry.GetSampleCount(), 0.0f);
+  }
+}
+
+void CFilterBypassManager::SetFadeTime(double ms) {
+  if (mSampleRate > 0.0 && ms > 0.0) {
+    const float cap = mLatency > 0 ? 1.0f / static_cast<float>(mLatency) : 0.0f;
+    const float inc = static_cast<float>(1.0 / (0.001f * mSampleRate * ms));
+    mIncrement = std::min(inc, cap);
+  } else {
+    mIncrement = 0.0f;
+    mState = kSteady;
+  }
+  if (!mActive) mIncrement = -mIncrement;
+}
+
+void CFilterBypassManager::SetBypass(bool bypass) {
+  const bool active = !bypass;
+  if (active == mActive) return;
+  mActive = active;
+  mIncrement = -mIncrement;
+  // A running fade simply turns round from where it stands.
+  if (mIncrement == 0.0f || mState != kSteady) return;
+  if (mActive) {
+    mState = kInputFade;
+    mPosition = 0.0f;
+    mIncrement = std::fabs(mIncrement);
+  } else {
+    mState = kOutputFade;
+    mPosition = 1.0f;
+    mIncrement = -std::fabs(mIncrement);
+  }
+}
+
+const IAudioStreams& CFilterBypassManager::FormDry(const IAudioStreams& input, int n, int inputs) {
+  const int latency = mLatency;
+  if (latency < 1) return input;
+  // Without memory for the delay line the undelayed input is the best dry signal left.
+  if (!mDry.SetCount(inputs)) return input;
+  for (int i = 0; i < inputs; ++i) {
+    CDynamicAudioStream& dry = mDry.GetStream(i);
+    // Keep the last `latency` samples as the head of this block's delay line; a history shorter
+    // than the latency (the latency just grew) is aligned to its end behind zeros.
+    const int old = dry.GetSampleCount();
+    const int held = std::min(old, latency);
+    if (!dry.SetSize(std::max(old, n + latency))) return input;
+    float* d = dry.GetSamples();
+    std::memmove(d + (latency - held), d + (old - held), sizeof(float) * held);
+    std::fill(d, d + (latency - held), 0.0f);
+    dry.SetSize(n + latency);
+    const IAudioStream* source = i < input.GetCount() ? &input.Get(i) : nullptr;
+    const float* p = source ? source->GetConstSamples() : nullptr;
+    const int stride = p ? source->GetStride() : 0;
+    float* q = dry.GetSamples() + latency;
+    if (!p) {
+      std::fill(q, q + n, 0.0f);
+    } else {
+      for (int k = 0; k < n; ++k) q[k] = p[k * stride];
+    }
+  }
+  return mDry;
+}
+
+bool CFilterBypassManager::SizeWork(int channels, int n) { return mWork.SetSize(channels, n); }
+
+void CFilterBypassManager::EndInputFade() {
+  if (mIncrement < 0.0f) {
+    mState = kSteady;
+  } else {
+    mState = kOutputFade;
+    mPosition = 0.0f;
+  }
+}
+
+void CFilterBypassManager::EndOutputFade() {
+  if (mIncrement < 0.0f) {
+    mState = kInputFade;
+    mPosition = 1.0f;
+  } else {
+    mState = kSteady;
+  }
+}
+
+void CFilterBypassManager::Process(const CProcessContext& context) {
+  if (!mFilter) return;
+  RefreshLatency();
+  const int n = context.samplesCount;
+  int inputs = 0, outputs = 0;
+  GetChannelCounts(inputs, outputs);
+  // An empty block moves no fade: a fade that did not advance must not count as finished.
+  if (n < 1 || !context.inputs || !context.outputs) {
+    if (mState == kSteady && mActive) mFilter->Process(context);
+    return;
+  }
+  const IAudioStreams& dry = FormDry(*context.inputs, n, inputs);
+  IAudioStreams& out = *context.outputs;
+
+  switch (mState) {
+    case kSteady:
+      if (mActive) {
+        mFilter->Process(context);
+      } else {
+        if (SizeWork(outputs, n)) {
+          CProcessContext c = context;
+          c.inputs = nullptr;
+          c.outputs = &mWork;
+          mFilter->ProcessSilent(c);
+        }
+        CopyAudioStreams(dry, out, n);
+      }
+      break;
+    case kInputFade: {
+      if (SizeWork(std::max(inputs, outputs), n)) {
+        CEmptyStreams silence(inputs, n);
+        const bool running = CrossfadeAudioStreams(silence, *context.inputs, mWork, n, mPosition, mIncrement);
+        CProcessContext c = context;
+        c.inputs = &mWork;
+        c.outputs = &mWork;
+        mFilter->Process(c);
+        if (!running) EndInputFade();
+      }
+      CopyAudioStreams(dry, out, n);
+      break;
+    }
+    case kOutputFade: {
+      if (!SizeWork(outputs, n)) {
+        CopyAudioStreams(dry, out, n);  // out of memory: stay on the safe side
+        break;
+      }
+      CProcessContext c = context;
+      c.outputs = &mWork;
+      mFilter->Process(c);
+      if (!CrossfadeAudioStreams(dry, mWork, out, n, mPosition, mIncrement)) EndOutputFade();
+      break;
+    }
+  }
+}
+
+bool CFilterBypassManager::ProcessSilent(const CProcessContext& context) {
+  if (!mFilter) return false;
+  RefreshLatency();
+  const int n = context.samplesCount;
+  int inputs = 0, outputs = 0;
+  GetChannelCounts(inputs, outputs);
+  if (n < 1 || !context.outputs) {
+    if (mState == kSteady && mActive) return mFilter->ProcessSilent(context);
+    return false;
+  }
+  CEmptyStreams silence(inputs, n);
+  const IAudioStreams& dry = FormDry(silence, n, inputs);
+  IAudioStreams& out = *context.outputs;
+
+  if (mState == kOutputFade) {
+    if (!SizeWork(outputs, n)) {
+      CopyAudioStreams(dry, out, n);
+      return false;
+    }
+    CProcessContext c = context;
+    c.outputs = &mWork;
+    const bool computed = mFilter->ProcessSilent(c);
+    if (!CrossfadeAudioStreams(dry, mWork, out, n, mPosition, mIncrement)) EndOutputFade();
+    return computed;
+  }
+  if (mActive) return mFilter->ProcessSilent(context);
+  // Bypassed (or fading the filter's input): the filter settles on silence, the output stays dry.
+  bool computed = false;
+  if (SizeWork(outputs, n)) {
+    CProcessContext c = context;
+    c.outputs = &mWork;
+    computed = mFilter->ProcessSilent(c);
+  }
+  CopyAudioStreams(dry, out, n);
+  return computed;
+}
+
+}  // namespace Orvel::Audio::DSP

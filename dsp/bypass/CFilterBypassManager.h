@@ -1,0 +1,59 @@
+#pragma once
+// Sits between the host binding and the filter: processes, or plays the dry input delayed by the
+// filter's latency, and switches between the two without clicks in two phases. Towards bypass the
+// output fades to dry, then the filter's input fades to silence so its history dies out; back from
+// bypass the filter's input fades in while the output is still dry, then the output fades over.
+// Not synchronised: every call comes under the engine's block lock.
+#include "dsp/filter/CProcessContext.h"
+#include "dsp/streams/CDynamicAudioStreams.h"
+
+namespace Orvel::Audio::DSP {
+
+class IFilter;
+
+class CFilterBypassManager {
+public:
+  enum EState { kInputFade = 0, kOutputFade = 1, kSteady = 2 };
+
+  CFilterBypassManager() = default;
+  CFilterBypassManager(const CFilterBypassManager&) = delete;
+  CFilterBypassManager& operator=(const CFilterBypassManager&) = delete;
+  virtual ~CFilterBypassManager() = default;
+
+  // The filter is not owned. With a maximum block size, blocks up to it allocate nothing.
+  void Init(IFilter* filter, int maxBlockSize, double sampleRate);
+  // Fades last ms milliseconds, but never fewer samples than the filter's latency.
+  void SetFadeTime(double ms);
+  void SetBypass(bool bypass);
+
+  void Process(const CProcessContext& context);
+  // For blocks whose inputs are all silent; returns the filter's ProcessSilent result.
+  bool ProcessSilent(const CProcessContext& context);
+
+  EState GetState() const { return mState; }
+  float GetFadePosition() const { return mPosition; }
+  float GetFadeIncrement() const { return mIncrement; }
+  bool IsActive() const { return mActive; }
+  int GetLatency() const { return mLatency; }
+
+private:
+  void GetChannelCounts(int& inputs, int& outputs) const;
+  void RefreshLatency();
+  // The block's input delayed by the latency (the input itself without latency).
+  const IAudioStreams& FormDry(const IAudioStreams& input, int n, int inputs);
+  bool SizeWork(int channels, int n);
+  void EndInputFade();
+  void EndOutputFade();
+
+  CDynamicAudioStreams mWork;
+  double mSampleRate = 0.0;
+  EState mState = kSteady;
+  float mPosition = 0.0f;
+  float mIncrement = 0.0f;
+  bool mActive = true;
+  IFilter* mFilter = nullptr;
+  CDynamicAudioStreams mDry;
+  int mLatency = 0;
+};
+
+}  // namespace Orvel::Audio::DSP

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "dsp/bypass/CFilterBypassManager.h"
+#include "dsp/streams/CAudioStreams.h"
+#include "tests/dsp/FakeDelayFilter.h"
+#include "tests/support/AllocCounter.h"
+
+using namespace Orvel::Audio::DSP;
+using DSPTest::CFakeDelay;
+
+namespace {
+
+constexpr double kRate = 44100.0;
+constexpr int kLatency = 128;
+constexpr float kWet = 0.5f;  // the fake filter's gain, so processed and dry differ
+
+// Drives a manager over a mono delay filter and keeps the whole output.
+struct Rig {
+  explicit Rig(int latency = kLatency, int maxBlock = 64) : filter(1, latency, kWet) {
+    filter.Init(CFilterConfig{false, maxBlock, 1, -1, 1, 1}, kRate);
+    filter.SetTail(-1);
+  }
+  void Start(bool bypassed = false) {
+    manager.SetBypass(bypassed);
+    manager.Init(&filter, 64, kRate);
+    manager.SetFadeTime(10.0);
+  }
+  // Runs blocks of n samples of the given input (a function of the absolute sample index).
+  template <class Input>
+  void Run(int samples, int n, Input input, bool silent = false) {
+    std::vector<float> in(n), out(n);
+    CAudioStream inStream(in.data(), n), outStream(out.data(), n);
+    CAudioStreams ins(1, &inStream, false), outs(1, &outStream, false);
+    for (int done = 0; done < samples; done += n) {
+      for (int k = 0; k < n; ++k) in[k] = silent ? 0.0f : input(position + k);
+      CProcessContext c;
+      c.inputs = &ins;
+      c.outputs = &outs;
+      c.samplesCount = n;
+      if (silent) {
+        manager.ProcessSilent(c);
+      } else {
+        manager.Process(c);
+      }
+      output.insert(output.end(), out.begin(), out.end());
+      states.push_back(manager.GetState());
+      position += n;
+    }
+  }
+  CFakeDelay filter;
+  CFilterBypassManager manager;
+  std::vector<float> output;
+  std::vector<int> states;
+  int position = 0;
+};
+
+float One(int) { return 1.0f; }
+
+}  // namespace
+
+TEST(BypassManager, FadeIncrementNeverShorterThanTheLatency) {
+  struct Case {
+    double rate, ms;
+    int latency;
+    float increment;
+  } cases[] = {
+      {44100, 10, 128, 1.0f / 441},  {44100, 10, 1024, 1.0f / 1024}, {44100, 10, 0, 0.0f},
+      {0, 10, 128, 0.0f},            {44100, 0, 128, 0.0f},          {96000, 1, 16, 1.0f / 96},
+  };
+  for (const auto& c : cases) {
+    CFakeDelay filter(1, c.latency, 1.0f);
+    filter.Init(CFilterConfig{}, c.rate);
+    CFilterBypassManager manager;
+    manager.Init(&filter, 64, c.rate);
+    manager.SetFadeTime(c.ms);
+    EXPECT_FLOAT_EQ(manager.GetFadeIncrement(), c.increment) << c.rate << " " << c.ms << " " << c.latency;
+  }
+}
+
+TEST(BypassManager, BypassFadesOutputThenFilterInput) {
+  Rig rig;
+  rig.Start();
+  rig.Run(1024, 64, One);  // settle: the filter's output is kWet after its latency
+  ASSERT_FLOAT_EQ(rig.output.back(), kWet);
+  rig.output.clear();
+  rig.states.clear();
+
+  rig.manager.SetBypass(true);
+  EXPECT_EQ(rig.manager.GetState(), CFilterBypassManager::kOutputFade);
+  rig.Run(64 * 30, 64, One);
+  // Output fade: sample k weighs the processed side by 1 - k/441, so it moves from kWet to dry 1.
+  EXPECT_FLOAT_EQ(rig.output[0], kWet);
+  EXPECT_NEAR(rig.output[220], kWet + (1.0f - kWet) * 220.0f / 441.0f, 1e-5);
+  EXPECT_NEAR(rig.output[440], 1.0f - (1.0f - kWet) / 441.0f, 1e-5);
+  for (size_t k = 441; k < rig.output.size(); ++k) ASSERT_FLOAT_EQ(rig.output[k], 1.0f) << k;
+  // Then the filter's input fades out over the next 441 samples, and the manager rests bypassed.
+  const auto& seen = rig.filter.seen;
+  const size_t fadeStart = 1024 + 448;  // the input fade begins with the block after the output fade
+  EXPECT_FLOAT_EQ(seen[fadeStart], 1.0f);
+  EXPECT_NEAR(seen[fadeStart + 220], 1.0f - 220.0f / 441.0f, 1e-5);
+  EXPECT_EQ(rig.states[5], CFilterBypassManager::kOutputFade);
+  EXPECT_EQ(rig.states[6], CFilterBypassManager::kInputFade);
+  EXPECT_EQ(rig.states.back(), CFilterBypassManager::kSteady);
+  EXPECT_FALSE(rig.manager.IsActive());
+  EXPECT_EQ(seen.back(), 0.0f);  // steady bypass: the filter runs on silence
+}
+
+TEST(BypassManager, DryOutputIsTheInputDelayedByTheLatency) {
+  Rig rig;
+  rig.Start(true);  // bypass before the first block: no fade, already dry
+  EXPECT_EQ(rig.manager.GetState(), CFilterBypassManager::kSteady);
+  rig.Run(256, 64, [](int i) { return i == 0 ? 1.0f : 0.0f; });
+  for (int k = 0; k < 256; ++k) ASSERT_FLOAT_EQ(rig.output[k], k == kLatency ? 1.0f : 0.0f) << k;
+}
+
+TEST(BypassManager, WithoutLatencyTheDrySignalIsTheInput) {
+  Rig rig(0);
+  rig.Start(true);
+  rig.Run(64, 64, [](int i) { return float(i); });
+  for (int k = 0; k < 64; ++k) ASSERT_FLOAT_EQ(rig.output[k], float(k));
+  EXPECT_EQ(rig.manager.GetFadeIncrement(), 0.0f);
+  rig.manager.SetBypass(false);  // no fade possible: switches at once
+  EXPECT_EQ(rig.manager.GetState(), CFilterBypassManager::kSteady);
+  EXPECT_TRUE(rig.manager.IsActive());
+}
+
+TEST(BypassManager, ReversalMidFadeTurnsBackFromWhereItStands) {
+  Rig rig;
+  rig.Start();
+  rig.Run(1024, 64, One);
+  rig.output.clear();
+  rig.manager.SetBypass(true);
+  rig.Run(192, 64, One);
+  const float reached = rig.manager.GetFadePosition();
+  EXPECT_NEAR(reached, 1.0f - 192.0f / 441.0f, 1e-5);
+
+  rig.manager.SetBypass(false);
+  EXPECT_EQ(rig.manager.GetState(), CFilterBypassManager::kOutputFade);
+  EXPECT_FLOAT_EQ(rig.manager.GetFadePosition(), reached);
+  EXPECT_GT(rig.manager.GetFadeIncrement(), 0.0f);
+  rig.Run(320, 64, One);
+  EXPECT_EQ(rig.manager.GetState(), CFilterBypassManager::kSteady);
+  EXPECT_TRUE(rig.manager.IsActive());
+  // No input fade happened: the filter saw the full input throughout.
+  for (float x : rig.filter.seen) ASSERT_FLOAT_EQ(x, 1.0f);
+  EXPECT_FLOAT_EQ(rig.output.back(), kWet);
+  // The output moved continuously: no step larger than one fade increment of the level difference.
+  for (size_t k = 1; k < rig.output.size(); ++k)
+    ASSERT_LE(std::abs(rig.output[k] - rig.output[k - 1]), (1.0f - kWet) / 441.0f + 1e-6f) << k;
+}
+
+TEST(BypassManager, RepeatedRequestChangesNothing) {
+  Rig rig;
+  rig.Start();
+  rig.manager.SetBypass(false);
+  EXPECT_EQ(rig.manager.GetState(), CFilterBypassManager::kSteady);
+  rig.manager.SetBypass(true);
+  const float increment = rig.manager.GetFadeIncrement();
+  rig.manager.SetBypass(true);
+  EXPECT_EQ(rig.manager.GetFadeIncrement(), increment);
+  EXPECT_EQ(rig.manager.GetState(), CFilterBypassManager::kOutputFade);
+}
+
+TEST(BypassManager, SilenceWhileBypassedPlaysOutTheDelayedInput) {
+  Rig rig;
+  rig.Start(true);
+  rig.Run(64, 64, One);
+  rig.output.clear();
+  rig.Run(256, 64, One, true);
+  // The first 64 delayed samples are still the earlier ones (zeros: the history started silent),
+  // then the 64 ones of the first block, then zeros.
+  for (int k = 0; k < 256; ++k) ASSERT_FLOAT_EQ(rig.output[k], (k >= 64 && k < 128) ? 1.0f : 0.0f) << k;
+}
+
+TEST(BypassManager, SilenceDuringTheOutputFadeCompletesIt) {
+  Rig rig;
+  rig.Start();
+  rig.Run(1024, 64, One);
+  rig.manager.SetBypass(true);
+  rig.Run(64 * 8, 64, One, true);
+  EXPECT_EQ(rig.manager.GetState(), CFilterBypassManager::kInputFade);
+  EXPECT_FLOAT_EQ(rig.manager.GetFadePosition(), 1.0f);
+  // While silent the input fade holds still.
+  rig.Run(64 * 20, 64, One, true);
+  EXPECT_EQ(rig.manager.GetState(), CFilterBypassManager::kInputFade);
+}
+
+TEST(BypassManager, LatencyChangeMovesTheDryDelay) {
+  Rig rig;
+  rig.Start(true);
+  rig.Run(64, 64, [](int) { return 0.0f; });
+  rig.filter.SetDelay(32);
+  rig.filter.Init(CFilterConfig{false, 64, 1, -1, 1, 1}, kRate);  // the filter's latency is now 32
+  rig.output.clear();
+  const int start = rig.position;
+  rig.Run(128, 64, [start](int i) { return i == start ? 1.0f : 0.0f; });
+  for (int k = 0; k < 128; ++k) ASSERT_FLOAT_EQ(rig.output[k], k == 32 ? 1.0f : 0.0f) << k;
+  EXPECT_FLOAT_EQ(rig.manager.GetFadeIncrement(), -1.0f / 441);  // kept from SetFadeTime
+}
+
+TEST(BypassManager, WithoutFilterNothingHappens) {
+  CFilterBypassManager manager;
+  manager.Init(nullptr, 64, kRate);
+  CProcessContext c;
+  c.samplesCount = 64;
+  manager.Process(c);
+  EXPECT_FALSE(manager.ProcessSilent(c));
+}
+
+TEST(BypassManager, BlocksAllocateNothingAfterInit) {
+  Rig rig;
+  rig.Start();
+  std::vector<float> in(64, 1.0f), out(64);
+  CAudioStream inStream(in.data(), 64), outStream(out.data(), 64);
+  CAudioStreams ins(1, &inStream, false), outs(1, &outStream, false);
+  CProcessContext c;
+  c.inputs = &ins;
+  c.outputs = &outs;
+  c.samplesCount = 64;
+  OrvelTest::AllocScope scope;
+  for (int round = 0; round < 2; ++round) {
+    rig.manager.SetBypass(round == 0);
+    for (int b = 0; b < 20; ++b) rig.manager.Process(c);
+    for (int b = 0; b < 4; ++b) rig.manager.ProcessSilent(c);
+  }
+  EXPECT_EQ(scope.Allocations(), 0u);
+}
