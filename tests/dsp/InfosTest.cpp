@@ -2,6 +2,7 @@
 
 #include "core/commands/TCommand.h"
 #include "dsp/info/CFilterProductInfo.h"
+#include "dsp/info/CLegacyPresets.h"
 #include "dsp/info/CProcessInfo.h"
 
 using namespace Orvel::Audio::DSP;
@@ -134,4 +135,20 @@ TEST(FilterProductInfo, CopyFromNotifiesPerChangedFieldAndOnceMore) {
   CFilterProductInfo copy(noShort);
   CFilterProductInfo viaInterface(static_cast<const IConstFilterProductInfo&>(noShort));
   EXPECT_STREQ(viaInterface.GetShortName(), "Source");
+}
+
+TEST(LegacyPresets, EmptyAndFilled) {
+  CLegacyPresets none(0, nullptr);
+  EXPECT_EQ(none.GetCount(), 0);
+  EXPECT_EQ(none.GetPlainCount(), 0);
+
+  const double values[] = {1.0, 2.0};
+  CParamsValues v(2, values);
+  CLegacyPreset presets[] = {CLegacyPreset(0, "Flat", nullptr, v), CLegacyPreset(1, "Bass", "x", v)};
+  CLegacyPresets list(2, presets);
+  EXPECT_EQ(list.GetCount(), 2);
+  EXPECT_EQ(list.GetPlainCount(), 1);
+  EXPECT_STREQ(list.GetPreset(1).GetName(), "Bass");
+  EXPECT_STREQ(list.GetPreset(0).GetExtraText(), "");
+  EXPECT_EQ(list.GetPreset(1).GetValues().Get(1), 2.0);
 }
