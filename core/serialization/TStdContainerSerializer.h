@@ -15,13 +15,11 @@ public:
   TStdContainerSerializer(const Container& items, const char* itemKey) : mItems(items), mItemKey(itemKey) {}
 
   bool Serialize(IWriteDataStream& writer) const override {
-    Core::CCharString key;
-    MakeCountKey(key, mItemKey);
-    bool result = writer.WriteInt(key, static_cast<int>(mItems.size()));
+    CItemKeyBuilder keys(mItemKey);
+    bool result = writer.WriteInt(keys.Count(), static_cast<int>(mItems.size()));
     int i = 0;
     for (const auto& item : mItems) {
-      MakeItemKey(key, mItemKey, i++);
-      result = writer.WriteObject(key, item) && result;
+      result = writer.WriteObject(keys.Item(i++), item) && result;
     }
     return result;
   }
@@ -40,10 +38,9 @@ public:
   TStdContainerDeSerializer(Container& items, const char* itemKey) : mItems(items), mItemKey(itemKey) {}
 
   bool DeSerialize(const IReadDataStream& reader) override {
-    Core::CCharString key;
-    MakeCountKey(key, mItemKey);
+    CItemKeyBuilder keys(mItemKey);
     int count = static_cast<int>(mItems.size());
-    if (!reader.ReadInt(key, count)) {
+    if (!reader.ReadInt(keys.Count(), count)) {
       if (!reader.IsPartial()) return false;
       count = static_cast<int>(mItems.size());
     }
@@ -53,15 +50,13 @@ public:
     int i = 0;
     auto it = mItems.begin();
     for (; it != mItems.end() && i < count; ++it, ++i) {
-      MakeItemKey(key, mItemKey, i);
-      result = reader.ReadObject(key, *it) && result;
+      result = reader.ReadObject(keys.Item(i), *it) && result;
     }
     mItems.erase(it, mItems.end());
     for (; i < count; ++i) {
       if (!result && !reader.IsPartial()) break;  // nothing more would be appended
       typename Container::value_type item;
-      MakeItemKey(key, mItemKey, i);
-      result = reader.ReadObject(key, item) && result;
+      result = reader.ReadObject(keys.Item(i), item) && result;
       if (result || reader.IsPartial()) mItems.push_back(item);
     }
     return result || reader.IsPartial();

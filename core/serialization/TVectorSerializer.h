@@ -31,12 +31,10 @@ public:
   TVectorSerializer(const Vector& vector, const char* itemKey) : mVector(vector), mItemKey(itemKey) {}
 
   bool Serialize(IWriteDataStream& writer) const override {
-    Core::CCharString key;
-    MakeCountKey(key, mItemKey);
-    bool result = writer.WriteInt(key, mVector.GetCount());
+    CItemKeyBuilder keys(mItemKey);
+    bool result = writer.WriteInt(keys.Count(), mVector.GetCount());
     for (int i = 0; i < mVector.GetCount(); ++i) {
-      MakeItemKey(key, mItemKey, i);
-      result = VectorDetail::WriteItem(writer, key, mVector[i]) && result;
+      result = VectorDetail::WriteItem(writer, keys.Item(i), mVector[i]) && result;
     }
     return result;
   }
@@ -53,11 +51,10 @@ public:
   TVectorDeSerializer(Vector& vector, const char* itemKey) : mVector(vector), mItemKey(itemKey) {}
 
   bool DeSerialize(const IReadDataStream& reader) override {
-    Core::CCharString key;
+    CItemKeyBuilder keys(mItemKey);
     bool result = true;
     for (int i = 0; i < mVector.GetCount(); ++i) {
-      MakeItemKey(key, mItemKey, i);
-      result = VectorDetail::ReadItem(reader, key, mVector[i]) && result;
+      result = VectorDetail::ReadItem(reader, keys.Item(i), mVector[i]) && result;
     }
     return result || reader.IsPartial();
   }
@@ -75,10 +72,9 @@ public:
   TDynamicVectorDeSerializer(Vector& vector, const char* itemKey) : mVector(vector), mItemKey(itemKey) {}
 
   bool DeSerialize(const IReadDataStream& reader) override {
-    Core::CCharString key;
-    MakeCountKey(key, mItemKey);
+    CItemKeyBuilder keys(mItemKey);
     int count = 0;
-    if (!reader.ReadInt(key, count)) {
+    if (!reader.ReadInt(keys.Count(), count)) {
       if (reader.IsPartial()) TVectorDeSerializer<Vector>(mVector, mItemKey).DeSerialize(reader);
       return false;
     }
