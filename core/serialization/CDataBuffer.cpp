@@ -143,8 +143,9 @@ bool CDataBuffer::IsEqual(const char* text) const {
 
 bool CDataBuffer::IsEqual(const unsigned char* bytes, int size) const {
   if (mKind != kValueData) return false;
-  if (bytes == nullptr || mBytes == nullptr) return bytes == nullptr && mBytes == nullptr;
-  return size >= 0 && static_cast<std::uint64_t>(size) == mSize && std::memcmp(bytes, mBytes, mSize) == 0;
+  if (bytes == nullptr && mBytes == nullptr) return true;
+  if (size < 0 || static_cast<std::uint64_t>(size) != mSize) return false;
+  return size == 0 || (bytes != nullptr && mBytes != nullptr && std::memcmp(bytes, mBytes, mSize) == 0);
 }
 
 bool CDataBuffer::Serialize(IWriteDataStream& writer) const {

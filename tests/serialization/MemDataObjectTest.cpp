@@ -127,6 +127,10 @@ TEST(MemDataObject, DataBufferComparesOnlyMatchingKinds) {
   buffer.SetData(block, 2);
   EXPECT_TRUE(buffer.IsEqual(block, 2));
   EXPECT_FALSE(buffer.IsEqual(block, 1));
+  EXPECT_FALSE(buffer.IsEqual(nullptr, 0));
+  buffer.SetData(nullptr, 0);
+  EXPECT_TRUE(buffer.IsEqual(nullptr, 0));
+  EXPECT_TRUE(buffer.IsEqual(block, 0));
 }
 
 // Every kind, a nested object and a key needing a multi-digit index.
