@@ -2,40 +2,43 @@
 // between threads). Changing the length marks the tables stale, so the next RealFFT call rebuilds them.
 #pragma once
 
+#include "core/containers/Copiers.h"
+#include "core/containers/GrowthStrategies.h"
+#include "core/containers/IVector.h"
+#include "core/containers/TDynamicVector.h"
 #include "dsp/fft/RealFFT.h"
-
-#include <cstddef>
-#include <vector>
 
 namespace Orvel::Audio::DSP::Algorithm {
 
 template <typename T>
-class TFFT
+class TFFT : public Containers::ICount
 {
 public:
 	// Largest length accepted; keeps a bad length from turning into a huge allocation.
 	static constexpr int kMaxCount = 1 << 22;
 
 	TFFT() = default;
-	virtual ~TFFT() = default;
+	TFFT(const TFFT&) = default;
+	TFFT& operator=(const TFFT&) = default;
+	~TFFT() override = default;
 
-	virtual int GetCount() const { return m_count; }
+	int GetCount() const override { return m_count; }
 
 	// Lengths below 2 become 2, others are rounded down to a power of two (never past kMaxCount), so a
 	// transform never touches more of the caller's buffer than it asked for.
-	virtual void SetCount(int count)
+	void SetCount(int count) override
 	{
 		const int n = ValidLength(count);
 		if (n == m_count)
 			return;
 		m_count = n;
-		m_w.resize(static_cast<std::size_t>(RealFFTWorkSize(n)));
-		m_ip.resize(static_cast<std::size_t>(RealFFTIpSize(n)));
+		m_w.SetSize(RealFFTWorkSize(n), true);
+		m_ip.SetSize(RealFFTIpSize(n), true);
 		m_ip[0] = 0;
 	}
 
-	int* GetIpTable() { return m_ip.empty() ? nullptr : m_ip.data(); }
-	T* GetWorkTable() { return m_w.empty() ? nullptr : m_w.data(); }
+	int* GetIpTable() { return m_ip.GetData(); }
+	T* GetWorkTable() { return m_w.GetData(); }
 
 	static int ValidLength(int count)
 	{
@@ -51,8 +54,8 @@ public:
 
 private:
 	int m_count = 0;
-	std::vector<T> m_w;
-	std::vector<int> m_ip;
+	Core::TDynamicVector<T, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_w;
+	Core::TDynamicVector<int, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_ip;
 };
 
 } // namespace Orvel::Audio::DSP::Algorithm
