@@ -1,0 +1,319 @@
+#include "core/loop/CMessageLoop.h"
+
+#include "core/commands/TCommand.h"
+#include "core/ownership/TOwnership.h"
+#include "core/threads/ILock.h"
+
+namespace Orvel::System {
+
+using Core::CAutoLock;
+using Core::ICommand;
+
+namespace {
+// The loop whose body runs on the calling thread; how a call knows it comes from the loop thread.
+thread_local const CMessageLoop* tCurrentLoop = nullptr;
+}  // namespace
+
+struct CMessageLoop::CallRecord {
+  CallRecord(ICommand* command, bool owned) : call(command, owned ? 1 : 0) {}
+  Core::TOwnership<ICommand> call;
+  // Synchronous calls only: the caller's completion event and its "ran" answer, both on the caller's stack.
+  CEvent* done = nullptr;
+  bool* ran = nullptr;
+};
+
+struct CMessageLoop::TimerEntry {
+  CPreciseCPUWatch watch;
+  uint64_t period = 0;
+  ICommand* target = nullptr;
+  bool onDueList = false;
+};
+
+CMessageLoop::CMessageLoop()
+    : mLoopThread(new Core::TCommand<CMessageLoop>(this, &CMessageLoop::LoopBody), true, false),
+      mTimerSerializer(static_cast<ITimerProvider*>(this)) {}
+
+CMessageLoop::~CMessageLoop() {
+  const bool onLoopThread = IsLoopThread();
+  if (mRunning.load()) {
+    {
+      CAutoLock lock(&mQueueLock);
+      mRunFlag = false;
+    }
+    mWakeEvent.Set();
+  }
+  if (mNeedsJoin && !onLoopThread) {
+    mLoopThread.Join(-1);
+    mNeedsJoin = false;
+  }
+  std::list<CallRecord*> queue;
+  {
+    CAutoLock lock(&mQueueLock);
+    queue.swap(mQueue);
+  }
+  for (CallRecord* record : queue) DeleteRecord(record);
+  CAutoLock lock(&mTimerLock);
+  for (auto& item : mTimers) {
+    if (item.second != mRunningEntry) delete item.second;
+    else mRunningEntryRemoved = true;
+  }
+  mTimers.clear();
+  mDue.clear();
+}
+
+bool CMessageLoop::IsLoopThread() { return tCurrentLoop == this; }
+
+bool CMessageLoop::Start() {
+  if (mNeedsJoin && !IsLoopThread()) {
+    // The previous thread ended itself through Stop; it must be joined before its handle is reused.
+    mLoopThread.Join(-1);
+    mNeedsJoin = false;
+  }
+  {
+    CAutoLock lock(&mQueueLock);
+    mRunFlag = true;
+  }
+  // Calls and timers left from before a Stop must not wait for the next outside wake-up.
+  mWakeEvent.Set();
+  mNeedsJoin = true;
+  mLoopThread.Start();
+  mStartedEvent.Wait(-1);
+  return true;
+}
+
+void CMessageLoop::Stop() {
+  if (!mRunning.load()) return;
+  {
+    CAutoLock lock(&mQueueLock);
+    mRunFlag = false;
+  }
+  mWakeEvent.Set();
+  if (!IsLoopThread()) {
+    mLoopThread.Join(-1);
+    mNeedsJoin = false;
+  }
+  ReleaseWaitingCallers();
+}
+
+void CMessageLoop::ReleaseWaitingCallers() {
+  std::list<CallRecord*> waiting;
+  {
+    CAutoLock lock(&mQueueLock);
+    for (auto it = mQueue.begin(); it != mQueue.end();) {
+      if ((*it)->done) {
+        waiting.push_back(*it);
+        it = mQueue.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (CallRecord* record : waiting) DeleteRecord(record);
+}
+
+void CMessageLoop::DeleteRecord(CallRecord* record) {
+  // The caller's event is set last: once it wakes, the record's event and flag are gone.
+  CEvent* done = record->done;
+  delete record;
+  if (done) done->Set();
+}
+
+bool CMessageLoop::InvokeSync(ICommand* command, bool owned) {
+  if (IsLoopThread()) {
+    if (command) command->Execute();
+    if (owned) delete command;
+    return true;
+  }
+  CEvent done(false);
+  bool ran = false;
+  auto* record = new CallRecord(command, owned);
+  record->done = &done;
+  record->ran = &ran;
+  {
+    CAutoLock lock(&mQueueLock);
+    if (!mRunFlag.load()) {
+      // Nothing would ever run it: a stopped loop must not keep its caller waiting.
+      record->done = nullptr;
+      delete record;
+      return false;
+    }
+    mQueue.push_front(record);
+  }
+  mWakeEvent.Set();
+  done.Wait(-1);
+  return ran;
+}
+
+bool CMessageLoop::InvokeAsync(ICommand* command, bool owned) {
+  auto* record = new CallRecord(command, owned);
+  {
+    CAutoLock lock(&mQueueLock);
+    mQueue.push_back(record);
+  }
+  mWakeEvent.Set();
+  return true;
+}
+
+void CMessageLoop::AddTimer(int milliseconds, ICommand* target) {
+  if (!target) return;
+  auto* fresh = new TimerEntry;
+  fresh->watch.Start();
+  fresh->period = fresh->watch.MillisecondsToTicks(milliseconds);
+  fresh->target = target;
+  {
+    CAutoLock lock(&mTimerLock);
+    auto found = mTimers.find(target);
+    if (found == mTimers.end()) {
+      mTimers.emplace(target, fresh);
+      fresh = nullptr;
+    } else {
+      // The watch is guarded by the timer lock, never by the entry's run lock: a target may re-add itself.
+      TimerEntry* entry = found->second;
+      entry->period = fresh->period;
+      entry->watch.Start();
+      if (entry->onDueList) {
+        mDue.remove(entry);
+        entry->onDueList = false;
+      }
+    }
+  }
+  delete fresh;
+  mWakeEvent.Set();
+}
+
+void CMessageLoop::RemoveTimer(ICommand* target, bool deleteTarget) {
+  TimerEntry* entry = nullptr;
+  bool running = false;
+  {
+    CAutoLock lock(&mTimerLock);
+    auto found = mTimers.find(target);
+    if (found != mTimers.end()) {
+      entry = found->second;
+      running = entry == mRunningEntry;
+      // Removed by its own tick: released when the tick returns.
+      if (running && IsLoopThread()) mRunningEntryRemoved = true;
+      mTimers.erase(found);
+      if (entry->onDueList) mDue.remove(entry);
+      entry->onDueList = false;
+    }
+  }
+  if (entry) {
+    if (!running) {
+      delete entry;  // out of the table and the due list, it cannot start any more
+    } else if (!IsLoopThread()) {
+      // The tick is over once the tick lock is free; only then may the caller delete the target.
+      mTickLock.Lock();
+      mTickLock.Unlock();
+      delete entry;
+    }
+  }
+  if (deleteTarget && target) delete target;
+}
+
+bool CMessageLoop::RunOneCommand() {
+  CallRecord* record = nullptr;
+  {
+    CAutoLock lock(&mQueueLock);
+    if (mQueue.empty()) return false;
+    record = mQueue.front();
+    mQueue.pop_front();
+  }
+  if (ICommand* command = record->call.Get()) command->Execute();
+  if (record->ran) *record->ran = true;
+  DeleteRecord(record);
+  return true;
+}
+
+bool CMessageLoop::RunOneDueTimer() {
+  // Lock order: tick lock, then timer lock. Targets take the timer lock while the tick lock is held.
+  CAutoLock tick(&mTickLock);
+  TimerEntry* entry = nullptr;
+  {
+    CAutoLock lock(&mTimerLock);
+    if (mDue.empty()) return false;
+    entry = mDue.front();
+    mDue.pop_front();
+    entry->onDueList = false;
+    entry->watch.Start();
+    mRunningEntry = entry;
+    mRunningEntryRemoved = false;
+  }
+  entry->target->Execute();
+  bool removedHere = false;
+  {
+    CAutoLock lock(&mTimerLock);
+    mRunningEntry = nullptr;
+    removedHere = mRunningEntryRemoved;
+    mRunningEntryRemoved = false;
+  }
+  // Removed from another thread, the entry belongs to the remover, who waits for the tick lock.
+  if (removedHere) delete entry;
+  return true;
+}
+
+int CMessageLoop::ComputeWaitTimeout() {
+  CAutoLock lock(&mTimerLock);
+  const uint64_t t0 = CPreciseCPUWatch::Now();
+  bool haveCandidate = false;
+  uint64_t least = 0;
+  for (auto& item : mTimers) {
+    TimerEntry* entry = item.second;
+    uint64_t remaining = 0;
+    if (entry->onDueList) {
+      remaining = 0;
+    } else {
+      const uint64_t elapsed = entry->watch.GetElapsedTicks();
+      if (elapsed >= entry->period) {
+        // Stopped at zero until its tick starts, so it cannot be found due twice.
+        entry->watch.ResetStopped();
+        mDue.push_back(entry);
+        entry->onDueList = true;
+      } else {
+        remaining = entry->period - elapsed;
+      }
+    }
+    const uint64_t candidate = remaining + (CPreciseCPUWatch::Now() - t0);
+    if (!haveCandidate || candidate < least) least = candidate;
+    haveCandidate = true;
+  }
+  if (!mDue.empty()) return 0;
+  if (!haveCandidate) return -1;
+  const uint64_t spent = CPreciseCPUWatch::Now() - t0;
+  const uint64_t remaining = least > spent ? least - spent : 0;
+  CPreciseCPUWatch clock;
+  const double milliseconds = clock.TicksToMilliseconds(remaining);
+  if (milliseconds < 1.0) return 0;
+  if (milliseconds > 2.0e9) return 2000000000;
+  return static_cast<int>(milliseconds);
+}
+
+void CMessageLoop::LoopBody() {
+  tCurrentLoop = this;
+  mRunning = true;
+  mStartedEvent.Set();
+  for (;;) {
+    mWakeEvent.Wait(mWaitTimeout);
+    bool stop = false;
+    for (;;) {
+      if (!mRunFlag.load()) {
+        stop = true;
+        break;
+      }
+      const bool ranCommand = RunOneCommand();
+      // Stop from inside a command ends the loop right after that command.
+      if (!mRunFlag.load()) {
+        stop = true;
+        break;
+      }
+      const bool ranTimer = RunOneDueTimer();
+      if (!ranTimer && !ranCommand) break;
+    }
+    if (stop || !mRunFlag.load()) break;
+    mWaitTimeout = ComputeWaitTimeout();
+  }
+  mStartedEvent.Reset();
+  tCurrentLoop = nullptr;
+  mRunning = false;
+}
+
+}  // namespace Orvel::System

@@ -1,0 +1,82 @@
+#pragma once
+#include "core/loop/CPreciseCPUWatch.h"
+#include "core/loop/CTimerSerializer.h"
+#include "core/loop/IThreadInvoker.h"
+#include "core/loop/ITimerProvider.h"
+#include "core/threads/CThread.h"
+#include "core/threads/CCriticalSection.h"
+#include "core/threads/CEvent.h"
+
+#include <atomic>
+#include <list>
+#include <unordered_map>
+
+namespace Orvel::System {
+
+// A worker thread with a command queue and periodic timers. Synchronous calls from other threads overtake
+// queued asynchronous ones; a timer's period runs from the start of its previous tick and late ticks are not
+// made up. Commands and timer targets all run on the loop thread, one at a time.
+class CMessageLoop : public virtual IThreadInvoker, public virtual ITimerProvider {
+public:
+  CMessageLoop();
+  ~CMessageLoop() override;
+  CMessageLoop(const CMessageLoop&) = delete;
+  CMessageLoop& operator=(const CMessageLoop&) = delete;
+
+  // Starts the loop thread and returns once it runs. Start a stopped loop only.
+  bool Start();
+  // Ends the loop thread (joins it unless called on it). Queued asynchronous calls and timers stay for a later
+  // Start; synchronous callers still waiting are released without their command having run.
+  void Stop();
+  bool IsRunning() const { return mRunning.load(); }
+  bool IsLoopThread();
+
+  bool InvokeSync(Core::ICommand* command, bool owned) override;
+  bool InvokeAsync(Core::ICommand* command, bool owned) override;
+
+  void AddTimer(int milliseconds, Core::ICommand* target) override;
+  void RemoveTimer(Core::ICommand* target, bool deleteTarget) override;
+
+  // This loop's multiplexer, for components that register many timers on one loop.
+  CTimerSerializer* GetTimerSerializer() { return &mTimerSerializer; }
+
+private:
+  struct CallRecord;
+  struct TimerEntry;
+
+  void LoopBody();
+  bool RunOneCommand();
+  bool RunOneDueTimer();
+  int ComputeWaitTimeout();
+  // Releases the callers of queued synchronous calls; their commands do not run. Returns how many.
+  void ReleaseWaitingCallers();
+  static void DeleteRecord(CallRecord* record);
+
+  CCriticalSection mQueueLock;
+  std::list<CallRecord*> mQueue;
+  std::unordered_map<Core::ICommand*, TimerEntry*> mTimers;
+  std::list<TimerEntry*> mDue;
+  CCriticalSection mTimerLock;
+  std::atomic<bool> mRunFlag{false};
+  std::atomic<bool> mRunning{false};
+  CWaitableEvent mWakeEvent{false};
+  CEvent mStartedEvent{false};
+  CCommandThread mLoopThread;
+  int mWaitTimeout = -1;
+  CTimerSerializer mTimerSerializer;
+  // A thread ended by Stop from inside itself still has to be joined before it is started again or destroyed.
+  bool mNeedsJoin = false;
+  // Held by the loop thread while a target runs; a removal from another thread waits on it for a running tick.
+  CCriticalSection mTickLock;
+  // Under the timer lock: the entry whose tick is running, and whether its own tick removed it.
+  TimerEntry* mRunningEntry = nullptr;
+  bool mRunningEntryRemoved = false;
+};
+
+// The process-wide loop shared among plug-in models; starts at construction.
+class CMessageLoopThread : public CMessageLoop {
+public:
+  CMessageLoopThread() { Start(); }
+};
+
+}  // namespace Orvel::System

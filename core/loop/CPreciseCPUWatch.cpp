@@ -1,0 +1,52 @@
+#include "core/loop/CPreciseCPUWatch.h"
+
+#include <time.h>
+
+namespace Orvel::System {
+
+CPreciseCPUWatch::CPreciseCPUWatch() {
+  // CLOCK_MONOTONIC counts nanoseconds already.
+  mNumerator = 1;
+  mDenominator = 1;
+}
+
+uint64_t CPreciseCPUWatch::Now() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<uint64_t>(ts.tv_nsec);
+}
+
+void CPreciseCPUWatch::Start() {
+  mRunning = true;
+  mStart = Now();
+}
+
+void CPreciseCPUWatch::Stop() {
+  mStop = Now();
+  mRunning = false;
+}
+
+void CPreciseCPUWatch::ResetStopped() {
+  mStart = mStop = Now();
+  mRunning = false;
+}
+
+uint64_t CPreciseCPUWatch::GetElapsedTicks() const {
+  const uint64_t end = mRunning ? Now() : mStop;
+  return end >= mStart ? end - mStart : 0;
+}
+
+double CPreciseCPUWatch::GetElapsedMilliseconds() const {
+  return TicksToMilliseconds(GetElapsedTicks());
+}
+
+uint64_t CPreciseCPUWatch::MillisecondsToTicks(int milliseconds) const {
+  if (milliseconds <= 0) return 0;
+  return static_cast<uint64_t>(static_cast<double>(milliseconds) * 1000000.0 * mDenominator / mNumerator);
+}
+
+double CPreciseCPUWatch::TicksToMilliseconds(uint64_t ticks) const {
+  return static_cast<double>(ticks) * mNumerator / (static_cast<double>(mDenominator) * 1000000.0);
+}
+
+}  // namespace Orvel::System

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+
+namespace Orvel::System {
+
+// A stopwatch on the monotonic tick clock. Ticks × numerator / denominator are nanoseconds.
+class CPreciseCPUWatch {
+public:
+  CPreciseCPUWatch();
+  virtual ~CPreciseCPUWatch() = default;
+
+  static uint64_t Now();
+
+  // running, start = now
+  void Start();
+  // stop = now, not running
+  void Stop();
+  // Elapsed time 0 and stopped (start = stop = now).
+  void ResetStopped();
+
+  bool IsRunning() const { return mRunning; }
+  uint64_t GetElapsedTicks() const;
+  double GetElapsedMilliseconds() const;
+
+  uint32_t GetNumerator() const { return mNumerator; }
+  uint32_t GetDenominator() const { return mDenominator; }
+  uint64_t MillisecondsToTicks(int milliseconds) const;
+  double TicksToMilliseconds(uint64_t ticks) const;
+
+private:
+  uint64_t mStart = 0;
+  uint64_t mStop = 0;
+  bool mRunning = false;
+  uint32_t mNumerator = 1;
+  uint32_t mDenominator = 1;
+};
+
+}  // namespace Orvel::System

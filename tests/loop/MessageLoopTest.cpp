@@ -1,0 +1,234 @@
+#include "core/loop/CMessageLoop.h"
+
+#include "core/threads/CEvent.h"
+#include "tests/loop/LoopTestUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace Orvel::System;
+using LoopTest::CFnCommand;
+using LoopTest::WaitFor;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct Journal {
+  void Add(const std::string& entry) {
+    std::lock_guard<std::mutex> lock(mutex);
+    entries.push_back(entry);
+  }
+  std::vector<std::string> Get() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return entries;
+  }
+  std::mutex mutex;
+  std::vector<std::string> entries;
+};
+
+CFnCommand* Note(Journal& journal, const std::string& entry) {
+  return new CFnCommand([&journal, entry] { journal.Add(entry); });
+}
+
+// Holds the loop thread inside a command until released.
+void BlockLoop(CMessageLoop& loop, CEvent& entered, CEvent& release) {
+  loop.InvokeAsync(new CFnCommand([&] {
+                     entered.Set();
+                     release.Wait(-1);
+                   }),
+                   true);
+  entered.Wait(-1);
+}
+
+}  // namespace
+
+TEST(MessageLoop, SyncCallsOvertakeQueuedAsyncCalls) {
+  CMessageLoop loop;
+  loop.Start();
+  Journal journal;
+  CEvent entered, release;
+  BlockLoop(loop, entered, release);
+  loop.InvokeAsync(Note(journal, "first"), true);
+  loop.InvokeAsync(Note(journal, "second"), true);
+  loop.InvokeAsync(Note(journal, "third"), true);
+  std::thread caller([&] { EXPECT_TRUE(loop.InvokeSync(Note(journal, "sync"), true)); });
+  // The synchronous call has to be queued before the loop wakes.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  release.Set();
+  caller.join();
+  LoopTest::Drain(loop);
+  EXPECT_EQ(journal.Get(), (std::vector<std::string>{"sync", "first", "second", "third"}));
+}
+
+TEST(MessageLoop, SyncCallFromLoopThreadRunsInline) {
+  CMessageLoop loop;
+  loop.Start();
+  Journal journal;
+  loop.InvokeAsync(new CFnCommand([&] {
+                     journal.Add("before");
+                     EXPECT_TRUE(loop.InvokeSync(Note(journal, "inline"), true));
+                     journal.Add("after");
+                   }),
+                   true);
+  LoopTest::Drain(loop);
+  EXPECT_EQ(journal.Get(), (std::vector<std::string>{"before", "inline", "after"}));
+}
+
+TEST(MessageLoop, StopInsideCommandEndsLoopAndKeepsQueuedCalls) {
+  CMessageLoop loop;
+  loop.Start();
+  Journal journal;
+  CEvent entered, release;
+  BlockLoop(loop, entered, release);
+  loop.InvokeAsync(new CFnCommand([&] {
+                     loop.Stop();  // returns at once on the loop thread
+                     journal.Add("stopper");
+                   }),
+                   true);
+  loop.InvokeAsync(Note(journal, "queued"), true);
+  release.Set();
+  ASSERT_TRUE(WaitFor([&] { return !loop.IsRunning(); }));
+  EXPECT_EQ(journal.Get(), (std::vector<std::string>{"stopper"}));
+
+  loop.Start();
+  EXPECT_TRUE(WaitFor([&] { return journal.Get().size() == 2; }));
+  EXPECT_EQ(journal.Get(), (std::vector<std::string>{"stopper", "queued"}));
+}
+
+TEST(MessageLoop, SyncCallToLoopThatIsNotRunningReturnsAtOnce) {
+  for (bool everStarted : {false, true}) {
+    SCOPED_TRACE(everStarted ? "stopped" : "never started");
+    CMessageLoop loop;
+    if (everStarted) {
+      loop.Start();
+      loop.Stop();
+    }
+    std::atomic<bool> ran{false}, deleted{false};
+    const auto start = Clock::now();
+    EXPECT_FALSE(loop.InvokeSync(new CFnCommand([&] { ran = true; }, &deleted), true));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(deleted);
+  }
+}
+
+TEST(MessageLoop, WaitingSyncCallerIsReleasedWhenLoopStopsOrDies) {
+  for (bool destroy : {false, true}) {
+    SCOPED_TRACE(destroy ? "destroyed" : "stopped");
+    auto* loop = new CMessageLoop;
+    loop->Start();
+    CEvent entered, release;
+    BlockLoop(*loop, entered, release);
+    std::atomic<bool> ran{false}, deleted{false}, returned{false};
+    bool result = true;
+    std::thread caller([&] {
+      result = loop->InvokeSync(new CFnCommand([&] { ran = true; }, &deleted), true);
+      returned = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Stop and the destructor join the loop thread, which is still blocked: release it from aside.
+    std::thread releaser([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      release.Set();
+    });
+    if (destroy) delete loop;
+    else loop->Stop();
+    releaser.join();
+    caller.join();
+    EXPECT_TRUE(returned);
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(deleted);
+    if (!destroy) delete loop;
+  }
+}
+
+TEST(MessageLoop, DestroyDiscardsQueuedCallsUnrun) {
+  std::atomic<bool> ran{false}, deleted{false};
+  {
+    CMessageLoop loop;
+    loop.InvokeAsync(new CFnCommand([&] { ran = true; }, &deleted), true);
+  }
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(deleted);
+}
+
+TEST(MessageLoop, AddingTimerAgainChangesItsPeriod) {
+  CMessageLoop loop;
+  loop.Start();
+  std::atomic<int> ticks{0};
+  CFnCommand target([&] { ++ticks; });
+  loop.AddTimer(100000, &target);
+  loop.AddTimer(20, &target);
+  EXPECT_TRUE(WaitFor([&] { return ticks >= 3; }));
+  loop.RemoveTimer(&target, false);
+}
+
+TEST(MessageLoop, SlowTickIsNotMadeUpAndTicksNeverOverlap) {
+  CMessageLoop loop;
+  loop.Start();
+  std::mutex mutex;
+  std::vector<Clock::time_point> starts;
+  std::atomic<int> inside{0}, maxInside{0};
+  CFnCommand target([&] {
+    const int now = ++inside;
+    if (now > maxInside) maxInside = now;
+    size_t count;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      starts.push_back(Clock::now());
+      count = starts.size();
+    }
+    if (count == 2) std::this_thread::sleep_for(std::chrono::milliseconds(120));  // six periods
+    --inside;
+  });
+  loop.AddTimer(20, &target);
+  ASSERT_TRUE(WaitFor([&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    return starts.size() >= 6;
+  }));
+  loop.RemoveTimer(&target, false);
+  std::lock_guard<std::mutex> lock(mutex);
+  // Each period runs from the start of the previous tick; missed periods would show as back-to-back ticks.
+  for (size_t i = 1; i < starts.size(); ++i)
+    EXPECT_GE(starts[i] - starts[i - 1], std::chrono::microseconds(19500)) << "tick " << i;
+  EXPECT_EQ(maxInside, 1);
+}
+
+TEST(MessageLoop, TimerRemovedInsideItsOwnTickIsNotCalledAgain) {
+  CMessageLoop loop;
+  loop.Start();
+  std::atomic<int> ticks{0};
+  CFnCommand* target = nullptr;
+  target = new CFnCommand([&] {
+    ++ticks;
+    loop.RemoveTimer(target, false);
+  });
+  loop.AddTimer(10, target);
+  ASSERT_TRUE(WaitFor([&] { return ticks >= 1; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  EXPECT_EQ(ticks, 1);
+  LoopTest::Drain(loop);
+  delete target;
+}
+
+TEST(MessageLoop, RemoveTimerFromAnotherThreadWaitsForRunningTick) {
+  CMessageLoop loop;
+  loop.Start();
+  CEvent entered;
+  std::atomic<bool> finished{false};
+  auto* target = new CFnCommand([&] {
+    entered.Set();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    finished = true;
+  });
+  loop.AddTimer(10, target);
+  entered.Wait(-1);
+  loop.RemoveTimer(target, true);  // deletes the target: the tick must be over
+  EXPECT_TRUE(finished);
+}
