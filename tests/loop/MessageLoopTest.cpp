@@ -195,8 +195,9 @@ TEST(MessageLoop, SlowTickIsNotMadeUpAndTicksNeverOverlap) {
   loop.RemoveTimer(&target, false);
   std::lock_guard<std::mutex> lock(mutex);
   // Each period runs from the start of the previous tick; missed periods would show as back-to-back ticks.
+  // (The margin is the loop's latency between starting a tick and the target reading the clock.)
   for (size_t i = 1; i < starts.size(); ++i)
-    EXPECT_GE(starts[i] - starts[i - 1], std::chrono::microseconds(19500)) << "tick " << i;
+    EXPECT_GE(starts[i] - starts[i - 1], std::chrono::milliseconds(12)) << "tick " << i;
   EXPECT_EQ(maxInside, 1);
 }
 

@@ -238,7 +238,8 @@ TEST(RunLoopTimerProvider, TimersWaitForARunLoopAndLeaveWithTheProvider) {
   {
     CRunLoopTimerProvider provider;
     provider.AddTimer(10, &target);
-    clock.Advance(30);
+    // Unbound, the provider dates its timers by the system clock.
+    clock.now = Orvel::System::CPreciseCPUWatch::Now() + 30 * kMs;
     loop.Pump();
     EXPECT_EQ(runs, 0);
     provider.SetRunLoop(&loop);
