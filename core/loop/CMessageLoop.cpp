@@ -63,6 +63,11 @@ CMessageLoop::~CMessageLoop() {
 
 bool CMessageLoop::IsLoopThread() { return tCurrentLoop == this; }
 
+int CMessageLoop::GetQueuedCallCount() {
+  CAutoLock lock(&mQueueLock);
+  return static_cast<int>(mQueue.size());
+}
+
 bool CMessageLoop::Start() {
   if (mNeedsJoin && !IsLoopThread()) {
     // The previous thread ended itself through Stop; it must be joined before its handle is reused.

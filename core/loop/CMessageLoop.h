@@ -29,6 +29,8 @@ public:
   // Start; synchronous callers still waiting are released without their command having run.
   void Stop();
   bool IsRunning() const { return mRunning.load(); }
+  // Calls queued and not yet taken by the loop.
+  int GetQueuedCallCount();
   bool IsLoopThread();
 
   bool InvokeSync(Core::ICommand* command, bool owned) override;

@@ -130,6 +130,11 @@ bool CRunLoopThreadInvoker::Invoke(ICommand* command, bool owned, bool wait) {
   return ran;
 }
 
+int CRunLoopThreadInvoker::GetPendingCount() const {
+  CAutoLock set(&mState->setLock);
+  return static_cast<int>(mState->pending.size());
+}
+
 void CRunLoopThreadInvoker::CancelAll() {
   CAutoLock run(&mState->runLock);
   std::map<uint64_t, CallbackRecord*> cancelled;

@@ -26,6 +26,8 @@ public:
 
   // Deletes every pending call unrun; waits for a call running on another thread.
   void CancelAll();
+  // Calls posted and neither run nor cancelled yet.
+  int GetPendingCount() const;
 
 private:
   struct State;

@@ -57,8 +57,7 @@ TEST(MessageLoop, SyncCallsOvertakeQueuedAsyncCalls) {
   loop.InvokeAsync(Note(journal, "second"), true);
   loop.InvokeAsync(Note(journal, "third"), true);
   std::thread caller([&] { EXPECT_TRUE(loop.InvokeSync(Note(journal, "sync"), true)); });
-  // The synchronous call has to be queued before the loop wakes.
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(WaitFor([&] { return loop.GetQueuedCallCount() == 4; }));
   release.Set();
   caller.join();
   LoopTest::Drain(loop);
@@ -122,25 +121,28 @@ TEST(MessageLoop, WaitingSyncCallerIsReleasedWhenLoopStopsOrDies) {
     SCOPED_TRACE(destroy ? "destroyed" : "stopped");
     auto* loop = new CMessageLoop;
     loop->Start();
-    CEvent entered, release;
-    BlockLoop(*loop, entered, release);
-    std::atomic<bool> ran{false}, deleted{false}, returned{false};
+    CEvent release;
+    // Holds the loop until the synchronous call below is queued behind it; then stops it from inside, or
+    // waits to be released while the destructor waits for the loop thread.
+    loop->InvokeAsync(new CFnCommand([&] {
+                        WaitFor([&] { return loop->GetQueuedCallCount() == 1; });
+                        if (destroy) release.Wait(-1);
+                        else loop->Stop();
+                      }),
+                      true);
+    std::atomic<bool> ran{false}, deleted{false};
     bool result = true;
-    std::thread caller([&] {
-      result = loop->InvokeSync(new CFnCommand([&] { ran = true; }, &deleted), true);
-      returned = true;
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    // Stop and the destructor join the loop thread, which is still blocked: release it from aside.
-    std::thread releaser([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      release.Set();
-    });
-    if (destroy) delete loop;
-    else loop->Stop();
-    releaser.join();
+    std::thread caller([&] { result = loop->InvokeSync(new CFnCommand([&] { ran = true; }, &deleted), true); });
+    if (destroy) {
+      ASSERT_TRUE(WaitFor([&] { return loop->GetQueuedCallCount() == 1; }));
+      std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        release.Set();
+      });
+      delete loop;
+      releaser.join();
+    }
     caller.join();
-    EXPECT_TRUE(returned);
     EXPECT_FALSE(result);
     EXPECT_FALSE(ran);
     EXPECT_TRUE(deleted);

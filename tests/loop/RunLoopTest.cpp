@@ -97,8 +97,8 @@ TEST(RunLoop, WaitEndsAtTheNextTimer) {
   CRunLoop loop;
   int runs = 0;
   CFnCommand target([&] { ++runs; });
-  loop.AddTimer(loop.Now() + 30 * kMs, 0, &target);
   const auto start = std::chrono::steady_clock::now();
+  loop.AddTimer(loop.Now() + 30 * kMs, 0, &target);
   while (runs == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) loop.WaitAndPump(-1);
   EXPECT_EQ(runs, 1);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(29));
@@ -163,7 +163,7 @@ TEST(RunLoopThreadInvoker, CancelledCallsAreDeletedUnrunAndWaitersReleased) {
       syncResult = invoker.InvokeSync(new CFnCommand([&] { ranSync = true; }, &deletedSync), true);
       returned = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(WaitFor([&] { return invoker.GetPendingCount() == 2; }));
     if (destroyLoop) {
       invoker.SetThread(nullptr);
       delete loop;
