@@ -121,15 +121,17 @@ TEST(MessageLoop, WaitingSyncCallerIsReleasedWhenLoopStopsOrDies) {
     SCOPED_TRACE(destroy ? "destroyed" : "stopped");
     auto* loop = new CMessageLoop;
     loop->Start();
-    CEvent release;
+    CEvent entered, release;
     // Holds the loop until the synchronous call below is queued behind it; then stops it from inside, or
     // waits to be released while the destructor waits for the loop thread.
     loop->InvokeAsync(new CFnCommand([&] {
+                        entered.Set();
                         WaitFor([&] { return loop->GetQueuedCallCount() == 1; });
                         if (destroy) release.Wait(-1);
                         else loop->Stop();
                       }),
                       true);
+    entered.Wait(-1);
     std::atomic<bool> ran{false}, deleted{false};
     bool result = true;
     std::thread caller([&] { result = loop->InvokeSync(new CFnCommand([&] { ran = true; }, &deleted), true); });
