@@ -1,8 +1,8 @@
 #pragma once
 // Describes a filter or a whole plug-in and announces its changes.
 #include "core/events/CEventProvider.h"
+#include "core/info/CProductInfo.h"
 #include "core/string/CCharString.h"
-#include "dsp/info/IConstProductInfo.h"
 
 namespace Orvel::Audio::DSP {
 
