@@ -1,14 +1,17 @@
 // Real FFT timings next to FFTW's single-precision real-to-complex transform, with their ratio.
 #include "dsp/fft/RealFFT.h"
+#include "dsp/fft/RealFFTKernels.h"
 #include "dsp/fft/TFFT.h"
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using Orvel::Audio::DSP::Algorithm::RealFFT;
@@ -58,6 +61,30 @@ void BM_Copy(benchmark::State& state)
 	}
 }
 
+// One instruction-set kernel on its own (RealFFT always runs the best one the processor has).
+template <typename T>
+void BM_Kernel(benchmark::State& state, const Orvel::Audio::DSP::Algorithm::FFTKernels::CKernelSet* kernels)
+{
+	const int n = static_cast<int>(state.range(0));
+	TFFT<T> fft;
+	fft.SetCount(n);
+	const std::vector<T> input = Noise<T>(n);
+	std::vector<T> a = input;
+	RealFFT(n, 1, a.data(), fft.GetIpTable(), fft.GetWorkTable());
+	auto forward = [&] {
+		if constexpr (std::is_same_v<T, double>)
+			kernels->forwardDouble(n, a.data(), fft.GetIpTable(), fft.GetWorkTable());
+		else
+			kernels->forwardFloat(n, a.data(), fft.GetIpTable(), fft.GetWorkTable());
+	};
+	for (auto _ : state) {
+		std::copy(input.begin(), input.end(), a.begin());
+		forward();
+		benchmark::DoNotOptimize(a.data());
+		benchmark::ClobberMemory();
+	}
+}
+
 void BM_FFTWf_r2c(benchmark::State& state)
 {
 	const int n = static_cast<int>(state.range(0));
@@ -76,9 +103,11 @@ void BM_FFTWf_r2c(benchmark::State& state)
 	fftwf_free(in);
 }
 
+// The machine may be shared: with --benchmark_repetitions the ratio table uses the fastest repetition.
 void Sizes(benchmark::internal::Benchmark* b)
 {
 	b->RangeMultiplier(2)->Range(256, 16384)->Unit(benchmark::kNanosecond);
+	b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
 void BM_RealFFT_ForwardDouble(benchmark::State& state) { BM_RealFFT<double>(state, 1); }
@@ -99,11 +128,15 @@ public:
 	{
 		ConsoleReporter::ReportRuns(runs);
 		for (const Run& run : runs) {
-			if (run.run_type != Run::RT_Iteration || run.error_occurred)
+			const bool isMin = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
+			if (run.error_occurred || (run.run_type != Run::RT_Iteration && !isMin))
 				continue;
-			const std::string name = run.benchmark_name();
-			const size_t slash = name.rfind('/');
-			m_ns[name.substr(0, slash)][std::stoi(name.substr(slash + 1))] = run.GetAdjustedRealTime();
+			const std::string name = run.run_name.function_name;
+			const std::string args = run.run_name.args;
+			const int n = std::stoi(args);
+			if (isMin || !m_fromMin[name][n])
+				m_ns[name][n] = run.GetAdjustedRealTime();
+			m_fromMin[name][n] = m_fromMin[name][n] || isMin;
 		}
 	}
 
@@ -127,12 +160,20 @@ public:
 
 private:
 	std::map<std::string, std::map<int, double>> m_ns;
+	std::map<std::string, std::map<int, bool>> m_fromMin;
 };
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+	namespace Kernels = Orvel::Audio::DSP::Algorithm::FFTKernels;
+	for (int k = 0; const Kernels::CKernelSet* set = Kernels::SupportedKernels(k); ++k) {
+		benchmark::RegisterBenchmark((std::string("BM_Kernel_ForwardDouble_") + set->name).c_str(), BM_Kernel<double>, set)
+			->Apply(Sizes);
+		benchmark::RegisterBenchmark((std::string("BM_Kernel_ForwardFloat_") + set->name).c_str(), BM_Kernel<float>, set)
+			->Apply(Sizes);
+	}
 	benchmark::Initialize(&argc, argv);
 	if (benchmark::ReportUnrecognizedArguments(argc, argv))
 		return 1;

@@ -87,11 +87,56 @@ inline void Radix4Run(int s, int m, const T* xr, const T* xi, T* yr, T* yi, T w1
 		yr + 2 * s, yr + 3 * s, yi, yi + s, yi + 2 * s, yi + 3 * s, w1r, w1i, w2r, w2i, w3r, w3i);
 }
 
+// Four lanes of T, loaded and stored without alignment demands.
+template <typename T>
+using TQuad __attribute__((vector_size(4 * sizeof(T)), aligned(sizeof(T)))) = T;
+
+// The pass of stride 4: each run along q is one quad, so the p loop works on whole quads (the run loop
+// alone would be too short to vectorise).
+template <typename T>
+inline void Radix4QuadPass(int m, const T* __restrict xr, const T* __restrict xi, T* __restrict yr,
+	T* __restrict yi, const T* __restrict tw)
+{
+	using Q = TQuad<T>;
+	const T* __restrict w1r = tw;
+	const T* __restrict w1i = tw + m;
+	const T* __restrict w2r = tw + 2 * m;
+	const T* __restrict w2i = tw + 3 * m;
+	const T* __restrict w3r = tw + 4 * m;
+	const T* __restrict w3i = tw + 5 * m;
+	const int sm = 4 * m;
+	for (int p = 0; p < m; ++p) {
+		const int in = 4 * p, out = 16 * p;
+		const Q ar = *reinterpret_cast<const Q*>(xr + in), br = *reinterpret_cast<const Q*>(xr + in + sm);
+		const Q cr = *reinterpret_cast<const Q*>(xr + in + 2 * sm), dr = *reinterpret_cast<const Q*>(xr + in + 3 * sm);
+		const Q ai = *reinterpret_cast<const Q*>(xi + in), bi = *reinterpret_cast<const Q*>(xi + in + sm);
+		const Q ci = *reinterpret_cast<const Q*>(xi + in + 2 * sm), di = *reinterpret_cast<const Q*>(xi + in + 3 * sm);
+		const Q sr = ar + cr, si = ai + ci, tr = br + dr, ti = bi + di;
+		const Q er = ar - cr, ei = ai - ci;
+		const Q ur = di - bi, ui = br - dr;
+		const Q x1r = er + ur, x1i = ei + ui;
+		const Q x2r = sr - tr, x2i = si - ti;
+		const Q x3r = er - ur, x3i = ei - ui;
+		*reinterpret_cast<Q*>(yr + out) = sr + tr;
+		*reinterpret_cast<Q*>(yi + out) = si + ti;
+		*reinterpret_cast<Q*>(yr + out + 4) = x1r * w1r[p] - x1i * w1i[p];
+		*reinterpret_cast<Q*>(yi + out + 4) = x1r * w1i[p] + x1i * w1r[p];
+		*reinterpret_cast<Q*>(yr + out + 8) = x2r * w2r[p] - x2i * w2i[p];
+		*reinterpret_cast<Q*>(yi + out + 8) = x2r * w2i[p] + x2i * w2r[p];
+		*reinterpret_cast<Q*>(yr + out + 12) = x3r * w3r[p] - x3i * w3i[p];
+		*reinterpret_cast<Q*>(yi + out + 12) = x3r * w3i[p] + x3i * w3r[p];
+	}
+}
+
 template <typename T>
 inline void Radix4Pass(int m, int s, const T* xr, const T* xi, T* yr, T* yi, const T* tw)
 {
 	if (s == 1) {
 		Radix4FirstPass(m, xr, xi, yr, yi, tw);
+		return;
+	}
+	if (s == 4) {
+		Radix4QuadPass(m, xr, xi, yr, yi, tw);
 		return;
 	}
 	for (int p = 0; p < m; ++p) {

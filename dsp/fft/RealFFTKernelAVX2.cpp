@@ -6,6 +6,7 @@
 namespace Orvel::Audio::DSP::Algorithm::FFTKernels {
 
 const CKernelSet kAVX2 = {
+	"avx2",
 	&ForwardTransform<double>,
 	&InverseTransform<double>,
 	&ForwardTransform<float>,

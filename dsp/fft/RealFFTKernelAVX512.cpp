@@ -6,6 +6,7 @@
 namespace Orvel::Audio::DSP::Algorithm::FFTKernels {
 
 const CKernelSet kAVX512 = {
+	"avx512",
 	&ForwardTransform<double>,
 	&InverseTransform<double>,
 	&ForwardTransform<float>,

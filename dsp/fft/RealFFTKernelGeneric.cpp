@@ -5,6 +5,7 @@
 namespace Orvel::Audio::DSP::Algorithm::FFTKernels {
 
 const CKernelSet kGeneric = {
+	"generic",
 	&ForwardTransform<double>,
 	&InverseTransform<double>,
 	&ForwardTransform<float>,

@@ -5,6 +5,7 @@ namespace Orvel::Audio::DSP::Algorithm::FFTKernels {
 
 struct CKernelSet
 {
+	const char* name;
 	void (*forwardDouble)(int n, double* a, const int* ip, const double* w);
 	void (*inverseDouble)(int n, double* a, const int* ip, const double* w);
 	void (*forwardFloat)(int n, float* a, const int* ip, const float* w);
