@@ -8,6 +8,7 @@
 #include "filters/tovraeq/CTovraEQKernelDesigner.h"
 #include "filters/tovraeq/TovraEQLayout.h"
 #include "filters/tovraeq/TovraEQMagnitudes.h"
+#include "filters/tovraeq/TovraEQResponse.h"
 #include "filters/tovraeq/TovraEQValues.h"
 #include "tests/equalizer/TovraEQTestUtil.h"
 
@@ -90,6 +91,15 @@ TEST(TovraEQMagnitudes, CoincidingBandBinsStayFinite) {
       }
     }
   }
+}
+
+TEST(TovraEQResponse, DisplayPointsInDecibelsFlooredAtMinus60) {
+  const float m[] = {1.0f, 10.0f, 0.5f, 0.001f, 0.0009f, 0.0f, -2.0f, std::nanf(""), 3.9811296f};
+  const int n = sizeof m / sizeof m[0];
+  std::vector<double> points(n + 3, 123.0);
+  ComputeTovraEQResponsePoints(m, n, points.data());
+  const double expected[] = {0.0, 0.0, 20.0, -6.0205999, -60.0, -60.0, -60.0, -60.0, -60.0, 12.000126, 12.000126, 12.000126};
+  for (int i = 0; i < n + 3; ++i) EXPECT_NEAR(points[i], expected[i], 1e-6) << i;
 }
 
 // Design through the naive inverse transform: checks the phase, the Nyquist slot and the window.
