@@ -106,13 +106,18 @@ void CPeakMeterCore::ComputeOutputs(double* values) const
 {
 	if (values == nullptr)
 		return;
-	for (int c = 0; c < m_channels; ++c) {
-		double* out = values + kOutputsPerChannel * c;
-		out[kPeak] = ToLevel(m_peak.GetEnvelope(c), m_maxLevel);
-		out[kPeakHold] = ToLevel(m_hold.GetEnvelope(c), m_maxLevel);
-		out[kPeakMax] = ToLevel(m_peak.GetMaximum(c), m_peakMaxLevel);
-		out[kClipped] = m_peak.IsClipped(c) ? 1.0 : 0.0;
-	}
+	for (int c = 0; c < m_channels; ++c)
+		ComputeChannelOutputs(c, values + kOutputsPerChannel * c);
+}
+
+void CPeakMeterCore::ComputeChannelOutputs(int c, double* out) const
+{
+	if (out == nullptr || c < 0 || c >= m_channels)
+		return;
+	out[kPeak] = ToLevel(m_peak.GetEnvelope(c), m_maxLevel);
+	out[kPeakHold] = ToLevel(m_hold.GetEnvelope(c), m_maxLevel);
+	out[kPeakMax] = ToLevel(m_peak.GetMaximum(c), m_peakMaxLevel);
+	out[kClipped] = m_peak.IsClipped(c) ? 1.0 : 0.0;
 }
 
 int CPeakMeterCore::GetTailLength() const

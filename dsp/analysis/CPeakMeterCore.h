@@ -18,6 +18,9 @@ public:
 	CPeakMeterCore(int channels, double minLevel, double maxLevel, double peakMaxLevel);
 
 	int GetChannelCount() const { return m_channels; }
+	double GetMinLevel() const { return m_minLevel; }
+	double GetMaxLevel() const { return m_maxLevel; }
+	double GetPeakMaxLevel() const { return m_peakMaxLevel; }
 
 	// Applies the seven parameter values (out-of-range values are clamped to the parameter ranges).
 	// Ignored, returning false, while the sample rate is not finite and positive.
@@ -31,6 +34,8 @@ public:
 
 	// Fills 4 values per channel: Peak, Peak Hold, Peak Max (dB) and Clipped (0 or 1).
 	void ComputeOutputs(double* values) const;
+	// The same four values for one channel.
+	void ComputeChannelOutputs(int channel, double* values) const;
 
 	int GetTailLength() const;
 
