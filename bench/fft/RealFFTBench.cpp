@@ -103,7 +103,8 @@ void BM_FFTWf_r2c(benchmark::State& state)
 	fftwf_free(in);
 }
 
-// The machine may be shared: with --benchmark_repetitions the ratio table uses the fastest repetition.
+// The machine may be shared: the ratio table uses CPU time and, with --benchmark_repetitions, the
+// fastest repetition.
 void Sizes(benchmark::internal::Benchmark* b)
 {
 	b->RangeMultiplier(2)->Range(256, 16384)->Unit(benchmark::kNanosecond);
@@ -135,7 +136,7 @@ public:
 			const std::string args = run.run_name.args;
 			const int n = std::stoi(args);
 			if (isMin || !m_fromMin[name][n])
-				m_ns[name][n] = run.GetAdjustedRealTime();
+				m_ns[name][n] = run.GetAdjustedCPUTime();
 			m_fromMin[name][n] = m_fromMin[name][n] || isMin;
 		}
 	}
@@ -146,7 +147,7 @@ public:
 		const auto fftw = m_ns.find("BM_FFTWf_r2c");
 		if (fftw == m_ns.end())
 			return;
-		std::printf("\n%-36s %7s %12s %12s %8s\n", "transform", "n", "ns", "fftwf ns", "ratio");
+		std::printf("\n%-36s %7s %12s %12s %8s\n", "transform", "n", "cpu ns", "fftwf ns", "ratio");
 		for (const auto& [name, bySize] : m_ns) {
 			if (name == fftw->first)
 				continue;
