@@ -1,0 +1,41 @@
+#pragma once
+#include "plugin/connections/IPluginGUIConnections.h"
+
+namespace Orvel::Audio::Plugin {
+
+// The engine fills the public members directly; everyone else reads them through the getters.
+class CGUIConnections : public virtual IPluginGUIConnections {
+ public:
+  CGUIConnections() = default;
+  ~CGUIConnections() override = default;
+
+  DSP::IConstFilterProductInfo* GetProductInfo() const override { return productInfo; }
+  const IPackageInfo* GetPackageInfo() const override { return packageInfo; }
+  DSP::IProcessInfo* GetProcessInfo() const override { return processInfo; }
+  IAudioPluginModel* GetPluginModel() const override { return pluginModel; }
+  Serialization::ISerializable* GetSerializable() const override { return serializable; }
+  Core::IHistoryManager* GetHistoryManager() const override { return historyManager; }
+  IMIDIController* GetMIDIController() const override { return midiController; }
+  IAudioPluginDefaultSettings* GetDefaultSettings() const override { return defaultSettings; }
+  IPresetsManager* GetPresetsManager() const override { return presetsManager; }
+  const IAudioPluginDataPath* GetDataPath() const override { return dataPath; }
+  CPluginFlags GetFlags() const override { return flags; }
+
+  // Copies every pointer and the flags; a null source empties the record. The copy does not
+  // follow later changes of the source.
+  void CopyFrom(const IPluginGUIConnections* source);
+
+  DSP::IConstFilterProductInfo* productInfo = nullptr;
+  const IPackageInfo* packageInfo = nullptr;
+  DSP::IProcessInfo* processInfo = nullptr;
+  IAudioPluginModel* pluginModel = nullptr;
+  Serialization::ISerializable* serializable = nullptr;
+  Core::IHistoryManager* historyManager = nullptr;
+  IMIDIController* midiController = nullptr;
+  IAudioPluginDefaultSettings* defaultSettings = nullptr;
+  IPresetsManager* presetsManager = nullptr;
+  const IAudioPluginDataPath* dataPath = nullptr;
+  CPluginFlags flags;
+};
+
+}  // namespace Orvel::Audio::Plugin
