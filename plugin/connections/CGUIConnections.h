@@ -9,9 +9,9 @@ class CGUIConnections : public virtual IPluginGUIConnections {
   CGUIConnections() = default;
   ~CGUIConnections() override = default;
 
-  DSP::IConstFilterProductInfo* GetProductInfo() const override { return productInfo; }
+  const DSP::IConstFilterProductInfo* GetProductInfo() const override { return productInfo; }
   const IPackageInfo* GetPackageInfo() const override { return packageInfo; }
-  DSP::IProcessInfo* GetProcessInfo() const override { return processInfo; }
+  const DSP::IProcessInfo* GetProcessInfo() const override { return processInfo; }
   IAudioPluginModel* GetPluginModel() const override { return pluginModel; }
   Serialization::ISerializable* GetSerializable() const override { return serializable; }
   Core::IHistoryManager* GetHistoryManager() const override { return historyManager; }
@@ -25,9 +25,9 @@ class CGUIConnections : public virtual IPluginGUIConnections {
   // follow later changes of the source.
   void CopyFrom(const IPluginGUIConnections* source);
 
-  DSP::IConstFilterProductInfo* productInfo = nullptr;
+  const DSP::IConstFilterProductInfo* productInfo = nullptr;
   const IPackageInfo* packageInfo = nullptr;
-  DSP::IProcessInfo* processInfo = nullptr;
+  const DSP::IProcessInfo* processInfo = nullptr;
   IAudioPluginModel* pluginModel = nullptr;
   Serialization::ISerializable* serializable = nullptr;
   Core::IHistoryManager* historyManager = nullptr;

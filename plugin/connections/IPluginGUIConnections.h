@@ -34,9 +34,9 @@ struct CPluginFlags {
 
 class IPluginGUIConnections {
  public:
-  virtual DSP::IConstFilterProductInfo* GetProductInfo() const = 0;
+  virtual const DSP::IConstFilterProductInfo* GetProductInfo() const = 0;
   virtual const IPackageInfo* GetPackageInfo() const = 0;
-  virtual DSP::IProcessInfo* GetProcessInfo() const = 0;
+  virtual const DSP::IProcessInfo* GetProcessInfo() const = 0;
   virtual IAudioPluginModel* GetPluginModel() const = 0;
   virtual Serialization::ISerializable* GetSerializable() const = 0;
   virtual Core::IHistoryManager* GetHistoryManager() const = 0;

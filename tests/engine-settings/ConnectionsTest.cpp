@@ -23,7 +23,7 @@ TEST(GUIConnections, CopyTakesEverythingAndNullEmpties) {
   CPackageInfo package("c", "p", "f");
   int anything = 0;
   filled.packageInfo = &package;
-  filled.productInfo = reinterpret_cast<Orvel::Audio::DSP::IConstFilterProductInfo*>(&anything);
+  filled.productInfo = reinterpret_cast<const Orvel::Audio::DSP::IConstFilterProductInfo*>(&anything);
   filled.midiController = reinterpret_cast<IMIDIController*>(&anything);
   filled.flags.stateSavingEnabled = false;
   filled.flags.option4 = true;
