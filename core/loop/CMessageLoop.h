@@ -33,6 +33,9 @@ public:
   int GetQueuedCallCount();
   bool IsLoopThread();
 
+  // On the loop thread the command runs at once. From another thread the call overtakes every queued
+  // asynchronous call and waits for it; false (the command not run, deleted when owned) when the loop is not
+  // running or stops before reaching it.
   bool InvokeSync(Core::ICommand* command, bool owned) override;
   bool InvokeAsync(Core::ICommand* command, bool owned) override;
 

@@ -54,6 +54,7 @@ struct CRunLoop::Impl {
     uint64_t due;
     uint64_t interval;
     ICommand* target;
+    bool firing;  // its target runs further up the stack (a modal loop pumped from inside it)
   };
   struct Posted {
     ICommand* command;
@@ -158,7 +159,7 @@ CRunLoop::TimerId CRunLoop::AddTimer(uint64_t firstFire, uint64_t interval, ICom
   if (!target) return 0;
   CAutoLock lock(&mImpl->lock);
   const TimerId id = mImpl->nextId++;
-  mImpl->timers.emplace(id, Impl::Timer{firstFire, interval, target});
+  mImpl->timers.emplace(id, Impl::Timer{firstFire, interval, target, false});
   mImpl->Schedule(id, firstFire);
   return id;
 }
@@ -244,16 +245,21 @@ int CRunLoop::Dispatch(int pollTimeout) {
 
   int ran = 0;
 
-  // Commands posted while these run wait for the next pump, so a command that re-posts itself cannot starve
-  // the timers.
-  std::deque<Impl::Posted> posted;
+  // At most the commands already posted: one that re-posts itself cannot starve the timers. They are taken
+  // one by one, so a modal loop pumped from inside a command runs the ones posted before it, in order.
+  size_t budget = 0;
   {
     CAutoLock lock(&mImpl->lock);
-    posted.swap(mImpl->posted);
+    budget = mImpl->posted.size();
   }
-  while (!posted.empty()) {
-    Impl::Posted item = posted.front();
-    posted.pop_front();
+  for (; budget > 0; --budget) {
+    Impl::Posted item{nullptr, false};
+    {
+      CAutoLock lock(&mImpl->lock);
+      if (mImpl->posted.empty()) break;
+      item = mImpl->posted.front();
+      mImpl->posted.pop_front();
+    }
     if (item.command) item.command->Execute();
     if (item.owned) delete item.command;
     ++ran;
@@ -262,6 +268,7 @@ int CRunLoop::Dispatch(int pollTimeout) {
   const uint64_t now = Now();
   for (;;) {
     ICommand* target = nullptr;
+    TimerId firingId = 0;
     {
       CAutoLock lock(&mImpl->lock);
       uint64_t due = 0;
@@ -270,18 +277,28 @@ int CRunLoop::Dispatch(int pollTimeout) {
       std::pop_heap(mImpl->heap.begin(), mImpl->heap.end(), Later);
       mImpl->heap.pop_back();
       Impl::Timer& timer = mImpl->timers.at(id);
-      target = timer.target;
       if (timer.interval == 0) {
+        target = timer.target;
         mImpl->timers.erase(id);
       } else {
         // Missed periods collapse into this one firing; the schedule keeps its phase.
         const uint64_t missed = (now - timer.due) / timer.interval;
         timer.due += (missed + 1) * timer.interval;
         mImpl->Schedule(id, timer.due);
+        // A timer never runs inside its own callback; a nested pump only moves it on.
+        if (!timer.firing) {
+          target = timer.target;
+          timer.firing = true;
+          firingId = id;
+        }
       }
     }
+    if (!target) continue;
     target->Execute();
     ++ran;
+    CAutoLock lock(&mImpl->lock);
+    auto found = mImpl->timers.find(firingId);
+    if (found != mImpl->timers.end()) found->second.firing = false;
   }
 
   for (const pollfd& item : polled) {

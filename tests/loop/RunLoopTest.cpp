@@ -78,6 +78,39 @@ TEST(RunLoop, TimerRemovedInsideItsCallbackStops) {
   EXPECT_FALSE(loop.HasTimer(id));
 }
 
+TEST(RunLoop, ModalLoopInsideACallbackRunsEverythingButThatCallback) {
+  CManualClock clock;
+  CRunLoop loop(&clock);
+  std::string fired;
+  CFnCommand other([&] { fired += 'o'; });
+  CFnCommand modal([&] {
+    fired += '[';
+    // A modal loop: time passes and the loop is pumped from inside this timer's callback.
+    for (int i = 0; i < 3; ++i) {
+      clock.Advance(10);
+      loop.Pump();
+    }
+    fired += ']';
+  });
+  loop.AddTimer(clock.now + 10 * kMs, 10 * kMs, &modal);
+  loop.AddTimer(clock.now + 15 * kMs, 10 * kMs, &other);
+  loop.Post(new CFnCommand([&] { fired += 'a'; }), true);
+  loop.Post(new CFnCommand([&] {
+              fired += 'b';
+              loop.Pump();  // a modal loop inside a posted command runs the commands posted before it
+              fired += 'B';
+            }),
+            true);
+  loop.Post(new CFnCommand([&] { fired += 'c'; }), true);
+  clock.Advance(10);
+  loop.Pump();
+  // The timer came due inside b's modal loop; inside its own, only the other timer runs, once per pump.
+  EXPECT_EQ(fired, "abc[ooo]B");
+  clock.Advance(10);
+  loop.Pump();
+  EXPECT_EQ(fired, "abc[ooo]Bo[ooo]");
+}
+
 TEST(RunLoop, PostFromAnotherThreadWakesAWaitingLoop) {
   CRunLoop loop;
   ASSERT_TRUE(loop.IsValid());
