@@ -98,7 +98,10 @@ CRunLoopThreadInvoker::CRunLoopThreadInvoker(CRunLoop* thread) : mState(std::mak
 
 CRunLoopThreadInvoker::~CRunLoopThreadInvoker() { CancelAll(); }
 
-void CRunLoopThreadInvoker::SetThread(CRunLoop* thread) { mState->thread = thread; }
+void CRunLoopThreadInvoker::SetThread(CRunLoop* thread) {
+  CAutoLock set(&mState->setLock);
+  mState->thread = thread;
+}
 
 CRunLoop* CRunLoopThreadInvoker::GetThread() const { return mState->thread.load(); }
 
@@ -107,24 +110,32 @@ bool CRunLoopThreadInvoker::InvokeSync(ICommand* command, bool owned) { return I
 bool CRunLoopThreadInvoker::InvokeAsync(ICommand* command, bool owned) { return Invoke(command, owned, false); }
 
 bool CRunLoopThreadInvoker::Invoke(ICommand* command, bool owned, bool wait) {
-  CRunLoop* loop = mState->thread.load();
-  if (!loop) {
-    if (owned) delete command;
-    return false;
-  }
-  if (wait && loop->IsCurrentThread()) {
-    mState->Run(mState->Add(new CallbackRecord(command, owned)));
-    return true;
-  }
   System::CEvent done(false);
   bool ran = false;
-  auto* record = new CallbackRecord(command, owned);
-  if (wait) {
-    // Set before the record is visible: a cancel may finish it at any moment after that.
-    record->done = &done;
-    record->ran = &ran;
+  uint64_t key = 0;
+  bool runHere = false;
+  {
+    // The binding is read and the call posted under lock A: once SetThread(nullptr) has returned, nobody is
+    // still posting to the run loop it unbound, which may then be destroyed.
+    CAutoLock set(&mState->setLock);
+    CRunLoop* loop = mState->thread.load();
+    if (!loop) {
+      if (owned) delete command;
+      return false;
+    }
+    runHere = wait && loop->IsCurrentThread();
+    auto* record = new CallbackRecord(command, owned);
+    if (wait && !runHere) {
+      record->done = &done;
+      record->ran = &ran;
+    }
+    key = mState->Add(record);
+    if (!runHere) loop->Post(new CCallback(mState, key), true);
   }
-  loop->Post(new CCallback(mState, mState->Add(record)), true);
+  if (runHere) {
+    mState->Run(key);
+    return true;
+  }
   if (!wait) return true;
   done.Wait(-1);
   return ran;

@@ -16,6 +16,7 @@ public:
   CRunLoopThreadInvoker& operator=(const CRunLoopThreadInvoker&) = delete;
 
   // The run loop whose thread runs the calls; the window bases bind it when attached and unbind when detached.
+  // Once SetThread(nullptr) has returned the old loop may be destroyed: calls it still holds are cancelled.
   void SetThread(CRunLoop* thread);
   CRunLoop* GetThread() const;
 
