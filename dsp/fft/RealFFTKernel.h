@@ -5,6 +5,7 @@
 
 #include "dsp/fft/RealFFTLayout.h"
 
+#include <cstring>
 #include <utility>
 
 namespace Orvel::Audio::DSP::Algorithm {
@@ -87,9 +88,25 @@ inline void Radix4Run(int s, int m, const T* xr, const T* xi, T* yr, T* yi, T w1
 		yr + 2 * s, yr + 3 * s, yi, yi + s, yi + 2 * s, yi + 3 * s, w1r, w1i, w2r, w2i, w3r, w3i);
 }
 
-// Four lanes of T, loaded and stored without alignment demands.
+// Four lanes of T. Loads and stores go through memcpy: the data is only aligned to T, and not every
+// compiler honours an alignment attribute on a vector type alias.
 template <typename T>
-using TQuad __attribute__((vector_size(4 * sizeof(T)), aligned(sizeof(T)))) = T;
+using TQuad __attribute__((vector_size(4 * sizeof(T)))) = T;
+
+// By reference only: a vector returned by value would have an ABI that depends on the target flags.
+template <typename T, typename Q>
+inline void LoadQuad(Q& q, const T* p)
+{
+	static_assert(sizeof(Q) == 4 * sizeof(T));
+	std::memcpy(&q, p, sizeof(q));
+}
+
+template <typename T, typename Q>
+inline void StoreQuad(T* p, const Q& q)
+{
+	static_assert(sizeof(Q) == 4 * sizeof(T));
+	std::memcpy(p, &q, sizeof(q));
+}
 
 // The pass of stride 4: each run along q is one quad, so the p loop works on whole quads (the run loop
 // alone would be too short to vectorise).
@@ -107,24 +124,29 @@ inline void Radix4QuadPass(int m, const T* __restrict xr, const T* __restrict xi
 	const int sm = 4 * m;
 	for (int p = 0; p < m; ++p) {
 		const int in = 4 * p, out = 16 * p;
-		const Q ar = *reinterpret_cast<const Q*>(xr + in), br = *reinterpret_cast<const Q*>(xr + in + sm);
-		const Q cr = *reinterpret_cast<const Q*>(xr + in + 2 * sm), dr = *reinterpret_cast<const Q*>(xr + in + 3 * sm);
-		const Q ai = *reinterpret_cast<const Q*>(xi + in), bi = *reinterpret_cast<const Q*>(xi + in + sm);
-		const Q ci = *reinterpret_cast<const Q*>(xi + in + 2 * sm), di = *reinterpret_cast<const Q*>(xi + in + 3 * sm);
+		Q ar, br, cr, dr, ai, bi, ci, di;
+		LoadQuad(ar, xr + in);
+		LoadQuad(br, xr + in + sm);
+		LoadQuad(cr, xr + in + 2 * sm);
+		LoadQuad(dr, xr + in + 3 * sm);
+		LoadQuad(ai, xi + in);
+		LoadQuad(bi, xi + in + sm);
+		LoadQuad(ci, xi + in + 2 * sm);
+		LoadQuad(di, xi + in + 3 * sm);
 		const Q sr = ar + cr, si = ai + ci, tr = br + dr, ti = bi + di;
 		const Q er = ar - cr, ei = ai - ci;
 		const Q ur = di - bi, ui = br - dr;
 		const Q x1r = er + ur, x1i = ei + ui;
 		const Q x2r = sr - tr, x2i = si - ti;
 		const Q x3r = er - ur, x3i = ei - ui;
-		*reinterpret_cast<Q*>(yr + out) = sr + tr;
-		*reinterpret_cast<Q*>(yi + out) = si + ti;
-		*reinterpret_cast<Q*>(yr + out + 4) = x1r * w1r[p] - x1i * w1i[p];
-		*reinterpret_cast<Q*>(yi + out + 4) = x1r * w1i[p] + x1i * w1r[p];
-		*reinterpret_cast<Q*>(yr + out + 8) = x2r * w2r[p] - x2i * w2i[p];
-		*reinterpret_cast<Q*>(yi + out + 8) = x2r * w2i[p] + x2i * w2r[p];
-		*reinterpret_cast<Q*>(yr + out + 12) = x3r * w3r[p] - x3i * w3i[p];
-		*reinterpret_cast<Q*>(yi + out + 12) = x3r * w3i[p] + x3i * w3r[p];
+		StoreQuad(yr + out, sr + tr);
+		StoreQuad(yi + out, si + ti);
+		StoreQuad(yr + out + 4, x1r * w1r[p] - x1i * w1i[p]);
+		StoreQuad(yi + out + 4, x1r * w1i[p] + x1i * w1r[p]);
+		StoreQuad(yr + out + 8, x2r * w2r[p] - x2i * w2i[p]);
+		StoreQuad(yi + out + 8, x2r * w2i[p] + x2i * w2r[p]);
+		StoreQuad(yr + out + 12, x3r * w3r[p] - x3i * w3i[p]);
+		StoreQuad(yi + out + 12, x3r * w3i[p] + x3i * w3r[p]);
 	}
 }
 
