@@ -1,0 +1,146 @@
+#pragma once
+// A function tabulated at n equally spaced positions between min and max. Evaluation clamps the
+// argument to the range and interpolates by the rule of the interpolator, without any search: the
+// position is one multiplication away, and the guard elements spare every bounds test.
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "core/containers/Copiers.h"
+#include "core/containers/GrowthStrategies.h"
+#include "core/containers/IVector.h"
+#include "core/containers/TDynamicVector.h"
+#include "math/lut/TInterpolators.h"
+
+namespace Orvel::Core {
+
+template <class T, class Interpolator>
+class TLookupTable : public virtual Containers::ICount {
+public:
+  using ValueType = T;
+  using InterpolatorType = Interpolator;
+  using Generator = T (*)(T);
+
+  static constexpr int kGuardCount = Interpolator::kGuardCount;
+
+  // With a generator, the values are f(min + i * h) and the guards f(min) and f(max); without one,
+  // every element is 0.
+  explicit TLookupTable(int count = 0, Generator generator = nullptr, T min = T(0), T max = T(0)) {
+    mCount = count < 0 ? 0 : count;
+    mStorage.SetSize(mCount + kGuardCount, true);
+    std::fill_n(mStorage.GetData(), mCount + kGuardCount, T(0));
+    if (generator == nullptr) {
+      SetMin(min);
+      SetMax(max);
+      return;
+    }
+    mMin = min;
+    mMax = max;
+    if (BoundsDiffer()) mScale = static_cast<T>(mCount - 1) / (max - min);
+    const T step = (max - min) * (T(1) / static_cast<T>(mCount - 1));
+    T* values = mStorage.GetData() + Interpolator::kFirstValue;
+    // The first position is min itself, so a single value never sees min + 0 * infinity.
+    for (int i = 0; i < mCount; ++i) values[i] = generator(i == 0 ? min : min + static_cast<T>(i) * step);
+    FillGuardsFromGenerator(generator);
+  }
+
+  TLookupTable(const TLookupTable& other) = default;
+  TLookupTable& operator=(const TLookupTable& other) = default;
+  ~TLookupTable() override = default;
+
+  int GetCount() const override { return mCount; }
+
+  // Keeps the leading values; added values start at 0 until written.
+  void SetCount(int count) override {
+    if (count < 0) count = 0;
+    const int previous = mCount;
+    mCount = count;
+    mStorage.SetSize(count + kGuardCount, true);
+    if (count > previous) {
+      T* values = mStorage.GetData() + Interpolator::kFirstValue;
+      std::fill(values + previous, values + count, T(0));
+    }
+    Interpolator::FillGuards(mStorage.GetData(), mCount);
+    UpdateScale();
+  }
+
+  void SetMin(T min) {
+    mMin = min;
+    UpdateScale();
+  }
+  void SetMax(T max) {
+    mMax = max;
+    UpdateScale();
+  }
+  T GetMin() const { return mMin; }
+  T GetMax() const { return mMax; }
+  T GetScale() const { return mScale; }
+
+  // Writes y(index) and the guards that repeat it.
+  void SetValue(int index, T value) {
+    T* s = mStorage.GetData();
+    s[index + Interpolator::kFirstValue] = value;
+    if (index == 0 || index == mCount - 1) Interpolator::FillGuards(s, mCount);
+  }
+  // Copies count values into y(0)..y(count - 1) and rebuilds the guards.
+  void SetValues(const T* values) {
+    std::copy_n(values, mCount, mStorage.GetData() + Interpolator::kFirstValue);
+    Interpolator::FillGuards(mStorage.GetData(), mCount);
+  }
+
+  // The same from a block of n * sizeof(T) bytes in the machine's byte order.
+  void SetValueBytes(const void* bytes) {
+    std::memcpy(mStorage.GetData() + Interpolator::kFirstValue, bytes, sizeof(T) * static_cast<size_t>(mCount));
+    Interpolator::FillGuards(mStorage.GetData(), mCount);
+  }
+
+  // y(0)..y(n-1), without the guards.
+  const T* GetValues() const { return mStorage.GetData() + Interpolator::kFirstValue; }
+  // Every stored element, guards included.
+  const T* GetStorage() const { return mStorage.GetData(); }
+
+  T GetValue(T x) const {
+    if (mCount <= 0) return T(0);
+    return Interpolator::Evaluate(mStorage.GetData(), GetPosition(x));
+  }
+
+  // Table steps from y(0) to the clamped argument, kept within [0, n - 1] whatever the bounds and
+  // scale hold (a NaN position, from a scale that overflowed, becomes 0).
+  T GetPosition(T x) const {
+    if (x > mMax) {
+      x = mMax;
+    } else if (!(x >= mMin)) {
+      x = mMin;
+    }
+    T p = (x - mMin) * mScale;
+    if (!(p > T(0))) return T(0);
+    const T last = static_cast<T>(mCount - 1);
+    return p > last ? last : p;
+  }
+
+private:
+  // Equal bounds, or a NaN bound, keep the previous scale.
+  bool BoundsDiffer() const { return mMin < mMax || mMin > mMax; }
+  void UpdateScale() {
+    if (BoundsDiffer()) mScale = static_cast<T>(mCount - 1) / (mMax - mMin);
+  }
+
+  void FillGuardsFromGenerator(Generator generator) {
+    T* s = mStorage.GetData();
+    if constexpr (kGuardCount == 1) {
+      s[mCount] = generator(mMax);
+    } else if constexpr (kGuardCount == 3) {
+      s[0] = generator(mMin);
+      s[mCount + 1] = generator(mMax);
+      s[mCount + 2] = generator(mMax);
+    }
+  }
+
+  int mCount = 0;
+  TDynamicVector<T, CStepGrowthStrategy, TMemoryCopier> mStorage;
+  T mMin = T(0);
+  T mMax = T(0);
+  T mScale = T(0);
+};
+
+}  // namespace Orvel::Core
