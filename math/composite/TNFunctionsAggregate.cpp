@@ -1,64 +1,9 @@
 #include "math/composite/TNFunctionsAggregate.h"
 
-#include <string>
-
-#include "core/serialization/CTypeSerializer.h"
-#include "core/serialization/TRuntimeDeSerializer.h"
+#include "math/functions/TFunctionSlots.h"
 
 namespace Orvel::Math {
 
-namespace {
-
-std::string ItemKey(int index) { return "item" + std::to_string(index); }
-
-// Writes the slots as "itemCount" and "item0".."itemN-1", each through the type serializer (an
-// empty slot writes only its null marker).
-class CItemsWriter : public virtual Serialization::ISerialize {
-public:
-  explicit CItemsWriter(const TNFunctionsAggregate<IFunction>& aggregate) : mAggregate(aggregate) {}
-
-  bool Serialize(Serialization::IWriteDataStream& writer) const override {
-    const int count = mAggregate.GetCount();
-    bool result = writer.WriteInt("itemCount", count);
-    for (int i = 0; i < count; ++i) {
-      const Serialization::CTypeSerializer item(mAggregate.GetItem(i));
-      result = writer.WriteObject(ItemKey(i).c_str(), item) && result;
-    }
-    return result;
-  }
-
-private:
-  const TNFunctionsAggregate<IFunction>& mAggregate;
-};
-
-// Reads the stored count and one run-time reader per slot into a target array. The array is sized
-// only after the count passed its bounds check.
-class CItemsReader : public virtual Serialization::IDeSerialize {
-public:
-  // targets: one entry per current slot, the current item or null.
-  explicit CItemsReader(Core::TDynamicVector<IFunction*, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier>& targets)
-      : mTargets(targets) {}
-
-  bool DeSerialize(const Serialization::IReadDataStream& reader) override {
-    int count = 0;
-    if (!reader.ReadInt("itemCount", count)) return false;
-    if (count < 0 || count > TNFunctionsAggregate<IFunction>::kMaxStoredItems) return false;
-    const int previous = mTargets.GetCount();
-    mTargets.SetSize(count, true);
-    for (int i = previous; i < count; ++i) mTargets[i] = nullptr;
-    bool result = true;
-    for (int i = 0; i < count; ++i) {
-      Serialization::TRuntimeDeSerializer<IFunction> item(&mTargets[i]);
-      if (!reader.ReadObject(ItemKey(i).c_str(), item)) result = false;
-    }
-    return result || reader.IsPartial();
-  }
-
-private:
-  Core::TDynamicVector<IFunction*, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier>& mTargets;
-};
-
-}  // namespace
 
 TNFunctionsAggregate<IFunction>::TNFunctionsAggregate(int count, bool owned) : mOwned(owned ? 1 : 0) {
   SetCount(count);
@@ -96,7 +41,7 @@ void TNFunctionsAggregate<IFunction>::SetItem(int index, const IFunction* item) 
 }
 
 bool TNFunctionsAggregate<IFunction>::Serialize(Serialization::IWriteDataStream& writer) const {
-  const CItemsWriter items(*this);
+  const Detail::TFunctionSlotsWriter<IFunction> items(mItems.GetData(), mItems.GetCount(), "item");
   return writer.WriteObject("functions", items);
 }
 
@@ -110,11 +55,11 @@ bool TNFunctionsAggregate<IFunction>::DeSerialize(const Serialization::IReadData
     mOwned = 1;
   }
 
-  Core::TDynamicVector<IFunction*, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier> targets;
+  Detail::TSlotTargets<IFunction> targets;
   targets.SetSize(before, true);
   for (int i = 0; i < before; ++i) targets[i] = mOwned == 1 ? const_cast<IFunction*>(mItems[i]) : nullptr;
 
-  CItemsReader items(targets);
+  Detail::TFunctionSlotsReader<IFunction> items(targets, "item", kMaxStoredItems);
   if (reader.ReadObject("functions", items)) {
     const int count = targets.GetCount();
     if (mOwned == 1) DeleteItemsFrom(count);

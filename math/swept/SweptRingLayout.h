@@ -1,0 +1,19 @@
+#pragma once
+// Checks shared by the readers of the swept functions.
+#include <algorithm>
+
+namespace Orvel::Math::Detail {
+
+// Samples and times match the mask, and the ring is a power of two of at least 2 slots.
+inline bool IsValidRingLayout(int samplesCount, int timesCount, int mask) {
+  const int length = mask + 1;
+  return samplesCount == timesCount && samplesCount == length && length >= 2 && (length & (length - 1)) == 0;
+}
+
+// Stored positions are brought inside the ring: evaluation and appends index with them.
+inline void FitRingPositions(int length, int& currentIndex, int& pointsCount) {
+  currentIndex = std::clamp(currentIndex, -1, length - 1);
+  pointsCount = currentIndex < 0 ? 0 : std::clamp(pointsCount, 0, length);
+}
+
+}  // namespace Orvel::Math::Detail
