@@ -186,7 +186,7 @@ bool CSweptCurvesFunction::DeSerialize(const Serialization::IReadDataStream& rea
     EmptyRing();
     return partial;
   }
-  Detail::FitRingPositions(mMask + 1, mCurrentIndex, mPointsCount);
+  Detail::FitRingPositions(GetRingLength(), mCurrentIndex, mPointsCount);
   return result || partial;
 }
 

@@ -103,7 +103,7 @@ bool CSweptValues::DeSerialize(const Serialization::IReadDataStream& reader) {
     EmptyRing();
     return reader.IsPartial();
   }
-  Detail::FitRingPositions(mMask + 1, mCurrentIndex, mPointsCount);
+  Detail::FitRingPositions(GetRingLength(), mCurrentIndex, mPointsCount);
   return result || reader.IsPartial();
 }
 
