@@ -59,7 +59,7 @@ bool TNFunctionsAggregate<IFunction>::DeSerialize(const Serialization::IReadData
   targets.SetSize(before, true);
   for (int i = 0; i < before; ++i) targets[i] = mOwned == 1 ? const_cast<IFunction*>(mItems[i]) : nullptr;
 
-  Detail::TFunctionSlotsReader<IFunction> items(targets, "item", kMaxStoredItems);
+  Detail::TFunctionSlotsReader<IFunction> items(targets, "item");
   if (reader.ReadObject("functions", items)) {
     const int count = targets.GetCount();
     if (mOwned == 1) DeleteItemsFrom(count);

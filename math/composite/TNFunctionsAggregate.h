@@ -14,9 +14,6 @@ class TNFunctionsAggregate;
 template <>
 class TNFunctionsAggregate<IFunction> : public virtual IFunction, public virtual Containers::ICount {
 public:
-  // Stored item counts above this are refused as corrupt rather than allocated.
-  static constexpr int kMaxStoredItems = 65536;
-
   TNFunctionsAggregate(int count, bool owned);
   TNFunctionsAggregate& operator=(const TNFunctionsAggregate&) = delete;
   ~TNFunctionsAggregate() override;

@@ -1,13 +1,13 @@
 #pragma once
 // Saving and reading of a sequence of polymorphic function slots under the container key scheme:
 // the count under <item>"Count", then each slot under <item> followed by its index. A slot may be
-// empty (only its null marker is written). Reading is bounded: a stored count that is negative or
-// above the caller's limit fails the read before anything is allocated.
-#include <string>
-
+// empty (only its null marker is written). Each slot is read through its own run-time reader aimed
+// at a target pointer of an array that the owner compares afterwards; a stored count that is
+// negative or above the stored-count bound fails the read before anything is allocated.
 #include "core/containers/GrowthStrategies.h"
 #include "core/containers/TDynamicVector.h"
 #include "core/serialization/CTypeSerializer.h"
+#include "core/serialization/ContainerKeys.h"
 #include "core/serialization/TRuntimeDeSerializer.h"
 
 namespace Orvel::Math::Detail {
@@ -15,19 +15,17 @@ namespace Orvel::Math::Detail {
 template <class I>
 using TSlotTargets = Core::TDynamicVector<I*, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier>;
 
-inline std::string IndexedKey(const char* item, int index) { return item + std::to_string(index); }
-inline std::string CountKey(const char* item) { return std::string(item) + "Count"; }
-
 template <class I>
 class TFunctionSlotsWriter : public virtual Serialization::ISerialize {
 public:
   TFunctionSlotsWriter(const I* const* slots, int count, const char* item) : mSlots(slots), mCount(count), mItem(item) {}
 
   bool Serialize(Serialization::IWriteDataStream& writer) const override {
-    bool result = writer.WriteInt(CountKey(mItem).c_str(), mCount);
+    Serialization::CItemKeyBuilder keys(mItem);
+    bool result = writer.WriteInt(keys.Count(), mCount);
     for (int i = 0; i < mCount; ++i) {
       const Serialization::CTypeSerializer slot(mSlots[i]);
-      result = writer.WriteObject(IndexedKey(mItem, i).c_str(), slot) && result;
+      result = writer.WriteObject(keys.Item(i), slot) && result;
     }
     return result;
   }
@@ -44,20 +42,20 @@ private:
 template <class I>
 class TFunctionSlotsReader : public virtual Serialization::IDeSerialize {
 public:
-  TFunctionSlotsReader(TSlotTargets<I>& targets, const char* item, int maxCount)
-      : mTargets(targets), mItem(item), mMaxCount(maxCount) {}
+  TFunctionSlotsReader(TSlotTargets<I>& targets, const char* item) : mTargets(targets), mItem(item) {}
 
   bool DeSerialize(const Serialization::IReadDataStream& reader) override {
+    Serialization::CItemKeyBuilder keys(mItem);
     int count = 0;
-    if (!reader.ReadInt(CountKey(mItem).c_str(), count)) return false;
-    if (count < 0 || count > mMaxCount) return false;
+    if (!reader.ReadInt(keys.Count(), count)) return false;
+    if (count < 0 || count > Serialization::kMaxStoredCount) return false;
     const int previous = mTargets.GetCount();
     mTargets.SetSize(count, true);
     for (int i = previous; i < count; ++i) mTargets[i] = nullptr;
     bool result = true;
     for (int i = 0; i < count; ++i) {
       Serialization::TRuntimeDeSerializer<I> slot(&mTargets[i]);
-      if (!reader.ReadObject(IndexedKey(mItem, i).c_str(), slot)) result = false;
+      if (!reader.ReadObject(keys.Item(i), slot)) result = false;
     }
     return result || reader.IsPartial();
   }
@@ -65,7 +63,6 @@ public:
 private:
   TSlotTargets<I>& mTargets;
   const char* mItem;
-  int mMaxCount;
 };
 
 }  // namespace Orvel::Math::Detail

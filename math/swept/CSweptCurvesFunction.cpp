@@ -4,6 +4,7 @@
 
 #include "core/serialization/CTypeSerializer.h"
 #include "core/serialization/TRuntimeDeSerializer.h"
+#include "core/serialization/TVectorSerializer.h"
 #include "math/functions/CConstant.h"
 #include "math/functions/TFunctionSlots.h"
 #include "math/swept/SweptRing.h"
@@ -91,7 +92,7 @@ double CSweptCurvesFunction::GetValue(double x, double y) const {
 bool CSweptCurvesFunction::Serialize(Serialization::IWriteDataStream& writer) const {
   const int version = 1;
   const Detail::TFunctionSlotsWriter<IFunction> values(mCurves.GetData(), mCurves.GetCount(), "value");
-  const Detail::CDoubleRingWriter times(mTimes, "time");
+  const Serialization::TVectorSerializer<Detail::CDoubleRing> times(mTimes, "time");
   const Serialization::CTypeSerializer defaultCurve(mDefaultCurve);
   bool result = writer.WriteInt("version", version);
   result = writer.WriteObject("values", values) && result;
@@ -137,7 +138,7 @@ bool CSweptCurvesFunction::DeSerialize(const Serialization::IReadDataStream& rea
   Detail::TSlotTargets<IFunction> targets;
   targets.SetSize(before, true);
   for (int i = 0; i < before; ++i) targets[i] = const_cast<IFunction*>(mCurves[i]);
-  Detail::TFunctionSlotsReader<IFunction> values(targets, "value", Detail::kMaxStoredRingLength);
+  Detail::TFunctionSlotsReader<IFunction> values(targets, "value");
   const bool valuesRead = reader.ReadObject("values", values);
   if (valuesRead) {
     const int count = targets.GetCount();
@@ -157,7 +158,7 @@ bool CSweptCurvesFunction::DeSerialize(const Serialization::IReadDataStream& rea
     }
   }
 
-  Detail::CDoubleRingReader times(mTimes, "time");
+  Serialization::TDynamicVectorDeSerializer<Detail::CDoubleRing> times(mTimes, "time");
   const bool timesRead = reader.ReadObject("times", times);
   if (!timesRead && !partial) mTimes.SetSize(0, true);
 

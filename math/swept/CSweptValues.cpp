@@ -3,6 +3,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "core/serialization/TVectorSerializer.h"
 #include "math/swept/SweptRing.h"
 #include "math/swept/SweptRingLayout.h"
 
@@ -51,8 +52,8 @@ double CSweptValues::GetValue(double x) const {
 
 bool CSweptValues::Serialize(Serialization::IWriteDataStream& writer) const {
   const int version = 1;
-  const Detail::CDoubleRingWriter values(mSamples, "value");
-  const Detail::CDoubleRingWriter times(mTimes, "time");
+  const Serialization::TVectorSerializer<Detail::CDoubleRing> values(mSamples, "value");
+  const Serialization::TVectorSerializer<Detail::CDoubleRing> times(mTimes, "time");
   bool result = writer.WriteInt("version", version);
   result = writer.WriteObject("values", values) && result;
   result = writer.WriteObject("times", times) && result;
@@ -88,8 +89,8 @@ bool ReadField(const Serialization::IReadDataStream& reader, const char* key, T&
 bool CSweptValues::DeSerialize(const Serialization::IReadDataStream& reader) {
   int version = 0;
   bool result = reader.ReadInt("version", version);
-  Detail::CDoubleRingReader values(mSamples, "value");
-  Detail::CDoubleRingReader times(mTimes, "time");
+  Serialization::TDynamicVectorDeSerializer<Detail::CDoubleRing> values(mSamples, "value");
+  Serialization::TDynamicVectorDeSerializer<Detail::CDoubleRing> times(mTimes, "time");
   result = reader.ReadObject("values", values) && result;
   result = reader.ReadObject("times", times) && result;
   result = ReadField(reader, "currentIndex", mCurrentIndex) && result;

@@ -1,0 +1,1 @@
+orvel_add_fuzzer(fuzz_swept SOURCES ${CMAKE_CURRENT_LIST_DIR}/SweptFuzz.cpp LIBS orvel_math)
