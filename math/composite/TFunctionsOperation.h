@@ -8,21 +8,31 @@
 namespace Orvel::Math {
 
 namespace Detail {
-constexpr const char* OperationClassId(double (*k)(double, double)) {
-  namespace FL = FunctionsLibrary;
-  if (k == &FL::Sum) return "{B8280134-87FF-44ae-809E-1B645160B214}";
-  if (k == &FL::Difference) return "{F95377FF-6828-4a2d-8CB9-2A63C47EA65D}";
-  if (k == &FL::Product) return "{3D5E106B-C306-476c-8817-24E755168A5C}";
-  if (k == &FL::Division) return "{41B8F3B2-540C-4c85-B874-FFA435C71129}";
-  return nullptr;
-}
+template <auto Kernel>
+struct TOperationClassId;
+template <>
+struct TOperationClassId<&FunctionsLibrary::Sum> {
+  static constexpr const char* value = "{B8280134-87FF-44ae-809E-1B645160B214}";
+};
+template <>
+struct TOperationClassId<&FunctionsLibrary::Difference> {
+  static constexpr const char* value = "{F95377FF-6828-4a2d-8CB9-2A63C47EA65D}";
+};
+template <>
+struct TOperationClassId<&FunctionsLibrary::Product> {
+  static constexpr const char* value = "{3D5E106B-C306-476c-8817-24E755168A5C}";
+};
+template <>
+struct TOperationClassId<&FunctionsLibrary::Division> {
+  static constexpr const char* value = "{41B8F3B2-540C-4c85-B874-FFA435C71129}";
+};
 }  // namespace Detail
 
 template <double (*Kernel)(double, double)>
 class TFunctionsOperation : public TNFunctionsAggregate<IFunction> {
 public:
-  static constexpr const char* ClassId = Detail::OperationClassId(Kernel);
-  static_assert(ClassId != nullptr, "operations exist for Sum, Difference, Product and Division");
+  // Operations exist for Sum, Difference, Product and Division.
+  static constexpr const char* ClassId = Detail::TOperationClassId<Kernel>::value;
 
   explicit TFunctionsOperation(int count = 0, bool owned = false) : TNFunctionsAggregate(count, owned) {}
   TFunctionsOperation(const TFunctionsOperation& other) = default;

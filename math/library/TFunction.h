@@ -10,8 +10,7 @@ namespace Orvel::Math {
 template <double (*Kernel)(double)>
 class TFunction : public virtual IFunction {
 public:
-  static constexpr const char* ClassId = Detail::UnaryClassId(Kernel);
-  static_assert(ClassId != nullptr, "every library kernel of one argument has a class identifier");
+  static constexpr const char* ClassId = Detail::TKernelClassId<Kernel>::value;
 
   // The process-wide instance, built on first use and never deleted by its users: referring to it
   // spares an allocation wherever a function is only shared.
@@ -30,8 +29,7 @@ public:
 template <double (*Kernel)(double, double)>
 class TBinaryFunction : public IBinaryFunction {
 public:
-  static constexpr const char* ClassId = Detail::BinaryClassId(Kernel);
-  static_assert(ClassId != nullptr, "every library kernel of two arguments has a class identifier");
+  static constexpr const char* ClassId = Detail::TKernelClassId<Kernel>::value;
 
   static const TBinaryFunction* GetInstance() {
     static const TBinaryFunction instance;

@@ -205,7 +205,8 @@ TEST(CombinationReading, PartialDataChangesPrivateCopiesOnly) {
 }
 
 TEST(CompositionReading, PartialResultsDifferBetweenTheTwoCompositions) {
-  CConstantComposition constant(Negate(), new CConstant(3.0), false);
+  const CConstant three(3.0);
+  CConstantComposition constant(Negate(), &three, false);
   EXPECT_FALSE(ReadFrom(
       constant,
       [](Writer& w) {
