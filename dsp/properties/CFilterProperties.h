@@ -27,6 +27,8 @@ public:
   // the new count stay; new entries hold no item and have clear flags.
   void SetupFrom(const IFilter& filter);
   void SetupFrom(const int (&counts)[kPropertyKindsCount]);
+  // Sizes as SetupFrom, then stores the filter's default for every input and raises every flag.
+  void FillFromDefaults(const IFilter& filter);
   void ClearDirtyFlags();
 
   const Containers::IConstValueVector<double>& GetParamsValues() const override { return mParams; }

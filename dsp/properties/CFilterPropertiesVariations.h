@@ -20,6 +20,8 @@ public:
   // Sizes both sets for the filter and reserves `order` increment vectors per kind (at least one).
   void Setup(const IFilter& filter, int order);
   void Setup(const int (&counts)[kPropertyKindsCount], int order);
+  // As Setup, with the filter's defaults in both sets; only the current set keeps its flags raised.
+  void SetupWithDefaults(const IFilter& filter, int order);
 
   void ComputeIncrements(int samplesCount);
   // Takes the changed items over into the current set, swaps the roles of the two sets, clears
