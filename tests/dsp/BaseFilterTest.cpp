@@ -4,7 +4,9 @@
 
 #include "dsp/info/CLegacyPresets.h"
 #include "dsp/properties/CFilterProperties.h"
+#include "dsp/properties/CFilterPropertiesAdapter.h"
 #include "dsp/properties/CFilterPropertiesVariations.h"
+#include "dsp/properties/CFilterPropertiesVariationsAdapter.h"
 #include "dsp/streams/CAudioStreams.h"
 #include "tests/dsp/FakeFilters.h"
 #include "tests/support/AllocCounter.h"
@@ -244,3 +246,29 @@ TEST(Variations, CommitSwapsTheSetsAndClearsEverything) {
   EXPECT_EQ(v.GetVariations(kParamsKind).GetCount(), 0);
 }
 
+
+TEST(BaseFilter, WindowsForASubFilterFollowItsInputCounts) {
+  CDelayFilter stereo(2, 2, 0, 1.0f, 26), channel(1, 1, 0, 1.0f, 13);
+  CFilterPropertiesVariations v;
+  v.SetupWithDefaults(stereo, 1);
+  v.CommitNextValues();
+  v.GetNext().GetParamsValues().Set(15, 3.0);
+  v.GetNext().GetDirtyFlags(kParamsKind).Get(15).SetDirty();
+  v.ComputeIncrements(10);
+
+  CFilterPropertiesAdapter properties(&v.GetNextProperties());
+  properties.SetWindowsForFilter(channel, 1);
+  ASSERT_EQ(properties.GetParamsValues().GetCount(), 13);
+  EXPECT_EQ(properties.GetParamsValues().Get(2), 3.0);
+
+  CFilterPropertiesVariationsAdapter left, right;
+  left.Reserve(1);
+  right.Reserve(1);
+  left.Attach(v);
+  right.Attach(v);
+  left.SetWindowsForFilter(channel, 0);
+  right.SetWindowsForFilter(channel, 1);
+  EXPECT_EQ(left.GetVariations(kParamsKind).GetCount(), 0);
+  ASSERT_EQ(right.GetVariations(kParamsKind).GetCount(), 1);
+  EXPECT_DOUBLE_EQ(right.GetVariations(kParamsKind).Get(0).Get(2), (3.0 - 0.5 * 15) / 10);
+}
