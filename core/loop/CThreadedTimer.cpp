@@ -3,7 +3,7 @@
 namespace Orvel::System {
 
 CThreadedTimer::CThreadedTimer(IThreadInvoker* invoker, bool enabled)
-    : mInvoker(invoker), mSyncTimer(static_cast<ITimerProvider*>(&mLoop), invoker), mEnabled(enabled) {
+    : mSyncTimer(static_cast<ITimerProvider*>(&mLoop), invoker), mEnabled(enabled) {
   if (mEnabled) mLoop.Start();
 }
 

@@ -24,7 +24,6 @@ public:
   Core::IEventProvider* GetEnableChangedEvent() override { return &mEnabledChanged; }
 
 private:
-  IThreadInvoker* mInvoker;
   CMessageLoop mLoop;
   CTimerWithThreadSynchronization mSyncTimer;
   bool mEnabled;
