@@ -1,0 +1,305 @@
+#pragma once
+// Runs a two-channel filter between a 2x2 matrix and its inverse. The matrix follows one number,
+// the mode offset h (-1: left/right unchanged, 0: mid/side), which derived classes read from
+// parameters of their own placed before (or after) the inner filter's. The decoder follows the
+// encoder's sequence of h delayed by the inner filter's latency, so a mode change in the middle
+// of a stream decodes what was encoded.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/containers/TDynamicCollection.h"
+#include "core/containers/TVectorMux.h"
+#include "dsp/channels/ChannelInfoLists.h"
+#include "dsp/info/IIOConfiguration.h"
+#include "dsp/properties/CFilterPropertiesAdapter.h"
+#include "dsp/properties/CFilterPropertiesVariationsAdapter.h"
+#include "dsp/streams/CDynamicAudioStreams.h"
+
+namespace Orvel::Audio::DSP {
+
+template <class F>
+class TMidSideFromStereoFilterBase : public virtual IFilter {
+public:
+  using CExtraParamInfos = CoreUtilities::TCollection<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo>;
+
+  // The labels replace "(L)" and "(R)" in every list of the inner filter.
+  TMidSideFromStereoFilterBase(const char* leftLabel, const char* rightLabel, bool extraLast)
+      : TMidSideFromStereoFilterBase(F(), leftLabel, rightLabel, extraLast) {}
+  TMidSideFromStereoFilterBase(const TMidSideFromStereoFilterBase& other)
+      : TMidSideFromStereoFilterBase(other.mInner, other.mInputParamsInfos.GetLeftText(),
+                                                other.mInputParamsInfos.GetRightText(), other.mExtraLast) {}
+  TMidSideFromStereoFilterBase& operator=(const TMidSideFromStereoFilterBase&) = delete;
+  ~TMidSideFromStereoFilterBase() override = default;
+
+  const IConstFilterProductInfo& GetProductInfo() const override { return mInner.GetProductInfo(); }
+  void Init(const CFilterConfig& config, double sampleRate) override {
+    mInner.Init(config, sampleRate);
+    mInnerVariations.Reserve(config.variationsOrder);
+    if (config.applyDefaults && mModeIndex < mParamsInfos.GetCount()) {
+      mState[0] = mParamsInfos.Get(mModeIndex).GetDefault() - 1.0;
+    }
+    if (config.maxBlockSize >= 1) {
+      mWork.SetSize(2, config.maxBlockSize);
+      for (int i = 0; i < 2; ++i) mWork.GetStream(i).SetSize(config.maxBlockSize, true);
+    }
+    ResetModes(std::max(config.maxBlockSize, 1));
+  }
+  void Suspend() override {
+    mWork.SetSize(2, 0);
+    for (int i = 0; i < 2; ++i) mWork.GetStream(i).SetSize(0, true);
+  }
+
+  const IConstParamInfos& GetInputParamsInfos() const override { return mParamsInfos; }
+  const IConstStringInfos& GetInputStringsInfos() const override { return mInputStringsInfos; }
+  const IConstCurveInfos& GetInputCurvesInfos() const override { return mInputCurvesInfos; }
+  const IConstSurfaceInfos& GetInputSurfacesInfos() const override { return mInputSurfacesInfos; }
+  const IConstCustomPropertyInfos& GetInputCustomPropertiesInfos() const override {
+    return mInputCustomPropertiesInfos;
+  }
+  // The mode takes effect at once, without a ramp.
+  void ApplyProperties(const IConstFilterProperties& properties) override {
+    CFilterPropertiesAdapter inner(&properties);
+    inner.SetWindow(kParamsKind, InnerParamsOffset(), mInner.GetInputParamsInfos().GetCount());
+    mInner.ApplyProperties(inner);
+    UpdateMatrix(properties.GetParamsValues(), 0);
+  }
+
+  const IProcessInfo& GetProcessInfo() const override { return mInner.GetProcessInfo(); }
+  const IIOConfiguration& GetIOConfiguration() const override { return mInner.GetProcessInfo(); }
+  int GetTailLength() const override { return mInner.GetTailLength(); }
+  int GetLatency() const override { return mInner.GetLatency(); }
+
+  // A context with fewer streams than the inner filter has channels is left alone.
+  void Process(const CProcessContext& context) override {
+    const int n = std::max(context.samplesCount, 0);
+    if (!HasStreams(context.inputs, InnerInputs()) || !HasStreams(context.outputs, InnerOutputs())) return;
+    if (!mWork.SetSize(2, n) || !EnsureModes(n)) return;
+    WalkModes(context.variations, n);
+    if (InnerInputs() > 0) EncodeInputs(*context.inputs, mWork, n);
+    CProcessContext inner = context;
+    inner.inputs = &mWork;
+    inner.variations = GetInnerVariations(context);
+    mInner.Process(inner);
+    if (InnerOutputs() > 0) DecodeOutputs(*context.outputs, *context.outputs, n);
+    mModesPosition = (mModesPosition + n) & (ModesSize() - 1);
+  }
+  bool ProcessSilent(const CProcessContext& context) override {
+    const int n = std::max(context.samplesCount, 0);
+    if (!HasStreams(context.outputs, InnerOutputs()) || !EnsureModes(n)) return false;
+    WalkModes(context.variations, n);
+    CProcessContext inner = context;
+    inner.variations = GetInnerVariations(context);
+    const bool computed = mInner.ProcessSilent(inner);
+    if (InnerOutputs() > 0) DecodeOutputs(*context.outputs, *context.outputs, n);
+    mModesPosition = (mModesPosition + n) & (ModesSize() - 1);
+    return computed;
+  }
+  void ResetState() override {
+    mInner.ResetState();
+    ResetModes(1);
+  }
+  Serialization::ISerializable* GetInternalState() override { return nullptr; }
+  IOutputDataSync* GetOutputDataSync() override { return mInner.GetOutputDataSync(); }
+  void ComputeOutputs() override { mInner.ComputeOutputs(); }
+  void UpdateOutputCurves() override { mInner.UpdateOutputCurves(); }
+
+  const IConstParamInfos& GetOutputParamsInfos() const override { return mOutputParamsInfos; }
+  const IConstDoubleValues& GetOutputParamsValues() const override { return mInner.GetOutputParamsValues(); }
+  const IConstParamInfos& GetGUIOutputParamsInfos() const override { return mGUIOutputParamsInfos; }
+  const IConstDoubleValues& GetGUIOutputParamsValues() const override { return mInner.GetGUIOutputParamsValues(); }
+  const IConstStringInfos& GetOutputStringsInfos() const override { return mOutputStringsInfos; }
+  const IConstStringValues& GetOutputStringsValues() const override { return mInner.GetOutputStringsValues(); }
+  IDirtyFlags& GetOutputStringsDirty() override { return mInner.GetOutputStringsDirty(); }
+  const IConstCurveInfos& GetOutputCurvesInfos() const override { return mOutputCurvesInfos; }
+  const IConstCurveValues& GetOutputCurvesValues() const override { return mInner.GetOutputCurvesValues(); }
+  IDirtyFlags& GetOutputCurvesDirty() override { return mInner.GetOutputCurvesDirty(); }
+  const IConstSurfaceInfos& GetOutputSurfacesInfos() const override { return mOutputSurfacesInfos; }
+  const IConstSurfaceValues& GetOutputSurfacesValues() const override { return mInner.GetOutputSurfacesValues(); }
+  IDirtyFlags& GetOutputSurfacesDirty() override { return mInner.GetOutputSurfacesDirty(); }
+  const IConstCustomPropertyInfos& GetOutputCustomPropertiesInfos() const override {
+    return mOutputCustomPropertiesInfos;
+  }
+  const IConstCustomPropertyValues& GetOutputCustomPropertiesValues() const override {
+    return mInner.GetOutputCustomPropertiesValues();
+  }
+  IDirtyFlags& GetOutputCustomPropertiesDirty() override { return mInner.GetOutputCustomPropertiesDirty(); }
+  const ILegacyPresets& GetLegacyPresets() const override { return mInner.GetLegacyPresets(); }
+
+  F& GetInnerFilter() { return mInner; }
+  const F& GetInnerFilter() const { return mInner; }
+  // The mode offset the next encoded sample will use.
+  double GetModeOffset() const { return mState[0]; }
+
+  // Reads the mode from a vector of parameter values (order 0) or of its k-th difference (order k).
+  virtual void UpdateMatrix(const IConstDoubleValues& values, int order) = 0;
+
+protected:
+  static constexpr int kMaxOrder = 2;
+
+  TMidSideFromStereoFilterBase(const F& inner, const char* leftLabel, const char* rightLabel, bool extraLast)
+      : mInner(inner),
+        mInputParamsInfos(mInner.GetInputParamsInfos(), leftLabel, rightLabel),
+        mInputStringsInfos(mInner.GetInputStringsInfos(), leftLabel, rightLabel),
+        mInputCurvesInfos(mInner.GetInputCurvesInfos(), leftLabel, rightLabel),
+        mInputSurfacesInfos(mInner.GetInputSurfacesInfos(), leftLabel, rightLabel),
+        mInputCustomPropertiesInfos(mInner.GetInputCustomPropertiesInfos(), leftLabel, rightLabel),
+        mOutputParamsInfos(mInner.GetOutputParamsInfos(), leftLabel, rightLabel),
+        mGUIOutputParamsInfos(mInner.GetGUIOutputParamsInfos(), leftLabel, rightLabel),
+        mOutputStringsInfos(mInner.GetOutputStringsInfos(), leftLabel, rightLabel),
+        mOutputCurvesInfos(mInner.GetOutputCurvesInfos(), leftLabel, rightLabel),
+        mOutputSurfacesInfos(mInner.GetOutputSurfacesInfos(), leftLabel, rightLabel),
+        mOutputCustomPropertiesInfos(mInner.GetOutputCustomPropertiesInfos(), leftLabel, rightLabel),
+        mParamsInfos(&mExtraInfos, &mInputParamsInfos),
+        mExtraLast(extraLast) {
+    if (extraLast) {
+      mParamsInfos.Swap();
+      mModeIndex = mInputParamsInfos.GetCount();
+    }
+  }
+
+  // Derived classes describe their own parameters here.
+  CExtraParamInfos& ExtraInfos() { return mExtraInfos; }
+  int GetModeIndex() const { return mModeIndex; }
+  double mState[kMaxOrder + 1] = {-1.0, 0.0, 0.0};
+
+private:
+  int InnerInputs() const { return mInner.GetProcessInfo().GetInputs().GetCount(); }
+  int InnerOutputs() const { return mInner.GetProcessInfo().GetOutputs().GetCount(); }
+  int InnerParamsOffset() const { return mExtraLast ? 0 : mExtraInfos.GetCount(); }
+  int ModesSize() const { return static_cast<int>(mModes.size()); }
+  static bool HasStreams(const IAudioStreams* streams, int channels) {
+    return streams != nullptr ? streams->GetCount() >= channels : channels == 0;
+  }
+
+  // Room for a block of n samples plus the delayed part of the mode sequence; grows only for a
+  // block larger than any seen or announced.
+  bool EnsureModes(int n) {
+    const int latency = std::max(mInner.GetLatency(), 0);
+    if (latency != mModesLatency) ResetModes(n);
+    if (latency + n < ModesSize()) return true;
+    int size = 1;
+    while (size <= latency + n) size *= 2;
+    std::vector<float> modes(static_cast<size_t>(size));
+    const int mask = ModesSize() - 1;
+    for (int j = 0; j < latency; ++j) modes[j] = mModes[(mModesPosition - latency + j) & mask];
+    mModes.swap(modes);
+    mModesPosition = latency;
+    return true;
+  }
+  void ResetModes(int n) {
+    mModesLatency = std::max(mInner.GetLatency(), 0);
+    int size = 1;
+    while (size <= mModesLatency + std::max(n, 1)) size *= 2;
+    if (size > ModesSize()) mModes.resize(static_cast<size_t>(size));
+    std::fill(mModes.begin(), mModes.end(), static_cast<float>(mState[0]));
+    mModesPosition = 0;
+  }
+
+  // The encoder's mode for each sample of the block, written after the delayed part.
+  void WalkModes(const IConstFilterPropertiesVariations* variations, int n) {
+    int orders = 0;
+    if (variations != nullptr) {
+      UpdateMatrix(variations->GetCurrentProperties().GetParamsValues(), 0);
+      const IIncrementsList& increments = variations->GetVariations(kParamsKind);
+      orders = std::min(increments.GetCount(), kMaxOrder);
+      for (int k = 0; k < orders; ++k) UpdateMatrix(increments.Get(k), k + 1);
+    }
+    const int mask = ModesSize() - 1;
+    for (int i = 0; i < n; ++i) {
+      mModes[(mModesPosition + i) & mask] = static_cast<float>(mState[0]);
+      for (int k = orders - 1; k >= 0; --k) mState[k] += mState[k + 1];
+    }
+    if (variations != nullptr) UpdateMatrix(variations->GetNextProperties().GetParamsValues(), 0);
+  }
+
+  static void Factors(float h, float& a, float& b) {
+    const int kind = std::fpclassify(h);
+    if (kind == FP_ZERO || kind == FP_SUBNORMAL) {
+      a = b = 1.0f;
+    } else {
+      a = 1.0f + h;
+      b = 1.0f - h;
+    }
+  }
+
+  void EncodeInputs(const IAudioStreams& inputs, IAudioStreams& work, int n) {
+    const IAudioStream& left = inputs.Get(0);
+    const IAudioStream& right = inputs.Get(1);
+    const float* l = left.GetConstSamples();
+    const float* r = right.GetConstSamples();
+    float* e0 = work.Get(0).GetSamples();
+    float* e1 = work.Get(1).GetSamples();
+    if (e0 == nullptr || e1 == nullptr) return;
+    const int ls = left.GetStride();
+    const int rs = right.GetStride();
+    const int mask = ModesSize() - 1;
+    for (int i = 0; i < n; ++i) {
+      float a, b;
+      Factors(mModes[(mModesPosition + i) & mask], a, b);
+      const float x = l != nullptr ? l[i * ls] : 0.0f;
+      const float y = r != nullptr ? r[i * rs] : 0.0f;
+      e0[i] = (a * y + b * x) * 0.5f;
+      e1[i] = (b * y - a * x) * 0.5f;
+    }
+  }
+
+  void DecodeOutputs(IAudioStreams& source, IAudioStreams& destination, int n) {
+    const float* s0 = source.Get(0).GetConstSamples();
+    const float* s1 = source.Get(1).GetConstSamples();
+    float* d0 = destination.Get(0).GetSamples();
+    float* d1 = destination.Get(1).GetSamples();
+    if (s0 == nullptr || s1 == nullptr || d0 == nullptr || d1 == nullptr) return;
+    const int ss0 = source.Get(0).GetStride();
+    const int ss1 = source.Get(1).GetStride();
+    const int ds0 = destination.Get(0).GetStride();
+    const int ds1 = destination.Get(1).GetStride();
+    const int mask = ModesSize() - 1;
+    for (int i = 0; i < n; ++i) {
+      const float h = mModes[(mModesPosition + i - mModesLatency) & mask];
+      float a, b;
+      Factors(h, a, b);
+      const float d = 1.0f / (h * h + 1.0f);
+      const float x = s0[i * ss0];
+      const float y = s1[i * ss1];
+      d1[i * ds1] = (a * x + b * y) * d;
+      d0[i * ds0] = (b * x - a * y) * d;
+    }
+  }
+
+  const IConstFilterPropertiesVariations* GetInnerVariations(const CProcessContext& context) {
+    if (context.variations == nullptr) return nullptr;
+    mInnerVariations.Attach(*context.variations);
+    mInnerVariations.SetWindow(kParamsKind, InnerParamsOffset(), mInner.GetInputParamsInfos().GetCount());
+    mInnerVariations.SetWindow(kStringsKind, 0, mInner.GetInputStringsInfos().GetCount());
+    mInnerVariations.SetWindow(kCurvesKind, 0, mInner.GetInputCurvesInfos().GetCount());
+    mInnerVariations.SetWindow(kSurfacesKind, 0, mInner.GetInputSurfacesInfos().GetCount());
+    mInnerVariations.SetWindow(kCustomPropertiesKind, 0, mInner.GetInputCustomPropertiesInfos().GetCount());
+    return &mInnerVariations;
+  }
+
+  int mModeIndex = 0;
+  F mInner;
+  CMidSideParamInfos mInputParamsInfos;
+  CMidSideStringInfos mInputStringsInfos;
+  CMidSideCurveInfos mInputCurvesInfos;
+  CMidSideSurfaceInfos mInputSurfacesInfos;
+  CMidSideCustomPropertyInfos mInputCustomPropertiesInfos;
+  CMidSideParamInfos mOutputParamsInfos;
+  CMidSideParamInfos mGUIOutputParamsInfos;
+  CMidSideStringInfos mOutputStringsInfos;
+  CMidSideCurveInfos mOutputCurvesInfos;
+  CMidSideSurfaceInfos mOutputSurfacesInfos;
+  CMidSideCustomPropertyInfos mOutputCustomPropertiesInfos;
+  Containers::TConstVectorMux<DataModel::Objects::IConstParamInfo> mParamsInfos;
+  CExtraParamInfos mExtraInfos{1};
+  CFilterPropertiesVariationsAdapter mInnerVariations;
+  CDynamicAudioStreams mWork;
+  // The encoder's mode per sample, kept for as long as the inner filter delays the signal.
+  std::vector<float> mModes;
+  int mModesPosition = 0;
+  int mModesLatency = 0;
+  bool mExtraLast;
+};
+
+}  // namespace Orvel::Audio::DSP
