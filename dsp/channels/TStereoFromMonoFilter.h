@@ -81,7 +81,7 @@ public:
     mRight.ResetState();
   }
   Serialization::ISerializable* GetInternalState() override { return nullptr; }
-  // Channel filters pace their outputs by the engine; one pacing of their own would be the left's.
+  // The left filter's pacing stands for both channels.
   IOutputDataSync* GetOutputDataSync() override { return mLeft.GetOutputDataSync(); }
   void ComputeOutputs() override {
     mLeft.ComputeOutputs();
