@@ -1,0 +1,76 @@
+#include "filters/tovraeq/CTovraEQ.h"
+
+#include <algorithm>
+
+#include "dsp/properties/IConstFilterPropertiesVariations.h"
+#include "dsp/properties/IFilterProperties.h"
+#include "filters/tovraeq/TovraEQInfo.h"
+#include "filters/tovraeq/TovraEQParamInfos.h"
+
+namespace PluginsFilters {
+
+using namespace Orvel::Audio::DSP;
+
+namespace {
+
+// Values beyond the given count keep `fallback`; the engine itself skips NaN and infinities.
+void ReadParams(const IConstDoubleValues& values, const double* fallback, double* out) {
+  const int count = std::min(values.GetCount(), static_cast<int>(kTovraEQParamCount));
+  for (int i = 0; i < kTovraEQParamCount; ++i) out[i] = i < count ? values.Get(i) : fallback[i];
+}
+
+}  // namespace
+
+CTovraEQ::CTovraEQ() {
+  mInputParamsInfos.SetSize(kTovraEQParamCount);
+  for (int i = 0; i < kTovraEQParamCount; ++i) SetupTovraEQParamInfo(i, mInputParamsInfos.GetVector()[i]);
+}
+
+IFilter* CTovraEQ::Clone() const { return new CTovraEQ(*this); }
+
+const IConstFilterProductInfo& CTovraEQ::GetProductInfo() const { return TovraEQProductInfo(); }
+
+const IProcessInfo& CTovraEQ::GetProcessInfo() const { return TovraEQProcessInfo(); }
+
+void CTovraEQ::SetProperties(const IConstDoubleValues& values) {
+  double params[kTovraEQParamCount];
+  ReadParams(values, mEngine.GetParams(), params);
+  mEngine.SetProperties(params);
+}
+
+void CTovraEQ::SkipSilentSamples(int count) { mEngine.FeedSilence(count); }
+
+void CTovraEQ::Prepare(const CFilterConfig&, double sampleRate) {
+  if (!mEngine.Prepare(sampleRate)) return;
+  mLatency = mEngine.GetLatency();
+  mTailLength = mEngine.GetKernelLength();
+}
+
+void CTovraEQ::Reset() { mEngine.Reset(); }
+
+void CTovraEQ::ProcessBlock(const IAudioStreams& inputs, IAudioStreams& outputs, int samplesCount,
+                            const IConstFilterPropertiesVariations* variations) {
+  if (outputs.GetCount() < 1 || samplesCount <= 0) return;
+  IAudioStream& out = outputs.Get(0);
+  const int count = std::min(samplesCount, out.GetSampleCount());
+  if (count <= 0) return;
+  if (inputs.GetCount() < 1 || inputs.Get(0).GetSampleCount() < count) {
+    // No usable input: the history still moves on so that latency stays aligned.
+    float* o = out.GetSamples();
+    for (int i = 0; i < count; ++i) o[static_cast<long>(i) * out.GetStride()] = 0.0f;
+    mEngine.FeedSilence(count);
+    return;
+  }
+  const IAudioStream& in = inputs.Get(0);
+  if (!variations) {
+    mEngine.ProcessBlock(in.GetConstSamples(), in.GetStride(), out.GetSamples(), out.GetStride(), count);
+    return;
+  }
+  double from[kTovraEQParamCount];
+  double to[kTovraEQParamCount];
+  ReadParams(variations->GetCurrentProperties().GetParamsValues(), mEngine.GetParams(), from);
+  ReadParams(variations->GetNextProperties().GetParamsValues(), from, to);
+  mEngine.ProcessBlock(in.GetConstSamples(), in.GetStride(), out.GetSamples(), out.GetStride(), count, from, to);
+}
+
+}  // namespace PluginsFilters
