@@ -41,6 +41,9 @@ void CTovraEQ::SetProperties(const IConstDoubleValues& values) {
 void CTovraEQ::SkipSilentSamples(int count) { mEngine.FeedSilence(count); }
 
 void CTovraEQ::Prepare(const CFilterConfig&, double sampleRate) {
+  // The shared descriptions are built on first use; that must not be a silent block on the audio thread.
+  TovraEQProductInfo();
+  TovraEQProcessInfo();
   if (!mEngine.Prepare(sampleRate)) return;
   mLatency = mEngine.GetLatency();
   mTailLength = mEngine.GetKernelLength();
