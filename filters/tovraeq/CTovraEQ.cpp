@@ -53,18 +53,12 @@ void CTovraEQ::Reset() { mEngine.Reset(); }
 
 void CTovraEQ::ProcessBlock(const IAudioStreams& inputs, IAudioStreams& outputs, int samplesCount,
                             const IConstFilterPropertiesVariations* variations) {
-  if (outputs.GetCount() < 1 || samplesCount <= 0) return;
-  IAudioStream& out = outputs.Get(0);
-  const int count = std::min(samplesCount, out.GetSampleCount());
-  if (count <= 0) return;
-  if (inputs.GetCount() < 1 || inputs.Get(0).GetSampleCount() < count) {
-    // No usable input: the history still moves on so that latency stays aligned.
-    float* o = out.GetSamples();
-    for (int i = 0; i < count; ++i) o[static_cast<long>(i) * out.GetStride()] = 0.0f;
-    mEngine.FeedSilence(count);
-    return;
-  }
+  if (inputs.GetCount() < 1 || outputs.GetCount() < 1 || samplesCount <= 0) return;
   const IAudioStream& in = inputs.Get(0);
+  IAudioStream& out = outputs.Get(0);
+  // A host block longer than the streams it hands over is cut to what the streams hold.
+  const int count = std::min({samplesCount, in.GetSampleCount(), out.GetSampleCount()});
+  if (count <= 0) return;
   if (!variations) {
     mEngine.ProcessBlock(in.GetConstSamples(), in.GetStride(), out.GetSamples(), out.GetStride(), count);
     return;

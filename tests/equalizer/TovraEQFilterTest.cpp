@@ -162,11 +162,11 @@ TEST(TovraEQFilter, MissingOrShortStreamsAreNeverReadOutOfBounds) {
   context.inputs = &none;
   context.outputs = &outputs;
   eq.Process(context);
-  for (float v : out) ASSERT_EQ(v, 0.0f);
+  for (float v : out) ASSERT_EQ(v, 1.0f) << "nothing to filter, nothing written";
 
   context.inputs = &shortInputs;
   eq.Process(context);
-  for (float v : out) ASSERT_EQ(v, 0.0f);
+  for (int i = 16; i < 64; ++i) ASSERT_EQ(out[i], 1.0f) << i;
 
   context.inputs = &outputs;
   context.outputs = &none;
