@@ -172,7 +172,8 @@ void CTovraEQEngine::ProcessRamp(const float* in, int inStride, float* out, int 
 void CTovraEQEngine::ProcessBlock(const float* in, int inStride, float* out, int outStride, int count,
                                   const double* from, const double* to) {
   if (!in || !out) return;
-  inStride = std::max(inStride, 1);
+  // Stride 0 is a constant input (the framework's silent streams); a negative one is taken as 1.
+  inStride = inStride < 0 ? 1 : inStride;
   outStride = std::max(outStride, 1);
   if (!IsPrepared()) {
     for (int i = 0; i < count; ++i) out[static_cast<long>(i) * outStride] = 0.0f;
