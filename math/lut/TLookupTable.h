@@ -90,6 +90,7 @@ public:
 
   // The same from a block of n * sizeof(T) bytes in the machine's byte order.
   void SetValueBytes(const void* bytes) {
+    if (mCount <= 0) return;
     std::memcpy(mStorage.GetData() + Interpolator::kFirstValue, bytes, sizeof(T) * static_cast<size_t>(mCount));
     Interpolator::FillGuards(mStorage.GetData(), mCount);
   }

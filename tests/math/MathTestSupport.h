@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for the math tests: stored data built by hand, partial (difference) readers and round trips
 // through the memory data object.
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "core/serialization/CMemDataObject.h"
 #include "core/serialization/CTypeSerializer.h"
 #include "core/serialization/TRuntimeDeSerializer.h"
+#include "core/xml/CXmlDataObject.h"
 
 namespace MathTest {
 
@@ -97,6 +99,25 @@ std::unique_ptr<I> RoundTrip(const I& object) {
   if (!WriteMember(data, "member", &object)) return nullptr;
   S::TRuntimeDeSerializer<I> reader;
   if (!data.ReadObject("member", reader)) {
+    delete reader.Get();
+    return nullptr;
+  }
+  return std::unique_ptr<I>(reader.Get());
+}
+
+// The same through the compact text of an XML document in write mode 0.
+template <class I>
+std::unique_ptr<I> XmlRoundTrip(const I& object) {
+  S::CXmlDataObject saved("Preset", 0);
+  if (!WriteMember(saved, "member", &object)) return nullptr;
+  char* text = nullptr;
+  if (!saved.SaveToString(text)) return nullptr;
+  S::CXmlDataObject loaded("Preset", 0);
+  const bool parsed = loaded.LoadFromBuffer(text, std::strlen(text));
+  delete[] text;
+  if (!parsed) return nullptr;
+  S::TRuntimeDeSerializer<I> reader;
+  if (!loaded.ReadObject("member", reader)) {
     delete reader.Get();
     return nullptr;
   }

@@ -1,5 +1,5 @@
 // Every function-object class is created from its class identifier through the registry, only for
-// its own interface, and survives a save and restore with its class and its values.
+// its own interface, and survives a save and restore (memory and XML) with its class and its values.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -138,6 +138,10 @@ void CheckCreatedAndRoundTripped(const Registered& entry, void* created) {
   ASSERT_NE(restored, nullptr) << entry.name;
   EXPECT_STREQ(restored->GetClassId(), entry.classId) << entry.name;
   ExpectSameEverywhere<I>(*object, *restored, entry.name);
+  std::unique_ptr<I> fromXml = MathTest::XmlRoundTrip<I>(*object);
+  ASSERT_NE(fromXml, nullptr) << entry.name;
+  EXPECT_STREQ(fromXml->GetClassId(), entry.classId) << entry.name;
+  ExpectSameEverywhere<I>(*object, *fromXml, entry.name);
   std::unique_ptr<I> copy(object->Clone());
   EXPECT_STREQ(copy->GetClassId(), entry.classId) << entry.name;
   ExpectSameEverywhere<I>(*object, *copy, entry.name);
