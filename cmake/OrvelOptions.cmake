@@ -31,3 +31,13 @@ if(ORVEL_BUILD_FUZZ)
   # Coverage for libFuzzer in every library the fuzzers link.
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
+
+# Adds every direct sub-folder of the calling folder that has a CMakeLists.txt.
+function(orvel_add_child_folders)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
