@@ -8,6 +8,10 @@ target_include_directories(orvel_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 if(ORVEL_SANITIZERS)
   add_compile_options(-fsanitize=${ORVEL_SANITIZERS} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  # GCC's flow analysis reports uninitialised values that sanitizer instrumentation invents.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-maybe-uninitialized)
+  endif()
   add_link_options(-fsanitize=${ORVEL_SANITIZERS})
 endif()
 
