@@ -80,52 +80,45 @@ bool CIncrementalMemDataObject::ReadObject(const char* key, IDeSerialize& target
   return e && e->buffer.GetObject(target);
 }
 
-template <class T, class Set>
-bool CIncrementalMemDataObject::WriteValue(const char* key, const T& value, Set set) {
+template <class Equal, class Set>
+bool CIncrementalMemDataObject::WriteValue(const char* key, Equal equal, Set set) {
   if (!key) return false;
   RemoveValue(key);
-  if (CSharedValue* before = mPrevious ? mPrevious->Find(key) : nullptr; before && before->buffer.IsEqual(value)) {
+  if (CSharedValue* before = mPrevious ? mPrevious->Find(key) : nullptr; before && equal(before->buffer)) {
     before->AddRef();
     Refer(key, before);
     return true;
   }
   mUnchanged = false;
   auto* fresh = new CSharedValue;
-  set(fresh->buffer, value);
+  set(fresh->buffer);
   Refer(key, fresh);
   return true;
 }
 
 bool CIncrementalMemDataObject::WriteBool(const char* key, const bool& value) {
-  return WriteValue(key, value, [](CIncrementalDataBuffer& b, const bool& v) { b.SetBool(v); });
+  return WriteValue(
+      key, [&](const auto& b) { return b.IsEqual(value); }, [&](auto& b) { b.SetBool(value); });
 }
 bool CIncrementalMemDataObject::WriteInt(const char* key, const int& value) {
-  return WriteValue(key, value, [](CIncrementalDataBuffer& b, const int& v) { b.SetInt(v); });
+  return WriteValue(
+      key, [&](const auto& b) { return b.IsEqual(value); }, [&](auto& b) { b.SetInt(value); });
 }
 bool CIncrementalMemDataObject::WriteFloat(const char* key, const float& value) {
-  return WriteValue(key, value, [](CIncrementalDataBuffer& b, const float& v) { b.SetFloat(v); });
+  return WriteValue(
+      key, [&](const auto& b) { return b.IsEqual(value); }, [&](auto& b) { b.SetFloat(value); });
 }
 bool CIncrementalMemDataObject::WriteDouble(const char* key, const double& value) {
-  return WriteValue(key, value, [](CIncrementalDataBuffer& b, const double& v) { b.SetDouble(v); });
+  return WriteValue(
+      key, [&](const auto& b) { return b.IsEqual(value); }, [&](auto& b) { b.SetDouble(value); });
 }
 bool CIncrementalMemDataObject::WriteString(const char* key, const char* text) {
-  return WriteValue(key, text, [](CIncrementalDataBuffer& b, const char* v) { b.SetString(v); });
+  return WriteValue(
+      key, [&](const auto& b) { return b.IsEqual(text); }, [&](auto& b) { b.SetString(text); });
 }
-
 bool CIncrementalMemDataObject::WriteData(const char* key, const unsigned char* bytes, int size) {
-  if (!key) return false;
-  RemoveValue(key);
-  if (CSharedValue* before = mPrevious ? mPrevious->Find(key) : nullptr;
-      before && before->buffer.IsEqual(bytes, size)) {
-    before->AddRef();
-    Refer(key, before);
-    return true;
-  }
-  mUnchanged = false;
-  auto* fresh = new CSharedValue;
-  fresh->buffer.SetData(bytes, size);
-  Refer(key, fresh);
-  return true;
+  return WriteValue(
+      key, [&](const auto& b) { return b.IsEqual(bytes, size); }, [&](auto& b) { b.SetData(bytes, size); });
 }
 
 bool CIncrementalMemDataObject::WriteObject(const char* key, const ISerialize& source) {

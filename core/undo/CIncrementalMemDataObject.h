@@ -52,8 +52,9 @@ class CIncrementalMemDataObject : public virtual IReadWriteDataStream {
  private:
   CSharedValue* Find(const char* key) const;
   void Refer(const char* key, CSharedValue* value);
-  template <class T, class Set>
-  bool WriteValue(const char* key, const T& value, Set set);
+  // Shares the previous snapshot's value under key when equal(it) holds, else stores a new one via set.
+  template <class Equal, class Set>
+  bool WriteValue(const char* key, Equal equal, Set set);
 
   CIncrementalMemDataObject* mPrevious;
   TTextHashTable<CSharedValue*> mTable;
