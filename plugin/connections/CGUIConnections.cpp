@@ -10,6 +10,9 @@ void CGUIConnections::CopyFrom(const IPluginGUIConnections* source) {
   productInfo = source->GetProductInfo();
   packageInfo = source->GetPackageInfo();
   processInfo = source->GetProcessInfo();
+  inputParams = source->GetInputParams();
+  outputParams = source->GetOutputParams();
+  guiOutputParams = source->GetGUIOutputParams();
   pluginModel = source->GetPluginModel();
   serializable = source->GetSerializable();
   historyManager = source->GetHistoryManager();

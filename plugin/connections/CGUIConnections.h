@@ -12,9 +12,12 @@ class CGUIConnections : public virtual IPluginGUIConnections {
   const DSP::IConstFilterProductInfo* GetProductInfo() const override { return productInfo; }
   const IPackageInfo* GetPackageInfo() const override { return packageInfo; }
   const DSP::IProcessInfo* GetProcessInfo() const override { return processInfo; }
+  IConnectedParams* GetInputParams() const override { return inputParams; }
+  const IConnectedConstParams* GetOutputParams() const override { return outputParams; }
+  const IConnectedConstParams* GetGUIOutputParams() const override { return guiOutputParams; }
   IAudioPluginModel* GetPluginModel() const override { return pluginModel; }
   Serialization::ISerializable* GetSerializable() const override { return serializable; }
-  Core::IHistoryManager* GetHistoryManager() const override { return historyManager; }
+  Serialization::IHistoryManager* GetHistoryManager() const override { return historyManager; }
   IMIDIController* GetMIDIController() const override { return midiController; }
   IAudioPluginDefaultSettings* GetDefaultSettings() const override { return defaultSettings; }
   IPresetsManager* GetPresetsManager() const override { return presetsManager; }
@@ -28,9 +31,12 @@ class CGUIConnections : public virtual IPluginGUIConnections {
   const DSP::IConstFilterProductInfo* productInfo = nullptr;
   const IPackageInfo* packageInfo = nullptr;
   const DSP::IProcessInfo* processInfo = nullptr;
+  IConnectedParams* inputParams = nullptr;
+  const IConnectedConstParams* outputParams = nullptr;
+  const IConnectedConstParams* guiOutputParams = nullptr;
   IAudioPluginModel* pluginModel = nullptr;
   Serialization::ISerializable* serializable = nullptr;
-  Core::IHistoryManager* historyManager = nullptr;
+  Serialization::IHistoryManager* historyManager = nullptr;
   IMIDIController* midiController = nullptr;
   IAudioPluginDefaultSettings* defaultSettings = nullptr;
   IPresetsManager* presetsManager = nullptr;

@@ -1,19 +1,33 @@
 #pragma once
 // The one record through which the editor and the plug-in model reach the engine's objects. It
 // holds pointers only; each stays valid as long as the engine that filled it.
+#include "core/containers/IVector.h"
 
 namespace Orvel::Serialization {
 class ISerializable;
-}
-namespace Orvel::Core {
 class IHistoryManager;
+}  // namespace Orvel::Serialization
+namespace Orvel::DataModel {
+template <class T, class Info>
+class TICaptureObject;
+template <class T, class Info>
+class TIConstCaptureObject;
+namespace Objects {
+class IConstParamInfo;
 }
+}  // namespace Orvel::DataModel
 namespace Orvel::Audio::DSP {
 class IConstFilterProductInfo;
 class IProcessInfo;
 }  // namespace Orvel::Audio::DSP
 
 namespace Orvel::Audio::Plugin {
+
+// Parameters as the editor binds to them: values in their own units with edit gestures.
+using IConnectedParams =
+    Containers::IVector<DataModel::TICaptureObject<double, DataModel::Objects::IConstParamInfo>>;
+using IConnectedConstParams =
+    Containers::IConstVector<DataModel::TIConstCaptureObject<double, DataModel::Objects::IConstParamInfo>>;
 
 class IPackageInfo;
 class IAudioPluginModel;
@@ -37,9 +51,15 @@ class IPluginGUIConnections {
   virtual const DSP::IConstFilterProductInfo* GetProductInfo() const = 0;
   virtual const IPackageInfo* GetPackageInfo() const = 0;
   virtual const DSP::IProcessInfo* GetProcessInfo() const = 0;
+  // The host binding's parameters: "Bypass" and the filter's inputs.
+  virtual IConnectedParams* GetInputParams() const = 0;
+  // The filter's outputs the host sees, read-only.
+  virtual const IConnectedConstParams* GetOutputParams() const = 0;
+  // The filter's outputs shown to the editor only.
+  virtual const IConnectedConstParams* GetGUIOutputParams() const = 0;
   virtual IAudioPluginModel* GetPluginModel() const = 0;
   virtual Serialization::ISerializable* GetSerializable() const = 0;
-  virtual Core::IHistoryManager* GetHistoryManager() const = 0;
+  virtual Serialization::IHistoryManager* GetHistoryManager() const = 0;
   virtual IMIDIController* GetMIDIController() const = 0;
   virtual IAudioPluginDefaultSettings* GetDefaultSettings() const = 0;
   virtual IPresetsManager* GetPresetsManager() const = 0;

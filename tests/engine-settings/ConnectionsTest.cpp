@@ -10,7 +10,9 @@ using namespace Orvel::Audio::Plugin;
 bool IsEmpty(const IPluginGUIConnections& record) {
   const CPluginFlags flags = record.GetFlags();
   return record.GetProductInfo() == nullptr && record.GetPackageInfo() == nullptr &&
-         record.GetProcessInfo() == nullptr && record.GetPluginModel() == nullptr &&
+         record.GetProcessInfo() == nullptr && record.GetInputParams() == nullptr &&
+         record.GetOutputParams() == nullptr && record.GetGUIOutputParams() == nullptr &&
+         record.GetPluginModel() == nullptr &&
          record.GetSerializable() == nullptr && record.GetHistoryManager() == nullptr &&
          record.GetMIDIController() == nullptr && record.GetDefaultSettings() == nullptr &&
          record.GetPresetsManager() == nullptr && record.GetDataPath() == nullptr && !flags.option0 &&

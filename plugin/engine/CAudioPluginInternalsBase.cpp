@@ -1,0 +1,246 @@
+#include "plugin/engine/CAudioPluginInternalsBase.h"
+
+#include <cstring>
+
+#include "core/commands/TCommand.h"
+#include "dsp/info/IIOConfiguration.h"
+#include "plugin/engine/ChannelCounts.h"
+#include "plugin/engine/IEngineModel.h"
+#include "plugin/gui/IPluginGUI.h"
+#include "plugin/settings/CAudioPluginDefaultSettings.h"
+
+namespace Orvel::Audio::Plugin {
+
+namespace {
+
+using ParamInfoCollection =
+    CoreUtilities::TDynamicCollection<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo,
+                                      Containers::IConstVector<DataModel::Objects::IConstParamInfo>>;
+
+const ParamInfoCollection& NoParamInfos() {
+  static const ParamInfoCollection none;
+  return none;
+}
+
+const DSP::IConstFilterProductInfo& EmptyProductInfo() {
+  static const DSP::CFilterProductInfo empty(nullptr, nullptr, nullptr, nullptr, nullptr, 9);
+  return empty;
+}
+
+int OutputParamsCount(const DSP::IFilter* filter) {
+  return filter != nullptr ? filter->GetOutputParamsInfos().GetCount() : 0;
+}
+
+}  // namespace
+
+CAudioPluginInternalsBase::CAudioPluginInternalsBase(const PluginDefinition& definition,
+                                                     IStaticSettings* staticSettings)
+    : mFilter(definition.filter),
+      mEditor(definition.editor),
+      mInputParamsInfos(mFilter != nullptr ? &mFilter->GetInputParamsInfos() : nullptr),
+      mMIDIController(mInputParamsInfos.GetCount(), OutputParamsCount(mFilter)),
+      mLastSentCC(new std::atomic<int>[static_cast<size_t>(OutputParamsCount(mFilter))]),
+      mLastSentCCCount(OutputParamsCount(mFilter)),
+      mHistory(this),
+      mStaticSettings(staticSettings) {
+  ResetLastSentCC();
+  std::memcpy(mOptions, definition.options, sizeof(mOptions));
+  if (definition.packageInfo != nullptr) {
+    const IPackageInfo& p = *definition.packageInfo;
+    mPackageInfo = std::make_unique<CPackageInfo>(p.GetCompany(), p.GetProduct(), p.GetFlavour());
+  }
+
+  if (mFilter != nullptr) {
+    const ParamInfos& guiInfos = mFilter->GetGUIOutputParamsInfos();
+    mGUIOutputParams.SetSize(guiInfos.GetCount());
+    for (int i = 0; i < guiInfos.GetCount(); ++i) {
+      DataModel::Objects::CMTCaptureParam& param = mGUIOutputParams.GetVector()[i];
+      param.GetInfo().CopyFrom(guiInfos.Get(i));
+      param.SetValue(guiInfos.Get(i).GetDefault());
+    }
+  }
+
+  SubscribeToDefaultSettings();
+  if (definition.productInfo != nullptr) {
+    mProductInfo = std::make_unique<DSP::CFilterProductInfo>(*definition.productInfo);
+  }
+  if (mFilter != nullptr) mVariations.SetupWithDefaults(*mFilter, kVariationsOrder);
+
+  mHistory.SetMaxDepth(kHistoryDepth);
+  mHistory.SetIncremental(true);
+
+  if (CAudioPluginDefaultSettings* settings = GetDefaultSettings()) {
+    settings->SetDefaultOutputRefreshRate(definition.outputRefreshRate);
+    mStaticSettings->Init(mInputParamsInfos, GetOutputParamsInfos());
+    settings->GetInputCCSettings(mMIDIController.GetInputSettings());
+    settings->GetOutputCCSettings(mMIDIController.GetOutputSettings());
+    mOutputDataSync.SetRefreshRate(settings->GetOutputRefreshRate());
+    if (mFilter != nullptr && mFilter->GetOutputDataSync() != nullptr) {
+      mFilter->GetOutputDataSync()->SetRefreshRate(settings->GetOutputRefreshRate());
+    }
+  }
+
+  mFilterHasState = mFilter != nullptr && mFilter->GetInternalState() != nullptr;
+
+  if (mFilter != nullptr) {
+    const DSP::IProcessInfo& info = mFilter->GetProcessInfo();
+    mInputsCount.store(info.GetInputs().GetCount());
+    mOutputsCount.store(info.GetOutputs().GetCount());
+  }
+
+  if (!mMessageLoop.IsRunning()) mMessageLoop.Start();
+  mIdleTimer = new Core::TCommand<CAudioPluginInternalsBase>(this, &CAudioPluginInternalsBase::OnIdleTimer);
+  mMessageLoop.AddTimer(kIdleTimerPeriod, mIdleTimer);
+}
+
+CAudioPluginInternalsBase::~CAudioPluginInternalsBase() {
+  Disconnect();
+  delete mEditor;
+  mEditor = nullptr;
+  delete mFilter;
+  mFilter = nullptr;
+  delete mModel;
+  mModel = nullptr;
+  UnsubscribeFromDefaultSettings();
+}
+
+void CAudioPluginInternalsBase::SetModel(IEngineModel* model) {
+  if (model == mModel) return;
+  delete mModel;
+  mModel = model;
+}
+
+void CAudioPluginInternalsBase::ConnectAdapters(InputParams* params, const OutputParams* outputParams,
+                                                Core::ICommand* stateListener, Core::ICommand* refreshCommand) {
+  if (mTornDown) return;
+  mInputParams = params;
+  mOutputParams = outputParams;
+
+  mConnections.productInfo = &GetProductInfo();
+  mConnections.packageInfo = mPackageInfo.get();
+  mConnections.processInfo = mFilter != nullptr ? &mFilter->GetProcessInfo() : nullptr;
+  mConnections.inputParams = params;
+  mConnections.outputParams = outputParams;
+  mConnections.guiOutputParams = &mGUIOutputParams;
+  mConnections.pluginModel = mModel != nullptr ? mModel->GetPluginModel() : nullptr;
+  mConnections.serializable = this;
+  mConnections.historyManager = &mHistory;
+  mConnections.midiController = &mMIDIController;
+  mConnections.defaultSettings = GetDefaultSettings();
+  mConnections.presetsManager = mPresetsManager;
+  mConnections.dataPath = mStaticSettings != nullptr ? mStaticSettings->GetDataPath() : nullptr;
+  mConnections.flags.option0 = mOptions[0] != 0;
+  mConnections.flags.option1 = mOptions[1] != 0;
+  mConnections.flags.stateSavingEnabled = mOptions[2] != 0;
+  mConnections.flags.option3 = mOptions[3] != 0;
+  mConnections.flags.option4 = mOptions[4] != 0;
+
+  if (mModel != nullptr) mModel->Connect(&mConnections);
+  if (mEditor != nullptr) mEditor->SetConnections(&mConnections);
+  mStateListener = stateListener;
+  mRefreshCommand.store(refreshCommand);
+}
+
+void CAudioPluginInternalsBase::Disconnect() {
+  if (mTornDown) return;
+  if (mPurgeTimer != nullptr) mMessageLoop.RemoveTimer(mPurgeTimer, true);
+  mPurgeTimer = nullptr;
+  if (mIdleTimer != nullptr) mMessageLoop.RemoveTimer(mIdleTimer, true);
+  mIdleTimer = nullptr;
+  mMessageLoop.Stop();
+
+  mRefreshCommand.store(nullptr);
+  if (mEditor != nullptr) mEditor->SetConnections(nullptr);
+
+  {
+    // A block racing the teardown must not see the filter go.
+    Core::CAutoLock block(mBlockLock);
+    mInputParamsInfos.SetFilterInfos(nullptr);
+    mBypassManager.Init(nullptr, 0, mSampleRate.load());
+    delete mFilter;
+    mFilter = nullptr;
+  }
+  if (mModel != nullptr) mModel->Connect(nullptr);
+  mTornDown = true;
+}
+
+const DSP::IConstFilterProductInfo& CAudioPluginInternalsBase::GetProductInfo() const {
+  if (mProductInfo != nullptr) return *mProductInfo;
+  if (mFilter != nullptr) return mFilter->GetProductInfo();
+  return EmptyProductInfo();
+}
+
+void CAudioPluginInternalsBase::GetChannelCounts(int& inputs, int& outputs) const {
+  inputs = 0;
+  outputs = 0;
+  if (mFilter != nullptr) GetDefaultChannelCounts(mFilter->GetProcessInfo(), inputs, outputs);
+  else NormalizeChannelCounts(inputs, outputs);
+}
+
+const CAudioPluginInternalsBase::ParamInfos& CAudioPluginInternalsBase::GetOutputParamsInfos() const {
+  return mFilter != nullptr ? mFilter->GetOutputParamsInfos() : NoParamInfos();
+}
+
+CAudioPluginDefaultSettings* CAudioPluginInternalsBase::GetDefaultSettings() const {
+  return mStaticSettings != nullptr ? mStaticSettings->GetDefaultSettings() : nullptr;
+}
+
+bool CAudioPluginInternalsBase::SerializeState(Serialization::IWriteDataStream& writer) const {
+  return IsStateSavingEnabled() ? Serialize(writer) : true;
+}
+
+bool CAudioPluginInternalsBase::DeSerializeState(const Serialization::IReadDataStream& reader) {
+  return DeSerialize(reader);
+}
+
+void CAudioPluginInternalsBase::SetMIDIInputDefault(bool useDefaults) {
+  mMIDIInputDefault.store(useDefaults);
+  if (useDefaults) OnDefaultInputCCSettingsChanged();
+}
+
+void CAudioPluginInternalsBase::SetMIDIOutputDefault(bool useDefaults) {
+  mMIDIOutputDefault.store(useDefaults);
+  if (useDefaults) OnDefaultOutputCCSettingsChanged();
+}
+
+void CAudioPluginInternalsBase::SubscribeToDefaultSettings() {
+  CAudioPluginDefaultSettings* settings = GetDefaultSettings();
+  if (settings == nullptr) return;
+  using Command = Core::TCommand<CAudioPluginInternalsBase>;
+  mInputCCSettingsCommand = new Command(this, &CAudioPluginInternalsBase::OnDefaultInputCCSettingsChanged);
+  mOutputCCSettingsCommand = new Command(this, &CAudioPluginInternalsBase::OnDefaultOutputCCSettingsChanged);
+  mRefreshRateCommand = new Command(this, &CAudioPluginInternalsBase::OnOutputRefreshRateChanged);
+  settings->GetInputCCSettingsChangedEvent().AddListener(mInputCCSettingsCommand);
+  settings->GetOutputCCSettingsChangedEvent().AddListener(mOutputCCSettingsCommand);
+  settings->GetOutputRefreshRateChangedEvent().AddListener(mRefreshRateCommand);
+}
+
+void CAudioPluginInternalsBase::UnsubscribeFromDefaultSettings() {
+  CAudioPluginDefaultSettings* settings = GetDefaultSettings();
+  if (settings == nullptr) return;
+  settings->GetInputCCSettingsChangedEvent().RemoveListener(mInputCCSettingsCommand, true);
+  settings->GetOutputCCSettingsChangedEvent().RemoveListener(mOutputCCSettingsCommand, true);
+  settings->GetOutputRefreshRateChangedEvent().RemoveListener(mRefreshRateCommand, true);
+}
+
+void CAudioPluginInternalsBase::OnDefaultInputCCSettingsChanged() {
+  CAudioPluginDefaultSettings* settings = GetDefaultSettings();
+  if (settings != nullptr && mMIDIInputDefault.load()) settings->GetInputCCSettings(mMIDIController.GetInputSettings());
+}
+
+void CAudioPluginInternalsBase::OnDefaultOutputCCSettingsChanged() {
+  CAudioPluginDefaultSettings* settings = GetDefaultSettings();
+  if (settings != nullptr && mMIDIOutputDefault.load()) {
+    settings->GetOutputCCSettings(mMIDIController.GetOutputSettings());
+  }
+}
+
+void CAudioPluginInternalsBase::OnOutputRefreshRateChanged() {
+  CAudioPluginDefaultSettings* settings = GetDefaultSettings();
+  if (settings == nullptr) return;
+  // The pacing is counted on the audio thread under the block lock.
+  Core::CAutoLock block(mBlockLock);
+  GetOutputDataSync().SetRefreshRate(settings->GetOutputRefreshRate());
+}
+
+}  // namespace Orvel::Audio::Plugin

@@ -1,0 +1,227 @@
+#pragma once
+// The host-independent heart of one plug-in instance: owns the DSP filter and the editor, shows the
+// filter's inputs and outputs to the editor as thread-safe objects, keeps the MIDI assignments and
+// the undo history, and runs a message loop of its own for timed work. A host binding drives it
+// through the block operations below; the editor reaches it only through the connections record.
+//
+// Locks, outermost first: block lock, then input objects lock; block lock, output objects lock,
+// filter lock; block lock, then filter lock. The audio thread only try-locks the output objects lock.
+#include <atomic>
+#include <memory>
+
+#include "core/commands/ICommand.h"
+#include "core/containers/TDynamicCollection.h"
+#include "core/loop/CMessageLoop.h"
+#include "core/serialization/ISerializable.h"
+#include "core/threads/CCriticalSection.h"
+#include "core/undo/CIncrementalHistoryManager.h"
+#include "datamodel/objects/CMTCaptureParam.h"
+#include "datamodel/objects/CParamInfo.h"
+#include "dsp/bypass/CFilterBypassManager.h"
+#include "dsp/filter/IFilter.h"
+#include "dsp/info/CFilterProductInfo.h"
+#include "dsp/info/COutputDataSync.h"
+#include "dsp/properties/CFilterPropertiesVariations.h"
+#include "plugin/connections/CGUIConnections.h"
+#include "plugin/engine/CInputParamInfos.h"
+#include "plugin/engine/PluginDefinition.h"
+#include "plugin/midi/CMIDIEvent.h"
+#include "plugin/midicontroller/CMIDIController.h"
+#include "plugin/paths/CPackageInfo.h"
+#include "plugin/settings/IStaticSettings.h"
+
+namespace Orvel::Audio::Plugin {
+
+class CAudioPluginDefaultSettings;
+class IEngineModel;
+class IPluginGUI;
+
+class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
+ public:
+  using ParamInfos = Containers::IConstVector<DataModel::Objects::IConstParamInfo>;
+  using InputParams = Containers::IVector<DataModel::Objects::ICaptureParam>;
+  using OutputParams = Containers::IConstVector<DataModel::Objects::IConstCaptureParam>;
+  using GUIOutputParams =
+      CoreUtilities::TDynamicCollection<DataModel::Objects::CMTCaptureParam, DataModel::Objects::IConstCaptureParam,
+                                        Containers::IConstVector<DataModel::Objects::IConstCaptureParam>>;
+
+  static constexpr int kHistoryDepth = 128;
+  static constexpr int kIdleTimerPeriod = 50;    // ms
+  static constexpr int kPurgeTimerPeriod = 100;  // ms
+  // Idle ticks without a block after which processing counts as stopped (1.5 s).
+  static constexpr int kIdleTicksBeforeInactive = 30;
+  static constexpr double kBypassFadeTime = 10.0;  // ms
+  static constexpr int kVariationsOrder = 2;
+
+  // Takes the definition's filter and editor; the static settings are not owned.
+  CAudioPluginInternalsBase(const PluginDefinition& definition, IStaticSettings* staticSettings);
+  CAudioPluginInternalsBase(const CAudioPluginInternalsBase&) = delete;
+  CAudioPluginInternalsBase& operator=(const CAudioPluginInternalsBase&) = delete;
+  ~CAudioPluginInternalsBase() override;
+
+  // --- lifecycle (host main thread) ---
+  // Fills the connections record and hands it to the model and the editor. params holds "Bypass"
+  // and the filter's inputs; outputParams the filter's outputs. The state listener (may be null)
+  // hears of changes of the input objects; the refresh command runs at every idle output refresh.
+  void ConnectAdapters(InputParams* params, const OutputParams* outputParams, Core::ICommand* stateListener,
+                       Core::ICommand* refreshCommand);
+  // Stops the timers, drops the connections and deletes the filter; later calls do nothing.
+  void Disconnect();
+  // Adopts the plug-in model (deleting one held before); call before ConnectAdapters.
+  void SetModel(IEngineModel* model);
+
+  // --- processing (see each for its thread) ---
+  // Host main thread: sizes everything for the rate and block size and sends every input to the
+  // filter at once. Fenced against blocks by the block lock.
+  void Init(const DSP::CFilterConfig& config, double sampleRate);
+  void Suspend();
+  // Audio thread, around each block.
+  void LockBlock();
+  void UnlockBlock();
+  // Around calls into the filter; a lock only for filters with an internal state.
+  void LockFilter();
+  void UnlockFilter();
+  // The block's property changes with their per-sample steps, or null when nothing changed.
+  const DSP::IConstFilterPropertiesVariations* BeginBlock(int samplesCount);
+  void EndBlock(int samplesCount);
+  // After a block for which BeginBlock returned variations.
+  void CommitNextValues() { mVariations.CommitNextValues(); }
+  // The filter's ComputeOutputs under the filter lock.
+  void ComputeOutputs();
+  // The filter's own output pacing when it has one, else the engine's.
+  DSP::IOutputDataSync& GetOutputDataSync();
+  // Copies changed outputs into the thread-safe output objects. Without wait, false when another
+  // thread holds the output objects lock (nothing published; retry later).
+  bool PublishOutputObjects(bool wait);
+  // After a block's output refresh: publishes when refreshed or when an earlier attempt failed.
+  void PublishOutputObjectsAfterRefresh(bool refreshed);
+  bool IsPublicationPending() const { return mPublicationPending; }
+
+  // --- MIDI ---
+  // The next refresh sends every enabled output again.
+  void ResetLastSentCC();
+
+  // --- state (the concrete engine writes and reads it) ---
+  bool SerializeState(Serialization::IWriteDataStream& writer) const;
+  bool DeSerializeState(const Serialization::IReadDataStream& reader);
+  // Init with applyDefaults loads it before the filter is initialised.
+  virtual bool LoadDefaultPreset() = 0;
+  // While set, the idle timer leaves the outputs alone.
+  void SetLoadingState(bool loading) { mLoadingState.store(loading); }
+  bool IsLoadingState() const { return mLoadingState.load(); }
+  bool IsStateSavingEnabled() const { return mOptions[PluginDefinition::kStateSavingOption] != 0; }
+
+  // --- access ---
+  const DSP::IConstFilterProductInfo& GetProductInfo() const;
+  // Null when the definition had none.
+  const IPackageInfo* GetPackageInfo() const { return mPackageInfo.get(); }
+  // The default I/O configuration's counts; a zero count takes the other's, two zeros give 2 and 2.
+  void GetChannelCounts(int& inputs, int& outputs) const;
+  // Null after Disconnect.
+  DSP::IFilter* GetFilter() const { return mFilter; }
+  IPluginGUI* GetEditor() const { return mEditor; }
+  IEngineModel* GetModel() const { return mModel; }
+  DSP::CFilterBypassManager& GetBypassManager() { return mBypassManager; }
+  // "Bypass", then the filter's input parameters.
+  const ParamInfos& GetInputParamsInfos() const { return mInputParamsInfos; }
+  const ParamInfos& GetOutputParamsInfos() const;
+  InputParams* GetInputParams() const { return mInputParams; }
+  const OutputParams* GetOutputParams() const { return mOutputParams; }
+  const GUIOutputParams& GetGUIOutputParams() const { return mGUIOutputParams; }
+  CMIDIController& GetMIDIController() { return mMIDIController; }
+  const CMIDIController& GetMIDIController() const { return mMIDIController; }
+  CAudioPluginDefaultSettings* GetDefaultSettings() const;
+  IStaticSettings* GetStaticSettings() const { return mStaticSettings; }
+  Serialization::CIncrementalHistoryManager& GetHistory() { return mHistory; }
+  const CGUIConnections& GetConnections() const { return mConnections; }
+  Core::ICommand* GetStateListener() const { return mStateListener; }
+  System::CMessageLoop& GetMessageLoop() { return mMessageLoop; }
+  System::CCriticalSection& GetInputObjectsLock() { return mInputObjectsLock; }
+  System::CCriticalSection& GetOutputObjectsLock() { return mOutputObjectsLock; }
+
+  double GetSampleRate() const { return mSampleRate.load(); }
+  // 0 when the host gave none.
+  double GetMaxBlockSize() const { return mMaxBlockSize.load(); }
+  int GetInputsCount() const { return mInputsCount.load(); }
+  int GetOutputsCount() const { return mOutputsCount.load(); }
+  bool IsInitialized() const { return mInitialized.load(); }
+  bool IsProcessingActive() const { return mProcessingActive.load(); }
+  // While set, the MIDI assignments follow the global defaults.
+  bool GetMIDIInputDefault() const { return mMIDIInputDefault.load(); }
+  bool GetMIDIOutputDefault() const { return mMIDIOutputDefault.load(); }
+  void SetMIDIInputDefault(bool useDefaults);
+  void SetMIDIOutputDefault(bool useDefaults);
+
+ protected:
+  // The concrete engine names its presets manager for the connections record.
+  void SetPresetsManager(IPresetsManager* manager) { mPresetsManager = manager; }
+
+  // Message loop thread.
+  void OnIdleTimer();
+
+ private:
+  // The next property set when anything has to reach the filter, else null.
+  DSP::CFilterProperties* CollectInputChanges();
+  void ApplyInputChanges();
+  void RefreshOutputs();
+  void MarkActivity() { mActivity.store(true); }
+  void TakeBlockLock();
+  void ReleaseBlockLock();
+
+  void OnDefaultInputCCSettingsChanged();
+  void OnDefaultOutputCCSettingsChanged();
+  void OnOutputRefreshRateChanged();
+  void SubscribeToDefaultSettings();
+  void UnsubscribeFromDefaultSettings();
+
+  DSP::IFilter* mFilter;
+  IPluginGUI* mEditor;
+  DSP::CFilterBypassManager mBypassManager;
+  CInputParamInfos mInputParamsInfos;
+  CGUIConnections mConnections;
+  IEngineModel* mModel = nullptr;
+  std::unique_ptr<DSP::CFilterProductInfo> mProductInfo;
+  CMIDIController mMIDIController;
+  std::atomic<bool> mMIDIInputDefault{true};
+  std::atomic<bool> mMIDIOutputDefault{true};
+  std::atomic<int> mInputsCount{0};
+  std::atomic<int> mOutputsCount{0};
+  std::atomic<double> mSampleRate{0.0};
+  std::atomic<double> mMaxBlockSize{0.0};
+  // One per output parameter; -1 until sent.
+  std::unique_ptr<std::atomic<int>[]> mLastSentCC;
+  int mLastSentCCCount = 0;
+  Serialization::CIncrementalHistoryManager mHistory;
+  IStaticSettings* mStaticSettings;
+  DSP::CFilterPropertiesVariations mVariations;
+  bool mPublicationPending = false;
+  std::unique_ptr<CPackageInfo> mPackageInfo;
+  System::CCriticalSection mInputObjectsLock;
+  System::CCriticalSection mFilterLock;
+  bool mFilterHasState = false;
+  System::CCriticalSection mOutputObjectsLock;
+  GUIOutputParams mGUIOutputParams;
+  Core::ICommand* mInputCCSettingsCommand = nullptr;
+  Core::ICommand* mOutputCCSettingsCommand = nullptr;
+  Core::ICommand* mRefreshRateCommand = nullptr;
+  Core::ICommand* mStateListener = nullptr;
+  DSP::COutputDataSync mOutputDataSync;
+  IPresetsManager* mPresetsManager = nullptr;
+  bool mInputsApplied = false;
+  unsigned char mOptions[PluginDefinition::kOptionsCount];
+  System::CMessageLoop mMessageLoop;
+  Core::ICommand* mPurgeTimer = nullptr;
+  Core::ICommand* mIdleTimer = nullptr;
+  std::atomic<bool> mActivity{false};
+  System::CLockableBool mBlockLock;
+  std::atomic<bool> mProcessingActive{true};
+  int mIdleTicks = 0;
+  std::atomic<Core::ICommand*> mRefreshCommand{nullptr};
+  InputParams* mInputParams = nullptr;
+  const OutputParams* mOutputParams = nullptr;
+  bool mTornDown = false;
+  std::atomic<bool> mLoadingState{false};
+  std::atomic<bool> mInitialized{false};
+};
+
+}  // namespace Orvel::Audio::Plugin

@@ -1,0 +1,240 @@
+// How values move between the engine's threads: blocks pick up edits made elsewhere, outputs reach
+// the thread-safe output objects, and the message loop keeps outputs alive while the host is idle.
+#include <algorithm>
+#include <cmath>
+
+#include "datamodel/objects/CCaptureParam.h"
+#include "dsp/info/IIOConfiguration.h"
+#include "plugin/engine/CAudioPluginInternalsBase.h"
+
+namespace Orvel::Audio::Plugin {
+
+namespace {
+
+// Host rates that cannot drive a filter (NaN, infinite, not above 0) give way to a usable one.
+double UsableSampleRate(double requested, double previous) {
+  if (std::isfinite(requested) && requested > 0.0) return requested;
+  if (std::isfinite(previous) && previous > 0.0) return previous;
+  return 44100.0;
+}
+
+void RaiseAll(DSP::CFilterProperties& set) {
+  for (int kind = 0; kind < DSP::kPropertyKindsCount; ++kind) {
+    DSP::CFilterProperties::DirtyFlags& flags = set.Dirty(kind);
+    for (int i = 0; i < flags.GetCount(); ++i) flags.Get(i).SetDirty();
+  }
+}
+
+}  // namespace
+
+void CAudioPluginInternalsBase::TakeBlockLock() {
+  MarkActivity();
+  mBlockLock.Lock();
+  mProcessingActive.store(true);
+}
+
+void CAudioPluginInternalsBase::ReleaseBlockLock() {
+  mBlockLock.Unlock();
+  MarkActivity();
+}
+
+void CAudioPluginInternalsBase::LockBlock() { TakeBlockLock(); }
+
+void CAudioPluginInternalsBase::UnlockBlock() { ReleaseBlockLock(); }
+
+void CAudioPluginInternalsBase::LockFilter() {
+  if (mFilterHasState) mFilterLock.Lock();
+}
+
+void CAudioPluginInternalsBase::UnlockFilter() {
+  if (mFilterHasState) mFilterLock.Unlock();
+}
+
+void CAudioPluginInternalsBase::Init(const DSP::CFilterConfig& config, double sampleRate) {
+  TakeBlockLock();
+  const double rate = UsableSampleRate(sampleRate, mSampleRate.load());
+  mSampleRate.store(rate);
+  mMaxBlockSize.store(config.maxBlockSize >= 1 ? config.maxBlockSize : 0);
+  if (mFilter != nullptr) mVariations.Setup(*mFilter, config.variationsOrder);
+  mOutputDataSync.SetSampleRate(rate);
+
+  if (config.applyDefaults) LoadDefaultPreset();
+
+  if (mFilter != nullptr) {
+    DSP::CFilterConfig filterConfig = config;
+    filterConfig.applyDefaults = false;
+    LockFilter();
+    mFilter->Init(filterConfig, rate);
+    UnlockFilter();
+    const DSP::IIOConfiguration& io = mFilter->GetIOConfiguration();
+    mInputsCount.store(config.inputsCount == -1 ? io.GetInputs().GetCount() : config.inputsCount);
+    mOutputsCount.store(config.outputsCount == -1 ? io.GetOutputs().GetCount() : config.outputsCount);
+  }
+  mBypassManager.Init(mFilter, config.maxBlockSize, rate);
+  mBypassManager.SetFadeTime(kBypassFadeTime);
+
+  mInputsApplied = false;
+  ApplyInputChanges();
+  ComputeOutputs();
+  PublishOutputObjects(true);
+  ResetLastSentCC();
+  mInitialized.store(true);
+  ReleaseBlockLock();
+}
+
+void CAudioPluginInternalsBase::Suspend() {
+  TakeBlockLock();
+  if (mFilter != nullptr) {
+    LockFilter();
+    mFilter->Suspend();
+    UnlockFilter();
+  }
+  ReleaseBlockLock();
+}
+
+DSP::CFilterProperties* CAudioPluginInternalsBase::CollectInputChanges() {
+  if (mFilter == nullptr) return nullptr;
+  DSP::CFilterProperties& next = mVariations.GetNext();
+  bool changed = false;
+
+  if (mInputParams != nullptr) {
+    const ParamInfos& infos = mFilter->GetInputParamsInfos();
+    DSP::CDynamicParamsValues& values = next.Params();
+    DSP::CFilterProperties::DirtyFlags& flags = next.Dirty(DSP::kParamsKind);
+    int n = infos.GetCount();
+    if (n > mInputParams->GetCount() - 1) n = mInputParams->GetCount() - 1;
+    if (n > values.GetCount()) n = values.GetCount();
+    if (n > flags.GetCount()) n = flags.GetCount();
+    for (int i = 0; i < n; ++i) {
+      double value = mInputParams->Get(i + 1).GetValue();
+      // Index 0 is "Bypass", which the binding gives to the bypass manager. A NaN from the host
+      // is no value at all; anything else is kept inside the parameter's range.
+      if (std::isnan(value)) continue;
+      const DataModel::Objects::IConstParamInfo& info = infos.Get(i);
+      value = DataModel::Objects::ClampParamValue(value, info.GetMin(), info.GetMax());
+      if (value != values.Get(i)) {
+        values.Set(i, value);
+        flags.Get(i).SetDirty();
+        changed = true;
+      }
+    }
+  }
+
+  if (!mInputsApplied) {
+    RaiseAll(next);
+    return &next;
+  }
+  return changed ? &next : nullptr;
+}
+
+void CAudioPluginInternalsBase::ApplyInputChanges() {
+  if (mFilter == nullptr) return;
+  if (DSP::CFilterProperties* next = CollectInputChanges()) {
+    mInputsApplied = true;
+    LockFilter();
+    mFilter->ApplyProperties(*next);
+    UnlockFilter();
+  }
+  mVariations.CommitNextValues();
+}
+
+const DSP::IConstFilterPropertiesVariations* CAudioPluginInternalsBase::BeginBlock(int samplesCount) {
+  if (CollectInputChanges() == nullptr) return nullptr;
+  mVariations.ComputeIncrements(samplesCount);
+  return &mVariations;
+}
+
+void CAudioPluginInternalsBase::EndBlock(int samplesCount) {
+  if (samplesCount > 0 && (mFilter == nullptr || mFilter->GetOutputDataSync() == nullptr)) {
+    mOutputDataSync.AddSamples(samplesCount);
+  }
+}
+
+void CAudioPluginInternalsBase::ComputeOutputs() {
+  if (mFilter == nullptr) return;
+  LockFilter();
+  mFilter->ComputeOutputs();
+  UnlockFilter();
+}
+
+DSP::IOutputDataSync& CAudioPluginInternalsBase::GetOutputDataSync() {
+  if (mFilter != nullptr) {
+    if (DSP::IOutputDataSync* own = mFilter->GetOutputDataSync()) return *own;
+  }
+  return mOutputDataSync;
+}
+
+bool CAudioPluginInternalsBase::PublishOutputObjects(bool wait) {
+  if (mFilter == nullptr) return true;
+  const DSP::IConstDoubleValues& guiValues = mFilter->GetGUIOutputParamsValues();
+  const int n = std::min(guiValues.GetCount(), mGUIOutputParams.GetCount());
+  for (int i = 0; i < n; ++i) mGUIOutputParams.GetVector()[i].SetValue(guiValues.Get(i));
+
+  const bool hasObjects = mFilter->GetOutputStringsInfos().GetCount() > 0 ||
+                          mFilter->GetOutputCurvesInfos().GetCount() > 0 ||
+                          mFilter->GetOutputSurfacesInfos().GetCount() > 0 ||
+                          mFilter->GetOutputCustomPropertiesInfos().GetCount() > 0;
+  if (!hasObjects) return true;
+
+  if (wait) {
+    mOutputObjectsLock.Lock();
+  } else if (!mOutputObjectsLock.TryLock()) {
+    return false;
+  }
+  LockFilter();
+  mFilter->UpdateOutputCurves();
+  UnlockFilter();
+  mOutputObjectsLock.Unlock();
+  return true;
+}
+
+void CAudioPluginInternalsBase::PublishOutputObjectsAfterRefresh(bool refreshed) {
+  if (refreshed || mPublicationPending) mPublicationPending = !PublishOutputObjects(false);
+}
+
+void CAudioPluginInternalsBase::RefreshOutputs() {
+  DSP::IOutputDataSync& sync = GetOutputDataSync();
+  if (sync.IsReady()) {
+    sync.Reset();
+    // Edits made while the host does not process reach the filter here.
+    ApplyInputChanges();
+    ComputeOutputs();
+    if (Core::ICommand* command = mRefreshCommand.load()) command->Execute();
+    mPublicationPending = !PublishOutputObjects(false);
+  }
+  if (mPublicationPending) mPublicationPending = !PublishOutputObjects(false);
+}
+
+void CAudioPluginInternalsBase::OnIdleTimer() {
+  if (mRefreshCommand.load() == nullptr || !mInitialized.load() || mLoadingState.load()) return;
+
+  if (mActivity.exchange(false)) {
+    mIdleTicks = 0;
+  } else if (mProcessingActive.load()) {
+    ++mIdleTicks;
+    if (mIdleTicks >= kIdleTicksBeforeInactive && mBlockLock.TryLock()) {
+      mIdleTicks = 0;
+      mProcessingActive.store(false);
+      mBlockLock.Unlock();
+    }
+  } else {
+    mIdleTicks = 0;
+  }
+
+  if (mProcessingActive.load() || !mBlockLock.TryLock()) return;
+  if (mProcessingActive.load()) {
+    mBlockLock.Unlock();
+    return;
+  }
+  if (mFilter == nullptr || mFilter->GetOutputDataSync() == nullptr) {
+    mOutputDataSync.AddSamples(static_cast<int>(std::floor(mSampleRate.load() * 0.05)));
+  }
+  RefreshOutputs();
+  mBlockLock.Unlock();
+}
+
+void CAudioPluginInternalsBase::ResetLastSentCC() {
+  for (int i = 0; i < mLastSentCCCount; ++i) mLastSentCC[i].store(-1);
+}
+
+}  // namespace Orvel::Audio::Plugin

@@ -1,0 +1,29 @@
+#pragma once
+// The editor object a plug-in engine owns: it shows the engine's objects (reached through the
+// connections record) inside a host window, and saves its own state beside the engine's.
+#include "core/events/IEventProvider.h"
+#include "core/serialization/ISerializable.h"
+
+namespace Orvel::Audio::Plugin {
+
+class IPluginGUIConnections;
+
+class IPluginGUI : public virtual Serialization::ISerializable {
+ public:
+  // Takes over (copies) the record; null drops every connection.
+  virtual void SetConnections(const IPluginGUIConnections* connections) = 0;
+  // Creates or re-parents the editor's views under the host's native view; false for a null parent.
+  virtual bool Open(void* parent) = 0;
+  virtual void Close() = 0;
+  virtual void Show(bool show) = 0;
+  virtual void GetSize(int& width, int& height) const = 0;
+  // Null before the first Open.
+  virtual void* GetNativeView() const = 0;
+  virtual Core::IEventProvider& GetSizeChangedEvent() = 0;
+  // Around a state load: the editor holds back its own updates in between.
+  virtual void BeginStateLoad() = 0;
+  virtual void EndStateLoad() = 0;
+  ~IPluginGUI() override = default;
+};
+
+}  // namespace Orvel::Audio::Plugin

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <thread>
+#include <vector>
+
+#include "datamodel/objects/CEnumToText.h"
+#include "tests/engine/EngineFixtures.h"
+
+using namespace EngineTest;
+
+namespace {
+
+TEST(Engine, BypassComesFirstAndSettingsMatchTheParameters) {
+  struct Case {
+    int inputs;
+    int outputs;
+  };
+  for (Case c : {Case{0, 0}, Case{2, 1}, Case{5, 3}}) {
+    FilterOptions options;
+    options.inputParams = c.inputs;
+    options.outputParams = c.outputs;
+    Rig rig(options);
+    const auto& infos = rig.engine->GetInputParamsInfos();
+    ASSERT_EQ(infos.GetCount(), 1 + c.inputs);
+    EXPECT_STREQ(infos.Get(0).GetName(), "Bypass");
+    EXPECT_EQ(infos.Get(0).GetMin(), 0.0);
+    EXPECT_EQ(infos.Get(0).GetMax(), 1.0);
+    EXPECT_EQ(infos.Get(0).GetDefault(), 0.0);
+    auto* names = dynamic_cast<const DataModel::Objects::CEnumToText*>(infos.Get(0).GetValueToText());
+    ASSERT_NE(names, nullptr);
+    EXPECT_STREQ(names->GetName(1), "On");
+    if (c.inputs > 0) {
+      EXPECT_STREQ(infos.Get(1).GetName(), "In0");
+    }
+    EXPECT_EQ(rig.engine->GetMIDIController().GetInputSettings().GetCount(), 1 + c.inputs);
+    EXPECT_EQ(rig.engine->GetMIDIController().GetOutputSettings().GetCount(), c.outputs);
+    EXPECT_EQ(rig.engine->GetOutputParamsInfos().GetCount(), c.outputs);
+  }
+}
+
+TEST(Engine, FirstBlockAfterInitBringsNothingNew) {
+  Rig rig;
+  rig.params->At(1).SetValue(6.0);
+  rig.Init();
+  // Init applied every input at once, including the edit made before it.
+  ASSERT_FALSE(rig.engine->filter->applied.empty());
+  EXPECT_EQ(rig.engine->filter->applied.back()[0], 6.0);
+
+  std::vector<float> in(64, 0.5f), out(64);
+  EXPECT_FALSE(rig.Block(in.data(), out.data(), 64));
+  rig.params->At(2).SetValue(-3.0);
+  EXPECT_TRUE(rig.Block(in.data(), out.data(), 64));
+  EXPECT_FALSE(rig.Block(in.data(), out.data(), 64));
+}
+
+TEST(Engine, HostValuesThatAreNoValuesOrOutOfRange) {
+  struct Case {
+    double host;
+    bool change;
+    double reaches;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (Case c : {Case{nan, false, 0.0}, Case{1e300, true, 40.0}, Case{-inf, true, -40.0}, Case{12.5, true, 12.5}}) {
+    Rig rig;
+    rig.Init();
+    rig.params->At(1).SetValue(c.host);
+    std::vector<float> in(32, 0.25f), out(32);
+    EXPECT_EQ(rig.Block(in.data(), out.data(), 32), c.change) << c.host;
+    // The idle path takes the same values at once.
+    rig.engine->Suspend();
+    rig.Init();
+    EXPECT_EQ(rig.engine->filter->applied.back()[0], c.reaches) << c.host;
+    // A clamped value stays unchanged while the host keeps sending it.
+    EXPECT_FALSE(rig.Block(in.data(), out.data(), 32)) << c.host;
+  }
+}
+
+TEST(Engine, BlocksRunTheFilterThroughTheBypassManager) {
+  Rig rig;
+  rig.Init();
+  EXPECT_EQ(rig.engine->GetBypassManager().GetLatency(), kLatency);
+  std::vector<float> in(256, 0.0f), out(256, 1.0f);
+  in[3] = 1.0f;
+  rig.Block(in.data(), out.data(), 256);
+  for (int k = 0; k < 256; ++k) EXPECT_EQ(out[k], k == 3 + kLatency ? 1.0f : 0.0f) << k;
+}
+
+TEST(Engine, InitFencesAndConfiguresTheFilter) {
+  Rig rig;
+  rig.engine->Init(DSP::CFilterConfig{true, -1, 1, -1, -1, -1}, kRate);
+  EXPECT_EQ(rig.engine->defaultPresetLoads, 1);
+  EXPECT_TRUE(rig.engine->defaultsLoadedBeforeFilterInit);
+  ASSERT_EQ(rig.engine->filter->inits.size(), 1u);
+  EXPECT_FALSE(rig.engine->filter->inits[0].applyDefaults);
+  EXPECT_EQ(rig.engine->GetMaxBlockSize(), 0.0);
+  EXPECT_EQ(rig.engine->GetInputsCount(), 1);
+  EXPECT_EQ(rig.engine->GetOutputsCount(), 1);
+  EXPECT_EQ(rig.engine->GetSampleRate(), kRate);
+  EXPECT_TRUE(rig.engine->IsInitialized());
+
+  rig.engine->Init(DSP::CFilterConfig{false, 512, 1, -1, 2, 0}, std::numeric_limits<double>::quiet_NaN());
+  EXPECT_EQ(rig.engine->GetMaxBlockSize(), 512.0);
+  EXPECT_EQ(rig.engine->GetInputsCount(), 2);
+  EXPECT_EQ(rig.engine->GetOutputsCount(), 0);
+  EXPECT_EQ(rig.engine->GetSampleRate(), kRate);  // an unusable rate keeps the last one
+  EXPECT_EQ(rig.engine->defaultPresetLoads, 1);
+}
+
+TEST(Engine, DisconnectIsIdempotentAndDeletesTheFilterOnce) {
+  Rig rig;
+  rig.Init();
+  rig.engine->Disconnect();
+  EXPECT_EQ(rig.deletions.load(), 1);
+  EXPECT_EQ(rig.engine->GetFilter(), nullptr);
+  EXPECT_FALSE(rig.engine->GetMessageLoop().IsRunning());
+  rig.engine->Disconnect();
+  EXPECT_EQ(rig.engine->GetInputParamsInfos().GetCount(), 1);
+  std::vector<float> in(16, 0.1f), out(16);
+  EXPECT_FALSE(rig.Block(in.data(), out.data(), 16));
+  rig.engine.reset();
+  EXPECT_EQ(rig.deletions.load(), 1);
+}
+
+TEST(Engine, ProductInfoFallsBackToTheFilterThenToAnEmptyOne) {
+  CFakeStaticSettings settings;
+  Plugin::PluginDefinition none;
+  CTestEngine bare(none, &settings);
+  EXPECT_EQ(bare.GetProductInfo().GetCategory(), 9);
+  EXPECT_STREQ(bare.GetProductInfo().GetName(), "");
+  EXPECT_EQ(bare.GetPackageInfo(), nullptr);
+  EXPECT_EQ(bare.GetInputParamsInfos().GetCount(), 1);
+  int inputs = -1, outputs = -1;
+  bare.GetChannelCounts(inputs, outputs);
+  EXPECT_EQ(inputs, 2);
+  EXPECT_EQ(outputs, 2);
+
+  Rig rig;
+  EXPECT_STREQ(rig.engine->GetProductInfo().GetName(), "Fake");
+  rig.engine->GetChannelCounts(inputs, outputs);
+  EXPECT_EQ(inputs, 1);
+  EXPECT_EQ(outputs, 1);
+}
+
+TEST(Engine, ConnectionsRecordHoldsTheEnginesObjects) {
+  Rig rig;
+  const Plugin::CGUIConnections& record = rig.engine->GetConnections();
+  EXPECT_EQ(record.GetInputParams(), rig.params.get());
+  EXPECT_EQ(record.GetGUIOutputParams(), &rig.engine->GetGUIOutputParams());
+  EXPECT_EQ(record.GetMIDIController(), &rig.engine->GetMIDIController());
+  EXPECT_EQ(record.GetSerializable(), rig.engine.get());
+  EXPECT_EQ(record.GetHistoryManager(), static_cast<Serialization::IHistoryManager*>(&rig.engine->GetHistory()));
+  EXPECT_EQ(record.GetProcessInfo(), &rig.engine->filter->GetProcessInfo());
+  EXPECT_EQ(record.GetPackageInfo(), nullptr);
+  EXPECT_TRUE(record.GetFlags().stateSavingEnabled);
+}
+
+TEST(Engine, PublishingUpdatesEditorOutputsAndCurves) {
+  Rig rig;
+  rig.Init();
+  rig.engine->filter->SetGUIValue(0, -12.0);
+  const int updates = rig.engine->filter->updateCount.load();
+  EXPECT_TRUE(rig.engine->PublishOutputObjects(false));
+  EXPECT_EQ(rig.engine->GetGUIOutputParams().Get(0).GetValue(), -12.0);
+  EXPECT_EQ(rig.engine->filter->updateCount.load(), updates + 1);
+}
+
+TEST(Engine, PublishWithoutWaitingFailsWhileAnotherThreadHoldsTheLock) {
+  Rig rig;
+  rig.Init();
+  std::atomic<bool> held{false}, release{false};
+  std::thread holder([&] {
+    rig.engine->GetOutputObjectsLock().Lock();
+    held.store(true);
+    while (!release.load()) std::this_thread::yield();
+    rig.engine->GetOutputObjectsLock().Unlock();
+  });
+  while (!held.load()) std::this_thread::yield();
+  rig.engine->filter->SetGUIValue(0, -6.0);
+  rig.engine->LockBlock();
+  EXPECT_FALSE(rig.engine->PublishOutputObjects(false));
+  rig.engine->PublishOutputObjectsAfterRefresh(true);
+  EXPECT_TRUE(rig.engine->IsPublicationPending());
+  rig.engine->UnlockBlock();
+  // Editor-only parameters are thread-safe on their own and move anyway.
+  EXPECT_EQ(rig.engine->GetGUIOutputParams().Get(0).GetValue(), -6.0);
+  release.store(true);
+  holder.join();
+  rig.engine->LockBlock();
+  rig.engine->PublishOutputObjectsAfterRefresh(false);
+  EXPECT_FALSE(rig.engine->IsPublicationPending());
+  rig.engine->UnlockBlock();
+}
+
+TEST(Engine, FilterWithoutOutputObjectsPublishesAtOnce) {
+  FilterOptions options;
+  options.outputCurves = 0;
+  Rig rig(options);
+  rig.Init();
+  rig.engine->GetOutputObjectsLock().Lock();  // never needed
+  EXPECT_TRUE(rig.engine->PublishOutputObjects(false));
+  rig.engine->GetOutputObjectsLock().Unlock();
+}
+
+// Counts its runs and the thread they ran on.
+class CRefreshProbe : public Core::ICommand {
+ public:
+  void Execute() override {
+    thread = std::this_thread::get_id();
+    runs.fetch_add(1);
+  }
+  std::atomic<int> runs{0};
+  std::thread::id thread;
+};
+
+TEST(Engine, IdleTimerRefreshesOutputsWhenTheHostStopsProcessing) {
+  CRefreshProbe probe;
+  Rig rig(FilterOptions{}, &probe);
+  rig.Init();
+  std::vector<float> in(64, 0.1f), out(64);
+  rig.Block(in.data(), out.data(), 64);
+  // Processing counts as active for 1.5 s after the last block; no refresh before then.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  EXPECT_EQ(probe.runs.load(), 0);
+  EXPECT_TRUE(rig.engine->IsProcessingActive());
+  const auto start = std::chrono::steady_clock::now();
+  while (probe.runs.load() == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_GT(probe.runs.load(), 0);
+  EXPECT_NE(probe.thread, std::this_thread::get_id());
+  EXPECT_FALSE(rig.engine->IsProcessingActive());
+  // Edits made while the host is idle reach the filter through the idle refresh.
+  rig.params->At(1).SetValue(9.0);
+  const auto edit = std::chrono::steady_clock::now();
+  while (rig.engine->filter->firstApplied.load() != 9.0 &&
+         std::chrono::steady_clock::now() - edit < std::chrono::seconds(2)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(rig.engine->filter->firstApplied.load(), 9.0);
+}
+
+TEST(Engine, IdleTimerStaysOffBeforeInitAndWithoutRefreshCommand) {
+  CRefreshProbe probe;
+  Rig connected(FilterOptions{}, &probe);
+  Rig unconnected;
+  unconnected.Init();
+  // Well past the 30 quiet ticks.
+  for (int i = 0; i < 40; ++i) {
+    connected.engine->OnIdleTimer();
+    unconnected.engine->OnIdleTimer();
+  }
+  EXPECT_EQ(probe.runs.load(), 0);
+  EXPECT_TRUE(unconnected.engine->IsProcessingActive());
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#pragma once
+// A real filter behind an engine, driven the way a host binding does, output refresh included.
+#include <memory>
+#include <vector>
+
+#include "tests/engine/EngineFixtures.h"
+
+namespace EngineTest {
+
+struct FilterRig {
+  explicit FilterRig(DSP::IFilter* filter) {
+    Plugin::PluginDefinition definition;
+    definition.filter = filter;
+    engine = std::make_unique<CTestEngine>(definition, &settings);
+    params = std::make_unique<CRawParams>(engine->GetInputParamsInfos());
+    engine->ConnectAdapters(params.get(), nullptr, nullptr, nullptr);
+    channels = filter->GetProcessInfo().GetInputs().GetCount();
+    engine->Init(DSP::CFilterConfig{false, kBlock, 1, -1, -1, -1}, kRate);
+    in.assign(static_cast<size_t>(channels) * kBlock, 0.0f);
+    out.assign(in.size(), 0.0f);
+    for (size_t k = 0; k < in.size(); ++k) in[k] = static_cast<float>((k * 7919u) % 1000u) / 1000.0f - 0.5f;
+    inStreams = std::make_unique<DSP::CAudioStream[]>(static_cast<size_t>(channels));
+    outStreams = std::make_unique<DSP::CAudioStream[]>(static_cast<size_t>(channels));
+    for (int c = 0; c < channels; ++c) {
+      inStreams[c].Set(in.data() + c * kBlock, kBlock);
+      outStreams[c].Set(out.data() + c * kBlock, kBlock);
+    }
+  }
+
+  void Block() {
+    DSP::CAudioStreams ins(channels, inStreams.get(), false), outs(channels, outStreams.get(), false);
+    engine->LockBlock();
+    engine->GetBypassManager().SetBypass(false);
+    const DSP::IConstFilterPropertiesVariations* v = engine->BeginBlock(kBlock);
+    DSP::CProcessContext context;
+    context.inputs = &ins;
+    context.outputs = &outs;
+    context.samplesCount = kBlock;
+    context.variations = v;
+    engine->LockFilter();
+    engine->GetBypassManager().Process(context);
+    engine->UnlockFilter();
+    engine->EndBlock(kBlock);
+    if (v != nullptr) engine->CommitNextValues();
+    const bool refresh = engine->GetOutputDataSync().IsReady();
+    if (refresh) {
+      engine->GetOutputDataSync().Reset();
+      engine->ComputeOutputs();
+    }
+    engine->PublishOutputObjectsAfterRefresh(refresh);
+    engine->UnlockBlock();
+  }
+
+  static constexpr int kBlock = 256;
+  CFakeStaticSettings settings;
+  std::unique_ptr<CRawParams> params;
+  std::unique_ptr<CTestEngine> engine;
+  int channels = 1;
+  std::vector<float> in, out;
+  std::unique_ptr<DSP::CAudioStream[]> inStreams, outStreams;
+};
+
+}  // namespace EngineTest
