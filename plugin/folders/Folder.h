@@ -46,6 +46,11 @@ class Folder : public virtual IFolder<I> {
     added = Folder(name);
     return added;
   }
+  // Empties the sub-folders and the items; the name stays.
+  void Clear() {
+    mSubFolders.SetSize(0, true);
+    mItems.SetSize(0, true);
+  }
   void AddItem(C item) {
     const int count = mItems.GetCount();
     mItems.SetSize(count + 1, false);

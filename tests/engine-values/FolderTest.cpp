@@ -44,8 +44,9 @@ TEST(PresetFolder, CopiesOfThreeLevelsAreIndependent) {
   // Changing the copy leaves the source alone.
   auto& copiedB = dynamic_cast<CPresetFolder&>(copy.GetSubFolders().Get(1));
   copiedB.SetName("renamed");
-  copiedB.SubFolderCollection().SetSize(0);
-  copiedB.ItemCollection().SetSize(0);
+  copiedB.Clear();
+  EXPECT_EQ(copiedB.GetSubFolders().GetCount(), 0);
+  EXPECT_EQ(copiedB.GetItems().GetCount(), 0);
   const IFolder<int>& sourceB = root.GetSubFolders().Get(1);
   EXPECT_STREQ(sourceB.GetName(), "B");
   EXPECT_EQ(sourceB.GetSubFolders().GetCount(), 1);
