@@ -114,6 +114,7 @@ enum : int32_t {
   audioMasterVersion = 1,
   audioMasterCurrentId = 2,
   audioMasterIdle = 3,
+  audioMasterWantMidi = 6,
   audioMasterGetTime = 7,
   audioMasterProcessEvents = 8,
   audioMasterIOChanged = 13,

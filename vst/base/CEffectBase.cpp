@@ -60,14 +60,14 @@ int32_t CEffectBase::canHostDo(const char* text) {
 
 void CEffectBase::setParameterAutomated(int32_t index, float value) {
   setParameter(index, value);
-  CallHost(audioMasterAutomate, index, 0, nullptr, value);
+  if (!mHostEditsMuted) CallHost(audioMasterAutomate, index, 0, nullptr, value);
 }
 
 bool CEffectBase::beginEdit(int32_t index) {
-  return CallHost(audioMasterBeginEdit, index) != 0;
+  return !mHostEditsMuted && CallHost(audioMasterBeginEdit, index) != 0;
 }
 bool CEffectBase::endEdit(int32_t index) {
-  return CallHost(audioMasterEndEdit, index) != 0;
+  return !mHostEditsMuted && CallHost(audioMasterEndEdit, index) != 0;
 }
 bool CEffectBase::ioChanged() {
   return CallHost(audioMasterIOChanged) != 0;

@@ -90,6 +90,9 @@ class CEffectBase {
   bool sendVstEventsToHost(VstEvents* events);
   VstTimeInfo* getTimeInfo(int32_t filter);
   bool updateDisplay();
+  // While muted, begin-edit, end-edit and the automate call do not reach the host (setParameterAutomated still
+  // sets the parameter): used while the effect is built, before the host knows it.
+  void MuteHostEdits(bool muted) { mHostEditsMuted = muted; }
 
   intptr_t Dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
 
@@ -108,6 +111,7 @@ class CEffectBase {
   float mSampleRate = 44100.0f;
   int32_t mBlockSize = 1024;
   int32_t mCurProgram = 0;
+  bool mHostEditsMuted = false;
 };
 
 // The editor side: the host asks for its rectangle, opens it in a window of its own, idles and closes it.

@@ -1,0 +1,62 @@
+#include "plugin/midi/ParamNormalization.h"
+
+#include "datamodel/objects/ScaleFunctions.h"
+#include "datamodel/objects/IParamPositionMapper.h"
+#include "math/functions/IFunction.h"
+
+namespace Orvel::Audio::Plugin {
+
+namespace {
+
+using DataModel::Objects::IConstParamInfo;
+
+double ToPosition(const IConstParamInfo& info, double value) {
+  const auto* mapper = info.GetPositionMapper();
+  if (mapper) return mapper->ValueToPosition(value);
+  const double span = info.GetMax() - info.GetMin();
+  return span != 0.0 ? (value - info.GetMin()) / span : 0.0;
+}
+
+double ToValue(const IConstParamInfo& info, double position) {
+  const auto* mapper = info.GetPositionMapper();
+  if (mapper) return mapper->PositionToValue(position);
+  return info.GetMin() + position * (info.GetMax() - info.GetMin());
+}
+
+struct Range {
+  double lo;
+  double hi;
+  int curve;
+};
+
+Range GetRange(const IConstParamInfo& info, const IMIDICCSetting* setting) {
+  const double min = setting ? setting->GetMin() : info.GetMin();
+  const double max = setting ? setting->GetMax() : info.GetMax();
+  return {ToPosition(info, min), ToPosition(info, max),
+          setting ? setting->GetCurve() : static_cast<int>(DataModel::Objects::kScaleLinear)};
+}
+
+}  // namespace
+
+double ParamValueToNormalized(const IConstParamInfo& info, const IMIDICCSetting* setting, double value) {
+  const Range r = GetRange(info, setting);
+  double t = ToPosition(info, value) - r.lo;
+  if (r.hi != r.lo) t /= r.hi - r.lo;
+  if (!(t > 0.0)) t = 0.0;
+  if (t > 1.0) t = 1.0;
+  const Math::IFunction* forward = nullptr;
+  const Math::IFunction* inverse = nullptr;
+  DataModel::Objects::GetScaleFunctions(r.curve, forward, inverse);
+  return inverse ? inverse->GetValue(t) : t;
+}
+
+double NormalizedToParamValue(const IConstParamInfo& info, const IMIDICCSetting* setting, double x) {
+  const Range r = GetRange(info, setting);
+  const Math::IFunction* forward = nullptr;
+  const Math::IFunction* inverse = nullptr;
+  DataModel::Objects::GetScaleFunctions(r.curve, forward, inverse);
+  const double shaped = forward ? forward->GetValue(x) : x;
+  return ToValue(info, r.lo + (r.hi - r.lo) * shaped);
+}
+
+}  // namespace Orvel::Audio::Plugin

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "core/commands/TCommand.h"
+#include "datamodel/objects/CParamInfo.h"
+#include "plugin/midi/MIDICCSettingsCollections.h"
+#include "tests/vst/FakeHost.h"
+#include "vst/base/CEffectBase.h"
+#include "vst/params/CVSTParamsAdapter.h"
+
+namespace {
+
+using namespace OrvelExt::VSTPlugin;
+using Orvel::DataModel::Objects::CParamInfo;
+using Orvel::DataModel::Objects::kParamTypeReal;
+using VstTest::Host;
+
+class InfoVector : public Orvel::Containers::IConstVector<IConstParamInfo> {
+ public:
+  std::vector<CParamInfo> infos;
+  int GetCount() const override { return static_cast<int>(infos.size()); }
+  const IConstParamInfo& Get(int i) const override { return infos[static_cast<size_t>(i)]; }
+};
+
+// An effect whose parameters live in the adapters, as the real one's do.
+class AdapterEffect : public Vst::CEffectBase {
+ public:
+  AdapterEffect() : CEffectBase(&VstTest::FakeHostCallback, 1, 2) {}
+  void setParameter(int32_t index, float value) override {
+    ++setCalls;
+    if (CVSTParamAdapter* a = params ? params->Find(index) : nullptr) a->SetNormalizedValue(value);
+  }
+  CVSTParamsAdapter* params = nullptr;
+  int setCalls = 0;
+};
+
+class ParamAdapterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Host().Clear();
+    infos.infos.emplace_back(kParamTypeReal, "Gain", "dB", "", nullptr, -40.0, 40.0, 0.0);
+    infos.infos.emplace_back(kParamTypeReal, "Mix", "%", "", nullptr, 0.0, 100.0, 100.0);
+    settings.SetSize(2);
+    for (int i = 0; i < 2; ++i) {
+      settings.Get(i).SetMin(infos.infos[static_cast<size_t>(i)].GetMin());
+      settings.Get(i).SetMax(infos.infos[static_cast<size_t>(i)].GetMax());
+    }
+    adapters = std::make_unique<CVSTParamsAdapter>(&effect, infos, &settings, 0);
+    effect.params = adapters.get();
+  }
+  CVSTParamAdapter& Gain() { return adapters->At(0); }
+
+  AdapterEffect effect;
+  InfoVector infos;
+  Orvel::Audio::Plugin::CMIDICCSettings settings;
+  std::unique_ptr<CVSTParamsAdapter> adapters;
+};
+
+struct Counter {
+  void Hit() { ++count; }
+  int count = 0;
+};
+
+TEST_F(ParamAdapterTest, DefaultsIndicesAndNormalisedEnds) {
+  ASSERT_EQ(adapters->GetCount(), 2);
+  EXPECT_EQ(adapters->At(1).GetIndex(), 1);
+  EXPECT_DOUBLE_EQ(adapters->Get(1).GetValue(), 100.0);
+  EXPECT_FLOAT_EQ(Gain().GetNormalizedValue(), 0.5f);
+  Gain().SetNormalizedValue(0.0f);
+  EXPECT_DOUBLE_EQ(Gain().GetValue(), -40.0);
+  Gain().SetNormalizedValue(1.0f);
+  EXPECT_DOUBLE_EQ(Gain().GetValue(), 40.0);
+  // A narrowed assignment range narrows the host's range; values outside read as its ends.
+  settings.Get(0).SetMin(-10.0);
+  settings.Get(0).SetMax(10.0);
+  EXPECT_FLOAT_EQ(Gain().GetNormalizedValue(), 1.0f);
+  Gain().SetNormalizedValue(0.0f);
+  EXPECT_DOUBLE_EQ(Gain().GetValue(), -10.0);
+  // A shaped response curve maps back onto itself.
+  settings.Get(0).SetCurve(8);
+  Gain().SetNormalizedValue(0.25f);
+  EXPECT_LT(Gain().GetValue(), -5.0);
+  EXPECT_FLOAT_EQ(Gain().GetNormalizedValue(), 0.25f);
+  EXPECT_TRUE(Host().calls.empty());
+}
+
+TEST_F(ParamAdapterTest, HostValuesNotifyOnlyOnChangeAndBadOnesAreIgnored) {
+  Counter changes;
+  Orvel::Core::TCommand<Counter> listener(&changes, &Counter::Hit);
+  Gain().GetValueChangedEvent().AddListener(&listener);
+  Gain().SetNormalizedValue(0.5f);  // the current value
+  EXPECT_EQ(changes.count, 0);
+  Gain().SetNormalizedValue(0.75f);
+  EXPECT_EQ(changes.count, 1);
+  EXPECT_DOUBLE_EQ(Gain().GetValue(), 20.0);
+  const float bad[] = {std::numeric_limits<float>::quiet_NaN(), -3.0f, 7.0f};
+  Gain().SetNormalizedValue(bad[0]);
+  EXPECT_DOUBLE_EQ(Gain().GetValue(), 20.0);
+  Gain().SetNormalizedValue(bad[1]);
+  EXPECT_DOUBLE_EQ(Gain().GetValue(), -40.0);
+  Gain().SetNormalizedValue(bad[2]);
+  EXPECT_DOUBLE_EQ(Gain().GetValue(), 40.0);
+  // Values from the editor or a state are kept inside the range; non-finite ones change nothing.
+  Gain().SetValue(1e300);
+  EXPECT_DOUBLE_EQ(Gain().GetValue(), 40.0);
+  Gain().SetValue(std::nan(""));
+  Gain().SetValue(-INFINITY);
+  EXPECT_DOUBLE_EQ(Gain().GetValue(), 40.0);
+  Gain().GetValueChangedEvent().RemoveAllListener(&listener);
+  EXPECT_TRUE(Host().calls.empty());
+}
+
+TEST_F(ParamAdapterTest, GestureGivesBeginAutomateEnd) {
+  using E = std::pair<int32_t, int32_t>;
+  Gain().SetValue(10.0);  // no gesture: reaches the effect, not the host's automation
+  EXPECT_TRUE(Host().Edits().empty());
+  EXPECT_EQ(effect.setCalls, 1);
+  Gain().BeginCapture();
+  Gain().BeginCapture();  // a second begin sends nothing
+  Gain().SetValue(20.0);
+  Gain().SetValue(30.0);
+  Gain().EndCapture();
+  Gain().EndCapture();
+  const std::vector<E> expected = {{Vst::audioMasterBeginEdit, 0},
+                                   {Vst::audioMasterAutomate, 0},
+                                   {Vst::audioMasterAutomate, 0},
+                                   {Vst::audioMasterEndEdit, 0}};
+  EXPECT_EQ(Host().Edits(), expected);
+  EXPECT_FLOAT_EQ(Host().calls[2].opt, 0.875f);
+  EXPECT_DOUBLE_EQ(Gain().GetValue(), 30.0);
+}
+
+TEST_F(ParamAdapterTest, ReportsOffKeepBeginEndButNoAutomation) {
+  using E = std::pair<int32_t, int32_t>;
+  SetHostReportsEnabled(*adapters, false);
+  adapters->At(1).BeginCapture();
+  adapters->At(1).SetValue(50.0);
+  adapters->At(1).EndCapture();
+  EXPECT_EQ(Host().Edits(), (std::vector<E>{{Vst::audioMasterBeginEdit, 1}, {Vst::audioMasterEndEdit, 1}}));
+  EXPECT_DOUBLE_EQ(adapters->At(1).GetValue(), 50.0);
+  SetHostReportsEnabled(*adapters, true);
+  adapters->At(1).BeginCapture();
+  adapters->At(1).SetValueQuietly(60.0);
+  adapters->At(1).EndCapture();
+  EXPECT_EQ(Host().Count(Vst::audioMasterAutomate), 0);
+}
+
+TEST_F(ParamAdapterTest, MutedEffectSendsNoEdits) {
+  effect.MuteHostEdits(true);
+  Gain().BeginCapture();
+  Gain().SetValue(5.0);
+  Gain().EndCapture();
+  EXPECT_TRUE(Host().calls.empty());
+  EXPECT_DOUBLE_EQ(Gain().GetValue(), 5.0);
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#include "vst/params/CVSTParamAdapter.h"
+
+#include <cmath>
+
+#include "plugin/midi/ParamNormalization.h"
+#include "vst/base/CEffectBase.h"
+
+namespace OrvelExt::VSTPlugin {
+
+using Orvel::Audio::Plugin::NormalizedToParamValue;
+using Orvel::Audio::Plugin::ParamValueToNormalized;
+using Orvel::DataModel::Objects::ClampParamValue;
+
+CVSTParamAdapter::CVSTParamAdapter(Vst::CEffectBase* effect, const IConstParamInfo& info,
+                                   Orvel::Audio::Plugin::IMIDICCSetting* setting, int index)
+    : mIndex(index), mEffect(effect), mInfo(info), mSetting(setting), mValue(info.GetDefault()) {}
+
+double CVSTParamAdapter::ToNormalized(double value) const {
+  return ParamValueToNormalized(mInfo, mSetting, value);
+}
+
+float CVSTParamAdapter::GetNormalizedValue() const {
+  return static_cast<float>(ToNormalized(GetValue()));
+}
+
+void CVSTParamAdapter::SetNormalizedValue(float x) {
+  if (std::isnan(x)) return;
+  if (x < 0.0f) x = 0.0f;
+  if (x > 1.0f) x = 1.0f;
+  if (x == GetNormalizedValue()) return;
+  const double v = NormalizedToParamValue(mInfo, mSetting, x);
+  if (!std::isfinite(v)) return;
+  const double old = mValue.exchange(v);
+  if (v != old) mValueChangedEvent.Notify();
+}
+
+void CVSTParamAdapter::SetValue(double x) {
+  Store(x, true);
+}
+
+void CVSTParamAdapter::SetValueQuietly(double x) {
+  Store(x, false);
+}
+
+void CVSTParamAdapter::Store(double x, bool automate) {
+  if (!std::isfinite(x)) return;
+  x = ClampParamValue(x, mInfo.GetMin(), mInfo.GetMax());
+  const double old = mValue.exchange(x);
+  const float n = static_cast<float>(ToNormalized(x));
+  if (mEffect) {
+    // The effect's setParameter lands back in SetNormalizedValue, which finds the value already in place.
+    if (automate && mHostReports.load() && mCaptured.load())
+      mEffect->setParameterAutomated(mIndex, n);
+    else
+      mEffect->setParameter(mIndex, n);
+  }
+  if (x != old) mValueChangedEvent.Notify();
+}
+
+void CVSTParamAdapter::BeginCapture() {
+  if (mCaptured.exchange(true)) return;
+  if (mEffect) mEffect->beginEdit(mIndex);
+  mCaptureBegunEvent.Notify();
+}
+
+void CVSTParamAdapter::EndCapture() {
+  if (!mCaptured.exchange(false)) return;
+  if (mEffect) mEffect->endEdit(mIndex);
+  mCaptureEndedEvent.Notify();
+}
+
+}  // namespace OrvelExt::VSTPlugin

@@ -1,0 +1,69 @@
+#pragma once
+// One VST parameter: the value in the parameter's own units, its normalised form for the host, and the
+// edit gesture turned into the host's begin-edit / automate / end-edit.
+#include <atomic>
+
+#include "core/events/CMTEventProvider.h"
+#include "datamodel/objects/CCaptureParam.h"
+#include "datamodel/objects/CParamInfo.h"
+#include "plugin/midi/IMIDICCSetting.h"
+
+namespace Vst {
+class CEffectBase;
+}
+
+namespace OrvelExt::VSTPlugin {
+
+using Orvel::DataModel::Objects::ICaptureParam;
+using Orvel::DataModel::Objects::IConstCaptureParam;
+using Orvel::DataModel::Objects::IConstParamInfo;
+
+class CVSTParamAdapter : public virtual ICaptureParam {
+ public:
+  // The info is copied; effect and setting are not owned (a null setting maps over the info's range).
+  CVSTParamAdapter(Vst::CEffectBase* effect, const IConstParamInfo& info,
+                   Orvel::Audio::Plugin::IMIDICCSetting* setting, int index);
+  ~CVSTParamAdapter() override = default;
+  CVSTParamAdapter(const CVSTParamAdapter&) = delete;
+  CVSTParamAdapter& operator=(const CVSTParamAdapter&) = delete;
+
+  Orvel::Core::IEventProvider& GetValueChangedEvent() const override { return mValueChangedEvent; }
+  double GetValue() const override { return mValue.load(std::memory_order_relaxed); }
+  const Orvel::DataModel::IConstObjectInfo& GetObjectInfo() const override { return mInfo; }
+  const IConstParamInfo& GetInfo() const override { return mInfo; }
+  // Stores x (kept inside the info's range; NaN and infinities are ignored) and passes its normalised form to
+  // the effect: as automation while a gesture runs and host reports are on, else as a plain parameter set.
+  void SetValue(double x) override;
+  void BeginCapture() override;
+  void EndCapture() override;
+  bool IsCaptured() const override { return mCaptured.load(); }
+  Orvel::Core::IEventProvider& GetCaptureBegunEvent() const override { return mCaptureBegunEvent; }
+  Orvel::Core::IEventProvider& GetCaptureEndedEvent() const override { return mCaptureEndedEvent; }
+
+  // The host's setParameter; x outside 0..1 is clamped, NaN ignored. Never reported back to the host.
+  void SetNormalizedValue(float x);
+  float GetNormalizedValue() const;
+  // As SetValue, never reported as automation.
+  void SetValueQuietly(double x);
+
+  void SetHostReportsEnabled(bool enabled) { mHostReports.store(enabled); }
+  bool AreHostReportsEnabled() const { return mHostReports.load(); }
+  int GetIndex() const { return mIndex; }
+
+ private:
+  void Store(double x, bool automate);
+  double ToNormalized(double value) const;
+
+  std::atomic<bool> mHostReports{true};
+  int mIndex;
+  Vst::CEffectBase* mEffect;
+  Orvel::DataModel::Objects::CParamInfo mInfo;
+  Orvel::Audio::Plugin::IMIDICCSetting* mSetting;
+  mutable Orvel::System::CMTEventProvider mValueChangedEvent;
+  mutable Orvel::System::CMTEventProvider mCaptureBegunEvent;
+  mutable Orvel::System::CMTEventProvider mCaptureEndedEvent;
+  std::atomic<bool> mCaptured{false};
+  std::atomic<double> mValue;
+};
+
+}  // namespace OrvelExt::VSTPlugin
