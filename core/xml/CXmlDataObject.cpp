@@ -130,6 +130,11 @@ bool CXmlDataObject::LoadFromFile(const char* path) {
   return LoadFromBuffer(data.data(), data.size());
 }
 
+const char* CXmlDataObject::GetRootName() const {
+  const TiXmlElement* root = mDocument->RootElement();
+  return root != nullptr && root->Value() != nullptr ? root->Value() : "";
+}
+
 bool CXmlDataObject::SaveToFile(const char* path) const {
   return path && mDocument->SaveFile(path);
 }

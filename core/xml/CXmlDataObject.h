@@ -33,6 +33,8 @@ class CXmlDataObject : public CXmlDocHolder, public CXmlBaseDataObject {
   // document has a root element afterwards.
   bool LoadFromFile(const char* path);
   bool LoadFromBuffer(const char* text, unsigned long length);
+  // The root element's name, "" when there is none: loaders of one kind of document check it.
+  const char* GetRootName() const;
 
   // Indented file form.
   bool SaveToFile(const char* path) const;

@@ -268,12 +268,17 @@ TEST(XmlDataObject, BadBuffersFailAndLeaveNoCurrentElement) {
     int v = 0;
     EXPECT_FALSE(doc.WriteInt("v", 1));
     EXPECT_FALSE(doc.ReadInt("v", v));
+    EXPECT_STREQ(doc.GetRootName(), "");
   }
   CXmlDataObject doc("R", 0);
+  EXPECT_STREQ(doc.GetRootName(), "R");
   EXPECT_FALSE(doc.LoadFromBuffer(nullptr, 10));
   // A state chunk carries its terminating NUL.
   const std::string chunk = std::string("<R a=\"1\"/>") + '\0';
   EXPECT_TRUE(doc.LoadFromBuffer(chunk.data(), chunk.size()));
+  const std::string other = "<?xml version=\"1.0\" ?><!-- c --><GlobalSettings version=\"3\" />";
+  EXPECT_TRUE(doc.LoadFromBuffer(other.data(), other.size()));
+  EXPECT_STREQ(doc.GetRootName(), "GlobalSettings");
 }
 
 }  // namespace
