@@ -70,25 +70,30 @@ public:
   int GetTailLength() const override { return mInner.GetTailLength(); }
   int GetLatency() const override { return mInner.GetLatency(); }
 
-  // A context with fewer streams than the inner filter has channels is left alone.
+  // A context with fewer streams than the inner filter has channels is left alone; a block longer
+  // than its streams is cut to the shortest of them.
   void Process(const CProcessContext& context) override {
-    const int n = std::max(context.samplesCount, 0);
     if (!HasStreams(context.inputs, InnerInputs()) || !HasStreams(context.outputs, InnerOutputs())) return;
+    const int n = BlockLength(context.outputs, InnerOutputs(),
+                              BlockLength(context.inputs, InnerInputs(), context.samplesCount));
     if (!mWork.SetSize(2, n) || !EnsureModes(n)) return;
     WalkModes(context.variations, n);
     if (InnerInputs() > 0) EncodeInputs(*context.inputs, mWork, n);
     CProcessContext inner = context;
     inner.inputs = &mWork;
+    inner.samplesCount = n;
     inner.variations = GetInnerVariations(context);
     mInner.Process(inner);
     if (InnerOutputs() > 0) DecodeOutputs(*context.outputs, *context.outputs, n);
     mModesPosition = (mModesPosition + n) & (ModesSize() - 1);
   }
   bool ProcessSilent(const CProcessContext& context) override {
-    const int n = std::max(context.samplesCount, 0);
-    if (!HasStreams(context.outputs, InnerOutputs()) || !EnsureModes(n)) return false;
+    if (!HasStreams(context.outputs, InnerOutputs())) return false;
+    const int n = BlockLength(context.outputs, InnerOutputs(), context.samplesCount);
+    if (!EnsureModes(n)) return false;
     WalkModes(context.variations, n);
     CProcessContext inner = context;
+    inner.samplesCount = n;
     inner.variations = GetInnerVariations(context);
     const bool computed = mInner.ProcessSilent(inner);
     if (InnerOutputs() > 0) DecodeOutputs(*context.outputs, *context.outputs, n);
@@ -170,6 +175,13 @@ private:
   int ModesSize() const { return static_cast<int>(mModes.size()); }
   static bool HasStreams(const IAudioStreams* streams, int channels) {
     return streams != nullptr ? streams->GetCount() >= channels : channels == 0;
+  }
+  static int BlockLength(const IAudioStreams* streams, int channels, int n) {
+    n = std::max(n, 0);
+    for (int c = 0; streams != nullptr && c < std::min(channels, streams->GetCount()); ++c) {
+      n = std::min(n, std::max(streams->Get(c).GetSampleCount(), 0));
+    }
+    return n;
   }
 
   // Room for a block of n samples plus the delayed part of the mode sequence; grows only for a

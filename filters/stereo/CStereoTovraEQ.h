@@ -1,0 +1,24 @@
+#pragma once
+#include "dsp/info/CFilterProductInfo.h"
+#include "dsp/channels/TFullStereoFromMonoFilter.h"
+#include "filters/tovraeq/CTovraEQ.h"
+
+namespace PluginsFilters {
+
+// Two mono equalizers as one left/right filter, each channel with its own thirteen parameters and its own
+// outputs (" (L)" then " (R)"). It is the inner filter of the Dual equalizer.
+class CStereoTovraEQ : public Orvel::Audio::DSP::TFullStereoFromMonoFilter<CTovraEQ> {
+ public:
+  CStereoTovraEQ() = default;
+  CStereoTovraEQ(const CStereoTovraEQ& other) : IFilter(), TFullStereoFromMonoFilter<CTovraEQ>(other) {}
+
+  Orvel::Audio::DSP::IFilter* Clone() const override { return new CStereoTovraEQ(*this); }
+  const Orvel::Audio::DSP::IConstFilterProductInfo& GetProductInfo() const override;
+  // The shared product information is built here rather than on first use from the audio thread.
+  void Init(const Orvel::Audio::DSP::CFilterConfig& config, double sampleRate) override {
+    GetProductInfo();
+    TFullStereoFromMonoFilter<CTovraEQ>::Init(config, sampleRate);
+  }
+};
+
+}  // namespace PluginsFilters

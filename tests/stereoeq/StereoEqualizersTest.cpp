@@ -1,0 +1,417 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dsp/properties/CFilterProperties.h"
+#include "dsp/streams/CAudioStream.h"
+#include "dsp/streams/CAudioStreams.h"
+#include "dsp/streams/CDynamicAudioStreams.h"
+#include "filters/dual/CDualTovraEQ.h"
+#include "filters/stereo/CStereoTovraEQ.h"
+#include "filters/tovraeq/TovraEQValues.h"
+#include "filters/tovraeqstereo/CTovraEQStereo.h"
+#include "tests/channels/FilterAutomation.h"
+#include "tests/support/AllocCounter.h"
+
+namespace {
+
+using namespace Orvel::Audio::DSP;
+using namespace PluginsFilters;
+using ChannelsTest::CAutomation;
+
+constexpr double kRate = 44100.0;
+constexpr int kN = kTovraEQParamCount;
+
+CFilterConfig Config(int maxBlock = 512) {
+  CFilterConfig config;
+  config.applyDefaults = true;
+  config.maxBlockSize = maxBlock;
+  config.variationsOrder = 1;
+  return config;
+}
+
+std::vector<float> Noise(int count, unsigned seed) {
+  std::vector<float> x(static_cast<size_t>(count));
+  unsigned s = seed * 2654435761u + 1u;
+  for (float& v : x) {
+    s = s * 1664525u + 1013904223u;
+    v = static_cast<float>(static_cast<int>(s >> 8) - (1 << 23)) / static_cast<float>(1 << 23);
+  }
+  return x;
+}
+
+void Load(CDynamicAudioStreams& streams, int channel, const std::vector<float>& samples) {
+  std::copy(samples.begin(), samples.end(), streams.GetStream(channel).GetSamples());
+}
+
+std::vector<float> Samples(CDynamicAudioStreams& streams, int channel, int n) {
+  const float* s = streams.GetStream(channel).GetSamples();
+  return std::vector<float>(s, s + n);
+}
+
+// One block: its length, the parameter changes it carries (per channel, in mono indices) and whether
+// it is silent (through ProcessSilent).
+struct Block {
+  int samples;
+  std::vector<std::pair<int, double>> left;
+  std::vector<std::pair<int, double>> right;
+  bool silent = false;
+};
+
+// Uneven lengths of every residue modulo 4, moves of gain, bands, "Shape", "Mode" and "Mix", and a
+// silent stretch long enough for the filters to stop computing it.
+const std::vector<Block>& Script() {
+  static const std::vector<Block> blocks = {
+      {256, {{kTovraEQFirstBand + 2, 9.0}}, {{kTovraEQFirstBand + 6, -12.0}}},
+      {61, {{kTovraEQGain, -6.0}}, {}},
+      {130, {}, {{kTovraEQFirstBand, 15.0}, {kTovraEQMix, 50.0}}},
+      {7, {}, {}},
+      {512, {}, {}, true},
+      {512, {}, {}, true},
+      {512, {{kTovraEQFirstBand + 4, 3.0}}, {}, true},
+      {100, {{kTovraEQShape, 1.0}}, {{kTovraEQMode, 1.0}}},
+      {3, {{kTovraEQFirstBand + 1, -20.0}}, {{kTovraEQGain, 4.0}}},
+      {0, {{kTovraEQFirstBand + 3, 6.0}}, {}},
+      {333, {}, {}},
+  };
+  return blocks;
+}
+
+// Two mono equalizers, each driven with its channel's changes: the reference of the two-channel filters.
+class CMonoPair {
+public:
+  CMonoPair() {
+    for (int c = 0; c < 2; ++c) {
+      mFilters[c].Init(Config(), kRate);
+      mAutomation[c] = std::make_unique<CAutomation>(mFilters[c]);
+    }
+  }
+  void Set(int channel, int index, double value) { mAutomation[channel]->Set(index, value); }
+  std::vector<float> Run(int channel, const std::vector<float>& input, int n, bool silent) {
+    CDynamicAudioStreams in, out;
+    in.SetSize(1, n);
+    out.SetSize(1, n);
+    Load(in, 0, input);
+    mAutomation[channel]->Run(in, out, n, silent);
+    return Samples(out, 0, n);
+  }
+  int GetLatency() const { return mFilters[0].GetLatency(); }
+
+private:
+  CTovraEQ mFilters[2];
+  std::unique_ptr<CAutomation> mAutomation[2];
+};
+
+TEST(StereoEqualizersTest, ProductInformationAndChannels) {
+  struct Case {
+    std::unique_ptr<IFilter> filter;
+    const char* name;
+    const char* version;
+    const char* description;
+    int params;
+  };
+  Case cases[] = {{std::make_unique<CStereoTovraEQ>(), "Stereo Tovra EQ", "5.0", "Stereo Linear phase EQ", 2 * kN},
+                  {std::make_unique<CDualTovraEQ>(), "Corvane's Tovra EQ (Dual)", "2.0",
+                   "Dual Channel Linear Phase EQ", 2 * kN + 1},
+                  {std::make_unique<CTovraEQStereo>(), "Tovra EQ (Stereo)", "5.0", "", kN}};
+  for (const Case& c : cases) {
+    const std::unique_ptr<IFilter> clone(c.filter->Clone());
+    for (const IFilter* filter : {c.filter.get(), clone.get()}) {
+      const IConstFilterProductInfo& info = filter->GetProductInfo();
+      EXPECT_STREQ(info.GetVendor(), "Corvane Audio");
+      EXPECT_STREQ(info.GetName(), c.name);
+      EXPECT_STREQ(info.GetVersion(), c.version);
+      EXPECT_STREQ(info.GetDescription(), c.description);
+      EXPECT_EQ(info.GetCategory(), 9);
+      EXPECT_EQ(filter->GetProcessInfo().GetInputs().GetCount(), 2) << c.name;
+      EXPECT_EQ(filter->GetProcessInfo().GetOutputs().GetCount(), 2) << c.name;
+      EXPECT_EQ(filter->GetInputParamsInfos().GetCount(), c.params) << c.name;
+    }
+  }
+}
+
+TEST(StereoEqualizersTest, DualListsEveryEqualizerListPerChannel) {
+  CDualTovraEQ dual;
+  CTovraEQ mono;
+  const IConstParamInfos& params = dual.GetInputParamsInfos();
+  EXPECT_STREQ(params.Get(0).GetName(), "Stereo Mode");
+  for (int i = 0; i < kN; ++i) {
+    const std::string name = TovraEQParamName(i);
+    EXPECT_EQ(params.Get(1 + i).GetName(), name + " (1)");
+    EXPECT_EQ(params.Get(1 + kN + i).GetName(), name + " (2)");
+    EXPECT_EQ(params.Get(1 + kN + i).GetMax(), mono.GetInputParamsInfos().Get(i).GetMax());
+    EXPECT_EQ(params.Get(1 + kN + i).GetDefault(), mono.GetInputParamsInfos().Get(i).GetDefault());
+  }
+  // The outputs of the mono equalizer, whatever they are, appear once per channel.
+  auto expectDoubled = [](const auto& monoList, const auto& dualList) {
+    const int n = monoList.GetCount();
+    ASSERT_EQ(dualList.GetCount(), 2 * n);
+    for (int i = 0; i < n; ++i) {
+      EXPECT_EQ(dualList.Get(i).GetName(), std::string(monoList.Get(i).GetName()) + " (1)");
+      EXPECT_EQ(dualList.Get(n + i).GetName(), std::string(monoList.Get(i).GetName()) + " (2)");
+    }
+  };
+  expectDoubled(mono.GetOutputParamsInfos(), dual.GetOutputParamsInfos());
+  expectDoubled(mono.GetGUIOutputParamsInfos(), dual.GetGUIOutputParamsInfos());
+  expectDoubled(mono.GetOutputCurvesInfos(), dual.GetOutputCurvesInfos());
+  EXPECT_EQ(dual.GetOutputCurvesValues().GetCount(), 2 * mono.GetOutputCurvesValues().GetCount());
+  EXPECT_EQ(dual.GetGUIOutputParamsValues().GetCount(), 2 * mono.GetGUIOutputParamsValues().GetCount());
+}
+
+TEST(StereoEqualizersTest, AParameterOfChannelTwoReachesOnlyFilterTwo) {
+  CDualTovraEQ dual;
+  dual.Init(Config(), kRate);
+  CStereoTovraEQ& stereo = dual.GetInnerFilter();
+  CAutomation automation(dual);
+  automation.Set(1 + kN + kTovraEQGain, 6.0);
+  automation.Apply(false);
+  EXPECT_EQ(stereo.GetLeftFilter().GetEngine().GetParams()[kTovraEQGain], 0.0);
+  EXPECT_EQ(stereo.GetRightFilter().GetEngine().GetParams()[kTovraEQGain], 6.0);
+
+  // Within a block: the left kernel stays as it was.
+  const std::vector<float> leftKernel(stereo.GetLeftFilter().GetEngine().GetKernel(),
+                                      stereo.GetLeftFilter().GetEngine().GetKernel() +
+                                          stereo.GetLeftFilter().GetEngine().GetKernelLength());
+  CDynamicAudioStreams in, out;
+  in.SetSize(2, 64);
+  out.SetSize(2, 64);
+  Load(in, 0, Noise(64, 1));
+  Load(in, 1, Noise(64, 2));
+  automation.Set(1 + kN + kTovraEQFirstBand + 3, -10.0);
+  automation.Run(in, out, 64);
+  EXPECT_EQ(stereo.GetLeftFilter().GetEngine().GetParams()[kTovraEQFirstBand + 3], 0.0);
+  EXPECT_EQ(stereo.GetRightFilter().GetEngine().GetParams()[kTovraEQFirstBand + 3], -10.0);
+  EXPECT_EQ(std::vector<float>(stereo.GetLeftFilter().GetEngine().GetKernel(),
+                               stereo.GetLeftFilter().GetEngine().GetKernel() + leftKernel.size()),
+            leftKernel);
+}
+
+// The Dual in left/right mode, run in place, against two mono equalizers: bit for bit.
+TEST(StereoEqualizersTest, DualInLeftRightModeEqualsTwoMonoEqualizers) {
+  CDualTovraEQ dual;
+  dual.Init(Config(), kRate);
+  CAutomation automation(dual);
+  CMonoPair mono;
+  unsigned seed = 10;
+  for (const Block& block : Script()) {
+    for (const auto& [index, value] : block.left) {
+      automation.Set(1 + index, value);
+      mono.Set(0, index, value);
+    }
+    for (const auto& [index, value] : block.right) {
+      automation.Set(1 + kN + index, value);
+      mono.Set(1, index, value);
+    }
+    const int n = block.samples;
+    std::vector<float> input[2] = {Noise(n, ++seed), Noise(n, ++seed)};
+    CDynamicAudioStreams io;
+    io.SetSize(2, n);
+    for (int c = 0; c < 2; ++c) Load(io, c, block.silent ? std::vector<float>(n, 0.0f) : input[c]);
+    automation.Run(io, io, n, block.silent);
+    for (int c = 0; c < 2; ++c) {
+      ASSERT_EQ(Samples(io, c, n), mono.Run(c, input[c], n, block.silent)) << "channel " << c << " block of " << n;
+    }
+  }
+}
+
+// The Stereo build's filter: one parameter set on both channels equals the mono equalizer on each.
+TEST(StereoEqualizersTest, StereoFilterEqualsTheMonoEqualizerOnEachChannel) {
+  CTovraEQStereo stereo;
+  stereo.Init(Config(), kRate);
+  EXPECT_EQ(stereo.GetLatency(), CMonoPair().GetLatency());
+  CAutomation automation(stereo);
+  CMonoPair mono;
+  unsigned seed = 20;
+  for (const Block& block : Script()) {
+    for (const auto* changes : {&block.left, &block.right}) {
+      for (const auto& [index, value] : *changes) {
+        automation.Set(index, value);
+        mono.Set(0, index, value);
+        mono.Set(1, index, value);
+      }
+    }
+    const int n = block.samples;
+    std::vector<float> input[2] = {Noise(n, ++seed), Noise(n, ++seed)};
+    CDynamicAudioStreams io;
+    io.SetSize(2, n);
+    for (int c = 0; c < 2; ++c) Load(io, c, block.silent ? std::vector<float>(n, 0.0f) : input[c]);
+    automation.Run(io, io, n, block.silent);
+    for (int c = 0; c < 2; ++c) {
+      ASSERT_EQ(Samples(io, c, n), mono.Run(c, input[c], n, block.silent)) << "channel " << c << " block of " << n;
+    }
+  }
+  EXPECT_EQ(std::vector<double>(stereo.GetEngine().GetParams(), stereo.GetEngine().GetParams() + kN),
+            std::vector<double>(stereo.GetSecondEngine().GetParams(), stereo.GetSecondEngine().GetParams() + kN));
+}
+
+// With flat bands both channels go through the same flat design, so the matrix must be transparent:
+// each channel comes out as the flat equalizer alone gives it (the input delayed by the latency,
+// through the design's half-sample main lobe). While a mode ramp passes through the kernel the
+// matrix changes under it, which no decoder can undo exactly; following the encoder's modes delayed
+// by the latency keeps that small (a decoder that did not would be off by the signal itself).
+TEST(StereoEqualizersTest, DualMidSideWithFlatBandsDelaysTheInputAcrossModeSwitches) {
+  CDualTovraEQ dual;
+  dual.Init(Config(), kRate);
+  const int latency = dual.GetLatency();
+  const int span = dual.GetInnerFilter().GetLeftFilter().GetEngine().GetKernelLength();
+  ASSERT_GT(latency, 0);
+  CAutomation automation(dual);
+  CMonoPair flat;
+  // (block length, new mode or -1): each switch is ramped over its block, as the engine does.
+  const std::vector<std::pair<int, double>> steps = {{300, -1.0}, {100, 1.0}, {700, -1.0}, {64, 0.0},
+                                                     {600, -1.0}, {37, 1.0},  {900, -1.0}};
+  double steady = 0.0;
+  double moving = 0.0;
+  int t = 0;
+  int rampEnd = -1;
+  unsigned seed = 30;
+  for (const auto& [n, mode] : steps) {
+    if (mode >= 0.0) automation.Set(0, mode);
+    CDynamicAudioStreams in, out;
+    in.SetSize(2, n);
+    out.SetSize(2, n);
+    std::vector<float> input[2] = {Noise(n, ++seed), Noise(n, ++seed)};
+    for (int c = 0; c < 2; ++c) Load(in, c, input[c]);
+    automation.Run(in, out, n);
+    if (mode >= 0.0) rampEnd = t + n + span;
+    for (int c = 0; c < 2; ++c) {
+      const std::vector<float> expected = flat.Run(c, input[c], n, false);
+      const std::vector<float> actual = Samples(out, c, n);
+      for (int i = 0; i < n; ++i) {
+        const double error = std::abs(static_cast<double>(actual[i]) - expected[i]);
+        double& worst = t + i < rampEnd ? moving : steady;
+        worst = std::max(worst, error);
+      }
+    }
+    t += n;
+  }
+  EXPECT_EQ(dual.GetModeOffset(), 0.0);
+  EXPECT_LT(steady, 2e-5);  // single-precision rounding of 256-tap sums through the matrix and back
+  EXPECT_LT(moving, 0.1);  // white noise at full scale, ramps of 37 samples and more
+}
+
+TEST(StereoEqualizersTest, FirstAutomatedBlockAllocatesNothing) {
+  CDualTovraEQ dual;
+  CTovraEQStereo stereo;
+  for (IFilter* filter : {static_cast<IFilter*>(&dual), static_cast<IFilter*>(&stereo)}) {
+    filter->Init(Config(512), kRate);
+    CAutomation automation(*filter);
+    CDynamicAudioStreams in, out;
+    in.SetSize(2, 512);
+    out.SetSize(2, 512);
+    Load(in, 0, Noise(512, 3));
+    Load(in, 1, Noise(512, 4));
+    const int last = filter->GetInputParamsInfos().GetCount() - 1;
+    automation.Set(0, 1.0);
+    automation.Set(2, 6.0);
+    automation.Set(last - 4, -8.0);
+    OrvelTest::AllocScope scope;
+    automation.Run(in, out, 512);
+    automation.Set(3, 5.0);
+    automation.Run(in, out, 301);
+    automation.Set(0, 0.0);
+    automation.Run(in, out, 512, true);
+    EXPECT_EQ(scope.Allocations(), 0u) << filter->GetProductInfo().GetName();
+  }
+}
+
+// Variations with more difference orders than any state holds: every vector nudges every parameter.
+class CDeepVariations : public IConstFilterPropertiesVariations {
+public:
+  CDeepVariations(const IFilter& filter, int orders) : mList(orders) {
+    mCurrent.SetupFrom(filter);
+    mNext.SetupFrom(filter);
+    mCurrent.FillFromDefaults(filter);
+    mNext.FillFromDefaults(filter);
+    const int n = mCurrent.Params().GetCount();
+    for (int i = 0; i < n; ++i) {
+      mNext.Params().Set(i, filter.GetInputParamsInfos().Get(i).GetMax());
+      mNext.Dirty(kParamsKind).Get(i).SetDirty();
+    }
+    for (int k = 0; k < orders; ++k) {
+      mList.GetVector()[k].SetSize(n, true);
+      for (int i = 0; i < n; ++i) mList.GetVector()[k].Set(i, 0.001);
+    }
+  }
+  const IConstFilterProperties& GetCurrentProperties() const override { return mCurrent; }
+  const IConstFilterProperties& GetNextProperties() const override { return mNext; }
+  const IIncrementsList& GetVariations(int kind) const override { return kind == kParamsKind ? mList : mEmpty; }
+
+private:
+  CFilterProperties mCurrent, mNext;
+  CFilterPropertiesVariations::IncrementsList mList, mEmpty;
+};
+
+TEST(StereoEqualizersTest, BadBlocksStayInBoundsAndDefined) {
+  CDualTovraEQ dual;
+  CStereoTovraEQ full;
+  CTovraEQStereo stereo;
+  for (IFilter* filter : {static_cast<IFilter*>(&dual), static_cast<IFilter*>(&full), static_cast<IFilter*>(&stereo)}) {
+    const char* name = filter->GetProductInfo().GetName();
+    filter->Init(Config(256), kRate);
+
+    // More orders than the state holds.
+    CDeepVariations deep(*filter, 4);
+    CDynamicAudioStreams in, out;
+    in.SetSize(2, 64);
+    out.SetSize(2, 64);
+    Load(in, 0, Noise(64, 5));
+    Load(in, 1, Noise(64, 6));
+    CProcessContext context;
+    context.inputs = &in;
+    context.outputs = &out;
+    context.samplesCount = 64;
+    context.variations = &deep;
+    filter->Process(context);
+    filter->ProcessSilent(context);
+    for (int c = 0; c < 2; ++c) {
+      for (float v : Samples(out, c, 64)) ASSERT_TRUE(std::isfinite(v)) << name;
+    }
+
+    // Fewer streams than channels, or none: no access past them.
+    context.variations = nullptr;
+    for (int streams : {1, 0}) {
+      CDynamicAudioStreams fewIn, fewOut;
+      fewIn.SetSize(streams, 64);
+      fewOut.SetSize(streams, 64);
+      if (streams > 0) Load(fewIn, 0, Noise(64, 7));
+      context.inputs = &fewIn;
+      context.outputs = &fewOut;
+      filter->Process(context);
+      filter->ProcessSilent(context);
+      context.inputs = &in;
+      filter->Process(context);
+      context.inputs = &fewIn;
+      context.outputs = &out;
+      filter->Process(context);
+      for (int c = 0; c < streams; ++c) {
+        for (float v : Samples(fewOut, c, 64)) ASSERT_TRUE(std::isfinite(v)) << name;
+      }
+    }
+    context.inputs = nullptr;
+    context.outputs = nullptr;
+    filter->Process(context);
+    EXPECT_FALSE(filter->ProcessSilent(context)) << name;
+
+    // A block longer than its streams: only what the streams hold is touched.
+    CDynamicAudioStreams shortIn, shortOut;
+    shortIn.SetSize(2, 16);
+    shortOut.SetSize(2, 16);
+    Load(shortIn, 0, Noise(16, 8));
+    Load(shortIn, 1, Noise(16, 9));
+    context.inputs = &shortIn;
+    context.outputs = &shortOut;
+    context.samplesCount = 64;
+    filter->Process(context);
+    filter->ProcessSilent(context);
+    for (int c = 0; c < 2; ++c) {
+      for (float v : Samples(shortOut, c, 16)) ASSERT_TRUE(std::isfinite(v)) << name;
+    }
+  }
+}
+
+}  // namespace
