@@ -87,5 +87,56 @@ TEST(InputObjectThreads, WriterAudioAndPurgeShareObjects) {
   EXPECT_EQ(text.GetRetiredCount(), 0);
 }
 
+// The audio thread changes the filter's own output curve in place under the output objects lock (a
+// try-lock, as after a block) and announces it; an editor thread reads copies under the same lock.
+// A copy must never show a half-published value.
+TEST(OutputObjectThreads, AudioPublishesWhileTheEditorCopies) {
+  System::CCriticalSection outputLock;
+  Math::CConstantFunction filterCurve(0.0);
+  CMTOutputCurve curve;
+  curve.SetLock(&outputLock);
+  curve.SetValueReference(filterCurve);
+
+  std::atomic<bool> stop{false};
+  std::atomic<int> notifications{0};
+  struct CCount : Core::ICommand {
+    explicit CCount(std::atomic<int>& n) : count(n) {}
+    void Execute() override { count.fetch_add(1); }
+    std::atomic<int>& count;
+  } listener(notifications);
+  curve.GetValueChangedEvent().AddListener(&listener);
+
+  int published = 0;
+  std::thread audio([&] {
+    for (int i = 1; !stop.load(); ++i) {
+      if (outputLock.TryLock()) {
+        filterCurve.SetValue(i);
+        curve.SetValueReference(filterCurve);
+        outputLock.Unlock();
+        if (curve.NotifyIfChanged()) ++published;
+      }
+      std::this_thread::yield();
+    }
+  });
+  int backwards = 0;
+  std::thread editor([&] {
+    double last = 0;
+    while (!stop.load()) {
+      std::unique_ptr<Math::IFunction> copy(curve.CreateValue());
+      const double seen = copy->GetValue(0.0);
+      if (seen < last) ++backwards;
+      last = seen;
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  stop.store(true);
+  audio.join();
+  editor.join();
+  curve.GetValueChangedEvent().RemoveAllListener(&listener);
+  EXPECT_EQ(backwards, 0);
+  EXPECT_GT(published, 0);
+  EXPECT_EQ(notifications.load(), published);
+}
+
 }  // namespace
 }  // namespace Orvel::Audio::Plugin
