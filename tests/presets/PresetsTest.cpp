@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/commands/ICommand.h"
+#include "plugin/folders/Folder.h"
+#include "tests/presets/FakePresetsHost.h"
+#include "tests/serialization/TempFolder.h"
+
+namespace {
+
+using Orvel::Audio::Plugin::IPreset;
+using Orvel::Containers::IFolder;
+using OrvelTest::CFakePresetsHost;
+using OrvelTest::CTempFolder;
+
+void WritePreset(const std::string& path, const std::string& name, int value) {
+  ASSERT_TRUE(CTempFolder::Write(path, "<?xml version=\"1.0\" encoding=\"utf-8\" ?><Preset progName=\"" + name +
+                                           "\" value=\"" + std::to_string(value) + "\" />"));
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Names(Orvel::Containers::IVector<IPreset>& list) {
+  std::vector<std::string> names;
+  for (int i = 0; i < list.GetCount(); ++i) names.push_back(list.Get(i).GetName());
+  return names;
+}
+
+std::vector<int> Items(const IFolder<int>& folder) {
+  std::vector<int> items;
+  for (int i = 0; i < folder.GetItems().GetCount(); ++i) items.push_back(folder.GetItems().Get(i));
+  return items;
+}
+
+// A factory and a user presets folder under one temporary root.
+struct PresetFolders {
+  CTempFolder root;
+  std::string factory = root / "factory";
+  std::string user = root / "user";
+  PresetFolders() {
+    mkdir(factory.c_str(), 0700);
+    mkdir(user.c_str(), 0700);
+  }
+  void Attach(CFakePresetsHost& host) const {
+    host.presets.InitFactoryPresets(nullptr, factory.c_str());
+    host.presets.SetUserPresetsFolder(user.c_str());
+    host.presets.RefreshPresets();
+  }
+};
+
+TEST(PresetsScan, SubFoldersFirstAndOnlyExactExtension) {
+  PresetFolders folders;
+  mkdir((folders.user + "/A").c_str(), 0700);
+  mkdir((folders.user + "/A/B").c_str(), 0700);
+  WritePreset(folders.user + "/A/B/deep.preset", "deep", 1);
+  WritePreset(folders.user + "/A/a1.preset", "a1", 2);
+  WritePreset(folders.user + "/b.preset", "b", 3);
+  WritePreset(folders.user + "/x.Preset", "x", 4);
+  WritePreset(folders.user + "/notes.txt", "n", 5);
+  mkdir((folders.user + "/dir.preset").c_str(), 0700);
+  CFakePresetsHost host;
+  folders.Attach(host);
+
+  auto& list = host.presets.GetUserPresets();
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"deep", "a1", "b"}));
+  auto& tree = host.presets.GetUserPresetsTree();
+  EXPECT_STREQ(tree.GetName(), "User Presets");
+  EXPECT_EQ(Items(tree), std::vector<int>{2});
+  ASSERT_EQ(tree.GetSubFolders().GetCount(), 2);  // "A" and the folder named like a preset
+  const IFolder<int>* a = nullptr;
+  for (int i = 0; i < 2; ++i)
+    if (std::string(tree.GetSubFolders().Get(i).GetName()) == "A") a = &tree.GetSubFolders().Get(i);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(Items(*a), std::vector<int>{1});
+  ASSERT_EQ(a->GetSubFolders().GetCount(), 1);
+  EXPECT_STREQ(a->GetSubFolders().Get(0).GetName(), "B");
+  EXPECT_EQ(Items(a->GetSubFolders().Get(0)), std::vector<int>{0});
+  EXPECT_STREQ(host.presets.GetFactoryPresetsTree().GetName(), "Factory Presets");
+  EXPECT_EQ(host.presets.GetFactoryPresets().GetCount(), 0);
+}
+
+TEST(PresetsScan, SymlinkLoopsEnd) {
+  PresetFolders folders;
+  mkdir((folders.user + "/a").c_str(), 0700);
+  WritePreset(folders.user + "/a/one.preset", "one", 1);
+  WritePreset(folders.user + "/top.preset", "top", 2);
+  ASSERT_EQ(symlink("..", (folders.user + "/a/up").c_str()), 0);
+  ASSERT_EQ(symlink(".", (folders.user + "/self").c_str()), 0);
+  ASSERT_EQ(symlink(folders.user.c_str(), (folders.user + "/a/abs").c_str()), 0);
+  CFakePresetsHost host;
+  folders.Attach(host);
+  EXPECT_EQ(Names(host.presets.GetUserPresets()), (std::vector<std::string>{"one", "top"}));
+}
+
+TEST(PresetsDefault, UserTopLevelWinsOverFactoryTopLevel) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> files;  // relative to the root; "user/..." or "factory/..."
+    int expectedValue;               // 0: no default preset, the inputs are reset
+  };
+  const Case cases[] = {
+      {"user over factory", {"user/Default.preset", "factory/Default.preset"}, 1},
+      {"user sub-folder ignored", {"user/sub/Default.preset", "factory/Default.preset"}, 2},
+      {"factory sub-folder ignored", {"user/sub/Default.preset", "factory/sub/Default.preset"}, 0},
+      {"case-sensitive name", {"user/default.preset"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    PresetFolders folders;
+    mkdir((folders.user + "/sub").c_str(), 0700);
+    mkdir((folders.factory + "/sub").c_str(), 0700);
+    for (const std::string& file : c.files) {
+      const bool user = file.rfind("user/", 0) == 0;
+      WritePreset(folders.root / file, "Default", user ? 1 : 2);
+    }
+    CFakePresetsHost host;
+    folders.Attach(host);
+    host.value = 9;
+    EXPECT_TRUE(host.presets.LoadDefaultPreset());
+    EXPECT_EQ(host.value, c.expectedValue);
+    if (c.expectedValue == 0) {
+      EXPECT_EQ(host.resets, 1);
+      EXPECT_EQ(host.ProgramName(), "Default Settings");
+      EXPECT_EQ(host.presets.GetCurrentPreset(), -1);
+    } else {
+      EXPECT_EQ(host.ProgramName(), "Default");
+    }
+  }
+}
+
+TEST(PresetsStepping, WrapsOverFactoryThenUserPresets) {
+  PresetFolders folders;
+  for (int i = 0; i < 3; ++i) WritePreset(folders.factory + "/f" + std::to_string(i) + ".preset", "x", 10 + i);
+  for (int i = 0; i < 2; ++i) WritePreset(folders.user + "/u" + std::to_string(i) + ".preset", "x", 20 + i);
+  CFakePresetsHost host;
+  folders.Attach(host);
+  auto& factory = host.presets.GetFactoryPresets();
+  auto& user = host.presets.GetUserPresets();
+  ASSERT_EQ(factory.GetCount(), 3);
+  ASSERT_EQ(user.GetCount(), 2);
+  auto nameAt = [&](int index) {
+    return std::string(index < 3 ? factory.Get(index).GetName() : user.Get(index - 3).GetName());
+  };
+
+  host.presets.NextPreset();  // from none to the first
+  EXPECT_EQ(host.presets.GetCurrentPreset(), 0);
+  EXPECT_EQ(host.value, 10 + (nameAt(0)[1] - '0'));
+  int changes = 0;
+  struct Counter : Orvel::Core::ICommand {
+    int* count;
+    explicit Counter(int* c) : count(c) {}
+    void Execute() override { ++*count; }
+  } counter(&changes);
+  host.presets.GetProgramChangedEvent().AddListener(&counter);
+
+  host.presets.PreviousPreset();  // from the first to the last user preset
+  EXPECT_EQ(host.presets.GetCurrentPreset(), 4);
+  EXPECT_EQ(host.value, 20 + (nameAt(4)[1] - '0'));
+  EXPECT_GE(changes, 1);
+  host.presets.NextPreset();  // from the last back to the first
+  EXPECT_EQ(host.presets.GetCurrentPreset(), 0);
+  // A file's name is its program name until the document's own name is read.
+  host.presets.SetCurrentPreset(3);
+  EXPECT_EQ(host.ProgramName(), nameAt(3));
+  host.presets.GetProgramChangedEvent().RemoveAllListener(&counter);
+}
+
+TEST(PresetsFiles, SavedNameBecomesProgramNameAndReadsBack) {
+  PresetFolders folders;
+  CFakePresetsHost host;
+  folders.Attach(host);
+  host.value = 42;
+  const std::string path = folders.user + "/My Sound.preset";
+  ASSERT_TRUE(host.presets.SavePresetFile(path.c_str()));
+  EXPECT_EQ(host.ProgramName(), "My Sound");
+  EXPECT_NE(ReadFile(path).find("progName=\"My Sound\""), std::string::npos);
+  ASSERT_EQ(Names(host.presets.GetUserPresets()), std::vector<std::string>{"My Sound"});
+
+  host.value = 0;
+  host.presets.SetProgramName("Other");
+  EXPECT_TRUE(host.presets.GetUserPresets().Get(0).Load());
+  EXPECT_EQ(host.value, 42);
+  EXPECT_EQ(host.ProgramName(), "My Sound");
+  EXPECT_EQ(host.presets.GetCurrentPreset(), 0);
+
+  host.savingEnabled = false;
+  const std::string empty = folders.user + "/Empty.preset";
+  ASSERT_TRUE(host.presets.SavePresetFile(empty.c_str()));
+  EXPECT_EQ(ReadFile(empty).find("value"), std::string::npos);
+  EXPECT_NE(ReadFile(empty).find("<Preset />"), std::string::npos);
+}
+
+TEST(PresetsFiles, DefaultPresetSavedFoundAndDeleted) {
+  PresetFolders folders;
+  CFakePresetsHost host;
+  folders.Attach(host);
+  EXPECT_EQ(host.presets.GetDefaultPreset(), nullptr);
+  host.value = 7;
+  ASSERT_TRUE(host.presets.SaveDefaultPreset());
+  EXPECT_EQ(host.ProgramName(), "Default");
+  ASSERT_NE(host.presets.GetDefaultPreset(), nullptr);
+  host.value = 0;
+  EXPECT_TRUE(host.presets.LoadDefaultPreset());
+  EXPECT_EQ(host.value, 7);
+  host.presets.DeleteDefaultPreset();
+  EXPECT_EQ(host.presets.GetDefaultPreset(), nullptr);
+  EXPECT_NE(access((folders.user + "/Default.preset").c_str(), F_OK), 0);
+  host.presets.DeleteDefaultPreset();  // a missing file is fine
+
+  // Without a user folder nothing is written anywhere.
+  CFakePresetsHost homeless;
+  EXPECT_FALSE(homeless.presets.SaveDefaultPreset());
+}
+
+TEST(PresetsFiles, BadDocumentsAreRefusedAndChangeNothing) {
+  PresetFolders folders;
+  const std::string good = "<?xml version=\"1.0\" ?><Preset progName=\"p\" value=\"3\" />";
+  const std::string bad[] = {
+      "<?xml version=\"1.0\" ?><GlobalSettings version=\"3\" value=\"3\" />",
+      good.substr(0, good.size() - 5),
+      "",
+      std::string("\xff\xfe<Preset value=\"3\"/>"),
+  };
+  for (size_t i = 0; i < std::size(bad); ++i)
+    ASSERT_TRUE(CTempFolder::Write(folders.user + "/bad" + std::to_string(i) + ".preset", bad[i]));
+  CFakePresetsHost host;
+  folders.Attach(host);
+  ASSERT_EQ(host.presets.GetUserPresets().GetCount(), static_cast<int>(std::size(bad)));
+  host.value = 5;
+  for (int i = 0; i < host.presets.GetUserPresets().GetCount(); ++i) {
+    IPreset& preset = host.presets.GetUserPresets().Get(i);
+    SCOPED_TRACE(preset.GetName());
+    EXPECT_FALSE(preset.Load());
+    const std::string path = folders.user + "/" + preset.GetName() + ".preset";
+    EXPECT_FALSE(host.presets.LoadPresetFile(path.c_str()));
+  }
+  EXPECT_FALSE(host.presets.LoadPresetFile((folders.user + "/missing.preset").c_str()));
+  EXPECT_EQ(host.loads, 0);
+  EXPECT_EQ(host.value, 5);
+  EXPECT_EQ(host.ProgramName(), "Default Settings");
+  EXPECT_EQ(host.presets.GetCurrentPreset(), -1);
+  // Stepping moves past a preset that cannot be read.
+  host.presets.NextPreset();
+  host.presets.NextPreset();
+  EXPECT_EQ(host.presets.GetCurrentPreset(), 1);
+}
+
+}  // namespace
