@@ -45,7 +45,7 @@ CAudioPluginPresets::~CAudioPluginPresets() = default;
 
 void CAudioPluginPresets::InitFactoryPresets(const DSP::ILegacyPresets* legacy, const char* factoryFolder) {
   CAutoLock lock(mLock);
-  ClearPresetFolder(mFactoryTree);
+  mFactoryTree.Clear();
   mDefaultPreset = nullptr;
   if (legacy != nullptr && legacy->GetCount() > 0) {
     mLegacy = legacy;
@@ -73,7 +73,7 @@ void CAudioPluginPresets::RefreshPresets() {
   CAutoLock lock(mLock);
   mDefaultPreset = nullptr;
   mUserPresets.SetSize(0, true);
-  ClearPresetFolder(mUserTree);
+  mUserTree.Clear();
   ScanPresetFolder(mUserFolder.GetText(), mUserTree, mUserPresets, this, mFactoryPresets->GetCount());
   mDefaultPreset = FindDefault(mUserTree, mUserPresets);
   if (mDefaultPreset == nullptr) mDefaultPreset = FindDefault(mFactoryTree, *mFactoryPresets);

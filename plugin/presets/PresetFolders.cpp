@@ -81,11 +81,6 @@ class CScan {
 
 }  // namespace
 
-void ClearPresetFolder(CPresetFolder& folder) {
-  folder.SubFolderCollection().SetSize(0, true);
-  folder.ItemCollection().SetSize(0, true);
-}
-
 void ScanPresetFolder(const char* path, CPresetFolder& tree, CXMLPresetFiles& list,
                       CAudioPluginPresets* presets, int indexOffset) {
   if (path == nullptr || path[0] == 0) return;

@@ -7,9 +7,6 @@ namespace Orvel::Audio::Plugin {
 
 using CPresetFolder = Containers::Folder<int, int>;
 
-// Drops every sub-folder and item; the name stays.
-void ClearPresetFolder(CPresetFolder& folder);
-
 // Sub-folders of path (in listing order) become sub-trees scanned first, then each regular file
 // whose extension is exactly ".preset" is appended to list (tied to presets, index = list position
 // + indexOffset) and its position to tree's items. A folder reached again (a symlink loop) or
