@@ -1,0 +1,63 @@
+#include "vst/editor/VSTPlugEditor.h"
+
+#include <algorithm>
+
+#include "plugin/gui/IPluginGUI.h"
+
+namespace OrvelExt::VSTPlugin {
+
+namespace {
+
+int16_t ToShort(int v) {
+  return static_cast<int16_t>(std::clamp(v, 0, 32767));
+}
+
+}  // namespace
+
+VSTPlugEditor::VSTPlugEditor(Vst::CEffectBase* effect, Orvel::Audio::Plugin::IPluginGUI* editor, void* placeholder)
+    : CEditorBase(effect), mEditor(editor), mPlaceholder(placeholder) {
+  if (mEditor) {
+    mSizeSubscription = new Orvel::Core::TCommand<VSTPlugEditor>(this, &VSTPlugEditor::OnGUISizeChanged);
+    mEditor->GetSizeChangedEvent().AddListener(mSizeSubscription);
+  }
+}
+
+VSTPlugEditor::~VSTPlugEditor() {
+  if (mEditor && mSizeSubscription)
+    mEditor->GetSizeChangedEvent().RemoveListener(mSizeSubscription, true);
+  else
+    delete mSizeSubscription;
+  mSizeSubscription = nullptr;
+  mEditor = nullptr;
+}
+
+bool VSTPlugEditor::getRect(Vst::ERect** rect) {
+  if (!rect) return false;
+  if (!mOpened && mPlaceholder) open(mPlaceholder);
+  int width = 0, height = 0;
+  if (mEditor) mEditor->GetSize(width, height);
+  mRect = {0, 0, ToShort(height), ToShort(width)};
+  *rect = &mRect;
+  return true;
+}
+
+bool VSTPlugEditor::open(void* parent) {
+  mSystemWindow = parent;
+  if (!mEditor || !mEditor->Open(parent)) return false;
+  mEditor->Show(true);
+  mOpened = true;
+  return true;
+}
+
+void VSTPlugEditor::close() {
+  if (mEditor) mEditor->Close();
+}
+
+void VSTPlugEditor::OnGUISizeChanged() {
+  if (!mOpened || !mEditor) return;
+  int width = 0, height = 0;
+  mEditor->GetSize(width, height);
+  mEffect->sizeWindow(width, height);
+}
+
+}  // namespace OrvelExt::VSTPlugin

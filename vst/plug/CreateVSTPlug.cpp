@@ -1,0 +1,31 @@
+#include "vst/plug/CreateVSTPlug.h"
+
+#include "plugin/gui/IPluginGUI.h"
+#include "vst/editor/VSTPlugEditor.h"
+
+namespace OrvelExt::VSTPlugin {
+
+CVSTPlug* CreateVSTPlug(Vst::HostCallback host, int32_t uniqueID,
+                        const Orvel::Audio::Plugin::PluginDefinition& definition, CVSTPlug::EngineFactory factory) {
+  const bool usable = definition.filter && factory && host &&
+                      host(nullptr, Vst::audioMasterVersion, 0, 0, nullptr, 0.0f) != 0;
+  if (!usable) {
+    delete definition.filter;
+    delete definition.editor;
+    return nullptr;
+  }
+  Orvel::Audio::DSP::CFilterConfig config;
+  config.applyDefaults = true;
+  config.variationsOrder = 2;
+  definition.filter->Init(config, 44100.0);
+
+  auto* plug = new CVSTPlug(host, definition, factory);
+  plug->setUniqueID(uniqueID);
+  if (definition.editor) {
+    plug->setEditor(new VSTPlugEditor(plug, definition.editor));
+    definition.editor->SetConnections(&plug->GetEngine().GetConnections());
+  }
+  return plug;
+}
+
+}  // namespace OrvelExt::VSTPlugin
