@@ -10,6 +10,8 @@ void CGUIConnections::CopyFrom(const IPluginGUIConnections* source) {
   productInfo = source->GetProductInfo();
   packageInfo = source->GetPackageInfo();
   processInfo = source->GetProcessInfo();
+  inputsCount = source->GetInputsCount();
+  outputsCount = source->GetOutputsCount();
   inputParams = source->GetInputParams();
   outputParams = source->GetOutputParams();
   guiOutputParams = source->GetGUIOutputParams();
@@ -18,8 +20,12 @@ void CGUIConnections::CopyFrom(const IPluginGUIConnections* source) {
   historyManager = source->GetHistoryManager();
   midiController = source->GetMIDIController();
   defaultSettings = source->GetDefaultSettings();
+  midiInputDefault = source->GetMIDIInputDefault();
+  midiOutputDefault = source->GetMIDIOutputDefault();
   presetsManager = source->GetPresetsManager();
   dataPath = source->GetDataPath();
+  sampleRate = source->GetSampleRate();
+  maxBlockSize = source->GetMaxBlockSize();
   flags = source->GetFlags();
 }
 

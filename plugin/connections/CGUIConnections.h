@@ -12,6 +12,8 @@ class CGUIConnections : public virtual IPluginGUIConnections {
   const DSP::IConstFilterProductInfo* GetProductInfo() const override { return productInfo; }
   const IPackageInfo* GetPackageInfo() const override { return packageInfo; }
   const DSP::IProcessInfo* GetProcessInfo() const override { return processInfo; }
+  Core::TIValue<int>* GetInputsCount() const override { return inputsCount; }
+  Core::TIValue<int>* GetOutputsCount() const override { return outputsCount; }
   IConnectedParams* GetInputParams() const override { return inputParams; }
   const IConnectedConstParams* GetOutputParams() const override { return outputParams; }
   const IConnectedConstParams* GetGUIOutputParams() const override { return guiOutputParams; }
@@ -20,8 +22,12 @@ class CGUIConnections : public virtual IPluginGUIConnections {
   Serialization::IHistoryManager* GetHistoryManager() const override { return historyManager; }
   IMIDIController* GetMIDIController() const override { return midiController; }
   IAudioPluginDefaultSettings* GetDefaultSettings() const override { return defaultSettings; }
+  Core::TIValue<bool>* GetMIDIInputDefault() const override { return midiInputDefault; }
+  Core::TIValue<bool>* GetMIDIOutputDefault() const override { return midiOutputDefault; }
   IPresetsManager* GetPresetsManager() const override { return presetsManager; }
   const IAudioPluginDataPath* GetDataPath() const override { return dataPath; }
+  Core::TIValue<double>* GetSampleRate() const override { return sampleRate; }
+  Core::TIValue<double>* GetMaxBlockSize() const override { return maxBlockSize; }
   CPluginFlags GetFlags() const override { return flags; }
 
   // Copies every pointer and the flags; a null source empties the record. The copy does not
@@ -31,6 +37,8 @@ class CGUIConnections : public virtual IPluginGUIConnections {
   const DSP::IConstFilterProductInfo* productInfo = nullptr;
   const IPackageInfo* packageInfo = nullptr;
   const DSP::IProcessInfo* processInfo = nullptr;
+  Core::TIValue<int>* inputsCount = nullptr;
+  Core::TIValue<int>* outputsCount = nullptr;
   IConnectedParams* inputParams = nullptr;
   const IConnectedConstParams* outputParams = nullptr;
   const IConnectedConstParams* guiOutputParams = nullptr;
@@ -39,8 +47,12 @@ class CGUIConnections : public virtual IPluginGUIConnections {
   Serialization::IHistoryManager* historyManager = nullptr;
   IMIDIController* midiController = nullptr;
   IAudioPluginDefaultSettings* defaultSettings = nullptr;
+  Core::TIValue<bool>* midiInputDefault = nullptr;
+  Core::TIValue<bool>* midiOutputDefault = nullptr;
   IPresetsManager* presetsManager = nullptr;
   const IAudioPluginDataPath* dataPath = nullptr;
+  Core::TIValue<double>* sampleRate = nullptr;
+  Core::TIValue<double>* maxBlockSize = nullptr;
   CPluginFlags flags;
 };
 

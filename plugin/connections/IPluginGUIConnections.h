@@ -7,6 +7,10 @@ namespace Orvel::Serialization {
 class ISerializable;
 class IHistoryManager;
 }  // namespace Orvel::Serialization
+namespace Orvel::Core {
+template <class T>
+class TIValue;
+}
 namespace Orvel::DataModel {
 template <class T, class Info>
 class TICaptureObject;
@@ -51,6 +55,9 @@ class IPluginGUIConnections {
   virtual const DSP::IConstFilterProductInfo* GetProductInfo() const = 0;
   virtual const IPackageInfo* GetPackageInfo() const = 0;
   virtual const DSP::IProcessInfo* GetProcessInfo() const = 0;
+  // Channel counts of the filter's current I/O configuration.
+  virtual Core::TIValue<int>* GetInputsCount() const = 0;
+  virtual Core::TIValue<int>* GetOutputsCount() const = 0;
   // The host binding's parameters: "Bypass" and the filter's inputs.
   virtual IConnectedParams* GetInputParams() const = 0;
   // The filter's outputs the host sees, read-only.
@@ -62,8 +69,14 @@ class IPluginGUIConnections {
   virtual Serialization::IHistoryManager* GetHistoryManager() const = 0;
   virtual IMIDIController* GetMIDIController() const = 0;
   virtual IAudioPluginDefaultSettings* GetDefaultSettings() const = 0;
+  // While true, the MIDI assignments follow the global defaults.
+  virtual Core::TIValue<bool>* GetMIDIInputDefault() const = 0;
+  virtual Core::TIValue<bool>* GetMIDIOutputDefault() const = 0;
   virtual IPresetsManager* GetPresetsManager() const = 0;
   virtual const IAudioPluginDataPath* GetDataPath() const = 0;
+  virtual Core::TIValue<double>* GetSampleRate() const = 0;
+  // 0 when the host gave none.
+  virtual Core::TIValue<double>* GetMaxBlockSize() const = 0;
   virtual CPluginFlags GetFlags() const = 0;
   virtual ~IPluginGUIConnections() = default;
 };

@@ -84,8 +84,8 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const PluginDefinition& def
 
   if (mFilter != nullptr) {
     const DSP::IProcessInfo& info = mFilter->GetProcessInfo();
-    mInputsCount.store(info.GetInputs().GetCount());
-    mOutputsCount.store(info.GetOutputs().GetCount());
+    mInputsCount.SetValue(info.GetInputs().GetCount());
+    mOutputsCount.SetValue(info.GetOutputs().GetCount());
   }
 
   if (!mMessageLoop.IsRunning()) mMessageLoop.Start();
@@ -119,6 +119,8 @@ void CAudioPluginInternalsBase::ConnectAdapters(InputParams* params, const Outpu
   mConnections.productInfo = &GetProductInfo();
   mConnections.packageInfo = mPackageInfo.get();
   mConnections.processInfo = mFilter != nullptr ? &mFilter->GetProcessInfo() : nullptr;
+  mConnections.inputsCount = &mInputsCount;
+  mConnections.outputsCount = &mOutputsCount;
   mConnections.inputParams = params;
   mConnections.outputParams = outputParams;
   mConnections.guiOutputParams = &mGUIOutputParams;
@@ -127,8 +129,12 @@ void CAudioPluginInternalsBase::ConnectAdapters(InputParams* params, const Outpu
   mConnections.historyManager = &mHistory;
   mConnections.midiController = &mMIDIController;
   mConnections.defaultSettings = GetDefaultSettings();
+  mConnections.midiInputDefault = &mMIDIInputDefault;
+  mConnections.midiOutputDefault = &mMIDIOutputDefault;
   mConnections.presetsManager = mPresetsManager;
   mConnections.dataPath = mStaticSettings != nullptr ? mStaticSettings->GetDataPath() : nullptr;
+  mConnections.sampleRate = &mSampleRate;
+  mConnections.maxBlockSize = &mMaxBlockSize;
   mConnections.flags.option0 = mOptions[0] != 0;
   mConnections.flags.option1 = mOptions[1] != 0;
   mConnections.flags.stateSavingEnabled = mOptions[2] != 0;
@@ -156,7 +162,7 @@ void CAudioPluginInternalsBase::Disconnect() {
     // A block racing the teardown must not see the filter go.
     Core::CAutoLock block(mBlockLock);
     mInputParamsInfos.SetFilterInfos(nullptr);
-    mBypassManager.Init(nullptr, 0, mSampleRate.load());
+    mBypassManager.Init(nullptr, 0, mSampleRate.GetValue());
     delete mFilter;
     mFilter = nullptr;
   }
@@ -194,12 +200,12 @@ bool CAudioPluginInternalsBase::DeSerializeState(const Serialization::IReadDataS
 }
 
 void CAudioPluginInternalsBase::SetMIDIInputDefault(bool useDefaults) {
-  mMIDIInputDefault.store(useDefaults);
+  mMIDIInputDefault.SetValue(useDefaults);
   if (useDefaults) OnDefaultInputCCSettingsChanged();
 }
 
 void CAudioPluginInternalsBase::SetMIDIOutputDefault(bool useDefaults) {
-  mMIDIOutputDefault.store(useDefaults);
+  mMIDIOutputDefault.SetValue(useDefaults);
   if (useDefaults) OnDefaultOutputCCSettingsChanged();
 }
 
@@ -225,12 +231,12 @@ void CAudioPluginInternalsBase::UnsubscribeFromDefaultSettings() {
 
 void CAudioPluginInternalsBase::OnDefaultInputCCSettingsChanged() {
   CAudioPluginDefaultSettings* settings = GetDefaultSettings();
-  if (settings != nullptr && mMIDIInputDefault.load()) settings->GetInputCCSettings(mMIDIController.GetInputSettings());
+  if (settings != nullptr && mMIDIInputDefault.GetValue()) settings->GetInputCCSettings(mMIDIController.GetInputSettings());
 }
 
 void CAudioPluginInternalsBase::OnDefaultOutputCCSettingsChanged() {
   CAudioPluginDefaultSettings* settings = GetDefaultSettings();
-  if (settings != nullptr && mMIDIOutputDefault.load()) {
+  if (settings != nullptr && mMIDIOutputDefault.GetValue()) {
     settings->GetOutputCCSettings(mMIDIController.GetOutputSettings());
   }
 }

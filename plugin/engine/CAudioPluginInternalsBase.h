@@ -29,6 +29,7 @@
 #include "plugin/midicontroller/CMIDIController.h"
 #include "plugin/paths/CPackageInfo.h"
 #include "plugin/settings/IStaticSettings.h"
+#include "plugin/values/TValue.h"
 
 namespace Orvel::Audio::Plugin {
 
@@ -52,6 +53,9 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   static constexpr int kIdleTicksBeforeInactive = 30;
   static constexpr double kBypassFadeTime = 10.0;  // ms
   static constexpr int kVariationsOrder = 2;
+
+  template <class T>
+  using Value = Core::TValue<T, System::CMTEventProvider>;
 
   // Takes the definition's filter and editor; the static settings are not owned.
   CAudioPluginInternalsBase(const PluginDefinition& definition, IStaticSettings* staticSettings);
@@ -139,16 +143,24 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   System::CCriticalSection& GetInputObjectsLock() { return mInputObjectsLock; }
   System::CCriticalSection& GetOutputObjectsLock() { return mOutputObjectsLock; }
 
-  double GetSampleRate() const { return mSampleRate.load(); }
+  double GetSampleRate() const { return mSampleRate.GetValue(); }
   // 0 when the host gave none.
-  double GetMaxBlockSize() const { return mMaxBlockSize.load(); }
-  int GetInputsCount() const { return mInputsCount.load(); }
-  int GetOutputsCount() const { return mOutputsCount.load(); }
+  double GetMaxBlockSize() const { return mMaxBlockSize.GetValue(); }
+  int GetInputsCount() const { return mInputsCount.GetValue(); }
+  int GetOutputsCount() const { return mOutputsCount.GetValue(); }
+  // The same as observable values (each notifies when it changes).
+  Value<double>& GetSampleRateValue() { return mSampleRate; }
+  Value<double>& GetMaxBlockSizeValue() { return mMaxBlockSize; }
+  Value<int>& GetInputsCountValue() { return mInputsCount; }
+  Value<int>& GetOutputsCountValue() { return mOutputsCount; }
+  Value<bool>& GetMIDIInputDefaultValue() { return mMIDIInputDefault; }
+  Value<bool>& GetMIDIOutputDefaultValue() { return mMIDIOutputDefault; }
   bool IsInitialized() const { return mInitialized.load(); }
   bool IsProcessingActive() const { return mProcessingActive.load(); }
   // While set, the MIDI assignments follow the global defaults.
-  bool GetMIDIInputDefault() const { return mMIDIInputDefault.load(); }
-  bool GetMIDIOutputDefault() const { return mMIDIOutputDefault.load(); }
+  bool GetMIDIInputDefault() const { return mMIDIInputDefault.GetValue(); }
+  bool GetMIDIOutputDefault() const { return mMIDIOutputDefault.GetValue(); }
+  // Setting one copies the global defaults in.
   void SetMIDIInputDefault(bool useDefaults);
   void SetMIDIOutputDefault(bool useDefaults);
 
@@ -182,12 +194,12 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   IEngineModel* mModel = nullptr;
   std::unique_ptr<DSP::CFilterProductInfo> mProductInfo;
   CMIDIController mMIDIController;
-  std::atomic<bool> mMIDIInputDefault{true};
-  std::atomic<bool> mMIDIOutputDefault{true};
-  std::atomic<int> mInputsCount{0};
-  std::atomic<int> mOutputsCount{0};
-  std::atomic<double> mSampleRate{0.0};
-  std::atomic<double> mMaxBlockSize{0.0};
+  Value<bool> mMIDIInputDefault{true};
+  Value<bool> mMIDIOutputDefault{true};
+  Value<int> mInputsCount{0};
+  Value<int> mOutputsCount{0};
+  Value<double> mSampleRate{0.0};
+  Value<double> mMaxBlockSize{0.0};
   // One per output parameter; -1 until sent.
   std::unique_ptr<std::atomic<int>[]> mLastSentCC;
   int mLastSentCCCount = 0;

@@ -52,9 +52,9 @@ void CAudioPluginInternalsBase::UnlockFilter() {
 
 void CAudioPluginInternalsBase::Init(const DSP::CFilterConfig& config, double sampleRate) {
   TakeBlockLock();
-  const double rate = UsableSampleRate(sampleRate, mSampleRate.load());
-  mSampleRate.store(rate);
-  mMaxBlockSize.store(config.maxBlockSize >= 1 ? config.maxBlockSize : 0);
+  const double rate = UsableSampleRate(sampleRate, mSampleRate.GetValue());
+  mSampleRate.SetValue(rate);
+  mMaxBlockSize.SetValue(config.maxBlockSize >= 1 ? config.maxBlockSize : 0);
   if (mFilter != nullptr) mVariations.Setup(*mFilter, config.variationsOrder);
   mOutputDataSync.SetSampleRate(rate);
 
@@ -67,8 +67,8 @@ void CAudioPluginInternalsBase::Init(const DSP::CFilterConfig& config, double sa
     mFilter->Init(filterConfig, rate);
     UnlockFilter();
     const DSP::IIOConfiguration& io = mFilter->GetIOConfiguration();
-    mInputsCount.store(config.inputsCount == -1 ? io.GetInputs().GetCount() : config.inputsCount);
-    mOutputsCount.store(config.outputsCount == -1 ? io.GetOutputs().GetCount() : config.outputsCount);
+    mInputsCount.SetValue(config.inputsCount == -1 ? io.GetInputs().GetCount() : config.inputsCount);
+    mOutputsCount.SetValue(config.outputsCount == -1 ? io.GetOutputs().GetCount() : config.outputsCount);
   }
   mBypassManager.Init(mFilter, config.maxBlockSize, rate);
   mBypassManager.SetFadeTime(kBypassFadeTime);
@@ -227,7 +227,7 @@ void CAudioPluginInternalsBase::OnIdleTimer() {
     return;
   }
   if (mFilter == nullptr || mFilter->GetOutputDataSync() == nullptr) {
-    mOutputDataSync.AddSamples(static_cast<int>(std::floor(mSampleRate.load() * 0.05)));
+    mOutputDataSync.AddSamples(static_cast<int>(std::floor(mSampleRate.GetValue() * 0.05)));
   }
   RefreshOutputs();
   mBlockLock.Unlock();

@@ -12,7 +12,10 @@ bool IsEmpty(const IPluginGUIConnections& record) {
   return record.GetProductInfo() == nullptr && record.GetPackageInfo() == nullptr &&
          record.GetProcessInfo() == nullptr && record.GetInputParams() == nullptr &&
          record.GetOutputParams() == nullptr && record.GetGUIOutputParams() == nullptr &&
-         record.GetPluginModel() == nullptr &&
+         record.GetPluginModel() == nullptr && record.GetInputsCount() == nullptr &&
+         record.GetOutputsCount() == nullptr && record.GetMIDIInputDefault() == nullptr &&
+         record.GetMIDIOutputDefault() == nullptr && record.GetSampleRate() == nullptr &&
+         record.GetMaxBlockSize() == nullptr &&
          record.GetSerializable() == nullptr && record.GetHistoryManager() == nullptr &&
          record.GetMIDIController() == nullptr && record.GetDefaultSettings() == nullptr &&
          record.GetPresetsManager() == nullptr && record.GetDataPath() == nullptr && !flags.option0 &&

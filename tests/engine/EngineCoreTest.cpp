@@ -155,6 +155,9 @@ TEST(Engine, ConnectionsRecordHoldsTheEnginesObjects) {
   EXPECT_EQ(record.GetHistoryManager(), static_cast<Serialization::IHistoryManager*>(&rig.engine->GetHistory()));
   EXPECT_EQ(record.GetProcessInfo(), &rig.engine->filter->GetProcessInfo());
   EXPECT_EQ(record.GetPackageInfo(), nullptr);
+  EXPECT_EQ(record.GetSampleRate(), &rig.engine->GetSampleRateValue());
+  EXPECT_EQ(record.GetInputsCount(), &rig.engine->GetInputsCountValue());
+  EXPECT_EQ(record.GetMIDIInputDefault(), &rig.engine->GetMIDIInputDefaultValue());
   EXPECT_TRUE(record.GetFlags().stateSavingEnabled);
 }
 
