@@ -13,8 +13,16 @@ void CGUIConnections::CopyFrom(const IPluginGUIConnections* source) {
   inputsCount = source->GetInputsCount();
   outputsCount = source->GetOutputsCount();
   inputParams = source->GetInputParams();
+  inputStrings = source->GetInputStrings();
+  inputCurves = source->GetInputCurves();
+  inputSurfaces = source->GetInputSurfaces();
+  inputCustomProperties = source->GetInputCustomProperties();
   outputParams = source->GetOutputParams();
   guiOutputParams = source->GetGUIOutputParams();
+  outputStrings = source->GetOutputStrings();
+  outputCurves = source->GetOutputCurves();
+  outputSurfaces = source->GetOutputSurfaces();
+  outputCustomProperties = source->GetOutputCustomProperties();
   pluginModel = source->GetPluginModel();
   serializable = source->GetSerializable();
   historyManager = source->GetHistoryManager();

@@ -15,8 +15,16 @@ class CGUIConnections : public virtual IPluginGUIConnections {
   Core::TIValue<int>* GetInputsCount() const override { return inputsCount; }
   Core::TIValue<int>* GetOutputsCount() const override { return outputsCount; }
   IConnectedParams* GetInputParams() const override { return inputParams; }
+  IConnectedInputStrings* GetInputStrings() const override { return inputStrings; }
+  IConnectedInputCurves* GetInputCurves() const override { return inputCurves; }
+  IConnectedInputSurfaces* GetInputSurfaces() const override { return inputSurfaces; }
+  IConnectedInputCustomProperties* GetInputCustomProperties() const override { return inputCustomProperties; }
   const IConnectedConstParams* GetOutputParams() const override { return outputParams; }
   const IConnectedConstParams* GetGUIOutputParams() const override { return guiOutputParams; }
+  IConnectedOutputStrings* GetOutputStrings() const override { return outputStrings; }
+  IConnectedOutputCurves* GetOutputCurves() const override { return outputCurves; }
+  IConnectedOutputSurfaces* GetOutputSurfaces() const override { return outputSurfaces; }
+  IConnectedOutputCustomProperties* GetOutputCustomProperties() const override { return outputCustomProperties; }
   IAudioPluginModel* GetPluginModel() const override { return pluginModel; }
   Serialization::ISerializable* GetSerializable() const override { return serializable; }
   Serialization::IHistoryManager* GetHistoryManager() const override { return historyManager; }
@@ -40,8 +48,16 @@ class CGUIConnections : public virtual IPluginGUIConnections {
   Core::TIValue<int>* inputsCount = nullptr;
   Core::TIValue<int>* outputsCount = nullptr;
   IConnectedParams* inputParams = nullptr;
+  IConnectedInputStrings* inputStrings = nullptr;
+  IConnectedInputCurves* inputCurves = nullptr;
+  IConnectedInputSurfaces* inputSurfaces = nullptr;
+  IConnectedInputCustomProperties* inputCustomProperties = nullptr;
   const IConnectedConstParams* outputParams = nullptr;
   const IConnectedConstParams* guiOutputParams = nullptr;
+  IConnectedOutputStrings* outputStrings = nullptr;
+  IConnectedOutputCurves* outputCurves = nullptr;
+  IConnectedOutputSurfaces* outputSurfaces = nullptr;
+  IConnectedOutputCustomProperties* outputCustomProperties = nullptr;
   IAudioPluginModel* pluginModel = nullptr;
   Serialization::ISerializable* serializable = nullptr;
   Serialization::IHistoryManager* historyManager = nullptr;

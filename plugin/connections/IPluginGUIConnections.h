@@ -11,14 +11,27 @@ namespace Orvel::Core {
 template <class T>
 class TIValue;
 }
+namespace Orvel::Math {
+class IFunction;
+class IBinaryFunction;
+}  // namespace Orvel::Math
 namespace Orvel::DataModel {
 template <class T, class Info>
 class TICaptureObject;
 template <class T, class Info>
 class TIConstCaptureObject;
+template <class T, class Info>
+class TICaptureObjectFactory;
+template <class T, class Info>
+class TIConstCaptureObjectFactory;
 namespace Objects {
 class IConstParamInfo;
-}
+class IConstStringInfo;
+class IConstCurveInfo;
+class IConstSurfaceInfo;
+class IConstCustomPropertyInfo;
+class IDynamicPropertyValue;
+}  // namespace Objects
 }  // namespace Orvel::DataModel
 namespace Orvel::Audio::DSP {
 class IConstFilterProductInfo;
@@ -32,6 +45,23 @@ using IConnectedParams =
     Containers::IVector<DataModel::TICaptureObject<double, DataModel::Objects::IConstParamInfo>>;
 using IConnectedConstParams =
     Containers::IConstVector<DataModel::TIConstCaptureObject<double, DataModel::Objects::IConstParamInfo>>;
+
+// The thread-safe input objects (written by the editor) and output objects (read as copies).
+template <class T, class Info>
+using IConnectedInputs = Containers::IVector<DataModel::TICaptureObjectFactory<T, Info>>;
+template <class T, class Info>
+using IConnectedOutputs = Containers::IVector<DataModel::TIConstCaptureObjectFactory<T, Info>>;
+using IConnectedInputStrings = IConnectedInputs<const char*, DataModel::Objects::IConstStringInfo>;
+using IConnectedInputCurves = IConnectedInputs<const Math::IFunction&, DataModel::Objects::IConstCurveInfo>;
+using IConnectedInputSurfaces = IConnectedInputs<const Math::IBinaryFunction&, DataModel::Objects::IConstSurfaceInfo>;
+using IConnectedInputCustomProperties =
+    IConnectedInputs<const DataModel::Objects::IDynamicPropertyValue&, DataModel::Objects::IConstCustomPropertyInfo>;
+using IConnectedOutputStrings = IConnectedOutputs<const char*, DataModel::Objects::IConstStringInfo>;
+using IConnectedOutputCurves = IConnectedOutputs<const Math::IFunction&, DataModel::Objects::IConstCurveInfo>;
+using IConnectedOutputSurfaces =
+    IConnectedOutputs<const Math::IBinaryFunction&, DataModel::Objects::IConstSurfaceInfo>;
+using IConnectedOutputCustomProperties =
+    IConnectedOutputs<const DataModel::Objects::IDynamicPropertyValue&, DataModel::Objects::IConstCustomPropertyInfo>;
 
 class IPackageInfo;
 class IAudioPluginModel;
@@ -60,10 +90,18 @@ class IPluginGUIConnections {
   virtual Core::TIValue<int>* GetOutputsCount() const = 0;
   // The host binding's parameters: "Bypass" and the filter's inputs.
   virtual IConnectedParams* GetInputParams() const = 0;
+  virtual IConnectedInputStrings* GetInputStrings() const = 0;
+  virtual IConnectedInputCurves* GetInputCurves() const = 0;
+  virtual IConnectedInputSurfaces* GetInputSurfaces() const = 0;
+  virtual IConnectedInputCustomProperties* GetInputCustomProperties() const = 0;
   // The filter's outputs the host sees, read-only.
   virtual const IConnectedConstParams* GetOutputParams() const = 0;
   // The filter's outputs shown to the editor only.
   virtual const IConnectedConstParams* GetGUIOutputParams() const = 0;
+  virtual IConnectedOutputStrings* GetOutputStrings() const = 0;
+  virtual IConnectedOutputCurves* GetOutputCurves() const = 0;
+  virtual IConnectedOutputSurfaces* GetOutputSurfaces() const = 0;
+  virtual IConnectedOutputCustomProperties* GetOutputCustomProperties() const = 0;
   virtual IAudioPluginModel* GetPluginModel() const = 0;
   virtual Serialization::ISerializable* GetSerializable() const = 0;
   virtual Serialization::IHistoryManager* GetHistoryManager() const = 0;

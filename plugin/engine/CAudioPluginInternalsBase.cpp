@@ -4,6 +4,7 @@
 
 #include "core/commands/TCommand.h"
 #include "dsp/info/IIOConfiguration.h"
+#include "plugin/engine/CNoFilter.h"
 #include "plugin/engine/ChannelCounts.h"
 #include "plugin/engine/IEngineModel.h"
 #include "plugin/gui/IPluginGUI.h"
@@ -12,15 +13,6 @@
 namespace Orvel::Audio::Plugin {
 
 namespace {
-
-using ParamInfoCollection =
-    CoreUtilities::TDynamicCollection<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo,
-                                      Containers::IConstVector<DataModel::Objects::IConstParamInfo>>;
-
-const ParamInfoCollection& NoParamInfos() {
-  static const ParamInfoCollection none;
-  return none;
-}
 
 const DSP::IConstFilterProductInfo& EmptyProductInfo() {
   static const DSP::CFilterProductInfo empty(nullptr, nullptr, nullptr, nullptr, nullptr, 9);
@@ -50,15 +42,21 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const PluginDefinition& def
     mPackageInfo = std::make_unique<CPackageInfo>(p.GetCompany(), p.GetProduct(), p.GetFlavour());
   }
 
-  if (mFilter != nullptr) {
-    const ParamInfos& guiInfos = mFilter->GetGUIOutputParamsInfos();
-    mGUIOutputParams.SetSize(guiInfos.GetCount());
-    for (int i = 0; i < guiInfos.GetCount(); ++i) {
-      DataModel::Objects::CMTCaptureParam& param = mGUIOutputParams.GetVector()[i];
-      param.GetInfo().CopyFrom(guiInfos.Get(i));
-      param.SetValue(guiInfos.Get(i).GetDefault());
-    }
-  }
+  const DSP::IFilter& filter = Described();
+  mInputCurves = std::make_unique<CMTInputCurves>(filter.GetInputCurvesInfos(), &mInputObjectsLock);
+  mInputStrings = std::make_unique<CMTInputStrings>(filter.GetInputStringsInfos(), &mInputObjectsLock);
+  mInputSurfaces = std::make_unique<CMTInputSurfaces>(filter.GetInputSurfacesInfos(), &mInputObjectsLock);
+  mInputCustomProperties =
+      std::make_unique<CMTInputCustomProperties>(filter.GetInputCustomPropertiesInfos(), &mInputObjectsLock);
+  mOutputCurves = std::make_unique<CMTOutputCurves>(filter.GetOutputCurvesInfos(), filter.GetOutputCurvesValues(),
+                                                    &mOutputObjectsLock);
+  mOutputStrings = std::make_unique<CMTOutputStrings>(filter.GetOutputStringsInfos(),
+                                                      filter.GetOutputStringsValues(), &mOutputObjectsLock);
+  mOutputSurfaces = std::make_unique<CMTOutputSurfaces>(filter.GetOutputSurfacesInfos(),
+                                                        filter.GetOutputSurfacesValues(), &mOutputObjectsLock);
+  mOutputCustomProperties = std::make_unique<CMTOutputCustomProperties>(
+      filter.GetOutputCustomPropertiesInfos(), filter.GetOutputCustomPropertiesValues(), &mOutputObjectsLock);
+  mGUIOutputParams.SetupFrom(filter.GetGUIOutputParamsInfos());
 
   SubscribeToDefaultSettings();
   if (definition.productInfo != nullptr) {
@@ -88,6 +86,11 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const PluginDefinition& def
     mOutputsCount.SetValue(info.GetOutputs().GetCount());
   }
 
+  if (HasInputObjects()) {
+    mMessageLoop.Start();
+    mPurgeTimer = new Core::TCommand<CAudioPluginInternalsBase>(this, &CAudioPluginInternalsBase::PurgeInputObjects);
+    mMessageLoop.AddTimer(kPurgeTimerPeriod, mPurgeTimer);
+  }
   if (!mMessageLoop.IsRunning()) mMessageLoop.Start();
   mIdleTimer = new Core::TCommand<CAudioPluginInternalsBase>(this, &CAudioPluginInternalsBase::OnIdleTimer);
   mMessageLoop.AddTimer(kIdleTimerPeriod, mIdleTimer);
@@ -122,6 +125,14 @@ void CAudioPluginInternalsBase::ConnectAdapters(InputParams* params, const Outpu
   mConnections.inputsCount = &mInputsCount;
   mConnections.outputsCount = &mOutputsCount;
   mConnections.inputParams = params;
+  mConnections.inputStrings = mInputStrings.get();
+  mConnections.inputCurves = mInputCurves.get();
+  mConnections.inputSurfaces = mInputSurfaces.get();
+  mConnections.inputCustomProperties = mInputCustomProperties.get();
+  mConnections.outputStrings = mOutputStrings.get();
+  mConnections.outputCurves = mOutputCurves.get();
+  mConnections.outputSurfaces = mOutputSurfaces.get();
+  mConnections.outputCustomProperties = mOutputCustomProperties.get();
   mConnections.outputParams = outputParams;
   mConnections.guiOutputParams = &mGUIOutputParams;
   mConnections.pluginModel = mModel != nullptr ? mModel->GetPluginModel() : nullptr;
@@ -144,6 +155,9 @@ void CAudioPluginInternalsBase::ConnectAdapters(InputParams* params, const Outpu
   if (mModel != nullptr) mModel->Connect(&mConnections);
   if (mEditor != nullptr) mEditor->SetConnections(&mConnections);
   mStateListener = stateListener;
+  if (stateListener != nullptr) {
+    ForEachInputObject([stateListener](auto& object) { object.GetValueChangedEvent().AddListener(stateListener); });
+  }
   mRefreshCommand.store(refreshCommand);
 }
 
@@ -155,6 +169,9 @@ void CAudioPluginInternalsBase::Disconnect() {
   mIdleTimer = nullptr;
   mMessageLoop.Stop();
 
+  if (Core::ICommand* listener = mStateListener) {
+    ForEachInputObject([listener](auto& object) { object.GetValueChangedEvent().RemoveAllListener(listener); });
+  }
   mRefreshCommand.store(nullptr);
   if (mEditor != nullptr) mEditor->SetConnections(nullptr);
 
@@ -166,6 +183,7 @@ void CAudioPluginInternalsBase::Disconnect() {
     delete mFilter;
     mFilter = nullptr;
   }
+  PurgeInputObjects();
   if (mModel != nullptr) mModel->Connect(nullptr);
   mTornDown = true;
 }
@@ -184,7 +202,28 @@ void CAudioPluginInternalsBase::GetChannelCounts(int& inputs, int& outputs) cons
 }
 
 const CAudioPluginInternalsBase::ParamInfos& CAudioPluginInternalsBase::GetOutputParamsInfos() const {
-  return mFilter != nullptr ? mFilter->GetOutputParamsInfos() : NoParamInfos();
+  return Described().GetOutputParamsInfos();
+}
+
+const DSP::IFilter& CAudioPluginInternalsBase::Described() const {
+  return mFilter != nullptr ? *mFilter : GetNoFilter();
+}
+
+bool CAudioPluginInternalsBase::HasInputObjects() const {
+  return mInputStrings->GetCount() > 0 || mInputCurves->GetCount() > 0 || mInputSurfaces->GetCount() > 0 ||
+         mInputCustomProperties->GetCount() > 0;
+}
+
+bool CAudioPluginInternalsBase::HasOutputObjects() const {
+  return mOutputStrings->GetCount() > 0 || mOutputCurves->GetCount() > 0 || mOutputSurfaces->GetCount() > 0 ||
+         mOutputCustomProperties->GetCount() > 0;
+}
+
+void CAudioPluginInternalsBase::PurgeInputObjects() {
+  mInputStrings->PurgeRetiredItems();
+  mInputCurves->PurgeRetiredItems();
+  mInputSurfaces->PurgeRetiredItems();
+  mInputCustomProperties->PurgeRetiredItems();
 }
 
 CAudioPluginDefaultSettings* CAudioPluginInternalsBase::GetDefaultSettings() const {

@@ -22,6 +22,8 @@
 #include "dsp/info/CFilterProductInfo.h"
 #include "dsp/info/COutputDataSync.h"
 #include "dsp/properties/CFilterPropertiesVariations.h"
+#include "plugin/collections/CMTCaptureParams.h"
+#include "plugin/collections/EngineObjectCollections.h"
 #include "plugin/connections/CGUIConnections.h"
 #include "plugin/engine/CInputParamInfos.h"
 #include "plugin/engine/PluginDefinition.h"
@@ -42,9 +44,6 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   using ParamInfos = Containers::IConstVector<DataModel::Objects::IConstParamInfo>;
   using InputParams = Containers::IVector<DataModel::Objects::ICaptureParam>;
   using OutputParams = Containers::IConstVector<DataModel::Objects::IConstCaptureParam>;
-  using GUIOutputParams =
-      CoreUtilities::TDynamicCollection<DataModel::Objects::CMTCaptureParam, DataModel::Objects::IConstCaptureParam,
-                                        Containers::IConstVector<DataModel::Objects::IConstCaptureParam>>;
 
   static constexpr int kHistoryDepth = 128;
   static constexpr int kIdleTimerPeriod = 50;    // ms
@@ -101,7 +100,12 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   void PublishOutputObjectsAfterRefresh(bool refreshed);
   bool IsPublicationPending() const { return mPublicationPending; }
 
-  // --- MIDI ---
+  // --- MIDI (audio thread) ---
+  // Moves every parameter assigned to an incoming control change; fills message (quietly) with
+  // its channel (1-16), number and value. False for other events or without parameters.
+  bool HandleMIDIEvent(const MIDI::IConstMIDIEvent& event, CMIDICCMessage& message);
+  // A control change for output parameter index when its value moved since the last one sent.
+  bool MakeMIDIOutputEvent(int index, MIDI::CMIDIEvent& event);
   // The next refresh sends every enabled output again.
   void ResetLastSentCC();
 
@@ -131,7 +135,18 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   const ParamInfos& GetOutputParamsInfos() const;
   InputParams* GetInputParams() const { return mInputParams; }
   const OutputParams* GetOutputParams() const { return mOutputParams; }
-  const GUIOutputParams& GetGUIOutputParams() const { return mGUIOutputParams; }
+  const CMTCaptureParams& GetGUIOutputParams() const { return mGUIOutputParams; }
+  // Thread-safe inputs and outputs of the filter, one object per description, in its order.
+  CMTInputStrings& GetInputStrings() { return *mInputStrings; }
+  CMTInputCurves& GetInputCurves() { return *mInputCurves; }
+  CMTInputSurfaces& GetInputSurfaces() { return *mInputSurfaces; }
+  CMTInputCustomProperties& GetInputCustomProperties() { return *mInputCustomProperties; }
+  CMTOutputStrings& GetOutputStrings() { return *mOutputStrings; }
+  CMTOutputCurves& GetOutputCurves() { return *mOutputCurves; }
+  CMTOutputSurfaces& GetOutputSurfaces() { return *mOutputSurfaces; }
+  CMTOutputCustomProperties& GetOutputCustomProperties() { return *mOutputCustomProperties; }
+  // Whether the filter declares any input string, curve, surface or custom property.
+  bool HasInputObjects() const;
   CMIDIController& GetMIDIController() { return mMIDIController; }
   const CMIDIController& GetMIDIController() const { return mMIDIController; }
   CAudioPluginDefaultSettings* GetDefaultSettings() const;
@@ -170,13 +185,27 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
 
   // Message loop thread.
   void OnIdleTimer();
+  // Frees superseded input values nobody holds any more; never on the audio thread.
+  void PurgeInputObjects();
 
  private:
   // The next property set when anything has to reach the filter, else null.
   DSP::CFilterProperties* CollectInputChanges();
+  // Prepares input custom property values that depend on the audio configuration.
+  void InitCustomProperties();
+  bool HasOutputObjects() const;
+  // The filter, or the empty stand-in without one.
+  const DSP::IFilter& Described() const;
   void ApplyInputChanges();
   void RefreshOutputs();
   void MarkActivity() { mActivity.store(true); }
+  template <class F>
+  void ForEachInputObject(F f) {
+    for (int i = 0; i < mInputStrings->GetCount(); ++i) f(mInputStrings->GetElement(i));
+    for (int i = 0; i < mInputCurves->GetCount(); ++i) f(mInputCurves->GetElement(i));
+    for (int i = 0; i < mInputSurfaces->GetCount(); ++i) f(mInputSurfaces->GetElement(i));
+    for (int i = 0; i < mInputCustomProperties->GetCount(); ++i) f(mInputCustomProperties->GetElement(i));
+  }
   void TakeBlockLock();
   void ReleaseBlockLock();
 
@@ -212,7 +241,15 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   System::CCriticalSection mFilterLock;
   bool mFilterHasState = false;
   System::CCriticalSection mOutputObjectsLock;
-  GUIOutputParams mGUIOutputParams;
+  std::unique_ptr<CMTInputCurves> mInputCurves;
+  std::unique_ptr<CMTInputStrings> mInputStrings;
+  std::unique_ptr<CMTInputSurfaces> mInputSurfaces;
+  std::unique_ptr<CMTInputCustomProperties> mInputCustomProperties;
+  CMTCaptureParams mGUIOutputParams;
+  std::unique_ptr<CMTOutputCurves> mOutputCurves;
+  std::unique_ptr<CMTOutputStrings> mOutputStrings;
+  std::unique_ptr<CMTOutputSurfaces> mOutputSurfaces;
+  std::unique_ptr<CMTOutputCustomProperties> mOutputCustomProperties;
   Core::ICommand* mInputCCSettingsCommand = nullptr;
   Core::ICommand* mOutputCCSettingsCommand = nullptr;
   Core::ICommand* mRefreshRateCommand = nullptr;

@@ -2,8 +2,11 @@
 // the thread-safe output objects, and the message loop keeps outputs alive while the host is idle.
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <type_traits>
 
 #include "datamodel/objects/CCaptureParam.h"
+#include "dsp/info/IAudioInit.h"
 #include "dsp/info/IIOConfiguration.h"
 #include "plugin/engine/CAudioPluginInternalsBase.h"
 
@@ -16,6 +19,40 @@ double UsableSampleRate(double requested, double previous) {
   if (std::isfinite(requested) && requested > 0.0) return requested;
   if (std::isfinite(previous) && previous > 0.0) return previous;
   return 44100.0;
+}
+
+// Moves every changed input object's item into the property set: one retain, one release, no copy.
+// The released item is still held by its object's retired list, so nothing is freed here.
+template <class Objects, class Values>
+bool TakeChangedItems(Objects& objects, Values& values, DSP::CFilterProperties::DirtyFlags& flags) {
+  using Holder = std::decay_t<decltype(values.GetHolder(0))>;
+  const int n = std::min({objects.GetCount(), values.GetCount(), flags.GetCount()});
+  bool changed = false;
+  for (int i = 0; i < n; ++i) {
+    if (auto* item = objects.GetElement(i).TakeChangedItem()) {
+      values.SetHolder(i, Holder(item));
+      flags.Get(i).SetDirty();
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+// Points each output object whose flag the filter raised at the filter's current value.
+template <class Objects, class Values>
+void TakeFilterOutputs(Objects& objects, const Values& values, DSP::IDirtyFlags& flags) {
+  const int n = std::min({objects.GetCount(), values.GetCount(), flags.GetCount()});
+  for (int i = 0; i < n; ++i) {
+    Core::IDirty& flag = flags.Get(i);
+    if (!flag.IsDirty()) continue;
+    flag.Clear();
+    objects.GetElement(i).SetValueReference(values.Get(i));
+  }
+}
+
+template <class Objects>
+void NotifyChangedOutputs(Objects& objects) {
+  for (int i = 0; i < objects.GetCount(); ++i) objects.GetElement(i).NotifyIfChanged();
 }
 
 void RaiseAll(DSP::CFilterProperties& set) {
@@ -74,12 +111,32 @@ void CAudioPluginInternalsBase::Init(const DSP::CFilterConfig& config, double sa
   mBypassManager.SetFadeTime(kBypassFadeTime);
 
   mInputsApplied = false;
+  InitCustomProperties();
   ApplyInputChanges();
   ComputeOutputs();
   PublishOutputObjects(true);
   ResetLastSentCC();
   mInitialized.store(true);
   ReleaseBlockLock();
+}
+
+void CAudioPluginInternalsBase::InitCustomProperties() {
+  const double rate = mSampleRate.GetValue();
+  const DSP::AudioInitInfo info{rate, static_cast<int>(mMaxBlockSize.GetValue() + 0.5), mInputsCount.GetValue(),
+                                mOutputsCount.GetValue()};
+  for (int i = 0; i < mInputCustomProperties->GetCount(); ++i) {
+    auto& object = mInputCustomProperties->GetElement(i);
+    std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> copy(object.CreateValue());
+    if (copy == nullptr) continue;
+    auto* rated = static_cast<DSP::ISampleRateProperty*>(copy->GetInterface(DSP::ISampleRateProperty::InterfaceId));
+    auto* init = static_cast<DSP::IAudioInit*>(copy->GetInterface(DSP::IAudioInit::InterfaceId));
+    if (rated == nullptr && init == nullptr) continue;
+    const bool rateDiffers = rated != nullptr && (rated->GetSampleRate() < rate || rated->GetSampleRate() > rate);
+    if (init == nullptr && !rateDiffers) continue;
+    if (rateDiffers) rated->SetSampleRate(rate);
+    if (init != nullptr) init->Init(info);
+    object.SetValue(*copy);
+  }
 }
 
 void CAudioPluginInternalsBase::Suspend() {
@@ -118,6 +175,15 @@ DSP::CFilterProperties* CAudioPluginInternalsBase::CollectInputChanges() {
         changed = true;
       }
     }
+  }
+
+  if (HasInputObjects()) {
+    Core::CAutoLock lock(mInputObjectsLock);
+    changed |= TakeChangedItems(*mInputStrings, next.Strings(), next.Dirty(DSP::kStringsKind));
+    changed |= TakeChangedItems(*mInputCurves, next.Curves(), next.Dirty(DSP::kCurvesKind));
+    changed |= TakeChangedItems(*mInputSurfaces, next.Surfaces(), next.Dirty(DSP::kSurfacesKind));
+    changed |= TakeChangedItems(*mInputCustomProperties, next.CustomProperties(),
+                                next.Dirty(DSP::kCustomPropertiesKind));
   }
 
   if (!mInputsApplied) {
@@ -168,13 +234,9 @@ bool CAudioPluginInternalsBase::PublishOutputObjects(bool wait) {
   if (mFilter == nullptr) return true;
   const DSP::IConstDoubleValues& guiValues = mFilter->GetGUIOutputParamsValues();
   const int n = std::min(guiValues.GetCount(), mGUIOutputParams.GetCount());
-  for (int i = 0; i < n; ++i) mGUIOutputParams.GetVector()[i].SetValue(guiValues.Get(i));
+  for (int i = 0; i < n; ++i) mGUIOutputParams.GetElement(i).SetValue(guiValues.Get(i));
 
-  const bool hasObjects = mFilter->GetOutputStringsInfos().GetCount() > 0 ||
-                          mFilter->GetOutputCurvesInfos().GetCount() > 0 ||
-                          mFilter->GetOutputSurfacesInfos().GetCount() > 0 ||
-                          mFilter->GetOutputCustomPropertiesInfos().GetCount() > 0;
-  if (!hasObjects) return true;
+  if (!HasOutputObjects()) return true;
 
   if (wait) {
     mOutputObjectsLock.Lock();
@@ -184,7 +246,17 @@ bool CAudioPluginInternalsBase::PublishOutputObjects(bool wait) {
   LockFilter();
   mFilter->UpdateOutputCurves();
   UnlockFilter();
+  TakeFilterOutputs(*mOutputStrings, mFilter->GetOutputStringsValues(), mFilter->GetOutputStringsDirty());
+  TakeFilterOutputs(*mOutputCurves, mFilter->GetOutputCurvesValues(), mFilter->GetOutputCurvesDirty());
+  TakeFilterOutputs(*mOutputSurfaces, mFilter->GetOutputSurfacesValues(), mFilter->GetOutputSurfacesDirty());
+  TakeFilterOutputs(*mOutputCustomProperties, mFilter->GetOutputCustomPropertiesValues(),
+                    mFilter->GetOutputCustomPropertiesDirty());
   mOutputObjectsLock.Unlock();
+  // Listeners run outside the lock, so an editor reading a copy never stalls the audio thread.
+  NotifyChangedOutputs(*mOutputStrings);
+  NotifyChangedOutputs(*mOutputCurves);
+  NotifyChangedOutputs(*mOutputSurfaces);
+  NotifyChangedOutputs(*mOutputCustomProperties);
   return true;
 }
 

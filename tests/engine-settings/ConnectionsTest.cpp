@@ -15,7 +15,11 @@ bool IsEmpty(const IPluginGUIConnections& record) {
          record.GetPluginModel() == nullptr && record.GetInputsCount() == nullptr &&
          record.GetOutputsCount() == nullptr && record.GetMIDIInputDefault() == nullptr &&
          record.GetMIDIOutputDefault() == nullptr && record.GetSampleRate() == nullptr &&
-         record.GetMaxBlockSize() == nullptr &&
+         record.GetMaxBlockSize() == nullptr && record.GetInputStrings() == nullptr &&
+         record.GetInputCurves() == nullptr && record.GetInputSurfaces() == nullptr &&
+         record.GetInputCustomProperties() == nullptr && record.GetOutputStrings() == nullptr &&
+         record.GetOutputCurves() == nullptr && record.GetOutputSurfaces() == nullptr &&
+         record.GetOutputCustomProperties() == nullptr &&
          record.GetSerializable() == nullptr && record.GetHistoryManager() == nullptr &&
          record.GetMIDIController() == nullptr && record.GetDefaultSettings() == nullptr &&
          record.GetPresetsManager() == nullptr && record.GetDataPath() == nullptr && !flags.option0 &&

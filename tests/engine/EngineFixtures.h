@@ -32,6 +32,7 @@ struct FilterOptions {
   int outputParams = 1;
   int guiOutputParams = 1;
   int outputCurves = 1;
+  int inputCurves = 0;
 };
 
 // Output = input delayed by kLatency. Counts what the engine asks of it.
@@ -59,6 +60,7 @@ class CFakeFilter : public DSP::CBaseCoreDSPFilter {
       mGUIOutputParamsInfos.GetVector()[i] =
           CParamInfo(DataModel::Objects::kParamTypeReal, "Meter", "", "", nullptr, -100.0, 0.0, -100.0);
     }
+    mInputCurvesInfos.SetSize(options.inputCurves);
     mOutputCurvesInfos.SetSize(options.outputCurves);
     mCurves.SetCount(options.outputCurves);
     for (int i = 0; i < options.outputCurves; ++i) mCurves.Set(i, mCurve);
@@ -80,6 +82,11 @@ class CFakeFilter : public DSP::CBaseCoreDSPFilter {
   void UpdateOutputCurves() override { updateCount.fetch_add(1); }
 
   void SetOutputValue(int i, double v) { mOutputValues.Set(i, v); }
+  // A new output curve value; the engine publishes it at its next refresh.
+  void SetOutputCurve(double level) {
+    mCurve.SetValue(level);
+    if (mCurvesDirty.GetCount() > 0) mCurvesDirty.Get(0).SetDirty();
+  }
   void SetGUIValue(int i, double v) { mGUIValues.Set(i, v); }
 
   // Each Init with what it was given; the values of every application of properties.
@@ -214,6 +221,7 @@ class CTestEngine : public Plugin::CAudioPluginInternalsBase {
     return true;
   }
   using CAudioPluginInternalsBase::OnIdleTimer;
+  void PurgeInputObjectsForTest() { PurgeInputObjects(); }
 
   CFakeFilter* filter = nullptr;
   int defaultPresetLoads = 0;

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "math/functions/CConstant.h"
+#include "tests/engine/EngineFixtures.h"
+
+using namespace EngineTest;
+
+namespace {
+
+class CCounter : public Core::ICommand {
+ public:
+  void Execute() override { runs.fetch_add(1); }
+  std::atomic<int> runs{0};
+};
+
+double CurveLevel(const Plugin::CMTOutputCurves& curves) {
+  std::unique_ptr<Math::IFunction> copy(curves.Get(0).CreateValue());
+  return copy != nullptr ? copy->GetValue(0.0) : -1.0;
+}
+
+TEST(EngineObjects, OutputCurvesReachTheEditorOnlyWhenTheFilterMarksThem) {
+  Rig rig;
+  ASSERT_EQ(rig.engine->GetOutputCurves().GetCount(), 1);
+  CCounter changed;
+  rig.engine->GetOutputCurves().Get(0).GetValueChangedEvent().AddListener(&changed);
+  rig.Init();
+  EXPECT_EQ(CurveLevel(rig.engine->GetOutputCurves()), 1.0);
+
+  const int before = changed.runs.load();
+  EXPECT_TRUE(rig.engine->PublishOutputObjects(false));
+  EXPECT_EQ(changed.runs.load(), before);  // nothing new from the filter
+
+  rig.engine->filter->SetOutputCurve(0.25);
+  EXPECT_TRUE(rig.engine->PublishOutputObjects(false));
+  EXPECT_EQ(changed.runs.load(), before + 1);
+  EXPECT_EQ(CurveLevel(rig.engine->GetOutputCurves()), 0.25);
+  rig.engine->GetOutputCurves().Get(0).GetValueChangedEvent().RemoveAllListener(&changed);
+}
+
+TEST(EngineObjects, EditedInputObjectsTravelWithTheNextBlock) {
+  FilterOptions options;
+  options.inputCurves = 1;
+  CCounter listener;
+  Rig rig(options);
+  rig.engine->ConnectAdapters(rig.params.get(), nullptr, &listener, nullptr);
+  rig.Init();
+  ASSERT_EQ(rig.engine->GetInputCurves().GetCount(), 1);
+  std::vector<float> in(32, 0.2f), out(32);
+  EXPECT_FALSE(rig.Block(in.data(), out.data(), 32));
+
+  Math::CConstantFunction edited(3.0);
+  rig.engine->GetInputCurves().Get(0).SetValue(edited);
+  EXPECT_EQ(listener.runs.load(), 1);
+
+  rig.engine->LockBlock();
+  const DSP::IConstFilterPropertiesVariations* v = rig.engine->BeginBlock(32);
+  ASSERT_NE(v, nullptr);
+  const DSP::IConstFilterProperties& next = v->GetNextProperties();
+  EXPECT_TRUE(next.GetDirtyFlags(DSP::kCurvesKind).Get(0).IsDirty());
+  EXPECT_EQ(next.GetCurvesValues().Get(0).Get().GetValue(0.0), 3.0);
+  EXPECT_EQ(v->GetVariations(DSP::kCurvesKind).GetCount(), 1);
+  rig.engine->CommitNextValues();
+  rig.engine->UnlockBlock();
+
+  // The superseded value waits in the object until the purge; the current one is kept.
+  Math::CConstantFunction again(4.0);
+  rig.engine->GetInputCurves().Get(0).SetValue(again);
+  EXPECT_TRUE(rig.Block(in.data(), out.data(), 32));
+  EXPECT_FALSE(rig.Block(in.data(), out.data(), 32));
+  rig.engine->GetInputCurves().Get(0).SetValue(edited);
+  EXPECT_TRUE(rig.Block(in.data(), out.data(), 32));
+  EXPECT_FALSE(rig.Block(in.data(), out.data(), 32));
+  rig.engine->PurgeInputObjectsForTest();
+  EXPECT_EQ(rig.engine->GetInputCurves().GetElement(0).GetRetiredCount(), 0);
+  std::unique_ptr<Math::IFunction> current(rig.engine->GetInputCurves().Get(0).CreateValue());
+  EXPECT_EQ(current->GetValue(0.0), 3.0);
+
+  rig.engine->Disconnect();
+  rig.engine->GetInputCurves().Get(0).SetValue(again);
+  EXPECT_EQ(listener.runs.load(), 3);  // no longer told after teardown
+}
+
+}  // namespace
