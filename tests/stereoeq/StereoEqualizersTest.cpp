@@ -339,7 +339,10 @@ public:
   }
   const IConstFilterProperties& GetCurrentProperties() const override { return mCurrent; }
   const IConstFilterProperties& GetNextProperties() const override { return mNext; }
-  const IIncrementsList& GetVariations(int kind) const override { return kind == kParamsKind ? mList : mEmpty; }
+  const IIncrementsList& GetVariations(int kind) const override {
+    if (kind == kParamsKind) return mList;
+    return mEmpty;
+  }
 
 private:
   CFilterProperties mCurrent, mNext;
