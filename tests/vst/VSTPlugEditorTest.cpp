@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "core/events/CEventProvider.h"
+#include "plugin/gui/IPluginGUI.h"
+#include "tests/vst/FakeHost.h"
+#include "vst/editor/VSTPlugEditor.h"
+
+namespace {
+
+using OrvelExt::VSTPlugin::VSTPlugEditor;
+using VstTest::Host;
+
+class CFakeGUI : public Orvel::Audio::Plugin::IPluginGUI {
+ public:
+  void SetConnections(const Orvel::Audio::Plugin::IPluginGUIConnections*) override {}
+  bool Open(void* parent) override {
+    if (!parent) return false;
+    parents.push_back(parent);
+    return true;
+  }
+  void Close() override { ++closes; }
+  void Show(bool) override {}
+  void GetSize(int& w, int& h) const override {
+    w = width;
+    h = height;
+  }
+  void* GetNativeView() const override { return nullptr; }
+  Orvel::Core::IEventProvider& GetSizeChangedEvent() override { return sizeChanged; }
+  void BeginStateLoad() override {}
+  void EndStateLoad() override {}
+  bool Serialize(Orvel::Serialization::IWriteDataStream&) const override { return true; }
+  bool DeSerialize(const Orvel::Serialization::IReadDataStream&) override { return true; }
+
+  void Resize(int w, int h) {
+    width = w;
+    height = h;
+    sizeChanged.Notify();
+  }
+  std::vector<void*> parents;
+  int closes = 0;
+  int width = 400, height = 300;
+  Orvel::Core::CEventProvider sizeChanged;
+};
+
+class EditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Host().Clear(); }
+  Vst::CEffectBase effect{&VstTest::FakeHostCallback, 1, 1};
+  CFakeGUI gui;
+  int placeholder = 0;
+  int hostWindow = 0;
+};
+
+TEST_F(EditorTest, RectBeforeOpenUsesThePlaceholderThenTheHostWindow) {
+  auto* editor = new VSTPlugEditor(&effect, &gui, &placeholder);
+  effect.setEditor(editor);
+  EXPECT_EQ(effect.GetAEffect()->flags & Vst::effFlagsHasEditor, Vst::effFlagsHasEditor);
+  gui.Resize(500, 200);  // not open yet: the host is not asked to resize
+  EXPECT_EQ(Host().Count(Vst::audioMasterSizeWindow), 0);
+  Vst::ERect* rect = nullptr;
+  EXPECT_EQ(effect.Dispatch(Vst::effEditGetRect, 0, 0, &rect, 0), 1);
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ(rect->right, 500);
+  EXPECT_EQ(rect->bottom, 200);
+  EXPECT_EQ(gui.parents, (std::vector<void*>{&placeholder}));
+  EXPECT_EQ(effect.Dispatch(Vst::effEditOpen, 0, 0, &hostWindow, 0), 1);
+  EXPECT_EQ(gui.parents.back(), &hostWindow);
+  gui.Resize(640, 480);
+  ASSERT_EQ(Host().Count(Vst::audioMasterSizeWindow), 1);
+  EXPECT_EQ(Host().calls.back().index, 640);
+  EXPECT_EQ(Host().calls.back().value, 480);
+  effect.Dispatch(Vst::effEditClose, 0, 0, nullptr, 0);
+  EXPECT_EQ(gui.closes, 1);
+  // Closed: the size is answered without opening anything.
+  EXPECT_EQ(effect.Dispatch(Vst::effEditGetRect, 0, 0, &rect, 0), 1);
+  EXPECT_EQ(gui.parents.size(), 2u);
+  effect.setEditor(nullptr);
+  gui.Resize(10, 10);  // unsubscribed
+  EXPECT_EQ(Host().Count(Vst::audioMasterSizeWindow), 1);
+}
+
+TEST_F(EditorTest, NullParentFailsCleanly) {
+  effect.setEditor(new VSTPlugEditor(&effect, &gui));
+  EXPECT_EQ(effect.Dispatch(Vst::effEditOpen, 0, 0, nullptr, 0), 0);
+  Vst::ERect* rect = nullptr;
+  EXPECT_EQ(effect.Dispatch(Vst::effEditGetRect, 0, 0, &rect, 0), 1);
+  EXPECT_TRUE(gui.parents.empty());
+  effect.setEditor(nullptr);
+}
+
+}  // namespace
