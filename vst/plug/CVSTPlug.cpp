@@ -303,11 +303,14 @@ bool CVSTPlug::setSpeakerArrangement(Vst::VstSpeakerArrangement* input, Vst::Vst
   // A refused layout leaves counts and engine as they were: the host keeps the layout it had.
   if (chosen < 0 && !(di == in && dout == out)) return false;
   if (in > mInputStreams->GetCapacity() || out > mOutputStreams->GetCapacity()) return false;
+  // Blocks read the counts under the block lock.
+  mEngine->LockBlock();
   mInputArrangement = input->type;
   mOutputArrangement = output->type;
   mCurrentInputs = in;
   mCurrentOutputs = out;
   InitEngine(false, chosen);
+  mEngine->UnlockBlock();
   return true;
 }
 
