@@ -182,16 +182,61 @@ struct EventList {
 
 TEST_F(PlugAudioTest, ThreeThousandEventsInOneBlock) {
   Create();
+  auto& setting = plug->GetEngine().GetMIDIController().GetInputSettings().Get(1);
+  setting.SetMIDIEnabled(true);
+  setting.SetType(Orvel::Audio::Plugin::kMIDICCTypeCC);
+  setting.SetChannel(0);
+  setting.SetNumber(7);
   Resume();
   auto events = MakeEvents(3000);
   events[5].type = Vst::kVstSysExType;  // skipped
+  // Control changes inside and beyond the filter's room all reach the assignment.
+  events[100].midiData[0] = static_cast<char>(0xB3);
+  events[100].midiData[1] = 7;
+  events[100].midiData[2] = 0;
+  events[2999].midiData[0] = static_cast<char>(0xB0);
+  events[2999].midiData[1] = 7;
+  events[2999].midiData[2] = 127;
   EventList list(events);
+  Host().Clear();
   EXPECT_EQ(Dispatch(Vst::effProcessEvents, 0, 0, list.list), 1);
+  EXPECT_DOUBLE_EQ(plug->GetParamsAdapter().At(1).GetValue(), 40.0);
+  EXPECT_EQ(Host().Count(Vst::audioMasterBeginEdit), 2);
+  EXPECT_EQ(Host().Count(Vst::audioMasterAutomate), 2);
+  auto& last = plug->GetEngine().GetMIDIController().GetLastCCMessage();
+  EXPECT_EQ(last.GetNumber(), 7);
+  EXPECT_EQ(last.GetValue(), 127);
+  EXPECT_EQ(last.GetChannel(), 1);
   std::vector<float> in(64, 0.5f), out(64);
   Block(in.data(), out.data(), 64);
   EXPECT_EQ(filter->lastMidiCount, 2048);
   Block(in.data(), out.data(), 64);
   EXPECT_EQ(filter->lastMidiCount, 0);
+}
+
+TEST_F(PlugAudioTest, OutputValuesGoOutAsControlChanges) {
+  Create();
+  auto& setting = plug->GetEngine().GetMIDIController().GetOutputSettings().Get(0);
+  setting.SetMIDIEnabled(true);
+  setting.SetChannel(2);
+  setting.SetNumber(20);
+  filter->SetOutputValue(0, 0.5);
+  Resume();
+  ASSERT_EQ(Host().midiOut.size(), 1u);
+  const Vst::VstMidiEvent& e = Host().midiOut[0];
+  EXPECT_EQ(e.type, Vst::kVstMidiType);
+  EXPECT_EQ(e.byteSize, 32);
+  EXPECT_EQ(static_cast<unsigned char>(e.midiData[0]), 0xB1);
+  EXPECT_EQ(e.midiData[1], 20);
+  EXPECT_EQ(e.midiData[2], 64);
+  // An unchanged value is not sent again.
+  std::vector<float> in(1024, 0.5f), out(1024);
+  Block(in.data(), out.data(), 1024);
+  EXPECT_EQ(Host().midiOut.size(), 1u);
+  filter->SetOutputValue(0, 1.0);
+  Block(in.data(), out.data(), 1024);
+  ASSERT_EQ(Host().midiOut.size(), 2u);
+  EXPECT_EQ(Host().midiOut[1].midiData[2], 127);
 }
 
 TEST_F(PlugAudioTest, NothingAllocatedAfterResume) {

@@ -94,6 +94,7 @@ void CVSTPlug::SendMIDIOutput() {
     const auto& values = Filter().GetOutputParamsValues();
     auto& settings = engine.GetMIDIController().GetOutputSettings();
     const int k = std::min(values.GetCount(), mOutputParams->Count());
+    int kept = 0;
     for (int i = 0; i < k; ++i) {
       CVSTParamAdapter& adapter = mOutputParams->At(i);
       const double v = values.Get(i);
@@ -103,7 +104,21 @@ void CVSTPlug::SendMIDIOutput() {
       } else {
         adapter.SetValueQuietly(v);
       }
+      // An event that finds no room is not marked sent, so a later refresh sends it.
+      if (kept >= mOutgoingStorageCount || !engine.MakeMIDIOutputEvent(i, mOutgoingScratch)) continue;
+      Vst::VstMidiEvent& event = mOutgoingStorage[kept];
+      std::memset(&event, 0, sizeof event);
+      event.type = Vst::kVstMidiType;
+      const int bytes = std::min(3, mOutgoingScratch.GetSize());
+      for (int b = 0; b < bytes; ++b) event.midiData[b] = static_cast<char>(mOutgoingScratch.GetData()[b]);
+      if (bytes > 0) {
+        event.byteSize = sizeof(Vst::VstMidiEvent);
+        event.deltaFrames = static_cast<int32_t>(mOutgoingScratch.GetTime());
+        mOutgoingEvents.events[kept++] = reinterpret_cast<Vst::VstEvent*>(&event);
+      }
     }
+    mOutgoingEvents.numEvents = kept;
+    if (kept > 0) sendVstEventsToHost(reinterpret_cast<Vst::VstEvents*>(&mOutgoingEvents));
   }
   engine.PublishOutputObjectsAfterRefresh(ready);
 }
@@ -116,6 +131,7 @@ void CVSTPlug::RefreshOutputParams() {
 
 int32_t CVSTPlug::processEvents(Vst::VstEvents* events) {
   if (!events) return 1;
+  bool anyControlChange = false;
   for (int32_t i = 0; i < events->numEvents; ++i) {
     const Vst::VstEvent* event = events->events[i];
     if (!event || event->type != Vst::kVstMidiType) continue;
@@ -124,8 +140,12 @@ int32_t CVSTPlug::processEvents(Vst::VstEvents* events) {
     for (int b = 0; b < 4; ++b) data[b] = static_cast<unsigned char>(midi->midiData[b]);
     mIncomingScratch.SetTime(static_cast<double>(midi->deltaFrames));
     mIncomingScratch.SetSize(3);
+    // Beyond the queue's room the filter does not see the event, but its control change still applies.
     mIncomingEvents.Push(mIncomingScratch);
+    if ((data[0] & 0xF0) == 0xB0) anyControlChange = true;
+    mEngine->HandleMIDIEvent(mIncomingScratch, mIncomingMessage);
   }
+  if (anyControlChange) mEngine->GetMIDIController().GetLastCCMessage().CopyFrom(mIncomingMessage, true);
   return 1;
 }
 
