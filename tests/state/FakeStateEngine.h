@@ -3,6 +3,7 @@
 // one input curve, MIDI assignments, an optional filter state, and the real presets and state code.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/containers/TDynamicCollection.h"
 #include "core/serialization/IDataStream.h"
@@ -14,38 +15,37 @@
 #include "plugin/midi/MIDICCSettingsCollections.h"
 #include "plugin/presets/CAudioPluginPresets.h"
 #include "plugin/state/CAudioPluginState.h"
+#include "tests/engine/EngineFixtures.h"
 
 namespace OrvelTest {
 
 using namespace Orvel;
 using namespace Orvel::Audio::Plugin;
-using DataModel::Objects::CCaptureParam;
 using DataModel::Objects::ICaptureParam;
 
+// Parameters that store what they are given, as a host binding's do: any clamping is the reader's.
 class CStateParams : public virtual Containers::IVector<ICaptureParam> {
  public:
-  struct Range {
-    const char* name;
-    double min, max, def;
-  };
+  static constexpr int kCount = 4;
   CStateParams() {
+    struct Range {
+      const char* name;
+      double min, max, def;
+    };
     const Range ranges[] = {{"Bypass", 0, 1, 0}, {"Gain", -24, 24, 0}, {"Freq", 20, 20000, 1000}, {"Q", 0.1, 10, 0.7}};
-    for (int i = 0; i < kCount; ++i) {
-      mParams[i].GetInfo().SetName(ranges[i].name);
-      mParams[i].GetInfo().SetMin(ranges[i].min);
-      mParams[i].GetInfo().SetMax(ranges[i].max);
-      mParams[i].GetInfo().SetDefault(ranges[i].def);
-      mParams[i].SetValue(ranges[i].def);
+    for (const Range& r : ranges) {
+      const DataModel::Objects::CParamInfo info(DataModel::Objects::kParamTypeReal, r.name, "", "", nullptr, r.min,
+                                                r.max, r.def);
+      mParams.push_back(std::make_unique<EngineTest::CRawParam>(info));
     }
   }
-  static constexpr int kCount = 4;
   int GetCount() const override { return kCount; }
-  const ICaptureParam& Get(int index) const override { return mParams[index]; }
-  ICaptureParam& Get(int index) override { return mParams[index]; }
-  CCaptureParam& Param(int index) { return mParams[index]; }
+  const ICaptureParam& Get(int index) const override { return *mParams[index]; }
+  ICaptureParam& Get(int index) override { return *mParams[index]; }
+  EngineTest::CRawParam& Param(int index) { return *mParams[index]; }
 
  private:
-  CCaptureParam mParams[kCount];
+  std::vector<std::unique_ptr<EngineTest::CRawParam>> mParams;
 };
 
 // A filter's own state: one number.

@@ -152,20 +152,15 @@ TEST(EngineState, MissingKeysDefaultOnCompleteStreamsAndStayOnPartialOnes) {
     SCOPED_TRACE(partial ? "partial" : "complete");
     CFakeStateEngine engine;
     Change(engine);
-    int gestures = 0;
-    struct Counter : Orvel::Core::ICommand {
-      int* n;
-      explicit Counter(int* c) : n(c) {}
-      void Execute() override { ++*n; }
-    } counter(&gestures);
-    for (int i = 0; i < 4; ++i) engine.params.Param(i).GetCaptureBegunEvent().AddListener(&counter);
     CXmlDataObject document("Preset", 0);
     ASSERT_TRUE(document.LoadFromBuffer(text.data(), text.size()));
     EXPECT_TRUE(partial ? engine.DeSerializeState(CPartialView(document)) : engine.DeSerializeState(document));
-    for (int i = 0; i < 4; ++i) engine.params.Param(i).GetCaptureBegunEvent().RemoveAllListener(&counter);
 
     EXPECT_EQ(engine.params.Param(1).GetValue(), 3);
-    EXPECT_EQ(gestures, partial ? 1 : 4);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(engine.params.Param(i).begins.load(), partial && i != 1 ? 0 : 1) << i;
+      EXPECT_EQ(engine.params.Param(i).ends.load(), engine.params.Param(i).begins.load()) << i;
+    }
     EXPECT_EQ(engine.params.Param(2).GetValue(), partial ? 440 : 1000);
     EXPECT_EQ(engine.ProgramName(), partial ? "Mine" : "Default");
     EXPECT_EQ(engine.String(), partial ? "hello" : "none");
