@@ -2,6 +2,7 @@
 #include <cstring>
 #include <vector>
 
+#include "filters/dual/CDualTovraEQ.h"
 #include "filters/tovraeq/CTovraEQ.h"
 #include "tests/support/AllocCounter.h"
 #include "tests/vst/PlugFixture.h"
@@ -279,6 +280,35 @@ TEST_F(PlugAudioTest, OutputRefreshAllocatesNothing) {
   }
   EXPECT_EQ(scope.Allocations(), 0u);
   EXPECT_GT(Host().Count(Vst::audioMasterAutomate), 4);
+}
+
+TEST_F(PlugAudioTest, DualEqualizerLayoutAndShortHostChannels) {
+  CreateWith(new PluginsFilters::CDualTovraEQ());
+  EXPECT_EQ(effect->numParams, 28);
+  EXPECT_EQ(effect->numInputs, 2);
+  EXPECT_EQ(effect->numOutputs, 2);
+  EXPECT_EQ(effect->initialDelay, 128);
+  EXPECT_EQ(Text(Vst::effGetParamName, 1), "Stereo Mode");
+  Vst::VstSpeakerArrangement in{}, out{};
+  in.type = out.type = Vst::kSpeakerArrStereo;
+  in.numChannels = out.numChannels = 2;
+  EXPECT_EQ(Dispatch(Vst::effSetSpeakerArrangement, 0, reinterpret_cast<intptr_t>(&in), &out), 1);
+  Vst::VstPinProperties pin{};
+  EXPECT_EQ(Dispatch(Vst::effGetOutputProperties, 1, 0, &pin), 1);
+  EXPECT_EQ(pin.flags & Vst::kVstPinUseSpeaker, Vst::kVstPinUseSpeaker);
+  EXPECT_EQ(pin.arrangementType, Vst::kSpeakerArrStereo);
+  Resume();
+  std::vector<float> left(512, 0.25f), right(512, -0.25f), outLeft(512), outRight(512);
+  float* ins[] = {left.data(), right.data()};
+  float* outs[] = {outLeft.data(), outRight.data()};
+  effect->processReplacing(effect, ins, outs, 512);
+  // A host that leaves the second channel out: only the first is used, nothing is read or written past it.
+  float* shortIns[] = {left.data(), nullptr};
+  float* shortOuts[] = {outLeft.data(), nullptr};
+  effect->processReplacing(effect, shortIns, shortOuts, 512);
+  effect->processReplacing(effect, ins, shortOuts, 1);
+  effect->processReplacing(effect, ins, outs, 0);
+  for (float v : outLeft) EXPECT_TRUE(std::isfinite(v));
 }
 
 }  // namespace
