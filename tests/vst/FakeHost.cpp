@@ -1,6 +1,7 @@
 #include "tests/vst/FakeHost.h"
 
 #include <cstring>
+#include <mutex>
 
 namespace VstTest {
 
@@ -10,6 +11,8 @@ FakeHostState& Host() {
 }
 
 intptr_t FakeHostCallback(Vst::AEffect*, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
+  static std::mutex lock;
+  std::lock_guard<std::mutex> guard(lock);
   FakeHostState& h = Host();
   h.calls.push_back({opcode, index, value, opt});
   switch (opcode) {
