@@ -4,6 +4,7 @@
 
 #include "core/commands/TCommand.h"
 #include "dsp/info/IIOConfiguration.h"
+#include "plugin/collections/DefaultValues.h"
 #include "plugin/engine/CNoFilter.h"
 #include "plugin/engine/ChannelCounts.h"
 #include "plugin/engine/IEngineModel.h"
@@ -236,6 +237,20 @@ bool CAudioPluginInternalsBase::SerializeState(Serialization::IWriteDataStream& 
 
 bool CAudioPluginInternalsBase::DeSerializeState(const Serialization::IReadDataStream& reader) {
   return DeSerialize(reader);
+}
+
+void CAudioPluginInternalsBase::ResetInputs() {
+  if (mInputParams != nullptr) {
+    for (int i = 0; i < mInputParams->GetCount(); ++i) {
+      DataModel::Objects::ICaptureParam& param = mInputParams->Get(i);
+      param.SetValue(param.GetInfo().GetDefault());
+    }
+  }
+  ResetInputObjects();
+}
+
+void CAudioPluginInternalsBase::ResetInputObjects() {
+  ForEachInputObject([](auto& object) { object.SetValue(DefaultValueOf(object.GetInfo())); });
 }
 
 void CAudioPluginInternalsBase::SetMIDIInputDefault(bool useDefaults) {

@@ -112,6 +112,10 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   // --- state (the concrete engine writes and reads it) ---
   bool SerializeState(Serialization::IWriteDataStream& writer) const;
   bool DeSerializeState(const Serialization::IReadDataStream& reader);
+  // Every input parameter (through the parameters adapter, without edit gestures), then every input
+  // object, back to its description's default.
+  void ResetInputs();
+  void ResetInputObjects();
   // Init with applyDefaults loads it before the filter is initialised.
   virtual bool LoadDefaultPreset() = 0;
   // While set, the idle timer leaves the outputs alone.

@@ -82,4 +82,20 @@ TEST(EngineObjects, EditedInputObjectsTravelWithTheNextBlock) {
   EXPECT_EQ(listener.runs.load(), 3);  // no longer told after teardown
 }
 
+TEST(EngineObjects, ResetBringsEveryInputBackToItsDefault) {
+  FilterOptions options;
+  options.inputCurves = 1;
+  Rig rig(options);
+  rig.params->At(0).SetValue(1.0);
+  rig.params->At(2).SetValue(17.0);
+  Math::CConstantFunction edited(3.0);
+  rig.engine->GetInputCurves().Get(0).SetValue(edited);
+  rig.engine->ResetInputs();
+  EXPECT_EQ(rig.params->At(0).GetValue(), 0.0);
+  EXPECT_EQ(rig.params->At(2).GetValue(), 0.0);
+  EXPECT_EQ(rig.params->At(2).begins.load(), 0);
+  std::unique_ptr<Math::IFunction> current(rig.engine->GetInputCurves().Get(0).CreateValue());
+  EXPECT_NE(current->GetValue(0.0), 3.0);
+}
+
 }  // namespace
