@@ -2,7 +2,9 @@
 // each equalizer filter, with steady parameters and with automation on every block.
 #include <benchmark/benchmark.h>
 
+#include "filters/dual/CDualTovraEQ.h"
 #include "filters/tovraeq/CTovraEQ.h"
+#include "filters/tovraeqstereo/CTovraEQStereo.h"
 #include "tests/engine/FilterRig.h"
 
 using namespace EngineTest;
@@ -22,6 +24,8 @@ void BM_Block(benchmark::State& state) {
   state.counters["channels"] = rig.channels;
 }
 
+BENCHMARK_TEMPLATE(BM_Block, PluginsFilters::CDualTovraEQ)->ArgName("automated")->Arg(0)->Arg(1);
+BENCHMARK_TEMPLATE(BM_Block, PluginsFilters::CTovraEQStereo)->ArgName("automated")->Arg(0)->Arg(1);
 BENCHMARK_TEMPLATE(BM_Block, PluginsFilters::CTovraEQ)->ArgName("automated")->Arg(0)->Arg(1);
 
 }  // namespace

@@ -30,7 +30,7 @@ struct FilterRig {
   void Block() {
     DSP::CAudioStreams ins(channels, inStreams.get(), false), outs(channels, outStreams.get(), false);
     engine->LockBlock();
-    engine->GetBypassManager().SetBypass(false);
+    engine->GetBypassManager().SetBypass(bypass);
     const DSP::IConstFilterPropertiesVariations* v = engine->BeginBlock(kBlock);
     DSP::CProcessContext context;
     context.inputs = &ins;
@@ -56,6 +56,7 @@ struct FilterRig {
   std::unique_ptr<CRawParams> params;
   std::unique_ptr<CTestEngine> engine;
   int channels = 1;
+  bool bypass = false;
   std::vector<float> in, out;
   std::unique_ptr<DSP::CAudioStream[]> inStreams, outStreams;
 };
