@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/vst/FakeGUI.h"
 #include "tests/vst/PlugFixture.h"
 #include "vst/plug/CreateVSTPlug.h"
 #include "vst/plug/PlugText.h"
@@ -43,6 +44,26 @@ TEST_F(PlugTest, RefusedCreation) {
   Host().version = 2400;
   Orvel::Audio::Plugin::PluginDefinition empty;
   EXPECT_EQ(OrvelExt::VSTPlugin::CreateVSTPlug(&FakeHostCallback, 1, empty, &MakeChunkEngine), nullptr);
+}
+
+TEST_F(PlugTest, WithAnEditor) {
+  filter = new CProbeFilter();
+  auto* gui = new CFakeGUI();
+  Orvel::Audio::Plugin::PluginDefinition definition;
+  definition.filter = filter;
+  definition.editor = gui;
+  definition.productInfo = &TestProductInfo();
+  plug = OrvelExt::VSTPlugin::CreateVSTPlug(&FakeHostCallback, 7, definition, &MakeChunkEngine);
+  ASSERT_NE(plug, nullptr);
+  effect = plug->GetAEffect();
+  EXPECT_EQ(effect->flags & Vst::effFlagsHasEditor, Vst::effFlagsHasEditor);
+  EXPECT_EQ(gui->connections, &plug->GetEngine().GetConnections());
+  EXPECT_EQ(Dispatch(Vst::effCanDo, 0, 0, const_cast<char*>("hasCockosViewAsConfig")), 0xBEEF0000);
+  int window = 0;
+  EXPECT_EQ(Dispatch(Vst::effEditOpen, 0, 0, &window), 1);
+  Vst::ERect* rect = nullptr;
+  EXPECT_EQ(Dispatch(Vst::effEditGetRect, 0, 0, &rect), 1);
+  EXPECT_EQ(rect->right, 400);
 }
 
 TEST_F(PlugTest, NamesLabelsDisplays) {

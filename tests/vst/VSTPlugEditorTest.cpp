@@ -1,46 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "core/events/CEventProvider.h"
-#include "plugin/gui/IPluginGUI.h"
+#include "tests/vst/FakeGUI.h"
 #include "tests/vst/FakeHost.h"
 #include "vst/editor/VSTPlugEditor.h"
 
 namespace {
 
 using OrvelExt::VSTPlugin::VSTPlugEditor;
+using VstTest::CFakeGUI;
 using VstTest::Host;
-
-class CFakeGUI : public Orvel::Audio::Plugin::IPluginGUI {
- public:
-  void SetConnections(const Orvel::Audio::Plugin::IPluginGUIConnections*) override {}
-  bool Open(void* parent) override {
-    if (!parent) return false;
-    parents.push_back(parent);
-    return true;
-  }
-  void Close() override { ++closes; }
-  void Show(bool) override {}
-  void GetSize(int& w, int& h) const override {
-    w = width;
-    h = height;
-  }
-  void* GetNativeView() const override { return nullptr; }
-  Orvel::Core::IEventProvider& GetSizeChangedEvent() override { return sizeChanged; }
-  void BeginStateLoad() override {}
-  void EndStateLoad() override {}
-  bool Serialize(Orvel::Serialization::IWriteDataStream&) const override { return true; }
-  bool DeSerialize(const Orvel::Serialization::IReadDataStream&) override { return true; }
-
-  void Resize(int w, int h) {
-    width = w;
-    height = h;
-    sizeChanged.Notify();
-  }
-  std::vector<void*> parents;
-  int closes = 0;
-  int width = 400, height = 300;
-  Orvel::Core::CEventProvider sizeChanged;
-};
 
 class EditorTest : public ::testing::Test {
  protected:

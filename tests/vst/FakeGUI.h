@@ -1,0 +1,43 @@
+#pragma once
+// An editor object that records how it is opened and lets a test change its size.
+#include <vector>
+
+#include "core/events/CEventProvider.h"
+#include "plugin/gui/IPluginGUI.h"
+
+namespace VstTest {
+
+class CFakeGUI : public Orvel::Audio::Plugin::IPluginGUI {
+ public:
+  void SetConnections(const Orvel::Audio::Plugin::IPluginGUIConnections* c) override { connections = c; }
+  bool Open(void* parent) override {
+    if (!parent) return false;
+    parents.push_back(parent);
+    return true;
+  }
+  void Close() override { ++closes; }
+  void Show(bool) override {}
+  void GetSize(int& w, int& h) const override {
+    w = width;
+    h = height;
+  }
+  void* GetNativeView() const override { return nullptr; }
+  Orvel::Core::IEventProvider& GetSizeChangedEvent() override { return sizeChanged; }
+  void BeginStateLoad() override {}
+  void EndStateLoad() override {}
+  bool Serialize(Orvel::Serialization::IWriteDataStream&) const override { return true; }
+  bool DeSerialize(const Orvel::Serialization::IReadDataStream&) override { return true; }
+
+  void Resize(int w, int h) {
+    width = w;
+    height = h;
+    sizeChanged.Notify();
+  }
+  std::vector<void*> parents;
+  int closes = 0;
+  int width = 400, height = 300;
+  Orvel::Core::CEventProvider sizeChanged;
+  const Orvel::Audio::Plugin::IPluginGUIConnections* connections = nullptr;
+};
+
+}  // namespace VstTest
