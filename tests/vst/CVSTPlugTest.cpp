@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "filters/tovraeq/CTovraEQ.h"
+#include "plugin/engine/CAudioPluginInternals.h"
 #include "tests/vst/FakeGUI.h"
 #include "tests/vst/PlugFixture.h"
 #include "vst/plug/CreateVSTPlug.h"
@@ -249,6 +251,61 @@ TEST_F(PlugTest, SpeakerArrangements) {
   EXPECT_EQ(Dispatch(Vst::effGetInputProperties, 0, 0, &pin), 1);
   EXPECT_EQ(pin.flags, Vst::kVstPinIsActive | Vst::kVstPinUseSpeaker);
   EXPECT_EQ(pin.arrangementType, Vst::kSpeakerArrMono);
+}
+
+}  // namespace
+}  // namespace VstTest
+
+namespace VstTest {
+namespace {
+
+std::unique_ptr<CVSTPlug::Engine> MakeRealEngine(const Orvel::Audio::Plugin::PluginDefinition& definition) {
+  return std::make_unique<Orvel::Audio::Plugin::CAudioPluginInternals>(definition, &StaticSettings());
+}
+
+// The engine with its real state document over the mono equalizer.
+class RealPlugTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Host().Clear(); }
+  void TearDown() override {
+    for (auto* e : effects) e->dispatcher(e, Vst::effClose, 0, 0, nullptr, 0.0f);
+  }
+  Vst::AEffect* Make() {
+    Orvel::Audio::Plugin::PluginDefinition definition;
+    definition.filter = new PluginsFilters::CTovraEQ();
+    definition.productInfo = &TestProductInfo();
+    CVSTPlug* p = OrvelExt::VSTPlugin::CreateVSTPlug(&FakeHostCallback, 1, definition, &MakeRealEngine);
+    effects.push_back(p->GetAEffect());
+    return p->GetAEffect();
+  }
+  static std::string Chunk(Vst::AEffect* e) {
+    void* data = nullptr;
+    const intptr_t size = e->dispatcher(e, Vst::effGetChunk, 0, 0, &data, 0.0f);
+    return std::string(static_cast<const char*>(data), static_cast<size_t>(size));
+  }
+  std::vector<Vst::AEffect*> effects;
+};
+
+TEST_F(RealPlugTest, ChunkSurvivesAFreshInstanceByteForByte) {
+  Vst::AEffect* a = Make();
+  EXPECT_EQ(a->numParams, 14);
+  a->setParameter(a, 2, 0.8f);
+  a->setParameter(a, 12, 0.3f);
+  const std::string saved = Chunk(a);
+  EXPECT_EQ(saved.back(), '\0');
+  EXPECT_NE(saved.find("<Preset"), std::string::npos);
+  Host().Clear();
+  Vst::AEffect* b = Make();
+  // Building the effect (default preset included) asks the host nothing but its version.
+  for (const auto& call : Host().calls) EXPECT_EQ(call.opcode, Vst::audioMasterVersion);
+  Host().Clear();
+  EXPECT_EQ(b->dispatcher(b, Vst::effSetChunk, 0, static_cast<intptr_t>(saved.size()),
+                          const_cast<char*>(saved.data()), 0.0f),
+            1);
+  EXPECT_EQ(Host().Count(Vst::audioMasterAutomate), 0);
+  EXPECT_EQ(Host().Count(Vst::audioMasterBeginEdit), Host().Count(Vst::audioMasterEndEdit));
+  EXPECT_FLOAT_EQ(b->getParameter(b, 2), a->getParameter(a, 2));
+  EXPECT_EQ(Chunk(b), saved);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/xml/CXmlDataObject.h"
 #include "datamodel/objects/IParamValueToText.h"
 #include "dsp/info/IIOConfiguration.h"
+#include "plugin/engine/CAudioPluginInternals.h"
 #include "plugin/engine/ChannelCounts.h"
 #include "vst/plug/PlugText.h"
 #include "vst/plug/VendorVersion.h"
@@ -33,6 +34,10 @@ void ConfigurationCounts(const IIOConfiguration& c, int& inputs, int& outputs) {
 }
 
 }  // namespace
+
+std::unique_ptr<CVSTPlug::Engine> CVSTPlug::MakeEngine(const PluginDefinition& definition) {
+  return std::make_unique<Orvel::Audio::Plugin::CAudioPluginInternals>(definition);
+}
 
 CVSTPlug::CVSTPlug(Vst::HostCallback host, const PluginDefinition& definition, EngineFactory factory)
     : CEffectBase(host, 1, 1 + FilterInputParams(definition) + FilterOutputParams(definition)),

@@ -31,8 +31,11 @@ class CVSTPlug : public Vst::CEffectBase, public virtual Orvel::Serialization::I
   // A block sample at most this loud (absolute) counts as silence.
   static constexpr double kSilenceThreshold = 1e-10;
 
+  // The plug-in engine with its presets and state over the library's configuration.
+  static std::unique_ptr<Engine> MakeEngine(const PluginDefinition& definition);
+
   // The definition must carry a filter. Host edit calls stay muted while the effect is built.
-  CVSTPlug(Vst::HostCallback host, const PluginDefinition& definition, EngineFactory factory);
+  CVSTPlug(Vst::HostCallback host, const PluginDefinition& definition, EngineFactory factory = &MakeEngine);
   ~CVSTPlug() override;
 
   Engine& GetEngine() { return *mEngine; }

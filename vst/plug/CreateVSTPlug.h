@@ -11,6 +11,6 @@ namespace OrvelExt::VSTPlugin {
 // engine the factory makes, takes the unique identifier and, when the definition has an editor, an editor
 // adapter; the editor object then gets the engine's connections.
 CVSTPlug* CreateVSTPlug(Vst::HostCallback host, int32_t uniqueID, const Orvel::Audio::Plugin::PluginDefinition& definition,
-                        CVSTPlug::EngineFactory factory);
+                        CVSTPlug::EngineFactory factory = &CVSTPlug::MakeEngine);
 
 }  // namespace OrvelExt::VSTPlugin
