@@ -33,6 +33,7 @@ struct FilterOptions {
   int guiOutputParams = 1;
   int outputCurves = 1;
   int inputCurves = 0;
+  int inputCustomProperties = 0;
 };
 
 // Output = input delayed by kLatency. Counts what the engine asks of it.
@@ -61,6 +62,7 @@ class CFakeFilter : public DSP::CBaseCoreDSPFilter {
           CParamInfo(DataModel::Objects::kParamTypeReal, "Meter", "", "", nullptr, -100.0, 0.0, -100.0);
     }
     mInputCurvesInfos.SetSize(options.inputCurves);
+    mInputCustomPropertiesInfos.SetSize(options.inputCustomProperties);
     mOutputCurvesInfos.SetSize(options.outputCurves);
     mCurves.SetCount(options.outputCurves);
     for (int i = 0; i < options.outputCurves; ++i) mCurves.Set(i, mCurve);

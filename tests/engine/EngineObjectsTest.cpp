@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <utility>
+
+#include "dsp/info/IAudioInit.h"
 
 #include "math/functions/CConstant.h"
 #include "tests/engine/EngineFixtures.h"
@@ -80,6 +84,71 @@ TEST(EngineObjects, EditedInputObjectsTravelWithTheNextBlock) {
   rig.engine->Disconnect();
   rig.engine->GetInputCurves().Get(0).SetValue(again);
   EXPECT_EQ(listener.runs.load(), 3);  // no longer told after teardown
+}
+
+// A custom value that depends on the audio configuration.
+class CRatedValue : public virtual DataModel::Objects::IDynamicPropertyValue,
+                    public DSP::ISampleRateProperty,
+                    public DSP::IAudioInit {
+ public:
+  explicit CRatedValue(double rate, bool initialisable) : rate(rate), initialisable(initialisable) {}
+  CRatedValue(const CRatedValue& other) = default;
+  const void* GetInterface(const char* id) const override {
+    if (std::strcmp(id, DSP::ISampleRateProperty::InterfaceId) == 0) return static_cast<const ISampleRateProperty*>(this);
+    if (initialisable && std::strcmp(id, DSP::IAudioInit::InterfaceId) == 0) return static_cast<const IAudioInit*>(this);
+    return nullptr;
+  }
+  void* GetInterface(const char* id) override { return const_cast<void*>(std::as_const(*this).GetInterface(id)); }
+  IDynamicPropertyValue* Clone() const override { return new CRatedValue(*this); }
+  bool IsEqual(const IDynamicPropertyValue& other) const override {
+    auto* o = dynamic_cast<const CRatedValue*>(&other);
+    return o != nullptr && o->rate == rate && o->inits == inits;
+  }
+  const char* GetClassId() const override { return "{00000000-0000-0000-0000-00000000E161}"; }
+  bool Serialize(Serialization::IWriteDataStream&) const override { return true; }
+  bool DeSerialize(const Serialization::IReadDataStream&) override { return true; }
+  double GetSampleRate() const override { return rate; }
+  void SetSampleRate(double value) override { rate = value; }
+  void Init(DSP::AudioInitInfo info) override {
+    seen = info;
+    ++inits;
+  }
+
+  double rate;
+  bool initialisable;
+  DSP::AudioInitInfo seen;
+  int inits = 0;
+};
+
+TEST(EngineObjects, InitPreparesCustomValuesForTheAudioConfiguration) {
+  struct Case {
+    double rate;
+    bool initialisable;
+    bool replaced;
+  };
+  for (Case c : {Case{48000.0, false, true}, Case{kRate, false, false}, Case{kRate, true, true}}) {
+    FilterOptions options;
+    options.inputCustomProperties = 1;
+    Rig rig(options);
+    auto& object = rig.engine->GetInputCustomProperties().Get(0);
+    object.SetValue(CRatedValue(c.rate, c.initialisable));
+    CCounter changed;
+    object.GetValueChangedEvent().AddListener(&changed);
+    rig.Init(512);
+    EXPECT_EQ(changed.runs.load(), c.replaced ? 1 : 0) << c.rate << " " << c.initialisable;
+    std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> copy(object.CreateValue());
+    auto* value = dynamic_cast<CRatedValue*>(copy.get());
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->rate, kRate);
+    EXPECT_EQ(value->inits, c.initialisable ? 1 : 0);
+    if (c.initialisable) {
+      EXPECT_EQ(value->seen.sampleRate, kRate);
+      EXPECT_EQ(value->seen.maxBlockSize, 512);
+      EXPECT_EQ(value->seen.inputsCount, 1);
+      EXPECT_EQ(value->seen.outputsCount, 1);
+    }
+    object.GetValueChangedEvent().RemoveAllListener(&changed);
+  }
 }
 
 TEST(EngineObjects, ResetBringsEveryInputBackToItsDefault) {
