@@ -155,6 +155,10 @@ void CAudioPluginInternalsBase::ConnectAdapters(InputParams* params, const Outpu
 
   if (mModel != nullptr) mModel->Connect(&mConnections);
   if (mEditor != nullptr) mEditor->SetConnections(&mConnections);
+  // Connecting again (the binding may) must not subscribe a listener twice.
+  if (Core::ICommand* previous = mStateListener) {
+    ForEachInputObject([previous](auto& object) { object.GetValueChangedEvent().RemoveAllListener(previous); });
+  }
   mStateListener = stateListener;
   if (stateListener != nullptr) {
     ForEachInputObject([stateListener](auto& object) { object.GetValueChangedEvent().AddListener(stateListener); });

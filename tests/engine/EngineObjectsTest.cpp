@@ -49,6 +49,7 @@ TEST(EngineObjects, EditedInputObjectsTravelWithTheNextBlock) {
   CCounter listener;
   Rig rig(options);
   rig.engine->ConnectAdapters(rig.params.get(), nullptr, &listener, nullptr);
+  rig.engine->ConnectAdapters(rig.params.get(), nullptr, &listener, nullptr);  // told once all the same
   rig.Init();
   ASSERT_EQ(rig.engine->GetInputCurves().GetCount(), 1);
   std::vector<float> in(32, 0.2f), out(32);
