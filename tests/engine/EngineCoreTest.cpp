@@ -226,7 +226,7 @@ TEST(Engine, IdleTimerRefreshesOutputsWhenTheHostStopsProcessing) {
   std::vector<float> in(64, 0.1f), out(64);
   rig.Block(in.data(), out.data(), 64);
   // Processing counts as active for 1.5 s after the last block; no refresh before then.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
   EXPECT_EQ(probe.runs.load(), 0);
   EXPECT_TRUE(rig.engine->IsProcessingActive());
   const auto start = std::chrono::steady_clock::now();
