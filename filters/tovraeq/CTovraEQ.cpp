@@ -2,16 +2,26 @@
 
 #include <algorithm>
 
+#include "datamodel/objects/CLogPositionMapper.h"
+#include "datamodel/objects/CParamValueToText.h"
+#include "dsp/info/CProcessInfo.h"
 #include "dsp/properties/IConstFilterPropertiesVariations.h"
 #include "dsp/properties/IFilterProperties.h"
 #include "filters/tovraeq/TovraEQInfo.h"
 #include "filters/tovraeq/TovraEQParamInfos.h"
+#include "filters/tovraeq/TovraEQResponse.h"
 
 namespace PluginsFilters {
 
 using namespace Orvel::Audio::DSP;
+using Orvel::DataModel::Objects::CCurveInfo;
+using Orvel::DataModel::Objects::CLogPositionMapper;
+using Orvel::DataModel::Objects::CParamInfo;
+using Orvel::DataModel::Objects::CParamValueToText;
 
 namespace {
+
+constexpr int kReal = 2;
 
 // Values beyond the given count keep `fallback`; the engine itself skips NaN and infinities.
 void ReadParams(const IConstDoubleValues& values, const double* fallback, double* out) {
@@ -19,11 +29,87 @@ void ReadParams(const IConstDoubleValues& values, const double* fallback, double
   for (int i = 0; i < kTovraEQParamCount; ++i) out[i] = i < count ? values.Get(i) : fallback[i];
 }
 
+Filters::CSpectrumAnalyzerConfig AnalyzerConfig(int channels) {
+  Filters::CSpectrumAnalyzerConfig config;
+  config.channels = channels;
+  config.minFrequency = 20;
+  config.maxFrequency = 22000;
+  config.minLevel = -120;
+  return config;
+}
+
+Filters::CPeakMeterConfig MeterConfig(int channels) {
+  Filters::CPeakMeterConfig config;
+  config.channels = channels;
+  config.minLevel = -60;
+  config.maxLevel = 0;
+  config.peakMaxLevel = 10;
+  config.editorOnly = false;
+  return config;
+}
+
+CParamInfo FrequencyAxis() {
+  return CParamInfo(kReal, "Frequency", "Hz", "", new CParamValueToText("%.0f", false, "{value}"), 20, 22000, 20,
+                    new CLogPositionMapper(kReal, 20, 22000));
+}
+
+CParamInfo GainAxis(double min, double max, double defaultValue) {
+  return CParamInfo(kReal, "Gain", "dB", "", nullptr, min, max, defaultValue);
+}
+
 }  // namespace
 
-CTovraEQ::CTovraEQ() {
+CTovraEQ::CTovraEQ() : CTovraEQ(1, 1) {}
+
+CTovraEQ::CTovraEQ(int channels, int resolutionFactor)
+    : mChannels(std::max(channels, 1)),
+      mEngine(resolutionFactor),
+      mAnalyzer(AnalyzerConfig(mChannels)),
+      mMeter(MeterConfig(mChannels)) {
   mInputParamsInfos.SetSize(kTovraEQParamCount);
   for (int i = 0; i < kTovraEQParamCount; ++i) SetupTovraEQParamInfo(i, mInputParamsInfos.GetVector()[i]);
+  SetupOutputs();
+}
+
+CTovraEQ::CTovraEQ(const CTovraEQ& other)
+    : IFilter(),
+      CBaseCoreDSPFilter(other),
+      mChannels(other.mChannels),
+      mEngine(other.mEngine),
+      mAnalyzer(other.mAnalyzer),
+      mMeter(other.mMeter),
+      mPrivateValues(other.mPrivateValues),
+      mResponse(other.mResponse),
+      mResponsePoints(other.mResponsePoints),
+      mCurvesDirty(other.mCurvesDirty) {
+  SetupOutputs();
+}
+
+void CTovraEQ::SetupOutputs() {
+  // The meter's "Peak" and "Peak Hold" of each channel, for the editor only.
+  const IConstParamInfos& meterInfos = mMeter.GetOutputParamsInfos();
+  const int meterChannels = mMeter.GetChannelCount();
+  mGUIOutputParamsInfos.SetSize(2 * meterChannels);
+  for (int c = 0; c < meterChannels; ++c) {
+    mGUIOutputParamsInfos.GetVector()[2 * c] = meterInfos.Get(4 * c + Filters::CPeakMeterCore::kPeak);
+    mGUIOutputParamsInfos.GetVector()[2 * c + 1] = meterInfos.Get(4 * c + Filters::CPeakMeterCore::kPeakHold);
+  }
+  if (mPrivateValues.GetCount() != 2 * meterChannels) {
+    mPrivateValues.SetSize(2 * meterChannels, true);
+    for (int i = 0; i < 2 * meterChannels; ++i) mPrivateValues.Set(i, mGUIOutputParamsInfos.Get(i).GetDefault());
+  }
+
+  const CParamInfo frequency = FrequencyAxis();
+  mOutputCurvesInfos.SetSize(mChannels + 1);
+  mOutputCurvesInfos.GetVector()[kResponseCurve] =
+      CCurveInfo("Frequency Response (Gain)", "", frequency, GainAxis(-40, 40, 0));
+  const CCurveInfo spectrum("Spectrum", "", frequency, GainAxis(-120, 0, -120));
+  for (int c = 0; c < mChannels; ++c) mOutputCurvesInfos.GetVector()[kSpectrumCurve + c] = spectrum;
+
+  mCurves.SetCount(mChannels + 1);
+  mCurves.Set(kResponseCurve, mResponse);
+  for (int c = 0; c < mChannels; ++c) mCurves.Set(kSpectrumCurve + c, mAnalyzer.GetOutputCurvesValues().Get(2 * c));
+  mCurvesDirty.SetSize(mChannels + 1);
 }
 
 IFilter* CTovraEQ::Clone() const { return new CTovraEQ(*this); }
@@ -31,6 +117,11 @@ IFilter* CTovraEQ::Clone() const { return new CTovraEQ(*this); }
 const IConstFilterProductInfo& CTovraEQ::GetProductInfo() const { return TovraEQProductInfo(); }
 
 const IProcessInfo& CTovraEQ::GetProcessInfo() const { return TovraEQProcessInfo(); }
+
+int CTovraEQ::GetTailLength() const {
+  // The analyzer's display settles last; the audio itself rings for one kernel length.
+  return std::max(mAnalyzer.GetTailLength(), mEngine.GetKernelLength());
+}
 
 void CTovraEQ::SetProperties(const IConstDoubleValues& values) {
   double params[kTovraEQParamCount];
@@ -40,16 +131,35 @@ void CTovraEQ::SetProperties(const IConstDoubleValues& values) {
 
 void CTovraEQ::SkipSilentSamples(int count) { mEngine.FeedSilence(count); }
 
-void CTovraEQ::Prepare(const CFilterConfig&, double sampleRate) {
+void CTovraEQ::Prepare(const CFilterConfig& config, double sampleRate) {
   // The shared descriptions are built on first use; that must not be a silent block on the audio thread.
   TovraEQProductInfo();
   TovraEQProcessInfo();
+  mAnalyzer.GetProductInfo();
+  mMeter.GetProductInfo();
   if (!mEngine.Prepare(sampleRate)) return;
   mLatency = mEngine.GetLatency();
-  mTailLength = mEngine.GetKernelLength();
+
+  const int n = mEngine.GetBinCount();
+  const int L = mEngine.GetKernelLength();
+  auto& table = mResponse.GetTable();
+  table.SetCount(n);
+  table.SetMin(sampleRate / L);
+  table.SetMax(sampleRate / 2);
+  mResponsePoints.assign(static_cast<std::size_t>(n) + 3, 0.0);
+
+  // The measuring filters always run on their own default settings.
+  CFilterConfig measuring = config;
+  measuring.applyDefaults = true;
+  mAnalyzer.Init(measuring, sampleRate);
+  mMeter.Init(measuring, sampleRate);
 }
 
-void CTovraEQ::Reset() { mEngine.Reset(); }
+void CTovraEQ::Reset() {
+  mEngine.Reset();
+  mAnalyzer.ResetState();
+  mMeter.ResetState();
+}
 
 void CTovraEQ::ProcessBlock(const IAudioStreams& inputs, IAudioStreams& outputs, int samplesCount,
                             const IConstFilterPropertiesVariations* variations) {
@@ -61,13 +171,59 @@ void CTovraEQ::ProcessBlock(const IAudioStreams& inputs, IAudioStreams& outputs,
   if (count <= 0) return;
   if (!variations) {
     mEngine.ProcessBlock(in.GetConstSamples(), in.GetStride(), out.GetSamples(), out.GetStride(), count);
-    return;
+  } else {
+    double from[kTovraEQParamCount];
+    double to[kTovraEQParamCount];
+    ReadParams(variations->GetCurrentProperties().GetParamsValues(), mEngine.GetParams(), from);
+    ReadParams(variations->GetNextProperties().GetParamsValues(), from, to);
+    mEngine.ProcessBlock(in.GetConstSamples(), in.GetStride(), out.GetSamples(), out.GetStride(), count, from, to);
   }
-  double from[kTovraEQParamCount];
-  double to[kTovraEQParamCount];
-  ReadParams(variations->GetCurrentProperties().GetParamsValues(), mEngine.GetParams(), from);
-  ReadParams(variations->GetNextProperties().GetParamsValues(), from, to);
-  mEngine.ProcessBlock(in.GetConstSamples(), in.GetStride(), out.GetSamples(), out.GetStride(), count, from, to);
+  Measure(outputs, count);
+}
+
+void CTovraEQ::Measure(IAudioStreams& outputs, int count) {
+  CProcessContext context;
+  context.inputs = &outputs;
+  context.outputs = &outputs;
+  context.samplesCount = count;
+  // "Analysis" as the block ends.
+  if (mEngine.IsAnalysisOn()) mAnalyzer.Process(context);
+  mMeter.Process(context);
+}
+
+void CTovraEQ::ComputeOutputParams() {
+  mAnalyzer.ComputeOutputs();
+  mMeter.ComputeOutputs();
+  const IConstDoubleValues& meter = mMeter.GetOutputParamsValues();
+  for (int c = 0; 2 * c + 1 < mPrivateValues.GetCount(); ++c) {
+    mPrivateValues.Set(2 * c, meter.Get(4 * c + Filters::CPeakMeterCore::kPeak));
+    mPrivateValues.Set(2 * c + 1, meter.Get(4 * c + Filters::CPeakMeterCore::kPeakHold));
+  }
+}
+
+void CTovraEQ::UpdateOutputCurves() {
+  mAnalyzer.UpdateOutputCurves();
+  mMeter.UpdateOutputCurves();
+  IDirtyFlags& spectra = mAnalyzer.GetOutputCurvesDirty();
+  for (int c = 0; c < mChannels; ++c) {
+    Orvel::Core::IDirty& instant = spectra.Get(2 * c);
+    if (!instant.IsDirty()) continue;
+    instant.Clear();
+    mCurvesDirty.Get(kSpectrumCurve + c).SetDirty();
+    mCurves.Set(kSpectrumCurve + c, mAnalyzer.GetOutputCurvesValues().Get(2 * c));
+  }
+  if (mEngine.ConsumeKernelChanged()) {
+    RefreshResponse();
+    mCurvesDirty.Get(kResponseCurve).SetDirty();
+  }
+}
+
+void CTovraEQ::RefreshResponse() {
+  const int n = mEngine.GetBinCount();
+  auto& table = mResponse.GetTable();
+  if (n < 1 || table.GetCount() != n || mResponsePoints.size() < static_cast<std::size_t>(n) + 3) return;
+  ComputeTovraEQResponsePoints(mEngine.GetMagnitudes(), n, mResponsePoints.data());
+  table.SetValues(mResponsePoints.data() + 1);
 }
 
 }  // namespace PluginsFilters

@@ -1,31 +1,80 @@
 #pragma once
+#include <vector>
+
+#include "core/containers/CDirty.h"
+#include "core/containers/TDynamicCollection.h"
+#include "core/containers/ValueVector.h"
+#include "dsp/analysis/CPeakMeter.h"
+#include "dsp/analysis/CSpectrumAnalyzer.h"
 #include "dsp/filter/CBaseCoreDSPFilter.h"
+#include "dsp/properties/CDynamicParamsValues.h"
 #include "filters/tovraeq/CTovraEQEngine.h"
+#include "math/lut/LUTFunctions.h"
 
 namespace PluginsFilters {
 
 // The mono equalizer as a framework filter: one input stream, one output stream, thirteen parameters.
+// Its processed output feeds a peak meter (always) and a spectrum analyzer (while "Analysis" is on). For
+// the editor it publishes the meter's "Peak" and "Peak Hold" as private outputs, and two curves: the
+// designed frequency response and the analyzer's instant spectrum.
 class CTovraEQ : public Orvel::Audio::DSP::CBaseCoreDSPFilter {
  public:
+  // Output curves, in order.
+  enum EOutputCurve { kResponseCurve, kSpectrumCurve };
+
   CTovraEQ();
-  CTovraEQ(const CTovraEQ& other) = default;
+  // A copy analyses and meters on its own, and must be initialised before it processes.
+  CTovraEQ(const CTovraEQ& other);
+  CTovraEQ& operator=(const CTovraEQ&) = delete;
 
   Orvel::Audio::DSP::IFilter* Clone() const override;
   const Orvel::Audio::DSP::IConstFilterProductInfo& GetProductInfo() const override;
   const Orvel::Audio::DSP::IProcessInfo& GetProcessInfo() const override;
+  // The analyzer's tail, and never less than the kernel's.
+  int GetTailLength() const override;
+
+  void UpdateOutputCurves() override;
+  const Orvel::Audio::DSP::IConstDoubleValues& GetGUIOutputParamsValues() const override { return mPrivateValues; }
+  const Orvel::Audio::DSP::IConstCurveValues& GetOutputCurvesValues() const override { return mCurves; }
+  Orvel::Audio::DSP::IDirtyFlags& GetOutputCurvesDirty() override { return mCurvesDirty; }
 
   const CTovraEQEngine& GetEngine() const { return mEngine; }
+  const Orvel::Audio::DSP::Filters::CSpectrumAnalyzer& GetAnalyzer() const { return mAnalyzer; }
+  const Orvel::Audio::DSP::Filters::CPeakMeter& GetMeter() const { return mMeter; }
 
  protected:
+  // channels sizes the analyzer, the meter, the private outputs and the spectrum curves; the resolution
+  // factor k sets the base frequency 160/k Hz of the kernel size.
+  CTovraEQ(int channels, int resolutionFactor);
+
   void SetProperties(const Orvel::Audio::DSP::IConstDoubleValues& values) override;
   void SkipSilentSamples(int count) override;
+  void ComputeOutputParams() override;
   void Prepare(const Orvel::Audio::DSP::CFilterConfig& config, double sampleRate) override;
   void Reset() override;
   void ProcessBlock(const Orvel::Audio::DSP::IAudioStreams& inputs, Orvel::Audio::DSP::IAudioStreams& outputs,
                     int samplesCount, const Orvel::Audio::DSP::IConstFilterPropertiesVariations* variations) override;
 
  private:
+  using CCurves =
+      Orvel::Containers::ValueVector<const Orvel::Math::IFunction&, Orvel::Core::WrappedPtr<const Orvel::Math::IFunction>>;
+  using CDirtyFlags = Orvel::CoreUtilities::TDynamicCollection<Orvel::Core::CDirty, Orvel::Core::IDirty,
+                                                               Orvel::Containers::IVector<Orvel::Core::IDirty>>;
+
+  void SetupOutputs();
+  void Measure(Orvel::Audio::DSP::IAudioStreams& outputs, int count);
+  void RefreshResponse();
+
+  int mChannels;
   CTovraEQEngine mEngine;
+  Orvel::Audio::DSP::Filters::CSpectrumAnalyzer mAnalyzer;
+  Orvel::Audio::DSP::Filters::CPeakMeter mMeter;
+  Orvel::Audio::DSP::CDynamicParamsValues mPrivateValues;
+  // The designed response in dB over Hz; its points are refreshed after every new kernel.
+  Orvel::Math::CDoubleSplineLUTFunction mResponse;
+  std::vector<double> mResponsePoints;
+  CCurves mCurves;
+  CDirtyFlags mCurvesDirty;
 };
 
 }  // namespace PluginsFilters

@@ -113,6 +113,9 @@ TEST(TovraEQFilter, ProcessingAfterInitAllocatesNothing) {
   context.inputs = &streams;
   context.outputs = &streams;
   context.samplesCount = 128;
+  // The first refresh sizes the published curves.
+  eq.ComputeOutputs();
+  eq.UpdateOutputCurves();
 
   OrvelTest::AllocScope scope;
   eq.Process(context);
@@ -120,6 +123,10 @@ TEST(TovraEQFilter, ProcessingAfterInitAllocatesNothing) {
   context.variations = &variations;
   eq.Process(context);
   EXPECT_EQ(scope.Allocations(), 0u) << "automated block";
+  for (int i = 0; i < 40; ++i) eq.Process(context);
+  eq.ComputeOutputs();
+  eq.UpdateOutputCurves();
+  EXPECT_EQ(scope.Allocations(), 0u) << "output refresh with a new kernel and new spectra";
   context.variations = nullptr;
   for (int i = 0; i < 4000; ++i) eq.ProcessSilent(context);
   EXPECT_EQ(scope.Allocations(), 0u) << "silent blocks";

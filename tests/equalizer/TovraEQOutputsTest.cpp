@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "core/containers/CDirty.h"
+#include "datamodel/objects/IConstCurveInfo.h"
+#include "dsp/properties/CFilterProperties.h"
+#include "dsp/streams/CAudioStream.h"
+#include "dsp/streams/CAudioStreams.h"
+#include "filters/tovraeq/CTovraEQ.h"
+#include "math/functions/IFunction.h"
+
+using namespace PluginsFilters;
+using namespace Orvel::Audio::DSP;
+
+namespace {
+
+constexpr double kRate = 44100.0;
+
+void InitFilter(IFilter& eq) {
+  CFilterConfig config;
+  config.applyDefaults = true;
+  eq.Init(config, kRate);
+}
+
+void ApplyParam(CTovraEQ& eq, int index, double value) {
+  CFilterProperties props;
+  props.SetupFrom(eq);
+  props.FillFromDefaults(eq);
+  props.GetParamsValues().Set(index, value);
+  eq.ApplyProperties(props);
+}
+
+void ProcessSine(IFilter& eq, int count, double frequency, float amplitude) {
+  std::vector<float> x(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) x[i] = amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * frequency * i / kRate));
+  CAudioStreamToStreams streams(new CAudioStream(x.data(), count), true);
+  CProcessContext context;
+  context.inputs = &streams;
+  context.outputs = &streams;
+  context.samplesCount = count;
+  eq.Process(context);
+}
+
+// One output refresh; returns which curve flags were raised and clears them.
+std::vector<bool> Refresh(IFilter& eq) {
+  eq.ComputeOutputs();
+  eq.UpdateOutputCurves();
+  std::vector<bool> raised;
+  IDirtyFlags& flags = eq.GetOutputCurvesDirty();
+  for (int i = 0; i < flags.GetCount(); ++i) {
+    raised.push_back(flags.Get(i).IsDirty());
+    flags.Get(i).Clear();
+  }
+  return raised;
+}
+
+}  // namespace
+
+TEST(TovraEQOutputs, MeterReadingsArePrivateAndTwoCurvesArePublished) {
+  const CTovraEQ eq;
+  EXPECT_EQ(eq.GetOutputParamsInfos().GetCount(), 0) << "the host sees no output parameter";
+  EXPECT_EQ(eq.GetOutputParamsValues().GetCount(), 0);
+  const IConstParamInfos& meters = eq.GetGUIOutputParamsInfos();
+  ASSERT_EQ(meters.GetCount(), 2);
+  ASSERT_EQ(eq.GetGUIOutputParamsValues().GetCount(), 2);
+  const char* names[] = {"Peak", "Peak Hold"};
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_STREQ(meters.Get(i).GetName(), names[i]);
+    EXPECT_STREQ(meters.Get(i).GetUnit(), "dB");
+    EXPECT_EQ(meters.Get(i).GetMin(), -60);
+    EXPECT_EQ(meters.Get(i).GetMax(), 0);
+    EXPECT_EQ(eq.GetGUIOutputParamsValues().Get(i), -60);
+  }
+
+  const IConstCurveInfos& curves = eq.GetOutputCurvesInfos();
+  ASSERT_EQ(curves.GetCount(), 2);
+  ASSERT_EQ(eq.GetOutputCurvesValues().GetCount(), 2);
+  ASSERT_EQ(const_cast<CTovraEQ&>(eq).GetOutputCurvesDirty().GetCount(), 2);
+  EXPECT_STREQ(curves.Get(CTovraEQ::kResponseCurve).GetName(), "Frequency Response (Gain)");
+  EXPECT_STREQ(curves.Get(CTovraEQ::kSpectrumCurve).GetName(), "Spectrum");
+  const double yRanges[2][2] = {{-40, 40}, {-120, 0}};
+  for (int i = 0; i < 2; ++i) {
+    const auto& x = curves.Get(i).GetXInfo();
+    EXPECT_STREQ(x.GetUnit(), "Hz");
+    EXPECT_EQ(x.GetMin(), 20);
+    EXPECT_EQ(x.GetMax(), 22000);
+    EXPECT_NEAR(x.GetPositionMapper()->ValueToPosition(std::sqrt(20.0 * 22000.0)), 0.5, 1e-9) << "log axis";
+    EXPECT_EQ(curves.Get(i).GetYInfo().GetMin(), yRanges[i][0]);
+    EXPECT_EQ(curves.Get(i).GetYInfo().GetMax(), yRanges[i][1]);
+  }
+  EXPECT_EQ(&eq.GetOutputCurvesValues().Get(CTovraEQ::kSpectrumCurve), &eq.GetAnalyzer().GetOutputCurvesValues().Get(0));
+}
+
+TEST(TovraEQOutputs, ResponseCurveShowsTheDesignedMagnitudesOncePerDesign) {
+  CTovraEQ eq;
+  InitFilter(eq);
+  EXPECT_TRUE(Refresh(eq)[CTovraEQ::kResponseCurve]) << "the first design is shown";
+  EXPECT_FALSE(Refresh(eq)[CTovraEQ::kResponseCurve]);
+
+  ApplyParam(eq, kTovraEQFirstBand + 2, 12.0);
+  EXPECT_TRUE(Refresh(eq)[CTovraEQ::kResponseCurve]);
+  const CTovraEQEngine& engine = eq.GetEngine();
+  const double step = kRate / engine.GetKernelLength();
+  const Orvel::Math::IFunction& response = eq.GetOutputCurvesValues().Get(CTovraEQ::kResponseCurve);
+  for (int i : {0, 3, 7, 20, engine.GetBinCount() - 1}) {
+    const double expected = 20 * std::log10(static_cast<double>(engine.GetMagnitudes()[i]));
+    EXPECT_NEAR(response.GetValue((i + 1) * step), expected, 1e-6) << i;
+  }
+  EXPECT_NEAR(response.GetValue(640.0), 12.0, 1.0);
+}
+
+TEST(TovraEQOutputs, AnalysisOffFeedsNoAnalyzerWhileTheMeterKeepsMetering) {
+  CTovraEQ eq;
+  InitFilter(eq);
+  Refresh(eq);
+  ApplyParam(eq, kTovraEQAnalysis, 0.0);
+  ProcessSine(eq, 3 * 2048, 1000.0, 0.5f);
+  EXPECT_FALSE(Refresh(eq)[CTovraEQ::kSpectrumCurve]);
+  EXPECT_NEAR(eq.GetGUIOutputParamsValues().Get(0), 20 * std::log10(0.5), 0.5) << "Peak";
+  EXPECT_NEAR(eq.GetGUIOutputParamsValues().Get(1), 20 * std::log10(0.5), 0.5) << "Peak Hold";
+
+  ApplyParam(eq, kTovraEQAnalysis, 1.0);
+  ProcessSine(eq, 3 * 2048, 1000.0, 0.5f);
+  EXPECT_TRUE(Refresh(eq)[CTovraEQ::kSpectrumCurve]);
+  const Orvel::Math::IFunction& spectrum = eq.GetOutputCurvesValues().Get(CTovraEQ::kSpectrumCurve);
+  EXPECT_GT(spectrum.GetValue(1000.0), -20.0);
+  EXPECT_GT(spectrum.GetValue(1000.0), spectrum.GetValue(5000.0) + 40.0);
+}
+
+TEST(TovraEQOutputs, TailIsTheAnalyzersAndCopiesPublishTheirOwnObjects) {
+  auto eq = std::make_unique<CTovraEQ>();
+  InitFilter(*eq);
+  // Two analysis frames plus the 300 ms release falling through 200 dB.
+  EXPECT_EQ(eq->GetTailLength(), 2 * 2048 + 13230 * 200 / 20);
+
+  std::unique_ptr<IFilter> copy(eq->Clone());
+  EXPECT_NE(&copy->GetOutputCurvesValues().Get(0), &eq->GetOutputCurvesValues().Get(0));
+  EXPECT_NE(&copy->GetOutputCurvesValues().Get(1), &eq->GetOutputCurvesValues().Get(1));
+  eq.reset();
+  InitFilter(*copy);
+  ProcessSine(*copy, 3 * 2048, 440.0, 0.25f);
+  const std::vector<bool> raised = Refresh(*copy);
+  EXPECT_TRUE(raised[0] && raised[1]);
+  EXPECT_GT(copy->GetOutputCurvesValues().Get(1).GetValue(440.0), -30.0);
+  EXPECT_NEAR(copy->GetGUIOutputParamsValues().Get(0), 20 * std::log10(0.25), 0.5);
+}
