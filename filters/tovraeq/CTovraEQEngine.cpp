@@ -35,8 +35,10 @@ void CTovraEQEngine::DefaultParams(double* params) {
   params[kTovraEQAnalysis] = 1.0;
 }
 
-CTovraEQEngine::CTovraEQEngine(int resolutionFactor)
-    : mResolution(resolutionFactor > 0 ? resolutionFactor : 1), mConvolve(TovraEQBestConvolution()) {
+CTovraEQEngine::CTovraEQEngine(int resolutionFactor, int channels)
+    : mResolution(resolutionFactor > 0 ? resolutionFactor : 1),
+      mChannels(std::clamp(channels, 1, kMaxChannels)),
+      mConvolve(TovraEQBestConvolution()) {
   DefaultParams(mParams);
   DefaultParams(mTargetParams);
   ComputeTovraEQValues(mParams, mValues);
@@ -59,7 +61,7 @@ bool CTovraEQEngine::Prepare(double sampleRate) {
   const int historySize = RoundUpPowerOfTwo(L + kMaxRun);
   if (historySize > mHistorySize) {
     mHistorySize = historySize;
-    mHistory.assign(2 * static_cast<size_t>(historySize), 0.0f);
+    mHistory.assign(2 * static_cast<size_t>(historySize) * mChannels, 0.0f);
     mPosition = 0;
   }
   mRunOut.assign(kMaxRun, 0.0f);
@@ -115,33 +117,42 @@ void CTovraEQEngine::FeedSilence(int count) {
     return;
   }
   for (int i = 0; i < count; ++i) {
-    mHistory[mPosition] = 0.0f;
-    mHistory[mPosition + mHistorySize] = 0.0f;
+    for (int c = 0; c < mChannels; ++c) {
+      float* history = mHistory.data() + static_cast<size_t>(c) * 2 * mHistorySize;
+      history[mPosition] = 0.0f;
+      history[mPosition + mHistorySize] = 0.0f;
+    }
     mPosition = (mPosition + 1) & (mHistorySize - 1);
   }
 }
 
-// Convolves `count` samples with the current kernel and a fixed gain, in runs that fit the history.
-void CTovraEQEngine::Convolve(const float* in, int inStride, float* out, int outStride, int count, float gain) {
+// Convolves samples [first, first + count) of every channel with the current kernel and a fixed gain, in
+// runs that fit the history.
+void CTovraEQEngine::Convolve(const CTovraEQChannelIO* io, int channels, int first, int count, float gain) {
   const int L = mLayout.kernelLength;
   const int size = mHistorySize;
-  float* history = mHistory.data();
   int done = 0;
   while (done < count) {
     const int run = std::min({count - done, kMaxRun, size - mPosition});
-    for (int t = 0; t < run; ++t) {
-      const float v = in[static_cast<long>(done + t) * inStride];
-      history[mPosition + t] = v;
-      history[mPosition + t + size] = v;
+    const long at = first + done;
+    for (int c = 0; c < channels; ++c) {
+      float* history = mHistory.data() + static_cast<size_t>(c) * 2 * size;
+      const CTovraEQChannelIO& ch = io[c];
+      for (int t = 0; t < run; ++t) {
+        const float v = ch.in ? ch.in[(at + t) * ch.inStride] : 0.0f;
+        history[mPosition + t] = v;
+        history[mPosition + t + size] = v;
+      }
+      if (!ch.out) continue;
+      mConvolve(history + mPosition + size - (L - 1), mKernel.data(), L, mRunOut.data(), run);
+      for (int t = 0; t < run; ++t) ch.out[(at + t) * ch.outStride] = mRunOut[t] * gain;
     }
-    mConvolve(history + mPosition + size - (L - 1), mKernel.data(), L, mRunOut.data(), run);
-    for (int t = 0; t < run; ++t) out[static_cast<long>(done + t) * outStride] = mRunOut[t] * gain;
     mPosition = (mPosition + run) & (size - 1);
     done += run;
   }
 }
 
-void CTovraEQEngine::ProcessRamp(const float* in, int inStride, float* out, int outStride, int count) {
+void CTovraEQEngine::ProcessRamp(const CTovraEQChannelIO* io, int channels, int count) {
   const int L = mLayout.kernelLength;
   float* kernel = mKernel.data();
   std::memcpy(mStartKernel.data(), kernel, sizeof(float) * L);
@@ -151,7 +162,7 @@ void CTovraEQEngine::ProcessRamp(const float* in, int inStride, float* out, int 
 
   // Sample 0 uses the starting state; step k follows sample 4(k - 1) and serves the next four samples.
   // Each step is taken from the start rather than accumulated, so long blocks do not drift.
-  Convolve(in, inStride, out, outStride, 1, startGain);
+  Convolve(io, channels, 0, 1, startGain);
   for (int k = 1, first = 1; first < count; ++k, first += 4) {
     float gain;
     if (4 * k >= count) {
@@ -164,19 +175,37 @@ void CTovraEQEngine::ProcessRamp(const float* in, int inStride, float* out, int 
       gain = startGain + fraction * deltaGain;
     }
     const int run = std::min(4, count - first);
-    Convolve(in + static_cast<long>(first) * inStride, inStride, out + static_cast<long>(first) * outStride,
-             outStride, run, gain);
+    Convolve(io, channels, first, run, gain);
   }
 }
 
 void CTovraEQEngine::ProcessBlock(const float* in, int inStride, float* out, int outStride, int count,
                                   const double* from, const double* to) {
   if (!in || !out) return;
-  // Stride 0 is a constant input (the framework's silent streams); a negative one is taken as 1.
-  inStride = inStride < 0 ? 1 : inStride;
-  outStride = std::max(outStride, 1);
+  CTovraEQChannelIO io;
+  io.in = in;
+  io.inStride = inStride;
+  io.out = out;
+  io.outStride = outStride;
+  ProcessBlock(&io, 1, count, from, to);
+}
+
+void CTovraEQEngine::ProcessBlock(const CTovraEQChannelIO* channels, int channelCount, int count, const double* from,
+                                  const double* to) {
+  if (!channels) channelCount = 0;
+  channelCount = std::clamp(channelCount, 0, mChannels);
+  // Stride 0 is a constant input (the framework's silent streams); a negative one is taken as 1. Channels
+  // not given are silence, so that every history stays in step.
+  CTovraEQChannelIO io[kMaxChannels];
+  for (int c = 0; c < channelCount; ++c) {
+    io[c] = channels[c];
+    io[c].inStride = io[c].inStride < 0 ? 1 : io[c].inStride;
+    io[c].outStride = std::max(io[c].outStride, 1);
+  }
   if (!IsPrepared()) {
-    for (int i = 0; i < count; ++i) out[static_cast<long>(i) * outStride] = 0.0f;
+    for (int c = 0; c < channelCount; ++c) {
+      for (int i = 0; io[c].out && i < count; ++i) io[c].out[static_cast<long>(i) * io[c].outStride] = 0.0f;
+    }
     if (to) ApplyIfChanged(to);
     return;
   }
@@ -202,11 +231,11 @@ void CTovraEQEngine::ProcessBlock(const float* in, int inStride, float* out, int
     }
   }
   if (!ramp) {
-    Convolve(in, inStride, out, outStride, count, mValues[kTovraEQGain]);
+    Convolve(io, mChannels, 0, count, mValues[kTovraEQGain]);
     if (to) ApplyIfChanged(to);
     return;
   }
-  ProcessRamp(in, inStride, out, outStride, count);
+  ProcessRamp(io, mChannels, count);
   // The block ends on the target: same values, same kernel and magnitudes as SetProperties (to) gives.
   std::memcpy(mParams, mTargetParams, sizeof mParams);
   std::memcpy(mValues, mTargetValues, sizeof mValues);

@@ -9,12 +9,25 @@
 
 namespace PluginsFilters {
 
+// One channel of a multi-channel block: its input and output samples with their strides. A null input
+// is silence; a null output discards the channel's result.
+struct CTovraEQChannelIO {
+  const float* in = nullptr;
+  int inStride = 1;
+  float* out = nullptr;
+  int outStride = 1;
+};
+
 // The signal path of the mono equalizer, free of any framework type: kernel design from the thirteen
 // parameter values, direct convolution over a history of past input, and the gain and kernel ramp of a
 // block whose parameters change. Prepare allocates; everything else allocates nothing.
 class CTovraEQEngine {
  public:
-  explicit CTovraEQEngine(int resolutionFactor = 1);
+  // Upper bound on the channels one engine runs through its kernel.
+  static constexpr int kMaxChannels = 8;
+
+  // `channels` (1 to kMaxChannels) histories share one kernel, one gain and one ramp.
+  explicit CTovraEQEngine(int resolutionFactor = 1, int channels = 1);
 
   // Sizes everything for a sample rate and designs the kernel of the current parameters. A rate that is
   // not positive and finite changes nothing and returns false.
@@ -31,12 +44,17 @@ class CTovraEQEngine {
   // same buffer. Before Prepare the output is silence.
   void ProcessBlock(const float* in, int inStride, float* out, int outStride, int count,
                     const double* from = nullptr, const double* to = nullptr);
+  // The same for the first `channelCount` channels (at most the engine's) at once: every channel runs
+  // through the same kernels and gains as one channel would.
+  void ProcessBlock(const CTovraEQChannelIO* channels, int channelCount, int count, const double* from = nullptr,
+                    const double* to = nullptr);
 
   // Clears the history of past input; the kernel stays.
   void Reset();
   // Pushes `count` zeros into the history, for silent blocks that are not computed.
   void FeedSilence(int count);
 
+  int GetChannelCount() const { return mChannels; }
   const CTovraEQLayout& GetLayout() const { return mLayout; }
   int GetLatency() const { return mLayout.latency; }
   int GetKernelLength() const { return mLayout.kernelLength; }
@@ -59,10 +77,12 @@ class CTovraEQEngine {
   void Sanitize(const double* params, double* out) const;
   void DesignCurrent();
   void ApplyIfChanged(const double* params);
-  void Convolve(const float* in, int inStride, float* out, int outStride, int count, float gain);
-  void ProcessRamp(const float* in, int inStride, float* out, int outStride, int count);
+  // Samples [first, first + count) of every channel.
+  void Convolve(const CTovraEQChannelIO* io, int channels, int first, int count, float gain);
+  void ProcessRamp(const CTovraEQChannelIO* io, int channels, int count);
 
   int mResolution;
+  int mChannels;
   CTovraEQLayout mLayout;
   CTovraEQKernelDesigner mDesigner;
   CTovraEQBinPositions mPositions;
@@ -79,8 +99,9 @@ class CTovraEQEngine {
   std::vector<float> mMagnitudes;
   bool mKernelChanged = false;
 
-  // History: a power-of-two ring written twice, at p and p + size, so that the L - 1 samples before any
-  // run of new input are one contiguous stretch for the vector kernels.
+  // History per channel: a power-of-two ring written twice, at p and p + size, so that the L - 1 samples
+  // before any run of new input are one contiguous stretch for the vector kernels. Channel c's ring
+  // starts at c * 2 * size; all channels share the write position.
   std::vector<float> mHistory;
   int mHistorySize = 0;
   int mPosition = 0;

@@ -308,3 +308,54 @@ TEST(TovraEQEngine, ProcessingAllocatesNothing) {
 }
 
 }  // namespace
+
+// Several channels through one engine: each comes out as a one-channel engine gives it, steady and
+// through ramps of every residue modulo 4, with strides, in place and with a channel left out.
+TEST(TovraEQEngine, ChannelsShareKernelAndRampAndEachEqualsOneChannel) {
+  constexpr int kChannels = 3;
+  CTovraEQEngine multi(1, kChannels);
+  EXPECT_EQ(multi.GetChannelCount(), kChannels);
+  CTovraEQEngine single[kChannels];
+  multi.Prepare(48000.0);
+  for (auto& e : single) e.Prepare(48000.0);
+  const Params a = Shaped(), b = Shaped(-4.0);
+  const int blocks[] = {64, 61, 130, 7, 0, 333, 3};
+  unsigned seed = 40;
+  bool toB = true;
+  for (int n : blocks) {
+    const Params& from = toB ? a : b;
+    const Params& to = toB ? b : a;
+    toB = !toB;
+    const bool ramp = n != 64;
+    // Channel 0 interleaved with stride 2 (its odd samples untouched), channel 1 in place, channel 2 absent
+    // in the block of 7 (silence).
+    std::vector<float> x0 = TovraEQTest::Noise(n, ++seed), x1 = TovraEQTest::Noise(n, ++seed),
+                       x2 = TovraEQTest::Noise(n, ++seed);
+    std::vector<float> y0(2 * static_cast<size_t>(n) + 1, 5.0f), y1 = x1, y2(n);
+    CTovraEQChannelIO io[kChannels];
+    io[0] = {x0.data(), 1, y0.data(), 2};
+    io[1] = {y1.data(), 1, y1.data(), 1};
+    io[2] = {x2.data(), 1, y2.data(), 1};
+    const bool absent = n == 7;
+    multi.ProcessBlock(io, absent ? 2 : 3, n, ramp ? from.data() : nullptr, ramp ? to.data() : nullptr);
+    const std::vector<float>* inputs[kChannels] = {&x0, &x1, &x2};
+    for (int c = 0; c < kChannels; ++c) {
+      std::vector<float> x = absent && c == 2 ? std::vector<float>(n, 0.0f) : *inputs[c];
+      std::vector<float> expected(n);
+      single[c].ProcessBlock(x.data(), 1, expected.data(), 1, n, ramp ? from.data() : nullptr,
+                             ramp ? to.data() : nullptr);
+      if (absent && c == 2) continue;
+      for (int i = 0; i < n; ++i) {
+        const float got = c == 0 ? y0[2 * i] : c == 1 ? y1[i] : y2[i];
+        ASSERT_EQ(got, expected[i]) << "channel " << c << " block " << n << " sample " << i;
+        if (c == 0) {
+          ASSERT_EQ(y0[2 * i + 1], 5.0f);
+        }
+      }
+    }
+  }
+  multi.FeedSilence(100);
+  multi.Reset();
+  EXPECT_EQ(CTovraEQEngine(1, 0).GetChannelCount(), 1);
+  EXPECT_EQ(CTovraEQEngine(1, 99).GetChannelCount(), CTovraEQEngine::kMaxChannels);
+}
