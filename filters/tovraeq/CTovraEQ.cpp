@@ -62,8 +62,8 @@ CParamInfo GainAxis(double min, double max, double defaultValue) {
 CTovraEQ::CTovraEQ() : CTovraEQ(1, 1) {}
 
 CTovraEQ::CTovraEQ(int channels, int resolutionFactor)
-    : mChannels(std::max(channels, 1)),
-      mEngine(resolutionFactor),
+    : mChannels(std::clamp(channels, 1, CTovraEQEngine::kMaxChannels)),
+      mEngine(resolutionFactor, mChannels),
       mAnalyzer(AnalyzerConfig(mChannels)),
       mMeter(MeterConfig(mChannels)) {
   mInputParamsInfos.SetSize(kTovraEQParamCount);
@@ -163,20 +163,29 @@ void CTovraEQ::Reset() {
 
 void CTovraEQ::ProcessBlock(const IAudioStreams& inputs, IAudioStreams& outputs, int samplesCount,
                             const IConstFilterPropertiesVariations* variations) {
-  if (inputs.GetCount() < 1 || outputs.GetCount() < 1 || samplesCount <= 0) return;
-  const IAudioStream& in = inputs.Get(0);
-  IAudioStream& out = outputs.Get(0);
+  const int channels = std::min({mChannels, inputs.GetCount(), outputs.GetCount()});
+  if (channels < 1 || samplesCount <= 0) return;
   // A host block longer than the streams it hands over is cut to what the streams hold.
-  const int count = std::min({samplesCount, in.GetSampleCount(), out.GetSampleCount()});
+  int count = samplesCount;
+  CTovraEQChannelIO io[CTovraEQEngine::kMaxChannels];
+  for (int c = 0; c < channels; ++c) {
+    const IAudioStream& in = inputs.Get(c);
+    IAudioStream& out = outputs.Get(c);
+    count = std::min({count, in.GetSampleCount(), out.GetSampleCount()});
+    io[c].in = in.GetConstSamples();
+    io[c].inStride = in.GetStride();
+    io[c].out = out.GetSamples();
+    io[c].outStride = out.GetStride();
+  }
   if (count <= 0) return;
   if (!variations) {
-    mEngine.ProcessBlock(in.GetConstSamples(), in.GetStride(), out.GetSamples(), out.GetStride(), count);
+    mEngine.ProcessBlock(io, channels, count);
   } else {
     double from[kTovraEQParamCount];
     double to[kTovraEQParamCount];
     ReadParams(variations->GetCurrentProperties().GetParamsValues(), mEngine.GetParams(), from);
     ReadParams(variations->GetNextProperties().GetParamsValues(), from, to);
-    mEngine.ProcessBlock(in.GetConstSamples(), in.GetStride(), out.GetSamples(), out.GetStride(), count, from, to);
+    mEngine.ProcessBlock(io, channels, count, from, to);
   }
   Measure(outputs, count);
 }

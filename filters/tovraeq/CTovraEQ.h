@@ -43,8 +43,10 @@ class CTovraEQ : public Orvel::Audio::DSP::CBaseCoreDSPFilter {
   const Orvel::Audio::DSP::Filters::CPeakMeter& GetMeter() const { return mMeter; }
 
  protected:
-  // channels sizes the analyzer, the meter, the private outputs and the spectrum curves; the resolution
-  // factor k sets the base frequency 160/k Hz of the kernel size.
+  // `channels` streams (1 to the engine's maximum) run through one kernel, gain and ramp; the channel count
+  // also sizes the analyzer, the meter, the private outputs and the spectrum curves. The resolution factor
+  // k sets the base frequency 160/k Hz of the kernel size. A derived filter with several channels gives
+  // its own process information.
   CTovraEQ(int channels, int resolutionFactor);
 
   void SetProperties(const Orvel::Audio::DSP::IConstDoubleValues& values) override;

@@ -7,6 +7,7 @@
 
 #include "core/containers/CDirty.h"
 #include "datamodel/objects/IConstCurveInfo.h"
+#include "dsp/info/CProcessInfo.h"
 #include "dsp/properties/CFilterProperties.h"
 #include "dsp/streams/CAudioStream.h"
 #include "dsp/streams/CAudioStreams.h"
@@ -147,4 +148,64 @@ TEST(TovraEQOutputs, TailIsTheAnalyzersAndCopiesPublishTheirOwnObjects) {
   EXPECT_TRUE(raised[0] && raised[1]);
   EXPECT_GT(copy->GetOutputCurvesValues().Get(1).GetValue(440.0), -30.0);
   EXPECT_NEAR(copy->GetGUIOutputParamsValues().Get(0), 20 * std::log10(0.25), 0.5);
+}
+
+namespace {
+
+// Two channels through one equalizer, as a two-channel build derives it.
+class CTwoChannelTovraEQ : public CTovraEQ {
+ public:
+  CTwoChannelTovraEQ() : CTovraEQ(2, 1) {}
+  IFilter* Clone() const override { return new CTwoChannelTovraEQ(*this); }
+  const IProcessInfo& GetProcessInfo() const override {
+    static const CProcessInfo info(2, 2);
+    return info;
+  }
+};
+
+}  // namespace
+
+TEST(TovraEQOutputs, SeveralChannelsShareTheFilterAndAreMeteredEach) {
+  CTwoChannelTovraEQ stereo;
+  CTovraEQ left, right;
+  for (CTovraEQ* eq : {static_cast<CTovraEQ*>(&stereo), &left, &right}) {
+    InitFilter(*eq);
+    ApplyParam(*eq, kTovraEQFirstBand + 4, -9.0);
+  }
+  const IConstParamInfos& meters = stereo.GetGUIOutputParamsInfos();
+  ASSERT_EQ(meters.GetCount(), 4);
+  EXPECT_STREQ(meters.Get(3).GetName(), "Peak Hold(2)");
+  ASSERT_EQ(stereo.GetOutputCurvesValues().GetCount(), 3);
+  EXPECT_EQ(&stereo.GetOutputCurvesValues().Get(2), &stereo.GetAnalyzer().GetOutputCurvesValues().Get(2));
+
+  const int n = 1000;
+  std::vector<float> l(n), r(n);
+  for (int i = 0; i < n; ++i) {
+    l[i] = 0.5f * static_cast<float>(std::sin(0.03 * i));
+    r[i] = 0.1f * static_cast<float>(std::cos(0.2 * i));
+  }
+  std::vector<float> l1 = l, r1 = r;
+  CAudioStreams streams(2, new CAudioStream[2], true);
+  dynamic_cast<CAudioStream&>(streams.Get(0)).Set(l.data(), n);
+  dynamic_cast<CAudioStream&>(streams.Get(1)).Set(r.data(), n);
+  CProcessContext context;
+  context.inputs = &streams;
+  context.outputs = &streams;
+  context.samplesCount = n;
+  stereo.Process(context);
+  for (auto [eq, x] : {std::pair{&left, &l1}, std::pair{&right, &r1}}) {
+    CAudioStreamToStreams one(new CAudioStream(x->data(), n), true);
+    context.inputs = &one;
+    context.outputs = &one;
+    eq->Process(context);
+  }
+  for (int i = 0; i < n; ++i) {
+    ASSERT_EQ(l[i], l1[i]) << i;
+    ASSERT_EQ(r[i], r1[i]) << i;
+  }
+  stereo.ComputeOutputs();
+  left.ComputeOutputs();
+  right.ComputeOutputs();
+  EXPECT_EQ(stereo.GetGUIOutputParamsValues().Get(0), left.GetGUIOutputParamsValues().Get(0));
+  EXPECT_EQ(stereo.GetGUIOutputParamsValues().Get(2), right.GetGUIOutputParamsValues().Get(0));
 }
