@@ -188,12 +188,18 @@ void CSpectrumAnalyzer::SetProperties(const IConstDoubleValues& values)
 	if (!settings.Compute(next, mSampleRate))
 		return;
 	std::copy(std::begin(next), std::end(next), m_params);
-	for (CCore& core : m_cores) {
+	for (std::size_t c = 0; c < m_cores.size(); ++c) {
+		CCore& core = m_cores[c];
 		core.Configure(settings.size, settings.frames, mSampleRate, settings.attackSamples, settings.releaseSamples,
 			CSpectrumAnalyzerSettings::kMaxFrequency);
 		core.SetAbsoluteThreshold(settings.absoluteThreshold);
 		core.SetRelativeThreshold(settings.relativeThreshold);
 		core.SetMaximumFall(settings.maximumFall);
+		// Sized here, so that publishing on the audio thread never has to grow them.
+		const int points = core.GetInstantTable().points;
+		for (CCurveFunction* function : {&m_instant[c], &m_maximum[c]})
+			if (function->GetTable().GetCount() != points)
+				function->GetTable().SetCount(points);
 	}
 }
 

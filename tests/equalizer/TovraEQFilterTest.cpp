@@ -113,9 +113,6 @@ TEST(TovraEQFilter, ProcessingAfterInitAllocatesNothing) {
   context.inputs = &streams;
   context.outputs = &streams;
   context.samplesCount = 128;
-  // The first refresh sizes the published curves.
-  eq.ComputeOutputs();
-  eq.UpdateOutputCurves();
 
   OrvelTest::AllocScope scope;
   eq.Process(context);

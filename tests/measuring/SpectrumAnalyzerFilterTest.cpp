@@ -205,8 +205,6 @@ TEST(SpectrumAnalyzerFilter, ProcessingAndPublishingAllocateNothing)
 	CSpectrumAnalyzer analyzer(Config(2));
 	InitWithDefaults(analyzer, 44100);
 	CBlock block(2, 512, 0.25f);
-	block.Process(analyzer);
-	Refresh(analyzer);
 
 	OrvelTest::AllocScope scope;
 	for (int i = 0; i < 20; ++i) {
