@@ -18,6 +18,8 @@ public:
   // argument is null. The factory is not owned.
   bool Register(const char* classId, const char* interfaceId, const IObjectFactory* factory);
   bool IsRegistered(const char* classId, const char* interfaceId) const;
+  // Number of registered keys.
+  int GetCount() const { return mTable.GetCount(); }
 
   CObjectsFactory() = default;
   CObjectsFactory(const CObjectsFactory&) = delete;
