@@ -15,12 +15,16 @@ if(ORVEL_SANITIZERS)
   add_link_options(-fsanitize=${ORVEL_SANITIZERS})
 endif()
 
-# orvel_add_library(NAME [DEPS dep...])
-# Builds every .cpp/.c below the calling folder into one static library.
+# orvel_add_library(NAME [DEPS dep...] [EXCLUDE subfolder...])
+# Builds every .cpp/.c below the calling folder into one static library, except in the EXCLUDE
+# sub-folders (given relative to the calling folder), which build targets of their own.
 function(orvel_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  foreach(sub IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC orvel_options ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
