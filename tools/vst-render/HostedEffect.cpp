@@ -15,7 +15,7 @@ HostedEffect::~HostedEffect() {
   Unload();
 }
 
-bool HostedEffect::Load(const std::string& path, int32_t version) {
+bool HostedEffect::Load(const std::string& path, int32_t version, const std::string& entryName) {
   Unload();
   hostVersion = version;
   mLibrary = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -24,9 +24,14 @@ bool HostedEffect::Load(const std::string& path, int32_t version) {
     mError = std::string("cannot load library: ") + (why ? why : path);
     return false;
   }
-  auto entry = reinterpret_cast<Vst::EntryProc>(dlsym(mLibrary, "VSTPluginMain"));
-  if (!entry) entry = reinterpret_cast<Vst::EntryProc>(dlsym(mLibrary, "main_macho"));
-  if (!entry) entry = reinterpret_cast<Vst::EntryProc>(dlsym(mLibrary, "main"));
+  Vst::EntryProc entry = nullptr;
+  if (!entryName.empty()) {
+    entry = reinterpret_cast<Vst::EntryProc>(dlsym(mLibrary, entryName.c_str()));
+  } else {
+    entry = reinterpret_cast<Vst::EntryProc>(dlsym(mLibrary, "VSTPluginMain"));
+    if (!entry) entry = reinterpret_cast<Vst::EntryProc>(dlsym(mLibrary, "main_macho"));
+    if (!entry) entry = reinterpret_cast<Vst::EntryProc>(dlsym(mLibrary, "main"));
+  }
   if (!entry) {
     mError = "the library exports no VST 2.4 entry point";
     Unload();

@@ -15,8 +15,9 @@ class HostedEffect {
   HostedEffect(const HostedEffect&) = delete;
   HostedEffect& operator=(const HostedEffect&) = delete;
 
-  // Loads the library and creates the effect. On failure returns false and Error() says why.
-  bool Load(const std::string& path, int32_t hostVersion = 2400);
+  // Loads the library and creates the effect through the named entry point (empty: the usual names in
+  // turn). On failure returns false and Error() says why.
+  bool Load(const std::string& path, int32_t hostVersion = 2400, const std::string& entryName = {});
   const std::string& Error() const { return mError; }
 
   Vst::AEffect* Effect() const { return mEffect; }

@@ -20,19 +20,22 @@ const char kUsage[] =
     "  -i, --input FILE        audio file to process (its own sample rate is used)\n"
     "  -o, --output FILE       write the processed audio here (WAV, 32-bit float)\n"
     "      --impulse N         process a unit impulse followed by N-1 zeros instead of a file\n"
+    "      --noise SECONDS     process white noise at -12 dBFS (the same every run) instead of a file\n"
     "  -r, --rate HZ           sample rate for generated input (default 44100)\n"
     "  -b, --block N           block size in frames (default 512)\n"
     "  -p, --param NAME=VALUE  set a parameter, by name or index, to a normalised value in [0, 1]\n"
     "      --chunk FILE        load a state chunk or preset file before processing\n"
     "      --save-chunk FILE   save the state chunk after processing\n"
     "      --list              print every parameter with its display text\n"
-    "      --host-version N    answer N to the plug-in's version query (default 2400)\n";
+    "      --host-version N    answer N to the plug-in's version query (default 2400)\n"
+    "      --entry NAME        call this exported entry point (default VSTPluginMain, then main_macho)\n";
 
 struct Options {
   std::string plugin;
   std::string input;
   std::string output;
   long impulse = 0;
+  double noise = 0.0;
   double rate = 44100.0;
   int block = 512;
   std::vector<std::pair<std::string, float>> params;
@@ -40,6 +43,7 @@ struct Options {
   std::string saveChunk;
   bool list = false;
   int hostVersion = 2400;
+  std::string entry;
 };
 
 bool ParseNumber(const std::string& text, double& out) {
@@ -72,6 +76,11 @@ bool ParseArgs(int argc, char** argv, Options& o) {
     } else if (a == "--impulse") {
       if (!next(v) || !ParseInt(v, n) || n < 1 || n > 100000000) return false;
       o.impulse = n;
+    } else if (a == "--noise") {
+      if (!next(v) || !ParseNumber(v, d) || d <= 0 || d > 600) return false;
+      o.noise = d;
+    } else if (a == "--entry") {
+      if (!next(o.entry)) return false;
     } else if (a == "-r" || a == "--rate") {
       if (!next(v) || !ParseNumber(v, d) || d < 1000 || d > 768000) return false;
       o.rate = d;
@@ -170,6 +179,19 @@ bool LoadSource(const Options& o, Source& src) {
     src.frames[0] = 1.0f;
     return true;
   }
+  if (o.noise > 0) {
+    src.channels = 1;
+    src.rate = o.rate;
+    src.frames.resize(static_cast<size_t>(o.noise * o.rate));
+    uint32_t state = 0x12345678u;  // xorshift: the same noise every run
+    for (float& x : src.frames) {
+      state ^= state << 13;
+      state ^= state >> 17;
+      state ^= state << 5;
+      x = 0.25f * (static_cast<float>(state) / 2147483648.0f - 1.0f);
+    }
+    return true;
+  }
   SF_INFO info{};
   SNDFILE* f = sf_open(o.input.c_str(), SFM_READ, &info);
   if (!f) {
@@ -200,12 +222,12 @@ int main(int argc, char** argv) {
   }
 
   Source src;
-  bool render = !o.input.empty() || o.impulse > 0;
+  bool render = !o.input.empty() || o.impulse > 0 || o.noise > 0;
   if (render && !LoadSource(o, src)) return 1;
   double rate = render ? src.rate : o.rate;
 
   VstRender::HostedEffect fx;
-  if (!fx.Load(o.plugin, o.hostVersion)) {
+  if (!fx.Load(o.plugin, o.hostVersion, o.entry)) {
     std::fprintf(stderr, "vst-render: %s\n", fx.Error().c_str());
     return 1;
   }
