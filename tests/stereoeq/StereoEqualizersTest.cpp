@@ -100,6 +100,7 @@ public:
     return Samples(out, 0, n);
   }
   int GetLatency() const { return mFilters[0].GetLatency(); }
+  CTovraEQ& Filter(int channel) { return mFilters[channel]; }
 
 private:
   CTovraEQ mFilters[2];
@@ -244,8 +245,18 @@ TEST(StereoEqualizersTest, StereoFilterEqualsTheMonoEqualizerOnEachChannel) {
       ASSERT_EQ(Samples(io, c, n), mono.Run(c, input[c], n, block.silent)) << "channel " << c << " block of " << n;
     }
   }
-  EXPECT_EQ(std::vector<double>(stereo.GetEngine().GetParams(), stereo.GetEngine().GetParams() + kN),
-            std::vector<double>(stereo.GetSecondEngine().GetParams(), stereo.GetSecondEngine().GetParams() + kN));
+  EXPECT_EQ(stereo.GetEngine().GetChannelCount(), 2);
+  // Each channel is metered as the mono equalizer meters it.
+  stereo.ComputeOutputs();
+  const int readings = mono.Filter(0).GetGUIOutputParamsValues().GetCount();
+  ASSERT_EQ(stereo.GetGUIOutputParamsValues().GetCount(), 2 * readings);
+  for (int c = 0; c < 2; ++c) {
+    mono.Filter(c).ComputeOutputs();
+    for (int i = 0; i < readings; ++i) {
+      EXPECT_EQ(stereo.GetGUIOutputParamsValues().Get(c * readings + i),
+                mono.Filter(c).GetGUIOutputParamsValues().Get(i));
+    }
+  }
 }
 
 // With flat bands both channels go through the same flat design, so the matrix must be transparent:
