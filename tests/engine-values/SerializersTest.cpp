@@ -11,6 +11,7 @@
 #include "plugin/serializers/TInputObjectsDeSerializer.h"
 #include "plugin/serializers/TInputObjectsSerializer.h"
 #include "tests/engine-values/TestValues.h"
+#include "tests/support/PartialReadView.h"
 
 namespace Orvel::Audio::Plugin {
 namespace {
@@ -43,29 +44,7 @@ class CWrite : public virtual Serialization::ISerialize {
   std::function<bool(Serialization::IWriteDataStream&)> mWrite;
 };
 
-// Shows a stream, and every object inside it, as a partial one (an undo difference).
-class CPartialView : public virtual IReadDataStream {
- public:
-  explicit CPartialView(const IReadDataStream& inner) : mInner(inner) {}
-  bool IsPartial() const override { return true; }
-  bool ReadBool(const char* k, bool& v) const override { return mInner.ReadBool(k, v); }
-  bool ReadInt(const char* k, int& v) const override { return mInner.ReadInt(k, v); }
-  bool ReadFloat(const char* k, float& v) const override { return mInner.ReadFloat(k, v); }
-  bool ReadDouble(const char* k, double& v) const override { return mInner.ReadDouble(k, v); }
-  bool ReadString(const char* k, char*& v) const override { return mInner.ReadString(k, v); }
-  bool ReadData(const char* k, unsigned char*& b, int& n) const override { return mInner.ReadData(k, b, n); }
-  bool ReadObject(const char* key, IDeSerialize& target) const override {
-    struct CForward : IDeSerialize {
-      explicit CForward(IDeSerialize& t) : target(t) {}
-      bool DeSerialize(const IReadDataStream& nested) override { return target.DeSerialize(CPartialView(nested)); }
-      IDeSerialize& target;
-    } forward(target);
-    return mInner.ReadObject(key, forward);
-  }
-
- private:
-  const IReadDataStream& mInner;
-};
+using OrvelTest::CPartialView;
 
 // Three input curves whose descriptions default to -1, -2 and -3, currently holding 10, 20, 30.
 class InputCurvesSerialization : public ::testing::Test {
