@@ -85,8 +85,22 @@ TEST_F(PlugAudioTest, LatencyChangeReportedOnceAtSuspend) {
   Block(in.data(), out.data(), 64);
   Suspend();
   EXPECT_EQ(Host().Count(Vst::audioMasterIOChanged), 1);
+  // Resume prepares the filter afresh (back to its own latency): reported there, not again at suspend.
+  Resume();
+  EXPECT_EQ(effect->initialDelay, EngineTest::kLatency);
+  EXPECT_EQ(Host().Count(Vst::audioMasterIOChanged), 2);
+  Suspend();
   Resume();
   Suspend();
+  EXPECT_EQ(Host().Count(Vst::audioMasterIOChanged), 2);
+}
+
+TEST_F(PlugAudioTest, LatencyOfANewRateReportedAtResume) {
+  CreateWith(new PluginsFilters::CTovraEQ());
+  EXPECT_EQ(effect->initialDelay, 128);
+  Dispatch(Vst::effSetSampleRate, 0, 0, nullptr, 96000.0f);
+  Resume();
+  EXPECT_EQ(effect->initialDelay, 256);
   EXPECT_EQ(Host().Count(Vst::audioMasterIOChanged), 1);
 }
 

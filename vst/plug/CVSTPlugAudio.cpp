@@ -152,6 +152,13 @@ int32_t CVSTPlug::processEvents(Vst::VstEvents* events) {
 void CVSTPlug::resume() {
   // The last chunk stays: a host may still read the text it was given until its next chunk request.
   InitEngine(false, FindIOConfiguration());
+  // A new rate can change the latency; hosts read it right after resume, before any block.
+  const int latency = Filter().GetLatency();
+  if (latency != GetAEffect()->initialDelay) {
+    setInitialDelay(latency);
+    mLatencyChanged = false;
+    ioChanged();
+  }
   mEngine->LockBlock();
   SendMIDIOutput();
   mEngine->UnlockBlock();
