@@ -296,6 +296,40 @@ TEST_F(PlugAudioTest, OutputRefreshAllocatesNothing) {
   EXPECT_GT(Host().Count(Vst::audioMasterAutomate), 4);
 }
 
+// The probe filter offering a stereo layout beside its mono one.
+class CTwoLayoutFilter : public CProbeFilter {
+ public:
+  CTwoLayoutFilter() {
+    mInfo.IOConfigurations().SetSize(2);
+    mInfo.IOConfigurations().GetVector()[0] = Orvel::Audio::DSP::CIOConfiguration(1, 1);
+    mInfo.IOConfigurations().GetVector()[1] = Orvel::Audio::DSP::CIOConfiguration(2, 2);
+  }
+  const Orvel::Audio::DSP::IProcessInfo& GetProcessInfo() const override { return mInfo; }
+
+ private:
+  Orvel::Audio::DSP::CProcessInfo mInfo{1, 1};
+};
+
+TEST_F(PlugAudioTest, AcceptedLayoutSetsTheChannelCountsTheHostAllocates) {
+  CreateWith(new CTwoLayoutFilter());
+  EXPECT_EQ(effect->numInputs, 1);
+  EXPECT_EQ(effect->numOutputs, 1);
+  Vst::VstSpeakerArrangement in{}, out{};
+  in.type = out.type = Vst::kSpeakerArrStereo;
+  in.numChannels = out.numChannels = 2;
+  EXPECT_EQ(Dispatch(Vst::effSetSpeakerArrangement, 0, reinterpret_cast<intptr_t>(&in), &out), 1);
+  EXPECT_EQ(effect->numInputs, 2);
+  EXPECT_EQ(effect->numOutputs, 2);
+  in.type = out.type = Vst::kSpeakerArrMono;
+  in.numChannels = out.numChannels = 1;
+  EXPECT_EQ(Dispatch(Vst::effSetSpeakerArrangement, 0, reinterpret_cast<intptr_t>(&in), &out), 1);
+  EXPECT_EQ(effect->numInputs, 1);
+  EXPECT_EQ(effect->numOutputs, 1);
+  Resume();
+  std::vector<float> mono(64, 0.5f), result(64);
+  Block(mono.data(), result.data(), 64);
+}
+
 TEST_F(PlugAudioTest, DualEqualizerLayoutAndShortHostChannels) {
   CreateWith(new PluginsFilters::CDualTovraEQ());
   EXPECT_EQ(effect->numParams, 28);

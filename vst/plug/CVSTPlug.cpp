@@ -314,6 +314,9 @@ bool CVSTPlug::setSpeakerArrangement(Vst::VstSpeakerArrangement* input, Vst::Vst
   mOutputArrangement = output->type;
   mCurrentInputs = in;
   mCurrentOutputs = out;
+  // The host sizes its channel arrays by these, and blocks read as many channels as the layout has.
+  setNumInputs(in);
+  setNumOutputs(out);
   InitEngine(false, chosen);
   mEngine->UnlockBlock();
   return true;
