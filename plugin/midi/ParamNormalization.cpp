@@ -1,5 +1,8 @@
 #include "plugin/midi/ParamNormalization.h"
 
+#include <cmath>
+
+#include "datamodel/objects/CCaptureParam.h"
 #include "datamodel/objects/ScaleFunctions.h"
 #include "datamodel/objects/IParamPositionMapper.h"
 #include "math/functions/IFunction.h"
@@ -56,7 +59,9 @@ double NormalizedToParamValue(const IConstParamInfo& info, const IMIDICCSetting*
   const Math::IFunction* inverse = nullptr;
   DataModel::Objects::GetScaleFunctions(r.curve, forward, inverse);
   const double shaped = forward ? forward->GetValue(x) : x;
-  return ToValue(info, r.lo + (r.hi - r.lo) * shaped);
+  const double value = ToValue(info, r.lo + (r.hi - r.lo) * shaped);
+  // An assignment read from a state may reach outside the parameter's own range.
+  return std::isfinite(value) ? DataModel::Objects::ClampParamValue(value, info.GetMin(), info.GetMax()) : value;
 }
 
 }  // namespace Orvel::Audio::Plugin

@@ -10,7 +10,7 @@ namespace Orvel::Audio::Plugin {
 // Clamped to 0..1; a NaN value gives 0.
 double ParamValueToNormalized(const DataModel::Objects::IConstParamInfo& info, const IMIDICCSetting* setting,
                               double value);
-// x is not clamped; the caller keeps it inside 0..1.
+// x is not clamped; the caller keeps it inside 0..1. A finite result lies inside the parameter's range.
 double NormalizedToParamValue(const DataModel::Objects::IConstParamInfo& info, const IMIDICCSetting* setting,
                               double x);
 

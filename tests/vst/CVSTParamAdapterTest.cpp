@@ -114,6 +114,16 @@ TEST_F(ParamAdapterTest, HostValuesNotifyOnlyOnChangeAndBadOnesAreIgnored) {
   EXPECT_TRUE(Host().calls.empty());
 }
 
+TEST_F(ParamAdapterTest, AssignmentRangeWiderThanTheParameterStaysInsideIt) {
+  // A loaded state may carry any finite assignment range.
+  settings.Get(0).SetMin(-1000.0);
+  settings.Get(0).SetMax(1000.0);
+  Gain().SetNormalizedValue(0.0f);
+  EXPECT_DOUBLE_EQ(Gain().GetValue(), -40.0);
+  Gain().SetNormalizedValue(1.0f);
+  EXPECT_DOUBLE_EQ(Gain().GetValue(), 40.0);
+}
+
 TEST_F(ParamAdapterTest, GestureGivesBeginAutomateEnd) {
   using E = std::pair<int32_t, int32_t>;
   Gain().SetValue(10.0);  // no gesture: reaches the effect, not the host's automation
