@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/xml/CXmlDataObject.h"
+#include "plugin/registry/SerializableClasses.h"
 #include "tests/state/FakeStateEngine.h"
 
 namespace {
@@ -17,6 +18,9 @@ void Check(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Stored curves may then name any class a saved file can hold.
+  static const bool registered = Orvel::Audio::Plugin::RegisterSerializableClasses();
+  (void)registered;
   Orvel::Serialization::CXmlDataObject document("Preset", 0);
   if (!document.LoadFromBuffer(reinterpret_cast<const char*>(data), size)) return 0;
   OrvelTest::CFakeStateEngine engine;
@@ -31,5 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   Check(engine.filterLocks == 0 && !engine.loadingNow);
   delete[] engine.strings->Get(0).CreateValue();
+  (void)engine.Curve();
   return 0;
 }
