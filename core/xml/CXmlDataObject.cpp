@@ -1,5 +1,6 @@
 #include "core/xml/CXmlDataObject.h"
 
+#include <sys/stat.h>
 #include <tinyxml.h>
 
 #include <cstring>
@@ -119,6 +120,9 @@ bool CXmlDataObject::LoadFromFile(const char* path) {
   mDocument->Clear();
   SetCurrentElement(nullptr);
   if (!path) return false;
+  // Opening a pipe or device to read may wait for ever.
+  struct stat info {};
+  if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   in.seekg(0, std::ios::end);

@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -253,6 +261,27 @@ TEST(XmlDataObject, FileFormIsIndentedAndReadsBack) {
   EXPECT_EQ(Print(back), Print(doc));
   std::remove(path.c_str());
   EXPECT_FALSE(back.LoadFromFile(path.c_str()));
+}
+
+TEST(XmlDataObject, FileThatIsNotRegularIsRefusedWithoutWaiting) {
+  const std::string path = ::testing::TempDir() + "xml_fifo.preset";
+  std::remove(path.c_str());
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  // Opening a pipe to read waits for a writer; this one comes late, so a wait shows in the time taken.
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!done && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) close(fd);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  CXmlDataObject document("Preset", 0);
+  EXPECT_FALSE(document.LoadFromFile(path.c_str()));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  done = true;
+  writer.join();
+  std::remove(path.c_str());
 }
 
 TEST(XmlDataObject, BadBuffersFailAndLeaveNoCurrentElement) {
