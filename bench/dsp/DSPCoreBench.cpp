@@ -15,8 +15,7 @@ using namespace Orvel::Audio::DSP;
 namespace {
 
 struct Stereo {
-  Stereo(int n, float value)
-      : left(n, value), right(n, value), streams(new CAudioStream[2]), view(2, streams, true) {
+  Stereo(int n, float value) : left(n, value), right(n, value), streams(new CAudioStream[2]), view(2, streams, true) {
     streams[0].Set(left.data(), n);
     streams[1].Set(right.data(), n);
   }

@@ -29,8 +29,7 @@ std::vector<float> Signal(int count) {
 }
 
 void SetNsPerSample(benchmark::State& state, double samples) {
-  state.counters["per_sample"] =
-      benchmark::Counter(samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_sample"] = benchmark::Counter(samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // ns per sample per channel, steady parameters, in host blocks of the given length.

@@ -20,100 +20,99 @@ using Orvel::Audio::DSP::Algorithm::TFFT;
 namespace {
 
 template <typename T>
-std::vector<T> Noise(int n)
-{
-	std::mt19937 rng(42);
-	std::uniform_real_distribution<T> dist(-1, 1);
-	std::vector<T> x(n);
-	for (T& v : x)
-		v = dist(rng);
-	return x;
+std::vector<T> Noise(int n) {
+  std::mt19937 rng(42);
+  std::uniform_real_distribution<T> dist(-1, 1);
+  std::vector<T> x(n);
+  for (T& v : x) v = dist(rng);
+  return x;
 }
 
 // Each iteration transforms a fresh copy of the same input, as the analyzer and the kernel design do
 // (their buffer is refilled before every transform); BM_Copy shows what the copy alone costs.
 template <typename T>
-void BM_RealFFT(benchmark::State& state, int direction)
-{
-	const int n = static_cast<int>(state.range(0));
-	TFFT<T> fft;
-	fft.SetCount(n);
-	const std::vector<T> input = Noise<T>(n);
-	std::vector<T> a = input;
-	for (auto _ : state) {
-		std::copy(input.begin(), input.end(), a.begin());
-		RealFFT(n, direction, a.data(), fft.GetIpTable(), fft.GetWorkTable());
-		benchmark::DoNotOptimize(a.data());
-		benchmark::ClobberMemory();
-	}
+void BM_RealFFT(benchmark::State& state, int direction) {
+  const int n = static_cast<int>(state.range(0));
+  TFFT<T> fft;
+  fft.SetCount(n);
+  const std::vector<T> input = Noise<T>(n);
+  std::vector<T> a = input;
+  for (auto _ : state) {
+    std::copy(input.begin(), input.end(), a.begin());
+    RealFFT(n, direction, a.data(), fft.GetIpTable(), fft.GetWorkTable());
+    benchmark::DoNotOptimize(a.data());
+    benchmark::ClobberMemory();
+  }
 }
 
 template <typename T>
-void BM_Copy(benchmark::State& state)
-{
-	const int n = static_cast<int>(state.range(0));
-	const std::vector<T> input = Noise<T>(n);
-	std::vector<T> a(n);
-	for (auto _ : state) {
-		std::copy(input.begin(), input.end(), a.begin());
-		benchmark::DoNotOptimize(a.data());
-		benchmark::ClobberMemory();
-	}
+void BM_Copy(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<T> input = Noise<T>(n);
+  std::vector<T> a(n);
+  for (auto _ : state) {
+    std::copy(input.begin(), input.end(), a.begin());
+    benchmark::DoNotOptimize(a.data());
+    benchmark::ClobberMemory();
+  }
 }
 
 // One instruction-set kernel on its own (RealFFT always runs the best one the processor has).
 template <typename T>
-void BM_Kernel(benchmark::State& state, const Orvel::Audio::DSP::Algorithm::FFTKernels::CKernelSet* kernels)
-{
-	const int n = static_cast<int>(state.range(0));
-	TFFT<T> fft;
-	fft.SetCount(n);
-	const std::vector<T> input = Noise<T>(n);
-	std::vector<T> a = input;
-	RealFFT(n, 1, a.data(), fft.GetIpTable(), fft.GetWorkTable());
-	auto forward = [&] {
-		if constexpr (std::is_same_v<T, double>)
-			kernels->forwardDouble(n, a.data(), fft.GetIpTable(), fft.GetWorkTable());
-		else
-			kernels->forwardFloat(n, a.data(), fft.GetIpTable(), fft.GetWorkTable());
-	};
-	for (auto _ : state) {
-		std::copy(input.begin(), input.end(), a.begin());
-		forward();
-		benchmark::DoNotOptimize(a.data());
-		benchmark::ClobberMemory();
-	}
+void BM_Kernel(benchmark::State& state, const Orvel::Audio::DSP::Algorithm::FFTKernels::CKernelSet* kernels) {
+  const int n = static_cast<int>(state.range(0));
+  TFFT<T> fft;
+  fft.SetCount(n);
+  const std::vector<T> input = Noise<T>(n);
+  std::vector<T> a = input;
+  RealFFT(n, 1, a.data(), fft.GetIpTable(), fft.GetWorkTable());
+  auto forward = [&] {
+    if constexpr (std::is_same_v<T, double>)
+      kernels->forwardDouble(n, a.data(), fft.GetIpTable(), fft.GetWorkTable());
+    else
+      kernels->forwardFloat(n, a.data(), fft.GetIpTable(), fft.GetWorkTable());
+  };
+  for (auto _ : state) {
+    std::copy(input.begin(), input.end(), a.begin());
+    forward();
+    benchmark::DoNotOptimize(a.data());
+    benchmark::ClobberMemory();
+  }
 }
 
-void BM_FFTWf_r2c(benchmark::State& state)
-{
-	const int n = static_cast<int>(state.range(0));
-	float* in = fftwf_alloc_real(n);
-	fftwf_complex* out = fftwf_alloc_complex(n / 2 + 1);
-	const fftwf_plan plan = fftwf_plan_dft_r2c_1d(n, in, out, FFTW_MEASURE);
-	const std::vector<float> input = Noise<float>(n);
-	std::copy(input.begin(), input.end(), in);
-	for (auto _ : state) {
-		fftwf_execute(plan);
-		benchmark::DoNotOptimize(out);
-		benchmark::ClobberMemory();
-	}
-	fftwf_destroy_plan(plan);
-	fftwf_free(out);
-	fftwf_free(in);
+void BM_FFTWf_r2c(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  float* in = fftwf_alloc_real(n);
+  fftwf_complex* out = fftwf_alloc_complex(n / 2 + 1);
+  const fftwf_plan plan = fftwf_plan_dft_r2c_1d(n, in, out, FFTW_MEASURE);
+  const std::vector<float> input = Noise<float>(n);
+  std::copy(input.begin(), input.end(), in);
+  for (auto _ : state) {
+    fftwf_execute(plan);
+    benchmark::DoNotOptimize(out);
+    benchmark::ClobberMemory();
+  }
+  fftwf_destroy_plan(plan);
+  fftwf_free(out);
+  fftwf_free(in);
 }
 
 // The machine may be shared: the ratio table uses CPU time and, with --benchmark_repetitions, the
 // fastest repetition.
-void Sizes(benchmark::internal::Benchmark* b)
-{
-	b->RangeMultiplier(2)->Range(256, 16384)->Unit(benchmark::kNanosecond);
-	b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->RangeMultiplier(2)->Range(256, 16384)->Unit(benchmark::kNanosecond);
+  b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
-void BM_RealFFT_ForwardDouble(benchmark::State& state) { BM_RealFFT<double>(state, 1); }
-void BM_RealFFT_InverseDouble(benchmark::State& state) { BM_RealFFT<double>(state, -1); }
-void BM_RealFFT_ForwardFloat(benchmark::State& state) { BM_RealFFT<float>(state, 1); }
+void BM_RealFFT_ForwardDouble(benchmark::State& state) {
+  BM_RealFFT<double>(state, 1);
+}
+void BM_RealFFT_InverseDouble(benchmark::State& state) {
+  BM_RealFFT<double>(state, -1);
+}
+void BM_RealFFT_ForwardFloat(benchmark::State& state) {
+  BM_RealFFT<float>(state, 1);
+}
 
 BENCHMARK(BM_RealFFT_ForwardDouble)->Apply(Sizes);
 BENCHMARK(BM_RealFFT_InverseDouble)->Apply(Sizes);
@@ -122,65 +121,56 @@ BENCHMARK_TEMPLATE(BM_Copy, double)->Apply(Sizes);
 BENCHMARK(BM_FFTWf_r2c)->Apply(Sizes);
 
 // Console output as usual, plus a closing table of each transform's time over FFTW's.
-class CRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-	void ReportRuns(const std::vector<Run>& runs) override
-	{
-		ConsoleReporter::ReportRuns(runs);
-		for (const Run& run : runs) {
-			const bool isMin = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
-			if (run.error_occurred || (run.run_type != Run::RT_Iteration && !isMin))
-				continue;
-			const std::string name = run.run_name.function_name;
-			const std::string args = run.run_name.args;
-			const int n = std::stoi(args);
-			if (isMin || !m_fromMin[name][n])
-				m_ns[name][n] = run.GetAdjustedCPUTime();
-			m_fromMin[name][n] = m_fromMin[name][n] || isMin;
-		}
-	}
+class CRatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const bool isMin = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
+      if (run.error_occurred || (run.run_type != Run::RT_Iteration && !isMin)) continue;
+      const std::string name = run.run_name.function_name;
+      const std::string args = run.run_name.args;
+      const int n = std::stoi(args);
+      if (isMin || !m_fromMin[name][n]) m_ns[name][n] = run.GetAdjustedCPUTime();
+      m_fromMin[name][n] = m_fromMin[name][n] || isMin;
+    }
+  }
 
-	void Finalize() override
-	{
-		ConsoleReporter::Finalize();
-		const auto fftw = m_ns.find("BM_FFTWf_r2c");
-		if (fftw == m_ns.end())
-			return;
-		std::printf("\n%-36s %7s %12s %12s %8s\n", "transform", "n", "cpu ns", "fftwf ns", "ratio");
-		for (const auto& [name, bySize] : m_ns) {
-			if (name == fftw->first)
-				continue;
-			for (const auto& [n, ns] : bySize) {
-				const auto ref = fftw->second.find(n);
-				if (ref != fftw->second.end())
-					std::printf("%-36s %7d %12.1f %12.1f %8.2f\n", name.c_str(), n, ns, ref->second, ns / ref->second);
-			}
-		}
-	}
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const auto fftw = m_ns.find("BM_FFTWf_r2c");
+    if (fftw == m_ns.end()) return;
+    std::printf("\n%-36s %7s %12s %12s %8s\n", "transform", "n", "cpu ns", "fftwf ns", "ratio");
+    for (const auto& [name, bySize] : m_ns) {
+      if (name == fftw->first) continue;
+      for (const auto& [n, ns] : bySize) {
+        const auto ref = fftw->second.find(n);
+        if (ref != fftw->second.end())
+          std::printf("%-36s %7d %12.1f %12.1f %8.2f\n", name.c_str(), n, ns, ref->second, ns / ref->second);
+      }
+    }
+  }
 
-private:
-	std::map<std::string, std::map<int, double>> m_ns;
-	std::map<std::string, std::map<int, bool>> m_fromMin;
+ private:
+  std::map<std::string, std::map<int, double>> m_ns;
+  std::map<std::string, std::map<int, bool>> m_fromMin;
 };
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
-	namespace Kernels = Orvel::Audio::DSP::Algorithm::FFTKernels;
-	for (int k = 0; const Kernels::CKernelSet* set = Kernels::SupportedKernels(k); ++k) {
-		benchmark::RegisterBenchmark((std::string("BM_Kernel_ForwardDouble_") + set->name).c_str(), BM_Kernel<double>, set)
-			->Apply(Sizes);
-		benchmark::RegisterBenchmark((std::string("BM_Kernel_ForwardFloat_") + set->name).c_str(), BM_Kernel<float>, set)
-			->Apply(Sizes);
-	}
-	benchmark::Initialize(&argc, argv);
-	if (benchmark::ReportUnrecognizedArguments(argc, argv))
-		return 1;
-	CRatioReporter reporter;
-	benchmark::RunSpecifiedBenchmarks(&reporter);
-	benchmark::Shutdown();
-	fftwf_cleanup();
-	return 0;
+int main(int argc, char** argv) {
+  namespace Kernels = Orvel::Audio::DSP::Algorithm::FFTKernels;
+  for (int k = 0; const Kernels::CKernelSet* set = Kernels::SupportedKernels(k); ++k) {
+    benchmark::RegisterBenchmark((std::string("BM_Kernel_ForwardDouble_") + set->name).c_str(), BM_Kernel<double>, set)
+        ->Apply(Sizes);
+    benchmark::RegisterBenchmark((std::string("BM_Kernel_ForwardFloat_") + set->name).c_str(), BM_Kernel<float>, set)
+        ->Apply(Sizes);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  CRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  fftwf_cleanup();
+  return 0;
 }

@@ -14,13 +14,13 @@ namespace {
 using Orvel::Core::ICommand;
 
 class CCount : public ICommand {
-public:
+ public:
   void Execute() override { count.fetch_add(1, std::memory_order_relaxed); }
   std::atomic<long> count{0};
 };
 
 class CSignal : public ICommand {
-public:
+ public:
   void Execute() override { done.Set(); }
   Orvel::System::CWaitableEvent done{false};
 };

@@ -55,7 +55,8 @@ BENCHMARK(FourItemComposition);
 template <class F>
 void Spline1024(benchmark::State& state) {
   using T = typename F::T;
-  const F table(1024, [](T x) { return x * x * x - x; }, T(-1), T(1));
+  const F table(
+      1024, [](T x) { return x * x * x - x; }, T(-1), T(1));
   const IFunction& function = table;
   Sweep(state, [&](double x) { return function.GetValue(x); });
 }

@@ -100,4 +100,3 @@ BENCHMARK(BM_TwoChannelEqualizer)
     ->ArgsProduct({{kDualLeftRight, kDualMidSide, kStereo}, {0, 1}});
 
 }  // namespace
-

@@ -10,11 +10,14 @@ namespace {
 using CTable = Serialization::TTextHashTable<Core::CCharString>;
 }
 
-CNamedAttributes::CNamedAttributes(const CNamedAttributes& other) : IConstCount(), IConstNamedAttributes(), INamedAttributes() {
+CNamedAttributes::CNamedAttributes(const CNamedAttributes& other)
+    : IConstCount(), IConstNamedAttributes(), INamedAttributes() {
   CopyFrom(other);
 }
 
-CNamedAttributes::CNamedAttributes(const IConstNamedAttributes& other) { CopyFrom(other); }
+CNamedAttributes::CNamedAttributes(const IConstNamedAttributes& other) {
+  CopyFrom(other);
+}
 
 CNamedAttributes& CNamedAttributes::operator=(const CNamedAttributes& other) {
   if (this != &other) {

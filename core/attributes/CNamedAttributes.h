@@ -7,7 +7,7 @@
 namespace Orvel::Containers {
 
 class CNamedAttributes : public virtual INamedAttributes {
-public:
+ public:
   CNamedAttributes() = default;
   CNamedAttributes(const CNamedAttributes& other);
   explicit CNamedAttributes(const IConstNamedAttributes& other);
@@ -26,7 +26,7 @@ public:
   // Sets every pair of other into this set (present names take the new value).
   void CopyFrom(const IConstNamedAttributes& other);
 
-private:
+ private:
   Serialization::TTextHashTable<Core::CCharString> mTable;
 };
 

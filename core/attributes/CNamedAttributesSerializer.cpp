@@ -23,9 +23,8 @@ CPairs SortedPairs(const Containers::IConstNamedAttributes& attributes) {
   if (!names || !values) return pairs;
   for (names->First(), values->First(); !names->IsDone() && !values->IsDone(); names->Next(), values->Next())
     pairs.emplace_back(names->Current(), values->Current());
-  std::sort(pairs.begin(), pairs.end(), [](const CPair& a, const CPair& b) {
-    return std::strcmp(a.mName.GetText(), b.mName.GetText()) < 0;
-  });
+  std::sort(pairs.begin(), pairs.end(),
+            [](const CPair& a, const CPair& b) { return std::strcmp(a.mName.GetText(), b.mName.GetText()) < 0; });
   return pairs;
 }
 

@@ -8,22 +8,22 @@
 namespace Orvel::Serialization {
 
 class CNamedAttributesSerializer : public virtual ISerialize {
-public:
+ public:
   explicit CNamedAttributesSerializer(const Containers::IConstNamedAttributes& attributes) : mAttributes(attributes) {}
   bool Serialize(IWriteDataStream& writer) const override;
 
-private:
+ private:
   const Containers::IConstNamedAttributes& mAttributes;
 };
 
 // On a complete stream the target ends up holding exactly the stored pairs (empty, with false,
 // when none could be read); on a partial stream stored pairs update the current ones.
 class CNamedAttributesDeSerializer : public virtual IDeSerialize {
-public:
+ public:
   explicit CNamedAttributesDeSerializer(Containers::INamedAttributes& attributes) : mAttributes(attributes) {}
   bool DeSerialize(const IReadDataStream& reader) override;
 
-private:
+ private:
   Containers::INamedAttributes& mAttributes;
 };
 

@@ -5,7 +5,7 @@ namespace Orvel::Containers {
 // A walk over values: First, then Next until IsDone. A new iterator is done until First.
 template <class V>
 class IConstValueIterator {
-public:
+ public:
   virtual bool IsDone() const = 0;
   virtual void Close() = 0;
   virtual void First() = 0;

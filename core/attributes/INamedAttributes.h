@@ -7,7 +7,7 @@
 namespace Orvel::Containers {
 
 class IConstNamedAttributes : public virtual IConstCount {
-public:
+ public:
   // The value text of name ("" for an empty value), null when name is null or absent. Valid
   // until the set changes.
   virtual const char* GetValue(const char* name) const = 0;
@@ -18,7 +18,7 @@ public:
 };
 
 class INamedAttributes : public virtual IConstNamedAttributes {
-public:
+ public:
   // A null name does nothing; an empty name is never added; a null value stores "".
   virtual void SetValue(const char* name, const char* value) = 0;
   virtual void RemoveValue(const char* name) = 0;

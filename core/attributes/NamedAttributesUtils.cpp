@@ -28,8 +28,7 @@ double GetDouble(const IConstNamedAttributes& attributes, const char* name, doub
 float GetFloat(const IConstNamedAttributes& attributes, const char* name, float defaultValue) {
   double value = 0.0;
   const char* text = attributes.GetValue(name);
-  return text != nullptr && Core::CCharString::StrToDouble(text, value) > 0 ? static_cast<float>(value)
-                                                                            : defaultValue;
+  return text != nullptr && Core::CCharString::StrToDouble(text, value) > 0 ? static_cast<float>(value) : defaultValue;
 }
 
 bool IsEqual(const IConstNamedAttributes& attributes, const char* name, const char* text) {

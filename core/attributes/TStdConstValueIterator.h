@@ -21,7 +21,7 @@ struct TStdPairSecondTextAccess {
 
 template <class Table, class Access>
 class TStdConstValueIterator : public virtual IConstValueIterator<const char*> {
-public:
+ public:
   explicit TStdConstValueIterator(const Table& table) : mTable(table) {}
 
   bool IsDone() const override { return mCurrent == nullptr; }
@@ -32,7 +32,7 @@ public:
   }
   const char* Current() const override { return mCurrent != nullptr ? Access::Get(*mCurrent) : nullptr; }
 
-private:
+ private:
   const Table& mTable;  // not owned; must outlive the iterator
   const typename Table::Entry* mCurrent = nullptr;
 };

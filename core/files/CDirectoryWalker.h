@@ -9,7 +9,7 @@
 namespace Orvel::System {
 
 class CDirectoryWalker : public virtual Containers::IConstValueIterator<const char*> {
-public:
+ public:
   explicit CDirectoryWalker(const char* folder) : mFolder(folder) {}
   ~CDirectoryWalker() override { Close(); }
   CDirectoryWalker(const CDirectoryWalker&) = delete;
@@ -23,7 +23,7 @@ public:
   // The current entry's name, or null.
   const char* Current() const override { return mEntry != nullptr ? mEntry->d_name : nullptr; }
 
-private:
+ private:
   DIR* mDir = nullptr;
   dirent* mEntry = nullptr;
   Core::CCharString mFolder;

@@ -7,7 +7,7 @@
 namespace Orvel::System {
 
 class CFilePath {
-public:
+ public:
   explicit CFilePath(const char* text = nullptr) : mText(text) {}
   CFilePath(const CFilePath& other) = default;
   CFilePath& operator=(const CFilePath& other) = default;
@@ -40,7 +40,7 @@ public:
   // (case-sensitive); true when changed.
   bool MakeRelative(const char* baseFolder);
 
-private:
+ private:
   Core::CCharString mText;
 };
 

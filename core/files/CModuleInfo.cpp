@@ -46,7 +46,9 @@ CModuleInfo::CModuleInfo(const void* address) : mBase(address) {
   mPath = MainExecutablePath();
 }
 
-CModuleInfo::~CModuleInfo() { delete[] mPath; }
+CModuleInfo::~CModuleInfo() {
+  delete[] mPath;
+}
 
 const char* CModuleInfo::GetFileName() const {
   if (mPath == nullptr) return "";

@@ -6,7 +6,7 @@
 namespace Orvel::System {
 
 class CModuleInfo {
-public:
+ public:
   // The image holding address (null: this code's own image), or null when the loader does not
   // know the address.
   static std::unique_ptr<CModuleInfo> LocateModule(const void* address = nullptr);
@@ -23,7 +23,7 @@ public:
   // The part of the path after its last "/" (not a copy).
   const char* GetFileName() const;
 
-private:
+ private:
   const void* mBase;
   char* mPath = nullptr;
 };

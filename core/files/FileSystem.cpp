@@ -19,7 +19,9 @@ bool IsFolder(const char* path) {
   return path != nullptr && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool FileExists(const char* path) { return path != nullptr && access(path, F_OK) == 0; }
+bool FileExists(const char* path) {
+  return path != nullptr && access(path, F_OK) == 0;
+}
 
 char* DuplicateText(const char* text) {
   if (text == nullptr) return nullptr;

@@ -28,6 +28,8 @@ void* GetBundleFunction(const CBundle* bundle, const char* name) {
   return dlsym(bundle->handle, name);
 }
 
-void ReleaseBundle(CBundle* bundle) { delete bundle; }
+void ReleaseBundle(CBundle* bundle) {
+  delete bundle;
+}
 
 }  // namespace Orvel::System::ModuleUtils

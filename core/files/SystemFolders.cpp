@@ -41,10 +41,20 @@ char* UserFolder(const char* variable, const char* underHome) {
 
 }  // namespace
 
-char* GetApplicationsFolder() { return DuplicateText("/opt"); }
-char* GetApplicationsFolderX86() { return GetApplicationsFolder(); }
-char* GetApplicationsFolderX64() { return GetApplicationsFolder(); }
-char* GetDocumentsFolder() { return UserFolder("XDG_DOCUMENTS_DIR", "Documents"); }
-char* GetPreferencesFolder() { return UserFolder("XDG_CONFIG_HOME", ".config"); }
+char* GetApplicationsFolder() {
+  return DuplicateText("/opt");
+}
+char* GetApplicationsFolderX86() {
+  return GetApplicationsFolder();
+}
+char* GetApplicationsFolderX64() {
+  return GetApplicationsFolder();
+}
+char* GetDocumentsFolder() {
+  return UserFolder("XDG_DOCUMENTS_DIR", "Documents");
+}
+char* GetPreferencesFolder() {
+  return UserFolder("XDG_CONFIG_HOME", ".config");
+}
 
 }  // namespace Orvel::System::SystemUtils

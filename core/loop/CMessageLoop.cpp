@@ -54,14 +54,18 @@ CMessageLoop::~CMessageLoop() {
   for (CallRecord* record : queue) DeleteRecord(record);
   CAutoLock lock(&mTimerLock);
   for (auto& item : mTimers) {
-    if (item.second != mRunningEntry) delete item.second;
-    else mRunningEntryRemoved = true;
+    if (item.second != mRunningEntry)
+      delete item.second;
+    else
+      mRunningEntryRemoved = true;
   }
   mTimers.clear();
   mDue.clear();
 }
 
-bool CMessageLoop::IsLoopThread() { return tCurrentLoop == this; }
+bool CMessageLoop::IsLoopThread() {
+  return tCurrentLoop == this;
+}
 
 int CMessageLoop::GetQueuedCallCount() {
   CAutoLock lock(&mQueueLock);

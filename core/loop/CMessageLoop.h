@@ -3,9 +3,9 @@
 #include "core/loop/CTimerSerializer.h"
 #include "core/loop/IThreadInvoker.h"
 #include "core/loop/ITimerProvider.h"
-#include "core/threads/CThread.h"
 #include "core/threads/CCriticalSection.h"
 #include "core/threads/CEvent.h"
+#include "core/threads/CThread.h"
 
 #include <atomic>
 #include <list>
@@ -17,7 +17,7 @@ namespace Orvel::System {
 // queued asynchronous ones; a timer's period runs from the start of its previous tick and late ticks are not
 // made up. Commands and timer targets all run on the loop thread, one at a time.
 class CMessageLoop : public virtual IThreadInvoker, public virtual ITimerProvider {
-public:
+ public:
   CMessageLoop();
   ~CMessageLoop() override;
   CMessageLoop(const CMessageLoop&) = delete;
@@ -45,7 +45,7 @@ public:
   // This loop's multiplexer, for components that register many timers on one loop.
   CTimerSerializer* GetTimerSerializer() { return &mTimerSerializer; }
 
-private:
+ private:
   struct CallRecord;
   struct TimerEntry;
 
@@ -80,7 +80,7 @@ private:
 
 // The process-wide loop shared among plug-in models; starts at construction.
 class CMessageLoopThread : public CMessageLoop {
-public:
+ public:
   CMessageLoopThread() { Start(); }
 };
 

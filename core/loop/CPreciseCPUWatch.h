@@ -5,7 +5,7 @@ namespace Orvel::System {
 
 // A stopwatch on the monotonic tick clock. Ticks × numerator / denominator are nanoseconds.
 class CPreciseCPUWatch {
-public:
+ public:
   CPreciseCPUWatch();
   virtual ~CPreciseCPUWatch() = default;
 
@@ -27,7 +27,7 @@ public:
   uint64_t MillisecondsToTicks(int milliseconds) const;
   double TicksToMilliseconds(uint64_t ticks) const;
 
-private:
+ private:
   uint64_t mStart = 0;
   uint64_t mStop = 0;
   bool mRunning = false;

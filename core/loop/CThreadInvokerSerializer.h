@@ -15,7 +15,7 @@ namespace Orvel::System {
 class CThreadInvokerSerializer : public virtual IThreadInvoker,
                                  public virtual Core::ICommand,
                                  public virtual Core::IRefreshTime {
-public:
+ public:
   CThreadInvokerSerializer(IThreadInvoker* invoker, ITimerProvider* provider, int refreshMilliseconds);
   // Discards the queued calls unrun; unregisters from the timer when still registered.
   ~CThreadInvokerSerializer() override;
@@ -37,7 +37,7 @@ public:
   // Deletes every queued call without running it.
   void Clear();
 
-private:
+ private:
   struct Record;
 
   std::list<Record*> mQueue;

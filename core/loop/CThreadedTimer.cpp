@@ -7,7 +7,9 @@ CThreadedTimer::CThreadedTimer(IThreadInvoker* invoker, bool enabled)
   if (mEnabled) mLoop.Start();
 }
 
-void CThreadedTimer::AddTimer(int milliseconds, Core::ICommand* target) { mSyncTimer.AddTimer(milliseconds, target); }
+void CThreadedTimer::AddTimer(int milliseconds, Core::ICommand* target) {
+  mSyncTimer.AddTimer(milliseconds, target);
+}
 
 void CThreadedTimer::RemoveTimer(Core::ICommand* target, bool deleteTarget) {
   mSyncTimer.RemoveTimer(target, deleteTarget);
@@ -16,8 +18,10 @@ void CThreadedTimer::RemoveTimer(Core::ICommand* target, bool deleteTarget) {
 void CThreadedTimer::SetEnabled(bool enabled) {
   if (enabled == mEnabled) return;
   mEnabled = enabled;
-  if (!mEnabled) mLoop.Stop();
-  else if (!mLoop.IsRunning()) mLoop.Start();
+  if (!mEnabled)
+    mLoop.Stop();
+  else if (!mLoop.IsRunning())
+    mLoop.Start();
   mEnabledChanged.Notify();
 }
 

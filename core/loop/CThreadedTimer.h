@@ -10,7 +10,7 @@ namespace Orvel::System {
 // Regular ticks on the invoker's thread (the GUI thread) that come from a private message loop and so do not
 // depend on that thread's own timers. Disabling stops the private loop.
 class CThreadedTimer : public virtual ITimerProvider, public virtual Core::IEnable {
-public:
+ public:
   CThreadedTimer(IThreadInvoker* invoker, bool enabled);
   ~CThreadedTimer() override = default;
   CThreadedTimer(const CThreadedTimer&) = delete;
@@ -23,7 +23,7 @@ public:
   bool IsEnabled() const override { return mEnabled; }
   Core::IEventProvider* GetEnableChangedEvent() override { return &mEnabledChanged; }
 
-private:
+ private:
   CMessageLoop mLoop;
   CTimerWithThreadSynchronization mSyncTimer;
   bool mEnabled;

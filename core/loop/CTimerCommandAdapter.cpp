@@ -11,15 +11,19 @@ CTimerCommandAdapter::CTimerCommandAdapter(ITimerProvider* provider, Core::IComm
 }
 
 CTimerCommandAdapter::~CTimerCommandAdapter() {
-  if (mProvider) mProvider->RemoveTimer(mTick, true);
-  else delete mTick;
+  if (mProvider)
+    mProvider->RemoveTimer(mTick, true);
+  else
+    delete mTick;
 }
 
 Core::ICommand* CTimerCommandAdapter::MakeTickCommand() {
   return new Core::TCommand<CTimerCommandAdapter>(this, &CTimerCommandAdapter::OnTick);
 }
 
-void CTimerCommandAdapter::Execute() { mPending = true; }
+void CTimerCommandAdapter::Execute() {
+  mPending = true;
+}
 
 void CTimerCommandAdapter::OnTick() {
   if (!mPending.exchange(false)) return;
@@ -27,8 +31,10 @@ void CTimerCommandAdapter::OnTick() {
 }
 
 void CTimerCommandAdapter::SetRefreshTime(int milliseconds) {
-  if (mProvider) mProvider->RemoveTimer(mTick, true);
-  else delete mTick;
+  if (mProvider)
+    mProvider->RemoveTimer(mTick, true);
+  else
+    delete mTick;
   mTick = MakeTickCommand();
   if (mProvider) mProvider->AddTimer(milliseconds, mTick);
   mRefresh = milliseconds;

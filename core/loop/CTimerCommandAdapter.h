@@ -10,7 +10,7 @@ namespace Orvel::System {
 
 // Coalesces bursts of Execute calls into at most one run of the target per timer tick (50 ms by default).
 class CTimerCommandAdapter : public virtual Core::ICommand, public virtual Core::IRefreshTime {
-public:
+ public:
   CTimerCommandAdapter(ITimerProvider* provider, Core::ICommand* target, bool owned);
   ~CTimerCommandAdapter() override;
   CTimerCommandAdapter(const CTimerCommandAdapter&) = delete;
@@ -24,7 +24,7 @@ public:
 
   virtual void OnTick();
 
-private:
+ private:
   Core::ICommand* MakeTickCommand();
 
   std::atomic<bool> mPending{false};

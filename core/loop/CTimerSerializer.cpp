@@ -68,8 +68,10 @@ void CTimerSerializer::SetEnabled(bool enabled) {
   if (enabled == mEnabled) return;
   mEnabled = enabled;
   if (mProvider) {
-    if (mEnabled && mBase != -1) mProvider->AddTimer(mBase, this);
-    else mProvider->RemoveTimer(this, false);
+    if (mEnabled && mBase != -1)
+      mProvider->AddTimer(mBase, this);
+    else
+      mProvider->RemoveTimer(this, false);
   }
   mEnabledChanged.Notify();
 }

@@ -11,10 +11,8 @@ namespace Orvel::System {
 // Multiplexes any number of periodic targets onto one timer of an underlying provider. Every period is rounded
 // up to a multiple of 10 ms (at least 10 ms); the base timer runs at the greatest common divisor of them.
 // Not locked: all calls and ticks belong to the underlying provider's thread.
-class CTimerSerializer : public virtual Core::ICommand,
-                         public virtual ITimerProvider,
-                         public virtual Core::IEnable {
-public:
+class CTimerSerializer : public virtual Core::ICommand, public virtual ITimerProvider, public virtual Core::IEnable {
+ public:
   explicit CTimerSerializer(ITimerProvider* provider);
   // Does not unregister: the owner removes every timer or disables the serializer first.
   ~CTimerSerializer() override = default;
@@ -41,7 +39,7 @@ public:
   int GetBasePeriod() const { return mBase; }
   static int RoundPeriod(int milliseconds);
 
-private:
+ private:
   struct Entry {
     Core::ICommand* target;
     int elapsed;

@@ -14,16 +14,15 @@ struct CTimerWithThreadSynchronization::Liveness {
 
 // The tick posted to the invoker; does not own the target.
 class CTimerWithThreadSynchronization::CPostedTick : public virtual ICommand {
-public:
-  CPostedTick(std::shared_ptr<Liveness> liveness, ICommand* target)
-      : mLiveness(std::move(liveness)), mTarget(target) {}
+ public:
+  CPostedTick(std::shared_ptr<Liveness> liveness, ICommand* target) : mLiveness(std::move(liveness)), mTarget(target) {}
   void Execute() override {
     // Held while the target runs, so the owner's destructor waits for a tick in progress.
     CAutoLock lock(&mLiveness->lock);
     if (mLiveness->owner) mLiveness->owner->OnSyncTick(mTarget);
   }
 
-private:
+ private:
   std::shared_ptr<Liveness> mLiveness;
   ICommand* mTarget;
 };
@@ -62,8 +61,10 @@ CTimerWithThreadSynchronization::~CTimerWithThreadSynchronization() {
     mLiveness->owner = nullptr;
   }
   for (auto& item : mAdapters) {
-    if (mProvider) mProvider->RemoveTimer(item.second, true);
-    else delete item.second;
+    if (mProvider)
+      mProvider->RemoveTimer(item.second, true);
+    else
+      delete item.second;
   }
   mAdapters.clear();
 }
@@ -80,8 +81,10 @@ void CTimerWithThreadSynchronization::RemoveTimer(ICommand* target, bool deleteT
   if (found != mAdapters.end()) {
     CThreadSyncCommandAdapter* adapter = found->second;
     mAdapters.erase(found);
-    if (mProvider) mProvider->RemoveTimer(adapter, true);
-    else delete adapter;
+    if (mProvider)
+      mProvider->RemoveTimer(adapter, true);
+    else
+      delete adapter;
   }
   if (deleteTarget && target) delete target;
 }

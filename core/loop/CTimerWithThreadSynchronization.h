@@ -13,7 +13,7 @@ namespace Orvel::System {
 // posted tick is still pending, up to 16 ticks are skipped; the 17th posts anyway.
 // AddTimer, RemoveTimer and the posted ticks belong to the invoker's thread.
 class CTimerWithThreadSynchronization : public virtual ITimerProvider {
-public:
+ public:
   CTimerWithThreadSynchronization(ITimerProvider* provider, IThreadInvoker* invoker);
   // Ticks still queued on the invoker do nothing once this is gone.
   ~CTimerWithThreadSynchronization() override;
@@ -30,12 +30,12 @@ public:
 
   // The timer-thread side of one target.
   class CThreadSyncCommandAdapter : public virtual Core::ICommand {
-  public:
+   public:
     CThreadSyncCommandAdapter(Core::ICommand* target, CTimerWithThreadSynchronization* owner);
     void Execute() override;
     void MarkDone();
 
-  private:
+   private:
     Core::ICommand* mTarget;
     CTimerWithThreadSynchronization* mOwner;
     bool mDone = true;
@@ -43,7 +43,7 @@ public:
     int mSkipCount = 0;
   };
 
-private:
+ private:
   struct Liveness;
   class CPostedTick;
 

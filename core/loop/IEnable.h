@@ -4,7 +4,7 @@
 namespace Orvel::Core {
 
 class IConstEnable {
-public:
+ public:
   virtual bool IsEnabled() const = 0;
   // Notified whenever the enabled state changes.
   virtual IEventProvider* GetEnableChangedEvent() = 0;
@@ -12,7 +12,7 @@ public:
 };
 
 class IEnable : public virtual IConstEnable {
-public:
+ public:
   virtual void SetEnabled(bool enabled) = 0;
 };
 

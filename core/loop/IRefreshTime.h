@@ -4,7 +4,7 @@ namespace Orvel::Core {
 
 // The period, in milliseconds, of a timer-driven object.
 class IRefreshTime {
-public:
+ public:
   virtual void SetRefreshTime(int milliseconds) = 0;
   virtual int GetRefreshTime() const = 0;
   virtual ~IRefreshTime() = default;

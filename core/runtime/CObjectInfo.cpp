@@ -7,7 +7,9 @@ CObjectInfo::CObjectInfo(const char* name, const char* description) : mName(name
 CObjectInfo::CObjectInfo(const CObjectInfo& other)
     : IConstObjectInfo(), IObjectInfo(), mName(other.mName), mDescription(other.mDescription) {}
 
-CObjectInfo::CObjectInfo(const IConstObjectInfo& other) { CopyTexts(other); }
+CObjectInfo::CObjectInfo(const IConstObjectInfo& other) {
+  CopyTexts(other);
+}
 
 void CObjectInfo::SetName(const char* name) {
   mName.Assign(name != nullptr ? name : "");

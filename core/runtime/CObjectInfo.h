@@ -8,7 +8,7 @@ namespace Orvel::DataModel {
 
 // A name and a description ("" when empty) with a change event notified after every change.
 class CObjectInfo : public virtual IObjectInfo {
-public:
+ public:
   explicit CObjectInfo(const char* name = nullptr, const char* description = nullptr);
   // Copies both texts without notifying; the copy starts without listeners.
   CObjectInfo(const CObjectInfo& other);
@@ -26,12 +26,12 @@ public:
   virtual void CopyFrom(const IConstObjectInfo& other);
   virtual CObjectInfo& Assign(const CObjectInfo& other);
 
-protected:
+ protected:
   // Takes both texts without notifying, for derived records that notify once for a larger copy.
   void CopyTexts(const IConstObjectInfo& other);
   void NotifyChanged() { mChangedEvent.Notify(); }
 
-private:
+ private:
   mutable Core::CEventProvider mChangedEvent;
   Core::CCharString mName;
   Core::CCharString mDescription;

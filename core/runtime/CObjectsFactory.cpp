@@ -29,7 +29,9 @@ void* CObjectsFactory::CreateObject(const char* classId, const char* interfaceId
   return factory != nullptr ? factory->CreateObject(classId, interfaceId) : nullptr;
 }
 
-void* CObjectsFactory::CreateObject(const char* classId) const { return CreateObject(classId, classId); }
+void* CObjectsFactory::CreateObject(const char* classId) const {
+  return CreateObject(classId, classId);
+}
 
 bool CObjectsFactory::Register(const char* classId, const char* interfaceId, const IObjectFactory* factory) {
   if (classId == nullptr || interfaceId == nullptr || factory == nullptr) return false;

@@ -8,7 +8,7 @@
 namespace Orvel::Runtime {
 
 class CObjectsFactory : public virtual IObjectFactory {
-public:
+ public:
   static CObjectsFactory* GetInstance();
 
   void* CreateObject(const char* classId, const char* interfaceId) const override;
@@ -25,7 +25,7 @@ public:
   CObjectsFactory(const CObjectsFactory&) = delete;
   CObjectsFactory& operator=(const CObjectsFactory&) = delete;
 
-private:
+ private:
   const IObjectFactory* Find(const char* classId, const char* interfaceId) const;
 
   Serialization::TTextHashTable<const IObjectFactory*> mTable;

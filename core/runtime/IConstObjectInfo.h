@@ -6,7 +6,7 @@
 namespace Orvel::DataModel {
 
 class IConstObjectInfo {
-public:
+ public:
   virtual const char* GetName() const = 0;
   virtual const char* GetDescription() const = 0;
   // Watchers of a read-only record subscribe here too, hence the const access.
@@ -15,7 +15,7 @@ public:
 };
 
 class IObjectInfo : public virtual IConstObjectInfo {
-public:
+ public:
   virtual void SetName(const char* name) = 0;
   virtual void SetDescription(const char* description) = 0;
 };

@@ -21,7 +21,7 @@ struct TInterfaceIdentity {
 
 template <class C, class I>
 class TObjectFactory : public virtual IObjectFactory {
-public:
+ public:
   void* CreateObject(const char* classId, const char* interfaceId) const override {
     if (classId == nullptr || interfaceId == nullptr) return nullptr;
     if (std::strcmp(classId, TClassIdentity<C>::Get()) != 0) return nullptr;
@@ -44,8 +44,7 @@ public:
 template <class C, class I>
 struct TObjectFactoryRegistration {
   TObjectFactoryRegistration() {
-    RegisterObjectFactory(TClassIdentity<C>::Get(), TInterfaceIdentity<I>::Get(),
-                          TObjectFactory<C, I>::GetInstance());
+    RegisterObjectFactory(TClassIdentity<C>::Get(), TInterfaceIdentity<I>::Get(), TObjectFactory<C, I>::GetInstance());
   }
 };
 

@@ -19,7 +19,9 @@ CDataBuffer::CDataBuffer(int size) {
   }
 }
 
-CDataBuffer::~CDataBuffer() { Free(); }
+CDataBuffer::~CDataBuffer() {
+  Free();
+}
 
 void CDataBuffer::Free() {
   delete[] mBytes;
@@ -59,9 +61,15 @@ bool CDataBuffer::GetBool(bool& value) const {
   value = byte != 0;
   return true;
 }
-bool CDataBuffer::GetInt(int& value) const { return GetScalar(kValueInt, value); }
-bool CDataBuffer::GetFloat(float& value) const { return GetScalar(kValueFloat, value); }
-bool CDataBuffer::GetDouble(double& value) const { return GetScalar(kValueDouble, value); }
+bool CDataBuffer::GetInt(int& value) const {
+  return GetScalar(kValueInt, value);
+}
+bool CDataBuffer::GetFloat(float& value) const {
+  return GetScalar(kValueFloat, value);
+}
+bool CDataBuffer::GetDouble(double& value) const {
+  return GetScalar(kValueDouble, value);
+}
 
 bool CDataBuffer::GetString(char*& text) const {
   if (mKind != kValueString) return false;
@@ -99,9 +107,15 @@ bool CDataBuffer::SetBool(const bool& value) {
   const unsigned char byte = value ? 1 : 0;
   return SetBytes(kValueBool, &byte, 1);
 }
-bool CDataBuffer::SetInt(const int& value) { return SetBytes(kValueInt, &value, sizeof value); }
-bool CDataBuffer::SetFloat(const float& value) { return SetBytes(kValueFloat, &value, sizeof value); }
-bool CDataBuffer::SetDouble(const double& value) { return SetBytes(kValueDouble, &value, sizeof value); }
+bool CDataBuffer::SetInt(const int& value) {
+  return SetBytes(kValueInt, &value, sizeof value);
+}
+bool CDataBuffer::SetFloat(const float& value) {
+  return SetBytes(kValueFloat, &value, sizeof value);
+}
+bool CDataBuffer::SetDouble(const double& value) {
+  return SetBytes(kValueDouble, &value, sizeof value);
+}
 
 bool CDataBuffer::SetString(const char* text) {
   if (text == nullptr) return SetBytes(kValueString, nullptr, 0);
@@ -130,9 +144,15 @@ bool CDataBuffer::IsEqual(bool value) const {
   unsigned char byte;
   return GetScalar(kValueBool, byte) && (byte != 0) == value;
 }
-bool CDataBuffer::IsEqual(int value) const { return IsEqualScalar(kValueInt, value); }
-bool CDataBuffer::IsEqual(float value) const { return IsEqualScalar(kValueFloat, value); }
-bool CDataBuffer::IsEqual(double value) const { return IsEqualScalar(kValueDouble, value); }
+bool CDataBuffer::IsEqual(int value) const {
+  return IsEqualScalar(kValueInt, value);
+}
+bool CDataBuffer::IsEqual(float value) const {
+  return IsEqualScalar(kValueFloat, value);
+}
+bool CDataBuffer::IsEqual(double value) const {
+  return IsEqualScalar(kValueDouble, value);
+}
 
 bool CDataBuffer::IsEqual(const char* text) const {
   if (mKind != kValueString) return false;
@@ -187,6 +207,8 @@ bool CDataBuffer::DeSerialize(const IReadDataStream& reader) {
   return result && read;
 }
 
-const char* CDataBuffer::GetClassId() const { return ClassId; }
+const char* CDataBuffer::GetClassId() const {
+  return ClassId;
+}
 
 }  // namespace Orvel::Serialization

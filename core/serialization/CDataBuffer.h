@@ -11,7 +11,7 @@ namespace Orvel::Serialization {
 class CMemDataObject;
 
 class CDataBuffer : public virtual IDataHolder, public virtual ITypeSerializable {
-public:
+ public:
   static constexpr const char* ClassId = "{E39EF26D-BED5-40a7-8E3F-F563B4FC5CCE}";
   // Registered with its own identifier as interface identifier too.
   static constexpr const char* InterfaceId = ClassId;
@@ -50,7 +50,7 @@ public:
 
   int GetKind() const { return mKind; }
 
-private:
+ private:
   void Free();
   bool SetBytes(int kind, const void* bytes, std::uint64_t size);
   template <class T>

@@ -30,9 +30,13 @@ struct CNestingGuard {
 
 }  // namespace
 
-CMemDataObject::~CMemDataObject() { Clear(); }
+CMemDataObject::~CMemDataObject() {
+  Clear();
+}
 
-bool CMemDataObject::IsPartial() const { return false; }
+bool CMemDataObject::IsPartial() const {
+  return false;
+}
 
 const CDataBuffer* CMemDataObject::GetHolder(const char* key) const {
   if (key == nullptr) return nullptr;
@@ -69,7 +73,9 @@ bool CMemDataObject::ReadObject(const char* key, IDeSerialize& target) const {
   return h != nullptr && h->GetObject(target);
 }
 
-bool CMemDataObject::HasValue(const char* key) const { return GetHolder(key) != nullptr; }
+bool CMemDataObject::HasValue(const char* key) const {
+  return GetHolder(key) != nullptr;
+}
 
 CDataBuffer* CMemDataObject::NewHolder(const char* key) {
   RemoveValue(key);

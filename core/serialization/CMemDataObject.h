@@ -10,7 +10,7 @@ namespace Orvel::Serialization {
 class CDataBuffer;
 
 class CMemDataObject : public virtual IReadWriteDataStream, public virtual ISerializable {
-public:
+ public:
   // Bounds on stored data read back by DeSerialize.
   static constexpr int kMaxItems = 1 << 20;
   static constexpr int kMaxNesting = 256;
@@ -52,7 +52,7 @@ public:
   const Entry* First() const { return mTable.First(); }
   const Entry* Next(const Entry* entry) const { return mTable.Next(entry); }
 
-private:
+ private:
   CDataBuffer* NewHolder(const char* key);
 
   TTextHashTable<CDataBuffer*> mTable;

@@ -14,11 +14,11 @@ std::string MakeContentKey(const char* classId);
 inline constexpr const char* kPlainContentKey = "content";
 
 class CTypeSerializer : public virtual ISerialize {
-public:
+ public:
   explicit CTypeSerializer(const ITypeSerializable* object) : mObject(object) {}
   bool Serialize(IWriteDataStream& writer) const override;
 
-private:
+ private:
   const ITypeSerializable* mObject;  // not owned; may be null
 };
 

@@ -30,7 +30,7 @@ inline void MakeItemKey(Core::CCharString& key, const char* itemKey, int index) 
 // Builds the count key and the element keys of one item key without allocating per element.
 // The text returned stays valid until the next call.
 class CItemKeyBuilder {
-public:
+ public:
   explicit CItemKeyBuilder(const char* itemKey) : mKey(itemKey != nullptr ? itemKey : ""), mPrefix(mKey.size()) {
     mKey.reserve(mPrefix + 16);
   }
@@ -47,7 +47,7 @@ public:
     return mKey.c_str();
   }
 
-private:
+ private:
   std::string mKey;
   std::size_t mPrefix;
 };

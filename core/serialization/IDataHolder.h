@@ -6,7 +6,7 @@
 namespace Orvel::Serialization {
 
 class IConstDataHolder {
-public:
+ public:
   virtual bool GetBool(bool& value) const = 0;
   virtual bool GetInt(int& value) const = 0;
   virtual bool GetFloat(float& value) const = 0;
@@ -18,7 +18,7 @@ public:
 };
 
 class IDataHolder : public virtual IConstDataHolder {
-public:
+ public:
   virtual bool SetBool(const bool& value) = 0;
   virtual bool SetInt(const int& value) = 0;
   virtual bool SetFloat(const float& value) = 0;

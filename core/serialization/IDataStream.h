@@ -8,7 +8,7 @@
 namespace Orvel::Serialization {
 
 class IReadDataStream {
-public:
+ public:
   // True when the stream holds only part of an object's values: a reader that misses a value
   // then keeps its member unchanged and reports success.
   virtual bool IsPartial() const = 0;
@@ -25,7 +25,7 @@ public:
 };
 
 class IWriteDataStream {
-public:
+ public:
   virtual bool WriteBool(const char* key, const bool& value) = 0;
   virtual bool WriteInt(const char* key, const int& value) = 0;
   virtual bool WriteFloat(const char* key, const float& value) = 0;
@@ -36,7 +36,6 @@ public:
   virtual ~IWriteDataStream() = default;
 };
 
-class IReadWriteDataStream : public virtual IReadDataStream, public virtual IWriteDataStream {
-};
+class IReadWriteDataStream : public virtual IReadDataStream, public virtual IWriteDataStream {};
 
 }  // namespace Orvel::Serialization

@@ -8,25 +8,24 @@ class IReadDataStream;
 class IWriteDataStream;
 
 class ISerialize {
-public:
+ public:
   virtual bool Serialize(IWriteDataStream& writer) const = 0;
   virtual ~ISerialize() = default;
 };
 
 class IDeSerialize {
-public:
+ public:
   virtual bool DeSerialize(const IReadDataStream& reader) = 0;
   virtual ~IDeSerialize() = default;
 };
 
 // Virtual bases: one object has exactly one ISerialize and one IDeSerialize part, whatever the path.
-class ISerializable : public virtual ISerialize, public virtual IDeSerialize {
-};
+class ISerializable : public virtual ISerialize, public virtual IDeSerialize {};
 
 // A polymorphic object saved with its class identifier (a braced GUID text) and recreated
 // through the object factory registry.
 class ITypeSerializable : public virtual ISerializable {
-public:
+ public:
   virtual const char* GetClassId() const = 0;
 };
 

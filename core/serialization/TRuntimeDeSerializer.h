@@ -16,7 +16,7 @@ namespace Orvel::Serialization {
 
 template <class I>
 class TRuntimeDeSerializer : public virtual IDeSerialize {
-public:
+ public:
   // onCreate (not owned) runs with every object the reader creates, before its content is read.
   explicit TRuntimeDeSerializer(I** target = nullptr, Core::TIArgCommand<I*>* onCreate = nullptr)
       : mTarget(target != nullptr ? target : &mSlot), mOnCreate(onCreate) {}
@@ -68,7 +68,7 @@ public:
     return result;
   }
 
-private:
+ private:
   I* mSlot = nullptr;
   I** mTarget;
   Core::TIArgCommand<I*>* mOnCreate;

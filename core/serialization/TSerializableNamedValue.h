@@ -12,7 +12,7 @@ class TSerializableNamedValue;
 // Name and value both texts; the item of named-value lists.
 template <>
 class TSerializableNamedValue<char*> : public virtual ISerializable {
-public:
+ public:
   TSerializableNamedValue() = default;
   TSerializableNamedValue(const char* name, const char* value) : mName(name), mValue(value) {}
   TSerializableNamedValue(const TSerializableNamedValue& other) : mName(other.mName), mValue(other.mValue) {}
@@ -38,7 +38,7 @@ public:
   Core::CCharString mName;
   Core::CCharString mValue;
 
-private:
+ private:
   static bool ReadInto(const IReadDataStream& reader, const char* key, Core::CCharString& target) {
     char* text = nullptr;
     if (!reader.ReadString(key, text)) return false;

@@ -11,7 +11,7 @@ namespace Orvel::Serialization {
 
 template <class Container>
 class TStdContainerSerializer : public virtual ISerialize {
-public:
+ public:
   TStdContainerSerializer(const Container& items, const char* itemKey) : mItems(items), mItemKey(itemKey) {}
 
   bool Serialize(IWriteDataStream& writer) const override {
@@ -24,7 +24,7 @@ public:
     return result;
   }
 
-private:
+ private:
   const Container& mItems;
   const char* mItemKey;
 };
@@ -34,7 +34,7 @@ private:
 // new items are appended only while every read succeeds.
 template <class Container>
 class TStdContainerDeSerializer : public virtual IDeSerialize {
-public:
+ public:
   TStdContainerDeSerializer(Container& items, const char* itemKey) : mItems(items), mItemKey(itemKey) {}
 
   bool DeSerialize(const IReadDataStream& reader) override {
@@ -62,7 +62,7 @@ public:
     return result || reader.IsPartial();
   }
 
-private:
+ private:
   Container& mItems;
   const char* mItemKey;
 };

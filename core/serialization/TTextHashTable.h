@@ -35,7 +35,7 @@ inline std::uint64_t NextPrime(std::uint64_t atLeast) {
 
 template <class V>
 class TTextHashTable {
-public:
+ public:
   struct Entry {
     char* key;
     V value;
@@ -107,7 +107,7 @@ public:
     return FirstFrom(HashTableDetail::Hash(e->key) % mBuckets.size() + 1);
   }
 
-private:
+ private:
   Entry* FirstFrom(std::size_t bucket) const {
     for (; bucket < mBuckets.size(); ++bucket)
       if (mBuckets[bucket] != nullptr) return mBuckets[bucket];

@@ -27,7 +27,7 @@ inline bool ReadItem(const IReadDataStream& reader, const char* key, IDeSerializ
 
 template <class Vector>
 class TVectorSerializer : public virtual ISerialize {
-public:
+ public:
   TVectorSerializer(const Vector& vector, const char* itemKey) : mVector(vector), mItemKey(itemKey) {}
 
   bool Serialize(IWriteDataStream& writer) const override {
@@ -39,7 +39,7 @@ public:
     return result;
   }
 
-private:
+ private:
   const Vector& mVector;
   const char* mItemKey;
 };
@@ -47,7 +47,7 @@ private:
 // Reads the elements at the vector's current size; an element that cannot be read keeps its value.
 template <class Vector>
 class TVectorDeSerializer : public virtual IDeSerialize {
-public:
+ public:
   TVectorDeSerializer(Vector& vector, const char* itemKey) : mVector(vector), mItemKey(itemKey) {}
 
   bool DeSerialize(const IReadDataStream& reader) override {
@@ -59,7 +59,7 @@ public:
     return result || reader.IsPartial();
   }
 
-private:
+ private:
   Vector& mVector;
   const char* mItemKey;
 };
@@ -68,7 +68,7 @@ private:
 // is refused, leaving the vector as it was.
 template <class Vector>
 class TDynamicVectorDeSerializer : public virtual IDeSerialize {
-public:
+ public:
   TDynamicVectorDeSerializer(Vector& vector, const char* itemKey) : mVector(vector), mItemKey(itemKey) {}
 
   bool DeSerialize(const IReadDataStream& reader) override {
@@ -86,7 +86,7 @@ public:
     return TVectorDeSerializer<Vector>(mVector, mItemKey).DeSerialize(reader);
   }
 
-private:
+ private:
   Vector& mVector;
   const char* mItemKey;
 };

@@ -5,7 +5,7 @@ namespace Orvel::Core {
 
 // A stand-alone edit gesture. The flag changes before its event fires, so listeners read the new state.
 class CCapture : public virtual ICapture {
-public:
+ public:
   CCapture() = default;
   CCapture(const CCapture&) = delete;
   CCapture& operator=(const CCapture&) = delete;
@@ -16,7 +16,7 @@ public:
   void BeginCapture() override;
   void EndCapture() override;
 
-private:
+ private:
   mutable CEventProvider mBegunEvent;
   mutable CEventProvider mEndedEvent;
   bool mCaptured = false;

@@ -5,7 +5,7 @@
 namespace Orvel::Core {
 
 class IConstCapture {
-public:
+ public:
   virtual IEventProvider& GetCaptureBegunEvent() const = 0;
   virtual IEventProvider& GetCaptureEndedEvent() const = 0;
   virtual bool IsCaptured() const = 0;
@@ -14,7 +14,7 @@ public:
 
 // Captures do not nest and are not counted: a second begin is ignored and one end closes the gesture.
 class ICapture : public virtual IConstCapture {
-public:
+ public:
   virtual void BeginCapture() = 0;
   virtual void EndCapture() = 0;
 };

@@ -10,7 +10,7 @@ namespace Orvel::DataModel {
 // Read-only form. The held value is never null; the description (CInfo) is owned and configured by the owner.
 template <class T, class IInfo, class CInfo>
 class TConstCaptureHeldObject : public virtual TIConstCaptureObject<const T&, IInfo> {
-public:
+ public:
   TConstCaptureHeldObject(const TConstCaptureHeldObject&) = delete;
   TConstCaptureHeldObject& operator=(const TConstCaptureHeldObject&) = delete;
 
@@ -25,7 +25,7 @@ public:
   Core::IEventProvider& GetCaptureEndedEvent() const override { return mCaptureEndedEvent; }
   bool IsCaptured() const override { return mCaptured; }
 
-protected:
+ protected:
   // value must not be null; ownership 1 hands it over, 0 borrows it.
   TConstCaptureHeldObject(const T* value, int ownership) : mValue(value, ownership) {}
 
@@ -58,7 +58,7 @@ protected:
 // Writable form over a read-only class ConstBase built from (value or null, ownership).
 template <class ConstBase, class T, class IInfo>
 class TCaptureHeldObject : public ConstBase, public virtual TICaptureObject<const T&, IInfo> {
-public:
+ public:
   TCaptureHeldObject() : ConstBase(nullptr, 1) {}
 
   void SetValue(const T& value) override { this->StoreCloneAndNotify(value); }

@@ -10,12 +10,13 @@ template <class T>
 class TIConstCaptureValue : public virtual Core::TIConstValue<T>, public virtual Core::IConstCapture {};
 
 template <class T>
-class TICaptureValue : public virtual Core::TIValue<T>, public virtual TIConstCaptureValue<T>,
+class TICaptureValue : public virtual Core::TIValue<T>,
+                       public virtual TIConstCaptureValue<T>,
                        public virtual Core::ICapture {};
 
 template <class T, class Info>
 class TIConstCaptureObject : public virtual TIConstCaptureValue<T> {
-public:
+ public:
   // The description seen as a plain object description (name, comment, change event).
   virtual const IConstObjectInfo& GetObjectInfo() const = 0;
   // The same description with its typed operations; it lives as long as the object.

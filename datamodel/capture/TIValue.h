@@ -5,7 +5,7 @@
 namespace Orvel::Core {
 
 class IValueChangedEventProvider {
-public:
+ public:
   // Fired after the value changed; listeners read the new value with GetValue.
   virtual IEventProvider& GetValueChangedEvent() const = 0;
   virtual ~IValueChangedEventProvider() = default;
@@ -13,13 +13,13 @@ public:
 
 template <class T>
 class TIConstValue : public virtual IValueChangedEventProvider {
-public:
+ public:
   virtual T GetValue() const = 0;
 };
 
 template <class T>
 class TIValue : public virtual TIConstValue<T> {
-public:
+ public:
   virtual void SetValue(T value) = 0;
 };
 

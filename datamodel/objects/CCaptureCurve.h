@@ -12,7 +12,7 @@ using ICaptureSurface = TICaptureObject<const Math::IBinaryFunction&, IConstSurf
 
 // A read-only curve. Without a function it holds its own clone of the identity function.
 class CConstCaptureCurve : public TConstCaptureHeldObject<Math::IFunction, IConstCurveInfo, CCurveInfo> {
-public:
+ public:
   // ownership 1 hands the function over, 0 borrows it (it must outlive the object).
   CConstCaptureCurve(const Math::IFunction* function, int ownership);
 };
@@ -22,7 +22,7 @@ class CCaptureCurve : public TCaptureHeldObject<CConstCaptureCurve, Math::IFunct
 
 // A read-only surface. Without a function it holds its own clone of the average function (x + y) / 2.
 class CConstCaptureSurface : public TConstCaptureHeldObject<Math::IBinaryFunction, IConstSurfaceInfo, CSurfaceInfo> {
-public:
+ public:
   CConstCaptureSurface(const Math::IBinaryFunction* function, int ownership);
 };
 

@@ -10,7 +10,7 @@ using ICaptureCustomProperty = TICaptureObject<const IDynamicPropertyValue&, ICo
 // A read-only custom property. Without a value it holds its own empty value.
 class CConstCaptureCustomProperty
     : public TConstCaptureHeldObject<IDynamicPropertyValue, IConstCustomPropertyInfo, CCustomPropertyInfo> {
-public:
+ public:
   // ownership 1 hands the value over, 0 borrows it (it must outlive the object).
   CConstCaptureCustomProperty(const IDynamicPropertyValue* value, int ownership);
 };

@@ -4,7 +4,9 @@ namespace Orvel::DataModel::Objects {
 namespace {
 
 // Ordered difference: equal values, or a NaN on either side, are no change.
-bool Differs(double a, double b) { return a < b || a > b; }
+bool Differs(double a, double b) {
+  return a < b || a > b;
+}
 
 }  // namespace
 
@@ -13,7 +15,9 @@ CCaptureParam::CCaptureParam()
   mInfo.GetChangedEvent().AddListener(&mInfoListener);
 }
 
-CCaptureParam::~CCaptureParam() { mInfo.GetChangedEvent().RemoveAllListener(&mInfoListener); }
+CCaptureParam::~CCaptureParam() {
+  mInfo.GetChangedEvent().RemoveAllListener(&mInfoListener);
+}
 
 void CCaptureParam::SetValue(double value) {
   value = ClampParamValue(value, mInfo.GetMin(), mInfo.GetMax());

@@ -21,7 +21,7 @@ inline double ClampParamValue(double value, double min, double max) {
 // Single-threaded. A new parameter describes the range [0, 0] and holds 0; its owner configures the description
 // (GetInfo) and then sets the value.
 class CCaptureParam : public virtual ICaptureParam {
-public:
+ public:
   CCaptureParam();
   ~CCaptureParam() override;
   CCaptureParam(const CCaptureParam&) = delete;
@@ -44,7 +44,7 @@ public:
   // Fired by every SetValue, also when the value stays the same.
   Core::IEventProvider& GetValueSetEvent() const { return mValueSetEvent; }
 
-private:
+ private:
   void OnInfoChanged();
 
   CParamInfo mInfo;

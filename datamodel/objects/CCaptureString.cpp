@@ -20,7 +20,9 @@ void CCaptureString::SetValue(const char* text) {
   mValueChangedEvent.Notify();
 }
 
-void CCaptureString::StoreValue(const char* text) { mText = text ? text : ""; }
+void CCaptureString::StoreValue(const char* text) {
+  mText = text ? text : "";
+}
 
 void CCaptureText::SetValue(const char* text) {
   mText = text ? text : "";

@@ -12,7 +12,7 @@ using ICaptureString = TICaptureObject<const char*, IConstStringInfo>;
 
 // A read-only text with its description. A null text reads as "".
 class CConstCaptureString : public virtual IConstCaptureString {
-public:
+ public:
   explicit CConstCaptureString(const char* text = nullptr) : mText(text ? text : "") {}
   CConstCaptureString(const CConstCaptureString&) = delete;
   CConstCaptureString& operator=(const CConstCaptureString&) = delete;
@@ -28,7 +28,7 @@ public:
   Core::IEventProvider& GetCaptureEndedEvent() const override { return mCaptureEndedEvent; }
   bool IsCaptured() const override { return mCaptured; }
 
-protected:
+ protected:
   void DoBeginCapture();
   void DoEndCapture();
 
@@ -42,21 +42,21 @@ protected:
 
 // A writable text with its description. SetValue stores and notifies only when the text differs.
 class CCaptureString : public CConstCaptureString, public virtual ICaptureString {
-public:
+ public:
   CCaptureString() = default;
 
   void SetValue(const char* text) override;
   void BeginCapture() override { DoBeginCapture(); }
   void EndCapture() override { DoEndCapture(); }
 
-protected:
+ protected:
   // Stores an accepted text without notifying; derived classes act on every accepted text here.
   virtual void StoreValue(const char* text);
 };
 
 // A plain editable text with an edit gesture and no description. Every SetValue notifies.
 class CCaptureText : public virtual TICaptureValue<const char*> {
-public:
+ public:
   explicit CCaptureText(const char* text = nullptr) : mText(text ? text : "") {}
   CCaptureText(const CCaptureText&) = delete;
   CCaptureText& operator=(const CCaptureText&) = delete;
@@ -70,7 +70,7 @@ public:
   void BeginCapture() override;
   void EndCapture() override;
 
-private:
+ private:
   std::string mText;
   mutable Core::CEventProvider mValueChangedEvent;
   mutable Core::CEventProvider mCaptureBegunEvent;

@@ -42,7 +42,9 @@ CCurveInfo& CCurveInfo::operator=(const IConstCurveInfo& other) {
   return *this;
 }
 
-CCurveInfo::~CCurveInfo() { DisconnectAxes(); }
+CCurveInfo::~CCurveInfo() {
+  DisconnectAxes();
+}
 
 void CCurveInfo::ConnectAxes() {
   // Exactly one registration per axis, whatever happened before.

@@ -12,7 +12,7 @@ namespace Orvel::DataModel::Objects {
 // Describes a curve. A change of either axis is announced as a change of the whole info. Without an explicit
 // default curve the default is a constant at the y axis default. Texts given as null stay null.
 class CCurveInfo : public virtual IConstCurveInfo {
-public:
+ public:
   explicit CCurveInfo(const char* name = "", const char* description = "");
   // The axes are copied; the default curve, when given, is cloned (the caller keeps its own).
   CCurveInfo(const char* name, const char* description, const IConstParamInfo& xInfo, const IConstParamInfo& yInfo,
@@ -38,7 +38,7 @@ public:
   // Axes, texts and the other's default curve (as explicit default), announced by one notification.
   void CopyFrom(const IConstCurveInfo& other);
 
-private:
+ private:
   void OnAxisInfoChanged();
   void ConnectAxes();
   void DisconnectAxes();

@@ -10,7 +10,9 @@ namespace {
 // Saved empty values are recreated through the registry by class and interface identifier.
 const Runtime::TObjectFactoryRegistration<CEmptyDynamicPropertyValue, IDynamicPropertyValue> gRegistration;
 
-bool IsClassId(const char* id) { return id != nullptr && std::strcmp(id, CEmptyDynamicPropertyValue::ClassId) == 0; }
+bool IsClassId(const char* id) {
+  return id != nullptr && std::strcmp(id, CEmptyDynamicPropertyValue::ClassId) == 0;
+}
 
 }  // namespace
 

@@ -5,7 +5,7 @@ namespace Orvel::DataModel::Objects {
 
 // The value every custom property holds until it is given another: no content at all.
 class CEmptyDynamicPropertyValue : public virtual IDynamicPropertyValue {
-public:
+ public:
   static constexpr const char* ClassId = "{161949FE-1A10-44e5-80F6-0B946CA65F5B}";
 
   // Answers only to its class identifier.

@@ -64,6 +64,8 @@ bool CEnumToText::FromText(const char* text, double& value) const {
   return ParseParamText(text, value, kParamTypeInteger);
 }
 
-IParamValueToText* CEnumToText::Clone() const { return new CEnumToText(*this); }
+IParamValueToText* CEnumToText::Clone() const {
+  return new CEnumToText(*this);
+}
 
 }  // namespace Orvel::DataModel::Objects

@@ -8,7 +8,7 @@ namespace Orvel::DataModel::Objects {
 
 // Shows an integer parameter as one name of a ";"-separated list, the first name standing for the value first.
 class CEnumToText : public virtual IParamValueToText {
-public:
+ public:
   explicit CEnumToText(const char* list, int first = 0);
 
   // Text shown for a value outside the list.
@@ -22,7 +22,7 @@ public:
   const char* GetName(int index) const;
   int GetFirst() const { return mFirst; }
 
-private:
+ private:
   std::vector<std::string> mNames;
   int mFirst;
 };

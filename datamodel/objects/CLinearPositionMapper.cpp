@@ -32,6 +32,8 @@ double CLinearPositionMapper::PositionToValue(double position) const {
   return QuantizeParamValue(mType, mMin + (mMax - mMin) * position, mMin, mMax);
 }
 
-IParamPositionMapper* CLinearPositionMapper::Clone() const { return new CLinearPositionMapper(*this); }
+IParamPositionMapper* CLinearPositionMapper::Clone() const {
+  return new CLinearPositionMapper(*this);
+}
 
 }  // namespace Orvel::DataModel::Objects

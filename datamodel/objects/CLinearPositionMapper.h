@@ -5,7 +5,7 @@ namespace Orvel::DataModel::Objects {
 
 // Maps [min, max] linearly onto [0, 1], quantising values by the parameter type.
 class CLinearPositionMapper : public IParamPositionMapper {
-public:
+ public:
   CLinearPositionMapper(int type, double min, double max);
 
   double ValueToPosition(double value) const override;
@@ -16,7 +16,7 @@ public:
   void SetMin(double min);
   void SetMax(double max);
 
-private:
+ private:
   void UpdateScale();
 
   int mType;

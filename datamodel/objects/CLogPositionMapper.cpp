@@ -22,6 +22,8 @@ double CLogPositionMapper::PositionToValue(double position) const {
   return QuantizeParamValue(mType, low * high, mMin, mMax);
 }
 
-IParamPositionMapper* CLogPositionMapper::Clone() const { return new CLogPositionMapper(*this); }
+IParamPositionMapper* CLogPositionMapper::Clone() const {
+  return new CLogPositionMapper(*this);
+}
 
 }  // namespace Orvel::DataModel::Objects

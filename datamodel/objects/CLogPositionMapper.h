@@ -5,14 +5,14 @@ namespace Orvel::DataModel::Objects {
 
 // Maps [min, max] logarithmically onto [0, 1] (frequency axes). With min 0 only max has a position (1).
 class CLogPositionMapper : public IParamPositionMapper {
-public:
+ public:
   CLogPositionMapper(int type, double min, double max);
 
   double ValueToPosition(double value) const override;
   double PositionToValue(double position) const override;
   IParamPositionMapper* Clone() const override;
 
-private:
+ private:
   int mType;
   double mMin;
   double mMax;

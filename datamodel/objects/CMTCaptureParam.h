@@ -11,7 +11,7 @@ namespace Orvel::DataModel::Objects {
 // gesture flag are atomics; concurrent writers of one parameter still serialise their writes themselves. It does
 // not watch its description: a new range applies from the next SetValue.
 class CMTCaptureParam : public virtual ICaptureParam {
-public:
+ public:
   CMTCaptureParam();
   // Copies describe and hold the same value; listeners and the gesture stay with the original.
   CMTCaptureParam(const CMTCaptureParam& other);
@@ -31,7 +31,7 @@ public:
   Core::IEventProvider& GetCaptureEndedEvent() const override { return mCaptureEndedEvent; }
   bool IsCaptured() const override { return mCaptured.load(); }
 
-private:
+ private:
   CParamInfo mInfo;
   std::atomic<double> mValue{0.0};
   std::atomic<bool> mCaptured{false};

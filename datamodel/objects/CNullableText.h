@@ -5,7 +5,7 @@ namespace Orvel::DataModel::Objects {
 
 // An owned copy of a text that may be null; descriptions keep a null text as null.
 class CNullableText {
-public:
+ public:
   explicit CNullableText(const char* text = nullptr) { Set(text); }
   void Set(const char* text) {
     mIsNull = (text == nullptr);
@@ -13,7 +13,7 @@ public:
   }
   const char* Get() const { return mIsNull ? nullptr : mText.c_str(); }
 
-private:
+ private:
   std::string mText;
   bool mIsNull = true;
 };

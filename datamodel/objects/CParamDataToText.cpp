@@ -9,9 +9,12 @@ namespace Orvel::DataModel::Objects {
 CParamDataToText::CParamDataToText(const char* format, bool siPrefix, const char* textTemplate)
     : CParamValueToText(format, siPrefix, textTemplate) {}
 
-CParamDataToText::CParamDataToText(const CParamDataToText& other) : IParamValueToText(other), CParamValueToText(other) {}
+CParamDataToText::CParamDataToText(const CParamDataToText& other)
+    : IParamValueToText(other), CParamValueToText(other) {}
 
-IParamValueToText* CParamDataToText::Clone() const { return new CParamDataToText(*this); }
+IParamValueToText* CParamDataToText::Clone() const {
+  return new CParamDataToText(*this);
+}
 
 void CParamDataToText::SetParamInfo(const IConstParamInfo& info) {
   mInfo.CopyFrom(info);

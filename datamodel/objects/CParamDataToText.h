@@ -7,7 +7,7 @@ namespace Orvel::DataModel::Objects {
 // A formatting converter whose template may also name the parameter's description: "{unit}", "{min}", "{max}",
 // "{default}", "{comment}", "{name}" and "{text_value}" (the text of the parameter's own converter).
 class CParamDataToText : public CParamValueToText {
-public:
+ public:
   CParamDataToText(const char* format, bool siPrefix, const char* textTemplate);
   // Copies the formatting settings; the copy starts with an empty description.
   CParamDataToText(const CParamDataToText& other);
@@ -21,7 +21,7 @@ public:
   bool FromText(const char* text, double& value) const override;
   IParamValueToText* Clone() const override;
 
-private:
+ private:
   CParamInfo mInfo;
 };
 

@@ -16,9 +16,8 @@ IParamValueToText* DefaultConverter(int type) {
 
 CParamInfo::CParamInfo() : CParamInfo(kParamTypeReal, "", "", "", nullptr, 0, 0, 0, nullptr) {}
 
-CParamInfo::CParamInfo(int type, const char* name, const char* unit, const char* comment,
-                       IParamValueToText* converter, double min, double max, double defaultValue,
-                       IParamPositionMapper* mapper)
+CParamInfo::CParamInfo(int type, const char* name, const char* unit, const char* comment, IParamValueToText* converter,
+                       double min, double max, double defaultValue, IParamPositionMapper* mapper)
     : mType(type), mMin(min), mMax(max), mDefault(defaultValue), mLinearMapper(type, min, max) {
   mName.Set(name);
   mUnit.Set(unit);
@@ -72,10 +71,18 @@ CParamInfo::~CParamInfo() {
   ReleaseConverter(nullptr);
 }
 
-const char* CParamInfo::GetName() const { return mName.Get(); }
-const char* CParamInfo::GetDescription() const { return mComment.Get(); }
-const char* CParamInfo::GetUnit() const { return mUnit.Get(); }
-Core::IEventProvider& CParamInfo::GetChangedEvent() const { return mChangedEvent; }
+const char* CParamInfo::GetName() const {
+  return mName.Get();
+}
+const char* CParamInfo::GetDescription() const {
+  return mComment.Get();
+}
+const char* CParamInfo::GetUnit() const {
+  return mUnit.Get();
+}
+Core::IEventProvider& CParamInfo::GetChangedEvent() const {
+  return mChangedEvent;
+}
 
 void CParamInfo::ReleaseConverter(const IParamValueToText* keep) {
   if (mOwnsConverter && mConverter != nullptr && mConverter != keep) delete mConverter;

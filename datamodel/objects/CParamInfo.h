@@ -10,7 +10,7 @@ namespace Orvel::DataModel::Objects {
 // The description of one parameter. Texts given as null stay null (their getters then return null); the
 // default-made info has empty texts, type real, range 0 to 0 and default 0.
 class CParamInfo : public virtual IParamInfo {
-public:
+ public:
   CParamInfo();
   // converter and mapper are adopted; a null converter gives the type's default format ("%.0f" for booleans,
   // integers and triggers, "%.2f" otherwise), a null mapper the linear mapping over [min, max].
@@ -55,7 +55,7 @@ public:
   // The converter for owners that adjust it in place (null when none is held).
   IParamValueToText* GetValueToText() { return mConverter; }
 
-private:
+ private:
   void CopyFields(const IConstParamInfo& source);
   void ReleaseConverter(const IParamValueToText* keep);
   void ReleaseMapper(const IParamPositionMapper* keep);

@@ -12,18 +12,28 @@ namespace {
 
 const char* PrefixFor(int group) {
   switch (group) {
-    case 1: return "k";
-    case 2: return "M";
-    case 3: return "G";
-    case 4: return "T";
-    case -1: return "m";
-    case -2: return "\xC2\xB5";  // micro sign, UTF-8
-    case -3: return "n";
-    default: return nullptr;
+    case 1:
+      return "k";
+    case 2:
+      return "M";
+    case 3:
+      return "G";
+    case 4:
+      return "T";
+    case -1:
+      return "m";
+    case -2:
+      return "\xC2\xB5";  // micro sign, UTF-8
+    case -3:
+      return "n";
+    default:
+      return nullptr;
   }
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Drops the zeros that end the fractional digits, then a separator left alone at the end. Only a text that
 // ends in fractional digits is touched, so an exponent such as "e+00" keeps its zeros.
@@ -59,7 +69,9 @@ CParamValueToText::CParamValueToText(const CParamValueToText& other)
       mDropTrailingZeros(other.mDropTrailingZeros),
       mSpaceBeforePrefix(other.mSpaceBeforePrefix) {}
 
-IParamValueToText* CParamValueToText::Clone() const { return new CParamValueToText(*this); }
+IParamValueToText* CParamValueToText::Clone() const {
+  return new CParamValueToText(*this);
+}
 
 std::string CParamValueToText::FormatValue(double value) const {
   if (mSignificantDigits > 0 && value != 0) value = RoundToSignificantDigits(mSignificantDigits, value);

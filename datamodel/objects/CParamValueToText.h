@@ -11,7 +11,7 @@ namespace Orvel::DataModel::Objects {
 // Formats a value through a template in which "{value}" stands for the number ("{{" writes one brace), with a
 // printf-style number format, optional significant-digit rounding, SI prefixes and trailing-zero dropping.
 class CParamValueToText : public virtual IParamValueToText {
-public:
+ public:
   CParamValueToText(const char* format, bool siPrefix, const char* textTemplate);
   CParamValueToText(const CParamValueToText& other);
   CParamValueToText& operator=(const CParamValueToText&) = delete;
@@ -41,13 +41,13 @@ public:
   // The number as "{value}" shows it: rounding, SI prefix, format, trailing zeros, space and prefix.
   std::string FormatValue(double value) const;
 
-protected:
+ protected:
   // Expands the template; replace gets each "{...}" token and returns false to keep it literally.
   static std::string ExpandTemplate(std::string_view textTemplate,
                                     const std::function<bool(std::string_view token, std::string& out)>& replace);
   void NotifyChanged() { mChangedEvent.Notify(); }
 
-private:
+ private:
   std::string mTemplate;
   std::string mFormat;
   bool mSIPrefix;

@@ -28,7 +28,9 @@ CParamsValues& CParamsValues::operator=(const CParamsValues& other) {
   return *this;
 }
 
-CParamsValues::~CParamsValues() { delete[] mValues; }
+CParamsValues::~CParamsValues() {
+  delete[] mValues;
+}
 
 void CParamsValues::SetCount(int count) {
   if (count < 0) count = 0;

@@ -7,7 +7,7 @@ namespace Orvel::Audio::DSP {
 // A fixed array of doubles. Reads outside the array give 0 and writes there are ignored; only construction and
 // SetCount allocate, so the audio thread may Get and Set freely.
 class CParamsValues : public virtual Containers::IValueVector<double> {
-public:
+ public:
   explicit CParamsValues(int count = 0, const double* values = nullptr);
   explicit CParamsValues(const Containers::IConstValueVector<double>& other);
   CParamsValues(const CParamsValues& other);
@@ -22,14 +22,14 @@ public:
   // Keeps the leading values; new entries are 0.
   void SetCount(int count) override;
 
-private:
+ private:
   int mCount = 0;
   double* mValues = nullptr;
 };
 
 // Two vectors it does not own, seen as one: the first's values, then the second's.
 class CConstParamsValuesMux : public virtual Containers::IConstValueVector<double> {
-public:
+ public:
   CConstParamsValuesMux(const Containers::IConstValueVector<double>* first = nullptr,
                         const Containers::IConstValueVector<double>* second = nullptr)
       : mFirst(first), mSecond(second) {}
@@ -44,7 +44,7 @@ public:
   // Out-of-range indexes read 0, like CParamsValues.
   double Get(int index) const override;
 
-private:
+ private:
   const Containers::IConstValueVector<double>* mFirst;
   const Containers::IConstValueVector<double>* mSecond;
 };

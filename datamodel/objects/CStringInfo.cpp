@@ -4,7 +4,9 @@
 
 namespace Orvel::DataModel::Objects {
 
-CStringInfo::CStringInfo(const IConstStringInfo& other) : mDefaultText(other.GetDefaultText()) { CopyTexts(other); }
+CStringInfo::CStringInfo(const IConstStringInfo& other) : mDefaultText(other.GetDefaultText()) {
+  CopyTexts(other);
+}
 
 CStringInfo::CStringInfo(const CStringInfo& other) : CStringInfo(static_cast<const IConstStringInfo&>(other)) {}
 

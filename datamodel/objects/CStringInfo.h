@@ -9,20 +9,20 @@ namespace Orvel::DataModel::Objects {
 
 // A string: name, description and default text.
 class IConstStringInfo : public virtual IConstObjectInfo {
-public:
+ public:
   // Never null.
   virtual const char* GetDefaultText() const = 0;
 };
 
 // A custom property: name, description and default value.
 class IConstCustomPropertyInfo : public virtual IConstObjectInfo {
-public:
+ public:
   // Owned by the info; never null.
   virtual const IDynamicPropertyValue& GetDefaultValue() const = 0;
 };
 
 class CStringInfo : public CObjectInfo, public virtual IConstStringInfo {
-public:
+ public:
   CStringInfo() = default;
   // Name, description and default text; the copy starts without listeners.
   CStringInfo(const IConstStringInfo& other);  // NOLINT(google-explicit-constructor): infos copy like values
@@ -35,12 +35,12 @@ public:
   const char* GetDefaultText() const override { return mDefaultText.c_str(); }
   void SetDefaultText(const char* text);
 
-private:
+ private:
   std::string mDefaultText;
 };
 
 class CCustomPropertyInfo : public CObjectInfo, public virtual IConstCustomPropertyInfo {
-public:
+ public:
   // The default value is an empty property value.
   CCustomPropertyInfo();
   // Name, description and a clone of the other's default value.
@@ -53,7 +53,7 @@ public:
   void CopyFrom(const IConstCustomPropertyInfo& other);
   const IDynamicPropertyValue& GetDefaultValue() const override { return *mDefaultValue; }
 
-private:
+ private:
   std::unique_ptr<IDynamicPropertyValue> mDefaultValue;
 };
 

@@ -45,7 +45,9 @@ CSurfaceInfo& CSurfaceInfo::operator=(const IConstSurfaceInfo& other) {
   return *this;
 }
 
-CSurfaceInfo::~CSurfaceInfo() { DisconnectAxes(); }
+CSurfaceInfo::~CSurfaceInfo() {
+  DisconnectAxes();
+}
 
 void CSurfaceInfo::ConnectAxes() {
   // Exactly one registration per axis, whatever happened before.

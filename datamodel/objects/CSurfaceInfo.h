@@ -12,7 +12,7 @@ namespace Orvel::DataModel::Objects {
 // Describes a surface. A change of any axis is announced as a change of the whole info. Without an explicit
 // default surface the default is a constant at the z axis default. Texts given as null stay null.
 class CSurfaceInfo : public virtual IConstSurfaceInfo {
-public:
+ public:
   explicit CSurfaceInfo(const char* name = "", const char* description = "");
   // The axes are copied; the default surface, when given, is cloned (the caller keeps its own).
   CSurfaceInfo(const char* name, const char* description, const IConstParamInfo& xInfo, const IConstParamInfo& yInfo,
@@ -40,7 +40,7 @@ public:
   // Axes, texts and the other's default surface (as explicit default), announced by one notification.
   void CopyFrom(const IConstSurfaceInfo& other);
 
-private:
+ private:
   void OnAxisInfoChanged();
   void ConnectAxes();
   void DisconnectAxes();

@@ -8,7 +8,7 @@ namespace Orvel::DataModel::Objects {
 
 // A curve y = f(x): the description of both axes and the curve used by default.
 class IConstCurveInfo : public virtual IConstObjectInfo {
-public:
+ public:
   virtual const IConstParamInfo& GetXInfo() const = 0;
   virtual const IConstParamInfo& GetYInfo() const = 0;
   // Owned by the info; valid until the info changes or dies.
@@ -17,7 +17,7 @@ public:
 
 // A surface z = f(x, y): the description of the three axes and the surface used by default.
 class IConstSurfaceInfo : public virtual IConstObjectInfo {
-public:
+ public:
   virtual const IConstParamInfo& GetXInfo() const = 0;
   virtual const IConstParamInfo& GetYInfo() const = 0;
   virtual const IConstParamInfo& GetZInfo() const = 0;

@@ -8,7 +8,7 @@ namespace Orvel::DataModel::Objects {
 // Read-only description of a parameter: type (see EParamType), name, unit, comment (GetDescription), range,
 // default, text conversion and position mapping.
 class IConstParamInfo : public virtual IConstObjectInfo {
-public:
+ public:
   virtual int GetType() const = 0;
   virtual const char* GetUnit() const = 0;
   virtual const IParamValueToText* GetValueToText() const = 0;
@@ -21,7 +21,7 @@ public:
 // Writable description of a parameter. Type, range and default setters notify only on a change (NaN is
 // ignored); text and converter setters always notify.
 class IParamInfo : public virtual IConstParamInfo, public virtual IObjectInfo {
-public:
+ public:
   virtual void SetType(int type) = 0;
   virtual void SetUnit(const char* unit) = 0;
   virtual void SetMin(double min) = 0;

@@ -6,7 +6,7 @@ namespace Orvel::DataModel::Objects {
 // A custom property value of any kind a filter or hosted plug-in defines; saved with its class identifier and
 // recreated through the object factory registry.
 class IDynamicPropertyValue : public virtual Serialization::ITypeSerializable {
-public:
+ public:
   static constexpr const char* InterfaceId = "{DED55871-A4C3-4ccf-856E-9EBFB0637FD9}";
 
   // The object under the given identifier, or null when it does not answer to it.

@@ -5,7 +5,7 @@ namespace Orvel::DataModel::Objects {
 
 // Turns parameter values into text for people and hosts, and typed text back into values.
 class IParamValueToText {
-public:
+ public:
   // Writes a new NUL-terminated text into text; the caller owns it and frees it with delete[].
   virtual void ToText(char*& text, double value) const = 0;
   // True when the text was understood; value is left untouched otherwise.

@@ -10,7 +10,9 @@ namespace {
 
 constexpr std::size_t kMaxFormatLength = 256;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Skips up to three digits; false when more follow.
 bool SkipSmallNumber(const char*& p) {

@@ -38,7 +38,9 @@ const CScaleEntry kScales[kScaleCount] = {
     {Shared<&L::NormExp3>, Shared<&L::NormLog3>, "Exp3", "Slow 5", "exp3"},
 };
 
-bool IsKnown(int kind) { return kind >= 0 && kind < kScaleCount; }
+bool IsKnown(int kind) {
+  return kind >= 0 && kind < kScaleCount;
+}
 
 }  // namespace
 
@@ -48,9 +50,13 @@ void GetScaleFunctions(int kind, const Math::IFunction*& forward, const Math::IF
   inverse = kScales[kind].inverse();
 }
 
-const char* GetScaleName(int kind) { return IsKnown(kind) ? kScales[kind].name : nullptr; }
+const char* GetScaleName(int kind) {
+  return IsKnown(kind) ? kScales[kind].name : nullptr;
+}
 
-const char* GetScaleLabel(int kind) { return IsKnown(kind) ? kScales[kind].label : nullptr; }
+const char* GetScaleLabel(int kind) {
+  return IsKnown(kind) ? kScales[kind].label : nullptr;
+}
 
 int GetScaleFromName(const char* name) {
   if (name == nullptr) return -1;

@@ -12,54 +12,52 @@
 
 namespace Orvel::Audio::DSP::Filters {
 
-struct CPeakMeterConfig
-{
-	int channels = 1;
-	double minLevel = -60;    // dB, the floor of every reading
-	double maxLevel = 0;      // dB, top of "Peak" and "Peak Hold"
-	double peakMaxLevel = 10; // dB, top of "Peak Max"
-	// True publishes the readings to the editor only, false to the host as well.
-	bool editorOnly = false;
+struct CPeakMeterConfig {
+  int channels = 1;
+  double minLevel = -60;     // dB, the floor of every reading
+  double maxLevel = 0;       // dB, top of "Peak" and "Peak Hold"
+  double peakMaxLevel = 10;  // dB, top of "Peak Max"
+  // True publishes the readings to the editor only, false to the host as well.
+  bool editorOnly = false;
 };
 
-class CPeakMeter : public CBaseCoreDSPFilter
-{
-public:
-	explicit CPeakMeter(const CPeakMeterConfig& config);
-	CPeakMeter(const CPeakMeter& other);
-	CPeakMeter& operator=(const CPeakMeter&) = delete;
-	~CPeakMeter() override = default;
+class CPeakMeter : public CBaseCoreDSPFilter {
+ public:
+  explicit CPeakMeter(const CPeakMeterConfig& config);
+  CPeakMeter(const CPeakMeter& other);
+  CPeakMeter& operator=(const CPeakMeter&) = delete;
+  ~CPeakMeter() override = default;
 
-	IFilter* Clone() const override;
-	const IConstFilterProductInfo& GetProductInfo() const override;
-	const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
-	int GetTailLength() const override { return m_core.GetTailLength(); }
+  IFilter* Clone() const override;
+  const IConstFilterProductInfo& GetProductInfo() const override;
+  const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
+  int GetTailLength() const override { return m_core.GetTailLength(); }
 
-	const IConstDoubleValues& GetOutputParamsValues() const override;
-	const IConstDoubleValues& GetGUIOutputParamsValues() const override;
+  const IConstDoubleValues& GetOutputParamsValues() const override;
+  const IConstDoubleValues& GetGUIOutputParamsValues() const override;
 
-	int GetChannelCount() const { return m_core.GetChannelCount(); }
-	const CPeakMeterCore& GetCore() const { return m_core; }
+  int GetChannelCount() const { return m_core.GetChannelCount(); }
+  const CPeakMeterCore& GetCore() const { return m_core; }
 
-	// The seven parameter descriptions shared by every meter.
-	static const IConstParamInfos& ParamInfos();
+  // The seven parameter descriptions shared by every meter.
+  static const IConstParamInfos& ParamInfos();
 
-protected:
-	void SetProperties(const IConstDoubleValues& values) override;
-	void Reset() override { m_core.Reset(); }
-	void PostProcess(const CProcessContext& context) override;
-	void ComputeOutputParams() override;
+ protected:
+  void SetProperties(const IConstDoubleValues& values) override;
+  void Reset() override { m_core.Reset(); }
+  void PostProcess(const CProcessContext& context) override;
+  void ComputeOutputParams() override;
 
-private:
-	void SetupOutputs();
+ private:
+  void SetupOutputs();
 
-	std::vector<const float*> m_samples;
-	std::vector<int> m_strides;
-	CProcessInfo m_processInfo;
-	CPeakMeterCore m_core;
-	CPeakMeterConfig m_config;
-	CParamsValues m_values;
-	double m_params[CPeakMeterCore::kParamCount];
+  std::vector<const float*> m_samples;
+  std::vector<int> m_strides;
+  CProcessInfo m_processInfo;
+  CPeakMeterCore m_core;
+  CPeakMeterConfig m_config;
+  CParamsValues m_values;
+  double m_params[CPeakMeterCore::kParamCount];
 };
 
-} // namespace Orvel::Audio::DSP::Filters
+}  // namespace Orvel::Audio::DSP::Filters

@@ -13,123 +13,105 @@ constexpr double kMin[CPeakMeterCore::kParamCount] = {0, 0, 0, 0, 0, 0, 0};
 constexpr double kMax[CPeakMeterCore::kParamCount] = {1000, 500, 3000, 3000, 60, 1, 1};
 
 // Truncating conversion that saturates instead of overflowing.
-int ToInt(double value)
-{
-	if (!(value > 0))
-		return 0;
-	if (value >= std::numeric_limits<int>::max())
-		return std::numeric_limits<int>::max();
-	return static_cast<int>(value);
+int ToInt(double value) {
+  if (!(value > 0)) return 0;
+  if (value >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  return static_cast<int>(value);
 }
 
-float Coefficient(double samples)
-{
-	return samples != 0 ? static_cast<float>(std::exp(-std::numbers::ln10 / samples)) : 0.0f;
+float Coefficient(double samples) {
+  return samples != 0 ? static_cast<float>(std::exp(-std::numbers::ln10 / samples)) : 0.0f;
 }
 
-} // namespace
+}  // namespace
 
 CPeakMeterCore::CPeakMeterCore(int channels, double minLevel, double maxLevel, double peakMaxLevel)
-	: m_channels(std::max(channels, 1))
-	, m_peak(m_channels)
-	, m_hold(m_channels)
-	, m_minLevel(minLevel)
-	, m_maxLevel(maxLevel)
-	, m_peakMaxLevel(peakMaxLevel)
-{
+    : m_channels(std::max(channels, 1)),
+      m_peak(m_channels),
+      m_hold(m_channels),
+      m_minLevel(minLevel),
+      m_maxLevel(maxLevel),
+      m_peakMaxLevel(peakMaxLevel) {}
+
+bool CPeakMeterCore::SetParameters(const double* values, double sampleRate) {
+  if (values == nullptr || !(sampleRate > 0) || !std::isfinite(sampleRate)) return false;
+  m_sampleRate = sampleRate;
+  double v[kParamCount];
+  for (int i = 0; i < kParamCount; ++i)
+    v[i] = std::isnan(values[i]) ? kMin[i] : std::clamp(values[i], kMin[i], kMax[i]);
+  const double fs = sampleRate;
+
+  const double release = v[kRelease] * 0.001 * fs;
+  const double attack = v[kAttack] * 0.001 * fs;
+  m_peak.SetHoldLength(ToInt(0.5 + 0.001 * fs * v[kHold]));
+  m_peak.SetDecayLength(ToInt(release));
+  m_peak.SetReleaseCoefficient(Coefficient(release));
+  m_peak.SetAttackCoefficient(Coefficient(attack));
+
+  // Released by a fixed number of dB per second: 10^(-m) per sample is m * 20 dB.
+  const double m = v[kHoldResetSpeed] / (20.0 * fs);
+  m_hold.SetHoldLength(ToInt(0.001 * fs * v[kMeterHold]));
+  m_hold.SetDecayLength(m != 0 ? ToInt(1.0 / m) : 0);
+  m_hold.SetReleaseCoefficient(m != 0 ? static_cast<float>(std::exp(-std::numbers::ln10 * m)) : 1.0f);
+  m_hold.SetAttackCoefficient(0.0f);
+
+  // Every crossing of 0.5, either way, is one reset.
+  const bool clipReset = v[kClipReset] > 0.5;
+  if (clipReset != m_clipResetState) {
+    m_clipResetState = clipReset;
+    m_peak.ClearClips();
+    m_hold.ClearClips();
+  }
+  const bool maxReset = v[kMaxPeakReset] > 0.5;
+  if (maxReset != m_maxResetState) {
+    m_maxResetState = maxReset;
+    m_peak.ResetMaxima();
+  }
+  return true;
 }
 
-bool CPeakMeterCore::SetParameters(const double* values, double sampleRate)
-{
-	if (values == nullptr || !(sampleRate > 0) || !std::isfinite(sampleRate))
-		return false;
-	m_sampleRate = sampleRate;
-	double v[kParamCount];
-	for (int i = 0; i < kParamCount; ++i)
-		v[i] = std::isnan(values[i]) ? kMin[i] : std::clamp(values[i], kMin[i], kMax[i]);
-	const double fs = sampleRate;
-
-	const double release = v[kRelease] * 0.001 * fs;
-	const double attack = v[kAttack] * 0.001 * fs;
-	m_peak.SetHoldLength(ToInt(0.5 + 0.001 * fs * v[kHold]));
-	m_peak.SetDecayLength(ToInt(release));
-	m_peak.SetReleaseCoefficient(Coefficient(release));
-	m_peak.SetAttackCoefficient(Coefficient(attack));
-
-	// Released by a fixed number of dB per second: 10^(-m) per sample is m * 20 dB.
-	const double m = v[kHoldResetSpeed] / (20.0 * fs);
-	m_hold.SetHoldLength(ToInt(0.001 * fs * v[kMeterHold]));
-	m_hold.SetDecayLength(m != 0 ? ToInt(1.0 / m) : 0);
-	m_hold.SetReleaseCoefficient(m != 0 ? static_cast<float>(std::exp(-std::numbers::ln10 * m)) : 1.0f);
-	m_hold.SetAttackCoefficient(0.0f);
-
-	// Every crossing of 0.5, either way, is one reset.
-	const bool clipReset = v[kClipReset] > 0.5;
-	if (clipReset != m_clipResetState) {
-		m_clipResetState = clipReset;
-		m_peak.ClearClips();
-		m_hold.ClearClips();
-	}
-	const bool maxReset = v[kMaxPeakReset] > 0.5;
-	if (maxReset != m_maxResetState) {
-		m_maxResetState = maxReset;
-		m_peak.ResetMaxima();
-	}
-	return true;
+void CPeakMeterCore::Process(const float* const* samples, const int* strides, int count) {
+  if (samples == nullptr || strides == nullptr) return;
+  for (int i = 0; i < count; ++i) {
+    for (int c = 0; c < m_channels; ++c) {
+      const float x = samples[c][static_cast<long>(i) * strides[c]];
+      m_hold.Step(c, m_peak.Step(c, x));
+    }
+  }
 }
 
-void CPeakMeterCore::Process(const float* const* samples, const int* strides, int count)
-{
-	if (samples == nullptr || strides == nullptr)
-		return;
-	for (int i = 0; i < count; ++i) {
-		for (int c = 0; c < m_channels; ++c) {
-			const float x = samples[c][static_cast<long>(i) * strides[c]];
-			m_hold.Step(c, m_peak.Step(c, x));
-		}
-	}
+void CPeakMeterCore::Reset() {
+  m_peak.Reset();
+  m_hold.Reset();
 }
 
-void CPeakMeterCore::Reset()
-{
-	m_peak.Reset();
-	m_hold.Reset();
+double CPeakMeterCore::ToLevel(float value, double maxLevel) const {
+  const double dB = value > 0 ? std::max(20.0 * std::log10(static_cast<double>(value)), m_minLevel) : m_minLevel;
+  return std::max(std::min(dB, maxLevel), m_minLevel);
 }
 
-double CPeakMeterCore::ToLevel(float value, double maxLevel) const
-{
-	const double dB = value > 0 ? std::max(20.0 * std::log10(static_cast<double>(value)), m_minLevel) : m_minLevel;
-	return std::max(std::min(dB, maxLevel), m_minLevel);
+void CPeakMeterCore::ComputeOutputs(double* values) const {
+  if (values == nullptr) return;
+  for (int c = 0; c < m_channels; ++c) ComputeChannelOutputs(c, values + kOutputsPerChannel * c);
 }
 
-void CPeakMeterCore::ComputeOutputs(double* values) const
-{
-	if (values == nullptr)
-		return;
-	for (int c = 0; c < m_channels; ++c)
-		ComputeChannelOutputs(c, values + kOutputsPerChannel * c);
+void CPeakMeterCore::ComputeChannelOutputs(int c, double* out) const {
+  if (out == nullptr || c < 0 || c >= m_channels) return;
+  out[kPeak] = ToLevel(m_peak.GetEnvelope(c), m_maxLevel);
+  out[kPeakHold] = ToLevel(m_hold.GetEnvelope(c), m_maxLevel);
+  out[kPeakMax] = ToLevel(m_peak.GetMaximum(c), m_peakMaxLevel);
+  out[kClipped] = m_peak.IsClipped(c) ? 1.0 : 0.0;
 }
 
-void CPeakMeterCore::ComputeChannelOutputs(int c, double* out) const
-{
-	if (out == nullptr || c < 0 || c >= m_channels)
-		return;
-	out[kPeak] = ToLevel(m_peak.GetEnvelope(c), m_maxLevel);
-	out[kPeakHold] = ToLevel(m_hold.GetEnvelope(c), m_maxLevel);
-	out[kPeakMax] = ToLevel(m_peak.GetMaximum(c), m_peakMaxLevel);
-	out[kClipped] = m_peak.IsClipped(c) ? 1.0 : 0.0;
+int CPeakMeterCore::GetTailLength() const {
+  const double range = m_maxLevel - m_minLevel;
+  auto term = [](int decay, double dB, int hold) {
+    const double fall = decay != 0 ? std::trunc(decay * 0.05 * std::fabs(dB)) : 0.0;
+    return fall + hold;
+  };
+  const double longest = std::max(term(m_hold.GetDecayLength(), range, m_hold.GetHoldLength()),
+                                  term(m_peak.GetDecayLength(), range + 10, m_peak.GetHoldLength()));
+  return ToInt(std::min(std::trunc(10 * m_sampleRate), longest));
 }
 
-int CPeakMeterCore::GetTailLength() const
-{
-	const double range = m_maxLevel - m_minLevel;
-	auto term = [](int decay, double dB, int hold) {
-		const double fall = decay != 0 ? std::trunc(decay * 0.05 * std::fabs(dB)) : 0.0;
-		return fall + hold;
-	};
-	const double longest = std::max(term(m_hold.GetDecayLength(), range, m_hold.GetHoldLength()),
-		term(m_peak.GetDecayLength(), range + 10, m_peak.GetHoldLength()));
-	return ToInt(std::min(std::trunc(10 * m_sampleRate), longest));
-}
-
-} // namespace Orvel::Audio::DSP::Filters
+}  // namespace Orvel::Audio::DSP::Filters

@@ -15,70 +15,68 @@
 
 namespace Orvel::Audio::DSP::Filters {
 
-struct CSpectrumAnalyzerConfig
-{
-	int channels = 1;
-	double minFrequency = 20;   // Hz, the displayed range of the instant curve
-	double maxFrequency = 22000;
-	double minLevel = -120;     // dB, bottom of the displayed level range
-	// Seeds the random frame phase; 0 takes a fresh seed per analyzer. Equal seeds give equal analyses.
-	std::uint64_t phaseSeed = 0;
+struct CSpectrumAnalyzerConfig {
+  int channels = 1;
+  double minFrequency = 20;  // Hz, the displayed range of the instant curve
+  double maxFrequency = 22000;
+  double minLevel = -120;  // dB, bottom of the displayed level range
+  // Seeds the random frame phase; 0 takes a fresh seed per analyzer. Equal seeds give equal analyses.
+  std::uint64_t phaseSeed = 0;
 };
 
-class CSpectrumAnalyzer : public CBaseCoreDSPFilter
-{
-public:
-	enum EParam { kPrecision, kSpeed, kAttack, kRelease, kPeakReset, kAbsThreshold, kRelThreshold, kParamCount };
+class CSpectrumAnalyzer : public CBaseCoreDSPFilter {
+ public:
+  enum EParam { kPrecision, kSpeed, kAttack, kRelease, kPeakReset, kAbsThreshold, kRelThreshold, kParamCount };
 
-	using CCore = Algorithm::TFFTAnalyzer<float, double>;
-	using CCurveFunction = Math::CDoubleSplineLUTFunction;
-	using CCurves = Containers::ValueVector<const Math::IFunction&, Core::WrappedPtr<const Math::IFunction>>;
-	using CDirtyFlags = CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty, Containers::IVector<Core::IDirty>>;
+  using CCore = Algorithm::TFFTAnalyzer<float, double>;
+  using CCurveFunction = Math::CDoubleSplineLUTFunction;
+  using CCurves = Containers::ValueVector<const Math::IFunction&, Core::WrappedPtr<const Math::IFunction>>;
+  using CDirtyFlags = CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty, Containers::IVector<Core::IDirty>>;
 
-	explicit CSpectrumAnalyzer(const CSpectrumAnalyzerConfig& config);
-	// An independent copy of the analysis; it draws a frame phase of its own.
-	CSpectrumAnalyzer(const CSpectrumAnalyzer& other);
-	CSpectrumAnalyzer& operator=(const CSpectrumAnalyzer&) = delete;
-	~CSpectrumAnalyzer() override = default;
+  explicit CSpectrumAnalyzer(const CSpectrumAnalyzerConfig& config);
+  // An independent copy of the analysis; it draws a frame phase of its own.
+  CSpectrumAnalyzer(const CSpectrumAnalyzer& other);
+  CSpectrumAnalyzer& operator=(const CSpectrumAnalyzer&) = delete;
+  ~CSpectrumAnalyzer() override = default;
 
-	IFilter* Clone() const override;
-	const IConstFilterProductInfo& GetProductInfo() const override;
-	const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
-	int GetTailLength() const override;
+  IFilter* Clone() const override;
+  const IConstFilterProductInfo& GetProductInfo() const override;
+  const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
+  int GetTailLength() const override;
 
-	void UpdateOutputCurves() override;
-	const IConstCurveValues& GetOutputCurvesValues() const override { return m_curves; }
-	IDirtyFlags& GetOutputCurvesDirty() override { return m_dirty; }
+  void UpdateOutputCurves() override;
+  const IConstCurveValues& GetOutputCurvesValues() const override { return m_curves; }
+  IDirtyFlags& GetOutputCurvesDirty() override { return m_dirty; }
 
-	int GetChannelCount() const { return static_cast<int>(m_cores.size()); }
-	const CCore& GetCore(int channel) const { return m_cores[channel]; }
-	double GetPhase() const { return m_phase; }
+  int GetChannelCount() const { return static_cast<int>(m_cores.size()); }
+  const CCore& GetCore(int channel) const { return m_cores[channel]; }
+  double GetPhase() const { return m_phase; }
 
-	// The seven parameter descriptions shared by every analyzer.
-	static const IConstParamInfos& ParamInfos();
+  // The seven parameter descriptions shared by every analyzer.
+  static const IConstParamInfos& ParamInfos();
 
-protected:
-	void SetProperties(const IConstDoubleValues& values) override;
-	void Reset() override;
-	void ProcessBlock(const IAudioStreams& inputs, IAudioStreams& outputs, int samplesCount,
-		const IConstFilterPropertiesVariations* variations) override;
-	void ComputeOutputCurves() override;
+ protected:
+  void SetProperties(const IConstDoubleValues& values) override;
+  void Reset() override;
+  void ProcessBlock(const IAudioStreams& inputs, IAudioStreams& outputs, int samplesCount,
+                    const IConstFilterPropertiesVariations* variations) override;
+  void ComputeOutputCurves() override;
 
-private:
-	void SetupOutputs();
-	void DrawPhase();
+ private:
+  void SetupOutputs();
+  void DrawPhase();
 
-	CProcessInfo m_processInfo;
-	std::vector<CCore> m_cores;
-	CCurves m_curves;
-	CDirtyFlags m_dirty;
-	std::vector<CCurveFunction> m_instant;
-	std::vector<CCurveFunction> m_maximum;
-	std::vector<char> m_newCurves;
-	CSpectrumAnalyzerConfig m_config;
-	std::uint64_t m_random = 0;
-	double m_phase = 0;
-	double m_params[kParamCount];
+  CProcessInfo m_processInfo;
+  std::vector<CCore> m_cores;
+  CCurves m_curves;
+  CDirtyFlags m_dirty;
+  std::vector<CCurveFunction> m_instant;
+  std::vector<CCurveFunction> m_maximum;
+  std::vector<char> m_newCurves;
+  CSpectrumAnalyzerConfig m_config;
+  std::uint64_t m_random = 0;
+  double m_phase = 0;
+  double m_params[kParamCount];
 };
 
-} // namespace Orvel::Audio::DSP::Filters
+}  // namespace Orvel::Audio::DSP::Filters

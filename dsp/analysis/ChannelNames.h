@@ -16,4 +16,4 @@ inline constexpr const char* kPeakMeterOutputNames[] = {"Peak", "Peak Hold", "Pe
 // Sets name to base for a single channel, else to base + "(" + (channel + 1) + ")".
 void ChannelDescriptionName(const char* base, int channel, int channelCount, Core::CCharString& name);
 
-} // namespace Orvel::Audio::DSP::Filters
+}  // namespace Orvel::Audio::DSP::Filters

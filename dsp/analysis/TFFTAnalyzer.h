@@ -18,268 +18,242 @@ namespace Orvel::Audio::DSP::Algorithm {
 
 // Curve points evenly spaced over [0, xMax]: values[0] is a leading pad the analyzer never writes,
 // values[1 .. points] the points, then two trailing pads repeating the last point.
-struct CAnalyzerCurveTable
-{
-	int points = 0;
-	double xMax = 0;
-	std::vector<double> values;
+struct CAnalyzerCurveTable {
+  int points = 0;
+  double xMax = 0;
+  std::vector<double> values;
 
-	double GetPoint(int i) const { return values[static_cast<std::size_t>(i) + 1]; }
+  double GetPoint(int i) const { return values[static_cast<std::size_t>(i) + 1]; }
 };
 
 template <typename TSample, typename TCalc>
-class TFFTAnalyzer
-{
-public:
-	// Bounds that keep outside settings from turning into huge allocations.
-	static constexpr int kMaxFrames = 256;
-	static constexpr int kMaxPointsPerSample = 16;
+class TFFTAnalyzer {
+ public:
+  // Bounds that keep outside settings from turning into huge allocations.
+  static constexpr int kMaxFrames = 256;
+  static constexpr int kMaxPointsPerSample = 16;
 
-	struct CFFTLocalData
-	{
-		std::vector<TCalc> buffer;
-		int position = 0; // negative: the frame starts after that many more samples
-	};
+  struct CFFTLocalData {
+    std::vector<TCalc> buffer;
+    int position = 0;  // negative: the frame starts after that many more samples
+  };
 
-	// Sizes the analysis. N is clamped to at least 2 and rounded down to a power of two; frames = 0 means 1.
-	// A sample rate or maximum frequency that is not finite and positive leaves everything unchanged.
-	void Configure(int N, int frames, double sampleRate, double attackSamples, double releaseSamples,
-		double maxFrequency)
-	{
-		if (!(sampleRate > 0) || !std::isfinite(sampleRate) || !(maxFrequency >= 0) || !std::isfinite(maxFrequency))
-			return;
-		N = TFFT<TCalc>::ValidLength(N);
-		const int frameCount = std::clamp(frames <= 0 ? 1 : frames, 1, std::min(N, kMaxFrames));
+  // Sizes the analysis. N is clamped to at least 2 and rounded down to a power of two; frames = 0 means 1.
+  // A sample rate or maximum frequency that is not finite and positive leaves everything unchanged.
+  void Configure(int N, int frames, double sampleRate, double attackSamples, double releaseSamples,
+                 double maxFrequency) {
+    if (!(sampleRate > 0) || !std::isfinite(sampleRate) || !(maxFrequency >= 0) || !std::isfinite(maxFrequency)) return;
+    N = TFFT<TCalc>::ValidLength(N);
+    const int frameCount = std::clamp(frames <= 0 ? 1 : frames, 1, std::min(N, kMaxFrames));
 
-		bool sizeChanged = false;
-		if (frameCount != static_cast<int>(m_frames.size()) || N != m_size) {
-			m_dirty = true;
-			sizeChanged = N != m_size;
-			m_size = N;
-			m_frames.resize(static_cast<std::size_t>(frameCount));
-			for (int k = 0; k < frameCount; ++k) {
-				Resize(m_frames[k].buffer, static_cast<std::size_t>(N));
-				m_frames[k].position = -(k * N) / frameCount;
-			}
-			if (m_allowShrink)
-				m_frames.shrink_to_fit();
-		}
-		if (N != m_fft.GetCount())
-			m_fft.SetCount(N);
-		if (static_cast<int>(m_window.size()) != N) {
-			Resize(m_window, static_cast<std::size_t>(N));
-			for (int i = 0; i < N; ++i)
-				m_window[i] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / (N - 1));
-			m_windowLength = N;
-		}
+    bool sizeChanged = false;
+    if (frameCount != static_cast<int>(m_frames.size()) || N != m_size) {
+      m_dirty = true;
+      sizeChanged = N != m_size;
+      m_size = N;
+      m_frames.resize(static_cast<std::size_t>(frameCount));
+      for (int k = 0; k < frameCount; ++k) {
+        Resize(m_frames[k].buffer, static_cast<std::size_t>(N));
+        m_frames[k].position = -(k * N) / frameCount;
+      }
+      if (m_allowShrink) m_frames.shrink_to_fit();
+    }
+    if (N != m_fft.GetCount()) m_fft.SetCount(N);
+    if (static_cast<int>(m_window.size()) != N) {
+      Resize(m_window, static_cast<std::size_t>(N));
+      for (int i = 0; i < N; ++i) m_window[i] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / (N - 1));
+      m_windowLength = N;
+    }
 
-		const double bins = std::min(std::floor(N * maxFrequency / sampleRate + 0.5),
-			static_cast<double>(kMaxPointsPerSample) * N);
-		const int points = static_cast<int>(bins) + 1;
-		if (points != m_instant.points) {
-			m_dirty = true;
-			for (CAnalyzerCurveTable* table : {&m_instant, &m_maximum}) {
-				table->points = points;
-				table->values.resize(static_cast<std::size_t>(points) + 3);
-				std::fill(table->values.begin() + 1, table->values.end(), m_floor);
-			}
-			m_spectrum.assign(static_cast<std::size_t>(points), 0.0f);
-		}
-		// The x range follows the sample rate even when the point count happens to stay the same.
-		m_instant.xMax = m_maximum.xMax = points * sampleRate / (N - 1);
+    const double bins =
+        std::min(std::floor(N * maxFrequency / sampleRate + 0.5), static_cast<double>(kMaxPointsPerSample) * N);
+    const int points = static_cast<int>(bins) + 1;
+    if (points != m_instant.points) {
+      m_dirty = true;
+      for (CAnalyzerCurveTable* table : {&m_instant, &m_maximum}) {
+        table->points = points;
+        table->values.resize(static_cast<std::size_t>(points) + 3);
+        std::fill(table->values.begin() + 1, table->values.end(), m_floor);
+      }
+      m_spectrum.assign(static_cast<std::size_t>(points), 0.0f);
+    }
+    // The x range follows the sample rate even when the point count happens to stay the same.
+    m_instant.xMax = m_maximum.xMax = points * sampleRate / (N - 1);
 
-		m_releaseLength = std::isfinite(releaseSamples) ? std::max(releaseSamples, 0.0) : 0.0;
-		m_releaseCoefficient = Coefficient(N, m_releaseLength, frameCount);
-		m_attackCoefficient = Coefficient(N, std::isfinite(attackSamples) ? std::max(attackSamples, 0.0) : 0.0,
-			frameCount);
+    m_releaseLength = std::isfinite(releaseSamples) ? std::max(releaseSamples, 0.0) : 0.0;
+    m_releaseCoefficient = Coefficient(N, m_releaseLength, frameCount);
+    m_attackCoefficient = Coefficient(N, std::isfinite(attackSamples) ? std::max(attackSamples, 0.0) : 0.0, frameCount);
 
-		if (sizeChanged) {
-			std::fill(m_spectrum.begin(), m_spectrum.end(), 0.0f);
-			RestartFrames();
-			m_samplesSinceUpdate = 0;
-			m_dirty = true;
-			std::copy(m_instant.values.begin() + 1, m_instant.values.end(), m_maximum.values.begin() + 1);
-		}
-	}
+    if (sizeChanged) {
+      std::fill(m_spectrum.begin(), m_spectrum.end(), 0.0f);
+      RestartFrames();
+      m_samplesSinceUpdate = 0;
+      m_dirty = true;
+      std::copy(m_instant.values.begin() + 1, m_instant.values.end(), m_maximum.values.begin() + 1);
+    }
+  }
 
-	void Push(TSample x)
-	{
-		++m_samplesSinceUpdate;
-		const int N = m_size;
-		for (CFFTLocalData& frame : m_frames) {
-			const int p = frame.position;
-			if (p >= 0)
-				frame.buffer[p] = static_cast<TCalc>(x) * m_window[p];
-			if (++frame.position == N) {
-				m_dirty = true;
-				frame.position = 0;
-				RealFFT(N, 1, frame.buffer.data(), m_fft.GetIpTable(), m_fft.GetWorkTable());
-				UpdateSpectrum(frame.buffer.data());
-			}
-		}
-	}
+  void Push(TSample x) {
+    ++m_samplesSinceUpdate;
+    const int N = m_size;
+    for (CFFTLocalData& frame : m_frames) {
+      const int p = frame.position;
+      if (p >= 0) frame.buffer[p] = static_cast<TCalc>(x) * m_window[p];
+      if (++frame.position == N) {
+        m_dirty = true;
+        frame.position = 0;
+        RealFFT(N, 1, frame.buffer.data(), m_fft.GetIpTable(), m_fft.GetWorkTable());
+        UpdateSpectrum(frame.buffer.data());
+      }
+    }
+  }
 
-	// Recomputes both curves when anything changed since the last call; true when it did.
-	bool UpdateTables()
-	{
-		if (!m_dirty)
-			return false;
-		m_dirty = false;
-		const double floorPower = FromdB(2 * m_floor);
-		double threshold = floorPower;
-		if (m_absoluteEnabled && m_absoluteThreshold > floorPower)
-			threshold = m_absoluteThreshold;
-		if (m_relativeEnabled) {
-			float loudest = 0;
-			for (float s : m_spectrum)
-				loudest = std::max(loudest, s);
-			const double m = std::max(static_cast<double>(loudest), static_cast<double>(static_cast<float>(floorPower)));
-			const double relative = FromdB(m_relativeThreshold * (TodB(m) - 2 * m_floor) + 2 * m_floor);
-			if (relative > threshold)
-				threshold = relative;
-		}
-		const double fall = static_cast<double>(m_samplesSinceUpdate) * m_maximumFall;
-		const int P = m_instant.points;
-		for (int i = 0; i < P; ++i) {
-			const double s = m_spectrum[i];
-			const double level = s >= threshold ? 0.5 * TodB(s) : m_floor;
-			double& maxPoint = m_maximum.values[static_cast<std::size_t>(i) + 1];
-			maxPoint = std::max(maxPoint - fall, level);
-			m_instant.values[static_cast<std::size_t>(i) + 1] = level;
-			if (i == P - 1) {
-				m_instant.values[static_cast<std::size_t>(P) + 1] = m_instant.values[static_cast<std::size_t>(P) + 2] = level;
-				m_maximum.values[static_cast<std::size_t>(P) + 1] = m_maximum.values[static_cast<std::size_t>(P) + 2] = maxPoint;
-			}
-		}
-		m_samplesSinceUpdate = 0;
-		return true;
-	}
+  // Recomputes both curves when anything changed since the last call; true when it did.
+  bool UpdateTables() {
+    if (!m_dirty) return false;
+    m_dirty = false;
+    const double floorPower = FromdB(2 * m_floor);
+    double threshold = floorPower;
+    if (m_absoluteEnabled && m_absoluteThreshold > floorPower) threshold = m_absoluteThreshold;
+    if (m_relativeEnabled) {
+      float loudest = 0;
+      for (float s : m_spectrum) loudest = std::max(loudest, s);
+      const double m = std::max(static_cast<double>(loudest), static_cast<double>(static_cast<float>(floorPower)));
+      const double relative = FromdB(m_relativeThreshold * (TodB(m) - 2 * m_floor) + 2 * m_floor);
+      if (relative > threshold) threshold = relative;
+    }
+    const double fall = static_cast<double>(m_samplesSinceUpdate) * m_maximumFall;
+    const int P = m_instant.points;
+    for (int i = 0; i < P; ++i) {
+      const double s = m_spectrum[i];
+      const double level = s >= threshold ? 0.5 * TodB(s) : m_floor;
+      double& maxPoint = m_maximum.values[static_cast<std::size_t>(i) + 1];
+      maxPoint = std::max(maxPoint - fall, level);
+      m_instant.values[static_cast<std::size_t>(i) + 1] = level;
+      if (i == P - 1) {
+        m_instant.values[static_cast<std::size_t>(P) + 1] = m_instant.values[static_cast<std::size_t>(P) + 2] = level;
+        m_maximum.values[static_cast<std::size_t>(P) + 1] = m_maximum.values[static_cast<std::size_t>(P) + 2] =
+            maxPoint;
+      }
+    }
+    m_samplesSinceUpdate = 0;
+    return true;
+  }
 
-	void Reset()
-	{
-		std::fill(m_spectrum.begin(), m_spectrum.end(), 0.0f);
-		RestartFrames();
-		m_samplesSinceUpdate = 0;
-		m_dirty = true;
-	}
+  void Reset() {
+    std::fill(m_spectrum.begin(), m_spectrum.end(), 0.0f);
+    RestartFrames();
+    m_samplesSinceUpdate = 0;
+    m_dirty = true;
+  }
 
-	int GetTailLength() const
-	{
-		const double floorMagnitude = std::fabs(m_floor);
-		double tail = std::trunc(m_releaseLength * floorMagnitude * 0.05);
-		if (m_maximumFall > 1e-5)
-			tail = std::max(tail, std::trunc(floorMagnitude / m_maximumFall));
-		const double total = 2.0 * m_size + tail;
-		return total >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(total);
-	}
+  int GetTailLength() const {
+    const double floorMagnitude = std::fabs(m_floor);
+    double tail = std::trunc(m_releaseLength * floorMagnitude * 0.05);
+    if (m_maximumFall > 1e-5) tail = std::max(tail, std::trunc(floorMagnitude / m_maximumFall));
+    const double total = 2.0 * m_size + tail;
+    return total >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(total);
+  }
 
-	void SetFloor(double dB)
-	{
-		if (dB != m_floor) {
-			m_floor = dB;
-			m_dirty = true;
-		}
-	}
-	void SetAbsoluteThreshold(double power) { SetThreshold(m_absoluteThreshold, m_absoluteEnabled, power); }
-	void SetRelativeThreshold(double fraction) { SetThreshold(m_relativeThreshold, m_relativeEnabled, fraction); }
-	void SetMaximumFall(double dBPerSample) { m_maximumFall = dBPerSample; }
-	void SetPhase(double fraction) { m_phase = fraction; }
-	void SetAllowShrink(bool allow) { m_allowShrink = allow; }
+  void SetFloor(double dB) {
+    if (dB != m_floor) {
+      m_floor = dB;
+      m_dirty = true;
+    }
+  }
+  void SetAbsoluteThreshold(double power) { SetThreshold(m_absoluteThreshold, m_absoluteEnabled, power); }
+  void SetRelativeThreshold(double fraction) { SetThreshold(m_relativeThreshold, m_relativeEnabled, fraction); }
+  void SetMaximumFall(double dBPerSample) { m_maximumFall = dBPerSample; }
+  void SetPhase(double fraction) { m_phase = fraction; }
+  void SetAllowShrink(bool allow) { m_allowShrink = allow; }
 
-	int GetSize() const { return m_size; }
-	int GetFrameCount() const { return static_cast<int>(m_frames.size()); }
-	int GetFramePosition(int k) const { return m_frames[k].position; }
-	double GetPhase() const { return m_phase; }
-	double GetFloor() const { return m_floor; }
-	float GetAttackCoefficient() const { return m_attackCoefficient; }
-	float GetReleaseCoefficient() const { return m_releaseCoefficient; }
-	const std::vector<float>& GetSpectrum() const { return m_spectrum; }
-	const CAnalyzerCurveTable& GetInstantTable() const { return m_instant; }
-	const CAnalyzerCurveTable& GetMaximumTable() const { return m_maximum; }
+  int GetSize() const { return m_size; }
+  int GetFrameCount() const { return static_cast<int>(m_frames.size()); }
+  int GetFramePosition(int k) const { return m_frames[k].position; }
+  double GetPhase() const { return m_phase; }
+  double GetFloor() const { return m_floor; }
+  float GetAttackCoefficient() const { return m_attackCoefficient; }
+  float GetReleaseCoefficient() const { return m_releaseCoefficient; }
+  const std::vector<float>& GetSpectrum() const { return m_spectrum; }
+  const CAnalyzerCurveTable& GetInstantTable() const { return m_instant; }
+  const CAnalyzerCurveTable& GetMaximumTable() const { return m_maximum; }
 
-	static double FromdB(double dB) { return std::pow(10.0, 0.05 * dB); }
-	static double TodB(double value) { return 20.0 * std::log10(value); }
+  static double FromdB(double dB) { return std::pow(10.0, 0.05 * dB); }
+  static double TodB(double value) { return 20.0 * std::log10(value); }
 
-private:
-	template <typename T>
-	void Resize(std::vector<T>& v, std::size_t size)
-	{
-		v.resize(size);
-		if (m_allowShrink)
-			v.shrink_to_fit();
-	}
+ private:
+  template <typename T>
+  void Resize(std::vector<T>& v, std::size_t size) {
+    v.resize(size);
+    if (m_allowShrink) v.shrink_to_fit();
+  }
 
-	// Per-frame smoothing: the distance to a new frame's power shrinks tenfold every samples/2 samples.
-	static float Coefficient(int N, double samples, int frames)
-	{
-		if (samples == 0)
-			return 0.0f;
-		return static_cast<float>(std::exp(-std::numbers::ln10 * N / (0.5 * samples * frames)));
-	}
+  // Per-frame smoothing: the distance to a new frame's power shrinks tenfold every samples/2 samples.
+  static float Coefficient(int N, double samples, int frames) {
+    if (samples == 0) return 0.0f;
+    return static_cast<float>(std::exp(-std::numbers::ln10 * N / (0.5 * samples * frames)));
+  }
 
-	void SetThreshold(double& stored, bool& enabled, double value)
-	{
-		if (value != stored) {
-			stored = value;
-			m_dirty = true;
-		}
-		if (!enabled) {
-			enabled = true;
-			m_dirty = true;
-		}
-	}
+  void SetThreshold(double& stored, bool& enabled, double value) {
+    if (value != stored) {
+      stored = value;
+      m_dirty = true;
+    }
+    if (!enabled) {
+      enabled = true;
+      m_dirty = true;
+    }
+  }
 
-	void RestartFrames()
-	{
-		const int F = static_cast<int>(m_frames.size());
-		for (int k = 0; k < F; ++k) {
-			const int N = static_cast<int>(m_frames[k].buffer.size());
-			m_frames[k].position = -(k * N) / F - static_cast<int>(N * m_phase);
-		}
-	}
+  void RestartFrames() {
+    const int F = static_cast<int>(m_frames.size());
+    for (int k = 0; k < F; ++k) {
+      const int N = static_cast<int>(m_frames[k].buffer.size());
+      m_frames[k].position = -(k * N) / F - static_cast<int>(N * m_phase);
+    }
+  }
 
-	void UpdateSpectrum(const TCalc* a)
-	{
-		const int N = m_size;
-		const int K = std::min(N / 2 + 1, static_cast<int>(m_spectrum.size()));
-		const double scale = 4.0 / (m_windowLength * m_windowLength);
-		for (int m = 0; m < K; ++m) {
-			double p;
-			if (m == 0)
-				p = static_cast<float>(a[0] * a[0]) * scale;
-			else if (m == N / 2)
-				p = a[1] * a[1] * scale;
-			else
-				p = static_cast<float>(a[2 * m] * a[2 * m] + a[2 * m + 1] * a[2 * m + 1]) * scale;
-			const double s = m_spectrum[m];
-			const double c = s > p ? m_releaseCoefficient : m_attackCoefficient;
-			const float next = static_cast<float>((s - p) * c + p);
-			// Zero and subnormals read 0; so does NaN, so one bad input sample cannot freeze the display.
-			m_spectrum[m] = std::fabs(next) >= std::numeric_limits<float>::min() ? next : 0.0f;
-		}
-	}
+  void UpdateSpectrum(const TCalc* a) {
+    const int N = m_size;
+    const int K = std::min(N / 2 + 1, static_cast<int>(m_spectrum.size()));
+    const double scale = 4.0 / (m_windowLength * m_windowLength);
+    for (int m = 0; m < K; ++m) {
+      double p;
+      if (m == 0)
+        p = static_cast<float>(a[0] * a[0]) * scale;
+      else if (m == N / 2)
+        p = a[1] * a[1] * scale;
+      else
+        p = static_cast<float>(a[2 * m] * a[2 * m] + a[2 * m + 1] * a[2 * m + 1]) * scale;
+      const double s = m_spectrum[m];
+      const double c = s > p ? m_releaseCoefficient : m_attackCoefficient;
+      const float next = static_cast<float>((s - p) * c + p);
+      // Zero and subnormals read 0; so does NaN, so one bad input sample cannot freeze the display.
+      m_spectrum[m] = std::fabs(next) >= std::numeric_limits<float>::min() ? next : 0.0f;
+    }
+  }
 
-	bool m_allowShrink = true;
-	double m_phase = 0;
-	std::vector<float> m_spectrum;
-	CAnalyzerCurveTable m_instant;
-	CAnalyzerCurveTable m_maximum;
-	float m_attackCoefficient = 0;
-	float m_releaseCoefficient = 0;
-	double m_releaseLength = 0;
-	int m_size = 0;
-	double m_floor = -120;
-	double m_absoluteThreshold = 0;
-	double m_relativeThreshold = 0;
-	double m_maximumFall = 0;
-	bool m_absoluteEnabled = false;
-	bool m_relativeEnabled = false;
-	bool m_dirty = true;
-	std::int64_t m_samplesSinceUpdate = 0;
-	std::vector<CFFTLocalData> m_frames;
-	TFFT<TCalc> m_fft;
-	std::vector<TCalc> m_window;
-	double m_windowLength = 0;
+  bool m_allowShrink = true;
+  double m_phase = 0;
+  std::vector<float> m_spectrum;
+  CAnalyzerCurveTable m_instant;
+  CAnalyzerCurveTable m_maximum;
+  float m_attackCoefficient = 0;
+  float m_releaseCoefficient = 0;
+  double m_releaseLength = 0;
+  int m_size = 0;
+  double m_floor = -120;
+  double m_absoluteThreshold = 0;
+  double m_relativeThreshold = 0;
+  double m_maximumFall = 0;
+  bool m_absoluteEnabled = false;
+  bool m_relativeEnabled = false;
+  bool m_dirty = true;
+  std::int64_t m_samplesSinceUpdate = 0;
+  std::vector<CFFTLocalData> m_frames;
+  TFFT<TCalc> m_fft;
+  std::vector<TCalc> m_window;
+  double m_windowLength = 0;
 };
 
-} // namespace Orvel::Audio::DSP::Algorithm
+}  // namespace Orvel::Audio::DSP::Algorithm

@@ -23,7 +23,9 @@ CCircularAudioBuffer::CCircularAudioBuffer(const CCircularAudioBuffer& other)
   }
 }
 
-CCircularAudioBuffer::~CCircularAudioBuffer() { delete[] mSamples; }
+CCircularAudioBuffer::~CCircularAudioBuffer() {
+  delete[] mSamples;
+}
 
 bool CCircularAudioBuffer::EnsureSize(int n) {
   if (n <= mSize) return false;

@@ -5,7 +5,7 @@
 namespace Orvel::Audio::DSP::Algorithm {
 
 class CCircularAudioBuffer {
-public:
+ public:
   // Largest ring this buffer will allocate (samples).
   static constexpr int kMaxSize = 1 << 28;
 
@@ -33,7 +33,7 @@ public:
   // The power of two a ring of n samples gets: 1 -> 2, 3 -> 4, 200 -> 256, 256 -> 256.
   static int RoundSize(int n);
 
-private:
+ private:
   float* mSamples = nullptr;
   int mSize = 0;
   int mMask = 0;

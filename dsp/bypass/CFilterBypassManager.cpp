@@ -100,7 +100,9 @@ const IAudioStreams& CFilterBypassManager::FormDry(const IAudioStreams& input, i
   return mDry;
 }
 
-bool CFilterBypassManager::SizeWork(int channels, int n) { return mWork.SetSize(channels, n); }
+bool CFilterBypassManager::SizeWork(int channels, int n) {
+  return mWork.SetSize(channels, n);
+}
 
 void CFilterBypassManager::EndInputFade() {
   if (mIncrement < 0.0f) {

@@ -12,7 +12,7 @@ namespace Orvel::Audio::DSP {
 class IFilter;
 
 class CFilterBypassManager {
-public:
+ public:
   enum EState { kInputFade = 0, kOutputFade = 1, kSteady = 2 };
 
   CFilterBypassManager() = default;
@@ -36,7 +36,7 @@ public:
   bool IsActive() const { return mActive; }
   int GetLatency() const { return mLatency; }
 
-private:
+ private:
   void GetChannelCounts(int& inputs, int& outputs) const;
   void RefreshLatency();
   // The block's input delayed by the latency (the input itself without latency).

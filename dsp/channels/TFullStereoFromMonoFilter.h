@@ -12,13 +12,17 @@ template <class F>
 class TFullStereoFromMonoFilter : public TStereoFromMonoFilter<F> {
   using Base = TStereoFromMonoFilter<F>;
 
-public:
-  TFullStereoFromMonoFilter() : Base(), mInputParamsInfos(Mono().GetInputParamsInfos()),
+ public:
+  TFullStereoFromMonoFilter()
+      : Base(),
+        mInputParamsInfos(Mono().GetInputParamsInfos()),
         mInputStringsInfos(Mono().GetInputStringsInfos()),
         mInputCurvesInfos(Mono().GetInputCurvesInfos()),
         mInputSurfacesInfos(Mono().GetInputSurfacesInfos()) {}
   TFullStereoFromMonoFilter(const TFullStereoFromMonoFilter& other)
-      : IFilter(), Base(other), mInputParamsInfos(Mono().GetInputParamsInfos()),
+      : IFilter(),
+        Base(other),
+        mInputParamsInfos(Mono().GetInputParamsInfos()),
         mInputStringsInfos(Mono().GetInputStringsInfos()),
         mInputCurvesInfos(Mono().GetInputCurvesInfos()),
         mInputSurfacesInfos(Mono().GetInputSurfacesInfos()) {}
@@ -42,7 +46,7 @@ public:
     }
   }
 
-protected:
+ protected:
   const IConstFilterPropertiesVariations* ChannelVariations(const CProcessContext& context, int channel) override {
     if (context.variations == nullptr) return nullptr;
     if (channel == 0) mVariations.Attach(*context.variations);
@@ -50,7 +54,7 @@ protected:
     return &mVariations;
   }
 
-private:
+ private:
   const F& Mono() const { return Base::GetLeftFilter(); }
 
   CStereoParamInfos mInputParamsInfos;

@@ -11,7 +11,7 @@ template <class F>
 class TMSLRFromStereoFilter : public TMidSideFromStereoFilterBase<F> {
   using Base = TMidSideFromStereoFilterBase<F>;
 
-public:
+ public:
   explicit TMSLRFromStereoFilter(bool extraLast = false) : Base("(1)", "(2)", extraLast) { DescribeMode(); }
   TMSLRFromStereoFilter(const TMSLRFromStereoFilter& other) : IFilter(), Base(other) { DescribeMode(); }
   ~TMSLRFromStereoFilter() override = default;
@@ -26,11 +26,11 @@ public:
     Base::mState[order] = order == 0 ? value - 1.0 : value;
   }
 
-private:
+ private:
   void DescribeMode() {
-    Base::ExtraInfos().Set(0, DataModel::Objects::CParamInfo(0, "Stereo Mode", "", "Left-Right or Mid-Side",
-                                                             new DataModel::Objects::CEnumToText("Stereo;Mid-Side", 0),
-                                                             0.0, 1.0, 0.0));
+    Base::ExtraInfos().Set(
+        0, DataModel::Objects::CParamInfo(0, "Stereo Mode", "", "Left-Right or Mid-Side",
+                                          new DataModel::Objects::CEnumToText("Stereo;Mid-Side", 0), 0.0, 1.0, 0.0));
   }
 };
 

@@ -20,15 +20,16 @@ namespace Orvel::Audio::DSP {
 
 template <class F>
 class TMidSideFromStereoFilterBase : public virtual IFilter {
-public:
-  using CExtraParamInfos = CoreUtilities::TCollection<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo>;
+ public:
+  using CExtraParamInfos =
+      CoreUtilities::TCollection<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo>;
 
   // The labels replace "(L)" and "(R)" in every list of the inner filter.
   TMidSideFromStereoFilterBase(const char* leftLabel, const char* rightLabel, bool extraLast)
       : TMidSideFromStereoFilterBase(F(), leftLabel, rightLabel, extraLast) {}
   TMidSideFromStereoFilterBase(const TMidSideFromStereoFilterBase& other)
       : TMidSideFromStereoFilterBase(other.mInner, other.mInputParamsInfos.GetLeftText(),
-                                                other.mInputParamsInfos.GetRightText(), other.mExtraLast) {}
+                                     other.mInputParamsInfos.GetRightText(), other.mExtraLast) {}
   TMidSideFromStereoFilterBase& operator=(const TMidSideFromStereoFilterBase&) = delete;
   ~TMidSideFromStereoFilterBase() override = default;
 
@@ -74,8 +75,8 @@ public:
   // than its streams is cut to the shortest of them.
   void Process(const CProcessContext& context) override {
     if (!HasStreams(context.inputs, InnerInputs()) || !HasStreams(context.outputs, InnerOutputs())) return;
-    const int n = BlockLength(context.outputs, InnerOutputs(),
-                              BlockLength(context.inputs, InnerInputs(), context.samplesCount));
+    const int n =
+        BlockLength(context.outputs, InnerOutputs(), BlockLength(context.inputs, InnerInputs(), context.samplesCount));
     if (!mWork.SetSize(2, n) || !EnsureModes(n)) return;
     WalkModes(context.variations, n);
     if (InnerInputs() > 0) EncodeInputs(*context.inputs, mWork, n);
@@ -139,7 +140,7 @@ public:
   // Reads the mode from a vector of parameter values (order 0) or of its k-th difference (order k).
   virtual void UpdateMatrix(const IConstDoubleValues& values, int order) = 0;
 
-protected:
+ protected:
   static constexpr int kMaxOrder = 2;
 
   TMidSideFromStereoFilterBase(const F& inner, const char* leftLabel, const char* rightLabel, bool extraLast)
@@ -168,7 +169,7 @@ protected:
   int GetModeIndex() const { return mModeIndex; }
   double mState[kMaxOrder + 1] = {-1.0, 0.0, 0.0};
 
-private:
+ private:
   int InnerInputs() const { return mInner.GetProcessInfo().GetInputs().GetCount(); }
   int InnerOutputs() const { return mInner.GetProcessInfo().GetOutputs().GetCount(); }
   int InnerParamsOffset() const { return mExtraLast ? 0 : mExtraInfos.GetCount(); }

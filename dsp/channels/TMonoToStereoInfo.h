@@ -15,7 +15,7 @@ template <class C, class I, class VI = Containers::IConstVector<I>>
 class TMonoToStereoInfo : public CoreUtilities::TDynamicCollection<C, I, VI> {
   using Base = CoreUtilities::TDynamicCollection<C, I, VI>;
 
-public:
+ public:
   // last -1 stands for the source's last info. A range outside the source is clipped to it.
   explicit TMonoToStereoInfo(const VI& source, int first = 0, int last = -1) {
     const int n = source.GetCount();
@@ -38,7 +38,7 @@ public:
   int GetFirst() const { return mFirst; }
   int GetLast() const { return mLast; }
 
-private:
+ private:
   void CopyNamed(int index, const I& source, const char* suffix) {
     C& element = Base::mVector[index];
     element.CopyFrom(source);

@@ -15,9 +15,10 @@ namespace Orvel::Audio::DSP {
 
 template <class F>
 class TStereoFromMonoFilter : public virtual IFilter {
-public:
+ public:
   TStereoFromMonoFilter() : TStereoFromMonoFilter(F(), F(), nullptr) {}
-  TStereoFromMonoFilter(const TStereoFromMonoFilter& other) : TStereoFromMonoFilter(other.mLeft, other.mRight, &other) {}
+  TStereoFromMonoFilter(const TStereoFromMonoFilter& other)
+      : TStereoFromMonoFilter(other.mLeft, other.mRight, &other) {}
   TStereoFromMonoFilter& operator=(const TStereoFromMonoFilter&) = delete;
   ~TStereoFromMonoFilter() override = default;
 
@@ -120,14 +121,14 @@ public:
   const F& GetLeftFilter() const { return mLeft; }
   const F& GetRightFilter() const { return mRight; }
 
-protected:
+ protected:
   F& Channel(int channel) { return channel == 0 ? mLeft : mRight; }
   // The variations a channel filter is given for the block.
   virtual const IConstFilterPropertiesVariations* ChannelVariations(const CProcessContext& context, int) {
     return context.variations;
   }
 
-private:
+ private:
   TStereoFromMonoFilter(const F& left, const F& right, const TStereoFromMonoFilter* source)
       : mLeft(left),
         mRight(right),
@@ -145,12 +146,9 @@ private:
         mOutputStringsDirty(&mLeft.GetOutputStringsDirty(), &mRight.GetOutputStringsDirty()),
         mOutputCurvesDirty(&mLeft.GetOutputCurvesDirty(), &mRight.GetOutputCurvesDirty()),
         mOutputSurfacesDirty(&mLeft.GetOutputSurfacesDirty(), &mRight.GetOutputSurfacesDirty()),
-        mOutputCustomPropertiesDirty(&mLeft.GetOutputCustomPropertiesDirty(),
-                                     &mRight.GetOutputCustomPropertiesDirty()),
-        mInputsCount(source != nullptr ? source->mInputsCount
-                                       : 2 * mLeft.GetProcessInfo().GetInputs().GetCount()),
-        mOutputsCount(source != nullptr ? source->mOutputsCount
-                                        : 2 * mLeft.GetProcessInfo().GetOutputs().GetCount()),
+        mOutputCustomPropertiesDirty(&mLeft.GetOutputCustomPropertiesDirty(), &mRight.GetOutputCustomPropertiesDirty()),
+        mInputsCount(source != nullptr ? source->mInputsCount : 2 * mLeft.GetProcessInfo().GetInputs().GetCount()),
+        mOutputsCount(source != nullptr ? source->mOutputsCount : 2 * mLeft.GetProcessInfo().GetOutputs().GetCount()),
         mProcessInfo(source != nullptr ? source->mProcessInfo : MakeProcessInfo(mLeft, mInputsCount, mOutputsCount)) {
     BindValues();
   }
@@ -160,7 +158,8 @@ private:
     const IIOConfiguration& monoInfo = mono.GetProcessInfo();
     if (monoInfo.GetInputs().GetCount() > 0) {
       const IInputInfo& first = monoInfo.GetInputs().Get(0);
-      for (int i = 0; i < inputs; ++i) info.Inputs().GetVector()[i] = CInputInfo(first.GetName(), first.GetDescription());
+      for (int i = 0; i < inputs; ++i)
+        info.Inputs().GetVector()[i] = CInputInfo(first.GetName(), first.GetDescription());
     }
     if (monoInfo.GetOutputs().GetCount() > 0) {
       const IOutputInfo& first = monoInfo.GetOutputs().Get(0);

@@ -12,7 +12,7 @@ template <class C, class I, class VI = Containers::IConstVector<I>>
 class TStereoToMidSideInfo : public CoreUtilities::TDynamicCollection<C, I, VI> {
   using Base = CoreUtilities::TDynamicCollection<C, I, VI>;
 
-public:
+ public:
   TStereoToMidSideInfo(const VI& source, const char* leftText, const char* rightText)
       : mLeftText(leftText != nullptr ? leftText : ""), mRightText(rightText != nullptr ? rightText : "") {
     const int n = source.GetCount();
@@ -21,8 +21,7 @@ public:
       C& element = Base::mVector[i];
       element.CopyFrom(source.Get(i));
       element.SetName(
-          ChannelInfoNames::WithMarkerReplaced(source.Get(i).GetName(), mLeftText.c_str(), mRightText.c_str())
-              .c_str());
+          ChannelInfoNames::WithMarkerReplaced(source.Get(i).GetName(), mLeftText.c_str(), mRightText.c_str()).c_str());
     }
   }
   TStereoToMidSideInfo(const TStereoToMidSideInfo&) = delete;
@@ -31,7 +30,7 @@ public:
   const char* GetLeftText() const { return mLeftText.c_str(); }
   const char* GetRightText() const { return mRightText.c_str(); }
 
-private:
+ private:
   std::string mLeftText;
   std::string mRightText;
 };

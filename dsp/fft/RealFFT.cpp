@@ -9,113 +9,98 @@
 namespace Orvel::Audio::DSP::Algorithm {
 namespace {
 
-const FFTKernels::CKernelSet& Kernels()
-{
-	static const FFTKernels::CKernelSet& kernels = *FFTKernels::SupportedKernels(0);
-	return kernels;
+const FFTKernels::CKernelSet& Kernels() {
+  static const FFTKernels::CKernelSet& kernels = *FFTKernels::SupportedKernels(0);
+  return kernels;
 }
 
-bool IsValidLength(int n)
-{
-	return n >= 2 && (n & (n - 1)) == 0;
+bool IsValidLength(int n) {
+  return n >= 2 && (n & (n - 1)) == 0;
 }
 
 // e^(+2 pi i j / period), evaluated in double whatever the table's precision.
-void UnitRoot(long long j, long long period, double& c, double& s)
-{
-	const double angle = 2.0 * std::numbers::pi * static_cast<double>(j) / static_cast<double>(period);
-	c = std::cos(angle);
-	s = std::sin(angle);
+void UnitRoot(long long j, long long period, double& c, double& s) {
+  const double angle = 2.0 * std::numbers::pi * static_cast<double>(j) / static_cast<double>(period);
+  c = std::cos(angle);
+  s = std::sin(angle);
 }
 
 template <typename T>
-void BuildTables(int n, int* ip, T* w)
-{
-	const RealFFTLayout layout(n);
-	const int N = layout.complexCount;
+void BuildTables(int n, int* ip, T* w) {
+  const RealFFTLayout layout(n);
+  const int N = layout.complexCount;
 
-	T* cs = w + layout.splitOffset;
-	T* sn = cs + N / 2 + 1;
-	for (int k = 0; k <= N / 2; ++k) {
-		double c = 0, s = 0;
-		UnitRoot(k, n, c, s);
-		cs[k] = static_cast<T>(c);
-		sn[k] = static_cast<T>(s);
-	}
+  T* cs = w + layout.splitOffset;
+  T* sn = cs + N / 2 + 1;
+  for (int k = 0; k <= N / 2; ++k) {
+    double c = 0, s = 0;
+    UnitRoot(k, n, c, s);
+    cs[k] = static_cast<T>(c);
+    sn[k] = static_cast<T>(s);
+  }
 
-	T* tw = w + layout.twiddleOffset;
-	for (int m = N / 4; m >= 2; m /= 4) {
-		for (int p = 0; p < m; ++p) {
-			for (int k = 1; k <= 3; ++k) {
-				double c = 0, s = 0;
-				UnitRoot(static_cast<long long>(k) * p, 4LL * m, c, s);
-				tw[(2 * k - 2) * m + p] = static_cast<T>(c);
-				tw[(2 * k - 1) * m + p] = static_cast<T>(s);
-			}
-		}
-		tw += 6 * m;
-	}
+  T* tw = w + layout.twiddleOffset;
+  for (int m = N / 4; m >= 2; m /= 4) {
+    for (int p = 0; p < m; ++p) {
+      for (int k = 1; k <= 3; ++k) {
+        double c = 0, s = 0;
+        UnitRoot(static_cast<long long>(k) * p, 4LL * m, c, s);
+        tw[(2 * k - 2) * m + p] = static_cast<T>(c);
+        tw[(2 * k - 1) * m + p] = static_cast<T>(s);
+      }
+    }
+    tw += 6 * m;
+  }
 
-	ip[1] = 0;
-	ip[0] = n;
+  ip[1] = 0;
+  ip[0] = n;
 }
 
 template <typename T>
-bool Prepare(int n, int* ip, T* w)
-{
-	if (!IsValidLength(n) || ip == nullptr || w == nullptr)
-		return false;
-	if (ip[0] != n)
-		BuildTables(n, ip, w);
-	return true;
+bool Prepare(int n, int* ip, T* w) {
+  if (!IsValidLength(n) || ip == nullptr || w == nullptr) return false;
+  if (ip[0] != n) BuildTables(n, ip, w);
+  return true;
 }
 
-} // namespace
+}  // namespace
 
-const FFTKernels::CKernelSet* FFTKernels::SupportedKernels(int index)
-{
-	const CKernelSet* sets[3] = {};
-	int count = 0;
+const FFTKernels::CKernelSet* FFTKernels::SupportedKernels(int index) {
+  const CKernelSet* sets[3] = {};
+  int count = 0;
 #if defined(__x86_64__)
-	__builtin_cpu_init();
-	if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
-		__builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("fma"))
-		sets[count++] = &kAVX512;
-	if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
-		sets[count++] = &kAVX2;
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl") &&
+      __builtin_cpu_supports("fma"))
+    sets[count++] = &kAVX512;
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) sets[count++] = &kAVX2;
 #endif
-	sets[count++] = &kGeneric;
-	return index >= 0 && index < count ? sets[index] : nullptr;
+  sets[count++] = &kGeneric;
+  return index >= 0 && index < count ? sets[index] : nullptr;
 }
 
-int RealFFTIpSize(int n)
-{
-	return IsValidLength(n) ? RealFFTLayout(n).ipSize : 0;
+int RealFFTIpSize(int n) {
+  return IsValidLength(n) ? RealFFTLayout(n).ipSize : 0;
 }
 
-int RealFFTWorkSize(int n)
-{
-	return IsValidLength(n) ? RealFFTLayout(n).wSize : 0;
+int RealFFTWorkSize(int n) {
+  return IsValidLength(n) ? RealFFTLayout(n).wSize : 0;
 }
 
-void RealFFT(int n, int direction, double* a, int* ip, double* w)
-{
-	if (a == nullptr || !Prepare(n, ip, w))
-		return;
-	if (direction >= 0)
-		Kernels().forwardDouble(n, a, ip, w);
-	else
-		Kernels().inverseDouble(n, a, ip, w);
+void RealFFT(int n, int direction, double* a, int* ip, double* w) {
+  if (a == nullptr || !Prepare(n, ip, w)) return;
+  if (direction >= 0)
+    Kernels().forwardDouble(n, a, ip, w);
+  else
+    Kernels().inverseDouble(n, a, ip, w);
 }
 
-void RealFFT(int n, int direction, float* a, int* ip, float* w)
-{
-	if (a == nullptr || !Prepare(n, ip, w))
-		return;
-	if (direction >= 0)
-		Kernels().forwardFloat(n, a, ip, w);
-	else
-		Kernels().inverseFloat(n, a, ip, w);
+void RealFFT(int n, int direction, float* a, int* ip, float* w) {
+  if (a == nullptr || !Prepare(n, ip, w)) return;
+  if (direction >= 0)
+    Kernels().forwardFloat(n, a, ip, w);
+  else
+    Kernels().inverseFloat(n, a, ip, w);
 }
 
-} // namespace Orvel::Audio::DSP::Algorithm
+}  // namespace Orvel::Audio::DSP::Algorithm

@@ -18,4 +18,4 @@ int RealFFTWorkSize(int n);
 void RealFFT(int n, int direction, double* a, int* ip, double* w);
 void RealFFT(int n, int direction, float* a, int* ip, float* w);
 
-} // namespace Orvel::Audio::DSP::Algorithm
+}  // namespace Orvel::Audio::DSP::Algorithm

@@ -20,72 +20,68 @@ namespace {
 
 // Pass with stride 1 (the first one): vectorised along p.
 template <typename T>
-inline void Radix4FirstPass(int m, const T* __restrict xr, const T* __restrict xi, T* __restrict yr,
-	T* __restrict yi, const T* __restrict tw)
-{
-	const T* __restrict w1r = tw;
-	const T* __restrict w1i = tw + m;
-	const T* __restrict w2r = tw + 2 * m;
-	const T* __restrict w2i = tw + 3 * m;
-	const T* __restrict w3r = tw + 4 * m;
-	const T* __restrict w3i = tw + 5 * m;
-	for (int p = 0; p < m; ++p) {
-		const T ar = xr[p], br = xr[p + m], cr = xr[p + 2 * m], dr = xr[p + 3 * m];
-		const T ai = xi[p], bi = xi[p + m], ci = xi[p + 2 * m], di = xi[p + 3 * m];
-		const T sr = ar + cr, si = ai + ci, tr = br + dr, ti = bi + di;
-		const T er = ar - cr, ei = ai - ci;
-		// i (b - d)
-		const T ur = di - bi, ui = br - dr;
-		const T x1r = er + ur, x1i = ei + ui;
-		const T x2r = sr - tr, x2i = si - ti;
-		const T x3r = er - ur, x3i = ei - ui;
-		yr[4 * p] = sr + tr;
-		yi[4 * p] = si + ti;
-		yr[4 * p + 1] = x1r * w1r[p] - x1i * w1i[p];
-		yi[4 * p + 1] = x1r * w1i[p] + x1i * w1r[p];
-		yr[4 * p + 2] = x2r * w2r[p] - x2i * w2i[p];
-		yi[4 * p + 2] = x2r * w2i[p] + x2i * w2r[p];
-		yr[4 * p + 3] = x3r * w3r[p] - x3i * w3i[p];
-		yi[4 * p + 3] = x3r * w3i[p] + x3i * w3r[p];
-	}
+inline void Radix4FirstPass(int m, const T* __restrict xr, const T* __restrict xi, T* __restrict yr, T* __restrict yi,
+                            const T* __restrict tw) {
+  const T* __restrict w1r = tw;
+  const T* __restrict w1i = tw + m;
+  const T* __restrict w2r = tw + 2 * m;
+  const T* __restrict w2i = tw + 3 * m;
+  const T* __restrict w3r = tw + 4 * m;
+  const T* __restrict w3i = tw + 5 * m;
+  for (int p = 0; p < m; ++p) {
+    const T ar = xr[p], br = xr[p + m], cr = xr[p + 2 * m], dr = xr[p + 3 * m];
+    const T ai = xi[p], bi = xi[p + m], ci = xi[p + 2 * m], di = xi[p + 3 * m];
+    const T sr = ar + cr, si = ai + ci, tr = br + dr, ti = bi + di;
+    const T er = ar - cr, ei = ai - ci;
+    // i (b - d)
+    const T ur = di - bi, ui = br - dr;
+    const T x1r = er + ur, x1i = ei + ui;
+    const T x2r = sr - tr, x2i = si - ti;
+    const T x3r = er - ur, x3i = ei - ui;
+    yr[4 * p] = sr + tr;
+    yi[4 * p] = si + ti;
+    yr[4 * p + 1] = x1r * w1r[p] - x1i * w1i[p];
+    yi[4 * p + 1] = x1r * w1i[p] + x1i * w1r[p];
+    yr[4 * p + 2] = x2r * w2r[p] - x2i * w2i[p];
+    yi[4 * p + 2] = x2r * w2i[p] + x2i * w2r[p];
+    yr[4 * p + 3] = x3r * w3r[p] - x3i * w3i[p];
+    yi[4 * p + 3] = x3r * w3i[p] + x3i * w3r[p];
+  }
 }
 
 // The butterflies of one p for every q < s (s >= 4): twiddles are constant, the loop runs along q.
 // Every stream gets its own restrict pointer: with offsets from one base the vectoriser gives up.
 template <typename T>
 inline void Radix4Streams(int s, const T* __restrict ar_, const T* __restrict br_, const T* __restrict cr_,
-	const T* __restrict dr_, const T* __restrict ai_, const T* __restrict bi_, const T* __restrict ci_,
-	const T* __restrict di_, T* __restrict y0r, T* __restrict y1r, T* __restrict y2r, T* __restrict y3r,
-	T* __restrict y0i, T* __restrict y1i, T* __restrict y2i, T* __restrict y3i, T w1r, T w1i, T w2r, T w2i,
-	T w3r, T w3i)
-{
-	for (int q = 0; q < s; ++q) {
-		const T ar = ar_[q], br = br_[q], cr = cr_[q], dr = dr_[q];
-		const T ai = ai_[q], bi = bi_[q], ci = ci_[q], di = di_[q];
-		const T sr = ar + cr, si = ai + ci, tr = br + dr, ti = bi + di;
-		const T er = ar - cr, ei = ai - ci;
-		const T ur = di - bi, ui = br - dr;
-		const T x1r = er + ur, x1i = ei + ui;
-		const T x2r = sr - tr, x2i = si - ti;
-		const T x3r = er - ur, x3i = ei - ui;
-		y0r[q] = sr + tr;
-		y0i[q] = si + ti;
-		y1r[q] = x1r * w1r - x1i * w1i;
-		y1i[q] = x1r * w1i + x1i * w1r;
-		y2r[q] = x2r * w2r - x2i * w2i;
-		y2i[q] = x2r * w2i + x2i * w2r;
-		y3r[q] = x3r * w3r - x3i * w3i;
-		y3i[q] = x3r * w3i + x3i * w3r;
-	}
+                          const T* __restrict dr_, const T* __restrict ai_, const T* __restrict bi_,
+                          const T* __restrict ci_, const T* __restrict di_, T* __restrict y0r, T* __restrict y1r,
+                          T* __restrict y2r, T* __restrict y3r, T* __restrict y0i, T* __restrict y1i, T* __restrict y2i,
+                          T* __restrict y3i, T w1r, T w1i, T w2r, T w2i, T w3r, T w3i) {
+  for (int q = 0; q < s; ++q) {
+    const T ar = ar_[q], br = br_[q], cr = cr_[q], dr = dr_[q];
+    const T ai = ai_[q], bi = bi_[q], ci = ci_[q], di = di_[q];
+    const T sr = ar + cr, si = ai + ci, tr = br + dr, ti = bi + di;
+    const T er = ar - cr, ei = ai - ci;
+    const T ur = di - bi, ui = br - dr;
+    const T x1r = er + ur, x1i = ei + ui;
+    const T x2r = sr - tr, x2i = si - ti;
+    const T x3r = er - ur, x3i = ei - ui;
+    y0r[q] = sr + tr;
+    y0i[q] = si + ti;
+    y1r[q] = x1r * w1r - x1i * w1i;
+    y1i[q] = x1r * w1i + x1i * w1r;
+    y2r[q] = x2r * w2r - x2i * w2i;
+    y2i[q] = x2r * w2i + x2i * w2r;
+    y3r[q] = x3r * w3r - x3i * w3i;
+    y3i[q] = x3r * w3i + x3i * w3r;
+  }
 }
 
 template <typename T>
-inline void Radix4Run(int s, int m, const T* xr, const T* xi, T* yr, T* yi, T w1r, T w1i, T w2r, T w2i,
-	T w3r, T w3i)
-{
-	const int sm = s * m;
-	Radix4Streams(s, xr, xr + sm, xr + 2 * sm, xr + 3 * sm, xi, xi + sm, xi + 2 * sm, xi + 3 * sm, yr, yr + s,
-		yr + 2 * s, yr + 3 * s, yi, yi + s, yi + 2 * s, yi + 3 * s, w1r, w1i, w2r, w2i, w3r, w3i);
+inline void Radix4Run(int s, int m, const T* xr, const T* xi, T* yr, T* yi, T w1r, T w1i, T w2r, T w2i, T w3r, T w3i) {
+  const int sm = s * m;
+  Radix4Streams(s, xr, xr + sm, xr + 2 * sm, xr + 3 * sm, xi, xi + sm, xi + 2 * sm, xi + 3 * sm, yr, yr + s, yr + 2 * s,
+                yr + 3 * s, yi, yi + s, yi + 2 * s, yi + 3 * s, w1r, w1i, w2r, w2i, w3r, w3i);
 }
 
 // Four lanes of T. Loads and stores go through memcpy: the data is only aligned to T, and not every
@@ -95,122 +91,114 @@ using TQuad __attribute__((vector_size(4 * sizeof(T)))) = T;
 
 // By reference only: a vector returned by value would have an ABI that depends on the target flags.
 template <typename T, typename Q>
-inline void LoadQuad(Q& q, const T* p)
-{
-	static_assert(sizeof(Q) == 4 * sizeof(T));
-	std::memcpy(&q, p, sizeof(q));
+inline void LoadQuad(Q& q, const T* p) {
+  static_assert(sizeof(Q) == 4 * sizeof(T));
+  std::memcpy(&q, p, sizeof(q));
 }
 
 template <typename T, typename Q>
-inline void StoreQuad(T* p, const Q& q)
-{
-	static_assert(sizeof(Q) == 4 * sizeof(T));
-	std::memcpy(p, &q, sizeof(q));
+inline void StoreQuad(T* p, const Q& q) {
+  static_assert(sizeof(Q) == 4 * sizeof(T));
+  std::memcpy(p, &q, sizeof(q));
 }
 
 // The pass of stride 4: each run along q is one quad, so the p loop works on whole quads (the run loop
 // alone would be too short to vectorise).
 template <typename T>
-inline void Radix4QuadPass(int m, const T* __restrict xr, const T* __restrict xi, T* __restrict yr,
-	T* __restrict yi, const T* __restrict tw)
-{
-	using Q = TQuad<T>;
-	const T* __restrict w1r = tw;
-	const T* __restrict w1i = tw + m;
-	const T* __restrict w2r = tw + 2 * m;
-	const T* __restrict w2i = tw + 3 * m;
-	const T* __restrict w3r = tw + 4 * m;
-	const T* __restrict w3i = tw + 5 * m;
-	const int sm = 4 * m;
-	for (int p = 0; p < m; ++p) {
-		const int in = 4 * p, out = 16 * p;
-		Q ar, br, cr, dr, ai, bi, ci, di;
-		LoadQuad(ar, xr + in);
-		LoadQuad(br, xr + in + sm);
-		LoadQuad(cr, xr + in + 2 * sm);
-		LoadQuad(dr, xr + in + 3 * sm);
-		LoadQuad(ai, xi + in);
-		LoadQuad(bi, xi + in + sm);
-		LoadQuad(ci, xi + in + 2 * sm);
-		LoadQuad(di, xi + in + 3 * sm);
-		const Q sr = ar + cr, si = ai + ci, tr = br + dr, ti = bi + di;
-		const Q er = ar - cr, ei = ai - ci;
-		const Q ur = di - bi, ui = br - dr;
-		const Q x1r = er + ur, x1i = ei + ui;
-		const Q x2r = sr - tr, x2i = si - ti;
-		const Q x3r = er - ur, x3i = ei - ui;
-		StoreQuad(yr + out, sr + tr);
-		StoreQuad(yi + out, si + ti);
-		StoreQuad(yr + out + 4, x1r * w1r[p] - x1i * w1i[p]);
-		StoreQuad(yi + out + 4, x1r * w1i[p] + x1i * w1r[p]);
-		StoreQuad(yr + out + 8, x2r * w2r[p] - x2i * w2i[p]);
-		StoreQuad(yi + out + 8, x2r * w2i[p] + x2i * w2r[p]);
-		StoreQuad(yr + out + 12, x3r * w3r[p] - x3i * w3i[p]);
-		StoreQuad(yi + out + 12, x3r * w3i[p] + x3i * w3r[p]);
-	}
+inline void Radix4QuadPass(int m, const T* __restrict xr, const T* __restrict xi, T* __restrict yr, T* __restrict yi,
+                           const T* __restrict tw) {
+  using Q = TQuad<T>;
+  const T* __restrict w1r = tw;
+  const T* __restrict w1i = tw + m;
+  const T* __restrict w2r = tw + 2 * m;
+  const T* __restrict w2i = tw + 3 * m;
+  const T* __restrict w3r = tw + 4 * m;
+  const T* __restrict w3i = tw + 5 * m;
+  const int sm = 4 * m;
+  for (int p = 0; p < m; ++p) {
+    const int in = 4 * p, out = 16 * p;
+    Q ar, br, cr, dr, ai, bi, ci, di;
+    LoadQuad(ar, xr + in);
+    LoadQuad(br, xr + in + sm);
+    LoadQuad(cr, xr + in + 2 * sm);
+    LoadQuad(dr, xr + in + 3 * sm);
+    LoadQuad(ai, xi + in);
+    LoadQuad(bi, xi + in + sm);
+    LoadQuad(ci, xi + in + 2 * sm);
+    LoadQuad(di, xi + in + 3 * sm);
+    const Q sr = ar + cr, si = ai + ci, tr = br + dr, ti = bi + di;
+    const Q er = ar - cr, ei = ai - ci;
+    const Q ur = di - bi, ui = br - dr;
+    const Q x1r = er + ur, x1i = ei + ui;
+    const Q x2r = sr - tr, x2i = si - ti;
+    const Q x3r = er - ur, x3i = ei - ui;
+    StoreQuad(yr + out, sr + tr);
+    StoreQuad(yi + out, si + ti);
+    StoreQuad(yr + out + 4, x1r * w1r[p] - x1i * w1i[p]);
+    StoreQuad(yi + out + 4, x1r * w1i[p] + x1i * w1r[p]);
+    StoreQuad(yr + out + 8, x2r * w2r[p] - x2i * w2i[p]);
+    StoreQuad(yi + out + 8, x2r * w2i[p] + x2i * w2r[p]);
+    StoreQuad(yr + out + 12, x3r * w3r[p] - x3i * w3i[p]);
+    StoreQuad(yi + out + 12, x3r * w3i[p] + x3i * w3r[p]);
+  }
 }
 
 template <typename T>
-inline void Radix4Pass(int m, int s, const T* xr, const T* xi, T* yr, T* yi, const T* tw)
-{
-	if (s == 1) {
-		Radix4FirstPass(m, xr, xi, yr, yi, tw);
-		return;
-	}
-	if (s == 4) {
-		Radix4QuadPass(m, xr, xi, yr, yi, tw);
-		return;
-	}
-	for (int p = 0; p < m; ++p) {
-		const T* w = tw + p;
-		Radix4Run(s, m, xr + s * p, xi + s * p, yr + 4 * s * p, yi + 4 * s * p,
-			w[0], w[m], w[2 * m], w[3 * m], w[4 * m], w[5 * m]);
-	}
+inline void Radix4Pass(int m, int s, const T* xr, const T* xi, T* yr, T* yi, const T* tw) {
+  if (s == 1) {
+    Radix4FirstPass(m, xr, xi, yr, yi, tw);
+    return;
+  }
+  if (s == 4) {
+    Radix4QuadPass(m, xr, xi, yr, yi, tw);
+    return;
+  }
+  for (int p = 0; p < m; ++p) {
+    const T* w = tw + p;
+    Radix4Run(s, m, xr + s * p, xi + s * p, yr + 4 * s * p, yi + 4 * s * p, w[0], w[m], w[2 * m], w[3 * m], w[4 * m],
+              w[5 * m]);
+  }
 }
 
 // Last pass of sub-length 4 (all twiddles 1).
 template <typename T>
-inline void Radix4LastPass(int s, const T* xr, const T* xi, T* yr, T* yi)
-{
-	Radix4Run<T>(s, 1, xr, xi, yr, yi, 1, 0, 1, 0, 1, 0);
+inline void Radix4LastPass(int s, const T* xr, const T* xi, T* yr, T* yi) {
+  Radix4Run<T>(s, 1, xr, xi, yr, yi, 1, 0, 1, 0, 1, 0);
 }
 
 // Last pass of sub-length 2, for lengths that are odd powers of two.
 template <typename T>
-inline void Radix2LastPass(int s, const T* __restrict xr, const T* __restrict xi, T* __restrict yr,
-	T* __restrict yi)
-{
-	for (int q = 0; q < s; ++q) {
-		yr[q] = xr[q] + xr[q + s];
-		yi[q] = xi[q] + xi[q + s];
-		yr[q + s] = xr[q] - xr[q + s];
-		yi[q + s] = xi[q] - xi[q + s];
-	}
+inline void Radix2LastPass(int s, const T* __restrict xr, const T* __restrict xi, T* __restrict yr, T* __restrict yi) {
+  for (int q = 0; q < s; ++q) {
+    yr[q] = xr[q] + xr[q + s];
+    yi[q] = xi[q] + xi[q + s];
+    yr[q + s] = xr[q] - xr[q + s];
+    yi[q + s] = xi[q] - xi[q + s];
+  }
 }
 
 // Complex transform of the split arrays starting at buf[0], buf[N] (scratch at buf[2N], buf[3N]); returns
 // the buffer holding the result (real parts, imaginary parts N further on).
 template <typename T>
-inline T* ComplexPasses(T* buf, const RealFFTLayout& layout, const T* w)
-{
-	const int count = layout.complexCount;
-	T* x = buf;
-	T* y = buf + 2 * count;
-	const T* tw = w + layout.twiddleOffset;
-	int s = 1;
-	int m = count / 4;
-	for (; m >= 2; m /= 4, s *= 4) {
-		Radix4Pass(m, s, x, x + count, y, y + count, tw);
-		tw += 6 * m;
-		std::swap(x, y);
-	}
-	if (m == 1)
-		Radix4LastPass(s, x, x + count, y, y + count);
-	else if (count >= 2)
-		Radix2LastPass(count / 2, x, x + count, y, y + count);
-	else
-		return x;
-	return y;
+inline T* ComplexPasses(T* buf, const RealFFTLayout& layout, const T* w) {
+  const int count = layout.complexCount;
+  T* x = buf;
+  T* y = buf + 2 * count;
+  const T* tw = w + layout.twiddleOffset;
+  int s = 1;
+  int m = count / 4;
+  for (; m >= 2; m /= 4, s *= 4) {
+    Radix4Pass(m, s, x, x + count, y, y + count, tw);
+    tw += 6 * m;
+    std::swap(x, y);
+  }
+  if (m == 1)
+    Radix4LastPass(s, x, x + count, y, y + count);
+  else if (count >= 2)
+    Radix2LastPass(count / 2, x, x + count, y, y + count);
+  else
+    return x;
+  return y;
 }
 
 // The split step, both ways, for 1 <= k <= N/2 paired with N - k. Reads z (real parts zr, imaginary zi),
@@ -218,93 +206,86 @@ inline T* ComplexPasses(T* buf, const RealFFTLayout& layout, const T* w)
 // loops vectorise.
 template <typename T>
 inline void SplitForward(int N, const T* __restrict zrLo, const T* __restrict ziLo, const T* __restrict zrHi,
-	const T* __restrict ziHi, T* __restrict yrLo, T* __restrict yiLo, T* __restrict yrHi, T* __restrict yiHi,
-	const T* __restrict cs, const T* __restrict sn)
-{
-	for (int k = 1; k <= N / 2; ++k) {
-		const T er = T(0.5) * (zrLo[k] + zrHi[1 - k]), ei = T(0.5) * (ziLo[k] - ziHi[1 - k]);
-		const T orr = T(0.5) * (ziLo[k] + ziHi[1 - k]), oi = T(0.5) * (zrHi[1 - k] - zrLo[k]);
-		const T pr = cs[k] * orr - sn[k] * oi, pi = cs[k] * oi + sn[k] * orr;
-		yrLo[k] = er + pr;
-		yiLo[k] = ei + pi;
-		yrHi[1 - k] = er - pr;
-		yiHi[1 - k] = pi - ei;
-	}
+                         const T* __restrict ziHi, T* __restrict yrLo, T* __restrict yiLo, T* __restrict yrHi,
+                         T* __restrict yiHi, const T* __restrict cs, const T* __restrict sn) {
+  for (int k = 1; k <= N / 2; ++k) {
+    const T er = T(0.5) * (zrLo[k] + zrHi[1 - k]), ei = T(0.5) * (ziLo[k] - ziHi[1 - k]);
+    const T orr = T(0.5) * (ziLo[k] + ziHi[1 - k]), oi = T(0.5) * (zrHi[1 - k] - zrLo[k]);
+    const T pr = cs[k] * orr - sn[k] * oi, pi = cs[k] * oi + sn[k] * orr;
+    yrLo[k] = er + pr;
+    yiLo[k] = ei + pi;
+    yrHi[1 - k] = er - pr;
+    yiHi[1 - k] = pi - ei;
+  }
 }
 
 template <typename T>
 inline void SplitInverse(int N, const T* __restrict yrLo, const T* __restrict yiLo, const T* __restrict yrHi,
-	const T* __restrict yiHi, T* __restrict zrLo, T* __restrict ziLo, T* __restrict zrHi, T* __restrict ziHi,
-	const T* __restrict cs, const T* __restrict sn)
-{
-	for (int k = 1; k <= N / 2; ++k) {
-		const T er = T(0.5) * (yrLo[k] + yrHi[1 - k]), ei = T(0.5) * (yiLo[k] - yiHi[1 - k]);
-		const T pr = T(0.5) * (yrLo[k] - yrHi[1 - k]), pi = T(0.5) * (yiLo[k] + yiHi[1 - k]);
-		// o = conj(W^k) p
-		const T orr = cs[k] * pr + sn[k] * pi, oi = cs[k] * pi - sn[k] * pr;
-		// Z(k) = e + i o, Z(N-k) = conj(e) + i conj(o); both stored conjugated so that the forward passes
-		// run the transform backwards.
-		zrLo[k] = er - oi;
-		ziLo[k] = -(ei + orr);
-		zrHi[1 - k] = er + oi;
-		ziHi[1 - k] = ei - orr;
-	}
+                         const T* __restrict yiHi, T* __restrict zrLo, T* __restrict ziLo, T* __restrict zrHi,
+                         T* __restrict ziHi, const T* __restrict cs, const T* __restrict sn) {
+  for (int k = 1; k <= N / 2; ++k) {
+    const T er = T(0.5) * (yrLo[k] + yrHi[1 - k]), ei = T(0.5) * (yiLo[k] - yiHi[1 - k]);
+    const T pr = T(0.5) * (yrLo[k] - yrHi[1 - k]), pi = T(0.5) * (yiLo[k] + yiHi[1 - k]);
+    // o = conj(W^k) p
+    const T orr = cs[k] * pr + sn[k] * pi, oi = cs[k] * pi - sn[k] * pr;
+    // Z(k) = e + i o, Z(N-k) = conj(e) + i conj(o); both stored conjugated so that the forward passes
+    // run the transform backwards.
+    zrLo[k] = er - oi;
+    ziLo[k] = -(ei + orr);
+    zrHi[1 - k] = er + oi;
+    ziHi[1 - k] = ei - orr;
+  }
 }
 
 template <typename T>
-inline void Deinterleave(int N, const T* __restrict a, T* __restrict re, T* __restrict im, T imSign)
-{
-	for (int j = 0; j < N; ++j) {
-		re[j] = a[2 * j];
-		im[j] = imSign * a[2 * j + 1];
-	}
+inline void Deinterleave(int N, const T* __restrict a, T* __restrict re, T* __restrict im, T imSign) {
+  for (int j = 0; j < N; ++j) {
+    re[j] = a[2 * j];
+    im[j] = imSign * a[2 * j + 1];
+  }
 }
 
 template <typename T>
-inline void Interleave(int N, const T* __restrict re, const T* __restrict im, T* __restrict a, T imSign)
-{
-	for (int j = 0; j < N; ++j) {
-		a[2 * j] = re[j];
-		a[2 * j + 1] = imSign * im[j];
-	}
+inline void Interleave(int N, const T* __restrict re, const T* __restrict im, T* __restrict a, T imSign) {
+  for (int j = 0; j < N; ++j) {
+    a[2 * j] = re[j];
+    a[2 * j + 1] = imSign * im[j];
+  }
 }
 
 template <typename T>
-inline void ForwardTransform(int n, T* a, const int*, const T* w)
-{
-	const RealFFTLayout layout(n);
-	const int N = layout.complexCount;
-	T* const buf = const_cast<T*>(w) + layout.scratchOffset;
-	Deinterleave(N, a, buf, buf + N, T(1));
-	const T* z = ComplexPasses(buf, layout, w);
-	T* y = z == buf ? buf + 2 * N : buf;
+inline void ForwardTransform(int n, T* a, const int*, const T* w) {
+  const RealFFTLayout layout(n);
+  const int N = layout.complexCount;
+  T* const buf = const_cast<T*>(w) + layout.scratchOffset;
+  Deinterleave(N, a, buf, buf + N, T(1));
+  const T* z = ComplexPasses(buf, layout, w);
+  T* y = z == buf ? buf + 2 * N : buf;
 
-	// Untangle the spectra of the even and odd samples from the half-length transform.
-	const T* cs = w + layout.splitOffset;
-	y[0] = z[0] + z[N];
-	y[N] = T(0);
-	const T nyquist = z[0] - z[N];
-	SplitForward(N, z, z + N, z + N - 1, z + 2 * N - 1, y, y + N, y + N - 1, y + 2 * N - 1, cs, cs + N / 2 + 1);
-	Interleave(N, y, y + N, a, T(1));
-	a[1] = nyquist;
+  // Untangle the spectra of the even and odd samples from the half-length transform.
+  const T* cs = w + layout.splitOffset;
+  y[0] = z[0] + z[N];
+  y[N] = T(0);
+  const T nyquist = z[0] - z[N];
+  SplitForward(N, z, z + N, z + N - 1, z + 2 * N - 1, y, y + N, y + N - 1, y + 2 * N - 1, cs, cs + N / 2 + 1);
+  Interleave(N, y, y + N, a, T(1));
+  a[1] = nyquist;
 }
 
 template <typename T>
-inline void InverseTransform(int n, T* a, const int*, const T* w)
-{
-	const RealFFTLayout layout(n);
-	const int N = layout.complexCount;
-	T* const buf = const_cast<T*>(w) + layout.scratchOffset;
-	T* y = buf + 2 * N;
-	Deinterleave(N, a, y, y + N, T(1));
-	const T* cs = w + layout.splitOffset;
-	buf[0] = T(0.5) * (a[0] + a[1]);
-	buf[N] = -T(0.5) * (a[0] - a[1]);
-	SplitInverse(N, y, y + N, y + N - 1, y + 2 * N - 1, buf, buf + N, buf + N - 1, buf + 2 * N - 1, cs,
-		cs + N / 2 + 1);
-	const T* z = ComplexPasses(buf, layout, w);
-	Interleave(N, z, z + N, a, T(-1));
+inline void InverseTransform(int n, T* a, const int*, const T* w) {
+  const RealFFTLayout layout(n);
+  const int N = layout.complexCount;
+  T* const buf = const_cast<T*>(w) + layout.scratchOffset;
+  T* y = buf + 2 * N;
+  Deinterleave(N, a, y, y + N, T(1));
+  const T* cs = w + layout.splitOffset;
+  buf[0] = T(0.5) * (a[0] + a[1]);
+  buf[N] = -T(0.5) * (a[0] - a[1]);
+  SplitInverse(N, y, y + N, y + N - 1, y + 2 * N - 1, buf, buf + N, buf + N - 1, buf + 2 * N - 1, cs, cs + N / 2 + 1);
+  const T* z = ComplexPasses(buf, layout, w);
+  Interleave(N, z, z + N, a, T(-1));
 }
 
-} // namespace
-} // namespace Orvel::Audio::DSP::Algorithm
+}  // namespace
+}  // namespace Orvel::Audio::DSP::Algorithm

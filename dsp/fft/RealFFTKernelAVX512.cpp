@@ -6,12 +6,8 @@
 namespace Orvel::Audio::DSP::Algorithm::FFTKernels {
 
 const CKernelSet kAVX512 = {
-	"avx512",
-	&ForwardTransform<double>,
-	&InverseTransform<double>,
-	&ForwardTransform<float>,
-	&InverseTransform<float>,
+    "avx512", &ForwardTransform<double>, &InverseTransform<double>, &ForwardTransform<float>, &InverseTransform<float>,
 };
 
-} // namespace Orvel::Audio::DSP::Algorithm::FFTKernels
+}  // namespace Orvel::Audio::DSP::Algorithm::FFTKernels
 #endif

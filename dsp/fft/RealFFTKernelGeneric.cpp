@@ -5,11 +5,7 @@
 namespace Orvel::Audio::DSP::Algorithm::FFTKernels {
 
 const CKernelSet kGeneric = {
-	"generic",
-	&ForwardTransform<double>,
-	&InverseTransform<double>,
-	&ForwardTransform<float>,
-	&InverseTransform<float>,
+    "generic", &ForwardTransform<double>, &InverseTransform<double>, &ForwardTransform<float>, &InverseTransform<float>,
 };
 
-} // namespace Orvel::Audio::DSP::Algorithm::FFTKernels
+}  // namespace Orvel::Audio::DSP::Algorithm::FFTKernels

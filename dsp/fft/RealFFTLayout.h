@@ -9,30 +9,27 @@ inline constexpr int kRealFFTIpHeader = 2;
 // Offsets (in elements of the w array) for a real transform of length n, a power of two >= 2.
 // w holds, in order: the split-step cosines and sines (N/2 + 1 each, N = n/2), the twiddles of every
 // radix-4 pass (six runs of m per pass), and two split buffers of the complex transform (2N each).
-struct RealFFTLayout
-{
-	explicit constexpr RealFFTLayout(int n) : complexCount(n / 2)
-	{
-		const int N = complexCount;
-		splitOffset = 0;
-		twiddleOffset = RoundUp(2 * (N / 2 + 1));
-		int twiddles = 0;
-		for (int m = N / 4; m >= 2; m /= 4)
-			twiddles += 6 * m;
-		scratchOffset = twiddleOffset + RoundUp(twiddles);
-		wSize = scratchOffset + 2 * RoundUp(2 * N);
-		ipSize = kRealFFTIpHeader;
-	}
+struct RealFFTLayout {
+  explicit constexpr RealFFTLayout(int n) : complexCount(n / 2) {
+    const int N = complexCount;
+    splitOffset = 0;
+    twiddleOffset = RoundUp(2 * (N / 2 + 1));
+    int twiddles = 0;
+    for (int m = N / 4; m >= 2; m /= 4) twiddles += 6 * m;
+    scratchOffset = twiddleOffset + RoundUp(twiddles);
+    wSize = scratchOffset + 2 * RoundUp(2 * N);
+    ipSize = kRealFFTIpHeader;
+  }
 
-	// Keeps every run on a 64-byte boundary relative to the start of w.
-	static constexpr int RoundUp(int count) { return (count + 15) & ~15; }
+  // Keeps every run on a 64-byte boundary relative to the start of w.
+  static constexpr int RoundUp(int count) { return (count + 15) & ~15; }
 
-	int complexCount;
-	int splitOffset = 0;
-	int twiddleOffset = 0;
-	int scratchOffset = 0;
-	int wSize = 0;
-	int ipSize = 0;
+  int complexCount;
+  int splitOffset = 0;
+  int twiddleOffset = 0;
+  int scratchOffset = 0;
+  int wSize = 0;
+  int ipSize = 0;
 };
 
-} // namespace Orvel::Audio::DSP::Algorithm
+}  // namespace Orvel::Audio::DSP::Algorithm

@@ -11,51 +11,44 @@
 namespace Orvel::Audio::DSP::Algorithm {
 
 template <typename T>
-class TFFT : public Containers::ICount
-{
-public:
-	// Largest length accepted; keeps a bad length from turning into a huge allocation.
-	static constexpr int kMaxCount = 1 << 22;
+class TFFT : public Containers::ICount {
+ public:
+  // Largest length accepted; keeps a bad length from turning into a huge allocation.
+  static constexpr int kMaxCount = 1 << 22;
 
-	TFFT() = default;
-	TFFT(const TFFT&) = default;
-	TFFT& operator=(const TFFT&) = default;
-	~TFFT() override = default;
+  TFFT() = default;
+  TFFT(const TFFT&) = default;
+  TFFT& operator=(const TFFT&) = default;
+  ~TFFT() override = default;
 
-	int GetCount() const override { return m_count; }
+  int GetCount() const override { return m_count; }
 
-	// Lengths below 2 become 2, others are rounded down to a power of two (never past kMaxCount), so a
-	// transform never touches more of the caller's buffer than it asked for.
-	void SetCount(int count) override
-	{
-		const int n = ValidLength(count);
-		if (n == m_count)
-			return;
-		m_count = n;
-		m_w.SetSize(RealFFTWorkSize(n), true);
-		m_ip.SetSize(RealFFTIpSize(n), true);
-		m_ip[0] = 0;
-	}
+  // Lengths below 2 become 2, others are rounded down to a power of two (never past kMaxCount), so a
+  // transform never touches more of the caller's buffer than it asked for.
+  void SetCount(int count) override {
+    const int n = ValidLength(count);
+    if (n == m_count) return;
+    m_count = n;
+    m_w.SetSize(RealFFTWorkSize(n), true);
+    m_ip.SetSize(RealFFTIpSize(n), true);
+    m_ip[0] = 0;
+  }
 
-	int* GetIpTable() { return m_ip.GetData(); }
-	T* GetWorkTable() { return m_w.GetData(); }
+  int* GetIpTable() { return m_ip.GetData(); }
+  T* GetWorkTable() { return m_w.GetData(); }
 
-	static int ValidLength(int count)
-	{
-		if (count <= 2)
-			return 2;
-		if (count >= kMaxCount)
-			return kMaxCount;
-		int n = 2;
-		while (n * 2 <= count)
-			n *= 2;
-		return n;
-	}
+  static int ValidLength(int count) {
+    if (count <= 2) return 2;
+    if (count >= kMaxCount) return kMaxCount;
+    int n = 2;
+    while (n * 2 <= count) n *= 2;
+    return n;
+  }
 
-private:
-	int m_count = 0;
-	Core::TDynamicVector<T, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_w;
-	Core::TDynamicVector<int, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_ip;
+ private:
+  int m_count = 0;
+  Core::TDynamicVector<T, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_w;
+  Core::TDynamicVector<int, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_ip;
 };
 
-} // namespace Orvel::Audio::DSP::Algorithm
+}  // namespace Orvel::Audio::DSP::Algorithm

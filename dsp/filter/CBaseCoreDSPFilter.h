@@ -16,7 +16,7 @@
 namespace Orvel::Audio::DSP {
 
 class CBaseCoreDSPFilter : public virtual IFilter {
-public:
+ public:
   using CParamInfos = CoreUtilities::TDynamicCollection<DataModel::Objects::CParamInfo,
                                                         DataModel::Objects::IConstParamInfo, IConstParamInfos>;
   using CStringInfos = CoreUtilities::TDynamicCollection<DataModel::Objects::CStringInfo,
@@ -83,7 +83,7 @@ public:
   double GetSampleRate() const { return mSampleRate; }
   std::int64_t GetSilentSamplesCount() const { return mSilentSamplesCount; }
 
-protected:
+ protected:
   // Takes the parameter values at once.
   virtual void SetProperties(const IConstDoubleValues& values) {}
   // A silent block was skipped instead of computed.

@@ -11,7 +11,7 @@ namespace Orvel::Audio::DSP {
 namespace {
 
 class CEmptyStringValues : public Containers::IConstValueVector<const char*> {
-public:
+ public:
   int GetCount() const override { return 0; }
   const char* Get(int) const override { return ""; }
 };

@@ -48,7 +48,7 @@ using IConstCustomPropertyValues = Containers::IConstValueVector<const DataModel
 using IDirtyFlags = Containers::IVector<Core::IDirty>;
 
 class IFilter {
-public:
+ public:
   virtual IFilter* Clone() const = 0;
   virtual const IConstFilterProductInfo& GetProductInfo() const = 0;
   virtual void Init(const CFilterConfig& config, double sampleRate) = 0;

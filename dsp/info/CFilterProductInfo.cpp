@@ -2,18 +2,31 @@
 
 namespace Orvel::Audio::DSP {
 
-CFilterProductInfo::CFilterProductInfo(const char* vendor, const char* name, const char* version,
-                                       const char* copyright, const char* description, int category,
-                                       const char* shortName)
-    : mVendor(vendor), mName(name), mShortName(shortName), mVersion(version), mCopyright(copyright),
-      mDescription(description), mCategory(category) {}
+CFilterProductInfo::CFilterProductInfo(const char* vendor, const char* name, const char* version, const char* copyright,
+                                       const char* description, int category, const char* shortName)
+    : mVendor(vendor),
+      mName(name),
+      mShortName(shortName),
+      mVersion(version),
+      mCopyright(copyright),
+      mDescription(description),
+      mCategory(category) {}
 
-CFilterProductInfo::CFilterProductInfo(const IConstFilterProductInfo& source) { CopyFrom(source); }
+CFilterProductInfo::CFilterProductInfo(const IConstFilterProductInfo& source) {
+  CopyFrom(source);
+}
 
 CFilterProductInfo::CFilterProductInfo(const CFilterProductInfo& other)
-    : DataModel::IConstObjectInfo(), DataModel::Objects::IConstProductInfo(), IConstFilterProductInfo(),
-      mVendor(other.mVendor), mName(other.mName), mShortName(other.mShortName), mVersion(other.mVersion),
-      mCopyright(other.mCopyright), mDescription(other.mDescription), mCategory(other.mCategory) {}
+    : DataModel::IConstObjectInfo(),
+      DataModel::Objects::IConstProductInfo(),
+      IConstFilterProductInfo(),
+      mVendor(other.mVendor),
+      mName(other.mName),
+      mShortName(other.mShortName),
+      mVersion(other.mVersion),
+      mCopyright(other.mCopyright),
+      mDescription(other.mDescription),
+      mCategory(other.mCategory) {}
 
 const char* CFilterProductInfo::GetShortName() const {
   return mShortName.Length() > 0 ? mShortName.GetText() : mName.GetText();
@@ -26,10 +39,18 @@ void CFilterProductInfo::Store(Core::CCharString& field, const char* text) {
   }
 }
 
-void CFilterProductInfo::SetName(const char* name) { Store(mName, name); }
-void CFilterProductInfo::SetVendor(const char* vendor) { Store(mVendor, vendor); }
-void CFilterProductInfo::SetDescription(const char* description) { Store(mDescription, description); }
-void CFilterProductInfo::SetCopyright(const char* copyright) { Store(mCopyright, copyright); }
+void CFilterProductInfo::SetName(const char* name) {
+  Store(mName, name);
+}
+void CFilterProductInfo::SetVendor(const char* vendor) {
+  Store(mVendor, vendor);
+}
+void CFilterProductInfo::SetDescription(const char* description) {
+  Store(mDescription, description);
+}
+void CFilterProductInfo::SetCopyright(const char* copyright) {
+  Store(mCopyright, copyright);
+}
 
 void CFilterProductInfo::SetCategory(int category) {
   if (category != mCategory) {

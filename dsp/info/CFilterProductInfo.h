@@ -7,12 +7,12 @@
 namespace Orvel::Audio::DSP {
 
 class IConstFilterProductInfo : public virtual DataModel::Objects::IConstProductInfo {
-public:
+ public:
   virtual int GetCategory() const = 0;
 };
 
 class CFilterProductInfo : public virtual IConstFilterProductInfo {
-public:
+ public:
   // Null texts are empty.
   CFilterProductInfo(const char* vendor, const char* name, const char* version, const char* copyright,
                      const char* description, int category, const char* shortName = nullptr);
@@ -40,7 +40,7 @@ public:
   // Takes every field over, notifying once per changed field and once more at the end.
   void CopyFrom(const IConstFilterProductInfo& source);
 
-private:
+ private:
   void Store(Core::CCharString& field, const char* text);
 
   Core::CCharString mVendor;

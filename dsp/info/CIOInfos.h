@@ -9,9 +9,8 @@
 namespace Orvel::Audio::DSP {
 
 class CInputInfo : public DataModel::CObjectInfo, public virtual IInputInfo {
-public:
-  explicit CInputInfo(const char* name = "In", const char* description = nullptr)
-      : CObjectInfo(name, description) {}
+ public:
+  explicit CInputInfo(const char* name = "In", const char* description = nullptr) : CObjectInfo(name, description) {}
   CInputInfo(const CInputInfo& other) = default;
   CInputInfo& operator=(const CInputInfo& other) {
     Assign(other);
@@ -20,9 +19,8 @@ public:
 };
 
 class COutputInfo : public DataModel::CObjectInfo, public virtual IOutputInfo {
-public:
-  explicit COutputInfo(const char* name = "Out", const char* description = nullptr)
-      : CObjectInfo(name, description) {}
+ public:
+  explicit COutputInfo(const char* name = "Out", const char* description = nullptr) : CObjectInfo(name, description) {}
   COutputInfo(const COutputInfo& other) = default;
   COutputInfo& operator=(const COutputInfo& other) {
     Assign(other);
@@ -31,7 +29,7 @@ public:
 };
 
 class CBusInfo : public DataModel::CObjectInfo, public virtual IBusInfo {
-public:
+ public:
   explicit CBusInfo(const char* name = nullptr, const char* description = nullptr, int first = -1, int second = -1)
       : CObjectInfo(name, description), mFirst(first), mSecond(second) {}
   CBusInfo(const CBusInfo& other) = default;
@@ -50,7 +48,7 @@ public:
   int GetFirstValue() const override { return mFirst; }
   int GetSecondValue() const override { return mSecond; }
 
-private:
+ private:
   int mFirst;
   int mSecond;
 };

@@ -18,7 +18,9 @@ CLegacyPreset::CLegacyPreset(int kind, const char* name, const char* extraText, 
     : mKind(kind), mName(CopyText(name)), mExtraText(CopyText(extraText)), mValues(values) {}
 
 CLegacyPreset::CLegacyPreset(const ILegacyPreset& source)
-    : mKind(source.GetKind()), mName(CopyText(source.GetName())), mExtraText(CopyText(source.GetExtraText())),
+    : mKind(source.GetKind()),
+      mName(CopyText(source.GetName())),
+      mExtraText(CopyText(source.GetExtraText())),
       mValues(source.GetValues()) {}
 
 CLegacyPreset::~CLegacyPreset() {

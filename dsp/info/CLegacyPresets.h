@@ -5,7 +5,7 @@
 namespace Orvel::Audio::DSP {
 
 class ILegacyPreset {
-public:
+ public:
   // How the engine applies the values; 0 is a plain preset.
   virtual int GetKind() const = 0;
   virtual const char* GetName() const = 0;
@@ -15,7 +15,7 @@ public:
 };
 
 class ILegacyPresets {
-public:
+ public:
   virtual int GetCount() const = 0;
   // Presets of kind 0.
   virtual int GetPlainCount() const = 0;
@@ -24,7 +24,7 @@ public:
 };
 
 class CLegacyPreset : public ILegacyPreset {
-public:
+ public:
   CLegacyPreset(int kind, const char* name, const char* extraText, const CParamsValues& values);
   explicit CLegacyPreset(const ILegacyPreset& source);
   CLegacyPreset(const CLegacyPreset& source) : CLegacyPreset(static_cast<const ILegacyPreset&>(source)) {}
@@ -36,7 +36,7 @@ public:
   const char* GetExtraText() const override { return mExtraText ? mExtraText : ""; }
   const CParamsValues& GetValues() const override { return mValues; }
 
-private:
+ private:
   int mKind;
   char* mName;
   char* mExtraText;
@@ -44,7 +44,7 @@ private:
 };
 
 class CLegacyPresets : public ILegacyPresets {
-public:
+ public:
   // Copies of the given presets; count 0 or no array gives an empty list.
   CLegacyPresets(int count, const CLegacyPreset* presets);
   CLegacyPresets(const CLegacyPresets&) = delete;
@@ -55,7 +55,7 @@ public:
   int GetPlainCount() const override { return mPlainCount; }
   const ILegacyPreset& GetPreset(int index) const override { return *mPresets[index]; }
 
-private:
+ private:
   CLegacyPreset** mPresets = nullptr;
   int mCount = 0;
   int mPlainCount = 0;

@@ -6,12 +6,10 @@ CIOConfiguration::CIOConfiguration(int inputs, int outputs, const char* name, co
                                    const COutputInfo* outputInfos)
     : CObjectInfo(name), mInputs(inputs > 0 ? inputs : 0), mOutputs(outputs > 0 ? outputs : 0) {
   if (inputInfos) {
-    for (int i = 0; i < mInputs.GetCount(); ++i)
-      mInputs.GetVector()[i].CopyFrom(inputInfos[i]);
+    for (int i = 0; i < mInputs.GetCount(); ++i) mInputs.GetVector()[i].CopyFrom(inputInfos[i]);
   }
   if (outputInfos) {
-    for (int i = 0; i < mOutputs.GetCount(); ++i)
-      mOutputs.GetVector()[i].CopyFrom(outputInfos[i]);
+    for (int i = 0; i < mOutputs.GetCount(); ++i) mOutputs.GetVector()[i].CopyFrom(outputInfos[i]);
   }
 }
 

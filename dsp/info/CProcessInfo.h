@@ -5,7 +5,7 @@
 namespace Orvel::Audio::DSP {
 
 class CIOConfiguration : public DataModel::CObjectInfo, public virtual IIOConfiguration {
-public:
+ public:
   // inputs "In" and outputs "Out" (or copies of the given descriptions, one per channel), no buses.
   explicit CIOConfiguration(int inputs = 0, int outputs = 0, const char* name = nullptr,
                             const CInputInfo* inputInfos = nullptr, const COutputInfo* outputInfos = nullptr);
@@ -25,7 +25,7 @@ public:
   CBusInfos& InputBuses() { return mInputBuses; }
   CBusInfos& OutputBuses() { return mOutputBuses; }
 
-private:
+ private:
   CInputInfos mInputs;
   COutputInfos mOutputs;
   CBusInfos mInputBuses;
@@ -36,7 +36,7 @@ using CIOConfigurations =
     CoreUtilities::TDynamicCollection<CIOConfiguration, IIOConfiguration, Containers::IConstVector<IIOConfiguration>>;
 
 class CProcessInfo : public CIOConfiguration, public virtual IProcessInfo {
-public:
+ public:
   CProcessInfo(int inputs, int outputs, const CInputInfo* inputInfos = nullptr,
                const COutputInfo* outputInfos = nullptr);
   CProcessInfo(const CProcessInfo& other) = default;
@@ -48,7 +48,7 @@ public:
   // The alternatives, filled by the filter that owns the info.
   CIOConfigurations& IOConfigurations() { return mConfigurations; }
 
-private:
+ private:
   CIOConfigurations mConfigurations;
   int mLatency = -1;
 };

@@ -15,7 +15,9 @@ CDynamicParamsValues::CDynamicParamsValues(int count, const double* values) : mV
 }
 
 CDynamicParamsValues::CDynamicParamsValues(const CDynamicParamsValues& other)
-    : Containers::IConstCount(), Containers::IConstValueVector<double>(), Containers::IValueVector<double>(),
+    : Containers::IConstCount(),
+      Containers::IConstValueVector<double>(),
+      Containers::IValueVector<double>(),
       mValues(other.mValues) {}
 
 CDynamicParamsValues& CDynamicParamsValues::operator=(const CDynamicParamsValues& other) {

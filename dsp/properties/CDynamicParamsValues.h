@@ -7,7 +7,7 @@
 namespace Orvel::Audio::DSP {
 
 class CDynamicParamsValues : public virtual Containers::IValueVector<double> {
-public:
+ public:
   // count values, copied from `values` when given, zeros otherwise.
   explicit CDynamicParamsValues(int count = 0, const double* values = nullptr);
   CDynamicParamsValues(const CDynamicParamsValues& other);
@@ -27,7 +27,7 @@ public:
   int GetCapacity() const { return mValues.GetCapacity(); }
   const double* GetData() const { return mValues.GetData(); }
 
-private:
+ private:
   Core::TDynamicVector<double, Core::CStepGrowthStrategy, Core::TMemoryCopier> mValues;
 };
 

@@ -9,7 +9,7 @@ namespace Orvel::Audio::DSP {
 class IFilter;
 
 class CFilterProperties : public virtual IFilterProperties {
-public:
+ public:
   using StringValues = Containers::ValueVector<IStringItem&, Core::RefCountItemPtr<const char*>>;
   using CurveValues = Containers::ValueVector<ICurveItem&, Core::RefCountItemPtr<const Math::IFunction&>>;
   using SurfaceValues = Containers::ValueVector<ISurfaceItem&, Core::RefCountItemPtr<const Math::IBinaryFunction&>>;
@@ -56,7 +56,7 @@ public:
   DirtyFlags& Dirty(int kind) { return mDirty[kind]; }
   const DirtyFlags& Dirty(int kind) const { return mDirty[kind]; }
 
-private:
+ private:
   CDynamicParamsValues mParams;
   StringValues mStrings;
   CurveValues mCurves;

@@ -12,7 +12,9 @@ void GetInputCounts(const IFilter& filter, int (&counts)[kPropertyKindsCount]) {
   counts[kCustomPropertiesKind] = filter.GetInputCustomPropertiesInfos().GetCount();
 }
 
-CFilterPropertiesAdapter::CFilterPropertiesAdapter(const IConstFilterProperties* parent) { Attach(parent); }
+CFilterPropertiesAdapter::CFilterPropertiesAdapter(const IConstFilterProperties* parent) {
+  Attach(parent);
+}
 
 void CFilterPropertiesAdapter::Attach(const IConstFilterProperties* parent) {
   mParams.SetWindow(parent ? &parent->GetParamsValues() : nullptr);
@@ -25,12 +27,23 @@ void CFilterPropertiesAdapter::Attach(const IConstFilterProperties* parent) {
 
 void CFilterPropertiesAdapter::SetWindow(int kind, int offset, int count) {
   switch (kind) {
-    case kParamsKind: mParams.SetWindow(mParams.GetSource(), offset, count); break;
-    case kStringsKind: mStrings.SetWindow(mStrings.GetSource(), offset, count); break;
-    case kCurvesKind: mCurves.SetWindow(mCurves.GetSource(), offset, count); break;
-    case kSurfacesKind: mSurfaces.SetWindow(mSurfaces.GetSource(), offset, count); break;
-    case kCustomPropertiesKind: mCustomProperties.SetWindow(mCustomProperties.GetSource(), offset, count); break;
-    default: return;
+    case kParamsKind:
+      mParams.SetWindow(mParams.GetSource(), offset, count);
+      break;
+    case kStringsKind:
+      mStrings.SetWindow(mStrings.GetSource(), offset, count);
+      break;
+    case kCurvesKind:
+      mCurves.SetWindow(mCurves.GetSource(), offset, count);
+      break;
+    case kSurfacesKind:
+      mSurfaces.SetWindow(mSurfaces.GetSource(), offset, count);
+      break;
+    case kCustomPropertiesKind:
+      mCustomProperties.SetWindow(mCustomProperties.GetSource(), offset, count);
+      break;
+    default:
+      return;
   }
   mDirty[kind].SetWindow(mDirty[kind].GetSource(), offset, count);
 }

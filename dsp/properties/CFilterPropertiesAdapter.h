@@ -9,7 +9,7 @@ namespace Orvel::Audio::DSP {
 class IFilter;
 
 class CFilterPropertiesAdapter : public virtual IConstFilterProperties {
-public:
+ public:
   // Every window covers the whole parent vector.
   explicit CFilterPropertiesAdapter(const IConstFilterProperties* parent = nullptr);
   CFilterPropertiesAdapter(const CFilterPropertiesAdapter&) = delete;
@@ -32,7 +32,7 @@ public:
   }
   const Containers::IConstVector<Core::IDirty>& GetDirtyFlags(int kind) const override;
 
-private:
+ private:
   Containers::TConstValueVectorAdapter<double> mParams;
   Containers::TConstValueVectorAdapter<IStringItem&> mStrings;
   Containers::TConstValueVectorAdapter<ICurveItem&> mCurves;

@@ -8,9 +8,9 @@
 namespace Orvel::Audio::DSP {
 
 class CFilterPropertiesVariations : public virtual IConstFilterPropertiesVariations {
-public:
-  using IncrementsList = CoreUtilities::TDynamicCollection<CDynamicParamsValues, Containers::IConstValueVector<double>,
-                                                           IIncrementsList>;
+ public:
+  using IncrementsList =
+      CoreUtilities::TDynamicCollection<CDynamicParamsValues, Containers::IConstValueVector<double>, IIncrementsList>;
 
   CFilterPropertiesVariations();
   CFilterPropertiesVariations(const CFilterPropertiesVariations&) = delete;
@@ -35,7 +35,7 @@ public:
   const IConstFilterProperties& GetNextProperties() const override { return *mNext; }
   const IIncrementsList& GetVariations(int kind) const override;
 
-private:
+ private:
   void PrepareLists(const int (&counts)[kPropertyKindsCount], int order);
 
   CFilterProperties mSets[2];

@@ -10,7 +10,7 @@
 namespace Orvel::Audio::DSP {
 
 class CFilterPropertiesVariationsAdapter : public virtual IConstFilterPropertiesVariations {
-public:
+ public:
   using WindowList = CoreUtilities::TDynamicCollection<Containers::TConstValueVectorAdapter<double>,
                                                        Containers::IConstValueVector<double>, IIncrementsList>;
 
@@ -34,7 +34,7 @@ public:
   const IConstFilterProperties& GetNextProperties() const override { return mNext; }
   const IIncrementsList& GetVariations(int kind) const override;
 
-private:
+ private:
   CFilterPropertiesAdapter mCurrent;
   CFilterPropertiesAdapter mNext;
   WindowList mLists[kPropertyKindsCount];

@@ -36,8 +36,8 @@ void CFilterProperties::FillFromDefaults(const IFilter& filter) {
   }
   const auto& strings = filter.GetInputStringsInfos();
   for (int i = 0; i < strings.GetCount(); ++i) {
-    StoreNewItem<StringValues, Core::RefCountItem<const char*, Core::CCharString>>(
-        mStrings, mDirty[kStringsKind], i, strings.Get(i).GetDefaultText());
+    StoreNewItem<StringValues, Core::RefCountItem<const char*, Core::CCharString>>(mStrings, mDirty[kStringsKind], i,
+                                                                                   strings.Get(i).GetDefaultText());
   }
   const auto& curves = filter.GetInputCurvesInfos();
   for (int i = 0; i < curves.GetCount(); ++i) {

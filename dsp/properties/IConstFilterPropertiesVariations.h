@@ -7,7 +7,7 @@ namespace Orvel::Audio::DSP {
 using IIncrementsList = Containers::IConstVector<Containers::IConstValueVector<double>>;
 
 class IConstFilterPropertiesVariations {
-public:
+ public:
   virtual const IConstFilterProperties& GetCurrentProperties() const = 0;
   // Flags raised on every item that changed during the block.
   virtual const IConstFilterProperties& GetNextProperties() const = 0;

@@ -31,7 +31,7 @@ using ISurfaceItem = Core::IRefCountItem<const Math::IBinaryFunction&>;
 using ICustomPropertyItem = Core::IRefCountItem<const DataModel::Objects::IDynamicPropertyValue&>;
 
 class IConstFilterProperties {
-public:
+ public:
   virtual const Containers::IConstValueVector<double>& GetParamsValues() const = 0;
   virtual const Containers::IConstValueVector<IStringItem&>& GetStringsValues() const = 0;
   virtual const Containers::IConstValueVector<ICurveItem&>& GetCurvesValues() const = 0;
@@ -43,7 +43,7 @@ public:
 };
 
 class IFilterProperties : public virtual IConstFilterProperties {
-public:
+ public:
   using IConstFilterProperties::GetCurvesValues;
   using IConstFilterProperties::GetCustomPropertiesValues;
   using IConstFilterProperties::GetDirtyFlags;

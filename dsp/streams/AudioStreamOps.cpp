@@ -53,8 +53,8 @@ void ClearAudioStreams(IAudioStreams& streams) {
   }
 }
 
-bool CrossfadeAudioStreams(const IAudioStreams& from, const IAudioStreams& to, IAudioStreams& output,
-                           int count, float& position, float step) {
+bool CrossfadeAudioStreams(const IAudioStreams& from, const IAudioStreams& to, IAudioStreams& output, int count,
+                           float& position, float step) {
   const int channels = std::min({from.GetCount(), to.GetCount(), output.GetCount()});
   const float start = position;
   float g = start;

@@ -19,7 +19,7 @@ void ClearAudioStreams(IAudioStreams& streams);
 // output = from + (to - from) * x per sample, x advancing by step and clamped to [0, 1]; every channel
 // starts from the given position, which ends as the last x. True while the fade is under way
 // (the final position strictly between 0 and 1).
-bool CrossfadeAudioStreams(const IAudioStreams& from, const IAudioStreams& to, IAudioStreams& output,
-                           int count, float& position, float step);
+bool CrossfadeAudioStreams(const IAudioStreams& from, const IAudioStreams& to, IAudioStreams& output, int count,
+                           float& position, float step);
 
 }  // namespace Orvel::Audio::DSP

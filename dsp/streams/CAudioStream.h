@@ -5,7 +5,7 @@
 namespace Orvel::Audio::DSP {
 
 class CAudioStream : public virtual IAudioStream {
-public:
+ public:
   CAudioStream() = default;
   // length is the number of float slots spanned from samples + first; owned arrays are freed with delete[].
   CAudioStream(float* samples, int length, int stride = 1, int first = 0, bool owns = false);
@@ -21,7 +21,7 @@ public:
   int GetSampleCount() const override;
   int GetStride() const override { return mStride; }
 
-private:
+ private:
   void Release();
 
   float* mSamples = nullptr;

@@ -7,7 +7,7 @@
 namespace Orvel::Audio::DSP {
 
 class CAudioStreams : public IAudioStreams {
-public:
+ public:
   // A null array gives count 0; with owns the array (allocated with new[]) is freed with the vector.
   CAudioStreams(int count, CAudioStream* streams, bool owns);
   CAudioStreams(const CAudioStreams&) = delete;
@@ -18,14 +18,14 @@ public:
   const IAudioStream& Get(int index) const override { return mStreams[index]; }
   IAudioStream& Get(int index) override { return mStreams[index]; }
 
-private:
+ private:
   CAudioStream* mStreams;
   bool mOwns;
   int mCount;
 };
 
 class CAudioStreamToStreams : public IAudioStreams {
-public:
+ public:
   // Count 1, or 0 without a stream; with owns the stream is deleted with the vector.
   explicit CAudioStreamToStreams(IAudioStream* stream = nullptr, bool owns = false);
   CAudioStreamToStreams(const CAudioStreamToStreams&) = delete;
@@ -40,7 +40,7 @@ public:
   const IAudioStream& Get(int) const override { return *mStream; }
   IAudioStream& Get(int) override { return *mStream; }
 
-private:
+ private:
   IAudioStream* mStream;
   bool mOwns;
   int mCount;

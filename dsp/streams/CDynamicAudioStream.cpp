@@ -5,9 +5,13 @@
 
 namespace Orvel::Audio::DSP {
 
-CDynamicAudioStream::CDynamicAudioStream(const CDynamicAudioStream& other) { *this = other; }
+CDynamicAudioStream::CDynamicAudioStream(const CDynamicAudioStream& other) {
+  *this = other;
+}
 
-CDynamicAudioStream::~CDynamicAudioStream() { delete[] mSamples; }
+CDynamicAudioStream::~CDynamicAudioStream() {
+  delete[] mSamples;
+}
 
 CDynamicAudioStream& CDynamicAudioStream::operator=(const CDynamicAudioStream& other) {
   if (&other == this) return *this;

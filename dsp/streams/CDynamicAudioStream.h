@@ -5,7 +5,7 @@
 namespace Orvel::Audio::DSP {
 
 class CDynamicAudioStream : public virtual IAudioStream {
-public:
+ public:
   CDynamicAudioStream() = default;
   CDynamicAudioStream(const CDynamicAudioStream& other);
   CDynamicAudioStream& operator=(const CDynamicAudioStream& other);
@@ -22,7 +22,7 @@ public:
   int GetSampleCount() const override { return mCount; }
   int GetStride() const override { return 1; }
 
-private:
+ private:
   bool Reallocate(int capacity, int keep);
 
   float* mSamples = nullptr;

@@ -7,7 +7,7 @@
 namespace Orvel::Audio::DSP {
 
 class CDynamicAudioStreams : public IAudioStreams {
-public:
+ public:
   CDynamicAudioStreams() = default;
   CDynamicAudioStreams(const CDynamicAudioStreams&) = delete;
   CDynamicAudioStreams& operator=(const CDynamicAudioStreams&) = delete;
@@ -23,7 +23,7 @@ public:
   IAudioStream& Get(int index) override { return *mStreams[index]; }
   CDynamicAudioStream& GetStream(int index) { return *mStreams[index]; }
 
-private:
+ private:
   CDynamicAudioStream** mStreams = nullptr;
   int mCount = 0;
   int mCapacity = 0;

@@ -5,7 +5,7 @@
 namespace Orvel::Audio::DSP {
 
 class CEmptyStream : public virtual IAudioStream {
-public:
+ public:
   explicit CEmptyStream(int sampleCount = 0) : mCount(sampleCount) {}
 
   const float* GetConstSamples() const override { return &mZero; }
@@ -13,13 +13,13 @@ public:
   int GetSampleCount() const override { return mCount; }
   int GetStride() const override { return 0; }
 
-private:
+ private:
   float mZero = 0.0f;
   int mCount;
 };
 
 class CEmptyStreams : public IAudioStreams {
-public:
+ public:
   CEmptyStreams(int channelCount, int sampleCount)
       : mChannels(channelCount > 0 ? channelCount : 0), mStream(sampleCount) {}
 
@@ -27,7 +27,7 @@ public:
   const IAudioStream& Get(int) const override { return mStream; }
   IAudioStream& Get(int) override { return mStream; }
 
-private:
+ private:
   int mChannels;
   CEmptyStream mStream;
 };

@@ -4,7 +4,7 @@
 namespace Orvel::Audio::DSP {
 
 class IAudioStream {
-public:
+ public:
   virtual const float* GetConstSamples() const = 0;
   // May be null for streams that must not be written (silent inputs).
   virtual float* GetSamples() = 0;

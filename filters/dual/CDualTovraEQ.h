@@ -1,6 +1,6 @@
 #pragma once
-#include "dsp/info/CFilterProductInfo.h"
 #include "dsp/channels/TMSLRFromStereoFilter.h"
+#include "dsp/info/CFilterProductInfo.h"
 #include "filters/stereo/CStereoTovraEQ.h"
 
 namespace PluginsFilters {

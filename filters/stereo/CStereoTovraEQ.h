@@ -1,6 +1,6 @@
 #pragma once
-#include "dsp/info/CFilterProductInfo.h"
 #include "dsp/channels/TFullStereoFromMonoFilter.h"
+#include "dsp/info/CFilterProductInfo.h"
 #include "filters/tovraeq/CTovraEQ.h"
 
 namespace PluginsFilters {

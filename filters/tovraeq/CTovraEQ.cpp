@@ -112,11 +112,17 @@ void CTovraEQ::SetupOutputs() {
   mCurvesDirty.SetSize(mChannels + 1);
 }
 
-IFilter* CTovraEQ::Clone() const { return new CTovraEQ(*this); }
+IFilter* CTovraEQ::Clone() const {
+  return new CTovraEQ(*this);
+}
 
-const IConstFilterProductInfo& CTovraEQ::GetProductInfo() const { return TovraEQProductInfo(); }
+const IConstFilterProductInfo& CTovraEQ::GetProductInfo() const {
+  return TovraEQProductInfo();
+}
 
-const IProcessInfo& CTovraEQ::GetProcessInfo() const { return TovraEQProcessInfo(); }
+const IProcessInfo& CTovraEQ::GetProcessInfo() const {
+  return TovraEQProcessInfo();
+}
 
 int CTovraEQ::GetTailLength() const {
   // The analyzer's display settles last; the audio itself rings for one kernel length.
@@ -129,7 +135,9 @@ void CTovraEQ::SetProperties(const IConstDoubleValues& values) {
   mEngine.SetProperties(params);
 }
 
-void CTovraEQ::SkipSilentSamples(int count) { mEngine.FeedSilence(count); }
+void CTovraEQ::SkipSilentSamples(int count) {
+  mEngine.FeedSilence(count);
+}
 
 void CTovraEQ::Prepare(const CFilterConfig& config, double sampleRate) {
   // The shared descriptions are built on first use; that must not be a silent block on the audio thread.

@@ -58,8 +58,8 @@ class CTovraEQ : public Orvel::Audio::DSP::CBaseCoreDSPFilter {
                     int samplesCount, const Orvel::Audio::DSP::IConstFilterPropertiesVariations* variations) override;
 
  private:
-  using CCurves =
-      Orvel::Containers::ValueVector<const Orvel::Math::IFunction&, Orvel::Core::WrappedPtr<const Orvel::Math::IFunction>>;
+  using CCurves = Orvel::Containers::ValueVector<const Orvel::Math::IFunction&,
+                                                 Orvel::Core::WrappedPtr<const Orvel::Math::IFunction>>;
   using CDirtyFlags = Orvel::CoreUtilities::TDynamicCollection<Orvel::Core::CDirty, Orvel::Core::IDirty,
                                                                Orvel::Containers::IVector<Orvel::Core::IDirty>>;
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-
 namespace PluginsFilters {
 
 namespace {
@@ -107,7 +106,9 @@ void CTovraEQEngine::SetConvolution(TovraEQConvolveFn convolve) {
   mConvolve = convolve ? convolve : TovraEQBestConvolution();
 }
 
-void CTovraEQEngine::Reset() { std::fill(mHistory.begin(), mHistory.end(), 0.0f); }
+void CTovraEQEngine::Reset() {
+  std::fill(mHistory.begin(), mHistory.end(), 0.0f);
+}
 
 void CTovraEQEngine::FeedSilence(int count) {
   if (count <= 0 || mHistorySize == 0) return;

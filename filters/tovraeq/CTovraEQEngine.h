@@ -42,8 +42,8 @@ class CTovraEQEngine {
   // design of `from` to that of `to` in steps after samples 0, 4, 8, ...; each step covers 4/count of the
   // change and the last one lands exactly on `to`, which the block ends on. `in` and `out` may be the
   // same buffer. Before Prepare the output is silence.
-  void ProcessBlock(const float* in, int inStride, float* out, int outStride, int count,
-                    const double* from = nullptr, const double* to = nullptr);
+  void ProcessBlock(const float* in, int inStride, float* out, int outStride, int count, const double* from = nullptr,
+                    const double* to = nullptr);
   // The same for the first `channelCount` channels (at most the engine's) at once: every channel runs
   // through the same kernels and gains as one channel would.
   void ProcessBlock(const CTovraEQChannelIO* channels, int channelCount, int count, const double* from = nullptr,

@@ -6,7 +6,9 @@ namespace PluginsFilters {
 
 namespace {
 
-bool IsUsableRate(double sampleRate) { return std::isfinite(sampleRate) && sampleRate > 0.0; }
+bool IsUsableRate(double sampleRate) {
+  return std::isfinite(sampleRate) && sampleRate > 0.0;
+}
 
 // The bins are placed with the constant 160 whatever the resolution factor: the band positions do not
 // move with the transform size.

@@ -5,9 +5,9 @@
 namespace PluginsFilters {
 
 const char* TovraEQParamName(int index) {
-  static const char* const kNames[kTovraEQParamCount] = {
-      "Gain",   "120 Hz", "330 Hz", "640 Hz", "1.2 kHz", "2.5 kHz", "5 kHz",
-      "10 kHz", "16 kHz", "Shape",  "Mode",   "Mix",     "Analysis"};
+  static const char* const kNames[kTovraEQParamCount] = {"Gain",    "120 Hz", "330 Hz",  "640 Hz", "1.2 kHz",
+                                                         "2.5 kHz", "5 kHz",  "10 kHz",  "16 kHz", "Shape",
+                                                         "Mode",    "Mix",    "Analysis"};
   return index >= 0 && index < kTovraEQParamCount ? kNames[index] : nullptr;
 }
 

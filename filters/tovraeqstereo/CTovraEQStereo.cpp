@@ -21,11 +21,17 @@ const CProcessInfo& StereoProcessInfo() {
 
 }  // namespace
 
-IFilter* CTovraEQStereo::Clone() const { return new CTovraEQStereo(*this); }
+IFilter* CTovraEQStereo::Clone() const {
+  return new CTovraEQStereo(*this);
+}
 
-const IConstFilterProductInfo& CTovraEQStereo::GetProductInfo() const { return StereoProductInfo(); }
+const IConstFilterProductInfo& CTovraEQStereo::GetProductInfo() const {
+  return StereoProductInfo();
+}
 
-const IProcessInfo& CTovraEQStereo::GetProcessInfo() const { return StereoProcessInfo(); }
+const IProcessInfo& CTovraEQStereo::GetProcessInfo() const {
+  return StereoProcessInfo();
+}
 
 void CTovraEQStereo::Prepare(const CFilterConfig& config, double sampleRate) {
   // Built here so that no silent block on the audio thread is the first to ask.

@@ -7,7 +7,7 @@
 namespace Orvel::Math {
 
 class CBinaryFunctionComposition : public virtual IBinaryFunction {
-public:
+ public:
   static constexpr const char* ClassId = "{D9BEEC6F-C530-46c7-A19C-FF009E5E2C26}";
 
   // Shares the identity and the average.
@@ -24,11 +24,13 @@ public:
 
   bool Serialize(Serialization::IWriteDataStream& writer) const override;
   const char* GetClassId() const override { return ClassId; }
-  double GetValue(double x, double y) const override { return mFunction.Get()->GetValue(mSurface.Get()->GetValue(x, y)); }
+  double GetValue(double x, double y) const override {
+    return mFunction.Get()->GetValue(mSurface.Get()->GetValue(x, y));
+  }
   CBinaryFunctionComposition* Clone() const override { return new CBinaryFunctionComposition(*this); }
   bool DeSerialize(const Serialization::IReadDataStream& reader) override;
 
-private:
+ private:
   Core::TOwnershipWithClone<const IFunction> mFunction;
   Core::TOwnershipWithClone<const IBinaryFunction> mSurface;
 };

@@ -6,7 +6,7 @@ namespace Orvel::Math {
 
 // combine(first(x, y), second(x, y)) over two functions of two variables.
 class CBinaryFunctionsCombination : public TNFunctionsCombination<IBinaryFunction> {
-public:
+ public:
   static constexpr const char* ClassId = "{A8FBFEF4-0FFE-41a6-83AC-D8B94B84AABF}";
 
   // Shares the average three times: f(x, y) = (x + y) / 2.

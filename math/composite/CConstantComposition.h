@@ -7,7 +7,7 @@
 namespace Orvel::Math {
 
 class CConstantComposition : public virtual IConstant {
-public:
+ public:
   static constexpr const char* ClassId = "{83F37E7C-0ABF-4083-9F35-DD6310CC0951}";
 
   // Owns a copy of the identity and a constant 0.
@@ -28,7 +28,7 @@ public:
   CConstantComposition* Clone() const override { return new CConstantComposition(*this); }
   bool DeSerialize(const Serialization::IReadDataStream& reader) override;
 
-private:
+ private:
   Core::TOwnershipWithClone<const IFunction> mFunction;
   Core::TOwnershipWithClone<const IConstant> mConstant;
 };

@@ -13,7 +13,7 @@ const CConstant* GetSharedZeroConstant();
 
 // combine(first, second) over two constants.
 class CConstantsCombination : public TNFunctionsCombination<IConstant> {
-public:
+ public:
   static constexpr const char* ClassId = "{5145420A-1DCF-449e-8AC4-0006CF96D0F2}";
 
   // Shares the constant 0 twice and the average.

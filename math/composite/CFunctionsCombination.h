@@ -6,7 +6,7 @@ namespace Orvel::Math {
 
 // combine(first(x), second(x)) over two functions of one variable.
 class CFunctionsCombination : public TNFunctionsCombination<IFunction> {
-public:
+ public:
   static constexpr const char* ClassId = "{FA439331-DF20-4e00-8922-1FEEE83F9B39}";
 
   // Shares the identity twice and the average: f(x) = x.

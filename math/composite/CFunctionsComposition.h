@@ -6,7 +6,7 @@
 namespace Orvel::Math {
 
 class CFunctionsComposition : public TNFunctionsAggregate<IFunction> {
-public:
+ public:
   static constexpr const char* ClassId = "{C6B18AB7-10C4-46c3-975E-91255060ECA9}";
 
   explicit CFunctionsComposition(int count = 0, bool owned = false) : TNFunctionsAggregate(count, owned) {}

@@ -30,7 +30,7 @@ struct TOperationClassId<&FunctionsLibrary::Division> {
 
 template <double (*Kernel)(double, double)>
 class TFunctionsOperation : public TNFunctionsAggregate<IFunction> {
-public:
+ public:
   // Operations exist for Sum, Difference, Product and Division.
   static constexpr const char* ClassId = Detail::TOperationClassId<Kernel>::value;
 

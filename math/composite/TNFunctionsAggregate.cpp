@@ -4,7 +4,6 @@
 
 namespace Orvel::Math {
 
-
 TNFunctionsAggregate<IFunction>::TNFunctionsAggregate(int count, bool owned) : mOwned(owned ? 1 : 0) {
   SetCount(count);
 }
@@ -16,7 +15,9 @@ TNFunctionsAggregate<IFunction>::TNFunctionsAggregate(const TNFunctionsAggregate
   for (int i = 0; i < count; ++i) mItems[i] = other.mItems[i] != nullptr ? other.mItems[i]->Clone() : nullptr;
 }
 
-TNFunctionsAggregate<IFunction>::~TNFunctionsAggregate() { DeleteItemsFrom(0); }
+TNFunctionsAggregate<IFunction>::~TNFunctionsAggregate() {
+  DeleteItemsFrom(0);
+}
 
 void TNFunctionsAggregate<IFunction>::DeleteItemsFrom(int first) {
   const int count = mItems.GetCount();

@@ -13,7 +13,7 @@ class TNFunctionsAggregate;
 
 template <>
 class TNFunctionsAggregate<IFunction> : public virtual IFunction, public virtual Containers::ICount {
-public:
+ public:
   TNFunctionsAggregate(int count, bool owned);
   TNFunctionsAggregate& operator=(const TNFunctionsAggregate&) = delete;
   ~TNFunctionsAggregate() override;
@@ -35,14 +35,14 @@ public:
   int GetOwnership() const { return mOwned; }
   void SetOwnership(int owned) { mOwned = owned; }
 
-protected:
+ protected:
   // Deep copy of the slots: every item cloned and owned, empty slots kept empty.
   TNFunctionsAggregate(const TNFunctionsAggregate& other);
 
   Core::TDynamicVector<const IFunction*, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier> mItems;
   int mOwned;
 
-private:
+ private:
   void DeleteItemsFrom(int first);
 };
 

@@ -10,7 +10,7 @@ namespace Orvel::Math {
 
 template <class I>
 class TNFunctionsCombination : public virtual I {
-public:
+ public:
   // Null members are replaced by the defaults of their place, owned.
   TNFunctionsCombination(const I* first, const I* second, const IBinaryFunction* combine, bool owned)
       : mFirst(first), mSecond(second), mCombine(combine), mOwned(owned ? 1 : 0) {}
@@ -71,7 +71,7 @@ public:
     return (firstRead && secondRead && combineRead) || partial;
   }
 
-protected:
+ protected:
   // Deep copy: the copy owns clones of the three members.
   TNFunctionsCombination(const TNFunctionsCombination& other)
       : I(other),
@@ -95,7 +95,7 @@ protected:
     return mCombine->GetValue(a, b);
   }
 
-private:
+ private:
   // A read that ends without an object (an unknown class, unreadable content or a stored null
   // marker) counts as failed and leaves the target as it was before the read.
   template <class J>

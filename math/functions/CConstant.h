@@ -13,7 +13,7 @@ bool ReadConstantValue(const Serialization::IReadDataStream& reader, double& val
 }  // namespace Detail
 
 class CConstant : public virtual IConstant {
-public:
+ public:
   static constexpr const char* ClassId = "{8794ACBA-1CC8-4ab8-902F-3A2C352E66CE}";
 
   explicit CConstant(double value = 0.0) : mValue(value) {}
@@ -30,12 +30,12 @@ public:
     return Detail::ReadConstantValue(reader, mValue);
   }
 
-private:
+ private:
   double mValue;
 };
 
 class CConstantFunction : public virtual IFunction {
-public:
+ public:
   static constexpr const char* ClassId = "{72E2E475-5248-41cb-BBE2-9E1F1E4BAF30}";
 
   explicit CConstantFunction(double value = 0.0) : mValue(value) {}
@@ -51,12 +51,12 @@ public:
     return Detail::ReadConstantValue(reader, mValue);
   }
 
-private:
+ private:
   double mValue;
 };
 
 class CConstantBinaryFunction : public virtual IBinaryFunction {
-public:
+ public:
   static constexpr const char* ClassId = "{D21815E0-885C-4996-B493-90E08E953055}";
 
   explicit CConstantBinaryFunction(double value = 0.0) : mValue(value) {}
@@ -72,7 +72,7 @@ public:
     return Detail::ReadConstantValue(reader, mValue);
   }
 
-private:
+ private:
   double mValue;
 };
 

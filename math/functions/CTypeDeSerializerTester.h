@@ -6,7 +6,7 @@
 namespace Orvel::Serialization {
 
 class CTypeDeSerializerTester : public virtual IDeSerialize {
-public:
+ public:
   bool DeSerialize(const IReadDataStream& reader) override {
     mTested = true;
     mPartial = reader.IsPartial();
@@ -28,7 +28,7 @@ public:
   // shared object, never to the shared object itself.
   bool IsDifferenceOfSameClass() const { return mPartial && !(mHasNullMarker && mNullMarker) && !mHasType; }
 
-private:
+ private:
   bool mTested = false;
   bool mPartial = false;
   bool mHasNullMarker = false;

@@ -4,10 +4,10 @@
 
 namespace Orvel::Math {
 
-// A serializable function object: a function f(x, y) of two real variables. GetValue allocates nothing and has no side effects, so it
-// may run on the audio thread; Clone is a deep copy owned by the caller.
+// A serializable function object: a function f(x, y) of two real variables. GetValue allocates nothing and has no side
+// effects, so it may run on the audio thread; Clone is a deep copy owned by the caller.
 class IBinaryFunction : public virtual Serialization::ITypeSerializable {
-public:
+ public:
   static constexpr const char* InterfaceId = "{C3FE0CFA-7AAC-413b-B803-A9B885B86EE1}";
 
   virtual double GetValue(double x, double y) const = 0;

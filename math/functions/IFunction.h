@@ -4,10 +4,10 @@
 
 namespace Orvel::Math {
 
-// A serializable function object: a function f(x) of one real variable. GetValue allocates nothing and has no side effects, so it
-// may run on the audio thread; Clone is a deep copy owned by the caller.
+// A serializable function object: a function f(x) of one real variable. GetValue allocates nothing and has no side
+// effects, so it may run on the audio thread; Clone is a deep copy owned by the caller.
 class IFunction : public virtual Serialization::ITypeSerializable {
-public:
+ public:
   static constexpr const char* InterfaceId = "{EC7456EE-AA8C-421c-B49E-3E5CA6519665}";
 
   virtual double GetValue(double x) const = 0;

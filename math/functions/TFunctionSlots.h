@@ -17,8 +17,9 @@ using TSlotTargets = Core::TDynamicVector<I*, Core::CStepGrowthStrategy, Core::T
 
 template <class I>
 class TFunctionSlotsWriter : public virtual Serialization::ISerialize {
-public:
-  TFunctionSlotsWriter(const I* const* slots, int count, const char* item) : mSlots(slots), mCount(count), mItem(item) {}
+ public:
+  TFunctionSlotsWriter(const I* const* slots, int count, const char* item)
+      : mSlots(slots), mCount(count), mItem(item) {}
 
   bool Serialize(Serialization::IWriteDataStream& writer) const override {
     Serialization::CItemKeyBuilder keys(mItem);
@@ -30,7 +31,7 @@ public:
     return result;
   }
 
-private:
+ private:
   const I* const* mSlots;
   int mCount;
   const char* mItem;
@@ -41,7 +42,7 @@ private:
 // entries start null. Objects that the reader replaces are not deleted here: the owner compares.
 template <class I>
 class TFunctionSlotsReader : public virtual Serialization::IDeSerialize {
-public:
+ public:
   TFunctionSlotsReader(TSlotTargets<I>& targets, const char* item) : mTargets(targets), mItem(item) {}
 
   bool DeSerialize(const Serialization::IReadDataStream& reader) override {
@@ -60,7 +61,7 @@ public:
     return result || reader.IsPartial();
   }
 
-private:
+ private:
   TSlotTargets<I>& mTargets;
   const char* mItem;
 };

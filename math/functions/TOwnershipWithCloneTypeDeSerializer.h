@@ -10,7 +10,7 @@ namespace Orvel::Serialization {
 
 template <class I>
 class TOwnershipWithCloneTypeDeSerializer : public virtual IDeSerialize {
-public:
+ public:
   using Holder = Core::TOwnershipWithClone<const I>;
 
   explicit TOwnershipWithCloneTypeDeSerializer(Holder& holder) : mHolder(holder) {}
@@ -39,7 +39,7 @@ public:
     return reader.IsPartial();
   }
 
-private:
+ private:
   Holder& mHolder;
 };
 

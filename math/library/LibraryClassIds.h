@@ -8,10 +8,10 @@ namespace Orvel::Math::Detail {
 template <auto Kernel>
 struct TKernelClassId;
 
-#define ORVEL_KERNEL_CLASS_ID(kernel, id)                    \
-  template <>                                                \
-  struct TKernelClassId<&FunctionsLibrary::kernel> {         \
-    static constexpr const char* value = id;                 \
+#define ORVEL_KERNEL_CLASS_ID(kernel, id)            \
+  template <>                                        \
+  struct TKernelClassId<&FunctionsLibrary::kernel> { \
+    static constexpr const char* value = id;         \
   };
 
 ORVEL_KERNEL_CLASS_ID(Identity, "{83A9F6B1-2360-44f2-9EA2-C0A75A47A554}")

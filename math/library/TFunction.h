@@ -9,7 +9,7 @@ namespace Orvel::Math {
 
 template <double (*Kernel)(double)>
 class TFunction : public virtual IFunction {
-public:
+ public:
   static constexpr const char* ClassId = Detail::TKernelClassId<Kernel>::value;
 
   // The process-wide instance, built on first use and never deleted by its users: referring to it
@@ -28,7 +28,7 @@ public:
 
 template <double (*Kernel)(double, double)>
 class TBinaryFunction : public IBinaryFunction {
-public:
+ public:
   static constexpr const char* ClassId = Detail::TKernelClassId<Kernel>::value;
 
   static const TBinaryFunction* GetInstance() {

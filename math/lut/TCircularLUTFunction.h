@@ -9,7 +9,7 @@ namespace Orvel::Math {
 
 template <class Table>
 class TCircularLUTFunction : public virtual IFunction, public virtual Containers::ICount {
-public:
+ public:
   using T = typename Table::ValueType;
   using Generator = typename Table::Generator;
   using Interpolator = typename Table::InterpolatorType;
@@ -80,7 +80,7 @@ public:
     FitRingToTable();
   }
 
-private:
+ private:
   void FitRingToTable() {
     mCount = mFunction.GetTable().GetCount();
     const int last = mCount > 0 ? mCount - 1 : 0;

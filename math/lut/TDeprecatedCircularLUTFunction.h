@@ -7,7 +7,7 @@ namespace Orvel::Math {
 
 template <class Table>
 class TDeprecatedCircularLUTFunction : public TLUTFunction<Table> {
-public:
+ public:
   using T = typename Table::ValueType;
   using Generator = typename Table::Generator;
 
@@ -48,7 +48,7 @@ public:
     return tableRead && offsetRead;
   }
 
-private:
+ private:
   float mOffsetValue = 0.0f;
 };
 

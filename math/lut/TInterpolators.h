@@ -8,7 +8,7 @@ namespace Orvel::Core {
 
 template <class T, class P>
 class TNearestInterpolator {
-public:
+ public:
   static constexpr int kGuardCount = 0;
   static constexpr int kFirstValue = 0;  // storage index of y(0)
 
@@ -18,7 +18,7 @@ public:
 
 template <class T, class P>
 class TLinearInterpolator {
-public:
+ public:
   static constexpr int kGuardCount = 1;
   static constexpr int kFirstValue = 0;
 
@@ -35,7 +35,7 @@ public:
 // leaves the range of the values around it.
 template <class T, class P>
 class TConstrainedSplineInterpolator {
-public:
+ public:
   static constexpr int kGuardCount = 3;
   static constexpr int kFirstValue = 1;
 

@@ -10,7 +10,7 @@ namespace Orvel::Math {
 
 template <class Table>
 class TLUTFunction : public virtual IFunction {
-public:
+ public:
   using TableType = Table;
   using T = typename Table::ValueType;
   using Generator = typename Table::Generator;
@@ -39,7 +39,7 @@ public:
     return reader.ReadObject("table", table);
   }
 
-protected:
+ protected:
   Table mTable;
 };
 

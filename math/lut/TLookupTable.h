@@ -16,7 +16,7 @@ namespace Orvel::Core {
 
 template <class T, class Interpolator>
 class TLookupTable : public virtual Containers::ICount {
-public:
+ public:
   using ValueType = T;
   using InterpolatorType = Interpolator;
   using Generator = T (*)(T);
@@ -119,7 +119,7 @@ public:
     return p > last ? last : p;
   }
 
-private:
+ private:
   // Equal bounds, or a NaN bound, keep the previous scale.
   bool BoundsDiffer() const { return mMin < mMax || mMin > mMax; }
   void UpdateScale() {

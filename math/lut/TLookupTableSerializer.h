@@ -31,7 +31,7 @@ bool ReadTableBound(const IReadDataStream& reader, const char* key, T& value) {
 
 template <class Table>
 class TLookupTableSerializer : public virtual ISerialize {
-public:
+ public:
   using T = typename Table::ValueType;
 
   explicit TLookupTableSerializer(const Table& table) : mTable(&table) {}
@@ -48,13 +48,13 @@ public:
     return result;
   }
 
-private:
+ private:
   const Table* mTable;
 };
 
 template <class Table>
 class TLookupTableDeSerializer : public virtual IDeSerialize {
-public:
+ public:
   using T = typename Table::ValueType;
 
   // Stored counts above this are refused as corrupt rather than allocated.
@@ -100,7 +100,7 @@ public:
     return (minRead && maxRead && valuesRead && countOk) || partial;
   }
 
-private:
+ private:
   Table* mTable;
 };
 

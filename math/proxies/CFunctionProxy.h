@@ -8,7 +8,7 @@ namespace Orvel::Math {
 
 // Stands for a curve: f(x) = held(x); the shared identity when given nothing.
 class CFunctionProxy : public Detail::TFunctionProxyBase<IFunction, CIdentityFunction> {
-public:
+ public:
   static constexpr const char* ClassId = "{709DCE8B-8C2B-44c4-AF00-EF02D7F53121}";
 
   explicit CFunctionProxy(const IFunction* function = nullptr, bool owned = false)
@@ -21,7 +21,7 @@ public:
 
 // Stands for a surface: f(x, y) = held(x, y); the shared average when given nothing.
 class CBinaryFunctionProxy : public Detail::TFunctionProxyBase<IBinaryFunction, CAverageFunction> {
-public:
+ public:
   static constexpr const char* ClassId = "{3F409A8F-20F5-4531-80DA-99441215C125}";
 
   explicit CBinaryFunctionProxy(const IBinaryFunction* function = nullptr, bool owned = false)

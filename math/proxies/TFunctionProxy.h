@@ -11,7 +11,7 @@ namespace Orvel::Math::Detail {
 // I: the interface (IFunction or IBinaryFunction); Default: the library class of the shared default.
 template <class I, class Default>
 class TFunctionProxyBase : public virtual I {
-public:
+ public:
   using Holder = Core::TOwnershipWithClone<const I>;
 
   TFunctionProxyBase(const I* function, bool owned) {
@@ -43,7 +43,7 @@ public:
     return false;
   }
 
-protected:
+ protected:
   void SetDefault() { mValue.Set(Default::GetInstance(), 0); }
 
   Holder mValue;

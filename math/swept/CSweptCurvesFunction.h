@@ -11,7 +11,7 @@
 namespace Orvel::Math {
 
 class CSweptCurvesFunction : public virtual IBinaryFunction {
-public:
+ public:
   static constexpr const char* ClassId = "{D4E5AB2C-72BD-446e-BC18-BA7745DCA94A}";
 
   // No ring until SetPointsCount; the default curve is a constant 0.
@@ -46,7 +46,7 @@ public:
   CSweptCurvesFunction* Clone() const override { return new CSweptCurvesFunction(*this); }
   bool DeSerialize(const Serialization::IReadDataStream& reader) override;
 
-private:
+ private:
   // An empty slot inside the recorded stretch stands for the default curve.
   double ValueOfSlot(int slot, double y) const {
     const IFunction* curve = mCurves[slot];

@@ -8,7 +8,7 @@
 namespace Orvel::Math {
 
 class CSweptValues : public virtual IFunction {
-public:
+ public:
   static constexpr const char* ClassId = "{852FDB81-5DDA-4440-9598-AF98A8CFBC3D}";
 
   // No ring until SetPointsCount.
@@ -37,7 +37,7 @@ public:
   CSweptValues* Clone() const override { return new CSweptValues(*this); }
   bool DeSerialize(const Serialization::IReadDataStream& reader) override;
 
-private:
+ private:
   void EmptyRing();
 
   Detail::CDoubleRing mSamples;

@@ -1,7 +1,7 @@
 #include "platform/runloop/CRunLoop.h"
 
-#include "core/threads/ILock.h"
 #include "core/threads/CCriticalSection.h"
+#include "core/threads/ILock.h"
 
 #include <algorithm>
 #include <atomic>
@@ -26,7 +26,7 @@ namespace {
 thread_local CRunLoop* tCurrentLoop = nullptr;
 
 class CSystemClock final : public IRunLoopClock {
-public:
+ public:
   uint64_t NowNanoseconds() const override {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -127,18 +127,26 @@ CRunLoop::~CRunLoop() {
   if (mImpl->wakeFd >= 0) close(mImpl->wakeFd);
 }
 
-bool CRunLoop::IsValid() const { return mImpl->wakeFd >= 0; }
+bool CRunLoop::IsValid() const {
+  return mImpl->wakeFd >= 0;
+}
 
 void CRunLoop::BindToCurrentThread() {
   mImpl->thread = std::this_thread::get_id();
   tCurrentLoop = this;
 }
 
-bool CRunLoop::IsCurrentThread() const { return mImpl->thread.load() == std::this_thread::get_id(); }
+bool CRunLoop::IsCurrentThread() const {
+  return mImpl->thread.load() == std::this_thread::get_id();
+}
 
-CRunLoop* CRunLoop::GetCurrent() { return tCurrentLoop; }
+CRunLoop* CRunLoop::GetCurrent() {
+  return tCurrentLoop;
+}
 
-uint64_t CRunLoop::Now() const { return mImpl->clock->NowNanoseconds(); }
+uint64_t CRunLoop::Now() const {
+  return mImpl->clock->NowNanoseconds();
+}
 
 void CRunLoop::Post(ICommand* command, bool owned) {
   {
@@ -205,7 +213,9 @@ void CRunLoop::RemoveDescriptor(int fd) {
              list.end());
 }
 
-int CRunLoop::Pump() { return Dispatch(0); }
+int CRunLoop::Pump() {
+  return Dispatch(0);
+}
 
 int CRunLoop::WaitAndPump(int maxWaitMilliseconds) {
   int timeout = maxWaitMilliseconds < 0 ? -1 : maxWaitMilliseconds;

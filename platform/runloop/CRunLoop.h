@@ -12,7 +12,7 @@ namespace Orvel::GUI {
 // idle call, modal loops, tests). Post may be called from any thread; timers and descriptors belong to the loop's
 // thread.
 class CRunLoop {
-public:
+ public:
   using TimerId = uint64_t;
 
   // Bound to the constructing thread. Without a clock, the monotonic system clock is used.
@@ -55,7 +55,7 @@ public:
   // Waits up to maxWaitMilliseconds (-1: no limit) for the next timer, a post or a ready descriptor, then pumps.
   int WaitAndPump(int maxWaitMilliseconds);
 
-private:
+ private:
   struct Impl;
   int Dispatch(int pollTimeout);
   std::unique_ptr<Impl> mImpl;

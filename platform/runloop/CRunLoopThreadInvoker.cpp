@@ -1,9 +1,9 @@
 #include "platform/runloop/CRunLoopThreadInvoker.h"
 
 #include "core/ownership/TOwnership.h"
-#include "core/threads/ILock.h"
 #include "core/threads/CCriticalSection.h"
 #include "core/threads/CEvent.h"
+#include "core/threads/ILock.h"
 
 #include <atomic>
 #include <cstdint>
@@ -76,7 +76,7 @@ struct CRunLoopThreadInvoker::State {
 
 // What the run loop carries for one call. Dropped unrun (the loop destroyed first), it cancels its call.
 class CRunLoopThreadInvoker::CCallback : public virtual ICommand {
-public:
+ public:
   CCallback(std::shared_ptr<State> state, uint64_t key) : mState(std::move(state)), mKey(key) {}
   ~CCallback() override {
     if (mKey) mState->Discard(mKey);
@@ -87,7 +87,7 @@ public:
     if (key) mState->Run(key);
   }
 
-private:
+ private:
   std::shared_ptr<State> mState;
   uint64_t mKey;
 };
@@ -96,18 +96,26 @@ CRunLoopThreadInvoker::CRunLoopThreadInvoker(CRunLoop* thread) : mState(std::mak
   mState->thread = thread;
 }
 
-CRunLoopThreadInvoker::~CRunLoopThreadInvoker() { CancelAll(); }
+CRunLoopThreadInvoker::~CRunLoopThreadInvoker() {
+  CancelAll();
+}
 
 void CRunLoopThreadInvoker::SetThread(CRunLoop* thread) {
   CAutoLock set(&mState->setLock);
   mState->thread = thread;
 }
 
-CRunLoop* CRunLoopThreadInvoker::GetThread() const { return mState->thread.load(); }
+CRunLoop* CRunLoopThreadInvoker::GetThread() const {
+  return mState->thread.load();
+}
 
-bool CRunLoopThreadInvoker::InvokeSync(ICommand* command, bool owned) { return Invoke(command, owned, true); }
+bool CRunLoopThreadInvoker::InvokeSync(ICommand* command, bool owned) {
+  return Invoke(command, owned, true);
+}
 
-bool CRunLoopThreadInvoker::InvokeAsync(ICommand* command, bool owned) { return Invoke(command, owned, false); }
+bool CRunLoopThreadInvoker::InvokeAsync(ICommand* command, bool owned) {
+  return Invoke(command, owned, false);
+}
 
 bool CRunLoopThreadInvoker::Invoke(ICommand* command, bool owned, bool wait) {
   System::CEvent done(false);

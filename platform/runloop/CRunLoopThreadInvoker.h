@@ -9,7 +9,7 @@ namespace Orvel::GUI {
 // Runs commands on the thread of a run loop (the GUI thread). Unbound, it refuses calls; CancelAll discards
 // everything still pending and releases synchronous callers waiting for it.
 class CRunLoopThreadInvoker : public virtual System::IThreadInvoker {
-public:
+ public:
   explicit CRunLoopThreadInvoker(CRunLoop* thread = nullptr);
   ~CRunLoopThreadInvoker() override;
   CRunLoopThreadInvoker(const CRunLoopThreadInvoker&) = delete;
@@ -30,7 +30,7 @@ public:
   // Calls posted and neither run nor cancelled yet.
   int GetPendingCount() const;
 
-private:
+ private:
   struct State;
   class CCallback;
 

@@ -9,7 +9,7 @@ namespace Orvel::GUI {
 // Timers on the GUI thread's run loop, one run-loop timer per target. They fire in every mode the loop is
 // pumped in, modal loops included. Used on the run loop's thread only.
 class CRunLoopTimerProvider : public virtual System::ITimerProvider {
-public:
+ public:
   // Without a run loop, timers are kept unscheduled until SetRunLoop.
   explicit CRunLoopTimerProvider(CRunLoop* runLoop = nullptr);
   ~CRunLoopTimerProvider() override;
@@ -24,12 +24,12 @@ public:
   void SetRunLoop(CRunLoop* runLoop);
   CRunLoop* GetRunLoop() const { return mRunLoop; }
 
-private:
+ private:
   struct Timer {
     uint64_t firstFire;  // used while unscheduled
     uint64_t interval;
     CRunLoop::TimerId id;  // 0 while unscheduled
-    bool spent;  // a one-shot timer that has fired
+    bool spent;            // a one-shot timer that has fired
   };
 
   uint64_t Now() const;

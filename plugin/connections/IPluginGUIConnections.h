@@ -41,8 +41,7 @@ class IProcessInfo;
 namespace Orvel::Audio::Plugin {
 
 // Parameters as the editor binds to them: values in their own units with edit gestures.
-using IConnectedParams =
-    Containers::IVector<DataModel::TICaptureObject<double, DataModel::Objects::IConstParamInfo>>;
+using IConnectedParams = Containers::IVector<DataModel::TICaptureObject<double, DataModel::Objects::IConstParamInfo>>;
 using IConnectedConstParams =
     Containers::IConstVector<DataModel::TIConstCaptureObject<double, DataModel::Objects::IConstParamInfo>>;
 
@@ -58,8 +57,7 @@ using IConnectedInputCustomProperties =
     IConnectedInputs<const DataModel::Objects::IDynamicPropertyValue&, DataModel::Objects::IConstCustomPropertyInfo>;
 using IConnectedOutputStrings = IConnectedOutputs<const char*, DataModel::Objects::IConstStringInfo>;
 using IConnectedOutputCurves = IConnectedOutputs<const Math::IFunction&, DataModel::Objects::IConstCurveInfo>;
-using IConnectedOutputSurfaces =
-    IConnectedOutputs<const Math::IBinaryFunction&, DataModel::Objects::IConstSurfaceInfo>;
+using IConnectedOutputSurfaces = IConnectedOutputs<const Math::IBinaryFunction&, DataModel::Objects::IConstSurfaceInfo>;
 using IConnectedOutputCustomProperties =
     IConnectedOutputs<const DataModel::Objects::IDynamicPropertyValue&, DataModel::Objects::IConstCustomPropertyInfo>;
 

@@ -25,9 +25,13 @@ CAudioPluginInternals::~CAudioPluginInternals() {
   Disconnect();
 }
 
-bool CAudioPluginInternals::Serialize(Serialization::IWriteDataStream& writer) const { return mState.Write(writer); }
+bool CAudioPluginInternals::Serialize(Serialization::IWriteDataStream& writer) const {
+  return mState.Write(writer);
+}
 
-bool CAudioPluginInternals::DeSerialize(const Serialization::IReadDataStream& reader) { return mState.Read(reader); }
+bool CAudioPluginInternals::DeSerialize(const Serialization::IReadDataStream& reader) {
+  return mState.Read(reader);
+}
 
 DSP::AudioInitInfo CAudioPluginInternals::GetAudioSettings() const {
   return DSP::AudioInitInfo{GetSampleRate(), static_cast<int>(GetMaxBlockSize() + 0.5), GetInputsCount(),
@@ -39,7 +43,9 @@ Serialization::ISerializable* CAudioPluginInternals::GetInternalState() {
   return filter != nullptr ? filter->GetInternalState() : nullptr;
 }
 
-Serialization::ISerializable* CAudioPluginInternals::GetModelState() { return GetModel(); }
+Serialization::ISerializable* CAudioPluginInternals::GetModelState() {
+  return GetModel();
+}
 
 void CAudioPluginInternals::SetModelEnabled(bool enabled) {
   if (IEngineModel* model = GetModel()) model->SetEnabled(enabled);

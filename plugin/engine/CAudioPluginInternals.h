@@ -40,12 +40,8 @@ class CAudioPluginInternals : public CAudioPluginInternalsBase,
   bool GetMIDIInputDefault() const override { return CAudioPluginInternalsBase::GetMIDIInputDefault(); }
   bool GetMIDIOutputDefault() const override { return CAudioPluginInternalsBase::GetMIDIOutputDefault(); }
   void SetMIDIInputDefault(bool useDefaults) override { CAudioPluginInternalsBase::SetMIDIInputDefault(useDefaults); }
-  void SetMIDIOutputDefault(bool useDefaults) override {
-    CAudioPluginInternalsBase::SetMIDIOutputDefault(useDefaults);
-  }
-  Containers::IVector<IMIDICCSetting>& GetInputCCSettings() override {
-    return GetMIDIController().GetInputSettings();
-  }
+  void SetMIDIOutputDefault(bool useDefaults) override { CAudioPluginInternalsBase::SetMIDIOutputDefault(useDefaults); }
+  Containers::IVector<IMIDICCSetting>& GetInputCCSettings() override { return GetMIDIController().GetInputSettings(); }
   Containers::IVector<IMIDICCSetting>& GetOutputCCSettings() override {
     return GetMIDIController().GetOutputSettings();
   }

@@ -51,8 +51,8 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const PluginDefinition& def
       std::make_unique<CMTInputCustomProperties>(filter.GetInputCustomPropertiesInfos(), &mInputObjectsLock);
   mOutputCurves = std::make_unique<CMTOutputCurves>(filter.GetOutputCurvesInfos(), filter.GetOutputCurvesValues(),
                                                     &mOutputObjectsLock);
-  mOutputStrings = std::make_unique<CMTOutputStrings>(filter.GetOutputStringsInfos(),
-                                                      filter.GetOutputStringsValues(), &mOutputObjectsLock);
+  mOutputStrings = std::make_unique<CMTOutputStrings>(filter.GetOutputStringsInfos(), filter.GetOutputStringsValues(),
+                                                      &mOutputObjectsLock);
   mOutputSurfaces = std::make_unique<CMTOutputSurfaces>(filter.GetOutputSurfacesInfos(),
                                                         filter.GetOutputSurfacesValues(), &mOutputObjectsLock);
   mOutputCustomProperties = std::make_unique<CMTOutputCustomProperties>(
@@ -202,8 +202,10 @@ const DSP::IConstFilterProductInfo& CAudioPluginInternalsBase::GetProductInfo() 
 void CAudioPluginInternalsBase::GetChannelCounts(int& inputs, int& outputs) const {
   inputs = 0;
   outputs = 0;
-  if (mFilter != nullptr) GetDefaultChannelCounts(mFilter->GetProcessInfo(), inputs, outputs);
-  else NormalizeChannelCounts(inputs, outputs);
+  if (mFilter != nullptr)
+    GetDefaultChannelCounts(mFilter->GetProcessInfo(), inputs, outputs);
+  else
+    NormalizeChannelCounts(inputs, outputs);
 }
 
 const CAudioPluginInternalsBase::ParamInfos& CAudioPluginInternalsBase::GetOutputParamsInfos() const {
@@ -289,7 +291,8 @@ void CAudioPluginInternalsBase::UnsubscribeFromDefaultSettings() {
 
 void CAudioPluginInternalsBase::OnDefaultInputCCSettingsChanged() {
   CAudioPluginDefaultSettings* settings = GetDefaultSettings();
-  if (settings != nullptr && mMIDIInputDefault.GetValue()) settings->GetInputCCSettings(mMIDIController.GetInputSettings());
+  if (settings != nullptr && mMIDIInputDefault.GetValue())
+    settings->GetInputCCSettings(mMIDIController.GetInputSettings());
 }
 
 void CAudioPluginInternalsBase::OnDefaultOutputCCSettingsChanged() {

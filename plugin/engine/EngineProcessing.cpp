@@ -75,9 +75,13 @@ void CAudioPluginInternalsBase::ReleaseBlockLock() {
   MarkActivity();
 }
 
-void CAudioPluginInternalsBase::LockBlock() { TakeBlockLock(); }
+void CAudioPluginInternalsBase::LockBlock() {
+  TakeBlockLock();
+}
 
-void CAudioPluginInternalsBase::UnlockBlock() { ReleaseBlockLock(); }
+void CAudioPluginInternalsBase::UnlockBlock() {
+  ReleaseBlockLock();
+}
 
 void CAudioPluginInternalsBase::LockFilter() {
   if (mFilterHasState) mFilterLock.Lock();
@@ -182,8 +186,8 @@ DSP::CFilterProperties* CAudioPluginInternalsBase::CollectInputChanges() {
     changed |= TakeChangedItems(*mInputStrings, next.Strings(), next.Dirty(DSP::kStringsKind));
     changed |= TakeChangedItems(*mInputCurves, next.Curves(), next.Dirty(DSP::kCurvesKind));
     changed |= TakeChangedItems(*mInputSurfaces, next.Surfaces(), next.Dirty(DSP::kSurfacesKind));
-    changed |= TakeChangedItems(*mInputCustomProperties, next.CustomProperties(),
-                                next.Dirty(DSP::kCustomPropertiesKind));
+    changed |=
+        TakeChangedItems(*mInputCustomProperties, next.CustomProperties(), next.Dirty(DSP::kCustomPropertiesKind));
   }
 
   if (!mInputsApplied) {

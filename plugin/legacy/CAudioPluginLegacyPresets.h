@@ -29,10 +29,9 @@ class CAudioPluginLegacyPreset : public virtual IPreset {
   Core::CCharString mText;
 };
 
-class CAudioPluginLegacyPresets
-    : public CoreUtilities::TDynamicCollection<
-          CAudioPluginLegacyPreset, IPreset, Containers::IVector<IPreset>,
-          Core::TNCDynamicVector<CAudioPluginLegacyPreset, Core::CStepGrowthStrategy>> {
+class CAudioPluginLegacyPresets : public CoreUtilities::TDynamicCollection<
+                                      CAudioPluginLegacyPreset, IPreset, Containers::IVector<IPreset>,
+                                      Core::TNCDynamicVector<CAudioPluginLegacyPreset, Core::CStepGrowthStrategy>> {
  public:
   // One element per entry of the filter's list held by presets.
   explicit CAudioPluginLegacyPresets(CAudioPluginPresets* presets);

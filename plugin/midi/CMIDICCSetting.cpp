@@ -45,7 +45,11 @@ CMIDICCSetting::CMIDICCSetting(bool automationDefault)
     : mAutomationEnabled(automationDefault), mAutomationDefault(automationDefault) {}
 
 CMIDICCSetting::CMIDICCSetting(const CMIDICCSetting& other)
-    : IMIDICCSetting(), ISerialize(), IDeSerialize(), ISerializable(), mAutomationEnabled(false),
+    : IMIDICCSetting(),
+      ISerialize(),
+      IDeSerialize(),
+      ISerializable(),
+      mAutomationEnabled(false),
       mAutomationDefault(false) {
   CopyFields(other);
 }
@@ -72,8 +76,7 @@ bool CMIDICCSetting::SameFields(const CMIDICCSetting& other) const {
   const double min = Load(mMin), otherMin = Load(other.mMin);
   const double max = Load(mMax), otherMax = Load(other.mMax);
   return Load(mChannel) == Load(other.mChannel) && Load(mNumber) == Load(other.mNumber) &&
-         Load(mMIDIEnabled) == Load(other.mMIDIEnabled) &&
-         Load(mAutomationEnabled) == Load(other.mAutomationEnabled) &&
+         Load(mMIDIEnabled) == Load(other.mMIDIEnabled) && Load(mAutomationEnabled) == Load(other.mAutomationEnabled) &&
          std::memcmp(&min, &otherMin, sizeof min) == 0 && std::memcmp(&max, &otherMax, sizeof max) == 0 &&
          Load(mType) == Load(other.mType) && Load(mCurve) == Load(other.mCurve);
 }
@@ -94,9 +97,13 @@ const char* CMIDICCSetting::GetTypeName(int type) {
   return type >= 0 && type < kTypeCount ? kTypeNames[type] : nullptr;
 }
 
-int CMIDICCSetting::FindCurve(const char* name) { return FindName(kCurveNames, kCurveCount, name); }
+int CMIDICCSetting::FindCurve(const char* name) {
+  return FindName(kCurveNames, kCurveCount, name);
+}
 
-int CMIDICCSetting::FindType(const char* name) { return FindName(kTypeNames, kTypeCount, name); }
+int CMIDICCSetting::FindType(const char* name) {
+  return FindName(kTypeNames, kTypeCount, name);
+}
 
 bool CMIDICCSetting::Serialize(Serialization::IWriteDataStream& writer) const {
   bool result = writer.WriteInt("channel", Load(mChannel));
@@ -122,15 +129,19 @@ bool CMIDICCSetting::DeSerialize(const Serialization::IReadDataStream& reader) {
 
   int channel = Load(mChannel);
   if (reader.ReadInt("channel", channel)) {
-    if (channel >= 0 && channel <= 16) Store(mChannel, channel);
-    else result = false;
+    if (channel >= 0 && channel <= 16)
+      Store(mChannel, channel);
+    else
+      result = false;
   } else {
     result = false;
   }
   int number = Load(mNumber);
   if (reader.ReadInt("number", number)) {
-    if (number >= 0 && number <= 127) Store(mNumber, number);
-    else result = false;
+    if (number >= 0 && number <= 127)
+      Store(mNumber, number);
+    else
+      result = false;
   } else {
     result = false;
   }
@@ -152,20 +163,27 @@ bool CMIDICCSetting::DeSerialize(const Serialization::IReadDataStream& reader) {
 
   Store(mCurve, kLinearCurve);
   const int curve = ReadName(reader, "curve", kCurveNames, kCurveCount);
-  if (curve >= 0) Store(mCurve, curve);
-  else result = false;
+  if (curve >= 0)
+    Store(mCurve, curve);
+  else
+    result = false;
 
   for (auto [key, field] : {std::pair{"min", &mMin}, std::pair{"max", &mMax}}) {
     double value = Load(*field);
-    if (!reader.ReadDouble(key, value)) result = false;
-    else if (!std::isfinite(value)) result = false;
-    else Store(*field, value);
+    if (!reader.ReadDouble(key, value))
+      result = false;
+    else if (!std::isfinite(value))
+      result = false;
+    else
+      Store(*field, value);
   }
 
   if (version > 1 || partial) {
     const int type = ReadName(reader, "type", kTypeNames, kTypeCount);
-    if (type >= 0) Store(mType, type);
-    else result = false;
+    if (type >= 0)
+      Store(mType, type);
+    else
+      result = false;
   }
 
   if (!SameFields(before)) mChangedEvent.Notify();

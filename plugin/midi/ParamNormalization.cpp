@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "datamodel/objects/CCaptureParam.h"
-#include "datamodel/objects/ScaleFunctions.h"
 #include "datamodel/objects/IParamPositionMapper.h"
+#include "datamodel/objects/ScaleFunctions.h"
 #include "math/functions/IFunction.h"
 
 namespace Orvel::Audio::Plugin {

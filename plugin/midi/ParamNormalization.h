@@ -11,7 +11,6 @@ namespace Orvel::Audio::Plugin {
 double ParamValueToNormalized(const DataModel::Objects::IConstParamInfo& info, const IMIDICCSetting* setting,
                               double value);
 // x is not clamped; the caller keeps it inside 0..1. A finite result lies inside the parameter's range.
-double NormalizedToParamValue(const DataModel::Objects::IConstParamInfo& info, const IMIDICCSetting* setting,
-                              double x);
+double NormalizedToParamValue(const DataModel::Objects::IConstParamInfo& info, const IMIDICCSetting* setting, double x);
 
 }  // namespace Orvel::Audio::Plugin

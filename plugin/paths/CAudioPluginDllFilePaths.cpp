@@ -39,8 +39,7 @@ CAudioPluginDllFilePaths::CAudioPluginDllFilePaths(const IPackageInfo* packageIn
   Text userFolder;
   const char* subFolder = "";
   if (packageInfo != nullptr) {
-    if (packageInfo->GetProduct()[0] != '\0')
-      userFolder.reset(MakeDocumentsFolder(company, packageInfo->GetProduct()));
+    if (packageInfo->GetProduct()[0] != '\0') userFolder.reset(MakeDocumentsFolder(company, packageInfo->GetProduct()));
     subFolder = packageInfo->GetFlavour();
   } else {
     userFolder.reset(GetPluginDocumentsFolder(company));

@@ -16,7 +16,9 @@ namespace {
 
 using Text = std::unique_ptr<char[]>;
 
-bool IsEmpty(const char* text) { return text == nullptr || text[0] == '\0'; }
+bool IsEmpty(const char* text) {
+  return text == nullptr || text[0] == '\0';
+}
 
 char* DetachOrEmpty(System::CFilePath& path) {
   char* text = path.Detach();

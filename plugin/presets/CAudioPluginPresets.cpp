@@ -65,9 +65,15 @@ void CAudioPluginPresets::SetUserPresetsFolder(const char* folder) {
   mUserFolder = folder;
 }
 
-Containers::IVector<IPreset>& CAudioPluginPresets::GetFactoryPresets() { return *mFactoryPresets; }
-Containers::IFolder<int>& CAudioPluginPresets::GetFactoryPresetsTree() { return mFactoryTree; }
-Containers::IFolder<int>& CAudioPluginPresets::GetUserPresetsTree() { return mUserTree; }
+Containers::IVector<IPreset>& CAudioPluginPresets::GetFactoryPresets() {
+  return *mFactoryPresets;
+}
+Containers::IFolder<int>& CAudioPluginPresets::GetFactoryPresetsTree() {
+  return mFactoryTree;
+}
+Containers::IFolder<int>& CAudioPluginPresets::GetUserPresetsTree() {
+  return mUserTree;
+}
 
 void CAudioPluginPresets::RefreshPresets() {
   CAutoLock lock(mLock);

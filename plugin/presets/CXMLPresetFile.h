@@ -33,7 +33,6 @@ class CXMLPresetFile : public virtual IPreset {
   Core::CCharString mName;
 };
 
-using CXMLPresetFiles =
-    CoreUtilities::TDynamicCollection<CXMLPresetFile, IPreset, Containers::IVector<IPreset>>;
+using CXMLPresetFiles = CoreUtilities::TDynamicCollection<CXMLPresetFile, IPreset, Containers::IVector<IPreset>>;
 
 }  // namespace Orvel::Audio::Plugin

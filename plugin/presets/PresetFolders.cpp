@@ -15,7 +15,9 @@ namespace {
 
 using FolderId = std::pair<dev_t, ino_t>;
 
-bool IsDotEntry(const char* name) { return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0; }
+bool IsDotEntry(const char* name) {
+  return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+}
 
 System::CFilePath Join(const char* folder, const char* name) {
   System::CFilePath path(folder);
@@ -81,8 +83,8 @@ class CScan {
 
 }  // namespace
 
-void ScanPresetFolder(const char* path, CPresetFolder& tree, CXMLPresetFiles& list,
-                      CAudioPluginPresets* presets, int indexOffset) {
+void ScanPresetFolder(const char* path, CPresetFolder& tree, CXMLPresetFiles& list, CAudioPluginPresets* presets,
+                      int indexOffset) {
   if (path == nullptr || path[0] == 0) return;
   CScan scan(list, presets, indexOffset);
   if (scan.Enter(path)) scan.Scan(path, tree, 0);

@@ -12,7 +12,7 @@ using CPresetFolder = Containers::Folder<int, int>;
 // + indexOffset) and its position to tree's items. A folder reached again (a symlink loop) or
 // nested deeper than kMaxPresetFolderDepth is skipped; an unreadable folder adds nothing.
 constexpr int kMaxPresetFolderDepth = 32;
-void ScanPresetFolder(const char* path, CPresetFolder& tree, CXMLPresetFiles& list,
-                      CAudioPluginPresets* presets, int indexOffset);
+void ScanPresetFolder(const char* path, CPresetFolder& tree, CXMLPresetFiles& list, CAudioPluginPresets* presets,
+                      int indexOffset);
 
 }  // namespace Orvel::Audio::Plugin

@@ -50,7 +50,9 @@ CAudioPluginDefaultSettings::CAudioPluginDefaultSettings(const IAudioPluginDataP
   mDataFolder = data.get();
 }
 
-bool CAudioPluginDefaultSettings::IsUsableRefreshRate(double rate) { return std::isfinite(rate) && rate > 0.0; }
+bool CAudioPluginDefaultSettings::IsUsableRefreshRate(double rate) {
+  return std::isfinite(rate) && rate > 0.0;
+}
 
 void CAudioPluginDefaultSettings::CopyInfos(const ParamInfos& source, ParamInfoCollection& destination) {
   destination.SetSize(source.GetCount(), true);
@@ -116,8 +118,9 @@ void CAudioPluginDefaultSettings::Load() {
     if (mLog != nullptr) {
       Core::CCharString message("The global settings file \"");
       message.Append(path);
-      message.Append("\" could not be read; the factory settings are used and the file is kept until a setting "
-                     "is changed.");
+      message.Append(
+          "\" could not be read; the factory settings are used and the file is kept until a setting "
+          "is changed.");
       mLog->AddMessage(Core::kMessageWarning, message.GetText());
     }
     return;

@@ -120,8 +120,7 @@ bool CAudioPluginState::Read(const IReadDataStream& reader) {
     ResetInputObjects();
   }
   bool internalStateRead = false;
-  if (mEngine.GetInternalState() != nullptr &&
-      (version >= kFirstVersionWithInternalState || reader.IsPartial())) {
+  if (mEngine.GetInternalState() != nullptr && (version >= kFirstVersionWithInternalState || reader.IsPartial())) {
     internalStateRead = ReadInternalState(reader);
   }
   if (Serialization::ISerializable* model = mEngine.GetModelState()) ReadOrDefault(reader, "model", *model);

@@ -24,13 +24,13 @@ namespace Objects = Orvel::DataModel::Objects;
 
 template <class V>
 class TNoValues : public virtual Orvel::Containers::IConstValueVector<V> {
-public:
+ public:
   int GetCount() const override { return 0; }
   V Get(int) const override { std::abort(); }
 };
 
 class CFakeMono : public virtual IFilter {
-public:
+ public:
   static inline int sDelay = 3;
   static inline int sTail = 10;
 
@@ -48,8 +48,13 @@ public:
     mCurves.GetVector()[1] = Objects::CCurveInfo("Spectrum");
   }
   CFakeMono(const CFakeMono& other)
-      : IFilter(), mInfo(1, 1), mProduct(other.mProduct), mOutputValues(other.mOutputValues),
-        mGUIValues(other.mGUIValues), mGain(other.mGain), mOffset(other.mOffset) {
+      : IFilter(),
+        mInfo(1, 1),
+        mProduct(other.mProduct),
+        mOutputValues(other.mOutputValues),
+        mGUIValues(other.mGUIValues),
+        mGain(other.mGain),
+        mOffset(other.mOffset) {
     mInputs.CopyFrom(other.mInputs);
     mOutputs.CopyFrom(other.mOutputs);
     mGUIOutputs.CopyFrom(other.mGUIOutputs);
@@ -125,7 +130,7 @@ public:
   // Parameter increment vectors seen in the last block.
   int lastOrders = -1;
 
-private:
+ private:
   void Run(const CProcessContext& c, bool silent) {
     const IConstFilterPropertiesVariations* v = c.variations;
     double step = 0.0;
@@ -144,8 +149,7 @@ private:
       const float y = mHistory[(mPos + size - static_cast<size_t>(mLatency)) % size];
       ++mPos;
       if (hasOut) {
-        c.outputs->Get(0).GetSamples()[i * c.outputs->Get(0).GetStride()] =
-            static_cast<float>(mGain * y + mOffset);
+        c.outputs->Get(0).GetSamples()[i * c.outputs->Get(0).GetStride()] = static_cast<float>(mGain * y + mOffset);
       }
       mGain += step;
     }
@@ -155,17 +159,17 @@ private:
     }
   }
 
-  using ParamInfos = Orvel::CoreUtilities::TDynamicCollection<Objects::CParamInfo, Objects::IConstParamInfo,
-                                                              IConstParamInfos>;
-  using StringInfos = Orvel::CoreUtilities::TDynamicCollection<Objects::CStringInfo, Objects::IConstStringInfo,
-                                                               IConstStringInfos>;
-  using CurveInfos = Orvel::CoreUtilities::TDynamicCollection<Objects::CCurveInfo, Objects::IConstCurveInfo,
-                                                              IConstCurveInfos>;
-  using SurfaceInfos = Orvel::CoreUtilities::TDynamicCollection<Objects::CSurfaceInfo, Objects::IConstSurfaceInfo,
-                                                                IConstSurfaceInfos>;
-  using CustomInfos = Orvel::CoreUtilities::TDynamicCollection<Objects::CCustomPropertyInfo,
-                                                               Objects::IConstCustomPropertyInfo,
-                                                               IConstCustomPropertyInfos>;
+  using ParamInfos =
+      Orvel::CoreUtilities::TDynamicCollection<Objects::CParamInfo, Objects::IConstParamInfo, IConstParamInfos>;
+  using StringInfos =
+      Orvel::CoreUtilities::TDynamicCollection<Objects::CStringInfo, Objects::IConstStringInfo, IConstStringInfos>;
+  using CurveInfos =
+      Orvel::CoreUtilities::TDynamicCollection<Objects::CCurveInfo, Objects::IConstCurveInfo, IConstCurveInfos>;
+  using SurfaceInfos =
+      Orvel::CoreUtilities::TDynamicCollection<Objects::CSurfaceInfo, Objects::IConstSurfaceInfo, IConstSurfaceInfos>;
+  using CustomInfos =
+      Orvel::CoreUtilities::TDynamicCollection<Objects::CCustomPropertyInfo, Objects::IConstCustomPropertyInfo,
+                                               IConstCustomPropertyInfos>;
   using Flags = Orvel::CoreUtilities::TDynamicCollection<Orvel::Core::CDirty, Orvel::Core::IDirty, IDirtyFlags>;
 
   CProcessInfo mInfo;

@@ -11,7 +11,7 @@ using namespace Orvel::Audio::DSP;
 // Parameter values of one filter driven block by block, as the engine does: the changed values go
 // into the next set, the block gets per-sample increments, then the next set is committed.
 class CAutomation {
-public:
+ public:
   explicit CAutomation(IFilter& filter) : mFilter(filter) {
     mVariations.Setup(filter, 1);
     const IConstParamInfos& infos = filter.GetInputParamsInfos();
@@ -62,7 +62,7 @@ public:
     return computed;
   }
 
-private:
+ private:
   IFilter& mFilter;
   CFilterPropertiesVariations mVariations;
   bool mChanged = false;

@@ -53,8 +53,8 @@ TEST(StereoFiltersTest, ListsAreDoubledThenRelabelled) {
   EXPECT_EQ(Names(full.GetInputParamsInfos()),
             (std::vector<std::string>{"Gain (L)", "Offset (L)", "Gain (R)", "Offset (R)"}));
   EXPECT_EQ(Names(full.GetOutputCurvesInfos()),
-            (std::vector<std::string>{"Frequency Response (Gain) (L)", "Spectrum (L)",
-                                      "Frequency Response (Gain) (R)", "Spectrum (R)"}));
+            (std::vector<std::string>{"Frequency Response (Gain) (L)", "Spectrum (L)", "Frequency Response (Gain) (R)",
+                                      "Spectrum (R)"}));
   EXPECT_EQ(full.GetProcessInfo().GetInputs().GetCount(), 2);
   EXPECT_EQ(full.GetProcessInfo().GetOutputs().GetCount(), 2);
 
@@ -64,8 +64,8 @@ TEST(StereoFiltersTest, ListsAreDoubledThenRelabelled) {
   EXPECT_EQ(Names(dual.GetGUIOutputParamsInfos()),
             (std::vector<std::string>{"Peak (1)", "Peak Hold (1)", "Peak (2)", "Peak Hold (2)"}));
   EXPECT_EQ(Names(dual.GetOutputCurvesInfos()),
-            (std::vector<std::string>{"Frequency Response (Gain) (1)", "Spectrum (1)",
-                                      "Frequency Response (Gain) (2)", "Spectrum (2)"}));
+            (std::vector<std::string>{"Frequency Response (Gain) (1)", "Spectrum (1)", "Frequency Response (Gain) (2)",
+                                      "Spectrum (2)"}));
   const auto& mode = dual.GetInputParamsInfos().Get(0);
   EXPECT_STREQ(mode.GetDescription(), "Left-Right or Mid-Side");
   EXPECT_EQ(Orvel::DataModel::Objects::ValueToString(*mode.GetValueToText(), 0.0), "Stereo");
@@ -167,12 +167,9 @@ struct Step {
 };
 
 TEST(StereoFiltersTest, LeftRightModeEqualsTwoMonoFilters) {
-  const std::vector<Step> steps = {{64, {}},
-                                   {37, {{1, 0.5}}},
-                                   {128, {{3, 2.0}, {4, 0.1}}},
-                                   {5, {}},
-                                   {200, {{1, 1.5}, {2, -0.2}, {3, 0.0}}},
-                                   {1, {{4, 0.0}}}};
+  const std::vector<Step> steps = {
+      {64, {}},       {37, {{1, 0.5}}}, {128, {{3, 2.0}, {4, 0.1}}}, {5, {}}, {200, {{1, 1.5}, {2, -0.2}, {3, 0.0}}},
+      {1, {{4, 0.0}}}};
   Dual dual;
   dual.Init(Config(), 48000.0);
   CAutomation dualAutomation(dual);
@@ -213,7 +210,7 @@ TEST(StereoFiltersTest, MidSideOfFlatChannelsDelaysTheInputAcrossModeSwitches) {
     dual.Init(Config(64), 44100.0);
     CFakeMono::sDelay = 3;
     CAutomation automation(dual);
-    const std::vector<Step> steps = {{7, {}},        {9, {{0, 1.0}}}, {64, {}}, {4, {{0, 0.0}}},
+    const std::vector<Step> steps = {{7, {}},          {9, {{0, 1.0}}}, {64, {}}, {4, {{0, 0.0}}},
                                      {13, {{0, 1.0}}}, {1, {{0, 0.0}}}, {50, {}}};
     std::vector<float> input[2], output[2];
     std::mt19937 random(5);
@@ -225,8 +222,7 @@ TEST(StereoFiltersTest, MidSideOfFlatChannelsDelaysTheInputAcrossModeSwitches) {
       automation.Run(in, out, step.samples);
       for (int c = 0; c < 2; ++c) {
         input[c].insert(input[c].end(), in.GetStream(c).GetSamples(), in.GetStream(c).GetSamples() + step.samples);
-        output[c].insert(output[c].end(), out.GetStream(c).GetSamples(),
-                         out.GetStream(c).GetSamples() + step.samples);
+        output[c].insert(output[c].end(), out.GetStream(c).GetSamples(), out.GetStream(c).GetSamples() + step.samples);
       }
     }
     for (int c = 0; c < 2; ++c) {
@@ -245,7 +241,7 @@ TEST(StereoFiltersTest, MidSideRoutesMidAndSideThroughTheirOwnChannels) {
   dual.Init(Config(), 44100.0);
   CFakeMono::sDelay = 3;
   CAutomation automation(dual);
-  automation.Set(0, 1.0);               // mid/side, set at once
+  automation.Set(0, 1.0);                // mid/side, set at once
   automation.Set(1 + kMonoParams, 0.0);  // no side
   automation.Apply();
   EXPECT_EQ(dual.GetModeOffset(), 0.0);
@@ -263,7 +259,7 @@ TEST(StereoFiltersTest, MidSideRoutesMidAndSideThroughTheirOwnChannels) {
 
 // Variations carrying more increment vectors than the mode state holds.
 class CDeepVariations : public IConstFilterPropertiesVariations {
-public:
+ public:
   CDeepVariations(const IFilter& filter, int orders) : mList(orders) {
     mCurrent.SetupFrom(filter);
     mNext.SetupFrom(filter);
@@ -282,7 +278,7 @@ public:
     return mEmpty;
   }
 
-private:
+ private:
   CFilterProperties mCurrent, mNext;
   CFilterPropertiesVariations::IncrementsList mList, mEmpty;
 };

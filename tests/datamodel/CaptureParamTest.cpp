@@ -55,15 +55,13 @@ struct ClampCase {
 template <class Param>
 void RunClampCases(int setPerCall) {
   const ClampCase cases[] = {
-      {0, 0, 0, 0.5, 0, 0, 1},      // a new parameter's empty range
-      {0, 1, 0, 2, 1, 1, 1},        // clamped from above
-      {0, 1, 1, 2, 1, 0, 1},        // same value again: only value-set
-      {0, 1, 0.5, -3, 0, 1, 1},     // clamped from below
-      {5, 1, 0, 3, 1, 0, 1},        // inverted range gives max (already stored by the first write)
-      {0, 1, 0, kNaN, 1, 1, 1},     // NaN gives max
-      {0, 1, 0, kInf, 1, 1, 1},
-      {0, 1, 0.5, -kInf, 0, 1, 1},
-      {-1, 1, 0, 0.25, 0.25, 1, 1},
+      {0, 0, 0, 0.5, 0, 0, 1},   // a new parameter's empty range
+      {0, 1, 0, 2, 1, 1, 1},     // clamped from above
+      {0, 1, 1, 2, 1, 0, 1},     // same value again: only value-set
+      {0, 1, 0.5, -3, 0, 1, 1},  // clamped from below
+      {5, 1, 0, 3, 1, 0, 1},     // inverted range gives max (already stored by the first write)
+      {0, 1, 0, kNaN, 1, 1, 1},  // NaN gives max
+      {0, 1, 0, kInf, 1, 1, 1}, {0, 1, 0.5, -kInf, 0, 1, 1}, {-1, 1, 0, 0.25, 0.25, 1, 1},
   };
   for (const auto& c : cases) {
     Param param;
@@ -82,8 +80,12 @@ void RunClampCases(int setPerCall) {
   }
 }
 
-TEST(CaptureParam, ClampsAndNotifies) { RunClampCases<CCaptureParam>(1); }
-TEST(MTCaptureParam, ClampsAndNotifies) { RunClampCases<CMTCaptureParam>(0); }
+TEST(CaptureParam, ClampsAndNotifies) {
+  RunClampCases<CCaptureParam>(1);
+}
+TEST(MTCaptureParam, ClampsAndNotifies) {
+  RunClampCases<CMTCaptureParam>(0);
+}
 
 TEST(CaptureParam, StartsEmptyAndDescribesItselfOnce) {
   CCaptureParam param;

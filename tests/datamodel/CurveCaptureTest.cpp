@@ -10,7 +10,7 @@ using OrvelTest::EventCounter;
 
 // A line a·x whose instances are counted, to see clones made and freed.
 class CCountedLine : public Math::IFunction {
-public:
+ public:
   explicit CCountedLine(double slope) : mSlope(slope) { ++sLive; }
   ~CCountedLine() override { --sLive; }
   double GetValue(double x) const override { return mSlope * x; }
@@ -20,10 +20,9 @@ public:
   bool DeSerialize(const Serialization::IReadDataStream&) override { return true; }
   static inline int sLive = 0;
 
-private:
+ private:
   double mSlope;
 };
-
 
 TEST(CaptureCurve, StartsAsIdentityAndSurfaceAsAverage) {
   CCaptureCurve curve;
@@ -43,7 +42,7 @@ TEST(CaptureCurve, SetValueClonesBeforeFreeingAndAlwaysNotifies) {
     EXPECT_EQ(CCountedLine::sLive, 2);  // ours and the held clone
     curve.SetValue(line);               // equal in every point: still announced
     EXPECT_EQ(changed.Take(), 2);
-    curve.SetValue(curve.GetValue());   // its own function: cloned first, then the old one freed
+    curve.SetValue(curve.GetValue());  // its own function: cloned first, then the old one freed
     EXPECT_EQ(changed.Take(), 1);
     EXPECT_EQ(CCountedLine::sLive, 2);
     EXPECT_EQ(curve.GetValue().GetValue(3), 6);

@@ -83,7 +83,8 @@ TEST(SurfaceInfo, DefaultSurfaceAndCopies) {
 // Filters keep their descriptions by value in growing collections: elements copied on growth must keep listening
 // to their own axes only.
 TEST(Infos, SurviveGrowingCollections) {
-  using CCurveInfos = CoreUtilities::TDynamicCollection<CCurveInfo, IConstCurveInfo, Containers::IConstVector<IConstCurveInfo>>;
+  using CCurveInfos =
+      CoreUtilities::TDynamicCollection<CCurveInfo, IConstCurveInfo, Containers::IConstVector<IConstCurveInfo>>;
   CCurveInfos curves(1);
   curves.GetVector()[0].SetName("Response");
   curves.GetVector()[0].SetYInfo(Axis("Gain", 2));
@@ -102,8 +103,10 @@ TEST(Infos, SurviveGrowingCollections) {
   params.GetVector()[1].SetName("Mix");
   params.SetSize(4);
   EXPECT_STREQ(params.Get(1).GetName(), "Mix");
-  CoreUtilities::TDynamicCollection<CStringInfo, IConstStringInfo, Containers::IConstVector<IConstStringInfo>> strings(1);
-  CoreUtilities::TDynamicCollection<CSurfaceInfo, IConstSurfaceInfo, Containers::IConstVector<IConstSurfaceInfo>> surfaces(1);
+  CoreUtilities::TDynamicCollection<CStringInfo, IConstStringInfo, Containers::IConstVector<IConstStringInfo>> strings(
+      1);
+  CoreUtilities::TDynamicCollection<CSurfaceInfo, IConstSurfaceInfo, Containers::IConstVector<IConstSurfaceInfo>>
+      surfaces(1);
   CoreUtilities::TDynamicCollection<CCustomPropertyInfo, IConstCustomPropertyInfo,
                                     Containers::IConstVector<IConstCustomPropertyInfo>>
       properties(1);

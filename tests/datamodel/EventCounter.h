@@ -8,7 +8,7 @@
 namespace OrvelTest {
 
 class EventCounter : public Orvel::Core::ICommand {
-public:
+ public:
   explicit EventCounter(Orvel::Core::IEventProvider& event, std::function<void()> onNotify = {})
       : mEvent(event), mOnNotify(std::move(onNotify)) {
     mEvent.AddListener(this);
@@ -28,7 +28,7 @@ public:
     return count;
   }
 
-private:
+ private:
   Orvel::Core::IEventProvider& mEvent;
   std::function<void()> mOnNotify;
   int mCount = 0;

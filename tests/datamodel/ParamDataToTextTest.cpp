@@ -11,8 +11,8 @@ using OrvelTest::EventCounter;
 TEST(ParamDataToText, NamesTheDescription) {
   CParamDataToText converter("%.1f", false, "{name}: {text_value} {unit}");
   EventCounter changed(converter.GetChangedEvent());
-  converter.SetParamInfo(CParamInfo(kParamTypeReal, "Gain", "dB", "Overall gain", new CParamValueToText("%+.1f", false, "{value}"),
-                                    -40, 40, 0));
+  converter.SetParamInfo(CParamInfo(kParamTypeReal, "Gain", "dB", "Overall gain",
+                                    new CParamValueToText("%+.1f", false, "{value}"), -40, 40, 0));
   EXPECT_EQ(changed.Count(), 1);
   EXPECT_EQ(ValueToString(converter, 3.25), "Gain: +3.2 dB");
 
@@ -28,7 +28,8 @@ TEST(ParamDataToText, MissingTextsExpandToNothing) {
 
 TEST(ParamDataToText, ReadsThroughTheDescriptionsConverterFirst) {
   CParamDataToText converter("%.0f", false, "{text_value}");
-  converter.SetParamInfo(CParamInfo(kParamTypeInteger, "Mode", nullptr, nullptr, new CEnumToText("Smooth;Sharp"), 0, 1, 0));
+  converter.SetParamInfo(
+      CParamInfo(kParamTypeInteger, "Mode", nullptr, nullptr, new CEnumToText("Smooth;Sharp"), 0, 1, 0));
   EXPECT_EQ(ValueToString(converter, 1), "Sharp");
   double value = -1;
   EXPECT_TRUE(converter.FromText("Sharp", value));

@@ -15,11 +15,11 @@ using OrvelTest::EventCounter;
 
 // A converter that reports its own destruction.
 class TrackedConverter : public CEnumToText {
-public:
+ public:
   explicit TrackedConverter(bool& destroyed) : CEnumToText("a;b"), mDestroyed(destroyed) { mDestroyed = false; }
   ~TrackedConverter() override { mDestroyed = true; }
 
-private:
+ private:
   bool& mDestroyed;
 };
 

@@ -20,17 +20,12 @@ struct QuantizeCase {
 
 TEST(QuantizeParamValue, SnapsByType) {
   const QuantizeCase cases[] = {
-      {kParamTypeBoolean, 0.5, 0, 1, 0},    // a tie goes to min
-      {kParamTypeBoolean, 0.51, 0, 1, 1},
-      {kParamTypeBoolean, -3, 0, 1, 0},
-      {kParamTypeTrigger, 7, 0, 1, 1},
-      {kParamTypeInteger, 2.5, 0, 10, 3},   // halves away from zero
-      {kParamTypeInteger, -2.5, -10, 10, -3},
-      {kParamTypeInteger, 12.4, 0, 10, 12},  // not clamped
-      {kParamTypeInteger, 0, 0, 10, 0},
-      {kParamTypeInteger, 1e300, 0, 10, 1e300},
-      {kParamTypeReal, 0.123, 0, 1, 0.123},
-      {42, 0.123, 0, 1, 0.123},  // unknown types behave as real
+      {kParamTypeBoolean, 0.5, 0, 1, 0},  // a tie goes to min
+      {kParamTypeBoolean, 0.51, 0, 1, 1},     {kParamTypeBoolean, -3, 0, 1, 0},
+      {kParamTypeTrigger, 7, 0, 1, 1},        {kParamTypeInteger, 2.5, 0, 10, 3},    // halves away from zero
+      {kParamTypeInteger, -2.5, -10, 10, -3}, {kParamTypeInteger, 12.4, 0, 10, 12},  // not clamped
+      {kParamTypeInteger, 0, 0, 10, 0},       {kParamTypeInteger, 1e300, 0, 10, 1e300},
+      {kParamTypeReal, 0.123, 0, 1, 0.123},   {42, 0.123, 0, 1, 0.123},  // unknown types behave as real
   };
   for (const auto& c : cases) {
     EXPECT_EQ(QuantizeParamValue(c.type, c.value, c.min, c.max), c.expected)
@@ -50,12 +45,11 @@ TEST(RoundToSignificantDigits, RoundsAsTheWorkedExamples) {
     double value, expected;
   };
   const Case cases[] = {
-      {3, 1234.5, 1230}, {2, 0.0123, 0.01}, {0, -2.5, -3}, {3, 999.6, 1000},
-      {3, 0.0, 0.0},     {-1, 2.4, 2},      {2, 0.456, 0.46}, {2, 0.00456, 0.005}, {3, 0.0456, 0.046}, {4, -1234.56, -1235},
+      {3, 1234.5, 1230}, {2, 0.0123, 0.01}, {0, -2.5, -3},       {3, 999.6, 1000},   {3, 0.0, 0.0},
+      {-1, 2.4, 2},      {2, 0.456, 0.46},  {2, 0.00456, 0.005}, {3, 0.0456, 0.046}, {4, -1234.56, -1235},
   };
   for (const auto& c : cases) {
-    EXPECT_DOUBLE_EQ(RoundToSignificantDigits(c.digits, c.value), c.expected)
-        << c.digits << " digits of " << c.value;
+    EXPECT_DOUBLE_EQ(RoundToSignificantDigits(c.digits, c.value), c.expected) << c.digits << " digits of " << c.value;
   }
   EXPECT_FALSE(std::signbit(RoundToSignificantDigits(3, -0.0)));
 }
@@ -110,8 +104,8 @@ TEST(LogPositionMapper, ZeroMinimumOnlyPlacesMax) {
 TEST(PositionMappers, CloneKeepsTheMapping) {
   const CLogPositionMapper log(kParamTypeReal, 20, 22000);
   const CLinearPositionMapper linear(kParamTypeInteger, 0, 10);
-  for (const IParamPositionMapper* mapper : {static_cast<const IParamPositionMapper*>(&log),
-                                             static_cast<const IParamPositionMapper*>(&linear)}) {
+  for (const IParamPositionMapper* mapper :
+       {static_cast<const IParamPositionMapper*>(&log), static_cast<const IParamPositionMapper*>(&linear)}) {
     IParamPositionMapper* copy = mapper->Clone();
     EXPECT_EQ(copy->PositionToValue(0.37), mapper->PositionToValue(0.37));
     EXPECT_EQ(copy->ValueToPosition(7), mapper->ValueToPosition(7));

@@ -24,8 +24,13 @@ TEST(ScaleFunctions, KindsShapeAsNamed) {
     double forwardAtQuarter;
   };
   const Case cases[] = {
-      {kScaleSquareRoot, 0.5}, {kScaleSquare, 0.0625}, {kScaleLinear, 0.25}, {kScaleLog0, 0.25},
-      {kScaleExp0, 0.25},      {-1, 0.25},            {13, 0.25},
+      {kScaleSquareRoot, 0.5},
+      {kScaleSquare, 0.0625},
+      {kScaleLinear, 0.25},
+      {kScaleLog0, 0.25},
+      {kScaleExp0, 0.25},
+      {-1, 0.25},
+      {13, 0.25},
   };
   for (const auto& c : cases) {
     const Math::IFunction* forward = nullptr;

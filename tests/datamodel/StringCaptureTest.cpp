@@ -13,7 +13,7 @@ using OrvelTest::EventCounter;
 
 // Another kind of property value, to compare against the empty one.
 class COtherValue : public CEmptyDynamicPropertyValue {
-public:
+ public:
   const void* GetInterface(const char*) const override { return nullptr; }
   void* GetInterface(const char*) override { return nullptr; }
   IDynamicPropertyValue* Clone() const override { return new COtherValue(); }
@@ -97,7 +97,8 @@ TEST(EmptyPropertyValue, RegistryCreatesItOnlyForItsExactIdentifiers) {
   ASSERT_NE(created, nullptr);
   EXPECT_STREQ(created->GetClassId(), CEmptyDynamicPropertyValue::ClassId);
   delete created;
-  EXPECT_EQ(Runtime::CreateObject(CEmptyDynamicPropertyValue::ClassId, "{EC7456EE-AA8C-421c-B49E-3E5CA6519665}"), nullptr);
+  EXPECT_EQ(Runtime::CreateObject(CEmptyDynamicPropertyValue::ClassId, "{EC7456EE-AA8C-421c-B49E-3E5CA6519665}"),
+            nullptr);
   EXPECT_EQ(Runtime::CreateObject(CEmptyDynamicPropertyValue::ClassId, "{ded55871-a4c3-4ccf-856e-9ebfb0637fd9}"),
             nullptr);
 }

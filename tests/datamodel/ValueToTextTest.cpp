@@ -49,27 +49,17 @@ TEST(ParamValueToText, FormatsNumbers) {
   const Settings sig2{"%.2f", false, "{value}", 2, false, false};
   const Settings exp{"%.3e", false, "{value}", -1, true, false};
   const FormatCase cases[] = {
-      {dB, -3, "-3.0 dB"},
-      {hz, 1500, "1.50kHz"},
-      {hz, 22000, "22.00kHz"},
-      {hz, 999, "999.00Hz"},
-      {hz, 0.0005, "0.50mHz"},
-      {hz, 0.005, "0.01Hz"},
-      {hz, 5e-7, "0.50\xC2\xB5Hz"},
-      {hz, 1e-6, "1.00\xC2\xB5Hz"},
-      {hz, 2e-6, "0.00mHz"},
-      {hz, 5e-10, "0.50nHz"},
-      {hz, 4.7e6, "4.70MHz"},
-      {hz, 2e15, "2000000000000000.00Hz"},  // beyond tera: no prefix
-      {hz, -1500, "-1500.00Hz"},             // negative values never get a prefix
-      {spaced, 2000, "2.00 k"},
-      {spaced, 5, "5.00 "},
-      {drop3, 1.5, "1.5"},
-      {drop3, 2, "2"},
-      {drop0, 100, "100"},
-      {drop0, 0, "0"},
-      {sig3, 1234.5, "1230.00"},
-      {sig2, 0.0123, "0.01"},
+      {dB, -3, "-3.0 dB"},          {hz, 1500, "1.50kHz"},
+      {hz, 22000, "22.00kHz"},      {hz, 999, "999.00Hz"},
+      {hz, 0.0005, "0.50mHz"},      {hz, 0.005, "0.01Hz"},
+      {hz, 5e-7, "0.50\xC2\xB5Hz"}, {hz, 1e-6, "1.00\xC2\xB5Hz"},
+      {hz, 2e-6, "0.00mHz"},        {hz, 5e-10, "0.50nHz"},
+      {hz, 4.7e6, "4.70MHz"},       {hz, 2e15, "2000000000000000.00Hz"},  // beyond tera: no prefix
+      {hz, -1500, "-1500.00Hz"},                                          // negative values never get a prefix
+      {spaced, 2000, "2.00 k"},     {spaced, 5, "5.00 "},
+      {drop3, 1.5, "1.5"},          {drop3, 2, "2"},
+      {drop0, 100, "100"},          {drop0, 0, "0"},
+      {sig3, 1234.5, "1230.00"},    {sig2, 0.0123, "0.01"},
       {exp, 1.5, "1.500e+00"},  // an exponent keeps its zeros
   };
   for (const auto& c : cases) EXPECT_EQ(Format(c.settings, c.value), c.expected) << c.value;
@@ -88,14 +78,10 @@ TEST(ParamValueToText, ExpandsTemplates) {
     const char* expected;
   };
   const Case cases[] = {
-      {"{{value}", "{value}"},
-      {"a{{b{value}c", "a{b1.50c"},
-      {"no braces", "no braces"},
-      {"{x} {value}", "{x} 1.50"},
-      {"open { brace", "open { brace"},
-      {"ab{", "ab{"},
-      {"{value}{value}", "1.501.50"},
-      {"", ""},
+      {"{{value}", "{value}"},          {"a{{b{value}c", "a{b1.50c"},
+      {"no braces", "no braces"},       {"{x} {value}", "{x} 1.50"},
+      {"open { brace", "open { brace"}, {"ab{", "ab{"},
+      {"{value}{value}", "1.501.50"},   {"", ""},
   };
   for (const auto& c : cases) {
     CParamValueToText converter("%.2f", false, c.textTemplate);
@@ -149,11 +135,11 @@ TEST(NumberFormat, AcceptsOnlyOneDoubleConversion) {
     bool valid;
   };
   const Case cases[] = {
-      {"%.2f", true},    {"%f", true},        {"%+08.3e", true},   {"%g", true},      {"%-#10.3G", true},
-      {"%lf", true},     {"%a", true},        {"%% %.1f %%", true}, {"x%.0Fy", true},  {"%s", false},
-      {"%n", false},     {"%d", false},       {"%*.2f", false},    {"%.*f", false},   {"%f%f", false},
-      {"%Lf", false},    {"100%", false},     {"", false},          {"%%", false},     {"%1000f", false},
-      {"%.9999f", false}, {"%'.2f", false},    {"%hf", false},      {"%ls", false},    {"%.2f%", false},
+      {"%.2f", true},     {"%f", true},     {"%+08.3e", true},    {"%g", true},     {"%-#10.3G", true},
+      {"%lf", true},      {"%a", true},     {"%% %.1f %%", true}, {"x%.0Fy", true}, {"%s", false},
+      {"%n", false},      {"%d", false},    {"%*.2f", false},     {"%.*f", false},  {"%f%f", false},
+      {"%Lf", false},     {"100%", false},  {"", false},          {"%%", false},    {"%1000f", false},
+      {"%.9999f", false}, {"%'.2f", false}, {"%hf", false},       {"%ls", false},   {"%.2f%", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsValidNumberFormat(c.format), c.valid) << c.format;
   EXPECT_FALSE(IsValidNumberFormat(nullptr));
@@ -175,9 +161,16 @@ TEST(EnumToText, ShowsNamesAndOutOfBounds) {
     const char* expected;
   };
   const Case cases[] = {
-      {0, "Normal"},          {0.4, "Normal"},        {0.6, "Notch"},        {1.5, "Out Of Bounds"},
-      {-1, "Normal"},         {-1.6, "Out Of Bounds"}, {kNaN, "Out Of Bounds"}, {kInf, "Out Of Bounds"},
-      {-kInf, "Out Of Bounds"}, {1e300, "Out Of Bounds"},
+      {0, "Normal"},
+      {0.4, "Normal"},
+      {0.6, "Notch"},
+      {1.5, "Out Of Bounds"},
+      {-1, "Normal"},
+      {-1.6, "Out Of Bounds"},
+      {kNaN, "Out Of Bounds"},
+      {kInf, "Out Of Bounds"},
+      {-kInf, "Out Of Bounds"},
+      {1e300, "Out Of Bounds"},
   };
   for (const auto& c : cases) EXPECT_EQ(ValueToString(shape, c.value), c.expected) << c.value;
 
@@ -232,7 +225,7 @@ TEST(ParseParamText, ReadsTypedText) {
       {"+4", kParamTypeInteger, true, 4},
       {"x3", kParamTypeInteger, false, 0},
       {"-", kParamTypeInteger, false, 0},
-      {"4294967297", kParamTypeInteger, true, 1},             // low 32 bits
+      {"4294967297", kParamTypeInteger, true, 1},              // low 32 bits
       {"2147483648", kParamTypeInteger, true, -2147483648.0},  // wraps into the sign bit
       {"-2147483648", kParamTypeInteger, true, -2147483648.0},
       {"99999999999999999999999999999999999999", kParamTypeInteger, true, -1},

@@ -15,7 +15,8 @@ namespace {
 // Channels over std::vector storage, shown as a CAudioStreams with the given stride.
 struct Channels {
   Channels(std::vector<std::vector<float>> data, int stride = 1)
-      : data(std::move(data)), streams(new CAudioStream[this->data.size()]),
+      : data(std::move(data)),
+        streams(new CAudioStream[this->data.size()]),
         view(static_cast<int>(this->data.size()), streams, true) {
     for (size_t i = 0; i < this->data.size(); ++i)
       streams[i].Set(this->data[i].data(), static_cast<int>(this->data[i].size()), stride);

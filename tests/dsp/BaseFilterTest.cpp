@@ -18,9 +18,7 @@ namespace {
 
 // One mono block of n samples over owned storage.
 struct Block {
-  explicit Block(int n, float fill = 0.0f) : data(n, fill), streams(1, &stream, false) {
-    stream.Set(data.data(), n);
-  }
+  explicit Block(int n, float fill = 0.0f) : data(n, fill), streams(1, &stream, false) { stream.Set(data.data(), n); }
   std::vector<float> data;
   CAudioStream stream;
   CAudioStreams streams;
@@ -245,7 +243,6 @@ TEST(Variations, CommitSwapsTheSetsAndClearsEverything) {
   }
   EXPECT_EQ(v.GetVariations(kParamsKind).GetCount(), 0);
 }
-
 
 TEST(BaseFilter, WindowsForASubFilterFollowItsInputCounts) {
   CDelayFilter stereo(2, 2, 0, 1.0f, 26), channel(1, 1, 0, 1.0f, 13);

@@ -57,7 +57,9 @@ struct Rig {
   int position = 0;
 };
 
-float One(int) { return 1.0f; }
+float One(int) {
+  return 1.0f;
+}
 
 }  // namespace
 
@@ -67,8 +69,8 @@ TEST(BypassManager, FadeIncrementNeverShorterThanTheLatency) {
     int latency;
     float increment;
   } cases[] = {
-      {44100, 10, 128, 1.0f / 441},  {44100, 10, 1024, 1.0f / 1024}, {44100, 10, 0, 0.0f},
-      {0, 10, 128, 0.0f},            {44100, 0, 128, 0.0f},          {96000, 1, 16, 1.0f / 96},
+      {44100, 10, 128, 1.0f / 441}, {44100, 10, 1024, 1.0f / 1024}, {44100, 10, 0, 0.0f},
+      {0, 10, 128, 0.0f},           {44100, 0, 128, 0.0f},          {96000, 1, 16, 1.0f / 96},
   };
   for (const auto& c : cases) {
     CFakeDelay filter(1, c.latency, 1.0f);

@@ -5,8 +5,9 @@
 using Orvel::Audio::DSP::Algorithm::CCircularAudioBuffer;
 
 TEST(CircularAudioBuffer, RoundsRequestedSizeUpToPowerOfTwo) {
-  const struct { int request, size; } cases[] = {
-      {1, 2}, {2, 2}, {3, 4}, {5, 8}, {100, 128}, {200, 256}, {256, 256}, {257, 512}};
+  const struct {
+    int request, size;
+  } cases[] = {{1, 2}, {2, 2}, {3, 4}, {5, 8}, {100, 128}, {200, 256}, {256, 256}, {257, 512}};
   for (const auto& c : cases) {
     CCircularAudioBuffer ring(c.request);
     EXPECT_EQ(ring.GetSize(), c.size) << c.request;

@@ -16,7 +16,7 @@ using namespace Orvel::Audio::DSP;
 
 template <class I>
 class TNone : public virtual Orvel::Containers::IVector<I> {
-public:
+ public:
   int GetCount() const override { return 0; }
   const I& Get(int) const override { std::abort(); }
   I& Get(int) override { std::abort(); }
@@ -24,13 +24,13 @@ public:
 
 template <class V>
 class TNoValues : public virtual Orvel::Containers::IConstValueVector<V> {
-public:
+ public:
   int GetCount() const override { return 0; }
   V Get(int) const override { std::abort(); }
 };
 
 class CFakeDelay : public virtual IFilter {
-public:
+ public:
   CFakeDelay(int channels, int latency, float gain)
       : mInfo(channels, channels), mProduct("Corvane", "Delay", "1.0", "", "", 9), mDelay(latency), mGain(gain) {}
 
@@ -93,7 +93,7 @@ public:
   std::vector<float> seen;
   int silentBlocks = 0;
 
-private:
+ private:
   void Run(const IAudioStreams* inputs, IAudioStreams& outputs, int n) {
     const int channels = std::min(outputs.GetCount(), static_cast<int>(mHistory.size()));
     for (int k = 0; k < n; ++k) {

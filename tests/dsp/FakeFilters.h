@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "dsp/info/CProcessInfo.h"
 #include "dsp/filter/CBaseCoreDSPFilter.h"
 #include "dsp/info/CFilterProductInfo.h"
+#include "dsp/info/CProcessInfo.h"
 
 namespace DSPTest {
 
@@ -14,7 +14,7 @@ using namespace Orvel::Audio::DSP;
 
 // Output = input delayed by the latency, times a gain; records every hook call.
 class CDelayFilter : public CBaseCoreDSPFilter {
-public:
+ public:
   CDelayFilter(int inputs, int outputs, int latency, float gain, int paramsCount = 0)
       : mProcessInfo(inputs, outputs, nullptr, nullptr),
         mProduct("Corvane", "Delay", "1.0", "", "Test delay", 9),
@@ -22,8 +22,8 @@ public:
         mGain(gain) {
     mInputParamsInfos.SetSize(paramsCount);
     for (int i = 0; i < paramsCount; ++i) {
-      Orvel::DataModel::Objects::CParamInfo info(2, ("P" + std::to_string(i)).c_str(), "", "", nullptr, -10.0,
-                                                  10.0, 0.5 * i, nullptr);
+      Orvel::DataModel::Objects::CParamInfo info(2, ("P" + std::to_string(i)).c_str(), "", "", nullptr, -10.0, 10.0,
+                                                 0.5 * i, nullptr);
       mInputParamsInfos.GetVector()[i] = info;
     }
   }
@@ -45,7 +45,7 @@ public:
   int postProcessed = 0;
   int resets = 0;
 
-protected:
+ protected:
   void Prepare(const CFilterConfig& config, double sampleRate) override {
     mLatency = mDelay;
     const int channels = mProcessInfo.GetOutputs().GetCount();
@@ -93,7 +93,7 @@ protected:
     }
   }
 
-private:
+ private:
   CProcessInfo mProcessInfo;
   CFilterProductInfo mProduct;
   int mDelay;

@@ -19,11 +19,11 @@ bool IsEmpty(const IPluginGUIConnections& record) {
          record.GetInputCurves() == nullptr && record.GetInputSurfaces() == nullptr &&
          record.GetInputCustomProperties() == nullptr && record.GetOutputStrings() == nullptr &&
          record.GetOutputCurves() == nullptr && record.GetOutputSurfaces() == nullptr &&
-         record.GetOutputCustomProperties() == nullptr &&
-         record.GetSerializable() == nullptr && record.GetHistoryManager() == nullptr &&
-         record.GetMIDIController() == nullptr && record.GetDefaultSettings() == nullptr &&
-         record.GetPresetsManager() == nullptr && record.GetDataPath() == nullptr && !flags.option0 &&
-         flags.option1 && flags.stateSavingEnabled && !flags.option3 && !flags.option4;
+         record.GetOutputCustomProperties() == nullptr && record.GetSerializable() == nullptr &&
+         record.GetHistoryManager() == nullptr && record.GetMIDIController() == nullptr &&
+         record.GetDefaultSettings() == nullptr && record.GetPresetsManager() == nullptr &&
+         record.GetDataPath() == nullptr && !flags.option0 && flags.option1 && flags.stateSavingEnabled &&
+         !flags.option3 && !flags.option4;
 }
 
 TEST(GUIConnections, CopyTakesEverythingAndNullEmpties) {

@@ -54,7 +54,9 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path) << text;
+}
 
 std::string Take(char* text) {
   std::unique_ptr<char[]> owned(text);
@@ -104,8 +106,8 @@ TEST(DefaultSettings, FactoryOutputAssignmentsStartAtChannelOneNumberOne) {
     mine.Get(i).SetAutomationEnabled(true);
   }
   settings.ResetOutputCCSettings(mine);
-  for (const Expected& e : std::vector<Expected>{
-           {0, 1, 1}, {126, 1, 127}, {127, 2, 0}, {1919, 16, 0}, {2046, 16, 127}, {2047, 1, 0}}) {
+  for (const Expected& e :
+       std::vector<Expected>{{0, 1, 1}, {126, 1, 127}, {127, 2, 0}, {1919, 16, 0}, {2046, 16, 127}, {2047, 1, 0}}) {
     const IMIDICCSetting& s = mine.Get(e.index);
     EXPECT_EQ(s.GetChannel(), e.channel) << e.index;
     EXPECT_EQ(s.GetNumber(), e.number) << e.index;
@@ -218,13 +220,13 @@ TEST_F(GlobalPrefFile, StoredRefreshRateMustBeUsableAndCurrent) {
     const char* rate;
     double expected;
   } cases[] = {
-      {"3", "20", 20}, {"3", "0", 50}, {"3", "-5", 50}, {"3", "inf", 50},
+      {"3", "20", 20},  {"3", "0", 50},     {"3", "-5", 50}, {"3", "inf", 50},
       {"3", "nan", 50}, {"3", "1e999", 50}, {"2", "20", 50},  // older files reset the rate
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.version) + " " + c.rate);
-    WriteFile(file, std::string("<GlobalSettings version=\"") + c.version + "\" outputRefreshRate=\"" + c.rate +
-                        "\"/>");
+    WriteFile(file,
+              std::string("<GlobalSettings version=\"") + c.version + "\" outputRefreshRate=\"" + c.rate + "\"/>");
     EXPECT_EQ(MakeSettings()->GetOutputRefreshRate(), c.expected);
   }
 }

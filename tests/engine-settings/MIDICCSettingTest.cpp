@@ -51,9 +51,10 @@ TEST(MIDICCSetting, SavesEveryFieldInOrderAndReadsItBackWithoutNotifying) {
   bool written = false;
   const std::string text = SaveText(setting, &written);
   EXPECT_TRUE(written);
-  EXPECT_EQ(text,
-            "<?xml version=\"1.0\" encoding=\"utf-8\" ?><Setting channel=\"5\" version=\"3\" number=\"74\" midiEnabled=\"1\" "
-            "automationEnabled=\"1\" curve=\"Square Root\" min=\"-12.5\" max=\"6\" type=\"NoteOnOff\" />");
+  EXPECT_EQ(
+      text,
+      "<?xml version=\"1.0\" encoding=\"utf-8\" ?><Setting channel=\"5\" version=\"3\" number=\"74\" midiEnabled=\"1\" "
+      "automationEnabled=\"1\" curve=\"Square Root\" min=\"-12.5\" max=\"6\" type=\"NoteOnOff\" />");
 
   CMIDICCSetting copy(setting);
   Counter changed;
@@ -82,15 +83,16 @@ TEST(MIDICCSetting, OlderVersionsUseTheirOwnKeys) {
        R"(<S version="2" channel="3" number="7" enabled="1" curve="Linear" min="0" max="1" type="Note"/>)", true, true,
        true, true, 2},
       {"v2 output: automation default is off",
-       R"(<S version="2" channel="3" number="7" enabled="1" curve="Linear" min="0" max="1" type="Note"/>)", false,
-       true, true, false, 2},
+       R"(<S version="2" channel="3" number="7" enabled="1" curve="Linear" min="0" max="1" type="Note"/>)", false, true,
+       true, false, 2},
       {"v1 without type keeps the type",
-       R"(<S version="1" channel="3" number="7" enabled="0" curve="Linear" min="0" max="1"/>)", true, true, false,
-       true, 1},
+       R"(<S version="1" channel="3" number="7" enabled="0" curve="Linear" min="0" max="1"/>)", true, true, false, true,
+       1},
       {"no version reads the old keys but fails",
        R"(<S channel="3" number="7" enabled="1" curve="Linear" min="0" max="1"/>)", true, false, true, true, 1},
       {"v3 ignores the old key", R"(<S version="3" channel="3" number="7" enabled="1" midiEnabled="0"
-          automationEnabled="0" curve="Linear" min="0" max="1" type="CC"/>)", true, true, false, false, 0},
+          automationEnabled="0" curve="Linear" min="0" max="1" type="CC"/>)",
+       true, true, false, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -119,10 +121,10 @@ TEST(MIDICCSetting, BadNamesAndValuesFailAndKeepSafeValues) {
       {"curve names match case", R"(channel="2" number="9" curve="log3" min="1" max="2" type="Note")", 6, 2, 2, 9, 1},
       {"unknown type keeps the old type", R"(channel="2" number="9" curve="Exp3" min="1" max="2" type="cc")", 12, 1, 2,
        9, 1},
-      {"channel beyond 16 is not taken", R"(channel="99" number="9" curve="Exp" min="1" max="2" type="CC")", 7, 0, 4,
-       9, 1},
-      {"number beyond 127 is not taken", R"(channel="2" number="-3" curve="Exp" min="1" max="2" type="CC")", 7, 0, 2,
-       8, 1},
+      {"channel beyond 16 is not taken", R"(channel="99" number="9" curve="Exp" min="1" max="2" type="CC")", 7, 0, 4, 9,
+       1},
+      {"number beyond 127 is not taken", R"(channel="2" number="-3" curve="Exp" min="1" max="2" type="CC")", 7, 0, 2, 8,
+       1},
       {"non-finite min is not taken", R"(channel="2" number="9" curve="Exp" min="nan" max="2" type="CC")", 7, 0, 2, 9,
        -5},
   };

@@ -23,12 +23,10 @@ TEST(MIDIEvent, ReadsTypeChannelAndDataBytesWithinItsSize) {
     unsigned char status, data1, data2;
     int type, channel, value1, value2;
   } cases[] = {
-      {3, 0x80, 60, 0, 0, 0, 60, 0},
-      {3, 0x9F, 60, 100, 1, 15, 60, 100},
-      {3, 0xB9, 74, 127, 2, 9, 74, 127},
-      {2, 0xC3, 5, 99, 3, 3, 5, -1},      // two bytes: no second data byte
+      {3, 0x80, 60, 0, 0, 0, 60, 0},         {3, 0x9F, 60, 100, 1, 15, 60, 100},
+      {3, 0xB9, 74, 127, 2, 9, 74, 127},     {2, 0xC3, 5, 99, 3, 3, 5, -1},  // two bytes: no second data byte
       {3, 0xE0, 0xFF, 0xFF, 4, 0, 127, 127},  // pitch bend is "other"; data bytes are 7-bit
-      {0, 0xB0, 1, 2, 4, -1, -1, -1},     // no data at all
+      {0, 0xB0, 1, 2, 4, -1, -1, -1},         // no data at all
   };
   for (const Case& c : cases) {
     CMIDIEvent event = MakeEvent(c.size, c.status, c.data1, c.data2);

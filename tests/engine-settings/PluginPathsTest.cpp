@@ -62,7 +62,8 @@ TEST(PluginPaths, UserFoldersFollowThePackageAndAreCreatedOwnerOnly) {
     const char* prefsUnderConfig;  // "" stands for <company>/<library>
     const char* userUnderDocs;     // empty: no user folder
   } cases[] = {
-      {"Dual", true, "Corvane Audio", "Corvane's Tovra EQ 5", "Dual", "Corvane Audio/", "Corvane Audio/Corvane's Tovra EQ 5/Dual"},
+      {"Dual", true, "Corvane Audio", "Corvane's Tovra EQ 5", "Dual", "Corvane Audio/",
+       "Corvane Audio/Corvane's Tovra EQ 5/Dual"},
       {"Stereo", true, "Corvane Audio", "Corvane's Tovra EQ 5", "Mono-Stereo", "Corvane Audio/",
        "Corvane Audio/Corvane's Tovra EQ 5/Mono-Stereo"},
       {"empty flavour", true, "Corvane Audio", "Corvane's Tovra EQ 5", "", "Corvane Audio/",
@@ -92,7 +93,7 @@ TEST(PluginPaths, UserFoldersFollowThePackageAndAreCreatedOwnerOnly) {
     EXPECT_EQ(ModeOf(folders.config), 0700);
     EXPECT_EQ(ModeOf(prefs), 0700);
 
-    std::string user = c.userUnderDocs == nullptr ? folders.documents + "/Corvane Audio/" + name + "/"
+    std::string user = c.userUnderDocs == nullptr   ? folders.documents + "/Corvane Audio/" + name + "/"
                        : c.userUnderDocs[0] != '\0' ? folders.documents + "/" + c.userUnderDocs
                                                     : std::string();
     EXPECT_EQ(std::string(paths.GetUserDataFolder()), user);

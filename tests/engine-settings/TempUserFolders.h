@@ -42,8 +42,10 @@ class TempUserFolders {
     if (value != nullptr) saved.value = value;
   }
   static void Restore(const char* name, const Saved& saved) {
-    if (saved.present) setenv(name, saved.value.c_str(), 1);
-    else unsetenv(name);
+    if (saved.present)
+      setenv(name, saved.value.c_str(), 1);
+    else
+      unsetenv(name);
   }
   Saved mHome, mConfig, mDocuments;
 };

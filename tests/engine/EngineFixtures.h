@@ -47,9 +47,8 @@ class CFakeFilter : public DSP::CBaseCoreDSPFilter {
         mDeletions(deletions) {
     mInputParamsInfos.SetSize(options.inputParams);
     for (int i = 0; i < options.inputParams; ++i) {
-      mInputParamsInfos.GetVector()[i] =
-          CParamInfo(DataModel::Objects::kParamTypeReal, ("In" + std::to_string(i)).c_str(), "dB", "", nullptr,
-                     -40.0, 40.0, 0.0);
+      mInputParamsInfos.GetVector()[i] = CParamInfo(
+          DataModel::Objects::kParamTypeReal, ("In" + std::to_string(i)).c_str(), "dB", "", nullptr, -40.0, 40.0, 0.0);
     }
     mOutputParamsInfos.SetSize(options.outputParams);
     for (int i = 0; i < options.outputParams; ++i) {

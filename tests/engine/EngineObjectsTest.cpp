@@ -95,8 +95,10 @@ class CRatedValue : public virtual DataModel::Objects::IDynamicPropertyValue,
   explicit CRatedValue(double rate, bool initialisable) : rate(rate), initialisable(initialisable) {}
   CRatedValue(const CRatedValue& other) = default;
   const void* GetInterface(const char* id) const override {
-    if (std::strcmp(id, DSP::ISampleRateProperty::InterfaceId) == 0) return static_cast<const ISampleRateProperty*>(this);
-    if (initialisable && std::strcmp(id, DSP::IAudioInit::InterfaceId) == 0) return static_cast<const IAudioInit*>(this);
+    if (std::strcmp(id, DSP::ISampleRateProperty::InterfaceId) == 0)
+      return static_cast<const ISampleRateProperty*>(this);
+    if (initialisable && std::strcmp(id, DSP::IAudioInit::InterfaceId) == 0)
+      return static_cast<const IAudioInit*>(this);
     return nullptr;
   }
   void* GetInterface(const char* id) override { return const_cast<void*>(std::as_const(*this).GetInterface(id)); }

@@ -98,7 +98,8 @@ TEST(TovraEQResponse, DisplayPointsInDecibelsFlooredAtMinus60) {
   const int n = sizeof m / sizeof m[0];
   std::vector<double> points(n + 3, 123.0);
   ComputeTovraEQResponsePoints(m, n, points.data());
-  const double expected[] = {0.0, 0.0, 20.0, -6.0205999, -60.0, -60.0, -60.0, -60.0, -60.0, 12.000126, 12.000126, 12.000126};
+  const double expected[] = {0.0,   0.0,   20.0,  -6.0205999, -60.0,     -60.0,
+                             -60.0, -60.0, -60.0, 12.000126,  12.000126, 12.000126};
   for (int i = 0; i < n + 3; ++i) EXPECT_NEAR(points[i], expected[i], 1e-6) << i;
 }
 

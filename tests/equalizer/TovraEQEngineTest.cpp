@@ -100,7 +100,9 @@ TEST(TovraEQEngine, GainRampOf64SamplesReachesTargetAfterSample60) {
 }
 
 // Fraction of the change that sample i of a ramping block of `count` samples hears.
-double RampFraction(int i, int count) { return std::min(1.0, 4.0 * ((i + 3) / 4) / count); }
+double RampFraction(int i, int count) {
+  return std::min(1.0, 4.0 * ((i + 3) / 4) / count);
+}
 
 TEST(TovraEQEngine, RampsOfEveryLengthFollowTheStepsAndLandOnTheTarget) {
   const int counts[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 30, 31, 33, 34, 257, 1026, 8191};
@@ -126,7 +128,8 @@ TEST(TovraEQEngine, RampsOfEveryLengthFollowTheStepsAndLandOnTheTarget) {
     std::vector<float> h(L);
     for (int i = 0; i < count; ++i) {
       const double f = RampFraction(i, count);
-      for (int j = 0; j < L; ++j) h[j] = float(start.GetKernel()[j] + f * (target.GetKernel()[j] - start.GetKernel()[j]));
+      for (int j = 0; j < L; ++j)
+        h[j] = float(start.GetKernel()[j] + f * (target.GetKernel()[j] - start.GetKernel()[j]));
       double scale;
       const double ref = (gA + f * (gB - gA)) * Reference(x, L + i, h.data(), L, &scale);
       ASSERT_NEAR(y[L + i], ref, 2e-5 * scale * std::max(gA, gB) + 1e-7) << "sample " << i;
@@ -198,7 +201,8 @@ TEST(TovraEQEngine, UnusableAndExtremeSampleRates) {
     EXPECT_LE(eq.GetKernelLength(), 2 * kTovraEQMaxBinCount);
     const Params p = Shaped(40.0);
     eq.SetProperties(p.data());
-    for (int i = 0; i < eq.GetKernelLength(); ++i) ASSERT_TRUE(std::isfinite(eq.GetKernel()[i]) && std::abs(eq.GetKernel()[i]) < 200.0f);
+    for (int i = 0; i < eq.GetKernelLength(); ++i)
+      ASSERT_TRUE(std::isfinite(eq.GetKernel()[i]) && std::abs(eq.GetKernel()[i]) < 200.0f);
     std::vector<float> in = TovraEQTest::Noise(300, 2), out(300);
     eq.ProcessBlock(in.data(), 1, out.data(), 1, 300, Flat().data(), p.data());
     for (float v : out) ASSERT_TRUE(std::isfinite(v));
@@ -226,7 +230,8 @@ TEST(TovraEQEngine, RateChangesRedesignForTheNewLayout) {
 
 // Splitting a signal into blocks of any length, strided or in place, changes nothing but rounding.
 TEST(TovraEQEngine, BlockLengthsOfEveryResidueAndStrides) {
-  const int sizes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 31, 32, 33, 34, 255, 256, 257, 258, 4097, 8189, 8190, 8191, 8192};
+  const int sizes[] = {0,  1,  2,  3,   4,   5,   6,   7,    8,    9,    10,   11,  31,
+                       32, 33, 34, 255, 256, 257, 258, 4097, 8189, 8190, 8191, 8192};
   const int total = std::accumulate(std::begin(sizes), std::end(sizes), 0);
   const std::vector<float> x = TovraEQTest::Noise(total, 11);
   for (bool portable : {false, true}) {

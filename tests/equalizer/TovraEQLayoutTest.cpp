@@ -23,9 +23,9 @@ const std::array<int, 8> k48Bins = {0, 1, 3, 6, 13, 26, 54, 81};
 
 TEST(TovraEQLayout, SizesLatencyAndBandBinsAtCommonRates) {
   const LayoutCase cases[] = {
-      {22050, 64, k441Bins},  {32000, 128, {0, 2, 4, 9, 20, 40, 81, 122}},
-      {44100, 128, k441Bins}, {48000, 128, k48Bins},
-      {88200, 256, k441Bins}, {96000, 256, k48Bins},
+      {22050, 64, k441Bins},   {32000, 128, {0, 2, 4, 9, 20, 40, 81, 122}},
+      {44100, 128, k441Bins},  {48000, 128, k48Bins},
+      {88200, 256, k441Bins},  {96000, 256, k48Bins},
       {176400, 512, k441Bins}, {192000, 512, k48Bins},
   };
   for (const LayoutCase& c : cases) {
@@ -48,8 +48,10 @@ TEST(TovraEQLayout, UnusableRatesAreRefusedAndExtremeRatesBounded) {
     EXPECT_FALSE(ComputeTovraEQLayout(rate, 1, layout)) << rate;
     EXPECT_EQ(layout.binCount, 77) << "refused rate must leave the layout alone";
   }
-  struct { double rate; int binCount; } bounded[] = {
-      {1e-300, 1}, {100.0, 1}, {320.0, 1}, {1e7, kTovraEQMaxBinCount}, {1e300, kTovraEQMaxBinCount}};
+  struct {
+    double rate;
+    int binCount;
+  } bounded[] = {{1e-300, 1}, {100.0, 1}, {320.0, 1}, {1e7, kTovraEQMaxBinCount}, {1e300, kTovraEQMaxBinCount}};
   for (const auto& c : bounded) {
     CTovraEQLayout layout;
     ASSERT_TRUE(ComputeTovraEQLayout(c.rate, 1, layout)) << c.rate;
@@ -60,16 +62,22 @@ TEST(TovraEQLayout, UnusableRatesAreRefusedAndExtremeRatesBounded) {
 
 TEST(TovraEQLayout, RoundsTheRawCountToAPowerOfTwo) {
   // raw count = rate / 320; the upper power only above three quarters of it.
-  const struct { double rate; int binCount; } cases[] = {
-      {640.0, 2}, {960.0, 2}, {1280.0, 4}, {7680.0, 16}, {7999.0, 16}, {8000.0, 32}, {32000.0, 128}};
+  const struct {
+    double rate;
+    int binCount;
+  } cases[] = {{640.0, 2}, {960.0, 2}, {1280.0, 4}, {7680.0, 16}, {7999.0, 16}, {8000.0, 32}, {32000.0, 128}};
   for (const auto& c : cases) EXPECT_EQ(ComputeTovraEQBinCount(c.rate, 1), c.binCount) << c.rate;
 }
 
 TEST(TovraEQDecibels, TableValues) {
-  const struct { double dB; float linear; } cases[] = {
-      {0.0, 1.0000228f},   {-20.0, 0.1f},   {6.0, 1.9953036f}, {-40.0, 0.010000228f},
-      {40.0, 100.00228f}, {-60.0, 0.001f}, {60.0, 1000.0f},  {-100.0, 0.001f},
-      {100.0, 1000.0f},   {std::numeric_limits<double>::quiet_NaN(), 0.001f}};
+  const struct {
+    double dB;
+    float linear;
+  } cases[] = {{0.0, 1.0000228f},  {-20.0, 0.1f},
+               {6.0, 1.9953036f},  {-40.0, 0.010000228f},
+               {40.0, 100.00228f}, {-60.0, 0.001f},
+               {60.0, 1000.0f},    {-100.0, 0.001f},
+               {100.0, 1000.0f},   {std::numeric_limits<double>::quiet_NaN(), 0.001f}};
   for (const auto& c : cases) EXPECT_FLOAT_EQ(TovraEQDecibelsToLinear(c.dB), c.linear) << c.dB;
 }
 

@@ -37,7 +37,8 @@ void ApplyParam(CTovraEQ& eq, int index, double value) {
 
 void ProcessSine(IFilter& eq, int count, double frequency, float amplitude) {
   std::vector<float> x(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) x[i] = amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * frequency * i / kRate));
+  for (int i = 0; i < count; ++i)
+    x[i] = amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * frequency * i / kRate));
   CAudioStreamToStreams streams(new CAudioStream(x.data(), count), true);
   CProcessContext context;
   context.inputs = &streams;
@@ -93,7 +94,8 @@ TEST(TovraEQOutputs, MeterReadingsArePrivateAndTwoCurvesArePublished) {
     EXPECT_EQ(curves.Get(i).GetYInfo().GetMin(), yRanges[i][0]);
     EXPECT_EQ(curves.Get(i).GetYInfo().GetMax(), yRanges[i][1]);
   }
-  EXPECT_EQ(&eq.GetOutputCurvesValues().Get(CTovraEQ::kSpectrumCurve), &eq.GetAnalyzer().GetOutputCurvesValues().Get(0));
+  EXPECT_EQ(&eq.GetOutputCurvesValues().Get(CTovraEQ::kSpectrumCurve),
+            &eq.GetAnalyzer().GetOutputCurvesValues().Get(0));
 }
 
 TEST(TovraEQOutputs, ResponseCurveShowsTheDesignedMagnitudesOncePerDesign) {

@@ -22,18 +22,12 @@ struct InfoRow {
 };
 
 const InfoRow kTable[] = {
-    {"Gain", 2, "dB", -40, 40, 0, "%.2f", nullptr},
-    {"120 Hz", 2, "dB", -40, 40, 0, "%.2f", nullptr},
-    {"330 Hz", 2, "dB", -40, 40, 0, "%.2f", nullptr},
-    {"640 Hz", 2, "dB", -40, 40, 0, "%.2f", nullptr},
-    {"1.2 kHz", 2, "dB", -40, 40, 0, "%.2f", nullptr},
-    {"2.5 kHz", 2, "dB", -40, 40, 0, "%.2f", nullptr},
-    {"5 kHz", 2, "dB", -40, 40, 0, "%.2f", nullptr},
-    {"10 kHz", 2, "dB", -40, 40, 0, "%.2f", nullptr},
-    {"16 kHz", 2, "dB", -40, 40, 0, "%.2f", nullptr},
-    {"Shape", 0, "", 0, 1, 0, nullptr, "Normal;Notch"},
-    {"Mode", 0, "", 0, 1, 0, nullptr, "Smooth;Sharp"},
-    {"Mix", 2, "%", 0, 100, 100, "%.0f", nullptr},
+    {"Gain", 2, "dB", -40, 40, 0, "%.2f", nullptr},    {"120 Hz", 2, "dB", -40, 40, 0, "%.2f", nullptr},
+    {"330 Hz", 2, "dB", -40, 40, 0, "%.2f", nullptr},  {"640 Hz", 2, "dB", -40, 40, 0, "%.2f", nullptr},
+    {"1.2 kHz", 2, "dB", -40, 40, 0, "%.2f", nullptr}, {"2.5 kHz", 2, "dB", -40, 40, 0, "%.2f", nullptr},
+    {"5 kHz", 2, "dB", -40, 40, 0, "%.2f", nullptr},   {"10 kHz", 2, "dB", -40, 40, 0, "%.2f", nullptr},
+    {"16 kHz", 2, "dB", -40, 40, 0, "%.2f", nullptr},  {"Shape", 0, "", 0, 1, 0, nullptr, "Normal;Notch"},
+    {"Mode", 0, "", 0, 1, 0, nullptr, "Smooth;Sharp"}, {"Mix", 2, "%", 0, 100, 100, "%.0f", nullptr},
     {"Analysis", 0, "", 0, 1, 1, nullptr, "Off;On"},
 };
 

@@ -20,8 +20,8 @@ TEST(TovraEQResponse, EveryBandAtOneGainIsFlatAtThatGain) {
         SCOPED_TRACE(testing::Message() << rate << " Hz, " << dB << " dB, shape/mode " << shapeMode);
         CTovraEQEngine eq;
         ASSERT_TRUE(eq.Prepare(rate));
-        std::array<double, kTovraEQParamCount> p = {0, dB, dB, dB, dB, dB, dB, dB, dB,
-                                                     double(shapeMode & 1), double(shapeMode >> 1), 100, 1};
+        std::array<double, kTovraEQParamCount> p = {
+            0, dB, dB, dB, dB, dB, dB, dB, dB, double(shapeMode & 1), double(shapeMode >> 1), 100, 1};
         eq.SetProperties(p.data());
         for (double f = 20.0; f <= 19000.0; f *= 1.07) {
           const double response = ToDecibels(KernelMagnitude(eq.GetKernel(), eq.GetKernelLength(), f, rate));

@@ -29,14 +29,20 @@ inline double KernelMagnitude(const float* h, int L, double f, double fs) {
   return std::abs(sum);
 }
 
-inline double ToDecibels(double x) { return 20.0 * std::log10(x); }
+inline double ToDecibels(double x) {
+  return 20.0 * std::log10(x);
+}
 
 // Amplitude of the sinusoid of frequency f (cycles per sample) in y[first, last): least squares on sin/cos.
 inline double FitAmplitude(const std::vector<float>& y, int first, int last, double f) {
   double ss = 0, sc = 0, cc = 0, ys = 0, yc = 0;
   for (int i = first; i < last; ++i) {
     const double s = std::sin(2.0 * std::numbers::pi * f * i), c = std::cos(2.0 * std::numbers::pi * f * i);
-    ss += s * s; sc += s * c; cc += c * c; ys += y[i] * s; yc += y[i] * c;
+    ss += s * s;
+    sc += s * c;
+    cc += c * c;
+    ys += y[i] * s;
+    yc += y[i] * c;
   }
   const double det = ss * cc - sc * sc;
   const double a = (ys * cc - yc * sc) / det, b = (yc * ss - ys * sc) / det;

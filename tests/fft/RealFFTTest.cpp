@@ -20,236 +20,217 @@ namespace FFTKernels = Orvel::Audio::DSP::Algorithm::FFTKernels;
 namespace {
 
 // Straightforward transforms in long double, in the packed layout.
-struct CReference
-{
-	explicit CReference(int n) : n(n), cosTable(n), sinTable(n)
-	{
-		for (int m = 0; m < n; ++m) {
-			const long double angle = 2.0L * std::numbers::pi_v<long double> * m / n;
-			cosTable[m] = std::cos(angle);
-			sinTable[m] = std::sin(angle);
-		}
-	}
+struct CReference {
+  explicit CReference(int n) : n(n), cosTable(n), sinTable(n) {
+    for (int m = 0; m < n; ++m) {
+      const long double angle = 2.0L * std::numbers::pi_v<long double> * m / n;
+      cosTable[m] = std::cos(angle);
+      sinTable[m] = std::sin(angle);
+    }
+  }
 
-	std::vector<long double> Forward(const std::vector<double>& x) const
-	{
-		std::vector<long double> a(n);
-		for (int k = 0; k <= n / 2; ++k) {
-			long double re = 0, im = 0;
-			for (int j = 0; j < n; ++j) {
-				const int m = static_cast<int>((static_cast<long long>(j) * k) % n);
-				re += x[j] * cosTable[m];
-				im += x[j] * sinTable[m];
-			}
-			if (k == 0)
-				a[0] = re;
-			else if (k == n / 2)
-				a[1] = re;
-			else {
-				a[2 * k] = re;
-				a[2 * k + 1] = im;
-			}
-		}
-		return a;
-	}
+  std::vector<long double> Forward(const std::vector<double>& x) const {
+    std::vector<long double> a(n);
+    for (int k = 0; k <= n / 2; ++k) {
+      long double re = 0, im = 0;
+      for (int j = 0; j < n; ++j) {
+        const int m = static_cast<int>((static_cast<long long>(j) * k) % n);
+        re += x[j] * cosTable[m];
+        im += x[j] * sinTable[m];
+      }
+      if (k == 0)
+        a[0] = re;
+      else if (k == n / 2)
+        a[1] = re;
+      else {
+        a[2 * k] = re;
+        a[2 * k + 1] = im;
+      }
+    }
+    return a;
+  }
 
-	std::vector<long double> Inverse(const std::vector<double>& a) const
-	{
-		std::vector<long double> x(n);
-		for (int t = 0; t < n; ++t) {
-			long double sum = (a[0] + a[1] * ((t & 1) ? -1.0L : 1.0L)) / 2;
-			for (int k = 1; k < n / 2; ++k) {
-				const int m = static_cast<int>((static_cast<long long>(k) * t) % n);
-				sum += a[2 * k] * cosTable[m] + a[2 * k + 1] * sinTable[m];
-			}
-			x[t] = sum;
-		}
-		return x;
-	}
+  std::vector<long double> Inverse(const std::vector<double>& a) const {
+    std::vector<long double> x(n);
+    for (int t = 0; t < n; ++t) {
+      long double sum = (a[0] + a[1] * ((t & 1) ? -1.0L : 1.0L)) / 2;
+      for (int k = 1; k < n / 2; ++k) {
+        const int m = static_cast<int>((static_cast<long long>(k) * t) % n);
+        sum += a[2 * k] * cosTable[m] + a[2 * k + 1] * sinTable[m];
+      }
+      x[t] = sum;
+    }
+    return x;
+  }
 
-	int n;
-	std::vector<long double> cosTable, sinTable;
+  int n;
+  std::vector<long double> cosTable, sinTable;
 };
 
-std::vector<double> RandomSignal(int n, unsigned seed)
-{
-	std::mt19937 rng(seed);
-	std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
-	std::vector<double> x(n);
-	for (double& v : x)
-		v = dist(rng); // float-representable, so the float transform sees the same input
-	return x;
+std::vector<double> RandomSignal(int n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
+  std::vector<double> x(n);
+  for (double& v : x) v = dist(rng);  // float-representable, so the float transform sees the same input
+  return x;
 }
 
-double Norm(const std::vector<double>& x)
-{
-	double sum = 0;
-	for (double v : x)
-		sum += v * v;
-	return std::sqrt(sum);
+double Norm(const std::vector<double>& x) {
+  double sum = 0;
+  for (double v : x) sum += v * v;
+  return std::sqrt(sum);
 }
 
 template <typename T>
-double MaxError(const std::vector<T>& got, const std::vector<long double>& want)
-{
-	long double worst = 0;
-	for (size_t i = 0; i < got.size(); ++i)
-		worst = std::max(worst, std::fabs(static_cast<long double>(got[i]) - want[i]));
-	return static_cast<double>(worst);
+double MaxError(const std::vector<T>& got, const std::vector<long double>& want) {
+  long double worst = 0;
+  for (size_t i = 0; i < got.size(); ++i)
+    worst = std::max(worst, std::fabs(static_cast<long double>(got[i]) - want[i]));
+  return static_cast<double>(worst);
 }
 
 using Orvel::Audio::DSP::Algorithm::FFTKernels::CKernelSet;
 
 // Runs one instruction-set kernel directly (RealFFT itself only ever uses the best one).
 template <typename T>
-std::vector<T> Transform(const CKernelSet& kernels, const std::vector<double>& in, int direction)
-{
-	const int n = static_cast<int>(in.size());
-	TFFT<T> fft;
-	fft.SetCount(n);
-	std::vector<T> a(in.begin(), in.end());
-	std::vector<T> unused(a);
-	RealFFT(n, 1, unused.data(), fft.GetIpTable(), fft.GetWorkTable()); // builds the tables
-	if constexpr (std::is_same_v<T, double>)
-		(direction >= 0 ? kernels.forwardDouble : kernels.inverseDouble)(n, a.data(), fft.GetIpTable(), fft.GetWorkTable());
-	else
-		(direction >= 0 ? kernels.forwardFloat : kernels.inverseFloat)(n, a.data(), fft.GetIpTable(), fft.GetWorkTable());
-	return a;
+std::vector<T> Transform(const CKernelSet& kernels, const std::vector<double>& in, int direction) {
+  const int n = static_cast<int>(in.size());
+  TFFT<T> fft;
+  fft.SetCount(n);
+  std::vector<T> a(in.begin(), in.end());
+  std::vector<T> unused(a);
+  RealFFT(n, 1, unused.data(), fft.GetIpTable(), fft.GetWorkTable());  // builds the tables
+  if constexpr (std::is_same_v<T, double>)
+    (direction >= 0 ? kernels.forwardDouble : kernels.inverseDouble)(n, a.data(), fft.GetIpTable(), fft.GetWorkTable());
+  else
+    (direction >= 0 ? kernels.forwardFloat : kernels.inverseFloat)(n, a.data(), fft.GetIpTable(), fft.GetWorkTable());
+  return a;
 }
 
-class RealFFTSizes : public ::testing::TestWithParam<int>
-{
-};
+class RealFFTSizes : public ::testing::TestWithParam<int> {};
 
 // Error bound for every size: max |error| <= eps * log2(n) * ||input||_2 (a few times what a stable
 // FFT actually shows; an indexing or twiddle fault is off by O(||input||)).
-TEST_P(RealFFTSizes, ForwardAndInverseMatchTheDirectSums)
-{
-	const int n = 1 << GetParam();
-	const CReference reference(n);
-	const double logN = std::max(1, GetParam());
+TEST_P(RealFFTSizes, ForwardAndInverseMatchTheDirectSums) {
+  const int n = 1 << GetParam();
+  const CReference reference(n);
+  const double logN = std::max(1, GetParam());
 
-	const std::vector<double> x = RandomSignal(n, 1234u + n);
-	const std::vector<long double> spectrum = reference.Forward(x);
-	const double xBound = logN * Norm(x);
-	const std::vector<double> packed = RandomSignal(n, 99u + n);
-	const std::vector<long double> samples = reference.Inverse(packed);
-	const double pBound = logN * Norm(packed);
-	constexpr double epsD = std::numeric_limits<double>::epsilon();
-	constexpr double epsF = std::numeric_limits<float>::epsilon();
+  const std::vector<double> x = RandomSignal(n, 1234u + n);
+  const std::vector<long double> spectrum = reference.Forward(x);
+  const double xBound = logN * Norm(x);
+  const std::vector<double> packed = RandomSignal(n, 99u + n);
+  const std::vector<long double> samples = reference.Inverse(packed);
+  const double pBound = logN * Norm(packed);
+  constexpr double epsD = std::numeric_limits<double>::epsilon();
+  constexpr double epsF = std::numeric_limits<float>::epsilon();
 
-	for (int k = 0; const CKernelSet* kernels = FFTKernels::SupportedKernels(k); ++k) {
-		SCOPED_TRACE("kernel set " + std::to_string(k));
-		EXPECT_LE(MaxError(Transform<double>(*kernels, x, 1), spectrum), epsD * xBound);
-		EXPECT_LE(MaxError(Transform<float>(*kernels, x, 1), spectrum), epsF * xBound);
-		EXPECT_LE(MaxError(Transform<double>(*kernels, packed, -1), samples), epsD * pBound);
-		EXPECT_LE(MaxError(Transform<float>(*kernels, packed, -1), samples), epsF * pBound);
-	}
+  for (int k = 0; const CKernelSet* kernels = FFTKernels::SupportedKernels(k); ++k) {
+    SCOPED_TRACE("kernel set " + std::to_string(k));
+    EXPECT_LE(MaxError(Transform<double>(*kernels, x, 1), spectrum), epsD * xBound);
+    EXPECT_LE(MaxError(Transform<float>(*kernels, x, 1), spectrum), epsF * xBound);
+    EXPECT_LE(MaxError(Transform<double>(*kernels, packed, -1), samples), epsD * pBound);
+    EXPECT_LE(MaxError(Transform<float>(*kernels, packed, -1), samples), epsF * pBound);
+  }
 }
 
-TEST_P(RealFFTSizes, RoundTripScalesByHalfTheLength)
-{
-	const int n = 1 << GetParam();
-	const std::vector<double> x = RandomSignal(n, 7u + n);
-	TFFT<double> fft;
-	fft.SetCount(n);
-	std::vector<double> a = x;
-	RealFFT(n, 1, a.data(), fft.GetIpTable(), fft.GetWorkTable());
-	RealFFT(n, -1, a.data(), fft.GetIpTable(), fft.GetWorkTable());
-	const double scale = n / 2.0;
-	for (int i = 0; i < n; ++i)
-		ASSERT_NEAR(a[i], x[i] * scale, 1e-13 * scale) << "sample " << i;
+TEST_P(RealFFTSizes, RoundTripScalesByHalfTheLength) {
+  const int n = 1 << GetParam();
+  const std::vector<double> x = RandomSignal(n, 7u + n);
+  TFFT<double> fft;
+  fft.SetCount(n);
+  std::vector<double> a = x;
+  RealFFT(n, 1, a.data(), fft.GetIpTable(), fft.GetWorkTable());
+  RealFFT(n, -1, a.data(), fft.GetIpTable(), fft.GetWorkTable());
+  const double scale = n / 2.0;
+  for (int i = 0; i < n; ++i) ASSERT_NEAR(a[i], x[i] * scale, 1e-13 * scale) << "sample " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(PowersOfTwo, RealFFTSizes, ::testing::Range(1, 14),
-	[](const ::testing::TestParamInfo<int>& info) { return "n" + std::to_string(1 << info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "n" + std::to_string(1 << info.param);
+                         });
 
-TEST(RealFFT, PackedLayoutOfSmallCases)
-{
-	struct Case
-	{
-		std::vector<double> in;
-		int direction;
-		std::vector<double> out;
-	};
-	const double s = std::sin(2 * std::numbers::pi / 8), c = std::cos(2 * std::numbers::pi / 8);
-	const std::vector<Case> cases = {
-		{{3, 1}, 1, {4, 2}},
-		{{3, 1}, -1, {2, 1}},
-		// Impulse at 0: every R(k) is 1, every I(k) is 0.
-		{{1, 0, 0, 0, 0, 0, 0, 0}, 1, {1, 1, 1, 0, 1, 0, 1, 0}},
-		// Impulse at 1: R(k) = cos(2 pi k/8), I(k) = +sin(2 pi k/8), R(4) = -1 in slot 1.
-		{{0, 1, 0, 0, 0, 0, 0, 0}, 1, {1, -1, c, s, 0, 1, -c, s}},
-		// R(0) and R(n/2) only: (R0 + R(n/2) cos(pi t)) / 2.
-		{{2, 4, 0, 0, 0, 0, 0, 0}, -1, {3, -1, 3, -1, 3, -1, 3, -1}},
-	};
-	for (const Case& tc : cases) {
-		const int n = static_cast<int>(tc.in.size());
-		TFFT<double> fft;
-		fft.SetCount(n);
-		std::vector<double> a = tc.in;
-		RealFFT(n, tc.direction, a.data(), fft.GetIpTable(), fft.GetWorkTable());
-		for (int i = 0; i < n; ++i)
-			EXPECT_NEAR(a[i], tc.out[i], 1e-15) << "n " << n << " direction " << tc.direction << " slot " << i;
-	}
+TEST(RealFFT, PackedLayoutOfSmallCases) {
+  struct Case {
+    std::vector<double> in;
+    int direction;
+    std::vector<double> out;
+  };
+  const double s = std::sin(2 * std::numbers::pi / 8), c = std::cos(2 * std::numbers::pi / 8);
+  const std::vector<Case> cases = {
+      {{3, 1}, 1, {4, 2}},
+      {{3, 1}, -1, {2, 1}},
+      // Impulse at 0: every R(k) is 1, every I(k) is 0.
+      {{1, 0, 0, 0, 0, 0, 0, 0}, 1, {1, 1, 1, 0, 1, 0, 1, 0}},
+      // Impulse at 1: R(k) = cos(2 pi k/8), I(k) = +sin(2 pi k/8), R(4) = -1 in slot 1.
+      {{0, 1, 0, 0, 0, 0, 0, 0}, 1, {1, -1, c, s, 0, 1, -c, s}},
+      // R(0) and R(n/2) only: (R0 + R(n/2) cos(pi t)) / 2.
+      {{2, 4, 0, 0, 0, 0, 0, 0}, -1, {3, -1, 3, -1, 3, -1, 3, -1}},
+  };
+  for (const Case& tc : cases) {
+    const int n = static_cast<int>(tc.in.size());
+    TFFT<double> fft;
+    fft.SetCount(n);
+    std::vector<double> a = tc.in;
+    RealFFT(n, tc.direction, a.data(), fft.GetIpTable(), fft.GetWorkTable());
+    for (int i = 0; i < n; ++i)
+      EXPECT_NEAR(a[i], tc.out[i], 1e-15) << "n " << n << " direction " << tc.direction << " slot " << i;
+  }
 }
 
-TEST(RealFFT, TablesAreRebuiltAfterSetCount)
-{
-	TFFT<double> fft;
-	fft.SetCount(1024);
-	std::vector<double> a = RandomSignal(1024, 5);
-	RealFFT(1024, 1, a.data(), fft.GetIpTable(), fft.GetWorkTable());
-	EXPECT_EQ(fft.GetIpTable()[0], 1024);
+TEST(RealFFT, TablesAreRebuiltAfterSetCount) {
+  TFFT<double> fft;
+  fft.SetCount(1024);
+  std::vector<double> a = RandomSignal(1024, 5);
+  RealFFT(1024, 1, a.data(), fft.GetIpTable(), fft.GetWorkTable());
+  EXPECT_EQ(fft.GetIpTable()[0], 1024);
 
-	// Shorter length: the old tables are marked stale, so garbage left in them must not matter.
-	fft.SetCount(256);
-	EXPECT_EQ(fft.GetCount(), 256);
-	EXPECT_EQ(fft.GetIpTable()[0], 0);
-	const int wSize = Orvel::Audio::DSP::Algorithm::RealFFTWorkSize(256);
-	std::fill(fft.GetWorkTable(), fft.GetWorkTable() + wSize, std::numeric_limits<double>::quiet_NaN());
+  // Shorter length: the old tables are marked stale, so garbage left in them must not matter.
+  fft.SetCount(256);
+  EXPECT_EQ(fft.GetCount(), 256);
+  EXPECT_EQ(fft.GetIpTable()[0], 0);
+  const int wSize = Orvel::Audio::DSP::Algorithm::RealFFTWorkSize(256);
+  std::fill(fft.GetWorkTable(), fft.GetWorkTable() + wSize, std::numeric_limits<double>::quiet_NaN());
 
-	const std::vector<double> x = RandomSignal(256, 6);
-	std::vector<double> b = x;
-	RealFFT(256, 1, b.data(), fft.GetIpTable(), fft.GetWorkTable());
-	const std::vector<long double> want = CReference(256).Forward(x);
-	EXPECT_LE(MaxError(b, want), 1e-12);
+  const std::vector<double> x = RandomSignal(256, 6);
+  std::vector<double> b = x;
+  RealFFT(256, 1, b.data(), fft.GetIpTable(), fft.GetWorkTable());
+  const std::vector<long double> want = CReference(256).Forward(x);
+  EXPECT_LE(MaxError(b, want), 1e-12);
 }
 
-TEST(RealFFT, SetCountKeepsLengthsSafe)
-{
-	const std::pair<int, int> cases[] = {
-		{-5, 2}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {100, 64}, {4096, 4096},
-		{std::numeric_limits<int>::max(), TFFT<double>::kMaxCount},
-	};
-	for (auto [asked, expected] : cases) {
-		TFFT<double> fft;
-		fft.SetCount(asked);
-		EXPECT_EQ(fft.GetCount(), expected) << asked;
-	}
+TEST(RealFFT, SetCountKeepsLengthsSafe) {
+  const std::pair<int, int> cases[] = {
+      {-5, 2}, {0, 2},    {1, 2},       {2, 2},
+      {3, 2},  {100, 64}, {4096, 4096}, {std::numeric_limits<int>::max(), TFFT<double>::kMaxCount},
+  };
+  for (auto [asked, expected] : cases) {
+    TFFT<double> fft;
+    fft.SetCount(asked);
+    EXPECT_EQ(fft.GetCount(), expected) << asked;
+  }
 }
 
-TEST(RealFFT, BadLengthsLeaveTheDataAlone)
-{
-	TFFT<double> fft;
-	fft.SetCount(16);
-	for (int n : {0, 1, 12, -16}) {
-		std::vector<double> a(16, 1.0);
-		RealFFT(n, 1, a.data(), fft.GetIpTable(), fft.GetWorkTable());
-		EXPECT_EQ(a, std::vector<double>(16, 1.0)) << n;
-	}
+TEST(RealFFT, BadLengthsLeaveTheDataAlone) {
+  TFFT<double> fft;
+  fft.SetCount(16);
+  for (int n : {0, 1, 12, -16}) {
+    std::vector<double> a(16, 1.0);
+    RealFFT(n, 1, a.data(), fft.GetIpTable(), fft.GetWorkTable());
+    EXPECT_EQ(a, std::vector<double>(16, 1.0)) << n;
+  }
 }
 
-TEST(RealFFT, TransformAllocatesNothing)
-{
-	TFFT<double> fft;
-	fft.SetCount(4096);
-	std::vector<double> a = RandomSignal(4096, 3);
-	RealFFT(4096, 1, a.data(), fft.GetIpTable(), fft.GetWorkTable()); // builds the tables
-	OrvelTest::AllocScope scope;
-	RealFFT(4096, 1, a.data(), fft.GetIpTable(), fft.GetWorkTable());
-	RealFFT(4096, -1, a.data(), fft.GetIpTable(), fft.GetWorkTable());
-	EXPECT_EQ(scope.Allocations(), 0u);
+TEST(RealFFT, TransformAllocatesNothing) {
+  TFFT<double> fft;
+  fft.SetCount(4096);
+  std::vector<double> a = RandomSignal(4096, 3);
+  RealFFT(4096, 1, a.data(), fft.GetIpTable(), fft.GetWorkTable());  // builds the tables
+  OrvelTest::AllocScope scope;
+  RealFFT(4096, 1, a.data(), fft.GetIpTable(), fft.GetWorkTable());
+  RealFFT(4096, -1, a.data(), fft.GetIpTable(), fft.GetWorkTable());
+  EXPECT_EQ(scope.Allocations(), 0u);
 }
 
-} // namespace
+}  // namespace

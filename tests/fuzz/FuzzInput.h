@@ -7,7 +7,7 @@
 namespace OrvelFuzz {
 
 class CFuzzInput {
-public:
+ public:
   CFuzzInput(const uint8_t* data, size_t size) : mData(data), mSize(size) {}
 
   template <class T>
@@ -33,7 +33,7 @@ public:
   }
   bool Empty() const { return mPosition >= mSize; }
 
-private:
+ private:
   const uint8_t* mData;
   size_t mSize;
   size_t mPosition = 0;

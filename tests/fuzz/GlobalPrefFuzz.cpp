@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/xml/CXmlDataObject.h"
 #include "datamodel/objects/CParamInfo.h"
 #include "plugin/paths/CAudioPluginFilePathsBase.h"
 #include "plugin/settings/CAudioPluginDefaultSettings.h"
-#include "core/xml/CXmlDataObject.h"
 
 namespace {
 

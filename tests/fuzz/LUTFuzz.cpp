@@ -16,10 +16,14 @@ using Orvel::Math::IFunction;
 using Writer = Orvel::Serialization::IWriteDataStream;
 
 const char* const kClasses[] = {
-    Orvel::Math::CFloatNearestLUTFunction::ClassId,           Orvel::Math::CFloatLinearLUTFunction::ClassId,
-    Orvel::Math::CFloatSplineLUTFunction::ClassId,            Orvel::Math::CFloatCircularLUTFunction::ClassId,
-    Orvel::Math::CFloatDeprecatedCircularLUTFunction::ClassId, Orvel::Math::CDoubleNearestLUTFunction::ClassId,
-    Orvel::Math::CDoubleLinearLUTFunction::ClassId,           Orvel::Math::CDoubleSplineLUTFunction::ClassId,
+    Orvel::Math::CFloatNearestLUTFunction::ClassId,
+    Orvel::Math::CFloatLinearLUTFunction::ClassId,
+    Orvel::Math::CFloatSplineLUTFunction::ClassId,
+    Orvel::Math::CFloatCircularLUTFunction::ClassId,
+    Orvel::Math::CFloatDeprecatedCircularLUTFunction::ClassId,
+    Orvel::Math::CDoubleNearestLUTFunction::ClassId,
+    Orvel::Math::CDoubleLinearLUTFunction::ClassId,
+    Orvel::Math::CDoubleSplineLUTFunction::ClassId,
     Orvel::Math::CDoubleCircularLUTFunction::ClassId,
 };
 

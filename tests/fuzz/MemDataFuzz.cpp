@@ -9,17 +9,17 @@
 #include "core/attributes/CNamedAttributesSerializer.h"
 #include "core/containers/TDynamicVector.h"
 #include "core/serialization/Base64.h"
-#include "core/serialization/TVectorSerializer.h"
 #include "core/serialization/CDataBuffer.h"
 #include "core/serialization/CMemDataObject.h"
 #include "core/serialization/TRuntimeDeSerializer.h"
+#include "core/serialization/TVectorSerializer.h"
 
 using namespace Orvel::Serialization;
 
 namespace {
 
 class CInput {
-public:
+ public:
   CInput(const std::uint8_t* data, std::size_t size) : mData(data), mSize(size) {}
   bool Done() const { return mPos >= mSize; }
   std::uint8_t Byte() { return mPos < mSize ? mData[mPos++] : 0; }
@@ -35,17 +35,17 @@ public:
     return text;
   }
   std::string Key() {
-    static const char* const kKeys[] = {"ItemsCount", "ItemName0",  "Item0",     "ItemName1", "Item1",
-                                        "ItemName2",  "Item2",      "type",      "value",     "isNull",
+    static const char* const kKeys[] = {"ItemsCount", "ItemName0",   "Item0",     "ItemName1", "Item1",
+                                        "ItemName2",  "Item2",       "type",      "value",     "isNull",
                                         "content",    "namedValues", "itemCount", "item0",     "item1",
-                                        "name",       "valueCount", "value0",    "value1"};
+                                        "name",       "valueCount",  "value0",    "value1"};
     constexpr int kCount = sizeof(kKeys) / sizeof(kKeys[0]);
     const std::uint8_t pick = Byte();
     if (pick < kCount * 12) return kKeys[pick % kCount];
     return Text();
   }
 
-private:
+ private:
   const std::uint8_t* mData;
   std::size_t mSize;
   std::size_t mPos = 0;
@@ -53,7 +53,7 @@ private:
 
 // Writes values taken from the input until an end mark; nested objects recurse.
 class CBuilder : public ISerialize {
-public:
+ public:
   CBuilder(CInput& input, int depth) : mInput(input), mDepth(depth) {}
   bool Serialize(IWriteDataStream& writer) const override {
     while (!mInput.Done()) {
@@ -61,8 +61,12 @@ public:
       if (op == 8) break;
       const std::string key = mInput.Key();
       switch (op) {
-        case 0: writer.WriteInt(key.c_str(), mInput.Int()); break;
-        case 1: writer.WriteBool(key.c_str(), (mInput.Byte() & 1) != 0); break;
+        case 0:
+          writer.WriteInt(key.c_str(), mInput.Int());
+          break;
+        case 1:
+          writer.WriteBool(key.c_str(), (mInput.Byte() & 1) != 0);
+          break;
         case 2: {
           const std::int32_t bits = mInput.Int();
           float f;
@@ -70,8 +74,12 @@ public:
           writer.WriteFloat(key.c_str(), f);
           break;
         }
-        case 3: writer.WriteDouble(key.c_str(), static_cast<double>(mInput.Int()) / 7.0); break;
-        case 4: writer.WriteString(key.c_str(), (mInput.Byte() & 7) == 0 ? nullptr : mInput.Text().c_str()); break;
+        case 3:
+          writer.WriteDouble(key.c_str(), static_cast<double>(mInput.Int()) / 7.0);
+          break;
+        case 4:
+          writer.WriteString(key.c_str(), (mInput.Byte() & 7) == 0 ? nullptr : mInput.Text().c_str());
+          break;
         case 5: {
           const std::string bytes = mInput.Text();
           writer.WriteData(key.c_str(), reinterpret_cast<const unsigned char*>(bytes.data()),
@@ -81,13 +89,15 @@ public:
         case 6:
           if (mDepth < 300) writer.WriteObject(key.c_str(), CBuilder(mInput, mDepth + 1));
           break;
-        case 7: writer.WriteString(key.c_str(), "{E39EF26D-BED5-40a7-8E3F-F563B4FC5CCE}"); break;
+        case 7:
+          writer.WriteString(key.c_str(), "{E39EF26D-BED5-40a7-8E3F-F563B4FC5CCE}");
+          break;
       }
     }
     return true;
   }
 
-private:
+ private:
   CInput& mInput;
   int mDepth;
 };

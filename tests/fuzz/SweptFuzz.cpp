@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool curves = in.Take<uint8_t>() & 1;
   auto content = [&](Writer& w) {
     w.WriteInt("version", in.Take<int>());
-    const MathTest::CWriter values([&](Writer& v) { return curves ? WriteCurves(v, in) : WriteDoubles(v, in, "value"); });
+    const MathTest::CWriter values(
+        [&](Writer& v) { return curves ? WriteCurves(v, in) : WriteDoubles(v, in, "value"); });
     const MathTest::CWriter times([&](Writer& t) { return WriteDoubles(t, in, "time"); });
     w.WriteObject("values", values);
     w.WriteObject("times", times);

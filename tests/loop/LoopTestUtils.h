@@ -1,7 +1,7 @@
 #pragma once
 #include "core/commands/ICommand.h"
-#include "core/loop/ITimerProvider.h"
 #include "core/loop/IThreadInvoker.h"
+#include "core/loop/ITimerProvider.h"
 
 #include <atomic>
 #include <chrono>
@@ -15,7 +15,7 @@ namespace LoopTest {
 
 // A command running a function; reports its own deletion through an optional flag.
 class CFnCommand : public Orvel::Core::ICommand {
-public:
+ public:
   explicit CFnCommand(std::function<void()> fn, std::atomic<bool>* deleted = nullptr)
       : mFn(std::move(fn)), mDeleted(deleted) {}
   ~CFnCommand() override {
@@ -25,7 +25,7 @@ public:
     if (mFn) mFn();
   }
 
-private:
+ private:
   std::function<void()> mFn;
   std::atomic<bool>* mDeleted;
 };
@@ -49,7 +49,7 @@ inline void Drain(Orvel::System::IThreadInvoker& invoker) {
 
 // A timer provider whose ticks the test drives by hand.
 class CManualTimerProvider : public Orvel::System::ITimerProvider {
-public:
+ public:
   void AddTimer(int milliseconds, Orvel::Core::ICommand* target) override {
     ++adds;
     periods[target] = milliseconds;
@@ -72,7 +72,7 @@ public:
 
 // An invoker whose thread never gets round to its calls until the test runs them.
 class CQueueInvoker : public Orvel::System::IThreadInvoker {
-public:
+ public:
   ~CQueueInvoker() override { DropAll(); }
   bool InvokeSync(Orvel::Core::ICommand* command, bool owned) override {
     command->Execute();

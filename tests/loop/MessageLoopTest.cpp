@@ -127,8 +127,10 @@ TEST(MessageLoop, WaitingSyncCallerIsReleasedWhenLoopStopsOrDies) {
     loop->InvokeAsync(new CFnCommand([&] {
                         entered.Set();
                         WaitFor([&] { return loop->GetQueuedCallCount() == 1; });
-                        if (destroy) release.Wait(-1);
-                        else loop->Stop();
+                        if (destroy)
+                          release.Wait(-1);
+                        else
+                          loop->Stop();
                       }),
                       true);
     entered.Wait(-1);

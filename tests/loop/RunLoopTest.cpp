@@ -21,7 +21,7 @@ namespace {
 constexpr uint64_t kMs = 1000000;
 
 class CManualClock : public IRunLoopClock {
-public:
+ public:
   uint64_t NowNanoseconds() const override { return now; }
   void Advance(int milliseconds) { now += static_cast<uint64_t>(milliseconds) * kMs; }
   // Starts where the system clock is, so providers without a loop agree with it.
@@ -47,10 +47,10 @@ TEST(RunLoop, TimersFireInDeadlineOrderWithoutCatchUp) {
       {10, "a"},         // t=20
       {10, "aob"},       // t=30: one-shot and b
       {10, "aoba"},      // t=40
-      {100, "aobaba"},    // t=140: both were due at 60 (b scheduled first); missed periods fire once
-      {9, "aobaba"},      // t=149
-      {1, "aobabab"},     // t=150: b keeps its phase
-      {10, "aobababa"},   // t=160: so does a
+      {100, "aobaba"},   // t=140: both were due at 60 (b scheduled first); missed periods fire once
+      {9, "aobaba"},     // t=149
+      {1, "aobabab"},    // t=150: b keeps its phase
+      {10, "aobababa"},  // t=160: so does a
   };
   for (const auto& step : steps) {
     clock.Advance(step.advanceMs);

@@ -27,7 +27,6 @@ namespace FL = Orvel::Math::FunctionsLibrary;
 
 const double kArguments[] = {-1e9, -3.0, -0.5, 0.0, 0.25, 1.0, 7.5, 1e9};
 
-
 template <double (*... Kernels)(double)>
 void AddUnary(std::vector<std::unique_ptr<IFunction>>& functions) {
   (functions.emplace_back(new TFunction<Kernels>()), ...);
@@ -53,18 +52,18 @@ TEST(FunctionEvaluation, AllocatesNothing) {
   std::vector<std::unique_ptr<IFunction>> functions;
   std::vector<std::unique_ptr<IBinaryFunction>> surfaces;
 
-  AddUnary<&FL::Identity, &FL::Negate, &FL::Not, &FL::Round, &FL::Abs, &FL::Square, &FL::SquareRoot, &FL::Exp,
-           &FL::Log, &FL::NormLog, &FL::NormLog1, &FL::NormLog2, &FL::NormLog3, &FL::NormExp, &FL::NormExp1,
-           &FL::NormExp2, &FL::NormExp3, &FL::TodB, &FL::FromdB, &FL::Cos, &FL::Sin, &FL::Tan, &FL::Cosh, &FL::Sinh,
-           &FL::Tanh, &FL::Floor, &FL::Ceil>(functions);
+  AddUnary<&FL::Identity, &FL::Negate, &FL::Not, &FL::Round, &FL::Abs, &FL::Square, &FL::SquareRoot, &FL::Exp, &FL::Log,
+           &FL::NormLog, &FL::NormLog1, &FL::NormLog2, &FL::NormLog3, &FL::NormExp, &FL::NormExp1, &FL::NormExp2,
+           &FL::NormExp3, &FL::TodB, &FL::FromdB, &FL::Cos, &FL::Sin, &FL::Tan, &FL::Cosh, &FL::Sinh, &FL::Tanh,
+           &FL::Floor, &FL::Ceil>(functions);
   AddBinary<&FL::Sum, &FL::Difference, &FL::Product, &FL::Division, &FL::Power, &FL::Modulo, &FL::Module, &FL::Min,
             &FL::Max, &FL::Average, &FL::Distance, &FL::Equality, &FL::NotEqual, &FL::LowerThan, &FL::LowerThanEqual,
             &FL::GreaterThan, &FL::GreaterThanEqual, &FL::And, &FL::Or, &FL::X, &FL::Y>(surfaces);
 
   constants.emplace_back(new CConstant(2.0));
   constants.emplace_back(new CConstantComposition(new TFunction<&FL::Exp>(), new CConstant(1.0), true));
-  constants.emplace_back(new CConstantsCombination(new CConstant(1.0), new CConstant(2.0),
-                                                   new TBinaryFunction<&FL::Power>(), true));
+  constants.emplace_back(
+      new CConstantsCombination(new CConstant(1.0), new CConstant(2.0), new TBinaryFunction<&FL::Power>(), true));
 
   functions.emplace_back(new CConstantFunction(2.0));
   functions.emplace_back(new CFunctionProxy(new TFunction<&FL::Sin>(), true));
@@ -85,10 +84,12 @@ TEST(FunctionEvaluation, AllocatesNothing) {
   functions.emplace_back(Filled(new CDoubleNearestLUTFunction()));
   functions.emplace_back(Filled(new CDoubleLinearLUTFunction()));
   functions.emplace_back(Filled(new CDoubleSplineLUTFunction()));
-  auto* ring = new CDoubleCircularLUTFunction(8, [](double x) { return x * x; }, 0.0, 7.0);
+  auto* ring = new CDoubleCircularLUTFunction(
+      8, [](double x) { return x * x; }, 0.0, 7.0);
   ring->SetRing(3, 2, 6);
   functions.emplace_back(ring);
-  auto* floatRing = new CFloatCircularLUTFunction(8, [](float x) { return x; }, 0.0f, 7.0f);
+  auto* floatRing = new CFloatCircularLUTFunction(
+      8, [](float x) { return x; }, 0.0f, 7.0f);
   floatRing->SetRing(5, 6, 2);
   functions.emplace_back(floatRing);
   auto* swept = new CSweptValues();
@@ -98,7 +99,8 @@ TEST(FunctionEvaluation, AllocatesNothing) {
 
   surfaces.emplace_back(new CConstantBinaryFunction(2.0));
   surfaces.emplace_back(new CBinaryFunctionProxy());
-  surfaces.emplace_back(new CBinaryFunctionComposition(new TFunction<&FL::Abs>(), new TBinaryFunction<&FL::Min>(), true));
+  surfaces.emplace_back(
+      new CBinaryFunctionComposition(new TFunction<&FL::Abs>(), new TBinaryFunction<&FL::Min>(), true));
   surfaces.emplace_back(new CBinaryFunctionsCombination());
   auto* curves = new CSweptCurvesFunction();
   curves->SetPointsCount(4);

@@ -27,9 +27,15 @@ using MathTest::WriteMemberAs;
 using MathTest::WriteNullMember;
 using Writer = Orvel::Serialization::IWriteDataStream;
 
-const IFunction* Square() { return TFunction<&FL::Square>::GetInstance(); }
-const IFunction* Negate() { return TFunction<&FL::Negate>::GetInstance(); }
-const IFunction* Identity() { return CIdentityFunction::GetInstance(); }
+const IFunction* Square() {
+  return TFunction<&FL::Square>::GetInstance();
+}
+const IFunction* Negate() {
+  return TFunction<&FL::Negate>::GetInstance();
+}
+const IFunction* Identity() {
+  return CIdentityFunction::GetInstance();
+}
 
 // Fills an aggregate (which does not own its items) with the shared or test-owned items given.
 template <class A>
@@ -74,8 +80,7 @@ TEST(FunctionsOperation, FoldsFromTheLeftAndSkipsEmptySlots) {
 }
 
 TEST(FunctionsCombination, EvaluatesFirstThenSecondAndCombinesInThatOrder) {
-  const CFunctionsCombination difference(Square(), Identity(), TBinaryFunction<&FL::Difference>::GetInstance(),
-                                         false);
+  const CFunctionsCombination difference(Square(), Identity(), TBinaryFunction<&FL::Difference>::GetInstance(), false);
   EXPECT_EQ(difference.GetValue(3.0), 6.0);
   const CConstant two(2.0);
   const CConstant five(5.0);

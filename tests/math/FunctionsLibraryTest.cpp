@@ -85,10 +85,14 @@ TEST(FunctionsLibrary, UnaryKernelsMatchTheirFormulas) {
     double expected;
   };
   const Approx cases[] = {
-      {"NormLog(1)", FL::NormLog, 1.0, 1.0},       {"NormLog1(1)", FL::NormLog1, 1.0, 1.0},
-      {"NormLog2(1)", FL::NormLog2, 1.0, 1.0},     {"NormLog3(1)", FL::NormLog3, 1.0, 1.0},
-      {"NormExp(1)", FL::NormExp, 1.0, 1.0},       {"NormExp1(1)", FL::NormExp1, 1.0, 1.0},
-      {"NormExp2(1)", FL::NormExp2, 1.0, 1.0},     {"NormExp3(1)", FL::NormExp3, 1.0, 1.0},
+      {"NormLog(1)", FL::NormLog, 1.0, 1.0},
+      {"NormLog1(1)", FL::NormLog1, 1.0, 1.0},
+      {"NormLog2(1)", FL::NormLog2, 1.0, 1.0},
+      {"NormLog3(1)", FL::NormLog3, 1.0, 1.0},
+      {"NormExp(1)", FL::NormExp, 1.0, 1.0},
+      {"NormExp1(1)", FL::NormExp1, 1.0, 1.0},
+      {"NormExp2(1)", FL::NormExp2, 1.0, 1.0},
+      {"NormExp3(1)", FL::NormExp3, 1.0, 1.0},
       {"NormLog1(0.5)", FL::NormLog1, 0.5, 0.7472217363092141},
       {"NormLog3(0.5)", FL::NormLog3, 0.5, 0.8998157120437035},
       {"FromdB(-6)", FL::FromdB, -6.0, 0.5011872336272722},
@@ -175,8 +179,8 @@ TEST(FunctionsLibrary, NormalizeAndDenormalize) {
 // With invalid-operation and division traps enabled, a Modulo that converted out of range or divided
 // by zero would kill the process here.
 TEST(FunctionsLibrary, ModuloNeverRaisesAFloatingPointSignal) {
-  const double values[] = {0.0,  -0.0,     0.5,  1.0,  -1.0,        2.0,         1e10, -1e10, 2147483648.0,
-                           -2147483648.0, -2147483649.0, kInf, -kInf, kNaN, 7.9, -7.5};
+  const double values[] = {0.0,          -0.0,          0.5,           1.0,  -1.0,  2.0,  1e10, -1e10,
+                           2147483648.0, -2147483648.0, -2147483649.0, kInf, -kInf, kNaN, 7.9,  -7.5};
   std::feclearexcept(FE_ALL_EXCEPT);
   const int previous = feenableexcept(FE_INVALID | FE_DIVBYZERO);
   double sink = 0.0;

@@ -54,7 +54,8 @@ TYPED_TEST(LookupTableTyped, ASingleValueOrEqualBoundsGiveTheFirstValue) {
     EXPECT_EQ(single.GetValue(static_cast<T>(x)), T(3.5)) << x;
     EXPECT_EQ(equalBounds.GetValue(static_cast<T>(x)), T(2)) << x;
   }
-  const TypeParam generated(1, [](T x) { return x * T(2) + T(1); }, T(3), T(8));
+  const TypeParam generated(
+      1, [](T x) { return x * T(2) + T(1); }, T(3), T(8));
   EXPECT_EQ(generated.GetValue(T(5)), T(7));
   const TypeParam empty;
   EXPECT_EQ(empty.GetValue(T(1)), T(0));
@@ -142,7 +143,8 @@ TEST(LookupTable, SplineOfMonotoneDataIsMonotone) {
 TEST(LookupTable, GeneratorFillsValuesAndGuardsWithOneCallEach) {
   static int calls = 0;
   calls = 0;
-  const CDoubleSplineTable table(5, [](double x) { return ++calls, x * x; }, 0.0, 4.0);
+  const CDoubleSplineTable table(
+      5, [](double x) { return ++calls, x * x; }, 0.0, 4.0);
   EXPECT_EQ(calls, 5 + 3);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(table.GetValues()[i], i * i);
   EXPECT_EQ(table.GetScale(), 1.0);
@@ -166,7 +168,8 @@ void ExpectSameTable(const Function& a, const Function& b) {
 }
 
 TEST(LookupTableSaving, RoundTripsValuesBoundsAndGuards) {
-  CFloatSplineLUTFunction function(6, [](float x) { return x * x - 1.0f; }, -1.0f, 2.0f);
+  CFloatSplineLUTFunction function(
+      6, [](float x) { return x * x - 1.0f; }, -1.0f, 2.0f);
   Orvel::Serialization::CMemDataObject saved;
   ASSERT_TRUE(function.Serialize(saved));
   // The block holds exactly the n values, without guards.
@@ -188,7 +191,8 @@ TEST(LookupTableSaving, RoundTripsValuesBoundsAndGuards) {
 }
 
 TEST(LookupTableSaving, AMisSizedBlockIsIgnored) {
-  CDoubleLinearLUTFunction function(3, [](double x) { return x; }, 0.0, 2.0);
+  CDoubleLinearLUTFunction function(
+      3, [](double x) { return x; }, 0.0, 2.0);
   EXPECT_TRUE(ReadFrom(function, [](Writer& w) {
     const MathTest::CWriter table([](Writer& t) {
       t.WriteDouble("min", 0.0);
@@ -221,7 +225,8 @@ TEST(LookupTableSaving, MissingBoundsFollowTheStreamRule) {
 
 TEST(LookupTableSaving, StoredCountsOutOfBoundsFailWithoutAllocating) {
   for (int count : {-1, -2147483647 - 1, 1 << 21, 2147483647}) {
-    CDoubleSplineLUTFunction function(4, [](double x) { return x; }, 0.0, 3.0);
+    CDoubleSplineLUTFunction function(
+        4, [](double x) { return x; }, 0.0, 3.0);
     EXPECT_FALSE(ReadFrom(function, [count](Writer& w) {
       const MathTest::CWriter table([count](Writer& t) {
         t.WriteDouble("min", 0.0);
@@ -237,7 +242,8 @@ TEST(LookupTableSaving, StoredCountsOutOfBoundsFailWithoutAllocating) {
 }
 
 TEST(CircularLUTFunction, MapsTheRangeOntoTheRingFromItsOffset) {
-  CDoubleCircularLUTFunction ring(8, [](double x) { return 10.0 * x; }, 0.0, 7.0);  // position i holds 10 i
+  CDoubleCircularLUTFunction ring(
+      8, [](double x) { return 10.0 * x; }, 0.0, 7.0);  // position i holds 10 i
   ring.SetRing(2, 0, 0);
   EXPECT_EQ(ring.GetValue(0.0), 20.0);
   EXPECT_EQ(ring.GetValue(5.0), 70.0);
@@ -245,8 +251,7 @@ TEST(CircularLUTFunction, MapsTheRangeOntoTheRingFromItsOffset) {
   ring.SetRing(2, 3, 6);
   const struct {
     double x, expected;
-  } cases[] = {{6.0, 30.0}, {7.0, 30.0}, {0.0, 30.0}, {4.0, 30.0}, {5.0, 30.0},
-               {1.0, 30.0}, {2.0, 40.0}, {3.0, 50.0}};
+  } cases[] = {{6.0, 30.0}, {7.0, 30.0}, {0.0, 30.0}, {4.0, 30.0}, {5.0, 30.0}, {1.0, 30.0}, {2.0, 40.0}, {3.0, 50.0}};
   for (const auto& c : cases) EXPECT_EQ(ring.GetValue(c.x), c.expected) << c.x;
   ring.SetRing(2, 6, 3);  // the valid stretch wraps: positions 6, 7, 0, 1, 2
   EXPECT_EQ(ring.GetValue(4.0), 60.0);
@@ -257,7 +262,8 @@ TEST(CircularLUTFunction, MapsTheRangeOntoTheRingFromItsOffset) {
 TEST(CircularLUTFunction, StoredRingPositionsAreFittedToTheTable) {
   CFloatCircularLUTFunction ring;
   EXPECT_TRUE(ReadFrom(ring, [](Writer& w) {
-    const CFloatSplineLUTFunction table(8, [](float x) { return x; }, 0.0f, 7.0f);
+    const CFloatSplineLUTFunction table(
+        8, [](float x) { return x; }, 0.0f, 7.0f);
     w.WriteObject("function", table);
     w.WriteInt("offset", 1000);
     w.WriteInt("currentIndex", -5);
@@ -273,7 +279,8 @@ TEST(CircularLUTFunction, StoredRingPositionsAreFittedToTheTable) {
 }
 
 TEST(DeprecatedCircularLUTFunction, ShiftsAndWrapsOnceBeforeTheLookup) {
-  CFloatDeprecatedCircularLUTFunction ring(11, [](float x) { return x * x; }, 0.0f, 1.0f);
+  CFloatDeprecatedCircularLUTFunction ring(
+      11, [](float x) { return x * x; }, 0.0f, 1.0f);
   ring.SetOffsetValue(0.25f);
   EXPECT_EQ(ring.GetValue(0.9), ring.GetTable().GetValue(0.9f + 0.25f - 1.0f));
   EXPECT_NEAR(ring.GetValue(0.9), 0.0225, 1e-3);
@@ -283,7 +290,8 @@ TEST(DeprecatedCircularLUTFunction, ShiftsAndWrapsOnceBeforeTheLookup) {
   ASSERT_NE(restored, nullptr);
   EXPECT_EQ(restored->GetValue(0.9), ring.GetValue(0.9));
   CFloatDeprecatedCircularLUTFunction partial;
-  EXPECT_FALSE(ReadFrom(partial, [](Writer&) { return true; }, true));
+  EXPECT_FALSE(ReadFrom(
+      partial, [](Writer&) { return true; }, true));
 }
 
 }  // namespace

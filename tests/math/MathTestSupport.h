@@ -17,11 +17,11 @@ namespace S = Orvel::Serialization;
 
 // An ISerialize whose content is written by a lambda, to build stored data of any shape.
 class CWriter : public virtual S::ISerialize {
-public:
+ public:
   explicit CWriter(std::function<bool(S::IWriteDataStream&)> write) : mWrite(std::move(write)) {}
   bool Serialize(S::IWriteDataStream& writer) const override { return mWrite(writer); }
 
-private:
+ private:
   std::function<bool(S::IWriteDataStream&)> mWrite;
 };
 
@@ -50,7 +50,7 @@ inline bool WriteNullMember(S::IWriteDataStream& writer, const char* key) {
 
 // Reads a stream as a difference: every nested level reports IsPartial.
 class CPartialReader : public virtual S::IReadDataStream {
-public:
+ public:
   explicit CPartialReader(const S::IReadDataStream& inner) : mInner(inner) {}
   bool IsPartial() const override { return true; }
   bool ReadBool(const char* key, bool& value) const override { return mInner.ReadBool(key, value); }
@@ -66,16 +66,16 @@ public:
     return mInner.ReadObject(key, forward);
   }
 
-private:
+ private:
   class CForward : public virtual S::IDeSerialize {
-  public:
+   public:
     explicit CForward(S::IDeSerialize& target) : mTarget(target) {}
     bool DeSerialize(const S::IReadDataStream& reader) override {
       const CPartialReader partial(reader);
       return mTarget.DeSerialize(partial);
     }
 
-  private:
+   private:
     S::IDeSerialize& mTarget;
   };
 

@@ -84,7 +84,8 @@ TEST(FunctionProxy, UnreadableFunctionsFallBackOnCompleteDataAndStayOnPartialDat
     std::function<bool(Writer&)> stored;
   };
   const Case cases[] = {
-      {"unknown class", [](Writer& w) { return WriteMemberAs(w, "value", kUnknownClass, [](Writer&) { return true; }); }},
+      {"unknown class",
+       [](Writer& w) { return WriteMemberAs(w, "value", kUnknownClass, [](Writer&) { return true; }); }},
       {"null marker", [](Writer& w) { return MathTest::WriteNullMember(w, "value"); }},
       {"no value", [](Writer&) { return true; }},
       {"unreadable content",
@@ -134,7 +135,8 @@ TEST(Constants, EvaluateToTheirValueAndReadByTheStreamRule) {
   EXPECT_FALSE(ReadFrom(complete, [](Writer&) { return true; }));
   EXPECT_EQ(complete.GetValue(), 0.0);
   CConstant partial(5.0);
-  EXPECT_TRUE(ReadFrom(partial, [](Writer&) { return true; }, true));
+  EXPECT_TRUE(ReadFrom(
+      partial, [](Writer&) { return true; }, true));
   EXPECT_EQ(partial.GetValue(), 5.0);
   CConstant wrongKind(5.0);
   EXPECT_FALSE(ReadFrom(wrongKind, [](Writer& w) { return w.WriteFloat("value", 2.0f); }));

@@ -168,9 +168,12 @@ std::function<bool(Writer&)> WriteRing(const StoredRing& ring) {
 
 TEST(SweptReading, ALayoutThatDoesNotFitGivesAnEmptyRing) {
   const StoredRing cases[] = {
-      {"mask is not length - 1", 8, 8, 3, 2, 2, 1.0}, {"counts differ", 8, 4, 7, 2, 2, 1.0},
-      {"one slot", 1, 1, 0, 0, 1, 1.0},              {"not a power of two", 6, 6, 5, 2, 2, 1.0},
-      {"negative count", -4, -4, -5, 0, 1, 1.0},     {"huge count", 1 << 30, 1 << 30, (1 << 30) - 1, 0, 1, 1.0},
+      {"mask is not length - 1", 8, 8, 3, 2, 2, 1.0},
+      {"counts differ", 8, 4, 7, 2, 2, 1.0},
+      {"one slot", 1, 1, 0, 0, 1, 1.0},
+      {"not a power of two", 6, 6, 5, 2, 2, 1.0},
+      {"negative count", -4, -4, -5, 0, 1, 1.0},
+      {"huge count", 1 << 30, 1 << 30, (1 << 30) - 1, 0, 1, 1.0},
   };
   for (const StoredRing& c : cases) {
     CSweptValues values;
@@ -192,9 +195,9 @@ TEST(SweptReading, ALayoutThatDoesNotFitGivesAnEmptyRing) {
 
 TEST(SweptReading, StoredPositionsOutsideTheRingAreBroughtIntoIt) {
   const StoredRing cases[] = {
-      {"index past the end", 8, 8, 7, 100, 3, 1.0},         {"index below -1", 8, 8, 7, -50, 3, 1.0},
-      {"too many points", 8, 8, 7, 5, 1000, 1.0},            {"negative points", 8, 8, 7, 5, -7, 1.0},
-      {"infinite rate", 8, 8, 7, 7, 8, kInf},                {"NaN rate", 8, 8, 7, 7, 8, kNaN},
+      {"index past the end", 8, 8, 7, 100, 3, 1.0}, {"index below -1", 8, 8, 7, -50, 3, 1.0},
+      {"too many points", 8, 8, 7, 5, 1000, 1.0},   {"negative points", 8, 8, 7, 5, -7, 1.0},
+      {"infinite rate", 8, 8, 7, 7, 8, kInf},       {"NaN rate", 8, 8, 7, 7, 8, kNaN},
       {"negative rate", 8, 8, 7, 7, 8, -1e300},
   };
   for (const StoredRing& c : cases) {
@@ -271,7 +274,8 @@ TEST(SweptCurves, AnUnreadableDefaultCurveBecomesAConstantZero) {
 
   CSweptCurvesFunction partial;
   partial.SetDefaultCurve(CConstantFunction(3.0));
-  ReadFrom(partial, [](Writer& w) { return MathTest::WriteNullMember(w, "defaultValue"); }, true);
+  ReadFrom(
+      partial, [](Writer& w) { return MathTest::WriteNullMember(w, "defaultValue"); }, true);
   EXPECT_EQ(partial.GetValue(0.0, 1.0), 3.0);
 }
 

@@ -66,7 +66,9 @@ TEST(FunctionsInXml, ASavedFormulaHasItsExactText) {
   delete &curve.GetSecond();
 }
 
-bool Same(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
+bool Same(double a, double b) {
+  return (std::isnan(a) && std::isnan(b)) || a == b;
+}
 
 template <class I>
 void ExpectRoundTrip(const I& object, const char* name) {
@@ -89,18 +91,22 @@ TEST(FunctionsInXml, EveryClassSurvivesADocumentText) {
   const char* const constants[] = {"{8794ACBA-1CC8-4ab8-902F-3A2C352E66CE}", "{83F37E7C-0ABF-4083-9F35-DD6310CC0951}",
                                    "{5145420A-1DCF-449e-8AC4-0006CF96D0F2}"};
   for (const char* id : constants) {
-    std::unique_ptr<IConstant> object(static_cast<IConstant*>(Orvel::Runtime::CreateObject(id, IConstant::InterfaceId)));
+    std::unique_ptr<IConstant> object(
+        static_cast<IConstant*>(Orvel::Runtime::CreateObject(id, IConstant::InterfaceId)));
     ASSERT_NE(object, nullptr) << id;
     ExpectRoundTrip<IConstant>(*object, id);
   }
 }
 
 TEST(FunctionsInXml, FilledTablesAndRingsSurviveADocumentText) {
-  const CDoubleSplineLUTFunction spline(33, [](double x) { return std::sin(3 * x); }, -1.0, 1.0);
+  const CDoubleSplineLUTFunction spline(
+      33, [](double x) { return std::sin(3 * x); }, -1.0, 1.0);
   ExpectRoundTrip<IFunction>(spline, "double spline");
-  const CFloatLinearLUTFunction linear(9, [](float x) { return x * x; }, 0.0f, 2.0f);
+  const CFloatLinearLUTFunction linear(
+      9, [](float x) { return x * x; }, 0.0f, 2.0f);
   ExpectRoundTrip<IFunction>(linear, "float linear");
-  CDoubleCircularLUTFunction ring(8, [](double x) { return x; }, 0.0, 7.0);
+  CDoubleCircularLUTFunction ring(
+      8, [](double x) { return x; }, 0.0, 7.0);
   ring.SetRing(2, 3, 6);
   ExpectRoundTrip<IFunction>(ring, "circular");
 

@@ -84,7 +84,7 @@ std::unique_ptr<ITypeSerializable> Adopt(void* created, const char* interfaceId)
 }
 
 class LibraryRegistry : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { ASSERT_TRUE(Orvel::Audio::Plugin::InitializeLibrary()); }
   CObjectsFactory& Registry() { return *CObjectsFactory::GetInstance(); }
 };
@@ -94,7 +94,8 @@ TEST_F(LibraryRegistry, HoldsExactlyTheLibraryClassesEachCreatingItsOwnClass) {
   EXPECT_EQ(Registry().GetCount(), kRowCount);
   for (const Row& row : kRows) {
     EXPECT_TRUE(Registry().IsRegistered(row.classId, row.interfaceId)) << row.classId;
-    std::unique_ptr<ITypeSerializable> object = Adopt(Registry().CreateObject(row.classId, row.interfaceId), row.interfaceId);
+    std::unique_ptr<ITypeSerializable> object =
+        Adopt(Registry().CreateObject(row.classId, row.interfaceId), row.interfaceId);
     ASSERT_NE(object, nullptr) << row.classId;
     EXPECT_STREQ(object->GetClassId(), row.classId);
   }
@@ -108,10 +109,10 @@ TEST_F(LibraryRegistry, InitialisingAgainAddsNothing) {
 TEST_F(LibraryRegistry, LooksUpWholeKeysByteForByte) {
   const char* average = "{9038848C-7E52-4f6e-AE4A-ED90434DA85A}";
   const Row misses[] = {
-      {average, kFunction},                                           // registered, but for another interface
-      {"{9038848C-7E52-4F6E-AE4A-ED90434DA85A}", kBinary},            // class id in another letter case
-      {average, "{C3FE0CFA-7AAC-413B-B803-A9B885B86EE1}"},            // interface id in another letter case
-      {kDataBuffer, kConstant},                                       // a class under an interface it lacks
+      {average, kFunction},                                 // registered, but for another interface
+      {"{9038848C-7E52-4F6E-AE4A-ED90434DA85A}", kBinary},  // class id in another letter case
+      {average, "{C3FE0CFA-7AAC-413B-B803-A9B885B86EE1}"},  // interface id in another letter case
+      {kDataBuffer, kConstant},                             // a class under an interface it lacks
       {"", ""},
       {nullptr, kBinary},
   };
@@ -128,7 +129,7 @@ TEST_F(LibraryRegistry, LooksUpWholeKeysByteForByte) {
 
 // Answers every request with a marker, so a lookup that reached it would show.
 class CIntruderFactory : public Orvel::Runtime::IObjectFactory {
-public:
+ public:
   void* CreateObject(const char*, const char*) const override { return const_cast<CIntruderFactory*>(this); }
   void* CreateObject(const char*) const override { return const_cast<CIntruderFactory*>(this); }
 };

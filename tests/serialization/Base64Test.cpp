@@ -25,8 +25,7 @@ TEST(Base64, EncodesAndDecodesStandardAlphabetWithPadding) {
       {"abcd", "YWJjZA=="},
       {std::string("\x02\x00\x00\x00", 4), "AgAAAA=="},
       {std::string("\xfb\xff\xbf", 3), "+/+/"},
-      {"content{E39EF26D-BED5-40a7-8E3F-F563B4FC5CCE}",
-       "Y29udGVudHtFMzlFRjI2RC1CRUQ1LTQwYTctOEUzRi1GNTYzQjRGQzVDQ0V9"},
+      {"content{E39EF26D-BED5-40a7-8E3F-F563B4FC5CCE}", "Y29udGVudHtFMzlFRjI2RC1CRUQ1LTQwYTctOEUzRi1GNTYzQjRGQzVDQ0V9"},
   };
   for (const Case& c : cases) {
     const std::unique_ptr<char[]> text(Base64Encode(c.bytes.data(), c.bytes.size()));
@@ -42,8 +41,9 @@ TEST(Base64, EncodesAndDecodesStandardAlphabetWithPadding) {
 }
 
 TEST(Base64, RefusesInvalidTextWithoutTouchingSize) {
-  const char* invalid[] = {"Y", "YQ=", "YWJjZ", "YQ?=", "Y=Q=", "=QQQ", "YQ==YWJj", "YWJj\n",
-                           "\xc3\xa9\xc3\xa9", "\x80\x80\x80\x80", "Y Q=", "Y===", "YW=j"};
+  const char* invalid[] = {
+      "Y",    "YQ=",  "YWJjZ", "YQ?=", "Y=Q=", "=QQQ", "YQ==YWJj", "YWJj\n", "\xc3\xa9\xc3\xa9", "\x80\x80\x80\x80",
+      "Y Q=", "Y===", "YW=j"};
   for (const char* text : invalid) {
     int size = 1234;
     std::unique_ptr<unsigned char[]> bytes(Base64Decode(text, size));

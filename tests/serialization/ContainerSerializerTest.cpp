@@ -25,7 +25,8 @@ TEST(IntToString, WritesPlainDecimalDigits) {
   const struct {
     int value;
     const char* text;
-  } cases[] = {{0, "0"}, {12, "12"}, {-5, "-5"}, {1000000, "1000000"}, {INT_MIN, "-2147483648"}, {INT_MAX, "2147483647"}};
+  } cases[] = {
+      {0, "0"}, {12, "12"}, {-5, "-5"}, {1000000, "1000000"}, {INT_MIN, "-2147483648"}, {INT_MAX, "2147483647"}};
   for (const auto& c : cases) {
     CCharString text("old");
     Orvel::Core::IntToString(c.value, text);
@@ -121,7 +122,6 @@ TEST(VectorSerializer, MissingCountReadsCurrentSizeOnlyOnPartialStreams) {
 
 using CPairs = std::vector<CNamedValue>;
 
-
 TEST(StdContainerSerializer, ReadsIntoExistingItemsDropsAndAppends) {
   const CPairs stored = {{"a", "1"}, {"b", "2"}, {"c", "3"}};
   CMemDataObject saved;
@@ -130,9 +130,7 @@ TEST(StdContainerSerializer, ReadsIntoExistingItemsDropsAndAppends) {
   EXPECT_TRUE(saved.ReadInt("itemCount", count));
   EXPECT_EQ(count, 3);
 
-  const struct {
-    std::size_t existing;
-  } cases[] = {{0}, {1}, {3}, {5}};
+  const struct { std::size_t existing; } cases[] = {{0}, {1}, {3}, {5}};
   for (const auto& c : cases) {
     CPairs items(c.existing, CNamedValue("x", "y"));
     EXPECT_TRUE(TStdContainerDeSerializer<CPairs>(items, "item").DeSerialize(saved));

@@ -21,7 +21,7 @@ namespace {
 
 // Puts a stub "xdg-open" first on PATH; it records its arguments, NUL-separated, after their count.
 class DocumentOpener : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ASSERT_FALSE(mTemp.Path().empty());
     ASSERT_EQ(mkdir((mTemp / "bin").c_str(), 0700), 0);

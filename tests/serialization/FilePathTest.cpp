@@ -38,8 +38,9 @@ void RunEdits(const char* name, const EditCase* begin, const EditCase* end,
 
 TEST(FilePath, EditTables) {
   const EditCase normalize[] = {
-      {"//a//b/", "", "/a/b/", true}, {"a\\b", "", "a/b", true},       {"abc", "", "abc", true},
-      {"\\\\srv\\x", "", "/srv/x", true}, {"a/../b", "", "a/../b", true}, {"", "", "", true},
+      {"//a//b/", "", "/a/b/", true}, {"a\\b", "", "a/b", true},
+      {"abc", "", "abc", true},       {"\\\\srv\\x", "", "/srv/x", true},
+      {"a/../b", "", "a/../b", true}, {"", "", "", true},
       {"///", "", "/", true},
   };
   RunEdits("Normalize", std::begin(normalize), std::end(normalize), [](CFilePath& p, const char*) {
@@ -47,15 +48,15 @@ TEST(FilePath, EditTables) {
     return true;
   });
 
-  const EditCase append[] = {{"", "c", "c", true}, {"a/", "c", "a/c", true}, {"a", "c", "a/c", true},
-                             {"/", "c", "/c", true}};
+  const EditCase append[] = {
+      {"", "c", "c", true}, {"a/", "c", "a/c", true}, {"a", "c", "a/c", true}, {"/", "c", "/c", true}};
   RunEdits("Append", std::begin(append), std::end(append), [](CFilePath& p, const char* a) {
     p.Append(a);
     return true;
   });
 
-  const EditCase insert[] = {{"f.xml", "_x", "f_x.xml", true}, {"f", "_x", "f", true},
-                             {"a.b/c", "_x", "a_x.b/c", true}};
+  const EditCase insert[] = {
+      {"f.xml", "_x", "f_x.xml", true}, {"f", "_x", "f", true}, {"a.b/c", "_x", "a_x.b/c", true}};
   RunEdits("InsertBeforeExtension", std::begin(insert), std::end(insert), [](CFilePath& p, const char* a) {
     p.InsertBeforeExtension(a);
     return true;

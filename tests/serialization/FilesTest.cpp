@@ -71,7 +71,9 @@ TEST(Modules, BundleLoadsAndLocatesItsOwnImage) {
   EXPECT_STREQ(module->GetFileName(), "liborvel_test_module.so");
   const auto* base = static_cast<const unsigned char*>(module->GetBaseAddress());
   EXPECT_LE(static_cast<const void*>(base), reinterpret_cast<const void*>(answer));
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(base), 4), "\x7f" "ELF");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(base), 4),
+            "\x7f"
+            "ELF");
   ModuleUtils::ReleaseBundle(bundle);
 }
 

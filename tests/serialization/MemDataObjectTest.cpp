@@ -18,14 +18,29 @@ void WriteKind(CMemDataObject& data, Kind kind) {
   CMemDataObject nested;
   nested.WriteInt("n", 1);
   switch (kind) {
-    case kObject: data.WriteObject("k", nested); break;
-    case kBool: data.WriteBool("k", true); break;
-    case kInt: data.WriteInt("k", 7); break;
-    case kFloat: data.WriteFloat("k", 1.5f); break;
-    case kDouble: data.WriteDouble("k", 2.5); break;
-    case kString: data.WriteString("k", "text"); break;
-    case kData: data.WriteData("k", bytes, 3); break;
-    default: break;
+    case kObject:
+      data.WriteObject("k", nested);
+      break;
+    case kBool:
+      data.WriteBool("k", true);
+      break;
+    case kInt:
+      data.WriteInt("k", 7);
+      break;
+    case kFloat:
+      data.WriteFloat("k", 1.5f);
+      break;
+    case kDouble:
+      data.WriteDouble("k", 2.5);
+      break;
+    case kString:
+      data.WriteString("k", "text");
+      break;
+    case kData:
+      data.WriteData("k", bytes, 3);
+      break;
+    default:
+      break;
   }
 }
 
@@ -40,14 +55,29 @@ bool ReadKind(const CMemDataObject& data, Kind kind) {
   CMemDataObject nested;
   bool read = false;
   switch (kind) {
-    case kObject: read = data.ReadObject("k", nested) && nested.HasValue("n"); break;
-    case kBool: read = data.ReadBool("k", b) && b; break;
-    case kInt: read = data.ReadInt("k", i) && i == 7; break;
-    case kFloat: read = data.ReadFloat("k", f) && f == 1.5f; break;
-    case kDouble: read = data.ReadDouble("k", d) && d == 2.5; break;
-    case kString: read = data.ReadString("k", text) && std::strcmp(text, "text") == 0; break;
-    case kData: read = data.ReadData("k", bytes, size) && size == 3 && bytes[2] == 3; break;
-    default: break;
+    case kObject:
+      read = data.ReadObject("k", nested) && nested.HasValue("n");
+      break;
+    case kBool:
+      read = data.ReadBool("k", b) && b;
+      break;
+    case kInt:
+      read = data.ReadInt("k", i) && i == 7;
+      break;
+    case kFloat:
+      read = data.ReadFloat("k", f) && f == 1.5f;
+      break;
+    case kDouble:
+      read = data.ReadDouble("k", d) && d == 2.5;
+      break;
+    case kString:
+      read = data.ReadString("k", text) && std::strcmp(text, "text") == 0;
+      break;
+    case kData:
+      read = data.ReadData("k", bytes, size) && size == 3 && bytes[2] == 3;
+      break;
+    default:
+      break;
   }
   delete[] text;
   delete[] bytes;

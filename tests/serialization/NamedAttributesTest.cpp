@@ -117,8 +117,14 @@ TEST(NamedAttributes, MissingListClearsOnCompleteStreamAndKeepsOnPartial) {
 }
 
 TEST(NamedAttributesUtils, TypedReads) {
-  const CNamedAttributes a = Make({{"n", "12abc"}, {"letters", "abc"}, {"neg", " -7"}, {"d", "1.5e3x"},
-                                   {"red", "#FF0000"}, {"green", "#00ff00"}, {"blue", "#0000FF"}, {"bare", "FF0000"},
+  const CNamedAttributes a = Make({{"n", "12abc"},
+                                   {"letters", "abc"},
+                                   {"neg", " -7"},
+                                   {"d", "1.5e3x"},
+                                   {"red", "#FF0000"},
+                                   {"green", "#00ff00"},
+                                   {"blue", "#0000FF"},
+                                   {"bare", "FF0000"},
                                    {"path", "skin//img\\a.png"}});
   using namespace NamedAttributesUtils;
   EXPECT_EQ(GetInt(a, "n", -1), 12);
@@ -136,7 +142,10 @@ TEST(NamedAttributesUtils, TypedReads) {
   const struct {
     const char* name;
     unsigned int color;
-  } colors[] = {{"red", 255u}, {"green", 65280u}, {"blue", 16711680u}, {"bare", 1u + 2u * 256u + 3u * 65536u},
+  } colors[] = {{"red", 255u},
+                {"green", 65280u},
+                {"blue", 16711680u},
+                {"bare", 1u + 2u * 256u + 3u * 65536u},
                 {"missing", 1u + 2u * 256u + 3u * 65536u}};
   for (const auto& c : colors) EXPECT_EQ(GetColor(a, c.name, grey), c.color) << c.name;
 
@@ -174,8 +183,8 @@ TEST(NamedAttributesUtils, ReplaceVariablesInValuesChangesOnlyValuesWithKnownNam
   const CNamedAttributes variables = Make({{"dir", "skins"}});
   CNamedAttributes target = Make({{"image", "$dir$/knob.png"}, {"plain", "x"}, {"unknown", "$nope$"}});
   EXPECT_TRUE(NamedAttributesUtils::ReplaceVariablesInValues(variables, target, '$'));
-  EXPECT_EQ(Pairs(target), (std::map<std::string, std::string>{
-                               {"image", "skins/knob.png"}, {"plain", "x"}, {"unknown", "$nope$"}}));
+  EXPECT_EQ(Pairs(target),
+            (std::map<std::string, std::string>{{"image", "skins/knob.png"}, {"plain", "x"}, {"unknown", "$nope$"}}));
   EXPECT_FALSE(NamedAttributesUtils::ReplaceVariablesInValues(variables, target, '$'));
 }
 

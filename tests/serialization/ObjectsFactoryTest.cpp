@@ -17,7 +17,7 @@ const TObjectFactoryRegistration<CCircle, IShape> gCircle;
 
 // A factory that must never be used: the first registration of a pair wins.
 class CRefusedFactory : public IObjectFactory {
-public:
+ public:
   void* CreateObject(const char*, const char*) const override {
     ADD_FAILURE() << "second factory used";
     return nullptr;
@@ -34,7 +34,7 @@ TEST(ObjectsFactory, CreatesRegisteredPairOnly) {
     const char* classId;
     const char* interfaceId;
   } refused[] = {
-      {CCircle::ClassId, IOtherShape::InterfaceId},                    // another interface
+      {CCircle::ClassId, IOtherShape::InterfaceId},                     // another interface
       {"{c1c1c1c1-0000-4000-8000-00000000c1c1}", IShape::InterfaceId},  // letter case counts
       {"{00000000-0000-0000-0000-000000000000}", IShape::InterfaceId},  // unknown class
       {nullptr, IShape::InterfaceId},

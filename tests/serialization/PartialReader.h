@@ -5,7 +5,7 @@
 namespace OrvelTest {
 
 class CPartialMemDataObject : public Orvel::Serialization::CMemDataObject {
-public:
+ public:
   bool IsPartial() const override { return true; }
 };
 

@@ -10,7 +10,7 @@
 namespace OrvelTest {
 
 class CTempFolder {
-public:
+ public:
   CTempFolder() {
     char pattern[] = "/tmp/orvel-test-XXXXXX";
     const char* made = mkdtemp(pattern);
@@ -18,8 +18,9 @@ public:
   }
   ~CTempFolder() {
     if (!mPath.empty())
-      nftw(mPath.c_str(), [](const char* p, const struct stat*, int, FTW*) { return std::remove(p); }, 16,
-           FTW_DEPTH | FTW_PHYS);
+      nftw(
+          mPath.c_str(), [](const char* p, const struct stat*, int, FTW*) { return std::remove(p); }, 16,
+          FTW_DEPTH | FTW_PHYS);
   }
   const std::string& Path() const { return mPath; }
   std::string operator/(const std::string& name) const { return mPath + "/" + name; }
@@ -32,7 +33,7 @@ public:
     return std::fclose(f) == 0 && ok;
   }
 
-private:
+ private:
   std::string mPath;
 };
 

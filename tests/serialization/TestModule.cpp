@@ -1,2 +1,4 @@
 // A tiny shared object loaded by the module and bundle tests.
-extern "C" __attribute__((visibility("default"))) int OrvelTestModuleAnswer() { return 42; }
+extern "C" __attribute__((visibility("default"))) int OrvelTestModuleAnswer() {
+  return 42;
+}

@@ -5,19 +5,19 @@
 namespace OrvelTest {
 
 class IShape : public virtual Orvel::Serialization::ITypeSerializable {
-public:
+ public:
   static constexpr const char* InterfaceId = "{0A4E5B51-7A34-4C1E-9D2B-5E7C11A0B001}";
   virtual double Size() const = 0;
 };
 
 class IOtherShape : public virtual Orvel::Serialization::ITypeSerializable {
-public:
+ public:
   static constexpr const char* InterfaceId = "{0A4E5B51-7A34-4C1E-9D2B-5E7C11A0B002}";
 };
 
 template <int N>
 class TShape : public virtual IShape {
-public:
+ public:
   static const char* const ClassId;
   double Size() const override { return mSize; }
   const char* GetClassId() const override { return ClassId; }

@@ -92,7 +92,10 @@ class CFakeStateEngine : public IAudioPluginStateAccess, public IPresetsHost {
   Serialization::ISerializable* GetModelState() override { return nullptr; }
   void SetModelEnabled(bool enabled) override { modelEnabled = enabled; }
   IPluginGUI* GetEditor() override { return nullptr; }
-  void SetLoadingState(bool loading) override { loadingSeen = loadingSeen || loading; loadingNow = loading; }
+  void SetLoadingState(bool loading) override {
+    loadingSeen = loadingSeen || loading;
+    loadingNow = loading;
+  }
   void ResetLastSentCC() override { ++lastSentResets; }
   void NotifyInternalStateLoaded() override { ++internalStateNotices; }
 

@@ -53,13 +53,14 @@ TEST(EngineState, GoldenDocument) {
   CFakeStateEngine engine;
   Change(engine);
   const std::string text = Save(engine);
-  EXPECT_EQ(text, kDecl +
-                    "<Preset version=\"4\" progName=\"Mine\" MIDIInputDefault=\"1\" MIDIOutputDefault=\"1\">"
-                    "<inputParams count=\"4\" p0=\"1\" p1=\"-6.5\" p2=\"440\" p3=\"0.2999999999999999889\" />"
-                    "<inputStrings count=\"1\" s0=\"hello\" />"
-                    "<inputCurves count=\"1\"><obj0 isNull=\"0\" type=\"{72E2E475-5248-41cb-BBE2-9E1F1E4BAF30}\">"
-                    "<Y29udGVudHs3MkUyRTQ3NS01MjQ4LTQxY2ItQkJFMi05RTFGMUU0QkFGMzB9 value=\"5\" /></obj0></inputCurves>"
-                    "<inputSurfaces /><inputCustomProperties /><model /></Preset>");
+  EXPECT_EQ(text,
+            kDecl +
+                "<Preset version=\"4\" progName=\"Mine\" MIDIInputDefault=\"1\" MIDIOutputDefault=\"1\">"
+                "<inputParams count=\"4\" p0=\"1\" p1=\"-6.5\" p2=\"440\" p3=\"0.2999999999999999889\" />"
+                "<inputStrings count=\"1\" s0=\"hello\" />"
+                "<inputCurves count=\"1\"><obj0 isNull=\"0\" type=\"{72E2E475-5248-41cb-BBE2-9E1F1E4BAF30}\">"
+                "<Y29udGVudHs3MkUyRTQ3NS01MjQ4LTQxY2ItQkJFMi05RTFGMUU0QkFGMzB9 value=\"5\" /></obj0></inputCurves>"
+                "<inputSurfaces /><inputCustomProperties /><model /></Preset>");
   EXPECT_EQ(engine.filterLocks, 0);
 }
 

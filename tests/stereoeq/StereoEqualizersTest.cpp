@@ -83,7 +83,7 @@ const std::vector<Block>& Script() {
 
 // Two mono equalizers, each driven with its channel's changes: the reference of the two-channel filters.
 class CMonoPair {
-public:
+ public:
   CMonoPair() {
     for (int c = 0; c < 2; ++c) {
       mFilters[c].Init(Config(), kRate);
@@ -102,7 +102,7 @@ public:
   int GetLatency() const { return mFilters[0].GetLatency(); }
   CTovraEQ& Filter(int channel) { return mFilters[channel]; }
 
-private:
+ private:
   CTovraEQ mFilters[2];
   std::unique_ptr<CAutomation> mAutomation[2];
 };
@@ -116,8 +116,8 @@ TEST(StereoEqualizersTest, ProductInformationAndChannels) {
     int params;
   };
   Case cases[] = {{std::make_unique<CStereoTovraEQ>(), "Stereo Tovra EQ", "5.0", "Stereo Linear phase EQ", 2 * kN},
-                  {std::make_unique<CDualTovraEQ>(), "Corvane's Tovra EQ (Dual)", "2.0",
-                   "Dual Channel Linear Phase EQ", 2 * kN + 1},
+                  {std::make_unique<CDualTovraEQ>(), "Corvane's Tovra EQ (Dual)", "2.0", "Dual Channel Linear Phase EQ",
+                   2 * kN + 1},
                   {std::make_unique<CTovraEQStereo>(), "Tovra EQ (Stereo)", "5.0", "", kN}};
   for (const Case& c : cases) {
     const std::unique_ptr<IFilter> clone(c.filter->Clone());
@@ -174,9 +174,9 @@ TEST(StereoEqualizersTest, AParameterOfChannelTwoReachesOnlyFilterTwo) {
   EXPECT_EQ(stereo.GetRightFilter().GetEngine().GetParams()[kTovraEQGain], 6.0);
 
   // Within a block: the left kernel stays as it was.
-  const std::vector<float> leftKernel(stereo.GetLeftFilter().GetEngine().GetKernel(),
-                                      stereo.GetLeftFilter().GetEngine().GetKernel() +
-                                          stereo.GetLeftFilter().GetEngine().GetKernelLength());
+  const std::vector<float> leftKernel(
+      stereo.GetLeftFilter().GetEngine().GetKernel(),
+      stereo.GetLeftFilter().GetEngine().GetKernel() + stereo.GetLeftFilter().GetEngine().GetKernelLength());
   CDynamicAudioStreams in, out;
   in.SetSize(2, 64);
   out.SetSize(2, 64);
@@ -302,7 +302,7 @@ TEST(StereoEqualizersTest, DualMidSideWithFlatBandsDelaysTheInputAcrossModeSwitc
   }
   EXPECT_EQ(dual.GetModeOffset(), 0.0);
   EXPECT_LT(steady, 2e-5);  // single-precision rounding of 256-tap sums through the matrix and back
-  EXPECT_LT(moving, 0.1);  // white noise at full scale, ramps of 37 samples and more
+  EXPECT_LT(moving, 0.1);   // white noise at full scale, ramps of 37 samples and more
 }
 
 TEST(StereoEqualizersTest, FirstAutomatedBlockAllocatesNothing) {
@@ -332,7 +332,7 @@ TEST(StereoEqualizersTest, FirstAutomatedBlockAllocatesNothing) {
 
 // Variations with more difference orders than any state holds: every vector nudges every parameter.
 class CDeepVariations : public IConstFilterPropertiesVariations {
-public:
+ public:
   CDeepVariations(const IFilter& filter, int orders) : mList(orders) {
     mCurrent.SetupFrom(filter);
     mNext.SetupFrom(filter);
@@ -355,7 +355,7 @@ public:
     return mEmpty;
   }
 
-private:
+ private:
   CFilterProperties mCurrent, mNext;
   CFilterPropertiesVariations::IncrementsList mList, mEmpty;
 };

@@ -6,7 +6,7 @@
 namespace OrvelTest {
 
 class AllocScope {
-public:
+ public:
   AllocScope();
   ~AllocScope();
   AllocScope(const AllocScope&) = delete;
@@ -17,7 +17,7 @@ public:
   // Deallocations of non-null pointers made by this thread since the scope opened.
   std::size_t Deallocations() const;
 
-private:
+ private:
   std::size_t mStartAlloc;
   std::size_t mStartFree;
   bool mWasCounting;

@@ -26,7 +26,7 @@ TEST_F(PlugAudioTest, SilenceThreshold) {
     int frames;
     bool silent;
   };
-  const Case cases[] = {{0.0f, 64, true}, {9.9e-11f, 64, true}, {-9.9e-11f, 64, true},
+  const Case cases[] = {{0.0f, 64, true},      {9.9e-11f, 64, true},  {-9.9e-11f, 64, true},
                         {1.1e-10f, 64, false}, {-1.1e-10f, 1, false}, {1.0f, 0, true}};
   for (const Case& c : cases) {
     std::vector<float> in(64, 0.0f), out(64, 1.0f);

@@ -77,8 +77,8 @@ TEST_F(PlugTest, NamesLabelsDisplays) {
     const char* display;
   };
   const Case cases[] = {
-      {0, "Bypass", "", "Off"},   {1, "In0", "dB", "0.00"}, {2, "In1", "dB", "0.00"},
-      {3, "OUT:Level", "", "0.00"}, {4, "Unknown", "", ""}, {-1, "Unknown", "", ""},
+      {0, "Bypass", "", "Off"},     {1, "In0", "dB", "0.00"}, {2, "In1", "dB", "0.00"},
+      {3, "OUT:Level", "", "0.00"}, {4, "Unknown", "", ""},   {-1, "Unknown", "", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Text(Vst::effGetParamName, c.index), c.name) << c.index;
@@ -121,9 +121,17 @@ TEST_F(PlugTest, HostQueries) {
   EXPECT_EQ(Dispatch(Vst::effGetNumMidiOutputChannels), 16);
   EXPECT_EQ(Dispatch(Vst::effCanBeAutomated, 3), 1);
   const std::pair<const char*, intptr_t> canDo[] = {
-      {"sizeWindow", 1},       {"conformsToWindowRules", 1}, {"sendVstEvents", 1},   {"sendVstMidiEvent", 1},
-      {"receiveVstEvents", 1}, {"receiveVstMidiEvent", 1},   {"receiveVstTimeInfo", 1}, {"bypass", 1},
-      {"hasCockosViewAsConfig", 0}, {"offline", 0},          {"", 0},
+      {"sizeWindow", 1},
+      {"conformsToWindowRules", 1},
+      {"sendVstEvents", 1},
+      {"sendVstMidiEvent", 1},
+      {"receiveVstEvents", 1},
+      {"receiveVstMidiEvent", 1},
+      {"receiveVstTimeInfo", 1},
+      {"bypass", 1},
+      {"hasCockosViewAsConfig", 0},
+      {"offline", 0},
+      {"", 0},
   };
   for (const auto& [text, answer] : canDo)
     EXPECT_EQ(Dispatch(Vst::effCanDo, 0, 0, const_cast<char*>(text)), answer) << text;
@@ -131,9 +139,9 @@ TEST_F(PlugTest, HostQueries) {
 }
 
 TEST(VendorVersion, Texts) {
-  const std::pair<const char*, int32_t> cases[] = {{"5.02", 5020}, {"5.2", 5200}, {"5.20", 5200}, {"5.1.2", 5120},
-                                                   {"", 0},        {"x.1", 0},    {"7", 7000},    {"1.0", 1000},
-                                                   {"99999999999999999999.1", 0}};
+  const std::pair<const char*, int32_t> cases[] = {{"5.02", 5020},  {"5.2", 5200}, {"5.20", 5200},
+                                                   {"5.1.2", 5120}, {"", 0},       {"x.1", 0},
+                                                   {"7", 7000},     {"1.0", 1000}, {"99999999999999999999.1", 0}};
   for (const auto& [text, expected] : cases) EXPECT_EQ(OrvelExt::VSTPlugin::ParseVendorVersion(text), expected) << text;
   EXPECT_EQ(OrvelExt::VSTPlugin::ParseVendorVersion(nullptr), 0);
 }
@@ -299,9 +307,9 @@ TEST_F(RealPlugTest, ChunkSurvivesAFreshInstanceByteForByte) {
   // Building the effect (default preset included) asks the host nothing but its version.
   for (const auto& call : Host().calls) EXPECT_EQ(call.opcode, Vst::audioMasterVersion);
   Host().Clear();
-  EXPECT_EQ(b->dispatcher(b, Vst::effSetChunk, 0, static_cast<intptr_t>(saved.size()),
-                          const_cast<char*>(saved.data()), 0.0f),
-            1);
+  EXPECT_EQ(
+      b->dispatcher(b, Vst::effSetChunk, 0, static_cast<intptr_t>(saved.size()), const_cast<char*>(saved.data()), 0.0f),
+      1);
   EXPECT_EQ(Host().Count(Vst::audioMasterAutomate), 0);
   EXPECT_EQ(Host().Count(Vst::audioMasterBeginEdit), Host().Count(Vst::audioMasterEndEdit));
   EXPECT_FLOAT_EQ(b->getParameter(b, 2), a->getParameter(a, 2));

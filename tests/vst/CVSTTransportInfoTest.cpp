@@ -24,9 +24,7 @@ TEST_F(TransportTest, AsksOnceWithTheMaskAndOnlyWhenRead) {
   info.flags = Vst::kVstTempoValid;
   info.tempo = 120.0;
   info.ppqPos = 7.0;
-  {
-    CVSTTransportInfo unused(&effect);
-  }
+  { CVSTTransportInfo unused(&effect); }
   EXPECT_EQ(Host().timeQueries, 0);
   CVSTTransportInfo t(&effect);
   EXPECT_DOUBLE_EQ(t.GetTempo(), 120.0);

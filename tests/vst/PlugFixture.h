@@ -54,7 +54,8 @@ class CChunkEngine : public EngineTest::CTestEngine {
     auto* params = GetInputParams();
     const int n = params->GetCount();
     bool ok = writer.WriteInt("count", n);
-    for (int i = 0; i < n; ++i) ok = writer.WriteDouble(("p" + std::to_string(i)).c_str(), params->Get(i).GetValue()) && ok;
+    for (int i = 0; i < n; ++i)
+      ok = writer.WriteDouble(("p" + std::to_string(i)).c_str(), params->Get(i).GetValue()) && ok;
     return ok;
   }
   bool DeSerialize(const Orvel::Serialization::IReadDataStream& reader) override {

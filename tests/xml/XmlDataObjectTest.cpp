@@ -271,7 +271,8 @@ TEST(XmlDataObject, FileThatIsNotRegularIsRefusedWithoutWaiting) {
   std::atomic<bool> done{false};
   std::thread writer([&] {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!done && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    while (!done && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
     if (fd >= 0) close(fd);
   });

@@ -116,8 +116,8 @@ bool DumpMagnitudes(const CTovraEQEngine& eq, const std::string& path) {
 
 void PrintInfo(const CTovraEQEngine& eq) {
   const CTovraEQLayout& layout = eq.GetLayout();
-  std::printf("rate %s\nbins %d\ntaps %d\nlatency %d\nband bins", Number(layout.sampleRate).c_str(),
-              layout.binCount, layout.kernelLength, layout.latency);
+  std::printf("rate %s\nbins %d\ntaps %d\nlatency %d\nband bins", Number(layout.sampleRate).c_str(), layout.binCount,
+              layout.kernelLength, layout.latency);
   for (int bin : layout.bandBins) std::printf(" %d", bin);
   std::printf("\n");
 }

@@ -52,7 +52,11 @@ Vst::AEffect* Entry(Vst::HostCallback host) {
 
 }  // namespace OrvelExt::VSTPlugin
 
-ORVEL_EXPORT Vst::AEffect* VSTPluginMain(Vst::HostCallback host) { return OrvelExt::VSTPlugin::Entry(host); }
+ORVEL_EXPORT Vst::AEffect* VSTPluginMain(Vst::HostCallback host) {
+  return OrvelExt::VSTPlugin::Entry(host);
+}
 
 // The same entry under the name some hosts look for.
-ORVEL_EXPORT Vst::AEffect* main_macho(Vst::HostCallback host) { return OrvelExt::VSTPlugin::Entry(host); }
+ORVEL_EXPORT Vst::AEffect* main_macho(Vst::HostCallback host) {
+  return OrvelExt::VSTPlugin::Entry(host);
+}

@@ -21,8 +21,8 @@ using Orvel::DataModel::Objects::IConstParamInfo;
 class CVSTParamAdapter : public virtual ICaptureParam {
  public:
   // The info is copied; effect and setting are not owned (a null setting maps over the info's range).
-  CVSTParamAdapter(Vst::CEffectBase* effect, const IConstParamInfo& info,
-                   Orvel::Audio::Plugin::IMIDICCSetting* setting, int index);
+  CVSTParamAdapter(Vst::CEffectBase* effect, const IConstParamInfo& info, Orvel::Audio::Plugin::IMIDICCSetting* setting,
+                   int index);
   ~CVSTParamAdapter() override = default;
   CVSTParamAdapter(const CVSTParamAdapter&) = delete;
   CVSTParamAdapter& operator=(const CVSTParamAdapter&) = delete;

@@ -9,8 +9,7 @@ CVSTParamAdapters::CVSTParamAdapters(Vst::CEffectBase* effect,
   const int n = infos.GetCount();
   mAdapters.reserve(static_cast<size_t>(n > 0 ? n : 0));
   for (int i = 0; i < n; ++i) {
-    Orvel::Audio::Plugin::IMIDICCSetting* setting =
-        settings && i < settings->GetCount() ? &settings->Get(i) : nullptr;
+    Orvel::Audio::Plugin::IMIDICCSetting* setting = settings && i < settings->GetCount() ? &settings->Get(i) : nullptr;
     mAdapters.push_back(std::make_unique<CVSTParamAdapter>(effect, infos.Get(i), setting, firstIndex + i));
   }
 }

@@ -46,8 +46,8 @@ CVSTPlug::CVSTPlug(Vst::HostCallback host, const PluginDefinition& definition, E
   MuteHostEdits(true);
   mEngine = factory(definition);
   auto& controller = mEngine->GetMIDIController();
-  mParams = std::make_unique<CVSTParamsAdapter>(this, mEngine->GetInputParamsInfos(),
-                                                &controller.GetInputSettings(), 0);
+  mParams =
+      std::make_unique<CVSTParamsAdapter>(this, mEngine->GetInputParamsInfos(), &controller.GetInputSettings(), 0);
   mOutputParams = std::make_unique<CConstVSTParamsAdapter>(this, mEngine->GetOutputParamsInfos(),
                                                            &controller.GetOutputSettings(), mParams->Count());
   programsAreChunks(true);
@@ -223,13 +223,12 @@ int32_t CVSTPlug::getPlugCategory() {
 
 intptr_t CVSTPlug::canDo(const char* text) {
   if (!text) return 0;
-  static const char* const kYes[] = {"sizeWindow",       "conformsToWindowRules", "sendVstEvents",
-                                     "sendVstMidiEvent", "receiveVstEvents",      "receiveVstMidiEvent",
-                                     "receiveVstTimeInfo", "bypass"};
+  static const char* const kYes[] = {
+      "sizeWindow",       "conformsToWindowRules", "sendVstEvents",      "sendVstMidiEvent",
+      "receiveVstEvents", "receiveVstMidiEvent",   "receiveVstTimeInfo", "bypass"};
   for (const char* yes : kYes)
     if (std::strcmp(text, yes) == 0) return 1;
-  if (std::strcmp(text, "hasCockosViewAsConfig") == 0)
-    return getEditor() ? static_cast<intptr_t>(0xBEEF0000) : 0;
+  if (std::strcmp(text, "hasCockosViewAsConfig") == 0) return getEditor() ? static_cast<intptr_t>(0xBEEF0000) : 0;
   return 0;
 }
 

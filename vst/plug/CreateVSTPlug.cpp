@@ -7,8 +7,8 @@ namespace OrvelExt::VSTPlugin {
 
 CVSTPlug* CreateVSTPlug(Vst::HostCallback host, int32_t uniqueID,
                         const Orvel::Audio::Plugin::PluginDefinition& definition, CVSTPlug::EngineFactory factory) {
-  const bool usable = definition.filter && factory && host &&
-                      host(nullptr, Vst::audioMasterVersion, 0, 0, nullptr, 0.0f) != 0;
+  const bool usable =
+      definition.filter && factory && host && host(nullptr, Vst::audioMasterVersion, 0, 0, nullptr, 0.0f) != 0;
   if (!usable) {
     delete definition.filter;
     delete definition.editor;

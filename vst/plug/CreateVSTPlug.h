@@ -10,7 +10,8 @@ namespace OrvelExt::VSTPlugin {
 // and editor are then deleted. Otherwise the filter is initialised once alone, the effect is built around the
 // engine the factory makes, takes the unique identifier and, when the definition has an editor, an editor
 // adapter; the editor object then gets the engine's connections.
-CVSTPlug* CreateVSTPlug(Vst::HostCallback host, int32_t uniqueID, const Orvel::Audio::Plugin::PluginDefinition& definition,
+CVSTPlug* CreateVSTPlug(Vst::HostCallback host, int32_t uniqueID,
+                        const Orvel::Audio::Plugin::PluginDefinition& definition,
                         CVSTPlug::EngineFactory factory = &CVSTPlug::MakeEngine);
 
 }  // namespace OrvelExt::VSTPlugin

@@ -23,10 +23,16 @@ Orvel::Audio::Plugin::CPackageInfo MakeBuildPackageInfo(const char* flavour) {
 }
 
 // No build has an editor object yet: the effect then announces no editor, and hosts never ask for one.
-Orvel::Audio::Plugin::IPluginGUI* CreatePluginGUI() { return nullptr; }
+Orvel::Audio::Plugin::IPluginGUI* CreatePluginGUI() {
+  return nullptr;
+}
 
-double GetDefaultOutputRefreshRate() { return 50.0; }
+double GetDefaultOutputRefreshRate() {
+  return 50.0;
+}
 
-const unsigned char* GetPluginOptionFlags() { return kOptions; }
+const unsigned char* GetPluginOptionFlags() {
+  return kOptions;
+}
 
 }  // namespace OrvelExt::VSTPlugin

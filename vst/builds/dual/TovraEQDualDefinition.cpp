@@ -11,12 +11,20 @@ const Orvel::Audio::DSP::CFilterProductInfo gProductInfo =
 const Orvel::Audio::Plugin::CPackageInfo gPackageInfo = MakeBuildPackageInfo("Dual");
 }  // namespace
 
-int32_t GetPluginUniqueID() { return MakeUniqueID("f4n5"); }
+int32_t GetPluginUniqueID() {
+  return MakeUniqueID("f4n5");
+}
 
-Orvel::Audio::DSP::IFilter* CreatePluginFilter() { return new PluginsFilters::CDualTovraEQ(); }
+Orvel::Audio::DSP::IFilter* CreatePluginFilter() {
+  return new PluginsFilters::CDualTovraEQ();
+}
 
-const Orvel::Audio::DSP::IConstFilterProductInfo* GetPluginObjectInfo() { return &gProductInfo; }
+const Orvel::Audio::DSP::IConstFilterProductInfo* GetPluginObjectInfo() {
+  return &gProductInfo;
+}
 
-const Orvel::Audio::Plugin::IPackageInfo* GetPluginPackageInfo() { return &gPackageInfo; }
+const Orvel::Audio::Plugin::IPackageInfo* GetPluginPackageInfo() {
+  return &gPackageInfo;
+}
 
 }  // namespace OrvelExt::VSTPlugin

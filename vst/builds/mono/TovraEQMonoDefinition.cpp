@@ -11,12 +11,20 @@ const Orvel::Audio::DSP::CFilterProductInfo gProductInfo =
 const Orvel::Audio::Plugin::CPackageInfo gPackageInfo = MakeBuildPackageInfo("Mono-Stereo");
 }  // namespace
 
-int32_t GetPluginUniqueID() { return MakeUniqueID("2b63"); }
+int32_t GetPluginUniqueID() {
+  return MakeUniqueID("2b63");
+}
 
-Orvel::Audio::DSP::IFilter* CreatePluginFilter() { return new PluginsFilters::CTovraEQ(); }
+Orvel::Audio::DSP::IFilter* CreatePluginFilter() {
+  return new PluginsFilters::CTovraEQ();
+}
 
-const Orvel::Audio::DSP::IConstFilterProductInfo* GetPluginObjectInfo() { return &gProductInfo; }
+const Orvel::Audio::DSP::IConstFilterProductInfo* GetPluginObjectInfo() {
+  return &gProductInfo;
+}
 
-const Orvel::Audio::Plugin::IPackageInfo* GetPluginPackageInfo() { return &gPackageInfo; }
+const Orvel::Audio::Plugin::IPackageInfo* GetPluginPackageInfo() {
+  return &gPackageInfo;
+}
 
 }  // namespace OrvelExt::VSTPlugin

@@ -11,12 +11,20 @@ const Orvel::Audio::DSP::CFilterProductInfo gProductInfo =
 const Orvel::Audio::Plugin::CPackageInfo gPackageInfo = MakeBuildPackageInfo("Mono-Stereo");
 }  // namespace
 
-int32_t GetPluginUniqueID() { return MakeUniqueID("4e5k"); }
+int32_t GetPluginUniqueID() {
+  return MakeUniqueID("4e5k");
+}
 
-Orvel::Audio::DSP::IFilter* CreatePluginFilter() { return new PluginsFilters::CTovraEQStereo(); }
+Orvel::Audio::DSP::IFilter* CreatePluginFilter() {
+  return new PluginsFilters::CTovraEQStereo();
+}
 
-const Orvel::Audio::DSP::IConstFilterProductInfo* GetPluginObjectInfo() { return &gProductInfo; }
+const Orvel::Audio::DSP::IConstFilterProductInfo* GetPluginObjectInfo() {
+  return &gProductInfo;
+}
 
-const Orvel::Audio::Plugin::IPackageInfo* GetPluginPackageInfo() { return &gPackageInfo; }
+const Orvel::Audio::Plugin::IPackageInfo* GetPluginPackageInfo() {
+  return &gPackageInfo;
+}
 
 }  // namespace OrvelExt::VSTPlugin
