@@ -1,0 +1,29 @@
+#include "datamodel/controls/CParamTextControl.h"
+
+#include <cmath>
+
+namespace Orvel::DataModel::Controls {
+
+CParamTextControl::CParamTextControl(Objects::ICaptureParam& param)
+    : CBaseParamTextViewer(param), mControlledParam(&param) {}
+
+void CParamTextControl::Connect(Objects::ICaptureParam& param) {
+  mControlledParam = &param;
+  SetParam(param);
+}
+
+void CParamTextControl::SetValue(const char* text) {
+  mText = text;
+  double value = 0;
+  if (mConverter.FromText(mText.GetText(), value) && !std::isnan(value)) {
+    const Objects::IConstParamInfo& info = mControlledParam->GetInfo();
+    if (value < info.GetMin()) value = info.GetMin();
+    if (value > info.GetMax()) value = info.GetMax();
+    mControlledParam->SetValue(value);
+  }
+  mValueChangedEvent.Notify();
+  // Unreadable text is replaced here by the current value's text.
+  Update();
+}
+
+}  // namespace Orvel::DataModel::Controls
