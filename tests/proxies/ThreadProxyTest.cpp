@@ -80,7 +80,7 @@ class ThreadProxy : public ::testing::Test {
   }
 
   // Runs change(i) for i = 1..kChanges on the source thread, in batches, with a gesture around each batch, while
-  // this thread pumps; then waits until both sides are idle.
+  // this thread pumps and does its part alongside; then waits until both sides are idle.
   template <class Change>
   void ChangeOnSource(Change change, Core::ICapture& capture, const std::function<void(int)>& alongside = {}) {
     std::atomic<int> batchesDone{0};
@@ -93,11 +93,12 @@ class ThreadProxy : public ::testing::Test {
                          }),
                          true);
     }
+    // At least one round alongside, however fast the source thread is.
     int round = 0;
-    while (batchesDone.load() < kChanges / kBatch) {
+    do {
       runLoop.WaitAndPump(1);
       if (alongside) alongside(round++);
-    }
+    } while (batchesDone.load() < kChanges / kBatch);
     models.InvokeSync(new CFnCommand([] {}), true);
     while (gui.GetPendingCount() > 0) runLoop.Pump();
   }
