@@ -26,7 +26,7 @@ class IMouseEvent : public virtual IPositionEvent {
 
 class IKeyEvent : public virtual IEvent {
  public:
-  // A code of KeyCodes.h (KeyCode).
+  // One of KeyCodes.
   virtual std::uint8_t GetKey() const = 0;
   // The typed character with the modifiers applied when it is one code point of the basic
   // multilingual plane, else -1.

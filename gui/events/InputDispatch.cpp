@@ -25,7 +25,7 @@ void DispatchModifiers(const CInputMessage& message, CInputState& state, IKeyboa
   static constexpr struct {
     std::uint32_t flag;
     std::uint8_t key;
-  } kKeys[] = {{ModifierFlag::kOption, KeyCode::kOption}, {ModifierFlag::kShift, KeyCode::kShift}};
+  } kKeys[] = {{ModifierFlag::kOption, KeyCodes::kOption}, {ModifierFlag::kShift, KeyCodes::kShift}};
   for (const auto& key : kKeys) {
     if (((message.modifiers ^ state.modifiers) & key.flag) == 0) continue;
     CModifierKeyEvent event(message, key.key);

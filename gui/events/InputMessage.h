@@ -37,7 +37,7 @@ struct CInputMessage {
   Core::C2DPoint position;
   // ModifierFlag bits the message reports; after the change for kModifiersChanged.
   std::uint32_t modifiers = 0;
-  std::uint8_t key = KeyCode::kNone;
+  std::uint8_t key = KeyCodes::kNone;
   std::int32_t character = -1;
   std::int32_t wheelDelta = 0;
 };

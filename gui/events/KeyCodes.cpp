@@ -5,41 +5,41 @@ namespace Orvel::GUI {
 std::uint8_t TranslateKeyUnit(int unit, bool functionKey) {
   switch (unit) {
     case -1:
-      return KeyCode::kNone;
+      return KeyCodes::kNone;
     case 0x0D:
-      return KeyCode::kReturn;
+      return KeyCodes::kReturn;
     case 0x20:
-      return KeyCode::kSpace;
+      return KeyCodes::kSpace;
     case 0x09:
-      return KeyCode::kTab;
+      return KeyCodes::kTab;
     case 0x1B:
-      return KeyCode::kEscape;
+      return KeyCodes::kEscape;
     case KeyUnit::kMenu:
-      return KeyCode::kOption;
+      return KeyCodes::kOption;
     case KeyUnit::kUp:
-      return KeyCode::kUp;
+      return KeyCodes::kUp;
     case KeyUnit::kDown:
-      return KeyCode::kDown;
+      return KeyCodes::kDown;
     case KeyUnit::kLeft:
-      return KeyCode::kLeft;
+      return KeyCodes::kLeft;
     case KeyUnit::kRight:
-      return KeyCode::kRight;
+      return KeyCodes::kRight;
     case KeyUnit::kPageUp:
-      return KeyCode::kPageUp;
+      return KeyCodes::kPageUp;
     case KeyUnit::kPageDown:
-      return KeyCode::kPageDown;
+      return KeyCodes::kPageDown;
     case KeyUnit::kBackspace:
     case KeyUnit::kDeleteFunction:
-      return functionKey ? KeyCode::kDelete : KeyCode::kBackspace;
+      return functionKey ? KeyCodes::kDelete : KeyCodes::kBackspace;
     default:
       break;
   }
-  if (unit < 0 || unit > 0xFFFF) return KeyCode::kNone;
+  if (unit < 0 || unit > 0xFFFF) return KeyCodes::kNone;
   // Function keys that stand for no key the framework knows.
   if ((unit >= 0xF736 && unit <= 0xF73B) || (unit >= KeyUnit::kPrev && unit <= KeyUnit::kModeSwitch)) {
-    return KeyCode::kNone;
+    return KeyCodes::kNone;
   }
-  return KeyCode::kCharacter;
+  return KeyCodes::kCharacter;
 }
 
 }  // namespace Orvel::GUI

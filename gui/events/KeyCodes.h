@@ -4,7 +4,7 @@
 
 namespace Orvel::GUI {
 
-namespace KeyCode {
+namespace KeyCodes {
 constexpr std::uint8_t kCharacter = 0;  // GetCharacter tells which
 constexpr std::uint8_t kReturn = 1;
 constexpr std::uint8_t kSpace = 2;
@@ -21,7 +21,7 @@ constexpr std::uint8_t kPageDown = 12;
 constexpr std::uint8_t kDelete = 13;  // forward delete
 constexpr std::uint8_t kBackspace = 14;
 constexpr std::uint8_t kNone = 15;
-}  // namespace KeyCode
+}  // namespace KeyCodes
 
 // Indices for IsModifierDown.
 namespace ModifierIndex {

@@ -1,10 +1,15 @@
 #include "platform/x11/CXConnection.h"
 
+#include <X11/XKBlib.h>
+
 namespace Orvel::GUI::X11 {
 
 std::shared_ptr<CXConnection> CXConnection::Open(const char* name) {
   Display* display = XOpenDisplay(name);
   if (!display) return nullptr;
+  // A held key then repeats as presses alone, without a release before each, as keyboards repeat
+  // keys on other systems; where the server cannot do this, the pairs stay.
+  XkbSetDetectableAutoRepeat(display, True, nullptr);
   return std::make_shared<CXConnection>(display);
 }
 

@@ -210,7 +210,7 @@ void ReadKeyMessage(bool press, KeySym unshifted, unsigned int state, const char
     // X reports the state before the event; the change is this key's own bit.
     message.kind = EInputKind::kModifiersChanged;
     message.modifiers = press ? (message.modifiers | flag) : (message.modifiers & ~flag);
-    message.key = KeyCode::kNone;
+    message.key = KeyCodes::kNone;
     message.character = -1;
     return;
   }

@@ -130,7 +130,7 @@ TEST(Dispatch, KeysGoToTheTargetOnlyWhenItAcceptsThem) {
   CRecordingMouse mouse;
   CRecordingKeyboard keyboard;
   CInputMessage message;
-  message.key = KeyCode::kReturn;
+  message.key = KeyCodes::kReturn;
   message.kind = EInputKind::kKeyDown;
   EXPECT_FALSE(DispatchInput(message, state, mouse, keyboard));
   message.kind = EInputKind::kKeyUp;

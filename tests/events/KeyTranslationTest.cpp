@@ -183,7 +183,7 @@ TEST(XInputReader, BadInputCallsNoTarget) {
     CXNativeEvent native(unknown);
     CInputMessage message = reader.Read(unknown, &native);
     EXPECT_EQ(message.kind, EInputKind::kNone);
-    EXPECT_EQ(message.key, KeyCode::kNone);
+    EXPECT_EQ(message.key, KeyCodes::kNone);
     EXPECT_TRUE(DispatchInput(message, state, mouse, keyboard));
   }
   // A key event that names no key (here: built without a connection, so no keysym).
@@ -193,7 +193,7 @@ TEST(XInputReader, BadInputCallsNoTarget) {
   CXNativeEvent native(key);
   CInputMessage message = reader.Read(key, &native);
   EXPECT_EQ(message.kind, EInputKind::kKeyDown);
-  EXPECT_EQ(message.key, KeyCode::kNone);
+  EXPECT_EQ(message.key, KeyCodes::kNone);
   EXPECT_EQ(message.character, -1);
   EXPECT_EQ(native.GetSelector(), KeyPress);
   EXPECT_EQ(ToXEvent(native.GetPlatformEvent()), &key);

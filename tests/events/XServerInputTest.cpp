@@ -181,7 +181,7 @@ TEST_F(XServerInput, KeysGiveTheTableUnderTheServersKeymap) {
   Key(XK_Shift_L, false);
   EXPECT_EQ(Deliver(KeyPress).kind, EInputKind::kModifiersChanged);
   CInputMessage shifted = Deliver(KeyPress);
-  EXPECT_EQ(shifted.key, KeyCode::kCharacter);
+  EXPECT_EQ(shifted.key, KeyCodes::kCharacter);
   EXPECT_EQ(shifted.character, 'A');
   EXPECT_TRUE(shifted.modifiers & ModifierFlag::kShift);
   EXPECT_EQ(Deliver(KeyRelease).character, 'A');
@@ -217,7 +217,7 @@ TEST_F(XServerInput, SentEventsAreReadLikeRealOnes) {
   EXPECT_TRUE(received.xany.send_event);
   CXNativeEvent native(received);
   CInputMessage message = reader.Read(received, &native);
-  EXPECT_EQ(message.key, KeyCode::kReturn);
+  EXPECT_EQ(message.key, KeyCodes::kReturn);
   EXPECT_EQ(message.character, 13);
   CInputMessage press = Deliver(ButtonPress);
   EXPECT_EQ(press.position, Orvel::Core::C2DPoint(12, 34));
