@@ -1,0 +1,37 @@
+#pragma once
+// The framework's view of one input or notification message. Event objects live on the stack of the
+// code that received the message and are handed on by reference; nobody keeps one after the call.
+#include <cstdint>
+
+namespace Orvel::GUI {
+
+// The platform's own message, opaque outside the platform layer (an XEvent on X11).
+struct PlatformEvent;
+
+class INativeEvent {
+ public:
+  // Hands the message to the platform's default handling. Nothing on X11: a message nobody handled is
+  // dropped, never sent on to another client's window.
+  virtual void CallSuperclass() = 0;
+  // The window that received the message (0: none).
+  virtual std::uintptr_t GetReceiver() const = 0;
+  // The kind of message (the platform's event type; 0: none).
+  virtual int GetSelector() const = 0;
+  // The platform message, or null when the wrapper carries none.
+  virtual const PlatformEvent* GetPlatformEvent() const = 0;
+  // Extra arguments of the message (a rectangle or a point), or null.
+  virtual const void* GetArguments() const = 0;
+
+ protected:
+  virtual ~INativeEvent() = default;
+};
+
+class IEvent {
+ public:
+  virtual INativeEvent* GetNativeEvent() const = 0;
+
+ protected:
+  virtual ~IEvent() = default;
+};
+
+}  // namespace Orvel::GUI

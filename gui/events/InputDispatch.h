@@ -1,0 +1,25 @@
+#pragma once
+// The native widget's dispatcher: one input message becomes calls on the widget's mouse and
+// keyboard targets.
+#include <cstdint>
+
+#include "gui/events/InputMessage.h"
+#include "gui/targets/IInputTargets.h"
+
+namespace Orvel::GUI {
+
+// Kept per native widget, all initially clear.
+struct CInputState {
+  bool left = false;
+  bool right = false;
+  bool third = false;           // no message sets it
+  std::uint32_t modifiers = 0;  // the last modifier state seen, ModifierFlag bits
+};
+
+// Calls the targets for the message and updates the state. Answers true when the message goes on
+// to the platform's default handling: keys the keyboard target does not accept, every modifier
+// change, and every kind the table does not name (pointer moves, entries and exits included: the
+// widget's pointer tracking handles those).
+bool DispatchInput(const CInputMessage& message, CInputState& state, IMouseTarget& mouse, IKeyboardTarget& keyboard);
+
+}  // namespace Orvel::GUI

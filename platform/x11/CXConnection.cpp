@@ -1,0 +1,36 @@
+#include "platform/x11/CXConnection.h"
+
+#include <X11/XKBlib.h>
+
+namespace Orvel::GUI::X11 {
+
+std::shared_ptr<CXConnection> CXConnection::Open(const char* name) {
+  Display* display = XOpenDisplay(name);
+  if (!display) return nullptr;
+  // A held key then repeats as presses alone, without a release before each, as keyboards repeat
+  // keys on other systems; where the server cannot do this, the pairs stay.
+  XkbSetDetectableAutoRepeat(display, True, nullptr);
+  return std::make_shared<CXConnection>(display);
+}
+
+XIC CXConnection::GetInputContext() {
+  if (!mDisplay || mTriedInputMethod) return mInputContext;
+  mTriedInputMethod = true;
+  // The locale is the host's; it is never changed here.
+  mInputMethod = XOpenIM(mDisplay, nullptr, nullptr, nullptr);
+  if (!mInputMethod) return nullptr;
+  mInputContext = XCreateIC(mInputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, nullptr);
+  return mInputContext;
+}
+
+void CXConnection::Close() {
+  if (!mDisplay) return;
+  if (mInputContext) XDestroyIC(mInputContext);
+  if (mInputMethod) XCloseIM(mInputMethod);
+  mInputContext = nullptr;
+  mInputMethod = nullptr;
+  XCloseDisplay(mDisplay);
+  mDisplay = nullptr;
+}
+
+}  // namespace Orvel::GUI::X11

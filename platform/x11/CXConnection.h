@@ -1,0 +1,37 @@
+#pragma once
+// A connection to an X server. Objects made on it (cursors) keep the connection object, not the
+// display: once the connection is closed they make no X call.
+#include <X11/Xlib.h>
+
+#include <memory>
+
+namespace Orvel::GUI::X11 {
+
+class CXConnection {
+ public:
+  // Null when the server cannot be reached (name null: $DISPLAY).
+  static std::shared_ptr<CXConnection> Open(const char* name = nullptr);
+
+  explicit CXConnection(Display* display) : mDisplay(display) {}
+  CXConnection(const CXConnection&) = delete;
+  CXConnection& operator=(const CXConnection&) = delete;
+  ~CXConnection() { Close(); }
+
+  // Null once closed.
+  Display* GetDisplay() const { return mDisplay; }
+  bool IsOpen() const { return mDisplay != nullptr; }
+
+  // The input context through which typed text is read; made on first use, null when the server
+  // offers no input method.
+  XIC GetInputContext();
+
+  void Close();
+
+ private:
+  Display* mDisplay;
+  XIM mInputMethod = nullptr;
+  XIC mInputContext = nullptr;
+  bool mTriedInputMethod = false;
+};
+
+}  // namespace Orvel::GUI::X11

@@ -1,0 +1,18 @@
+#include "platform/x11/CXFontCursor.h"
+
+namespace Orvel::GUI::X11 {
+
+CXFontCursor* CXFontCursor::Create(const std::shared_ptr<CXConnection>& connection, unsigned int shape) {
+  if (!connection || !connection->IsOpen()) return nullptr;
+  // Shapes are even numbers below XC_num_glyphs (154); others are refused with a protocol error.
+  if (shape >= 154 || shape % 2 != 0) return nullptr;
+  const Cursor cursor = XCreateFontCursor(connection->GetDisplay(), shape);
+  if (cursor == None) return nullptr;
+  return new CXFontCursor(connection, cursor);
+}
+
+CXFontCursor::~CXFontCursor() {
+  if (mConnection && mConnection->IsOpen()) XFreeCursor(mConnection->GetDisplay(), mCursor);
+}
+
+}  // namespace Orvel::GUI::X11
