@@ -35,8 +35,18 @@ void Synchronize(cairo_t* cairo, SurfaceText& line) {
     pango_cairo_context_set_font_options(line.context, options);
     cairo_font_options_destroy(options);
     line.antialias = antialias;
+    line.synchronized = false;
   }
-  pango_cairo_update_context(cairo, line.context);
+  // pango re-lays the text out after every update, even an unchanged one: only a new
+  // transformation (or anti-aliasing) needs it.
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cairo, &matrix);
+  if (!line.synchronized || matrix.xx != line.matrix.xx || matrix.yx != line.matrix.yx || matrix.xy != line.matrix.xy ||
+      matrix.yy != line.matrix.yy || matrix.x0 != line.matrix.x0 || matrix.y0 != line.matrix.y0) {
+    pango_cairo_update_context(cairo, line.context);
+    line.matrix = matrix;
+    line.synchronized = true;
+  }
 }
 
 LineMetrics Measure(const SurfaceText& line) {

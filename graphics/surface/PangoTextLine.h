@@ -28,6 +28,9 @@ struct SurfaceText {
   bool underline = false;
   bool hasText = false;
   cairo_antialias_t antialias = CAIRO_ANTIALIAS_DEFAULT;
+  // The transformation the context was last brought up to.
+  cairo_matrix_t matrix{};
+  bool synchronized = false;
 };
 
 }  // namespace Orvel::Graphics
