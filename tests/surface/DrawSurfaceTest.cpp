@@ -140,7 +140,7 @@ TEST_F(DrawSurface, StretchRepeatsTheEdgesInsteadOfFading) {
   }
   EXPECT_EQ(Pixel(5, 5), 0xFFFF0000u);
   EXPECT_EQ(Pixel(14, 14), 0xFF0000FFu);
-  // The piece-07 name of the same operation.
+  // The other name of the same operation.
   surface->DrawBitmap(sample, C2DRectangle(0, 1, 1, 1), C2DRectangle(20, 0, 3, 3));
   EXPECT_EQ(Pixel(22, 2), 0xFF0000FFu);
 }
