@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "graphics/surface/CairoBounds.h"
 #include "graphics/surface/CairoContext.h"
 #include "graphics/surface/PangoTextLine.h"
 #include "graphics/surface/SurfaceMath.h"
@@ -45,7 +46,8 @@ void CDrawSurface::SetFillColor(const CRGBColor& color) {
 
 void CDrawSurface::StrokeSegment(double x1, double y1, double x2, double y2) {
   cairo_t* cairo = GetCairo(mContext);
-  if (cairo == nullptr) return;
+  // A pixel of margin keeps the ends of the 1-pixel-wide stroke that the clip still shows.
+  if (cairo == nullptr || !CairoBounds::CutSegment(CairoBounds::ClipBox(cairo, 1.0), x1, y1, x2, y2)) return;
   SetSource(cairo, mPen);
   cairo_set_line_width(cairo, 1.0);
   cairo_set_line_cap(cairo, CAIRO_LINE_CAP_BUTT);
@@ -109,9 +111,14 @@ void CDrawSurface::DrawRectangle(const C2DRectangle& rect) {
 void CDrawSurface::FillRectangle(const C2DRectangle& rect) {
   cairo_t* cairo = GetCairo(mContext);
   if (cairo == nullptr || rect.IsEmpty()) return;
+  double x = rect.x;
+  double y = rect.y;
+  double w = rect.width;
+  double h = rect.height;
+  if (!CairoBounds::CutRectangle(CairoBounds::ClipBox(cairo), x, y, w, h)) return;
   SetSource(cairo, mFill);
   cairo_new_path(cairo);
-  cairo_rectangle(cairo, rect.x, rect.y, rect.width, rect.height);
+  cairo_rectangle(cairo, x, y, w, h);
   cairo_fill(cairo);
 }
 
@@ -142,8 +149,25 @@ C2DRectangle CDrawSurface::GetClipRect() const {
 void CDrawSurface::ClipToRect(const C2DRectangle& rect) {
   cairo_t* cairo = GetCairo(mContext);
   if (cairo == nullptr) return;
+  double x = rect.x;
+  double y = rect.y;
+  double w = rect.width;
+  double h = rect.height;
   cairo_new_path(cairo);
-  cairo_rectangle(cairo, rect.x, rect.y, rect.width, rect.height);
+  // Normalised, so a rectangle given with a negative size clips to the same pixels.
+  if (w < 0.0) {
+    x += w;
+    w = -w;
+  }
+  if (h < 0.0) {
+    y += h;
+    h = -h;
+  }
+  if (!CairoBounds::CutRectangle(CairoBounds::ClipBox(cairo), x, y, w, h)) {
+    // Nothing of it is visible: clipped to nothing.
+    x = y = w = h = 0.0;
+  }
+  cairo_rectangle(cairo, x, y, w, h);
   cairo_clip(cairo);
 }
 

@@ -1,6 +1,7 @@
 // Images, bitmaps and layers on the drawing surface.
 #include "graphics/images/CairoImage.h"
 #include "graphics/surface/CDrawSurface.h"
+#include "graphics/surface/CairoBounds.h"
 #include "graphics/surface/CairoContext.h"
 #include "graphics/surface/SurfaceMath.h"
 
@@ -32,9 +33,14 @@ void CDrawSurface::PaintImage(PlatformImage* image, const C2DRectangle& crop, co
   cairo_t* cairo = GetCairo(mContext);
   cairo_surface_t* surface = ToCairoSurface(image);
   const double opacity = SurfaceMath::Component(alpha);
+  double x = destination.x;
+  double y = destination.y;
+  double w = destination.width;
+  double h = destination.height;
+  if (!CairoBounds::CutRectangle(CairoBounds::ClipBox(cairo), x, y, w, h)) return;
   cairo_save(cairo);
   cairo_new_path(cairo);
-  cairo_rectangle(cairo, destination.x, destination.y, destination.width, destination.height);
+  cairo_rectangle(cairo, x, y, w, h);
   if (crop.width == destination.width && crop.height == destination.height) {
     // One to one: the image itself, shifted so the crop lands on the destination; the rectangle
     // keeps the rest of it out.

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "graphics/surface/CDrawSurface.h"
+#include "graphics/surface/CairoBounds.h"
 #include "graphics/surface/CairoContext.h"
 #include "graphics/surface/PangoTextLine.h"
 #include "graphics/surface/SurfaceMath.h"
@@ -154,10 +155,14 @@ void CDrawSurface::DrawText(const char* text, const C2DPoint& p) {
   ApplyTextQuality();
   Synchronize(cairo, *line);
   const LineMetrics metrics = Measure(*line);
-  if (!mTransparent) {
-    FillRectangle(C2DRectangle(p.x, p.y, TruncateToInt(std::ceil(metrics.width)),
-                               TruncateToInt(std::ceil(metrics.ascent + metrics.descent))));
-  }
+  const C2DRectangle box(p.x, p.y, TruncateToInt(std::ceil(metrics.width)),
+                         TruncateToInt(std::ceil(metrics.ascent + metrics.descent)));
+  double x = box.x;
+  double y = box.y;
+  double w = std::max(box.width, 1);
+  double h = std::max(box.height, 1);
+  if (!CairoBounds::CutRectangle(CairoBounds::ClipBox(cairo, 1.0), x, y, w, h)) return;
+  if (!mTransparent) FillRectangle(box);
   cairo_set_source_rgb(cairo, Component(mPen.red), Component(mPen.green), Component(mPen.blue));
   cairo_new_path(cairo);
   cairo_move_to(cairo, p.x, p.y + metrics.ascent);
@@ -227,11 +232,14 @@ void CDrawSurface::DrawTextInRect(const char* text, const C2DRectangle& rect, co
   } else {
     x = (innerWidth - metrics.width) * 0.5;
   }
-  Synchronize(cairo, *line);
-  cairo_set_source_rgb(cairo, Component(mPen.red), Component(mPen.green), Component(mPen.blue));
-  cairo_new_path(cairo);
-  cairo_move_to(cairo, x, y);
-  ShowLine(cairo, *line);
+  // A line placed millions of pixels away is not visible anyway, and cairo could not hold it.
+  if (CairoBounds::IsNearTarget(cairo, x, y)) {
+    Synchronize(cairo, *line);
+    cairo_set_source_rgb(cairo, Component(mPen.red), Component(mPen.green), Component(mPen.blue));
+    cairo_new_path(cairo);
+    cairo_move_to(cairo, x, y);
+    ShowLine(cairo, *line);
+  }
   cairo_restore(cairo);
 }
 

@@ -165,6 +165,32 @@ TEST_F(DrawSurface, DegenerateImageCallsDrawNothing) {
   ExpectContextHealthy();
 }
 
+TEST_F(DrawSurface, FarAwayShapesNeverWrapOntoTheTarget) {
+  // cairo's fixed-point coordinates end near 8 million pixels; nothing out there may land here.
+  auto source = Gradient(8, 8);
+  std::unique_ptr<IImage> image(source->CreateImage());
+  surface->SetPenColor(kRed);
+  surface->SetFillColor(kRed);
+  surface->FillRectangle({INT32_MAX - 5, 0, 10, 10});
+  surface->FillRectangle({8388600, 0, 10, 10});
+  surface->FillRectangle({INT32_MIN, 0, 10, 10});
+  surface->DrawLine(C2DPoint(INT32_MAX - 5, 5), C2DPoint(INT32_MAX, 5));
+  surface->DrawRectangle({16777200, 2, 30, 4});
+  surface->DrawImage(*image, {0, 0}, {8388600, 0}, {8, 8});
+  surface->StretchImage(*image, {0, 0, 8, 8}, {INT32_MAX - 100, 0, 100, 20});
+  EXPECT_TRUE(IsBlank());
+
+  // Shapes that do reach the target draw their visible part.
+  surface->DrawLine(C2DPoint(-2000000000, 5), C2DPoint(2000000000, 5));
+  EXPECT_EQ(InkBounds(), C2DRectangle(0, 5, 40, 1));
+  bitmap.Clear();
+  surface->ClipToRect({0, 0, INT32_MAX, INT32_MAX});
+  surface->FillRectangle({INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX});
+  surface->FillRectangle({-1000000000, 0, 1000000005, 5});
+  EXPECT_EQ(InkBounds(), C2DRectangle(0, 0, 5, 5));
+  ExpectContextHealthy();
+}
+
 TEST_F(DrawSurface, APartReachingOutsideTheImageIsScaledToTheSize) {
   auto source = Gradient(8, 8);
   std::unique_ptr<IImage> image(source->CreateImage());

@@ -166,6 +166,31 @@ TEST_F(Text, RotatedTextFitsItsRectangle) {
   EXPECT_LE(ink.width, extent.width);
 }
 
+TEST_F(Text, EveryTurnOfTheLineStaysInItsRectangle) {
+  const C2DRectangle box(60, 0, 120, 120);
+  for (float escapement : {30.0f, 135.0f, 180.0f, 225.0f, 270.0f, -90.0f, 315.0f, 450.0f}) {
+    bitmap.Clear();
+    font.SetEscapement(escapement);
+    surface->SetFont(font);
+    CTextFormat format;
+    format.hAlign = CTextFormat::kHCenter;
+    format.vAlign = CTextFormat::kVCenter;
+    surface->DrawTextInRect("Gain", box, format);
+    const C2DRectangle ink = InkBounds();
+    EXPECT_FALSE(ink.IsEmpty()) << escapement;
+    EXPECT_EQ(ink.Intersect(box), ink) << escapement;
+  }
+}
+
+TEST_F(Text, FarAwayTextIsNotDrawn) {
+  surface->SetFont(font);
+  surface->DrawText(kLabel, {INT32_MAX - 50, 10});
+  surface->DrawText(kLabel, {8388000, 10});
+  surface->DrawTextInRect(kLabel, {INT32_MAX - 300, 0, 300, 40}, CTextFormat());
+  EXPECT_TRUE(IsBlank());
+  ExpectContextHealthy();
+}
+
 TEST_F(Text, QualityThreeDrawsAliasedAndInRectRestoresTheSetting) {
   font.SetQuality(3);
   surface->SetFont(font);
