@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "graphics/bitmaps/IRGBPixelAccess.h"
 #include "graphics/surface/CDrawSurface.h"
@@ -83,6 +84,21 @@ TEST_F(DrawSurface, PolylineAndPointsDrawTheirSegments) {
   EXPECT_NE(Pixel(20, 20), 0u);
   EXPECT_NE(Pixel(25, 22), 0u);
   EXPECT_EQ(Pixel(22, 21), 0u);
+}
+
+TEST_F(DrawSurface, PointListsDrawWhatSinglePointsDraw) {
+  const C2DPoint points[] = {{3, 3}, {10, 4}, {20, 20}};
+  const C2DFloatPoint floats[] = {{3.25f, 13.0f}, {10.5f, 14.0f}, {20.0f, 25.75f}};
+  surface->SetPenColor(kRed);
+  surface->DrawPoints(points, 3);
+  surface->DrawPoints(floats, 3);
+  std::vector<std::uint8_t> together(bitmap.GetBits(), bitmap.GetBits() + 40 * 30 * 4);
+  bitmap.Clear();
+  for (const C2DPoint& p : points) surface->DrawPoint(p);
+  for (const C2DFloatPoint& p : floats) surface->DrawPoint(p);
+  EXPECT_EQ(std::vector<std::uint8_t>(bitmap.GetBits(), bitmap.GetBits() + 40 * 30 * 4), together);
+  EXPECT_NE(Pixel(3, 3), 0u);
+  EXPECT_NE(Pixel(10, 4), 0u);
 }
 
 TEST_F(DrawSurface, FillIsExact) {
