@@ -1,0 +1,19 @@
+#pragma once
+// How text is laid out in a rectangle. Surfaces lay out one line only: without kOneLine they draw
+// nothing and measure (0, 0).
+#include <cstdint>
+
+namespace Orvel::Graphics {
+
+struct CTextFormat {
+  enum : std::uint8_t { kOneLine = 1, kWordBreak = 2 };
+  // Vertical: 0 top, 2 bottom, anything else centre. Horizontal: 0 left, 2 right, else centre.
+  enum { kTop = 0, kVCenter = 1, kBottom = 2 };
+  enum { kLeft = 0, kHCenter = 1, kRight = 2 };
+
+  std::uint8_t flags = kOneLine;
+  int vAlign = kTop;
+  int hAlign = kLeft;
+};
+
+}  // namespace Orvel::Graphics

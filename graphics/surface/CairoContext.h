@@ -1,0 +1,24 @@
+#pragma once
+// Graphics internals: a drawing context is a cairo context, with the bitmap it draws into when it
+// is a bitmap context. Only code of the graphics library and the platform layer includes this.
+#include <cairo.h>
+
+#include "graphics/surface/PlatformContext.h"
+
+namespace Orvel::Graphics {
+
+struct PlatformContext {
+  int refCount = 1;
+  cairo_t* cairo = nullptr;
+  PlatformBitmap* bitmap = nullptr;
+};
+
+// New context (count 1) over a cairo context, taking one reference to it (a window's context).
+// Null for null or a cairo context in an error state.
+PlatformContext* CreateCairoContext(cairo_t* cairo);
+
+inline cairo_t* GetCairo(const PlatformContext* context) {
+  return context != nullptr ? context->cairo : nullptr;
+}
+
+}  // namespace Orvel::Graphics

@@ -1,0 +1,23 @@
+#pragma once
+// A drawing context: the drawing state (transformation, clip, colours, anti-aliasing) over a
+// target. A bitmap context draws into a bitmap context's pixels; a window's context into the
+// window's back buffer. Reference counted; callers see an opaque handle.
+#include "graphics/bitmaps/BitmapContext.h"
+
+namespace Orvel::Graphics {
+
+struct PlatformContext;
+
+// New context (count 1) drawing into the bitmap, which it keeps alive; user space is the bitmap's
+// pixels, top-down. Null for null and for the layouts drawing cannot reach (only the 32-bit one
+// can), or when memory runs out.
+PlatformContext* CreateBitmapDrawingContext(PlatformBitmap* bitmap);
+
+// Both accept null.
+PlatformContext* RetainPlatformContext(PlatformContext* context);
+void ReleasePlatformContext(PlatformContext* context);
+
+// The bitmap a bitmap context draws into; null for other contexts and for null.
+PlatformBitmap* GetContextBitmap(const PlatformContext* context);
+
+}  // namespace Orvel::Graphics

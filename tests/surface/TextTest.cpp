@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "graphics/fonts/CFont.h"
+#include "graphics/fonts/CSharedFont.h"
+#include "graphics/surface/CDrawSurface.h"
+#include "tests/bitmaps/GeometryPrinters.h"
+#include "tests/surface/SurfaceFixture.h"
+
+namespace {
+
+using namespace Orvel::Graphics;
+using Orvel::Core::C2DRectangle;
+using Orvel::Core::C2DSize;
+
+constexpr CRGBColor kWhite{255, 255, 255};
+constexpr const char* kLabel = "Low Cut Frequency";
+
+class Text : public OrvelTest::SurfaceFixture {
+ protected:
+  Text() : SurfaceFixture(240, 120) {
+    font.SetFaceName("Sans");
+    font.SetHeight(16);
+    surface->SetPenColor(kWhite);
+  }
+  CFont font;
+};
+
+TEST_F(Text, NothingWithoutAFont) {
+  surface->DrawText(kLabel, {0, 0});
+  surface->DrawTextInRect(kLabel, {0, 0, 200, 50}, CTextFormat());
+  EXPECT_TRUE(IsBlank());
+  EXPECT_EQ(surface->GetTextExtent(kLabel), C2DSize());
+  EXPECT_EQ(dynamic_cast<CDrawSurface&>(*surface).GetTextSize(kLabel), C2DSize());
+}
+
+TEST_F(Text, BadTextDrawsAndMeasuresNothing) {
+  surface->SetFont(font);
+  surface->SetTransparent(false);
+  surface->SetFillColor({0, 0, 255});
+  for (const char* text : {static_cast<const char*>(nullptr), "\xFF\xFE", "ok\xC3(", ""}) {
+    surface->DrawText(text, {5, 5});
+    surface->DrawTextInRect(text, {0, 0, 0, 0}, CTextFormat());
+    if (text == nullptr || *text != '\0') {
+      EXPECT_EQ(surface->GetTextExtent(text), C2DSize());
+    }
+  }
+  EXPECT_TRUE(IsBlank());
+  ExpectContextHealthy();
+}
+
+TEST_F(Text, OpaqueTextFillsExactlyItsMeasuredBox) {
+  surface->SetFont(font);
+  const C2DSize size = surface->GetTextExtent(kLabel);
+  EXPECT_GT(size.width, 100);
+  EXPECT_GE(size.height, 12);
+  EXPECT_LE(size.height, 24);
+  surface->SetTransparent(false);
+  surface->SetFillColor({0, 0, 255});
+  surface->DrawText(kLabel, {7, 9});
+  EXPECT_EQ(InkBounds(), C2DRectangle(7, 9, size.width, size.height));
+  int inked = 0;
+  for (int y = 9; y < 9 + size.height; ++y) {
+    for (int x = 7; x < 7 + size.width; ++x) {
+      EXPECT_EQ(Channel(x, y, 24), 255);
+      if (Pixel(x, y) != 0xFF0000FFu) ++inked;
+    }
+  }
+  EXPECT_GT(inked, 100);
+}
+
+TEST_F(Text, TransparentTextStaysInsideItsBox) {
+  surface->SetFont(font);
+  const C2DSize size = surface->GetTextExtent(kLabel);
+  surface->DrawText(kLabel, {7, 9});
+  const C2DRectangle ink = InkBounds();
+  EXPECT_FALSE(ink.IsEmpty());
+  EXPECT_EQ(ink.Intersect(C2DRectangle(7, 9, size.width, size.height)), ink);
+}
+
+TEST_F(Text, OneLineFlagIsRequired) {
+  surface->SetFont(font);
+  CTextFormat format;
+  format.flags = CTextFormat::kWordBreak;
+  surface->DrawTextInRect(kLabel, {0, 0, 240, 120}, format);
+  EXPECT_TRUE(IsBlank());
+  EXPECT_EQ(surface->GetFormattedTextExtent(kLabel, format), C2DSize());
+  EXPECT_EQ(MeasureText(kLabel, format, &font), C2DSize());
+}
+
+TEST_F(Text, ANinetyDegreeEscapementSwapsTheExtent) {
+  surface->SetFont(font);
+  const C2DSize upright = surface->GetTextExtent(kLabel);
+  font.SetEscapement(90.0f);
+  surface->SetFont(font);
+  EXPECT_EQ(surface->GetTextExtent(kLabel), C2DSize(upright.height, upright.width));
+  font.SetEscapement(45.0f);
+  surface->SetFont(font);
+  const C2DSize diagonal = surface->GetTextExtent(kLabel);
+  EXPECT_NEAR(diagonal.width, (upright.width + upright.height) * std::sqrt(0.5), 1.0);
+}
+
+TEST_F(Text, NonFiniteEscapementDrawsAndMeasuresNothing) {
+  for (float escapement : {std::nanf(""), INFINITY, -INFINITY}) {
+    // Setters refuse a NaN, so it comes in through a description of some other kind.
+    struct Foreign : CFontDescription {
+      float e;
+      explicit Foreign(float e) : e(e) {}
+      float GetEscapement() const override { return e; }
+    } foreign(escapement);
+    foreign.SetFaceName("Sans");
+    foreign.SetHeight(16);
+    CFont bad(foreign);
+    EXPECT_EQ(std::isnan(bad.GetEscapement()), std::isnan(escapement));
+    surface->SetFont(bad);
+    surface->DrawTextInRect(kLabel, {0, 0, 240, 120}, CTextFormat());
+    EXPECT_EQ(surface->GetTextExtent(kLabel), C2DSize());
+  }
+  EXPECT_TRUE(IsBlank());
+  ExpectContextHealthy();
+}
+
+TEST_F(Text, AlignmentsPlaceTheLineInTheRectangle) {
+  surface->SetFont(font);
+  const C2DSize size = surface->GetTextExtent(kLabel);
+  const C2DRectangle box(10, 10, 220, 100);
+  for (int v : {CTextFormat::kTop, CTextFormat::kVCenter, CTextFormat::kBottom}) {
+    for (int h : {CTextFormat::kLeft, CTextFormat::kHCenter, CTextFormat::kRight}) {
+      bitmap.Clear();
+      CTextFormat format;
+      format.vAlign = v;
+      format.hAlign = h;
+      surface->DrawTextInRect(kLabel, box, format);
+      const C2DRectangle ink = InkBounds();
+      ASSERT_FALSE(ink.IsEmpty());
+      // The ink lies within the text box placed as the alignment says (a pixel of slack for
+      // glyphs that touch their advance).
+      const int left = h == CTextFormat::kLeft    ? 10
+                       : h == CTextFormat::kRight ? 230 - size.width
+                                                  : 120 - size.width / 2;
+      const int top = v == CTextFormat::kTop      ? 10
+                      : v == CTextFormat::kBottom ? 110 - size.height
+                                                  : 60 - size.height / 2;
+      EXPECT_EQ(ink.Intersect(C2DRectangle(left - 1, top - 1, size.width + 2, size.height + 2)), ink)
+          << "v " << v << " h " << h;
+      EXPECT_GT(ink.width, size.width - 6);
+    }
+  }
+}
+
+TEST_F(Text, RotatedTextFitsItsRectangle) {
+  font.SetEscapement(90.0f);
+  surface->SetFont(font);
+  const C2DRectangle box(100, 0, 40, 120);
+  const C2DSize extent = surface->GetTextExtent(kLabel);
+  CTextFormat format;
+  format.hAlign = CTextFormat::kHCenter;
+  format.vAlign = CTextFormat::kVCenter;
+  surface->DrawTextInRect(kLabel, box, format);
+  const C2DRectangle ink = InkBounds();
+  EXPECT_EQ(ink.Intersect(box), ink);
+  // Upright text 90 degrees turned: tall and narrow.
+  EXPECT_GT(ink.height, extent.height - 6);
+  EXPECT_LE(ink.width, extent.width);
+}
+
+TEST_F(Text, EveryTurnOfTheLineStaysInItsRectangle) {
+  const C2DRectangle box(60, 0, 120, 120);
+  for (float escapement : {30.0f, 135.0f, 180.0f, 225.0f, 270.0f, -90.0f, 315.0f, 450.0f}) {
+    bitmap.Clear();
+    font.SetEscapement(escapement);
+    surface->SetFont(font);
+    CTextFormat format;
+    format.hAlign = CTextFormat::kHCenter;
+    format.vAlign = CTextFormat::kVCenter;
+    surface->DrawTextInRect("Gain", box, format);
+    const C2DRectangle ink = InkBounds();
+    EXPECT_FALSE(ink.IsEmpty()) << escapement;
+    EXPECT_EQ(ink.Intersect(box), ink) << escapement;
+  }
+}
+
+TEST_F(Text, FarAwayTextIsNotDrawn) {
+  surface->SetFont(font);
+  surface->DrawText(kLabel, {INT32_MAX - 50, 10});
+  surface->DrawText(kLabel, {8388000, 10});
+  surface->DrawTextInRect(kLabel, {INT32_MAX - 300, 0, 300, 40}, CTextFormat());
+  EXPECT_TRUE(IsBlank());
+  ExpectContextHealthy();
+}
+
+TEST_F(Text, QualityThreeDrawsAliasedAndInRectRestoresTheSetting) {
+  font.SetQuality(3);
+  surface->SetFont(font);
+  cairo_t* cairo = GetCairo(surface->GetPlatformContext());
+  surface->DrawTextInRect(kLabel, {0, 0, 240, 60}, CTextFormat());
+  EXPECT_EQ(cairo_get_antialias(cairo), CAIRO_ANTIALIAS_DEFAULT);
+  int inked = 0;
+  for (int y = 0; y < Height(); ++y) {
+    for (int x = 0; x < Width(); ++x) {
+      const std::uint32_t p = Pixel(x, y);
+      EXPECT_TRUE(p == 0 || p == 0xFFFFFFFFu) << x << "," << y;
+      inked += p != 0;
+    }
+  }
+  EXPECT_GT(inked, 50);
+  // The one-line draw leaves its setting on the context.
+  surface->DrawText(kLabel, {0, 70});
+  EXPECT_EQ(cairo_get_antialias(cairo), CAIRO_ANTIALIAS_NONE);
+}
+
+TEST_F(Text, AnAntiAliasedLineHasPartialCoverage) {
+  surface->SetFont(font);
+  surface->DrawText(kLabel, {0, 0});
+  bool partial = false;
+  for (int y = 0; y < 30 && !partial; ++y) {
+    for (int x = 0; x < Width() && !partial; ++x) partial = Channel(x, y, 24) > 0 && Channel(x, y, 24) < 255;
+  }
+  EXPECT_TRUE(partial);
+}
+
+TEST_F(Text, OddHeightsAndFacesStillDraw) {
+  for (int height : {-5, 100000}) {
+    CFont odd;
+    odd.SetFaceName("Sans");
+    odd.SetHeight(height);
+    surface->SetFont(odd);
+    const C2DSize size = surface->GetTextExtent("W");
+    EXPECT_GT(size.height, 0) << height;
+    EXPECT_LT(size.height, 1400) << height;
+    surface->DrawText("W", {0, 0});
+  }
+  CFont unknown;
+  unknown.SetFaceName("No Such Face Anywhere");
+  unknown.SetHeight(16);
+  surface->SetFont(unknown);
+  EXPECT_GT(surface->GetTextExtent(kLabel).width, 0);
+  ExpectContextHealthy();
+}
+
+TEST_F(Text, TheSurfaceKeepsItsOwnCloneOfTheFont) {
+  surface->SetFont(font);
+  const C2DSize before = surface->GetTextExtent(kLabel);
+  font.SetHeight(40);
+  EXPECT_EQ(surface->GetTextExtent(kLabel), before);
+  // A shared font works the same through its clone.
+  CFontManager manager;
+  CSharedFont shared(manager, font);
+  surface->SetFont(shared);
+  EXPECT_GT(surface->GetTextExtent(kLabel).height, before.height);
+  EXPECT_EQ(manager.GetUseCount(shared), 2);
+  surface.reset();
+  EXPECT_EQ(manager.GetUseCount(shared), 1);
+}
+
+TEST_F(Text, MeasureTextWithAndWithoutASurface) {
+  surface->SetFont(font);
+  const C2DSize onSurface = surface->GetTextExtent(kLabel);
+  EXPECT_EQ(MeasureText(kLabel, CTextFormat(), &font), onSurface);
+  EXPECT_EQ(MeasureText(kLabel, CTextFormat(), nullptr), C2DSize());
+  EXPECT_EQ(MeasureText(kLabel, CTextFormat(), nullptr, surface.get()), onSurface);
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// render-text OUT.png TEXT HEIGHT: draws the text with the "Sans" font of HEIGHT pixels in a box for
+// each of the nine alignments, one row per escapement (0, 45 and 90 degrees), and writes the
+// picture as a PNG to look at. Exit status 2 for bad arguments, 1 when the file cannot be written.
+#include <cairo.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "graphics/bitmaps/CDIBBitmap.h"
+#include "graphics/fonts/CFont.h"
+#include "graphics/fonts/FontConversion.h"
+#include "graphics/surface/DrawSurfaces.h"
+
+namespace {
+
+using namespace Orvel::Graphics;
+using Orvel::Core::C2DRectangle;
+using Orvel::Core::C2DSize;
+
+constexpr float kEscapements[] = {0.0f, 45.0f, 90.0f};
+constexpr int kMargin = 10;
+constexpr int kPadding = 16;
+
+bool ParseHeight(const char* text, int& height) {
+  errno = 0;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (errno != 0 || end == text || *end != '\0' || value < 1 || value > kMaxFontHeight) return false;
+  height = static_cast<int>(value);
+  return true;
+}
+
+bool WritePng(CDIBBitmap& bitmap, const char* path) {
+  const C2DSize size = bitmap.GetSize();
+  cairo_surface_t* image = cairo_image_surface_create_for_data(bitmap.GetBits(), CAIRO_FORMAT_ARGB32, size.width,
+                                                               size.height, size.width * 4);
+  const bool written = cairo_surface_write_to_png(image, path) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(image);
+  return written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int height = 0;
+  if (argc != 4 || !ParseHeight(argv[3], height)) {
+    std::fprintf(stderr, "usage: render-text OUT.png TEXT HEIGHT (HEIGHT in pixels, 1..%d)\n", kMaxFontHeight);
+    return 2;
+  }
+  const char* text = argv[2];
+  CFont font;
+  font.SetFaceName("Sans");
+  font.SetHeight(height);
+
+  // Each row's boxes leave room around the rotated text.
+  C2DSize boxes[3];
+  int width = 0;
+  int total = kMargin;
+  for (int row = 0; row < 3; ++row) {
+    font.SetEscapement(kEscapements[row]);
+    const C2DSize extent = MeasureText(text, CTextFormat(), &font);
+    if (extent.width <= 0) {
+      std::fputs("render-text: nothing to draw (empty text, or not UTF-8)\n", stderr);
+      return 2;
+    }
+    boxes[row] = {extent.width + 2 * kPadding, extent.height + 2 * kPadding};
+    width = std::max(width, 3 * (boxes[row].width + kMargin) + kMargin);
+    total += 3 * (boxes[row].height + kMargin);
+  }
+
+  CDIBBitmap bitmap(C2DSize(width, total), 32);
+  std::unique_ptr<IAdaptedDrawSurface> surface(
+      CreateDrawSurface(CreateBitmapDrawingContext(bitmap.GetPlatformBitmap())));
+  if (surface == nullptr) {
+    std::fputs("render-text: the picture is too large\n", stderr);
+    return 2;
+  }
+  surface->SetFillColor({255, 255, 255});
+  surface->FillRectangle({0, 0, width, total});
+  int y = kMargin;
+  for (int row = 0; row < 3; ++row) {
+    font.SetEscapement(kEscapements[row]);
+    surface->SetFont(font);
+    for (int v = 0; v < 3; ++v) {
+      int x = kMargin;
+      for (int h = 0; h < 3; ++h) {
+        const C2DRectangle box({x, y}, boxes[row]);
+        surface->SetPenColor({170, 170, 200});
+        surface->DrawRectangle(box);
+        CTextFormat format;
+        format.vAlign = v;
+        format.hAlign = h;
+        surface->SetPenColor({0, 0, 0});
+        surface->DrawTextInRect(text, box, format);
+        x += boxes[row].width + kMargin;
+      }
+      y += boxes[row].height + kMargin;
+    }
+  }
+  surface.reset();
+  if (!WritePng(bitmap, argv[1])) {
+    std::fprintf(stderr, "render-text: cannot write %s\n", argv[1]);
+    return 1;
+  }
+  return 0;
+}
