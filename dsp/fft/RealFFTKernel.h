@@ -254,10 +254,10 @@ inline void Interleave(int N, const T* __restrict re, const T* __restrict im, T*
 }
 
 template <typename T>
-inline void ForwardTransform(int n, T* a, const int*, const T* w) {
+inline void ForwardTransform(int n, T* a, const int*, T* w) {
   const RealFFTLayout layout(n);
   const int N = layout.complexCount;
-  T* const buf = const_cast<T*>(w) + layout.scratchOffset;
+  T* const buf = w + layout.scratchOffset;
   Deinterleave(N, a, buf, buf + N, T(1));
   const T* z = ComplexPasses(buf, layout, w);
   T* y = z == buf ? buf + 2 * N : buf;
@@ -273,10 +273,10 @@ inline void ForwardTransform(int n, T* a, const int*, const T* w) {
 }
 
 template <typename T>
-inline void InverseTransform(int n, T* a, const int*, const T* w) {
+inline void InverseTransform(int n, T* a, const int*, T* w) {
   const RealFFTLayout layout(n);
   const int N = layout.complexCount;
-  T* const buf = const_cast<T*>(w) + layout.scratchOffset;
+  T* const buf = w + layout.scratchOffset;
   T* y = buf + 2 * N;
   Deinterleave(N, a, y, y + N, T(1));
   const T* cs = w + layout.splitOffset;

@@ -1,6 +1,7 @@
 #include "dsp/fft/RealFFT.h"
 #include "dsp/fft/RealFFTKernels.h"
 #include "dsp/fft/TFFT.h"
+#include "dsp/simd/SimdKernels.h"
 #include "tests/support/AllocCounter.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@
 
 using Orvel::Audio::DSP::Algorithm::RealFFT;
 using Orvel::Audio::DSP::Algorithm::TFFT;
-namespace FFTKernels = Orvel::Audio::DSP::Algorithm::FFTKernels;
 
 namespace {
 
@@ -125,8 +125,9 @@ TEST_P(RealFFTSizes, ForwardAndInverseMatchTheDirectSums) {
   constexpr double epsD = std::numeric_limits<double>::epsilon();
   constexpr double epsF = std::numeric_limits<float>::epsilon();
 
-  for (int k = 0; const CKernelSet* kernels = FFTKernels::SupportedKernels(k); ++k) {
-    SCOPED_TRACE("kernel set " + std::to_string(k));
+  for (int k = 0; const auto* set = Orvel::Audio::DSP::Algorithm::SupportedSimdKernels(k); ++k) {
+    SCOPED_TRACE(set->name);
+    const CKernelSet* kernels = set->fft;
     EXPECT_LE(MaxError(Transform<double>(*kernels, x, 1), spectrum), epsD * xBound);
     EXPECT_LE(MaxError(Transform<float>(*kernels, x, 1), spectrum), epsF * xBound);
     EXPECT_LE(MaxError(Transform<double>(*kernels, packed, -1), samples), epsD * pBound);

@@ -1,10 +1,11 @@
-// Built with -mavx2 -mfma (see filters/CMakeLists.txt); reached only after a CPU check.
+// Built with -mavx2 -mfma (see dsp/CMakeLists.txt); reached only through the kernel table.
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 
-#include "filters/tovraeq/TovraEQConvolution.h"
+#include "dsp/convolution/DirectConvolution.h"
+#include "dsp/convolution/SpectrumKernel.h"
 
-namespace PluginsFilters {
+namespace Orvel::Audio::DSP::Algorithm {
 
 namespace {
 
@@ -81,9 +82,9 @@ inline void Dot1(const float* x, const float* h, int L, float* y) {
 
 }  // namespace
 
-void TovraEQConvolveAVX2Impl(const float* x, const float* h, int L, float* y, int count) {
-  if (L < 16) {  // the two- and four-tap kernels of absurdly low rates
-    TovraEQConvolvePortable(x, h, L, y, count);
+void ConvolveDirectAVX2(const float* x, const float* h, int L, float* y, int count) {
+  if (L < 16 || L % 16 != 0) {  // the two- to eight-tap kernels of absurdly low rates
+    ConvolveDirectPortable(x, h, L, y, count);
     return;
   }
   int r = 0;
@@ -92,5 +93,10 @@ void TovraEQConvolveAVX2Impl(const float* x, const float* h, int L, float* y, in
   for (; r < count; ++r) Dot1(x + r, h, L, y + r);
 }
 
-}  // namespace PluginsFilters
+void MultiplyAddSpectraAVX2(int count, const float* xr, const float* xi, const float* hr, const float* hi, float* accR,
+                            float* accI) {
+  MultiplyAddSpectra(count, xr, xi, hr, hi, accR, accI);
+}
+
+}  // namespace Orvel::Audio::DSP::Algorithm
 #endif
