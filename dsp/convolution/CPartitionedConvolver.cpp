@@ -13,6 +13,10 @@ namespace {
 // Longest run summed in one direct call when nothing is partitioned.
 constexpr int kMaxDirectRun = 256;
 
+void AddTo(float* __restrict y, const float* __restrict tail, int count) {
+  for (int t = 0; t < count; ++t) y[t] += tail[t];
+}
+
 bool IsPowerOfTwo(int n) {
   return n > 0 && (n & (n - 1)) == 0;
 }
@@ -26,14 +30,15 @@ int RoundUpPowerOfTwo(int n) {
 }  // namespace
 
 int CPartitionedConvolver::MeasuredPartition(int kernelLength) {
-  // From bench/equalizer (BM_Partition, AVX2/FMA, two channels): at 256 taps the direct sum is as fast
-  // as the best partition (64); from 512 taps up sub-blocks of 64 win (1.6x at 512, 2.4x at 1024).
-  if (kernelLength >= 512) return 64;
+  // From bench/equalizer (BM_Partition, AVX2/FMA, two channels, best of five, host blocks of 64 and 512):
+  // sub-blocks of 64 beat the direct sum 1.2x at 256 taps, 2.1x at 512 and 3.3x at 1024 (128 ties there);
+  // 32 and 128 lose to 64 below that. Shorter kernels (rates under 32 kHz) were not measured faster.
+  if (kernelLength >= 256) return 64;
   return 0;
 }
 
 CPartitionedConvolver::CPartitionedConvolver()
-    : mConvolve(BestSimdKernels().convolve), mMultiplyAdd(BestSimdKernels().multiplyAdd) {}
+    : mConvolve(BestSimdKernels().convolve), mSpectrumProducts(BestSimdKernels().spectrumProducts) {}
 
 void CPartitionedConvolver::SetDirectKernel(DirectConvolveFn convolve) {
   mConvolve = convolve ? convolve : BestSimdKernels().convolve;
@@ -42,6 +47,7 @@ void CPartitionedConvolver::SetDirectKernel(DirectConvolveFn convolve) {
 bool CPartitionedConvolver::Prepare(int kernelLength, int channels, int partition) {
   if (!IsPowerOfTwo(kernelLength) || kernelLength > (1 << 20) || channels < 1 || channels > kMaxChannels) return false;
   if (partition != 0 && (!IsPowerOfTwo(partition) || partition > (1 << 16))) return false;
+  if (partition != 0 && kernelLength / partition - 1 > kMaxPartitions) return false;
   mLength = kernelLength;
   mChannels = channels;
   mTail = partition > 0 && kernelLength >= 2 * partition;
@@ -84,13 +90,8 @@ void CPartitionedConvolver::SetKernel(int slot, const float* h) {
     const float* part = h + B + static_cast<size_t>(p) * B;
     for (int m = 0; m < B; ++m) a[m] = part[m] * scale;
     std::fill(a + B, a + 2 * B, 0.0f);
-    RealFFT(2 * B, 1, a, mFFT.GetIpTable(), mFFT.GetWorkTable());
     float* re = mKernelSpectra[slot].data() + static_cast<size_t>(p) * 2 * B;
-    float* im = re + B;
-    for (int k = 0; k < B; ++k) {
-      re[k] = a[2 * k];
-      im[k] = a[2 * k + 1];
-    }
+    RealFFTSplit(2 * B, a, re, re + B, mFFT.GetIpTable(), mFFT.GetWorkTable());
   }
   mTailValid[slot] = false;
 }
@@ -143,17 +144,10 @@ void CPartitionedConvolver::PushFrames() {
   const int B = mBlock;
   const int size = mHistorySize;
   mNewest = (mNewest + 1) % mPartitions;
-  float* a = mWork.data();
   for (int c = 0; c < mChannels; ++c) {
     const float* frame = mHistory.data() + static_cast<size_t>(c) * 2 * size + size + mPosition - 2 * B;
-    std::memcpy(a, frame, sizeof(float) * 2 * B);
-    RealFFT(2 * B, 1, a, mFFT.GetIpTable(), mFFT.GetWorkTable());
     float* re = mFrames.data() + (static_cast<size_t>(c) * mPartitions + mNewest) * 2 * B;
-    float* im = re + B;
-    for (int k = 0; k < B; ++k) {
-      re[k] = a[2 * k];
-      im[k] = a[2 * k + 1];
-    }
+    RealFFTSplit(2 * B, frame, re, re + B, mFFT.GetIpTable(), mFFT.GetWorkTable());
   }
   mTailValid[0] = mTailValid[1] = false;
 }
@@ -163,29 +157,24 @@ void CPartitionedConvolver::PushFrames() {
 void CPartitionedConvolver::ComputeTail(int slot) {
   const int B = mBlock;
   const int P = mPartitions;
-  float* a = mWork.data();
-  float* accR = a + 2 * B;
+  float* accR = mWork.data() + 2 * B;
   float* accI = accR + B;
   for (int c = 0; c < mChannels; ++c) {
-    std::fill(accR, accR + 2 * B, 0.0f);
+    const float* frames[kMaxPartitions];
+    const float* base = mFrames.data() + static_cast<size_t>(c) * P * 2 * B;
+    for (int p = 0; p < P; ++p) frames[p] = base + static_cast<size_t>((mNewest - p + P) % P) * 2 * B;
+    const float* h = mKernelSpectra[slot].data();
+    mSpectrumProducts(B, P, frames, h, accR, accI);
     // Bin 0 carries two real values (DC and Nyquist), summed apart from the complex products.
     float dc = 0.0f, nyquist = 0.0f;
     for (int p = 0; p < P; ++p) {
-      const int index = (mNewest - p + P) % P;
-      const float* x = mFrames.data() + (static_cast<size_t>(c) * P + index) * 2 * B;
-      const float* h = mKernelSpectra[slot].data() + static_cast<size_t>(p) * 2 * B;
-      mMultiplyAdd(B, x, x + B, h, h + B, accR, accI);
-      dc += x[0] * h[0];
-      nyquist += x[B] * h[B];
+      dc += frames[p][0] * h[static_cast<size_t>(p) * 2 * B];
+      nyquist += frames[p][B] * h[static_cast<size_t>(p) * 2 * B + B];
     }
     accR[0] = dc;
     accI[0] = nyquist;
-    for (int k = 0; k < B; ++k) {
-      a[2 * k] = accR[k];
-      a[2 * k + 1] = accI[k];
-    }
-    RealFFT(2 * B, -1, a, mFFT.GetIpTable(), mFFT.GetWorkTable());
-    std::memcpy(mTailOut[slot].data() + static_cast<size_t>(c) * B, a + B, sizeof(float) * B);
+    RealFFTSplitInverse(2 * B, accR, accI, mTailOut[slot].data() + static_cast<size_t>(c) * B, B, mFFT.GetIpTable(),
+                        mFFT.GetWorkTable());
   }
   mTailValid[slot] = true;
 }
@@ -208,8 +197,7 @@ void CPartitionedConvolver::Process(const CConvolverInput* inputs, int count, fl
         const float* x = mHistory.data() + static_cast<size_t>(c) * 2 * size + size + mPosition - (mHead - 1);
         mConvolve(x, mHeadTaps[slot].data(), mHead, y, run);
         if (!mTail) continue;
-        const float* tail = mTailOut[slot].data() + static_cast<size_t>(c) * mBlock + mFill;
-        for (int t = 0; t < run; ++t) y[t] += tail[t];
+        AddTo(y, mTailOut[slot].data() + static_cast<size_t>(c) * mBlock + mFill, run);
       }
     }
     mPosition = (mPosition + run) & (size - 1);

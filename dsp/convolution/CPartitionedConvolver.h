@@ -8,7 +8,7 @@
 // Which path a kernel takes: partition B = 0, or a kernel shorter than 2B, sums all L taps directly;
 // otherwise the head takes B taps and the tail L - B. L and B are powers of two. The direct sums run the
 // kernel table's direct convolution (AVX2/FMA for lengths that are multiples of 16, portable otherwise),
-// the transforms the table's real FFT, the spectrum products its multiply-add.
+// the transforms the table's real FFT, the spectrum products its product sum.
 //
 // Two kernel slots let a caller cross-fade between the outputs of two kernels (a kernel moving linearly
 // between them). Replacing a slot's kernel mid sub-block is exact: that slot's tail is recomputed from
@@ -31,6 +31,8 @@ struct CConvolverInput {
 class CPartitionedConvolver {
  public:
   static constexpr int kMaxChannels = 8;
+  // Longest delay line of tail partitions (L / B - 1).
+  static constexpr int kMaxPartitions = 64;
 
   // The partition measured fastest for a kernel length (0: the direct sum is faster).
   static int MeasuredPartition(int kernelLength);
@@ -39,7 +41,8 @@ class CPartitionedConvolver {
 
   // Sizes for `channels` channels and kernels of `kernelLength` taps, partitioned in sub-blocks of
   // `partition` samples (0: direct). Clears the history and both kernels. Allocates. Lengths that are not
-  // powers of two, or counts out of range, change nothing and return false.
+  // powers of two, counts out of range or more than kMaxPartitions tail partitions change nothing and
+  // return false.
   bool Prepare(int kernelLength, int channels, int partition);
   bool IsPrepared() const { return mLength > 0; }
   int GetKernelLength() const { return mLength; }
@@ -70,7 +73,7 @@ class CPartitionedConvolver {
   void ComputeTail(int slot);
 
   DirectConvolveFn mConvolve;
-  SpectrumMultiplyAddFn mMultiplyAdd;
+  SpectrumProductsFn mSpectrumProducts;
   int mLength = 0;
   int mChannels = 0;
   bool mTail = false;

@@ -93,9 +93,25 @@ void ConvolveDirectAVX2(const float* x, const float* h, int L, float* y, int cou
   for (; r < count; ++r) Dot1(x + r, h, L, y + r);
 }
 
-void MultiplyAddSpectraAVX2(int count, const float* xr, const float* xi, const float* hr, const float* hi, float* accR,
-                            float* accI) {
-  MultiplyAddSpectra(count, xr, xi, hr, hi, accR, accI);
+// Eight bins at a time through every pair, the sums kept in registers.
+void SumSpectrumProductsAVX2(int count, int pairs, const float* const* x, const float* h, float* sumR, float* sumI) {
+  if (count % 8 != 0) {
+    SumSpectrumProducts(count, pairs, x, h, sumR, sumI);
+    return;
+  }
+  const long stride = 2L * count;
+  for (int k = 0; k < count; k += 8) {
+    __m256 r = _mm256_setzero_ps(), i = r;
+    const float* hp = h + k;
+    for (int p = 0; p < pairs; ++p, hp += stride) {
+      const __m256 xr = _mm256_loadu_ps(x[p] + k), xi = _mm256_loadu_ps(x[p] + count + k);
+      const __m256 hr = _mm256_loadu_ps(hp), hi = _mm256_loadu_ps(hp + count);
+      r = _mm256_fnmadd_ps(xi, hi, _mm256_fmadd_ps(xr, hr, r));
+      i = _mm256_fmadd_ps(xi, hr, _mm256_fmadd_ps(xr, hi, i));
+    }
+    _mm256_storeu_ps(sumR + k, r);
+    _mm256_storeu_ps(sumI + k, i);
+  }
 }
 
 }  // namespace Orvel::Audio::DSP::Algorithm

@@ -26,9 +26,9 @@ void ConvolveDirectPortable(const float* x, const float* h, int L, float* y, int
   }
 }
 
-void MultiplyAddSpectraPortable(int count, const float* xr, const float* xi, const float* hr, const float* hi,
-                                float* accR, float* accI) {
-  MultiplyAddSpectra(count, xr, xi, hr, hi, accR, accI);
+void SumSpectrumProductsPortable(int count, int pairs, const float* const* x, const float* h, float* sumR,
+                                 float* sumI) {
+  SumSpectrumProducts(count, pairs, x, h, sumR, sumI);
 }
 
 }  // namespace Orvel::Audio::DSP::Algorithm

@@ -7,25 +7,24 @@
 // - AVX2/FMA: L a multiple of 16 (every partitioned head and every equalizer kernel from 16 taps up);
 //   other lengths fall back to the portable kernel.
 //
-// Spectrum multiply-add over split complex arrays, for the partitioned convolution:
-//   accR[k] += xr[k] * hr[k] - xi[k] * hi[k],  accI[k] += xr[k] * hi[k] + xi[k] * hr[k]   for k < count.
+// Sum of spectrum products over split complex arrays, for the partitioned convolution: spectrum p of x
+// has its real parts at x[p], imaginary parts at x[p] + count; of h at h + 2 count p and count further on;
+//   sumR[k] + i sumI[k] = sum_{p < pairs} x_p[k] h_p[k]   for k < count.
 #pragma once
 
 namespace Orvel::Audio::DSP::Algorithm {
 
 using DirectConvolveFn = void (*)(const float* x, const float* h, int L, float* y, int count);
-using SpectrumMultiplyAddFn = void (*)(int count, const float* xr, const float* xi, const float* hr, const float* hi,
-                                       float* accR, float* accI);
+using SpectrumProductsFn = void (*)(int count, int pairs, const float* const* x, const float* h, float* sumR,
+                                    float* sumI);
 
 void ConvolveDirectPortable(const float* x, const float* h, int L, float* y, int count);
-void MultiplyAddSpectraPortable(int count, const float* xr, const float* xi, const float* hr, const float* hi,
-                                float* accR, float* accI);
+void SumSpectrumProductsPortable(int count, int pairs, const float* const* x, const float* h, float* sumR, float* sumI);
 
 #if defined(__x86_64__) || defined(__i386__)
 // Reached only through the kernel table, after the processor was found to run AVX2 and FMA.
 void ConvolveDirectAVX2(const float* x, const float* h, int L, float* y, int count);
-void MultiplyAddSpectraAVX2(int count, const float* xr, const float* xi, const float* hr, const float* hi, float* accR,
-                            float* accI);
+void SumSpectrumProductsAVX2(int count, int pairs, const float* const* x, const float* h, float* sumR, float* sumI);
 #endif
 
 }  // namespace Orvel::Audio::DSP::Algorithm

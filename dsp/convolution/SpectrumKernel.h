@@ -5,12 +5,19 @@
 namespace Orvel::Audio::DSP::Algorithm {
 namespace {
 
-inline void MultiplyAddSpectra(int count, const float* __restrict xr, const float* __restrict xi,
-                               const float* __restrict hr, const float* __restrict hi, float* __restrict accR,
-                               float* __restrict accI) {
-  for (int k = 0; k < count; ++k) {
-    accR[k] += xr[k] * hr[k] - xi[k] * hi[k];
-    accI[k] += xr[k] * hi[k] + xi[k] * hr[k];
+// One pair at a time over all bins: plain streams the compiler vectorises for any instruction set.
+inline void SumSpectrumProducts(int count, int pairs, const float* const* x, const float* h, float* __restrict sumR,
+                                float* __restrict sumI) {
+  for (int k = 0; k < count; ++k) sumR[k] = sumI[k] = 0.0f;
+  for (int p = 0; p < pairs; ++p) {
+    const float* __restrict xr = x[p];
+    const float* __restrict xi = x[p] + count;
+    const float* __restrict hr = h + 2L * count * p;
+    const float* __restrict hi = hr + count;
+    for (int k = 0; k < count; ++k) {
+      sumR[k] += xr[k] * hr[k] - xi[k] * hi[k];
+      sumI[k] += xr[k] * hi[k] + xi[k] * hr[k];
+    }
   }
 }
 

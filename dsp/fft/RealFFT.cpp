@@ -90,4 +90,15 @@ void RealFFT(int n, int direction, float* a, int* ip, float* w) {
     Kernels().inverseFloat(n, a, ip, w);
 }
 
+void RealFFTSplit(int n, const float* a, float* re, float* im, int* ip, float* w) {
+  if (a == nullptr || re == nullptr || im == nullptr || !Prepare(n, ip, w)) return;
+  Kernels().forwardSplitFloat(n, a, re, im, w);
+}
+
+void RealFFTSplitInverse(int n, const float* re, const float* im, float* out, int from, int* ip, float* w) {
+  if (re == nullptr || im == nullptr || out == nullptr || from < 0 || from >= n || (from & 1) || !Prepare(n, ip, w))
+    return;
+  Kernels().inverseSplitFloat(n, re, im, out, from, w);
+}
+
 }  // namespace Orvel::Audio::DSP::Algorithm

@@ -10,6 +10,8 @@ struct CKernelSet {
   void (*inverseDouble)(int n, double* a, const int* ip, double* w);
   void (*forwardFloat)(int n, float* a, const int* ip, float* w);
   void (*inverseFloat)(int n, float* a, const int* ip, float* w);
+  void (*forwardSplitFloat)(int n, const float* a, float* re, float* im, float* w);
+  void (*inverseSplitFloat)(int n, const float* re, const float* im, float* out, int from, float* w);
 };
 
 extern const CKernelSet kGeneric;

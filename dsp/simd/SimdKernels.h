@@ -11,7 +11,7 @@ struct CSimdKernels {
   const char* name;
   const FFTKernels::CKernelSet* fft;
   DirectConvolveFn convolve;
-  SpectrumMultiplyAddFn multiplyAdd;
+  SpectrumProductsFn spectrumProducts;
 };
 
 // The kernel sets this processor runs, generic first and best last; null past the end. Lets tests and

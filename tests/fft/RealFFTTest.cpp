@@ -147,6 +147,34 @@ TEST_P(RealFFTSizes, RoundTripScalesByHalfTheLength) {
   for (int i = 0; i < n; ++i) ASSERT_NEAR(a[i], x[i] * scale, 1e-13 * scale) << "sample " << i;
 }
 
+// The split forms are the packed transforms with the pairs apart, to the bit, for every kernel set.
+TEST_P(RealFFTSizes, SplitFormsEqualThePackedTransforms) {
+  const int n = 1 << GetParam();
+  const int N = n / 2;
+  const std::vector<double> x = RandomSignal(n, 31u + n);
+  for (int k = 0; const auto* set = Orvel::Audio::DSP::Algorithm::SupportedSimdKernels(k); ++k) {
+    SCOPED_TRACE(set->name);
+    TFFT<float> fft;
+    fft.SetCount(n);
+    std::vector<float> packed(x.begin(), x.end()), samples(packed), re(N), im(N);
+    RealFFT(n, 1, packed.data(), fft.GetIpTable(), fft.GetWorkTable());  // builds the tables
+    packed.assign(x.begin(), x.end());
+    set->fft->forwardFloat(n, packed.data(), fft.GetIpTable(), fft.GetWorkTable());
+    set->fft->forwardSplitFloat(n, samples.data(), re.data(), im.data(), fft.GetWorkTable());
+    for (int j = 0; j < N; ++j) {
+      ASSERT_EQ(re[j], packed[2 * j]) << j;
+      ASSERT_EQ(im[j], packed[2 * j + 1]) << j;
+    }
+    for (int from : {0, N & ~1}) {
+      std::vector<float> back(n - from, 1e9f);
+      set->fft->inverseSplitFloat(n, re.data(), im.data(), back.data(), from, fft.GetWorkTable());
+      std::vector<float> whole(packed);
+      set->fft->inverseFloat(n, whole.data(), fft.GetIpTable(), fft.GetWorkTable());
+      for (int j = from; j < n; ++j) ASSERT_EQ(back[j - from], whole[j]) << j;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(PowersOfTwo, RealFFTSizes, ::testing::Range(1, 14),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return "n" + std::to_string(1 << info.param);
