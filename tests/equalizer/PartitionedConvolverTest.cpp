@@ -128,26 +128,14 @@ struct CDriver {
     }
   }
 
-  // Largest error of any output sample against the direct sum in double, in units of sum |h x|. The
-  // tail's transforms also see up to 2B samples older than the kernel reaches; where the input falls
-  // silent those count too, at the kernel's largest tap (else an exact zero would allow no rounding).
-  double WorstRelativeError() const {
-    const int reach = conv.GetPartition() * 2;
+  // Largest error of any output sample against the direct sum in double, over its bound.
+  double WorstError() const {
     double worst = 0.0;
     const int total = static_cast<int>(kernels.size());
     for (int c = 0; c < channels; ++c) {
       for (int i = 0; i < total; ++i) {
         if (kernels[i] < 0) continue;
-        const std::vector<double>& h = used[kernels[i]];
-        double sum = 0.0, scale = 0.0;
-        for (int j = 0; j < L && j <= i; ++j) {
-          sum += h[j] * x[c][i - j];
-          scale += std::abs(h[j] * x[c][i - j]);
-        }
-        double largest = 0.0;
-        for (double tap : h) largest = std::max(largest, std::abs(tap));
-        for (int j = L; j < L + reach && j <= i; ++j) scale += largest * std::abs(x[c][i - j]);
-        worst = std::max(worst, std::abs(y[c][i] - sum) / std::max(scale, 1e-30));
+        worst = std::max(worst, TovraEQTest::ErrorOverBound(used[kernels[i]], x[c], i, y[c][i], conv.GetPartition()));
       }
     }
     return worst;
@@ -180,8 +168,7 @@ TEST(PartitionedConvolver, EqualsTheDirectSumForEveryRunAndBlockSequence) {
                      ", partition " + std::to_string(k.partition));
         CDriver driver(k.L, 2, k.partition, run, inPlace, 17u + k.L + k.partition);
         for (int count : sequence) driver.Block(count);
-        const double worst = driver.WorstRelativeError();
-        EXPECT_LE(worst, 1e-6);
+        EXPECT_LE(driver.WorstError(), 1.0);
       }
     }
   }
