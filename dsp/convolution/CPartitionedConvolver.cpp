@@ -33,8 +33,11 @@ int CPartitionedConvolver::MeasuredPartition(int kernelLength) {
   // From bench/equalizer (BM_Partition, AVX2/FMA, two channels, best of five, host blocks of 64 and 512):
   // sub-blocks of 64 beat the direct sum 1.2x at 256 taps, 2.1x at 512 and 3.3x at 1024 (128 ties there);
   // 32 and 128 lose to 64 below that. Shorter kernels (rates under 32 kHz) were not measured faster.
-  if (kernelLength >= 256) return 64;
-  return 0;
+  if (kernelLength < 256) return 0;
+  // Kernels of extreme rates take longer sub-blocks, so that the delay line stays within kMaxPartitions.
+  int partition = 64;
+  while (kernelLength / partition - 1 > kMaxPartitions) partition *= 2;
+  return partition;
 }
 
 CPartitionedConvolver::CPartitionedConvolver()

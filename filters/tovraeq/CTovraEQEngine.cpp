@@ -34,7 +34,7 @@ bool CTovraEQEngine::Prepare(double sampleRate) {
   mDesigner.Prepare(L);
   mPositions.Prepare(layout.bandBins, layout.binCount);
   const int partition = mPartitionChoice >= 0 ? mPartitionChoice : CPartitionedConvolver::MeasuredPartition(L);
-  mConvolver.Prepare(L, mChannels, partition);
+  if (!mConvolver.Prepare(L, mChannels, partition)) mConvolver.Prepare(L, mChannels, 0);
   mScratch.assign(2 * static_cast<size_t>(kChunk) * mChannels, 0.0f);
   DesignCurrent();
   return true;

@@ -229,6 +229,15 @@ TEST(TovraEQEngine, UnusableAndExtremeSampleRates) {
     std::vector<float> in = TovraEQTest::Noise(300, 2), out(300);
     eq.ProcessBlock(in.data(), 1, out.data(), 1, 300, Flat().data(), p.data());
     for (float v : out) ASSERT_TRUE(std::isfinite(v));
+    // Then steady: the direct sum, whatever path the kernel length takes (the longest partitions too).
+    const int L = eq.GetKernelLength();
+    std::vector<float> more = TovraEQTest::Noise(300, 3), all(in);
+    eq.ProcessBlock(more.data(), 1, out.data(), 1, 300);
+    all.insert(all.end(), more.begin(), more.end());
+    std::vector<double> h(eq.GetKernel(), eq.GetKernel() + L);
+    for (double& v : h) v *= eq.GetValues()[kTovraEQGain];
+    for (int i = 0; i < 300; ++i)
+      ASSERT_LE(TovraEQTest::ErrorOverBound(h, all, 300 + i, out[i], eq.GetPartition()), 1.0) << i;
   }
 }
 
