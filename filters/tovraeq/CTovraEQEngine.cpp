@@ -9,6 +9,19 @@ namespace PluginsFilters {
 using Orvel::Audio::DSP::Algorithm::CConvolverInput;
 using Orvel::Audio::DSP::Algorithm::CPartitionedConvolver;
 
+namespace {
+
+// out[t * stride] = y[t] * gain; the contiguous case as its own loop, which the compiler vectorises.
+void Scale(const float* __restrict y, float gain, float* __restrict out, long stride, int count) {
+  if (stride == 1) {
+    for (int t = 0; t < count; ++t) out[t] = y[t] * gain;
+  } else {
+    for (int t = 0; t < count; ++t) out[t * stride] = y[t] * gain;
+  }
+}
+
+}  // namespace
+
 void CTovraEQEngine::DefaultParams(double* params) {
   for (int i = 0; i < kTovraEQParamCount; ++i) params[i] = 0.0;
   params[kTovraEQMix] = 100.0;
@@ -108,9 +121,8 @@ void CTovraEQEngine::Convolve(const CTovraEQChannelIO* io, int channels, int cou
     ConvolveChunk(io, first, run, false);
     for (int c = 0; c < channels; ++c) {
       if (!io[c].out) continue;
-      const float* y = mScratch.data() + static_cast<size_t>(c) * kChunk;
-      float* out = io[c].out + static_cast<long>(first) * io[c].outStride;
-      for (int t = 0; t < run; ++t) out[static_cast<long>(t) * io[c].outStride] = y[t] * gain;
+      Scale(mScratch.data() + static_cast<size_t>(c) * kChunk, gain,
+            io[c].out + static_cast<long>(first) * io[c].outStride, io[c].outStride, run);
     }
   }
 }
