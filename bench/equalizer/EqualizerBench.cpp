@@ -47,7 +47,28 @@ void BM_Process(benchmark::State& state) {
   SetNsPerSample(state, static_cast<double>(state.iterations()) * block);
   state.counters["taps"] = eq.GetKernelLength();
 }
-BENCHMARK(BM_Process)->ArgNames({"rate", "block"})->ArgsProduct({{44100, 96000, 192000}, {32, 512}});
+BENCHMARK(BM_Process)->ArgNames({"rate", "block"})->ArgsProduct({{44100, 96000, 192000}, {32, 64, 512}});
+
+// The measurement behind the partition table: ns per sample per channel for each sub-block length (0 sums
+// every tap directly), steady parameters, two channels through one kernel as in the Stereo build.
+void BM_Partition(benchmark::State& state) {
+  const double rate = static_cast<double>(state.range(0));
+  const int block = static_cast<int>(state.range(1));
+  CTovraEQEngine eq(1, 2);
+  eq.SetPartition(static_cast<int>(state.range(2)));
+  eq.Prepare(rate);
+  eq.SetProperties(kShapedA.data());
+  std::vector<float> x = Signal(block), y(block), z(block);
+  CTovraEQChannelIO io[2] = {{x.data(), 1, y.data(), 1}, {x.data(), 1, z.data(), 1}};
+  for (auto _ : state) {
+    eq.ProcessBlock(io, 2, block);
+    benchmark::DoNotOptimize(y.data());
+  }
+  SetNsPerSample(state, static_cast<double>(state.iterations()) * block * 2);
+}
+BENCHMARK(BM_Partition)
+    ->ArgNames({"rate", "block", "partition"})
+    ->ArgsProduct({{44100, 96000, 192000}, {64, 512}, {0, 16, 32, 64, 128, 256}});
 
 // Automation on every 32-sample block: two kernel designs and a full ramp per block.
 void BM_ProcessAutomated(benchmark::State& state) {

@@ -1,6 +1,6 @@
 #include "bench/equalizer/PeakMultiplyAdd.h"
 
-#include "filters/tovraeq/TovraEQConvolution.h"
+#include "dsp/simd/SimdKernels.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -54,7 +54,8 @@ double PeakPortable(long iterations, float* sink) {
 
 double RunPeakMultiplyAdds(long iterations, float* sink) {
 #if defined(__x86_64__) || defined(__i386__)
-  if (PluginsFilters::TovraEQConvolveAVX2()) return PeakAVX2(iterations, sink);
+  if (Orvel::Audio::DSP::Algorithm::BestSimdKernels().convolve != &Orvel::Audio::DSP::Algorithm::ConvolveDirectPortable)
+    return PeakAVX2(iterations, sink);
 #endif
   return PeakPortable(iterations, sink);
 }

@@ -2,6 +2,7 @@
 #include "dsp/fft/RealFFT.h"
 #include "dsp/fft/RealFFTKernels.h"
 #include "dsp/fft/TFFT.h"
+#include "dsp/simd/SimdKernels.h"
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -159,11 +160,12 @@ class CRatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  namespace Kernels = Orvel::Audio::DSP::Algorithm::FFTKernels;
-  for (int k = 0; const Kernels::CKernelSet* set = Kernels::SupportedKernels(k); ++k) {
-    benchmark::RegisterBenchmark((std::string("BM_Kernel_ForwardDouble_") + set->name).c_str(), BM_Kernel<double>, set)
+  for (int k = 0; const auto* set = Orvel::Audio::DSP::Algorithm::SupportedSimdKernels(k); ++k) {
+    benchmark::RegisterBenchmark((std::string("BM_Kernel_ForwardDouble_") + set->name).c_str(), BM_Kernel<double>,
+                                 set->fft)
         ->Apply(Sizes);
-    benchmark::RegisterBenchmark((std::string("BM_Kernel_ForwardFloat_") + set->name).c_str(), BM_Kernel<float>, set)
+    benchmark::RegisterBenchmark((std::string("BM_Kernel_ForwardFloat_") + set->name).c_str(), BM_Kernel<float>,
+                                 set->fft)
         ->Apply(Sizes);
   }
   benchmark::Initialize(&argc, argv);

@@ -1,4 +1,5 @@
-// Time of one processReplacing block of each build at 44.1 kHz, for host block sizes of 64, 256 and 1024.
+// Time of one processReplacing block of each build at 44.1 and 96 kHz, for host block sizes of 64 to 1024;
+// "x_realtime" is how many times faster than real time the build runs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,7 +32,8 @@ void ProcessBlocks(benchmark::State& state, const char* plugin) {
     inPtrs.push_back(in[c].data());
     outPtrs.push_back(out[c].data());
   }
-  fx.Open(44100.0, frames);
+  const double rate = static_cast<double>(state.range(1));
+  fx.Open(rate, frames);
   fx.Resume();
   for (auto _ : state) {
     fx.Process(inPtrs.data(), outPtrs.data(), frames);
@@ -39,10 +41,18 @@ void ProcessBlocks(benchmark::State& state, const char* plugin) {
   }
   fx.Suspend();
   state.SetItemsProcessed(state.iterations() * frames);
+  state.counters["x_realtime"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * frames / rate, benchmark::Counter::kIsRate);
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(ProcessBlocks, Dual, ORVEL_PLUGIN_DUAL)->Arg(64)->Arg(256)->Arg(1024);
-BENCHMARK_CAPTURE(ProcessBlocks, Stereo, ORVEL_PLUGIN_STEREO)->Arg(64)->Arg(256)->Arg(1024);
-BENCHMARK_CAPTURE(ProcessBlocks, Mono, ORVEL_PLUGIN_MONO)->Arg(64)->Arg(256)->Arg(1024);
+BENCHMARK_CAPTURE(ProcessBlocks, Dual, ORVEL_PLUGIN_DUAL)
+    ->ArgNames({"block", "rate"})
+    ->ArgsProduct({{64, 256, 512, 1024}, {44100, 96000}});
+BENCHMARK_CAPTURE(ProcessBlocks, Stereo, ORVEL_PLUGIN_STEREO)
+    ->ArgNames({"block", "rate"})
+    ->ArgsProduct({{64, 256, 512, 1024}, {44100, 96000}});
+BENCHMARK_CAPTURE(ProcessBlocks, Mono, ORVEL_PLUGIN_MONO)
+    ->ArgNames({"block", "rate"})
+    ->ArgsProduct({{64, 256, 512, 1024}, {44100, 96000}});

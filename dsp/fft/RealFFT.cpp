@@ -2,6 +2,7 @@
 
 #include "dsp/fft/RealFFTKernels.h"
 #include "dsp/fft/RealFFTLayout.h"
+#include "dsp/simd/SimdKernels.h"
 
 #include <cmath>
 #include <numbers>
@@ -10,7 +11,7 @@ namespace Orvel::Audio::DSP::Algorithm {
 namespace {
 
 const FFTKernels::CKernelSet& Kernels() {
-  static const FFTKernels::CKernelSet& kernels = *FFTKernels::SupportedKernels(0);
+  static const FFTKernels::CKernelSet& kernels = *BestSimdKernels().fft;
   return kernels;
 }
 
@@ -65,20 +66,6 @@ bool Prepare(int n, int* ip, T* w) {
 
 }  // namespace
 
-const FFTKernels::CKernelSet* FFTKernels::SupportedKernels(int index) {
-  const CKernelSet* sets[3] = {};
-  int count = 0;
-#if defined(__x86_64__)
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl") &&
-      __builtin_cpu_supports("fma"))
-    sets[count++] = &kAVX512;
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) sets[count++] = &kAVX2;
-#endif
-  sets[count++] = &kGeneric;
-  return index >= 0 && index < count ? sets[index] : nullptr;
-}
-
 int RealFFTIpSize(int n) {
   return IsValidLength(n) ? RealFFTLayout(n).ipSize : 0;
 }
@@ -101,6 +88,17 @@ void RealFFT(int n, int direction, float* a, int* ip, float* w) {
     Kernels().forwardFloat(n, a, ip, w);
   else
     Kernels().inverseFloat(n, a, ip, w);
+}
+
+void RealFFTSplit(int n, const float* a, float* re, float* im, int* ip, float* w) {
+  if (a == nullptr || re == nullptr || im == nullptr || !Prepare(n, ip, w)) return;
+  Kernels().forwardSplitFloat(n, a, re, im, w);
+}
+
+void RealFFTSplitInverse(int n, const float* re, const float* im, float* out, int from, int* ip, float* w) {
+  if (re == nullptr || im == nullptr || out == nullptr || from < 0 || from >= n || (from & 1) || !Prepare(n, ip, w))
+    return;
+  Kernels().inverseSplitFloat(n, re, im, out, from, w);
 }
 
 }  // namespace Orvel::Audio::DSP::Algorithm

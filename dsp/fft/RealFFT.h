@@ -18,4 +18,10 @@ int RealFFTWorkSize(int n);
 void RealFFT(int n, int direction, double* a, int* ip, double* w);
 void RealFFT(int n, int direction, float* a, int* ip, float* w);
 
+// The same transforms with the half spectrum split in two arrays of n/2: re[k], im[k] are the packed
+// layout's a[2k], a[2k+1] (so re[0] = R(0), im[0] = R(n/2)). The inverse writes samples [from, n) only
+// (from even, 0 <= from < n) to out[0, n - from). Same work arrays; nothing may overlap.
+void RealFFTSplit(int n, const float* a, float* re, float* im, int* ip, float* w);
+void RealFFTSplitInverse(int n, const float* re, const float* im, float* out, int from, int* ip, float* w);
+
 }  // namespace Orvel::Audio::DSP::Algorithm

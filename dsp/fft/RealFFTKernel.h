@@ -254,10 +254,10 @@ inline void Interleave(int N, const T* __restrict re, const T* __restrict im, T*
 }
 
 template <typename T>
-inline void ForwardTransform(int n, T* a, const int*, const T* w) {
+inline void ForwardTransform(int n, T* a, const int*, T* w) {
   const RealFFTLayout layout(n);
   const int N = layout.complexCount;
-  T* const buf = const_cast<T*>(w) + layout.scratchOffset;
+  T* const buf = w + layout.scratchOffset;
   Deinterleave(N, a, buf, buf + N, T(1));
   const T* z = ComplexPasses(buf, layout, w);
   T* y = z == buf ? buf + 2 * N : buf;
@@ -273,10 +273,10 @@ inline void ForwardTransform(int n, T* a, const int*, const T* w) {
 }
 
 template <typename T>
-inline void InverseTransform(int n, T* a, const int*, const T* w) {
+inline void InverseTransform(int n, T* a, const int*, T* w) {
   const RealFFTLayout layout(n);
   const int N = layout.complexCount;
-  T* const buf = const_cast<T*>(w) + layout.scratchOffset;
+  T* const buf = w + layout.scratchOffset;
   T* y = buf + 2 * N;
   Deinterleave(N, a, y, y + N, T(1));
   const T* cs = w + layout.splitOffset;
@@ -285,6 +285,36 @@ inline void InverseTransform(int n, T* a, const int*, const T* w) {
   SplitInverse(N, y, y + N, y + N - 1, y + 2 * N - 1, buf, buf + N, buf + N - 1, buf + 2 * N - 1, cs, cs + N / 2 + 1);
   const T* z = ComplexPasses(buf, layout, w);
   Interleave(N, z, z + N, a, T(-1));
+}
+
+// The forward transform with the half spectrum left split: re[k], im[k] as the packed layout's pairs, so
+// re[0] = R(0) and im[0] = R(n/2). Saves the interleaving of both ends for callers that work split.
+template <typename T>
+inline void ForwardSplitTransform(int n, const T* a, T* re, T* im, T* w) {
+  const RealFFTLayout layout(n);
+  const int N = layout.complexCount;
+  T* const buf = w + layout.scratchOffset;
+  Deinterleave(N, a, buf, buf + N, T(1));
+  const T* z = ComplexPasses(buf, layout, w);
+  const T* cs = w + layout.splitOffset;
+  re[0] = z[0] + z[N];
+  im[0] = z[0] - z[N];
+  SplitForward(N, z, z + N, z + N - 1, z + 2 * N - 1, re, im, re + N - 1, im + N - 1, cs, cs + N / 2 + 1);
+}
+
+// The inverse from a split half spectrum, writing only samples [from, n) (from even) to out[0, n - from).
+template <typename T>
+inline void InverseSplitTransform(int n, const T* re, const T* im, T* out, int from, T* w) {
+  const RealFFTLayout layout(n);
+  const int N = layout.complexCount;
+  T* const buf = w + layout.scratchOffset;
+  const T* cs = w + layout.splitOffset;
+  buf[0] = T(0.5) * (re[0] + im[0]);
+  buf[N] = -T(0.5) * (re[0] - im[0]);
+  SplitInverse(N, re, im, re + N - 1, im + N - 1, buf, buf + N, buf + N - 1, buf + 2 * N - 1, cs, cs + N / 2 + 1);
+  const T* z = ComplexPasses(buf, layout, w);
+  const int first = from / 2;
+  Interleave(N - first, z + first, z + N + first, out, T(-1));
 }
 
 }  // namespace

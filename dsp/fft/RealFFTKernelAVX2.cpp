@@ -6,7 +6,13 @@
 namespace Orvel::Audio::DSP::Algorithm::FFTKernels {
 
 const CKernelSet kAVX2 = {
-    "avx2", &ForwardTransform<double>, &InverseTransform<double>, &ForwardTransform<float>, &InverseTransform<float>,
+    "avx2",
+    &ForwardTransform<double>,
+    &InverseTransform<double>,
+    &ForwardTransform<float>,
+    &InverseTransform<float>,
+    &ForwardSplitTransform<float>,
+    &InverseSplitTransform<float>,
 };
 
 }  // namespace Orvel::Audio::DSP::Algorithm::FFTKernels

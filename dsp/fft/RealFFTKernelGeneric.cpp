@@ -5,7 +5,13 @@
 namespace Orvel::Audio::DSP::Algorithm::FFTKernels {
 
 const CKernelSet kGeneric = {
-    "generic", &ForwardTransform<double>, &InverseTransform<double>, &ForwardTransform<float>, &InverseTransform<float>,
+    "generic",
+    &ForwardTransform<double>,
+    &InverseTransform<double>,
+    &ForwardTransform<float>,
+    &InverseTransform<float>,
+    &ForwardSplitTransform<float>,
+    &InverseSplitTransform<float>,
 };
 
 }  // namespace Orvel::Audio::DSP::Algorithm::FFTKernels

@@ -1,18 +1,18 @@
-// The transform kernels built for each instruction set; RealFFT.cpp picks one at run time.
+// The transform kernels built for each instruction set; RealFFT runs the one the kernel table picks
+// (dsp/simd/SimdKernels.h). The work array w holds the tables and the transform's scratch.
 #pragma once
 
 namespace Orvel::Audio::DSP::Algorithm::FFTKernels {
 
 struct CKernelSet {
   const char* name;
-  void (*forwardDouble)(int n, double* a, const int* ip, const double* w);
-  void (*inverseDouble)(int n, double* a, const int* ip, const double* w);
-  void (*forwardFloat)(int n, float* a, const int* ip, const float* w);
-  void (*inverseFloat)(int n, float* a, const int* ip, const float* w);
+  void (*forwardDouble)(int n, double* a, const int* ip, double* w);
+  void (*inverseDouble)(int n, double* a, const int* ip, double* w);
+  void (*forwardFloat)(int n, float* a, const int* ip, float* w);
+  void (*inverseFloat)(int n, float* a, const int* ip, float* w);
+  void (*forwardSplitFloat)(int n, const float* a, float* re, float* im, float* w);
+  void (*inverseSplitFloat)(int n, const float* re, const float* im, float* out, int from, float* w);
 };
-
-// The kernel sets this processor can run, best first; null past the end. Lets tests cover each one.
-const CKernelSet* SupportedKernels(int index);
 
 extern const CKernelSet kGeneric;
 #if defined(__x86_64__)

@@ -6,24 +6,18 @@
 
 namespace PluginsFilters {
 
+using Orvel::Audio::DSP::Algorithm::CConvolverInput;
+using Orvel::Audio::DSP::Algorithm::CPartitionedConvolver;
+
 namespace {
 
-// Longest run of samples convolved in one call; the history holds L - 1 + kMaxRun samples at least.
-constexpr int kMaxRun = 256;
-
-int RoundUpPowerOfTwo(int n) {
-  int p = 1;
-  while (p < n) p <<= 1;
-  return p;
-}
-
-// out = start + fraction * delta. Fixed-size inner runs let the compiler vectorise without alias checks.
-void Interpolate(const float* __restrict start, const float* __restrict delta, float fraction, float* __restrict out,
-                 int count) {
-  int j = 0;
-  for (; j + 8 <= count; j += 8)
-    for (int q = 0; q < 8; ++q) out[j + q] = start[j + q] + fraction * delta[j + q];
-  for (; j < count; ++j) out[j] = start[j] + fraction * delta[j];
+// out[t * stride] = y[t] * gain; the contiguous case as its own loop, which the compiler vectorises.
+void Scale(const float* __restrict y, float gain, float* __restrict out, long stride, int count) {
+  if (stride == 1) {
+    for (int t = 0; t < count; ++t) out[t] = y[t] * gain;
+  } else {
+    for (int t = 0; t < count; ++t) out[t * stride] = y[t] * gain;
+  }
 }
 
 }  // namespace
@@ -35,9 +29,7 @@ void CTovraEQEngine::DefaultParams(double* params) {
 }
 
 CTovraEQEngine::CTovraEQEngine(int resolutionFactor, int channels)
-    : mResolution(resolutionFactor > 0 ? resolutionFactor : 1),
-      mChannels(std::clamp(channels, 1, kMaxChannels)),
-      mConvolve(TovraEQBestConvolution()) {
+    : mResolution(resolutionFactor > 0 ? resolutionFactor : 1), mChannels(std::clamp(channels, 1, kMaxChannels)) {
   DefaultParams(mParams);
   DefaultParams(mTargetParams);
   ComputeTovraEQValues(mParams, mValues);
@@ -51,19 +43,12 @@ bool CTovraEQEngine::Prepare(double sampleRate) {
   const int L = layout.kernelLength;
   mKernel.assign(L, 0.0f);
   mTargetKernel.assign(L, 0.0f);
-  mStartKernel.assign(L, 0.0f);
-  mDeltaKernel.assign(L, 0.0f);
   mMagnitudes.assign(layout.binCount, 0.0f);
   mDesigner.Prepare(L);
   mPositions.Prepare(layout.bandBins, layout.binCount);
-  // The history only grows, so that a rate change back and forth does not reallocate.
-  const int historySize = RoundUpPowerOfTwo(L + kMaxRun);
-  if (historySize > mHistorySize) {
-    mHistorySize = historySize;
-    mHistory.assign(2 * static_cast<size_t>(historySize) * mChannels, 0.0f);
-    mPosition = 0;
-  }
-  mRunOut.assign(kMaxRun, 0.0f);
+  const int partition = mPartitionChoice >= 0 ? mPartitionChoice : CPartitionedConvolver::MeasuredPartition(L);
+  if (!mConvolver.Prepare(L, mChannels, partition)) mConvolver.Prepare(L, mChannels, 0);
+  mScratch.assign(2 * static_cast<size_t>(kChunk) * mChannels, 0.0f);
   DesignCurrent();
   return true;
 }
@@ -77,6 +62,7 @@ void CTovraEQEngine::DesignCurrent() {
   if (!IsPrepared()) return;
   ComputeTovraEQMagnitudes(mValues, mPositions, mMagnitudes.data());
   mDesigner.Design(mMagnitudes.data(), mKernel.data());
+  mConvolver.SetKernel(0, mKernel.data());
   mKernelChanged = true;
 }
 
@@ -102,82 +88,79 @@ bool CTovraEQEngine::ConsumeKernelChanged() {
   return changed;
 }
 
-void CTovraEQEngine::SetConvolution(TovraEQConvolveFn convolve) {
-  mConvolve = convolve ? convolve : TovraEQBestConvolution();
+void CTovraEQEngine::SetConvolution(Orvel::Audio::DSP::Algorithm::DirectConvolveFn convolve) {
+  mConvolver.SetDirectKernel(convolve);
 }
 
 void CTovraEQEngine::Reset() {
-  std::fill(mHistory.begin(), mHistory.end(), 0.0f);
+  mConvolver.Reset();
 }
 
 void CTovraEQEngine::FeedSilence(int count) {
-  if (count <= 0 || mHistorySize == 0) return;
-  if (count >= mHistorySize) {
-    Reset();
-    mPosition = 0;
-    return;
-  }
-  for (int i = 0; i < count; ++i) {
-    for (int c = 0; c < mChannels; ++c) {
-      float* history = mHistory.data() + static_cast<size_t>(c) * 2 * mHistorySize;
-      history[mPosition] = 0.0f;
-      history[mPosition + mHistorySize] = 0.0f;
-    }
-    mPosition = (mPosition + 1) & (mHistorySize - 1);
-  }
+  mConvolver.FeedSilence(count);
 }
 
-// Convolves samples [first, first + count) of every channel with the current kernel and a fixed gain, in
-// runs that fit the history.
-void CTovraEQEngine::Convolve(const CTovraEQChannelIO* io, int channels, int first, int count, float gain) {
-  const int L = mLayout.kernelLength;
-  const int size = mHistorySize;
-  int done = 0;
-  while (done < count) {
-    const int run = std::min({count - done, kMaxRun, size - mPosition});
-    const long at = first + done;
+void CTovraEQEngine::ConvolveChunk(const CTovraEQChannelIO* io, int first, int count, bool both) {
+  CConvolverInput inputs[kMaxChannels];
+  float* out0[kMaxChannels];
+  float* out1[kMaxChannels];
+  for (int c = 0; c < mChannels; ++c) {
+    inputs[c].samples = io[c].in ? io[c].in + static_cast<long>(first) * io[c].inStride : nullptr;
+    inputs[c].stride = io[c].inStride;
+    out0[c] = io[c].out ? mScratch.data() + static_cast<size_t>(c) * kChunk : nullptr;
+    out1[c] = io[c].out ? mScratch.data() + static_cast<size_t>(mChannels + c) * kChunk : nullptr;
+  }
+  mConvolver.Process(inputs, count, out0, both ? out1 : nullptr);
+}
+
+// Steady block: the current kernel and gain throughout.
+void CTovraEQEngine::Convolve(const CTovraEQChannelIO* io, int channels, int count) {
+  const float gain = mValues[kTovraEQGain];
+  for (int first = 0; first < count; first += kChunk) {
+    const int run = std::min(kChunk, count - first);
+    ConvolveChunk(io, first, run, false);
     for (int c = 0; c < channels; ++c) {
-      float* history = mHistory.data() + static_cast<size_t>(c) * 2 * size;
-      const CTovraEQChannelIO& ch = io[c];
-      for (int t = 0; t < run; ++t) {
-        const float v = ch.in ? ch.in[(at + t) * ch.inStride] : 0.0f;
-        history[mPosition + t] = v;
-        history[mPosition + t + size] = v;
-      }
-      if (!ch.out) continue;
-      mConvolve(history + mPosition + size - (L - 1), mKernel.data(), L, mRunOut.data(), run);
-      for (int t = 0; t < run; ++t) ch.out[(at + t) * ch.outStride] = mRunOut[t] * gain;
+      if (!io[c].out) continue;
+      Scale(mScratch.data() + static_cast<size_t>(c) * kChunk, gain,
+            io[c].out + static_cast<long>(first) * io[c].outStride, io[c].outStride, run);
     }
-    mPosition = (mPosition + run) & (size - 1);
-    done += run;
   }
 }
 
+// The kernel moves linearly from the current design to the target's, so each output is the cross-fade of
+// the two kernels' outputs with the step's fraction; the gain ramps the same way.
 void CTovraEQEngine::ProcessRamp(const CTovraEQChannelIO* io, int channels, int count) {
-  const int L = mLayout.kernelLength;
-  float* kernel = mKernel.data();
-  std::memcpy(mStartKernel.data(), kernel, sizeof(float) * L);
-  for (int j = 0; j < L; ++j) mDeltaKernel[j] = mTargetKernel[j] - kernel[j];
   const float startGain = mValues[kTovraEQGain];
-  const float deltaGain = mTargetValues[kTovraEQGain] - startGain;
-
-  // Sample 0 uses the starting state; step k follows sample 4(k - 1) and serves the next four samples.
-  // Each step is taken from the start rather than accumulated, so long blocks do not drift.
-  Convolve(io, channels, 0, 1, startGain);
-  for (int k = 1, first = 1; first < count; ++k, first += 4) {
-    float gain;
-    if (4 * k >= count) {
-      // The step that reaches (or would pass) the target lands on it exactly.
-      std::memcpy(kernel, mTargetKernel.data(), sizeof(float) * L);
-      gain = mTargetValues[kTovraEQGain];
-    } else {
-      const float fraction = static_cast<float>(4.0 * k / count);
-      Interpolate(mStartKernel.data(), mDeltaKernel.data(), fraction, kernel, L);
-      gain = startGain + fraction * deltaGain;
+  const float targetGain = mTargetValues[kTovraEQGain];
+  const float deltaGain = targetGain - startGain;
+  mConvolver.SetKernel(1, mTargetKernel.data());
+  for (int first = 0; first < count; first += kChunk) {
+    const int run = std::min(kChunk, count - first);
+    ConvolveChunk(io, first, run, true);
+    for (int c = 0; c < channels; ++c) {
+      if (!io[c].out) continue;
+      const float* y0 = mScratch.data() + static_cast<size_t>(c) * kChunk;
+      const float* y1 = mScratch.data() + static_cast<size_t>(mChannels + c) * kChunk;
+      float* out = io[c].out + static_cast<long>(first) * io[c].outStride;
+      for (int t = 0; t < run; ++t) {
+        // Sample 0 uses the starting state; step k follows sample 4(k - 1) and serves the next four
+        // samples, each taken from the start so that long blocks do not drift; the step that reaches
+        // (or would pass) the target lands on it exactly.
+        const int k = (first + t + 3) / 4;
+        float y;
+        if (k == 0) {
+          y = y0[t] * startGain;
+        } else if (4 * k >= count) {
+          y = y1[t] * targetGain;
+        } else {
+          const float fraction = static_cast<float>(4.0 * k / count);
+          y = (y0[t] + fraction * (y1[t] - y0[t])) * (startGain + fraction * deltaGain);
+        }
+        out[static_cast<long>(t) * io[c].outStride] = y;
+      }
     }
-    const int run = std::min(4, count - first);
-    Convolve(io, channels, first, run, gain);
   }
+  mConvolver.SwapKernels();
 }
 
 void CTovraEQEngine::ProcessBlock(const float* in, int inStride, float* out, int outStride, int count,
@@ -232,7 +215,7 @@ void CTovraEQEngine::ProcessBlock(const CTovraEQChannelIO* channels, int channel
     }
   }
   if (!ramp) {
-    Convolve(io, mChannels, 0, count, mValues[kTovraEQGain]);
+    Convolve(io, mChannels, count);
     if (to) ApplyIfChanged(to);
     return;
   }

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "dsp/convolution/CPartitionedConvolver.h"
 #include "filters/tovraeq/CTovraEQKernelDesigner.h"
-#include "filters/tovraeq/TovraEQConvolution.h"
 #include "filters/tovraeq/TovraEQLayout.h"
 #include "filters/tovraeq/TovraEQMagnitudes.h"
 #include "filters/tovraeq/TovraEQValues.h"
@@ -19,8 +19,9 @@ struct CTovraEQChannelIO {
 };
 
 // The signal path of the mono equalizer, free of any framework type: kernel design from the thirteen
-// parameter values, direct convolution over a history of past input, and the gain and kernel ramp of a
-// block whose parameters change. Prepare allocates; everything else allocates nothing.
+// parameter values, convolution over a history of past input (a direct head and a partitioned FFT tail,
+// at no added latency), and the gain and kernel ramp of a block whose parameters change. Prepare
+// allocates; everything else allocates nothing.
 class CTovraEQEngine {
  public:
   // Upper bound on the channels one engine runs through its kernel.
@@ -68,8 +69,12 @@ class CTovraEQEngine {
   // True once after each new kernel design: the response display needs a refresh.
   bool ConsumeKernelChanged();
 
-  // Replaces the convolution kernel (tests and benchmarks compare them); null restores the best one.
-  void SetConvolution(TovraEQConvolveFn convolve);
+  // Replaces the direct convolution kernel (tests and benchmarks compare them); null restores the best one.
+  void SetConvolution(Orvel::Audio::DSP::Algorithm::DirectConvolveFn convolve);
+  // Sub-block length of the partitioned convolution from the next Prepare on: 0 sums every tap directly,
+  // -1 (the default) takes the length measured fastest for the kernel.
+  void SetPartition(int partition) { mPartitionChoice = partition; }
+  int GetPartition() const { return mConvolver.GetPartition(); }
 
   static void DefaultParams(double* params);
 
@@ -77,16 +82,18 @@ class CTovraEQEngine {
   void Sanitize(const double* params, double* out) const;
   void DesignCurrent();
   void ApplyIfChanged(const double* params);
-  // Samples [first, first + count) of every channel.
-  void Convolve(const CTovraEQChannelIO* io, int channels, int first, int count, float gain);
+  void Convolve(const CTovraEQChannelIO* io, int channels, int count);
   void ProcessRamp(const CTovraEQChannelIO* io, int channels, int count);
+  // Feeds samples [first, first + count) (count at most kChunk) and leaves the outputs of the current
+  // kernel, and of the target kernel when `both`, in the scratch rows.
+  void ConvolveChunk(const CTovraEQChannelIO* io, int first, int count, bool both);
 
   int mResolution;
   int mChannels;
   CTovraEQLayout mLayout;
   CTovraEQKernelDesigner mDesigner;
   CTovraEQBinPositions mPositions;
-  TovraEQConvolveFn mConvolve;
+  int mPartitionChoice = -1;
 
   double mParams[kTovraEQParamCount];
   float mValues[kTovraEQParamCount];
@@ -94,18 +101,14 @@ class CTovraEQEngine {
   double mTargetParams[kTovraEQParamCount];
   std::vector<float> mKernel;
   std::vector<float> mTargetKernel;
-  std::vector<float> mStartKernel;
-  std::vector<float> mDeltaKernel;
   std::vector<float> mMagnitudes;
   bool mKernelChanged = false;
 
-  // History per channel: a power-of-two ring written twice, at p and p + size, so that the L - 1 samples
-  // before any run of new input are one contiguous stretch for the vector kernels. Channel c's ring
-  // starts at c * 2 * size; all channels share the write position.
-  std::vector<float> mHistory;
-  int mHistorySize = 0;
-  int mPosition = 0;
-  std::vector<float> mRunOut;
+  // History, kernel spectra and both kernels of a ramp; scratch rows of kChunk samples per channel for
+  // the outputs of the current kernel, then per channel for the target kernel.
+  Orvel::Audio::DSP::Algorithm::CPartitionedConvolver mConvolver;
+  static constexpr int kChunk = 256;
+  std::vector<float> mScratch;
 };
 
 }  // namespace PluginsFilters

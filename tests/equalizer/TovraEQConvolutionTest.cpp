@@ -3,26 +3,27 @@
 #include <cmath>
 #include <vector>
 
-#include "filters/tovraeq/TovraEQConvolution.h"
+#include "dsp/convolution/DirectConvolution.h"
+#include "dsp/simd/SimdKernels.h"
 #include "tests/equalizer/TovraEQTestUtil.h"
 
-using namespace PluginsFilters;
+using namespace Orvel::Audio::DSP::Algorithm;
 
 namespace {
 
 struct Kernel {
   const char* name;
-  TovraEQConvolveFn fn;
+  DirectConvolveFn fn;
 };
 
 std::vector<Kernel> Kernels() {
-  std::vector<Kernel> kernels = {{"portable", &TovraEQConvolvePortable}};
-  if (TovraEQConvolveAVX2()) kernels.push_back({"avx2", TovraEQConvolveAVX2()});
+  std::vector<Kernel> kernels;
+  for (int k = 0; const CSimdKernels* set = SupportedSimdKernels(k); ++k) kernels.push_back({set->name, set->convolve});
   return kernels;
 }
 
 TEST(TovraEQConvolution, EveryKernelMatchesADoubleReference) {
-  const int lengths[] = {2, 4, 8, 16, 32, 256, 1024};
+  const int lengths[] = {2, 4, 8, 16, 24, 32, 256, 1024};
   const int counts[] = {1, 2, 3, 4, 5, 7, 17, 63, 64, 257};
   for (const Kernel& kernel : Kernels()) {
     for (int L : lengths) {

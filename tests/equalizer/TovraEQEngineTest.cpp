@@ -55,22 +55,43 @@ void ExpectSameSignal(const std::vector<float>& a, const std::vector<float>& b) 
   for (size_t i = 0; i < a.size(); ++i) ASSERT_NEAR(a[i], b[i], 1e-6 * (1.0 + std::abs(b[i]))) << i;
 }
 
+// Summed directly the impulse response is the kernel to the last bit and exactly zero past it; with a
+// partitioned tail the transforms' rounding stays within 1e-6 of the largest tap (and the zeros within
+// that once 2B samples past the kernel).
 TEST(TovraEQEngine, ImpulseComesOutAsGainTimesKernelCentredOnTheLatency) {
-  for (double rate : {44100.0, 96000.0, 192000.0}) {
-    SCOPED_TRACE(rate);
-    CTovraEQEngine eq;
-    ASSERT_TRUE(eq.Prepare(rate));
-    const Params p = Shaped(6.0);
-    eq.SetProperties(p.data());
-    const int L = eq.GetKernelLength();
-    std::vector<float> x(2 * L + 13, 0.0f);
-    x[0] = 1.0f;
-    const std::vector<float> y = Process(eq, x, 37);
-    const float g = TovraEQDecibelsToLinear(6.0);
-    for (int i = 0; i < L; ++i) ASSERT_FLOAT_EQ(y[i], eq.GetKernel()[i] * g) << i;
-    for (size_t i = L; i < y.size(); ++i) ASSERT_EQ(y[i], 0.0f) << i;
-    const auto peak = std::max_element(y.begin(), y.end(), [](float a, float b) { return std::abs(a) < std::abs(b); });
-    EXPECT_EQ(peak - y.begin(), eq.GetLatency());
+  for (int partition : {0, -1}) {
+    for (double rate : {44100.0, 96000.0, 192000.0}) {
+      SCOPED_TRACE(rate);
+      SCOPED_TRACE(partition);
+      CTovraEQEngine eq;
+      eq.SetPartition(partition);
+      ASSERT_TRUE(eq.Prepare(rate));
+      const Params p = Shaped(6.0);
+      eq.SetProperties(p.data());
+      const int L = eq.GetKernelLength();
+      std::vector<float> x(2 * L + 13, 0.0f);
+      x[0] = 1.0f;
+      const std::vector<float> y = Process(eq, x, 37);
+      const float g = TovraEQDecibelsToLinear(6.0);
+      const float* h = eq.GetKernel();
+      const float largest =
+          g * std::abs(*std::max_element(h, h + L, [](float a, float b) { return std::abs(a) < std::abs(b); }));
+      for (int i = 0; i < L; ++i) {
+        if (partition == 0)
+          ASSERT_FLOAT_EQ(y[i], h[i] * g) << i;
+        else
+          ASSERT_NEAR(y[i], h[i] * g, 1e-6 * largest) << i;
+      }
+      for (size_t i = L; i < y.size(); ++i) {
+        if (partition == 0 || static_cast<int>(i) >= L + 2 * eq.GetPartition())
+          ASSERT_EQ(y[i], 0.0f) << i;
+        else
+          ASSERT_NEAR(y[i], 0.0f, 1e-6 * largest) << i;
+      }
+      const auto peak =
+          std::max_element(y.begin(), y.end(), [](float a, float b) { return std::abs(a) < std::abs(b); });
+      EXPECT_EQ(peak - y.begin(), eq.GetLatency());
+    }
   }
 }
 
@@ -95,7 +116,9 @@ TEST(TovraEQEngine, GainRampOf64SamplesReachesTargetAfterSample60) {
     ASSERT_NEAR(y[i], expected, 1e-6 * expected) << i;
   }
   EXPECT_LT(y[60], y[61]);
-  for (int i = 61; i < 64; ++i) EXPECT_EQ(y[i], next[0]) << "sample " << i << " must be on the exact target";
+  // On the exact target, but for the rounding of how the run was summed (any overshoot would be ~1e-3).
+  for (int i = 61; i < 64; ++i)
+    EXPECT_NEAR(y[i], next[0], 1e-6 * next[0]) << "sample " << i << " must be on the exact target";
   EXPECT_EQ(eq.GetParams()[kTovraEQGain], 6.0);
 }
 
@@ -206,6 +229,15 @@ TEST(TovraEQEngine, UnusableAndExtremeSampleRates) {
     std::vector<float> in = TovraEQTest::Noise(300, 2), out(300);
     eq.ProcessBlock(in.data(), 1, out.data(), 1, 300, Flat().data(), p.data());
     for (float v : out) ASSERT_TRUE(std::isfinite(v));
+    // Then steady: the direct sum, whatever path the kernel length takes (the longest partitions too).
+    const int L = eq.GetKernelLength();
+    std::vector<float> more = TovraEQTest::Noise(300, 3), all(in);
+    eq.ProcessBlock(more.data(), 1, out.data(), 1, 300);
+    all.insert(all.end(), more.begin(), more.end());
+    std::vector<double> h(eq.GetKernel(), eq.GetKernel() + L);
+    for (double& v : h) v *= eq.GetValues()[kTovraEQGain];
+    for (int i = 0; i < 300; ++i)
+      ASSERT_LE(TovraEQTest::ErrorOverBound(h, all, 300 + i, out[i], eq.GetPartition()), 1.0) << i;
   }
 }
 
@@ -237,7 +269,7 @@ TEST(TovraEQEngine, BlockLengthsOfEveryResidueAndStrides) {
   for (bool portable : {false, true}) {
     SCOPED_TRACE(portable ? "portable" : "best");
     CTovraEQEngine eq;
-    if (portable) eq.SetConvolution(&TovraEQConvolvePortable);
+    if (portable) eq.SetConvolution(&Orvel::Audio::DSP::Algorithm::ConvolveDirectPortable);
     ASSERT_TRUE(eq.Prepare(96000));
     const Params p = Shaped(-3.0);
     eq.SetProperties(p.data());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -62,12 +63,17 @@ TEST(TovraEQFilter, ImpulseComesOutAsGainTimesKernelCentredOnTheLatency) {
   RunBlock(eq, x);
   const float g = engine.GetValues()[kTovraEQGain];
   EXPECT_NEAR(g, std::pow(10.0, 6.0 / 20.0), 1e-4);
+  // Within the rounding of the partitioned tail's transforms (the engine's tests check the direct sum
+  // to the last bit).
+  const float* h = engine.GetKernel();
+  float largest = 0.0f;
+  for (int i = 0; i < L; ++i) largest = std::max(largest, g * std::abs(h[i]));
   int peak = 0;
   for (int i = 0; i < L; ++i) {
-    ASSERT_FLOAT_EQ(x[i], g * engine.GetKernel()[i]) << i;
+    ASSERT_NEAR(x[i], g * h[i], 1e-6 * largest) << i;
     if (std::abs(x[i]) > std::abs(x[peak])) peak = i;
   }
-  for (int i = L; i < static_cast<int>(x.size()); ++i) ASSERT_EQ(x[i], 0.0f) << i;
+  for (int i = L; i < static_cast<int>(x.size()); ++i) ASSERT_NEAR(x[i], 0.0f, 1e-6 * largest) << i;
   EXPECT_EQ(peak, eq.GetLatency());
 }
 

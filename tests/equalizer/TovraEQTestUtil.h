@@ -49,6 +49,29 @@ inline double FitAmplitude(const std::vector<float>& y, int first, int last, dou
   return std::hypot(a, b);
 }
 
+// |y - sum_j h[j] x(i - j)| over its bound, for one output sample y of kernel h (double, gain folded in):
+// 1e-6 of sum_j |h[j] x(i - j)|, plus, when a partitioned FFT tail of sub-blocks of B samples computed it,
+// the float transforms' rounding, 1e-7 of |h|_2 times the 2-norm of the last L + 2B inputs (their frames
+// reach 2B samples past the kernel). That term matters only where the signal starts from or falls to
+// silence; in a running signal the first alone holds. Above 1 fails.
+inline double ErrorOverBound(const std::vector<double>& h, const std::vector<float>& x, int i, float y, int partition) {
+  const int L = static_cast<int>(h.size());
+  double sum = 0.0, bound = 0.0;
+  for (int j = 0; j < L && j <= i; ++j) {
+    sum += h[j] * x[i - j];
+    bound += std::abs(h[j] * x[i - j]);
+  }
+  bound *= 1e-6;
+  if (partition > 0) {
+    double hh = 0.0, xx = 0.0;
+    for (double v : h) hh += v * v;
+    for (int j = 0; j < L + 2 * partition && j <= i; ++j) xx += double(x[i - j]) * x[i - j];
+    bound += 1e-7 * std::sqrt(hh * xx);
+  }
+  const double error = std::abs(y - sum);
+  return error == 0.0 ? 0.0 : error / bound;
+}
+
 // A deterministic pseudo-random signal in [-1, 1].
 inline std::vector<float> Noise(int count, unsigned seed) {
   std::vector<float> x(count);

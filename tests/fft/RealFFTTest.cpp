@@ -1,6 +1,7 @@
 #include "dsp/fft/RealFFT.h"
 #include "dsp/fft/RealFFTKernels.h"
 #include "dsp/fft/TFFT.h"
+#include "dsp/simd/SimdKernels.h"
 #include "tests/support/AllocCounter.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@
 
 using Orvel::Audio::DSP::Algorithm::RealFFT;
 using Orvel::Audio::DSP::Algorithm::TFFT;
-namespace FFTKernels = Orvel::Audio::DSP::Algorithm::FFTKernels;
 
 namespace {
 
@@ -125,8 +125,9 @@ TEST_P(RealFFTSizes, ForwardAndInverseMatchTheDirectSums) {
   constexpr double epsD = std::numeric_limits<double>::epsilon();
   constexpr double epsF = std::numeric_limits<float>::epsilon();
 
-  for (int k = 0; const CKernelSet* kernels = FFTKernels::SupportedKernels(k); ++k) {
-    SCOPED_TRACE("kernel set " + std::to_string(k));
+  for (int k = 0; const auto* set = Orvel::Audio::DSP::Algorithm::SupportedSimdKernels(k); ++k) {
+    SCOPED_TRACE(set->name);
+    const CKernelSet* kernels = set->fft;
     EXPECT_LE(MaxError(Transform<double>(*kernels, x, 1), spectrum), epsD * xBound);
     EXPECT_LE(MaxError(Transform<float>(*kernels, x, 1), spectrum), epsF * xBound);
     EXPECT_LE(MaxError(Transform<double>(*kernels, packed, -1), samples), epsD * pBound);
@@ -144,6 +145,34 @@ TEST_P(RealFFTSizes, RoundTripScalesByHalfTheLength) {
   RealFFT(n, -1, a.data(), fft.GetIpTable(), fft.GetWorkTable());
   const double scale = n / 2.0;
   for (int i = 0; i < n; ++i) ASSERT_NEAR(a[i], x[i] * scale, 1e-13 * scale) << "sample " << i;
+}
+
+// The split forms are the packed transforms with the pairs apart, to the bit, for every kernel set.
+TEST_P(RealFFTSizes, SplitFormsEqualThePackedTransforms) {
+  const int n = 1 << GetParam();
+  const int N = n / 2;
+  const std::vector<double> x = RandomSignal(n, 31u + n);
+  for (int k = 0; const auto* set = Orvel::Audio::DSP::Algorithm::SupportedSimdKernels(k); ++k) {
+    SCOPED_TRACE(set->name);
+    TFFT<float> fft;
+    fft.SetCount(n);
+    std::vector<float> packed(x.begin(), x.end()), samples(packed), re(N), im(N);
+    RealFFT(n, 1, packed.data(), fft.GetIpTable(), fft.GetWorkTable());  // builds the tables
+    packed.assign(x.begin(), x.end());
+    set->fft->forwardFloat(n, packed.data(), fft.GetIpTable(), fft.GetWorkTable());
+    set->fft->forwardSplitFloat(n, samples.data(), re.data(), im.data(), fft.GetWorkTable());
+    for (int j = 0; j < N; ++j) {
+      ASSERT_EQ(re[j], packed[2 * j]) << j;
+      ASSERT_EQ(im[j], packed[2 * j + 1]) << j;
+    }
+    for (int from : {0, N & ~1}) {
+      std::vector<float> back(n - from, 1e9f);
+      set->fft->inverseSplitFloat(n, re.data(), im.data(), back.data(), from, fft.GetWorkTable());
+      std::vector<float> whole(packed);
+      set->fft->inverseFloat(n, whole.data(), fft.GetIpTable(), fft.GetWorkTable());
+      for (int j = from; j < n; ++j) ASSERT_EQ(back[j - from], whole[j]) << j;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(PowersOfTwo, RealFFTSizes, ::testing::Range(1, 14),

@@ -1,10 +1,11 @@
-// Built with -mavx2 -mfma (see filters/CMakeLists.txt); reached only after a CPU check.
+// Built with -mavx2 -mfma (see dsp/CMakeLists.txt); reached only through the kernel table.
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 
-#include "filters/tovraeq/TovraEQConvolution.h"
+#include "dsp/convolution/DirectConvolution.h"
+#include "dsp/convolution/SpectrumKernel.h"
 
-namespace PluginsFilters {
+namespace Orvel::Audio::DSP::Algorithm {
 
 namespace {
 
@@ -81,9 +82,9 @@ inline void Dot1(const float* x, const float* h, int L, float* y) {
 
 }  // namespace
 
-void TovraEQConvolveAVX2Impl(const float* x, const float* h, int L, float* y, int count) {
-  if (L < 16) {  // the two- and four-tap kernels of absurdly low rates
-    TovraEQConvolvePortable(x, h, L, y, count);
+void ConvolveDirectAVX2(const float* x, const float* h, int L, float* y, int count) {
+  if (L < 16 || L % 16 != 0) {  // the two- to eight-tap kernels of absurdly low rates
+    ConvolveDirectPortable(x, h, L, y, count);
     return;
   }
   int r = 0;
@@ -92,5 +93,26 @@ void TovraEQConvolveAVX2Impl(const float* x, const float* h, int L, float* y, in
   for (; r < count; ++r) Dot1(x + r, h, L, y + r);
 }
 
-}  // namespace PluginsFilters
+// Eight bins at a time through every pair, the sums kept in registers.
+void SumSpectrumProductsAVX2(int count, int pairs, const float* const* x, const float* h, float* sumR, float* sumI) {
+  if (count % 8 != 0) {
+    SumSpectrumProducts(count, pairs, x, h, sumR, sumI);
+    return;
+  }
+  const long stride = 2L * count;
+  for (int k = 0; k < count; k += 8) {
+    __m256 r = _mm256_setzero_ps(), i = r;
+    const float* hp = h + k;
+    for (int p = 0; p < pairs; ++p, hp += stride) {
+      const __m256 xr = _mm256_loadu_ps(x[p] + k), xi = _mm256_loadu_ps(x[p] + count + k);
+      const __m256 hr = _mm256_loadu_ps(hp), hi = _mm256_loadu_ps(hp + count);
+      r = _mm256_fnmadd_ps(xi, hi, _mm256_fmadd_ps(xr, hr, r));
+      i = _mm256_fmadd_ps(xi, hr, _mm256_fmadd_ps(xr, hi, i));
+    }
+    _mm256_storeu_ps(sumR + k, r);
+    _mm256_storeu_ps(sumI + k, i);
+  }
+}
+
+}  // namespace Orvel::Audio::DSP::Algorithm
 #endif

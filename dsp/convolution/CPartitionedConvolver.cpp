@@ -1,0 +1,215 @@
+#include "dsp/convolution/CPartitionedConvolver.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "dsp/fft/RealFFT.h"
+#include "dsp/simd/SimdKernels.h"
+
+namespace Orvel::Audio::DSP::Algorithm {
+
+namespace {
+
+// Longest run summed in one direct call when nothing is partitioned.
+constexpr int kMaxDirectRun = 256;
+
+void AddTo(float* __restrict y, const float* __restrict tail, int count) {
+  for (int t = 0; t < count; ++t) y[t] += tail[t];
+}
+
+bool IsPowerOfTwo(int n) {
+  return n > 0 && (n & (n - 1)) == 0;
+}
+
+int RoundUpPowerOfTwo(int n) {
+  int p = 1;
+  while (p < n) p <<= 1;
+  return p;
+}
+
+}  // namespace
+
+int CPartitionedConvolver::MeasuredPartition(int kernelLength) {
+  // From bench/equalizer (BM_Partition, AVX2/FMA, two channels, best of five, host blocks of 64 and 512):
+  // sub-blocks of 64 beat the direct sum 1.2x at 256 taps, 2.1x at 512 and 3.3x at 1024 (128 ties there);
+  // 32 and 128 lose to 64 below that. Shorter kernels (rates under 32 kHz) were not measured faster.
+  if (kernelLength < 256) return 0;
+  // Kernels of extreme rates take longer sub-blocks, so that the delay line stays within kMaxPartitions.
+  int partition = 64;
+  while (kernelLength / partition - 1 > kMaxPartitions) partition *= 2;
+  return partition;
+}
+
+CPartitionedConvolver::CPartitionedConvolver()
+    : mConvolve(BestSimdKernels().convolve), mSpectrumProducts(BestSimdKernels().spectrumProducts) {}
+
+void CPartitionedConvolver::SetDirectKernel(DirectConvolveFn convolve) {
+  mConvolve = convolve ? convolve : BestSimdKernels().convolve;
+}
+
+bool CPartitionedConvolver::Prepare(int kernelLength, int channels, int partition) {
+  if (!IsPowerOfTwo(kernelLength) || kernelLength > (1 << 20) || channels < 1 || channels > kMaxChannels) return false;
+  if (partition != 0 && (!IsPowerOfTwo(partition) || partition > (1 << 16))) return false;
+  if (partition != 0 && kernelLength / partition - 1 > kMaxPartitions) return false;
+  mLength = kernelLength;
+  mChannels = channels;
+  mTail = partition > 0 && kernelLength >= 2 * partition;
+  mBlock = mTail ? partition : 0;
+  mHead = mTail ? partition : kernelLength;
+  mPartitions = mTail ? kernelLength / partition - 1 : 0;
+  const int maxRun = mTail ? mBlock : kMaxDirectRun;
+  mHistorySize = RoundUpPowerOfTwo(std::max(kernelLength, 2 * mBlock) + maxRun);
+  mHistory.assign(2 * static_cast<size_t>(mHistorySize) * channels, 0.0f);
+  mPosition = 0;
+  mFill = 0;
+  const size_t spectrum = 2 * static_cast<size_t>(mBlock);
+  for (int s = 0; s < 2; ++s) {
+    mHeadTaps[s].assign(mHead, 0.0f);
+    mKernelSpectra[s].assign(spectrum * mPartitions, 0.0f);
+    mTailOut[s].assign(static_cast<size_t>(mBlock) * channels, 0.0f);
+    mTailValid[s] = true;
+  }
+  mFrames.assign(spectrum * mPartitions * channels, 0.0f);
+  mNewest = 0;
+  mWork.assign(std::max<size_t>(2 * spectrum, 2), 0.0f);
+  if (mTail) {
+    // Builds the transform tables now rather than on the audio thread.
+    mFFT.SetCount(2 * mBlock);
+    RealFFT(2 * mBlock, 1, mWork.data(), mFFT.GetIpTable(), mFFT.GetWorkTable());
+    std::fill(mWork.begin(), mWork.end(), 0.0f);
+  }
+  return true;
+}
+
+void CPartitionedConvolver::SetKernel(int slot, const float* h) {
+  if (!IsPrepared() || !h || slot < 0 || slot > 1) return;
+  std::memcpy(mHeadTaps[slot].data(), h, sizeof(float) * mHead);
+  if (!mTail) return;
+  const int B = mBlock;
+  // 2/n undoes the unscaled inverse transform of length n = 2B.
+  const float scale = 1.0f / static_cast<float>(B);
+  float* a = mWork.data();
+  for (int p = 0; p < mPartitions; ++p) {
+    const float* part = h + B + static_cast<size_t>(p) * B;
+    for (int m = 0; m < B; ++m) a[m] = part[m] * scale;
+    std::fill(a + B, a + 2 * B, 0.0f);
+    float* re = mKernelSpectra[slot].data() + static_cast<size_t>(p) * 2 * B;
+    RealFFTSplit(2 * B, a, re, re + B, mFFT.GetIpTable(), mFFT.GetWorkTable());
+  }
+  mTailValid[slot] = false;
+}
+
+void CPartitionedConvolver::SwapKernels() {
+  for (auto* pair : {mHeadTaps, mKernelSpectra, mTailOut}) pair[0].swap(pair[1]);
+  std::swap(mTailValid[0], mTailValid[1]);
+}
+
+void CPartitionedConvolver::Reset() {
+  std::fill(mHistory.begin(), mHistory.end(), 0.0f);
+  std::fill(mFrames.begin(), mFrames.end(), 0.0f);
+  for (int s = 0; s < 2; ++s) {
+    std::fill(mTailOut[s].begin(), mTailOut[s].end(), 0.0f);
+    mTailValid[s] = true;
+  }
+}
+
+void CPartitionedConvolver::FeedSilence(int count) {
+  if (!IsPrepared() || count <= 0) return;
+  if (count >= mHistorySize + mLength + 2 * mBlock) {
+    // Nothing the sums reach is left but zeros; keep the phase as if they had been fed one by one.
+    Reset();
+    mPosition = static_cast<int>((static_cast<long>(mPosition) + count) & (mHistorySize - 1));
+    if (mTail) mFill = static_cast<int>((static_cast<long>(mFill) + count) % mBlock);
+    return;
+  }
+  Process(nullptr, count, nullptr, nullptr);
+}
+
+void CPartitionedConvolver::WriteHistory(const CConvolverInput* inputs, int at, int run) {
+  const int size = mHistorySize;
+  for (int c = 0; c < mChannels; ++c) {
+    float* history = mHistory.data() + static_cast<size_t>(c) * 2 * size + mPosition;
+    const CConvolverInput in = inputs ? inputs[c] : CConvolverInput{};
+    if (!in.samples) {
+      std::fill(history, history + run, 0.0f);
+    } else if (in.stride == 1) {
+      std::memcpy(history, in.samples + at, sizeof(float) * run);
+    } else {
+      for (int t = 0; t < run; ++t) history[t] = in.samples[(at + t) * in.stride];
+    }
+    std::memcpy(history + size, history, sizeof(float) * run);
+  }
+}
+
+// The sub-block just completed closes a frame of the last 2B samples; its spectrum becomes the newest
+// entry of each channel's delay line, and every tail is due again.
+void CPartitionedConvolver::PushFrames() {
+  const int B = mBlock;
+  const int size = mHistorySize;
+  mNewest = (mNewest + 1) % mPartitions;
+  for (int c = 0; c < mChannels; ++c) {
+    const float* frame = mHistory.data() + static_cast<size_t>(c) * 2 * size + size + mPosition - 2 * B;
+    float* re = mFrames.data() + (static_cast<size_t>(c) * mPartitions + mNewest) * 2 * B;
+    RealFFTSplit(2 * B, frame, re, re + B, mFFT.GetIpTable(), mFFT.GetWorkTable());
+  }
+  mTailValid[0] = mTailValid[1] = false;
+}
+
+// Tail of the current sub-block for one kernel: frame p back meets partition p (taps B(p + 1) ...).
+// Only the last B samples of each circular product are free of wrap-around; they are the tail.
+void CPartitionedConvolver::ComputeTail(int slot) {
+  const int B = mBlock;
+  const int P = mPartitions;
+  float* accR = mWork.data() + 2 * B;
+  float* accI = accR + B;
+  for (int c = 0; c < mChannels; ++c) {
+    const float* frames[kMaxPartitions];
+    const float* base = mFrames.data() + static_cast<size_t>(c) * P * 2 * B;
+    for (int p = 0; p < P; ++p) frames[p] = base + static_cast<size_t>((mNewest - p + P) % P) * 2 * B;
+    const float* h = mKernelSpectra[slot].data();
+    mSpectrumProducts(B, P, frames, h, accR, accI);
+    // Bin 0 carries two real values (DC and Nyquist), summed apart from the complex products.
+    float dc = 0.0f, nyquist = 0.0f;
+    for (int p = 0; p < P; ++p) {
+      dc += frames[p][0] * h[static_cast<size_t>(p) * 2 * B];
+      nyquist += frames[p][B] * h[static_cast<size_t>(p) * 2 * B + B];
+    }
+    accR[0] = dc;
+    accI[0] = nyquist;
+    RealFFTSplitInverse(2 * B, accR, accI, mTailOut[slot].data() + static_cast<size_t>(c) * B, B, mFFT.GetIpTable(),
+                        mFFT.GetWorkTable());
+  }
+  mTailValid[slot] = true;
+}
+
+void CPartitionedConvolver::Process(const CConvolverInput* inputs, int count, float* const* out0, float* const* out1) {
+  if (!IsPrepared() || count <= 0) return;
+  const int size = mHistorySize;
+  int done = 0;
+  while (done < count) {
+    int run = std::min(count - done, size - mPosition);
+    run = std::min(run, mTail ? mBlock - mFill : kMaxDirectRun);
+    WriteHistory(inputs, done, run);
+    for (int slot = 0; slot < 2; ++slot) {
+      float* const* outs = slot == 0 ? out0 : out1;
+      if (!outs) continue;
+      if (mTail && !mTailValid[slot]) ComputeTail(slot);
+      for (int c = 0; c < mChannels; ++c) {
+        if (!outs[c]) continue;
+        float* y = outs[c] + done;
+        const float* x = mHistory.data() + static_cast<size_t>(c) * 2 * size + size + mPosition - (mHead - 1);
+        mConvolve(x, mHeadTaps[slot].data(), mHead, y, run);
+        if (!mTail) continue;
+        AddTo(y, mTailOut[slot].data() + static_cast<size_t>(c) * mBlock + mFill, run);
+      }
+    }
+    mPosition = (mPosition + run) & (size - 1);
+    done += run;
+    if (mTail && (mFill += run) == mBlock) {
+      PushFrames();
+      mFill = 0;
+    }
+  }
+}
+
+}  // namespace Orvel::Audio::DSP::Algorithm

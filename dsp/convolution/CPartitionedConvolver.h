@@ -1,0 +1,109 @@
+// Convolution of several channels with one or two shared kernels, at no latency: output sample i is
+//   y(i) = sum_{j < L} h[j] * x(i - j)
+// as soon as x(i) is in, for any run length. The first B taps (the head) are summed directly; the rest (the
+// tail) by uniformly partitioned FFT convolution over whole past sub-blocks of B samples: the spectra of the
+// past input frames form a delay line that meets the spectra of the kernel's B-tap partitions, so the tail
+// of a sub-block is known when it starts and no sample waits for a later one.
+//
+// Which path a kernel takes: partition B = 0, or a kernel shorter than 2B, sums all L taps directly;
+// otherwise the head takes B taps and the tail L - B. L and B are powers of two. The direct sums run the
+// kernel table's direct convolution (AVX2/FMA for lengths that are multiples of 16, portable otherwise),
+// the transforms the table's real FFT, the spectrum products its product sum. MeasuredPartition gives
+// the equalizer's choice: direct below 256 taps, B = 64 from 256 taps (44.1/48 kHz) up, longer sub-blocks
+// only past 4160 taps. The transforms run in single precision: their rounding is about 1e-7 of
+// |h|_2 |x|_2 over the last L + 2B inputs, far below 1e-6 of sum |h x| in any running signal.
+//
+// Two kernel slots let a caller cross-fade between the outputs of two kernels (a kernel moving linearly
+// between them). Replacing a slot's kernel mid sub-block is exact: that slot's tail is recomputed from
+// the delay line. Everything after Prepare allocates nothing; each instance owns its transform tables.
+#pragma once
+
+#include <vector>
+
+#include "dsp/convolution/DirectConvolution.h"
+#include "dsp/fft/TFFT.h"
+
+namespace Orvel::Audio::DSP::Algorithm {
+
+// One channel's input: `samples` null is silence; stride 0 repeats one sample.
+struct CConvolverInput {
+  const float* samples = nullptr;
+  long stride = 1;
+};
+
+class CPartitionedConvolver {
+ public:
+  static constexpr int kMaxChannels = 8;
+  // Longest delay line of tail partitions (L / B - 1).
+  static constexpr int kMaxPartitions = 64;
+
+  // The partition measured fastest for a kernel length (0: the direct sum is faster).
+  static int MeasuredPartition(int kernelLength);
+
+  CPartitionedConvolver();
+
+  // Sizes for `channels` channels and kernels of `kernelLength` taps, partitioned in sub-blocks of
+  // `partition` samples (0: direct). Clears the history and both kernels. Allocates. Lengths that are not
+  // powers of two, counts out of range or more than kMaxPartitions tail partitions change nothing and
+  // return false.
+  bool Prepare(int kernelLength, int channels, int partition);
+  bool IsPrepared() const { return mLength > 0; }
+  int GetKernelLength() const { return mLength; }
+  int GetChannelCount() const { return mChannels; }
+  // The sub-block length in use; 0 when the whole kernel is summed directly.
+  int GetPartition() const { return mTail ? mBlock : 0; }
+
+  // Slot 0 or 1 takes kernel h (GetKernelLength taps).
+  void SetKernel(int slot, const float* h);
+  // Exchanges the two slots.
+  void SwapKernels();
+
+  // Takes `count` samples of every channel and writes the convolution with kernel 0 to out0[c] and, when
+  // out1 is given, with kernel 1 to out1[c]: contiguous, `count` samples each, a null entry skipping that
+  // output. Outputs may be the channel's own input (stride 1).
+  void Process(const CConvolverInput* inputs, int count, float* const* out0, float* const* out1 = nullptr);
+  // Takes `count` zeros on every channel without computing outputs.
+  void FeedSilence(int count);
+  // Forgets all past input.
+  void Reset();
+
+  // Replaces the direct convolution kernel (tests compare them); null restores the kernel table's.
+  void SetDirectKernel(DirectConvolveFn convolve);
+
+ private:
+  void WriteHistory(const CConvolverInput* inputs, int at, int run);
+  void PushFrames();
+  void ComputeTail(int slot);
+
+  DirectConvolveFn mConvolve;
+  SpectrumProductsFn mSpectrumProducts;
+  int mLength = 0;
+  int mChannels = 0;
+  bool mTail = false;
+  int mBlock = 0;       // B: sub-block and partition length when partitioned
+  int mHead = 0;        // taps summed directly
+  int mPartitions = 0;  // P = L / B - 1 tail partitions
+
+  // Per channel a power-of-two ring written twice, at p and p + size, so that any run with the samples
+  // before it is one contiguous stretch. Channel c's ring starts at c * 2 * size.
+  std::vector<float> mHistory;
+  int mHistorySize = 0;
+  int mPosition = 0;
+  int mFill = 0;  // samples of the current sub-block already in
+
+  // Per slot: the head taps, then P partition spectra of B split re/im floats each (scaled for the
+  // unscaled inverse transform).
+  std::vector<float> mHeadTaps[2];
+  std::vector<float> mKernelSpectra[2];
+  // Per channel P input-frame spectra (2B floats each), newest at mNewest.
+  std::vector<float> mFrames;
+  int mNewest = 0;
+  // Per slot and channel, the tail of the current sub-block (B samples), and whether it is up to date.
+  std::vector<float> mTailOut[2];
+  bool mTailValid[2] = {false, false};
+
+  TFFT<float> mFFT;
+  std::vector<float> mWork;  // 2B transform buffer, then B + B accumulators
+};
+
+}  // namespace Orvel::Audio::DSP::Algorithm

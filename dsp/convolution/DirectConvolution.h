@@ -1,0 +1,30 @@
+// Convolution kernels built once per instruction set; dsp/simd/SimdKernels.h picks the set to run.
+//
+// Direct convolution, one contract for every kernel:
+//   y[r] = sum_{j < L} h[j] * x[r + L - 1 - j]   for r < count,
+// where x holds count + L - 1 input samples, oldest first. The kernels differ only in rounding:
+// - portable: any L >= 1; plain C++ the compiler vectorises for the baseline instruction set.
+// - AVX2/FMA: L a multiple of 16 (every partitioned head and every equalizer kernel from 16 taps up);
+//   other lengths fall back to the portable kernel.
+//
+// Sum of spectrum products over split complex arrays, for the partitioned convolution: spectrum p of x
+// has its real parts at x[p], imaginary parts at x[p] + count; of h at h + 2 count p and count further on;
+//   sumR[k] + i sumI[k] = sum_{p < pairs} x_p[k] h_p[k]   for k < count.
+#pragma once
+
+namespace Orvel::Audio::DSP::Algorithm {
+
+using DirectConvolveFn = void (*)(const float* x, const float* h, int L, float* y, int count);
+using SpectrumProductsFn = void (*)(int count, int pairs, const float* const* x, const float* h, float* sumR,
+                                    float* sumI);
+
+void ConvolveDirectPortable(const float* x, const float* h, int L, float* y, int count);
+void SumSpectrumProductsPortable(int count, int pairs, const float* const* x, const float* h, float* sumR, float* sumI);
+
+#if defined(__x86_64__) || defined(__i386__)
+// Reached only through the kernel table, after the processor was found to run AVX2 and FMA.
+void ConvolveDirectAVX2(const float* x, const float* h, int L, float* y, int count);
+void SumSpectrumProductsAVX2(int count, int pairs, const float* const* x, const float* h, float* sumR, float* sumI);
+#endif
+
+}  // namespace Orvel::Audio::DSP::Algorithm

@@ -1,0 +1,53 @@
+#include "dsp/simd/SimdKernels.h"
+
+namespace Orvel::Audio::DSP::Algorithm {
+namespace {
+
+const CSimdKernels kGenericSet = {"generic", &FFTKernels::kGeneric, &ConvolveDirectPortable,
+                                  &SumSpectrumProductsPortable};
+#if defined(__x86_64__)
+const CSimdKernels kAVX2Set = {"avx2", &FFTKernels::kAVX2, &ConvolveDirectAVX2, &SumSpectrumProductsAVX2};
+// The convolution has no 512-bit kernels; its AVX2 ones serve beside the 512-bit transforms.
+const CSimdKernels kAVX512Set = {"avx512", &FFTKernels::kAVX512, &ConvolveDirectAVX2, &SumSpectrumProductsAVX2};
+#elif defined(__i386__)
+// 32-bit builds have vector transforms only in the generic set.
+const CSimdKernels kAVX2Set = {"avx2", &FFTKernels::kGeneric, &ConvolveDirectAVX2, &SumSpectrumProductsAVX2};
+#endif
+
+struct CSupported {
+  const CSimdKernels* sets[3] = {};
+  int count = 0;
+
+  CSupported() {
+    sets[count++] = &kGenericSet;
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();
+    const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    if (avx2) sets[count++] = &kAVX2Set;
+#endif
+#if defined(__x86_64__)
+    if (avx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+        __builtin_cpu_supports("avx512vl"))
+      sets[count++] = &kAVX512Set;
+#endif
+  }
+};
+
+const CSupported& Supported() {
+  static const CSupported supported;
+  return supported;
+}
+
+}  // namespace
+
+const CSimdKernels* SupportedSimdKernels(int index) {
+  const CSupported& s = Supported();
+  return index >= 0 && index < s.count ? s.sets[index] : nullptr;
+}
+
+const CSimdKernels& BestSimdKernels() {
+  static const CSimdKernels& best = *Supported().sets[Supported().count - 1];
+  return best;
+}
+
+}  // namespace Orvel::Audio::DSP::Algorithm

@@ -1,0 +1,24 @@
+// The one table of instruction-set kernels: every vectorised routine of the DSP library (real FFT, direct
+// convolution, spectrum multiply-add) is picked from here, after a single query of the processor.
+#pragma once
+
+#include "dsp/convolution/DirectConvolution.h"
+#include "dsp/fft/RealFFTKernels.h"
+
+namespace Orvel::Audio::DSP::Algorithm {
+
+struct CSimdKernels {
+  const char* name;
+  const FFTKernels::CKernelSet* fft;
+  DirectConvolveFn convolve;
+  SpectrumProductsFn spectrumProducts;
+};
+
+// The kernel sets this processor runs, generic first and best last; null past the end. Lets tests and
+// benchmarks cover each one.
+const CSimdKernels* SupportedSimdKernels(int index);
+
+// The last supported set: what the library runs.
+const CSimdKernels& BestSimdKernels();
+
+}  // namespace Orvel::Audio::DSP::Algorithm

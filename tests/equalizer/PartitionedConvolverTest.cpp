@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "dsp/convolution/CPartitionedConvolver.h"
+#include "dsp/simd/SimdKernels.h"
+#include "tests/equalizer/TovraEQTestUtil.h"
+#include "tests/support/AllocCounter.h"
+
+using namespace Orvel::Audio::DSP::Algorithm;
+
+namespace {
+
+enum class ERun { Steady, Ramping, ChangeMidRamp, SilenceSkipped };
+
+const char* Name(ERun run) {
+  switch (run) {
+    case ERun::Steady:
+      return "steady";
+    case ERun::Ramping:
+      return "ramping";
+    case ERun::ChangeMidRamp:
+      return "change mid-ramp";
+    case ERun::SilenceSkipped:
+      return "silence skipped";
+  }
+  return "";
+}
+
+// Fraction of a ramp over `count` samples reached at sample i: 0 for sample 0, then steps of 4/count
+// after samples 0, 4, 8, ..., the last one landing on 1.
+float RampFraction(int i, int count) {
+  const int k = (i + 3) / 4;
+  if (k == 0) return 0.0f;
+  return 4 * k >= count ? 1.0f : static_cast<float>(4.0 * k / count);
+}
+
+// Drives a convolver through blocks and keeps, per output sample, the kernel that sample used, so that a
+// double-precision direct sum can check it.
+struct CDriver {
+  CDriver(int L, int channels, int partition, ERun run, bool inPlace, unsigned seed)
+      : L(L), channels(channels), run(run), inPlace(inPlace), seed(seed) {
+    EXPECT_TRUE(conv.Prepare(L, channels, partition));
+    h0 = Kernel();
+    h1 = Kernel();
+    conv.SetKernel(0, h0.data());
+    conv.SetKernel(1, h1.data());
+    x.resize(channels);
+    y.resize(channels);
+  }
+
+  std::vector<float> Kernel() { return TovraEQTest::Noise(L, seed++); }
+
+  // Runs one block of `count` samples.
+  void Block(int count) {
+    if (run == ERun::SilenceSkipped && count % 3 == 0) {
+      conv.FeedSilence(count);
+      for (int c = 0; c < channels; ++c) {
+        x[c].insert(x[c].end(), count, 0.0f);
+        y[c].insert(y[c].end(), count, 0.0f);
+      }
+      kernels.insert(kernels.end(), count, -1);
+      return;
+    }
+    std::vector<std::vector<float>> in(channels), out(channels), alt(channels);
+    std::vector<CConvolverInput> inputs(channels);
+    std::vector<float*> out0(channels), out1(channels);
+    for (int c = 0; c < channels; ++c) {
+      in[c] = TovraEQTest::Noise(count, seed++);
+      x[c].insert(x[c].end(), in[c].begin(), in[c].end());
+      out[c].assign(count, 0.0f);
+      alt[c].assign(count, 0.0f);
+      inputs[c].samples = in[c].data();
+      out0[c] = inPlace ? in[c].data() : out[c].data();
+      out1[c] = alt[c].data();
+    }
+    const bool ramps = run == ERun::Ramping || run == ERun::ChangeMidRamp;
+    // A change mid-ramp splits the block: the first part ramps towards h1, then the kernel reached becomes
+    // the start of a ramp to a new kernel over the rest.
+    const int split = run == ERun::ChangeMidRamp && count > 1 ? count / 2 + 1 : count;
+    int done = 0;
+    for (int part = 0; done < count; ++part) {
+      const int n = part == 0 ? split : count - split;
+      std::vector<CConvolverInput> partIn(inputs);
+      std::vector<float*> p0(out0), p1(out1);
+      for (int c = 0; c < channels; ++c) {
+        partIn[c].samples += done;
+        p0[c] += done;
+        p1[c] += done;
+      }
+      conv.Process(partIn.data(), n, p0.data(), ramps ? p1.data() : nullptr);
+      for (int i = 0; i < n; ++i) {
+        const float fUsed = ramps ? (part == 0 ? RampFraction(i, count) : RampFraction(i, n)) : 0.0f;
+        for (int c = 0; c < channels; ++c) {
+          const float a = p0[c][i], b = p1[c][i];
+          y[c].push_back(fUsed == 0.0f ? a : fUsed == 1.0f ? b : a + fUsed * (b - a));
+        }
+        // The kernel this sample used, in double: h0 + f (h1 - h0).
+        kernels.push_back(static_cast<int>(used.size()));
+        std::vector<double> h(L);
+        for (int j = 0; j < L; ++j) h[j] = h0[j] + static_cast<double>(fUsed) * (static_cast<double>(h1[j]) - h0[j]);
+        used.push_back(std::move(h));
+      }
+      done += n;
+      if (!ramps) break;
+      if (part == 0 && done < count) {
+        // Reached kernel (float, as a caller would hold it) becomes the new start.
+        const float f = RampFraction(n, count);
+        for (int j = 0; j < L; ++j) h0[j] = h0[j] + f * (h1[j] - h0[j]);
+        h1 = Kernel();
+        conv.SetKernel(0, h0.data());
+        conv.SetKernel(1, h1.data());
+      }
+    }
+    if (ramps) {
+      // The ramp ends on kernel 1, which becomes kernel 0; the next ramp heads for a new kernel.
+      conv.SwapKernels();
+      h0 = h1;
+      h1 = Kernel();
+      conv.SetKernel(1, h1.data());
+    } else if (run == ERun::Steady && count % 5 == 0) {
+      // A new kernel taken at once between blocks.
+      h0 = Kernel();
+      conv.SetKernel(0, h0.data());
+    }
+  }
+
+  // Largest error of any output sample against the direct sum in double, over its bound.
+  double WorstError() const {
+    double worst = 0.0;
+    const int total = static_cast<int>(kernels.size());
+    for (int c = 0; c < channels; ++c) {
+      for (int i = 0; i < total; ++i) {
+        if (kernels[i] < 0) continue;
+        worst = std::max(worst, TovraEQTest::ErrorOverBound(used[kernels[i]], x[c], i, y[c][i], conv.GetPartition()));
+      }
+    }
+    return worst;
+  }
+
+  int L, channels;
+  ERun run;
+  bool inPlace;
+  unsigned seed;
+  CPartitionedConvolver conv;
+  std::vector<float> h0, h1;
+  std::vector<std::vector<float>> x, y;
+  std::vector<int> kernels;  // per sample: index into used, -1 for skipped silence
+  std::vector<std::vector<double>> used;
+};
+
+struct CCase {
+  int L;
+  int partition;
+};
+
+TEST(PartitionedConvolver, EqualsTheDirectSumForEveryRunAndBlockSequence) {
+  const CCase cases[] = {{256, 0}, {256, 16}, {256, 64}, {256, 128}, {512, 64}, {1024, 32}, {1024, 128}};
+  // Block lengths from 1 up, none a power of two but a few, changing from block to block.
+  const int sequence[] = {1, 7, 64, 3, 130, 2, 300, 5, 257, 4, 99, 1, 1, 1, 513, 33, 6, 200, 31, 700};
+  for (const CCase& k : cases) {
+    for (ERun run : {ERun::Steady, ERun::Ramping, ERun::ChangeMidRamp, ERun::SilenceSkipped}) {
+      for (bool inPlace : {false, true}) {
+        SCOPED_TRACE(std::string(Name(run)) + (inPlace ? ", in place" : "") + ", L " + std::to_string(k.L) +
+                     ", partition " + std::to_string(k.partition));
+        CDriver driver(k.L, 2, k.partition, run, inPlace, 17u + k.L + k.partition);
+        for (int count : sequence) driver.Block(count);
+        EXPECT_LE(driver.WorstError(), 1.0);
+      }
+    }
+  }
+}
+
+}  // namespace
