@@ -71,12 +71,108 @@ bool CPeakMeterCore::SetParameters(const double* values, double sampleRate) {
 }
 
 void CPeakMeterCore::Process(const float* const* samples, const int* strides, int count) {
-  if (samples == nullptr || strides == nullptr) return;
-  for (int i = 0; i < count; ++i) {
-    for (int c = 0; c < m_channels; ++c) {
-      const float x = samples[c][static_cast<long>(i) * strides[c]];
-      m_hold.Step(c, m_peak.Step(c, x));
+  if (samples == nullptr || strides == nullptr || count <= 0) return;
+  for (int c = 0; c < m_channels; c += kLanes)
+    ProcessChannels(c, std::min(kLanes, m_channels - c), samples, strides, count);
+}
+
+namespace {
+
+// One lane per channel. The recursion is serial in time, so the lanes are the channels side by side; the
+// selects are lane masks, never branches.
+using V4 = float __attribute__((vector_size(16)));
+using V4i = int __attribute__((vector_size(16)));
+
+inline V4 Abs(V4 v) {
+  return reinterpret_cast<V4>(reinterpret_cast<V4i>(v) & 0x7fffffff);
+}
+
+struct CFollowerLanes {
+  V4 release, attack, envelope;
+  V4i holdLength, holdCounter;
+
+  // The arithmetic of TPeakEnvelopeFollower::Step on four channels at once. Only the subtraction, the
+  // product, the sum and one select lie on the path from one sample's envelope to the next.
+  V4 Advance(V4 a) {
+    const V4 e = envelope;
+    const V4 d = e - a;
+    const V4 rised = d * attack + a;
+    const V4 released = d * release + a;
+    const V4i rise = a > e;
+    const V4i held = ~rise & (holdCounter < holdLength);
+    holdCounter = rise ? V4i{} : holdCounter + (held & 1);
+    const V4 next = rise ? rised : (held ? e : released);
+    // Zero and subnormals become 0 (NaN too). The envelope is never negative, so no magnitude is needed.
+    envelope = next >= std::numeric_limits<float>::min() ? next : V4{};
+    return envelope;
+  }
+};
+
+template <typename TFollower>
+CFollowerLanes Lanes(const TFollower& follower, int first, int lanes) {
+  CFollowerLanes l{};
+  for (int k = 0; k < CPeakMeterCore::kLanes; ++k) {
+    l.release[k] = follower.GetReleaseCoefficient();
+    l.attack[k] = follower.GetAttackCoefficient();
+    l.holdLength[k] = follower.GetHoldLength();
+    if (k >= lanes) continue;
+    const auto state = follower.GetState(first + k);
+    l.envelope[k] = state.envelope;
+    l.holdCounter[k] = state.holdCounter;
+  }
+  return l;
+}
+
+template <typename TFollower>
+void Store(const CFollowerLanes& l, TFollower& follower, int first, int lanes) {
+  for (int k = 0; k < lanes; ++k) follower.SetState(first + k, {l.envelope[k], l.holdCounter[k]});
+}
+
+}  // namespace
+
+void CPeakMeterCore::ProcessChannels(int first, int lanes, const float* const* samples, const int* strides, int count) {
+  CFollowerLanes peak = Lanes(m_peak, first, lanes);
+  CFollowerLanes hold = Lanes(m_hold, first, lanes);
+  const float* x[kLanes] = {};
+  long stride[kLanes] = {};
+  for (int k = 0; k < lanes; ++k) {
+    x[k] = samples[first + k];
+    stride[k] = strides[first + k];
+  }
+  V4 loudest{}, highest{};
+  auto run = [&](auto gather) {
+    for (long i = 0; i < count; ++i) {
+      const V4 a = Abs(gather(i));
+      loudest = a > loudest ? a : loudest;
+      const V4 e = peak.Advance(a);
+      highest = e > highest ? e : highest;
+      hold.Advance(e);
     }
+  };
+  // The samples of a step go straight into the lanes, never through memory.
+  switch (lanes) {
+    case 1:
+      run([&](long i) { return V4{x[0][i * stride[0]], 0, 0, 0}; });
+      break;
+    case 2:
+      run([&](long i) { return V4{x[0][i * stride[0]], x[1][i * stride[1]], 0, 0}; });
+      break;
+    case 3:
+      run([&](long i) { return V4{x[0][i * stride[0]], x[1][i * stride[1]], x[2][i * stride[2]], 0}; });
+      break;
+    default:
+      run([&](long i) {
+        return V4{x[0][i * stride[0]], x[1][i * stride[1]], x[2][i * stride[2]], x[3][i * stride[3]]};
+      });
+      break;
+  }
+  Store(peak, m_peak, first, lanes);
+  Store(hold, m_hold, first, lanes);
+  // The clip flags and the maximum depend only on the largest values of the block.
+  for (int k = 0; k < lanes; ++k) {
+    m_peak.RaiseMaximum(first + k, highest[k]);
+    if (loudest[k] > 1.0f) m_peak.SetClipped(first + k);
+    if (highest[k] > 1.0f) m_hold.SetClipped(first + k);
   }
 }
 

@@ -1,0 +1,17 @@
+// Power spectrum updates and level curves, several bins at a time. The library logarithm costs more than the rest
+// of the analysis together; this one works on the float powers the analyzer stores and agrees with
+// 10·log10 to about 1e-12 dB.
+#pragma once
+
+namespace Orvel::Audio::DSP::Algorithm {
+
+// levels[i] = 10·log10(spectrum[i]) when spectrum[i] >= threshold, else floor. Zero and subnormal powers
+// always read the floor (the analyzer stores neither below its threshold).
+void SpectrumLevels(const float* spectrum, int count, double threshold, double floor, double* levels);
+
+// Bins from .. to−1 of a transformed frame (packed real FFT layout: bin m at packed[2m], packed[2m + 1])
+// into the smoothed power spectrum: the power single(re² + im²)·scale, approached with the release
+// coefficient when falling and the attack coefficient when rising; zero and subnormal results read 0.
+void SmoothSpectrum(float* spectrum, const double* packed, int from, int to, double scale, float release, float attack);
+
+}  // namespace Orvel::Audio::DSP::Algorithm
