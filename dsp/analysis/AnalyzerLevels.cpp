@@ -8,58 +8,69 @@
 namespace Orvel::Audio::DSP::Algorithm {
 namespace {
 
-// Two lanes; the compiler maps them onto whatever vector registers the target has.
+// Two and four lanes; the compiler maps them onto whatever vector registers the target has.
+using V4f = float __attribute__((vector_size(16)));
+using V4i = std::int32_t __attribute__((vector_size(16)));
 using V2l = std::int64_t __attribute__((vector_size(16)));
 using V2f = float __attribute__((vector_size(8)));
 using V2i = std::int32_t __attribute__((vector_size(8)));
 using V2d = double __attribute__((vector_size(16)));
 
-// 10·log10(p) for positive normal p: p = 2^k·m with m in [√½, √2), ln m = 2·atanh(u), u = (m − 1)/(m + 1),
-// |u| < 0.172, whose odd series to u^15 leaves an error below 1e-13.
-V2d TenLog10(V2f p) {
-  const V2i bits = reinterpret_cast<V2i>(p);
-  const V2i fraction = bits & 0x7fffff;
+// 10·log10(p) of four positive normal powers: p = 2^k·m with m in [√½, √2), ln m = 2·atanh(u),
+// u = (m − 1)/(m + 1), |u| < 0.172, whose odd series to u^9 is exact to single precision; ln m is below 0.35,
+// so the level, k·ln 2 + ln m added in double, is within 2e-7 dB.
+void TenLog10(V4f p, double* levels) {
+  const V4i bits = reinterpret_cast<V4i>(p);
+  const V4i fraction = bits & 0x7fffff;
   // Mantissas from √2 on take the next exponent, so that m stays within [√½, √2).
-  const V2i up = fraction >= 0x3504f3 ? V2i{1, 1} : V2i{};
-  const V2f mf = reinterpret_cast<V2f>(fraction | ((127 - up) << 23));
-  const V2i k = ((bits >> 23) & 0xff) - 127 + up;
-  const V2d m = __builtin_convertvector(mf, V2d);
-  const V2d u = (m - 1.0) / (m + 1.0);
-  const V2d u2 = u * u;
-  V2d series = V2d{1.0, 1.0} / 15;
-  series = series * u2 + 1.0 / 13;
-  series = series * u2 + 1.0 / 11;
-  series = series * u2 + 1.0 / 9;
-  series = series * u2 + 1.0 / 7;
-  series = series * u2 + 1.0 / 5;
-  series = series * u2 + 1.0 / 3;
-  series = series * u2 + 1.0;
-  const V2d ln = __builtin_convertvector(k, V2d) * 0.69314718055994530942 + 2.0 * u * series;
-  return ln * 4.3429448190325182765;  // 10 / ln 10
+  const V4i up = (fraction >= 0x3504f3) & 1;
+  const V4f m = reinterpret_cast<V4f>(fraction | ((127 - up) << 23));
+  const V4i k = ((bits >> 23) & 0xff) - 127 + up;
+  const V4f u = (m - 1.0f) / (m + 1.0f);
+  const V4f u2 = u * u;
+  V4f series = u2 * (1.0f / 9) + 1.0f / 7;
+  series = series * u2 + 1.0f / 5;
+  series = series * u2 + 1.0f / 3;
+  series = series * u2 + 1.0f;
+  const V4f lnm = 2.0f * u * series;
+  constexpr double kLn2 = 0.69314718055994530942;
+  constexpr double kTenOverLn10 = 4.3429448190325182765;
+  const V2d low = (__builtin_convertvector(__builtin_shufflevector(k, k, 0, 1), V2d) * kLn2 +
+                   __builtin_convertvector(__builtin_shufflevector(lnm, lnm, 0, 1), V2d)) *
+                  kTenOverLn10;
+  const V2d high = (__builtin_convertvector(__builtin_shufflevector(k, k, 2, 3), V2d) * kLn2 +
+                    __builtin_convertvector(__builtin_shufflevector(lnm, lnm, 2, 3), V2d)) *
+                   kTenOverLn10;
+  std::memcpy(levels, &low, sizeof low);
+  std::memcpy(levels + 2, &high, sizeof high);
 }
 
 }  // namespace
 
 void SpectrumLevels(const float* spectrum, int count, double threshold, double floor, double* levels) {
-  const V2d low = {threshold, threshold};
-  const V2d bottom = {floor, floor};
-  // Below the smallest normal float (never stored) or infinite (an overflowing input): the library.
-  const V2f smallest = {std::numeric_limits<float>::min(), std::numeric_limits<float>::min()};
-  const V2f largest = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+  // The threshold as a float test: p >= threshold in double is p >= the smallest float not below it.
+  const float t = static_cast<float>(threshold);
+  const float low = static_cast<double>(t) >= threshold ? t : std::nextafter(t, std::numeric_limits<float>::max());
+  // Zero, subnormal (never stored) and infinite powers (an overflowing input) take the library's logarithm.
+  constexpr float kSmallest = std::numeric_limits<float>::min();
+  constexpr float kLargest = std::numeric_limits<float>::max();
   int i = 0;
-  for (; i + 2 <= count; i += 2) {
-    V2f p;
+  for (; i + 4 <= count; i += 4) {
+    V4f p;
     std::memcpy(&p, spectrum + i, sizeof p);
-    const V2l loud = __builtin_convertvector(p, V2d) >= low;
-    V2d level = bottom;
-    if (loud[0] | loud[1]) {
-      const V2i normal = (p >= smallest) & (p <= largest);
-      level = loud ? TenLog10(normal ? p : V2f{1.0f, 1.0f}) : bottom;
-      if (!normal[0] || !normal[1])
-        for (int j = 0; j < 2; ++j)
-          if (loud[j] && !normal[j]) level[j] = 10.0 * std::log10(static_cast<double>(p[j]));
+    const V4i loud = p >= low;
+    if (!(loud[0] | loud[1] | loud[2] | loud[3])) {
+      for (int j = 0; j < 4; ++j) levels[i + j] = floor;
+      continue;
     }
-    std::memcpy(levels + i, &level, sizeof level);
+    const V4i normal = (p >= kSmallest) & (p <= kLargest);
+    TenLog10(normal ? p : V4f{1, 1, 1, 1}, levels + i);
+    for (int j = 0; j < 4; ++j) {
+      if (!loud[j])
+        levels[i + j] = floor;
+      else if (!normal[j])
+        levels[i + j] = 10.0 * std::log10(static_cast<double>(p[j]));
+    }
   }
   for (; i < count; ++i) {
     const double p = spectrum[i];
