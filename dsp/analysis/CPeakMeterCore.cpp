@@ -87,9 +87,21 @@ inline V4 Abs(V4 v) {
   return reinterpret_cast<V4>(reinterpret_cast<V4i>(v) & 0x7fffffff);
 }
 
+constexpr int kChunk = 8;
+
+bool All(V4i mask) {
+  return (mask[0] & mask[1] & mask[2] & mask[3]) != 0;
+}
+
 struct CFollowerLanes {
   V4 release, attack, envelope;
   V4i holdLength, holdCounter;
+  // A release step keeps at least release·(1 − 2^-24)^3 of the envelope, so kChunk steps keep at least this.
+  V4 chunkFloor;
+  // Every lane past its hold: Release is the bare release arithmetic.
+  bool releasing = false;
+
+  void StartChunk(V4i unused) { releasing = All((holdCounter >= holdLength) | unused); }
 
   // The arithmetic of TPeakEnvelopeFollower::Step on four channels at once. Only the subtraction, the
   // product, the sum and one select lie on the path from one sample's envelope to the next.
@@ -106,6 +118,28 @@ struct CFollowerLanes {
     envelope = next >= std::numeric_limits<float>::min() ? next : V4{};
     return envelope;
   }
+
+  // Lanes where no input of the next kChunk, all at most `largest`, can rise above the envelope, and the
+  // envelope cannot reach the subnormals: there a step is Advance without its compare and its flush.
+  V4i Quiet(V4 largest) const {
+    const V4 lowest = envelope * chunkFloor;
+    const V4i normal = lowest >= 2 * std::numeric_limits<float>::min();
+    const V4i silent = (envelope == 0) & (largest == 0);
+    return (largest <= lowest) & (normal | silent);
+  }
+
+  // Advance on a Quiet lane: the same hold count and the same release arithmetic.
+  V4 Release(V4 a) {
+    if (releasing) {
+      envelope = (envelope - a) * release + a;
+      return envelope;
+    }
+    const V4 e = envelope;
+    const V4i held = holdCounter < holdLength;
+    holdCounter += held & 1;
+    envelope = held ? e : (e - a) * release + a;
+    return envelope;
+  }
 };
 
 template <typename TFollower>
@@ -115,6 +149,9 @@ CFollowerLanes Lanes(const TFollower& follower, int first, int lanes) {
     l.release[k] = follower.GetReleaseCoefficient();
     l.attack[k] = follower.GetAttackCoefficient();
     l.holdLength[k] = follower.GetHoldLength();
+    double power = 1;
+    for (int j = 0; j < kChunk; ++j) power *= follower.GetReleaseCoefficient();
+    l.chunkFloor[k] = static_cast<float>(power * (1 - 1e-5));
     if (k >= lanes) continue;
     const auto state = follower.GetState(first + k);
     l.envelope[k] = state.envelope;
@@ -140,8 +177,46 @@ void CPeakMeterCore::ProcessChannels(int first, int lanes, const float* const* s
     stride[k] = strides[first + k];
   }
   V4 loudest{}, highest{};
+  V4i unused{};
+  for (int k = lanes; k < kLanes; ++k) unused[k] = -1;
   auto run = [&](auto gather) {
-    for (long i = 0; i < count; ++i) {
+    long i = 0;
+    // Chunks whose largest input proves that no envelope rises take the short step; the others, and the
+    // samples after the last whole chunk, the full one. Both give the same numbers.
+    for (; i + kChunk <= count; i += kChunk) {
+      V4 a[kChunk], largest{};
+      V4i bad{};
+      for (int j = 0; j < kChunk; ++j) {
+        a[j] = Abs(gather(i + j));
+        largest = a[j] > largest ? a[j] : largest;
+        bad |= a[j] != a[j];
+      }
+      loudest = largest > loudest ? largest : loudest;
+      if (!All((peak.Quiet(largest) & ~bad) | unused)) {
+        for (int j = 0; j < kChunk; ++j) {
+          const V4 e = peak.Advance(a[j]);
+          highest = e > highest ? e : highest;
+          hold.Advance(e);
+        }
+        continue;
+      }
+      V4 e[kChunk], top{};
+      peak.StartChunk(unused);
+      for (int j = 0; j < kChunk; ++j) {
+        e[j] = peak.Release(a[j]);
+        top = e[j] > top ? e[j] : top;
+      }
+      highest = top > highest ? top : highest;
+      if (!All(hold.Quiet(top) | unused)) {
+        for (int j = 0; j < kChunk; ++j) hold.Advance(e[j]);
+      } else if (All((hold.holdCounter <= hold.holdLength - kChunk) | unused)) {
+        hold.holdCounter += kChunk;
+      } else {
+        hold.StartChunk(unused);
+        for (int j = 0; j < kChunk; ++j) hold.Release(e[j]);
+      }
+    }
+    for (; i < count; ++i) {
       const V4 a = Abs(gather(i));
       loudest = a > loudest ? a : loudest;
       const V4 e = peak.Advance(a);
