@@ -1,5 +1,6 @@
 #include "dsp/analysis/AnalyzerLevels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -19,7 +20,7 @@ using V2d = double __attribute__((vector_size(16)));
 // 10·log10(p) of four positive normal powers: p = 2^k·m with m in [√½, √2), ln m = 2·atanh(u),
 // u = (m − 1)/(m + 1), |u| < 0.172, whose odd series to u^9 is exact to single precision; ln m is below 0.35,
 // so the level, k·ln 2 + ln m added in double, is within 2e-7 dB.
-void TenLog10(V4f p, double* levels) {
+void TenLog10(V4f p, V4i loud, double floor, double* levels) {
   const V4i bits = reinterpret_cast<V4i>(p);
   const V4i fraction = bits & 0x7fffff;
   // Mantissas from √2 on take the next exponent, so that m stays within [√½, √2).
@@ -41,8 +42,12 @@ void TenLog10(V4f p, double* levels) {
   const V2d high = (__builtin_convertvector(__builtin_shufflevector(k, k, 2, 3), V2d) * kLn2 +
                     __builtin_convertvector(__builtin_shufflevector(lnm, lnm, 2, 3), V2d)) *
                    kTenOverLn10;
-  std::memcpy(levels, &low, sizeof low);
-  std::memcpy(levels + 2, &high, sizeof high);
+  // Quiet bins read the floor.
+  const V2d bottom = {floor, floor};
+  const V2d first = __builtin_convertvector(__builtin_shufflevector(loud, loud, 0, 1), V2l) ? low : bottom;
+  const V2d second = __builtin_convertvector(__builtin_shufflevector(loud, loud, 2, 3), V2l) ? high : bottom;
+  std::memcpy(levels, &first, sizeof first);
+  std::memcpy(levels + 2, &second, sizeof second);
 }
 
 }  // namespace
@@ -64,13 +69,11 @@ void SpectrumLevels(const float* spectrum, int count, double threshold, double f
       continue;
     }
     const V4i normal = (p >= kSmallest) & (p <= kLargest);
-    TenLog10(normal ? p : V4f{1, 1, 1, 1}, levels + i);
-    for (int j = 0; j < 4; ++j) {
-      if (!loud[j])
-        levels[i + j] = floor;
-      else if (!normal[j])
-        levels[i + j] = 10.0 * std::log10(static_cast<double>(p[j]));
-    }
+    TenLog10(normal ? p : V4f{1, 1, 1, 1}, loud, floor, levels + i);
+    const V4i odd = loud & ~normal;
+    if (odd[0] | odd[1] | odd[2] | odd[3])
+      for (int j = 0; j < 4; ++j)
+        if (odd[j]) levels[i + j] = 10.0 * std::log10(static_cast<double>(p[j]));
   }
   for (; i < count; ++i) {
     const double p = spectrum[i];
@@ -109,6 +112,34 @@ void SmoothSpectrum(float* spectrum, const double* packed, int from, int to, dou
     const float next = static_cast<float>((s - p) * (s > p ? release : attack) + p);
     spectrum[m] = std::fabs(next) >= std::numeric_limits<float>::min() ? next : 0.0f;
   }
+}
+
+float LargestPower(const float* spectrum, int count) {
+  V4f largest{};
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    V4f p;
+    std::memcpy(&p, spectrum + i, sizeof p);
+    largest = p > largest ? p : largest;
+  }
+  float result = 0;
+  for (int j = 0; j < 4; ++j) result = largest[j] > result ? largest[j] : result;
+  for (; i < count; ++i) result = spectrum[i] > result ? spectrum[i] : result;
+  return result;
+}
+
+void FallingMaximum(double* maximum, const double* levels, int count, double fall) {
+  const V2d drop = {fall, fall};
+  int i = 0;
+  for (; i + 2 <= count; i += 2) {
+    V2d m, l;
+    std::memcpy(&m, maximum + i, sizeof m);
+    std::memcpy(&l, levels + i, sizeof l);
+    m -= drop;
+    m = m < l ? l : m;
+    std::memcpy(maximum + i, &m, sizeof m);
+  }
+  for (; i < count; ++i) maximum[i] = std::max(maximum[i] - fall, levels[i]);
 }
 
 }  // namespace Orvel::Audio::DSP::Algorithm

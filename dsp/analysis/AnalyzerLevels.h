@@ -14,4 +14,10 @@ void SpectrumLevels(const float* spectrum, int count, double threshold, double f
 // coefficient when falling and the attack coefficient when rising; zero and subnormal results read 0.
 void SmoothSpectrum(float* spectrum, const double* packed, int from, int to, double scale, float release, float attack);
 
+// The largest of count powers, at least 0.
+float LargestPower(const float* spectrum, int count);
+
+// maximum[i] = max(maximum[i] − fall, levels[i]): a held maximum that falls by `fall` and rises with the levels.
+void FallingMaximum(double* maximum, const double* levels, int count, double fall);
+
 }  // namespace Orvel::Audio::DSP::Algorithm

@@ -155,8 +155,7 @@ class TFFTAnalyzer {
     double threshold = floorPower;
     if (m_absoluteEnabled && m_absoluteThreshold > floorPower) threshold = m_absoluteThreshold;
     if (m_relativeEnabled) {
-      float loudest = 0;
-      for (float s : m_spectrum) loudest = std::max(loudest, s);
+      const float loudest = LargestPower(m_spectrum.data(), static_cast<int>(m_spectrum.size()));
       const double m = std::max(static_cast<double>(loudest), static_cast<double>(static_cast<float>(floorPower)));
       const double relative = FromdB(m_relativeThreshold * (TodB(m) - 2 * m_floor) + 2 * m_floor);
       if (relative > threshold) threshold = relative;
@@ -167,7 +166,7 @@ class TFFTAnalyzer {
       double* instant = m_instant.values.data() + 1;
       double* maximum = m_maximum.values.data() + 1;
       SpectrumLevels(m_spectrum.data(), P, threshold, m_floor, instant);
-      for (int i = 0; i < P; ++i) maximum[i] = std::max(maximum[i] - fall, instant[i]);
+      FallingMaximum(maximum, instant, P, fall);
       instant[P] = instant[P + 1] = instant[P - 1];
       maximum[P] = maximum[P + 1] = maximum[P - 1];
     }
