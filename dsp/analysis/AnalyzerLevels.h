@@ -14,6 +14,9 @@ void SpectrumLevels(const float* spectrum, int count, double threshold, double f
 // coefficient when falling and the attack coefficient when rising; zero and subnormal results read 0.
 void SmoothSpectrum(float* spectrum, const double* packed, int from, int to, double scale, float release, float attack);
 
+// frame[j] = samples[j·stride]·window[j] for j < count, in double.
+void WindowSamples(const float* samples, long stride, const double* window, int count, double* frame);
+
 // The largest of count powers, at least 0.
 float LargestPower(const float* spectrum, int count);
 

@@ -129,8 +129,8 @@ class TFFTAnalyzer {
         TCalc* buffer = frame.buffer.data();
         const TSample* x = samples + static_cast<long>(i + skip) * stride;
         const int q = p + skip;
-        if (stride == 1) {
-          for (int j = 0; j < run - skip; ++j) buffer[q + j] = static_cast<TCalc>(x[j]) * window[q + j];
+        if constexpr (std::is_same_v<TSample, float> && std::is_same_v<TCalc, double>) {
+          WindowSamples(x, stride, window + q, run - skip, buffer + q);
         } else {
           for (int j = 0; j < run - skip; ++j) buffer[q + j] = static_cast<TCalc>(x[j * stride]) * window[q + j];
         }
