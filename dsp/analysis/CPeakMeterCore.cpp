@@ -1,5 +1,11 @@
 #include "dsp/analysis/CPeakMeterCore.h"
 
+// The lane vectors pass only between functions of this file, so how a target without vector registers
+// would pass them to others does not matter.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -83,7 +89,7 @@ namespace {
 using V4 = float __attribute__((vector_size(16)));
 using V4i = int __attribute__((vector_size(16)));
 
-inline V4 Abs(V4 v) {
+[[gnu::always_inline]] inline V4 Abs(V4 v) {
   return reinterpret_cast<V4>(reinterpret_cast<V4i>(v) & 0x7fffffff);
 }
 
@@ -105,7 +111,7 @@ struct CFollowerLanes {
 
   // The arithmetic of TPeakEnvelopeFollower::Step on four channels at once. Only the subtraction, the
   // product, the sum and one select lie on the path from one sample's envelope to the next.
-  V4 Advance(V4 a) {
+  [[gnu::always_inline]] V4 Advance(V4 a) {
     const V4 e = envelope;
     const V4 d = e - a;
     const V4 rised = d * attack + a;
@@ -121,7 +127,7 @@ struct CFollowerLanes {
 
   // Lanes where no input of the next kChunk, all at most `largest`, can rise above the envelope, and the
   // envelope cannot reach the subnormals: there a step is Advance without its compare and its flush.
-  V4i Quiet(V4 largest) const {
+  [[gnu::always_inline]] V4i Quiet(V4 largest) const {
     const V4 lowest = envelope * chunkFloor;
     const V4i normal = lowest >= 2 * std::numeric_limits<float>::min();
     const V4i silent = (envelope == 0) & (largest == 0);
@@ -129,7 +135,7 @@ struct CFollowerLanes {
   }
 
   // Advance on a Quiet lane: the same hold count and the same release arithmetic.
-  V4 Release(V4 a) {
+  [[gnu::always_inline]] V4 Release(V4 a) {
     if (releasing) {
       envelope = (envelope - a) * release + a;
       return envelope;
@@ -187,7 +193,8 @@ void CPeakMeterCore::ProcessChannels(int first, int lanes, const float* const* s
       V4 a[kChunk], largest{};
       V4i bad{};
       for (int j = 0; j < kChunk; ++j) {
-        a[j] = Abs(gather(i + j));
+        gather(i + j, a[j]);
+        a[j] = Abs(a[j]);
         largest = a[j] > largest ? a[j] : largest;
         bad |= a[j] != a[j];
       }
@@ -217,7 +224,9 @@ void CPeakMeterCore::ProcessChannels(int first, int lanes, const float* const* s
       }
     }
     for (; i < count; ++i) {
-      const V4 a = Abs(gather(i));
+      V4 a;
+      gather(i, a);
+      a = Abs(a);
       loudest = a > loudest ? a : loudest;
       const V4 e = peak.Advance(a);
       highest = e > highest ? e : highest;
@@ -227,17 +236,17 @@ void CPeakMeterCore::ProcessChannels(int first, int lanes, const float* const* s
   // The samples of a step go straight into the lanes, never through memory.
   switch (lanes) {
     case 1:
-      run([&](long i) { return V4{x[0][i * stride[0]], 0, 0, 0}; });
+      run([&](long i, V4& a) { a = V4{x[0][i * stride[0]], 0, 0, 0}; });
       break;
     case 2:
-      run([&](long i) { return V4{x[0][i * stride[0]], x[1][i * stride[1]], 0, 0}; });
+      run([&](long i, V4& a) { a = V4{x[0][i * stride[0]], x[1][i * stride[1]], 0, 0}; });
       break;
     case 3:
-      run([&](long i) { return V4{x[0][i * stride[0]], x[1][i * stride[1]], x[2][i * stride[2]], 0}; });
+      run([&](long i, V4& a) { a = V4{x[0][i * stride[0]], x[1][i * stride[1]], x[2][i * stride[2]], 0}; });
       break;
     default:
-      run([&](long i) {
-        return V4{x[0][i * stride[0]], x[1][i * stride[1]], x[2][i * stride[2]], x[3][i * stride[3]]};
+      run([&](long i, V4& a) {
+        a = V4{x[0][i * stride[0]], x[1][i * stride[1]], x[2][i * stride[2]], x[3][i * stride[3]]};
       });
       break;
   }
