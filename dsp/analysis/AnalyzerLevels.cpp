@@ -15,8 +15,6 @@ namespace {
 
 // Two and four lanes; the compiler maps them onto whatever vector registers the target has.
 using V4f = float __attribute__((vector_size(16)));
-using V4i = std::int32_t __attribute__((vector_size(16)));
-using V2l = std::int64_t __attribute__((vector_size(16)));
 using V2f = float __attribute__((vector_size(8)));
 using V2i = std::int32_t __attribute__((vector_size(8)));
 using V2d = double __attribute__((vector_size(16)));

@@ -1,6 +1,6 @@
-// Power spectrum updates and level curves, several bins at a time. The library logarithm costs more than the rest
-// of the analysis together; this one works on the float powers the analyzer stores and agrees with
-// 10·log10 to about 1e-12 dB.
+// The analyzer's per-bin work, several bins at a time: windowing, spectrum smoothing and the levels of the
+// curves. The levels come from a logarithm of the float powers the analyzer stores, within 2e-7 dB of
+// 10·log10 and several times cheaper than the library's.
 #pragma once
 
 namespace Orvel::Audio::DSP::Algorithm {

@@ -126,6 +126,8 @@ class TFFTAnalyzer {
       for (CFFTLocalData& frame : m_frames) {
         const int p = frame.position;
         const int skip = p < 0 ? std::min(-p, run) : 0;
+        frame.position = p + run;
+        if (skip == run) continue;  // still waiting for its start
         TCalc* buffer = frame.buffer.data();
         const TSample* x = samples + static_cast<long>(i + skip) * stride;
         const int q = p + skip;
@@ -134,7 +136,6 @@ class TFFTAnalyzer {
         } else {
           for (int j = 0; j < run - skip; ++j) buffer[q + j] = static_cast<TCalc>(x[j * stride]) * window[q + j];
         }
-        frame.position = p + run;
       }
       i += run;
       for (CFFTLocalData& frame : m_frames) {
