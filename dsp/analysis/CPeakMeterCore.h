@@ -11,6 +11,7 @@ namespace Orvel::Audio::DSP::Filters {
 
 class CPeakMeterCore {
  public:
+  static constexpr int kLanes = 4;
   enum EParam { kAttack, kHold, kRelease, kMeterHold, kHoldResetSpeed, kClipReset, kMaxPeakReset, kParamCount };
   enum EOutput { kPeak, kPeakHold, kPeakMax, kClipped, kOutputsPerChannel };
 
@@ -43,6 +44,8 @@ class CPeakMeterCore {
 
  private:
   double ToLevel(float value, double maxLevel) const;
+  // Meters up to kLanes channels from `first` on over the whole block.
+  void ProcessChannels(int first, int lanes, const float* const* samples, const int* strides, int count);
 
   int m_channels;
   Algorithm::TMemPeakEnvelopeFollower<float> m_peak;

@@ -199,8 +199,7 @@ void CSpectrumAnalyzer::ProcessBlock(const IAudioStreams& inputs, IAudioStreams&
     // A stride of 0 repeats one sample; otherwise never read past the stream.
     const int count = stride == 0 ? samplesCount : std::min(samplesCount, stream.GetSampleCount());
     if (samples == nullptr) continue;
-    CCore& core = m_cores[c];
-    for (int j = 0; j < count; ++j) core.Push(samples[j * stride]);
+    m_cores[c].PushBlock(samples, stride, count);
   }
   if (variations) ApplyProperties(variations->GetNextProperties());
 }

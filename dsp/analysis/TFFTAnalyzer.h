@@ -4,6 +4,7 @@
 // Configure and Reset must not overlap Push or UpdateTables.
 #pragma once
 
+#include "dsp/analysis/AnalyzerLevels.h"
 #include "dsp/fft/RealFFT.h"
 #include "dsp/fft/TFFT.h"
 
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <type_traits>
 #include <vector>
 
 namespace Orvel::Audio::DSP::Algorithm {
@@ -108,6 +110,44 @@ class TFFTAnalyzer {
     }
   }
 
+  // Push for count samples, samples[j * stride]. The frames take the samples up to the next completion in
+  // one pass each, then complete in frame order, so the spectrum sees its updates in the order Push gives.
+  void PushBlock(const TSample* samples, long stride, int count) {
+    if (count <= 0) return;
+    m_samplesSinceUpdate += count;
+    const int N = m_size;
+    const int F = static_cast<int>(m_frames.size());
+    if (F == 0 || N <= 0) return;
+    const TCalc* window = m_window.data();
+    int i = 0;
+    while (i < count) {
+      int run = count - i;
+      for (const CFFTLocalData& frame : m_frames) run = std::min(run, N - frame.position);
+      for (CFFTLocalData& frame : m_frames) {
+        const int p = frame.position;
+        const int skip = p < 0 ? std::min(-p, run) : 0;
+        frame.position = p + run;
+        if (skip == run) continue;  // still waiting for its start
+        TCalc* buffer = frame.buffer.data();
+        const TSample* x = samples + static_cast<long>(i + skip) * stride;
+        const int q = p + skip;
+        if constexpr (std::is_same_v<TSample, float> && std::is_same_v<TCalc, double>) {
+          WindowSamples(x, stride, window + q, run - skip, buffer + q);
+        } else {
+          for (int j = 0; j < run - skip; ++j) buffer[q + j] = static_cast<TCalc>(x[j * stride]) * window[q + j];
+        }
+      }
+      i += run;
+      for (CFFTLocalData& frame : m_frames) {
+        if (frame.position != N) continue;
+        m_dirty = true;
+        frame.position = 0;
+        RealFFT(N, 1, frame.buffer.data(), m_fft.GetIpTable(), m_fft.GetWorkTable());
+        UpdateSpectrum(frame.buffer.data());
+      }
+    }
+  }
+
   // Recomputes both curves when anything changed since the last call; true when it did.
   bool UpdateTables() {
     if (!m_dirty) return false;
@@ -116,25 +156,20 @@ class TFFTAnalyzer {
     double threshold = floorPower;
     if (m_absoluteEnabled && m_absoluteThreshold > floorPower) threshold = m_absoluteThreshold;
     if (m_relativeEnabled) {
-      float loudest = 0;
-      for (float s : m_spectrum) loudest = std::max(loudest, s);
+      const float loudest = LargestPower(m_spectrum.data(), static_cast<int>(m_spectrum.size()));
       const double m = std::max(static_cast<double>(loudest), static_cast<double>(static_cast<float>(floorPower)));
       const double relative = FromdB(m_relativeThreshold * (TodB(m) - 2 * m_floor) + 2 * m_floor);
       if (relative > threshold) threshold = relative;
     }
     const double fall = static_cast<double>(m_samplesSinceUpdate) * m_maximumFall;
     const int P = m_instant.points;
-    for (int i = 0; i < P; ++i) {
-      const double s = m_spectrum[i];
-      const double level = s >= threshold ? 0.5 * TodB(s) : m_floor;
-      double& maxPoint = m_maximum.values[static_cast<std::size_t>(i) + 1];
-      maxPoint = std::max(maxPoint - fall, level);
-      m_instant.values[static_cast<std::size_t>(i) + 1] = level;
-      if (i == P - 1) {
-        m_instant.values[static_cast<std::size_t>(P) + 1] = m_instant.values[static_cast<std::size_t>(P) + 2] = level;
-        m_maximum.values[static_cast<std::size_t>(P) + 1] = m_maximum.values[static_cast<std::size_t>(P) + 2] =
-            maxPoint;
-      }
+    if (P > 0) {
+      double* instant = m_instant.values.data() + 1;
+      double* maximum = m_maximum.values.data() + 1;
+      SpectrumLevels(m_spectrum.data(), P, threshold, m_floor, instant);
+      FallingMaximum(maximum, instant, P, fall);
+      instant[P] = instant[P + 1] = instant[P - 1];
+      maximum[P] = maximum[P + 1] = maximum[P - 1];
     }
     m_samplesSinceUpdate = 0;
     return true;
@@ -216,21 +251,27 @@ class TFFTAnalyzer {
   void UpdateSpectrum(const TCalc* a) {
     const int N = m_size;
     const int K = std::min(N / 2 + 1, static_cast<int>(m_spectrum.size()));
+    if (K <= 0) return;
     const double scale = 4.0 / (m_windowLength * m_windowLength);
-    for (int m = 0; m < K; ++m) {
-      double p;
-      if (m == 0)
-        p = static_cast<float>(a[0] * a[0]) * scale;
-      else if (m == N / 2)
-        p = a[1] * a[1] * scale;
-      else
-        p = static_cast<float>(a[2 * m] * a[2 * m] + a[2 * m + 1] * a[2 * m + 1]) * scale;
-      const double s = m_spectrum[m];
-      const double c = s > p ? m_releaseCoefficient : m_attackCoefficient;
-      const float next = static_cast<float>((s - p) * c + p);
-      // Zero and subnormals read 0; so does NaN, so one bad input sample cannot freeze the display.
-      m_spectrum[m] = std::fabs(next) >= std::numeric_limits<float>::min() ? next : 0.0f;
+    float* spectrum = m_spectrum.data();
+    spectrum[0] = Smooth(spectrum[0], static_cast<float>(a[0] * a[0]) * scale);
+    const int middle = std::min(K, N / 2);
+    if constexpr (std::is_same_v<TCalc, double>) {
+      SmoothSpectrum(spectrum, a, 1, middle, scale, m_releaseCoefficient, m_attackCoefficient);
+    } else {
+      for (int m = 1; m < middle; ++m)
+        spectrum[m] =
+            Smooth(spectrum[m], static_cast<float>(a[2 * m] * a[2 * m] + a[2 * m + 1] * a[2 * m + 1]) * scale);
     }
+    if (K > N / 2 && N / 2 > 0) spectrum[N / 2] = Smooth(spectrum[N / 2], a[1] * a[1] * scale);
+  }
+
+  // The stored power s moved towards the new power p; rising and falling have their own coefficients.
+  float Smooth(double s, double p) const {
+    const double c = s > p ? m_releaseCoefficient : m_attackCoefficient;
+    const float next = static_cast<float>((s - p) * c + p);
+    // Zero and subnormals read 0; so does NaN, so one bad input sample cannot freeze the display.
+    return std::fabs(next) >= std::numeric_limits<float>::min() ? next : 0.0f;
   }
 
   bool m_allowShrink = true;

@@ -35,22 +35,41 @@ class TPeakEnvelopeFollower {
   T GetEnvelope(int c) const { return m_envelope[c]; }
   bool IsClipped(int c) const { return m_clip[c] != 0; }
 
+  // The per-channel state a block loop keeps in registers.
+  struct CState {
+    T envelope;
+    int holdCounter;
+  };
+
+  // One step of a state on the magnitude a, without the clip flag: the arithmetic of Step, written without
+  // branches so that a block loop runs it at the latency of its arithmetic.
+  static T Advance(T release, T attack, int holdLength, CState& s, T a) {
+    const T e = s.envelope;
+    const bool rise = a > e;
+    const bool held = !rise && s.holdCounter < holdLength;
+    T next = (e - a) * (rise ? attack : release) + a;
+    next = held ? e : next;
+    s.holdCounter = rise ? 0 : s.holdCounter + (held ? 1 : 0);
+    // Zero and subnormals become 0 (NaN too, so a bad sample cannot stick).
+    next = std::fabs(next) >= std::numeric_limits<T>::min() ? next : T(0);
+    s.envelope = next;
+    return next;
+  }
+
+  CState GetState(int c) const { return {m_envelope[c], m_holdCounter[c]}; }
+  void SetState(int c, const CState& s) {
+    m_envelope[c] = s.envelope;
+    m_holdCounter[c] = s.holdCounter;
+  }
+  void SetClipped(int c) { m_clip[c] = 1; }
+
   // One sample of channel c; returns the new envelope.
   T Step(int c, T x) {
     const T a = std::fabs(x);
-    T e = m_envelope[c];
-    if (a > e) {
-      m_holdCounter[c] = 0;
-      e = (e - a) * m_attack + a;
-    } else if (m_holdCounter[c] < m_holdLength) {
-      ++m_holdCounter[c];
-    } else {
-      e = (e - a) * m_release + a;
-    }
+    CState s = GetState(c);
+    const T e = Advance(m_release, m_attack, m_holdLength, s, a);
+    SetState(c, s);
     if (a > T(1)) m_clip[c] = 1;
-    // Zero and subnormals become 0 (NaN too, so a bad sample cannot stick).
-    if (!(std::fabs(e) >= std::numeric_limits<T>::min())) e = T(0);
-    m_envelope[c] = e;
     return e;
   }
 
@@ -97,6 +116,9 @@ class TMemPeakEnvelopeFollower : public TBase {
   }
 
   T GetMaximum(int c) const { return m_maximum[c]; }
+  void RaiseMaximum(int c, T e) {
+    if (e > m_maximum[c]) m_maximum[c] = e;
+  }
 
   void ResetMaxima() {
     for (T& m : m_maximum) m = T(0);

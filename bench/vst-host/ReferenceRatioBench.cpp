@@ -1,0 +1,160 @@
+// Each built plug-in against a reference linear-phase equalizer (Debian's graphic equalizer x16 stereo, FIR
+// mode), loaded the same way, fed the same noise in blocks of 512 at 44.1 kHz with every band boosted or cut,
+// in one process and one run. After the table it prints each build's throughput relative to the reference.
+// The reference is looked up under the usual VST folders; set ORVEL_REFERENCE_EQ to point elsewhere.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/vst-render/HostedEffect.h"
+
+namespace {
+
+constexpr int kBlock = 512;
+constexpr double kRate = 44100;
+
+std::string ReferencePath() {
+  if (const char* path = std::getenv("ORVEL_REFERENCE_EQ")) return path;
+  for (const char* dir : {"/usr/lib/vst/lsp-plugins", "/usr/local/lib/vst/lsp-plugins", "/usr/lib/lxvst/lsp-plugins"}) {
+    const std::string path = std::string(dir) + "/graph-equalizer-x16-stereo.so";
+    if (FILE* file = std::fopen(path.c_str(), "rb")) {
+      std::fclose(file);
+      return path;
+    }
+  }
+  return {};
+}
+
+// Sets the named parameter to the first normalised value whose display reads `display`; false when none does.
+bool SetByDisplay(VstRender::HostedEffect& fx, const std::string& name, const std::string& display) {
+  const int32_t index = fx.FindParam(name);
+  if (index < 0) return false;
+  Vst::AEffect* effect = fx.Effect();
+  for (int step = 0; step <= 64; ++step) {
+    effect->setParameter(effect, index, static_cast<float>(step) / 64.0f);
+    if (fx.ParamDisplay(index) == display) return true;
+  }
+  return false;
+}
+
+// Every band of the host-visible parameters named in `bands` away from flat: alternately up and down.
+int BendBands(VstRender::HostedEffect& fx, const std::vector<std::string>& bands) {
+  Vst::AEffect* effect = fx.Effect();
+  int bent = 0;
+  for (std::size_t k = 0; k < bands.size(); ++k) {
+    const int32_t index = fx.FindParam(bands[k]);
+    if (index < 0) continue;
+    effect->setParameter(effect, index, k % 2 == 0 ? 0.62f : 0.4f);
+    ++bent;
+  }
+  return bent;
+}
+
+enum class EKind { Reference, Own, OwnAnalysisOff };
+
+std::vector<std::string> OwnBands(const std::string& suffix) {
+  std::vector<std::string> names;
+  for (const char* band : {"120 Hz", "330 Hz", "640 Hz", "1.2 kHz", "2.5 kHz", "5 kHz", "10 kHz", "16 kHz"})
+    names.push_back(band + suffix);
+  return names;
+}
+
+void Run(benchmark::State& state, std::string path, EKind kind) {
+  if (kind == EKind::Reference) path = ReferencePath();
+  VstRender::HostedEffect fx;
+  if (path.empty() || !fx.Load(path)) {
+    state.SkipWithError(path.empty() ? "reference equalizer not installed" : fx.Error().c_str());
+    return;
+  }
+  if (kind == EKind::Reference) {
+    std::vector<std::string> bands;
+    for (int k = 0; k < 16; ++k) bands.push_back("g_" + std::to_string(k));
+    if (!SetByDisplay(fx, "mode", "FIR") || BendBands(fx, bands) != 16) {
+      state.SkipWithError("reference equalizer parameters not found");
+      return;
+    }
+  } else {
+    const bool dual = fx.FindParam("120 Hz") < 0;
+    int bent = 0;
+    for (const std::string& suffix : dual ? std::vector<std::string>{" (1)", " (2)"} : std::vector<std::string>{""})
+      bent += BendBands(fx, OwnBands(suffix));
+    if (bent == 0) {
+      state.SkipWithError("equalizer bands not found");
+      return;
+    }
+    if (kind == EKind::OwnAnalysisOff)
+      for (const char* name : {"Analysis", "Analysis (1)", "Analysis (2)"})
+        if (const int32_t index = fx.FindParam(name); index >= 0) fx.Effect()->setParameter(fx.Effect(), index, 0.0f);
+  }
+
+  Vst::AEffect* effect = fx.Effect();
+  const int channels = std::max(effect->numInputs, effect->numOutputs);
+  // A few seconds of noise cycled through, so neither side sees silence or a repeated block.
+  constexpr int kCycle = 64 * kBlock;
+  std::vector<std::vector<float>> in(channels, std::vector<float>(kCycle)), out(channels, std::vector<float>(kBlock));
+  std::uint32_t seed = 1;
+  for (auto& channel : in)
+    for (float& x : channel) {
+      seed = seed * 1664525u + 1013904223u;
+      x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+    }
+  std::vector<float*> inPtrs(channels), outPtrs(channels);
+  for (int c = 0; c < channels; ++c) outPtrs[c] = out[c].data();
+  fx.Open(kRate, kBlock);
+  fx.Resume();
+  int offset = 0;
+  auto block = [&] {
+    for (int c = 0; c < channels; ++c) inPtrs[c] = in[c].data() + offset;
+    fx.Process(inPtrs.data(), outPtrs.data(), kBlock);
+    offset = (offset + kBlock) % kCycle;
+  };
+  // Past the start: kernels designed, ramps done, analysis frames filled.
+  for (int i = 0; i < 200; ++i) block();
+  for (auto _ : state) {
+    block();
+    benchmark::DoNotOptimize(out[0][0]);
+  }
+  fx.Suspend();
+  state.SetItemsProcessed(state.iterations() * kBlock);
+}
+
+// Keeps the time per block of every run for the ratio table.
+class CRatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+        times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::RegisterBenchmark("Block512/ReferenceFIR", Run, std::string(), EKind::Reference);
+  const std::pair<const char*, const char*> builds[] = {
+      {"Stereo", ORVEL_PLUGIN_STEREO}, {"Dual", ORVEL_PLUGIN_DUAL}, {"Mono", ORVEL_PLUGIN_MONO}};
+  for (const auto& [name, path] : builds) {
+    benchmark::RegisterBenchmark((std::string("Block512/") + name).c_str(), Run, std::string(path), EKind::Own);
+    benchmark::RegisterBenchmark((std::string("Block512/") + name + "AnalysisOff").c_str(), Run, std::string(path),
+                                 EKind::OwnAnalysisOff);
+  }
+  benchmark::Initialize(&argc, argv);
+  CRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const auto reference = reporter.times.find("Block512/ReferenceFIR");
+  if (reference == reporter.times.end()) return 0;
+  // Throughput relative to the reference: above 1 is faster. Mono processes one channel of the two.
+  std::printf("\nThroughput relative to the reference FIR equalizer (stereo, 16 bands):\n");
+  for (const auto& [name, time] : reporter.times)
+    if (name != reference->first) std::printf("  %-28s %.3f\n", name.c_str(), reference->second / time);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,26 @@
+// The analyzer's per-bin work, several bins at a time: windowing, spectrum smoothing and the levels of the
+// curves. The levels come from a logarithm of the float powers the analyzer stores, within 2e-7 dB of
+// 10·log10 and several times cheaper than the library's.
+#pragma once
+
+namespace Orvel::Audio::DSP::Algorithm {
+
+// levels[i] = 10·log10(spectrum[i]) when spectrum[i] >= threshold, else floor. Zero and subnormal powers
+// always read the floor (the analyzer stores neither below its threshold).
+void SpectrumLevels(const float* spectrum, int count, double threshold, double floor, double* levels);
+
+// Bins from .. to−1 of a transformed frame (packed real FFT layout: bin m at packed[2m], packed[2m + 1])
+// into the smoothed power spectrum: the power single(re² + im²)·scale, approached with the release
+// coefficient when falling and the attack coefficient when rising; zero and subnormal results read 0.
+void SmoothSpectrum(float* spectrum, const double* packed, int from, int to, double scale, float release, float attack);
+
+// frame[j] = samples[j·stride]·window[j] for j < count, in double.
+void WindowSamples(const float* samples, long stride, const double* window, int count, double* frame);
+
+// The largest of count powers, at least 0.
+float LargestPower(const float* spectrum, int count);
+
+// maximum[i] = max(maximum[i] − fall, levels[i]): a held maximum that falls by `fall` and rises with the levels.
+void FallingMaximum(double* maximum, const double* levels, int count, double fall);
+
+}  // namespace Orvel::Audio::DSP::Algorithm

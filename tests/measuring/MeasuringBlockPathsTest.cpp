@@ -1,0 +1,123 @@
+// The block paths of the meter and the analyzer against their one-sample definitions.
+#include "dsp/analysis/AnalyzerLevels.h"
+#include "dsp/analysis/CPeakMeterCore.h"
+#include "dsp/analysis/TFFTAnalyzer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+using Orvel::Audio::DSP::Algorithm::SpectrumLevels;
+using Orvel::Audio::DSP::Algorithm::TFFTAnalyzer;
+using Orvel::Audio::DSP::Algorithm::TMemPeakEnvelopeFollower;
+using Orvel::Audio::DSP::Algorithm::TPeakEnvelopeFollower;
+using Orvel::Audio::DSP::Filters::CPeakMeterCore;
+
+namespace {
+
+// Bursts of noise of changing loudness with stretches of silence, now and then above full scale.
+std::vector<float> Signal(int count, std::uint32_t seed) {
+  std::vector<float> x(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const double noise = static_cast<double>(seed >> 8) / 16777216.0 - 0.5;
+    const int section = (i / 700) % 5;
+    x[i] = section == 3 ? 0.0f : static_cast<float>(noise * (0.3 + section) * (i % 97 == 0 ? 1.5 : 1.0));
+  }
+  return x;
+}
+
+}  // namespace
+
+TEST(MeasuringBlockPaths, MeterLanesStepLikeTheFollowersForAnyChannelCount) {
+  // Attack, hold, release, meter hold, hold reset speed: the equalizer's defaults and slower, held settings.
+  const double settings[][CPeakMeterCore::kParamCount] = {{0, 0, 400, 1500, 15, 0, 0}, {2, 3, 50, 20, 60, 0, 0}};
+  for (const auto& values : settings) {
+    for (int channels = 1; channels <= 6; ++channels) {
+      CPeakMeterCore meter(channels, -60, 0, 10);
+      ASSERT_TRUE(meter.SetParameters(values, 44100));
+      // The reference: the per-sample followers with the meter's coefficients.
+      TMemPeakEnvelopeFollower<float> peak(channels);
+      TPeakEnvelopeFollower<float> hold(channels);
+      for (auto* f : {static_cast<TPeakEnvelopeFollower<float>*>(&peak), &hold}) {
+        const auto& from = f == &hold ? meter.GetHoldFollower() : meter.GetPeakFollower();
+        f->SetReleaseCoefficient(from.GetReleaseCoefficient());
+        f->SetAttackCoefficient(from.GetAttackCoefficient());
+        f->SetHoldLength(from.GetHoldLength());
+      }
+      // Interleaved samples (stride = channels), blocks of changing length.
+      const int total = 9000;
+      std::vector<float> interleaved = Signal(total * channels, static_cast<std::uint32_t>(channels));
+      int done = 0;
+      for (int block = 1; done < total; block = block * 3 % 1021 + 1) {
+        const int count = std::min(block, total - done);
+        std::vector<const float*> samples(static_cast<std::size_t>(channels));
+        std::vector<int> strides(static_cast<std::size_t>(channels), channels);
+        for (int c = 0; c < channels; ++c) samples[c] = interleaved.data() + static_cast<long>(done) * channels + c;
+        meter.Process(samples.data(), strides.data(), count);
+        for (int i = 0; i < count; ++i)
+          for (int c = 0; c < channels; ++c) hold.Step(c, peak.Step(c, samples[c][i * channels]));
+        done += count;
+        for (int c = 0; c < channels; ++c) {
+          ASSERT_EQ(meter.GetPeakFollower().GetEnvelope(c), peak.GetEnvelope(c)) << channels << " " << c << " " << done;
+          ASSERT_EQ(meter.GetHoldFollower().GetEnvelope(c), hold.GetEnvelope(c)) << channels << " " << c << " " << done;
+          ASSERT_EQ(meter.GetPeakFollower().GetMaximum(c), peak.GetMaximum(c));
+          ASSERT_EQ(meter.GetPeakFollower().IsClipped(c), peak.IsClipped(c));
+        }
+      }
+    }
+  }
+}
+
+TEST(MeasuringBlockPaths, AnalyzerBlocksGiveTheSpectrumOfSingleSamples) {
+  // One frame, and eight overlapping frames with a phase, fed in blocks that end anywhere in a frame.
+  const struct {
+    int size, frames;
+    double phase;
+  } cases[] = {{2048, 1, 0.0}, {512, 8, 0.37}, {256, 3, 0.9}};
+  for (const auto& c : cases) {
+    TFFTAnalyzer<float, double> single, blocks;
+    for (auto* a : {&single, &blocks}) {
+      a->SetPhase(c.phase);
+      a->Configure(c.size, c.frames, 44100, 300, 6000, 22000);
+      a->Reset();
+    }
+    const std::vector<float> x = Signal(20000, 5);
+    for (float s : x) single.Push(s);
+    int done = 0;
+    for (int block = 7; done < static_cast<int>(x.size()); block = block * 5 % 1543 + 1) {
+      const int count = std::min(block, static_cast<int>(x.size()) - done);
+      blocks.PushBlock(x.data() + done, 1, count);
+      done += count;
+    }
+    ASSERT_EQ(single.GetSpectrum(), blocks.GetSpectrum()) << c.size << " " << c.frames;
+    for (int k = 0; k < c.frames; ++k) EXPECT_EQ(single.GetFramePosition(k), blocks.GetFramePosition(k));
+    ASSERT_TRUE(single.UpdateTables());
+    ASSERT_TRUE(blocks.UpdateTables());
+    EXPECT_EQ(single.GetInstantTable().values, blocks.GetInstantTable().values);
+  }
+}
+
+TEST(MeasuringBlockPaths, LevelsAreTenLog10AboveTheThresholdAndTheFloorBelow) {
+  std::vector<float> powers;
+  for (double dB = -380; dB <= 380; dB += 0.37) powers.push_back(static_cast<float>(std::pow(10.0, dB / 10)));
+  const float threshold = 1e-20f;
+  // Exactly at the threshold counts as above it; zero, just below and the denormals as below.
+  powers.insert(powers.end(), {threshold, std::nextafter(threshold, 0.0f), 0.0f, std::numeric_limits<float>::min(),
+                               std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max(),
+                               std::numeric_limits<float>::infinity(), 1.0f, 2.0f, 1.41421354f, 1.41421366f});
+  std::vector<double> levels(powers.size());
+  SpectrumLevels(powers.data(), static_cast<int>(powers.size()), threshold, -200, levels.data());
+  for (std::size_t i = 0; i < powers.size(); ++i) {
+    const double p = powers[i];
+    if (std::isinf(p))
+      EXPECT_EQ(levels[i], std::numeric_limits<double>::infinity());
+    else if (p >= static_cast<double>(threshold))
+      EXPECT_NEAR(levels[i], 10 * std::log10(p), 1e-6) << p;
+    else
+      EXPECT_EQ(levels[i], -200) << p;
+  }
+}
