@@ -165,6 +165,27 @@ TEST(MultipleParamLink, TheFirstGestureEndEndsTheTargetsAndDisablingEndsNothing)
   EXPECT_EQ(link.GetTargetCount(), 0);
 }
 
+// Settings re-transfer while paused (skins set them after connecting); source changes wait for the resume.
+TEST(MultipleParamLink, PausedLinksTakeSettingsButNotChanges) {
+  Params sources = MakeParams({0.2, 0.6});
+  auto target = MakeParam(0, 1, 0);
+  CMultipleCaptureParamLink link;
+  for (auto& s : sources) link.AddSource(s.get());
+  link.AddTarget(target.get());
+  link.SetEnabled(true);
+  link.Pause(true);
+  sources[0]->SetValue(0.9);
+  EXPECT_EQ(target->GetValue(), 0.6);
+  link.SetMuxFunction(&MuxMean);
+  EXPECT_DOUBLE_EQ(target->GetValue(), 0.75);
+  sources[1]->SetValue(0.3);
+  EXPECT_DOUBLE_EQ(target->GetValue(), 0.75);
+  EventCounter enableChanged(*link.GetEnableChangedEvent());
+  link.Pause(false);
+  EXPECT_DOUBLE_EQ(target->GetValue(), 0.6);
+  EXPECT_EQ(enableChanged.Count(), 2);
+}
+
 TEST(MultipleCurveLink, CombinesTheCurvesPointwise) {
   CCaptureCurve f;
   CCaptureCurve g;
