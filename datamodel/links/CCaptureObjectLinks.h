@@ -1,7 +1,7 @@
 #pragma once
 // The plain copying links of curves, strings and custom properties. The destination keeps its own copy of what it
 // is given; a curve or a custom property notifies every write, a string only a change.
-#include "datamodel/links/TBaseCaptureObjectLink.h"
+#include "datamodel/links/TCaptureObjectLink.h"
 #include "datamodel/objects/CCaptureCurve.h"
 #include "datamodel/objects/CCaptureCustomProperty.h"
 #include "datamodel/objects/CCaptureString.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/ownership/TOwnership.h"
 #include "datamodel/controls/IReverse.h"
-#include "datamodel/links/TBaseCaptureObjectLink.h"
+#include "datamodel/links/TCaptureObjectLink.h"
 #include "datamodel/objects/CCaptureParam.h"
 #include "math/functions/IFunction.h"
 

@@ -155,9 +155,6 @@ class TBaseCaptureObjectLink : public virtual Core::IEnable, public virtual IDis
     mDestination->EndCapture();
   }
 
-  bool IsPaused() const { return mPaused; }
-  bool IsInTransfer() const { return mInTransfer; }
-
   S* mSource = nullptr;
   D* mDestination = nullptr;
   bool mTriggerOnModify = false;
@@ -173,18 +170,6 @@ class TBaseCaptureObjectLink : public virtual Core::IEnable, public virtual IDis
   bool mPaused = false;
   bool mInTransfer = false;
   Core::CEventProvider mEnableChangedEvent;
-};
-
-// The plain copying link: the destination receives the source's value unchanged.
-template <class S, class D>
-class TCaptureObjectLink : public TBaseCaptureObjectLink<S, D> {
- public:
-  TCaptureObjectLink(S* source, D* destination) : TBaseCaptureObjectLink<S, D>(source, destination) {}
-
-  void Transfer() override {
-    if (this->mSource != nullptr && this->mDestination != nullptr)
-      this->mDestination->SetValue(this->mSource->GetValue());
-  }
 };
 
 }  // namespace Orvel::DataModel
