@@ -1,5 +1,6 @@
 #include "datamodel/links/CCaptureParamConnection.h"
 
+#include "datamodel/links/LinkTransferScope.h"
 #include "datamodel/objects/ScaleFunctions.h"
 #include "math/library/FunctionsLibrary.h"
 
@@ -146,12 +147,13 @@ double CCaptureParamConnection::Map(const ICaptureParam& from, const ICapturePar
 
 void CCaptureParamConnection::Propagate(ICaptureParam& from, ICaptureParam& to, double lastFromValue) {
   if (mPaused) return;
+  const CLinkTransferScope scope;
   ++mDepth;
   // Writing one side makes it notify, which runs the other direction while this one is still running. Without the
   // constraint (or in diff mode) that echo stops at once; with it, echoes go on until a write changes nothing, or
   // until the depth cap.
   const bool echo = mConstraint && !mDiffMode;
-  if (mFirst != nullptr && mSecond != nullptr && mDepth <= kMaxDepth && (echo || mDepth <= 1)) {
+  if (mFirst != nullptr && mSecond != nullptr && scope.IsAllowed() && mDepth <= kMaxDepth && (echo || mDepth <= 1)) {
     const double v = from.GetValue();
     if (mDiffMode) {
       to.SetValue(to.GetValue() + Map(from, to, v) - Map(from, to, lastFromValue));

@@ -5,6 +5,7 @@
 #include "core/events/CEventProvider.h"
 #include "core/loop/IEnable.h"
 #include "datamodel/links/IDisconnectAndPause.h"
+#include "datamodel/links/LinkTransferScope.h"
 
 namespace Orvel::DataModel {
 
@@ -126,9 +127,11 @@ class TBaseCaptureObjectLink : public virtual Core::IEnable, public virtual IDis
 
   // Every transfer the link starts itself goes through here. Skins are untrusted: links that feed each other in a
   // circle (or an object whose events re-enter their listeners) would otherwise recurse until the stack overflows,
-  // so a transfer never starts from inside this link's own transfer.
+  // so a transfer never starts from inside this link's own transfer (and stays within CLinkTransferScope's bounds).
   void GuardedTransfer() {
     if (mInTransfer) return;
+    const CLinkTransferScope scope;
+    if (!scope.IsAllowed()) return;
     mInTransfer = true;
     Transfer();
     mInTransfer = false;

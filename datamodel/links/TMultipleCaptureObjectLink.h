@@ -9,6 +9,7 @@
 #include "core/events/CEventProvider.h"
 #include "core/loop/IEnable.h"
 #include "datamodel/links/IDisconnectAndPause.h"
+#include "datamodel/links/LinkTransferScope.h"
 
 namespace Orvel::DataModel {
 
@@ -108,9 +109,12 @@ class TMultipleCaptureObjectLink : public virtual Core::IEnable, public virtual 
   virtual void OnDisconnected() {}
 
   // Every transfer goes through here. Skins are untrusted: a target that is also a source, or a circle through other
-  // links, notifies while the transfer still runs, so a transfer never starts from inside this link's own transfer.
+  // links, notifies while the transfer still runs, so a transfer never starts from inside this link's own transfer
+  // (and stays within the bounds of CLinkTransferScope).
   void GuardedTransfer(S* source) {
     if (mInTransfer) return;
+    const CLinkTransferScope scope;
+    if (!scope.IsAllowed()) return;
     mInTransfer = true;
     Transfer(source);
     mInTransfer = false;

@@ -13,6 +13,8 @@
 #include "datamodel/links/CCaptureParamToStringLink.h"
 #include "datamodel/links/CMultipleCaptureLinks.h"
 #include "datamodel/objects/CEmptyDynamicPropertyValue.h"
+#include "datamodel/objects/ScaleFunctions.h"
+#include "tests/datamodel/EventCounter.h"
 #include "tests/links/LinkFakes.h"
 
 namespace Orvel::DataModel::Objects {
@@ -21,6 +23,7 @@ namespace {
 using OrvelTest::CLine;
 using OrvelTest::CReenteringCurve;
 using OrvelTest::CReenteringParam;
+using OrvelTest::EventCounter;
 using OrvelTest::MakeParam;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -135,6 +138,43 @@ TEST(LinkBadInput, AConstraintRingThatNeverAgreesStops) {
   p[0]->SetValue(5);
   p[1]->SetValue(25);
   for (auto& param : p) EXPECT_TRUE(std::isfinite(param->GetValue()));
+}
+
+// Many connections between the same two parameters whose mappings contradict each other: every write answers
+// every other, and the paths multiply. One change causes at most the bounded number of transfers.
+TEST(LinkBadInput, ContradictingConnectionsOnOnePairStop) {
+  auto a = MakeParam(0, 10, 0);
+  auto b = MakeParam(0, 7, 0);
+  std::vector<std::unique_ptr<CCaptureParamConnection>> connections;
+  for (int i = 0; i < 32; ++i) {
+    connections.push_back(std::make_unique<CCaptureParamConnection>(b.get(), a.get()));
+    connections.back()->SetConstraint(true);
+    connections.back()->SetReverse(i % 2 == 1);
+    connections.back()->SetNormalized(i % 3 == 0);
+    connections.back()->SetResponseCurve(i % kScaleCount);
+    connections.back()->SetEnabled(true);
+  }
+  EventCounter writesA(a->GetValueSetEvent());
+  EventCounter writesB(b->GetValueSetEvent());
+  a->SetValue(3.3);
+  EXPECT_LE(writesA.Count() + writesB.Count(), CLinkTransferScope::kMaxPerChange + 1);
+}
+
+// A chain far longer than any skin needs ends at the nesting bound instead of at the end of the stack.
+TEST(LinkBadInput, AVeryLongChainStopsAtTheNestingBound) {
+  constexpr int kCount = 1000;
+  std::vector<std::unique_ptr<CCaptureParam>> params;
+  for (int i = 0; i < kCount; ++i) params.push_back(MakeParam(0, 10, 0));
+  std::vector<std::unique_ptr<CCaptureParamLink>> links;
+  for (int i = 0; i + 1 < kCount; ++i) {
+    links.push_back(std::make_unique<CCaptureParamLink>(params[i].get(), params[i + 1].get()));
+    links.back()->SetEnabled(true);
+  }
+  params[0]->SetValue(5);
+  EXPECT_EQ(params[CLinkTransferScope::kMaxNesting]->GetValue(), 5);
+  EXPECT_EQ(params[CLinkTransferScope::kMaxNesting + 1]->GetValue(), 0);
+  params[300]->SetValue(6);  // a later change starts a fresh count
+  EXPECT_EQ(params[300 + CLinkTransferScope::kMaxNesting]->GetValue(), 6);
 }
 
 // Parameters that never take the value they are given, with events that re-enter: only the depth cap ends the echo.
