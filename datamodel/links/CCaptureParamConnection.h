@@ -22,8 +22,9 @@ class CCaptureParamConnection : public virtual Core::IEnable,
   // re-enter their listeners) must not recurse without bound.
   static constexpr int kMaxDepth = 64;
 
-  // The first argument becomes the SECOND side and the second argument the first side. Kept so: code that builds
-  // connections relies on this order, and the first side is the one mapped onto the other on enabling.
+  // The first argument becomes the SECOND side and the second argument the first side. Kept so: the first side is
+  // the one mapped onto the other on enabling, and existing callers and the skins they serve count on which value
+  // wins when the two parameters first meet.
   CCaptureParamConnection(ICaptureParam* second = nullptr, ICaptureParam* first = nullptr);
   ~CCaptureParamConnection() override;
   CCaptureParamConnection(const CCaptureParamConnection&) = delete;
