@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -232,6 +233,21 @@ TEST(LinkBadInput, NaNSourcesGiveNoUndefinedValues) {
   toText.SetSource(&source);
   toText.SetEnabled(true);
   EXPECT_STRNE(text.GetValue(), "");
+}
+
+// The to-text link's format comes from the skin; one that is not a single number conversion is not used.
+TEST(LinkBadInput, AHostileValueFormatIsNotUsed) {
+  auto gain = MakeParam(0, 10, 2.5);
+  CCaptureString text;
+  CCaptureParamToStringLink link;
+  link.SetDestination(&text);
+  link.SetSource(gain.get());
+  link.GetConverter().SetTemplate("{value}");
+  for (const char* format : {"%s%n", "%f%f", "%999999999f", "%", "%*f"}) {
+    link.GetConverter().SetFormat(format);
+    EXPECT_STRNE(text.GetValue(), "") << format;
+    EXPECT_LT(std::string(text.GetValue()).size(), 64u) << format;
+  }
 }
 
 TEST(LinkBadInput, NullEndsAreHarmless) {

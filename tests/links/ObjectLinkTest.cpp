@@ -1,7 +1,11 @@
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "datamodel/links/CCaptureObjectLinks.h"
+#include "datamodel/links/CCaptureParamConnection.h"
 #include "datamodel/links/CCaptureParamLink.h"
+#include "datamodel/links/CMultipleCaptureLinks.h"
 #include "datamodel/objects/CEmptyDynamicPropertyValue.h"
 #include "tests/datamodel/EventCounter.h"
 #include "tests/links/LinkFakes.h"
@@ -171,6 +175,27 @@ TEST(ObjectLink, PlainLinksCopyCurvesStringsAndProperties) {
   propertyA.SetValue(CEmptyDynamicPropertyValue());
   EXPECT_EQ(written.Count(), 2);
   EXPECT_NE(&propertyB.GetValue(), &propertyA.GetValue()) << "the destination keeps its own copy";
+}
+
+// The skin model holds every link, connection and multiple link only through these two interfaces.
+TEST(ObjectLink, EveryLinkKindAnswersTheCommonControlInterface) {
+  auto source = MakeParam(0, 10, 4);
+  auto destination = MakeParam(0, 10, 0);
+  CCaptureParamLink link(source.get(), destination.get());
+  CCaptureParamConnection connection(destination.get(), source.get());
+  CMultipleCaptureParamLink multi;
+  multi.AddSource(source.get());
+  multi.AddTarget(destination.get());
+  const std::pair<Core::IEnable*, IDisconnectAndPause*> controls[] = {
+      {&link, &link}, {&connection, &connection}, {&multi, &multi}};
+  for (const auto& [enable, control] : controls) {
+    destination->SetValue(0);
+    enable->SetEnabled(true);
+    EXPECT_EQ(destination->GetValue(), 4);
+    control->Pause(true);
+    control->Disconnect();
+    enable->SetEnabled(false);
+  }
 }
 
 TEST(ObjectLink, WithoutBothEndsNothingIsWritten) {
