@@ -22,10 +22,13 @@
 #include "dsp/info/CFilterProductInfo.h"
 #include "dsp/info/COutputDataSync.h"
 #include "dsp/properties/CFilterPropertiesVariations.h"
+#include "dsp/streams/CAudioStream.h"
 #include "plugin/collections/CMTCaptureParams.h"
 #include "plugin/collections/EngineObjectCollections.h"
 #include "plugin/connections/CGUIConnections.h"
 #include "plugin/engine/CInputParamInfos.h"
+#include "plugin/engine/CMIDIEventWindow.h"
+#include "plugin/engine/EngineBlock.h"
 #include "plugin/engine/PluginDefinition.h"
 #include "plugin/midi/CMIDIEvent.h"
 #include "plugin/midicontroller/CMIDIController.h"
@@ -52,6 +55,10 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   static constexpr int kIdleTicksBeforeInactive = 30;
   static constexpr double kBypassFadeTime = 10.0;  // ms
   static constexpr int kVariationsOrder = 2;
+  // A block sample at most this loud (absolute) counts as silence.
+  static constexpr double kSilenceThreshold = 1e-10;
+  // Most MIDI events one piece of an oversize block carries.
+  static constexpr int kMaxPieceEvents = 2048;
 
   template <class T>
   using Value = Core::TValue<T, System::CMTEventProvider>;
@@ -73,18 +80,33 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   // Adopts the plug-in model (deleting one held before); call before ConnectAdapters.
   void SetModel(IEngineModel* model);
 
+  // --- the audio block (audio thread) ---
+  // "Bypass" as the host or a loaded state set it (any thread); the next block fades towards it.
+  void SetBypass(bool bypass) { mBypass.store(bypass); }
+  bool IsBypassed() const { return mBypass.load(); }
+  // One host block under the block lock: the bypass state, the silence test, the block's input changes, the
+  // bypass manager over the filter, the output pacing and the commit of the changes. A block longer than the
+  // maximum block size given to Init runs in pieces of at most that size, so it allocates nothing. True when
+  // the block carried input changes.
+  bool ProcessBlock(const CEngineBlock& block);
+  // The output refresh, under the block lock: when the output pacing is due, computes the filter's outputs,
+  // hands every output parameter's value, and the control changes to send, to the receiver; then publishes
+  // the output objects without waiting (or retries an earlier publication). True when it refreshed.
+  bool TakeOutputChanges(IOutputChangesReceiver& receiver);
+
   // --- processing (see each for its thread) ---
   // Host main thread: sizes everything for the rate and block size and sends every input to the
   // filter at once. Fenced against blocks by the block lock.
   void Init(const DSP::CFilterConfig& config, double sampleRate);
   void Suspend();
-  // Audio thread, around each block.
+  // Around work that must not overlap a block (recursive; ProcessBlock takes it too).
   void LockBlock();
   void UnlockBlock();
   // Around calls into the filter; a lock only for filters with an internal state.
   void LockFilter();
   void UnlockFilter();
-  // The block's property changes with their per-sample steps, or null when nothing changed.
+  // The steps of ProcessBlock, for one piece. The block's property changes with their per-sample steps, or
+  // null when nothing changed.
   const DSP::IConstFilterPropertiesVariations* BeginBlock(int samplesCount);
   void EndBlock(int samplesCount);
   // After a block for which BeginBlock returned variations.
@@ -212,6 +234,11 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   }
   void TakeBlockLock();
   void ReleaseBlockLock();
+  // One piece of a block, at most the prepared size; true when it carried input changes.
+  bool ProcessPiece(DSP::IAudioStreams* inputs, DSP::IAudioStreams* outputs, int n, const MIDIEvents* events,
+                    DSP::ITransportInfo* transport);
+  // Views for the pieces of an oversize block, sized for the widest channel count on the host main thread.
+  void SizePieceStreams();
 
   void OnDefaultInputCCSettingsChanged();
   void OnDefaultOutputCCSettingsChanged();
@@ -275,6 +302,14 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   bool mTornDown = false;
   std::atomic<bool> mLoadingState{false};
   std::atomic<bool> mInitialized{false};
+  std::atomic<bool> mBypass{false};
+  // The maximum block size of the last Init; 0 runs every block whole.
+  int mPieceLimit = 0;
+  int mPieceChannels = 0;
+  std::unique_ptr<DSP::CAudioStream[]> mPieceInputs;
+  std::unique_ptr<DSP::CAudioStream[]> mPieceOutputs;
+  CMIDIEventWindow mPieceEvents{kMaxPieceEvents};
+  MIDI::CMIDIEvent mOutgoingScratch;
 };
 
 }  // namespace Orvel::Audio::Plugin

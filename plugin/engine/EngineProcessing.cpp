@@ -113,6 +113,9 @@ void CAudioPluginInternalsBase::Init(const DSP::CFilterConfig& config, double sa
   }
   mBypassManager.Init(mFilter, config.maxBlockSize, rate);
   mBypassManager.SetFadeTime(kBypassFadeTime);
+  // Everything above is sized for this many samples; longer host blocks run in pieces of it.
+  mPieceLimit = config.maxBlockSize >= 1 ? config.maxBlockSize : 0;
+  SizePieceStreams();
 
   mInputsApplied = false;
   InitCustomProperties();

@@ -16,6 +16,7 @@ struct FilterRig {
     engine->ConnectAdapters(params.get(), nullptr, nullptr, nullptr);
     channels = filter->GetProcessInfo().GetInputs().GetCount();
     engine->Init(DSP::CFilterConfig{false, kBlock, 1, -1, -1, -1}, kRate);
+    outputs.values.reserve(256);
     in.assign(static_cast<size_t>(channels) * kBlock, 0.0f);
     out.assign(in.size(), 0.0f);
     for (size_t k = 0; k < in.size(); ++k) in[k] = static_cast<float>((k * 7919u) % 1000u) / 1000.0f - 0.5f;
@@ -27,28 +28,17 @@ struct FilterRig {
     }
   }
 
-  void Block() {
+  // One block of n samples (at most kBlock unless the streams are re-pointed), then the output refresh.
+  void Block(int n = kBlock) {
     DSP::CAudioStreams ins(channels, inStreams.get(), false), outs(channels, outStreams.get(), false);
-    engine->LockBlock();
-    engine->GetBypassManager().SetBypass(bypass);
-    const DSP::IConstFilterPropertiesVariations* v = engine->BeginBlock(kBlock);
-    DSP::CProcessContext context;
-    context.inputs = &ins;
-    context.outputs = &outs;
-    context.samplesCount = kBlock;
-    context.variations = v;
-    engine->LockFilter();
-    engine->GetBypassManager().Process(context);
-    engine->UnlockFilter();
-    engine->EndBlock(kBlock);
-    if (v != nullptr) engine->CommitNextValues();
-    const bool refresh = engine->GetOutputDataSync().IsReady();
-    if (refresh) {
-      engine->GetOutputDataSync().Reset();
-      engine->ComputeOutputs();
-    }
-    engine->PublishOutputObjectsAfterRefresh(refresh);
-    engine->UnlockBlock();
+    engine->SetBypass(bypass);
+    Plugin::CEngineBlock block;
+    block.inputs = &ins;
+    block.outputs = &outs;
+    block.samplesCount = n;
+    engine->ProcessBlock(block);
+    outputs.values.clear();
+    engine->TakeOutputChanges(outputs);
   }
 
   static constexpr int kBlock = 256;
@@ -57,6 +47,7 @@ struct FilterRig {
   std::unique_ptr<CTestEngine> engine;
   int channels = 1;
   bool bypass = false;
+  COutputChanges outputs;
   std::vector<float> in, out;
   std::unique_ptr<DSP::CAudioStream[]> inStreams, outStreams;
 };
