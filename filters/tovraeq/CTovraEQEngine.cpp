@@ -110,6 +110,12 @@ void CTovraEQEngine::Reset() {
   std::fill(mHistory.begin(), mHistory.end(), 0.0f);
 }
 
+void CTovraEQEngine::ClearHistory(int channel) {
+  if (channel < 0 || channel >= mChannels || mHistorySize == 0) return;
+  float* history = mHistory.data() + static_cast<size_t>(channel) * 2 * mHistorySize;
+  std::fill(history, history + 2 * static_cast<size_t>(mHistorySize), 0.0f);
+}
+
 void CTovraEQEngine::FeedSilence(int count) {
   if (count <= 0 || mHistorySize == 0) return;
   if (count >= mHistorySize) {
@@ -161,10 +167,11 @@ void CTovraEQEngine::ProcessRamp(const CTovraEQChannelIO* io, int channels, int 
   const float startGain = mValues[kTovraEQGain];
   const float deltaGain = mTargetValues[kTovraEQGain] - startGain;
 
-  // Sample 0 uses the starting state; step k follows sample 4(k - 1) and serves the next four samples.
-  // Each step is taken from the start rather than accumulated, so long blocks do not drift.
-  Convolve(io, channels, 0, 1, startGain);
-  for (int k = 1, first = 1; first < count; ++k, first += 4) {
+  // The first samples (one, or a group of four) use the starting state; every later step serves the next four
+  // samples. Each step is taken from the start rather than accumulated, so long blocks do not drift.
+  const int head = std::min(mRampSteps == kStepAfterFourth ? 4 : 1, count);
+  Convolve(io, channels, 0, head, startGain);
+  for (int k = 1, first = head; first < count; ++k, first += 4) {
     float gain;
     if (4 * k >= count) {
       // The step that reaches (or would pass) the target lands on it exactly.
