@@ -17,18 +17,18 @@ struct FilterRig {
     channels = filter->GetProcessInfo().GetInputs().GetCount();
     engine->Init(DSP::CFilterConfig{false, kBlock, 1, -1, -1, -1}, kRate);
     outputs.values.reserve(256);
-    in.assign(static_cast<size_t>(channels) * kBlock, 0.0f);
+    in.assign(static_cast<size_t>(channels) * kLongest, 0.0f);
     out.assign(in.size(), 0.0f);
     for (size_t k = 0; k < in.size(); ++k) in[k] = static_cast<float>((k * 7919u) % 1000u) / 1000.0f - 0.5f;
     inStreams = std::make_unique<DSP::CAudioStream[]>(static_cast<size_t>(channels));
     outStreams = std::make_unique<DSP::CAudioStream[]>(static_cast<size_t>(channels));
     for (int c = 0; c < channels; ++c) {
-      inStreams[c].Set(in.data() + c * kBlock, kBlock);
-      outStreams[c].Set(out.data() + c * kBlock, kBlock);
+      inStreams[c].Set(in.data() + c * kLongest, kLongest);
+      outStreams[c].Set(out.data() + c * kLongest, kLongest);
     }
   }
 
-  // One block of n samples (at most kBlock unless the streams are re-pointed), then the output refresh.
+  // One block of n samples (up to kLongest, beyond the prepared kBlock), then the output refresh.
   void Block(int n = kBlock) {
     DSP::CAudioStreams ins(channels, inStreams.get(), false), outs(channels, outStreams.get(), false);
     engine->SetBypass(bypass);
@@ -42,6 +42,7 @@ struct FilterRig {
   }
 
   static constexpr int kBlock = 256;
+  static constexpr int kLongest = 4096;
   CFakeStaticSettings settings;
   std::unique_ptr<CRawParams> params;
   std::unique_ptr<CTestEngine> engine;
