@@ -95,6 +95,23 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const PluginDefinition& def
   if (!mMessageLoop.IsRunning()) mMessageLoop.Start();
   mIdleTimer = new Core::TCommand<CAudioPluginInternalsBase>(this, &CAudioPluginInternalsBase::OnIdleTimer);
   mMessageLoop.AddTimer(kIdleTimerPeriod, mIdleTimer);
+  mNotifyTimer = new Core::TCommand<CAudioPluginInternalsBase>(this, &CAudioPluginInternalsBase::DeliverPendingEvents);
+  mMessageLoop.AddTimer(kNotifyTimerPeriod, mNotifyTimer);
+}
+
+void CAudioPluginInternalsBase::AddPendingEvents(Core::IPendingEvents* source) {
+  if (source == nullptr || mTornDown) return;
+  for (auto& slot : mPendingSources) {
+    Core::IPendingEvents* empty = nullptr;
+    if (slot.load() == source || slot.compare_exchange_strong(empty, source)) return;
+  }
+}
+
+void CAudioPluginInternalsBase::DeliverPendingEvents() {
+  for (auto& slot : mPendingSources) {
+    if (Core::IPendingEvents* source = slot.load()) source->DeliverPendingEvents();
+  }
+  mMIDIController.GetLastCCMessage().DeliverPendingEvents();
 }
 
 CAudioPluginInternalsBase::~CAudioPluginInternalsBase() {
@@ -172,7 +189,10 @@ void CAudioPluginInternalsBase::Disconnect() {
   mPurgeTimer = nullptr;
   if (mIdleTimer != nullptr) mMessageLoop.RemoveTimer(mIdleTimer, true);
   mIdleTimer = nullptr;
+  if (mNotifyTimer != nullptr) mMessageLoop.RemoveTimer(mNotifyTimer, true);
+  mNotifyTimer = nullptr;
   mMessageLoop.Stop();
+  for (auto& slot : mPendingSources) slot.store(nullptr);
 
   if (Core::ICommand* listener = mStateListener) {
     ForEachInputObject([listener](auto& object) { object.GetValueChangedEvent().RemoveAllListener(listener); });

@@ -11,6 +11,7 @@
 
 #include "core/commands/ICommand.h"
 #include "core/containers/TDynamicCollection.h"
+#include "core/events/IPendingEvents.h"
 #include "core/loop/CMessageLoop.h"
 #include "core/serialization/ISerializable.h"
 #include "core/threads/CCriticalSection.h"
@@ -51,6 +52,8 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   static constexpr int kHistoryDepth = 128;
   static constexpr int kIdleTimerPeriod = 50;    // ms
   static constexpr int kPurgeTimerPeriod = 100;  // ms
+  static constexpr int kNotifyTimerPeriod = 10;  // ms
+  static constexpr int kMaxPendingSources = 4;
   // Idle ticks without a block after which processing counts as stopped (1.5 s).
   static constexpr int kIdleTicksBeforeInactive = 30;
   static constexpr double kBypassFadeTime = 10.0;  // ms
@@ -77,6 +80,11 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
                        Core::ICommand* refreshCommand);
   // Stops the timers, drops the connections and deletes the filter; later calls do nothing.
   void Disconnect();
+  // Notifications the audio thread raises as marks (parameter adapters, ...), delivered every
+  // kNotifyTimerPeriod on the engine's loop, so the audio thread never takes a listener's lock. At most
+  // kMaxPendingSources; the engine's own last MIDI message is always among them. Not owned; Disconnect
+  // stops the deliveries.
+  void AddPendingEvents(Core::IPendingEvents* source);
   // Adopts the plug-in model (deleting one held before); call before ConnectAdapters.
   void SetModel(IEngineModel* model);
 
@@ -213,6 +221,8 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   void OnIdleTimer();
   // Frees superseded input values nobody holds any more; never on the audio thread.
   void PurgeInputObjects();
+  // Message loop thread: runs the listeners of what the audio thread changed.
+  void DeliverPendingEvents();
 
  private:
   // The next property set when anything has to reach the filter, else null.
@@ -292,6 +302,8 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   System::CMessageLoop mMessageLoop;
   Core::ICommand* mPurgeTimer = nullptr;
   Core::ICommand* mIdleTimer = nullptr;
+  Core::ICommand* mNotifyTimer = nullptr;
+  std::atomic<Core::IPendingEvents*> mPendingSources[kMaxPendingSources] = {};
   std::atomic<bool> mActivity{false};
   System::CLockableBool mBlockLock;
   std::atomic<bool> mProcessingActive{true};

@@ -78,6 +78,10 @@ CVSTPlug::CVSTPlug(Vst::HostCallback host, const PluginDefinition& definition, E
   mOutputStreams = std::make_unique<CBlockStreams>(outputs);
 
   mEngine->ConnectAdapters(mParams.get(), mOutputParams.get(), nullptr, &mRefreshCommand);
+  // Host automation, MIDI and the output refresh change parameters on the audio thread; their listeners
+  // hear of it on the engine's loop.
+  mEngine->AddPendingEvents(mParams.get());
+  mEngine->AddPendingEvents(mOutputParams.get());
   Orvel::Audio::DSP::CFilterConfig config;
   config.applyDefaults = true;
   config.variationsOrder = 1;
