@@ -31,9 +31,9 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const PluginDefinition& def
     : mFilter(definition.filter),
       mEditor(definition.editor),
       mInputParamsInfos(mFilter != nullptr ? &mFilter->GetInputParamsInfos() : nullptr),
-      mMIDIController(mInputParamsInfos.GetCount(), OutputParamsCount(mFilter)),
-      mLastSentCC(new std::atomic<int>[static_cast<size_t>(OutputParamsCount(mFilter))]),
-      mLastSentCCCount(OutputParamsCount(mFilter)),
+      mMIDIController(mInputParamsInfos.GetCount(), OutputParamsCount(mFilter.get())),
+      mLastSentCC(new std::atomic<int>[static_cast<size_t>(OutputParamsCount(mFilter.get()))]),
+      mLastSentCCCount(OutputParamsCount(mFilter.get())),
       mHistory(this),
       mStaticSettings(staticSettings) {
   ResetLastSentCC();
@@ -116,19 +116,16 @@ void CAudioPluginInternalsBase::DeliverPendingEvents() {
 
 CAudioPluginInternalsBase::~CAudioPluginInternalsBase() {
   Disconnect();
-  delete mEditor;
-  mEditor = nullptr;
-  delete mFilter;
-  mFilter = nullptr;
-  delete mModel;
-  mModel = nullptr;
+  // The editor goes before the filter and the model it may still point at.
+  mEditor.reset();
+  mFilter.reset();
+  mModel.reset();
   UnsubscribeFromDefaultSettings();
 }
 
 void CAudioPluginInternalsBase::SetModel(IEngineModel* model) {
-  if (model == mModel) return;
-  delete mModel;
-  mModel = model;
+  if (model == mModel.get()) return;
+  mModel.reset(model);
 }
 
 void CAudioPluginInternalsBase::ConnectAdapters(InputParams* params, const OutputParams* outputParams,
@@ -205,8 +202,7 @@ void CAudioPluginInternalsBase::Disconnect() {
     Core::CAutoLock block(mBlockLock);
     mInputParamsInfos.SetFilterInfos(nullptr);
     mBypassManager.Init(nullptr, 0, mSampleRate.GetValue());
-    delete mFilter;
-    mFilter = nullptr;
+    mFilter.reset();
   }
   PurgeInputObjects();
   if (mModel != nullptr) mModel->Connect(nullptr);

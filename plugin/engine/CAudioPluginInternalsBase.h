@@ -160,9 +160,9 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   // The default I/O configuration's counts; a zero count takes the other's, two zeros give 2 and 2.
   void GetChannelCounts(int& inputs, int& outputs) const;
   // Null after Disconnect.
-  DSP::IFilter* GetFilter() const { return mFilter; }
-  IPluginGUI* GetEditor() const { return mEditor; }
-  IEngineModel* GetModel() const { return mModel; }
+  DSP::IFilter* GetFilter() const { return mFilter.get(); }
+  IPluginGUI* GetEditor() const { return mEditor.get(); }
+  IEngineModel* GetModel() const { return mModel.get(); }
   DSP::CFilterBypassManager& GetBypassManager() { return mBypassManager; }
   // "Bypass", then the filter's input parameters.
   const ParamInfos& GetInputParamsInfos() const { return mInputParamsInfos; }
@@ -256,12 +256,12 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   void SubscribeToDefaultSettings();
   void UnsubscribeFromDefaultSettings();
 
-  DSP::IFilter* mFilter;
-  IPluginGUI* mEditor;
+  std::unique_ptr<DSP::IFilter> mFilter;
+  std::unique_ptr<IPluginGUI> mEditor;
   DSP::CFilterBypassManager mBypassManager;
   CInputParamInfos mInputParamsInfos;
   CGUIConnections mConnections;
-  IEngineModel* mModel = nullptr;
+  std::unique_ptr<IEngineModel> mModel;
   std::unique_ptr<DSP::CFilterProductInfo> mProductInfo;
   CMIDIController mMIDIController;
   Value<bool> mMIDIInputDefault{true};

@@ -111,7 +111,7 @@ void CAudioPluginInternalsBase::Init(const DSP::CFilterConfig& config, double sa
     mInputsCount.SetValue(config.inputsCount == -1 ? io.GetInputs().GetCount() : config.inputsCount);
     mOutputsCount.SetValue(config.outputsCount == -1 ? io.GetOutputs().GetCount() : config.outputsCount);
   }
-  mBypassManager.Init(mFilter, config.maxBlockSize, rate);
+  mBypassManager.Init(mFilter.get(), config.maxBlockSize, rate);
   mBypassManager.SetFadeTime(kBypassFadeTime);
   // Everything above is sized for this many samples; longer host blocks run in pieces of it.
   mPieceLimit = config.maxBlockSize >= 1 ? config.maxBlockSize : 0;
