@@ -36,6 +36,7 @@ struct FilterRig {
     block.inputs = &ins;
     block.outputs = &outs;
     block.samplesCount = n;
+    block.midiEvents = events;
     engine->ProcessBlock(block);
     outputs.values.clear();
     engine->TakeOutputChanges(outputs);
@@ -49,6 +50,7 @@ struct FilterRig {
   int channels = 1;
   bool bypass = false;
   COutputChanges outputs;
+  const Plugin::MIDIEvents* events = nullptr;
   std::vector<float> in, out;
   std::unique_ptr<DSP::CAudioStream[]> inStreams, outStreams;
 };
