@@ -3,7 +3,7 @@
 namespace Orvel::System {
 
 void CDeferredEventProvider::Notify() {
-  if (mDeferred)
+  if (mDeferred.load(std::memory_order_relaxed))
     mPending.store(true, std::memory_order_release);
   else
     CMTEventProvider::Notify();

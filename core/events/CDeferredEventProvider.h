@@ -14,13 +14,15 @@ class CDeferredEventProvider : public CMTEventProvider {
   explicit CDeferredEventProvider(bool deferred = true) : mDeferred(deferred) {}
   ~CDeferredEventProvider() override = default;
 
+  // Switched before the provider is shared.
+  void SetDeferred(bool deferred) { mDeferred.store(deferred, std::memory_order_relaxed); }
   void Notify() override;
   // Runs the listeners once when a notification is pending; true when it did.
   bool DeliverPending();
   bool IsPending() const { return mPending.load(std::memory_order_acquire); }
 
  private:
-  const bool mDeferred;
+  std::atomic<bool> mDeferred;
   std::atomic<bool> mPending{false};
 };
 

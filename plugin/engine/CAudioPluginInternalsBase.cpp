@@ -58,6 +58,8 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const PluginDefinition& def
   mOutputCustomProperties = std::make_unique<CMTOutputCustomProperties>(
       filter.GetOutputCustomPropertiesInfos(), filter.GetOutputCustomPropertiesValues(), &mOutputObjectsLock);
   mGUIOutputParams.SetupFrom(filter.GetGUIOutputParamsInfos());
+  // Set at every output refresh, on the audio thread too; the engine's loop delivers their events.
+  for (int i = 0; i < mGUIOutputParams.GetCount(); ++i) mGUIOutputParams.GetElement(i).SetEventsDeferred(true);
 
   SubscribeToDefaultSettings();
   if (definition.productInfo != nullptr) {
@@ -112,6 +114,8 @@ void CAudioPluginInternalsBase::DeliverPendingEvents() {
     if (Core::IPendingEvents* source = slot.load()) source->DeliverPendingEvents();
   }
   mMIDIController.GetLastCCMessage().DeliverPendingEvents();
+  for (int i = 0; i < mGUIOutputParams.GetCount(); ++i) mGUIOutputParams.GetElement(i).DeliverPendingEvents();
+  if (mOutputsToNotify.exchange(false)) NotifyOutputObjects();
 }
 
 CAudioPluginInternalsBase::~CAudioPluginInternalsBase() {

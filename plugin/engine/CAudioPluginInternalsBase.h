@@ -126,7 +126,8 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   // Copies changed outputs into the thread-safe output objects. Without wait, false when another
   // thread holds the output objects lock (nothing published; retry later).
   bool PublishOutputObjects(bool wait);
-  // After a block's output refresh: publishes when refreshed or when an earlier attempt failed.
+  // After a block's output refresh (audio thread): publishes when refreshed or when an earlier attempt
+  // failed; the output objects' listeners then hear of it on the engine's loop.
   void PublishOutputObjectsAfterRefresh(bool refreshed);
   bool IsPublicationPending() const { return mPublicationPending; }
 
@@ -234,6 +235,9 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   const DSP::IFilter& Described() const;
   void ApplyInputChanges();
   void RefreshOutputs();
+  // PublishOutputObjects without the notifications, and the notifications alone.
+  bool Publish(bool wait);
+  void NotifyOutputObjects();
   void MarkActivity() { mActivity.store(true); }
   template <class F>
   void ForEachInputObject(F f) {
@@ -304,6 +308,8 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   Core::ICommand* mIdleTimer = nullptr;
   Core::ICommand* mNotifyTimer = nullptr;
   std::atomic<Core::IPendingEvents*> mPendingSources[kMaxPendingSources] = {};
+  // Output objects published on the audio thread whose listeners have not heard of it yet.
+  std::atomic<bool> mOutputsToNotify{false};
   std::atomic<bool> mActivity{false};
   System::CLockableBool mBlockLock;
   std::atomic<bool> mProcessingActive{true};

@@ -69,8 +69,9 @@ bool WaitFor(const std::atomic<bool>& flag, std::chrono::seconds limit) {
   return flag.load();
 }
 
-// Host automation and MIDI on the audio thread while another thread holds the listeners' locks (a listener
-// running long): the audio side never waits for them, and the listeners hear of it on the engine's loop.
+// Host automation, MIDI in and out, meters and output curves on the audio thread while another thread holds
+// the listeners' locks (a listener running long): the audio side never waits for them, and the listeners
+// hear of it on the engine's loop.
 TEST_F(PlugTest, AudioThreadNeverWaitsForAListener) {
   Create();
   effect->dispatcher(effect, Vst::effMainsChanged, 0, 1, nullptr, 0.0f);
@@ -82,10 +83,21 @@ TEST_F(PlugTest, AudioThreadNeverWaitsForAListener) {
       plug->GetEngine().GetMIDIController().GetLastCCMessage().GetReceivedEvent());
   parameterEvent.AddListener(&onParameter);
   midiEvent.AddListener(&onMIDI);
+  // An editor meter and an output curve, both refreshed by the first block.
+  Listener meter, curve;
+  Orvel::Core::TCommand<Listener> onMeter(&meter, &Listener::Hit), onCurve(&curve, &Listener::Hit);
+  auto& meterEvent = dynamic_cast<Orvel::System::CMTEventProvider&>(
+      plug->GetEngine().GetGUIOutputParams().Get(0).GetValueChangedEvent());
+  auto& curveEvent = dynamic_cast<Orvel::System::CMTEventProvider&>(
+      plug->GetEngine().GetOutputCurves().GetElement(0).GetValueChangedEvent());
+  meterEvent.AddListener(&onMeter);
+  curveEvent.AddListener(&onCurve);
+  filter->SetGUIValue(0, -20.0);
+  filter->SetOutputCurve(0.5);
 
   std::atomic<bool> done{false};
-  parameterEvent.GetLock().Lock();
-  midiEvent.GetLock().Lock();
+  Orvel::System::CMTEventProvider* held[] = {&parameterEvent, &midiEvent, &meterEvent, &curveEvent};
+  for (auto* event : held) event->GetLock().Lock();
   std::thread audio([&] {
     std::vector<float> in(256, 0.5f), out(256);
     float* ins[] = {in.data()};
@@ -108,22 +120,26 @@ TEST_F(PlugTest, AudioThreadNeverWaitsForAListener) {
     done = true;
   });
   const bool finished = WaitFor(done, std::chrono::seconds(20));
-  midiEvent.GetLock().Unlock();
-  parameterEvent.GetLock().Unlock();
+  for (auto* event : held) event->GetLock().Unlock();
   audio.join();
   EXPECT_TRUE(finished) << "the audio thread waited for a listener's lock";
 
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < end && !(parameter.heard.load() > 0 && midi.heard.load() > 0 &&
-                                                     parameter.lastValue.load() == parameter.param->GetValue())) {
+  while (std::chrono::steady_clock::now() < end &&
+         !(parameter.heard.load() > 0 && midi.heard.load() > 0 && meter.heard.load() > 0 && curve.heard.load() > 0 &&
+           parameter.lastValue.load() == parameter.param->GetValue())) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   EXPECT_GT(parameter.heard.load(), 0);
   EXPECT_GT(midi.heard.load(), 0);
+  EXPECT_GT(meter.heard.load(), 0);
+  EXPECT_GT(curve.heard.load(), 0);
   EXPECT_EQ(parameter.lastValue.load(), parameter.param->GetValue());
   effect->dispatcher(effect, Vst::effMainsChanged, 0, 0, nullptr, 0.0f);
   parameterEvent.RemoveAllListener(&onParameter);
   midiEvent.RemoveAllListener(&onMIDI);
+  meterEvent.RemoveAllListener(&onMeter);
+  curveEvent.RemoveAllListener(&onCurve);
 }
 
 }  // namespace
