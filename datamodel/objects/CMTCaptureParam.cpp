@@ -33,4 +33,16 @@ void CMTCaptureParam::EndCapture() {
   mCaptureEndedEvent.Notify();
 }
 
+void CMTCaptureParam::SetEventsDeferred(bool deferred) {
+  mValueChangedEvent.SetDeferred(deferred);
+  mCaptureBegunEvent.SetDeferred(deferred);
+  mCaptureEndedEvent.SetDeferred(deferred);
+}
+
+void CMTCaptureParam::DeliverPendingEvents() {
+  mCaptureBegunEvent.DeliverPending();
+  mValueChangedEvent.DeliverPending();
+  mCaptureEndedEvent.DeliverPending();
+}
+
 }  // namespace Orvel::DataModel::Objects

@@ -1,7 +1,7 @@
 #pragma once
 #include <atomic>
 
-#include "core/events/CMTEventProvider.h"
+#include "core/events/CDeferredEventProvider.h"
 #include "datamodel/objects/CCaptureParam.h"
 
 namespace Orvel::DataModel::Objects {
@@ -31,13 +31,18 @@ class CMTCaptureParam : public virtual ICaptureParam {
   Core::IEventProvider& GetCaptureEndedEvent() const override { return mCaptureEndedEvent; }
   bool IsCaptured() const override { return mCaptured.load(); }
 
+  // Deferred (set by the owner before the parameter is shared), events only raise marks and
+  // DeliverPendingEvents runs the listeners: for parameters written on the audio thread.
+  void SetEventsDeferred(bool deferred);
+  void DeliverPendingEvents();
+
  private:
   CParamInfo mInfo;
   std::atomic<double> mValue{0.0};
   std::atomic<bool> mCaptured{false};
-  mutable System::CMTEventProvider mValueChangedEvent;
-  mutable System::CMTEventProvider mCaptureBegunEvent;
-  mutable System::CMTEventProvider mCaptureEndedEvent;
+  mutable System::CDeferredEventProvider mValueChangedEvent{false};
+  mutable System::CDeferredEventProvider mCaptureBegunEvent{false};
+  mutable System::CDeferredEventProvider mCaptureEndedEvent{false};
 };
 
 }  // namespace Orvel::DataModel::Objects

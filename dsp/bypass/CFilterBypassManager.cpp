@@ -6,6 +6,7 @@
 
 #include "dsp/filter/FilterChannels.h"
 #include "dsp/filter/IFilter.h"
+#include "dsp/properties/IConstFilterPropertiesVariations.h"
 #include "dsp/streams/AudioStreamOps.h"
 #include "dsp/streams/CEmptyStreams.h"
 
@@ -39,6 +40,10 @@ void CFilterBypassManager::Init(IFilter* filter, int maxBlockSize, double sample
     CDynamicAudioStream& dry = mDry.GetStream(i);
     std::fill(dry.GetSamples(), dry.GetSamples() + dry.GetSampleCount(), 0.0f);
   }
+}
+
+void CFilterBypassManager::ApplyFinal(const CProcessContext& context) {
+  if (context.variations) mFilter->ApplyProperties(context.variations->GetNextProperties());
 }
 
 void CFilterBypassManager::SetFadeTime(double ms) {
@@ -130,7 +135,10 @@ void CFilterBypassManager::Process(const CProcessContext& context) {
   GetChannelCounts(inputs, outputs);
   // An empty block moves no fade: a fade that did not advance must not count as finished.
   if (n < 1 || !context.inputs || !context.outputs) {
-    if (mState == kSteady && mActive) mFilter->Process(context);
+    if (mState == kSteady && mActive)
+      mFilter->Process(context);
+    else
+      ApplyFinal(context);
     return;
   }
   const IAudioStreams& dry = FormDry(*context.inputs, n, inputs);
@@ -146,6 +154,8 @@ void CFilterBypassManager::Process(const CProcessContext& context) {
           c.inputs = nullptr;
           c.outputs = &mWork;
           mFilter->ProcessSilent(c);
+        } else {
+          ApplyFinal(context);
         }
         CopyAudioStreams(dry, out, n);
       }
@@ -159,12 +169,15 @@ void CFilterBypassManager::Process(const CProcessContext& context) {
         c.outputs = &mWork;
         mFilter->Process(c);
         if (!running) EndInputFade();
+      } else {
+        ApplyFinal(context);
       }
       CopyAudioStreams(dry, out, n);
       break;
     }
     case kOutputFade: {
       if (!SizeWork(outputs, n)) {
+        ApplyFinal(context);
         CopyAudioStreams(dry, out, n);  // out of memory: stay on the safe side
         break;
       }
@@ -185,6 +198,7 @@ bool CFilterBypassManager::ProcessSilent(const CProcessContext& context) {
   GetChannelCounts(inputs, outputs);
   if (n < 1 || !context.outputs) {
     if (mState == kSteady && mActive) return mFilter->ProcessSilent(context);
+    ApplyFinal(context);
     return false;
   }
   CEmptyStreams silence(inputs, n);
@@ -193,6 +207,7 @@ bool CFilterBypassManager::ProcessSilent(const CProcessContext& context) {
 
   if (mState == kOutputFade) {
     if (!SizeWork(outputs, n)) {
+      ApplyFinal(context);
       CopyAudioStreams(dry, out, n);
       return false;
     }
@@ -209,6 +224,8 @@ bool CFilterBypassManager::ProcessSilent(const CProcessContext& context) {
     CProcessContext c = context;
     c.outputs = &mWork;
     computed = mFilter->ProcessSilent(c);
+  } else {
+    ApplyFinal(context);
   }
   CopyAudioStreams(dry, out, n);
   return computed;

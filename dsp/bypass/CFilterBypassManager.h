@@ -42,6 +42,8 @@ class CFilterBypassManager {
   // The block's input delayed by the latency (the input itself without latency).
   const IAudioStreams& FormDry(const IAudioStreams& input, int n, int inputs);
   bool SizeWork(int channels, int n);
+  // Where the filter does not get the block, the block's final properties still become its own.
+  void ApplyFinal(const CProcessContext& context);
   void EndInputFade();
   void EndOutputFade();
 

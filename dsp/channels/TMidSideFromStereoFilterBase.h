@@ -74,10 +74,16 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   // A context with fewer streams than the inner filter has channels is left alone; a block longer
   // than its streams is cut to the shortest of them.
   void Process(const CProcessContext& context) override {
-    if (!HasStreams(context.inputs, InnerInputs()) || !HasStreams(context.outputs, InnerOutputs())) return;
+    if (!HasStreams(context.inputs, InnerInputs()) || !HasStreams(context.outputs, InnerOutputs())) {
+      ApplyFinal(context);
+      return;
+    }
     const int n =
         BlockLength(context.outputs, InnerOutputs(), BlockLength(context.inputs, InnerInputs(), context.samplesCount));
-    if (!mWork.SetSize(2, n) || !EnsureModes(n)) return;
+    if (!mWork.SetSize(2, n) || !EnsureModes(n)) {
+      ApplyFinal(context);
+      return;
+    }
     WalkModes(context.variations, n);
     if (InnerInputs() > 0) EncodeInputs(*context.inputs, mWork, n);
     CProcessContext inner = context;
@@ -89,9 +95,15 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
     mModesPosition = (mModesPosition + n) & (ModesSize() - 1);
   }
   bool ProcessSilent(const CProcessContext& context) override {
-    if (!HasStreams(context.outputs, InnerOutputs())) return false;
+    if (!HasStreams(context.outputs, InnerOutputs())) {
+      ApplyFinal(context);
+      return false;
+    }
     const int n = BlockLength(context.outputs, InnerOutputs(), context.samplesCount);
-    if (!EnsureModes(n)) return false;
+    if (!EnsureModes(n)) {
+      ApplyFinal(context);
+      return false;
+    }
     WalkModes(context.variations, n);
     CProcessContext inner = context;
     inner.samplesCount = n;
@@ -176,6 +188,10 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   int ModesSize() const { return static_cast<int>(mModes.size()); }
   static bool HasStreams(const IAudioStreams* streams, int channels) {
     return streams != nullptr ? streams->GetCount() >= channels : channels == 0;
+  }
+  // A block the inner filter cannot run still hands it (and the mode) its final properties.
+  void ApplyFinal(const CProcessContext& context) {
+    if (context.variations != nullptr) ApplyProperties(context.variations->GetNextProperties());
   }
   static int BlockLength(const IAudioStreams* streams, int channels, int n) {
     n = std::max(n, 0);

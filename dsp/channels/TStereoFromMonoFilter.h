@@ -8,6 +8,7 @@
 #include "datamodel/objects/CParamsValues.h"
 #include "dsp/channels/ChannelInfoLists.h"
 #include "dsp/info/CProcessInfo.h"
+#include "dsp/properties/IConstFilterPropertiesVariations.h"
 #include "dsp/streams/CAudioStreams.h"
 #include "dsp/streams/IAudioStreams.h"
 
@@ -54,7 +55,10 @@ class TStereoFromMonoFilter : public virtual IFilter {
 
   // A context with fewer streams than the filter has channels is left alone.
   void Process(const CProcessContext& context) override {
-    if (!HasStreams(context.inputs, mInputsCount) || !HasStreams(context.outputs, mOutputsCount)) return;
+    if (!HasStreams(context.inputs, mInputsCount) || !HasStreams(context.outputs, mOutputsCount)) {
+      ApplyFinal(context);
+      return;
+    }
     for (int channel = 0; channel < 2; ++channel) {
       CAudioStreamToStreams inputs(mInputsCount != 0 ? &context.inputs->Get(channel) : nullptr);
       CAudioStreamToStreams outputs(mOutputsCount != 0 ? &context.outputs->Get(channel) : nullptr);
@@ -66,7 +70,10 @@ class TStereoFromMonoFilter : public virtual IFilter {
     }
   }
   bool ProcessSilent(const CProcessContext& context) override {
-    if (!HasStreams(context.outputs, mOutputsCount)) return false;
+    if (!HasStreams(context.outputs, mOutputsCount)) {
+      ApplyFinal(context);
+      return false;
+    }
     bool computed = false;
     for (int channel = 0; channel < 2; ++channel) {
       CAudioStreamToStreams outputs(mOutputsCount != 0 ? &context.outputs->Get(channel) : nullptr);
@@ -182,6 +189,10 @@ class TStereoFromMonoFilter : public virtual IFilter {
 
   static bool HasStreams(const IAudioStreams* streams, int channels) {
     return channels == 0 || (streams != nullptr && streams->GetCount() >= channels);
+  }
+  // A block the channels cannot run still hands them its final properties.
+  void ApplyFinal(const CProcessContext& context) {
+    if (context.variations != nullptr) ApplyProperties(context.variations->GetNextProperties());
   }
 
   using StringValues = Containers::TConstValueVectorMux<const char*>;

@@ -113,6 +113,19 @@ void CPartitionedConvolver::Reset() {
   }
 }
 
+void CPartitionedConvolver::ClearChannel(int channel) {
+  if (!IsPrepared() || channel < 0 || channel >= mChannels) return;
+  const auto zero = [](std::vector<float>& v, size_t from, size_t n) {
+    std::fill(v.begin() + static_cast<long>(from), v.begin() + static_cast<long>(from + n), 0.0f);
+  };
+  const size_t c = static_cast<size_t>(channel);
+  zero(mHistory, c * 2 * mHistorySize, 2 * static_cast<size_t>(mHistorySize));
+  if (!mTail) return;
+  const size_t frame = 2 * static_cast<size_t>(mBlock);
+  zero(mFrames, c * mPartitions * frame, mPartitions * frame);
+  for (auto& tail : mTailOut) zero(tail, c * mBlock, static_cast<size_t>(mBlock));
+}
+
 void CPartitionedConvolver::FeedSilence(int count) {
   if (!IsPrepared() || count <= 0) return;
   if (count >= mHistorySize + mLength + 2 * mBlock) {

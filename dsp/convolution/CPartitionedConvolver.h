@@ -66,6 +66,8 @@ class CPartitionedConvolver {
   void FeedSilence(int count);
   // Forgets all past input.
   void Reset();
+  // Forgets the past input of one channel only.
+  void ClearChannel(int channel);
 
   // Replaces the direct convolution kernel (tests compare them); null restores the kernel table's.
   void SetDirectKernel(DirectConvolveFn convolve);

@@ -47,6 +47,9 @@ void CBaseCoreDSPFilter::Process(const CProcessContext& context) {
   mSilentSamplesCount = 0;
   if (context.inputs && context.outputs) {
     ProcessBlock(*context.inputs, *context.outputs, context.samplesCount, context.variations);
+  } else if (context.variations) {
+    // No streams, but the block's final properties still become the filter's.
+    ApplyProperties(context.variations->GetNextProperties());
   }
   PostProcess(context);
 }

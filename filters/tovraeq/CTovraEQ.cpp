@@ -172,20 +172,19 @@ void CTovraEQ::Reset() {
 void CTovraEQ::ProcessBlock(const IAudioStreams& inputs, IAudioStreams& outputs, int samplesCount,
                             const IConstFilterPropertiesVariations* variations) {
   const int channels = std::min({mChannels, inputs.GetCount(), outputs.GetCount()});
-  if (channels < 1 || samplesCount <= 0) return;
-  // A host block longer than the streams it hands over is cut to what the streams hold.
-  int count = samplesCount;
+  // A host block longer than the streams it hands over is cut to what the streams hold. Without a stream
+  // or a sample nothing is filtered, but the block's final parameters still become the filter's.
+  int count = channels > 0 ? std::max(samplesCount, 0) : 0;
   CTovraEQChannelIO io[CTovraEQEngine::kMaxChannels];
   for (int c = 0; c < channels; ++c) {
     const IAudioStream& in = inputs.Get(c);
     IAudioStream& out = outputs.Get(c);
-    count = std::min({count, in.GetSampleCount(), out.GetSampleCount()});
+    count = std::max(std::min({count, in.GetSampleCount(), out.GetSampleCount()}), 0);
     io[c].in = in.GetConstSamples();
     io[c].inStride = in.GetStride();
     io[c].out = out.GetSamples();
     io[c].outStride = out.GetStride();
   }
-  if (count <= 0) return;
   if (!variations) {
     mEngine.ProcessBlock(io, channels, count);
   } else {
@@ -195,7 +194,8 @@ void CTovraEQ::ProcessBlock(const IAudioStreams& inputs, IAudioStreams& outputs,
     ReadParams(variations->GetNextProperties().GetParamsValues(), from, to);
     mEngine.ProcessBlock(io, channels, count, from, to);
   }
-  Measure(outputs, count);
+  // The meter (and the analyzer) run on every block with streams, empty ones included.
+  if (channels > 0) Measure(outputs, count);
 }
 
 void CTovraEQ::Measure(IAudioStreams& outputs, int count) {

@@ -49,6 +49,8 @@ class CTovraEQ : public Orvel::Audio::DSP::CBaseCoreDSPFilter {
   // its own process information.
   CTovraEQ(int channels, int resolutionFactor);
 
+  CTovraEQEngine& Engine() { return mEngine; }
+
   void SetProperties(const Orvel::Audio::DSP::IConstDoubleValues& values) override;
   void SkipSilentSamples(int count) override;
   void ComputeOutputParams() override;

@@ -96,6 +96,10 @@ void CTovraEQEngine::Reset() {
   mConvolver.Reset();
 }
 
+void CTovraEQEngine::ClearHistory(int channel) {
+  mConvolver.ClearChannel(channel);
+}
+
 void CTovraEQEngine::FeedSilence(int count) {
   mConvolver.FeedSilence(count);
 }
@@ -133,6 +137,7 @@ void CTovraEQEngine::ProcessRamp(const CTovraEQChannelIO* io, int channels, int 
   const float startGain = mValues[kTovraEQGain];
   const float targetGain = mTargetValues[kTovraEQGain];
   const float deltaGain = targetGain - startGain;
+  const int head = mRampSteps == kStepAfterFourth ? 4 : 1;
   mConvolver.SetKernel(1, mTargetKernel.data());
   for (int first = 0; first < count; first += kChunk) {
     const int run = std::min(kChunk, count - first);
@@ -143,10 +148,11 @@ void CTovraEQEngine::ProcessRamp(const CTovraEQChannelIO* io, int channels, int 
       const float* y1 = mScratch.data() + static_cast<size_t>(mChannels + c) * kChunk;
       float* out = io[c].out + static_cast<long>(first) * io[c].outStride;
       for (int t = 0; t < run; ++t) {
-        // Sample 0 uses the starting state; step k follows sample 4(k - 1) and serves the next four
-        // samples, each taken from the start so that long blocks do not drift; the step that reaches
-        // (or would pass) the target lands on it exactly.
-        const int k = (first + t + 3) / 4;
+        // The first samples (one, or a group of four) use the starting state; every later step serves
+        // the next four samples, each taken from the start so that long blocks do not drift; the step
+        // that reaches (or would pass) the target lands on it exactly.
+        const int s = first + t;
+        const int k = s < head ? 0 : (s - head) / 4 + 1;
         float y;
         if (k == 0) {
           y = y0[t] * startGain;

@@ -40,7 +40,7 @@ class CTovraEQEngine {
   void SetProperties(const double* params);
 
   // Filters `count` samples. Given `from` and `to` (thirteen values each), gain and kernel move from the
-  // design of `from` to that of `to` in steps after samples 0, 4, 8, ...; each step covers 4/count of the
+  // design of `from` to that of `to` in steps (see SetRampSteps); each step covers 4/count of the
   // change and the last one lands exactly on `to`, which the block ends on. `in` and `out` may be the
   // same buffer. Before Prepare the output is silence.
   void ProcessBlock(const float* in, int inStride, float* out, int outStride, int count, const double* from = nullptr,
@@ -50,8 +50,17 @@ class CTovraEQEngine {
   void ProcessBlock(const CTovraEQChannelIO* channels, int channelCount, int count, const double* from = nullptr,
                     const double* to = nullptr);
 
+  // Where the steps of a ramp fall: after samples 0, 4, 8, ... (the last step clamped to the target), or after
+  // samples 3, 7, 11, ... (a block whose length is not a multiple of four ends its ramp short of the target
+  // and lands on it when the block ends). Either way the block ends on the target.
+  enum ERampSteps { kStepAfterFirstOfFour, kStepAfterFourth };
+  void SetRampSteps(ERampSteps steps) { mRampSteps = steps; }
+  ERampSteps GetRampSteps() const { return mRampSteps; }
+
   // Clears the history of past input; the kernel stays.
   void Reset();
+  // Clears one channel's history, leaving the write position where it is.
+  void ClearHistory(int channel);
   // Pushes `count` zeros into the history, for silent blocks that are not computed.
   void FeedSilence(int count);
 
@@ -94,6 +103,7 @@ class CTovraEQEngine {
   CTovraEQKernelDesigner mDesigner;
   CTovraEQBinPositions mPositions;
   int mPartitionChoice = -1;
+  ERampSteps mRampSteps = kStepAfterFirstOfFour;
 
   double mParams[kTovraEQParamCount];
   float mValues[kTovraEQParamCount];

@@ -40,4 +40,9 @@ void CTovraEQStereo::Prepare(const CFilterConfig& config, double sampleRate) {
   CTovraEQ::Prepare(config, sampleRate);
 }
 
+void CTovraEQStereo::SkipSilentSamples(int count) {
+  CTovraEQ::SkipSilentSamples(count);
+  if (count >= 1) Engine().ClearHistory(1);
+}
+
 }  // namespace PluginsFilters

@@ -31,9 +31,9 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const PluginDefinition& def
     : mFilter(definition.filter),
       mEditor(definition.editor),
       mInputParamsInfos(mFilter != nullptr ? &mFilter->GetInputParamsInfos() : nullptr),
-      mMIDIController(mInputParamsInfos.GetCount(), OutputParamsCount(mFilter)),
-      mLastSentCC(new std::atomic<int>[static_cast<size_t>(OutputParamsCount(mFilter))]),
-      mLastSentCCCount(OutputParamsCount(mFilter)),
+      mMIDIController(mInputParamsInfos.GetCount(), OutputParamsCount(mFilter.get())),
+      mLastSentCC(new std::atomic<int>[static_cast<size_t>(OutputParamsCount(mFilter.get()))]),
+      mLastSentCCCount(OutputParamsCount(mFilter.get())),
       mHistory(this),
       mStaticSettings(staticSettings) {
   ResetLastSentCC();
@@ -58,6 +58,8 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const PluginDefinition& def
   mOutputCustomProperties = std::make_unique<CMTOutputCustomProperties>(
       filter.GetOutputCustomPropertiesInfos(), filter.GetOutputCustomPropertiesValues(), &mOutputObjectsLock);
   mGUIOutputParams.SetupFrom(filter.GetGUIOutputParamsInfos());
+  // Set at every output refresh, on the audio thread too; the engine's loop delivers their events.
+  for (int i = 0; i < mGUIOutputParams.GetCount(); ++i) mGUIOutputParams.GetElement(i).SetEventsDeferred(true);
 
   SubscribeToDefaultSettings();
   if (definition.productInfo != nullptr) {
@@ -95,23 +97,39 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const PluginDefinition& def
   if (!mMessageLoop.IsRunning()) mMessageLoop.Start();
   mIdleTimer = new Core::TCommand<CAudioPluginInternalsBase>(this, &CAudioPluginInternalsBase::OnIdleTimer);
   mMessageLoop.AddTimer(kIdleTimerPeriod, mIdleTimer);
+  mNotifyTimer = new Core::TCommand<CAudioPluginInternalsBase>(this, &CAudioPluginInternalsBase::DeliverPendingEvents);
+  mMessageLoop.AddTimer(kNotifyTimerPeriod, mNotifyTimer);
+}
+
+void CAudioPluginInternalsBase::AddPendingEvents(Core::IPendingEvents* source) {
+  if (source == nullptr || mTornDown) return;
+  for (auto& slot : mPendingSources) {
+    Core::IPendingEvents* empty = nullptr;
+    if (slot.load() == source || slot.compare_exchange_strong(empty, source)) return;
+  }
+}
+
+void CAudioPluginInternalsBase::DeliverPendingEvents() {
+  for (auto& slot : mPendingSources) {
+    if (Core::IPendingEvents* source = slot.load()) source->DeliverPendingEvents();
+  }
+  mMIDIController.GetLastCCMessage().DeliverPendingEvents();
+  for (int i = 0; i < mGUIOutputParams.GetCount(); ++i) mGUIOutputParams.GetElement(i).DeliverPendingEvents();
+  if (mOutputsToNotify.exchange(false)) NotifyOutputObjects();
 }
 
 CAudioPluginInternalsBase::~CAudioPluginInternalsBase() {
   Disconnect();
-  delete mEditor;
-  mEditor = nullptr;
-  delete mFilter;
-  mFilter = nullptr;
-  delete mModel;
-  mModel = nullptr;
+  // The editor goes before the filter and the model it may still point at.
+  mEditor.reset();
+  mFilter.reset();
+  mModel.reset();
   UnsubscribeFromDefaultSettings();
 }
 
 void CAudioPluginInternalsBase::SetModel(IEngineModel* model) {
-  if (model == mModel) return;
-  delete mModel;
-  mModel = model;
+  if (model == mModel.get()) return;
+  mModel.reset(model);
 }
 
 void CAudioPluginInternalsBase::ConnectAdapters(InputParams* params, const OutputParams* outputParams,
@@ -172,7 +190,10 @@ void CAudioPluginInternalsBase::Disconnect() {
   mPurgeTimer = nullptr;
   if (mIdleTimer != nullptr) mMessageLoop.RemoveTimer(mIdleTimer, true);
   mIdleTimer = nullptr;
+  if (mNotifyTimer != nullptr) mMessageLoop.RemoveTimer(mNotifyTimer, true);
+  mNotifyTimer = nullptr;
   mMessageLoop.Stop();
+  for (auto& slot : mPendingSources) slot.store(nullptr);
 
   if (Core::ICommand* listener = mStateListener) {
     ForEachInputObject([listener](auto& object) { object.GetValueChangedEvent().RemoveAllListener(listener); });
@@ -185,8 +206,7 @@ void CAudioPluginInternalsBase::Disconnect() {
     Core::CAutoLock block(mBlockLock);
     mInputParamsInfos.SetFilterInfos(nullptr);
     mBypassManager.Init(nullptr, 0, mSampleRate.GetValue());
-    delete mFilter;
-    mFilter = nullptr;
+    mFilter.reset();
   }
   PurgeInputObjects();
   if (mModel != nullptr) mModel->Connect(nullptr);

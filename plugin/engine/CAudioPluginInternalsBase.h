@@ -11,6 +11,7 @@
 
 #include "core/commands/ICommand.h"
 #include "core/containers/TDynamicCollection.h"
+#include "core/events/IPendingEvents.h"
 #include "core/loop/CMessageLoop.h"
 #include "core/serialization/ISerializable.h"
 #include "core/threads/CCriticalSection.h"
@@ -22,10 +23,13 @@
 #include "dsp/info/CFilterProductInfo.h"
 #include "dsp/info/COutputDataSync.h"
 #include "dsp/properties/CFilterPropertiesVariations.h"
+#include "dsp/streams/CAudioStream.h"
 #include "plugin/collections/CMTCaptureParams.h"
 #include "plugin/collections/EngineObjectCollections.h"
 #include "plugin/connections/CGUIConnections.h"
 #include "plugin/engine/CInputParamInfos.h"
+#include "plugin/engine/CMIDIEventWindow.h"
+#include "plugin/engine/EngineBlock.h"
 #include "plugin/engine/PluginDefinition.h"
 #include "plugin/midi/CMIDIEvent.h"
 #include "plugin/midicontroller/CMIDIController.h"
@@ -48,10 +52,16 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   static constexpr int kHistoryDepth = 128;
   static constexpr int kIdleTimerPeriod = 50;    // ms
   static constexpr int kPurgeTimerPeriod = 100;  // ms
+  static constexpr int kNotifyTimerPeriod = 10;  // ms
+  static constexpr int kMaxPendingSources = 4;
   // Idle ticks without a block after which processing counts as stopped (1.5 s).
   static constexpr int kIdleTicksBeforeInactive = 30;
   static constexpr double kBypassFadeTime = 10.0;  // ms
   static constexpr int kVariationsOrder = 2;
+  // A block sample at most this loud (absolute) counts as silence.
+  static constexpr double kSilenceThreshold = 1e-10;
+  // Most MIDI events one piece of an oversize block carries.
+  static constexpr int kMaxPieceEvents = 2048;
 
   template <class T>
   using Value = Core::TValue<T, System::CMTEventProvider>;
@@ -70,21 +80,41 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
                        Core::ICommand* refreshCommand);
   // Stops the timers, drops the connections and deletes the filter; later calls do nothing.
   void Disconnect();
+  // Notifications the audio thread raises as marks (parameter adapters, ...), delivered every
+  // kNotifyTimerPeriod on the engine's loop, so the audio thread never takes a listener's lock. At most
+  // kMaxPendingSources; the engine's own last MIDI message is always among them. Not owned; Disconnect
+  // stops the deliveries.
+  void AddPendingEvents(Core::IPendingEvents* source);
   // Adopts the plug-in model (deleting one held before); call before ConnectAdapters.
   void SetModel(IEngineModel* model);
+
+  // --- the audio block (audio thread) ---
+  // "Bypass" as the host or a loaded state set it (any thread); the next block fades towards it.
+  void SetBypass(bool bypass) { mBypass.store(bypass); }
+  bool IsBypassed() const { return mBypass.load(); }
+  // One host block under the block lock: the bypass state, the silence test, the block's input changes, the
+  // bypass manager over the filter, the output pacing and the commit of the changes. A block longer than the
+  // maximum block size given to Init runs in pieces of at most that size, so it allocates nothing. True when
+  // the block carried input changes.
+  bool ProcessBlock(const CEngineBlock& block);
+  // The output refresh, under the block lock: when the output pacing is due, computes the filter's outputs,
+  // hands every output parameter's value, and the control changes to send, to the receiver; then publishes
+  // the output objects without waiting (or retries an earlier publication). True when it refreshed.
+  bool TakeOutputChanges(IOutputChangesReceiver& receiver);
 
   // --- processing (see each for its thread) ---
   // Host main thread: sizes everything for the rate and block size and sends every input to the
   // filter at once. Fenced against blocks by the block lock.
   void Init(const DSP::CFilterConfig& config, double sampleRate);
   void Suspend();
-  // Audio thread, around each block.
+  // Around work that must not overlap a block (recursive; ProcessBlock takes it too).
   void LockBlock();
   void UnlockBlock();
   // Around calls into the filter; a lock only for filters with an internal state.
   void LockFilter();
   void UnlockFilter();
-  // The block's property changes with their per-sample steps, or null when nothing changed.
+  // The steps of ProcessBlock, for one piece. The block's property changes with their per-sample steps, or
+  // null when nothing changed.
   const DSP::IConstFilterPropertiesVariations* BeginBlock(int samplesCount);
   void EndBlock(int samplesCount);
   // After a block for which BeginBlock returned variations.
@@ -96,7 +126,8 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   // Copies changed outputs into the thread-safe output objects. Without wait, false when another
   // thread holds the output objects lock (nothing published; retry later).
   bool PublishOutputObjects(bool wait);
-  // After a block's output refresh: publishes when refreshed or when an earlier attempt failed.
+  // After a block's output refresh (audio thread): publishes when refreshed or when an earlier attempt
+  // failed; the output objects' listeners then hear of it on the engine's loop.
   void PublishOutputObjectsAfterRefresh(bool refreshed);
   bool IsPublicationPending() const { return mPublicationPending; }
 
@@ -130,9 +161,9 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   // The default I/O configuration's counts; a zero count takes the other's, two zeros give 2 and 2.
   void GetChannelCounts(int& inputs, int& outputs) const;
   // Null after Disconnect.
-  DSP::IFilter* GetFilter() const { return mFilter; }
-  IPluginGUI* GetEditor() const { return mEditor; }
-  IEngineModel* GetModel() const { return mModel; }
+  DSP::IFilter* GetFilter() const { return mFilter.get(); }
+  IPluginGUI* GetEditor() const { return mEditor.get(); }
+  IEngineModel* GetModel() const { return mModel.get(); }
   DSP::CFilterBypassManager& GetBypassManager() { return mBypassManager; }
   // "Bypass", then the filter's input parameters.
   const ParamInfos& GetInputParamsInfos() const { return mInputParamsInfos; }
@@ -191,6 +222,8 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   void OnIdleTimer();
   // Frees superseded input values nobody holds any more; never on the audio thread.
   void PurgeInputObjects();
+  // Message loop thread: runs the listeners of what the audio thread changed.
+  void DeliverPendingEvents();
 
  private:
   // The next property set when anything has to reach the filter, else null.
@@ -202,6 +235,9 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   const DSP::IFilter& Described() const;
   void ApplyInputChanges();
   void RefreshOutputs();
+  // PublishOutputObjects without the notifications, and the notifications alone.
+  bool Publish(bool wait);
+  void NotifyOutputObjects();
   void MarkActivity() { mActivity.store(true); }
   template <class F>
   void ForEachInputObject(F f) {
@@ -212,6 +248,11 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   }
   void TakeBlockLock();
   void ReleaseBlockLock();
+  // One piece of a block, at most the prepared size; true when it carried input changes.
+  bool ProcessPiece(DSP::IAudioStreams* inputs, DSP::IAudioStreams* outputs, int n, const MIDIEvents* events,
+                    DSP::ITransportInfo* transport);
+  // Views for the pieces of an oversize block, sized for the widest channel count on the host main thread.
+  void SizePieceStreams();
 
   void OnDefaultInputCCSettingsChanged();
   void OnDefaultOutputCCSettingsChanged();
@@ -219,12 +260,12 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   void SubscribeToDefaultSettings();
   void UnsubscribeFromDefaultSettings();
 
-  DSP::IFilter* mFilter;
-  IPluginGUI* mEditor;
+  std::unique_ptr<DSP::IFilter> mFilter;
+  std::unique_ptr<IPluginGUI> mEditor;
   DSP::CFilterBypassManager mBypassManager;
   CInputParamInfos mInputParamsInfos;
   CGUIConnections mConnections;
-  IEngineModel* mModel = nullptr;
+  std::unique_ptr<IEngineModel> mModel;
   std::unique_ptr<DSP::CFilterProductInfo> mProductInfo;
   CMIDIController mMIDIController;
   Value<bool> mMIDIInputDefault{true};
@@ -265,6 +306,10 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   System::CMessageLoop mMessageLoop;
   Core::ICommand* mPurgeTimer = nullptr;
   Core::ICommand* mIdleTimer = nullptr;
+  Core::ICommand* mNotifyTimer = nullptr;
+  std::atomic<Core::IPendingEvents*> mPendingSources[kMaxPendingSources] = {};
+  // Output objects published on the audio thread whose listeners have not heard of it yet.
+  std::atomic<bool> mOutputsToNotify{false};
   std::atomic<bool> mActivity{false};
   System::CLockableBool mBlockLock;
   std::atomic<bool> mProcessingActive{true};
@@ -275,6 +320,14 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   bool mTornDown = false;
   std::atomic<bool> mLoadingState{false};
   std::atomic<bool> mInitialized{false};
+  std::atomic<bool> mBypass{false};
+  // The maximum block size of the last Init; 0 runs every block whole.
+  int mPieceLimit = 0;
+  int mPieceChannels = 0;
+  std::unique_ptr<DSP::CAudioStream[]> mPieceInputs;
+  std::unique_ptr<DSP::CAudioStream[]> mPieceOutputs;
+  CMIDIEventWindow mPieceEvents{kMaxPieceEvents};
+  MIDI::CMIDIEvent mOutgoingScratch;
 };
 
 }  // namespace Orvel::Audio::Plugin

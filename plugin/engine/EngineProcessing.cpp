@@ -111,8 +111,11 @@ void CAudioPluginInternalsBase::Init(const DSP::CFilterConfig& config, double sa
     mInputsCount.SetValue(config.inputsCount == -1 ? io.GetInputs().GetCount() : config.inputsCount);
     mOutputsCount.SetValue(config.outputsCount == -1 ? io.GetOutputs().GetCount() : config.outputsCount);
   }
-  mBypassManager.Init(mFilter, config.maxBlockSize, rate);
+  mBypassManager.Init(mFilter.get(), config.maxBlockSize, rate);
   mBypassManager.SetFadeTime(kBypassFadeTime);
+  // Everything above is sized for this many samples; longer host blocks run in pieces of it.
+  mPieceLimit = config.maxBlockSize >= 1 ? config.maxBlockSize : 0;
+  SizePieceStreams();
 
   mInputsApplied = false;
   InitCustomProperties();
@@ -235,6 +238,12 @@ DSP::IOutputDataSync& CAudioPluginInternalsBase::GetOutputDataSync() {
 }
 
 bool CAudioPluginInternalsBase::PublishOutputObjects(bool wait) {
+  if (!Publish(wait)) return false;
+  NotifyOutputObjects();
+  return true;
+}
+
+bool CAudioPluginInternalsBase::Publish(bool wait) {
   if (mFilter == nullptr) return true;
   const DSP::IConstDoubleValues& guiValues = mFilter->GetGUIOutputParamsValues();
   const int n = std::min(guiValues.GetCount(), mGUIOutputParams.GetCount());
@@ -256,16 +265,22 @@ bool CAudioPluginInternalsBase::PublishOutputObjects(bool wait) {
   TakeFilterOutputs(*mOutputCustomProperties, mFilter->GetOutputCustomPropertiesValues(),
                     mFilter->GetOutputCustomPropertiesDirty());
   mOutputObjectsLock.Unlock();
-  // Listeners run outside the lock, so an editor reading a copy never stalls the audio thread.
+  return true;
+}
+
+void CAudioPluginInternalsBase::NotifyOutputObjects() {
+  // Listeners run outside the output objects lock, so an editor reading a copy never stalls a block.
   NotifyChangedOutputs(*mOutputStrings);
   NotifyChangedOutputs(*mOutputCurves);
   NotifyChangedOutputs(*mOutputSurfaces);
   NotifyChangedOutputs(*mOutputCustomProperties);
-  return true;
 }
 
 void CAudioPluginInternalsBase::PublishOutputObjectsAfterRefresh(bool refreshed) {
-  if (refreshed || mPublicationPending) mPublicationPending = !PublishOutputObjects(false);
+  if (!refreshed && !mPublicationPending) return;
+  // On the audio thread: the output objects' listeners hear of it on the engine's loop.
+  mPublicationPending = !Publish(false);
+  if (!mPublicationPending) mOutputsToNotify.store(true);
 }
 
 void CAudioPluginInternalsBase::RefreshOutputs() {

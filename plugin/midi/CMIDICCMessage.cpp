@@ -24,4 +24,9 @@ void CMIDICCMessage::SetQuietly(int channel, int number, int value) {
   mValue.store(value, std::memory_order_relaxed);
 }
 
+void CMIDICCMessage::DeliverPendingEvents() {
+  mChangedEvent.DeliverPending();
+  mReceivedEvent.DeliverPending();
+}
+
 }  // namespace Orvel::Audio::Plugin

@@ -3,14 +3,17 @@
 // from others, so the fields are atomics and the events thread-safe providers.
 #include <atomic>
 
-#include "core/events/CMTEventProvider.h"
+#include "core/events/CDeferredEventProvider.h"
+#include "core/events/IPendingEvents.h"
 #include "plugin/midi/IMIDICCMessage.h"
 
 namespace Orvel::Audio::Plugin {
 
-class CMIDICCMessage : public virtual IMIDICCMessage {
+class CMIDICCMessage : public virtual IMIDICCMessage, public virtual Core::IPendingEvents {
  public:
-  CMIDICCMessage() = default;
+  // Deferred, its events only raise marks, and DeliverPendingEvents runs the listeners (the engine's last
+  // message is written on the audio thread).
+  explicit CMIDICCMessage(bool deferred = false) : mChangedEvent(deferred), mReceivedEvent(deferred) {}
   CMIDICCMessage(const CMIDICCMessage&) = delete;
   CMIDICCMessage& operator=(const CMIDICCMessage&) = delete;
   ~CMIDICCMessage() override = default;
@@ -29,6 +32,7 @@ class CMIDICCMessage : public virtual IMIDICCMessage {
   // Stores the three fields and notifies nothing: the engine fills a scratch message this way
   // on the audio thread and its caller passes it on with CopyFrom.
   void SetQuietly(int channel, int number, int value);
+  void DeliverPendingEvents() override;
 
  private:
   void Set(std::atomic<int>& field, int value);
@@ -36,8 +40,8 @@ class CMIDICCMessage : public virtual IMIDICCMessage {
   std::atomic<int> mChannel{0};
   std::atomic<int> mNumber{0};
   std::atomic<int> mValue{0};
-  System::CMTEventProvider mChangedEvent;
-  System::CMTEventProvider mReceivedEvent;
+  System::CDeferredEventProvider mChangedEvent;
+  System::CDeferredEventProvider mReceivedEvent;
 };
 
 }  // namespace Orvel::Audio::Plugin

@@ -24,7 +24,8 @@ class CMIDIController : public virtual IMIDIController {
  private:
   CInputMIDICCSettings mInputSettings;
   CMIDICCSettings mOutputSettings;
-  CMIDICCMessage mLastMessage;
+  // Written on the audio thread; its listeners hear of it when the engine delivers pending events.
+  CMIDICCMessage mLastMessage{true};
   System::CMTEventProvider mEvent;
 };
 

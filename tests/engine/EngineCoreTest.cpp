@@ -8,10 +8,67 @@
 
 #include "datamodel/objects/CEnumToText.h"
 #include "tests/engine/EngineFixtures.h"
+#include "tests/engine/FilterRig.h"
 
 using namespace EngineTest;
 
 namespace {
+
+// The fake filter, noting the length of every block it is given and where in the host block its events fall.
+class CPieceRecorder : public CFakeFilter {
+ public:
+  void Process(const DSP::CProcessContext& context) override {
+    Record(context);
+    CFakeFilter::Process(context);
+  }
+  bool ProcessSilent(const DSP::CProcessContext& context) override {
+    Record(context);
+    return CFakeFilter::ProcessSilent(context);
+  }
+  void Record(const DSP::CProcessContext& context) {
+    for (int i = 0; context.midiEvents != nullptr && i < context.midiEvents->GetCount(); ++i) {
+      eventTimes.push_back(static_cast<double>(done) + context.midiEvents->Get(i).GetTime());
+    }
+    pieces.push_back(context.samplesCount);
+    done += context.samplesCount;
+  }
+  std::vector<int> pieces;
+  std::vector<double> eventTimes;
+  long done = 0;
+};
+
+class CEventList : public Plugin::MIDIEvents {
+ public:
+  explicit CEventList(std::vector<double> times) {
+    for (double t : times) {
+      mEvents.emplace_back();
+      mEvents.back().SetTime(t);
+    }
+  }
+  int GetCount() const override { return static_cast<int>(mEvents.size()); }
+  const MIDI::IConstMIDIEvent& Get(int index) const override { return mEvents[static_cast<size_t>(index)]; }
+
+ private:
+  std::vector<MIDI::CMIDIEvent> mEvents;
+};
+
+TEST(Engine, ABlockLongerThanPreparedRunsInPreparedPiecesWithItsEvents) {
+  auto* filter = new CPieceRecorder();
+  FilterRig rig(filter);  // prepared for FilterRig::kBlock (256) samples
+  const CEventList events({0.0, 255.0, 256.0, 700.0, 999.0, 1500.0});
+  rig.events = &events;
+  std::fill(rig.in.begin(), rig.in.end(), 0.0f);
+  rig.in[0] = 1.0f;
+  rig.Block(1000);
+  EXPECT_EQ(filter->pieces, (std::vector<int>{256, 256, 256, 232}));
+  // Every event once, at its place in the host block; one past the block's end goes with the last piece.
+  EXPECT_EQ(filter->eventTimes, (std::vector<double>{0.0, 255.0, 256.0, 700.0, 999.0, 1500.0}));
+  // The pieces join seamlessly: the impulse comes out after exactly the latency.
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(rig.out[static_cast<size_t>(i)], i == kLatency ? 1.0f : 0.0f) << i;
+  // A block within the prepared size stays whole.
+  rig.Block(200);
+  EXPECT_EQ(filter->pieces.back(), 200);
+}
 
 TEST(Engine, BypassComesFirstAndSettingsMatchTheParameters) {
   struct Case {

@@ -229,6 +229,23 @@ class CTestEngine : public Plugin::CAudioPluginInternalsBase {
   bool defaultsLoadedBeforeFilterInit = false;
 };
 
+// Takes an output refresh and keeps what it was given.
+class COutputChanges : public Plugin::IOutputChangesReceiver {
+ public:
+  void OnOutputValue(int index, double value, bool automate) override {
+    values.emplace_back(index, value);
+    automated += automate ? 1 : 0;
+  }
+  bool HasRoomForEvent() const override { return true; }
+  void OnOutputEvent(const MIDI::IConstMIDIEvent&) override { ++events; }
+  void OnOutputChangesEnd() override { ++refreshes; }
+
+  std::vector<std::pair<int, double>> values;
+  int automated = 0;
+  int events = 0;
+  int refreshes = 0;
+};
+
 // An engine over a fake filter, connected to raw parameters.
 struct Rig {
   explicit Rig(FilterOptions options = {}, Core::ICommand* refresh = nullptr) {
@@ -242,24 +259,15 @@ struct Rig {
   }
   void Init(int maxBlock = 256) { engine->Init(DSP::CFilterConfig{false, maxBlock, 1, -1, -1, -1}, kRate); }
 
-  // One block as a host binding runs it; returns whether BeginBlock gave variations.
+  // One block through the engine's block call; returns whether it carried input changes.
   bool Block(const float* in, float* out, int n) {
     DSP::CAudioStream input(const_cast<float*>(in), n), output(out, n);
     DSP::CAudioStreams ins(1, &input, false), outs(1, &output, false);
-    engine->LockBlock();
-    const DSP::IConstFilterPropertiesVariations* v = engine->BeginBlock(n);
-    DSP::CProcessContext context;
-    context.inputs = &ins;
-    context.outputs = &outs;
-    context.samplesCount = n;
-    context.variations = v;
-    engine->LockFilter();
-    engine->GetBypassManager().Process(context);
-    engine->UnlockFilter();
-    engine->EndBlock(n);
-    if (v != nullptr) engine->CommitNextValues();
-    engine->UnlockBlock();
-    return v != nullptr;
+    Plugin::CEngineBlock block;
+    block.inputs = &ins;
+    block.outputs = &outs;
+    block.samplesCount = n;
+    return engine->ProcessBlock(block);
   }
 
   std::atomic<int> deletions{0};

@@ -16,47 +16,41 @@ struct FilterRig {
     engine->ConnectAdapters(params.get(), nullptr, nullptr, nullptr);
     channels = filter->GetProcessInfo().GetInputs().GetCount();
     engine->Init(DSP::CFilterConfig{false, kBlock, 1, -1, -1, -1}, kRate);
-    in.assign(static_cast<size_t>(channels) * kBlock, 0.0f);
+    outputs.values.reserve(256);
+    in.assign(static_cast<size_t>(channels) * kLongest, 0.0f);
     out.assign(in.size(), 0.0f);
     for (size_t k = 0; k < in.size(); ++k) in[k] = static_cast<float>((k * 7919u) % 1000u) / 1000.0f - 0.5f;
     inStreams = std::make_unique<DSP::CAudioStream[]>(static_cast<size_t>(channels));
     outStreams = std::make_unique<DSP::CAudioStream[]>(static_cast<size_t>(channels));
     for (int c = 0; c < channels; ++c) {
-      inStreams[c].Set(in.data() + c * kBlock, kBlock);
-      outStreams[c].Set(out.data() + c * kBlock, kBlock);
+      inStreams[c].Set(in.data() + c * kLongest, kLongest);
+      outStreams[c].Set(out.data() + c * kLongest, kLongest);
     }
   }
 
-  void Block() {
+  // One block of n samples (up to kLongest, beyond the prepared kBlock), then the output refresh.
+  void Block(int n = kBlock) {
     DSP::CAudioStreams ins(channels, inStreams.get(), false), outs(channels, outStreams.get(), false);
-    engine->LockBlock();
-    engine->GetBypassManager().SetBypass(bypass);
-    const DSP::IConstFilterPropertiesVariations* v = engine->BeginBlock(kBlock);
-    DSP::CProcessContext context;
-    context.inputs = &ins;
-    context.outputs = &outs;
-    context.samplesCount = kBlock;
-    context.variations = v;
-    engine->LockFilter();
-    engine->GetBypassManager().Process(context);
-    engine->UnlockFilter();
-    engine->EndBlock(kBlock);
-    if (v != nullptr) engine->CommitNextValues();
-    const bool refresh = engine->GetOutputDataSync().IsReady();
-    if (refresh) {
-      engine->GetOutputDataSync().Reset();
-      engine->ComputeOutputs();
-    }
-    engine->PublishOutputObjectsAfterRefresh(refresh);
-    engine->UnlockBlock();
+    engine->SetBypass(bypass);
+    Plugin::CEngineBlock block;
+    block.inputs = &ins;
+    block.outputs = &outs;
+    block.samplesCount = n;
+    block.midiEvents = events;
+    engine->ProcessBlock(block);
+    outputs.values.clear();
+    engine->TakeOutputChanges(outputs);
   }
 
   static constexpr int kBlock = 256;
+  static constexpr int kLongest = 4096;
   CFakeStaticSettings settings;
   std::unique_ptr<CRawParams> params;
   std::unique_ptr<CTestEngine> engine;
   int channels = 1;
   bool bypass = false;
+  COutputChanges outputs;
+  const Plugin::MIDIEvents* events = nullptr;
   std::vector<float> in, out;
   std::unique_ptr<DSP::CAudioStream[]> inStreams, outStreams;
 };

@@ -81,10 +81,19 @@ const std::vector<Block>& Script() {
   return blocks;
 }
 
+// The mono equalizer stepping its ramps as the Stereo build's filter does (after samples 3, 7, 11, ...).
+class CMonoWithStereoSteps : public CTovraEQ {
+ public:
+  explicit CMonoWithStereoSteps(bool stereoSteps = true) {
+    if (stereoSteps) Engine().SetRampSteps(CTovraEQEngine::kStepAfterFourth);
+  }
+};
+
 // Two mono equalizers, each driven with its channel's changes: the reference of the two-channel filters.
 class CMonoPair {
  public:
-  CMonoPair() {
+  explicit CMonoPair(bool stereoSteps = false)
+      : mFilters{CMonoWithStereoSteps(stereoSteps), CMonoWithStereoSteps(stereoSteps)} {
     for (int c = 0; c < 2; ++c) {
       mFilters[c].Init(Config(), kRate);
       mAutomation[c] = std::make_unique<CAutomation>(mFilters[c]);
@@ -103,7 +112,7 @@ class CMonoPair {
   CTovraEQ& Filter(int channel) { return mFilters[channel]; }
 
  private:
-  CTovraEQ mFilters[2];
+  CMonoWithStereoSteps mFilters[2];
   std::unique_ptr<CAutomation> mAutomation[2];
 };
 
@@ -225,7 +234,8 @@ TEST(StereoEqualizersTest, StereoFilterEqualsTheMonoEqualizerOnEachChannel) {
   stereo.Init(Config(), kRate);
   EXPECT_EQ(stereo.GetLatency(), CMonoPair().GetLatency());
   CAutomation automation(stereo);
-  CMonoPair mono;
+  // Ramps step where the Stereo build's filter steps them; everything else is the mono equalizer's.
+  CMonoPair mono(true);
   unsigned seed = 20;
   for (const Block& block : Script()) {
     for (const auto* changes : {&block.left, &block.right}) {
@@ -424,6 +434,133 @@ TEST(StereoEqualizersTest, BadBlocksStayInBoundsAndDefined) {
     filter->ProcessSilent(context);
     for (int c = 0; c < 2; ++c) {
       for (float v : Samples(shortOut, c, 16)) ASSERT_TRUE(std::isfinite(v)) << name;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The gain each sample of a ramping block gets, relative to the starting gain: a "Gain" move alone leaves the
+// kernel as it is, so the ratio to an unchanged twin is the ramp itself.
+std::vector<double> GainRamp(IFilter& filter, IFilter& twin, int n) {
+  std::vector<double> ratio;
+  CDynamicAudioStreams in, a, b;
+  for (IFilter* f : {&filter, &twin}) f->Init(Config(1024), kRate);
+  CAutomation moving(filter), still(twin);
+  in.SetSize(2, 1024);
+  a.SetSize(2, 1024);
+  b.SetSize(2, 1024);
+  for (int c = 0; c < 2; ++c) Load(in, c, std::vector<float>(1024, 0.5f));
+  // The history fills with the constant first, so that every output sample is the same but for the gain.
+  moving.Run(in, a, 1024);
+  still.Run(in, b, 1024);
+  moving.Set(kTovraEQGain, 6.0);
+  moving.Run(in, a, n);
+  still.Run(in, b, n);
+  const std::vector<float> x = Samples(a, 0, n), y = Samples(b, 0, n);
+  for (int i = 0; i < n; ++i) ratio.push_back(static_cast<double>(x[i]) / y[i]);
+  return ratio;
+}
+
+TEST(StereoEqualizersTest, StereoRampStepsAfterEveryFourthSampleAndMonoAfterTheFirstOfFour) {
+  const double start = 1.0000228;  // both ends through the shared dB table
+  const double target = 1.9953036 / start;
+  for (int n : {64, 6, 10, 3, 1}) {
+    CTovraEQStereo stereo, stereoTwin;
+    CTovraEQ mono, monoTwin;
+    const std::vector<double> s = GainRamp(stereo, stereoTwin, n);
+    const std::vector<double> m = GainRamp(mono, monoTwin, n);
+    for (int i = 0; i < n; ++i) {
+      // Stereo: samples 4k .. 4k + 3 take step k (of 4/n each), so a short last group stays below the target.
+      const double stereoGain = 1.0 + (target - 1.0) * std::min(4.0 * (i / 4) / n, 1.0);
+      // Mono: a step follows samples 0, 4, 8, ..., and the one that would pass the target lands on it.
+      const double monoGain = 1.0 + (target - 1.0) * std::min(4.0 * ((i + 3) / 4) / n, 1.0);
+      EXPECT_NEAR(s[i], stereoGain, 2e-5) << "stereo, block of " << n << ", sample " << i;
+      EXPECT_NEAR(m[i], monoGain, 2e-5) << "mono, block of " << n << ", sample " << i;
+    }
+    // Both end the block on the exact target.
+    EXPECT_EQ(stereo.GetEngine().GetParams()[kTovraEQGain], 6.0);
+    EXPECT_EQ(stereo.GetEngine().GetValues()[kTovraEQGain], mono.GetEngine().GetValues()[kTovraEQGain]);
+  }
+}
+
+// The Stereo build's filter with its silent skip within reach, as the filter base calls it.
+class CSkippingStereo : public CTovraEQStereo {
+ public:
+  using CTovraEQStereo::SkipSilentSamples;
+};
+
+TEST(StereoEqualizersTest, StereoSilentSkipClearsTheSecondHistoryAndAdvancesTheFirst) {
+  CSkippingStereo stereo;
+  stereo.Init(Config(512), kRate);
+  CAutomation automation(stereo);
+  CDynamicAudioStreams io;
+  io.SetSize(2, 512);
+  // Identical input on both channels gives identical output.
+  const std::vector<float> x = Noise(512, 11);
+  Load(io, 0, x);
+  Load(io, 1, x);
+  automation.Run(io, io, 512);
+  ASSERT_EQ(Samples(io, 0, 512), Samples(io, 1, 512));
+  // A skip of 16 samples: channel 1 keeps its older input behind 16 zeros, channel 2 keeps nothing.
+  stereo.SkipSilentSamples(16);
+  Load(io, 0, std::vector<float>(512, 0.0f));
+  Load(io, 1, std::vector<float>(512, 0.0f));
+  automation.Run(io, io, 64);
+  const std::vector<float> first = Samples(io, 0, 64), second = Samples(io, 1, 64);
+  double ringing = 0.0;
+  for (float v : first) ringing += std::fabs(v);
+  EXPECT_GT(ringing, 1e-3);
+  EXPECT_EQ(second, std::vector<float>(64, 0.0f));
+
+  // Through the filter base: once the tail has passed, silent blocks are skipped, and afterwards identical
+  // input again gives identical output.
+  int skipped = 0;
+  const int blocks = stereo.GetTailLength() / 512 + 2;
+  for (int block = 0; block < blocks && skipped == 0; ++block) {
+    if (!automation.Run(io, io, 512, true)) ++skipped;
+  }
+  ASSERT_EQ(skipped, 1) << "the silent stretch was never skipped, tail " << stereo.GetTailLength();
+  Load(io, 0, x);
+  Load(io, 1, x);
+  automation.Run(io, io, 512);
+  EXPECT_EQ(Samples(io, 0, 512), Samples(io, 1, 512));
+}
+
+TEST(StereoEqualizersTest, EmptyBlocksAndMissingStreamsStillApplyTheFinalParameters) {
+  CDualTovraEQ dual;
+  CTovraEQStereo stereo;
+  CTovraEQ mono;
+  struct Case {
+    const char* what;
+    int streams;
+    int samples;
+    bool silent;
+  };
+  const Case cases[] = {{"0 samples", 2, 0, false},
+                        {"0 silent samples", 2, 0, true},
+                        {"one stream", 1, 64, false},
+                        {"no stream", 0, 64, false}};
+  for (IFilter* filter : {static_cast<IFilter*>(&dual), static_cast<IFilter*>(&stereo), static_cast<IFilter*>(&mono)}) {
+    const CTovraEQ& first = filter == &dual     ? dual.GetInnerFilter().GetLeftFilter()
+                            : filter == &stereo ? static_cast<const CTovraEQ&>(stereo)
+                                                : mono;
+    // The Dual filter's first equalizer parameter follows its "Stereo Mode".
+    const int gain = filter == &dual ? 1 + kTovraEQGain : kTovraEQGain;
+    double value = 0.0;
+    for (const Case& c : cases) {
+      filter->Init(Config(256), kRate);
+      CAutomation automation(*filter);
+      CDynamicAudioStreams io;
+      const int streams = std::min(c.streams, filter->GetProcessInfo().GetInputs().GetCount());
+      io.SetSize(streams, 64);
+      value += 3.0;
+      automation.Set(gain, value);
+      automation.Run(io, io, c.samples, c.silent);
+      EXPECT_EQ(first.GetEngine().GetParams()[kTovraEQGain], value)
+          << filter->GetProductInfo().GetName() << ", " << c.what;
     }
   }
 }

@@ -93,8 +93,16 @@ TEST_F(ParamAdapterTest, HostValuesNotifyOnlyOnChangeAndBadOnesAreIgnored) {
   Orvel::Core::TCommand<Counter> listener(&changes, &Counter::Hit);
   Gain().GetValueChangedEvent().AddListener(&listener);
   Gain().SetNormalizedValue(0.5f);  // the current value
+  Gain().DeliverPendingEvents();
   EXPECT_EQ(changes.count, 0);
+  // The host's thread only raises a mark; listeners run where the marks are delivered, once per delivery.
   Gain().SetNormalizedValue(0.75f);
+  Gain().SetNormalizedValue(0.8f);
+  Gain().SetNormalizedValue(0.75f);
+  EXPECT_EQ(changes.count, 0);
+  Gain().DeliverPendingEvents();
+  EXPECT_EQ(changes.count, 1);
+  Gain().DeliverPendingEvents();
   EXPECT_EQ(changes.count, 1);
   EXPECT_DOUBLE_EQ(Gain().GetValue(), 20.0);
   const float bad[] = {std::numeric_limits<float>::quiet_NaN(), -3.0f, 7.0f};

@@ -280,6 +280,33 @@ TEST_F(PlugAudioTest, NothingAllocatedAfterResume) {
   Host().timeInfo = nullptr;
 }
 
+TEST_F(PlugAudioTest, BlocksBeyondTheAnnouncedSizeAllocateNothing) {
+  CreateWith(new PluginsFilters::CDualTovraEQ());
+  Dispatch(Vst::effOpen);
+  Dispatch(Vst::effSetBlockSize, 0, 256);
+  Resume();
+  Host().calls.reserve(100000);
+  Host().midiOut.reserve(100000);
+  auto events = MakeEvents(3000);
+  EventList list(events);
+  std::vector<float> left(4096), right(4096);
+  for (size_t i = 0; i < left.size(); ++i)
+    left[i] = right[i] = static_cast<float>(std::sin(0.05 * static_cast<double>(i)));
+  float* ins[] = {left.data(), right.data()};
+  float* outs[] = {left.data(), right.data()};
+  OrvelTest::AllocScope scope;
+  for (int block = 0; block < 8; ++block) {
+    effect->dispatcher(effect, Vst::effProcessEvents, 0, 0, list.list, 0.0f);
+    effect->setParameter(effect, 2 + block % 8, static_cast<float>(block) / 8.0f);
+    // The bypass fades (441 samples each way) start and end inside 4096-sample blocks.
+    effect->setParameter(effect, 0, block == 2 || block == 3 ? 1.0f : 0.0f);
+    effect->processReplacing(effect, ins, outs, block == 5 ? 3001 : 4096);
+  }
+  EXPECT_EQ(scope.Allocations(), 0u);
+  EXPECT_EQ(scope.Deallocations(), 0u);
+  for (float v : left) ASSERT_TRUE(std::isfinite(v));
+}
+
 TEST_F(PlugAudioTest, OutputRefreshAllocatesNothing) {
   Create();
   plug->GetEngine().GetMIDIController().GetOutputSettings().Get(0).SetAutomationEnabled(true);

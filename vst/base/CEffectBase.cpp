@@ -20,9 +20,7 @@ CEffectBase::CEffectBase(HostCallback host, int32_t numPrograms, int32_t numPara
   mEffect.version = 1;
 }
 
-CEffectBase::~CEffectBase() {
-  delete mEditor;
-}
+CEffectBase::~CEffectBase() = default;
 
 CEffectBase* CEffectBase::FromAEffect(AEffect* effect) {
   return effect ? static_cast<CEffectBase*>(effect->object) : nullptr;
@@ -33,8 +31,7 @@ int32_t CEffectBase::getPlugCategory() {
 }
 
 void CEffectBase::setEditor(CEditorBase* editor) {
-  if (mEditor != editor) delete mEditor;
-  mEditor = editor;
+  if (mEditor.get() != editor) mEditor.reset(editor);
   SetFlag(effFlagsHasEditor, editor != nullptr);
 }
 

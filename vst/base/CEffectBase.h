@@ -2,6 +2,7 @@
 // The effect side of the VST 2.4 ABI as a C++ base class: it owns the AEffect record, turns every dispatcher
 // request into a virtual call with the usual default answer, and wraps the host callback.
 #include <cstdint>
+#include <memory>
 
 #include "vst/abi/VstAbi.h"
 
@@ -72,7 +73,7 @@ class CEffectBase {
   void isSynth(bool on) { SetFlag(effFlagsIsSynth, on); }
   // Takes ownership of the editor; null detaches (and deletes) the current one.
   void setEditor(CEditorBase* editor);
-  CEditorBase* getEditor() const { return mEditor; }
+  CEditorBase* getEditor() const { return mEditor.get(); }
   float getSampleRate() const { return mSampleRate; }
   int32_t getBlockSize() const { return mBlockSize; }
 
@@ -107,7 +108,7 @@ class CEffectBase {
 
   AEffect mEffect{};
   HostCallback mHost;
-  CEditorBase* mEditor = nullptr;
+  std::unique_ptr<CEditorBase> mEditor;
   float mSampleRate = 44100.0f;
   int32_t mBlockSize = 1024;
   int32_t mCurProgram = 0;

@@ -69,4 +69,10 @@ void CVSTParamAdapter::EndCapture() {
   mCaptureEndedEvent.Notify();
 }
 
+void CVSTParamAdapter::DeliverPendingEvents() {
+  mCaptureBegunEvent.DeliverPending();
+  mValueChangedEvent.DeliverPending();
+  mCaptureEndedEvent.DeliverPending();
+}
+
 }  // namespace OrvelExt::VSTPlugin

@@ -3,7 +3,7 @@
 // edit gesture turned into the host's begin-edit / automate / end-edit.
 #include <atomic>
 
-#include "core/events/CMTEventProvider.h"
+#include "core/events/CDeferredEventProvider.h"
 #include "datamodel/objects/CCaptureParam.h"
 #include "datamodel/objects/CParamInfo.h"
 #include "plugin/midi/IMIDICCSetting.h"
@@ -46,6 +46,10 @@ class CVSTParamAdapter : public virtual ICaptureParam {
   // As SetValue, never reported as automation.
   void SetValueQuietly(double x);
 
+  // Value and gesture events are raised on whatever thread the change came from (often the audio thread)
+  // as marks only; this runs their listeners, value before gesture end.
+  void DeliverPendingEvents();
+
   void SetHostReportsEnabled(bool enabled) { mHostReports.store(enabled); }
   bool AreHostReportsEnabled() const { return mHostReports.load(); }
   int GetIndex() const { return mIndex; }
@@ -59,9 +63,9 @@ class CVSTParamAdapter : public virtual ICaptureParam {
   Vst::CEffectBase* mEffect;
   Orvel::DataModel::Objects::CParamInfo mInfo;
   Orvel::Audio::Plugin::IMIDICCSetting* mSetting;
-  mutable Orvel::System::CMTEventProvider mValueChangedEvent;
-  mutable Orvel::System::CMTEventProvider mCaptureBegunEvent;
-  mutable Orvel::System::CMTEventProvider mCaptureEndedEvent;
+  mutable Orvel::System::CDeferredEventProvider mValueChangedEvent;
+  mutable Orvel::System::CDeferredEventProvider mCaptureBegunEvent;
+  mutable Orvel::System::CDeferredEventProvider mCaptureEndedEvent;
   std::atomic<bool> mCaptured{false};
   std::atomic<double> mValue;
 };

@@ -5,16 +5,17 @@
 #include <vector>
 
 #include "core/containers/IVector.h"
+#include "core/events/IPendingEvents.h"
 #include "vst/params/CVSTParamAdapter.h"
 
 namespace OrvelExt::VSTPlugin {
 
-class CVSTParamAdapters {
+class CVSTParamAdapters : public virtual Orvel::Core::IPendingEvents {
  public:
   // One adapter per info, VST index firstIndex + i, setting i of settings when there is one.
   CVSTParamAdapters(Vst::CEffectBase* effect, const Orvel::Containers::IConstVector<IConstParamInfo>& infos,
                     Orvel::Containers::IVector<Orvel::Audio::Plugin::IMIDICCSetting>* settings, int firstIndex);
-  virtual ~CVSTParamAdapters() = default;
+  ~CVSTParamAdapters() override = default;
   CVSTParamAdapters(const CVSTParamAdapters&) = delete;
   CVSTParamAdapters& operator=(const CVSTParamAdapters&) = delete;
 
@@ -24,6 +25,9 @@ class CVSTParamAdapters {
     return index >= 0 && index < Count() ? mAdapters[static_cast<size_t>(index)].get() : nullptr;
   }
   CVSTParamAdapter& At(int index) const { return *mAdapters[static_cast<size_t>(index)]; }
+  void DeliverPendingEvents() override {
+    for (const auto& adapter : mAdapters) adapter->DeliverPendingEvents();
+  }
 
  private:
   std::vector<std::unique_ptr<CVSTParamAdapter>> mAdapters;

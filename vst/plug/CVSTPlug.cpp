@@ -78,11 +78,15 @@ CVSTPlug::CVSTPlug(Vst::HostCallback host, const PluginDefinition& definition, E
   mOutputStreams = std::make_unique<CBlockStreams>(outputs);
 
   mEngine->ConnectAdapters(mParams.get(), mOutputParams.get(), nullptr, &mRefreshCommand);
+  // Host automation, MIDI and the output refresh change parameters on the audio thread; their listeners
+  // hear of it on the engine's loop.
+  mEngine->AddPendingEvents(mParams.get());
+  mEngine->AddPendingEvents(mOutputParams.get());
   Orvel::Audio::DSP::CFilterConfig config;
   config.applyDefaults = true;
   config.variationsOrder = 1;
   mEngine->Init(config, getSampleRate());
-  mBypass = mParams->At(0).GetNormalizedValue() > 0.5f;
+  mEngine->SetBypass(mParams->At(0).GetNormalizedValue() > 0.5f);
   setInitialDelay(Filter().GetLatency());
   MuteHostEdits(false);
 }
@@ -118,7 +122,7 @@ void CVSTPlug::getParameterLabel(int32_t index, char* label) {
 
 void CVSTPlug::getParameterDisplay(int32_t index, char* text) {
   if (index == 0) {
-    CopyHostText(text, mBypass ? "On" : "Off", kParamTextChars);
+    CopyHostText(text, mEngine->IsBypassed() ? "On" : "Off", kParamTextChars);
     return;
   }
   const int inputs = InputParamsCount();
@@ -165,7 +169,7 @@ void CVSTPlug::setParameter(int32_t index, float value) {
   if (index < 0) return;
   const int inputs = InputParamsCount();
   if (index < inputs) {
-    if (index == 0 && !std::isnan(value)) mBypass = value > 0.5f;
+    if (index == 0 && !std::isnan(value)) mEngine->SetBypass(value > 0.5f);
     mParams->At(index).SetNormalizedValue(value);
   } else if (CVSTParamAdapter* adapter = mOutputParams->Find(index - inputs)) {
     adapter->SetNormalizedValue(value);

@@ -28,8 +28,6 @@ class CVSTPlug : public Vst::CEffectBase, public virtual Orvel::Serialization::I
 
   // Most outgoing MIDI events one output refresh sends.
   static constexpr int kMaxOutgoingEvents = 1024;
-  // A block sample at most this loud (absolute) counts as silence.
-  static constexpr double kSilenceThreshold = 1e-10;
 
   // The plug-in engine with its presets and state over the library's configuration.
   static std::unique_ptr<Engine> MakeEngine(const PluginDefinition& definition);
@@ -41,7 +39,7 @@ class CVSTPlug : public Vst::CEffectBase, public virtual Orvel::Serialization::I
   Engine& GetEngine() { return *mEngine; }
   CVSTParamsAdapter& GetParamsAdapter() { return *mParams; }
   CConstVSTParamsAdapter& GetOutputParamsAdapter() { return *mOutputParams; }
-  bool IsBypassed() const { return mBypass.load(); }
+  bool IsBypassed() const { return mEngine->IsBypassed(); }
   int GetCurrentInputs() const { return mCurrentInputs; }
   int GetCurrentOutputs() const { return mCurrentOutputs; }
 
@@ -101,6 +99,20 @@ class CVSTPlug : public Vst::CEffectBase, public virtual Orvel::Serialization::I
     Vst::VstEvent* events[kMaxOutgoingEvents] = {};
   };
 
+  // Turns the engine's output refresh into output parameter values and the host's MIDI event list.
+  class COutputPacker : public Orvel::Audio::Plugin::IOutputChangesReceiver {
+   public:
+    explicit COutputPacker(CVSTPlug& plug) : mPlug(plug) {}
+    void OnOutputValue(int index, double value, bool automate) override;
+    bool HasRoomForEvent() const override { return mKept < mPlug.mOutgoingStorageCount; }
+    void OnOutputEvent(const Orvel::Audio::MIDI::IConstMIDIEvent& event) override;
+    void OnOutputChangesEnd() override;
+
+   private:
+    CVSTPlug& mPlug;
+    int mKept = 0;
+  };
+
   Orvel::Audio::DSP::IFilter& Filter() const { return *mEngine->GetFilter(); }
   int InputParamsCount() const { return mParams->Count(); }
   void SendMIDIOutput();
@@ -108,7 +120,6 @@ class CVSTPlug : public Vst::CEffectBase, public virtual Orvel::Serialization::I
   bool GetPinProperties(bool input, int32_t index, Vst::VstPinProperties* properties);
 
   std::unique_ptr<Engine> mEngine;
-  std::atomic<bool> mBypass{false};
   std::unique_ptr<CBlockStreams> mInputStreams;
   std::unique_ptr<CBlockStreams> mOutputStreams;
   std::unique_ptr<CVSTParamsAdapter> mParams;
@@ -123,7 +134,7 @@ class CVSTPlug : public Vst::CEffectBase, public virtual Orvel::Serialization::I
   int mOutgoingStorageCount = 0;
   CMIDIEventQueue mIncomingEvents;
   Orvel::Audio::MIDI::CMIDIEvent mIncomingScratch;
-  Orvel::Audio::MIDI::CMIDIEvent mOutgoingScratch;
+  COutputPacker mOutputPacker{*this};
   // What the block's control changes last said, handed to the controller after each event list.
   Orvel::Audio::Plugin::CMIDICCMessage mIncomingMessage;
   Orvel::Core::CCharString mChunk;

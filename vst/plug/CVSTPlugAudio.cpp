@@ -1,63 +1,34 @@
 // The effect's audio path: blocks, incoming MIDI, the output refresh with MIDI output, resume and suspend.
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
-#include "dsp/filter/CProcessContext.h"
 #include "dsp/info/IIOConfiguration.h"
 #include "vst/plug/CVSTPlug.h"
 #include "vst/transport/CVSTTransportInfo.h"
 
 namespace OrvelExt::VSTPlugin {
 
-namespace {
-
-// True when no sample of the first `count` channels is louder than the threshold; stops at the first that is.
-bool IsSilent(float* const* inputs, int count, int frames) {
-  for (int c = 0; c < count; ++c) {
-    const float* channel = inputs[c];
-    if (!channel) continue;
-    for (int i = 0; i < frames; ++i)
-      if (std::fabs(static_cast<double>(channel[i])) > CVSTPlug::kSilenceThreshold) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 void CVSTPlug::processReplacing(float** inputs, float** outputs, int32_t frames) {
   const int n = frames > 0 ? frames : 0;
   Engine& engine = *mEngine;
+  // The layout and the wrappers change under the block lock (setSpeakerArrangement).
   engine.LockBlock();
-  engine.GetBypassManager().SetBypass(mBypass.load());
-
   // Never more channels than the host handed over (its current layout) or than there are wrappers for.
   const auto& io = Filter().GetIOConfiguration();
   mInputStreams->Wrap(inputs, std::min(io.GetInputs().GetCount(), mCurrentInputs), n);
   mOutputStreams->Wrap(outputs, std::min(io.GetOutputs().GetCount(), mCurrentOutputs), n);
-  const int ci = mInputStreams->GetCount();
   const int co = mOutputStreams->GetCount();
-  const bool silent = ci > 0 && IsSilent(inputs, ci, n);
 
-  const Orvel::Audio::DSP::IConstFilterPropertiesVariations* variations = engine.BeginBlock(n);
   CVSTTransportInfo transport(this);
-  Orvel::Audio::DSP::CProcessContext context;
-  context.inputs = mInputStreams.get();
-  context.outputs = mOutputStreams.get();
-  context.samplesCount = n;
-  context.variations = variations;
-  context.midiEvents = &mIncomingEvents;
-  context.transportInfo = mHostSendsTimeInfo ? &transport : nullptr;
-  engine.LockFilter();
-  if (silent)
-    engine.GetBypassManager().ProcessSilent(context);
-  else
-    engine.GetBypassManager().Process(context);
-  engine.UnlockFilter();
-  engine.EndBlock(n);
-  if (variations) engine.CommitNextValues();
-
+  Orvel::Audio::Plugin::CEngineBlock block;
+  block.inputs = mInputStreams.get();
+  block.outputs = mOutputStreams.get();
+  block.samplesCount = n;
+  block.midiEvents = &mIncomingEvents;
+  block.transportInfo = mHostSendsTimeInfo ? &transport : nullptr;
+  engine.ProcessBlock(block);
   SendMIDIOutput();
+
   if (io.GetOutputs().GetCount() == 0) {
     CopyInputsToOutputs(inputs, outputs, n);
   } else if (outputs) {
@@ -85,42 +56,37 @@ void CVSTPlug::CopyInputsToOutputs(float** inputs, float** outputs, int32_t fram
 }
 
 void CVSTPlug::SendMIDIOutput() {
-  Engine& engine = *mEngine;
-  auto& sync = engine.GetOutputDataSync();
-  const bool ready = sync.IsReady();
-  if (ready) {
-    sync.Reset();
-    engine.ComputeOutputs();
-    const auto& values = Filter().GetOutputParamsValues();
-    auto& settings = engine.GetMIDIController().GetOutputSettings();
-    const int k = std::min(values.GetCount(), mOutputParams->Count());
-    int kept = 0;
-    for (int i = 0; i < k; ++i) {
-      CVSTParamAdapter& adapter = mOutputParams->At(i);
-      const double v = values.Get(i);
-      if (i < settings.GetCount() && settings.Get(i).IsAutomationEnabled()) {
-        if (!adapter.IsCaptured()) adapter.BeginCapture();
-        adapter.SetValue(v);
-      } else {
-        adapter.SetValueQuietly(v);
-      }
-      // An event that finds no room is not marked sent, so a later refresh sends it.
-      if (kept >= mOutgoingStorageCount || !engine.MakeMIDIOutputEvent(i, mOutgoingScratch)) continue;
-      Vst::VstMidiEvent& event = mOutgoingStorage[kept];
-      std::memset(&event, 0, sizeof event);
-      event.type = Vst::kVstMidiType;
-      const int bytes = std::min(3, mOutgoingScratch.GetSize());
-      for (int b = 0; b < bytes; ++b) event.midiData[b] = static_cast<char>(mOutgoingScratch.GetData()[b]);
-      if (bytes > 0) {
-        event.byteSize = sizeof(Vst::VstMidiEvent);
-        event.deltaFrames = static_cast<int32_t>(mOutgoingScratch.GetTime());
-        mOutgoingEvents.events[kept++] = reinterpret_cast<Vst::VstEvent*>(&event);
-      }
-    }
-    mOutgoingEvents.numEvents = kept;
-    if (kept > 0) sendVstEventsToHost(reinterpret_cast<Vst::VstEvents*>(&mOutgoingEvents));
+  mEngine->TakeOutputChanges(mOutputPacker);
+}
+
+void CVSTPlug::COutputPacker::OnOutputValue(int index, double value, bool automate) {
+  if (index >= mPlug.mOutputParams->Count()) return;
+  CVSTParamAdapter& adapter = mPlug.mOutputParams->At(index);
+  if (automate) {
+    if (!adapter.IsCaptured()) adapter.BeginCapture();
+    adapter.SetValue(value);
+  } else {
+    adapter.SetValueQuietly(value);
   }
-  engine.PublishOutputObjectsAfterRefresh(ready);
+}
+
+void CVSTPlug::COutputPacker::OnOutputEvent(const Orvel::Audio::MIDI::IConstMIDIEvent& midi) {
+  Vst::VstMidiEvent& event = mPlug.mOutgoingStorage[mKept];
+  std::memset(&event, 0, sizeof event);
+  event.type = Vst::kVstMidiType;
+  const int bytes = std::min(3, midi.GetSize());
+  for (int b = 0; b < bytes; ++b) event.midiData[b] = static_cast<char>(midi.GetData()[b]);
+  if (bytes > 0) {
+    event.byteSize = sizeof(Vst::VstMidiEvent);
+    event.deltaFrames = static_cast<int32_t>(midi.GetTime());
+    mPlug.mOutgoingEvents.events[mKept++] = reinterpret_cast<Vst::VstEvent*>(&event);
+  }
+}
+
+void CVSTPlug::COutputPacker::OnOutputChangesEnd() {
+  mPlug.mOutgoingEvents.numEvents = mKept;
+  if (mKept > 0) mPlug.sendVstEventsToHost(reinterpret_cast<Vst::VstEvents*>(&mPlug.mOutgoingEvents));
+  mKept = 0;
 }
 
 void CVSTPlug::RefreshOutputParams() {
@@ -159,9 +125,7 @@ void CVSTPlug::resume() {
     mLatencyChanged = false;
     ioChanged();
   }
-  mEngine->LockBlock();
   SendMIDIOutput();
-  mEngine->UnlockBlock();
   CallHost(Vst::audioMasterWantMidi, 0, 1);
 }
 

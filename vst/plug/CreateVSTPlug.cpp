@@ -1,5 +1,7 @@
 #include "vst/plug/CreateVSTPlug.h"
 
+#include <memory>
+
 #include "plugin/gui/IPluginGUI.h"
 #include "vst/editor/VSTPlugEditor.h"
 
@@ -10,8 +12,9 @@ CVSTPlug* CreateVSTPlug(Vst::HostCallback host, int32_t uniqueID,
   const bool usable =
       definition.filter && factory && host && host(nullptr, Vst::audioMasterVersion, 0, 0, nullptr, 0.0f) != 0;
   if (!usable) {
-    delete definition.filter;
-    delete definition.editor;
+    // The definition hands over its filter and editor; nobody else will take them.
+    std::unique_ptr<Orvel::Audio::DSP::IFilter> filter(definition.filter);
+    std::unique_ptr<Orvel::Audio::Plugin::IPluginGUI> editor(definition.editor);
     return nullptr;
   }
   Orvel::Audio::DSP::CFilterConfig config;

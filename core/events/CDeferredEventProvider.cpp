@@ -1,0 +1,18 @@
+#include "core/events/CDeferredEventProvider.h"
+
+namespace Orvel::System {
+
+void CDeferredEventProvider::Notify() {
+  if (mDeferred.load(std::memory_order_relaxed))
+    mPending.store(true, std::memory_order_release);
+  else
+    CMTEventProvider::Notify();
+}
+
+bool CDeferredEventProvider::DeliverPending() {
+  if (!mPending.exchange(false, std::memory_order_acq_rel)) return false;
+  CMTEventProvider::Notify();
+  return true;
+}
+
+}  // namespace Orvel::System
