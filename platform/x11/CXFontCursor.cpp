@@ -3,7 +3,7 @@
 namespace Orvel::GUI::X11 {
 
 CXFontCursor* CXFontCursor::Create(const std::shared_ptr<CXConnection>& connection, unsigned int shape) {
-  if (!connection || !connection->IsOpen()) return nullptr;
+  if (!connection || !connection->IsAlive()) return nullptr;
   // Shapes are even numbers below XC_num_glyphs (154); others are refused with a protocol error.
   if (shape >= 154 || shape % 2 != 0) return nullptr;
   const Cursor cursor = XCreateFontCursor(connection->GetDisplay(), shape);
@@ -12,7 +12,7 @@ CXFontCursor* CXFontCursor::Create(const std::shared_ptr<CXConnection>& connecti
 }
 
 CXFontCursor::~CXFontCursor() {
-  if (mConnection && mConnection->IsOpen()) XFreeCursor(mConnection->GetDisplay(), mCursor);
+  if (mConnection && mConnection->IsAlive()) XFreeCursor(mConnection->GetDisplay(), mCursor);
 }
 
 }  // namespace Orvel::GUI::X11
