@@ -3,8 +3,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 
 #include "platform/runtime/ClassNamePrefix.h"
 #include "platform/x11/CXErrorTrap.h"
@@ -22,6 +24,12 @@ constexpr long kEventMask = ExposureMask | StructureNotifyMask | ButtonPressMask
                             PointerMotionMask | EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask |
                             FocusChangeMask;
 constexpr size_t kMaxDamageRects = 16;  // beyond this the damage becomes its bounding box
+
+// The windows alive in this library image (GUI thread only), so handles are checked before use.
+std::unordered_set<const CXWindow*>& LiveWindows() {
+  static std::unordered_set<const CXWindow*> windows;
+  return windows;
+}
 
 C2DRectangle Bounds(const C2DRectangle& a, const C2DRectangle& b) {
   if (a.IsEmpty()) return b;
@@ -78,9 +86,49 @@ std::unique_ptr<CXWindow> CXWindow::Create(Window parent, const C2DRectangle& re
 
 CXWindow::CXWindow(std::shared_ptr<CXConnection> connection, Window window, const C2DRectangle& rect,
                    IXWindowPainter* painter)
-    : mConnection(std::move(connection)), mWindow(window), mRect(rect), mPainter(painter) {}
+    : mConnection(std::move(connection)), mWindow(window), mRect(rect), mPainter(painter) {
+  LiveWindows().insert(this);
+}
+
+CXWindow* CXWindow::FromHandle(void* handle) {
+  if (!handle) return nullptr;
+  auto* window = static_cast<CXWindow*>(handle);
+  return LiveWindows().count(window) ? window : nullptr;
+}
+
+void CXWindow::SetAlpha(float alpha) {
+  const float value = !(alpha <= 1.0f) ? 1.0f : (alpha < 0.0f ? 0.0f : alpha);
+  if (value == mAlpha) return;
+  mAlpha = value;
+  if (!IsAlive()) return;
+  CXIOErrorScope scope(mConnection->GetDisplay());
+  Display* display = mConnection->GetDisplay();
+  const Atom opacity = XInternAtom(display, "_NET_WM_WINDOW_OPACITY", False);
+  if (value >= 1.0f) {
+    XDeleteProperty(display, mWindow, opacity);
+  } else {
+    const unsigned long cardinal = static_cast<unsigned long>(static_cast<double>(value) * 0xFFFFFFFFu);
+    XChangeProperty(display, mWindow, opacity, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&cardinal), 1);
+  }
+}
+
+void CXWindow::MakeKey() {
+  if (!IsAlive() || !mShown) return;
+  CXErrorTrap trap(mConnection.get());  // refused while the window is not viewable yet: then it stays as it is
+  XSetInputFocus(mConnection->GetDisplay(), mWindow, RevertToParent, CurrentTime);
+  if (trap.Check() == 0) mKey = true;
+}
+
+void CXWindow::DefineCursor(unsigned long cursor) {
+  if (!IsAlive()) return;
+  CXIOErrorScope scope(mConnection->GetDisplay());
+  XDefineCursor(mConnection->GetDisplay(), mWindow, cursor);
+  XFlush(mConnection->GetDisplay());
+}
 
 CXWindow::~CXWindow() {
+  LiveWindows().erase(this);
   CXLibraryConnection& library = CXLibraryConnection::Get();
   library.RemoveClient(mWindow);
   CXIOErrorScope scope(mConnection->GetDisplay());
@@ -133,9 +181,10 @@ void CXWindow::Raise() {
 }
 
 void CXWindow::SetTitle(const char* utf8) {
-  CXIOErrorScope ioScope(mConnection->GetDisplay());
-  if (!IsAlive()) return;
   const char* text = utf8 ? utf8 : "";
+  mTitle = text;
+  if (!IsAlive()) return;
+  CXIOErrorScope ioScope(mConnection->GetDisplay());
   Display* display = mConnection->GetDisplay();
   XStoreName(display, mWindow, text);
   XChangeProperty(display, mWindow, XInternAtom(display, "_NET_WM_NAME", False),
@@ -174,6 +223,7 @@ void CXWindow::Invalidate(const C2DRectangle& area) {
 }
 
 void CXWindow::OnXEvent(const XEvent& event) {
+  if (event.type == FocusIn || event.type == FocusOut) mKey = event.type == FocusIn;
   if (event.type == Expose) {
     Invalidate(C2DRectangle(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height));
     return;

@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/geometry/C2DRectangle.h"
+#include "gui/views/CViewNode.h"
 #include "platform/x11/CXBackBuffer.h"
 #include "platform/x11/CXLibraryConnection.h"
 
@@ -26,7 +28,7 @@ class IXWindowPainter {
   virtual ~IXWindowPainter() = default;
 };
 
-class CXWindow final : public IXWindowClient {
+class CXWindow final : public IXWindowClient, public IViewHost {
  public:
   // Opens the library's connection when this is its first window. parent 0 makes a top-level window
   // on the root; otherwise parent is a foreign window id. Null without a server, for an empty size, or
@@ -65,6 +67,25 @@ class CXWindow final : public IXWindowClient {
   void Invalidate(const Core::C2DRectangle& area);
   bool HasDamage() const { return !mDamage.empty(); }
 
+  // A window of this library still alive, or null (null, foreign and freed handles alike).
+  static CXWindow* FromHandle(void* handle);
+  const std::string& GetTitle() const { return mTitle; }
+  // Stored, and handed to a compositor through _NET_WM_WINDOW_OPACITY.
+  void SetAlpha(float alpha);
+  float GetAlpha() const { return mAlpha; }
+  bool IsKey() const { return mKey; }
+  void MakeKey();
+  // The cursor shown over the window (an X cursor id; 0: the parent's).
+  void DefineCursor(unsigned long cursor);
+
+  // IViewHost: a tree of view nodes drawn into this window.
+  void* GetHostHandle() override { return this; }
+  void InvalidateHostRect(const Core::C2DRectangle& rect) override { Invalidate(rect); }
+  Core::C2DPoint GetHostScreenPosition() const override { return GetScreenPosition(); }
+  void OnContentSizeChanged(const Core::C2DSize& size) override { SetSize(size); }
+  bool IsHostKey() const override { return mKey; }
+  void MakeHostKey() override { MakeKey(); }
+
   // IXWindowClient
   void OnXEvent(const XEvent& event) override;
   void Redraw() override;
@@ -79,7 +100,10 @@ class CXWindow final : public IXWindowClient {
   IXWindowPainter* mPainter;
   CXBackBuffer mBuffer;
   std::vector<Core::C2DRectangle> mDamage;
+  std::string mTitle;
+  float mAlpha = 1.0f;
   bool mShown = false;
+  bool mKey = false;
 };
 
 }  // namespace Orvel::GUI::X11
