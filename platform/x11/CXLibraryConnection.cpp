@@ -59,7 +59,9 @@ void CXLibraryConnection::Release() {
 }
 
 void CXLibraryConnection::Forget() {
-  if (mRegisteredLoop && mRegisteredFd >= 0) mRegisteredLoop->RemoveDescriptor(mRegisteredFd);
+  // A loop that has gone meanwhile is no longer the thread's current one and is left alone.
+  if (mRegisteredLoop && mRegisteredFd >= 0 && mRegisteredLoop == CRunLoop::GetCurrent())
+    mRegisteredLoop->RemoveDescriptor(mRegisteredFd);
   mRegisteredLoop = nullptr;
   mRegisteredFd = -1;
   mClients.clear();
@@ -104,7 +106,8 @@ int CXLibraryConnection::DispatchEvents(CRunLoop* loop, uint64_t deadline) {
       }
     }
   }
-  if (mConnection && mConnection->IsDead() && mRegisteredLoop && mRegisteredFd >= 0) {
+  if (mConnection && mConnection->IsDead() && mRegisteredLoop && mRegisteredFd >= 0 &&
+      mRegisteredLoop == CRunLoop::GetCurrent()) {
     // The socket stays readable forever once the server is gone: stop polling it.
     mRegisteredLoop->RemoveDescriptor(mRegisteredFd);
     mRegisteredLoop = nullptr;
