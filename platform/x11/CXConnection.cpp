@@ -2,16 +2,19 @@
 
 #include <X11/XKBlib.h>
 
+#include "platform/x11/CXIOErrorScope.h"
+
 namespace Orvel::GUI::X11 {
 
 std::shared_ptr<CXConnection> CXConnection::Open(const char* name) {
   Display* display = XOpenDisplay(name);
   if (!display) return nullptr;
+  auto connection = std::make_shared<CXConnection>(display);
+  XSetIOErrorExitHandler(display, &CXConnection::OnIOErrorExit, connection.get());
+  CXIOErrorScope scope(display);
   // A held key then repeats as presses alone, without a release before each, as keyboards repeat
   // keys on other systems; where the server cannot do this, the pairs stay.
   XkbSetDetectableAutoRepeat(display, True, nullptr);
-  auto connection = std::make_shared<CXConnection>(display);
-  XSetIOErrorExitHandler(display, &CXConnection::OnIOErrorExit, connection.get());
   return connection;
 }
 
