@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/runloop/CRunLoop.h"
+#include "platform/runtime/ClassNamePrefix.h"
 #include "platform/x11/CXIOErrorScope.h"
 
 namespace Orvel::GUI::X11 {
@@ -65,12 +66,24 @@ void CXLibraryConnection::Forget() {
   mRegisteredLoop = nullptr;
   mRegisteredFd = -1;
   mClients.clear();
+  mAtoms.clear();
   mUsers = 0;
   if (mConnection) {
     CXIOErrorScope scope(mConnection->GetDisplay());
     mConnection->Close();
   }
   mConnection.reset();
+}
+
+Atom CXLibraryConnection::GetPrefixedAtom(const char* name) {
+  if (!name || !mConnection || !mConnection->IsAlive()) return None;
+  const std::string full = PlatformGUIUtils::GetPrefixedName(name);
+  for (const auto& [known, atom] : mAtoms)
+    if (known == full) return atom;
+  CXIOErrorScope scope(mConnection->GetDisplay());
+  const Atom atom = XInternAtom(mConnection->GetDisplay(), full.c_str(), False);
+  mAtoms.emplace_back(full, atom);
+  return atom;
 }
 
 void CXLibraryConnection::AddClient(Window window, IXWindowClient* client) {

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/commands/ICommand.h"
@@ -48,6 +50,10 @@ class CXLibraryConnection {
   void SetSharedMemoryAllowed(bool allowed) { mShmAllowed = allowed; }
   bool IsSharedMemoryAllowed() const { return mShmAllowed; }
 
+  // The atom of this copy's prefix followed by name on the current connection (None without one). Atoms
+  // of two loaded copies never meet.
+  Atom GetPrefixedAtom(const char* name);
+
   void AddClient(Window window, IXWindowClient* client);
   void RemoveClient(Window window);
 
@@ -73,6 +79,7 @@ class CXLibraryConnection {
   CRunLoop* mRegisteredLoop = nullptr;
   std::unique_ptr<Core::ICommand> mOnReadable;
   std::vector<ClientEntry> mClients;
+  std::vector<std::pair<std::string, Atom>> mAtoms;
   std::vector<char> mDisplayName;
   bool mShmAllowed = true;
 };

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -77,6 +78,10 @@ std::unique_ptr<CXWindow> CXWindow::Create(Window parent, const C2DRectangle& re
   hint.res_name = name.data();
   hint.res_class = const_cast<char*>(kind.c_str());
   XSetClassHint(display, window, &hint);
+  // Marks the window as one of this copy's, under an atom no other copy uses.
+  const unsigned long process = static_cast<unsigned long>(getpid());
+  XChangeProperty(display, window, library.GetPrefixedAtom(kind.c_str()), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&process), 1);
 
   std::unique_ptr<CXWindow> result(new CXWindow(std::move(connection), window, rect, painter));
   result->mBuffer.Allocate(result->mConnection.get(), rect.width, rect.height, library.IsSharedMemoryAllowed());

@@ -57,6 +57,19 @@ TEST(XLibraryConnection, FirstWindowOpensItAndTheLastClosesItLeavingNoWindowOfOu
   EXPECT_EQ(second->GetConnection(), connection) << "all windows share the one connection";
   EXPECT_EQ(library.GetUserCount(), 2);
   EXPECT_EQ(OrvelTest::WindowsWithClassPrefix(anchor, prefix).size(), 2u);
+  // Marked under this copy's own atom.
+  const Atom mark = XInternAtom(anchor, (prefix + "CWindow").c_str(), True);
+  ASSERT_NE(mark, static_cast<Atom>(None));
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  ASSERT_EQ(XGetWindowProperty(anchor, first->GetId(), mark, 0, 1, False, AnyPropertyType, &type, &format, &items,
+                               &after, &data),
+            Success);
+  EXPECT_EQ(items, 1u);
+  if (data) XFree(data);
 
   first.reset();
   EXPECT_EQ(library.GetConnection(), connection);
