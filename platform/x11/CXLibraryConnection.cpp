@@ -4,6 +4,7 @@
 
 #include "platform/runloop/CRunLoop.h"
 #include "platform/runtime/ClassNamePrefix.h"
+#include "platform/x11/CGuiPump.h"
 #include "platform/x11/CXIOErrorScope.h"
 
 namespace Orvel::GUI::X11 {
@@ -13,7 +14,11 @@ namespace {
 class CReadableCommand final : public Core::ICommand {
  public:
   explicit CReadableCommand(CXLibraryConnection* owner) : mOwner(owner) {}
-  void Execute() override { mOwner->DispatchEvents(CRunLoop::GetCurrent(), 0); }
+  // A flood of events gets one slice of the pump's budget per wake-up, like every other source.
+  void Execute() override {
+    CRunLoop* loop = CRunLoop::GetCurrent();
+    mOwner->DispatchEvents(loop, loop ? loop->Now() + kGuiPumpBudgetNanoseconds : 0);
+  }
 
  private:
   CXLibraryConnection* mOwner;
