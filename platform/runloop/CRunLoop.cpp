@@ -217,6 +217,15 @@ int CRunLoop::Pump() {
   return Dispatch(0);
 }
 
+int CRunLoop::PumpUntil(uint64_t deadline) {
+  return Dispatch(0, deadline == 0 ? 1 : deadline);
+}
+
+int CRunLoop::GetPostedCount() const {
+  CAutoLock lock(&mImpl->lock);
+  return static_cast<int>(mImpl->posted.size());
+}
+
 int CRunLoop::WaitAndPump(int maxWaitMilliseconds) {
   int timeout = maxWaitMilliseconds < 0 ? -1 : maxWaitMilliseconds;
   {
@@ -235,7 +244,7 @@ int CRunLoop::WaitAndPump(int maxWaitMilliseconds) {
   return Dispatch(timeout);
 }
 
-int CRunLoop::Dispatch(int pollTimeout) {
+int CRunLoop::Dispatch(int pollTimeout, uint64_t deadline) {
   std::vector<pollfd> polled;
   {
     CAutoLock lock(&mImpl->lock);
@@ -254,6 +263,8 @@ int CRunLoop::Dispatch(int pollTimeout) {
   }
 
   int ran = 0;
+  // With a deadline, the first callback always runs, so a slow one cannot stall the queue for good.
+  auto outOfTime = [&] { return deadline != 0 && ran > 0 && Now() >= deadline; };
 
   // At most the commands already posted: one that re-posts itself cannot starve the timers. They are taken
   // one by one, so a modal loop pumped from inside a command runs the ones posted before it, in order.
@@ -262,7 +273,7 @@ int CRunLoop::Dispatch(int pollTimeout) {
     CAutoLock lock(&mImpl->lock);
     budget = mImpl->posted.size();
   }
-  for (; budget > 0; --budget) {
+  for (; budget > 0 && !outOfTime(); --budget) {
     Impl::Posted item{nullptr, false};
     {
       CAutoLock lock(&mImpl->lock);
@@ -277,6 +288,7 @@ int CRunLoop::Dispatch(int pollTimeout) {
 
   const uint64_t now = Now();
   for (;;) {
+    if (outOfTime()) break;
     ICommand* target = nullptr;
     TimerId firingId = 0;
     {

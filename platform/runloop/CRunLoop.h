@@ -52,12 +52,17 @@ class CRunLoop {
   // Runs what is due now without blocking: posted commands, due timers, ready descriptors.
   // Returns the number of callbacks run.
   int Pump();
+  // Like Pump, but stops taking posted commands and timers once the clock reaches deadline (clock nanoseconds);
+  // what is left runs at later pumps, in order. At least one callback runs when something is due.
+  int PumpUntil(uint64_t deadline);
+  // Posted commands not yet run.
+  int GetPostedCount() const;
   // Waits up to maxWaitMilliseconds (-1: no limit) for the next timer, a post or a ready descriptor, then pumps.
   int WaitAndPump(int maxWaitMilliseconds);
 
  private:
   struct Impl;
-  int Dispatch(int pollTimeout);
+  int Dispatch(int pollTimeout, uint64_t deadline = 0);
   std::unique_ptr<Impl> mImpl;
 };
 

@@ -2,19 +2,29 @@
 
 #include <X11/XKBlib.h>
 
+#include "platform/x11/CXIOErrorScope.h"
+
 namespace Orvel::GUI::X11 {
 
 std::shared_ptr<CXConnection> CXConnection::Open(const char* name) {
   Display* display = XOpenDisplay(name);
   if (!display) return nullptr;
+  auto connection = std::make_shared<CXConnection>(display);
+  XSetIOErrorExitHandler(display, &CXConnection::OnIOErrorExit, connection.get());
+  CXIOErrorScope scope(display);
   // A held key then repeats as presses alone, without a release before each, as keyboards repeat
   // keys on other systems; where the server cannot do this, the pairs stay.
   XkbSetDetectableAutoRepeat(display, True, nullptr);
-  return std::make_shared<CXConnection>(display);
+  return connection;
+}
+
+void CXConnection::OnIOErrorExit(Display*, void* user) {
+  // Only a flag: Xlib holds the display here. Owners see it, stop sending and let the connection go.
+  static_cast<CXConnection*>(user)->mDead = true;
 }
 
 XIC CXConnection::GetInputContext() {
-  if (!mDisplay || mTriedInputMethod) return mInputContext;
+  if (!IsAlive() || mTriedInputMethod) return mInputContext;
   mTriedInputMethod = true;
   // The locale is the host's; it is never changed here.
   mInputMethod = XOpenIM(mDisplay, nullptr, nullptr, nullptr);
@@ -25,8 +35,10 @@ XIC CXConnection::GetInputContext() {
 
 void CXConnection::Close() {
   if (!mDisplay) return;
-  if (mInputContext) XDestroyIC(mInputContext);
-  if (mInputMethod) XCloseIM(mInputMethod);
+  if (!mDead) {
+    if (mInputContext) XDestroyIC(mInputContext);
+    if (mInputMethod) XCloseIM(mInputMethod);
+  }
   mInputContext = nullptr;
   mInputMethod = nullptr;
   XCloseDisplay(mDisplay);

@@ -20,6 +20,9 @@ class CXConnection {
   // Null once closed.
   Display* GetDisplay() const { return mDisplay; }
   bool IsOpen() const { return mDisplay != nullptr; }
+  // Open and the server still reachable. After a lost server nothing may be sent on the display.
+  bool IsAlive() const { return mDisplay != nullptr && !mDead; }
+  bool IsDead() const { return mDead; }
 
   // The input context through which typed text is read; made on first use, null when the server
   // offers no input method.
@@ -28,7 +31,11 @@ class CXConnection {
   void Close();
 
  private:
+  // Xlib's I/O error path calls this instead of exiting the host's process.
+  static void OnIOErrorExit(Display* display, void* user);
+
   Display* mDisplay;
+  bool mDead = false;
   XIM mInputMethod = nullptr;
   XIC mInputContext = nullptr;
   bool mTriedInputMethod = false;

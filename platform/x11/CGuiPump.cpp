@@ -1,0 +1,29 @@
+#include "platform/x11/CGuiPump.h"
+
+#include "platform/runloop/CRunLoop.h"
+#include "platform/x11/CXLibraryConnection.h"
+
+namespace Orvel::GUI::X11 {
+
+int PumpGUI(CRunLoop& loop, uint64_t budgetNanoseconds) {
+  CXLibraryConnection& library = CXLibraryConnection::Get();
+  const uint64_t deadline = loop.Now() + budgetNanoseconds;
+  int handled = library.DispatchEvents(&loop, deadline);
+  if (loop.Now() < deadline || handled == 0) handled += loop.PumpUntil(deadline);
+  library.RedrawAll();
+  return handled;
+}
+
+void RunModalLoop(CRunLoop& loop, const std::function<bool()>& answered) {
+  CXLibraryConnection& library = CXLibraryConnection::Get();
+  while (!answered()) {
+    const auto& connection = library.GetConnection();
+    // Without a live server nothing can answer from the screen; posted work and timers still may.
+    if (PumpGUI(loop) == 0) {
+      if (connection && !connection->IsAlive() && loop.GetPostedCount() == 0 && loop.GetTimerCount() == 0) return;
+      loop.WaitAndPump(10);
+    }
+  }
+}
+
+}  // namespace Orvel::GUI::X11

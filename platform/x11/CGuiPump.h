@@ -1,0 +1,23 @@
+#pragma once
+// The GUI thread's bounded round of work, run once per editor idle call and repeatedly by modal loops:
+// X events, posted commands, due timers, then one redraw of every damaged window.
+#include <cstdint>
+#include <functional>
+
+namespace Orvel::GUI {
+class CRunLoop;
+}
+
+namespace Orvel::GUI::X11 {
+
+// About this much work per call; what is left waits for the next call.
+constexpr uint64_t kGuiPumpBudgetNanoseconds = 5000000;
+
+// Returns the number of events and callbacks handled (the redraw not counted).
+int PumpGUI(CRunLoop& loop, uint64_t budgetNanoseconds = kGuiPumpBudgetNanoseconds);
+
+// Pumps until answered() is true or the connection is lost, sleeping in the run loop between rounds.
+// Used by menus, message boxes and dialogs.
+void RunModalLoop(CRunLoop& loop, const std::function<bool()>& answered);
+
+}  // namespace Orvel::GUI::X11

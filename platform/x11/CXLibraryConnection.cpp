@@ -1,0 +1,151 @@
+#include "platform/x11/CXLibraryConnection.h"
+
+#include <cstring>
+
+#include "platform/runloop/CRunLoop.h"
+#include "platform/runtime/ClassNamePrefix.h"
+#include "platform/x11/CGuiPump.h"
+#include "platform/x11/CXIOErrorScope.h"
+
+namespace Orvel::GUI::X11 {
+
+namespace {
+
+class CReadableCommand final : public Core::ICommand {
+ public:
+  explicit CReadableCommand(CXLibraryConnection* owner) : mOwner(owner) {}
+  // A flood of events gets one slice of the pump's budget per wake-up, like every other source.
+  void Execute() override {
+    CRunLoop* loop = CRunLoop::GetCurrent();
+    mOwner->DispatchEvents(loop, loop ? loop->Now() + kGuiPumpBudgetNanoseconds : 0);
+  }
+
+ private:
+  CXLibraryConnection* mOwner;
+};
+
+}  // namespace
+
+CXLibraryConnection& CXLibraryConnection::Get() {
+  // A function-local static: its destructor runs when this copy of the library is unloaded.
+  static CXLibraryConnection instance;
+  return instance;
+}
+
+CXLibraryConnection::~CXLibraryConnection() {
+  Forget();
+}
+
+void CXLibraryConnection::SetDisplayName(const char* name) {
+  mDisplayName.clear();
+  if (name) mDisplayName.assign(name, name + std::strlen(name) + 1);
+}
+
+std::shared_ptr<CXConnection> CXLibraryConnection::Acquire() {
+  // A dead connection is dropped here; its windows keep their object but make no X call.
+  if (mConnection && !mConnection->IsAlive()) Forget();
+  if (!mConnection) {
+    mConnection = CXConnection::Open(mDisplayName.empty() ? nullptr : mDisplayName.data());
+    if (!mConnection) return nullptr;
+    if (CRunLoop* loop = CRunLoop::GetCurrent()) {
+      if (!mOnReadable) mOnReadable = std::make_unique<CReadableCommand>(this);
+      mRegisteredFd = ConnectionNumber(mConnection->GetDisplay());
+      mRegisteredLoop = loop;
+      loop->AddDescriptor(mRegisteredFd, mOnReadable.get());
+    }
+    mUsers = 0;
+  }
+  ++mUsers;
+  return mConnection;
+}
+
+void CXLibraryConnection::Release() {
+  if (mUsers <= 0) return;
+  if (--mUsers == 0) Forget();
+}
+
+void CXLibraryConnection::Forget() {
+  // A loop that has gone meanwhile is no longer the thread's current one and is left alone.
+  if (mRegisteredLoop && mRegisteredFd >= 0 && mRegisteredLoop == CRunLoop::GetCurrent())
+    mRegisteredLoop->RemoveDescriptor(mRegisteredFd);
+  mRegisteredLoop = nullptr;
+  mRegisteredFd = -1;
+  mClients.clear();
+  mAtoms.clear();
+  mUsers = 0;
+  if (mConnection) {
+    CXIOErrorScope scope(mConnection->GetDisplay());
+    mConnection->Close();
+  }
+  mConnection.reset();
+}
+
+Atom CXLibraryConnection::GetPrefixedAtom(const char* name) {
+  if (!name || !mConnection || !mConnection->IsAlive()) return None;
+  const std::string full = PlatformGUIUtils::GetPrefixedName(name);
+  for (const auto& [known, atom] : mAtoms)
+    if (known == full) return atom;
+  CXIOErrorScope scope(mConnection->GetDisplay());
+  const Atom atom = XInternAtom(mConnection->GetDisplay(), full.c_str(), False);
+  mAtoms.emplace_back(full, atom);
+  return atom;
+}
+
+void CXLibraryConnection::AddClient(Window window, IXWindowClient* client) {
+  RemoveClient(window);
+  mClients.push_back(ClientEntry{window, client});
+}
+
+void CXLibraryConnection::RemoveClient(Window window) {
+  for (auto it = mClients.begin(); it != mClients.end(); ++it) {
+    if (it->window == window) {
+      mClients.erase(it);
+      return;
+    }
+  }
+}
+
+int CXLibraryConnection::DispatchEvents(CRunLoop* loop, uint64_t deadline) {
+  int handled = 0;
+  const std::shared_ptr<CXConnection> connection = mConnection;  // a client may close the last window
+  CXIOErrorScope scope(connection ? connection->GetDisplay() : nullptr);
+  while (mConnection && mConnection->IsAlive()) {
+    if (deadline != 0 && loop && handled > 0 && loop->Now() >= deadline) break;
+    Display* display = mConnection->GetDisplay();
+    // Reads what the socket holds without blocking; a lost server ends up in the exit handler.
+    if (XPending(display) <= 0) break;
+    XEvent event;
+    XNextEvent(display, &event);
+    ++handled;
+    for (const ClientEntry& entry : mClients) {
+      if (entry.window == event.xany.window) {
+        entry.client->OnXEvent(event);
+        break;
+      }
+    }
+  }
+  if (mConnection && mConnection->IsDead() && mRegisteredLoop && mRegisteredFd >= 0 &&
+      mRegisteredLoop == CRunLoop::GetCurrent()) {
+    // The socket stays readable forever once the server is gone: stop polling it.
+    mRegisteredLoop->RemoveDescriptor(mRegisteredFd);
+    mRegisteredLoop = nullptr;
+    mRegisteredFd = -1;
+  }
+  return handled;
+}
+
+void CXLibraryConnection::RedrawAll() {
+  if (!mConnection || !mConnection->IsAlive()) return;
+  const std::shared_ptr<CXConnection> connection = mConnection;
+  CXIOErrorScope scope(connection->GetDisplay());
+  // A client may close windows while drawing: walk a copy and skip the ones that left.
+  const std::vector<ClientEntry> clients = mClients;
+  for (const ClientEntry& entry : clients) {
+    bool stillThere = false;
+    for (const ClientEntry& current : mClients)
+      if (current.window == entry.window && current.client == entry.client) stillThere = true;
+    if (stillThere) entry.client->Redraw();
+  }
+}
+
+}  // namespace Orvel::GUI::X11

@@ -1,0 +1,251 @@
+#include "platform/x11/CXWindow.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+
+#include "platform/runtime/ClassNamePrefix.h"
+#include "platform/x11/CXErrorTrap.h"
+#include "platform/x11/CXIOErrorScope.h"
+
+namespace Orvel::GUI::X11 {
+
+using Core::C2DPoint;
+using Core::C2DRectangle;
+using Core::C2DSize;
+
+namespace {
+
+constexpr long kEventMask = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask |
+                            PointerMotionMask | EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask |
+                            FocusChangeMask;
+constexpr size_t kMaxDamageRects = 16;  // beyond this the damage becomes its bounding box
+
+// The windows alive in this library image (GUI thread only), so handles are checked before use.
+std::unordered_set<const CXWindow*>& LiveWindows() {
+  static std::unordered_set<const CXWindow*> windows;
+  return windows;
+}
+
+C2DRectangle Bounds(const C2DRectangle& a, const C2DRectangle& b) {
+  if (a.IsEmpty()) return b;
+  if (b.IsEmpty()) return a;
+  const int left = std::min(a.x, b.x);
+  const int top = std::min(a.y, b.y);
+  const int64_t right = std::max(a.GetRight(), b.GetRight());
+  const int64_t bottom = std::max(a.GetBottom(), b.GetBottom());
+  return C2DRectangle(left, top, static_cast<int>(right - left), static_cast<int>(bottom - top));
+}
+
+}  // namespace
+
+std::unique_ptr<CXWindow> CXWindow::Create(Window parent, const C2DRectangle& rect, const char* kindName,
+                                           IXWindowPainter* painter) {
+  if (rect.IsEmpty() || rect.width > 32767 || rect.height > 32767) return nullptr;
+  CXLibraryConnection& library = CXLibraryConnection::Get();
+  std::shared_ptr<CXConnection> connection = library.Acquire();
+  if (!connection) return nullptr;
+  Display* display = connection->GetDisplay();
+  CXIOErrorScope scope(display);
+  Window window = 0;
+  {
+    CXErrorTrap trap(connection.get());
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = kEventMask;
+    attributes.background_pixmap = None;  // nothing painted by the server between our pushes: no flicker
+    attributes.bit_gravity = NorthWestGravity;
+    window = XCreateWindow(display, parent ? parent : DefaultRootWindow(display), rect.x, rect.y,
+                           static_cast<unsigned>(rect.width), static_cast<unsigned>(rect.height), 0, CopyFromParent,
+                           InputOutput, CopyFromParent, CWEventMask | CWBackPixmap | CWBitGravity, &attributes);
+    if (trap.Check() != 0) {
+      // A parent that does not exist (a stale or made-up id): the window was never made.
+      window = 0;
+    }
+  }
+  if (!window) {
+    library.Release();
+    return nullptr;
+  }
+  // WM_CLASS carries this copy's prefix, so windows of two loaded copies can be told apart.
+  const std::string kind = kindName ? kindName : "CWindow";
+  std::string name = PlatformGUIUtils::GetPrefixedName(kind.c_str());
+  XClassHint hint{};
+  hint.res_name = name.data();
+  hint.res_class = const_cast<char*>(kind.c_str());
+  XSetClassHint(display, window, &hint);
+  // Marks the window as one of this copy's, under an atom no other copy uses.
+  const unsigned long process = static_cast<unsigned long>(getpid());
+  XChangeProperty(display, window, library.GetPrefixedAtom(kind.c_str()), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&process), 1);
+
+  std::unique_ptr<CXWindow> result(new CXWindow(std::move(connection), window, rect, painter));
+  result->mBuffer.Allocate(result->mConnection.get(), rect.width, rect.height, library.IsSharedMemoryAllowed());
+  library.AddClient(window, result.get());
+  return result;
+}
+
+CXWindow::CXWindow(std::shared_ptr<CXConnection> connection, Window window, const C2DRectangle& rect,
+                   IXWindowPainter* painter)
+    : mConnection(std::move(connection)), mWindow(window), mRect(rect), mPainter(painter) {
+  LiveWindows().insert(this);
+}
+
+CXWindow* CXWindow::FromHandle(void* handle) {
+  if (!handle) return nullptr;
+  auto* window = static_cast<CXWindow*>(handle);
+  return LiveWindows().count(window) ? window : nullptr;
+}
+
+void CXWindow::SetAlpha(float alpha) {
+  const float value = !(alpha <= 1.0f) ? 1.0f : (alpha < 0.0f ? 0.0f : alpha);
+  if (value == mAlpha) return;
+  mAlpha = value;
+  if (!IsAlive()) return;
+  CXIOErrorScope scope(mConnection->GetDisplay());
+  Display* display = mConnection->GetDisplay();
+  const Atom opacity = XInternAtom(display, "_NET_WM_WINDOW_OPACITY", False);
+  if (value >= 1.0f) {
+    XDeleteProperty(display, mWindow, opacity);
+  } else {
+    const unsigned long cardinal = static_cast<unsigned long>(static_cast<double>(value) * 0xFFFFFFFFu);
+    XChangeProperty(display, mWindow, opacity, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&cardinal), 1);
+  }
+}
+
+void CXWindow::MakeKey() {
+  if (!IsAlive() || !mShown) return;
+  CXErrorTrap trap(mConnection.get());  // refused while the window is not viewable yet: then it stays as it is
+  XSetInputFocus(mConnection->GetDisplay(), mWindow, RevertToParent, CurrentTime);
+  if (trap.Check() == 0) mKey = true;
+}
+
+void CXWindow::DefineCursor(unsigned long cursor) {
+  if (!IsAlive()) return;
+  CXIOErrorScope scope(mConnection->GetDisplay());
+  XDefineCursor(mConnection->GetDisplay(), mWindow, cursor);
+  XFlush(mConnection->GetDisplay());
+}
+
+CXWindow::~CXWindow() {
+  LiveWindows().erase(this);
+  CXLibraryConnection& library = CXLibraryConnection::Get();
+  library.RemoveClient(mWindow);
+  CXIOErrorScope scope(mConnection->GetDisplay());
+  mBuffer.Free();
+  if (IsAlive()) {
+    XDestroyWindow(mConnection->GetDisplay(), mWindow);
+    XFlush(mConnection->GetDisplay());
+  }
+  // Only a window still on the library's current connection counts as one of its users.
+  if (library.GetConnection() == mConnection) library.Release();
+}
+
+void CXWindow::SetPosition(const C2DPoint& position) {
+  CXIOErrorScope ioScope(mConnection->GetDisplay());
+  if (position == mRect.GetOrigin()) return;
+  mRect.x = position.x;
+  mRect.y = position.y;
+  if (IsAlive()) XMoveWindow(mConnection->GetDisplay(), mWindow, position.x, position.y);
+}
+
+void CXWindow::SetSize(const C2DSize& size) {
+  if (size == mRect.GetSize() || size.width <= 0 || size.height <= 0 || size.width > 32767 || size.height > 32767)
+    return;
+  mRect.width = size.width;
+  mRect.height = size.height;
+  if (!IsAlive()) return;
+  CXIOErrorScope scope(mConnection->GetDisplay());
+  XResizeWindow(mConnection->GetDisplay(), mWindow, static_cast<unsigned>(size.width),
+                static_cast<unsigned>(size.height));
+  mBuffer.Allocate(mConnection.get(), size.width, size.height, CXLibraryConnection::Get().IsSharedMemoryAllowed());
+  mDamage.clear();
+  Invalidate(C2DRectangle(0, 0, size.width, size.height));
+}
+
+void CXWindow::Show(bool show) {
+  CXIOErrorScope ioScope(mConnection->GetDisplay());
+  if (show == mShown) return;
+  mShown = show;
+  if (!IsAlive()) return;
+  if (show)
+    XMapWindow(mConnection->GetDisplay(), mWindow);
+  else
+    XUnmapWindow(mConnection->GetDisplay(), mWindow);
+  XFlush(mConnection->GetDisplay());
+}
+
+void CXWindow::Raise() {
+  CXIOErrorScope ioScope(mConnection->GetDisplay());
+  if (IsAlive()) XRaiseWindow(mConnection->GetDisplay(), mWindow);
+}
+
+void CXWindow::SetTitle(const char* utf8) {
+  const char* text = utf8 ? utf8 : "";
+  mTitle = text;
+  if (!IsAlive()) return;
+  CXIOErrorScope ioScope(mConnection->GetDisplay());
+  Display* display = mConnection->GetDisplay();
+  XStoreName(display, mWindow, text);
+  XChangeProperty(display, mWindow, XInternAtom(display, "_NET_WM_NAME", False),
+                  XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(text), static_cast<int>(std::strlen(text)));
+}
+
+C2DPoint CXWindow::GetScreenPosition() const {
+  CXIOErrorScope ioScope(mConnection->GetDisplay());
+  if (!IsAlive()) return mRect.GetOrigin();
+  Display* display = mConnection->GetDisplay();
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(display, mWindow, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+    return mRect.GetOrigin();
+  return C2DPoint(x, y);
+}
+
+bool CXWindow::Push(const C2DRectangle* rects, int count) {
+  CXIOErrorScope ioScope(mConnection->GetDisplay());
+  return IsAlive() && mBuffer.Push(mWindow, rects, count);
+}
+
+void CXWindow::Invalidate(const C2DRectangle& area) {
+  const C2DRectangle clipped = area.Intersect(C2DRectangle(0, 0, mRect.width, mRect.height));
+  if (clipped.IsEmpty()) return;
+  for (const C2DRectangle& known : mDamage)
+    if (known.Intersect(clipped) == clipped) return;
+  mDamage.push_back(clipped);
+  if (mDamage.size() > kMaxDamageRects) {
+    C2DRectangle all;
+    for (const C2DRectangle& r : mDamage) all = Bounds(all, r);
+    mDamage.assign(1, all);
+  }
+}
+
+void CXWindow::OnXEvent(const XEvent& event) {
+  if (event.type == FocusIn || event.type == FocusOut) mKey = event.type == FocusIn;
+  if (event.type == Expose) {
+    Invalidate(C2DRectangle(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height));
+    return;
+  }
+  if (mPainter) mPainter->OnXEvent(*this, event);
+}
+
+void CXWindow::Redraw() {
+  if (mDamage.empty() || !IsAlive()) return;
+  std::vector<C2DRectangle> damage;
+  damage.swap(mDamage);
+  if (mPainter) {
+    C2DRectangle all;
+    for (const C2DRectangle& r : damage) all = Bounds(all, r);
+    mPainter->Paint(*this, all);
+  }
+  Push(damage.data(), static_cast<int>(damage.size()));
+}
+
+}  // namespace Orvel::GUI::X11

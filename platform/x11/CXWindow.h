@@ -1,0 +1,109 @@
+#pragma once
+// The window primitive under native views and windows: one X11 window of ours, a child of a foreign
+// window (the host's) or of the root, with its ARGB32 back buffer. Damage is gathered per window and,
+// at the pump's redraw, painted into the back buffer and pushed rectangle by rectangle.
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/geometry/C2DRectangle.h"
+#include "gui/views/CViewNode.h"
+#include "platform/x11/CXBackBuffer.h"
+#include "platform/x11/CXLibraryConnection.h"
+
+namespace Orvel::GUI::X11 {
+
+class CXWindow;
+
+// Paints the damaged part of a window into its back buffer; X events other than exposure go here too.
+class IXWindowPainter {
+ public:
+  virtual void Paint(CXWindow& window, const Core::C2DRectangle& area) = 0;
+  virtual void OnXEvent(CXWindow& window, const XEvent& event) {}
+
+ protected:
+  virtual ~IXWindowPainter() = default;
+};
+
+class CXWindow final : public IXWindowClient, public IViewHost {
+ public:
+  // Opens the library's connection when this is its first window. parent 0 makes a top-level window
+  // on the root; otherwise parent is a foreign window id. Null without a server, for an empty size, or
+  // when the parent does not exist. kindName names WM_CLASS (with the library's prefix).
+  static std::unique_ptr<CXWindow> Create(Window parent, const Core::C2DRectangle& rect, const char* kindName,
+                                          IXWindowPainter* painter = nullptr);
+  CXWindow(const CXWindow&) = delete;
+  CXWindow& operator=(const CXWindow&) = delete;
+  // Destroys the X window; the last window closes the connection.
+  ~CXWindow() override;
+
+  Window GetId() const { return mWindow; }
+  // False once the server is gone; the object then answers from its stored state only.
+  bool IsAlive() const { return mConnection && mConnection->IsAlive(); }
+  const std::shared_ptr<CXConnection>& GetConnection() const { return mConnection; }
+
+  Core::C2DPoint GetPosition() const { return mRect.GetOrigin(); }
+  Core::C2DSize GetSize() const { return mRect.GetSize(); }
+  // Unchanged values send nothing to the server.
+  void SetPosition(const Core::C2DPoint& position);
+  // A new size makes a new, cleared back buffer and damages the whole window.
+  void SetSize(const Core::C2DSize& size);
+  void Show(bool show);
+  bool IsShown() const { return mShown; }
+  void Raise();
+  void SetTitle(const char* utf8);
+  // The window's top-left corner in root coordinates (its stored position when the server is gone).
+  Core::C2DPoint GetScreenPosition() const;
+
+  std::uint8_t* GetPixels() const { return mBuffer.GetPixels(); }
+  int GetStride() const { return mBuffer.GetStride(); }
+  bool UsesSharedMemory() const { return mBuffer.UsesSharedMemory(); }
+  // Pushes these rectangles of the back buffer now.
+  bool Push(const Core::C2DRectangle* rects, int count);
+
+  void Invalidate(const Core::C2DRectangle& area);
+  bool HasDamage() const { return !mDamage.empty(); }
+
+  // A window of this library still alive, or null (null, foreign and freed handles alike).
+  static CXWindow* FromHandle(void* handle);
+  const std::string& GetTitle() const { return mTitle; }
+  // Stored, and handed to a compositor through _NET_WM_WINDOW_OPACITY.
+  void SetAlpha(float alpha);
+  float GetAlpha() const { return mAlpha; }
+  bool IsKey() const { return mKey; }
+  void MakeKey();
+  // The cursor shown over the window (an X cursor id; 0: the parent's).
+  void DefineCursor(unsigned long cursor);
+
+  // IViewHost: a tree of view nodes drawn into this window.
+  void* GetHostHandle() override { return this; }
+  void InvalidateHostRect(const Core::C2DRectangle& rect) override { Invalidate(rect); }
+  Core::C2DPoint GetHostScreenPosition() const override { return GetScreenPosition(); }
+  void OnContentSizeChanged(const Core::C2DSize& size) override { SetSize(size); }
+  bool IsHostKey() const override { return mKey; }
+  void MakeHostKey() override { MakeKey(); }
+
+  // IXWindowClient
+  void OnXEvent(const XEvent& event) override;
+  void Redraw() override;
+
+ private:
+  CXWindow(std::shared_ptr<CXConnection> connection, Window window, const Core::C2DRectangle& rect,
+           IXWindowPainter* painter);
+
+  std::shared_ptr<CXConnection> mConnection;
+  Window mWindow;
+  Core::C2DRectangle mRect;
+  IXWindowPainter* mPainter;
+  CXBackBuffer mBuffer;
+  std::vector<Core::C2DRectangle> mDamage;
+  std::string mTitle;
+  float mAlpha = 1.0f;
+  bool mShown = false;
+  bool mKey = false;
+};
+
+}  // namespace Orvel::GUI::X11

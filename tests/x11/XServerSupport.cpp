@@ -1,0 +1,97 @@
+#include "tests/x11/XServerSupport.h"
+
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+extern char** environ;
+
+namespace OrvelTest {
+
+Display* AnchorDisplay() {
+  static Display* display = []() -> Display* {
+    if (!std::getenv("DISPLAY")) return nullptr;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      if (Display* d = XOpenDisplay(nullptr)) return d;
+      poll(nullptr, 0, 20);
+    }
+    return nullptr;
+  }();
+  return display;
+}
+
+std::vector<Window> WindowsWithClassPrefix(Display* display, const std::string& prefix) {
+  std::vector<Window> found;
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  XSync(display, False);
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return found;
+  for (unsigned int i = 0; i < count; ++i) {
+    XClassHint hint{};
+    if (XGetClassHint(display, children[i], &hint)) {
+      if (hint.res_name && std::strncmp(hint.res_name, prefix.c_str(), prefix.size()) == 0)
+        found.push_back(children[i]);
+      if (hint.res_name) XFree(hint.res_name);
+      if (hint.res_class) XFree(hint.res_class);
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+CPrivateXServer::CPrivateXServer() {
+  int fds[2];
+  if (pipe(fds) != 0) return;
+  const std::string fdText = std::to_string(fds[1]);
+  const char* argv[] = {"Xvfb",       "-displayfd", fdText.c_str(), "-screen", "0",
+                        "320x240x24", "-nolisten",  "tcp",          nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const int spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (spawned != 0) {
+    close(fds[0]);
+    return;
+  }
+  mPid = pid;
+  // The server writes its display number once it accepts connections.
+  std::string number;
+  pollfd p{fds[0], POLLIN, 0};
+  while (poll(&p, 1, 10000) > 0) {
+    char c = 0;
+    if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+    number += c;
+  }
+  close(fds[0]);
+  if (number.empty()) {
+    Kill();
+    return;
+  }
+  mName = ":" + number;
+}
+
+CPrivateXServer::~CPrivateXServer() {
+  Kill();
+}
+
+void CPrivateXServer::Kill() {
+  if (mPid <= 0) return;
+  kill(mPid, SIGKILL);
+  waitpid(mPid, nullptr, 0);
+  mPid = -1;
+}
+
+}  // namespace OrvelTest

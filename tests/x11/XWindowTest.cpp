@@ -1,0 +1,200 @@
+// The library's connection and its windows on a real server: opened by the first window, closed with
+// the last, back buffer pushes read back from the server, a lost server survived.
+#include <gtest/gtest.h>
+
+#include <X11/Xutil.h>
+#include <poll.h>
+
+#include <cstring>
+#include <memory>
+
+#include "platform/runloop/CRunLoop.h"
+#include "platform/runtime/ClassNamePrefix.h"
+#include "platform/x11/CGuiPump.h"
+#include "platform/x11/CXLibraryConnection.h"
+#include "platform/x11/CXWindow.h"
+#include "tests/x11/XServerSupport.h"
+
+namespace {
+
+using namespace Orvel::GUI;
+using namespace Orvel::GUI::X11;
+using Orvel::Core::C2DRectangle;
+using Orvel::Core::C2DSize;
+
+#define REQUIRE_SERVER() \
+  if (!OrvelTest::AnchorDisplay()) GTEST_SKIP() << "no X server"
+
+void Fill(CXWindow& window, int width, int height, uint32_t pixel, const C2DRectangle& area) {
+  for (int y = area.y; y < area.y + area.height && y < height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(window.GetPixels() + y * window.GetStride());
+    for (int x = area.x; x < area.x + area.width && x < width; ++x) row[x] = pixel;
+  }
+}
+
+// Waits until the server has mapped the window, so read-backs see its contents.
+void WaitMapped(Display* anchor, Window window) {
+  for (int i = 0; i < 200; ++i) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(anchor, window, &attributes) && attributes.map_state == IsViewable) return;
+    poll(nullptr, 0, 5);
+  }
+}
+
+TEST(XLibraryConnection, FirstWindowOpensItAndTheLastClosesItLeavingNoWindowOfOurs) {
+  REQUIRE_SERVER();
+  Display* anchor = OrvelTest::AnchorDisplay();
+  const std::string prefix = PlatformGUIUtils::MakeClassNamePrefix();
+  CXLibraryConnection& library = CXLibraryConnection::Get();
+  ASSERT_EQ(library.GetConnection(), nullptr);
+
+  auto first = CXWindow::Create(0, C2DRectangle(10, 10, 50, 40), "CWindow");
+  ASSERT_NE(first, nullptr);
+  const auto connection = library.GetConnection();
+  ASSERT_NE(connection, nullptr);
+  auto second = CXWindow::Create(0, C2DRectangle(70, 10, 50, 40), "CWindow");
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->GetConnection(), connection) << "all windows share the one connection";
+  EXPECT_EQ(library.GetUserCount(), 2);
+  EXPECT_EQ(OrvelTest::WindowsWithClassPrefix(anchor, prefix).size(), 2u);
+  // Marked under this copy's own atom.
+  const Atom mark = XInternAtom(anchor, (prefix + "CWindow").c_str(), True);
+  ASSERT_NE(mark, static_cast<Atom>(None));
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  ASSERT_EQ(XGetWindowProperty(anchor, first->GetId(), mark, 0, 1, False, AnyPropertyType, &type, &format, &items,
+                               &after, &data),
+            Success);
+  EXPECT_EQ(items, 1u);
+  if (data) XFree(data);
+
+  first.reset();
+  EXPECT_EQ(library.GetConnection(), connection);
+  second.reset();
+  EXPECT_EQ(library.GetConnection(), nullptr);
+  EXPECT_FALSE(connection->IsOpen());
+  EXPECT_TRUE(OrvelTest::WindowsWithClassPrefix(anchor, prefix).empty());
+}
+
+class XPushTest : public testing::TestWithParam<bool> {};
+
+TEST_P(XPushTest, APushedRectangleReadsBackAndNothingElseChanges) {
+  REQUIRE_SERVER();
+  Display* anchor = OrvelTest::AnchorDisplay();
+  CXLibraryConnection::Get().SetSharedMemoryAllowed(GetParam());
+  constexpr int kW = 40;
+  constexpr int kH = 30;
+  auto window = CXWindow::Create(0, C2DRectangle(200, 200, kW, kH), "CWindow");
+  ASSERT_NE(window, nullptr);
+  window->Show(true);
+  WaitMapped(anchor, window->GetId());
+  ASSERT_NE(window->GetPixels(), nullptr);
+  EXPECT_EQ(window->UsesSharedMemory(), GetParam()) << "Xvfb offers MIT-SHM";
+
+  const C2DRectangle all(0, 0, kW, kH);
+  Fill(*window, kW, kH, 0xFF112233u, all);
+  ASSERT_TRUE(window->Push(&all, 1));
+  const C2DRectangle square(7, 5, 10, 10);
+  Fill(*window, kW, kH, 0xFFA0B0C0u, square);
+  Fill(*window, kW, kH, 0xFF00FF00u, C2DRectangle(30, 20, 5, 5));  // drawn but never pushed
+  ASSERT_TRUE(window->Push(&square, 1));
+
+  XImage* image = XGetImage(anchor, window->GetId(), 0, 0, kW, kH, AllPlanes, ZPixmap);
+  ASSERT_NE(image, nullptr);
+  int wrong = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const unsigned long expected = square.Contains({x, y}) ? 0xA0B0C0u : 0x112233u;
+      if ((XGetPixel(image, x, y) & 0xFFFFFFu) != expected) ++wrong;
+    }
+  XDestroyImage(image);
+  EXPECT_EQ(wrong, 0);
+  window.reset();
+  CXLibraryConnection::Get().SetSharedMemoryAllowed(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedMemory, XPushTest, testing::Values(false, true));
+
+TEST(XWindow, SettingTheCurrentSizeOrPositionSendsNoRequest) {
+  REQUIRE_SERVER();
+  auto window = CXWindow::Create(0, C2DRectangle(10, 10, 50, 40), "CWindow");
+  ASSERT_NE(window, nullptr);
+  Display* display = window->GetConnection()->GetDisplay();
+  const unsigned long before = XNextRequest(display);
+  window->SetSize(C2DSize(50, 40));
+  window->SetPosition({10, 10});
+  window->Show(false);
+  EXPECT_EQ(XNextRequest(display), before);
+  window->SetSize(C2DSize(60, 40));
+  EXPECT_GT(XNextRequest(display), before);
+  EXPECT_EQ(window->GetSize(), C2DSize(60, 40));
+}
+
+TEST(XWindow, BadInputGivesNoWindowAndKeepsNoConnection) {
+  REQUIRE_SERVER();
+  CXLibraryConnection& library = CXLibraryConnection::Get();
+  EXPECT_EQ(CXWindow::Create(0x7FFFFF0, C2DRectangle(0, 0, 10, 10), "CWindow"), nullptr) << "no such parent";
+  EXPECT_EQ(CXWindow::Create(0, C2DRectangle(0, 0, 0, 10), "CWindow"), nullptr);
+  EXPECT_EQ(CXWindow::Create(0, C2DRectangle(0, 0, 40000, 10), "CWindow"), nullptr);
+  EXPECT_EQ(library.GetConnection(), nullptr);
+  auto window = CXWindow::Create(0, C2DRectangle(0, 0, 10, 10), nullptr);
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(window->Push(nullptr, 1));
+  const C2DRectangle outside(100, 100, 10, 10);
+  EXPECT_TRUE(window->Push(&outside, 1)) << "clipped to nothing, still fine";
+}
+
+TEST(XWindow, ChildOfAForeignWindowSitsInIt) {
+  REQUIRE_SERVER();
+  Display* anchor = OrvelTest::AnchorDisplay();
+  const Window host = XCreateSimpleWindow(anchor, DefaultRootWindow(anchor), 0, 0, 200, 100, 0, 0, 0);
+  XSync(anchor, False);
+  auto child = CXWindow::Create(host, C2DRectangle(5, 6, 50, 40), "CWidget");
+  ASSERT_NE(child, nullptr);
+  XSync(child->GetConnection()->GetDisplay(), False);
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  ASSERT_TRUE(XQueryTree(anchor, child->GetId(), &root, &parent, &children, &count));
+  if (children) XFree(children);
+  EXPECT_EQ(parent, host);
+  child.reset();
+  XDestroyWindow(anchor, host);
+  XSync(anchor, False);
+}
+
+TEST(XLibraryConnection, ALostServerLeavesTheProcessAndThePumpGoingWithADeadConnection) {
+  OrvelTest::CPrivateXServer server;
+  if (!server.IsRunning()) GTEST_SKIP() << "Xvfb cannot be started";
+  CXLibraryConnection& library = CXLibraryConnection::Get();
+  ASSERT_EQ(library.GetConnection(), nullptr);
+  library.SetDisplayName(server.GetName().c_str());
+  CRunLoop loop;
+  auto window = CXWindow::Create(0, C2DRectangle(0, 0, 100, 80), "CWindow");
+  library.SetDisplayName(nullptr);
+  ASSERT_NE(window, nullptr);
+  window->Show(true);
+  window->Invalidate(C2DRectangle(0, 0, 100, 80));
+  PumpGUI(loop);
+  const auto connection = library.GetConnection();
+
+  server.Kill();
+  for (int i = 0; i < 20 && !connection->IsDead(); ++i) {
+    window->Invalidate(C2DRectangle(0, 0, 100, 80));
+    PumpGUI(loop);
+    loop.WaitAndPump(5);
+  }
+  EXPECT_TRUE(connection->IsDead());
+  EXPECT_FALSE(window->IsAlive());
+  window->SetSize(C2DSize(20, 20));  // no X call any more, only the stored state
+  EXPECT_EQ(window->GetSize(), C2DSize(20, 20));
+  PumpGUI(loop);
+  window.reset();
+  EXPECT_EQ(library.GetConnection(), nullptr);
+}
+
+}  // namespace
