@@ -1,6 +1,7 @@
 #include "core/xml/XmlTree.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace Orvel::Serialization::Xml {
 
