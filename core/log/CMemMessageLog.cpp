@@ -20,39 +20,30 @@ const char* GetMessagePrefix(int type) {
 namespace Orvel::CoreUtilities {
 
 void CMemMessageLog::AddMessage(int type, const char* text, unsigned int level) {
-  const int index = mEntries.GetCount();
-  mEntries.SetSize(index + 1, false);
-  Entry& entry = mEntries[index];
+  Entry& entry = mEntries.emplace_back();
   entry.type = type;
   entry.text = text != nullptr ? text : "";
   entry.level = level;
 }
 
 void CMemMessageLog::Clear() {
-  for (int i = 0; i < mEntries.GetCount(); ++i) mEntries[i] = Entry();
-  mEntries.SetSize(0, true);
+  mEntries.clear();
+  mEntries.shrink_to_fit();
 }
 
 void CMemMessageLog::RemoveMessages(int type) {
-  int kept = 0;
-  for (int i = 0; i < mEntries.GetCount(); ++i) {
-    if (mEntries[i].type == type) continue;
-    if (kept != i) mEntries[kept] = mEntries[i];
-    ++kept;
-  }
-  for (int i = kept; i < mEntries.GetCount(); ++i) mEntries[i] = Entry();
-  mEntries.SetSize(kept, true);
+  std::erase_if(mEntries, [type](const Entry& entry) { return entry.type == type; });
 }
 
 int CMemMessageLog::GetMessageCount() const {
   int count = 0;
-  for (int i = 0; i < mEntries.GetCount(); ++i) count += IsShown(mEntries[i]) ? 1 : 0;
+  for (const Entry& entry : mEntries) count += IsShown(entry) ? 1 : 0;
   return count;
 }
 
 int CMemMessageLog::GetMessageCount(int type) const {
   int count = 0;
-  for (int i = 0; i < mEntries.GetCount(); ++i) count += (mEntries[i].type == type && IsShown(mEntries[i])) ? 1 : 0;
+  for (const Entry& entry : mEntries) count += (entry.type == type && IsShown(entry)) ? 1 : 0;
   return count;
 }
 

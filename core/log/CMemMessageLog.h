@@ -1,6 +1,7 @@
 #pragma once
 // The message log used everywhere: keeps every message in memory, in the order it came.
-#include "core/containers/TDynamicVector.h"
+#include <vector>
+
 #include "core/log/IMessageLog.h"
 #include "core/string/CCharString.h"
 
@@ -24,14 +25,15 @@ class CMemMessageLog : public virtual Orvel::Core::IMessageLog {
   int GetMessageCount(int type) const override;
 
   // Entries in order, for readers that list them.
-  int GetEntryCount() const { return mEntries.GetCount(); }
+  int GetEntryCount() const { return static_cast<int>(mEntries.size()); }
   const Entry& GetEntry(int index) const { return mEntries[index]; }
 
  private:
   bool IsShown(const Entry& entry) const { return entry.level <= static_cast<unsigned int>(mThreshold); }
 
   int mThreshold = -1;  // every level
-  Orvel::Core::TDynamicVector<Entry> mEntries;
+  // Grows geometrically: a broken skin may log tens of thousands of messages.
+  std::vector<Entry> mEntries;
 };
 
 }  // namespace Orvel::CoreUtilities

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/string/CClassicLocaleScope.h"
+#include "core/string/NumberParsing.h"
 
 namespace Orvel::Core {
 
@@ -339,17 +340,8 @@ int CCharString::StrToDouble(const char* text, double& out) {
 }
 
 int CCharString::StrToInt(const char* text, int& out, int base) {
-  if (text == nullptr) return 0;
-  char* end = nullptr;
-  long value;
-  {
-    CClassicLocaleScope classic;
-    const int savedErrno = errno;
-    value = std::strtol(text, &end, base);
-    errno = savedErrno;
-  }
-  out = static_cast<int>(value);
-  return end != nullptr ? static_cast<int>(end - text) : 0;
+  // Texts from files come through here: one that does not fit an int is refused, not wrapped.
+  return ParseLeadingNumber(text, out, base);
 }
 
 int CCharString::StrFindChar(const char* text, char c, int start) {
@@ -374,7 +366,8 @@ int CCharString::StrFindLastChar(const char* text, char c, int from) {
 }
 
 int CCharString::StrFindFirstOf(const char* text, const char* set, int start) {
-  if (start >= StrLength(text)) return -1;
+  // A null text has nothing to search, whatever the start (a negative one is otherwise read as 0).
+  if (text == nullptr || start >= StrLength(text)) return -1;
   if (start < 0) start = 0;
   return static_cast<int>(std::strcspn(text + start, set != nullptr ? set : kEmpty));
 }

@@ -66,6 +66,7 @@ class CCharString {
   static int StrLength(const char* text);
   static bool StrEquals(const char* a, const char* b);
   static int StrToDouble(const char* text, double& out);
+  // Characters consumed; 0, with out untouched, when no number leads or it does not fit an int.
   static int StrToInt(const char* text, int& out, int base = 10);
   static int StrFindChar(const char* text, char c, int start = 0);
   static int StrFindLastChar(const char* text, char c, int from = 0);

@@ -1,12 +1,11 @@
 #include "core/xml/CXmlBaseDataObject.h"
 
-#include <tinyxml.h>
-
 #include <charconv>
 #include <cstring>
 
 #include "core/serialization/Base64.h"
 #include "core/xml/XmlNumbers.h"
+#include "core/xml/XmlTree.h"
 
 namespace Orvel::Serialization {
 
@@ -23,38 +22,30 @@ char* CopyText(const char* text) {
   return copy;
 }
 
-const char* ChildText(const TiXmlElement* element) {
-  const TiXmlNode* first = element->FirstChild();
-  return (first && first->ToText()) ? first->Value() : nullptr;
+const char* ChildText(const Xml::Element* element) {
+  const std::string* text = element->GetFirstText();
+  return text != nullptr ? text->c_str() : nullptr;
 }
 
 }  // namespace
 
-CXmlBaseDataObject::CXmlBaseDataObject(TiXmlElement* element, int writeMode)
+CXmlBaseDataObject::CXmlBaseDataObject(Xml::Element* element, int writeMode)
     : mElement(element), mWriteMode(writeMode) {}
 
-TiXmlElement* CXmlBaseDataObject::FindChild(const char* key) const {
+Xml::Element* CXmlBaseDataObject::FindChild(const char* key) const {
   if (!mElement || !key) return nullptr;
-  for (TiXmlElement* child = mElement->FirstChildElement(); child; child = child->NextSiblingElement()) {
-    if (mWriteMode == 2) {
-      const char* name = child->Attribute("name");
-      if (name && std::strcmp(name, key) == 0) return child;
-    } else if (std::strcmp(child->Value(), key) == 0) {
-      return child;
-    }
-  }
-  return nullptr;
+  return mWriteMode == 2 ? mElement->FindChildByNameAttribute(key) : mElement->FindChild(key);
 }
 
 const char* CXmlBaseDataObject::FindText(const char* key, bool& found) const {
   found = false;
   if (!mElement || !key) return nullptr;
   if (mWriteMode == 0) {
-    const char* text = mElement->Attribute(key);
+    const std::string* text = mElement->FindAttribute(key);
     found = text != nullptr;
-    return text;
+    return text != nullptr ? text->c_str() : nullptr;
   }
-  const TiXmlElement* child = FindChild(key);
+  const Xml::Element* child = FindChild(key);
   if (!child) return nullptr;
   found = true;
   return ChildText(child);
@@ -62,23 +53,21 @@ const char* CXmlBaseDataObject::FindText(const char* key, bool& found) const {
 
 bool CXmlBaseDataObject::HasValue(const char* key) const {
   if (!mElement || !key) return false;
-  if (mWriteMode == 0 && mElement->Attribute(key)) return true;
+  if (mWriteMode == 0 && mElement->FindAttribute(key)) return true;
   return FindChild(key) != nullptr;
 }
 
 bool CXmlBaseDataObject::RemoveValue(const char* key) {
   if (!mElement || !key) return false;
   if (mWriteMode == 0) mElement->RemoveAttribute(key);
-  if (TiXmlElement* child = FindChild(key)) mElement->RemoveChild(child);
+  if (Xml::Element* child = FindChild(key)) mElement->RemoveChild(child);
   return true;
 }
 
 void CXmlBaseDataObject::Clear() {
   if (!mElement) return;
-  mElement->Clear();
-  if (mWriteMode == 0) {
-    while (const TiXmlAttribute* a = mElement->FirstAttribute()) mElement->RemoveAttribute(a->Name());
-  }
+  mElement->ClearChildren();
+  if (mWriteMode == 0) mElement->ClearAttributes();
 }
 
 bool CXmlBaseDataObject::WriteText(const char* key, const char* text, const char* typeName) {
@@ -90,10 +79,8 @@ bool CXmlBaseDataObject::WriteText(const char* key, const char* text, const char
       return true;
     case 1:
     case 2: {
-      TiXmlElement child(mWriteMode == 1 ? key : typeName);
-      if (mWriteMode == 2) child.SetAttribute("name", key);
-      child.InsertEndChild(TiXmlText(text));
-      mElement->InsertEndChild(child);
+      Xml::Element* child = mElement->AppendElement(mWriteMode == 1 ? key : typeName, mWriteMode == 2 ? key : nullptr);
+      child->AppendText(text);
       return true;
     }
     default:
@@ -136,11 +123,8 @@ bool CXmlBaseDataObject::WriteData(const char* key, const unsigned char* bytes, 
 bool CXmlBaseDataObject::WriteObject(const char* key, const ISerialize& source) {
   if (!mElement || !key) return false;
   RemoveValue(key);
-  TiXmlElement child(mWriteMode == 2 ? "OBJECT" : key);
-  if (mWriteMode == 2) child.SetAttribute("name", key);
-  TiXmlNode* added = mElement->InsertEndChild(child);
-  if (!added) return false;
-  CXmlBaseDataObject inner(added->ToElement(), mWriteMode);
+  Xml::Element* child = mElement->AppendElement(mWriteMode == 2 ? "OBJECT" : key, mWriteMode == 2 ? key : nullptr);
+  CXmlBaseDataObject inner(child, mWriteMode);
   return source.Serialize(inner);
 }
 
@@ -182,7 +166,7 @@ bool CXmlBaseDataObject::ReadData(const char* key, unsigned char*& bytes, int& s
 }
 
 bool CXmlBaseDataObject::ReadObject(const char* key, IDeSerialize& target) const {
-  TiXmlElement* child = FindChild(key);
+  Xml::Element* child = FindChild(key);
   if (!child) return false;
   CXmlBaseDataObject inner(child, mWriteMode);
   return target.DeSerialize(inner);

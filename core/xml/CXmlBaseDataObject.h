@@ -4,13 +4,15 @@
 // their "name" attribute. Objects always become child elements in the same mode.
 #include "core/serialization/IDataStream.h"
 
-class TiXmlElement;
+namespace Orvel::Serialization::Xml {
+class Element;
+}
 
 namespace Orvel::Serialization {
 
 class CXmlBaseDataObject : public virtual IReadWriteDataStream {
  public:
-  CXmlBaseDataObject(TiXmlElement* element, int writeMode);
+  CXmlBaseDataObject(Xml::Element* element, int writeMode);
   ~CXmlBaseDataObject() override = default;
 
   bool IsPartial() const override { return false; }
@@ -36,19 +38,19 @@ class CXmlBaseDataObject : public virtual IReadWriteDataStream {
   int GetWriteMode() const { return mWriteMode; }
 
  protected:
-  void SetCurrentElement(TiXmlElement* element) { mElement = element; }
-  TiXmlElement* GetCurrentElement() const { return mElement; }
+  void SetCurrentElement(Xml::Element* element) { mElement = element; }
+  Xml::Element* GetCurrentElement() const { return mElement; }
 
  private:
   // The element holding an object (or, in modes 1 and 2, any value) under key.
-  TiXmlElement* FindChild(const char* key) const;
+  Xml::Element* FindChild(const char* key) const;
   // The text a plain value under key designates, or null.
   const char* FindText(const char* key, bool& found) const;
   bool WriteText(const char* key, const char* text, const char* typeName);
   template <class T>
   bool ReadNumber(const char* key, T& value) const;
 
-  TiXmlElement* mElement;
+  Xml::Element* mElement;
   int mWriteMode;
 };
 

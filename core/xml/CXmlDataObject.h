@@ -3,9 +3,12 @@
 // chunks, preset files, the settings file and clipboard contents.
 #include <memory>
 
+#include "core/serialization/ContainerKeys.h"
 #include "core/xml/CXmlBaseDataObject.h"
 
-class TiXmlDocument;
+namespace Orvel::Serialization::Xml {
+struct Document;
+}
 
 namespace Orvel::Serialization {
 
@@ -17,14 +20,19 @@ class CXmlDocHolder {
   CXmlDocHolder& operator=(const CXmlDocHolder&) = delete;
 
  protected:
-  std::unique_ptr<TiXmlDocument> mDocument;
+  std::unique_ptr<Xml::Document> mDocument;
 };
 
 class CXmlDataObject : public CXmlDocHolder, public CXmlBaseDataObject {
  public:
-  // Outside documents are refused beyond these bounds instead of exhausting memory or the stack.
+  // Outside documents are refused beyond these bounds instead of exhausting memory, the stack or
+  // the host's patience; each is well above what our own documents hold. The largest is a stored
+  // table of 2^20 values as one Base64 block (about 11 MB), or a list of kMaxStoredCount items
+  // (one attribute or child each).
   static constexpr int kMaxDepth = 200;
-  static constexpr unsigned long kMaxBytes = 64ul << 20;
+  static constexpr unsigned long kMaxBytes = 16ul << 20;
+  static constexpr int kMaxItemsPerElement = kMaxStoredCount + 1024;
+  static constexpr long kMaxItems = 1l << 20;
 
   CXmlDataObject(const char* rootName, int writeMode);
   ~CXmlDataObject() override;

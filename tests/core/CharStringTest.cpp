@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <clocale>
 #include <cstring>
 #include <string>
@@ -218,6 +220,9 @@ TEST(CharString, Search) {
   EXPECT_EQ(CCharString::StrFindFirstOf("key=value;x", "=;", 4), 5);  // counted from start
   EXPECT_EQ(CCharString::StrFindFirstOf("abc", "=", 3), -1);
   EXPECT_EQ(CCharString::StrFindFirstOf(nullptr, "=", 0), -1);
+  EXPECT_EQ(CCharString::StrFindFirstOf(nullptr, "=", -1), -1);
+  EXPECT_EQ(CCharString::StrFindFirstOf(nullptr, nullptr, -5), -1);
+  EXPECT_EQ(CCharString::StrFindFirstOf("a=b", "=", -1), 1);  // a negative start reads as 0
   EXPECT_EQ(CCharString::StrFindFirstOf("abc", nullptr, 0), 3);
 
   EXPECT_EQ(CCharString("aaaa").CountOccurrences("aa"), 2);
@@ -303,6 +308,40 @@ TEST(CharString, NumberConversions) {
   EXPECT_EQ(i, 0);
   EXPECT_EQ(CCharString::StrToInt("12", i, 10), 2);
   EXPECT_EQ(CCharString::StrToInt(nullptr, i, 10), 0);
+}
+
+// Attribute texts from files are read here: a number that does not fit is refused, never wrapped.
+TEST(CharString, StrToIntRefusesOutOfRangeText) {
+  struct Case {
+    const char* text;
+    int base;
+    int consumed;  // 0: refused, the value stays 7
+    int value;
+  };
+  const Case cases[] = {
+      {"2147483647", 10, 10, 2147483647},
+      {"-2147483648", 10, 11, INT_MIN},
+      {"2147483648", 10, 0, 7},
+      {"-2147483649", 10, 0, 7},
+      {"4294967297", 10, 0, 7},
+      {"99999999999999999999999", 10, 0, 7},
+      {"  +12;", 10, 5, 12},
+      {"+-1", 10, 0, 7},
+      {"0x1F", 16, 4, 31},
+      {"-0x10", 0, 5, -16},
+      {"017", 0, 3, 15},
+      {"7fffffff", 16, 8, INT_MAX},
+      {"80000000", 16, 0, 7},
+      {"12", 1, 0, 7},
+      {"", 10, 0, 7},
+  };
+  for (const Case& c : cases) {
+    int value = 7;
+    EXPECT_EQ(CCharString::StrToInt(c.text, value, c.base), c.consumed) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+  }
+  int i = 5;
+  EXPECT_FALSE(CCharString("4294967297").ToInt(i));
 }
 
 TEST(CharString, FormatGrowsAndNeverShrinks) {

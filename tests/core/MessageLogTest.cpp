@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/log/CMemMessageLog.h"
 
 namespace {
@@ -26,6 +28,22 @@ TEST(MessageLog, CountsRemovalAndOrder) {
 
   log.Clear();
   EXPECT_EQ(log.GetMessageCount(), 0);
+}
+
+// A broken skin logs a message per bad element: the log must take many without slowing to a crawl.
+TEST(MessageLog, HundredThousandMessagesKeepTheirOrder) {
+  constexpr int kCount = 100000;
+  CMemMessageLog log;
+  for (int i = 0; i < kCount; ++i) log.AddMessage(i % 3, std::to_string(i).c_str(), 0);
+  ASSERT_EQ(log.GetMessageCount(), kCount);
+  EXPECT_EQ(log.GetMessageCount(1), kCount / 3);
+  EXPECT_STREQ(log.GetEntry(kCount - 1).text, "99999");
+
+  log.RemoveMessages(0);
+  ASSERT_EQ(log.GetEntryCount(), kCount - (kCount + 2) / 3);
+  EXPECT_STREQ(log.GetEntry(0).text, "1");
+  EXPECT_STREQ(log.GetEntry(1).text, "2");
+  EXPECT_STREQ(log.GetEntry(2).text, "4");
 }
 
 TEST(MessageLog, ReportPrefixes) {

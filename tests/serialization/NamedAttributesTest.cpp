@@ -120,6 +120,7 @@ TEST(NamedAttributesUtils, TypedReads) {
   const CNamedAttributes a = Make({{"n", "12abc"},
                                    {"letters", "abc"},
                                    {"neg", " -7"},
+                                   {"wide", "4294967297"},
                                    {"d", "1.5e3x"},
                                    {"red", "#FF0000"},
                                    {"green", "#00ff00"},
@@ -130,6 +131,7 @@ TEST(NamedAttributesUtils, TypedReads) {
   EXPECT_EQ(GetInt(a, "n", -1), 12);
   EXPECT_EQ(GetInt(a, "letters", -1), -1);
   EXPECT_EQ(GetInt(a, "neg", 0), -7);
+  EXPECT_EQ(GetInt(a, "wide", -1), -1);  // out of range: refused, not wrapped to 1
   EXPECT_EQ(GetInt(a, "missing", 5), 5);
   EXPECT_EQ(GetDouble(a, "d", 0.0), 1500.0);
   EXPECT_EQ(GetDouble(a, "letters", 2.5), 2.5);

@@ -88,7 +88,7 @@ TEST(EngineStateDocument, GoldenTextOfAFakeFilter) {
             kDecl +
                 "<Preset version=\"4\" progName=\"Default Settings\" MIDIInputDefault=\"1\" MIDIOutputDefault=\"1\">"
                 "<inputParams count=\"4\" p0=\"0\" p1=\"-12.25\" p2=\"0\" p3=\"0.10000000000000000555\" />"
-                "<inputStrings count=\"1\" s0='a &quot;b&quot; &amp; c' />"
+                "<inputStrings count=\"1\" s0=\"a &quot;b&quot; &amp; c\" />"
                 "<inputCurves count=\"1\"><obj0 isNull=\"0\" type=\"{72E2E475-5248-41cb-BBE2-9E1F1E4BAF30}\">"
                 "<Y29udGVudHs3MkUyRTQ3NS01MjQ4LTQxY2ItQkJFMi05RTFGMUU0QkFGMzB9 value=\"2\" /></obj0></inputCurves>"
                 "<inputSurfaces /><inputCustomProperties /><model /></Preset>");

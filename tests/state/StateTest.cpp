@@ -191,6 +191,14 @@ TEST(EngineState, OutsideValuesAreClampedOrDefaulted) {
   }
 }
 
+// A hostile chunk of about 1 MB: one element with 100,000 attributes, or 100,000 children.
+std::string HostileChunk(bool attributes) {
+  std::string text = kDecl + (attributes ? "<Preset" : "<Preset version=\"4\">");
+  for (int i = 0; i < 100000; ++i)
+    text += (attributes ? " a" : "<c") + std::to_string(i) + (attributes ? "=\"\"" : " />");
+  return text + (attributes ? " />" : "</Preset>");
+}
+
 TEST(EngineState, RefusedDocumentsLeaveTheStateAlone) {
   CFakeStateEngine source;
   Change(source);
@@ -200,6 +208,8 @@ TEST(EngineState, RefusedDocumentsLeaveTheStateAlone) {
       kDecl + "<GlobalSettings version=\"3\" />",
       "",
       std::string("\0\0\0", 3),
+      HostileChunk(true),
+      HostileChunk(false),
   };
   for (const std::string& text : refused) {
     CFakeStateEngine engine;

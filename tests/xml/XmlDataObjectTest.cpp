@@ -10,13 +10,16 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "core/serialization/CMemDataObject.h"
+#include "core/serialization/ContainerKeys.h"
 #include "core/xml/CXmlDataObject.h"
 #include "core/xml/XmlNumbers.h"
 
@@ -261,6 +264,143 @@ TEST(XmlDataObject, FileFormIsIndentedAndReadsBack) {
   EXPECT_EQ(Print(back), Print(doc));
   std::remove(path.c_str());
   EXPECT_FALSE(back.LoadFromFile(path.c_str()));
+}
+
+// Texts come back byte for byte in every mode and through the file form: blanks inside and around
+// element text, control characters, quotes and text that looks like a character reference.
+TEST(XmlDataObject, TextKeepsItsBytesInEveryMode) {
+  const std::string texts[] = {"  two  spaces  ", "\ttab\nline\r\nend",  " ", "&#x41; is not A", "a \"b\" 'c'",
+                               "x<y>&z;",         "\xC2\xB5 caf\xC3\xA9"};
+  const std::string path = ::testing::TempDir() + "xml_text_bytes.preset";
+  for (int mode = 0; mode < 3; ++mode) {
+    CXmlDataObject doc("Root", mode);
+    for (size_t i = 0; i < std::size(texts); ++i)
+      ASSERT_TRUE(doc.WriteString(("s" + std::to_string(i)).c_str(), texts[i].c_str()));
+    const std::string text = Print(doc);
+    ASSERT_TRUE(doc.SaveToFile(path.c_str()));
+    CXmlDataObject fromText("Root", mode), fromFile("Root", mode);
+    ASSERT_TRUE(fromText.LoadFromBuffer(text.c_str(), text.size())) << text;
+    ASSERT_TRUE(fromFile.LoadFromFile(path.c_str()));
+    for (size_t i = 0; i < std::size(texts); ++i) {
+      const std::string key = "s" + std::to_string(i);
+      EXPECT_EQ(ReadString(fromText, key.c_str()), texts[i]) << "mode " << mode << ": " << text;
+      EXPECT_EQ(ReadString(fromFile, key.c_str()), texts[i]) << "mode " << mode << " (file)";
+    }
+    EXPECT_EQ(Print(fromFile), text);
+  }
+  std::remove(path.c_str());
+}
+
+// Attribute values always stand in double quotes, with quotes inside as entities.
+TEST(XmlDataObject, QuotesInValuesAreEscapedInsideDoubleQuotes) {
+  CXmlDataObject doc("R", 0);
+  ASSERT_TRUE(doc.WriteString("s", "say \"hi\" & 'bye'"));
+  EXPECT_EQ(Print(doc), std::string(kDecl) + "<R s=\"say &quot;hi&quot; &amp; &apos;bye&apos;\" />");
+  CXmlDataObject m1("R", 1);
+  ASSERT_TRUE(m1.WriteString("s", "\"q\""));
+  EXPECT_EQ(Print(m1), std::string(kDecl) + "<R><s>&quot;q&quot;</s></R>");
+}
+
+std::string ManyAttributes(int count) {
+  std::string text = std::string(kDecl) + "<Preset";
+  for (int i = 0; i < count; ++i) text += " a" + std::to_string(i) + "=\"\"";
+  return text + " />";
+}
+
+std::string ManyChildren(int count) {
+  std::string text = std::string(kDecl) + "<Preset>";
+  for (int i = 0; i < count; ++i) text += "<c" + std::to_string(i) + " />";
+  return text + "</Preset>";
+}
+
+// Beyond what our documents hold, an element is refused as soon as it is read that far.
+TEST(XmlDataObject, ElementsBeyondTheBoundsAreRefused) {
+  const int over = CXmlDataObject::kMaxItemsPerElement + 1;
+  std::string manyTexts = "<Preset>";
+  for (int i = 0; i < over; ++i) manyTexts += "t<!---->";
+  manyTexts += "</Preset>";
+  std::string manyElements = "<R>";
+  for (int i = 0; i < 1100; ++i) {  // more elements in all than a document may hold
+    manyElements += "<e>";
+    for (int j = 0; j < 1000; ++j) manyElements += "<x/>";
+    manyElements += "</e>";
+  }
+  manyElements += "</R>";
+  const std::string duplicate = "<R a0=\"1\"" + ManyAttributes(40).substr(std::strlen(kDecl) + 7);
+  const std::string cases[] = {ManyAttributes(100000),
+                               ManyAttributes(over),
+                               ManyChildren(100000),
+                               ManyChildren(over),
+                               manyTexts,
+                               manyElements,
+                               duplicate,
+                               "<R a=\"1\" b=\"2\" a=\"3\" />"};
+  for (const std::string& text : cases) {
+    CXmlDataObject doc("Preset", 0);
+    EXPECT_FALSE(doc.LoadFromBuffer(text.data(), text.size())) << text.substr(0, 60);
+    EXPECT_STREQ(doc.GetRootName(), "");
+  }
+  CXmlDataObject doc("Preset", 0);
+  const std::string atBound = ManyAttributes(CXmlDataObject::kMaxItemsPerElement);
+  EXPECT_TRUE(doc.LoadFromBuffer(atBound.data(), atBound.size()));
+  const std::string big(CXmlDataObject::kMaxBytes + 1, ' ');
+  EXPECT_FALSE(doc.LoadFromBuffer(big.data(), big.size()));
+}
+
+struct ListItem : ISerializable {
+  int value = 0;
+  bool Serialize(IWriteDataStream& w) const override { return w.WriteInt("v", value); }
+  bool DeSerialize(const IReadDataStream& r) override { return r.ReadInt("v", value); }
+};
+
+// Items item0, item1, ... as objects or as plain values; reading back counts the wrong ones.
+struct ItemList : ISerializable {
+  int count = 0;
+  bool objects = true;
+  int wrong = 0;
+  bool Serialize(IWriteDataStream& w) const override;
+  bool DeSerialize(const IReadDataStream& r) override;
+};
+
+bool ItemList::Serialize(IWriteDataStream& w) const {
+  ListItem item;
+  for (int i = 0; i < count; ++i) {
+    const std::string key = "item" + std::to_string(i);
+    item.value = i * 3;
+    const bool written = objects ? w.WriteObject(key.c_str(), item) : w.WriteInt(key.c_str(), -i);
+    if (!written) return false;
+  }
+  return true;
+}
+
+bool ItemList::DeSerialize(const IReadDataStream& r) {
+  for (int i = count - 1; i >= 0; --i) {
+    const std::string key = "item" + std::to_string(i);
+    ListItem item;
+    int n = 1;
+    const bool right =
+        objects ? (r.ReadObject(key.c_str(), item) && item.value == i * 3) : (r.ReadInt(key.c_str(), n) && n == -i);
+    if (!right) ++wrong;
+  }
+  return true;
+}
+
+// The longest list our documents hold reads back whole; each key is found by a hashed look-up.
+TEST(XmlDataObject, LongestStoredListReadsBackInEveryMode) {
+  for (int mode = 0; mode < 3; ++mode) {
+    CXmlDataObject doc("Preset", mode);
+    ItemList objects, numbers;
+    objects.count = numbers.count = Orvel::Serialization::kMaxStoredCount;
+    numbers.objects = false;
+    ASSERT_TRUE(doc.WriteObject("objects", objects));
+    ASSERT_TRUE(doc.WriteObject("numbers", numbers));
+    const std::string text = Print(doc);
+    CXmlDataObject back("Preset", mode);
+    ASSERT_TRUE(back.LoadFromBuffer(text.c_str(), text.size()));
+    ASSERT_TRUE(back.ReadObject("objects", objects));
+    ASSERT_TRUE(back.ReadObject("numbers", numbers));
+    EXPECT_EQ(objects.wrong + numbers.wrong, 0) << "mode " << mode;
+  }
 }
 
 TEST(XmlDataObject, FileThatIsNotRegularIsRefusedWithoutWaiting) {
