@@ -14,6 +14,8 @@
 #include "core/log/CMemMessageLog.h"
 #include "datamodel/actions/CAction.h"
 #include "datamodel/controls/IUpdate.h"
+#include "datamodel/objects/CParamInfo.h"
+#include "datamodel/wrappers/TCaptureValueWrapper.h"
 #include "tests/datamodel/EventCounter.h"
 
 namespace Orvel::AppEngine {
@@ -126,6 +128,29 @@ TEST(DynamicObject, AnIdIsOfferedOnceAndARefusedOwnedInterfaceIsDeleted) {
   EXPECT_EQ(object.GetInterface(InterfaceId::kAction), static_cast<IConstAction*>(&first));
   EXPECT_EQ(object.GetInterface(InterfaceId::kParam), nullptr);
   EXPECT_EQ(object.GetInterface(nullptr), nullptr);
+}
+
+TEST(SkinModelLookup, AWrapperOfferedAsBothFormsIsFoundAsEach) {
+  struct Owner {
+    double Get() const { return 0.5; }
+    void Set(double) {}
+  } owner;
+  using Info = DataModel::Objects::IConstParamInfo;
+  DataModel::TCaptureValueWrapper<Owner, Info, DataModel::Objects::CParamInfo, double, double> wrapper(
+      &owner, &Owner::Get, &Owner::Set);
+  FakeDictionary dictionary;
+  auto object = std::make_unique<Runtime::CDynamicObject>();
+  object->AddInterface<SkinObject::Param>(&wrapper, InterfaceId::kParam);
+  object->AddInterface<SkinObject::ConstParam>(&wrapper, InterfaceId::kConstParam);
+  dictionary.objects["gain"] = std::move(object);
+  // Each interface comes back as the very sub-object it was offered as, through any virtual bases.
+  SkinObject::Param* param = FindSkinModelObject<SkinObject::Param>(&dictionary, "gain", true);
+  SkinObject::ConstParam* constParam = FindSkinModelObject<SkinObject::ConstParam>(&dictionary, "gain", true);
+  ASSERT_NE(param, nullptr);
+  ASSERT_NE(constParam, nullptr);
+  EXPECT_EQ(param, static_cast<SkinObject::Param*>(&wrapper));
+  EXPECT_EQ(constParam->GetValue(), 0.5);
+  EXPECT_EQ(FindSkinModelObject<SkinObject::ConstCurve>(&dictionary, "gain", true), nullptr);
 }
 
 // A control that connects to an action, as skin widgets do.

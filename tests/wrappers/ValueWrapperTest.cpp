@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/events/CMTEventProvider.h"
 #include "datamodel/objects/CParamInfo.h"
 #include "datamodel/objects/CStringInfo.h"
 #include "datamodel/wrappers/TCaptureValueSubStructWrapper.h"
@@ -198,6 +199,28 @@ TEST(ValueWrapper, NullOwnerAndStringForm) {
   EXPECT_EQ(text.GetValue(), owner.text) << "the owner's own text";
   text.Disconnect();
   EXPECT_STREQ(text.GetValue(), "fallback");
+}
+
+TEST(ValueWrapper, AThreadSafeSourceIsSubscribedThroughItsOwnOperations) {
+  struct Setting {
+    bool IsOn() const { return on; }
+    void SetOn(bool value) {
+      if (value != on) changed.Notify();
+      on = value;
+    }
+    bool on = false;
+    System::CMTEventProvider changed;
+  } setting;
+  {
+    TCaptureValueWrapper<Setting, IConstParamInfo, CParamInfo, bool, bool, System::CMTEventProvider> w(
+        &setting, &Setting::IsOn, &Setting::SetOn, nullptr, nullptr, &setting.changed);
+    EventCounter counter(w.GetValueChangedEvent());
+    w.SetValue(-1.0);
+    EXPECT_TRUE(setting.on) << "negative values are true";
+    EXPECT_EQ(counter.Count(), 1);
+    EXPECT_EQ(setting.changed.GetListenerCount(), 1);
+  }
+  EXPECT_EQ(setting.changed.GetListenerCount(), 0);
 }
 
 TEST(ValueWrapper, ReadAndWriteAllocateNothing) {
