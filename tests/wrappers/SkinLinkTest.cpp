@@ -270,15 +270,17 @@ TEST(ConnectCommands, PointerAndIdForms) {
   EXPECT_FALSE(nullTarget.Execute());
 }
 
-// Records what the open commands do to it.
-class FakeWidget : public GUI::ICreatableWidget {
+// Stand-ins for the toolkit: parents of two kinds, and a creatable widget that records what is done to it.
+struct FakeLightParent {};
+struct FakeNativeParent {};
+
+class FakeWidget {
  public:
   FakeWidget(std::vector<std::string>* journal, std::string name) : mJournal(journal), mName(std::move(name)) {}
-  ~FakeWidget() override { ++deaths; }
-  bool Create(GUI::ILightWidget&) override { return Note("created under a light widget"), false; }
-  bool Create(GUI::IWidget&) override { return Note("created under a widget"), true; }
-  bool Create(GUI::IWindow&) override { return Note("created under a window"), true; }
-  void PlaceAbove(GUI::IWidget& reference) override { Note("above " + dynamic_cast<FakeWidget&>(reference).mName); }
+  ~FakeWidget() { ++deaths; }
+  bool Create(FakeLightParent*) { return Note("created under a light widget"), false; }
+  bool Create(FakeNativeParent*) { return Note("created under a widget"), true; }
+  void PlaceAbove(FakeWidget* reference) { Note("above " + reference->mName); }
   static inline int deaths = 0;
 
  private:
@@ -288,20 +290,22 @@ class FakeWidget : public GUI::ICreatableWidget {
 };
 
 TEST(OpenCommands, CreateUnderTheParentAndStackAboveTheReference) {
+  using OpenNative = TOpenWidgetCommand<FakeNativeParent, FakeWidget, FakeWidget>;
+  using OpenLight = TOpenWidgetCommand<FakeLightParent, FakeWidget, FakeWidget>;
   std::vector<std::string> journal;
-  FakeWidget root(&journal, "root");
+  FakeNativeParent root;
+  FakeLightParent lightRoot;
   FakeWidget reference(&journal, "reference");
   FakeWidget viewer(&journal, "viewer");
   FakeWidget plain(&journal, "plain");
   FakeWidget tooltip(&journal, "tooltip");
-  GUI::ILightWidget lightRoot;
   FakeWidget::deaths = 0;
   std::vector<std::unique_ptr<Core::ICommand>> openList;
-  openList.emplace_back(new TOpenWidgetCommand<GUI::IWidget>(&viewer, &root, &reference));
-  openList.emplace_back(new TOpenWidgetCommand<GUI::ILightWidget>(&plain, &lightRoot, nullptr));
-  openList.emplace_back(new TOpenWindowCommand<GUI::ILightWidget>(&tooltip, &lightRoot));
-  openList.emplace_back(new TOpenWindowCommand<GUI::IWidget>(&tooltip, nullptr));  // no parent: never opened
-  openList.emplace_back(new TOpenWidgetCommand<GUI::IWidget>(nullptr, &root, &reference));
+  openList.emplace_back(new OpenNative(&viewer, &root, &reference));
+  openList.emplace_back(new OpenLight(&plain, &lightRoot, nullptr));  // no reference: nothing is restacked
+  openList.emplace_back(new TOpenWindowCommand<FakeLightParent, FakeWidget>(&tooltip, &lightRoot));
+  openList.emplace_back(new TOpenWindowCommand<FakeNativeParent, FakeWidget>(&tooltip, nullptr));  // no parent
+  openList.emplace_back(new OpenNative(nullptr, &root, &reference));
   for (auto& command : openList) command->Execute();
   openList.clear();
   EXPECT_EQ(journal,
