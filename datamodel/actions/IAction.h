@@ -1,9 +1,9 @@
 #pragma once
 // Actions: data-model objects that run a command (menu items, action buttons, a window's right-click action).
 #include "core/commands/ICommand.h"
-#include "core/commands/IDisconnect.h"
 #include "core/loop/IEnable.h"
 #include "core/runtime/IConstObjectInfo.h"
+#include "datamodel/links/IDisconnectAndPause.h"
 
 namespace Orvel::Graphics {
 class I2DGraphics;

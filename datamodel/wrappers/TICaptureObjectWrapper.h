@@ -1,7 +1,7 @@
 #pragma once
 // A published property as a parameter that its receiver can cut loose from the property's owner.
-#include "core/commands/IDisconnect.h"
 #include "datamodel/capture/TICaptureObject.h"
+#include "datamodel/links/IDisconnectAndPause.h"
 
 namespace Orvel::DataModel {
 
