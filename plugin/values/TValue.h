@@ -12,6 +12,7 @@
 #include "core/events/IEventProvider.h"
 #include "core/ownership/TOwnership.h"
 #include "datamodel/capture/TIValue.h"
+#include "plugin/values/NeutralValues.h"
 #include "plugin/values/ValueKinds.h"
 
 namespace Orvel::Core {
@@ -50,8 +51,11 @@ class TValue<const X&, Provider> : public virtual TIValue<const X&> {
   ~TValue() override = default;
 
   IEventProvider& GetValueChangedEvent() const override { return mEvent; }
-  // Requires a held object.
-  const X& GetValue() const override { return *mHolder.Get(); }
+  // Never a null reference: an empty holder answers with its kind's neutral value.
+  const X& GetValue() const override {
+    const X* held = mHolder.Get();
+    return held != nullptr ? *held : TNeutralValue<X>::Get();
+  }
   bool HasValue() const { return mHolder.Get() != nullptr; }
   bool IsOwned() const { return mHolder.IsOwned(); }
 
@@ -65,6 +69,12 @@ class TValue<const X&, Provider> : public virtual TIValue<const X&> {
   void SetValueReference(const X& value) {
     // Handing back the object already owned keeps it owned: borrowed, nobody would delete it.
     if (!(mHolder.IsOwned() && mHolder.Get() == &value)) mHolder.Set(&value, 0);
+    mEvent.Notify();
+  }
+  // Takes over value, a heap object given away by the caller (null empties the holder). Always
+  // notifies; the held object itself may be handed back and is then kept.
+  void AdoptValue(const X* value) {
+    mHolder.Set(value, 1);
     mEvent.Notify();
   }
   // A clone owned by the caller, or null when nothing is held.
@@ -99,6 +109,7 @@ class TValue<const char*, Provider> : public virtual TIValue<const char*> {
     Free();
     mText = copy;
     mOwned = true;
+    mStored = true;
     mEvent.Notify();
   }
   // Borrows text: the caller keeps it alive while it is held. Replacing a borrowed text always
@@ -109,6 +120,19 @@ class TValue<const char*, Provider> : public virtual TIValue<const char*> {
     Free();
     mText = text;
     mOwned = false;
+    mStored = true;
+    if (changed) mEvent.Notify();
+  }
+  // Takes over text, an array allocated with new[] (or null) that the caller gives away. Notifies
+  // when the text differs, and always when the holder owned no text before (empty or borrowed).
+  // An owned old array goes, also when it holds the same text, unless it is the very same array.
+  void AdoptValue(char* text) {
+    const bool ownedText = mStored && mOwned;
+    const bool changed = !ownedText || !Kind::Equal(text, mText);
+    if (ownedText && mText != nullptr && mText != text) delete[] mText;
+    mText = text;
+    mOwned = true;
+    mStored = true;
     if (changed) mEvent.Notify();
   }
   // A new array owned by the caller, or null when there is no text.
@@ -123,6 +147,8 @@ class TValue<const char*, Provider> : public virtual TIValue<const char*> {
 
   const char* mText = nullptr;
   bool mOwned = true;
+  // False until the first store: an empty holder owns no text, whatever mOwned says.
+  bool mStored = false;
   mutable Provider mEvent;
 };
 
