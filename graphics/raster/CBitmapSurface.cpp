@@ -67,6 +67,16 @@ Core::C2DVector CBitmapSurface::GetOrigin() const {
   return {SurfaceMath::TruncateToInt(matrix.x0 + 0.5), SurfaceMath::TruncateToInt(matrix.y0 + 0.5)};
 }
 
+void CBitmapSurface::BeginDirectAccess() {
+  PlatformBitmap* bitmap = GetContextBitmap(GetPlatformContext());
+  if (bitmap != nullptr && bitmap->surface != nullptr) cairo_surface_flush(bitmap->surface);
+}
+
+void CBitmapSurface::EndDirectAccess() {
+  PlatformBitmap* bitmap = GetContextBitmap(GetPlatformContext());
+  if (bitmap != nullptr && bitmap->surface != nullptr) cairo_surface_mark_dirty(bitmap->surface);
+}
+
 bool CBitmapSurface::BeginShadow() {
   PlatformContext* context = GetPlatformContext();
   if (context == nullptr || context->shadow == nullptr || context->bitmap->data == nullptr) return false;

@@ -47,6 +47,11 @@ class CBitmapSurface : public CDrawSurface {
     if (shadowed) EndShadow();
   }
 
+  // Around writes straight into the pixels: cairo finishes its own drawing first and forgets what
+  // it may have kept of the pixels afterwards.
+  void BeginDirectAccess();
+  void EndDirectAccess();
+
  private:
   bool BeginShadow();
   void EndShadow();

@@ -73,10 +73,12 @@ void TDIBSurface<Format>::DrawPolyline(const C2DPoint* points, int count) {
   if (points == nullptr || count < 2) return;
   const auto frame = MakeFrame(*this, mBits, mWidth, mHeight, mStride);
   if (!frame) return;
+  BeginDirectAccess();
   for (int i = 1; i < count; ++i) {
     Raster::DrawAliasedLine(frame->target, points[i - 1].x + frame->dx, points[i - 1].y + frame->dy,
                             points[i].x + frame->dx, points[i].y + frame->dy);
   }
+  EndDirectAccess();
 }
 
 template <class Format>
@@ -89,7 +91,9 @@ void TDIBSurface<Format>::DrawPoints(const C2DPoint* points, int count) {
   if (points == nullptr || count < 1) return;
   const auto frame = MakeFrame(*this, mBits, mWidth, mHeight, mStride);
   if (!frame) return;
+  BeginDirectAccess();
   for (int i = 0; i < count; ++i) frame->target.Put(points[i].x + frame->dx, points[i].y + frame->dy);
+  EndDirectAccess();
 }
 
 template <class Format>
@@ -117,12 +121,14 @@ void TDIBSurface<Format>::DrawPolyline(const C2DFloatPoint* points, int count) {
   if (!frame) return;
   const double dx = static_cast<double>(static_cast<float>(frame->dx));
   const double dy = static_cast<double>(static_cast<float>(frame->dy));
+  BeginDirectAccess();
   for (int i = 1; i < count; ++i) {
     // A NaN or infinite end would pass every clip test: its segments are left out.
     if (!IsFinite(points[i - 1]) || !IsFinite(points[i])) continue;
     Raster::DrawAntialiasedLine(frame->target, points[i - 1].x + dx, points[i - 1].y + dy, points[i].x + dx,
                                 points[i].y + dy);
   }
+  EndDirectAccess();
 }
 
 template <class Format>
@@ -137,9 +143,11 @@ void TDIBSurface<Format>::DrawPoints(const C2DFloatPoint* points, int count) {
   if (!frame) return;
   const double dx = static_cast<double>(static_cast<float>(frame->dx));
   const double dy = static_cast<double>(static_cast<float>(frame->dy));
+  BeginDirectAccess();
   for (int i = 0; i < count; ++i) {
     if (IsFinite(points[i])) Raster::DrawAntialiasedPoint(frame->target, points[i].x + dx, points[i].y + dy);
   }
+  EndDirectAccess();
 }
 
 template class TDIBSurface<CDIB8MonoIterator>;
