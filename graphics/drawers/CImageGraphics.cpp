@@ -59,8 +59,10 @@ void CImageGraphics::DrawTiled(IDrawSurface& surface, C2DRectangle area) {
   // billions of calls. The tiles stay anchored at (0, 0), so the pixels are the same.
   area = area.Intersect(surface.GetClipRect());
   if (area.IsEmpty()) return;
-  const int sx0 = area.x % w;
-  const int sy0 = area.y % h;
+  // Floored remainders: an area reaching left of or above the drawer still meets the tiles where
+  // they lie (a remainder with the dividend's sign would shift the first piece).
+  const int sx0 = (area.x % w + w) % w;
+  const int sy0 = (area.y % h + h) % h;
   std::int64_t remainingHeight = area.height;
   std::int64_t y = area.y;
   int sourceY = sy0;

@@ -41,6 +41,21 @@ TEST(ImageGraphics, TiledPiecesCoverExactlyTheArea) {
   EXPECT_FALSE(drawer.HitTest({-1, 5}));
 }
 
+TEST(ImageGraphics, TilesLeftOfTheDrawerStayAligned) {
+  auto image = MakeImage(30, 20);
+  CImageGraphics drawer;
+  drawer.SetImage(image.get(), nullptr);
+  drawer.SetDrawMode(CImageGraphics::kTiled);
+  RecordingSurface surface;
+  const CSimple2DRegion region(C2DRectangle(-5, 0, 10, 5));
+  drawer.Draw(surface, &region);
+  ASSERT_EQ(surface.calls.size(), 2u);
+  EXPECT_EQ(surface.calls[0].source, C2DRectangle(25, 0, 5, 5));
+  EXPECT_EQ(surface.calls[0].destination, C2DRectangle(-5, 0, 5, 5));
+  EXPECT_EQ(surface.calls[1].source, C2DRectangle(0, 0, 5, 5));
+  EXPECT_EQ(surface.calls[1].destination, C2DRectangle(0, 0, 5, 5));
+}
+
 TEST(ImageGraphics, TilingVisitsOnlyWhatTheSurfaceShows) {
   auto dot = MakeImage(1, 1);
   CImageGraphics drawer;

@@ -117,6 +117,30 @@ TEST(Raster, AntialiasedLineBetweenRowsSplitsTheCoverage) {
     EXPECT_EQ(f.Raw(x, 5) >> 24, 128u) << x;
     EXPECT_EQ(f.Raw(x, 6) >> 24, 127u) << x;
   }
+  // Steep lines split between columns the same way, drawn upwards or downwards.
+  f.surface->DrawLine(C2DFloatPoint(12.5f, 19.0f), C2DFloatPoint(12.5f, 10.0f));
+  for (int y = 11; y <= 18; ++y) {
+    EXPECT_EQ(f.Raw(12, y) >> 24, 128u) << y;
+    EXPECT_EQ(f.Raw(13, y) >> 24, 127u) << y;
+  }
+}
+
+TEST(Raster, AntialiasedDiagonalKeepsItsCoverageAcrossEachColumn) {
+  RasterFixture f(32);
+  f.surface->SetPenColor(kWhite);
+  f.surface->DrawLine(C2DFloatPoint(2.0f, 3.25f), C2DFloatPoint(14.0f, 9.25f));
+  // Interior columns share the pen between two rows: f and 255 - f.
+  for (int x = 3; x <= 13; ++x) {
+    unsigned column = 0;
+    int rows = 0;
+    for (int y = 0; y < 20; ++y) {
+      column += f.Raw(x, y) >> 24;
+      rows += f.Raw(x, y) != 0;
+    }
+    EXPECT_EQ(column, 255u) << x;
+    EXPECT_LE(rows, 2) << x;
+  }
+  EXPECT_EQ(f.Raw(15, 9), 0u);
 }
 
 TEST(Raster, AntialiasedPoints) {
