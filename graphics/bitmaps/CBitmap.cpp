@@ -4,6 +4,7 @@
 
 #include "graphics/bitmaps/TDIBPixelAccess.h"
 #include "graphics/images/CImage.h"
+#include "graphics/raster/CBitmapSurface.h"
 
 namespace Orvel::Graphics {
 
@@ -73,6 +74,12 @@ IRGBPixelAccess* CBitmap::CreatePixelAccess() {
     default:
       return nullptr;
   }
+}
+
+IAdaptedDrawSurface* CBitmap::CreateSurface() {
+  PlatformBitmap* context = mHolder->GetContext();
+  if (GetBitmapContextData(context) == nullptr) return nullptr;
+  return CreateBitmapSurface(CreateBitmapDrawingContext(context));
 }
 
 void CBitmap::AttachPlatformBitmap(PlatformBitmap* context) {

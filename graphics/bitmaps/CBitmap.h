@@ -21,6 +21,7 @@ class CBitmap : public virtual IBitmap {
   void Clear() override;
   IImage* CreateImage() const override;
   IRGBPixelAccess* CreatePixelAccess() override;
+  IAdaptedDrawSurface* CreateSurface() override;
 
   // Drops this object's use of the current pixels and holds a new holder over the context,
   // taking over the caller's reference. Other users of the old pixels keep them.

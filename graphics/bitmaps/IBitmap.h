@@ -10,6 +10,8 @@
 
 namespace Orvel::Graphics {
 
+class IAdaptedDrawSurface;
+
 class IBitmap {
  public:
   // The bitmap context, or null.
@@ -29,6 +31,9 @@ class IBitmap {
   // A new accessor owned by the caller, valid while the bitmap keeps its context; null without
   // pixel memory.
   virtual IRGBPixelAccess* CreatePixelAccess() = 0;
+  // A new drawing surface over the pixels, owned by the caller; null without a context. It keeps
+  // the pixels alive while it lives.
+  virtual IAdaptedDrawSurface* CreateSurface() = 0;
   virtual ~IBitmap() = default;
 };
 

@@ -11,6 +11,10 @@ struct PlatformContext {
   int refCount = 1;
   cairo_t* cairo = nullptr;
   PlatformBitmap* bitmap = nullptr;
+  // Bitmaps whose layout cairo cannot draw (8, 16 and 24 bits): cairo draws into this ARGB32
+  // stand-in of the same size, which the bitmap surface fills from the pixels before each cairo
+  // operation and converts back after it.
+  cairo_surface_t* shadow = nullptr;
 };
 
 // New context (count 1) over a cairo context, taking one reference to it (a window's context).

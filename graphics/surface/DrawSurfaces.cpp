@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "graphics/bitmaps/CDIBBitmap.h"
+#include "graphics/raster/CBitmapSurface.h"
 #include "graphics/surface/CDrawSurface.h"
 
 namespace Orvel::Graphics {
 
 IAdaptedDrawSurface* CreateDrawSurface(PlatformContext* context) {
   if (context == nullptr) return nullptr;
+  if (GetContextBitmap(context) != nullptr) return CreateBitmapSurface(context);
   return new CDrawSurface(context);
 }
 

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "graphics/bitmaps/CairoBitmapContext.h"
+#include "graphics/bitmaps/PixelFormats.h"
 #include "graphics/surface/CairoContext.h"
 
 namespace Orvel::Graphics {
@@ -16,11 +17,26 @@ PlatformContext* CreateCairoContext(cairo_t* cairo) {
 }
 
 PlatformContext* CreateBitmapDrawingContext(PlatformBitmap* bitmap) {
-  if (bitmap == nullptr || bitmap->surface == nullptr) return nullptr;
-  cairo_t* cairo = cairo_create(bitmap->surface);
+  if (bitmap == nullptr || bitmap->data == nullptr) return nullptr;
+  cairo_surface_t* shadow = nullptr;
+  if (bitmap->surface == nullptr) {
+    // The stand-in takes 4 bytes a pixel; it obeys the same memory limit as the bitmaps.
+    if (PixelFormat::ImageBytes(32, bitmap->width, bitmap->height) == 0) return nullptr;
+    shadow = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmap->width, bitmap->height);
+    if (cairo_surface_status(shadow) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(shadow);
+      return nullptr;
+    }
+  }
+  cairo_t* cairo = cairo_create(shadow != nullptr ? shadow : bitmap->surface);
   PlatformContext* context = CreateCairoContext(cairo);
   cairo_destroy(cairo);
-  if (context != nullptr) context->bitmap = RetainBitmapContext(bitmap);
+  if (context == nullptr) {
+    cairo_surface_destroy(shadow);
+    return nullptr;
+  }
+  context->bitmap = RetainBitmapContext(bitmap);
+  context->shadow = shadow;
   return context;
 }
 
@@ -33,7 +49,8 @@ void ReleasePlatformContext(PlatformContext* context) {
   if (context == nullptr || --context->refCount > 0) return;
   cairo_destroy(context->cairo);
   // Drawing reaches the pixel memory before anybody reads it without cairo.
-  if (context->bitmap != nullptr) cairo_surface_flush(context->bitmap->surface);
+  if (context->bitmap != nullptr && context->bitmap->surface != nullptr) cairo_surface_flush(context->bitmap->surface);
+  cairo_surface_destroy(context->shadow);
   ReleaseBitmapContext(context->bitmap);
   delete context;
 }

@@ -9,8 +9,9 @@ namespace Orvel::Graphics {
 struct PlatformContext;
 
 // New context (count 1) drawing into the bitmap, which it keeps alive; user space is the bitmap's
-// pixels, top-down. Null for null and for the layouts drawing cannot reach (only the 32-bit one
-// can), or when memory runs out.
+// pixels, top-down. Null for null, for a bitmap without pixels, or when memory runs out. Only
+// 32-bit pixels are drawn directly; for the other layouts the context draws into a 32-bit stand-in
+// that a bitmap surface keeps in step with the pixels (see CreateBitmapSurface).
 PlatformContext* CreateBitmapDrawingContext(PlatformBitmap* bitmap);
 
 // Both accept null.

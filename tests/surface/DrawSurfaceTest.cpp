@@ -238,7 +238,8 @@ TEST_F(DrawSurface, PenAndFillColoursFollowTheStateStack) {
 TEST_F(DrawSurface, TranslationAndClip) {
   surface->SaveState();
   surface->Translate(C2DVector(3, 4));
-  EXPECT_EQ(surface->GetOrigin(), C2DVector(-3, -4));
+  // A bitmap's surface reports the translation itself, in pixels.
+  EXPECT_EQ(surface->GetOrigin(), C2DVector(3, 4));
   surface->ClipToRect({0, 0, 5, 5});
   EXPECT_EQ(surface->GetClipRect(), C2DRectangle(0, 0, 5, 5));
   surface->SetFillColor(kRed);
@@ -248,7 +249,16 @@ TEST_F(DrawSurface, TranslationAndClip) {
   EXPECT_EQ(surface->GetOrigin(), C2DVector(0, 0));
   EXPECT_EQ(surface->GetClipRect(), C2DRectangle(0, 0, 40, 30));
   surface->Translate(C2DPoint(1, 2));
-  EXPECT_EQ(surface->GetOrigin(), C2DVector(-1, -2));
+  EXPECT_EQ(surface->GetOrigin(), C2DVector(1, 2));
+
+  // Other contexts' surfaces report minus the translation.
+  cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
+  cairo_t* cairo = cairo_create(target);
+  std::unique_ptr<IAdaptedDrawSurface> window(CreateDrawSurface(CreateCairoContext(cairo)));
+  cairo_destroy(cairo);
+  cairo_surface_destroy(target);
+  window->Translate(C2DVector(3, 4));
+  EXPECT_EQ(window->GetOrigin(), C2DVector(-3, -4));
 }
 
 TEST_F(DrawSurface, BitmapOfABitmapContextOnly) {
@@ -295,11 +305,15 @@ TEST_F(DrawSurface, NothingIsDrawnAfterDetaching) {
   EXPECT_EQ(Pixel(0, 0), 0xFFFF0000u);
 }
 
-TEST(DrawingContext, OnlyTheThirtyTwoBitLayoutIsDrawable) {
+TEST(DrawingContext, EveryLayoutIsDrawable) {
   for (int bits : {8, 16}) {
     CDIBBitmap bitmap(C2DSize(4, 4), bits);
-    EXPECT_EQ(CreateBitmapDrawingContext(bitmap.GetPlatformBitmap()), nullptr) << bits;
+    PlatformContext* context = CreateBitmapDrawingContext(bitmap.GetPlatformBitmap());
+    EXPECT_NE(context, nullptr) << bits;
+    ReleasePlatformContext(context);
   }
+  CDIBBitmap empty(C2DSize(0, 4), 32);
+  EXPECT_EQ(CreateBitmapDrawingContext(empty.GetPlatformBitmap()), nullptr);
   EXPECT_EQ(CreateBitmapDrawingContext(nullptr), nullptr);
   // The context keeps its bitmap's pixels alive.
   auto bitmap = std::make_unique<CDIBBitmap>(C2DSize(4, 4), 32);

@@ -1,0 +1,66 @@
+// Figures for the rasteriser on a 512 x 512 32-bit bitmap (a 100-pixel anti-aliased line, a
+// 1,000-point anti-aliased polyline, a 100-pixel aliased line) and for one tiled draw of a 1 x 1
+// image over 800 x 600.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "graphics/bitmaps/CDIBBitmap.h"
+#include "graphics/drawers/CImageGraphics.h"
+#include "graphics/images/IImage.h"
+#include "graphics/surface/IDrawSurface.h"
+
+namespace {
+
+using namespace Orvel::Graphics;
+using Orvel::Core::C2DFloatPoint;
+using Orvel::Core::C2DPoint;
+using Orvel::Core::C2DSize;
+
+struct RasterCanvas {
+  explicit RasterCanvas(C2DSize size = C2DSize(512, 512)) : bitmap(size, 32), surface(bitmap.CreateSurface()) {
+    surface->SetPenColor({20, 200, 40});
+  }
+  CDIBBitmap bitmap;
+  std::unique_ptr<IAdaptedDrawSurface> surface;
+};
+
+void BM_AntialiasedLine100(benchmark::State& state) {
+  RasterCanvas canvas;
+  // 100 pixels along x, climbing 37 rows: every column blends two pixels.
+  for (auto _ : state) canvas.surface->DrawLine(C2DFloatPoint(10.3f, 20.6f), C2DFloatPoint(110.3f, 57.2f));
+}
+BENCHMARK(BM_AntialiasedLine100);
+
+void BM_AntialiasedPolyline1000(benchmark::State& state) {
+  RasterCanvas canvas;
+  std::vector<C2DFloatPoint> curve(1000);
+  for (int i = 0; i < 1000; ++i) {
+    const float x = 6.0f + 0.5f * static_cast<float>(i);
+    curve[static_cast<std::size_t>(i)] = {x, 256.0f + 200.0f * std::sin(static_cast<float>(i) * 0.02f)};
+  }
+  for (auto _ : state) canvas.surface->DrawPolyline(curve.data(), 1000);
+}
+BENCHMARK(BM_AntialiasedPolyline1000);
+
+void BM_AliasedLine100(benchmark::State& state) {
+  RasterCanvas canvas;
+  for (auto _ : state) canvas.surface->DrawLine(C2DPoint(10, 20), C2DPoint(109, 57));
+}
+BENCHMARK(BM_AliasedLine100);
+
+void BM_TiledDot800x600(benchmark::State& state) {
+  RasterCanvas canvas(C2DSize(800, 600));
+  CDIBBitmap dot(C2DSize(1, 1), 32);
+  std::unique_ptr<ISharedImage> image(dynamic_cast<ISharedImage*>(dot.CreateImage()));
+  CImageGraphics drawer;
+  drawer.SetImage(image.get(), nullptr);
+  drawer.SetDrawMode(CImageGraphics::kTiled);
+  drawer.SetSize({800, 600});
+  for (auto _ : state) drawer.Draw(*canvas.surface, nullptr);
+}
+BENCHMARK(BM_TiledDot800x600)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+// Drawers: objects with a size that paint themselves onto a surface through a clip region, answer
+// hit tests, say whether they leave parts of their area see-through, and announce the rectangles
+// to paint again. Coordinates are the drawer's own: (0, 0) is its top-left corner.
+#include "core/events/CEventProvider.h"
+#include "core/events/TArgEventProvider.h"
+#include "core/geometry/C2DPoint.h"
+#include "core/geometry/C2DRectangle.h"
+#include "core/geometry/C2DSize.h"
+
+namespace Orvel::Graphics {
+
+class IDrawSurface;
+class ISimple2DRegion;
+
+class IConst2DSize {
+ public:
+  virtual Core::C2DSize GetSize() const = 0;
+  // Fires after the size changed.
+  virtual Core::CEventProvider& GetSizeChangedEvent() = 0;
+  virtual ~IConst2DSize() = default;
+};
+
+class I2DSize : public virtual IConst2DSize {
+ public:
+  virtual void SetSize(const Core::C2DSize& size) = 0;
+};
+
+class I2DDrawer {
+ public:
+  // region may be null: the whole drawer.
+  virtual void Draw(IDrawSurface& surface, const ISimple2DRegion* region) = 0;
+  virtual bool HitTest(const Core::C2DPoint& point) = 0;
+  virtual ~I2DDrawer() = default;
+};
+
+using AreaChangedEvent = Core::TArgEventProvider<const Core::C2DRectangle&>;
+
+class I2DGraphics : public I2DDrawer, public virtual I2DSize {
+ public:
+  // Notifications carry the rectangle to paint again.
+  virtual AreaChangedEvent& GetAreaChangedEvent() = 0;
+  // True when what lies below must be painted first.
+  virtual bool IsTransparent() const = 0;
+};
+
+}  // namespace Orvel::Graphics

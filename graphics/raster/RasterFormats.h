@@ -1,0 +1,88 @@
+#pragma once
+// How the rasteriser writes each pixel layout of PixelFormats.h: the pen as a pixel value written
+// as is, and a coverage (0..255) of the opaque pen blended into a pixel with fixed-point steps.
+// Differences are signed and shifted arithmetically, so they round towards minus infinity.
+#include <cstddef>
+#include <cstdint>
+
+#include "graphics/bitmaps/CRGBColor.h"
+#include "graphics/bitmaps/PixelFormats.h"
+
+namespace Orvel::Graphics::Raster {
+
+template <class Format>
+struct TPixelFormat;
+
+template <>
+struct TPixelFormat<CDIB8MonoIterator> {
+  static constexpr std::size_t kBytes = 1;
+  static std::uint32_t PenValue(const CRGBColor& c) {
+    return static_cast<std::uint32_t>((c.red + 2 * c.green + c.blue) >> 2);
+  }
+  static void Write(std::uint8_t* px, std::uint32_t pen) { px[0] = static_cast<std::uint8_t>(pen); }
+  static void Blend(std::uint8_t* px, std::uint32_t pen, int a) {
+    const int d = px[0];
+    px[0] = static_cast<std::uint8_t>(d + ((static_cast<int>(pen) - d) * a >> 8));
+  }
+};
+
+template <>
+struct TPixelFormat<CDIB16BGRIterator> {
+  static constexpr std::size_t kBytes = 2;
+  static std::uint32_t PenValue(const CRGBColor& c) {
+    return static_cast<std::uint32_t>((c.red >> 3) << 10 | (c.green >> 3) << 5 | (c.blue >> 3));
+  }
+  static void Write(std::uint8_t* px, std::uint32_t pen) {
+    px[0] = static_cast<std::uint8_t>(pen);
+    px[1] = static_cast<std::uint8_t>(pen >> 8);
+  }
+  static void Blend(std::uint8_t* px, std::uint32_t pen, int a) {
+    const int d = px[0] | px[1] << 8;
+    const int p = static_cast<int>(pen);
+    int result = 0;
+    for (const int mask : {0x7C00, 0x03E0, 0x001F})
+      result |= ((d & mask) + (((p & mask) - (d & mask)) * a >> 8)) & mask;
+    Write(px, static_cast<std::uint32_t>(result));
+  }
+};
+
+// 24 and 32 bits: blue, green, red bytes; 32 bits adds alpha in the fourth.
+template <>
+struct TPixelFormat<CDIB24BGRIterator> {
+  static constexpr std::size_t kBytes = 3;
+  static std::uint32_t PenValue(const CRGBColor& c) {
+    return std::uint32_t{c.red} << 16 | std::uint32_t{c.green} << 8 | c.blue;
+  }
+  static void Write(std::uint8_t* px, std::uint32_t pen) {
+    px[0] = static_cast<std::uint8_t>(pen);
+    px[1] = static_cast<std::uint8_t>(pen >> 8);
+    px[2] = static_cast<std::uint8_t>(pen >> 16);
+  }
+  static void BlendColor(std::uint8_t* px, std::uint32_t pen, int a) {
+    for (int i = 0; i < 3; ++i) {
+      const int v = px[i];
+      const int p = static_cast<int>(pen >> (8 * i) & 0xFF);
+      px[i] = static_cast<std::uint8_t>(v + ((p - v) * a >> 8));
+    }
+  }
+  static void Blend(std::uint8_t* px, std::uint32_t pen, int a) { BlendColor(px, pen, a); }
+};
+
+template <>
+struct TPixelFormat<CDIB32BGRIterator> {
+  static constexpr std::size_t kBytes = 4;
+  static std::uint32_t PenValue(const CRGBColor& c) {
+    return 0xFF000000u | TPixelFormat<CDIB24BGRIterator>::PenValue(c);
+  }
+  static void Write(std::uint8_t* px, std::uint32_t pen) {
+    TPixelFormat<CDIB24BGRIterator>::Write(px, pen);
+    px[3] = static_cast<std::uint8_t>(pen >> 24);
+  }
+  // An opaque pen of coverage a over a premultiplied pixel.
+  static void Blend(std::uint8_t* px, std::uint32_t pen, int a) {
+    TPixelFormat<CDIB24BGRIterator>::BlendColor(px, pen, a);
+    px[3] = static_cast<std::uint8_t>(a + ((255 - a) * px[3] >> 8));
+  }
+};
+
+}  // namespace Orvel::Graphics::Raster

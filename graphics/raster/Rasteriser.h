@@ -1,0 +1,181 @@
+#pragma once
+// Lines and points written straight into pixel memory: aliased lines (Bresenham), anti-aliased
+// lines (Wu), single pixels and anti-aliased points. Every write is checked against the clip, which
+// lies inside the bitmap, so no rounding of the float forms can reach outside it.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+
+#include "graphics/raster/RasterClip.h"
+#include "graphics/raster/RasterFormats.h"
+
+namespace Orvel::Graphics::Raster {
+
+template <class Format>
+class TRasterTarget {
+ public:
+  using Pixels = TPixelFormat<Format>;
+
+  TRasterTarget(std::uint8_t* bits, std::size_t stride, const PixelClip& clip, std::uint32_t pen)
+      : mBits(bits), mStride(stride), mClip(clip), mPen(pen) {}
+
+  const PixelClip& GetClip() const { return mClip; }
+
+  void Put(std::int64_t x, std::int64_t y) const {
+    if (mClip.Contains(x, y)) Pixels::Write(Address(x, y), mPen);
+  }
+  // Coverage 0 or less leaves the pixel alone.
+  void Cover(std::int64_t x, std::int64_t y, int coverage) const {
+    if (coverage <= 0 || !mClip.Contains(x, y)) return;
+    Pixels::Blend(Address(x, y), mPen, coverage > 255 ? 255 : coverage);
+  }
+
+ private:
+  std::uint8_t* Address(std::int64_t x, std::int64_t y) const {
+    return mBits + static_cast<std::size_t>(y) * mStride + static_cast<std::size_t>(x) * Pixels::kBytes;
+  }
+
+  std::uint8_t* mBits;
+  std::size_t mStride;
+  PixelClip mClip;
+  std::uint32_t mPen;
+};
+
+// Both end points drawn.
+template <class Target>
+void DrawAliasedLine(const Target& target, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+  if (!ClipSegment(target.GetClip(), x1, y1, x2, y2)) return;
+  const bool steep = std::llabs(x2 - x1) < std::llabs(y2 - y1);
+  if (steep) {
+    std::swap(x1, y1);
+    std::swap(x2, y2);
+  }
+  if (x1 > x2) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  const std::int64_t major = x2 - x1;
+  const std::int64_t minor = std::llabs(y2 - y1);
+  const std::int64_t step = y2 > y1 ? 1 : -1;
+  std::int64_t e = major / 2;
+  std::int64_t y = y1;
+  for (std::int64_t x = x1; x <= x2; ++x) {
+    if (steep) {
+      target.Put(y, x);
+    } else {
+      target.Put(x, y);
+    }
+    e -= minor;
+    if (e < 0) {
+      y += step;
+      e += major;
+    }
+  }
+}
+
+inline float Frac(float v) {
+  return v - std::floor(v);
+}
+
+// Coordinates must be finite.
+template <class Target>
+void DrawAntialiasedLine(const Target& target, double x1, double y1, double x2, double y2) {
+  const PixelClip& clip = target.GetClip();
+  if (!ClipSegment(clip, x1, y1, x2, y2)) return;
+  // Rounding may leave an end a hair outside; far outside means the cut went wrong.
+  for (const double v : {x1, x2}) {
+    if (!(v > clip.left - 2.0 && v < clip.right + 2.0)) return;
+  }
+  for (const double v : {y1, y2}) {
+    if (!(v > clip.top - 2.0 && v < clip.bottom + 2.0)) return;
+  }
+  const bool steep = std::fabs(y2 - y1) > std::fabs(x2 - x1);
+  float a1 = static_cast<float>(steep ? y1 : x1);
+  float b1 = static_cast<float>(steep ? x1 : y1);
+  float a2 = static_cast<float>(steep ? y2 : x2);
+  float b2 = static_cast<float>(steep ? x2 : y2);
+  if (a1 > a2) {
+    std::swap(a1, a2);
+    std::swap(b1, b2);
+  }
+  const float dmajor = a2 - a1;
+  const float dminor = b2 - b1;
+  const float m = std::fabs(dminor);
+  const float g = dmajor != 0.0f ? dminor / dmajor : 0.0f;
+  const int minorMax = steep ? clip.right : clip.bottom;
+  auto cover = [&](int major, int minor, int coverage) {
+    if (steep) {
+      target.Cover(minor, major, coverage);
+    } else {
+      target.Cover(major, minor, coverage);
+    }
+  };
+
+  const int p1 = static_cast<int>(a1 + 0.5f);
+  const int p2 = static_cast<int>(a2 + 0.5f);
+  const float e1 = b1 + g * (static_cast<float>(p1) - a1);
+  const float gap1 = 1.0f - Frac(a1 + 0.5f);
+  const int i1 = static_cast<int>(e1);
+  cover(p1, i1, static_cast<int>((1.0f - Frac(e1)) * gap1 * 255.0f));
+  if (i1 + 1 <= minorMax) cover(p1, i1 + 1, static_cast<int>(Frac(e1) * gap1 * 255.0f));
+  const float e2 = b2 + g * (static_cast<float>(p2) - a2);
+  const float gap2 = Frac(a2 + 0.5f);
+  const int i2 = static_cast<int>(e2);
+  cover(p2, i2, static_cast<int>(255.0f * (1.0f - Frac(e2)) * gap2));
+  if (i2 + 1 <= minorMax) cover(p2, i2 + 1, static_cast<int>(Frac(e2) * gap2 * 255.0f));
+
+  if (m >= 1.0f / 255.0f) {
+    float y = e1 + g;
+    for (int c = p1 + 1; c < p2; ++c) {
+      const int f = static_cast<int>(Frac(y) * 255.0f);
+      const int row = static_cast<int>(y);
+      cover(c, row + 1, f);
+      cover(c, row, 255 - f);
+      y += g;
+    }
+    return;
+  }
+  // Along an axis: the same split for every interior pixel, or the pen itself on a pixel centre.
+  const int r = static_cast<int>(b1 + 0.5f);
+  const int row = static_cast<int>(b1);
+  const bool split = std::fabs(b1 - static_cast<float>(r)) >= 1.0f / 255.0f;
+  const int f = static_cast<int>(255.0f * Frac(b1));
+  for (int c = p1 + 1; c < p2; ++c) {
+    if (!split) {
+      if (steep) {
+        target.Put(r, c);
+      } else {
+        target.Put(c, r);
+      }
+      continue;
+    }
+    cover(c, row + 1, f);
+    cover(c, row, 255 - f);
+  }
+}
+
+// Coordinates must be finite. Only pixels strictly inside the clip's edges are touched.
+template <class Target>
+void DrawAntialiasedPoint(const Target& target, double x, double y) {
+  const PixelClip& clip = target.GetClip();
+  if (!(x > clip.left - 1.0 && x < clip.right + 1.0 && y > clip.top - 1.0 && y < clip.bottom + 1.0)) return;
+  const float fxPos = static_cast<float>(x);
+  const float fyPos = static_cast<float>(y);
+  const int x0 = static_cast<int>(fxPos);
+  const int y0 = static_cast<int>(fyPos);
+  const float fx = fxPos - static_cast<float>(x0);
+  const float fy = fyPos - static_cast<float>(y0);
+  auto cover = [&](int px, int py, float weight) {
+    if (px > clip.left && px < clip.right && py > clip.top && py < clip.bottom) {
+      target.Cover(px, py, static_cast<int>(weight * 255.0f));
+    }
+  };
+  cover(x0, y0, (1.0f - fx) * (1.0f - fy));
+  cover(x0 + 1, y0, fx * (1.0f - fy));
+  cover(x0, y0 + 1, (1.0f - fx) * fy);
+  cover(x0 + 1, y0 + 1, fx * fy);
+}
+
+}  // namespace Orvel::Graphics::Raster

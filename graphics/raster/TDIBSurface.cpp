@@ -1,0 +1,175 @@
+#include "graphics/raster/TDIBSurface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "graphics/raster/Rasteriser.h"
+
+namespace Orvel::Graphics {
+
+using Core::C2DFloatPoint;
+using Core::C2DPoint;
+using Core::C2DRectangle;
+
+namespace {
+
+bool IsFinite(const C2DFloatPoint& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+// What one rasterised call draws with: the target and the origin shift.
+template <class Format>
+struct Frame {
+  Raster::TRasterTarget<Format> target;
+  std::int64_t dx;
+  std::int64_t dy;
+};
+
+}  // namespace
+
+template <class Format>
+TDIBSurface<Format>::TDIBSurface(PlatformContext* context) : CBitmapSurface(context) {
+  PlatformBitmap* bitmap = GetContextBitmap(context);
+  mBits = GetBitmapContextData(bitmap);
+  mWidth = GetBitmapContextSize(bitmap).width;
+  mHeight = GetBitmapContextSize(bitmap).height;
+  mStride = GetBitmapContextRowBytes(bitmap);
+}
+
+template <class Format>
+PlatformContext* TDIBSurface<Format>::DetachPlatformContext() {
+  mBits = nullptr;
+  return CBitmapSurface::DetachPlatformContext();
+}
+
+// The frame of one call, or none when nothing can be drawn.
+template <class Format>
+static std::optional<Frame<Format>> MakeFrame(const TDIBSurface<Format>& surface, std::uint8_t* bits, int width,
+                                              int height, std::size_t stride) {
+  if (bits == nullptr) return std::nullopt;
+  const Core::C2DVector origin = surface.GetOrigin();
+  const C2DRectangle clip = surface.GetClipRect();
+  // The clip in pixels, kept inside the bitmap whatever cairo reports.
+  const std::int64_t left = std::max<std::int64_t>(std::int64_t{clip.x} + origin.x, 0);
+  const std::int64_t top = std::max<std::int64_t>(std::int64_t{clip.y} + origin.y, 0);
+  const std::int64_t right = std::min<std::int64_t>(clip.GetRight() + origin.x, width) - 1;
+  const std::int64_t bottom = std::min<std::int64_t>(clip.GetBottom() + origin.y, height) - 1;
+  if (right < left || bottom < top) return std::nullopt;
+  const Raster::PixelClip pixels{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                                 static_cast<int>(bottom)};
+  const std::uint32_t pen = Raster::TPixelFormat<Format>::PenValue(surface.GetPenColor());
+  return Frame<Format>{Raster::TRasterTarget<Format>(bits, stride, pixels, pen), origin.x, origin.y};
+}
+
+template <class Format>
+void TDIBSurface<Format>::DrawLine(const C2DPoint& from, const C2DPoint& to) {
+  const C2DPoint points[2] = {from, to};
+  DrawPolyline(points, 2);
+}
+
+template <class Format>
+void TDIBSurface<Format>::DrawPolyline(const C2DPoint* points, int count) {
+  if (points == nullptr || count < 2) return;
+  const auto frame = MakeFrame(*this, mBits, mWidth, mHeight, mStride);
+  if (!frame) return;
+  BeginDirectAccess();
+  for (int i = 1; i < count; ++i) {
+    Raster::DrawAliasedLine(frame->target, points[i - 1].x + frame->dx, points[i - 1].y + frame->dy,
+                            points[i].x + frame->dx, points[i].y + frame->dy);
+  }
+  EndDirectAccess();
+}
+
+template <class Format>
+void TDIBSurface<Format>::DrawPoint(const C2DPoint& p) {
+  DrawPoints(&p, 1);
+}
+
+template <class Format>
+void TDIBSurface<Format>::DrawPoints(const C2DPoint* points, int count) {
+  if (points == nullptr || count < 1) return;
+  const auto frame = MakeFrame(*this, mBits, mWidth, mHeight, mStride);
+  if (!frame) return;
+  BeginDirectAccess();
+  for (int i = 0; i < count; ++i) frame->target.Put(points[i].x + frame->dx, points[i].y + frame->dy);
+  EndDirectAccess();
+}
+
+template <class Format>
+void TDIBSurface<Format>::DrawRectangle(const C2DRectangle& rect) {
+  if (rect.IsEmpty()) return;
+  const C2DPoint corners[5] = {
+      {rect.x, rect.y},
+      {Core::Geometry::ClampToInt(rect.GetRight() - 1), rect.y},
+      {Core::Geometry::ClampToInt(rect.GetRight() - 1), Core::Geometry::ClampToInt(rect.GetBottom() - 1)},
+      {rect.x, Core::Geometry::ClampToInt(rect.GetBottom() - 1)},
+      {rect.x, rect.y}};
+  DrawPolyline(corners, 5);
+}
+
+template <class Format>
+void TDIBSurface<Format>::DrawLine(const C2DFloatPoint& from, const C2DFloatPoint& to) {
+  const C2DFloatPoint points[2] = {from, to};
+  DrawPolyline(points, 2);
+}
+
+template <class Format>
+void TDIBSurface<Format>::DrawPolyline(const C2DFloatPoint* points, int count) {
+  if (points == nullptr || count < 2) return;
+  const auto frame = MakeFrame(*this, mBits, mWidth, mHeight, mStride);
+  if (!frame) return;
+  const double dx = static_cast<double>(static_cast<float>(frame->dx));
+  const double dy = static_cast<double>(static_cast<float>(frame->dy));
+  BeginDirectAccess();
+  for (int i = 1; i < count; ++i) {
+    // A NaN or infinite end would pass every clip test: its segments are left out.
+    if (!IsFinite(points[i - 1]) || !IsFinite(points[i])) continue;
+    Raster::DrawAntialiasedLine(frame->target, points[i - 1].x + dx, points[i - 1].y + dy, points[i].x + dx,
+                                points[i].y + dy);
+  }
+  EndDirectAccess();
+}
+
+template <class Format>
+void TDIBSurface<Format>::DrawPoint(const C2DFloatPoint& p) {
+  DrawPoints(&p, 1);
+}
+
+template <class Format>
+void TDIBSurface<Format>::DrawPoints(const C2DFloatPoint* points, int count) {
+  if (points == nullptr || count < 1) return;
+  const auto frame = MakeFrame(*this, mBits, mWidth, mHeight, mStride);
+  if (!frame) return;
+  const double dx = static_cast<double>(static_cast<float>(frame->dx));
+  const double dy = static_cast<double>(static_cast<float>(frame->dy));
+  BeginDirectAccess();
+  for (int i = 0; i < count; ++i) {
+    if (IsFinite(points[i])) Raster::DrawAntialiasedPoint(frame->target, points[i].x + dx, points[i].y + dy);
+  }
+  EndDirectAccess();
+}
+
+template class TDIBSurface<CDIB8MonoIterator>;
+template class TDIBSurface<CDIB16BGRIterator>;
+template class TDIBSurface<CDIB24BGRIterator>;
+template class TDIBSurface<CDIB32BGRIterator>;
+
+IAdaptedDrawSurface* CreateBitmapSurface(PlatformContext* context) {
+  PlatformBitmap* bitmap = GetContextBitmap(context);
+  if (bitmap == nullptr) return nullptr;
+  switch (GetBitmapContextBitsPerPixel(bitmap)) {
+    case 8:
+      return new TDIBSurface<CDIB8MonoIterator>(context);
+    case 16:
+      return new TDIBSurface<CDIB16BGRIterator>(context);
+    case 24:
+      return new TDIBSurface<CDIB24BGRIterator>(context);
+    case 32:
+      return new TDIBSurface<CDIB32BGRIterator>(context);
+    default:
+      return new CBitmapSurface(context);
+  }
+}
+
+}  // namespace Orvel::Graphics

@@ -1,0 +1,41 @@
+#pragma once
+// The bitmap surface of the 8, 16, 24 and 32-bit layouts: lines and points are written straight
+// into the pixels (Format is a tag of PixelFormats.h); everything else goes through cairo.
+// Origin and clip are read once per call. Non-finite float points are skipped.
+#include <cstddef>
+#include <cstdint>
+
+#include "graphics/raster/CBitmapSurface.h"
+
+namespace Orvel::Graphics {
+
+template <class Format>
+class TDIBSurface : public CBitmapSurface {
+ public:
+  // Takes over the caller's reference to a bitmap context of the Format's layout.
+  explicit TDIBSurface(PlatformContext* context);
+
+  using CBitmapSurface::DrawBitmap;
+  using CBitmapSurface::Translate;
+
+  void DrawLine(const Core::C2DPoint& from, const Core::C2DPoint& to) override;
+  void DrawPolyline(const Core::C2DPoint* points, int count) override;
+  void DrawPoint(const Core::C2DPoint& p) override;
+  void DrawPoints(const Core::C2DPoint* points, int count) override;
+  // Four aliased lines along the border.
+  void DrawRectangle(const Core::C2DRectangle& rect) override;
+  void DrawLine(const Core::C2DFloatPoint& from, const Core::C2DFloatPoint& to) override;
+  void DrawPolyline(const Core::C2DFloatPoint* points, int count) override;
+  void DrawPoint(const Core::C2DFloatPoint& p) override;
+  void DrawPoints(const Core::C2DFloatPoint* points, int count) override;
+  // The rasterised operations do nothing afterwards.
+  PlatformContext* DetachPlatformContext() override;
+
+ private:
+  std::uint8_t* mBits = nullptr;
+  int mWidth = 0;
+  int mHeight = 0;
+  std::size_t mStride = 0;
+};
+
+}  // namespace Orvel::Graphics
