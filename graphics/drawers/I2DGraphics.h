@@ -7,24 +7,12 @@
 #include "core/geometry/C2DPoint.h"
 #include "core/geometry/C2DRectangle.h"
 #include "core/geometry/C2DSize.h"
+#include "graphics/drawers/I2DSize.h"
 
 namespace Orvel::Graphics {
 
 class IDrawSurface;
 class ISimple2DRegion;
-
-class IConst2DSize {
- public:
-  virtual Core::C2DSize GetSize() const = 0;
-  // Fires after the size changed.
-  virtual Core::CEventProvider& GetSizeChangedEvent() = 0;
-  virtual ~IConst2DSize() = default;
-};
-
-class I2DSize : public virtual IConst2DSize {
- public:
-  virtual void SetSize(const Core::C2DSize& size) = 0;
-};
 
 class I2DDrawer {
  public:

@@ -9,7 +9,7 @@ class IConst2DSize {
  public:
   virtual Core::C2DSize GetSize() const = 0;
   // Fires after the size changed.
-  virtual Core::IEventProvider* GetSizeChangedEvent() = 0;
+  virtual Core::IEventProvider& GetSizeChangedEvent() = 0;
   virtual ~IConst2DSize() = default;
 };
 

@@ -74,7 +74,7 @@ class CWidgetRoot : public virtual IWidget, public virtual IWindowProc {
   bool IsCreated() const override { return mView != nullptr; }
   void SetSize(const Core::C2DSize& size) override;
   Core::C2DSize GetSize() const override;
-  Core::IEventProvider* GetSizeChangedEvent() override { return &mSizeProvider; }
+  Core::IEventProvider& GetSizeChangedEvent() override { return mSizeProvider; }
   Core::C2DSize GetClientSize() const override;
   Core::C2DRectangle GetClientRect() const override;
   Core::IEventProvider* GetDestroyEvent() { return &mDestroyProvider; }
