@@ -47,6 +47,8 @@ void CConstCaptureParamTimerProxy::SetRefreshTime(int milliseconds) {
 }
 
 void CConstCaptureParamTimerProxy::UpdateValue() {
+  // Nothing pending: nothing to do, and an idle tick takes no lock.
+  if (!mPending.load(std::memory_order_acquire)) return;
   mLock.Lock();
   // Clearing before the read keeps a change that arrives during the read for the next refresh.
   if (mUpdateEnabled && mPending.exchange(false, std::memory_order_acq_rel)) {
