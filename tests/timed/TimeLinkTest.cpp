@@ -101,6 +101,23 @@ TEST_F(TimeLinkTest, TheDestinationsGestureEndsWithTheGlideNotWithTheSources) {
   EXPECT_EQ(ended.Count(), 1);
 }
 
+// A new source gesture during a glide whose end of gesture is pending keeps the destination's one gesture open
+// for the whole new gesture.
+TEST_F(TimeLinkTest, ANewSourceGestureDuringTheGlideKeepsTheDestinationsGestureOpen) {
+  EventCounter begun(destination->GetCaptureBegunEvent());
+  source->BeginCapture();
+  source->SetValue(1);
+  source->EndCapture();
+  timer.Tick();
+  source->BeginCapture();
+  EXPECT_FALSE(link.IsEndOfCapturePending());
+  timer.Tick(250);
+  EXPECT_TRUE(destination->IsCaptured());
+  source->EndCapture();
+  EXPECT_FALSE(destination->IsCaptured());
+  EXPECT_EQ(begun.Count(), 1);
+}
+
 // The destination clamps the target and never reaches it: the glide still ends at ratio 1 and releases the
 // gesture it held, instead of leaving the host's gesture open for ever.
 TEST_F(TimeLinkTest, AGlideToAClampedTargetEndsAndSendsThePendingEndOfGesture) {
