@@ -3,9 +3,9 @@
 // each source (value and gesture listeners). The object counts as captured while any source is.
 #include "core/commands/TCommand.h"
 #include "core/events/CEventProvider.h"
-#include "datamodel/capture/TICaptureObjectWrapper.h"
 #include "datamodel/objects/CCaptureCurve.h"
 #include "datamodel/objects/CCaptureParam.h"
+#include "datamodel/wrappers/TICaptureObjectWrapper.h"
 
 namespace Orvel::DataModel::Objects {
 

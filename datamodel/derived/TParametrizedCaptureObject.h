@@ -7,9 +7,9 @@
 
 #include "core/commands/TCommand.h"
 #include "core/log/IMessageLog.h"
-#include "datamodel/capture/TICaptureObjectWrapper.h"
 #include "datamodel/derived/CConstantToCaptureParamAdapter.h"
 #include "datamodel/objects/CCaptureCurve.h"
+#include "datamodel/wrappers/TICaptureObjectWrapper.h"
 #include "math/formula/TParametrizedFunction.h"
 
 namespace Orvel::DataModel::Objects {

@@ -3,9 +3,9 @@
 // written to the animator glides to the animated parameter over a duration, while changes made to the animated
 // parameter by anyone else are copied back to the animator at once.
 #include "core/loop/IEnable.h"
-#include "datamodel/capture/TICaptureObjectWrapper.h"
 #include "datamodel/controls/IUpdate.h"
 #include "datamodel/timed/CCaptureParamTimeLink.h"
+#include "datamodel/wrappers/TICaptureObjectWrapper.h"
 
 namespace Orvel::DataModel::Objects {
 

@@ -6,9 +6,9 @@
 #include "core/loop/CPreciseCPUWatch.h"
 #include "core/loop/IRefreshTime.h"
 #include "core/loop/ITimerProvider.h"
-#include "datamodel/capture/TICaptureObjectWrapper.h"
 #include "datamodel/objects/CCaptureCurve.h"
 #include "datamodel/objects/CCaptureParam.h"
+#include "datamodel/wrappers/TICaptureObjectWrapper.h"
 #include "math/swept/CSweptCurvesFunction.h"
 #include "math/swept/CSweptValues.h"
 
