@@ -150,8 +150,7 @@ struct CNativeHost::Impl final : public X11::IXWindowPainter {
           C2DPoint local;
           if (CWidgetBase* hit = FindWidgetAt(content, C2DPoint(event.xbutton.x, event.xbutton.y), &local)) {
             // The press gives the keyboard focus to a view that accepts it.
-            auto* widget = dynamic_cast<CWidget*>(hit);
-            if (widget && widget->AcceptsFirstResponder()) widget->SetFocus(true);
+            hit->SetFocus(true);
           }
         }
         break;

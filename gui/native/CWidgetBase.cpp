@@ -3,6 +3,7 @@
 #include "gui/events/CDummyEvent.h"
 #include "gui/native/CWidgetAdapter.h"
 #include "gui/native/CWidgetIterator.h"
+#include "gui/native/ViewDispatch.h"
 #include "gui/views/CViewNode.h"
 #include "gui/views/ViewUtils.h"
 #include "platform/x11/CXWindow.h"
@@ -116,6 +117,22 @@ bool CWidgetBase::ResignFirstResponder() {
     Notify(GetFocusEvent());
   }
   return yes;
+}
+
+void CWidgetBase::SetFocus(bool focus) {
+  CViewNode* node = GetNode();
+  if (!node) return;
+  CViewNode* current = node->GetFirstResponder();
+  if (!focus) {
+    // Giving the focus away names no other view: the tree keeps none.
+    if (current == node && ResignFirstResponder()) node->ClearFirstResponder();
+    return;
+  }
+  if (current == node) return;
+  if (current && !ViewDispatch::ResignFirstResponder(current)) return;
+  if (!AcceptsFirstResponder() || !BecomeFirstResponder()) return;
+  node->MakeFirstResponder();
+  if (IViewHost* host = node->GetWindowHost()) host->MakeHostKey();
 }
 
 void CWidgetBase::SetViewEnabled(bool enabled) {

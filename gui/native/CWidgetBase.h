@@ -60,6 +60,8 @@ class CWidgetBase : public CWidgetRoot {
 
   // CWidgetRoot overrides
   bool HasFocus() const override { return mHasFocus; }
+  // Makes the view its tree's first responder when the current one lets go and this one accepts.
+  void SetFocus(bool focus) override;
   void SetOpacity(float opacity) override;
   void InvalidateRect(const Core::C2DRectangle& rect) override;
   void Invalidate() override;

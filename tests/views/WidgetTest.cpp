@@ -5,6 +5,7 @@
 #include "gui/native/CNativeHost.h"
 #include "gui/native/CWidgetAdapter.h"
 #include "gui/native/CWidgetIterator.h"
+#include "gui/native/ViewDispatch.h"
 #include "gui/views/CViewNode.h"
 #include "platform/runloop/CRunLoop.h"
 #include "tests/views/ViewsSupport.h"
@@ -157,6 +158,59 @@ TEST_F(Tree, ResponderTable) {
   EXPECT_FALSE(custom.HasFocus());
   EXPECT_EQ(focusEvents.count, 2);
   custom.GetFocusEvent()->RemoveAllListener(&focusEvents);
+}
+
+TEST_F(Tree, TheFocusMovesOnlyBetweenWidgetsThatLetGoAndAccept) {
+  CKeyWidget a;
+  CKeyWidget b;
+  CKeyWidget plain;
+  a.custom = b.custom = true;
+  Add(a, C2DRectangle(0, 0, 10, 10));
+  Add(b, C2DRectangle(10, 0, 10, 10));
+  Add(plain, C2DRectangle(20, 0, 10, 10));
+  a.SetFocus(true);
+  EXPECT_TRUE(a.HasFocus());
+  b.SetFocus(true);
+  EXPECT_FALSE(a.HasFocus());
+  EXPECT_EQ(a.target.lost, 1);
+  EXPECT_TRUE(b.HasFocus());
+  EXPECT_EQ(root.GetFirstResponder(), b.GetNativeHandle());
+  plain.SetFocus(true);
+  EXPECT_FALSE(plain.HasFocus()) << "a plain widget refuses";
+  EXPECT_EQ(root.GetFirstResponder(), b.GetNativeHandle());
+  b.SetFocus(false);
+  EXPECT_FALSE(b.HasFocus());
+  EXPECT_EQ(root.GetFirstResponder(), nullptr);
+}
+
+TEST_F(Tree, ViewsWithoutAWidgetGiveTheFixedAnswers) {
+  CViewNode bare(C2DRectangle(0, 0, 10, 10));
+  struct Case {
+    const char* name;
+    bool (*ask)(void*);
+    bool expected;
+  };
+  const Case cases[] = {
+      {"accepts first responder", ViewDispatch::AcceptsFirstResponder, false},
+      {"becomes first responder", ViewDispatch::BecomeFirstResponder, true},
+      {"resigns first responder", ViewDispatch::ResignFirstResponder, true},
+      {"can become key view", ViewDispatch::CanBecomeKeyView, true},
+      {"should not move while resize", ViewDispatch::ShouldNotMoveWhileResize, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.ask(&bare), c.expected) << c.name;
+  EXPECT_EQ(ViewDispatch::HitTest(&bare, C2DPoint(1, 1)), nullptr);
+  ViewDispatch::SetEnabled(&bare, false);  // nothing to reach, nothing happens
+
+  CTestWidget widget;
+  Add(widget, C2DRectangle(0, 0, 10, 10));
+  void* view = widget.GetNativeHandle();
+  EXPECT_FALSE(ViewDispatch::ShouldNotMoveWhileResize(view));
+  ViewDispatch::SetShouldNotMoveWhileResize(view, true);
+  EXPECT_TRUE(ViewDispatch::ShouldNotMoveWhileResize(view));
+  EXPECT_FALSE(ViewDispatch::CanBecomeKeyView(view));
+  EXPECT_EQ(ViewDispatch::HitTest(view, C2DPoint(1, 1)), &widget);
+  widget.Destroy();
+  EXPECT_FALSE(widget.ShouldNotMoveWhileResize()) << "the flag goes with the view";
 }
 
 TEST_F(Tree, EnablingWithTheCurrentValueRunsOnEnableButNotifiesNothing) {
