@@ -14,6 +14,9 @@
 #include "platform/x11/CXErrorTrap.h"
 #include "platform/x11/CXLibraryConnection.h"
 
+// X.h names a close-down mode so; here it is the adapter list's operation.
+#undef DestroyAll
+
 namespace Orvel::GUI {
 
 using Core::C2DPoint;
@@ -87,6 +90,10 @@ int CWidgetAdapter::GetAdapterCount() {
   AdapterTable& table = Table();
   std::lock_guard<std::mutex> guard(table.lock);
   return static_cast<int>(table.entries.size());
+}
+
+void CWidgetAdapter::DetachAll() {
+  AdapterList().DestroyAll();
 }
 
 CWidgetAdapter::CWidgetAdapter(void* view) : mImpl(std::make_unique<Impl>()) {

@@ -18,6 +18,8 @@ class CWidgetAdapter final : public CWidgetBase, public IObjectAdapter {
   // The adapter over the foreign window id, or null.
   static CWidgetAdapter* FindAdapter(void* view);
   static int GetAdapterCount();
+  // What unloading does: every adapter still alive gives its window back and is deleted.
+  static void DetachAll();
 
   ~CWidgetAdapter() override;
 

@@ -205,10 +205,11 @@ TEST_F(Server, TheHostsWindowDestroyedUnderTheEditorIsSurvived) {
 
 TEST_F(Server, OneAdapterPerForeignWindowFollowingItsSizeAndGoneWithIt) {
   REQUIRE_SERVER();
+  const int before = CWidgetAdapter::GetAdapterCount();
   IWidget* first = CWidgetAdapter::GetWidgetForView(AsView(host));
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(CWidgetAdapter::GetWidgetForView(AsView(host)), first) << "asked twice: the same adapter";
-  EXPECT_EQ(CWidgetAdapter::GetAdapterCount(), 1);
+  EXPECT_EQ(CWidgetAdapter::GetAdapterCount(), before + 1);
   EXPECT_EQ(first->GetSize(), C2DSize(300, 200));
   XResizeWindow(anchor, host, 310, 190);
   EXPECT_TRUE(PumpUntil([&] { return first->GetSize() == C2DSize(310, 190); }));
@@ -223,8 +224,6 @@ TEST_F(Server, OneAdapterPerForeignWindowFollowingItsSizeAndGoneWithIt) {
   it.Next();
   EXPECT_TRUE(it.IsDone());
   isolation.Destroy();
-  const int adapters = CWidgetAdapter::GetAdapterCount();  // the child's adapter went with its window
-  EXPECT_GE(adapters, 1);
 
   XDestroyWindow(anchor, host);
   const Window gone = host;
@@ -252,6 +251,26 @@ TEST_F(Server, DetachGivesTheEventMaskBackAndLaterEventsForTheWindowAreDropped) 
   }
   for (int i = 0; i < 3; ++i) X11::PumpGUI(loop);
   EXPECT_EQ(CWidgetAdapter::FindAdapter(AsView(host)), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Server, AtUnloadEveryAdoptedWindowGetsItsEventMaskBack) {
+  REQUIRE_SERVER();
+  // Kept open by a window of ours, so the mask can be read on our connection afterwards.
+  CIsolationWidget keeper;
+  keeper.SetSize(C2DSize(5, 5));
+  ASSERT_TRUE(keeper.Create(AsView(host)));
+  ASSERT_NE(CWidgetAdapter::GetWidgetForView(AsView(host)), nullptr);
+  Display* ours = X11::CXLibraryConnection::Get().GetConnection()->GetDisplay();
+  CWidgetAdapter::DetachAll();
+  EXPECT_EQ(CWidgetAdapter::GetAdapterCount(), 0);
+  EXPECT_EQ(CWidgetAdapter::FindAdapter(AsView(host)), nullptr);
+  XWindowAttributes attributes{};
+  ASSERT_TRUE(XGetWindowAttributes(ours, host, &attributes));
+  EXPECT_EQ(attributes.your_event_mask, 0);
 }
 
 }  // namespace
