@@ -149,6 +149,31 @@ TEST_F(Server, ThePointerIsTrackedByHitTestAndFallsThroughWhereItIsFalse) {
   EXPECT_EQ(content.GetParent(), CWidgetAdapter::GetWidgetForView(AsView(host))) << "the host window's adapter";
 }
 
+// Destroys itself when the pointer enters it.
+class CSelfDestroying : public CTestWidget {
+ public:
+  void OnMouseTracking(int kind, const C2DPoint& point) override {
+    CTestWidget::OnMouseTracking(kind, point);
+    if (kind == 0) Destroy();
+  }
+};
+
+TEST_F(Server, AWidgetDestroyedInItsOwnPointerHandlerIsNotFollowed) {
+  REQUIRE_SERVER();
+  CTestWidget content(kRed);
+  content.SetSize(C2DSize(60, 60));
+  ASSERT_TRUE(content.Create(AsView(host)));
+  CSelfDestroying widget;
+  widget.SetSize(C2DSize(30, 30));
+  ASSERT_TRUE(widget.Create(content));
+  const Window ours = content.GetHostWindow()->GetWindowId();
+  SendMotion(anchor, ours, 5, 5);
+  ASSERT_TRUE(PumpUntil([&] { return !widget.IsCreated(); }));
+  EXPECT_EQ(content.GetHostWindow()->GetTrackedWidget(), nullptr);
+  SendMotion(anchor, ours, 6, 6);  // now over the content itself
+  EXPECT_TRUE(PumpUntil([&] { return content.IsMouseOver(); }));
+}
+
 TEST_F(Server, AnIsolationWidgetMadeHiddenAtTheOriginStaysSo) {
   REQUIRE_SERVER();
   CIsolationWidget isolation;
