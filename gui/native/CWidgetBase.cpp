@@ -91,7 +91,7 @@ void CWidgetBase::HandleFrameChange() {
   mLastSize = size;
   mLastPosition = position;
   OnFrameChanged();
-  if (sizeChanged) Notify(GetSizeChangedEvent());
+  if (sizeChanged) Notify(&GetSizeChangedEvent());
   if (moved) Notify(GetMovedEvent());
   CDummyEvent dummy;
   NotifyInput(GetEventProvider(), dummy);

@@ -259,7 +259,7 @@ TEST_F(Tree, FrameChangesReachTheEventsAndTheWidget) {
   Counter moved;
   Counter sized;
   widget.GetMovedEvent()->AddListener(&moved);
-  widget.GetSizeChangedEvent()->AddListener(&sized);
+  widget.GetSizeChangedEvent().AddListener(&sized);
   widget.SetPosition(C2DPoint(5, 6));
   widget.SetSize(C2DSize(30, 20));
   widget.SetSize(C2DSize(30, 20));
@@ -267,7 +267,7 @@ TEST_F(Tree, FrameChangesReachTheEventsAndTheWidget) {
   EXPECT_EQ(sized.count, 1);
   EXPECT_EQ(root.GetSubviews()[0]->GetFrame(), C2DRectangle(5, 6, 30, 20)) << "top-left, nothing mirrored";
   widget.GetMovedEvent()->RemoveAllListener(&moved);
-  widget.GetSizeChangedEvent()->RemoveAllListener(&sized);
+  widget.GetSizeChangedEvent().RemoveAllListener(&sized);
 }
 
 TEST_F(Tree, IteratorWalksThreeChildrenBothWays) {
