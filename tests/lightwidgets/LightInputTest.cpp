@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/lightwidgets/LightFixtures.h"
+
+namespace OrvelTest {
+namespace {
+
+using Events = std::vector<std::string>;
+
+struct Routing : ::testing::Test {
+  Log log;
+  CHostedTree tree{C2DSize(100, 100), &log};
+  CTestWidget* child = nullptr;
+  void SetUp() override {
+    child = new CTestWidget("child", C2DRectangle(10, 10, 20, 20), &log);
+    tree.root->AddChild(child, 1);
+  }
+  GUI::IMouseTarget& mouse() { return tree.mouse; }
+};
+
+TEST_F(Routing, ChildrenSeeOnlyPointsStrictlyInside) {
+  EXPECT_EQ(GUI::HitTestLightTree(tree.root.get(), C2DPoint(10, 15)), tree.root.get());
+  EXPECT_EQ(GUI::HitTestLightTree(tree.root.get(), C2DPoint(30, 15)), tree.root.get());
+  EXPECT_EQ(GUI::HitTestLightTree(tree.root.get(), C2DPoint(11, 15)), child);
+  mouse().OnLeftButtonDown(CFakeMouseEvent(C2DPoint(11, 15), true));
+  EXPECT_EQ(log.front(), "child:down(1,5)");
+  tree.root->SetAcceptsMouse(false);
+  EXPECT_EQ(GUI::HitTestLightTree(tree.root.get(), C2DPoint(50, 50)), nullptr);
+  child->Enable(false);
+  EXPECT_EQ(GUI::HitTestLightTree(tree.root.get(), C2DPoint(11, 15)), nullptr);
+}
+
+TEST_F(Routing, PressDragOutReleaseOut) {
+  mouse().OnMouseMove(CFakeMouseEvent(C2DPoint(15, 15)));
+  mouse().OnLeftButtonDown(CFakeMouseEvent(C2DPoint(15, 15), true));
+  mouse().OnMouseDrag(CFakeMouseEvent(C2DPoint(20, 15), true));
+  mouse().OnMouseDrag(CFakeMouseEvent(C2DPoint(50, 15), true));
+  mouse().OnMouseDrag(CFakeMouseEvent(C2DPoint(60, 15), true));
+  mouse().OnLeftButtonUp(CFakeMouseEvent(C2DPoint(60, 15)));
+  // The press takes the focus too (the host already has it: the test host answers at once).
+  const Events expected = {"child:enter(5,5)", "child:down(5,5)",  "child:focus",
+                           "child:drag(10,5)", "child:drag(40,5)", "child:leave",
+                           "child:drag(50,5)", "child:up(50,5)",   "child:click(50,5)"};
+  EXPECT_EQ(log, expected);
+  EXPECT_EQ(tree.manager.GetCapture(), nullptr);
+  EXPECT_EQ(tree.manager.GetFocus(), child);
+}
+
+TEST_F(Routing, CaptureHoldsUntilTheLastButtonIsUp) {
+  mouse().OnLeftButtonDown(CFakeMouseEvent(C2DPoint(15, 15), true));
+  mouse().OnRightButtonDown(CFakeMouseEvent(C2DPoint(50, 50), true, true));
+  mouse().OnLeftButtonUp(CFakeMouseEvent(C2DPoint(50, 50), false, true));
+  EXPECT_EQ(tree.manager.GetCapture(), child);
+  mouse().OnRightButtonUp(CFakeMouseEvent(C2DPoint(50, 50)));
+  EXPECT_EQ(tree.manager.GetCapture(), nullptr);
+  const Events expected = {"child:down(5,5)", "child:focus",        "child:rdown(40,40)", "child:focus",
+                           "child:up(40,40)", "child:click(40,40)", "child:rup(40,40)",   "child:rclick(40,40)"};
+  EXPECT_EQ(log, expected);
+}
+
+TEST_F(Routing, MovingFromOneWidgetToAnotherInOneStep) {
+  auto* other = new CTestWidget("other", C2DRectangle(40, 10, 20, 20), &log);
+  tree.root->AddChild(other, 1);
+  mouse().OnMouseMove(CFakeMouseEvent(C2DPoint(15, 15)));
+  mouse().OnMouseMove(CFakeMouseEvent(C2DPoint(16, 15)));
+  mouse().OnMouseMove(CFakeMouseEvent(C2DPoint(45, 15)));
+  const Events expected = {"child:enter(5,5)", "child:move(6,5)", "child:leave", "other:enter(5,5)"};
+  EXPECT_EQ(log, expected);
+  EXPECT_FALSE(child->IsMouseOver());
+  EXPECT_TRUE(other->IsMouseOver());
+}
+
+TEST_F(Routing, WheelGoesToTheFocusAndFocusTwiceNotifiesTwice) {
+  tree.host.focused = true;
+  mouse().OnMouseWheel(CFakeWheelEvent());  // no focus: dropped
+  child->SetFocus(true);
+  child->SetFocus(true);
+  mouse().OnMouseMove(CFakeMouseEvent(C2DPoint(80, 80)));
+  mouse().OnMouseWheel(CFakeWheelEvent());
+  const Events expected = {"child:focus", "child:focus", "root:enter(80,80)", "child:wheel"};
+  EXPECT_EQ(log, expected);
+}
+
+TEST_F(Routing, FocusFollowsTheHost) {
+  child->SetFocus(true);  // the host takes the focus and hands it back through its target
+  EXPECT_TRUE(tree.host.focused);
+  tree.host.SetFocus(false);
+  EXPECT_EQ(tree.manager.GetFocus(), nullptr);
+  const Events expected = {"child:focus", "child:lost"};
+  EXPECT_EQ(log, expected);
+}
+
+// A click handler that deletes its own widget, or the whole tree below the root.
+class CDeleting : public GUI::CMouseTarget {
+ public:
+  explicit CDeleting(std::function<void()> action) : mAction(std::move(action)) {}
+  void OnLeftButtonUp(const GUI::IMouseEvent&) override { mAction(); }
+  void OnLeftButtonDown(const GUI::IMouseEvent&) override {}
+
+ private:
+  std::function<void()> mAction;
+};
+
+TEST_F(Routing, HandlersMayDeleteTheirOwnWidgetOrClearTheTree) {
+  for (int mode = 0; mode < 3; ++mode) {
+    SCOPED_TRACE(mode);
+    auto* panel = new CTestWidget("panel", C2DRectangle(40, 40, 30, 30), &log);
+    auto* button = new CTestWidget("button", C2DRectangle(5, 5, 10, 10), &log);
+    tree.root->AddChild(panel, 1);
+    panel->AddChild(button, 1);
+    CDeleting deleting([&] {
+      if (mode == 0) delete button;
+      if (mode == 1) tree.root->RemoveChild(panel), delete panel;
+      if (mode == 2) tree.root->RemoveAllChildren();
+    });
+    button->userMouse = &deleting;
+    // Compared after deletion: the interface pointer is taken while the widget lives.
+    GUI::ILightWidget* const buttonFace = button;
+    tree.host.focused = true;
+    mouse().OnMouseMove(CFakeMouseEvent(C2DPoint(50, 50)));
+    mouse().OnLeftButtonDown(CFakeMouseEvent(C2DPoint(50, 50), true));
+    mouse().OnLeftButtonUp(CFakeMouseEvent(C2DPoint(50, 50)));
+    mouse().OnMouseMove(CFakeMouseEvent(C2DPoint(51, 50)));
+    EXPECT_EQ(tree.manager.GetCapture(), nullptr);
+    if (mode < 2) {
+      EXPECT_NE(tree.manager.GetFocus(), buttonFace);
+      tree.root->RemoveAllChildren();
+    }
+  }
+}
+
+TEST_F(Routing, EventsOverNothingAreDropped) {
+  tree.root->SetAcceptsMouse(false);
+  mouse().OnLeftButtonDown(CFakeMouseEvent(C2DPoint(90, 90), true));
+  mouse().OnMouseDrag(CFakeMouseEvent(C2DPoint(91, 90), true));
+  mouse().OnLeftButtonUp(CFakeMouseEvent(C2DPoint(91, 90)));
+  mouse().OnMouseMove(CFakeMouseEvent(C2DPoint(92, 90)));
+  mouse().OnMouseLeave(GUI::CDummyEvent());
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(tree.manager.GetCapture(), nullptr);
+}
+
+}  // namespace
+}  // namespace OrvelTest
