@@ -1,6 +1,7 @@
 // The light widget's own targets: they keep the widget state, hand each event to the user's target
 // and then report it. User code may delete the widget on the way; nothing of it is touched then.
 #include "gui/light/CLightWidget.h"
+#include "gui/views/CViewNode.h"
 
 namespace Orvel::GUI {
 
@@ -58,9 +59,11 @@ void CLightWidget::CLightMouseTarget::OnMouseEnter(const IMouseEvent& event) {
   if (life.expired()) return;
   owner->mMouseOverProvider.Notify();
   if (life.expired() || !mFocusOnMouseOver) return;
-  // Only while our window has the keys: hovering never steals focus from another window.
+  // Only while the host's window is the key window: hovering never takes the keys from another one.
   IWidget* host = owner->GetHostWidget();
-  if (host != nullptr && host->GetOwnerWindow() != nullptr && host->HasFocus()) owner->SetFocus(true);
+  CViewNode* view = host != nullptr ? CViewNode::FromHandle(host->GetNativeHandle()) : nullptr;
+  IViewHost* window = view != nullptr ? view->GetWindowHost() : nullptr;
+  if (window != nullptr && window->IsHostKey()) owner->SetFocus(true);
 }
 
 void CLightWidget::CLightMouseTarget::OnMouseMove(const IMouseEvent& event) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "gui/light/CLightTreeHost.h"
 #include "tests/lightwidgets/LightFixtures.h"
 
 namespace OrvelTest {
@@ -140,6 +141,45 @@ TEST_F(Routing, EventsOverNothingAreDropped) {
   mouse().OnMouseLeave(GUI::CDummyEvent());
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(tree.manager.GetCapture(), nullptr);
+}
+
+}  // namespace
+}  // namespace OrvelTest
+
+namespace OrvelTest {
+namespace {
+
+TEST(LightTreeHost, MirrorsSizeAndEnablingAndClearsDuringDelivery) {
+  Log log;
+  CFakeHost host;
+  auto* root = new CTestWidget("root", C2DRectangle(0, 0, 120, 80), &log);
+  root->Enable(false);
+  {
+    GUI::CLightTreeHost tree(&host, root, 1);
+    EXPECT_EQ(host.GetSize(), C2DSize(120, 80));
+    EXPECT_FALSE(host.IsEnabled());
+    tree.OnHostEnabled(true);
+    EXPECT_TRUE(root->IsEnabled());
+    root->fill.SetSize(C2DSize(60, 40));
+    EXPECT_EQ(host.GetSize(), C2DSize(60, 40));
+    tree.OnHostSize(C2DSize(90, 90));
+    EXPECT_EQ(root->GetSize(), C2DSize(90, 90));
+
+    auto* button = new CTestWidget("button", C2DRectangle(10, 10, 20, 20), &log);
+    root->AddChild(button, 1);
+    CDeleting clearing([&] { tree.Clear(); });
+    button->userMouse = &clearing;
+    EXPECT_TRUE(tree.HitTest(C2DPoint(15, 15)));
+    tree.GetMouseTarget()->OnMouseMove(CFakeMouseEvent(C2DPoint(15, 15)));
+    EXPECT_NE(tree.GetCursor(), nullptr);
+    tree.GetMouseTarget()->OnLeftButtonDown(CFakeMouseEvent(C2DPoint(15, 15), true));
+    tree.GetMouseTarget()->OnLeftButtonUp(CFakeMouseEvent(C2DPoint(15, 15)));
+    EXPECT_EQ(tree.GetInputManager().GetCapture(), nullptr);
+    EXPECT_EQ(tree.GetCursor(), nullptr);
+    tree.GetMouseTarget()->OnMouseMove(CFakeMouseEvent(C2DPoint(16, 15)));
+    EXPECT_EQ(log.back(), "root:enter(16,15)");
+  }
+  // The owned root went with the tree host.
 }
 
 }  // namespace
