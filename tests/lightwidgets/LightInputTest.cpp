@@ -184,3 +184,56 @@ TEST(LightTreeHost, MirrorsSizeAndEnablingAndClearsDuringDelivery) {
 
 }  // namespace
 }  // namespace OrvelTest
+
+namespace OrvelTest {
+namespace {
+
+TEST(LightHitTest, TopmostShownChildWinsAndDisabledParentsPassThrough) {
+  CHostedTree tree(C2DSize(300, 300));
+  auto* parent = new CTestWidget("parent", C2DRectangle(100, 50, 60, 60));
+  tree.root->AddChild(parent, 1);
+  auto* lower = new CTestWidget("lower", C2DRectangle(40, 20, 10, 10));
+  auto* upper = new CTestWidget("upper", C2DRectangle(40, 20, 10, 10));
+  parent->AddChild(lower, 1);
+  parent->AddChild(upper, 1);
+  EXPECT_EQ(GUI::HitTestLightTree(tree.root.get(), C2DPoint(145, 75)), upper);
+  upper->Show(false);
+  EXPECT_EQ(GUI::HitTestLightTree(tree.root.get(), C2DPoint(145, 75)), lower);
+  parent->Enable(false);
+  EXPECT_EQ(GUI::HitTestLightTree(tree.root.get(), C2DPoint(145, 75)), lower);
+  EXPECT_EQ(GUI::HitTestLightTree(tree.root.get(), C2DPoint(120, 60)), tree.root.get());
+
+  // Events arrive in the receiving widget's coordinates.
+  Log log;
+  CTestWidget* deep = new CTestWidget("deep", C2DRectangle(0, 0, 10, 10), &log);
+  lower->AddChild(deep, 1);
+  tree.mouse.OnLeftButtonDown(CFakeMouseEvent(C2DPoint(145, 75), true));
+  EXPECT_EQ(log.front(), "deep:down(5,5)");
+}
+
+TEST(LightWidgetPosition, AbsoluteAndScreenPositionsGoThroughTheHost) {
+  CHostedTree tree(C2DSize(300, 300));
+  tree.host.SetPosition(C2DPoint(300, 200));  // without a view: the host's screen position
+  tree.root->SetPosition(C2DPoint(5, 5));
+  auto* parent = new CTestWidget("parent", C2DRectangle(100, 50, 60, 60));
+  auto* child = new CTestWidget("child", C2DRectangle(40, 20, 10, 10));
+  tree.root->AddChild(parent, 1);
+  parent->AddChild(child, 1);
+  EXPECT_EQ(child->GetAbsolutePosition(), C2DPoint(145, 75));
+  C2DPoint p(1, 2);
+  child->ClientToScreen(p);
+  EXPECT_EQ(p, C2DPoint(446, 277));
+  EXPECT_EQ(child->GetScreenPosition(), C2DPoint(445, 275));
+  CTestWidget loose("loose", C2DRectangle(7, 7, 1, 1));
+  EXPECT_EQ(loose.GetScreenPosition(), C2DPoint());
+
+  tree.host.invalidated.clear();
+  child->Move(Core::C2DVector(0, 0));
+  EXPECT_TRUE(tree.host.invalidated.empty());
+  child->Move(Core::C2DVector(1, 0));  // the old and the new place
+  const std::vector<C2DRectangle> expected = {C2DRectangle(140, 70, 10, 10), C2DRectangle(141, 70, 10, 10)};
+  EXPECT_EQ(tree.host.invalidated, expected);
+}
+
+}  // namespace
+}  // namespace OrvelTest
