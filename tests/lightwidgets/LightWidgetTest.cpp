@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "graphics/bitmaps/CDIBBitmap.h"
+#include "graphics/region/CSimple2DRegion.h"
 #include "gui/light/CLightWidgets.h"
 #include "tests/lightwidgets/LightFixtures.h"
 
@@ -260,6 +261,27 @@ TEST(LightWidgets, GraphicsWidgetFollowsItsGraphicsUntilDestroyed) {
 
   GUI::LightWidgets::CBitmapLightWidget image;
   EXPECT_EQ(image.GetSize(), C2DSize());
+}
+
+}  // namespace
+}  // namespace OrvelTest
+
+namespace OrvelTest {
+namespace {
+
+TEST(LightWidgetDrawing, SizesNoBitmapCanHoldDrawNothingThroughTheCache) {
+  for (const C2DSize size : {C2DSize(0, 0), C2DSize(40000, 10), C2DSize(10, 40000)}) {
+    CHostedTree tree(C2DSize(20, 20));
+    auto* w = new CTestWidget("w", C2DRectangle(C2DPoint(2, 2), size));
+    tree.root->AddChild(w, 1);
+    w->SetOpacity(0.5f);
+    w->SetBuffered(true);
+    Graphics::CDIBBitmap target(C2DSize(20, 20), 32);
+    std::unique_ptr<Graphics::IAdaptedDrawSurface> surface(target.CreateSurface());
+    tree.root->GetRecursiveGraphics()->Draw(*surface, nullptr);
+    Graphics::CSimple2DRegion region(C2DRectangle(0, 0, 20, 20));
+    tree.root->GetRecursiveGraphics()->Draw(*surface, &region);
+  }
 }
 
 }  // namespace
