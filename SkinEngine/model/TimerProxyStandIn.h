@@ -1,0 +1,17 @@
+#pragma once
+// The timer-proxy interfaces the model registers (a proxy refreshed on timer ticks, with its period). They stand
+// here until the data model's timed objects provide them; the two definitions are the same.
+#include "core/loop/IRefreshTime.h"
+#include "datamodel/proxies/IProxyValueUpdate.h"
+
+namespace Orvel::DataModel {
+
+template <class IConstObject>
+class TIConstCaptureObjectTimerProxy : public virtual TIConstCaptureObjectProxy<IConstObject>,
+                                       public virtual Core::IRefreshTime {};
+
+template <class IConstObject, class IObject>
+class TICaptureObjectTimerProxy : public virtual TIConstCaptureObjectTimerProxy<IConstObject>,
+                                  public virtual TICaptureObjectProxy<IConstObject, IObject> {};
+
+}  // namespace Orvel::DataModel
