@@ -9,6 +9,7 @@ CDynamicObject::~CDynamicObject() {
 }
 
 bool CDynamicObject::AddInterface(Core::IVoid* holder, void* pointer, const char* interfaceId) {
+  if (interfaceId != nullptr) mTable.PrepareInsert();
   if (interfaceId == nullptr || mTable.Find(interfaceId) != nullptr) {
     delete holder;
     return false;

@@ -49,6 +49,7 @@ void CDynamicObjectsDictionary::Clear() {
 
 bool CDynamicObjectsDictionary::Add(const char* id, Runtime::IDynamicObject* object, int owned) {
   auto* holder = new Core::TOwnership<Runtime::IDynamicObject>(object, owned);
+  if (id != nullptr) mTable.PrepareInsert();
   if (id == nullptr || mTable.Find(id) != nullptr) {
     if (id != nullptr && mLog != nullptr) {
       // The id goes into the text as it is, never as a format.

@@ -494,6 +494,31 @@ bool CSkinModel::AddAction(const char* id, DataModel::Objects::IConstActionWrapp
   return AddObject(id, action, flags, ownership, r);
 }
 
+// ---- collections
+
+bool CSkinModel::AddCollection(const char* id, DataModel::IConstCollection* collection, int ownership) {
+  Registration r;
+  if (collection != nullptr) {
+    r.entry = new Runtime::CDynamicObject(1);
+    r.entry->AddInterface<DataModel::IConstCollection>(collection, InterfaceId::kConstCollection);
+    r.list = EList::kDisconnect;
+    r.disconnect = collection;
+  }
+  return AddObject(id, collection, 1, ownership, r);
+}
+
+bool CSkinModel::AddCollection(const char* id, DataModel::ICollection* collection, int ownership) {
+  Registration r;
+  if (collection != nullptr) {
+    r.entry = new Runtime::CDynamicObject(2);
+    r.entry->AddInterface<DataModel::IConstCollection>(collection, InterfaceId::kConstCollection);
+    r.entry->AddInterface<DataModel::ICollection>(collection, InterfaceId::kCollection);
+    r.list = EList::kDisconnect;
+    r.disconnect = collection;
+  }
+  return AddObject(id, collection, 1, ownership, r);
+}
+
 // ---- lists
 
 void CSkinModel::AddPausable(DataModel::IDisconnectAndPause* object, int ownership) {
@@ -522,7 +547,10 @@ void CSkinModel::SetProxyUpdatesEnabled(bool enabled) {
 Core::IEventProvider* CSkinModel::GetChangeSource(Runtime::IDynamicObject& object) {
   auto* provider =
       static_cast<Core::IValueChangedEventProvider*>(object.GetInterface(InterfaceId::kValueChangedEventProvider));
-  return provider != nullptr ? &provider->GetValueChangedEvent() : nullptr;
+  if (provider != nullptr) return &provider->GetValueChangedEvent();
+  // A count-settable collection is part of the state through its count.
+  auto* collection = static_cast<DataModel::ICollection*>(object.GetInterface(InterfaceId::kCollection));
+  return collection != nullptr ? &collection->GetItemsChangedEvent() : nullptr;
 }
 
 bool CSkinModel::MakePersistent(const char* id, bool reportChanges) {

@@ -92,6 +92,9 @@ class CSkinModel : public virtual ISkinModel {
   bool AddAction(const char* id, DataModel::Objects::IConstAction* action, int ownership) override;
   bool AddAction(const char* id, DataModel::Objects::IConstActionWrapper* action, int flags, int ownership) override;
 
+  bool AddCollection(const char* id, DataModel::IConstCollection* collection, int ownership) override;
+  bool AddCollection(const char* id, DataModel::ICollection* collection, int ownership) override;
+
   void AddPausable(DataModel::IDisconnectAndPause* object, int ownership) override;
   void AddDisconnectable(Core::IDisconnect* object, int ownership) override;
   void AddOwned(Core::IDestroy* destroyable) override;

@@ -6,6 +6,7 @@
 // parameter, ".x_info" and ".y_info" for a curve, ".x_info", ".y_info" and ".z_info" for a surface); 4, 8 and 16
 // publish a parameter's ".default", ".min" and ".max". Ownership 1 hands the object to the model, which destroys
 // it also when the id was refused. With flags 0 an object is only owned.
+#include "SkinEngine/model/ICollection.h"
 #include "SkinEngine/model/ISkinDynamicObjectsDictionary.h"
 #include "SkinEngine/model/InterfaceIds.h"
 #include "SkinEngine/model/TimerProxyStandIn.h"
@@ -108,6 +109,10 @@ class ISkinModel : public virtual Core::IEnable {
   // A plain action is always registered (flags 7).
   virtual bool AddAction(const char* id, DataModel::Objects::IConstAction* action, int ownership) = 0;
   virtual bool AddAction(const char* id, DataModel::Objects::IConstActionWrapper* action, int flags, int ownership) = 0;
+
+  // Always registered; on success the collection joins the disconnect list.
+  virtual bool AddCollection(const char* id, DataModel::IConstCollection* collection, int ownership) = 0;
+  virtual bool AddCollection(const char* id, DataModel::ICollection* collection, int ownership) = 0;
 
   // Paused at once while the model sleeps; resumed and paused with the model; disconnected by Disconnect.
   virtual void AddPausable(DataModel::IDisconnectAndPause* object, int ownership) = 0;

@@ -58,6 +58,10 @@ class TTextTable {
     return nullptr;
   }
 
+  // Grows the table as an insertion would, before knowing whether the key is new: a refused insertion still
+  // leaves the table at the size the insertion needed.
+  void PrepareInsert() { Grow(mCount + 1); }
+
   // The caller makes sure the key is absent; the table adopts keyCopy (allocated with new[]).
   Entry* Insert(char* keyCopy, V value) {
     Grow(mCount + 1);

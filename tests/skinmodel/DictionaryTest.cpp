@@ -89,6 +89,11 @@ TEST(SkinDictionary, WalksInTableOrderAndGrowsAtThe194thEntry) {
   EXPECT_EQ(dictionary.GetBucketCount(), 389);
   EXPECT_EQ(Walk(dictionary), reference);
   EXPECT_EQ(Walk(twin), reference);
+  // A refused id still grows the table as its insertion would have.
+  CDynamicObjectsDictionary full;
+  for (std::size_t n = 0; n < 193; ++n) ASSERT_TRUE(full.Add(ids[n].c_str(), new Runtime::CDynamicObject(), 1));
+  EXPECT_FALSE(full.Add(ids[0].c_str(), new Runtime::CDynamicObject(), 1));
+  EXPECT_EQ(full.GetBucketCount(), 389);
 
   // The object walk visits the same entries in the same order.
   std::unique_ptr<Containers::IConstValueIterator<Runtime::IDynamicObject*>> objects(dictionary.GetIterator());

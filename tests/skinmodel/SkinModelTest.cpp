@@ -87,6 +87,28 @@ class FakePausable : public DataModel::IDisconnectAndPause {
   std::string mName;
 };
 
+class FakeCollection : public DataModel::ICollection {
+ public:
+  FakeCollection(Journal& journal, std::string name) : mJournal(journal), mName(std::move(name)) {}
+  ~FakeCollection() override { mJournal.push_back(mName + " destroyed"); }
+  int GetCount() const override { return mCount; }
+  void SetCount(int count) override {
+    mCountChanged.Notify();
+    mCount = count;
+    mItemsChanged.Notify();
+  }
+  Core::IEventProvider& GetCountChangedEvent() override { return mCountChanged; }
+  Core::IEventProvider& GetItemsChangedEvent() override { return mItemsChanged; }
+  void Disconnect() override { mJournal.push_back(mName + " disconnect"); }
+
+ private:
+  Journal& mJournal;
+  std::string mName;
+  int mCount = 0;
+  Core::CEventProvider mCountChanged;
+  Core::CEventProvider mItemsChanged;
+};
+
 class InlineInvoker : public System::IThreadInvoker {
  public:
   bool InvokeSync(Core::ICommand* command, bool owned) override { return Run(command, owned); }
@@ -372,6 +394,32 @@ TEST(SkinModel, OtherKindsAndNullInput) {
   EXPECT_EQ(model.GetObjects().Find("N"), nullptr);
   model.Clear();
   EXPECT_EQ(journal, (Journal{"unnamed destroyed", "nameless destroyed"}));
+}
+
+TEST(SkinModel, CollectionsAreNamedDisconnectedAndPersistentThroughTheirCount) {
+  Journal journal;
+  {
+    CSkinModel model(nullptr, nullptr, nullptr);
+    auto* bank = new FakeCollection(journal, "bank");
+    auto* each = new FakeCollection(journal, "each");
+    EXPECT_TRUE(model.AddCollection("bank", bank, 1));
+    EXPECT_TRUE(model.AddCollection("each", static_cast<DataModel::IConstCollection*>(each), 1));
+    EXPECT_FALSE(model.AddCollection("bank", static_cast<DataModel::IConstCollection*>(nullptr), 1));
+    EXPECT_EQ(Find<DataModel::ICollection>(model, "bank"), bank);
+    EXPECT_EQ(Find<DataModel::IConstCollection>(model, "bank"), bank);
+    EXPECT_EQ(Find<DataModel::ICollection>(model, "each"), nullptr) << "registered read-only";
+    EXPECT_NE(Find<DataModel::IConstCollection>(model, "each"), nullptr);
+
+    EventCounter persistent(model.GetPersistentChangedEvent());
+    EXPECT_TRUE(model.MakePersistent("bank", true));
+    EXPECT_TRUE(model.MakePersistent("each", true)) << "persistent, but with no change source";
+    bank->SetCount(3);
+    EXPECT_EQ(persistent.Count(), 1);
+    model.Disconnect();
+    EXPECT_EQ(journal, (Journal{"bank disconnect", "each disconnect"}));
+    journal.clear();
+  }
+  EXPECT_EQ(journal, (Journal{"each destroyed", "bank destroyed"}));
 }
 
 TEST(SkinModel, StringProxiesForOtherThreads) {
