@@ -1,6 +1,9 @@
 #pragma once
-// The timer-proxy interfaces the model registers (a proxy refreshed on timer ticks, with its period). They stand
-// here until the data model's timed objects provide them; the two definitions are the same.
+// The timer-proxy interfaces the model registers (a proxy refreshed on timer ticks, with its period). They come
+// from the data model's timed objects; until those are in the tree, the same definitions stand here.
+#if __has_include("datamodel/timed/TimerProxyInterfaces.h")
+#include "datamodel/timed/TimerProxyInterfaces.h"
+#else
 #include "core/loop/IRefreshTime.h"
 #include "datamodel/proxies/IProxyValueUpdate.h"
 
@@ -15,3 +18,4 @@ class TICaptureObjectTimerProxy : public virtual TIConstCaptureObjectTimerProxy<
                                   public virtual TICaptureObjectProxy<IConstObject, IObject> {};
 
 }  // namespace Orvel::DataModel
+#endif

@@ -145,11 +145,19 @@ TEST(SkinDictionary, DuplicatesRemovalDetachAndEvents) {
   EXPECT_EQ(dictionary.Find("a"), first);
   EXPECT_EQ(added.seen, std::vector<std::string>{"a"});
 
+  // An id is text, never a format.
+  EXPECT_TRUE(dictionary.Add("%s%n", new Runtime::CDynamicObject(), 1));
+  EXPECT_FALSE(dictionary.Add("%s%n", new Runtime::CDynamicObject(), 1));
+  ASSERT_EQ(log.GetEntryCount(), 2);
+  EXPECT_STREQ(log.GetEntry(1).text.GetText(),
+               "'%s%n' : this object identifier already exists, use another identifier.");
+  dictionary.Remove("%s%n");
+
   // Without a log: no message; a refused borrowed object survives.
   EXPECT_EQ(dictionary.SetMessageLog(nullptr), &log);
   Tracked borrowed(ends, "borrowed");
   EXPECT_FALSE(dictionary.Add("a", &borrowed, 0));
-  EXPECT_EQ(log.GetEntryCount(), 1);
+  EXPECT_EQ(log.GetEntryCount(), 2);
   EXPECT_EQ(ends.size(), 1u);
 
   // Detach hands an owned object back alive; Remove deletes it after the listener saw it still in place.
@@ -163,7 +171,7 @@ TEST(SkinDictionary, DuplicatesRemovalDetachAndEvents) {
   dictionary.Remove("a");
   EXPECT_TRUE(removed.foundDuringCall);
   EXPECT_EQ(ends, (std::vector<std::string>{"second", "first"}));
-  EXPECT_EQ(removed.seen, (std::vector<std::string>{"a", "a"}));
+  EXPECT_EQ(removed.seen, (std::vector<std::string>{"%s%n", "a", "a"}));
 
   // Null and absent ids: nothing happens, nothing is announced.
   owned = -1;
@@ -175,12 +183,12 @@ TEST(SkinDictionary, DuplicatesRemovalDetachAndEvents) {
   EXPECT_EQ(dictionary.Find(nullptr), nullptr);
   EXPECT_FALSE(dictionary.Add(nullptr, new Tracked(ends, "nameless"), 1));
   EXPECT_EQ(ends.back(), "nameless");
-  EXPECT_EQ(removed.seen.size(), 2u);
+  EXPECT_EQ(removed.seen.size(), 3u);
 
   // Clear and the destructor announce nothing.
   EXPECT_TRUE(dictionary.Add("b", new Tracked(ends, "b"), 1));
   dictionary.Clear();
-  EXPECT_EQ(removed.seen.size(), 2u);
+  EXPECT_EQ(removed.seen.size(), 3u);
   EXPECT_EQ(ends.back(), "b");
   dictionary.GetAddedEvent().Unsubscribe(&added);
   dictionary.GetRemovedEvent().Unsubscribe(&removed);
