@@ -1,34 +1,31 @@
 #include "SkinEngine/model/CDynamicObject.h"
 
-#include <cstring>
-
 namespace Orvel::Runtime {
 
-CDynamicObject::~CDynamicObject() = default;
+CDynamicObject::CDynamicObject(std::size_t expectedInterfaces) : mTable(expectedInterfaces) {}
 
-bool CDynamicObject::AddHolder(Core::IVoid* holder, void* pointer, const char* interfaceId) {
-  std::unique_ptr<Core::IVoid> owned(holder);
-  if (interfaceId == nullptr || Find(interfaceId) != nullptr) return false;
-  mEntries.push_back(Entry{interfaceId, std::move(owned), pointer});
+CDynamicObject::~CDynamicObject() {
+  mTable.Clear([](Holder& entry) { delete entry.holder; });
+}
+
+bool CDynamicObject::AddInterface(Core::IVoid* holder, void* pointer, const char* interfaceId) {
+  if (interfaceId != nullptr) mTable.PrepareInsert();
+  if (interfaceId == nullptr || mTable.Find(interfaceId) != nullptr) {
+    delete holder;
+    return false;
+  }
+  mTable.Insert(AppEngine::TTextTable<Holder>::CopyKey(interfaceId), Holder{holder, pointer});
   return true;
 }
 
-const CDynamicObject::Entry* CDynamicObject::Find(const char* interfaceId) const {
-  if (interfaceId == nullptr) return nullptr;
-  for (const Entry& entry : mEntries) {
-    if (entry.id == interfaceId) return &entry;
-  }
-  return nullptr;
-}
-
 const void* CDynamicObject::GetInterface(const char* interfaceId) const {
-  const Entry* entry = Find(interfaceId);
-  return entry != nullptr ? entry->pointer : nullptr;
+  const auto* entry = mTable.Find(interfaceId);
+  return entry != nullptr ? entry->value.pointer : nullptr;
 }
 
 void* CDynamicObject::GetInterface(const char* interfaceId) {
-  const Entry* entry = Find(interfaceId);
-  return entry != nullptr ? entry->pointer : nullptr;
+  auto* entry = mTable.Find(interfaceId);
+  return entry != nullptr ? entry->value.pointer : nullptr;
 }
 
 }  // namespace Orvel::Runtime

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "SkinEngine/model/CDynamicObject.h"
+#include "SkinEngine/model/CDynamicObjectsDictionary.h"
 #include "SkinEngine/model/CLinkQueue.h"
 #include "SkinEngine/model/OpenCommands.h"
 #include "SkinEngine/model/TConnectCommand.h"
@@ -25,18 +26,7 @@ using CoreUtilities::CMemMessageLog;
 using DataModel::Objects::CAction;
 using DataModel::Objects::IConstAction;
 
-// A dictionary of model objects by id, with an optional log.
-class FakeDictionary : public ISkinDynamicObjectsDictionary {
- public:
-  Runtime::IDynamicObject* Find(const char* id) const override {
-    auto it = objects.find(id);
-    return it != objects.end() ? it->second.get() : nullptr;
-  }
-  Core::IMessageLog* GetMessageLog() const override { return log; }
-
-  std::map<std::string, std::unique_ptr<Runtime::CDynamicObject>> objects;
-  Core::IMessageLog* log = nullptr;
-};
+using Dictionary = CDynamicObjectsDictionary;
 
 std::vector<std::string> Messages(const CMemMessageLog& log, int type = Core::kMessageError) {
   std::vector<std::string> texts;
@@ -75,12 +65,12 @@ TEST(SkinModelLookup, ResultsAndExactMessages) {
       {"%s%n", K::kString, {}, false, "%s%n: Unknown identifier (object does not exist)."},
   };
   for (const Case& c : cases) {
-    FakeDictionary dictionary;
+    Dictionary dictionary;
     CMemMessageLog log;
-    dictionary.log = &log;
+    dictionary.SetMessageLog(&log);
     auto object = std::make_unique<Runtime::CDynamicObject>();
     for (const char* offered : c.offered) object->AddInterface(&gMarker, offered);
-    if (!c.offered.empty()) dictionary.objects["knob"] = std::move(object);
+    if (!c.offered.empty()) dictionary.Add("knob", object.release(), 1);
     const void* result = FindSkinModelInterface(&dictionary, c.id, c.kind, true);
     EXPECT_EQ(result != nullptr, c.found) << (c.id ? c.id : "null");
     if (c.found) {
@@ -95,9 +85,9 @@ TEST(SkinModelLookup, ResultsAndExactMessages) {
     }
     // Without report, or without a log: the same result and no message.
     CMemMessageLog quiet;
-    dictionary.log = &quiet;
+    dictionary.SetMessageLog(&quiet);
     EXPECT_EQ(FindSkinModelInterface(&dictionary, c.id, c.kind, false) != nullptr, c.found);
-    dictionary.log = nullptr;
+    dictionary.SetMessageLog(nullptr);
     EXPECT_EQ(FindSkinModelInterface(&dictionary, c.id, c.kind, true) != nullptr, c.found);
     EXPECT_EQ(quiet.GetEntryCount(), 0);
   }
@@ -138,11 +128,11 @@ TEST(SkinModelLookup, AWrapperOfferedAsBothFormsIsFoundAsEach) {
   using Info = DataModel::Objects::IConstParamInfo;
   DataModel::TCaptureValueWrapper<Owner, Info, DataModel::Objects::CParamInfo, double, double> wrapper(
       &owner, &Owner::Get, &Owner::Set);
-  FakeDictionary dictionary;
+  Dictionary dictionary;
   auto object = std::make_unique<Runtime::CDynamicObject>();
   object->AddInterface<SkinObject::Param>(&wrapper, InterfaceId::kParam);
   object->AddInterface<SkinObject::ConstParam>(&wrapper, InterfaceId::kConstParam);
-  dictionary.objects["gain"] = std::move(object);
+  dictionary.Add("gain", object.release(), 1);
   // Each interface comes back as the very sub-object it was offered as, through any virtual bases.
   SkinObject::Param* param = FindSkinModelObject<SkinObject::Param>(&dictionary, "gain", true);
   SkinObject::ConstParam* constParam = FindSkinModelObject<SkinObject::ConstParam>(&dictionary, "gain", true);
@@ -200,9 +190,9 @@ TEST(LinkQueue, EveryLinkRunsOnceInOrderAndAFailureFailsThePhase) {
 }
 
 TEST(ConnectCommands, ConnectLaterAndFallBackOnDisconnect) {
-  FakeDictionary dictionary;
+  Dictionary dictionary;
   CMemMessageLog log;
-  dictionary.log = &log;
+  dictionary.SetMessageLog(&log);
   FakeControl button;
   FakeControl missing;
   FakeControl orphan;
@@ -213,8 +203,9 @@ TEST(ConnectCommands, ConnectLaterAndFallBackOnDisconnect) {
   queue.Add(new Connect(&dictionary, &missing, &Core::TIConnect<IConstAction>::Connect, "stop"));
   queue.Add(new Connect(&dictionary, &orphan, &Core::TIConnect<IConstAction>::Connect, nullptr));
   CAction play;
-  dictionary.objects["play"] = std::make_unique<Runtime::CDynamicObject>();
-  dictionary.objects["play"]->AddInterface<IConstAction>(&play, InterfaceId::kAction);
+  auto* playObject = new Runtime::CDynamicObject();
+  playObject->AddInterface<IConstAction>(&play, InterfaceId::kAction);
+  dictionary.Add("play", playObject, 1);
   EXPECT_FALSE(queue.Run(&log));
   EXPECT_EQ(button.connected, &play);
   EXPECT_EQ(missing.connects, 0) << "a failed link leaves the control as it was built";
@@ -248,10 +239,11 @@ struct FakeForEach {
 };
 
 TEST(ConnectCommands, PointerAndIdForms) {
-  FakeDictionary dictionary;
+  Dictionary dictionary;
   CAction menu;
-  dictionary.objects["menu"] = std::make_unique<Runtime::CDynamicObject>();
-  dictionary.objects["menu"]->AddInterface<IConstAction>(&menu, InterfaceId::kAction);
+  auto* menuObject = new Runtime::CDynamicObject();
+  menuObject->AddInterface<IConstAction>(&menu, InterfaceId::kAction);
+  dictionary.Add("menu", menuObject, 1);
   FakeWindow window;
   TConnectCommand<FakeWindow, IConstAction, bool (FakeWindow::*)(const IConstAction*)> byPointer(
       &dictionary, &window, &FakeWindow::SetRightClickAction, "menu");

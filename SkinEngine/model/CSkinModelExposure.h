@@ -1,0 +1,43 @@
+#pragma once
+// The names a skin asked for before its objects are made: exact names, and patterns with "*" that match any run
+// of characters. Creators turn the answers into the flags of the model's add operations.
+#include <set>
+#include <string>
+#include <unordered_set>
+
+namespace Orvel::AppEngine {
+
+class ISkinModelExposure {
+ public:
+  virtual void Request(const char* name) = 0;
+  // 1 the name, 2 ".info", 4 ".default", 8 ".min", 16 ".max".
+  virtual int GetParamRequestFlags(const char* name) = 0;
+  // 1 when the name is requested (kinds without companions).
+  virtual int GetNameRequestFlags(const char* name) = 0;
+  // 1 the name, 2 ".x_info" or ".y_info".
+  virtual int GetCurveRequestFlags(const char* name) = 0;
+  // 1 the name, 2 ".x_info", ".y_info" or ".z_info".
+  virtual int GetSurfaceRequestFlags(const char* name) = 0;
+  virtual bool IsRequested(const char* name) = 0;
+  virtual ~ISkinModelExposure() = default;
+};
+
+class CSkinModelExposure : public virtual ISkinModelExposure {
+ public:
+  // A null name counts as the empty text. Requests are only ever added.
+  void Request(const char* name) override;
+  int GetParamRequestFlags(const char* name) override;
+  int GetNameRequestFlags(const char* name) override;
+  int GetCurveRequestFlags(const char* name) override;
+  int GetSurfaceRequestFlags(const char* name) override;
+  // Exact names first, then the patterns in byte order; case-sensitive.
+  bool IsRequested(const char* name) override;
+
+ private:
+  bool IsRequested(const std::string& name, const char* suffix);
+
+  std::unordered_set<std::string> mNames;
+  std::set<std::string> mPatterns;
+};
+
+}  // namespace Orvel::AppEngine

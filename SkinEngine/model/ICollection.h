@@ -1,0 +1,20 @@
+#pragma once
+// Collections of skin items whose count can change at run time.
+#include "core/containers/IVector.h"
+#include "core/events/IEventProvider.h"
+#include "datamodel/links/IDisconnectAndPause.h"
+
+namespace Orvel::DataModel {
+
+class IConstCollection : public virtual Containers::IConstCount, public virtual Core::IDisconnect {
+ public:
+  // Fired before the items change for a new count.
+  virtual Core::IEventProvider& GetCountChangedEvent() = 0;
+  // Fired after the items changed.
+  virtual Core::IEventProvider& GetItemsChangedEvent() = 0;
+};
+
+// A collection whose count its users may set.
+class ICollection : public virtual IConstCollection, public virtual Containers::ICount {};
+
+}  // namespace Orvel::DataModel
