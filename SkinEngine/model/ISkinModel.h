@@ -9,9 +9,9 @@
 #include "SkinEngine/model/ICollection.h"
 #include "SkinEngine/model/ISkinDynamicObjectsDictionary.h"
 #include "SkinEngine/model/InterfaceIds.h"
-#include "SkinEngine/model/TimerProxyStandIn.h"
 #include "core/loop/IEnable.h"
 #include "core/ownership/TOwnership.h"
+#include "datamodel/timed/TimerProxyInterfaces.h"
 #include "datamodel/wrappers/TICaptureObjectWrapper.h"
 
 namespace Orvel::System {
