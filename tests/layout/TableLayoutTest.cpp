@@ -128,3 +128,38 @@ TEST(TableLayout, RemovingRowsRecountsColumnsAndHeight) {
   EXPECT_EQ(table.AddCell(orphan.get(), CLayoutOptions(), 1), nullptr) << "no current row";
   EXPECT_FALSE(orphan->HasParent());
 }
+
+TEST(TableLayout, InsertionPointsChooseRowAndPlace) {
+  CTableLayoutCell table(0, 0, 0, 0, 0, 0);
+  table.AddRow({});
+  ITableLayoutRow* first = table.GetInsertAfterRow();
+  CGroupLayoutCell* a = Add(table, 10, 10);
+  CGroupLayoutCell* c = Add(table, 30, 10);
+  table.AddRow({});
+  ITableLayoutRow* last = table.GetInsertAfterRow();
+  std::unique_ptr<CGroupLayoutCell> d(Leaf(5, 10));
+  table.AddCell(d.get(), CLayoutOptions(), 0);
+
+  table.SetInsertAfter(a);  // back into the first row, right after a
+  EXPECT_EQ(table.GetInsertAfterRow(), first);
+  CGroupLayoutCell* b = Add(table, 20, 10);
+  EXPECT_EQ(table.GetInsertAfter(), b);
+  table.SetInsertAfterRow(nullptr);
+  EXPECT_EQ(table.GetInsertAfterRow(), nullptr);
+  table.AddRow({});  // at the front
+  CGroupLayoutCell* top = Add(table, 7, 10);
+  Arrange(table);
+  // Rows: (top), (a, b, c), (d); columns 10, 20 and 30 wide.
+  EXPECT_EQ(b->GetPosition().x, 10);
+  EXPECT_EQ(c->GetPosition().x, 30);
+  EXPECT_EQ(table.GetSize(), Core::C2DSize(60, 30));
+  EXPECT_NE(top, nullptr);
+
+  table.RemoveCell(d.get(), true);  // not owned: kept
+  EXPECT_FALSE(d->HasParent());
+  table.SetInsertAfter(d.get());  // no longer a cell: both insertion points go to the end
+  EXPECT_EQ(table.GetInsertAfterRow(), last);
+  EXPECT_EQ(table.GetInsertAfter(), nullptr);
+  CGroupLayoutCell* e = Add(table, 1, 1);
+  EXPECT_EQ(table.GetInsertAfter(), e);
+}

@@ -89,3 +89,16 @@ TEST(WidgetLayoutCell, PlacesInTheParentsClientAreaAndChildrenInItsOwn) {
   cell.SetPosition({1, 2});
   EXPECT_EQ(widget.position, Core::C2DPoint(104, 206));
 }
+
+TEST(WidgetLayoutCell, AutomaticSizeAddsTheWidgetsFrameToItsContent) {
+  CFakeWidget widget;
+  widget.size = {40, 20};
+  widget.client = {2, 3, 36, 14};  // frame: 2 left and right, 3 top and bottom
+  CWidgetLayoutCell cell(&widget, 0, 0, 0, kRow);
+  CFakeWidget child;
+  child.size = {10, 5};
+  cell.AddCell(new CWidgetLayoutCell(&child, 0, 0, 0, kRow), CLayoutOptions(), 1);
+  cell.SetAutoSize(true);
+  cell.EnableLayout(true);
+  EXPECT_EQ(cell.GetSize(), Core::C2DSize(2 + 10 + 2, 3 + 5 + 3));
+}
