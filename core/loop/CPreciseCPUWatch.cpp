@@ -2,6 +2,8 @@
 
 #include <time.h>
 
+#include <atomic>
+
 namespace Orvel::System {
 
 CPreciseCPUWatch::CPreciseCPUWatch() {
@@ -10,7 +12,16 @@ CPreciseCPUWatch::CPreciseCPUWatch() {
   mDenominator = 1;
 }
 
+namespace {
+std::atomic<const IMonotonicClock*> gClock{nullptr};
+}
+
+void CPreciseCPUWatch::SetClock(const IMonotonicClock* clock) {
+  gClock.store(clock, std::memory_order_release);
+}
+
 uint64_t CPreciseCPUWatch::Now() {
+  if (const IMonotonicClock* clock = gClock.load(std::memory_order_acquire)) return clock->NowNanoseconds();
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<uint64_t>(ts.tv_nsec);

@@ -3,6 +3,13 @@
 
 namespace Orvel::System {
 
+// The stopwatches' time source, in nanoseconds of a monotonic clock. Tests replace it to drive time by hand.
+class IMonotonicClock {
+ public:
+  virtual uint64_t NowNanoseconds() const = 0;
+  virtual ~IMonotonicClock() = default;
+};
+
 // A stopwatch on the monotonic tick clock. Ticks × numerator / denominator are nanoseconds.
 class CPreciseCPUWatch {
  public:
@@ -10,6 +17,9 @@ class CPreciseCPUWatch {
   virtual ~CPreciseCPUWatch() = default;
 
   static uint64_t Now();
+  // Every stopwatch reads this clock from now on; null restores the system's monotonic clock. The clock must
+  // outlive its use.
+  static void SetClock(const IMonotonicClock* clock);
 
   // running, start = now
   void Start();

@@ -158,6 +158,11 @@ class TBaseCaptureObjectLink : public virtual Core::IEnable, public virtual IDis
     mDestination->EndCapture();
   }
 
+  bool IsPausedState() const { return mPaused; }
+  // Whether the link holds a capture it began on the destination.
+  bool HasBeganCapture() const { return mBeganCapture; }
+  void SetBeganCapture(bool began) { mBeganCapture = began; }
+
   S* mSource = nullptr;
   D* mDestination = nullptr;
   bool mTriggerOnModify = false;

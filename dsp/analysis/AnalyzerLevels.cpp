@@ -1,5 +1,7 @@
 #include "dsp/analysis/AnalyzerLevels.h"
 
+#include "dsp/simd/SimdKernels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -56,7 +58,7 @@ using V2d = double __attribute__((vector_size(16)));
 
 }  // namespace
 
-void SpectrumLevels(const float* spectrum, int count, double threshold, double floor, double* levels) {
+void SpectrumLevelsPortable(const float* spectrum, int count, double threshold, double floor, double* levels) {
   int i = 0;
 #if defined(__SSE2__)
   // The threshold as a float test: p >= threshold in double is p >= the smallest float not below it.
@@ -93,20 +95,18 @@ void SpectrumLevels(const float* spectrum, int count, double threshold, double f
   }
 }
 
-void SmoothSpectrum(float* spectrum, const double* packed, int from, int to, double scale, float release,
-                    float attack) {
+void SmoothSpectrumPortable(float* spectrum, const double* re, const double* im, int from, int to, double scale,
+                            float release, float attack) {
   const V2d r = {static_cast<double>(release), static_cast<double>(release)};
   const V2d a = {static_cast<double>(attack), static_cast<double>(attack)};
   const V2f smallest = {std::numeric_limits<float>::min(), std::numeric_limits<float>::min()};
   int m = from;
   for (; m + 2 <= to; m += 2) {
-    V2d first, second;
-    std::memcpy(&first, packed + 2 * m, sizeof first);
-    std::memcpy(&second, packed + 2 * m + 2, sizeof second);
-    const V2d re = __builtin_shufflevector(first, second, 0, 2);
-    const V2d im = __builtin_shufflevector(first, second, 1, 3);
+    V2d r2, i2;
+    std::memcpy(&r2, re + m, sizeof r2);
+    std::memcpy(&i2, im + m, sizeof i2);
     // The sum of squares rounded to single precision, as the stored spectrum is.
-    const V2f power = __builtin_convertvector(re * re + im * im, V2f);
+    const V2f power = __builtin_convertvector(r2 * r2 + i2 * i2, V2f);
     const V2d p = __builtin_convertvector(power, V2d) * scale;
     V2f stored;
     std::memcpy(&stored, spectrum + m, sizeof stored);
@@ -119,11 +119,24 @@ void SmoothSpectrum(float* spectrum, const double* packed, int from, int to, dou
     std::memcpy(spectrum + m, &stored, sizeof stored);
   }
   for (; m < to; ++m) {
-    const double p = static_cast<float>(packed[2 * m] * packed[2 * m] + packed[2 * m + 1] * packed[2 * m + 1]) * scale;
+    const double p = static_cast<float>(re[m] * re[m] + im[m] * im[m]) * scale;
     const double s = spectrum[m];
     const float next = static_cast<float>((s - p) * (s > p ? release : attack) + p);
     spectrum[m] = std::fabs(next) >= std::numeric_limits<float>::min() ? next : 0.0f;
   }
+}
+
+void SpectrumLevels(const float* spectrum, int count, double threshold, double floor, double* levels) {
+  BestSimdKernels().spectrumLevels(spectrum, count, threshold, floor, levels);
+}
+
+void SmoothSpectrum(float* spectrum, const double* re, const double* im, int from, int to, double scale, float release,
+                    float attack) {
+  BestSimdKernels().smoothSpectrum(spectrum, re, im, from, to, scale, release, attack);
+}
+
+void WindowSamples(const float* samples, long stride, const double* window, int count, double* frame) {
+  BestSimdKernels().windowSamples(samples, stride, window, count, frame);
 }
 
 float LargestPower(const float* spectrum, int count) {
@@ -154,7 +167,7 @@ void FallingMaximum(double* maximum, const double* levels, int count, double fal
   for (; i < count; ++i) maximum[i] = std::max(maximum[i] - fall, levels[i]);
 }
 
-void WindowSamples(const float* samples, long stride, const double* window, int count, double* frame) {
+void WindowSamplesPortable(const float* samples, long stride, const double* window, int count, double* frame) {
   int j = 0;
   if (stride == 1) {
     for (; j + 4 <= count; j += 4) {

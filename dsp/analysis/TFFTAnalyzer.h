@@ -61,6 +61,10 @@ class TFFTAnalyzer {
       if (m_allowShrink) m_frames.shrink_to_fit();
     }
     if (N != m_fft.GetCount()) m_fft.SetCount(N);
+    if (static_cast<int>(m_re.size()) != N / 2) {
+      Resize(m_re, static_cast<std::size_t>(N / 2));
+      Resize(m_im, static_cast<std::size_t>(N / 2));
+    }
     if (static_cast<int>(m_window.size()) != N) {
       Resize(m_window, static_cast<std::size_t>(N));
       for (int i = 0; i < N; ++i) m_window[i] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / (N - 1));
@@ -104,8 +108,7 @@ class TFFTAnalyzer {
       if (++frame.position == N) {
         m_dirty = true;
         frame.position = 0;
-        RealFFT(N, 1, frame.buffer.data(), m_fft.GetIpTable(), m_fft.GetWorkTable());
-        UpdateSpectrum(frame.buffer.data());
+        Transform(frame.buffer.data());
       }
     }
   }
@@ -142,8 +145,7 @@ class TFFTAnalyzer {
         if (frame.position != N) continue;
         m_dirty = true;
         frame.position = 0;
-        RealFFT(N, 1, frame.buffer.data(), m_fft.GetIpTable(), m_fft.GetWorkTable());
-        UpdateSpectrum(frame.buffer.data());
+        Transform(frame.buffer.data());
       }
     }
   }
@@ -248,22 +250,25 @@ class TFFTAnalyzer {
     }
   }
 
-  void UpdateSpectrum(const TCalc* a) {
+  // The completed frame's spectrum, split (re[0] the DC term, im[0] the Nyquist term), into the smoothed one.
+  void Transform(const TCalc* frame) {
     const int N = m_size;
+    TCalc* re = m_re.data();
+    TCalc* im = m_im.data();
+    RealFFTSplit(N, frame, re, im, m_fft.GetIpTable(), m_fft.GetWorkTable());
     const int K = std::min(N / 2 + 1, static_cast<int>(m_spectrum.size()));
     if (K <= 0) return;
     const double scale = 4.0 / (m_windowLength * m_windowLength);
     float* spectrum = m_spectrum.data();
-    spectrum[0] = Smooth(spectrum[0], static_cast<float>(a[0] * a[0]) * scale);
+    spectrum[0] = Smooth(spectrum[0], static_cast<float>(re[0] * re[0]) * scale);
     const int middle = std::min(K, N / 2);
     if constexpr (std::is_same_v<TCalc, double>) {
-      SmoothSpectrum(spectrum, a, 1, middle, scale, m_releaseCoefficient, m_attackCoefficient);
+      SmoothSpectrum(spectrum, re, im, 1, middle, scale, m_releaseCoefficient, m_attackCoefficient);
     } else {
       for (int m = 1; m < middle; ++m)
-        spectrum[m] =
-            Smooth(spectrum[m], static_cast<float>(a[2 * m] * a[2 * m] + a[2 * m + 1] * a[2 * m + 1]) * scale);
+        spectrum[m] = Smooth(spectrum[m], static_cast<float>(re[m] * re[m] + im[m] * im[m]) * scale);
     }
-    if (K > N / 2 && N / 2 > 0) spectrum[N / 2] = Smooth(spectrum[N / 2], a[1] * a[1] * scale);
+    if (K > N / 2 && N / 2 > 0) spectrum[N / 2] = Smooth(spectrum[N / 2], im[0] * im[0] * scale);
   }
 
   // The stored power s moved towards the new power p; rising and falling have their own coefficients.
@@ -293,6 +298,7 @@ class TFFTAnalyzer {
   std::int64_t m_samplesSinceUpdate = 0;
   std::vector<CFFTLocalData> m_frames;
   TFFT<TCalc> m_fft;
+  std::vector<TCalc> m_re, m_im;  // the last frame's half spectrum
   std::vector<TCalc> m_window;
   double m_windowLength = 0;
 };

@@ -98,6 +98,8 @@ const IAudioStreams& CFilterBypassManager::FormDry(const IAudioStreams& input, i
     float* q = dry.GetSamples() + latency;
     if (!p) {
       std::fill(q, q + n, 0.0f);
+    } else if (stride == 1) {
+      std::memcpy(q, p, sizeof(float) * n);
     } else {
       for (int k = 0; k < n; ++k) q[k] = p[k * stride];
     }

@@ -95,6 +95,11 @@ void RealFFTSplit(int n, const float* a, float* re, float* im, int* ip, float* w
   Kernels().forwardSplitFloat(n, a, re, im, w);
 }
 
+void RealFFTSplit(int n, const double* a, double* re, double* im, int* ip, double* w) {
+  if (a == nullptr || re == nullptr || im == nullptr || !Prepare(n, ip, w)) return;
+  Kernels().forwardSplitDouble(n, a, re, im, w);
+}
+
 void RealFFTSplitInverse(int n, const float* re, const float* im, float* out, int from, int* ip, float* w) {
   if (re == nullptr || im == nullptr || out == nullptr || from < 0 || from >= n || (from & 1) || !Prepare(n, ip, w))
     return;

@@ -22,6 +22,7 @@ void RealFFT(int n, int direction, float* a, int* ip, float* w);
 // layout's a[2k], a[2k+1] (so re[0] = R(0), im[0] = R(n/2)). The inverse writes samples [from, n) only
 // (from even, 0 <= from < n) to out[0, n - from). Same work arrays; nothing may overlap.
 void RealFFTSplit(int n, const float* a, float* re, float* im, int* ip, float* w);
+void RealFFTSplit(int n, const double* a, double* re, double* im, int* ip, double* w);
 void RealFFTSplitInverse(int n, const float* re, const float* im, float* out, int from, int* ip, float* w);
 
 }  // namespace Orvel::Audio::DSP::Algorithm

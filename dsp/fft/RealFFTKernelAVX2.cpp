@@ -12,6 +12,7 @@ const CKernelSet kAVX2 = {
     &ForwardTransform<float>,
     &InverseTransform<float>,
     &ForwardSplitTransform<float>,
+    &ForwardSplitTransform<double>,
     &InverseSplitTransform<float>,
 };
 

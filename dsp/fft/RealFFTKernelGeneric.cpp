@@ -11,6 +11,7 @@ const CKernelSet kGeneric = {
     &ForwardTransform<float>,
     &InverseTransform<float>,
     &ForwardSplitTransform<float>,
+    &ForwardSplitTransform<double>,
     &InverseSplitTransform<float>,
 };
 

@@ -11,6 +11,7 @@ struct CKernelSet {
   void (*forwardFloat)(int n, float* a, const int* ip, float* w);
   void (*inverseFloat)(int n, float* a, const int* ip, float* w);
   void (*forwardSplitFloat)(int n, const float* a, float* re, float* im, float* w);
+  void (*forwardSplitDouble)(int n, const double* a, double* re, double* im, double* w);
   void (*inverseSplitFloat)(int n, const float* re, const float* im, float* out, int from, float* w);
 };
 

@@ -3,15 +3,38 @@
 namespace Orvel::Audio::DSP::Algorithm {
 namespace {
 
-const CSimdKernels kGenericSet = {"generic", &FFTKernels::kGeneric, &ConvolveDirectPortable,
-                                  &SumSpectrumProductsPortable};
+const CSimdKernels kGenericSet = {"generic",
+                                  &FFTKernels::kGeneric,
+                                  &ConvolveDirectPortable,
+                                  &SumSpectrumProductsPortable,
+                                  &SpectrumLevelsPortable,
+                                  &SmoothSpectrumPortable,
+                                  &WindowSamplesPortable};
 #if defined(__x86_64__)
-const CSimdKernels kAVX2Set = {"avx2", &FFTKernels::kAVX2, &ConvolveDirectAVX2, &SumSpectrumProductsAVX2};
+const CSimdKernels kAVX2Set = {"avx2",
+                               &FFTKernels::kAVX2,
+                               &ConvolveDirectAVX2,
+                               &SumSpectrumProductsAVX2,
+                               &SpectrumLevelsAVX2,
+                               &SmoothSpectrumAVX2,
+                               &WindowSamplesAVX2};
 // The convolution has no 512-bit kernels; its AVX2 ones serve beside the 512-bit transforms.
-const CSimdKernels kAVX512Set = {"avx512", &FFTKernels::kAVX512, &ConvolveDirectAVX2, &SumSpectrumProductsAVX2};
+const CSimdKernels kAVX512Set = {"avx512",
+                                 &FFTKernels::kAVX512,
+                                 &ConvolveDirectAVX2,
+                                 &SumSpectrumProductsAVX2,
+                                 &SpectrumLevelsAVX2,
+                                 &SmoothSpectrumAVX2,
+                                 &WindowSamplesAVX2};
 #elif defined(__i386__)
 // 32-bit builds have vector transforms only in the generic set.
-const CSimdKernels kAVX2Set = {"avx2", &FFTKernels::kGeneric, &ConvolveDirectAVX2, &SumSpectrumProductsAVX2};
+const CSimdKernels kAVX2Set = {"avx2",
+                               &FFTKernels::kGeneric,
+                               &ConvolveDirectAVX2,
+                               &SumSpectrumProductsAVX2,
+                               &SpectrumLevelsPortable,
+                               &SmoothSpectrumPortable,
+                               &WindowSamplesPortable};
 #endif
 
 struct CSupported {

@@ -1,7 +1,8 @@
 // The one table of instruction-set kernels: every vectorised routine of the DSP library (real FFT, direct
-// convolution, spectrum multiply-add) is picked from here, after a single query of the processor.
+// convolution, spectrum multiply-add, the analyzer's per-bin work) is picked from here, after a single query of the processor.
 #pragma once
 
+#include "dsp/analysis/AnalyzerLevels.h"
 #include "dsp/convolution/DirectConvolution.h"
 #include "dsp/fft/RealFFTKernels.h"
 
@@ -12,6 +13,9 @@ struct CSimdKernels {
   const FFTKernels::CKernelSet* fft;
   DirectConvolveFn convolve;
   SpectrumProductsFn spectrumProducts;
+  SpectrumLevelsFn spectrumLevels;
+  SmoothSpectrumFn smoothSpectrum;
+  WindowSamplesFn windowSamples;
 };
 
 // The kernel sets this processor runs, generic first and best last; null past the end. Lets tests and

@@ -85,6 +85,10 @@ void CViewNode::MakeFirstResponder() {
   Root()->mFirstResponder = this;
 }
 
+void CViewNode::ClearFirstResponder() {
+  Root()->mFirstResponder = nullptr;
+}
+
 void CViewNode::SetFrame(const C2DRectangle& frame) {
   mFrame = frame;
 }

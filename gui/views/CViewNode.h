@@ -56,6 +56,8 @@ class CViewNode {
   // The node whose keyboard focus this tree's window gives (kept by the tree's root).
   CViewNode* GetFirstResponder() const;
   void MakeFirstResponder();
+  // The tree keeps no first responder.
+  void ClearFirstResponder();
 
   const Core::C2DRectangle& GetFrame() const { return mFrame; }
   void SetFrame(const Core::C2DRectangle& frame);

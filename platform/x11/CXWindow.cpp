@@ -139,8 +139,9 @@ CXWindow::~CXWindow() {
   CXIOErrorScope scope(mConnection->GetDisplay());
   mBuffer.Free();
   if (IsAlive()) {
+    // Trapped: the window may go under us (a parent destroyed) before we have read that it did.
+    CXErrorTrap trap(mConnection.get());
     XDestroyWindow(mConnection->GetDisplay(), mWindow);
-    XFlush(mConnection->GetDisplay());
   }
   // Only a window still on the library's current connection counts as one of its users.
   if (library.GetConnection() == mConnection) library.Release();
@@ -211,7 +212,10 @@ C2DPoint CXWindow::GetScreenPosition() const {
 
 bool CXWindow::Push(const C2DRectangle* rects, int count) {
   CXIOErrorScope ioScope(mConnection->GetDisplay());
-  return IsAlive() && mBuffer.Push(mWindow, rects, count);
+  if (!IsAlive()) return false;
+  CXErrorTrap trap(mConnection.get());
+  const bool pushed = mBuffer.Push(mWindow, rects, count);
+  return trap.Check() == 0 && pushed;
 }
 
 void CXWindow::Invalidate(const C2DRectangle& area) {
@@ -228,6 +232,7 @@ void CXWindow::Invalidate(const C2DRectangle& area) {
 }
 
 void CXWindow::OnXEvent(const XEvent& event) {
+  if (event.type == DestroyNotify && event.xdestroywindow.window == mWindow) mGone = true;
   if (event.type == FocusIn || event.type == FocusOut) mKey = event.type == FocusIn;
   if (event.type == Expose) {
     Invalidate(C2DRectangle(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height));

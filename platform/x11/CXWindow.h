@@ -41,8 +41,9 @@ class CXWindow final : public IXWindowClient, public IViewHost {
   ~CXWindow() override;
 
   Window GetId() const { return mWindow; }
-  // False once the server is gone; the object then answers from its stored state only.
-  bool IsAlive() const { return mConnection && mConnection->IsAlive(); }
+  // False once the server or the X window is gone (a parent destroyed by its owner takes its children
+  // along); the object then answers from its stored state only and sends nothing.
+  bool IsAlive() const { return !mGone && mConnection && mConnection->IsAlive(); }
   const std::shared_ptr<CXConnection>& GetConnection() const { return mConnection; }
 
   Core::C2DPoint GetPosition() const { return mRect.GetOrigin(); }
@@ -104,6 +105,7 @@ class CXWindow final : public IXWindowClient, public IViewHost {
   float mAlpha = 1.0f;
   bool mShown = false;
   bool mKey = false;
+  bool mGone = false;
 };
 
 }  // namespace Orvel::GUI::X11

@@ -172,6 +172,17 @@ TEST_P(RealFFTSizes, SplitFormsEqualThePackedTransforms) {
       set->fft->inverseFloat(n, whole.data(), fft.GetIpTable(), fft.GetWorkTable());
       for (int j = from; j < n; ++j) ASSERT_EQ(back[j - from], whole[j]) << j;
     }
+    TFFT<double> fftDouble;
+    fftDouble.SetCount(n);
+    std::vector<double> packedDouble(x), reDouble(N), imDouble(N);
+    RealFFT(n, 1, packedDouble.data(), fftDouble.GetIpTable(), fftDouble.GetWorkTable());  // builds the tables
+    packedDouble = x;
+    set->fft->forwardDouble(n, packedDouble.data(), fftDouble.GetIpTable(), fftDouble.GetWorkTable());
+    set->fft->forwardSplitDouble(n, x.data(), reDouble.data(), imDouble.data(), fftDouble.GetWorkTable());
+    for (int j = 0; j < N; ++j) {
+      ASSERT_EQ(reDouble[j], packedDouble[2 * j]) << j;
+      ASSERT_EQ(imDouble[j], packedDouble[2 * j + 1]) << j;
+    }
   }
 }
 

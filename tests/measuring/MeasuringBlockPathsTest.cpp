@@ -2,6 +2,7 @@
 #include "dsp/analysis/AnalyzerLevels.h"
 #include "dsp/analysis/CPeakMeterCore.h"
 #include "dsp/analysis/TFFTAnalyzer.h"
+#include "dsp/simd/SimdKernels.h"
 
 #include <gtest/gtest.h>
 
@@ -119,5 +120,41 @@ TEST(MeasuringBlockPaths, LevelsAreTenLog10AboveTheThresholdAndTheFloorBelow) {
       EXPECT_NEAR(levels[i], 10 * std::log10(p), 1e-6) << p;
     else
       EXPECT_EQ(levels[i], -200) << p;
+  }
+}
+
+// Every kernel set's analyzer kernels give the portable ones' bits, for any length and odd values.
+TEST(MeasuringBlockPaths, AnalyzerKernelSetsAgreeToTheBit) {
+  using namespace Orvel::Audio::DSP::Algorithm;
+  std::vector<float> powers;
+  std::uint32_t seed = 5;
+  for (int i = 0; i < 300; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    powers.push_back(static_cast<float>(std::pow(10.0, (static_cast<double>(seed >> 8) / 16777216.0 - 0.7) * 30)));
+  }
+  powers.insert(powers.begin() + 9, {0.0f, std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max(),
+                                     std::numeric_limits<float>::infinity(), 1.0f, 1.41421354f, 1.41421366f, 1e-20f});
+  const std::vector<float> samples = Signal(301, 3);
+  std::vector<double> re(samples.begin(), samples.end()), im(samples.rbegin(), samples.rend()), window(301);
+  for (int i = 0; i < 301; ++i) window[i] = 0.5 - 0.5 * std::cos(0.02 * i);
+  for (int k = 1; const auto* set = SupportedSimdKernels(k); ++k) {
+    SCOPED_TRACE(set->name);
+    for (int count : {1, 5, 8, 13, 64, 299}) {
+      std::vector<double> want(count), got(count);
+      SpectrumLevelsPortable(powers.data(), count, 1e-18, -200, want.data());
+      set->spectrumLevels(powers.data(), count, 1e-18, -200, got.data());
+      EXPECT_EQ(want, got) << count;
+      std::vector<float> smoothWant(powers.begin(), powers.begin() + count + 1), smoothGot(smoothWant);
+      SmoothSpectrumPortable(smoothWant.data(), re.data(), im.data(), 1, count + 1, 3e-3, 0.9f, 0.2f);
+      set->smoothSpectrum(smoothGot.data(), re.data(), im.data(), 1, count + 1, 3e-3, 0.9f, 0.2f);
+      EXPECT_EQ(smoothWant, smoothGot) << count;
+      for (long stride : {1L, 2L}) {
+        std::vector<double> frameWant(count), frameGot(count);
+        WindowSamplesPortable(samples.data(), stride, window.data(), count / static_cast<int>(stride),
+                              frameWant.data());
+        set->windowSamples(samples.data(), stride, window.data(), count / static_cast<int>(stride), frameGot.data());
+        EXPECT_EQ(frameWant, frameGot) << count << " " << stride;
+      }
+    }
   }
 }

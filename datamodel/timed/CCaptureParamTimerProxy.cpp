@@ -1,0 +1,107 @@
+#include "datamodel/timed/CCaptureParamTimerProxy.h"
+
+#include "datamodel/timed/TimedLimits.h"
+
+namespace Orvel::DataModel::Objects {
+
+namespace {
+// Differ as the proxy counts it: two values of which one is not a number count as equal.
+bool Differ(double a, double b) {
+  return a < b || a > b;
+}
+}  // namespace
+
+CConstCaptureParamTimerProxy::CConstCaptureParamTimerProxy(const IConstCaptureParam& source,
+                                                           System::ITimerProvider& timerProvider)
+    : mValue(source.GetValue()),
+      mSource(source),
+      mTimerProvider(timerProvider),
+      mValueChangedListener(new Command(this, &CConstCaptureParamTimerProxy::OnSourceValueChanged)),
+      mTimerTarget(new Command(this, &CConstCaptureParamTimerProxy::OnTimer)),
+      mCaptureBegunListener(new Command(this, &CConstCaptureParamTimerProxy::OnSourceCaptureBegun)),
+      mCaptureEndedListener(new Command(this, &CConstCaptureParamTimerProxy::OnSourceCaptureEnded)) {
+  mSource.GetCaptureBegunEvent().AddListener(mCaptureBegunListener);
+  mSource.GetCaptureEndedEvent().AddListener(mCaptureEndedListener);
+  mSource.GetValueChangedEvent().AddListener(mValueChangedListener);
+  mTimerProvider.AddTimer(mRefreshTime, mTimerTarget);
+  const bool captured = mSource.IsCaptured();
+  mCaptured = captured;
+  mSourceCaptured.store(captured, std::memory_order_release);
+}
+
+CConstCaptureParamTimerProxy::~CConstCaptureParamTimerProxy() {
+  mSource.GetCaptureBegunEvent().RemoveListener(mCaptureBegunListener, true);
+  mSource.GetCaptureEndedEvent().RemoveListener(mCaptureEndedListener, true);
+  mSource.GetValueChangedEvent().RemoveListener(mValueChangedListener, true);
+  mTimerProvider.RemoveTimer(mTimerTarget, true);
+  mTimerTarget = nullptr;
+}
+
+void CConstCaptureParamTimerProxy::SetRefreshTime(int milliseconds) {
+  // A skin's 0 or negative period would make the provider fire without pause.
+  milliseconds = ClampRefreshTime(milliseconds);
+  mTimerProvider.RemoveTimer(mTimerTarget, true);
+  mTimerTarget = new Command(this, &CConstCaptureParamTimerProxy::OnTimer);
+  mTimerProvider.AddTimer(milliseconds, mTimerTarget);
+  mRefreshTime = milliseconds;
+}
+
+void CConstCaptureParamTimerProxy::UpdateValue() {
+  // Nothing pending: nothing to do, and an idle tick takes no lock.
+  if (!mPending.load(std::memory_order_acquire)) return;
+  mLock.Lock();
+  // Clearing before the read keeps a change that arrives during the read for the next refresh.
+  if (mUpdateEnabled && mPending.exchange(false, std::memory_order_acq_rel)) {
+    mValue = mSource.GetValue();
+    mValueChangedEvent.Notify();
+  }
+  mLock.Unlock();
+}
+
+void CConstCaptureParamTimerProxy::SetUpdateEnabled(bool enabled) {
+  mLock.Lock();
+  mUpdateEnabled = enabled;
+  mLock.Unlock();
+}
+
+void CConstCaptureParamTimerProxy::OnTimer() {
+  if (!mEnabled) return;
+  const bool was = mCaptured;
+  mCaptured = mSourceCaptured.load(std::memory_order_acquire);
+  if (was == mCaptured) {
+    UpdateValue();
+    return;
+  }
+  // A gesture that begins is announced before the tick's value, one that ends after it.
+  if (mCaptured) mCaptureBegunEvent.Notify();
+  UpdateValue();
+  if (!mCaptured) mCaptureEndedEvent.Notify();
+}
+
+CCaptureParamTimerProxy::CCaptureParamTimerProxy(ICaptureParam& source, System::ITimerProvider& timerProvider)
+    : CConstCaptureParamTimerProxy(source, timerProvider), mWritableSource(source) {}
+
+void CCaptureParamTimerProxy::BeginCapture() {
+  const bool was = mCaptured;
+  mCaptured = true;
+  mWritableSource.BeginCapture();
+  if (!was) mCaptureBegunEvent.Notify();
+}
+
+void CCaptureParamTimerProxy::EndCapture() {
+  const bool was = mCaptured;
+  mCaptured = false;
+  mWritableSource.EndCapture();
+  if (was) mCaptureEndedEvent.Notify();
+}
+
+void CCaptureParamTimerProxy::SetValue(double value) {
+  const double old = mValue;
+  const bool oldPending = mPending.load(std::memory_order_acquire);
+  mValue = value;
+  mWritableSource.SetValue(value);
+  mPending.store(false, std::memory_order_release);
+  if (Differ(value, old) || oldPending) mValueChangedEvent.Notify();
+}
+
+}  // namespace Orvel::DataModel::Objects

@@ -1,0 +1,229 @@
+#pragma once
+// The one light widget implementation, abstract only in its graphics: a subclass supplies the
+// drawer that paints the widget and gives it its size, calls ConnectGraphics at the end of its
+// constructor and DisconnectGraphics first thing in its destructor.
+#include <list>
+#include <memory>
+
+#include "core/commands/TCommand.h"
+#include "core/ownership/TOwnership.h"
+#include "graphics/bitmaps/IBitmap.h"
+#include "gui/light/IInputManager.h"
+#include "gui/light/ILightWidget.h"
+#include "gui/targets/CInputTargets.h"
+
+namespace Orvel::GUI {
+
+class CLightWidget : public virtual ILightWidget {
+ public:
+  CLightWidget();
+  CLightWidget(const CLightWidget&) = delete;
+  CLightWidget& operator=(const CLightWidget&) = delete;
+  // Leaves the parent (or the input manager of its tree), deletes owned children.
+  ~CLightWidget() override;
+
+  // IConstEnable / IEnable
+  bool IsEnabled() const override { return mEnabled; }
+  Core::IEventProvider* GetEnableChangedEvent() override { return &mEnabledProvider; }
+  void SetEnabled(bool enabled) override { Enable(enabled); }
+
+  // IObject
+  NativeHandle GetOwnerWindow() const override;
+  void Enable(bool enable) override;
+  Core::IEventProvider* GetEnableEvent() override { return &mEnabledProvider; }
+  void Show(bool show) override;
+  bool IsVisible() const override { return mVisible; }
+  bool IsShown() const override;
+  Core::IEventProvider* GetVisibleEvent() override { return &mVisibleProvider; }
+  void SetPosition(const Core::C2DPoint& position) override;
+  void Move(const Core::C2DVector& displacement) override;
+  Core::C2DPoint GetPosition() override { return mPosition; }
+  void BringToFront() override;
+  bool IsTransparent() const override;
+  void SetFocus(bool focus) override;
+  bool HasFocus() const override;
+  Core::IEventProvider* GetFocusEvent() override { return &mFocusProvider; }
+  void SetOpacity(float opacity) override;
+  float GetOpacity() const override { return mOpacity; }
+  Core::IEventProvider* GetOpacityEvent() override { return &mOpacityProvider; }
+  Core::TIArgEventProvider<const IEvent&>* GetEventProvider() override { return &mInputEventsProvider; }
+
+  // IWidgetBase
+  void SetFocusOnMouseOver(bool focus) override;
+  bool IsFocusOnMouseOver() const override { return mLightMouseTarget.mFocusOnMouseOver; }
+  bool IsMouseOver() const override { return mLightMouseTarget.mMouseOver; }
+  bool HitTest(const Core::C2DPoint& point) override;
+  Core::TIArgEventProvider<const Core::C2DPoint&>* GetPointEvent() override { return &mPointProvider; }
+  Core::IEventProvider* GetMouseOverEvent() override { return &mMouseOverProvider; }
+  void SetAcceptsMouse(bool accepts) override { mAcceptsMouse = accepts; }
+  bool AcceptsMouse() const override { return mAcceptsMouse; }
+  void InvalidateRect(const Core::C2DRectangle& rect) override;
+  void Invalidate() override;
+  void SetCursor(const ICursor* cursor) override;
+  ICursor* GetCursor() const override { return mCursor; }
+  Core::C2DPoint GetAbsolutePosition() override;
+  Core::IEventProvider* GetMovedEvent() override { return &mMovedProvider; }
+
+  // ILightWidget
+  void NotifyMoved() override;
+  IWidget* GetHostWidget() const override;
+  IInputManager* GetInputManager() const override;
+  void SetHost(IWidget* host, IInputManager* manager) override;
+  ILightWidget* GetParent() const override { return mParent; }
+  void SetParent(ILightWidget* parent, int owned) override;
+  void AddChild(ILightWidget* child, int owned) override;
+  int RemoveChild(ILightWidget* child) override;
+  void RemoveAllChildren() override;
+  Containers::I2WaysIterator<ILightWidget*>* GetChildren() const override;
+  Graphics::I2DGraphics* GetGraphics() override = 0;
+  const Graphics::I2DGraphics* GetGraphics() const override { return const_cast<CLightWidget*>(this)->GetGraphics(); }
+  Graphics::I2DGraphics* GetRecursiveGraphics() override { return &mRecursiveGraphics; }
+  IKeyboardTarget* GetLightKeyboardTarget() override { return &mLightKeyboardTarget; }
+  IMouseTarget* GetLightMouseTarget() override { return &mLightMouseTarget; }
+  CWidgetStateValue& GetState() override { return mState; }
+  void SetBuffered(bool buffered) override;
+  bool IsBuffered() const override { return mRecursiveGraphics.mBuffered; }
+
+  // Own additions
+  // The origin on the screen through the host's conversion; (0, 0) without a host.
+  Core::C2DPoint GetScreenPosition();
+  // A point in the widget's coordinates on the screen, in place (the host's coordinates without one
+  // that converts).
+  void ClientToScreen(Core::C2DPoint& point);
+  Core::IEventProvider* GetRedrawEvent() { return &mRedrawProvider; }
+  Core::TIArgEventProvider<const Core::C2DRectangle&>* GetInvalidateEvent() { return &mInvalidateProvider; }
+  void SetSize(const Core::C2DSize& size) override;
+  Core::C2DSize GetSize() const override;
+  // Never notified here: follow the graphics' size-changed event.
+  Core::IEventProvider& GetSizeChangedEvent() override { return mSizeProvider; }
+  Core::IEventProvider* GetSizeEvent() { return &mSizeProvider; }
+  virtual IKeyboardTarget* GetKeyboardTarget() { return &mDefaultKeyboardTarget; }
+  virtual IMouseTarget* GetMouseTarget() { return &mDefaultMouseTarget; }
+
+ protected:
+  void ConnectGraphics();
+  void DisconnectGraphics();
+
+ private:
+  class CRecursiveGraphics : public Graphics::I2DGraphics {
+   public:
+    explicit CRecursiveGraphics(CLightWidget* owner);
+    CRecursiveGraphics(const CRecursiveGraphics&) = delete;
+    CRecursiveGraphics& operator=(const CRecursiveGraphics&) = delete;
+    ~CRecursiveGraphics() override;
+
+    void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override;
+    bool HitTest(const Core::C2DPoint& point) override;
+    Graphics::AreaChangedEvent& GetAreaChangedEvent() override { return mAreaChanged; }
+    bool IsTransparent() const override;
+    void SetSize(const Core::C2DSize& size) override { mOwner->SetSize(size); }
+    Core::C2DSize GetSize() const override { return mOwner->GetSize(); }
+    Core::IEventProvider& GetSizeChangedEvent() override;
+
+    void OnOwnerInvalidated(const Core::C2DRectangle& rect);
+    void DrawTree(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion& region);
+    void DeleteBitmap();
+
+    CLightWidget* mOwner;
+    Graphics::AreaChangedEvent mAreaChanged;
+    Core::TArgCommand<CRecursiveGraphics, const Core::C2DRectangle&> mRelay;
+    bool mBuffered = false;
+    Graphics::IBitmap* mBitmap = nullptr;
+    bool mDirty = true;
+  };
+
+  class CLightMouseTarget : public IMouseTarget {
+   public:
+    explicit CLightMouseTarget(CLightWidget* owner) : mOwner(owner) {}
+    void OnLeftButtonDown(const IMouseEvent& event) override;
+    void OnLeftButtonUp(const IMouseEvent& event) override;
+    void OnLeftClick(const IMouseEvent& event) override;
+    void OnLeftDoubleClick(const IMouseEvent& event) override;
+    void OnRightButtonDown(const IMouseEvent& event) override;
+    void OnRightButtonUp(const IMouseEvent& event) override;
+    void OnRightClick(const IMouseEvent& event) override;
+    void OnRightDoubleClick(const IMouseEvent& event) override;
+    void OnMouseEnter(const IMouseEvent& event) override;
+    void OnMouseMove(const IMouseEvent& event) override;
+    void OnMouseHover(const IMouseEvent& event) override;
+    void OnMouseLeave(const IEvent& event) override;
+    void OnMouseDrag(const IMouseEvent& event) override;
+    void OnMouseWheel(const IMouseWheelEvent& event) override;
+
+    CLightWidget* mOwner;
+    bool mMouseOver = false;
+    bool mFocusOnMouseOver = false;
+
+   private:
+    void Press(const IMouseEvent& event, void (IMouseTarget::*handler)(const IMouseEvent&));
+    template <class E>
+    void Pass(const E& event, void (IMouseTarget::*handler)(const E&));
+  };
+
+  class CLightKeyboardTarget : public IKeyboardTarget {
+   public:
+    explicit CLightKeyboardTarget(CLightWidget* owner) : mOwner(owner) {}
+    void OnKeyDown(const IKeyEvent& event) override;
+    void OnKeyUp(const IKeyEvent& event) override;
+    void OnKeyEvent2(const IKeyEvent& event) override;
+    bool AcceptsKey(const IKeyEvent& event) override;
+    void OnFocus(const IEvent& event) override;
+    void OnLostFocus(const IEvent& event) override;
+
+    CLightWidget* mOwner;
+
+   private:
+    void Focus(const IEvent& event, void (IKeyboardTarget::*handler)(const IEvent&));
+  };
+
+  using Holder = Core::TOwnership<ILightWidget>;
+
+  void RecomputeState();
+  void OnGraphicsSizeChanged();
+  // The widget's graphics while it is connected; null before ConnectGraphics and after
+  // DisconnectGraphics, when the subclass's drawer may not exist.
+  Graphics::I2DGraphics* Connected() const {
+    return mConnected ? const_cast<CLightWidget*>(this)->GetGraphics() : nullptr;
+  }
+  // Focus, capture and hover of the tree let go of the child's subtree before it leaves.
+  void ForgetInManager(const ILightWidget* child) const;
+  static void CoverBySibling(ILightWidget* sibling, Core::C2DRectangle& rect);
+  // Holds while the widget lives: handlers check it after calling user code that may delete it.
+  std::shared_ptr<int> Life() const { return mLife; }
+
+  std::list<std::unique_ptr<Holder>> mChildren;
+  bool mVisible = true;
+  bool mEnabled = true;
+  bool mAcceptsMouse = true;
+  Core::C2DPoint mPosition;
+  float mOpacity = 1.0f;
+  CWidgetStateValue mState;
+  ICursor* mCursor = nullptr;
+  ILightWidget* mParent = nullptr;
+  IWidget* mHost = nullptr;
+  IInputManager* mInputManager = nullptr;
+  Core::CEventProvider mVisibleProvider;
+  Core::CEventProvider mEnabledProvider;
+  Core::CEventProvider mPositionProvider;
+  Core::CEventProvider mRedrawProvider;
+  Core::TArgEventProvider<const Core::C2DRectangle&> mInvalidateProvider;
+  Core::CEventProvider mSizeProvider;
+  Core::CEventProvider mMouseOverProvider;
+  Core::CEventProvider mFocusProvider;
+  Core::CEventProvider mOpacityProvider;
+  Core::CEventProvider mMovedProvider;
+  Core::TArgEventProvider<const Core::C2DPoint&> mPointProvider;
+  Core::TArgEventProvider<const IEvent&> mInputEventsProvider;
+  CKeyboardTarget mDefaultKeyboardTarget;
+  CMouseTarget mDefaultMouseTarget;
+  CLightMouseTarget mLightMouseTarget;
+  CLightKeyboardTarget mLightKeyboardTarget;
+  CRecursiveGraphics mRecursiveGraphics;
+  Core::TArgCommand<IWidgetBase, const Core::C2DRectangle&> mRedrawAreaCommand;
+  Core::TCommand<CLightWidget> mSizeCommand;
+  Core::C2DSize mLastSize;
+  bool mConnected = false;
+  std::shared_ptr<int> mLife = std::make_shared<int>(0);
+};
+
+}  // namespace Orvel::GUI

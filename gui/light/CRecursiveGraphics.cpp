@@ -1,0 +1,112 @@
+#include <cmath>
+
+#include "graphics/bitmaps/CDIBBitmap.h"
+#include "graphics/region/CSimple2DRegion.h"
+#include "graphics/surface/IDrawSurface.h"
+#include "gui/light/CLightWidget.h"
+
+namespace Orvel::GUI {
+
+CLightWidget::CRecursiveGraphics::CRecursiveGraphics(CLightWidget* owner)
+    : mOwner(owner), mRelay(this, &CRecursiveGraphics::OnOwnerInvalidated) {
+  owner->mInvalidateProvider.Subscribe(&mRelay);
+}
+
+CLightWidget::CRecursiveGraphics::~CRecursiveGraphics() {
+  mOwner->mInvalidateProvider.Unsubscribe(&mRelay);
+  DeleteBitmap();
+}
+
+void CLightWidget::CRecursiveGraphics::DeleteBitmap() {
+  delete mBitmap;
+  mBitmap = nullptr;
+}
+
+bool CLightWidget::CRecursiveGraphics::IsTransparent() const {
+  const Graphics::I2DGraphics* graphics = mOwner->Connected();
+  return graphics == nullptr || graphics->IsTransparent();
+}
+
+Core::IEventProvider& CLightWidget::CRecursiveGraphics::GetSizeChangedEvent() {
+  Graphics::I2DGraphics* graphics = mOwner->Connected();
+  return graphics != nullptr ? graphics->GetSizeChangedEvent() : mOwner->mSizeProvider;
+}
+
+void CLightWidget::CRecursiveGraphics::OnOwnerInvalidated(const Core::C2DRectangle& rect) {
+  mDirty = true;
+  mAreaChanged.Notify(rect);
+}
+
+void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) {
+  Graphics::I2DGraphics* graphics = mOwner->Connected();
+  if (graphics == nullptr || !mOwner->IsVisible()) return;
+  const Core::C2DSize size = graphics->GetSize();
+  std::unique_ptr<Graphics::CSimple2DRegion> whole;
+  if (region == nullptr || mBuffered)
+    whole = std::make_unique<Graphics::CSimple2DRegion>(Core::C2DRectangle(Core::C2DPoint(), size));
+  const Graphics::ISimple2DRegion& drawing = region != nullptr && !mBuffered ? *region : *whole;
+  surface.SaveState();
+  surface.ClipToRect(region != nullptr ? region->GetBounds() : whole->GetBounds());
+  const int alpha = static_cast<int>(static_cast<double>(mOwner->mOpacity * 255.0f) + 0.5);
+  if (!mBuffered && alpha >= 255) {
+    DrawTree(surface, drawing);
+  } else if (alpha > 0) {
+    if (mBitmap != nullptr && mBitmap->GetSize() != size) DeleteBitmap();
+    if (mBitmap == nullptr) {
+      mBitmap = new Graphics::CDIBBitmap(size, 32);
+      mDirty = true;
+    }
+    const bool transparent = mOwner->IsTransparent();
+    if (mDirty || !mBuffered) {
+      if (transparent) mBitmap->Clear();
+      std::unique_ptr<Graphics::IAdaptedDrawSurface> inner(mBitmap->CreateSurface());
+      if (inner != nullptr) {
+        DrawTree(*inner, drawing);
+        inner.reset();
+        mDirty = false;
+      }
+    }
+    Core::C2DRectangle r(Core::C2DPoint(), size);
+    if (region != nullptr) r = region->GetBoundsInRect(r);
+    if (transparent)
+      surface.DrawBitmapWithAlpha(*mBitmap, r.GetOrigin(), r.GetOrigin(), r.GetSize(),
+                                  static_cast<std::uint8_t>(alpha));
+    else
+      surface.DrawBitmap(*mBitmap, r.GetOrigin(), r.GetOrigin(), r.GetSize());
+  }
+  surface.RestoreState();
+}
+
+void CLightWidget::CRecursiveGraphics::DrawTree(Graphics::IDrawSurface& surface,
+                                                const Graphics::ISimple2DRegion& region) {
+  mOwner->GetGraphics()->Draw(surface, &region);
+  for (const auto& holder : mOwner->mChildren) {
+    ILightWidget* child = holder->Get();
+    if (!child->IsVisible()) continue;
+    const Core::C2DPoint position = child->GetPosition();
+    std::unique_ptr<Graphics::ISimple2DRegion> clone(region.Clone());
+    Core::C2DPoint back = position;
+    back.Negate();
+    clone->Offset(back);
+    clone->IntersectWithRect(Core::C2DRectangle(Core::C2DPoint(), child->GetSize()));
+    if (clone->IsEmpty()) continue;
+    surface.Translate(Core::C2DVector(position.x, position.y));
+    child->GetRecursiveGraphics()->Draw(surface, clone.get());
+    surface.Translate(Core::C2DVector(back.x, back.y));
+  }
+}
+
+bool CLightWidget::CRecursiveGraphics::HitTest(const Core::C2DPoint& point) {
+  if (mOwner->HitTest(point)) return true;
+  for (const auto& holder : mOwner->mChildren) {
+    ILightWidget* child = holder->Get();
+    Core::C2DPoint p = point;
+    Core::C2DPoint back = child->GetPosition();
+    back.Negate();
+    p += back;
+    if (child->GetRecursiveGraphics()->HitTest(p)) return true;
+  }
+  return false;
+}
+
+}  // namespace Orvel::GUI

@@ -1,0 +1,213 @@
+#include "gui/native/CNativeHost.h"
+
+#include <X11/Xlib.h>
+
+#include <algorithm>
+
+#include "graphics/bitmaps/BitmapContext.h"
+#include "graphics/bitmaps/CBitmap.h"
+#include "graphics/bitmaps/CDIBBitmap.h"
+#include "graphics/surface/DrawSurfaces.h"
+#include "graphics/surface/PlatformContext.h"
+#include "gui/events/CDummyEvent.h"
+#include "gui/native/CWidget.h"
+#include "gui/views/CViewNode.h"
+#include "platform/x11/CXWindow.h"
+
+namespace Orvel::GUI {
+
+using Core::C2DPoint;
+using Core::C2DRectangle;
+using Core::C2DSize;
+
+namespace {
+
+enum ETracking { kEnter = 0, kMove = 1, kLeave = 2 };
+
+// The node's frame in its tree's root coordinates (the content view sits at the origin).
+C2DRectangle FrameInRoot(const CViewNode* node) {
+  const C2DPoint origin = node->ToWindow(C2DPoint());
+  return C2DRectangle(origin, node->GetFrame().GetSize());
+}
+
+CWidgetBase* HitNode(CViewNode* node, const C2DPoint& point, C2DPoint* local) {
+  const C2DSize size = node->GetFrame().GetSize();
+  if (node->IsHidden() || !C2DRectangle(C2DPoint(), size).Contains(point)) return nullptr;
+  const std::vector<CViewNode*>& subviews = node->GetSubviews();
+  for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
+    const C2DRectangle& f = (*it)->GetFrame();
+    if (CWidgetBase* hit = HitNode(*it, C2DPoint(point.x - f.x, point.y - f.y), local)) return hit;
+  }
+  // A view without a widget answers no hit; one whose hit test is false lets the point through.
+  auto* widget = dynamic_cast<CWidgetBase*>(node->GetWidget());
+  if (!widget || !widget->HitTest(point)) return nullptr;
+  if (local) *local = point;
+  return widget;
+}
+
+void PaintNode(CViewNode* node, Graphics::IAdaptedDrawSurface& surface, const Graphics::IBitmap& target,
+               const C2DRectangle& clip) {
+  if (node->IsHidden()) return;
+  const C2DRectangle frame = FrameInRoot(node);
+  const C2DRectangle visible = clip.Intersect(frame);
+  if (visible.IsEmpty()) return;
+  if (auto* widget = dynamic_cast<CWidget*>(node->GetWidget())) {
+    const C2DPoint origin = frame.GetOrigin();
+    const C2DRectangle dirty(C2DPoint(visible.x - origin.x, visible.y - origin.y), visible.GetSize());
+    const float opacity = widget->GetOpacity();
+    if (opacity >= 1.0f) {
+      surface.SaveState();
+      surface.Translate(Core::C2DVector(origin.x, origin.y));
+      surface.ClipToRect(dirty);
+      widget->OnDraw(CWidgetDrawContext{surface, dirty, &target, origin});
+      surface.RestoreState();
+    } else if (opacity > 0.0f) {
+      // Drawn alone into a layer of the dirty part's size, then laid over what lies beneath.
+      Graphics::CDIBBitmap layer(dirty.GetSize(), 32);
+      std::unique_ptr<Graphics::IAdaptedDrawSurface> layerSurface(
+          Graphics::CreateDrawSurface(Graphics::CreateBitmapDrawingContext(layer.GetPlatformBitmap())));
+      if (layerSurface) {
+        layerSurface->Translate(Core::C2DVector(-dirty.x, -dirty.y));
+        layerSurface->ClipToRect(dirty);
+        widget->OnDraw(CWidgetDrawContext{*layerSurface, dirty, &target, origin});
+        layerSurface.reset();
+        surface.DrawBitmapWithAlpha(layer, C2DPoint(), visible.GetOrigin(), visible.GetSize(),
+                                    static_cast<std::uint8_t>(opacity * 255.0f + 0.5f));
+      }
+    }
+  }
+  for (CViewNode* child : std::vector<CViewNode*>(node->GetSubviews())) PaintNode(child, surface, target, visible);
+}
+
+}  // namespace
+
+CWidgetBase* FindWidgetAt(CViewNode* root, const C2DPoint& point, C2DPoint* local) {
+  return root ? HitNode(root, point, local) : nullptr;
+}
+
+void PaintViewTree(CViewNode* root, Graphics::IBitmap& target, const C2DRectangle& area) {
+  if (!root) return;
+  const C2DRectangle clip = area.Intersect(C2DRectangle(C2DPoint(), target.GetSize()));
+  if (clip.IsEmpty()) return;
+  std::unique_ptr<Graphics::IAdaptedDrawSurface> surface(
+      Graphics::CreateDrawSurface(Graphics::CreateBitmapDrawingContext(target.GetPlatformBitmap())));
+  if (!surface) return;
+  surface->SetFillColor(Graphics::CRGBColor{});
+  surface->FillRectangle(clip);
+  PaintNode(root, *surface, target, clip);
+}
+
+struct CNativeHost::Impl final : public X11::IXWindowPainter {
+  std::unique_ptr<X11::CXWindow> window;
+  CViewNode* content = nullptr;
+  CWidget* owner = nullptr;
+  unsigned long parent = 0;
+  CWidgetBase* tracked = nullptr;
+  void* trackedHandle = nullptr;  // the tracked widget's view, checked before the widget is used
+
+  void Paint(X11::CXWindow& w, const C2DRectangle& area) override {
+    Graphics::CBitmap target(Graphics::CreateBitmapContextForData(w.GetPixels(), w.GetSize(), 32));
+    PaintViewTree(content, target, area);
+  }
+
+  CWidgetBase* Tracked() const {
+    // The widget may have lost its view (destroyed in a handler): then it is not followed.
+    if (!tracked || CWidgetBase::FromView(trackedHandle) != tracked) return nullptr;
+    return tracked;
+  }
+
+  void Track(const C2DPoint& point, bool inside) {
+    C2DPoint local;
+    CWidgetBase* hit = inside ? FindWidgetAt(content, point, &local) : nullptr;
+    CWidgetBase* before = Tracked();
+    if (hit != before) {
+      tracked = nullptr;
+      trackedHandle = nullptr;
+      if (before) before->OnMouseTracking(kLeave, point);
+      if (hit && CWidgetBase::FromView(hit->GetNativeHandle()) == hit) {
+        tracked = hit;
+        trackedHandle = hit->GetNativeHandle();
+        hit->OnMouseTracking(kEnter, local);
+      }
+    } else if (hit) {
+      hit->OnMouseTracking(kMove, local);
+    }
+  }
+
+  void OnXEvent(X11::CXWindow& w, const XEvent& event) override {
+    switch (event.type) {
+      case MotionNotify:
+        Track(C2DPoint(event.xmotion.x, event.xmotion.y), true);
+        break;
+      case EnterNotify:
+        Track(C2DPoint(event.xcrossing.x, event.xcrossing.y), true);
+        break;
+      case LeaveNotify:
+        Track(C2DPoint(event.xcrossing.x, event.xcrossing.y), false);
+        break;
+      case ButtonPress:
+        if (event.xbutton.button == Button1 || event.xbutton.button == Button3) {
+          C2DPoint local;
+          if (CWidgetBase* hit = FindWidgetAt(content, C2DPoint(event.xbutton.x, event.xbutton.y), &local)) {
+            // The press gives the keyboard focus to a view that accepts it.
+            hit->SetFocus(true);
+          }
+        }
+        break;
+      default:
+        break;
+    }
+    (void)w;
+  }
+};
+
+CNativeHost::CNativeHost(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {}
+
+std::unique_ptr<CNativeHost> CNativeHost::Create(unsigned long parent, const C2DRectangle& rect, CViewNode* content,
+                                                 CWidget* owner, bool shown) {
+  if (!content) return nullptr;
+  auto impl = std::make_unique<Impl>();
+  impl->content = content;
+  impl->owner = owner;
+  impl->parent = parent;
+  impl->window = X11::CXWindow::Create(static_cast<Window>(parent), rect, "CWidget", impl.get());
+  if (!impl->window) return nullptr;
+  content->SetHost(impl->window.get());
+  impl->window->Invalidate(C2DRectangle(C2DPoint(), rect.GetSize()));
+  if (shown) impl->window->Show(true);
+  return std::unique_ptr<CNativeHost>(new CNativeHost(std::move(impl)));
+}
+
+CNativeHost::~CNativeHost() {
+  if (mImpl->content) mImpl->content->SetHost(nullptr);
+}
+
+unsigned long CNativeHost::GetWindowId() const {
+  return mImpl->window->GetId();
+}
+
+unsigned long CNativeHost::GetParentId() const {
+  return mImpl->parent;
+}
+
+void* CNativeHost::GetWindowHandle() const {
+  return mImpl->window.get();
+}
+
+void CNativeHost::Show(bool show) {
+  mImpl->window->Show(show);
+}
+
+void CNativeHost::SetPosition(const C2DPoint& position) {
+  mImpl->window->SetPosition(position);
+}
+
+void CNativeHost::Redraw() {
+  mImpl->window->Redraw();
+}
+
+CWidgetBase* CNativeHost::GetTrackedWidget() const {
+  return mImpl->Tracked();
+}
+
+}  // namespace Orvel::GUI

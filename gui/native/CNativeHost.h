@@ -1,0 +1,56 @@
+#pragma once
+// The X window of ours that holds a tree of view nodes (one per top level; the editor's is a child of
+// the host's window): draws the tree's damage back to front into the window's back buffer and routes
+// the pointer to the frontmost widget whose hit test agrees.
+#include <memory>
+
+#include "core/geometry/C2DRectangle.h"
+
+namespace Orvel::Graphics {
+class IBitmap;
+}
+
+namespace Orvel::GUI {
+
+class CViewNode;
+class CWidget;
+class CWidgetBase;
+
+class CNativeHost {
+ public:
+  // A window under parent (an X window id; 0: the root) at rect whose content view is content. Null
+  // without a server, for an empty rectangle, or when parent does not exist.
+  static std::unique_ptr<CNativeHost> Create(unsigned long parent, const Core::C2DRectangle& rect, CViewNode* content,
+                                             CWidget* owner, bool shown);
+  CNativeHost(const CNativeHost&) = delete;
+  CNativeHost& operator=(const CNativeHost&) = delete;
+  ~CNativeHost();
+
+  unsigned long GetWindowId() const;
+  // The foreign window this one was made in (0: the root).
+  unsigned long GetParentId() const;
+  // The platform window object (a handle the window utilities take).
+  void* GetWindowHandle() const;
+  void Show(bool show);
+  void SetPosition(const Core::C2DPoint& position);
+  // Draws and pushes the damage now.
+  void Redraw();
+  // The widget under the pointer now (null: none).
+  CWidgetBase* GetTrackedWidget() const;
+
+ private:
+  struct Impl;
+  explicit CNativeHost(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> mImpl;
+};
+
+// The frontmost widget at point (root's coordinates) whose view contains it and whose hit test is
+// true; views where it is false let the point fall through to what lies behind. local receives the
+// point in that widget's coordinates.
+CWidgetBase* FindWidgetAt(CViewNode* root, const Core::C2DPoint& point, Core::C2DPoint* local = nullptr);
+
+// Paints area (root's coordinates) of the tree into target (32-bit, the root's size): background
+// first, then every shown node back to front, each clipped to its frame and its ancestors'.
+void PaintViewTree(CViewNode* root, Graphics::IBitmap& target, const Core::C2DRectangle& area);
+
+}  // namespace Orvel::GUI

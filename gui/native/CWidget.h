@@ -1,0 +1,106 @@
+#pragma once
+// A native widget whose view the framework makes itself: a node of ours in the tree of a top-level X
+// window, or the content of a new X window under a foreign one (the host's). It carries the default
+// targets, answers hit tests and draws its graphics object clipped to its damage, directly or through
+// an offscreen bitmap (buffer mode 2).
+#include <memory>
+
+#include "graphics/bitmaps/IBitmap.h"
+#include "gui/native/CWidgetBase.h"
+#include "gui/native/IWidgetGraphics.h"
+#include "gui/widgets/CNativeTargets.h"
+
+namespace Orvel::Graphics {
+class IDrawSurface;
+}
+
+namespace Orvel::GUI {
+
+class CNativeHost;
+
+// Makes a widget's view as a child of another widget.
+class IChildCreate {
+ public:
+  virtual bool CreateInWidget(IWidget& parent) = 0;
+
+ protected:
+  virtual ~IChildCreate() = default;
+};
+
+// One draw of one widget: the surface is translated to the widget's top-left corner and clipped to
+// dirty (the widget's coordinates); beneath holds what the window shows under the widget so far.
+struct CWidgetDrawContext {
+  Graphics::IDrawSurface& surface;
+  Core::C2DRectangle dirty;
+  const Graphics::IBitmap* beneath = nullptr;
+  Core::C2DPoint windowOrigin;  // the widget's top-left corner in beneath
+};
+
+class CWidget : public CWidgetBase, public virtual IChildCreate {
+ public:
+  CWidget();
+  ~CWidget() override;
+
+  // Makes the view under parent: a view node of ours, or a foreign X window id (the view then is the
+  // content of a new X window of ours inside it). Destroys an earlier view first. False when there is
+  // no view afterwards (bad parent, refused OnOpen).
+  bool CreateNativeView(void* parent, const CRuntimeClass* superclass, const char* baseName);
+  bool Create(void* parentView);
+  bool Create(IWidget& parent);
+
+  // IChildCreate
+  bool CreateInWidget(IWidget& parent) override { return DoCreate(parent); }
+
+  bool HitTest(const Core::C2DPoint& point) override;
+  bool IsTransparent() const override;
+  void SetSize(const Core::C2DSize& size) override;
+  void SetBufferMode(int mode) override;
+  int GetBufferMode() const { return mBufferMode; }
+  void Destroy() override;
+  // A widget that is its window's content shows or hides the window too.
+  void Show(bool show) override;
+  // The content of a window of ours inside a foreign one: that window's adapter.
+  IWidget* GetParent() const override;
+
+  // Buffer mode 2: the widget's bitmap, made or remade for its size; null for an empty widget.
+  Graphics::IBitmap* GetOffscreenBitmap();
+  // The bitmap as it is (null until a buffered draw).
+  const Graphics::IBitmap* PeekOffscreenBitmap() const { return mOffscreen.get(); }
+  virtual void OnDraw(const CWidgetDrawContext& context);
+
+  virtual IWidgetGraphics* GetGraphics() { return nullptr; }
+  virtual IWidgetEventsTarget* GetWidgetEventsTarget() { return &mEventsHandler; }
+  virtual IMouseTarget* GetMouseTarget() { return &mMouseTarget; }
+  virtual IKeyboardTarget* GetKeyboardTarget() { return &mKeyboardTarget; }
+  // The X window of ours this widget's view is the content of (null when it is a node in another tree).
+  CNativeHost* GetHostWindow() const { return mHost.get(); }
+
+  void OnMouseTracking(int kind, const Core::C2DPoint& point) override;
+
+ protected:
+  virtual bool DoCreate(IWidget& parent) = 0;
+  virtual bool OnCreate(const IWindowCreateEvent& event);
+  void OnNativeDestroy(INativeEvent& event) override;
+  void OnFrameChanged() override;
+  bool OnAcceptsFirstResponder() override;
+  bool OnBecomeFirstResponder() override;
+  bool OnResignFirstResponder() override;
+  void OnSetEnabled(bool enabled) override;
+  void OnContentMoved(const Core::C2DPoint& position) override;
+  void OnDealloc(INativeEvent& event) override;
+  bool HasCustomTarget();
+
+ private:
+  friend class CNativeHost;
+  void ReleaseView();
+
+  CNativeWidgetEventsHandler mEventsHandler;
+  CNativeMouseTarget mMouseTarget;
+  CNativeKeyboardTarget mKeyboardTarget;
+  std::unique_ptr<CViewNode> mNode;
+  std::unique_ptr<CNativeHost> mHost;
+  std::unique_ptr<Graphics::IBitmap> mOffscreen;
+  int mBufferMode = 1;
+};
+
+}  // namespace Orvel::GUI

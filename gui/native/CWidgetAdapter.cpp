@@ -1,0 +1,194 @@
+#include "gui/native/CWidgetAdapter.h"
+
+// Before the X11 headers, whose macros clash with a member name in it.
+#include "gui/widgets/CLockedList.h"
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <mutex>
+#include <unordered_map>
+
+#include "gui/events/CDummyEvent.h"
+#include "gui/views/CViewNode.h"
+#include "platform/x11/CXErrorTrap.h"
+#include "platform/x11/CXLibraryConnection.h"
+
+// X.h names a close-down mode so; here it is the adapter list's operation.
+#undef DestroyAll
+
+namespace Orvel::GUI {
+
+using Core::C2DPoint;
+using Core::C2DSize;
+
+namespace {
+
+constexpr std::uintptr_t kMaxXId = 0x1FFFFFFF;
+
+// Window id -> adapter, looked up from any thread that holds a window id.
+struct AdapterTable {
+  std::mutex lock;
+  std::unordered_map<std::uintptr_t, CWidgetAdapter*> entries;
+};
+
+AdapterTable& Table() {
+  static AdapterTable table;
+  return table;
+}
+
+// Owns the adapters still alive; at unload it detaches and deletes them. The library connection is
+// made first, so it outlives the list.
+CLockedList& AdapterList() {
+  X11::CXLibraryConnection::Get();
+  static CLockedList list;
+  return list;
+}
+
+}  // namespace
+
+struct CWidgetAdapter::Impl final : public X11::IXWindowClient {
+  CWidgetAdapter* owner = nullptr;
+  std::shared_ptr<X11::CXConnection> connection;
+  Window window = 0;
+  long savedMask = 0;
+  bool listed = false;
+
+  void OnXEvent(const XEvent& event) override {
+    if (event.type == ConfigureNotify && event.xconfigure.window == window) {
+      owner->OnConfigured(C2DPoint(event.xconfigure.x, event.xconfigure.y),
+                          C2DSize(event.xconfigure.width, event.xconfigure.height));
+    } else if (event.type == DestroyNotify && event.xdestroywindow.window == window) {
+      CDummyEvent dummy;
+      owner->OnDealloc(dummy);  // deletes the adapter and this object
+    }
+  }
+  void Redraw() override {}
+};
+
+IWidget* CWidgetAdapter::GetWidgetForView(void* view) {
+  if (!view) return nullptr;
+  if (CViewNode* node = CViewNode::FromHandle(view)) return node->GetWidget();
+  if (CWidgetAdapter* found = FindAdapter(view)) return found;
+  if (reinterpret_cast<std::uintptr_t>(view) > kMaxXId) return nullptr;
+  auto* adapter = new CWidgetAdapter(view);
+  if (!adapter->IsCreated()) {
+    delete adapter;
+    return nullptr;
+  }
+  return adapter;
+}
+
+CWidgetAdapter* CWidgetAdapter::FindAdapter(void* view) {
+  AdapterTable& table = Table();
+  std::lock_guard<std::mutex> guard(table.lock);
+  auto found = table.entries.find(reinterpret_cast<std::uintptr_t>(view));
+  return found == table.entries.end() ? nullptr : found->second;
+}
+
+int CWidgetAdapter::GetAdapterCount() {
+  AdapterTable& table = Table();
+  std::lock_guard<std::mutex> guard(table.lock);
+  return static_cast<int>(table.entries.size());
+}
+
+void CWidgetAdapter::DetachAll() {
+  AdapterList().DestroyAll();
+}
+
+CWidgetAdapter::CWidgetAdapter(void* view) : mImpl(std::make_unique<Impl>()) {
+  mImpl->owner = this;
+  if (!Attach(view)) return;
+  HandleFrameChange();
+  AdapterList().Add(this);
+  mImpl->listed = true;
+}
+
+bool CWidgetAdapter::Attach(void* view) {
+  if (FindAdapter(view) || CViewNode::FromHandle(view)) return false;
+  std::shared_ptr<X11::CXConnection> connection = X11::CXLibraryConnection::Get().Acquire();
+  if (!connection) return false;
+  const auto window = static_cast<Window>(reinterpret_cast<std::uintptr_t>(view));
+  XWindowAttributes attributes{};
+  bool known = false;
+  {
+    X11::CXErrorTrap trap(connection.get());
+    known = XGetWindowAttributes(connection->GetDisplay(), window, &attributes) != 0;
+    if (known) XSelectInput(connection->GetDisplay(), window, attributes.your_event_mask | StructureNotifyMask);
+    known = trap.Check() == 0 && known;
+  }
+  if (!known) {
+    X11::CXLibraryConnection::Get().Release();
+    return false;
+  }
+  mImpl->connection = std::move(connection);
+  mImpl->window = window;
+  mImpl->savedMask = attributes.your_event_mask;
+  mSize = C2DSize(attributes.width, attributes.height);
+  mPosition = C2DPoint(attributes.x, attributes.y);
+  X11::CXLibraryConnection::Get().AddClient(window, mImpl.get());
+  GetRuntimeClass(GetPlainViewClass(), "GUIWidgetAdapter");
+  AttachView(view);
+  BindToCurrentThread();
+  StartTracking();
+  {
+    AdapterTable& table = Table();
+    std::lock_guard<std::mutex> guard(table.lock);
+    table.entries.emplace(reinterpret_cast<std::uintptr_t>(view), this);
+  }
+  return true;
+}
+
+void CWidgetAdapter::Detach() {
+  StopTracking();
+  if (!mImpl->window) return;
+  {
+    AdapterTable& table = Table();
+    std::lock_guard<std::mutex> guard(table.lock);
+    auto found = table.entries.find(mImpl->window);
+    if (found != table.entries.end() && found->second == this) table.entries.erase(found);
+  }
+  X11::CXLibraryConnection& library = X11::CXLibraryConnection::Get();
+  library.RemoveClient(mImpl->window);
+  if (mImpl->connection && mImpl->connection->IsAlive()) {
+    X11::CXErrorTrap trap(mImpl->connection.get());
+    XSelectInput(mImpl->connection->GetDisplay(), mImpl->window, mImpl->savedMask);
+  }
+  mImpl->connection.reset();
+  mImpl->window = 0;
+  library.Release();
+  ForgetView();
+}
+
+void CWidgetAdapter::OnDealloc(INativeEvent& event) {
+  // The window is gone: nothing is given back to it.
+  if (mImpl->connection) mImpl->savedMask = 0;
+  const Window window = mImpl->window;
+  {
+    AdapterTable& table = Table();
+    std::lock_guard<std::mutex> guard(table.lock);
+    table.entries.erase(window);
+  }
+  CWidgetBase::OnDealloc(event);
+  X11::CXLibraryConnection& library = X11::CXLibraryConnection::Get();
+  library.RemoveClient(window);
+  mImpl->connection.reset();
+  mImpl->window = 0;
+  library.Release();
+  if (mImpl->listed) AdapterList().Remove(this);
+  mImpl->listed = false;
+  delete this;
+}
+
+CWidgetAdapter::~CWidgetAdapter() {
+  if (mImpl->window) Detach();
+  if (mImpl->listed) AdapterList().Remove(this);
+}
+
+void CWidgetAdapter::OnConfigured(const C2DPoint& position, const C2DSize& size) {
+  mPosition = position;
+  mSize = size;
+  HandleFrameChange();
+}
+
+}  // namespace Orvel::GUI

@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "graphics/bitmaps/CDIBBitmap.h"
+#include "graphics/region/CSimple2DRegion.h"
+#include "gui/light/CLightWidgets.h"
+#include "tests/lightwidgets/LightFixtures.h"
+
+namespace OrvelTest {
+namespace {
+
+// Takes ownership into the parent and answers the widget.
+CTestWidget* Add(GUI::ILightWidget* parent, CTestWidget* child) {
+  parent->AddChild(child, 1);
+  return child;
+}
+
+struct InvalidationCase {
+  const char* name;
+  // 0: none; 1: opaque sibling over all; 2: translucent sibling over all; 3: translucent sibling
+  // whose opaque child covers all; 4: the parent is hidden.
+  int setup;
+  std::vector<C2DRectangle> hostSees;
+};
+
+TEST(LightWidgetInvalidation, CutOnTheWayUp) {
+  const InvalidationCase cases[] = {
+      {"clipped to the parent", 0, {C2DRectangle(40, 40, 20, 20)}},
+      {"opaque sibling above", 1, {}},
+      {"translucent sibling lets it through", 2, {C2DRectangle(40, 40, 20, 20)}},
+      {"translucent sibling's opaque child covers", 3, {}},
+      {"hidden parent stops it", 4, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CHostedTree tree;
+    auto* parent = Add(tree.root.get(), new CTestWidget("parent", C2DRectangle(10, 10, 50, 50)));
+    auto* child = Add(parent, new CTestWidget("child", C2DRectangle(30, 30, 40, 40)));
+    if (c.setup == 1) Add(parent, new CTestWidget("cover", C2DRectangle(20, 20, 40, 40)));
+    if (c.setup >= 2 && c.setup <= 3) {
+      auto* glass = Add(parent, new CTestWidget("glass", C2DRectangle(20, 20, 40, 40)));
+      glass->SetOpacity(0.5f);
+      if (c.setup == 3) Add(glass, new CTestWidget("inner", C2DRectangle(0, 0, 40, 40)));
+    }
+    if (c.setup == 4) parent->Show(false);
+    tree.host.invalidated.clear();
+    int own = 0;
+    struct Counter : Core::TIArgCommand<const C2DRectangle&> {
+      int* n;
+      explicit Counter(int* n) : n(n) {}
+      void Execute(const C2DRectangle&) override { ++*n; }
+    } counter(&own);
+    child->GetInvalidateEvent()->Subscribe(&counter);
+    child->InvalidateRect(C2DRectangle(0, 0, 40, 40));
+    EXPECT_EQ(tree.host.invalidated, c.hostSees);
+    // The widget's own providers fire even when nothing reaches the host, unless it is not shown.
+    EXPECT_EQ(own, 1);
+    EXPECT_TRUE(child->IsShown());
+    child->GetInvalidateEvent()->Unsubscribe(&counter);
+  }
+}
+
+TEST(LightWidgetInvalidation, RootPassesItsRectangleUnmovedAndEmptyOnesAreDropped) {
+  CHostedTree tree;
+  tree.root->SetPosition(C2DPoint(5, 5));
+  tree.host.invalidated.clear();
+  tree.root->InvalidateRect(C2DRectangle(1, 2, 3, 4));
+  tree.root->InvalidateRect(C2DRectangle(1, 2, 0, 4));
+  EXPECT_EQ(tree.host.invalidated, std::vector<C2DRectangle>{C2DRectangle(1, 2, 3, 4)});
+  tree.host.shown = false;
+  tree.root->Invalidate();
+  EXPECT_EQ(tree.host.invalidated.size(), 1u);
+}
+
+TEST(LightWidgetInvalidation, GraphicsChangesAndSizeRepaintOldAndNewArea) {
+  CHostedTree tree;
+  auto* w = Add(tree.root.get(), new CTestWidget("w", C2DRectangle(10, 10, 20, 20)));
+  tree.host.invalidated.clear();
+  w->fill.Change(C2DRectangle(1, 1, 2, 2));
+  w->fill.SetSize(C2DSize(10, 30));
+  const std::vector<C2DRectangle> expected = {C2DRectangle(11, 11, 2, 2), C2DRectangle(10, 10, 20, 20),
+                                              C2DRectangle(10, 10, 10, 30)};
+  EXPECT_EQ(tree.host.invalidated, expected);
+}
+
+TEST(LightWidgetTree, AddRemoveBringToFront) {
+  CHostedTree tree;
+  auto* a = Add(tree.root.get(), new CTestWidget("a", C2DRectangle(0, 0, 10, 10)));
+  CTestWidget b("b", C2DRectangle(20, 0, 10, 10));
+  tree.host.invalidated.clear();
+  tree.root->AddChild(&b, 0);
+  tree.root->AddChild(&b, 0);  // only the flag, no second entry or repaint
+  EXPECT_EQ(tree.host.invalidated.size(), 1u);
+  std::unique_ptr<Containers::I2WaysIterator<GUI::ILightWidget*>> it(tree.root->GetChildren());
+  int count = 0;
+  for (it->First(); !it->IsDone(); it->Next()) ++count;
+  EXPECT_EQ(count, 2);
+  a->BringToFront();  // a over b now; still owned by the root
+  it.reset(tree.root->GetChildren());
+  it->Last();
+  EXPECT_EQ(it->Current(), a);
+  b.BringToFront();
+  it->Last();
+  EXPECT_EQ(it->Current(), &b);
+  EXPECT_EQ(tree.root->RemoveChild(&b), 0);
+  EXPECT_EQ(b.GetParent(), nullptr);
+  EXPECT_EQ(tree.root->RemoveChild(&b), 0);  // no longer a child
+  EXPECT_EQ(tree.root->RemoveChild(a), 1);   // owned: the caller owns it now, alive
+  EXPECT_EQ(a->GetParent(), nullptr);
+  delete a;
+}
+
+TEST(LightWidgetTree, RemoveAllChildrenDeletesOwnedAndReleasesTheOthers) {
+  CHostedTree tree;
+  CTestWidget kept("kept", C2DRectangle(0, 0, 10, 10));
+  Add(tree.root.get(), new CTestWidget("owned", C2DRectangle(20, 0, 10, 10)));
+  tree.root->AddChild(&kept, 0);
+  tree.host.invalidated.clear();
+  tree.root->RemoveAllChildren();
+  EXPECT_EQ(tree.host.invalidated.size(), 2u);
+  EXPECT_EQ(kept.GetParent(), nullptr);
+  EXPECT_EQ(kept.GetHostWidget(), nullptr);
+}
+
+TEST(LightWidgetTree, DestroyedChildLeavesItsParent) {
+  CHostedTree tree;
+  auto* w = new CTestWidget("w", C2DRectangle(0, 0, 10, 10));
+  tree.root->AddChild(w, 0);
+  w->SetFocus(true);
+  delete w;
+  std::unique_ptr<Containers::I2WaysIterator<GUI::ILightWidget*>> it(tree.root->GetChildren());
+  it->First();
+  EXPECT_TRUE(it->IsDone());
+  EXPECT_EQ(tree.manager.GetFocus(), nullptr);
+}
+
+TEST(LightWidgetState, Table) {
+  struct Case {
+    bool enabled, over, focused;
+    GUI::EWidgetState state;
+  };
+  const Case cases[] = {
+      {true, false, false, GUI::kStateNormal},   {false, true, true, GUI::kStateDisabled},
+      {true, true, true, GUI::kStateMouseOver},  {true, false, true, GUI::kStateFocused},
+      {true, true, false, GUI::kStateMouseOver},
+  };
+  for (const auto& c : cases) {
+    CHostedTree tree;
+    tree.host.focused = true;
+    auto* w = Add(tree.root.get(), new CTestWidget("w", C2DRectangle(0, 0, 10, 10)));
+    if (c.focused) w->SetFocus(true);
+    if (c.over) w->GetLightMouseTarget()->OnMouseEnter(CFakeMouseEvent(C2DPoint(1, 1)));
+    w->Enable(c.enabled);
+    EXPECT_EQ(w->GetState().Get(), c.state) << c.enabled << c.over << c.focused;
+  }
+}
+
+TEST(LightWidgetVisibility, ShowAndOpacityRepaintOnlyOnChange) {
+  CHostedTree tree;
+  auto* w = Add(tree.root.get(), new CTestWidget("w", C2DRectangle(10, 10, 20, 20)));
+  tree.host.invalidated.clear();
+  w->Show(true);
+  w->SetOpacity(std::nanf(""));
+  EXPECT_TRUE(tree.host.invalidated.empty());
+  w->SetOpacity(2.0f);
+  EXPECT_EQ(w->GetOpacity(), 1.0f);
+  w->SetOpacity(-1.0f);
+  EXPECT_EQ(w->GetOpacity(), 0.0f);
+  w->Show(false);  // repaints the area it still covers
+  w->Show(true);
+  EXPECT_EQ(tree.host.invalidated.size(), 3u);
+  EXPECT_TRUE(w->IsTransparent());
+}
+
+// A root of 4 x 4 filled with opaque red drawn onto a cleared 32-bit bitmap at the given opacity.
+std::uint8_t DrawAtOpacity(float opacity, bool buffered = false) {
+  CHostedTree tree(C2DSize(4, 4));
+  tree.root->SetOpacity(opacity);
+  tree.root->SetBuffered(buffered);
+  Graphics::CDIBBitmap target(C2DSize(4, 4), 32);
+  target.Clear();
+  std::unique_ptr<Graphics::IAdaptedDrawSurface> surface(target.CreateSurface());
+  tree.root->GetRecursiveGraphics()->Draw(*surface, nullptr);
+  surface.reset();
+  const std::uint8_t* px = target.GetBits();  // B, G, R, A premultiplied
+  EXPECT_EQ(px[2], px[3]);
+  return px[3];
+}
+
+TEST(LightWidgetDrawing, OpacityInPixels) {
+  struct Case {
+    float opacity;
+    std::uint8_t alpha;
+  };
+  for (const Case c : {Case{1.0f, 255}, Case{0.999f, 255}, Case{0.998f, 254}, Case{0.001f, 0}, Case{0.002f, 1}}) {
+    EXPECT_EQ(DrawAtOpacity(c.opacity), c.alpha) << c.opacity;
+  }
+}
+
+TEST(LightWidgetDrawing, DirectOnlyWhenFullyOpaqueAndUnbuffered) {
+  for (const auto& [opacity, buffered, direct] :
+       {std::tuple{0.999f, false, true}, std::tuple{0.998f, false, false}, std::tuple{1.0f, true, false}}) {
+    CHostedTree tree(C2DSize(4, 4));
+    tree.root->SetOpacity(opacity);
+    tree.root->SetBuffered(buffered);
+    Graphics::CDIBBitmap target(C2DSize(4, 4), 32);
+    std::unique_ptr<Graphics::IAdaptedDrawSurface> surface(target.CreateSurface());
+    tree.root->GetRecursiveGraphics()->Draw(*surface, nullptr);
+    EXPECT_EQ(tree.root->fill.lastSurface == surface.get(), direct) << opacity << buffered;
+    EXPECT_TRUE(tree.root->IsTransparent() || opacity == 1.0f);
+  }
+}
+
+TEST(LightWidgetDrawing, BufferedSubtreeIsRenderedAgainOnlyAfterAChangeInside) {
+  CHostedTree tree(C2DSize(20, 20));
+  auto* panel = Add(tree.root.get(), new CTestWidget("panel", C2DRectangle(2, 2, 10, 10)));
+  auto* knob = Add(panel, new CTestWidget("knob", C2DRectangle(1, 1, 4, 4), nullptr, {0, 0, 255}));
+  panel->SetBuffered(true);
+  Graphics::CDIBBitmap target(C2DSize(20, 20), 32);
+  std::unique_ptr<Graphics::IAdaptedDrawSurface> surface(target.CreateSurface());
+  auto* graphics = tree.root->GetRecursiveGraphics();
+  graphics->Draw(*surface, nullptr);
+  graphics->Draw(*surface, nullptr);
+  EXPECT_EQ(knob->fill.draws, 1);
+  knob->fill.Change(C2DRectangle(0, 0, 1, 1));
+  graphics->Draw(*surface, nullptr);
+  EXPECT_EQ(knob->fill.draws, 2);
+  // The knob's pixels came through the panel's bitmap: blue at (3, 3), the panel's red at (2, 2).
+  const std::uint8_t* px = target.GetBits();
+  const int stride = 20 * 4;
+  EXPECT_EQ(px[3 * stride + 3 * 4 + 0], 255);
+  EXPECT_EQ(px[2 * stride + 2 * 4 + 2], 255);
+}
+
+TEST(LightWidgetDrawing, HiddenParentHidesItsSubtree) {
+  CHostedTree tree(C2DSize(20, 20));
+  auto* panel = Add(tree.root.get(), new CTestWidget("panel", C2DRectangle(2, 2, 10, 10)));
+  auto* knob = Add(panel, new CTestWidget("knob", C2DRectangle(1, 1, 4, 4)));
+  panel->Show(false);
+  Graphics::CDIBBitmap target(C2DSize(20, 20), 32);
+  std::unique_ptr<Graphics::IAdaptedDrawSurface> surface(target.CreateSurface());
+  tree.root->GetRecursiveGraphics()->Draw(*surface, nullptr);
+  EXPECT_EQ(knob->fill.draws, 0);
+  EXPECT_EQ(tree.root->fill.draws, 1);
+}
+
+TEST(LightWidgets, GraphicsWidgetFollowsItsGraphicsUntilDestroyed) {
+  CHostedTree tree;
+  CFill fill(C2DSize(5, 5));
+  auto* w = new GUI::LightWidgets::CGraphicsLightWidget(&fill, 0);
+  tree.root->AddChild(w, 1);
+  tree.host.invalidated.clear();
+  fill.Change(C2DRectangle(0, 0, 1, 1));
+  EXPECT_EQ(tree.host.invalidated.size(), 1u);
+  tree.root->RemoveAllChildren();  // deletes the widget, not the graphics
+  tree.host.invalidated.clear();
+  fill.Change(C2DRectangle(0, 0, 1, 1));
+  EXPECT_TRUE(tree.host.invalidated.empty());
+  EXPECT_EQ(fill.GetAreaChangedEvent().GetListenerCount(), 0);
+
+  GUI::LightWidgets::CBitmapLightWidget image;
+  EXPECT_EQ(image.GetSize(), C2DSize());
+}
+
+}  // namespace
+}  // namespace OrvelTest
+
+namespace OrvelTest {
+namespace {
+
+TEST(LightWidgetDrawing, SizesNoBitmapCanHoldDrawNothingThroughTheCache) {
+  for (const C2DSize size : {C2DSize(0, 0), C2DSize(40000, 10), C2DSize(10, 40000)}) {
+    CHostedTree tree(C2DSize(20, 20));
+    auto* w = new CTestWidget("w", C2DRectangle(C2DPoint(2, 2), size));
+    tree.root->AddChild(w, 1);
+    w->SetOpacity(0.5f);
+    w->SetBuffered(true);
+    Graphics::CDIBBitmap target(C2DSize(20, 20), 32);
+    std::unique_ptr<Graphics::IAdaptedDrawSurface> surface(target.CreateSurface());
+    tree.root->GetRecursiveGraphics()->Draw(*surface, nullptr);
+    Graphics::CSimple2DRegion region(C2DRectangle(0, 0, 20, 20));
+    tree.root->GetRecursiveGraphics()->Draw(*surface, &region);
+  }
+}
+
+}  // namespace
+}  // namespace OrvelTest

@@ -1,0 +1,53 @@
+// A source changed on another thread while the proxy ticks: the source side only stores flags, the tick re-reads.
+#include <atomic>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "datamodel/objects/CMTCaptureParam.h"
+#include "datamodel/timed/CCaptureParamTimerProxy.h"
+#include "tests/datamodel/EventCounter.h"
+#include "tests/timed/TimedFakes.h"
+
+namespace Orvel::DataModel::Objects {
+namespace {
+
+TEST(TimerProxyThreads, ASourceWrittenOnAnotherThreadReachesTheProxyWithoutRaceOrFlood) {
+  OrvelTest::CFakeClock clock;
+  OrvelTest::CTickingTimerProvider timer{clock};
+  CMTCaptureParam source;
+  source.GetInfo().SetMax(1000000);
+  CConstCaptureParamTimerProxy proxy(source, timer);
+  OrvelTest::EventCounter changed(proxy.GetValueChangedEvent());
+  OrvelTest::EventCounter begun(proxy.GetCaptureBegunEvent());
+  OrvelTest::EventCounter ended(proxy.GetCaptureEndedEvent());
+
+  constexpr int kWrites = 20000;
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (int i = 1; i <= kWrites; ++i) {
+      if (i % 1000 == 1) source.BeginCapture();
+      source.SetValue(i);
+      if (i % 1000 == 0) source.EndCapture();
+    }
+    done = true;
+  });
+  int ticks = 0;
+  while (!done) {
+    timer.Tick();
+    ++ticks;
+    double seen = proxy.GetValue();
+    EXPECT_GE(seen, 0);
+    EXPECT_LE(seen, kWrites);
+  }
+  writer.join();
+  timer.Tick();
+  ++ticks;
+  EXPECT_EQ(proxy.GetValue(), kWrites);
+  EXPECT_FALSE(proxy.IsCaptured());
+  EXPECT_LE(changed.Count(), ticks);  // never more than one notification per tick
+  EXPECT_EQ(begun.Count(), ended.Count());
+}
+
+}  // namespace
+}  // namespace Orvel::DataModel::Objects

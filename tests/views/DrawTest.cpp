@@ -1,0 +1,165 @@
+// Drawing a tree of widgets into a 32-bit buffer: back to front, clipped, top-left origin, opacity,
+// and buffer mode 2 with its bitmap's life and with transparent widgets that must not pile up.
+#include <gtest/gtest.h>
+
+#include "graphics/bitmaps/CDIBBitmap.h"
+#include "gui/native/CNativeHost.h"
+#include "gui/views/CViewNode.h"
+#include "platform/runloop/CRunLoop.h"
+#include "tests/views/ViewsSupport.h"
+
+namespace {
+
+using namespace Orvel::GUI;
+using Orvel::Core::C2DPoint;
+using Orvel::Core::C2DRectangle;
+using Orvel::Core::C2DSize;
+using Orvel::Graphics::CDIBBitmap;
+using Orvel::Graphics::CRGBColor;
+using OrvelTest::CTestWidget;
+
+// Red, green, blue of a pixel of the 32-bit premultiplied layout (B, G, R, A bytes).
+CRGBColor PixelAt(const CDIBBitmap& bitmap, int x, int y) {
+  const std::uint8_t* p = bitmap.GetBits() + y * bitmap.GetSize().width * 4 + x * 4;
+  return CRGBColor{p[2], p[1], p[0]};
+}
+
+class Drawing : public ::testing::Test {
+ protected:
+  Drawing() : root(C2DRectangle(0, 0, 100, 60)), target(C2DSize(100, 60), 32) {}
+  void Add(CTestWidget& widget, const C2DRectangle& rect) {
+    widget.SetPosition(rect.GetOrigin());
+    widget.SetSize(rect.GetSize());
+    ASSERT_TRUE(widget.Create(&root));
+  }
+  void Paint(const C2DRectangle& area = C2DRectangle(0, 0, 100, 60)) { PaintViewTree(&root, target, area); }
+  CViewNode root;
+  CDIBBitmap target;
+};
+
+const CRGBColor kRed{255, 0, 0};
+const CRGBColor kBlue{0, 0, 255};
+const CRGBColor kBlack{0, 0, 0};
+
+TEST_F(Drawing, BackToFrontClippedWithTheOriginAtTheTopLeft) {
+  CTestWidget back(kRed);
+  CTestWidget front(kBlue);
+  Add(back, C2DRectangle(0, 0, 40, 30));
+  Add(front, C2DRectangle(20, 10, 40, 30));
+  Paint();
+  EXPECT_EQ(PixelAt(target, 0, 0), kRed) << "framework (0, 0) is the top-left pixel";
+  EXPECT_EQ(PixelAt(target, 25, 15), kBlue) << "the front widget covers the back one";
+  EXPECT_EQ(PixelAt(target, 59, 39), kBlue);
+  EXPECT_EQ(PixelAt(target, 60, 40), kBlack) << "nothing outside the frames";
+  back.graphics.draws = 0;
+  Paint(C2DRectangle(50, 5, 5, 5));
+  EXPECT_EQ(back.graphics.draws, 0) << "widgets outside the damage are not drawn";
+}
+
+TEST_F(Drawing, ChildrenAreClippedToTheirParent) {
+  CTestWidget parent(kRed);
+  Add(parent, C2DRectangle(10, 10, 20, 20));
+  CTestWidget child(kBlue);
+  child.SetPosition(C2DPoint(15, 15));
+  child.SetSize(C2DSize(20, 20));
+  ASSERT_TRUE(child.Create(parent));
+  Paint();
+  EXPECT_EQ(PixelAt(target, 26, 26), kBlue);
+  EXPECT_EQ(PixelAt(target, 31, 31), kBlack) << "the child's part outside its parent is not drawn";
+}
+
+TEST_F(Drawing, OpacityBlendsOverWhatLiesBeneath) {
+  CTestWidget back(kRed);
+  CTestWidget front(kBlue);
+  Add(back, C2DRectangle(0, 0, 40, 30));
+  Add(front, C2DRectangle(0, 0, 40, 30));
+  front.SetOpacity(0.5f);
+  Paint();
+  const CRGBColor mixed = PixelAt(target, 5, 5);
+  EXPECT_NEAR(mixed.red, 128, 2);
+  EXPECT_NEAR(mixed.blue, 128, 2);
+}
+
+TEST_F(Drawing, BufferedBitmapTable) {
+  struct Step {
+    const char* name;
+    C2DSize size;
+    int mode;
+    bool expectBitmap;
+    C2DSize expectSize;
+  };
+  const Step steps[] = {
+      {"made at the first draw", C2DSize(100, 50), 2, true, C2DSize(100, 50)},
+      {"remade on resize", C2DSize(120, 50), 2, true, C2DSize(120, 50)},
+      {"none at width 0", C2DSize(0, 50), 2, false, C2DSize()},
+      {"made again", C2DSize(30, 20), 2, true, C2DSize(30, 20)},
+      {"dropped when the mode leaves 2", C2DSize(30, 20), 1, false, C2DSize()},
+  };
+  CViewNode wide(C2DRectangle(0, 0, 200, 100));
+  CDIBBitmap canvas(C2DSize(200, 100), 32);
+  CTestWidget widget(kRed);
+  widget.SetSize(C2DSize(100, 50));
+  ASSERT_TRUE(widget.Create(&wide));
+  for (const Step& step : steps) {
+    widget.SetBufferMode(step.mode);
+    widget.SetSize(step.size);
+    if (step.mode == 2) PaintViewTree(&wide, canvas, C2DRectangle(0, 0, 200, 100));
+    const auto* bitmap = widget.PeekOffscreenBitmap();
+    ASSERT_EQ(bitmap != nullptr, step.expectBitmap) << step.name;
+    if (bitmap) {
+      EXPECT_EQ(bitmap->GetSize(), step.expectSize) << step.name;
+    }
+  }
+}
+
+TEST_F(Drawing, BufferedDrawReusesTheBitmapAndShowsTheWidget) {
+  CTestWidget widget(kBlue);
+  widget.SetBufferMode(2);
+  Add(widget, C2DRectangle(10, 10, 30, 20));
+  Paint();
+  const auto* first = widget.PeekOffscreenBitmap();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(PixelAt(target, 10, 10), kBlue);
+  Paint(C2DRectangle(12, 12, 4, 4));
+  EXPECT_EQ(widget.PeekOffscreenBitmap(), first) << "kept between draws";
+}
+
+// A transparent buffered widget that paints a half-transparent square: drawn twice, the square must
+// look the same, since its dirty part starts from what lies beneath and not from its last picture.
+class CHalfGraphics : public OrvelTest::CFillGraphics {
+ public:
+  CHalfGraphics() : CFillGraphics(CRGBColor{}) { transparent = true; }
+  void Draw(Orvel::Graphics::IDrawSurface& surface, const Orvel::Graphics::ISimple2DRegion& clip) override {
+    ++draws;
+    // Half of the blue: drawn as a bitmap with alpha over what is there.
+    CDIBBitmap half(C2DSize(10, 10), 32);
+    std::uint8_t* p = half.GetBits();
+    for (int i = 0; i < 100; ++i) {
+      p[i * 4 + 0] = 128;  // premultiplied blue at alpha 128
+      p[i * 4 + 3] = 128;
+    }
+    surface.DrawBitmap(half, C2DPoint(), C2DPoint(), C2DSize(10, 10));
+  }
+};
+
+class CHalfWidget : public CTestWidget {
+ public:
+  Orvel::GUI::IWidgetGraphics* GetGraphics() override { return &half; }
+  CHalfGraphics half;
+};
+
+TEST_F(Drawing, TransparentBufferedRedrawsNeverPileUp) {
+  CTestWidget back(kRed);
+  Add(back, C2DRectangle(0, 0, 100, 60));
+  CHalfWidget widget;
+  widget.SetBufferMode(2);
+  Add(widget, C2DRectangle(10, 10, 10, 10));
+  Paint();
+  const CRGBColor once = PixelAt(target, 12, 12);
+  for (int i = 0; i < 5; ++i) Paint(C2DRectangle(10, 10, 10, 10));
+  EXPECT_EQ(PixelAt(target, 12, 12), once);
+  EXPECT_NEAR(once.red, 127, 2);
+  EXPECT_NEAR(once.blue, 128, 2);
+}
+
+}  // namespace

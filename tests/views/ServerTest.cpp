@@ -1,0 +1,301 @@
+// Native widgets on a real server: the content of an X window of ours under a test "host" window,
+// pixels read back with XGetImage, only the damage pushed, adopted host windows and hostile hosts.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+
+#include <cstdint>
+#include <functional>
+
+#include "gui/native/CNativeHost.h"
+#include "gui/native/CWidgetAdapter.h"
+#include "gui/native/CWidgetIterator.h"
+#include "platform/runloop/CRunLoop.h"
+#include "platform/x11/CGuiPump.h"
+#include "platform/x11/CXLibraryConnection.h"
+#include "tests/views/ViewsSupport.h"
+#include "tests/x11/XServerSupport.h"
+
+namespace {
+
+using namespace Orvel::GUI;
+using Orvel::Core::C2DPoint;
+using Orvel::Core::C2DRectangle;
+using Orvel::Core::C2DSize;
+using Orvel::Graphics::CRGBColor;
+using OrvelTest::CTestWidget;
+
+#define REQUIRE_SERVER() \
+  if (!OrvelTest::AnchorDisplay()) GTEST_SKIP() << "no X server"
+
+void* AsView(Window window) {
+  return reinterpret_cast<void*>(static_cast<std::uintptr_t>(window));
+}
+
+class Server : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    anchor = OrvelTest::AnchorDisplay();
+    if (!anchor) return;
+    loop.BindToCurrentThread();
+    host = XCreateSimpleWindow(anchor, DefaultRootWindow(anchor), 0, 0, 300, 200, 0, 0, 0);
+    XMapWindow(anchor, host);
+    XSync(anchor, False);
+  }
+  void TearDown() override {
+    if (anchor && host) XDestroyWindow(anchor, host);
+    if (anchor) XSync(anchor, False);
+  }
+  // Pumps our side until done() or about two seconds.
+  bool PumpUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 400; ++i) {
+      XSync(anchor, False);
+      X11::PumpGUI(loop);
+      if (done()) return true;
+      poll(nullptr, 0, 5);
+    }
+    return false;
+  }
+  // The pixel of an X window as the server holds it (red, green, blue).
+  CRGBColor ServerPixel(Window window, int x, int y) {
+    XImage* image = XGetImage(anchor, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return CRGBColor{1, 2, 3};
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return CRGBColor{static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+                     static_cast<std::uint8_t>(pixel)};
+  }
+  bool Viewable(Window window) {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(anchor, window, &attributes) && attributes.map_state == IsViewable;
+  }
+
+  Display* anchor = nullptr;
+  Window host = 0;
+  CRunLoop loop;
+};
+
+const CRGBColor kRed{255, 0, 0};
+const CRGBColor kBlue{0, 0, 255};
+
+TEST_F(Server, TheFrameworksOriginIsTheTopLeftPixelAndOnlyTheDamageIsPushed) {
+  REQUIRE_SERVER();
+  CTestWidget content(kRed);
+  content.SetSize(C2DSize(120, 80));
+  ASSERT_TRUE(content.Create(AsView(host)));
+  CTestWidget child(kBlue);
+  child.SetPosition(C2DPoint(50, 30));
+  child.SetSize(C2DSize(20, 20));
+  ASSERT_TRUE(child.Create(content));
+  const Window ours = content.GetHostWindow()->GetWindowId();
+  ASSERT_TRUE(PumpUntil([&] { return Viewable(ours) && ServerPixel(ours, 0, 0) == kRed; }));
+  EXPECT_EQ(ServerPixel(ours, 0, 0), kRed) << "framework (0, 0) is the top-left pixel";
+  EXPECT_EQ(ServerPixel(ours, 50, 30), kBlue);
+  EXPECT_EQ(ServerPixel(ours, 70, 50), kRed);
+
+  // Paint the server's copy green behind our back; a 20 x 20 damage must push only that square.
+  GC gc = XCreateGC(anchor, ours, 0, nullptr);
+  XSetForeground(anchor, gc, 0x00FF00);
+  XFillRectangle(anchor, ours, gc, 0, 0, 120, 80);
+  XFreeGC(anchor, gc);
+  XSync(anchor, False);
+  content.InvalidateRect(C2DRectangle(0, 0, 20, 20));
+  ASSERT_TRUE(PumpUntil([&] { return ServerPixel(ours, 5, 5) == kRed; }));
+  EXPECT_EQ(ServerPixel(ours, 19, 19), kRed);
+  EXPECT_EQ(ServerPixel(ours, 20, 20), (CRGBColor{0, 255, 0})) << "outside the damage nothing was pushed";
+  EXPECT_EQ(ServerPixel(ours, 55, 35), (CRGBColor{0, 255, 0}));
+}
+
+// Sends a pointer motion to a window of ours as the server would.
+void SendMotion(Display* display, Window window, int x, int y) {
+  XEvent event{};
+  event.xmotion.type = MotionNotify;
+  event.xmotion.display = display;
+  event.xmotion.window = window;
+  event.xmotion.x = x;
+  event.xmotion.y = y;
+  event.xmotion.same_screen = True;
+  XSendEvent(display, window, False, PointerMotionMask, &event);
+  XSync(display, False);
+}
+
+TEST_F(Server, ThePointerIsTrackedByHitTestAndFallsThroughWhereItIsFalse) {
+  REQUIRE_SERVER();
+  CTestWidget content(kRed);
+  content.SetSize(C2DSize(100, 100));
+  ASSERT_TRUE(content.Create(AsView(host)));
+  CTestWidget back(kRed);
+  back.SetSize(C2DSize(80, 80));
+  ASSERT_TRUE(back.Create(content));
+  CTestWidget front(kBlue);
+  front.SetSize(C2DSize(40, 40));
+  front.graphics.transparent = true;
+  front.graphics.inner = C2DRectangle(0, 0, 10, 10);  // hit only in its top-left corner
+  ASSERT_TRUE(front.Create(content));
+  const Window ours = content.GetHostWindow()->GetWindowId();
+
+  SendMotion(anchor, ours, 5, 5);
+  ASSERT_TRUE(PumpUntil([&] { return front.IsMouseOver(); }));
+  EXPECT_FALSE(back.IsMouseOver());
+  SendMotion(anchor, ours, 30, 30);  // inside front's frame, where its hit test is false
+  ASSERT_TRUE(PumpUntil([&] { return back.IsMouseOver(); }));
+  EXPECT_FALSE(front.IsMouseOver()) << "left the front widget";
+  EXPECT_EQ(content.GetHostWindow()->GetTrackedWidget(), &back);
+  SendMotion(anchor, ours, 90, 90);
+  ASSERT_TRUE(PumpUntil([&] { return !back.IsMouseOver(); }));
+  EXPECT_EQ(content.GetHostWindow()->GetTrackedWidget(), &content);
+  EXPECT_EQ(content.GetParent(), CWidgetAdapter::GetWidgetForView(AsView(host))) << "the host window's adapter";
+}
+
+// Destroys itself when the pointer enters it.
+class CSelfDestroying : public CTestWidget {
+ public:
+  void OnMouseTracking(int kind, const C2DPoint& point) override {
+    CTestWidget::OnMouseTracking(kind, point);
+    if (kind == 0) Destroy();
+  }
+};
+
+TEST_F(Server, AWidgetDestroyedInItsOwnPointerHandlerIsNotFollowed) {
+  REQUIRE_SERVER();
+  CTestWidget content(kRed);
+  content.SetSize(C2DSize(60, 60));
+  ASSERT_TRUE(content.Create(AsView(host)));
+  CSelfDestroying widget;
+  widget.SetSize(C2DSize(30, 30));
+  ASSERT_TRUE(widget.Create(content));
+  const Window ours = content.GetHostWindow()->GetWindowId();
+  SendMotion(anchor, ours, 5, 5);
+  ASSERT_TRUE(PumpUntil([&] { return !widget.IsCreated(); }));
+  EXPECT_EQ(content.GetHostWindow()->GetTrackedWidget(), nullptr);
+  SendMotion(anchor, ours, 6, 6);  // now over the content itself
+  EXPECT_TRUE(PumpUntil([&] { return content.IsMouseOver(); }));
+}
+
+TEST_F(Server, AnIsolationWidgetMadeHiddenAtTheOriginStaysSo) {
+  REQUIRE_SERVER();
+  CIsolationWidget isolation;
+  isolation.SetPosition(C2DPoint(0, 0));
+  isolation.Show(false);
+  isolation.SetSize(C2DSize(50, 40));
+  ASSERT_TRUE(isolation.Create(AsView(host)));
+  const Window ours = isolation.GetHostWindow()->GetWindowId();
+  XSync(anchor, False);
+  XWindowAttributes attributes{};
+  ASSERT_TRUE(XGetWindowAttributes(anchor, ours, &attributes));
+  EXPECT_EQ(attributes.x, 0);
+  EXPECT_EQ(attributes.y, 0);
+  EXPECT_EQ(attributes.map_state, IsUnmapped);
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  ASSERT_TRUE(XQueryTree(anchor, ours, &root, &parent, &children, &count));
+  if (children) XFree(children);
+  EXPECT_EQ(parent, host) << "an X child of the host's window";
+  isolation.Show(true);
+  EXPECT_TRUE(PumpUntil([&] { return Viewable(ours); }));
+}
+
+TEST_F(Server, AnInvalidParentWindowGivesFalse) {
+  REQUIRE_SERVER();
+  CIsolationWidget isolation;
+  isolation.SetSize(C2DSize(10, 10));
+  EXPECT_FALSE(isolation.Create(AsView(0x1FFFFF00)));
+  EXPECT_FALSE(isolation.IsCreated());
+  EXPECT_EQ(CWidgetAdapter::GetWidgetForView(AsView(0x1FFFFF00)), nullptr);
+}
+
+TEST_F(Server, TheHostsWindowDestroyedUnderTheEditorIsSurvived) {
+  REQUIRE_SERVER();
+  auto editor = std::make_unique<CTestWidget>(kRed);
+  editor->SetSize(C2DSize(60, 40));
+  ASSERT_TRUE(editor->Create(AsView(host)));
+  CTestWidget child(kBlue);
+  child.SetSize(C2DSize(10, 10));
+  ASSERT_TRUE(child.Create(*editor));
+  XDestroyWindow(anchor, host);
+  host = 0;
+  XSync(anchor, False);
+  for (int i = 0; i < 5; ++i) X11::PumpGUI(loop);
+  editor->Invalidate();
+  X11::PumpGUI(loop);
+  editor->Destroy();
+  editor.reset();
+  X11::PumpGUI(loop);
+  SUCCEED();
+}
+
+TEST_F(Server, OneAdapterPerForeignWindowFollowingItsSizeAndGoneWithIt) {
+  REQUIRE_SERVER();
+  const int before = CWidgetAdapter::GetAdapterCount();
+  IWidget* first = CWidgetAdapter::GetWidgetForView(AsView(host));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(CWidgetAdapter::GetWidgetForView(AsView(host)), first) << "asked twice: the same adapter";
+  EXPECT_EQ(CWidgetAdapter::GetAdapterCount(), before + 1);
+  EXPECT_EQ(first->GetSize(), C2DSize(300, 200));
+  XResizeWindow(anchor, host, 310, 190);
+  EXPECT_TRUE(PumpUntil([&] { return first->GetSize() == C2DSize(310, 190); }));
+
+  // Walking the foreign window's X children: one of ours.
+  CIsolationWidget isolation;
+  isolation.SetSize(C2DSize(20, 20));
+  ASSERT_TRUE(isolation.Create(AsView(host)));
+  CWidgetIterator it(first);
+  it.First();
+  ASSERT_FALSE(it.IsDone());
+  it.Next();
+  EXPECT_TRUE(it.IsDone());
+  isolation.Destroy();
+
+  XDestroyWindow(anchor, host);
+  const Window gone = host;
+  host = 0;
+  EXPECT_TRUE(PumpUntil([&] { return CWidgetAdapter::FindAdapter(AsView(gone)) == nullptr; }))
+      << "the stand-in host died: its adapter is deleted";
+}
+
+TEST_F(Server, DetachGivesTheEventMaskBackAndLaterEventsForTheWindowAreDropped) {
+  REQUIRE_SERVER();
+  auto* adapter = dynamic_cast<CWidgetAdapter*>(CWidgetAdapter::GetWidgetForView(AsView(host)));
+  ASSERT_NE(adapter, nullptr);
+  Display* ours = X11::CXLibraryConnection::Get().GetConnection()->GetDisplay();
+  XWindowAttributes attributes{};
+  ASSERT_TRUE(XGetWindowAttributes(ours, host, &attributes));
+  EXPECT_NE(attributes.your_event_mask & StructureNotifyMask, 0);
+  XResizeWindow(anchor, host, 120, 100);  // queued for a window nobody follows once detached
+  XSync(anchor, False);
+  adapter->Detach();
+  delete adapter;
+  ASSERT_TRUE(X11::CXLibraryConnection::Get().GetConnection() == nullptr ||
+              XGetWindowAttributes(ours, host, &attributes));
+  if (X11::CXLibraryConnection::Get().GetConnection()) {
+    EXPECT_EQ(attributes.your_event_mask, 0);
+  }
+  for (int i = 0; i < 3; ++i) X11::PumpGUI(loop);
+  EXPECT_EQ(CWidgetAdapter::FindAdapter(AsView(host)), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Server, AtUnloadEveryAdoptedWindowGetsItsEventMaskBack) {
+  REQUIRE_SERVER();
+  // Kept open by a window of ours, so the mask can be read on our connection afterwards.
+  CIsolationWidget keeper;
+  keeper.SetSize(C2DSize(5, 5));
+  ASSERT_TRUE(keeper.Create(AsView(host)));
+  ASSERT_NE(CWidgetAdapter::GetWidgetForView(AsView(host)), nullptr);
+  Display* ours = X11::CXLibraryConnection::Get().GetConnection()->GetDisplay();
+  CWidgetAdapter::DetachAll();
+  EXPECT_EQ(CWidgetAdapter::GetAdapterCount(), 0);
+  EXPECT_EQ(CWidgetAdapter::FindAdapter(AsView(host)), nullptr);
+  XWindowAttributes attributes{};
+  ASSERT_TRUE(XGetWindowAttributes(ours, host, &attributes));
+  EXPECT_EQ(attributes.your_event_mask, 0);
+}
+
+}  // namespace
