@@ -1,5 +1,8 @@
 #include "gui/native/CLightWidgetAdapter.h"
 
+#include "gui/cursors/CCursor.h"
+#include "platform/x11/GUIUtils.h"
+
 namespace Orvel::GUI {
 
 CLightWidgetAdapter::CLightWidgetAdapter(ILightWidget* root, int owned)
@@ -26,7 +29,11 @@ void CLightWidgetAdapter::SetCursor(const ICursor* cursor) {
 }
 
 ICursor* CLightWidgetAdapter::GetCursor() const {
-  return mTree ? mTree->GetCursor() : nullptr;
+  ICursor* cursor = mTree ? mTree->GetCursor() : nullptr;
+  if (cursor == nullptr || cursor->GetNativeCursor() != nullptr) return cursor;
+  if (!mArrow || mArrow->GetNativeCursor() == nullptr)
+    mArrow = std::make_unique<CCursor>(GUIUtils::CreateNativeCursor(0));
+  return mArrow->GetNativeCursor() != nullptr ? mArrow.get() : cursor;
 }
 
 bool CLightWidgetAdapter::HitTest(const Core::C2DPoint& point) {

@@ -28,7 +28,8 @@ class CLightWidgetAdapter : public CWidget {
 
   void SetAcceptsMouse(bool accepts) override;
   void SetCursor(const ICursor* cursor) override;
-  // The hovered light widget's cursor; null when nothing is hovered.
+  // The hovered light widget's cursor, the system arrow when that one holds no platform cursor; null
+  // when nothing is hovered.
   ICursor* GetCursor() const override;
   bool HitTest(const Core::C2DPoint& point) override;
   IWidgetGraphics* GetGraphics() override;
@@ -66,6 +67,8 @@ class CLightWidgetAdapter : public CWidget {
   };
 
   CEvents mEvents;
+  // Made at the first need: light widgets cannot make it themselves.
+  mutable std::unique_ptr<ICursor> mArrow;
   // Made last: the tree sets the widget's size and enabled state while it is built.
   std::unique_ptr<CLightTreeHost> mTree;
   std::unique_ptr<CTreeGraphics> mGraphics;

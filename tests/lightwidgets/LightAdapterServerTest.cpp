@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <functional>
 
+#include "gui/cursors/CCursor.h"
 #include "gui/native/CLightWidgetAdapter.h"
 #include "gui/native/CNativeHost.h"
 #include "platform/runloop/CRunLoop.h"
 #include "platform/x11/CGuiPump.h"
+#include "platform/x11/GUIUtils.h"
 #include "tests/lightwidgets/LightFixtures.h"
 #include "tests/x11/XServerSupport.h"
 
@@ -107,6 +109,26 @@ TEST_F(LightAdapterServer, PressOnAChildDragOutAndReleaseReachThePressedChild) {
                                              "child:click(80,10)"};
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(adapter.GetInputManager().GetCapture(), nullptr);
+}
+
+TEST_F(LightAdapterServer, AHoveredWidgetWithoutACursorOfItsOwnShowsTheArrow) {
+  auto* root = new CTestWidget("root", C2DRectangle(0, 0, 200, 150));
+  auto* child = new CTestWidget("child", C2DRectangle(20, 20, 40, 40));
+  root->AddChild(child, 1);
+  GUI::CLightWidgetAdapter adapter(root, 1);
+  EXPECT_EQ(adapter.GetCursor(), nullptr) << "nothing hovered";
+  ASSERT_TRUE(adapter.Create(AsView(host)));
+  const Window ours = adapter.GetHostWindow()->GetWindowId();
+  ASSERT_TRUE(PumpUntil([&] { return Viewable(ours); }));
+  XTestFakeMotionEvent(display, -1, kLeft + 30, kTop + 30, 0);
+  ASSERT_TRUE(PumpUntil([&] { return child->IsMouseOver(); }));
+  ASSERT_NE(adapter.GetCursor(), nullptr);
+  EXPECT_NE(adapter.GetCursor()->GetNativeCursor(), nullptr) << "the system arrow";
+
+  GUI::CCursor own(GUI::GUIUtils::CreateNativeCursor(1));
+  ASSERT_NE(own.GetNativeCursor(), nullptr);
+  child->SetCursor(&own);
+  EXPECT_EQ(adapter.GetCursor()->GetNativeCursor(), own.GetNativeCursor()) << "the widget's own cursor wins";
 }
 
 TEST_F(LightAdapterServer, ATranslucentBufferedChildReadsBackBlended) {
