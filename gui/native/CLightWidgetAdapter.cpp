@@ -6,13 +6,19 @@
 namespace Orvel::GUI {
 
 CLightWidgetAdapter::CLightWidgetAdapter(ILightWidget* root, int owned)
-    : mEvents(*this, CWidget::GetWidgetEventsTarget()) {
+    : mEvents(*this, CWidget::GetWidgetEventsTarget()), mEnabledCommand(this, &CLightWidgetAdapter::OnOwnEnabled) {
   SetBufferMode(2);
   mTree = std::make_unique<CLightTreeHost>(this, root, owned);
   mGraphics = std::make_unique<CTreeGraphics>(*mTree);
+  GetEnableChangedEvent()->AddListener(&mEnabledCommand);
+}
+
+void CLightWidgetAdapter::OnOwnEnabled() {
+  if (mTree) mTree->OnHostEnabled(IsEnabled());
 }
 
 CLightWidgetAdapter::~CLightWidgetAdapter() {
+  GetEnableChangedEvent()->RemoveAllListener(&mEnabledCommand);
   // The view goes before the tree it draws and routes to.
   Destroy();
   mGraphics.reset();

@@ -3,6 +3,7 @@
 // size and enabled state with the root's, and routes its mouse and keyboard input into the tree.
 #include <memory>
 
+#include "core/commands/TCommand.h"
 #include "gui/light/CLightTreeHost.h"
 #include "gui/native/CWidget.h"
 #include "gui/widgets/IWidgetEventsTarget.h"
@@ -66,7 +67,11 @@ class CLightWidgetAdapter : public CWidget {
     CLightWidgetAdapter& mOwner;
   };
 
+  // The widget's own enabling reaches the root also where no view notification comes.
+  void OnOwnEnabled();
+
   CEvents mEvents;
+  Core::TCommand<CLightWidgetAdapter> mEnabledCommand;
   // Made at the first need: light widgets cannot make it themselves.
   mutable std::unique_ptr<ICursor> mArrow;
   // Made last: the tree sets the widget's size and enabled state while it is built.

@@ -111,6 +111,41 @@ TEST_F(LightAdapterServer, PressOnAChildDragOutAndReleaseReachThePressedChild) {
   EXPECT_EQ(adapter.GetInputManager().GetCapture(), nullptr);
 }
 
+TEST_F(LightAdapterServer, SizeAndEnablingFollowEachOtherBothWaysAndClearKeepsTheRoot) {
+  auto* root = new CTestWidget("root", C2DRectangle(0, 0, 200, 150));
+  auto* child = new CTestWidget("child", C2DRectangle(20, 20, 40, 40));
+  root->AddChild(child, 1);
+  GUI::CLightWidgetAdapter adapter(root, 1);
+  ASSERT_TRUE(adapter.Create(AsView(host)));
+  EXPECT_EQ(adapter.GetBufferMode(), 2);
+
+  root->fill.SetSize(C2DSize(180, 120));
+  EXPECT_EQ(adapter.GetSize(), C2DSize(180, 120)) << "root to widget";
+  adapter.SetSize(C2DSize(160, 100));
+  EXPECT_EQ(root->GetSize(), C2DSize(160, 100)) << "widget to root";
+  root->Enable(false);
+  EXPECT_FALSE(adapter.IsEnabled()) << "root to widget";
+  adapter.Enable(true);
+  EXPECT_TRUE(root->IsEnabled()) << "widget to root";
+
+  // The strict child edges hold through the native widget's own hit test too.
+  root->SetAcceptsMouse(false);
+  EXPECT_FALSE(adapter.HitTest(C2DPoint(20, 25)));
+  EXPECT_TRUE(adapter.HitTest(C2DPoint(21, 25)));
+  adapter.SetAcceptsMouse(false);
+  EXPECT_FALSE(adapter.HitTest(C2DPoint(21, 25))) << "the widget takes no pointer";
+  adapter.SetAcceptsMouse(true);
+
+  child->SetFocus(true);
+  EXPECT_EQ(adapter.GetInputManager().GetFocus(), child);
+  adapter.Clear();
+  EXPECT_EQ(adapter.GetInputManager().GetFocus(), nullptr);
+  EXPECT_EQ(adapter.GetLightWidget(), root);
+  std::unique_ptr<Containers::I2WaysIterator<GUI::ILightWidget*>> children(root->GetChildren());
+  children->First();
+  EXPECT_TRUE(children->IsDone()) << "the children went, the root stayed";
+}
+
 TEST_F(LightAdapterServer, AHoveredWidgetWithoutACursorOfItsOwnShowsTheArrow) {
   auto* root = new CTestWidget("root", C2DRectangle(0, 0, 200, 150));
   auto* child = new CTestWidget("child", C2DRectangle(20, 20, 40, 40));
