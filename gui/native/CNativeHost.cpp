@@ -10,8 +10,11 @@
 #include "graphics/surface/DrawSurfaces.h"
 #include "graphics/surface/PlatformContext.h"
 #include "gui/events/CDummyEvent.h"
+#include "gui/events/InputDispatch.h"
 #include "gui/native/CWidget.h"
 #include "gui/views/CViewNode.h"
+#include "platform/x11/CXInputReader.h"
+#include "platform/x11/CXNativeEvent.h"
 #include "platform/x11/CXWindow.h"
 
 namespace Orvel::GUI {
@@ -104,6 +107,11 @@ struct CNativeHost::Impl final : public X11::IXWindowPainter {
   unsigned long parent = 0;
   CWidgetBase* tracked = nullptr;
   void* trackedHandle = nullptr;  // the tracked widget's view, checked before the widget is used
+  // The widget a button went down on keeps the pointer until every button is up again.
+  CWidgetBase* pressed = nullptr;
+  void* pressedHandle = nullptr;
+  X11::CXInputReader reader;
+  CInputState inputState;
 
   void Paint(X11::CXWindow& w, const C2DRectangle& area) override {
     Graphics::CBitmap target(Graphics::CreateBitmapContextForData(w.GetPixels(), w.GetSize(), 32));
@@ -134,10 +142,48 @@ struct CNativeHost::Impl final : public X11::IXWindowPainter {
     }
   }
 
+  static CWidgetBase* Alive(CWidgetBase* widget, void* handle) {
+    return widget && CWidgetBase::FromView(handle) == widget ? widget : nullptr;
+  }
+
+  // Button presses, releases and drags go through the native dispatcher to the pressed widget, or to
+  // the one under the pointer when none is pressed.
+  void DispatchPointer(const XEvent& event, const C2DPoint& point) {
+    X11::CXNativeEvent native(event);
+    CInputMessage message = reader.Read(event, &native);
+    if (message.kind == EInputKind::kNone || message.kind == EInputKind::kMove) return;
+    CWidgetBase* target = Alive(pressed, pressedHandle);
+    C2DPoint local = point;
+    if (target) {
+      const C2DPoint origin = FrameInRoot(CViewNode::FromHandle(target->GetNativeHandle())).GetOrigin();
+      local = C2DPoint(point.x - origin.x, point.y - origin.y);
+    } else {
+      target = FindWidgetAt(content, point, &local);
+    }
+    auto* widget = dynamic_cast<CWidget*>(target);
+    const bool press = message.kind == EInputKind::kLeftDown || message.kind == EInputKind::kRightDown;
+    if (press && widget) {
+      pressed = widget;
+      pressedHandle = widget->GetNativeHandle();
+    }
+    if (widget) {
+      message.position = local;
+      DispatchInput(message, inputState, *widget->GetMouseTarget(), *widget->GetKeyboardTarget());
+    }
+    if (!inputState.left && !inputState.right) {
+      pressed = nullptr;
+      pressedHandle = nullptr;
+    }
+  }
+
   void OnXEvent(X11::CXWindow& w, const XEvent& event) override {
     switch (event.type) {
       case MotionNotify:
-        Track(C2DPoint(event.xmotion.x, event.xmotion.y), true);
+        if (event.xmotion.state & (Button1Mask | Button3Mask)) {
+          DispatchPointer(event, C2DPoint(event.xmotion.x, event.xmotion.y));
+        } else {
+          Track(C2DPoint(event.xmotion.x, event.xmotion.y), true);
+        }
         break;
       case EnterNotify:
         Track(C2DPoint(event.xcrossing.x, event.xcrossing.y), true);
@@ -153,6 +199,10 @@ struct CNativeHost::Impl final : public X11::IXWindowPainter {
             hit->SetFocus(true);
           }
         }
+        DispatchPointer(event, C2DPoint(event.xbutton.x, event.xbutton.y));
+        break;
+      case ButtonRelease:
+        DispatchPointer(event, C2DPoint(event.xbutton.x, event.xbutton.y));
         break;
       default:
         break;

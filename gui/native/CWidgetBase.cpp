@@ -111,7 +111,11 @@ bool CWidgetBase::BecomeFirstResponder() {
 }
 
 bool CWidgetBase::ResignFirstResponder() {
+  // A handler giving the focus away again while it is being given away is not followed.
+  if (mResigning) return false;
+  mResigning = true;
   const bool yes = OnResignFirstResponder();
+  mResigning = false;
   if (yes && mHasFocus) {
     mHasFocus = false;
     Notify(GetFocusEvent());

@@ -106,6 +106,7 @@ class CWidgetBase : public CWidgetRoot {
   CRunLoopTimerProvider mTimerProvider;
   CRunLoopThreadInvoker mThreadInvoker;
   bool mHasFocus = false;
+  bool mResigning = false;
   bool mTracking = false;
   Core::C2DSize mLastSize;
   Core::C2DPoint mLastPosition;

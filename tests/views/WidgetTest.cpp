@@ -183,6 +183,34 @@ TEST_F(Tree, TheFocusMovesOnlyBetweenWidgetsThatLetGoAndAccept) {
   EXPECT_EQ(root.GetFirstResponder(), nullptr);
 }
 
+// Gives the focus away again from its own lost-focus handler, as a hosted tree's target does.
+class CResigningTarget : public CKeyTarget {
+ public:
+  void OnLostFocus(const IEvent& event) override {
+    CKeyTarget::OnLostFocus(event);
+    if (widget) widget->SetFocus(false);
+  }
+  IWidget* widget = nullptr;
+};
+
+class CResigningWidget : public CTestWidget {
+ public:
+  IKeyboardTarget* GetKeyboardTarget() override { return &target; }
+  CResigningTarget target;
+};
+
+TEST_F(Tree, GivingTheFocusAwayFromTheLostFocusHandlerIsNotFollowed) {
+  CResigningWidget widget;
+  widget.target.widget = &widget;
+  Add(widget, C2DRectangle(0, 0, 10, 10));
+  widget.SetFocus(true);
+  ASSERT_TRUE(widget.HasFocus());
+  widget.SetFocus(false);
+  EXPECT_FALSE(widget.HasFocus());
+  EXPECT_EQ(widget.target.lost, 1);
+  EXPECT_EQ(root.GetFirstResponder(), nullptr);
+}
+
 TEST_F(Tree, ViewsWithoutAWidgetGiveTheFixedAnswers) {
   CViewNode bare(C2DRectangle(0, 0, 10, 10));
   struct Case {
