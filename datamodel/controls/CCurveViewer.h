@@ -1,0 +1,64 @@
+#pragma once
+#include "core/commands/TCommand.h"
+#include "core/events/CEventProvider.h"
+#include "datamodel/controls/ICurveViewer.h"
+#include "datamodel/controls/IUpdate.h"
+
+namespace Orvel::DataModel::Controls {
+
+// Follows one read-only curve (not owned; it must outlive the viewer or be replaced by Connect first) and tells its
+// widget when to redraw. Nothing is cached: positions are computed from the curve's current function. GUI thread.
+class CCurveViewer : public virtual ICurveViewer,
+                     public virtual Core::IUpdate,
+                     public virtual Core::TIConnect<const Objects::IConstCaptureCurve> {
+ public:
+  explicit CCurveViewer(const Objects::IConstCaptureCurve& curve);
+  ~CCurveViewer() override;
+  CCurveViewer(const CCurveViewer&) = delete;
+  CCurveViewer& operator=(const CCurveViewer&) = delete;
+
+  Core::IEventProvider& GetCaptureBegunEvent() const override { return mCaptureBegunEvent; }
+  Core::IEventProvider& GetCaptureEndedEvent() const override { return mCaptureEndedEvent; }
+  bool IsCaptured() const override { return mCurve->IsCaptured(); }
+
+  void SetVertical(bool vertical) override;
+  bool IsVertical() const override { return mVertical; }
+  const CParamViewerConfig& GetXConfig() const override { return mXConfig; }
+  CParamViewerConfig& GetXConfig() override { return mXConfig; }
+  const CParamViewerConfig& GetYConfig() const override { return mYConfig; }
+  CParamViewerConfig& GetYConfig() override { return mYConfig; }
+  const Objects::IConstCaptureCurve& GetCurve() const override { return *mCurve; }
+  double GetYPosition(bool clamp, double xPosition) const override;
+  void ResetStepsCount() override;
+  Core::IEventProvider& GetChangedEvent() const override { return mChangedEvent; }
+  Core::IEventProvider& GetConfigChangedEvent() const override { return mConfigChangedEvent; }
+  Core::IEventProvider& GetZoomChangedEvent() const override { return mZoomChangedEvent; }
+
+  // Moves to another curve: the axes follow its info (one config-changed and changed per axis), then changed.
+  void Connect(const Objects::IConstCaptureCurve& curve) override;
+  void Update() override { mChangedEvent.Notify(); }
+
+ private:
+  void RemoveCurveListeners();
+  void OnCaptureBegun() { mCaptureBegunEvent.Notify(); }
+  void OnCaptureEnded() { mCaptureEndedEvent.Notify(); }
+  void OnConfigChanged();
+  void OnZoomChanged() { mZoomChangedEvent.Notify(); }
+
+  const Objects::IConstCaptureCurve* mCurve;
+  CParamViewerConfig mXConfig;
+  CParamViewerConfig mYConfig;
+  mutable Core::CEventProvider mChangedEvent;
+  mutable Core::CEventProvider mCaptureBegunEvent;
+  mutable Core::CEventProvider mCaptureEndedEvent;
+  mutable Core::CEventProvider mConfigChangedEvent;
+  mutable Core::CEventProvider mZoomChangedEvent;
+  Core::TCommand<CCurveViewer> mUpdateListener;
+  Core::TCommand<CCurveViewer> mCaptureBegunListener;
+  Core::TCommand<CCurveViewer> mCaptureEndedListener;
+  Core::TCommand<CCurveViewer> mConfigListener;
+  Core::TCommand<CCurveViewer> mZoomListener;
+  bool mVertical = false;
+};
+
+}  // namespace Orvel::DataModel::Controls

@@ -1,0 +1,155 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "datamodel/controls/CCurveViewer.h"
+#include "datamodel/controls/CSurfaceViewer.h"
+#include "datamodel/objects/CParamInfo.h"
+#include "math/functions/CConstant.h"
+#include "tests/controls/EventRecorder.h"
+#include "tests/datamodel/EventCounter.h"
+
+namespace Orvel::DataModel::Controls {
+namespace {
+
+using Objects::CParamInfo;
+using Objects::kParamTypeReal;
+using OrvelTest::EventCounter;
+using OrvelTest::EventRecorder;
+using Log = std::vector<std::string>;
+
+class Line : public Math::IFunction {
+ public:
+  explicit Line(double slope) : mSlope(slope) {}
+  double GetValue(double x) const override { return mSlope * x; }
+  IFunction* Clone() const override { return new Line(mSlope); }
+  const char* GetClassId() const override { return "{test-line}"; }
+  bool Serialize(Serialization::IWriteDataStream&) const override { return true; }
+  bool DeSerialize(const Serialization::IReadDataStream&) override { return true; }
+
+ private:
+  double mSlope;
+};
+
+CParamInfo Axis(double min, double max) {
+  return CParamInfo(kParamTypeReal, "a", "", "", nullptr, min, max, min);
+}
+
+// A writable curve over x in [0, 10] and y in [0, 100], holding y = c.
+struct CurveFixture {
+  explicit CurveFixture(double c = 50) {
+    curve.GetInfo().SetXInfo(Axis(0, 10));
+    curve.GetInfo().SetYInfo(Axis(0, 100));
+    curve.SetValue(Math::CConstantFunction(c));
+  }
+  Objects::CCaptureCurve curve;
+};
+
+void ListenAll(EventRecorder& recorder, ICurveViewer& viewer) {
+  recorder.Listen(viewer.GetZoomChangedEvent(), "zoom");
+  recorder.Listen(viewer.GetConfigChangedEvent(), "config");
+  recorder.Listen(viewer.GetChangedEvent(), "changed");
+  recorder.Listen(viewer.GetCaptureBegunEvent(), "begun");
+  recorder.Listen(viewer.GetCaptureEndedEvent(), "ended");
+}
+
+TEST(CurveViewer, SettingsNotifyInOrder) {
+  CurveFixture f;
+  CCurveViewer viewer(f.curve);
+  EventRecorder recorder;
+  ListenAll(recorder, viewer);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    Log expected;
+  };
+  const Case cases[] = {
+      {"zoom", [&] { viewer.GetXConfig().SetZoom(2); }, {"zoom", "config", "changed"}},
+      {"y zoom", [&] { viewer.GetYConfig().SetZoom(3); }, {"zoom", "config", "changed"}},
+      {"reverse", [&] { viewer.GetXConfig().SetReverse(true); }, {"config", "changed"}},
+      {"zoom position", [&] { viewer.GetXConfig().SetZoomPosition(0.5); }, {"config", "changed"}},
+      {"steps", [&] { viewer.GetYConfig().SetStepsCount(8); }, {"config", "changed"}},
+      {"vertical", [&] { viewer.SetVertical(true); }, {"config", "changed"}},
+      {"same vertical", [&] { viewer.SetVertical(true); }, {}},
+      {"value", [&] { f.curve.SetValue(Math::CConstantFunction(1)); }, {"changed"}},
+      {"begin", [&] { f.curve.BeginCapture(); }, {"begun"}},
+      {"end", [&] { f.curve.EndCapture(); }, {"ended"}},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    EXPECT_EQ(recorder.Take(), c.expected) << c.what;
+  }
+  EXPECT_TRUE(viewer.IsVertical());
+}
+
+TEST(CurveViewer, ConnectNotifiesPerAxisThenOnceAndLeavesTheOldCurve) {
+  CurveFixture a(10);
+  CurveFixture b(90);
+  CCurveViewer viewer(a.curve);
+  EventRecorder recorder;
+  ListenAll(recorder, viewer);
+  viewer.Connect(b.curve);
+  EXPECT_EQ(recorder.Take(), (Log{"config", "changed", "config", "changed", "changed"}));
+  EXPECT_EQ(&viewer.GetCurve(), &b.curve);
+  EXPECT_DOUBLE_EQ(viewer.GetYPosition(true, 0.5), 0.9);
+
+  a.curve.SetValue(Math::CConstantFunction(20));
+  a.curve.BeginCapture();
+  a.curve.EndCapture();
+  EXPECT_EQ(recorder.Take(), Log{});
+  EXPECT_FALSE(viewer.IsCaptured());
+  b.curve.BeginCapture();
+  EXPECT_TRUE(viewer.IsCaptured());
+  b.curve.EndCapture();
+}
+
+TEST(CurveViewer, PositionsFollowTheAxesAndTheClampFlag) {
+  CurveFixture f(150);  // above the y axis
+  CCurveViewer viewer(f.curve);
+  EXPECT_DOUBLE_EQ(viewer.GetYPosition(true, 0.3), 1.0);
+  EXPECT_DOUBLE_EQ(viewer.GetYPosition(false, 0.3), 1.5);
+  EXPECT_DOUBLE_EQ(viewer.GetCurvePosition(false, 0.3), 1.5);
+  f.curve.SetValue(Math::CConstantFunction(-50));
+  EXPECT_DOUBLE_EQ(viewer.GetYPosition(true, 0.3), 0.0);
+  // The function is asked anew, at the x value of the position.
+  f.curve.SetValue(Line(10));
+  EXPECT_DOUBLE_EQ(viewer.GetYPosition(true, 0.3), 0.3);
+  viewer.GetXConfig().SetReverse(true);
+  EXPECT_DOUBLE_EQ(viewer.GetYPosition(true, 0.3), 0.7);
+}
+
+TEST(SurfaceViewer, ConnectNotifiesPerAxisOnlyAndPositionsUseThreeAxes) {
+  Objects::CCaptureSurface a;
+  Objects::CCaptureSurface b;
+  for (Objects::CCaptureSurface* s : {&a, &b}) {
+    s->GetInfo().SetXInfo(Axis(0, 10));
+    s->GetInfo().SetYInfo(Axis(0, 20));
+    s->GetInfo().SetZInfo(Axis(0, 10));
+  }
+  CSurfaceViewer viewer(a);
+  EventRecorder recorder;
+  recorder.Listen(viewer.GetZoomChangedEvent(), "zoom");
+  recorder.Listen(viewer.GetConfigChangedEvent(), "config");
+  recorder.Listen(viewer.GetChangedEvent(), "changed");
+  recorder.Listen(viewer.GetCaptureBegunEvent(), "begun");
+  viewer.Connect(b);
+  EXPECT_EQ(recorder.Take(), (Log{"config", "changed", "config", "changed", "config", "changed"}));
+  a.SetValue(Math::CConstantBinaryFunction(1));
+  a.BeginCapture();
+  EXPECT_EQ(recorder.Take(), Log{});
+  b.BeginCapture();
+  viewer.GetZConfig().SetZoom(2);
+  b.SetValue(Math::CConstantBinaryFunction(20));
+  EXPECT_EQ(recorder.Take(), (Log{"begun", "zoom", "config", "changed", "changed"}));
+  EXPECT_TRUE(viewer.IsCaptured());
+  viewer.GetZConfig().SetZoom(1);
+  EXPECT_DOUBLE_EQ(viewer.GetZPosition(true, 0.5, 0.5), 1.0);
+  EXPECT_DOUBLE_EQ(viewer.GetSurfacePosition(false, 0.5, 0.5), 2.0);
+  b.SetValue(Objects::CCaptureSurface().GetValue());            // (x + y) / 2
+  EXPECT_DOUBLE_EQ(viewer.GetZPosition(false, 0.2, 0.4), 0.5);  // (2 + 8) / 2 = 5
+}
+
+}  // namespace
+}  // namespace Orvel::DataModel::Controls
