@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "core/attributes/CNamedAttributesSerializer.h"
+#include "core/serialization/ContainerKeys.h"
+#include "core/serialization/IDataStream.h"
 #include "core/string/CCharString.h"
 
 namespace Orvel::AppEngine {
@@ -12,6 +15,57 @@ using Orvel::Containers::INamedAttributes;
 
 namespace {
 constexpr const char* kBaseType = "base_type";
+
+// One definition as a named pointer: "name", then the attributes as the object "value".
+class CNamedDefinition : public virtual Orvel::Serialization::ISerializable {
+ public:
+  CNamedDefinition(Orvel::Core::CCharString& name, CNamedAttributes& attributes)
+      : mName(name), mAttributes(attributes) {}
+  bool Serialize(Orvel::Serialization::IWriteDataStream& writer) const override {
+    const bool name = writer.WriteString("name", mName.GetText());
+    const bool value = writer.WriteObject("value", Orvel::Serialization::CNamedAttributesSerializer(mAttributes));
+    return name && value;
+  }
+  bool DeSerialize(const Orvel::Serialization::IReadDataStream& reader) override {
+    char* text = nullptr;
+    const bool name = reader.ReadString("name", text);
+    if (name) mName.Adopt(text);
+    Orvel::Serialization::CNamedAttributesDeSerializer values(mAttributes);
+    const bool value = reader.ReadObject("value", values);
+    return (name && value) || reader.IsPartial();
+  }
+
+ private:
+  Orvel::Core::CCharString& mName;
+  CNamedAttributes& mAttributes;
+};
+}  // namespace
+
+bool CDefineParser::Serialize(Orvel::Serialization::IWriteDataStream& writer) const {
+  bool result = writer.WriteInt("itemsCount", GetCount());
+  Orvel::Serialization::CItemKeyBuilder keys("item");
+  int index = 0;
+  for (const auto& [key, attributes] : mDefinitions) {
+    Orvel::Core::CCharString name(key.c_str());
+    CNamedDefinition item(name, *attributes);
+    if (!writer.WriteObject(keys.Item(index++), item)) return false;
+  }
+  return result;
+}
+
+bool CDefineParser::DeSerialize(const Orvel::Serialization::IReadDataStream& reader) {
+  int count = 0;
+  if (!reader.ReadInt("itemsCount", count)) return false;
+  if (count > Orvel::Serialization::kMaxStoredCount) return false;
+  Orvel::Serialization::CItemKeyBuilder keys("item");
+  for (int i = 0; i < count; ++i) {
+    Orvel::Core::CCharString name;
+    auto attributes = std::make_unique<CNamedAttributes>();
+    CNamedDefinition item(name, *attributes);
+    if (!reader.ReadObject(keys.Item(i), item)) return false;
+    if (mDefinitions.count(name.GetText()) == 0) mDefinitions[name.GetText()] = std::move(attributes);
+  }
+  return true;
 }
 
 const CNamedAttributes* CDefineParser::Find(const char* name) const {

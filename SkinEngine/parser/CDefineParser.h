@@ -6,13 +6,14 @@
 
 #include "core/attributes/CNamedAttributes.h"
 #include "core/log/IMessageLog.h"
+#include "core/serialization/ISerializable.h"
 
 namespace Orvel::AppEngine {
 
-class CDefineParser {
+class CDefineParser : public virtual Orvel::Serialization::ISerializable {
  public:
   explicit CDefineParser(Orvel::Core::IMessageLog* log) : mLog(log) {}
-  virtual ~CDefineParser() = default;
+  ~CDefineParser() override = default;
   CDefineParser(const CDefineParser&) = delete;
   CDefineParser& operator=(const CDefineParser&) = delete;
 
@@ -28,6 +29,10 @@ class CDefineParser {
   const char* GetBaseType(const char* name) const;
   void Undefine(const char* name);
   void Clear() { mDefinitions.clear(); }
+  // "itemsCount", then "item0", "item1", ... each with the "name" and the attributes as "value". Reading adds to
+  // the definitions; a name already defined keeps its definition.
+  bool Serialize(Orvel::Serialization::IWriteDataStream& writer) const override;
+  bool DeSerialize(const Orvel::Serialization::IReadDataStream& reader) override;
   int GetCount() const { return static_cast<int>(mDefinitions.size()); }
 
  private:

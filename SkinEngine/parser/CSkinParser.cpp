@@ -12,6 +12,7 @@
 #include "core/commands/TCommand.h"
 #include "core/files/CFilePath.h"
 #include "core/files/SystemUtils.h"
+#include "core/serialization/IDataStream.h"
 #include "core/string/CClassicLocaleScope.h"
 
 namespace Orvel::AppEngine {
@@ -545,6 +546,25 @@ void CSkinParser::WarnRecursion(const char* name) {
   text.Append(name);
   text.Append(" has been recursively instantiated more than 256 times.");
   Log(Orvel::Core::kMessageWarning, text.GetText());
+}
+
+bool CSkinParser::CPublicState::Serialize(Orvel::Serialization::IWriteDataStream& writer) const {
+  const bool root = writer.WriteString("rootFilePath", mParser.mRootFolder.GetText());
+  const bool file = writer.WriteString("currentFile", mParser.mCurrentFile.GetText());
+  return root && file;
+}
+
+bool CSkinParser::CPublicState::DeSerialize(const Orvel::Serialization::IReadDataStream& reader) {
+  char* text = nullptr;
+  const bool root = reader.ReadString("rootFilePath", text);
+  if (root) {
+    mParser.mRootFolder.Adopt(text);
+    mParser.mRealRootFolder = RealPath(mParser.mRootFolder.GetText());
+  }
+  text = nullptr;
+  const bool file = reader.ReadString("currentFile", text);
+  if (file) mParser.mCurrentFile.Adopt(text);
+  return (root && file) || reader.IsPartial();
 }
 
 // ---- Recording ----

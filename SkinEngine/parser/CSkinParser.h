@@ -15,6 +15,7 @@
 #include "core/attributes/CNamedAttributes.h"
 #include "core/commands/ICommand.h"
 #include "core/log/IMessageLog.h"
+#include "core/serialization/ISerializable.h"
 #include "core/string/CCharString.h"
 
 namespace Orvel::AppEngine {
@@ -81,6 +82,18 @@ class CSkinParser : public IParserElementHandler {
   // True for a regular file inside the skin folders (answers are cached until cleared).
   bool FileExistsCached(const char* path);
   void ClearFileExistenceCache() { mFileCache.clear(); }
+
+  // The root folder and current file, saved with recorded content so that its file attributes resolve later.
+  class CPublicState : public virtual Orvel::Serialization::ISerializable {
+   public:
+    explicit CPublicState(CSkinParser& parser) : mParser(parser) {}
+    bool Serialize(Orvel::Serialization::IWriteDataStream& writer) const override;
+    bool DeSerialize(const Orvel::Serialization::IReadDataStream& reader) override;
+
+   private:
+    CSkinParser& mParser;
+  };
+  CPublicState& GetPublicState() { return mPublicState; }
 
   // Counters of the last parse (for tests and figures).
   int GetDispatchedElementCount() const { return mDispatched; }
@@ -166,6 +179,7 @@ class CSkinParser : public IParserElementHandler {
   int mDispatched = 0;
   int mExpansions = 0;
   bool mParsing = false;
+  CPublicState mPublicState{*this};
 };
 
 }  // namespace Orvel::AppEngine

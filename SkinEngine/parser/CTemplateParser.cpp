@@ -1,6 +1,9 @@
 #include "SkinEngine/parser/CTemplateParser.h"
 
+#include "core/attributes/CNamedAttributesSerializer.h"
 #include "core/attributes/NamedAttributesUtils.h"
+#include "core/serialization/ContainerKeys.h"
+#include "core/serialization/IDataStream.h"
 
 namespace Orvel::AppEngine {
 
@@ -85,6 +88,105 @@ IParsedTemplateInstance* CTemplateRootNode::Instantiate(const IConstNamedAttribu
   --mDepth;
   if (finished) return nullptr;
   return instance.release();
+}
+
+// Reads a child node one level deeper.
+class CTemplateNodeReader : public virtual Orvel::Serialization::IDeSerialize {
+ public:
+  CTemplateNodeReader(CTemplateNode& node, int depth) : mNode(node), mDepth(depth) {}
+  bool DeSerialize(const Orvel::Serialization::IReadDataStream& reader) override { return mNode.Read(reader, mDepth); }
+
+ private:
+  CTemplateNode& mNode;
+  int mDepth;
+};
+
+bool CTemplateNode::Serialize(Orvel::Serialization::IWriteDataStream& writer) const {
+  bool result = writer.WriteString("name", mName.GetText());
+  result = writer.WriteObject("attributes", Orvel::Serialization::CNamedAttributesSerializer(mAttributes)) && result;
+  result = writer.WriteInt("childrenCount", GetChildCount()) && result;
+  Orvel::Serialization::CItemKeyBuilder keys("child");
+  for (int i = 0; i < GetChildCount(); ++i) result = writer.WriteObject(keys.Item(i), *mChildren[i]) && result;
+  return result;
+}
+
+bool CTemplateNode::DeSerialize(const Orvel::Serialization::IReadDataStream& reader) {
+  return Read(reader, 0);
+}
+
+bool CTemplateNode::Read(const Orvel::Serialization::IReadDataStream& reader, int depth) {
+  if (depth > kMaxStoredDepth) return false;
+  char* name = nullptr;
+  if (!reader.ReadString("name", name)) return false;
+  mName.Adopt(name);
+  Orvel::Serialization::CNamedAttributesDeSerializer attributes(mAttributes);
+  int count = 0;
+  if (!reader.ReadObject("attributes", attributes) || !reader.ReadInt("childrenCount", count)) return false;
+  if (count < 1) return true;
+  if (count > Orvel::Serialization::kMaxStoredCount) return false;
+  bool result = true;
+  Orvel::Serialization::CItemKeyBuilder keys("child");
+  for (int i = 0; i < count; ++i) {
+    auto child = std::make_unique<CTemplateNode>("", nullptr);
+    CTemplateNodeReader childReader(*child, depth + 1);
+    if (reader.ReadObject(keys.Item(i), childReader)) {
+      mChildren.push_back(std::move(child));
+    } else {
+      result = false;
+    }
+  }
+  return result;
+}
+
+namespace {
+
+// A template as a named pointer: the id as "name", the root node as "value".
+class CNamedTemplate : public virtual Orvel::Serialization::ISerializable {
+ public:
+  CNamedTemplate(Orvel::Core::CCharString& name, CTemplateRootNode& root) : mName(name), mRoot(root) {}
+  bool Serialize(Orvel::Serialization::IWriteDataStream& writer) const override {
+    const bool name = writer.WriteString("name", mName.GetText());
+    const bool value = writer.WriteObject("value", mRoot);
+    return name && value;
+  }
+  bool DeSerialize(const Orvel::Serialization::IReadDataStream& reader) override {
+    char* text = nullptr;
+    const bool name = reader.ReadString("name", text);
+    if (name) mName.Adopt(text);
+    const bool value = reader.ReadObject("value", mRoot);
+    return (name && value) || reader.IsPartial();
+  }
+
+ private:
+  Orvel::Core::CCharString& mName;
+  CTemplateRootNode& mRoot;
+};
+
+}  // namespace
+
+bool CTemplateParser::CTemplatesMap::Serialize(Orvel::Serialization::IWriteDataStream& writer) const {
+  const bool result = writer.WriteInt("itemsCount", GetCount());
+  Orvel::Serialization::CItemKeyBuilder keys("item");
+  int index = 0;
+  for (const auto& [id, root] : mTemplates) {
+    Orvel::Core::CCharString name(id.c_str());
+    if (!writer.WriteObject(keys.Item(index++), CNamedTemplate(name, *root))) return false;
+  }
+  return result;
+}
+
+bool CTemplateParser::CTemplatesMap::DeSerialize(const Orvel::Serialization::IReadDataStream& reader) {
+  int count = 0;
+  if (!reader.ReadInt("itemsCount", count) || count > Orvel::Serialization::kMaxStoredCount) return false;
+  Orvel::Serialization::CItemKeyBuilder keys("item");
+  for (int i = 0; i < count; ++i) {
+    Orvel::Core::CCharString name;
+    auto root = std::make_unique<CTemplateRootNode>("", nullptr);
+    CNamedTemplate item(name, *root);
+    if (!reader.ReadObject(keys.Item(i), item)) return false;
+    mTemplates[name.GetText()] = std::move(root);
+  }
+  return true;
 }
 
 IParsedTemplate* CTemplateParser::CTemplatesMap::Find(const char* id) const {

@@ -8,17 +8,19 @@
 #include "SkinEngine/parser/IParsedTemplate.h"
 #include "core/attributes/CNamedAttributes.h"
 #include "core/log/IMessageLog.h"
+#include "core/serialization/ISerializable.h"
 #include "core/string/CCharString.h"
 
 namespace Orvel::AppEngine {
 
 class CParsedTemplateNodeInstance;
 
-// One element as written, with its children.
-class CTemplateNode {
+// One element as written, with its children. Saved as "name", "attributes", "childrenCount" and "child0", ...;
+// the kind of node is not saved, so an inner content reads back as an ordinary element.
+class CTemplateNode : public virtual Orvel::Serialization::ISerializable {
  public:
   CTemplateNode(const char* name, const Orvel::Containers::IConstNamedAttributes* attributes);
-  virtual ~CTemplateNode() = default;
+  ~CTemplateNode() override = default;
   CTemplateNode(const CTemplateNode&) = delete;
   CTemplateNode& operator=(const CTemplateNode&) = delete;
 
@@ -32,6 +34,15 @@ class CTemplateNode {
   int GetChildCount() const { return static_cast<int>(mChildren.size()); }
   CTemplateNode* GetChild(int index) const { return mChildren[static_cast<std::size_t>(index)].get(); }
   void AddChild(std::unique_ptr<CTemplateNode> child) { mChildren.push_back(std::move(child)); }
+
+  bool Serialize(Orvel::Serialization::IWriteDataStream& writer) const override;
+  bool DeSerialize(const Orvel::Serialization::IReadDataStream& reader) override;
+  // Saved trees nested deeper than this are refused.
+  static constexpr int kMaxStoredDepth = 1024;
+
+ private:
+  friend class CTemplateNodeReader;
+  bool Read(const Orvel::Serialization::IReadDataStream& reader, int depth);
 
  private:
   Orvel::Core::CCharString mName;
@@ -97,8 +108,11 @@ class CParsedTemplateRootNodeInstance : public CParsedTemplateNodeInstance, publ
 
 class CTemplateParser {
  public:
-  class CTemplatesMap : public IParsedTemplatesMap {
+  // Saved as "itemsCount", then "item0", ... each with the id as "name" and the template as "value".
+  class CTemplatesMap : public IParsedTemplatesMap, public virtual Orvel::Serialization::ISerializable {
    public:
+    bool Serialize(Orvel::Serialization::IWriteDataStream& writer) const override;
+    bool DeSerialize(const Orvel::Serialization::IReadDataStream& reader) override;
     IParsedTemplate* Find(const char* id) const override;
     IParsedTemplate* Detach(const char* id) override;
     CTemplateRootNode* FindRoot(const char* id) const;
@@ -123,7 +137,7 @@ class CTemplateParser {
   virtual void AddTemplate(const char* id, const Orvel::Containers::IConstNamedAttributes& attributes);
   void ClearTemplates();
 
-  IParsedTemplatesMap& GetTemplatesMap() { return mMap; }
+  CTemplatesMap& GetTemplatesMap() { return mMap; }
   CTemplateRootNode* FindTemplate(const char* id) const { return mMap.FindRoot(id); }
   int GetOpenNodeCount() const { return static_cast<int>(mOpen.size()); }
   int GetNestingCount() const { return mNesting; }
