@@ -27,7 +27,6 @@ bool InitializeXercesOnce();
 
 namespace {
 
-constexpr long long kMaxFileSize = 4LL << 20;
 // Re-dispatches of a defined element through its chain of base types.
 constexpr int kMaxRedispatch = 64;
 
@@ -299,6 +298,10 @@ bool CSkinParser::ParseFile(const char* path) {
         mRootFolder.Clear();
       }
       mRealRootFolder = RealPath(slash >= 0 ? mRootFolder.GetText() : ".");
+      if (mRealRootFolder + "|" + mDataFolder != mFileCacheRoot) {
+        mFileCache.clear();
+        mFileCacheRoot = mRealRootFolder + "|" + mDataFolder;
+      }
       answer = ParseXMLFile(path);
     } else if (path == nullptr) {
       Log(Orvel::Core::kMessageError, ": file does not exist");

@@ -33,7 +33,10 @@ class CSkinParser : public IParserElementHandler {
   static constexpr int kMaxDispatchedElements = 200000;
   static constexpr int kMaxValueLength = 1 << 16;
   static constexpr long long kMaxVariableBytes = 16LL << 20;
-  static constexpr unsigned int kMaxEntityExpansions = 1000;
+  // Expansions of declared entities per file, and the size of one file: together they bound what an entity
+  // bomb can make the reader build in memory. The predefined entities and character references do not count.
+  static constexpr unsigned int kMaxEntityExpansions = 100;
+  static constexpr long long kMaxFileSize = 2LL << 20;
 
   explicit CSkinParser(Orvel::Core::IMessageLog* log);
   ~CSkinParser() override;
@@ -172,6 +175,7 @@ class CSkinParser : public IParserElementHandler {
   std::vector<std::unique_ptr<IParsedTemplateInstance>> mInstances;
   std::vector<EEnd> mEnds;
   std::unordered_map<std::string, bool> mFileCache;
+  std::string mFileCacheRoot;  // the answers depend on the folders they were given for
   const void* mLocator = nullptr;
   int mIncludeDepth = 0;
   int mElementDepth = 0;

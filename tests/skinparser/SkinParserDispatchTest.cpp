@@ -23,6 +23,18 @@ struct DispatchCase {
 
 const DispatchCase kCases[] = {
     {"unknown tag is skipped", "<Q a='1'/><W b='2'/>", "S:W b=2|E:W", true, kMessageInfo, "Skipping 'Q': unknown tag"},
+    {"predefined entities are not limited",
+     "<W "
+     "v='&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;"
+     "&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&"
+     "amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&"
+     "amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&"
+     "amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&"
+     "amp;&amp;&amp;&amp;&amp;&#65;'/>",
+     "S:W "
+     "v=&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&"
+     "&&&&A|E:W",
+     true, -1, nullptr},
     {"character data is ignored", "text<W/>more", "S:W|E:W", true, -1, nullptr},
     {"root must come first", "!<OTHER><W/></OTHER>", "S:W|E:W", false, kMessageError,
      "Invalid file: root element must be 'SKIN'"},
