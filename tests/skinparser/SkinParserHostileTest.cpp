@@ -115,6 +115,9 @@ TEST_F(HostileSkinTest, SelfRecursiveTemplatesStop) {
                 "Recursion detected: 'T has been recursively instantiated more than 256 times.");
   ExpectRefused("<SKIN><TEMPLATE id='T'><TEMPLATE_INNER_CONTENT/><T/></TEMPLATE><T/></SKIN>", kMessageWarning,
                 "Recursion detected: 'T");
+  // Each level nests a few elements too: the element depth bound stops the replay before the stack is deep.
+  ExpectRefused("<SKIN><TEMPLATE id='T'><W><W><W><W><W><T/></W></W></W></W></W></TEMPLATE><T/></SKIN>", kMessageError,
+                "elements nested too deep");
   // Two instances of itself per level: exponential unless the element bound stops it.
   ExpectRefused("<SKIN><TEMPLATE id='T'><T/><T/></TEMPLATE><T/></SKIN>", kMessageError, "too many elements");
 }
