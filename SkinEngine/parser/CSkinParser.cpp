@@ -298,6 +298,7 @@ bool CSkinParser::ParseFile(const char* path) {
         mRootFolder.Clear();
       }
       mRealRootFolder = RealPath(slash >= 0 ? mRootFolder.GetText() : ".");
+      mLastRealRoot = mRealRootFolder;
       if (mRealRootFolder + "|" + mDataFolder != mFileCacheRoot) {
         mFileCache.clear();
         mFileCacheRoot = mRealRootFolder + "|" + mDataFolder;
@@ -562,7 +563,12 @@ bool CSkinParser::CPublicState::DeSerialize(const Orvel::Serialization::IReadDat
   const bool root = reader.ReadString("rootFilePath", text);
   if (root) {
     mParser.mRootFolder.Adopt(text);
-    mParser.mRealRootFolder = RealPath(mParser.mRootFolder.GetText());
+    // Files resolve against the read folder, but are confined to it only when it lies in a skin tree this
+    // parser has read or in the data folder: a saved state never widens what a skin may open.
+    const std::string real = RealPath(mParser.mRootFolder.GetText());
+    const bool known = !real.empty() && (real == mParser.mLastRealRoot || IsBelow(real, mParser.mLastRealRoot) ||
+                                         real == mParser.mDataFolder || IsBelow(real, mParser.mDataFolder));
+    mParser.mRealRootFolder = known ? real : std::string();
   }
   text = nullptr;
   const bool file = reader.ReadString("currentFile", text);

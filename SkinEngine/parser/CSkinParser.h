@@ -149,6 +149,7 @@ class CSkinParser : public IParserElementHandler {
   Orvel::Core::CCharString mRootFolder;
   Orvel::Core::CCharString mCurrentFile;
   std::string mRealRootFolder;
+  std::string mLastRealRoot;  // the root folder of the last parse, kept for recorded content
   std::string mDataFolder;
   std::unordered_map<std::string, std::unique_ptr<StartCommand>> mStartHandlers;
   std::unordered_map<std::string, std::unique_ptr<EndCommand>> mEndHandlers;

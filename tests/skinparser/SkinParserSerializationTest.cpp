@@ -88,5 +88,14 @@ TEST(SkinParserSerialization, PublicStateKeepsTheFolders) {
   delete[] text;
 }
 
+TEST(SkinParserSerialization, ARestoredFolderNeverWidensWhatMayBeOpened) {
+  Orvel::AppEngine::CSkinParser parser(nullptr);
+  Orvel::Serialization::CMemDataObject stream;
+  stream.WriteString("rootFilePath", "/");
+  stream.WriteString("currentFile", "/etc/passwd");
+  ASSERT_TRUE(parser.GetPublicState().DeSerialize(stream));
+  EXPECT_FALSE(parser.FileExistsCached("/etc/passwd"));
+}
+
 }  // namespace
 }  // namespace OrvelTest
