@@ -1,0 +1,603 @@
+#include "SkinEngine/parser/CSkinParser.h"
+
+#include <limits.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <locale>
+#include <sstream>
+
+#include "core/attributes/NamedAttributesUtils.h"
+#include "core/commands/TCommand.h"
+#include "core/files/CFilePath.h"
+#include "core/files/SystemUtils.h"
+#include "core/serialization/IDataStream.h"
+#include "core/string/CClassicLocaleScope.h"
+
+namespace Orvel::AppEngine {
+
+using Orvel::Containers::CNamedAttributes;
+using Orvel::Containers::IConstNamedAttributes;
+using Orvel::Containers::INamedAttributes;
+using Orvel::Core::CCharString;
+namespace Attr = Orvel::Containers::NamedAttributesUtils;
+
+bool InitializeXercesOnce();
+
+namespace {
+
+// Re-dispatches of a defined element through its chain of base types.
+constexpr int kMaxRedispatch = 64;
+
+using StartMember = Orvel::Core::TArgReturnCommand<CSkinParser, bool, const IConstNamedAttributes&>;
+using EndMember = Orvel::Core::TReturnCommand<CSkinParser, bool>;
+
+std::string RealPath(const char* path) {
+  char buffer[PATH_MAX];
+  if (path == nullptr || ::realpath(path, buffer) == nullptr) return {};
+  return buffer;
+}
+
+bool IsBelow(const std::string& file, const std::string& folder) {
+  if (folder.empty()) return false;
+  const std::string prefix = folder.back() == '/' ? folder : folder + "/";
+  return file.compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace
+
+CSkinParser::CSkinParser(Orvel::Core::IMessageLog* log)
+    : mLog(log),
+      mDefinitions(log),
+      mTemplates("TEMPLATE", "TEMPLATE_INNER_CONTENT", log),
+      mRepeatParser("REPEAT", nullptr, log) {
+  RegisterPreprocessorHandlers();
+}
+
+CSkinParser::~CSkinParser() {
+  mInstances.clear();
+  ClearElementHandlers();
+}
+
+void CSkinParser::Log(int type, const char* text) const {
+  if (mLog != nullptr) mLog->AddMessage(type, text, 0);
+}
+
+bool CSkinParser::Fail(const char* text) {
+  Log(Orvel::Core::kMessageError, text);
+  mStopped = true;
+  mResult = false;
+  return false;
+}
+
+bool CSkinParser::AddStartElementHandler(const char* name, StartCommand* command) {
+  std::unique_ptr<StartCommand> owned(command);
+  if (name == nullptr) return false;
+  mStartHandlers[name] = std::move(owned);
+  return true;
+}
+
+bool CSkinParser::AddEndElementHandler(const char* name, EndCommand* command) {
+  std::unique_ptr<EndCommand> owned(command);
+  if (name == nullptr) return false;
+  mEndHandlers[name] = std::move(owned);
+  return true;
+}
+
+void CSkinParser::RemoveStartElementHandler(const char* name) {
+  if (name != nullptr) mStartHandlers.erase(name);
+}
+
+void CSkinParser::RemoveEndElementHandler(const char* name) {
+  if (name != nullptr) mEndHandlers.erase(name);
+}
+
+void CSkinParser::ClearElementHandlers() {
+  mStartHandlers.clear();
+  mEndHandlers.clear();
+}
+
+void CSkinParser::RegisterPreprocessorHandlers() {
+  AddStartElementHandler("INCLUDE", new StartMember(this, &CSkinParser::OnInclude));
+  AddStartElementHandler("INCLUDE_ONCE", new StartMember(this, &CSkinParser::OnIncludeOnce));
+  AddStartElementHandler("DEFINE", new StartMember(this, &CSkinParser::OnDefineStart));
+  AddEndElementHandler("DEFINE", new EndMember(this, &CSkinParser::OnDefineEnd));
+  AddStartElementHandler("UNDEFINE", new StartMember(this, &CSkinParser::OnUndefineStart));
+  AddEndElementHandler("UNDEFINE", new EndMember(this, &CSkinParser::OnUndefineEnd));
+  AddStartElementHandler("TEMPLATE", new StartMember(this, &CSkinParser::OnTemplateStart));
+  AddEndElementHandler("TEMPLATE", new EndMember(this, &CSkinParser::OnTemplateEnd));
+  AddStartElementHandler("VARIABLE", new StartMember(this, &CSkinParser::OnVariable));
+  AddStartElementHandler("LOCAL_VARIABLE", new StartMember(this, &CSkinParser::OnLocalVariable));
+  AddStartElementHandler("REPEAT", new StartMember(this, &CSkinParser::OnRepeatStart));
+  AddEndElementHandler("REPEAT", new EndMember(this, &CSkinParser::OnRepeatEnd));
+  AddStartElementHandler("SCRIPT", new StartMember(this, &CSkinParser::OnScript));
+}
+
+void CSkinParser::ResetElementHandlers() {
+  ClearElementHandlers();
+  RegisterPreprocessorHandlers();
+}
+
+void CSkinParser::SetRootElementName(const char* name) {
+  mRootElementName = name != nullptr ? name : "";
+}
+
+void CSkinParser::SetDataFolder(const char* folder) {
+  mDataFolder = RealPath(folder);
+}
+
+void CSkinParser::SetVariable(const char* name, const char* value) {
+  if (name == nullptr || *name == '\0') return;
+  mVariables.SetValue(name, value != nullptr ? value : "");
+}
+
+bool CSkinParser::StoreVariable(const char* name, const char* value) {
+  const long long length = static_cast<long long>(std::strlen(value));
+  mVariableBytes += length;
+  if (length > kMaxValueLength || mVariableBytes > kMaxVariableBytes) {
+    CCharString text(name);
+    text.Append(": variable text too long");
+    return Fail(text.GetText());
+  }
+  mVariables.SetValue(name, value);
+  return true;
+}
+
+void CSkinParser::DoubleToText(double value, CCharString& text) {
+  std::ostringstream stream;
+  stream.imbue(std::locale::classic());
+  stream.precision(20);
+  stream << value;
+  text = stream.str().c_str();
+}
+
+// ---- Files ----
+
+bool CSkinParser::ResolveSkinFile(const char* path, std::string& resolved) {
+  struct stat info {};
+  if (path == nullptr || *path == '\0' || ::stat(path, &info) != 0) {
+    CCharString text(path != nullptr ? path : "");
+    text.Append(": file does not exist");
+    Log(Orvel::Core::kMessageError, text.GetText());
+    mResult = false;
+    return false;
+  }
+  resolved = RealPath(path);
+  const bool inside = mIncludeDepth == 0 || IsBelow(resolved, mRealRootFolder) || IsBelow(resolved, mDataFolder);
+  if (resolved.empty() || !S_ISREG(info.st_mode) || !inside) {
+    CCharString text(path);
+    text.Append(": not a file inside the skin folders");
+    Log(Orvel::Core::kMessageError, text.GetText());
+    mResult = false;
+    return false;
+  }
+  if (info.st_size > kMaxFileSize) {
+    CCharString text(path);
+    text.Append(": file too large");
+    Log(Orvel::Core::kMessageError, text.GetText());
+    mResult = false;
+    return false;
+  }
+  return true;
+}
+
+bool CSkinParser::FileExistsCached(const char* path) {
+  if (path == nullptr || *path == '\0') return false;
+  const auto it = mFileCache.find(path);
+  if (it != mFileCache.end()) return it->second;
+  struct stat info {};
+  const std::string real = RealPath(path);
+  const bool exists = !real.empty() && ::stat(real.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+                      (IsBelow(real, mRealRootFolder) || IsBelow(real, mDataFolder));
+  mFileCache[path] = exists;
+  return exists;
+}
+
+char* CSkinParser::GetFilePathAttribute(const IConstNamedAttributes& attributes, const char* name, const char* suffix,
+                                        const char* ending) const {
+  if (name == nullptr) return nullptr;
+  CCharString key(name);
+  if (suffix != nullptr) key.Append(suffix);
+  if (attributes.GetValue(key.GetText()) != nullptr) return Attr::GetPath(attributes, key.GetText(), GetRootFolder());
+  char* path = Attr::GetPath(attributes, name, GetRootFolder());
+  if (path == nullptr || ending == nullptr) return path;
+  Orvel::System::CFilePath file;
+  file.Adopt(path);
+  file.InsertBeforeExtension(ending);
+  return file.Detach();
+}
+
+namespace {
+std::string Joined(const std::vector<const char*>& pieces, std::size_t first, std::size_t last) {
+  std::string text;
+  for (std::size_t i = first; i < last && i < pieces.size(); ++i) text += pieces[i] != nullptr ? pieces[i] : "";
+  return text;
+}
+}  // namespace
+
+char* CSkinParser::FindExistingFilePath(const IConstNamedAttributes& attributes,
+                                        const std::vector<const char*>& pieces) {
+  for (std::size_t j = pieces.size(); j-- > 0;) {
+    const std::string name = Joined(pieces, 0, j + 1);
+    if (attributes.GetValue(name.c_str()) == nullptr) continue;
+    char* path = Attr::GetPath(attributes, name.c_str(), GetRootFolder());
+    Orvel::System::CFilePath file;
+    file.Adopt(path);
+    file.InsertBeforeExtension(Joined(pieces, j + 1, pieces.size()).c_str());
+    if (FileExistsCached(file.GetText())) return file.Detach();
+  }
+  return nullptr;
+}
+
+char* CSkinParser::FindFilePathAttribute(const IConstNamedAttributes& attributes,
+                                         const std::vector<const char*>& parts) {
+  const std::string all = Joined(parts, 0, parts.size());
+  if (attributes.GetValue(all.c_str()) != nullptr) return Attr::GetPath(attributes, all.c_str(), GetRootFolder());
+  for (std::size_t k = parts.size(); k > 0; --k) {
+    const std::vector<const char*> first(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(k));
+    if (char* path = FindExistingFilePath(attributes, first)) return path;
+  }
+  return nullptr;
+}
+
+char* CSkinParser::FindSuffixedFilePathAttribute(const IConstNamedAttributes& attributes,
+                                                 const std::vector<const char*>& parts,
+                                                 const std::vector<const char*>& suffixes) {
+  const std::string all = Joined(parts, 0, parts.size()) + Joined(suffixes, 0, suffixes.size());
+  if (attributes.GetValue(all.c_str()) != nullptr) return Attr::GetPath(attributes, all.c_str(), GetRootFolder());
+  for (std::size_t i = parts.size(); i > 0; --i) {
+    for (std::size_t s = 0; s < suffixes.size(); ++s) {
+      std::vector<const char*> pieces(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(i));
+      pieces.insert(pieces.end(), suffixes.begin() + static_cast<std::ptrdiff_t>(s), suffixes.end());
+      if (char* path = FindExistingFilePath(attributes, pieces)) return path;
+    }
+  }
+  return nullptr;
+}
+
+// ---- Parse ----
+
+bool CSkinParser::ParseFile(const char* path) {
+  if (mParsing) return false;  // a handler may not start a second parse inside this one
+  mParsing = true;
+  bool prepared = InitializeXercesOnce();
+  if (!prepared) Log(Orvel::Core::kMessageError, "Unknown internal error");
+  mRepeatParser.ClearTemplates();
+  mRepeatCount = mRepeatStart = 0;
+  mRepeatIndexList.Clear();
+  mRepeatIndexName.Clear();
+  mRepeatRecording = false;
+  mIncludedOnce.clear();
+  mRootSeen = mInDefine = mInUndefine = mInTemplate = false;
+  mLevel = 0;
+  mResult = true;
+  mStopped = false;
+  mDispatched = mExpansions = 0;
+  mElementDepth = mTemplatesInProgress = mIncludeDepth = 0;
+  mVariableBytes = 0;
+  SetVariable("_SYSTEM_TYPE_", "Linux");
+  char* applications = Orvel::System::SystemUtils::GetApplicationsFolder();
+  SetVariable("_PROGRAM_FILES_PATH_", applications);
+  SetVariable("_PROGRAM_FILES_PATH_X86_", applications);
+  SetVariable("_PROGRAM_FILES_PATH_X64_", applications);
+  delete[] applications;
+  SetVariable("_PROCESSOR_ARCHITECTURE_", "x64");
+  bool answer = false;
+  {
+    // The thread's own C locale: other threads of the host keep theirs.
+    const Orvel::Core::CClassicLocaleScope locale;
+    if (prepared && path != nullptr) {
+      Orvel::System::CFilePath normalized(path);
+      normalized.Normalize();
+      const CCharString text(normalized.GetText());
+      const int slash = text.FindLastChar('/');
+      if (slash >= 0) {
+        mRootFolder.Left(text, slash + 1);
+      } else {
+        mRootFolder.Clear();
+      }
+      mRealRootFolder = RealPath(slash >= 0 ? mRootFolder.GetText() : ".");
+      mLastRealRoot = mRealRootFolder;
+      if (mRealRootFolder + "|" + mDataFolder != mFileCacheRoot) {
+        mFileCache.clear();
+        mFileCacheRoot = mRealRootFolder + "|" + mDataFolder;
+      }
+      answer = ParseXMLFile(path);
+    } else if (path == nullptr) {
+      Log(Orvel::Core::kMessageError, ": file does not exist");
+    }
+    CleanUp();
+  }
+  mParsing = false;
+  return answer && mResult;
+}
+
+void CSkinParser::CleanUp() {
+  // Instances first: they point into the templates cleared below. A parse that ended early leaves no stale
+  // instance, local variable or recording behind.
+  mInstances.clear();
+  mEnds.clear();
+  mLocalVariables.clear();
+  mRecording.reset();
+  mRecordingAttributes = nullptr;
+  mRecordingDepth = 0;
+  mDefinitions.Clear();
+  mTemplates.ClearTemplates();
+  mRepeatParser.ClearTemplates();
+  mRepeatCount = mRepeatStart = 0;
+  mRepeatIndexList.Clear();
+  mRepeatIndexName.Clear();
+  mRepeatRecording = false;
+  mVariables.Clear();
+  mIncludedOnce.clear();
+  mRecursionWarned.clear();
+  mRootSeen = mInDefine = mInUndefine = mInTemplate = false;
+  mRootFolder.Clear();
+  mRealRootFolder.clear();
+  mLevel = 0;
+  mElementDepth = 0;
+  mTemplatesInProgress = 0;
+  mLocator = nullptr;
+}
+
+// ---- Dispatch ----
+
+void CSkinParser::LowerLevel() {
+  --mLevel;
+  while (!mLocalVariables.empty() && mLocalVariables.back().first > mLevel) {
+    mVariables.RemoveValue(mLocalVariables.back().second.c_str());
+    mLocalVariables.pop_back();
+  }
+}
+
+bool CSkinParser::CheckValues(const char* name, const IConstNamedAttributes& attributes) {
+  std::unique_ptr<Orvel::Containers::IConstValueIterator<const char*>> values(attributes.GetValuesIterator());
+  if (!values) return true;
+  for (values->First(); !values->IsDone(); values->Next()) {
+    if (std::strlen(values->Current()) > static_cast<std::size_t>(kMaxValueLength)) {
+      CCharString text(name);
+      text.Append(": attribute value too long");
+      return Fail(text.GetText());
+    }
+  }
+  return true;
+}
+
+bool CSkinParser::StartElement(const char* name, INamedAttributes& attributes) {
+  if (mStopped || name == nullptr) return false;
+  ++mElementDepth;
+  if (mElementDepth > kMaxElementDepth) {
+    CCharString text(name);
+    text.Append(": elements nested too deep");
+    return Fail(text.GetText());
+  }
+  if (++mDispatched > kMaxDispatchedElements) {
+    CCharString text(name);
+    text.Append(": too many elements, the skin is not expanded further");
+    return Fail(text.GetText());
+  }
+  const bool result = StartDispatch(name, attributes, 0);
+  mResult = mResult && result;
+  return result;
+}
+
+bool CSkinParser::StartDispatch(const char* name, INamedAttributes& attributes, int redispatch) {
+  if (mRepeatRecording) {
+    mRepeatParser.RecordStart(name, attributes);
+    return true;
+  }
+  if (mInDefine) {
+    ++mLevel;
+    mEnds.push_back(EEnd::kNoHandler);
+    if (mStartHandlers.count(name) != 0) {
+      CCharString text(name);
+      text.Append(": you cannot redefine reserved elements. Please choose another name for your definition");
+      Log(Orvel::Core::kMessageError, text.GetText());
+      return false;
+    }
+    Attr::ReplaceVariablesInValues(mVariables, attributes, '$');
+    if (!CheckValues(name, attributes)) return false;
+    // A refused definition (its error is logged) fails the parse like every other error.
+    return mDefinitions.Define(name, attributes);
+  }
+  if (mInTemplate) {
+    mTemplates.RecordStart(name, attributes);
+    return true;
+  }
+  if (mInUndefine) {
+    ++mLevel;
+    mEnds.push_back(EEnd::kNoHandler);
+    mDefinitions.Undefine(name);
+    return true;
+  }
+  if (mRootElementName.Length() > 0) {
+    if (!mRootSeen) {
+      mRootSeen = true;
+      if (mRootElementName != name) {
+        CCharString text("Invalid file: root element must be '");
+        text.Append(mRootElementName);
+        text.Append("'");
+        Log(Orvel::Core::kMessageError, text.GetText());
+        mEnds.push_back(EEnd::kNoHandlerNoLevel);
+        return false;
+      }
+    } else if (mRootElementName == name) {
+      CCharString text("Invalid file: '");
+      text.Append(mRootElementName);
+      text.Append("' is reserved for root element");
+      Log(Orvel::Core::kMessageError, text.GetText());
+      mEnds.push_back(EEnd::kNoHandlerNoLevel);
+      return false;
+    }
+  }
+  if (const char* base = mDefinitions.Resolve(name, attributes)) {
+    if (redispatch >= kMaxRedispatch) {
+      CCharString text(name);
+      text.Append(": definitions nested too deep");
+      return Fail(text.GetText());
+    }
+    const CCharString baseType(base);  // the definition may be replaced while the element is handled
+    const bool result = StartDispatch(baseType.GetText(), attributes, redispatch + 1);
+    mResult = mResult && result;
+    return true;
+  }
+  Attr::ReplaceVariablesInValues(mVariables, attributes, '$');
+  if (!CheckValues(name, attributes)) return false;
+  if (CTemplateRootNode* found = mTemplates.FindTemplate(name)) {
+    if (found->GetInstantiationDepth() > kMaxTemplatesInProgress - 1 ||
+        mTemplatesInProgress >= kMaxTemplatesInProgress) {
+      WarnRecursion(name);
+      mInstances.push_back(nullptr);
+      return false;
+    }
+    ++mExpansions;
+    ++mLevel;
+    ++mTemplatesInProgress;
+    IParsedTemplateInstance* waiting = found->Instantiate(attributes, this);
+    --mTemplatesInProgress;
+    LowerLevel();
+    mInstances.emplace_back(waiting);
+    return true;
+  }
+  if (mRecording && mRecordingDepth >= 0) {
+    ++mRecordingDepth;
+    mRecording->RecordStart(name, attributes);
+    return true;
+  }
+  ++mLevel;
+  mEnds.push_back(EEnd::kHandler);
+  const auto it = mStartHandlers.find(name);
+  if (it != mStartHandlers.end()) return it->second->Execute(attributes);
+  CCharString text("Skipping '");
+  text.Append(name);
+  text.Append("': unknown tag");
+  Log(Orvel::Core::kMessageInfo, text.GetText());
+  return true;
+}
+
+bool CSkinParser::EndElement(const char* name) {
+  if (mStopped || name == nullptr) return false;
+  const bool result = EndDispatch(name, 0);
+  --mElementDepth;
+  return result;
+}
+
+bool CSkinParser::EndDispatch(const char* name, int redispatch) {
+  if (mRepeatRecording && !(mRepeatParser.GetOpenNodeCount() == 1 ||
+                            (std::strcmp(name, "REPEAT") == 0 && mRepeatParser.GetNestingCount() < 1))) {
+    mRepeatParser.RecordEnd(name);
+    return true;
+  }
+  if (mInTemplate && !(mTemplates.GetOpenNodeCount() == 1 ||
+                       (std::strcmp(name, "TEMPLATE") == 0 && mTemplates.GetNestingCount() < 1))) {
+    mTemplates.RecordEnd(name);
+    return true;
+  }
+  if (!mInDefine && !mInUndefine) {
+    if (const char* base = mDefinitions.GetBaseType(name)) {
+      if (redispatch < kMaxRedispatch) {
+        const CCharString baseType(base);
+        const bool result = EndDispatch(baseType.GetText(), redispatch + 1);
+        mResult = mResult && result;
+      }
+      return true;
+    }
+  }
+  if (mTemplates.FindTemplate(name) != nullptr) {
+    if (!mInstances.empty()) {
+      std::unique_ptr<IParsedTemplateInstance> instance = std::move(mInstances.back());
+      mInstances.pop_back();
+      if (instance) {
+        if (mTemplatesInProgress >= kMaxTemplatesInProgress) {
+          // Instantiating itself after its inner content: bounded like the instantiations before it.
+          WarnRecursion(name);
+          mResult = false;
+        } else {
+          ++mTemplatesInProgress;
+          instance->Resume();
+          --mTemplatesInProgress;
+        }
+      }
+    }
+    return true;
+  }
+  if (mRecording && mRecordingDepth > 0) {
+    --mRecordingDepth;
+    mRecording->RecordEnd(name);
+    return true;
+  }
+  EEnd mode = EEnd::kHandler;
+  if (!mEnds.empty()) {
+    mode = mEnds.back();
+    mEnds.pop_back();
+  }
+  bool result = true;
+  if (mode == EEnd::kHandler) {
+    const auto it = mEndHandlers.find(name);
+    if (it != mEndHandlers.end()) result = it->second->Execute();
+  }
+  // A start the preprocessor refused never reaches its end handler, and one that raised no level lowers none.
+  if (mode != EEnd::kNoHandlerNoLevel) LowerLevel();
+  mResult = mResult && result;
+  return result;
+}
+
+void CSkinParser::WarnRecursion(const char* name) {
+  // Once per template and parse: a template that doubles itself would otherwise log without end.
+  if (!mRecursionWarned.insert(name).second) return;
+  CCharString text("Recursion detected: '");
+  text.Append(name);
+  text.Append(" has been recursively instantiated more than 256 times.");
+  Log(Orvel::Core::kMessageWarning, text.GetText());
+}
+
+bool CSkinParser::CPublicState::Serialize(Orvel::Serialization::IWriteDataStream& writer) const {
+  const bool root = writer.WriteString("rootFilePath", mParser.mRootFolder.GetText());
+  const bool file = writer.WriteString("currentFile", mParser.mCurrentFile.GetText());
+  return root && file;
+}
+
+bool CSkinParser::CPublicState::DeSerialize(const Orvel::Serialization::IReadDataStream& reader) {
+  char* text = nullptr;
+  const bool root = reader.ReadString("rootFilePath", text);
+  if (root) {
+    mParser.mRootFolder.Adopt(text);
+    // Files resolve against the read folder, but are confined to it only when it lies in a skin tree this
+    // parser has read or in the data folder: a saved state never widens what a skin may open.
+    const std::string real = RealPath(mParser.mRootFolder.GetText());
+    const bool known = !real.empty() && (real == mParser.mLastRealRoot || IsBelow(real, mParser.mLastRealRoot) ||
+                                         real == mParser.mDataFolder || IsBelow(real, mParser.mDataFolder));
+    mParser.mRealRootFolder = known ? real : std::string();
+  }
+  text = nullptr;
+  const bool file = reader.ReadString("currentFile", text);
+  if (file) mParser.mCurrentFile.Adopt(text);
+  return (root && file) || reader.IsPartial();
+}
+
+// ---- Recording ----
+
+void CSkinParser::StartRecording(CNamedAttributes* attributes) {
+  if (mRecording) return;
+  mRecording = std::make_unique<CTemplateParser>(nullptr, nullptr, nullptr);
+  CNamedAttributes id;
+  id.SetValue("id", "RecordedContent");
+  mRecording->BeginDefinition(id);
+  mRecordingAttributes = attributes;
+  mRecordingDepth = 0;
+}
+
+IParsedTemplate* CSkinParser::StopRecording(CNamedAttributes*& attributes) {
+  attributes = nullptr;
+  if (!mRecording) return nullptr;
+  mRecording->EndDefinition();
+  IParsedTemplate* recorded = mRecording->GetTemplatesMap().Detach("RecordedContent");
+  mRecording.reset();
+  attributes = mRecordingAttributes;
+  mRecordingAttributes = nullptr;
+  mRecordingDepth = 0;
+  return recorded;
+}
+
+}  // namespace Orvel::AppEngine

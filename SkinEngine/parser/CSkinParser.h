@@ -1,0 +1,190 @@
+#pragma once
+// Reads skin and model files (XML) and hands every element to the handler registered for its name, after the
+// preprocessor (includes, definitions, templates, repeats, variables, recordings). Outside files are untrusted:
+// every file a skin names must be a regular file inside the skin's folder tree or the data folder, and includes,
+// nesting, template expansion, repeats and the number of dispatched elements are bounded.
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "SkinEngine/parser/CDefineParser.h"
+#include "SkinEngine/parser/CTemplateParser.h"
+#include "SkinEngine/parser/IParserElementHandler.h"
+#include "core/attributes/CNamedAttributes.h"
+#include "core/commands/ICommand.h"
+#include "core/log/IMessageLog.h"
+#include "core/serialization/ISerializable.h"
+#include "core/string/CCharString.h"
+
+namespace Orvel::AppEngine {
+
+class CSkinParser : public IParserElementHandler {
+ public:
+  using StartCommand = Orvel::Core::TIArgReturnCommand<bool, const Orvel::Containers::IConstNamedAttributes&>;
+  using EndCommand = Orvel::Core::TIReturnCommand<bool>;
+
+  // Bounds on what one parse may do with a hostile file.
+  static constexpr int kMaxIncludeDepth = 32;
+  static constexpr int kMaxElementDepth = 1024;
+  static constexpr int kMaxTemplatesInProgress = 256;
+  static constexpr int kMaxRepeatRounds = 10000;
+  static constexpr int kMaxDispatchedElements = 200000;
+  static constexpr int kMaxValueLength = 1 << 16;
+  static constexpr long long kMaxVariableBytes = 16LL << 20;
+  // Expansions of declared entities per file, and the size of one file: together they bound what an entity
+  // bomb can make the reader build in memory. The predefined entities and character references do not count.
+  static constexpr unsigned int kMaxEntityExpansions = 100;
+  static constexpr long long kMaxFileSize = 2LL << 20;
+
+  explicit CSkinParser(Orvel::Core::IMessageLog* log);
+  ~CSkinParser() override;
+  CSkinParser(const CSkinParser&) = delete;
+  CSkinParser& operator=(const CSkinParser&) = delete;
+
+  // The tables own the commands in every case; a null name destroys the command and answers false.
+  bool AddStartElementHandler(const char* name, StartCommand* command);
+  bool AddEndElementHandler(const char* name, EndCommand* command);
+  void RemoveStartElementHandler(const char* name);
+  void RemoveEndElementHandler(const char* name);
+  void ClearElementHandlers();
+  void RegisterPreprocessorHandlers();
+  void ResetElementHandlers();
+  void SetRootElementName(const char* name);
+  // The plug-in's data folder: the only folder besides the root file's tree from which a skin may read.
+  void SetDataFolder(const char* folder);
+
+  bool ParseFile(const char* path);
+  bool ParseXMLFile(const char* path);
+  bool StartElement(const char* name, Orvel::Containers::INamedAttributes& attributes) override;
+  bool EndElement(const char* name) override;
+
+  void SetVariable(const char* name, const char* value);
+  const char* GetVariable(const char* name) const { return mVariables.GetValue(name); }
+  const char* GetCurrentElementName() const { return mCurrentElementName.GetText(); }
+  const char* GetRootFolder() const { return mRootFolder.GetText(); }
+  const char* GetCurrentFile() const { return mCurrentFile.GetText(); }
+
+  // Records every element reaching the handlers until the element that opened it ends; the caller owns what
+  // StopRecording answers and receives the kept attributes pointer.
+  void StartRecording(Orvel::Containers::CNamedAttributes* attributes);
+  IParsedTemplate* StopRecording(Orvel::Containers::CNamedAttributes*& attributes);
+
+  // The attribute's path below the root folder (new[] text owned by the caller), or null when missing.
+  char* GetFilePathAttribute(const Orvel::Containers::IConstNamedAttributes& attributes, const char* name,
+                             const char* suffix, const char* ending) const;
+  // The first attribute of the joined parts, else the nearest existing variant (parts of the name inserted before
+  // the extension of a shorter attribute's path); null when none.
+  char* FindFilePathAttribute(const Orvel::Containers::IConstNamedAttributes& attributes,
+                              const std::vector<const char*>& parts);
+  char* FindExistingFilePath(const Orvel::Containers::IConstNamedAttributes& attributes,
+                             const std::vector<const char*>& pieces);
+  char* FindSuffixedFilePathAttribute(const Orvel::Containers::IConstNamedAttributes& attributes,
+                                      const std::vector<const char*>& parts, const std::vector<const char*>& suffixes);
+  // True for a regular file inside the skin folders (answers are cached until cleared).
+  bool FileExistsCached(const char* path);
+  void ClearFileExistenceCache() { mFileCache.clear(); }
+
+  // The root folder and current file, saved with recorded content so that its file attributes resolve later.
+  class CPublicState : public virtual Orvel::Serialization::ISerializable {
+   public:
+    explicit CPublicState(CSkinParser& parser) : mParser(parser) {}
+    bool Serialize(Orvel::Serialization::IWriteDataStream& writer) const override;
+    bool DeSerialize(const Orvel::Serialization::IReadDataStream& reader) override;
+
+   private:
+    CSkinParser& mParser;
+  };
+  CPublicState& GetPublicState() { return mPublicState; }
+
+  // Counters of the last parse (for tests and figures).
+  int GetDispatchedElementCount() const { return mDispatched; }
+  int GetExpansionCount() const { return mExpansions; }
+
+  // Formats a number as the VARIABLE element stores it: 20 significant digits, classic locale.
+  static void DoubleToText(double value, Orvel::Core::CCharString& text);
+
+ private:
+  class CReaderHandler;
+  friend class CReaderHandler;
+  enum class EEnd { kHandler, kNoHandler, kNoHandlerNoLevel };
+
+  void Log(int type, const char* text) const;
+  void LogWithLine(int type, const char* prefix, const char* message);
+  bool Fail(const char* text);  // logs an error, stops every further expansion, answers false
+  bool StartDispatch(const char* name, Orvel::Containers::INamedAttributes& attributes, int redispatch);
+  bool EndDispatch(const char* name, int redispatch);
+  void LowerLevel();
+  void WarnRecursion(const char* name);
+  bool CheckValues(const char* name, const Orvel::Containers::IConstNamedAttributes& attributes);
+  bool StoreVariable(const char* name, const char* value);
+  // Resolves a file a skin names: a regular file inside the skin folders, else an error and false.
+  bool ResolveSkinFile(const char* path, std::string& resolved);
+  int CurrentLine() const;
+  void CleanUp();
+
+  bool OnInclude(const Orvel::Containers::IConstNamedAttributes& attributes);
+  bool OnIncludeOnce(const Orvel::Containers::IConstNamedAttributes& attributes);
+  bool OnDefineStart(const Orvel::Containers::IConstNamedAttributes& attributes);
+  bool OnDefineEnd();
+  bool OnUndefineStart(const Orvel::Containers::IConstNamedAttributes& attributes);
+  bool OnUndefineEnd();
+  bool OnTemplateStart(const Orvel::Containers::IConstNamedAttributes& attributes);
+  bool OnTemplateEnd();
+  bool OnVariable(const Orvel::Containers::IConstNamedAttributes& attributes);
+  bool OnLocalVariable(const Orvel::Containers::IConstNamedAttributes& attributes);
+  bool OnRepeatStart(const Orvel::Containers::IConstNamedAttributes& attributes);
+  bool OnRepeatEnd();
+  bool OnScript(const Orvel::Containers::IConstNamedAttributes& attributes);
+  bool ReadRepeatInt(const char* text, int& value);
+  void ReplayRepeat(IParsedTemplate* body, const char* indexName, const char* value);
+
+  Orvel::Core::IMessageLog* mLog;
+  bool mResult = true;
+  bool mStopped = false;  // a bound was passed: nothing more is expanded in this parse
+  Orvel::Core::CCharString mCurrentElementName;
+  Orvel::Core::CCharString mRootElementName;
+  bool mRootSeen = false;
+  Orvel::Core::CCharString mRootFolder;
+  Orvel::Core::CCharString mCurrentFile;
+  std::string mRealRootFolder;
+  std::string mLastRealRoot;  // the root folder of the last parse, kept for recorded content
+  std::string mDataFolder;
+  std::unordered_map<std::string, std::unique_ptr<StartCommand>> mStartHandlers;
+  std::unordered_map<std::string, std::unique_ptr<EndCommand>> mEndHandlers;
+  CDefineParser mDefinitions;
+  CTemplateParser mTemplates;
+  CTemplateParser mRepeatParser;
+  int mRepeatCount = 0;
+  int mRepeatStart = 0;
+  Orvel::Core::CCharString mRepeatIndexList;
+  Orvel::Core::CCharString mRepeatIndexName;
+  bool mRepeatRecording = false;
+  bool mInDefine = false;
+  bool mInUndefine = false;
+  bool mInTemplate = false;
+  std::unique_ptr<CTemplateParser> mRecording;
+  Orvel::Containers::CNamedAttributes* mRecordingAttributes = nullptr;
+  int mRecordingDepth = 0;
+  Orvel::Containers::CNamedAttributes mVariables;
+  long long mVariableBytes = 0;
+  std::vector<std::pair<int, std::string>> mLocalVariables;
+  int mLevel = 0;
+  std::set<std::string> mIncludedOnce;
+  std::set<std::string> mRecursionWarned;
+  std::vector<std::unique_ptr<IParsedTemplateInstance>> mInstances;
+  std::vector<EEnd> mEnds;
+  std::unordered_map<std::string, bool> mFileCache;
+  std::string mFileCacheRoot;  // the answers depend on the folders they were given for
+  const void* mLocator = nullptr;
+  int mIncludeDepth = 0;
+  int mElementDepth = 0;
+  int mTemplatesInProgress = 0;
+  int mDispatched = 0;
+  int mExpansions = 0;
+  bool mParsing = false;
+  CPublicState mPublicState{*this};
+};
+
+}  // namespace Orvel::AppEngine

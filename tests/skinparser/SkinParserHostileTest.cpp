@@ -1,0 +1,143 @@
+// Hostile skins: each gives its error and a false answer, with bounded work and memory, and never crashes.
+#include <sys/stat.h>
+
+#include <chrono>
+
+#include "SkinParserFixture.h"
+
+namespace OrvelTest {
+namespace {
+
+using Orvel::AppEngine::CSkinParser;
+using Orvel::Core::kMessageError;
+using Orvel::Core::kMessageWarning;
+
+class HostileSkinTest : public SkinParserTest {
+ protected:
+  // Fails, says so with the expected text, and stays within the parser's bounds.
+  void ExpectRefused(const std::string& body, int type, const std::string& message) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(Parse(body));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 60.0) << "watchdog";
+    EXPECT_TRUE(HasMessage(type, message))
+        << message << "\nfirst message: " << (mLog.GetEntryCount() ? mLog.GetEntry(0).text.GetText() : "");
+    EXPECT_LE(mParser->GetDispatchedElementCount(), CSkinParser::kMaxDispatchedElements + 1);
+    EXPECT_LE(mParser->GetExpansionCount(), CSkinParser::kMaxDispatchedElements + 1);
+  }
+};
+
+TEST_F(HostileSkinTest, IncludeLoopStopsAtTheNestingBound) {
+  Write("a.xml", "<A><INCLUDE file='b.xml'/></A>");
+  Write("b.xml", "<B><INCLUDE file='a.xml'/></B>");
+  ExpectRefused("<SKIN><INCLUDE file='a.xml'/></SKIN>", kMessageError, "xml: includes nested too deep");
+  EXPECT_LE(mParser->GetExpansionCount(), CSkinParser::kMaxIncludeDepth + 1);
+}
+
+TEST_F(HostileSkinTest, EntityBombIsRefused) {
+  std::string doc = "<?xml version='1.0'?><!DOCTYPE SKIN [<!ENTITY l0 'lol'>";
+  for (int i = 1; i < 10; ++i)
+    doc += "<!ENTITY l" + std::to_string(i) + " '" + std::string() + [&] {
+      std::string refs;
+      for (int k = 0; k < 10; ++k) refs += "&l" + std::to_string(i - 1) + ";";
+      return refs;
+    }() + "'>";
+  doc += "]><SKIN><W v='&l9;'/></SKIN>";
+  ExpectRefused(doc, kMessageError, "Fatal error line 1: ");
+  EXPECT_EQ(Joined().find("lollol"), std::string::npos);
+}
+
+TEST_F(HostileSkinTest, ExternalEntityIsNeverRead) {
+  const std::string secret = Write("secret.txt", "TOP-SECRET");
+  ExpectRefused("<?xml version='1.0'?><!DOCTYPE SKIN [<!ENTITY s SYSTEM 'file://" + secret +
+                    "'>]><SKIN><W>&s;</W><X v='1'/></SKIN>",
+                kMessageError, "external entities are not read");
+  for (int i = 0; i < mLog.GetEntryCount(); ++i)
+    EXPECT_EQ(std::string(mLog.GetEntry(i).text.GetText()).find("TOP-SECRET"), std::string::npos);
+  EXPECT_EQ(Joined().find("TOP-SECRET"), std::string::npos);
+}
+
+TEST_F(HostileSkinTest, ExternalDtdIsNotLoaded) {
+  Write("evil.dtd", "<!ENTITY x 'FROM-DTD'>");
+  Parse("<?xml version='1.0'?><!DOCTYPE SKIN SYSTEM 'evil.dtd'><SKIN><W v='&x;'/></SKIN>");
+  EXPECT_EQ(Joined().find("FROM-DTD"), std::string::npos);
+}
+
+TEST_F(HostileSkinTest, FilesOutsideTheSkinFoldersAreRefused) {
+  const std::string outside =
+      std::filesystem::path(mFolder).parent_path() / ("orvel-outside-" + std::to_string(getpid()) + ".xml");
+  std::ofstream(outside) << "<W/>";
+  std::filesystem::create_directories(std::filesystem::path(mFolder) / "skin");
+  std::filesystem::create_symlink(outside, std::filesystem::path(mFolder) / "skin" / "link.xml");
+  ASSERT_EQ(mkfifo((mFolder + "/skin/fifo.xml").c_str(), 0600), 0);
+  const std::string name = std::filesystem::path(outside).filename();
+  const std::string cases[] = {"../../" + name, outside, "link.xml", "", "fifo.xml", "."};
+  for (const auto& file : cases) {
+    mLog.Clear();
+    EXPECT_FALSE(Parse("<SKIN><INCLUDE file='" + file + "'/><W/></SKIN>", "skin/skin.xml"));
+    // An absolute path is read below the root folder, where it does not exist.
+    EXPECT_TRUE(HasMessage(kMessageError, ": not a file inside the skin folders") ||
+                HasMessage(kMessageError, ": file does not exist"))
+        << file;
+    EXPECT_EQ(Joined(), "S:SKIN|S:W|E:W|E:SKIN") << file;
+  }
+  // Written below the skin folder, the same parse reads its include; the data folder counts too.
+  mLog.Clear();
+  mParser->SetDataFolder(std::filesystem::path(outside).parent_path().c_str());
+  EXPECT_TRUE(Parse("<SKIN><INCLUDE file='link.xml'/></SKIN>", "skin/skin.xml")) << mLog.GetEntry(0).text.GetText();
+  EXPECT_FALSE(mParser->FileExistsCached((mFolder + "/skin/fifo.xml").c_str()));
+  std::filesystem::remove(outside);
+}
+
+TEST_F(HostileSkinTest, DeepNestingStopsAtTheDepthBound) {
+  std::string doc = "<SKIN>";
+  for (int i = 0; i < 100000; ++i) doc += "<W>";
+  for (int i = 0; i < 100000; ++i) doc += "</W>";
+  doc += "</SKIN>";
+  ExpectRefused(doc, kMessageError, "W: elements nested too deep");
+  EXPECT_LE(static_cast<int>(mTrace.size()), 2 * CSkinParser::kMaxElementDepth);
+}
+
+TEST_F(HostileSkinTest, HugeRepeatIsRefused) {
+  ExpectRefused("<SKIN><REPEAT count='2000000000'><W/></REPEAT></SKIN>", kMessageError,
+                "REPEAT: more than 10000 rounds");
+  EXPECT_EQ(Joined(), "S:SKIN");
+  ExpectRefused("<SKIN><REPEAT count='2e9*2e9'><W/></REPEAT></SKIN>", kMessageError, "REPEAT: more than 10000 rounds");
+}
+
+TEST_F(HostileSkinTest, NestedRepeatsStopAtTheElementBound) {
+  ExpectRefused("<SKIN><REPEAT count='10000'><REPEAT count='10000' index_name='j'><W/></REPEAT></REPEAT></SKIN>",
+                kMessageError, "too many elements");
+}
+
+TEST_F(HostileSkinTest, SelfRecursiveTemplatesStop) {
+  ExpectRefused("<SKIN><TEMPLATE id='T'><W/><T/></TEMPLATE><T/></SKIN>", kMessageWarning,
+                "Recursion detected: 'T has been recursively instantiated more than 256 times.");
+  ExpectRefused("<SKIN><TEMPLATE id='T'><TEMPLATE_INNER_CONTENT/><T/></TEMPLATE><T/></SKIN>", kMessageWarning,
+                "Recursion detected: 'T");
+  // Each level nests a few elements too: the element depth bound stops the replay before the stack is deep.
+  ExpectRefused("<SKIN><TEMPLATE id='T'><W><W><W><W><W><T/></W></W></W></W></W></TEMPLATE><T/></SKIN>", kMessageError,
+                "elements nested too deep");
+  // Two instances of itself per level: exponential unless the element bound stops it.
+  ExpectRefused("<SKIN><TEMPLATE id='T'><T/><T/></TEMPLATE><T/></SKIN>", kMessageError, "too many elements");
+}
+
+TEST_F(HostileSkinTest, DoublingVariablesStop) {
+  std::string doc = "<SKIN><VARIABLE id='v0' value='xxxxxxxxxxxxxxxx'/>";
+  for (int i = 1; i < 40; ++i)
+    doc += "<VARIABLE id='v" + std::to_string(i) + "' value='$v" + std::to_string(i - 1) + "$$v" +
+           std::to_string(i - 1) + "$'/>";
+  doc += "</SKIN>";
+  ExpectRefused(doc, kMessageError, "too long");
+}
+
+TEST_F(HostileSkinTest, BrokenTextAndFormulasGiveMessages) {
+  ExpectRefused("<SKIN><W v='\xC3\x28\xFF'/></SKIN>", kMessageError, "Fatal error line 1: ");
+  ExpectRefused("<SKIN><VARIABLE id='a' formula='" + std::string(50000, '(') + "'/></SKIN>", kMessageError,
+                "' is an invalid formula.");
+  ExpectRefused("<SKIN><DEFINE><A base_type='B'/><B base_type='C'/><C base_type='A'/></DEFINE><A/></SKIN>",
+                kMessageError, "C: base_type leads back");
+}
+
+}  // namespace
+}  // namespace OrvelTest
