@@ -1,0 +1,1 @@
+orvel_add_fuzzer(fuzz_png SOURCES ${CMAKE_CURRENT_LIST_DIR}/PngFuzz.cpp LIBS orvel_graphics)
