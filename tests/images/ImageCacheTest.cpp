@@ -157,6 +157,8 @@ TEST_F(ImageCacheTest, AlphaMasksOnlyForPicturesWithAlpha) {
 
   const std::unique_ptr<ISharedBitmap> grey(cache_.GetMaskBitmap("opaque.png"));
   ASSERT_NE(grey, nullptr);
+  EXPECT_EQ(GetBitmapContextBitsPerPixel(grey->GetPlatformBitmap()), 8);
+  EXPECT_NE(grey->GetBits()[0], 0) << "the opaque picture leaves no pixel at 0";
   EXPECT_EQ(cache_.GetMaskEntryCount(), 2u);
   EXPECT_EQ(cache_.GetMaskBitmap("missing.png"), nullptr);
   EXPECT_EQ(cache_.GetMaskEntryCount(), 2u);
