@@ -1,0 +1,90 @@
+// Decoding a 1024 x 1024 RGBA and a 256 x 256 palette PNG, a hit in the image cache, and one Draw
+// of a 60-character label abbreviated into 80 pixels.
+#include <benchmark/benchmark.h>
+#include <png.h>
+
+#include <memory>
+#include <string>
+
+#include "datamodel/objects/CCaptureString.h"
+#include "graphics/bitmaps/CDIBBitmap.h"
+#include "graphics/loading/ImageLoading.h"
+#include "graphics/resources/CGraphicResourcesManager.h"
+#include "graphics/surface/DrawSurfaces.h"
+#include "graphics/text/CTextDrawer.h"
+#include "tests/images/PngFixtures.h"
+
+namespace {
+
+using namespace Orvel::Graphics;
+
+// A picture of one colour with one odd pixel (compresses well: the figure is mostly inflate,
+// row transformations and premultiplication).
+std::string MakeFile(const std::string& folder, const char* name, int side, int colourType) {
+  OrvelTest::PngSpec spec;
+  spec.width = side;
+  spec.height = side;
+  spec.colourType = colourType;
+  spec.pixel =
+      colourType == PNG_COLOR_TYPE_PALETTE ? std::vector<unsigned>{3} : std::vector<unsigned>{200, 100, 50, 128};
+  if (colourType == PNG_COLOR_TYPE_PALETTE)
+    for (int i = 0; i < 256; ++i) spec.palette.insert(spec.palette.end(), {std::uint8_t(i), std::uint8_t(255 - i), 7});
+  spec.oddX = side / 2;
+  spec.oddY = side / 2;
+  spec.oddPixel = colourType == PNG_COLOR_TYPE_PALETTE ? std::vector<unsigned>{9} : std::vector<unsigned>{1, 2, 3, 4};
+  const std::string path = folder + "/" + name;
+  OrvelTest::WritePng(path, spec);
+  return path;
+}
+
+void Decode(benchmark::State& state, int side, int colourType) {
+  const std::string folder = OrvelTest::MakeTempFolder();
+  const std::string path = MakeFile(folder, "bench.png", side, colourType);
+  for (auto _ : state) {
+    bool translucent = false;
+    PlatformBitmap* context = LoadPNGFile(path.c_str(), translucent);
+    benchmark::DoNotOptimize(context);
+    ReleaseBitmapContext(context);
+  }
+  OrvelTest::RemoveFolder(folder);
+}
+
+void BM_DecodeRgba1024(benchmark::State& state) {
+  Decode(state, 1024, PNG_COLOR_TYPE_RGB_ALPHA);
+}
+void BM_DecodePalette256(benchmark::State& state) {
+  Decode(state, 256, PNG_COLOR_TYPE_PALETTE);
+}
+
+void BM_CacheHit(benchmark::State& state) {
+  const std::string folder = OrvelTest::MakeTempFolder();
+  const std::string path = MakeFile(folder, "hit.png", 16, PNG_COLOR_TYPE_RGB_ALPHA);
+  CGraphicResourcesManager cache;
+  bool alpha = false;
+  delete cache.GetImage(path.c_str(), alpha);
+  for (auto _ : state) {
+    ISharedImage* image = cache.GetImage(path.c_str(), alpha);
+    benchmark::DoNotOptimize(image);
+    delete image;
+  }
+  OrvelTest::RemoveFolder(folder);
+}
+
+void BM_DrawAbbreviated60Into80(benchmark::State& state) {
+  Orvel::DataModel::Objects::CCaptureText text("Low Cut Frequency of the Second Band Filter in the Side Chain");
+  CTextDrawer drawer(text);
+  drawer.SetFitToText(false);
+  drawer.SetSize({80, 16});
+  drawer.SetAbbreviationMode(CTextDrawer::kAbbreviate);
+  CDIBBitmap bitmap({80, 16}, 32);
+  std::unique_ptr<IAdaptedDrawSurface> surface(
+      CreateDrawSurface(CreateBitmapDrawingContext(bitmap.GetPlatformBitmap())));
+  for (auto _ : state) drawer.Draw(*surface, nullptr);
+}
+
+BENCHMARK(BM_DecodeRgba1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodePalette256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CacheHit);
+BENCHMARK(BM_DrawAbbreviated60Into80)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include "graphics/loading/ImageLoading.h"
+
+#include <fcntl.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+namespace Orvel::Graphics {
+
+namespace {
+
+constexpr png_uint_32 kMaxSide = 32767;
+// Decompressed ancillary chunks (text, profiles) beyond this are dropped instead of inflated.
+constexpr png_alloc_size_t kMaxChunkMemory = 8u << 20;
+constexpr png_uint_32 kMaxCachedChunks = 256;
+
+// Regular files only: a FIFO or device named by a skin must neither block the GUI thread nor be
+// read. The open does not wait for a writer; the descriptor is checked before any read.
+std::FILE* OpenRegularFile(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (file == nullptr) ::close(fd);
+  return file;
+}
+
+[[noreturn]] void OnPngError(png_structp png, png_const_charp /*message*/) {
+  png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp /*png*/, png_const_charp /*message*/) {}
+
+// Sets the transformations that give A, R, G, B bytes for every colour type and depth. False when
+// the header does not describe a picture we accept.
+bool SetTransformations(png_structp png, png_infop info) {
+  const png_uint_32 width = png_get_image_width(png, info);
+  const png_uint_32 height = png_get_image_height(png, info);
+  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return false;
+  const int colourType = png_get_color_type(png, info);
+  const int bitDepth = png_get_bit_depth(png, info);
+  const bool hasTransparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+
+  if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  // Grey below 8 bits is scaled to the full byte range, not merely unpacked.
+  if ((colourType & PNG_COLOR_MASK_COLOR) == 0 && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
+  if (hasTransparency) png_set_tRNS_to_alpha(png);
+  if (bitDepth == 16) png_set_strip_16(png);
+  if (bitDepth < 8) png_set_packing(png);
+  if ((colourType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
+  // The filler or the alpha swap follows the colour type after expansion: a tRNS chunk gives alpha.
+  const bool hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || hasTransparency;
+  if (hasAlpha)
+    png_set_swap_alpha(png);
+  else
+    png_set_filler(png, 0xFF, PNG_FILLER_BEFORE);
+  return true;
+}
+
+// The long-jump frame: only trivially destructible locals live here, and everything allocated
+// so far is freed on the error branch. Returns the context with A, R, G, B rows, or null.
+PlatformBitmap* DecodeArgb(std::FILE* file) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
+  if (png == nullptr) return nullptr;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return nullptr;
+  }
+  PlatformBitmap* volatile context = nullptr;
+  if (setjmp(png_jmpbuf(png)) != 0) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    ReleaseBitmapContext(context);
+    return nullptr;
+  }
+  png_set_user_limits(png, kMaxSide, kMaxSide);
+  png_set_chunk_malloc_max(png, kMaxChunkMemory);
+  png_set_chunk_cache_max(png, kMaxCachedChunks);
+  png_init_io(png, file);
+  png_read_info(png, info);
+  if (!SetTransformations(png, info)) png_error(png, "unsupported picture");
+  const int passes = png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+
+  const png_uint_32 width = png_get_image_width(png, info);
+  const png_uint_32 height = png_get_image_height(png, info);
+  if (png_get_channels(png, info) != 4 || png_get_bit_depth(png, info) != 8 ||
+      png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4u)
+    png_error(png, "unexpected row layout");
+  context = CreateBitmapContext({static_cast<int>(width), static_cast<int>(height)}, 32);
+  if (context == nullptr) png_error(png, "no memory for the picture");
+  std::uint8_t* data = GetBitmapContextData(context);
+  const std::size_t stride = GetBitmapContextRowBytes(context);
+  if (data == nullptr || stride < static_cast<std::size_t>(width) * 4u) png_error(png, "unexpected bitmap");
+  // Row by row, pass by pass: no row table to allocate and free across the long jump.
+  for (int pass = 0; pass < passes; ++pass)
+    for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, data + static_cast<std::size_t>(y) * stride, nullptr);
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return context;
+}
+
+// A, R, G, B bytes to premultiplied B, G, R, A in place; true when some pixel is less than opaque.
+bool PremultiplyArgb(PlatformBitmap* context) {
+  const Core::C2DSize size = GetBitmapContextSize(context);
+  std::uint8_t* data = GetBitmapContextData(context);
+  const std::size_t stride = GetBitmapContextRowBytes(context);
+  bool translucent = false;
+  for (int y = 0; y < size.height; ++y) {
+    std::uint8_t* pixel = data + static_cast<std::size_t>(y) * stride;
+    for (int x = 0; x < size.width; ++x, pixel += 4) {
+      const unsigned a = pixel[0];
+      const unsigned r = pixel[1];
+      const unsigned g = pixel[2];
+      const unsigned b = pixel[3];
+      translucent = translucent || a < 255u;
+      pixel[0] = static_cast<std::uint8_t>(b * a / 255u);
+      pixel[1] = static_cast<std::uint8_t>(g * a / 255u);
+      pixel[2] = static_cast<std::uint8_t>(r * a / 255u);
+      pixel[3] = static_cast<std::uint8_t>(a);
+    }
+  }
+  return translucent;
+}
+
+bool HasPngExtension(const char* path) {
+  const char* dot = std::strrchr(path, '.');
+  if (dot == nullptr || std::strlen(dot) != 4) return false;
+  const char* png = ".png";
+  for (int i = 0; i < 4; ++i) {
+    const unsigned char c = static_cast<unsigned char>(dot[i]);
+    const unsigned char lower = (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+    if (lower != static_cast<unsigned char>(png[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+PlatformBitmap* LoadPNGFile(const char* path, bool& translucent) {
+  translucent = false;
+  if (path == nullptr || *path == '\0') return nullptr;
+  std::FILE* file = OpenRegularFile(path);
+  if (file == nullptr) return nullptr;
+  PlatformBitmap* context = DecodeArgb(file);
+  std::fclose(file);
+  if (context != nullptr) translucent = PremultiplyArgb(context);
+  return context;
+}
+
+PlatformImage* LoadPlatformImageFile(const char* /*path*/, bool& alpha) {
+  alpha = false;
+  return nullptr;
+}
+
+PlatformImage* LoadImageFile(const char* path, bool& alpha) {
+  alpha = false;
+  if (path == nullptr || *path == '\0') return nullptr;
+  if (!HasPngExtension(path)) return LoadPlatformImageFile(path, alpha);
+  bool translucent = false;
+  PlatformBitmap* context = LoadPNGFile(path, translucent);
+  if (context == nullptr) return nullptr;
+  PlatformImage* image = CreateImageFromContext(context);
+  alpha = image != nullptr && translucent;
+  return image;
+}
+
+}  // namespace Orvel::Graphics

@@ -1,0 +1,50 @@
+#pragma once
+// The image cache: every image file is loaded once while somebody holds it, failures are
+// remembered until a full purge, and masks and composites are made once per key. GUI thread only.
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "graphics/bitmaps/IBitmap.h"
+#include "graphics/images/IImage.h"
+
+namespace Orvel::Graphics {
+
+class CGraphicResourcesManager {
+ public:
+  CGraphicResourcesManager() = default;
+  CGraphicResourcesManager(const CGraphicResourcesManager&) = delete;
+  CGraphicResourcesManager& operator=(const CGraphicResourcesManager&) = delete;
+  ~CGraphicResourcesManager();
+
+  // Every result is a new reference owned by the caller, or null. A null or empty path gives null
+  // and touches no table.
+  ISharedImage* GetImage(const char* path, bool& alpha);
+  // Not cached by itself; maskMissing tells that the mask file gave nothing.
+  ISharedImage* GetImageWithMask(const char* path, const char* maskPath, bool& maskMissing, bool& alpha);
+  // Stored under path + "<+>" + mask path unless the mask was missing (then tried again next time).
+  ISharedImage* GetCompositeImage(const char* path, const char* maskPath, bool& alpha);
+  // Made and stored only for an image with alpha.
+  ISharedBitmap* GetAlphaMask(const char* path);
+  ISharedBitmap* GetMaskBitmap(const char* path);
+
+  // all: empties both tables. Otherwise drops only the objects nobody else holds; null entries stay.
+  void Purge(bool all);
+
+  // For tests and diagnostics.
+  std::size_t GetImageEntryCount() const { return mImages.size(); }
+  std::size_t GetMaskEntryCount() const { return mMasks.size(); }
+
+ private:
+  struct ImageEntry {
+    std::unique_ptr<ISharedImage> image;
+    bool alpha = false;
+  };
+
+  ISharedImage* FindImage(const std::string& key, bool& found, bool& alpha) const;
+
+  std::unordered_map<std::string, ImageEntry> mImages;
+  std::unordered_map<std::string, std::unique_ptr<ISharedBitmap>> mMasks;
+};
+
+}  // namespace Orvel::Graphics

@@ -1,0 +1,118 @@
+#include "graphics/text/AbbreviateText.h"
+
+#include <vector>
+
+namespace Orvel::Graphics {
+
+namespace {
+
+// ASCII classification as the "C" locale gives it; bytes of multi-byte characters are neither
+// letters nor punctuation, so they are never removed.
+bool IsLower(unsigned char c) {
+  return c >= 'a' && c <= 'z';
+}
+bool IsPunct(unsigned char c) {
+  return c > 32 && c < 127 && !(c >= '0' && c <= '9') && !(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z');
+}
+bool IsRemovablePunct(unsigned char c) {
+  return IsPunct(c) && c != '(' && c != ')';
+}
+bool IsRemovable(unsigned char c) {
+  return IsLower(c) || IsRemovablePunct(c);
+}
+bool IsVowel(unsigned char c) {
+  return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u' || c == 'y';
+}
+bool IsContinuation(unsigned char c) {
+  return (c & 0xC0u) == 0x80u;
+}
+
+std::string RemoveSpacesFromTheRight(std::string_view text, std::size_t removals) {
+  std::vector<std::string_view> pieces;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i)
+    if (i == text.size() || text[i] == ' ') {
+      pieces.push_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  std::string result(pieces.back());
+  for (std::size_t i = pieces.size() - 1; i-- > 0;) {
+    if (removals > 0) {
+      --removals;
+      result.insert(0, pieces[i]);
+    } else {
+      result.insert(0, " ");
+      result.insert(0, pieces[i]);
+    }
+  }
+  return result;
+}
+
+// One pass over the words from the last to the first; remove(word, excess) shortens one word.
+template <class Remove>
+void Pass(std::vector<std::string>& words, long& excess, Remove remove) {
+  for (std::size_t w = words.size(); w-- > 0 && excess > 0;) remove(words[w], excess);
+}
+
+}  // namespace
+
+std::string_view CutAtCharacter(std::string_view text, std::size_t length) {
+  if (length >= text.size()) return text;
+  while (length > 0 && IsContinuation(static_cast<unsigned char>(text[length]))) --length;
+  return text.substr(0, length);
+}
+
+std::string_view DropLastCharacter(std::string_view text) {
+  if (text.empty()) return text;
+  std::size_t end = text.size() - 1;
+  // Back over the continuation bytes to the lead byte of the last character.
+  std::size_t lead = end;
+  while (lead > 0 && IsContinuation(static_cast<unsigned char>(text[lead])) && end - lead < 3) --lead;
+  if (!IsContinuation(static_cast<unsigned char>(text[lead])) && static_cast<unsigned char>(text[lead]) >= 0xC0u)
+    return text.substr(0, lead);
+  return text.substr(0, end);
+}
+
+std::string AbbreviateText(std::string_view text, int maximum) {
+  if (maximum < 0) maximum = 0;
+  text = CutAtCharacter(text, kMaxAbbreviatedLength);
+  const long length = static_cast<long>(text.size());
+  if (length < maximum) return std::string(text);
+  long spaces = 0;
+  for (char c : text) spaces += c == ' ' ? 1 : 0;
+  long excess = length - maximum - spaces;
+  if (excess <= 0) return RemoveSpacesFromTheRight(text, static_cast<std::size_t>(length - maximum));
+
+  std::vector<std::string> words;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i)
+    if (i == text.size() || text[i] == ' ') {
+      if (i > start) words.emplace_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  Pass(words, excess, [](std::string& word, long& e) {
+    for (std::size_t i = word.size(); i-- > 0 && e > 0;)
+      if (IsRemovablePunct(static_cast<unsigned char>(word[i]))) word.erase(i, 1), --e;
+  });
+  Pass(words, excess, [](std::string& word, long& e) {
+    for (std::size_t i = word.size(); i-- > 1 && e > 0;)
+      if (IsVowel(static_cast<unsigned char>(word[i]))) word.erase(i, 1), --e;
+  });
+  Pass(words, excess, [](std::string& word, long& e) {
+    for (std::size_t i = word.size(); i-- > 1 && e > 0;)
+      if (i < word.size() && word[i] == word[i - 1] && IsRemovable(static_cast<unsigned char>(word[i])))
+        word.erase(i, 1), --e;
+  });
+  Pass(words, excess, [](std::string& word, long& e) {
+    if (word.size() < 2) return;
+    for (std::size_t i = word.size() - 1; i-- > 1 && e > 0;)
+      if (IsRemovable(static_cast<unsigned char>(word[i]))) word.erase(i, 1), --e;
+    if (word.size() > 1 && e > 0 && IsRemovable(static_cast<unsigned char>(word.back()))) word.pop_back(), --e;
+  });
+  std::string result;
+  for (const std::string& word : words) result += word;
+  if (excess > 0) result = std::string(CutAtCharacter(result, result.size() - static_cast<std::size_t>(excess)));
+  return result;
+}
+
+}  // namespace Orvel::Graphics

@@ -1,0 +1,137 @@
+#include "graphics/text/CTextDrawer.h"
+
+#include <string>
+
+#include "graphics/fonts/DefaultFonts.h"
+#include "graphics/surface/DrawSurfaces.h"
+#include "graphics/surface/IDrawSurface.h"
+#include "graphics/text/AbbreviateText.h"
+
+namespace Orvel::Graphics {
+
+namespace {
+
+CTextFormat InitialFormat() {
+  CTextFormat format;
+  format.flags = CTextFormat::kOneLine;
+  format.vAlign = CTextFormat::kVCenter;
+  format.hAlign = CTextFormat::kHCenter;
+  return format;
+}
+
+}  // namespace
+
+CTextDrawer::CTextDrawer(TextSource& source)
+    : mSource(source),
+      mFont(GetDefaultSharedFont().Clone()),
+      mFormat(InitialFormat()),
+      mTextChanged(this, &CTextDrawer::OnTextChanged) {
+  mSource.GetValueChangedEvent().AddListener(&mTextChanged);
+  FitToText();
+}
+
+CTextDrawer::~CTextDrawer() {
+  mSource.GetValueChangedEvent().RemoveAllListener(&mTextChanged);
+}
+
+void CTextDrawer::Draw(IDrawSurface& surface, const ISimple2DRegion* /*region*/) {
+  surface.SaveState();
+  surface.SetPenColor(mTextColor);
+  surface.SetTransparent(mTransparent);
+  surface.SetFont(*mFont);
+  const Core::C2DSize size = GetSize();
+  const Core::C2DRectangle area(Core::C2DPoint(), size);
+  if (!mTransparent) {
+    surface.SetFillColor(mBackgroundColor);
+    surface.FillRectangle(area);
+  }
+  const char* text = mSource.GetValue();
+  std::string shortened;
+  if (text != nullptr && (mAbbreviationMode == kTruncate || mAbbreviationMode == kAbbreviate) &&
+      surface.GetTextExtent(text).width > size.width) {
+    // Very long labels are cut first, so a label far too wide costs a bounded number of steps.
+    const std::string_view full = CutAtCharacter(text, kMaxAbbreviatedLength);
+    std::string_view candidate = full;
+    shortened = std::string(candidate);
+    while (!shortened.empty() && surface.GetTextExtent(shortened.c_str()).width > size.width) {
+      if (mAbbreviationMode == kTruncate) {
+        candidate = DropLastCharacter(candidate);
+        shortened = std::string(candidate);
+      } else {
+        shortened = AbbreviateText(full, static_cast<int>(shortened.size()) - 1);
+      }
+    }
+    text = shortened.c_str();
+  }
+  surface.DrawTextInRect(text, area, mFormat);
+  surface.RestoreState();
+}
+
+bool CTextDrawer::HitTest(const Core::C2DPoint& /*point*/) {
+  return true;
+}
+
+void CTextDrawer::SetTextColor(const CRGBColor& color) {
+  if (color == mTextColor) return;
+  mTextColor = color;
+  NotifyRedraw();
+}
+
+void CTextDrawer::SetBackgroundColor(const CRGBColor& color) {
+  if (color == mBackgroundColor) return;
+  mBackgroundColor = color;
+  NotifyRedraw();
+}
+
+void CTextDrawer::SetTransparent(bool transparent) {
+  if (transparent == mTransparent) return;
+  mTransparent = transparent;
+  NotifyRedraw();
+}
+
+void CTextDrawer::SetAbbreviationMode(int mode) {
+  if (mode == mAbbreviationMode) return;
+  mAbbreviationMode = mode;
+  NotifyRedraw();
+}
+
+void CTextDrawer::SetTextAlignment(const CTextFormat& format) {
+  mFormat = format;
+  NotifyRedraw();
+  FitToText();
+}
+
+void CTextDrawer::SetFont(const IFont& font) {
+  mFont.reset(font.Clone());
+  NotifyRedraw();
+  FitToText();
+}
+
+void CTextDrawer::SetFitToText(bool fitWidth, bool fitHeight) {
+  if (fitWidth == mFitWidth && fitHeight == mFitHeight) return;
+  mFitWidth = fitWidth;
+  mFitHeight = fitHeight;
+  FitToText();
+}
+
+void CTextDrawer::SetFitToText(bool fit) {
+  SetFitToText(fit, fit);
+}
+
+void CTextDrawer::FitToText() {
+  if (!mFitWidth && !mFitHeight) return;
+  const Core::C2DSize measured = MeasureText(mSource.GetValue(), mFormat, mFont.get());
+  const Core::C2DSize current = GetSize();
+  SetSize(Core::C2DSize(mFitWidth ? measured.width : current.width, mFitHeight ? measured.height : current.height));
+}
+
+Core::C2DSize CTextDrawer::GetTextExtent(int /*availableWidth*/, IDrawSurface* surface) const {
+  return MeasureText(mSource.GetValue(), mFormat, mFont.get(), surface);
+}
+
+void CTextDrawer::OnTextChanged() {
+  NotifyRedraw();
+  FitToText();
+}
+
+}  // namespace Orvel::Graphics

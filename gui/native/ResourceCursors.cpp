@@ -1,0 +1,17 @@
+#include "gui/native/ResourceCursors.h"
+
+#include "platform/x11/GUIUtils.h"
+
+namespace Orvel::GUI {
+
+CCursor* CreateSystemCursor(int kind) {
+  INativeCursor* native = GUIUtils::CreateNativeCursor(kind);
+  return native != nullptr ? new CCursor(native) : nullptr;
+}
+
+CCursor* CreateCursorFromFile(const char* path) {
+  INativeCursor* native = GUIUtils::LoadCursorFromFile(path);
+  return native != nullptr ? new CCursor(native) : nullptr;
+}
+
+}  // namespace Orvel::GUI

@@ -1,0 +1,204 @@
+// The image cache: one load per key, remembered failures, composites retried while their mask is
+// missing, alpha masks only for pictures with alpha; and the random numbers kept beside it.
+#include <png.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "graphics/bitmaps/CDIBBitmap.h"
+#include "graphics/resources/CGraphicResourcesManager.h"
+#include "graphics/resources/CResourcesManager.h"
+#include "graphics/resources/ImageMasks.h"
+#include "graphics/resources/RandomNumbers.h"
+#include "tests/images/PngFixtures.h"
+
+namespace {
+
+using namespace Orvel::Graphics;
+
+OrvelTest::PngSpec Rgba(unsigned alpha) {
+  OrvelTest::PngSpec spec;
+  spec.width = 4;
+  spec.height = 3;
+  spec.colourType = PNG_COLOR_TYPE_RGB_ALPHA;
+  spec.pixel = {200, 100, 50, alpha};
+  return spec;
+}
+
+class ImageCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = OrvelTest::MakeTempFolder();
+    ASSERT_FALSE(folder_.empty());
+    ASSERT_EQ(::chdir(folder_.c_str()), 0);
+    ASSERT_TRUE(OrvelTest::WritePng("a.png", Rgba(128)));
+    ASSERT_TRUE(OrvelTest::WritePng("opaque.png", Rgba(255)));
+    ASSERT_TRUE(OrvelTest::WritePng("upper.PNG", Rgba(128)));
+    OrvelTest::PngSpec grey = Rgba(255);
+    grey.pixel = {100, 100, 100, 255};
+    ASSERT_TRUE(OrvelTest::WritePng("mask.png", grey));
+  }
+  void TearDown() override {
+    ASSERT_EQ(::chdir("/"), 0);
+    OrvelTest::RemoveFolder(folder_);
+  }
+
+  std::string folder_;
+  CGraphicResourcesManager cache_;
+};
+
+TEST_F(ImageCacheTest, OneLoadPerPathSharedByEveryCaller) {
+  bool alpha = false;
+  const std::unique_ptr<ISharedImage> first(cache_.GetImage("a.png", alpha));
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(alpha);
+  alpha = false;
+  const std::unique_ptr<ISharedImage> second(cache_.GetImage("a.png", alpha));
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(alpha);
+  EXPECT_EQ(first->GetPlatformImage(), second->GetPlatformImage());
+  EXPECT_EQ(first->GetReferenceCount(), 3);
+
+  // Another spelling of the same file is another key and another load.
+  const std::unique_ptr<ISharedImage> dotted(cache_.GetImage("./a.png", alpha));
+  ASSERT_NE(dotted, nullptr);
+  EXPECT_NE(dotted->GetPlatformImage(), first->GetPlatformImage());
+  EXPECT_EQ(cache_.GetImageEntryCount(), 2u);
+
+  const std::unique_ptr<ISharedImage> upper(cache_.GetImage("upper.PNG", alpha));
+  ASSERT_NE(upper, nullptr);
+  EXPECT_TRUE(alpha);
+
+  const std::unique_ptr<ISharedImage> opaque(cache_.GetImage("opaque.png", alpha));
+  ASSERT_NE(opaque, nullptr);
+  EXPECT_FALSE(alpha);
+
+  EXPECT_EQ(cache_.GetImage("", alpha), nullptr);
+  EXPECT_EQ(cache_.GetImage(nullptr, alpha), nullptr);
+  EXPECT_EQ(cache_.GetImageEntryCount(), 4u);
+}
+
+TEST_F(ImageCacheTest, FailuresAreRememberedUntilAFullPurge) {
+  bool alpha = true;
+  EXPECT_EQ(cache_.GetImage("later.png", alpha), nullptr);
+  EXPECT_FALSE(alpha);
+  ASSERT_TRUE(OrvelTest::WritePng("later.png", Rgba(128)));
+  EXPECT_EQ(cache_.GetImage("later.png", alpha), nullptr);
+  // Nobody holds a.png after this call: the partial purge drops it but keeps the null entry.
+  delete cache_.GetImage("a.png", alpha);
+  const std::unique_ptr<ISharedImage> held(cache_.GetImage("opaque.png", alpha));
+  cache_.Purge(false);
+  EXPECT_EQ(cache_.GetImageEntryCount(), 2u);
+  EXPECT_EQ(held->GetReferenceCount(), 2);
+  EXPECT_EQ(cache_.GetImage("later.png", alpha), nullptr);
+
+  cache_.Purge(true);
+  EXPECT_EQ(cache_.GetImageEntryCount(), 0u);
+  EXPECT_EQ(held->GetReferenceCount(), 1);
+  const std::unique_ptr<ISharedImage> later(cache_.GetImage("later.png", alpha));
+  EXPECT_NE(later, nullptr);
+}
+
+TEST_F(ImageCacheTest, ACompositeIsRetriedWhileItsMaskIsMissing) {
+  bool alpha = false;
+  const std::unique_ptr<ISharedImage> plain(cache_.GetCompositeImage("opaque.png", "", alpha));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_FALSE(alpha);
+  EXPECT_EQ(cache_.GetImageEntryCount(), 1u);
+
+  const std::unique_ptr<ISharedImage> unmasked(cache_.GetCompositeImage("opaque.png", "m.png", alpha));
+  ASSERT_NE(unmasked, nullptr);
+  EXPECT_FALSE(alpha);
+  EXPECT_EQ(unmasked->GetPlatformImage(), plain->GetPlatformImage());
+  // opaque.png and the null m.png entry; nothing under the composite key.
+  EXPECT_EQ(cache_.GetImageEntryCount(), 2u);
+
+  const std::unique_ptr<ISharedImage> composed(cache_.GetCompositeImage("opaque.png", "mask.png", alpha));
+  ASSERT_NE(composed, nullptr);
+  EXPECT_TRUE(alpha);
+  EXPECT_EQ(cache_.GetImageEntryCount(), 4u);
+  const std::unique_ptr<ISharedImage> again(cache_.GetCompositeImage("opaque.png", "mask.png", alpha));
+  EXPECT_EQ(again->GetPlatformImage(), composed->GetPlatformImage());
+}
+
+TEST(ImageMasks, MaskLuminanceBecomesAlpha) {
+  CDIBBitmap colours({2, 1}, 32);
+  CDIBBitmap mask({1, 1}, 32);
+  std::uint8_t* c = colours.GetBits();
+  c[0] = 50, c[1] = 100, c[2] = 200, c[3] = 7;  // own alpha unused
+  std::uint8_t* m = mask.GetBits();
+  m[0] = 40, m[1] = 100, m[2] = 200, m[3] = 255;  // L = (200 + 200 + 40) >> 2 = 110
+  const std::unique_ptr<ISharedBitmap> result(ApplyAlphaMask(colours, mask));
+  ASSERT_NE(result, nullptr);
+  const std::uint8_t* r = result->GetBits();
+  EXPECT_EQ((std::array<int, 4>{r[0], r[1], r[2], r[3]}), (std::array<int, 4>{21, 43, 86, 110}));
+  // Outside the mask the level is 0.
+  EXPECT_EQ((std::array<int, 4>{r[4], r[5], r[6], r[7]}), (std::array<int, 4>{0, 0, 0, 0}));
+}
+
+TEST_F(ImageCacheTest, AlphaMasksOnlyForPicturesWithAlpha) {
+  EXPECT_EQ(cache_.GetAlphaMask("opaque.png"), nullptr);
+  EXPECT_EQ(cache_.GetMaskEntryCount(), 0u);
+
+  const std::unique_ptr<ISharedBitmap> mask(cache_.GetAlphaMask("a.png"));
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(cache_.GetMaskEntryCount(), 1u);
+  EXPECT_EQ(mask->GetSize().width, 4);
+  EXPECT_EQ(mask->GetSize().height, 3);
+  EXPECT_EQ(GetBitmapContextBitsPerPixel(mask->GetPlatformBitmap()), 8);
+  EXPECT_EQ(mask->GetBits()[0], 128);
+  const std::unique_ptr<ISharedBitmap> again(cache_.GetAlphaMask("a.png"));
+  EXPECT_EQ(again->GetBits(), mask->GetBits());
+  EXPECT_EQ(mask->GetReferenceCount(), 3);
+
+  const std::unique_ptr<ISharedBitmap> grey(cache_.GetMaskBitmap("opaque.png"));
+  ASSERT_NE(grey, nullptr);
+  EXPECT_EQ(GetBitmapContextBitsPerPixel(grey->GetPlatformBitmap()), 8);
+  EXPECT_NE(grey->GetBits()[0], 0) << "the opaque picture leaves no pixel at 0";
+  EXPECT_EQ(cache_.GetMaskEntryCount(), 2u);
+  EXPECT_EQ(cache_.GetMaskBitmap("missing.png"), nullptr);
+  EXPECT_EQ(cache_.GetMaskEntryCount(), 2u);
+}
+
+TEST(ResourcesManager, OneInstanceOwnsTheCache) {
+  auto& manager = Orvel::GUI::CResourcesManager::GetInstance();
+  EXPECT_EQ(&manager, &Orvel::GUI::CResourcesManager::GetInstance());
+  bool alpha = true;
+  EXPECT_EQ(manager.GetGraphicResources().GetImage("/nonexistent/x.png", alpha), nullptr);
+  EXPECT_EQ(manager.GetGraphicResources().GetImageEntryCount(), 1u);
+  manager.Release(false);
+  EXPECT_EQ(manager.GetGraphicResources().GetImageEntryCount(), 1u);
+  manager.Release(true);
+  EXPECT_EQ(manager.GetGraphicResources().GetImageEntryCount(), 0u);
+}
+
+int gNextRandom = 0;
+int FixedRandom() {
+  return gNextRandom;
+}
+
+TEST(Random, BothEndsAreReachable) {
+  SetRandomSource(FixedRandom);
+  gNextRandom = 2147483647;
+  EXPECT_EQ(RandomDouble(0.0, 1.0), 1.0);
+  EXPECT_EQ(RandomFloat(0.0f, 1.0f), 1.0f);
+  EXPECT_EQ(RandomDouble(-2.0, 2.0), 2.0);
+  gNextRandom = 2147483600;  // rounds up to 2^31 in single precision
+  EXPECT_EQ(RandomFloat(0.0f, 1.0f), 1.0f);
+  gNextRandom = 0;
+  EXPECT_EQ(RandomDouble(3.0, 5.0), 3.0);
+  EXPECT_EQ(RandomFloat(3.0f, 5.0f), 3.0f);
+  gNextRandom = 1073741824;
+  EXPECT_DOUBLE_EQ(RandomDouble(0.0, 1.0), 1073741824.0 / 2147483647.0);
+  SetRandomSource(nullptr);
+  InitRandom();
+  const double value = RandomDouble(0.0, 1.0);
+  EXPECT_GE(value, 0.0);
+  EXPECT_LE(value, 1.0);
+}
+
+}  // namespace
