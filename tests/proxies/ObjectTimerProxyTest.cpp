@@ -2,10 +2,12 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "SkinEngine/model/InterfaceIds.h"
 #include "plugin/timed/TCaptureObjectTimerProxy.h"
 #include "tests/datamodel/EventCounter.h"
 #include "tests/proxies/ProxyFakes.h"
@@ -266,6 +268,41 @@ TEST_F(CurveTimerProxy, WritingItsOwnCurveBackIsSafe) {
   EXPECT_DOUBLE_EQ(proxy->GetValue().GetValue(1), 2);
   proxy->SetValue(CCountedLine(7));
   EXPECT_DOUBLE_EQ(source.Held().GetValue(1), 7);
+}
+
+// The four kinds are what a skin model takes as timer proxies.
+namespace Skin = AppEngine::SkinObject;
+using SurfaceProxy = TCaptureObjectTimerProxy<const Math::IBinaryFunction&, Objects::IConstSurfaceInfo>;
+using PropertyProxy =
+    TCaptureObjectTimerProxy<const Objects::IDynamicPropertyValue&, Objects::IConstCustomPropertyInfo>;
+static_assert(std::is_convertible_v<TextProxy*, TICaptureObjectTimerProxy<Skin::ConstString, Skin::String>*>);
+static_assert(std::is_convertible_v<CurveProxy*, TICaptureObjectTimerProxy<Skin::ConstCurve, Skin::Curve>*>);
+static_assert(std::is_convertible_v<SurfaceProxy*, TICaptureObjectTimerProxy<Skin::ConstSurface, Skin::Surface>*>);
+static_assert(
+    std::is_convertible_v<PropertyProxy*, TICaptureObjectTimerProxy<Skin::ConstCustomProperty, Skin::CustomProperty>*>);
+static_assert(std::is_convertible_v<ConstCurveProxy*, TIConstCaptureObjectTimerProxy<Skin::ConstCurve>*>);
+
+TEST(ObjectTimerProxyKinds, SurfacesAndCustomPropertiesAreCopiedOnTheTick) {
+  OrvelTest::CFakeClock clock;
+  OrvelTest::CTickingTimerProvider timer{clock};
+  {
+    OrvelTest::CSurfaceSource surfaces;
+    OrvelTest::CPropertySource properties;
+    surfaces.SetValue(OrvelTest::CCountedPlane(1));
+    properties.SetValue(OrvelTest::CCountedProperty(1));
+    SurfaceProxy surface(surfaces, timer);
+    PropertyProxy property(properties, timer);
+    surfaces.SetValue(OrvelTest::CCountedPlane(3));
+    properties.SetValue(OrvelTest::CCountedProperty(3));
+    EXPECT_DOUBLE_EQ(surface.GetValue().GetValue(1, 0), 1);
+    timer.Tick();
+    EXPECT_DOUBLE_EQ(surface.GetValue().GetValue(1, 0), 3);
+    EXPECT_DOUBLE_EQ(dynamic_cast<const OrvelTest::CCountedProperty&>(property.GetValue()).Get(), 3);
+    property.SetValue(OrvelTest::CCountedProperty(5));
+    EXPECT_DOUBLE_EQ(dynamic_cast<const OrvelTest::CCountedProperty&>(properties.Held()).Get(), 5);
+  }
+  EXPECT_EQ(OrvelTest::gLiveValues, 0);
+  EXPECT_TRUE(timer.periods.empty());
 }
 
 // Ticks and destruction belong to the thread that built the proxy.

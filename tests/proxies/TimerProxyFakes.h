@@ -5,6 +5,7 @@
 
 #include "datamodel/objects/CCurveInfo.h"
 #include "datamodel/objects/CStringInfo.h"
+#include "datamodel/objects/CSurfaceInfo.h"
 #include "plugin/values/TICaptureObjectFactory.h"
 #include "plugin/values/TValue.h"
 
@@ -59,5 +60,11 @@ using CTextSource =
     CCountingFactory<const char*, Orvel::DataModel::Objects::IConstStringInfo, Orvel::DataModel::Objects::CStringInfo>;
 using CCurveSource = CCountingFactory<const Orvel::Math::IFunction&, Orvel::DataModel::Objects::IConstCurveInfo,
                                       Orvel::DataModel::Objects::CCurveInfo>;
+using CSurfaceSource =
+    CCountingFactory<const Orvel::Math::IBinaryFunction&, Orvel::DataModel::Objects::IConstSurfaceInfo,
+                     Orvel::DataModel::Objects::CSurfaceInfo>;
+using CPropertySource = CCountingFactory<const Orvel::DataModel::Objects::IDynamicPropertyValue&,
+                                         Orvel::DataModel::Objects::IConstCustomPropertyInfo,
+                                         Orvel::DataModel::Objects::CCustomPropertyInfo>;
 
 }  // namespace OrvelTest
