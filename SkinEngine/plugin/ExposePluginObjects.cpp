@@ -3,6 +3,7 @@
 #include <string>
 #include <type_traits>
 
+#include "SkinEngine/model/CDynamicObject.h"
 #include "SkinEngine/model/CSkinModelExposure.h"
 #include "SkinEngine/model/ISkinModel.h"
 #include "core/containers/IVector.h"
@@ -12,6 +13,9 @@
 #include "datamodel/timed/CCaptureParamTimerProxy.h"
 #include "datamodel/wrappers/TCaptureValueWrapper.h"
 #include "plugin/connections/IPluginGUIConnections.h"
+#include "plugin/midi/CConstMIDICCMessageTimerProxy.h"
+#include "plugin/midi/IMIDICCSetting.h"
+#include "plugin/midicontroller/IMIDIController.h"
 #include "plugin/timed/TCaptureObjectTimerProxy.h"
 
 namespace Orvel::AppEngine {
@@ -24,6 +28,7 @@ using DataModel::Objects::IConstParamInfo;
 
 constexpr int kTriggerType = 3;
 constexpr int kBooleanType = 0;
+constexpr int kIntegerType = 1;
 
 // The class of a proxy that carries its pause flag.
 CConstCaptureParamTimerProxy* PausableOf(CConstCaptureParamTimerProxy* proxy) {
@@ -61,7 +66,93 @@ class CExposer {
     }
   }
 
+  // The last received message (always, once there is a controller) and its two requested parameters.
+  void LastMessage(Audio::Plugin::IMIDICCMessage& source) {
+    auto* message = new Audio::Plugin::CConstMIDICCMessageTimerProxy(&source, mModel.GetTimerProvider());
+    mModel.AddOwned(new CoreUtilities::TDestroyAdapter<Audio::Plugin::CConstMIDICCMessageTimerProxy>(message));
+    auto* object = new Runtime::CDynamicObject(1);
+    object->AddInterface<Core::IRefreshTime>(message, InterfaceId::kRefreshTime, 0);
+    mModel.GetObjects().Add("midi.last_message", object, 1);
+    MessageParam(*message, "midi.last_message.channel", &Audio::Plugin::IConstMIDICCMessage::GetChannel, "Channel", 1,
+                 16, 1);
+    MessageParam(*message, "midi.last_message.cc", &Audio::Plugin::IConstMIDICCMessage::GetNumber, "CC", 0, 127, 0);
+  }
+
+  // The five parameters of each CC setting, described after the engine parameter of the same index.
+  template <class Params>
+  void Settings(Containers::IVector<Audio::Plugin::IMIDICCSetting>& settings, Params* params, const char* prefix,
+                Core::ICommand* midiChange) {
+    using Setting = Audio::Plugin::IMIDICCSetting;
+    for (int i = 0; i < settings.GetCount(); ++i) {
+      // A setting without its parameter has nothing to be described with.
+      if (params == nullptr || i >= params->GetCount()) return;
+      const IConstParamInfo& paramInfo = params->Get(i).GetInfo();
+      const std::string base = prefix + std::to_string(i);
+      const std::string paramName = paramInfo.GetName() != nullptr ? paramInfo.GetName() : "";
+      Setting& setting = settings.Get(i);
+      SettingParam<int>(setting, base + ".channel", &Setting::GetChannel, &Setting::SetChannel, midiChange,
+                        [&](CParamInfo& info) { Integer(info, paramName + " Channel", 0, 16, 0); });
+      SettingParam<int>(setting, base + ".cc", &Setting::GetNumber, &Setting::SetNumber, midiChange,
+                        [&](CParamInfo& info) { Integer(info, paramName + " CC", 0, 127, 65); });
+      SettingParam<double>(setting, base + ".min", &Setting::GetMin, &Setting::SetMin, midiChange,
+                           [&](CParamInfo& info) {
+                             info.CopyFrom(paramInfo);
+                             info.SetName((paramName + " min").c_str());
+                           });
+      SettingParam<double>(setting, base + ".max", &Setting::GetMax, &Setting::SetMax, midiChange,
+                           [&](CParamInfo& info) {
+                             info.CopyFrom(paramInfo);
+                             info.SetName((paramName + " max").c_str());
+                           });
+      SettingParam<bool>(setting, base + ".enabled", &Setting::IsMIDIEnabled, &Setting::SetMIDIEnabled, midiChange,
+                         [&](CParamInfo& info) {
+                           Integer(info, paramName + " Enabled", 0, 1, 0);
+                           info.SetType(kBooleanType);
+                         });
+    }
+  }
+
  private:
+  static void Integer(CParamInfo& info, const std::string& name, double min, double max, double defaultValue) {
+    info.SetName(name.c_str());
+    info.SetType(kIntegerType);
+    info.SetMax(max);
+    info.SetMin(min);
+    info.SetDefault(defaultValue);
+  }
+
+  void MessageParam(Audio::Plugin::CConstMIDICCMessageTimerProxy& message, const char* name,
+                    int (Audio::Plugin::IConstMIDICCMessage::*getter)() const, const char* infoName, double min,
+                    double max, double defaultValue) {
+    const int flags = Flags(name);
+    if (flags == 0) return;
+    using Wrapper = DataModel::TConstCaptureValueWrapper<Audio::Plugin::IConstMIDICCMessage, IConstParamInfo,
+                                                         CParamInfo, int, Core::IEventProvider>;
+    auto* wrapper = new Wrapper(&message, getter, &message.GetChangedEvent());
+    Integer(wrapper->GetInfoImpl(), infoName, min, max, defaultValue);
+    mModel.AddParam(name, static_cast<SkinObject::ConstParamWrapper*>(wrapper), flags, 1);
+  }
+
+  // The setting's field through a wrapper the model owns, behind a writable proxy on the model's timer.
+  template <class V, class Describe>
+  void SettingParam(Audio::Plugin::IMIDICCSetting& setting, const std::string& name,
+                    V (Audio::Plugin::IMIDICCSetting::*getter)() const,
+                    void (Audio::Plugin::IMIDICCSetting::*setter)(V), Core::ICommand* midiChange, Describe describe) {
+    const int flags = Flags(name);
+    if (flags == 0) return;
+    using Wrapper = DataModel::TCaptureValueWrapper<Audio::Plugin::IMIDICCSetting, IConstParamInfo, CParamInfo, V, V,
+                                                    Core::IEventProvider>;
+    auto* wrapper = new Wrapper(&setting, getter, setter, nullptr, nullptr, &setting.GetChangedEvent());
+    describe(wrapper->GetInfoImpl());
+    mModel.AddOwned(new CoreUtilities::TDestroyAdapter<Wrapper>(wrapper));
+    auto* proxy = new DataModel::Objects::CCaptureParamTimerProxy(*wrapper, *mModel.GetTimerProvider());
+    mModel.AddParam(name.c_str(),
+                    static_cast<SkinObject::TimerProxy<SkinObject::ConstParam, SkinObject::Param>*>(proxy), flags, 1);
+    Subscribe(proxy->GetValueChangedEvent(), mInputChange);
+    Subscribe(proxy->GetValueChangedEvent(), mEditChange);
+    Subscribe(proxy->GetValueChangedEvent(), midiChange);
+  }
+
   int Flags(const std::string& name) const {
     return mExposure != nullptr ? mExposure->GetParamRequestFlags(name.c_str()) : 7;
   }
@@ -111,7 +202,7 @@ using ObjectProxy = DataModel::TCaptureObjectTimerProxy<T, Info>;
 
 void ExposePluginObjects(const Audio::Plugin::IPluginGUIConnections& connections, ISkinModel& model,
                          ISkinModelExposure* exposure, Core::ICommand* inputChange, Core::ICommand* editChange,
-                         Core::ICommand* /*midiInputChange*/, Core::ICommand* /*midiOutputChange*/) {
+                         Core::ICommand* midiInputChange, Core::ICommand* midiOutputChange) {
   namespace S = SkinObject;
   using namespace DataModel::Objects;
   CExposer exposer(model, exposure, inputChange, editChange);
@@ -160,6 +251,12 @@ void ExposePluginObjects(const Audio::Plugin::IPluginGUIConnections& connections
       [&](const char* id, auto* proxy, int flags) {
         model.AddCustomProperty(id, static_cast<S::ConstTimerProxy<S::ConstCustomProperty>*>(proxy), flags, 1);
       });
+
+  Audio::Plugin::IMIDIController* controller = connections.GetMIDIController();
+  if (controller == nullptr || model.GetTimerProvider() == nullptr) return;
+  exposer.LastMessage(controller->GetLastMessage());
+  exposer.Settings(controller->GetInputSettings(), connections.GetInputParams(), "midi.input", midiInputChange);
+  exposer.Settings(controller->GetOutputSettings(), connections.GetOutputParams(), "midi.output", midiOutputChange);
 }
 
 }  // namespace Orvel::AppEngine

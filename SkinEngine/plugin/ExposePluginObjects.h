@@ -14,7 +14,7 @@ class ISkinModelExposure;
 
 // Only names the exposure registry requests are built; without a registry every name is registered with flags 7.
 // The commands are optional: input change runs on every change of an input object, edit change too except for
-// trigger parameters. The MIDI commands belong to the MIDI objects, which are not published yet.
+// trigger parameters; each MIDI command runs on every change of the parameters of its direction's CC settings.
 void ExposePluginObjects(const Audio::Plugin::IPluginGUIConnections& connections, ISkinModel& model,
                          ISkinModelExposure* exposure, Core::ICommand* inputChange, Core::ICommand* editChange,
                          Core::ICommand* midiInputChange, Core::ICommand* midiOutputChange);

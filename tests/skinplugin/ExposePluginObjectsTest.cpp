@@ -11,6 +11,9 @@
 #include "SkinEngine/plugin/ExposePluginObjects.h"
 #include "datamodel/objects/CCaptureParam.h"
 #include "plugin/connections/IPluginGUIConnections.h"
+#include "plugin/midi/CMIDICCMessage.h"
+#include "plugin/midi/CMIDICCSetting.h"
+#include "plugin/midicontroller/IMIDIController.h"
 #include "tests/datamodel/EventCounter.h"
 #include "tests/proxies/ProxyFakes.h"
 #include "tests/proxies/TimerProxyFakes.h"
@@ -28,6 +31,26 @@ class CFakeVector : public virtual Containers::IVector<I> {
   const I& Get(int index) const override { return *items.at(index); }
   I& Get(int index) override { return *items.at(index); }
   std::vector<I*> items;
+};
+
+// One CC setting each way.
+class CFakeMIDIController : public Audio::Plugin::IMIDIController {
+ public:
+  CFakeMIDIController() {
+    inputs.items = {&input};
+    outputs.items = {&output};
+  }
+  Containers::IVector<Audio::Plugin::IMIDICCSetting>& GetInputSettings() override { return inputs; }
+  const Containers::IConstVector<Audio::Plugin::IMIDICCSetting>& GetInputSettings() const override { return inputs; }
+  Containers::IVector<Audio::Plugin::IMIDICCSetting>& GetOutputSettings() override { return outputs; }
+  const Containers::IConstVector<Audio::Plugin::IMIDICCSetting>& GetOutputSettings() const override { return outputs; }
+  Audio::Plugin::IMIDICCMessage& GetLastMessage() override { return message; }
+  Core::IEventProvider& GetEvent() override { return event; }
+
+  Audio::Plugin::CMIDICCSetting input, output;
+  CFakeVector<Audio::Plugin::IMIDICCSetting> inputs, outputs;
+  Audio::Plugin::CMIDICCMessage message;
+  Core::CEventProvider event;
 };
 
 // Two inputs (the second a trigger), one output, one output curve; every other entry absent.
@@ -60,7 +83,7 @@ class CFakeConnections : public Audio::Plugin::IPluginGUIConnections {
   Audio::Plugin::IAudioPluginModel* GetPluginModel() const override { return nullptr; }
   Serialization::ISerializable* GetSerializable() const override { return nullptr; }
   Serialization::IHistoryManager* GetHistoryManager() const override { return nullptr; }
-  Audio::Plugin::IMIDIController* GetMIDIController() const override { return nullptr; }
+  Audio::Plugin::IMIDIController* GetMIDIController() const override { return midi; }
   Audio::Plugin::IAudioPluginDefaultSettings* GetDefaultSettings() const override { return nullptr; }
   Core::TIValue<bool>* GetMIDIInputDefault() const override { return nullptr; }
   Core::TIValue<bool>* GetMIDIOutputDefault() const override { return nullptr; }
@@ -71,6 +94,7 @@ class CFakeConnections : public Audio::Plugin::IPluginGUIConnections {
   Audio::Plugin::CPluginFlags GetFlags() const override { return {}; }
 
   CCaptureParam input0, input1, output0;
+  Audio::Plugin::IMIDIController* midi = nullptr;
   OrvelTest::CCurveSource curve;
   mutable CFakeVector<DataModel::TICaptureObject<double, DataModel::Objects::IConstParamInfo>> inputs;
   mutable CFakeVector<DataModel::TIConstCaptureObject<double, DataModel::Objects::IConstParamInfo>> outputs;
@@ -88,7 +112,7 @@ class CCounting : public Core::ICommand {
 class ExposePlugin : public ::testing::Test {
  protected:
   void Expose(CSkinModelExposure* exposure) {
-    ExposePluginObjects(engine, model, exposure, &inputChange, &editChange, nullptr, nullptr);
+    ExposePluginObjects(engine, model, exposure, &inputChange, &editChange, &midiInputChange, &midiOutputChange);
   }
   // The names registered, description companions (".info", ".x_info", ".default", ...) left out.
   std::vector<std::string> Names() {
@@ -109,7 +133,9 @@ class ExposePlugin : public ::testing::Test {
   OrvelTest::CFakeClock clock;
   OrvelTest::CTickingTimerProvider timer{clock};
   CFakeConnections engine;
-  CCounting inputChange, editChange;
+  // Offered to the model only by the MIDI tests; like every engine object it outlives the model.
+  CFakeMIDIController midi;
+  CCounting inputChange, editChange, midiInputChange, midiOutputChange;
   CSkinModel model{&timer, nullptr, nullptr};
 };
 
@@ -163,6 +189,48 @@ TEST_F(ExposePlugin, TriggerInputRunsOnlyTheInputChangeCommand) {
   timer.Tick();
   EXPECT_EQ(inputChange.count, 2);
   EXPECT_EQ(editChange.count, 1);
+}
+
+class ExposeMIDI : public ExposePlugin {
+ protected:
+  ExposeMIDI() {
+    engine.input0.GetInfo().SetName("Gain");
+    engine.midi = &midi;
+  }
+};
+
+TEST_F(ExposeMIDI, RequestedSettingParametersAndTheLastMessageAreBuilt) {
+  CSkinModelExposure exposure;
+  exposure.Request("midi.input0.channel");
+  exposure.Request("midi.last_message.cc");
+  exposure.Request("midi.input1.channel");  // beyond the engine's settings
+  Expose(&exposure);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"midi.input0.channel", "midi.last_message", "midi.last_message.cc"}));
+  auto* channel = Find<SkinObject::Param>("midi.input0.channel");
+  ASSERT_NE(channel, nullptr);
+  EXPECT_STREQ(channel->GetInfo().GetName(), "Gain Channel");
+  EXPECT_DOUBLE_EQ(channel->GetInfo().GetMax(), 16);
+  channel->SetValue(15.9);
+  EXPECT_EQ(midi.input.GetChannel(), 15);
+  EXPECT_EQ(midiInputChange.count, 1);
+  EXPECT_EQ(midiOutputChange.count, 0);
+  auto* cc = Find<SkinObject::ConstParam>("midi.last_message.cc");
+  ASSERT_NE(cc, nullptr);
+  EXPECT_DOUBLE_EQ(cc->GetInfo().GetMax(), 127);
+}
+
+TEST_F(ExposeMIDI, WithoutRegistryEverySettingParameterIsBuilt) {
+  Expose(nullptr);
+  const auto names = Names();
+  for (const char* name : {"midi.input0.channel", "midi.input0.cc", "midi.input0.min", "midi.input0.max",
+                           "midi.input0.enabled", "midi.output0.enabled", "midi.last_message.channel"})
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+  EXPECT_DOUBLE_EQ(Find<SkinObject::Param>("midi.input0.cc")->GetInfo().GetDefault(), 65);
+  EXPECT_STREQ(Find<SkinObject::Param>("midi.input0.min")->GetInfo().GetName(), "Gain min");
+  midi.output.SetNumber(12);
+  timer.Tick();
+  EXPECT_DOUBLE_EQ(Find<SkinObject::Param>("midi.output0.cc")->GetValue(), 12);
+  EXPECT_GE(midiOutputChange.count, 1);
 }
 
 }  // namespace
