@@ -1,5 +1,6 @@
 #include "SkinEngine/plugin/ExposePluginObjects.h"
 
+#include <limits>
 #include <string>
 #include <type_traits>
 
@@ -12,6 +13,7 @@
 #include "datamodel/objects/CParamInfo.h"
 #include "datamodel/timed/CCaptureParamTimerProxy.h"
 #include "datamodel/wrappers/TCaptureValueWrapper.h"
+#include "dsp/info/IIOConfiguration.h"
 #include "plugin/connections/IPluginGUIConnections.h"
 #include "plugin/midi/CConstMIDICCMessageTimerProxy.h"
 #include "plugin/midi/IMIDICCSetting.h"
@@ -29,6 +31,16 @@ using DataModel::Objects::IConstParamInfo;
 constexpr int kTriggerType = 3;
 constexpr int kBooleanType = 0;
 constexpr int kIntegerType = 1;
+constexpr int kRealType = 2;
+
+void Describe(CParamInfo& info, const char* name, const char* unit, int type, double max) {
+  info.SetName(name);
+  if (unit != nullptr) info.SetUnit(unit);
+  info.SetType(type);
+  info.SetMax(max);
+  info.SetMin(0);
+  info.SetDefault(0);
+}
 
 // The class of a proxy that carries its pause flag.
 CConstCaptureParamTimerProxy* PausableOf(CConstCaptureParamTimerProxy* proxy) {
@@ -64,6 +76,22 @@ class CExposer {
       }
       if (pausedFlags != 0) AddPauseSwitch(*proxy, pausedName, switchNamedAfterObject ? name : pausedName, pausedFlags);
     }
+  }
+
+  // One engine value (sample rate, block size, connected counts), read-only behind a proxy on the model's timer.
+  template <class V, class Describe>
+  void Single(const Core::TIConstValue<V>* value, const char* name, Describe describe) {
+    if (value == nullptr || mModel.GetTimerProvider() == nullptr) return;
+    const int flags = Flags(name);
+    if (flags == 0) return;
+    using Wrapper = DataModel::TConstCaptureValueWrapper<Core::TIConstValue<V>, IConstParamInfo, CParamInfo, V,
+                                                         Core::IEventProvider>;
+    auto* source = const_cast<Core::TIConstValue<V>*>(value);
+    auto* wrapper = new Wrapper(source, &Core::TIConstValue<V>::GetValue, &source->GetValueChangedEvent());
+    describe(wrapper->GetInfoImpl());
+    mModel.AddOwned(new CoreUtilities::TDestroyAdapter<Wrapper>(wrapper));
+    auto* proxy = new CConstCaptureParamTimerProxy(*wrapper, *mModel.GetTimerProvider());
+    mModel.AddParam(name, static_cast<SkinObject::ConstTimerProxy<SkinObject::ConstParam>*>(proxy), flags, 1);
   }
 
   // The last received message (always, once there is a controller) and its two requested parameters.
@@ -206,6 +234,21 @@ void ExposePluginObjects(const Audio::Plugin::IPluginGUIConnections& connections
   namespace S = SkinObject;
   using namespace DataModel::Objects;
   CExposer exposer(model, exposure, inputChange, editChange);
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  exposer.Single<double>(connections.GetSampleRate(), "dsp.sample_rate",
+                         [](CParamInfo& info) { Describe(info, "Sample Rate", "Hz", kRealType, kLargest); });
+  exposer.Single<double>(connections.GetMaxBlockSize(), "dsp.max_block_size",
+                         [](CParamInfo& info) { Describe(info, "Max Block Size", "samples", kRealType, kLargest); });
+  // Without a description of the plug-in's channels any count is allowed.
+  const Audio::DSP::IProcessInfo* channels = connections.GetProcessInfo();
+  const int maxInputs = channels != nullptr ? channels->GetInputs().GetCount() : std::numeric_limits<int>::max();
+  const int maxOutputs = channels != nullptr ? channels->GetOutputs().GetCount() : std::numeric_limits<int>::max();
+  exposer.Single<int>(connections.GetInputsCount(), "dsp.connected_inputs_count", [&](CParamInfo& info) {
+    Describe(info, "Connected Audio Inputs", nullptr, kIntegerType, maxInputs);
+  });
+  exposer.Single<int>(connections.GetOutputsCount(), "dsp.connected_outputs_count", [&](CParamInfo& info) {
+    Describe(info, "Connected Audio Outputs", nullptr, kIntegerType, maxOutputs);
+  });
   exposer.Family<DataModel::Objects::CCaptureParamTimerProxy>(
       connections.GetInputParams(), "dsp.input", true, [&](const char* id, auto* proxy, int flags) {
         model.AddParam(id, static_cast<S::TimerProxy<S::ConstParam, S::Param>*>(proxy), flags, 1);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "plugin/midi/CMIDICCMessage.h"
 #include "plugin/midi/CMIDICCSetting.h"
 #include "plugin/midicontroller/IMIDIController.h"
+#include "plugin/values/TValue.h"
 #include "tests/datamodel/EventCounter.h"
 #include "tests/proxies/ProxyFakes.h"
 #include "tests/proxies/TimerProxyFakes.h"
@@ -67,7 +69,7 @@ class CFakeConnections : public Audio::Plugin::IPluginGUIConnections {
   const Audio::DSP::IConstFilterProductInfo* GetProductInfo() const override { return nullptr; }
   const Audio::Plugin::IPackageInfo* GetPackageInfo() const override { return nullptr; }
   const Audio::DSP::IProcessInfo* GetProcessInfo() const override { return nullptr; }
-  Core::TIValue<int>* GetInputsCount() const override { return nullptr; }
+  Core::TIValue<int>* GetInputsCount() const override { return &inputsCount; }
   Core::TIValue<int>* GetOutputsCount() const override { return nullptr; }
   Audio::Plugin::IConnectedParams* GetInputParams() const override { return &inputs; }
   Audio::Plugin::IConnectedInputStrings* GetInputStrings() const override { return nullptr; }
@@ -89,12 +91,14 @@ class CFakeConnections : public Audio::Plugin::IPluginGUIConnections {
   Core::TIValue<bool>* GetMIDIOutputDefault() const override { return nullptr; }
   Audio::Plugin::IPresetsManager* GetPresetsManager() const override { return nullptr; }
   const Audio::Plugin::IAudioPluginDataPath* GetDataPath() const override { return nullptr; }
-  Core::TIValue<double>* GetSampleRate() const override { return nullptr; }
+  Core::TIValue<double>* GetSampleRate() const override { return &sampleRate; }
   Core::TIValue<double>* GetMaxBlockSize() const override { return nullptr; }
   Audio::Plugin::CPluginFlags GetFlags() const override { return {}; }
 
   CCaptureParam input0, input1, output0;
   Audio::Plugin::IMIDIController* midi = nullptr;
+  mutable Core::TValue<double, Core::CEventProvider> sampleRate{44100};
+  mutable Core::TValue<int, Core::CEventProvider> inputsCount{2};
   OrvelTest::CCurveSource curve;
   mutable CFakeVector<DataModel::TICaptureObject<double, DataModel::Objects::IConstParamInfo>> inputs;
   mutable CFakeVector<DataModel::TIConstCaptureObject<double, DataModel::Objects::IConstParamInfo>> outputs;
@@ -141,9 +145,9 @@ class ExposePlugin : public ::testing::Test {
 
 TEST_F(ExposePlugin, WithoutRegistryEveryNameTheEngineHasIsRegistered) {
   Expose(nullptr);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"dsp.input0", "dsp.input0.paused", "dsp.input1", "dsp.input1.paused",
-                                               "dsp.output0", "dsp.output0.paused", "dsp.output_curve0",
-                                               "dsp.output_curve0.paused"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"dsp.connected_inputs_count", "dsp.input0", "dsp.input0.paused",
+                                               "dsp.input1", "dsp.input1.paused", "dsp.output0", "dsp.output0.paused",
+                                               "dsp.output_curve0", "dsp.output_curve0.paused", "dsp.sample_rate"}));
   EXPECT_NE(Find<SkinObject::ConstCurve>("dsp.output_curve0"), nullptr);
   EXPECT_EQ(Find<SkinObject::ConstParam>("dsp.input2"), nullptr);
 }
@@ -189,6 +193,22 @@ TEST_F(ExposePlugin, TriggerInputRunsOnlyTheInputChangeCommand) {
   timer.Tick();
   EXPECT_EQ(inputChange.count, 2);
   EXPECT_EQ(editChange.count, 1);
+}
+
+TEST_F(ExposePlugin, ProcessingValuesAreReadOnTheTick) {
+  Expose(nullptr);
+  auto* rate = Find<SkinObject::ConstParam>("dsp.sample_rate");
+  auto* inputs = Find<SkinObject::ConstParam>("dsp.connected_inputs_count");
+  ASSERT_NE(rate, nullptr);
+  ASSERT_NE(inputs, nullptr);
+  EXPECT_STREQ(rate->GetInfo().GetName(), "Sample Rate");
+  EXPECT_DOUBLE_EQ(rate->GetInfo().GetMax(), std::numeric_limits<double>::max());
+  EXPECT_DOUBLE_EQ(inputs->GetInfo().GetMax(), std::numeric_limits<int>::max());  // no channel description
+  EXPECT_DOUBLE_EQ(rate->GetValue(), 44100);
+  engine.sampleRate.SetValue(48000);
+  EXPECT_DOUBLE_EQ(rate->GetValue(), 44100);
+  timer.Tick();
+  EXPECT_DOUBLE_EQ(rate->GetValue(), 48000);
 }
 
 class ExposeMIDI : public ExposePlugin {
