@@ -10,7 +10,9 @@
 #include "core/containers/IVector.h"
 #include "core/events/CEventProvider.h"
 #include "core/ownership/TOwnership.h"
+#include "datamodel/objects/CEnumToText.h"
 #include "datamodel/objects/CParamInfo.h"
+#include "datamodel/objects/CParamValueToText.h"
 #include "datamodel/timed/CCaptureParamTimerProxy.h"
 #include "datamodel/wrappers/TCaptureValueWrapper.h"
 #include "dsp/info/IIOConfiguration.h"
@@ -119,9 +121,15 @@ class CExposer {
       const std::string paramName = paramInfo.GetName() != nullptr ? paramInfo.GetName() : "";
       Setting& setting = settings.Get(i);
       SettingParam<int>(setting, base + ".channel", &Setting::GetChannel, &Setting::SetChannel, midiChange,
-                        [&](CParamInfo& info) { Integer(info, paramName + " Channel", 0, 16, 0); });
+                        [&](CParamInfo& info) {
+                          Integer(info, paramName + " Channel", 0, 16, 0);
+                          WholeNumberText(info);
+                        });
       SettingParam<int>(setting, base + ".cc", &Setting::GetNumber, &Setting::SetNumber, midiChange,
-                        [&](CParamInfo& info) { Integer(info, paramName + " CC", 0, 127, 65); });
+                        [&](CParamInfo& info) {
+                          Integer(info, paramName + " CC", 0, 127, 65);
+                          WholeNumberText(info);
+                        });
       SettingParam<double>(setting, base + ".min", &Setting::GetMin, &Setting::SetMin, midiChange,
                            [&](CParamInfo& info) {
                              info.CopyFrom(paramInfo);
@@ -136,11 +144,16 @@ class CExposer {
                          [&](CParamInfo& info) {
                            Integer(info, paramName + " Enabled", 0, 1, 0);
                            info.SetType(kBooleanType);
+                           info.SetValueToText(new DataModel::Objects::CEnumToText("Off;On"), true);
                          });
     }
   }
 
  private:
+  static void WholeNumberText(CParamInfo& info) {
+    info.SetValueToText(new DataModel::Objects::CParamValueToText("%.0f", false, "{value}"), true);
+  }
+
   static void Integer(CParamInfo& info, const std::string& name, double min, double max, double defaultValue) {
     info.SetName(name.c_str());
     info.SetType(kIntegerType);

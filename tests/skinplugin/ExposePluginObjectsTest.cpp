@@ -247,6 +247,8 @@ TEST_F(ExposeMIDI, WithoutRegistryEverySettingParameterIsBuilt) {
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
   EXPECT_DOUBLE_EQ(Find<SkinObject::Param>("midi.input0.cc")->GetInfo().GetDefault(), 65);
   EXPECT_STREQ(Find<SkinObject::Param>("midi.input0.min")->GetInfo().GetName(), "Gain min");
+  EXPECT_NE(Find<SkinObject::Param>("midi.input0.enabled")->GetInfo().GetValueToText(), nullptr);
+  EXPECT_NE(Find<SkinObject::Param>("midi.input0.channel")->GetInfo().GetValueToText(), nullptr);
   midi.output.SetNumber(12);
   timer.Tick();
   EXPECT_DOUBLE_EQ(Find<SkinObject::Param>("midi.output0.cc")->GetValue(), 12);
