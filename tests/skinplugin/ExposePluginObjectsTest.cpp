@@ -195,6 +195,15 @@ TEST_F(ExposePlugin, TriggerInputRunsOnlyTheInputChangeCommand) {
   EXPECT_EQ(editChange.count, 1);
 }
 
+TEST_F(ExposePlugin, ANameTakenByTheModelIsRefusedAndTheRestGoesOn) {
+  auto* own = new CCaptureParam();
+  ASSERT_TRUE(model.AddParam("dsp.input0", own, 7, 1));
+  Expose(nullptr);
+  EXPECT_EQ(Find<SkinObject::ConstParam>("dsp.input0"), own);
+  EXPECT_NE(Find<SkinObject::Param>("dsp.input0.paused"), nullptr);
+  EXPECT_NE(Find<SkinObject::ConstParam>("dsp.input1"), nullptr);
+}
+
 TEST_F(ExposePlugin, ProcessingValuesAreReadOnTheTick) {
   Expose(nullptr);
   auto* rate = Find<SkinObject::ConstParam>("dsp.sample_rate");
