@@ -1,5 +1,6 @@
 // The one table of instruction-set kernels: every vectorised routine of the DSP library (real FFT, direct
-// convolution, spectrum multiply-add, the analyzer's per-bin work) is picked from here, after a single query of the processor.
+// convolution, spectrum multiply-add, the analyzer's per-bin work) is picked from here, after a single query of the
+// processor.
 #pragma once
 
 #include "dsp/analysis/AnalyzerLevels.h"
