@@ -263,7 +263,8 @@ constexpr intptr_t kCanDoUnknown = 0;
 // The exported entry point's signature.
 using EntryProc = AEffect* (*)(HostCallback host);
 
-static_assert(sizeof(AEffect) == 192, "AEffect layout");
+// Ten pointer-sized fields: 192 bytes (with padding) in a 64-bit process, 144 in a 32-bit one.
+static_assert(sizeof(AEffect) == (sizeof(void*) == 8 ? 192 : 144), "AEffect layout");
 static_assert(sizeof(VstMidiEvent) == 32, "VstMidiEvent layout");
 static_assert(sizeof(VstEvent) == 32, "VstEvent layout");
 static_assert(sizeof(VstTimeInfo) == 88, "VstTimeInfo layout");
