@@ -107,7 +107,7 @@ class TDynamicVector : public TNCDynamicVector<T, Growth> {
  private:
   void CopyFrom(const TDynamicVector& other) {
     this->Resize(other.mCount, true, nullptr);
-    Copier<T>::Copy(this->mData, other.mData, other.mCount);
+    Copier<T>::Copy(this->mData, other.mData, std::min(other.mCount, this->mCapacity));
   }
 };
 
