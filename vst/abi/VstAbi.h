@@ -186,6 +186,11 @@ struct VstEvents {
   VstEvent* events[2];  // numEvents entries in truth
 };
 
+// The entries of a list, as a pointer: indexing the two-entry array itself past 1 is undefined.
+inline VstEvent** EventsOf(VstEvents& list) {
+  return list.events;
+}
+
 // Transport.
 enum : int32_t {
   kVstTransportChanged = 1,
