@@ -349,10 +349,8 @@ int CCharString::StrFindChar(const char* text, char c, int start) {
   const int length = static_cast<int>(std::strlen(text));
   if (start > length) return -1;
   if (start < 0) start = 0;
-  for (int i = start; i <= length; ++i) {
-    if (text[i] == c) return i;
-  }
-  return -1;
+  const char* found = std::strchr(text + start, c);  // finds the terminator too, for c == '\0'
+  return found != nullptr ? static_cast<int>(found - text) : -1;
 }
 
 int CCharString::StrFindLastChar(const char* text, char c, int from) {

@@ -320,8 +320,9 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   CMidSideCurveInfos mOutputCurvesInfos;
   CMidSideSurfaceInfos mOutputSurfacesInfos;
   CMidSideCustomPropertyInfos mOutputCustomPropertiesInfos;
-  Containers::TConstVectorMux<DataModel::Objects::IConstParamInfo> mParamsInfos;
+  // Before mParamsInfos, which takes its address as a base-class pointer: it must exist by then.
   CExtraParamInfos mExtraInfos{1};
+  Containers::TConstVectorMux<DataModel::Objects::IConstParamInfo> mParamsInfos;
   CFilterPropertiesVariationsAdapter mInnerVariations;
   CDynamicAudioStreams mWork;
   // The encoder's mode per sample, kept for as long as the inner filter delays the signal.

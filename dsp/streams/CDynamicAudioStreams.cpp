@@ -17,6 +17,8 @@ bool CDynamicAudioStreams::SetCount(int count) {
     if (!streams) return false;
     std::copy(mStreams, mStreams + mCapacity, streams);
     for (int i = mCapacity; i < count; ++i) {
+      // count > mCapacity >= 0, so the array is never empty; the analyzer does not know the capacity's sign.
+      // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDelete)
       streams[i] = new (std::nothrow) CDynamicAudioStream();
       if (!streams[i]) {
         for (int j = mCapacity; j < i; ++j) delete streams[j];

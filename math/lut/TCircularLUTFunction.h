@@ -50,7 +50,9 @@ class TCircularLUTFunction : public virtual IFunction, public virtual Containers
     const Table& table = mFunction.GetTable();
     const T* s = table.GetStorage();
     T p = table.GetPosition(static_cast<T>(x)) + static_cast<T>(mOffset);
-    if (p >= static_cast<T>(mCount)) p -= static_cast<T>(mCount);
+    // Wrapped as the interpolator sees it: there p + 1 can round up to count + 1 while p is still below count.
+    if (p + T(1) >= static_cast<T>(mCount) + T(1)) p -= static_cast<T>(mCount);
+    if (p < T(0)) p = T(0);
     if (mLimit != mCurrentIndex) {
       const T first = static_cast<T>(mCurrentIndex);
       const T limit = static_cast<T>(mLimit);

@@ -105,7 +105,8 @@ TEST(CharString, AssignAndAppendIncludingAliases) {
   EXPECT_STREQ(s, "abcabcbc");
   s.Assign(s.GetText() + 3, true);
   EXPECT_STREQ(s, "abcbc");
-  s = s;
+  const CCharString& same = s;
+  s = same;
   EXPECT_STREQ(s, "abcbc");
 
   CCharString empty;

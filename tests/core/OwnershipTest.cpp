@@ -55,7 +55,7 @@ TEST(Ownership, MovingTransfersTheObject) {
   int deaths = 0;
   TOwnership<CTracked> source(new CTracked(&deaths), 1);
   TOwnership<CTracked> target(std::move(source));
-  EXPECT_EQ(source.Get(), nullptr);
+  EXPECT_EQ(source.Get(), nullptr);  // NOLINT(bugprone-use-after-move): the moved-from state is under test
   EXPECT_EQ(deaths, 0);
   CTracked* detached = target.Detach();
   EXPECT_EQ(target.Get(), nullptr);

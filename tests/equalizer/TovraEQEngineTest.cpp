@@ -124,7 +124,8 @@ TEST(TovraEQEngine, GainRampOf64SamplesReachesTargetAfterSample60) {
 
 // Fraction of the change that sample i of a ramping block of `count` samples hears.
 double RampFraction(int i, int count) {
-  return std::min(1.0, 4.0 * ((i + 3) / 4) / count);
+  const int heard = 4 * ((i + 3) / 4);  // whole groups of four samples
+  return std::min(1.0, double(heard) / count);
 }
 
 TEST(TovraEQEngine, RampsOfEveryLengthFollowTheStepsAndLandOnTheTarget) {

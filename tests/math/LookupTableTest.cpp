@@ -278,6 +278,15 @@ TEST(CircularLUTFunction, StoredRingPositionsAreFittedToTheTable) {
   EXPECT_EQ(CFloatCircularLUTFunction().GetValue(1.0), 0.0);
 }
 
+// Just below the ring's end, position + 1 rounds up in float; the lookup must still stay in the table (ASan).
+TEST(CircularLUTFunction, PositionsJustBelowTheRingEndStayInTheTable) {
+  CFloatCircularLUTFunction ring(
+      8, [](float x) { return x; }, 0.0f, 7.0f);
+  ring.SetRing(1, 0, 0);
+  for (float x = 7.0f, step = 0; step < 64; ++step, x = std::nextafter(x, 6.0f))
+    EXPECT_TRUE(std::isfinite(ring.GetValue(x))) << x;
+}
+
 TEST(DeprecatedCircularLUTFunction, ShiftsAndWrapsOnceBeforeTheLookup) {
   CFloatDeprecatedCircularLUTFunction ring(
       11, [](float x) { return x * x; }, 0.0f, 1.0f);

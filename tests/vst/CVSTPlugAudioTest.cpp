@@ -189,7 +189,8 @@ struct EventList {
     storage.resize(sizeof(Vst::VstEvents) + events.size() * sizeof(void*));
     list = reinterpret_cast<Vst::VstEvents*>(storage.data());
     list->numEvents = static_cast<int32_t>(events.size());
-    for (size_t i = 0; i < events.size(); ++i) list->events[i] = reinterpret_cast<Vst::VstEvent*>(&events[i]);
+    Vst::VstEvent** slots = Vst::EventsOf(*list);
+    for (size_t i = 0; i < events.size(); ++i) slots[i] = reinterpret_cast<Vst::VstEvent*>(&events[i]);
   }
   std::vector<char> storage;
   Vst::VstEvents* list;

@@ -186,6 +186,11 @@ struct VstEvents {
   VstEvent* events[2];  // numEvents entries in truth
 };
 
+// The entries of a list, as a pointer: indexing the two-entry array itself past 1 is undefined.
+inline VstEvent** EventsOf(VstEvents& list) {
+  return list.events;
+}
+
 // Transport.
 enum : int32_t {
   kVstTransportChanged = 1,
@@ -263,7 +268,8 @@ constexpr intptr_t kCanDoUnknown = 0;
 // The exported entry point's signature.
 using EntryProc = AEffect* (*)(HostCallback host);
 
-static_assert(sizeof(AEffect) == 192, "AEffect layout");
+// Ten pointer-sized fields: 192 bytes (with padding) in a 64-bit process, 144 in a 32-bit one.
+static_assert(sizeof(AEffect) == (sizeof(void*) == 8 ? 192 : 144), "AEffect layout");
 static_assert(sizeof(VstMidiEvent) == 32, "VstMidiEvent layout");
 static_assert(sizeof(VstEvent) == 32, "VstEvent layout");
 static_assert(sizeof(VstTimeInfo) == 88, "VstTimeInfo layout");

@@ -16,6 +16,8 @@ class IPackageInfo;
 namespace OrvelExt::VSTPlugin {
 
 inline constexpr int kPluginOptionCount = 5;
+// The option byte that enables saving of state (chunks, preset files); the others are carried but unused.
+inline constexpr int kStateSavingOption = 2;
 
 // The VST unique identifier: four characters, the first in the most significant byte.
 int32_t GetPluginUniqueID();
@@ -28,7 +30,7 @@ const Orvel::Audio::DSP::IConstFilterProductInfo* GetPluginObjectInfo();
 const Orvel::Audio::Plugin::IPackageInfo* GetPluginPackageInfo();
 // Default of the global output refresh rate, in Hz.
 double GetDefaultOutputRefreshRate();
-// kPluginOptionCount bytes; the third enables saving of state.
+// kPluginOptionCount bytes; byte kStateSavingOption enables saving of state.
 const unsigned char* GetPluginOptionFlags();
 
 // The identifier of four characters, the first in the most significant byte.

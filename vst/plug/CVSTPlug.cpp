@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <string>
 
@@ -19,6 +20,11 @@ namespace OrvelExt::VSTPlugin {
 namespace {
 
 using Orvel::Audio::DSP::IIOConfiguration;
+
+// Product category of an instrument: the effect then tells the host it is a synth.
+constexpr int kProductCategorySynth = 7;
+// One variation vector per property kind once the engine runs the filter.
+constexpr int kEngineVariationsOrder = 1;
 
 int FilterInputParams(const Orvel::Audio::Plugin::PluginDefinition& d) {
   return d.filter ? d.filter->GetInputParamsInfos().GetCount() : 0;
@@ -60,7 +66,7 @@ CVSTPlug::CVSTPlug(Vst::HostCallback host, const PluginDefinition& definition, E
   setNumInputs(mCurrentInputs);
   setNumOutputs(mCurrentOutputs);
   canProcessReplacing(true);
-  if (mEngine->GetProductInfo().GetCategory() == 7) isSynth(true);
+  if (mEngine->GetProductInfo().GetCategory() == kProductCategorySynth) isSynth(true);
 
   // Room for the widest layout the filter or the host can ask for, so blocks never allocate.
   int inputs = mCurrentInputs, outputs = mCurrentOutputs;
@@ -84,7 +90,7 @@ CVSTPlug::CVSTPlug(Vst::HostCallback host, const PluginDefinition& definition, E
   mEngine->AddPendingEvents(mOutputParams.get());
   Orvel::Audio::DSP::CFilterConfig config;
   config.applyDefaults = true;
-  config.variationsOrder = 1;
+  config.variationsOrder = kEngineVariationsOrder;
   mEngine->Init(config, getSampleRate());
   mEngine->SetBypass(mParams->At(0).GetNormalizedValue() > 0.5f);
   setInitialDelay(Filter().GetLatency());
@@ -220,9 +226,13 @@ int32_t CVSTPlug::getVendorVersion() {
 }
 
 int32_t CVSTPlug::getPlugCategory() {
-  static constexpr int32_t kCategories[] = {3, 4, 1, 4, 1, 1, 0, 2, 11};
+  // The VST category for each product category; any other product category is unknown.
+  static constexpr int32_t kCategories[] = {
+      Vst::kPlugCategAnalysis,  Vst::kPlugCategMastering, Vst::kPlugCategEffect,
+      Vst::kPlugCategMastering, Vst::kPlugCategEffect,    Vst::kPlugCategEffect,
+      Vst::kPlugCategUnknown,   Vst::kPlugCategSynth,     Vst::kPlugCategGenerator};
   const int category = mEngine->GetProductInfo().GetCategory();
-  return category >= 0 && category <= 8 ? kCategories[category] : 0;
+  return category >= 0 && category < int(std::size(kCategories)) ? kCategories[category] : Vst::kPlugCategUnknown;
 }
 
 intptr_t CVSTPlug::canDo(const char* text) {
@@ -288,7 +298,7 @@ void CVSTPlug::InitEngine(bool applyDefaults, int ioConfiguration) {
   Orvel::Audio::DSP::CFilterConfig config;
   config.applyDefaults = applyDefaults;
   config.maxBlockSize = getBlockSize();
-  config.variationsOrder = 1;
+  config.variationsOrder = kEngineVariationsOrder;
   config.ioConfiguration = ioConfiguration;
   config.inputsCount = mCurrentInputs;
   config.outputsCount = mCurrentOutputs;

@@ -99,7 +99,7 @@ int32_t CVSTPlug::processEvents(Vst::VstEvents* events) {
   if (!events) return 1;
   bool anyControlChange = false;
   for (int32_t i = 0; i < events->numEvents; ++i) {
-    const Vst::VstEvent* event = events->events[i];
+    const Vst::VstEvent* event = Vst::EventsOf(*events)[i];
     if (!event || event->type != Vst::kVstMidiType) continue;
     const auto* midi = reinterpret_cast<const Vst::VstMidiEvent*>(event);
     unsigned char* data = mIncomingScratch.GetData();

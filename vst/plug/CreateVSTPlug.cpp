@@ -7,6 +7,9 @@
 
 namespace OrvelExt::VSTPlugin {
 
+// Variation vectors per property kind for the filter's first initialisation, alone, before the engine exists.
+constexpr int kFilterVariationsOrder = 2;
+
 CVSTPlug* CreateVSTPlug(Vst::HostCallback host, int32_t uniqueID,
                         const Orvel::Audio::Plugin::PluginDefinition& definition, CVSTPlug::EngineFactory factory) {
   const bool usable =
@@ -19,7 +22,7 @@ CVSTPlug* CreateVSTPlug(Vst::HostCallback host, int32_t uniqueID,
   }
   Orvel::Audio::DSP::CFilterConfig config;
   config.applyDefaults = true;
-  config.variationsOrder = 2;
+  config.variationsOrder = kFilterVariationsOrder;
   definition.filter->Init(config, 44100.0);
 
   auto* plug = new CVSTPlug(host, definition, factory);

@@ -8,10 +8,12 @@ namespace {
 constexpr const char kVendor[] = "Corvane Audio";
 constexpr const char kVersion[] = "5.02";
 constexpr const char kCopyright[] = "Copyright (c) Corvane Audio. All rights reserved.";
+// Product category 3: reported to hosts as a mastering effect.
 constexpr int kCategory = 3;
 constexpr const char kPackageProduct[] = "Corvane's Tovra EQ 5";
-// Only the third acts: it enables saving of state (chunks, preset files).
+// Every build sets the first three bytes; only kStateSavingOption acts.
 constexpr unsigned char kOptions[kPluginOptionCount] = {1, 1, 1, 0, 0};
+static_assert(kOptions[kStateSavingOption] != 0, "every build saves its state");
 }  // namespace
 
 Orvel::Audio::DSP::CFilterProductInfo MakeBuildProductInfo(const char* name, const char* shortName) {
