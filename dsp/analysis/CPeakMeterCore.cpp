@@ -196,7 +196,7 @@ void CPeakMeterCore::ProcessChannels(int first, int lanes, const float* const* s
         gather(i + j, a[j]);
         a[j] = Abs(a[j]);
         largest = a[j] > largest ? a[j] : largest;
-        bad |= a[j] != a[j];
+        bad |= a[j] != a[j];  // NOLINT(misc-redundant-expression): lane-wise NaN test
       }
       loudest = largest > loudest ? largest : loudest;
       if (!All((peak.Quiet(largest) & ~bad) | unused)) {

@@ -12,7 +12,9 @@ constexpr int kMaxRounds = 8;
 using Wide = __int128;
 
 std::int64_t Along(std::int64_t base, std::int64_t edgeDistance, std::int64_t num, std::int64_t den) {
-  // |edgeDistance * num| < 2^127 and the quotient lies between the segment's ends.
+  // |edgeDistance * num| < 2^127 and the quotient lies between the segment's ends. A segment that crosses
+  // an edge is never parallel to it, so den is not 0; the guard keeps that true whatever the caller.
+  if (den == 0) return base;
   return base + static_cast<std::int64_t>(static_cast<Wide>(edgeDistance) * num / den);
 }
 

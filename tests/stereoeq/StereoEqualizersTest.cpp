@@ -474,9 +474,11 @@ TEST(StereoEqualizersTest, StereoRampStepsAfterEveryFourthSampleAndMonoAfterTheF
     const std::vector<double> m = GainRamp(mono, monoTwin, n);
     for (int i = 0; i < n; ++i) {
       // Stereo: samples 4k .. 4k + 3 take step k (of 4/n each), so a short last group stays below the target.
-      const double stereoGain = 1.0 + (target - 1.0) * std::min(4.0 * (i / 4) / n, 1.0);
+      const int stereoSteps = i / 4;
+      const double stereoGain = 1.0 + (target - 1.0) * std::min(4.0 * stereoSteps / n, 1.0);
       // Mono: a step follows samples 0, 4, 8, ..., and the one that would pass the target lands on it.
-      const double monoGain = 1.0 + (target - 1.0) * std::min(4.0 * ((i + 3) / 4) / n, 1.0);
+      const int monoSteps = (i + 3) / 4;
+      const double monoGain = 1.0 + (target - 1.0) * std::min(4.0 * monoSteps / n, 1.0);
       EXPECT_NEAR(s[i], stereoGain, 2e-5) << "stereo, block of " << n << ", sample " << i;
       EXPECT_NEAR(m[i], monoGain, 2e-5) << "mono, block of " << n << ", sample " << i;
     }
