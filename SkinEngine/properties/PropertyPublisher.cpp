@@ -1,5 +1,7 @@
 #include "SkinEngine/properties/PropertyPublisher.h"
 
+#include <cmath>
+
 #include "core/attributes/NamedAttributesUtils.h"
 #include "datamodel/objects/CEnumToText.h"
 #include "datamodel/objects/CParamValueToText.h"
@@ -36,7 +38,11 @@ double CPropertyPublisher::RangeValue(const RangeEnd& end) const {
   if (end.attribute == nullptr || mAttributes == nullptr) return end.value;
   const std::string attribute = mPrefix + end.attribute;
   namespace Attr = Containers::NamedAttributesUtils;
-  if (end.real) return Attr::GetDouble(*mAttributes, attribute.c_str(), end.value);
+  if (end.real) {
+    // Skins are untrusted: a range end that is not a finite number keeps the fallback.
+    const double value = Attr::GetDouble(*mAttributes, attribute.c_str(), end.value);
+    return std::isfinite(value) ? value : end.value;
+  }
   return Attr::GetInt(*mAttributes, attribute.c_str(), static_cast<int>(end.value));
 }
 

@@ -97,15 +97,24 @@ TEST_F(Publisher, RangesComeFromTheElementsAttributesWithTheirPrefix) {
   attributes.SetValue("max_h_margin", "30");
   attributes.SetValue("x_max_zoom", "16.5");
   attributes.SetValue("max_zoom", "99");
-  for (const char* name : {"c.spacing", "c.h_margin", "k.x_zoom"}) model.GetExposure().Request(name);
+  attributes.SetValue("min_v_margin", "-99999999999");
+  attributes.SetValue("y_max_zoom", "inf");
+  for (const char* name : {"c.spacing", "c.h_margin", "c.v_margin", "k.x_zoom", "k.y_zoom"}) {
+    model.GetExposure().Request(name);
+  }
   ASSERT_TRUE(PublishCell("c", cell, &attributes));
   CPropertyPublisher k(model, "k", &attributes, "x_");
   ASSERT_TRUE(PublishViewerConfigProperties(k, config));
+  CPropertyPublisher y(model, "k", &attributes, "y_");
+  ASSERT_TRUE(PublishViewerConfigProperties(y, config));
   EXPECT_DOUBLE_EQ(ConstParam("c.spacing")->GetInfo().GetMin(), -5);
   EXPECT_DOUBLE_EQ(ConstParam("c.spacing")->GetInfo().GetMax(), 100);
   EXPECT_DOUBLE_EQ(ConstParam("c.h_margin")->GetInfo().GetMin(), -100);
   EXPECT_DOUBLE_EQ(ConstParam("c.h_margin")->GetInfo().GetMax(), 30);
   EXPECT_DOUBLE_EQ(ConstParam("k.x_zoom")->GetInfo().GetMax(), 16.5);
+  // Numbers that do not fit, or are not finite, keep the fallback.
+  EXPECT_DOUBLE_EQ(ConstParam("c.v_margin")->GetInfo().GetMin(), -100);
+  EXPECT_DOUBLE_EQ(ConstParam("k.y_zoom")->GetInfo().GetMax(), 10);
 }
 
 TEST_F(Publisher, OnlyACompanionRequestedStillBuildsTheProperty) {
