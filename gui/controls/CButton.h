@@ -41,6 +41,8 @@ class CButton : public CWidget, public IButton {
   void OnClick();
   bool DoCreate(IWidget& parent) override { return Create(parent); }
   void OnNativeDestroy(INativeEvent& event) override;
+  // A disabled control takes no keyboard focus.
+  bool OnAcceptsFirstResponder() override { return IsEnabled() && CWidget::OnAcceptsFirstResponder(); }
 
  private:
   // Shared, so that a listener deleting the button does not delete the list being walked.

@@ -41,6 +41,8 @@ class CCheckBoxBase : public CWidget {
   void OnClick();
   bool DoCreate(IWidget& parent) override { return Create(parent); }
   void OnNativeDestroy(INativeEvent& event) override;
+  // A disabled control takes no keyboard focus.
+  bool OnAcceptsFirstResponder() override { return IsEnabled() && CWidget::OnAcceptsFirstResponder(); }
 
  private:
   void ApplyStyle();

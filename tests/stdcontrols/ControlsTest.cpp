@@ -266,6 +266,8 @@ TEST(KeyViewLoop, TabVisitsShownEnabledControlsInTreeOrderAndWraps) {
   EXPECT_TRUE(first.HasFocus()) << "wraps";
   tab(ModifierFlag::kShift);
   EXPECT_TRUE(box.HasFocus()) << "backwards";
+  disabled.SetFocus(true);
+  EXPECT_FALSE(disabled.HasFocus()) << "a disabled control takes no focus";
   const CInputMessage space = KeyMessage(KeyCodes::kSpace);
   EXPECT_FALSE(KeyViewLoop::HandleKeyDown(CKeyEvent(space), view));
   EXPECT_FALSE(KeyViewLoop::SelectNextKeyView(nullptr, false));
