@@ -132,6 +132,31 @@ TEST(CheckBox, StateAndTitleBeforeCreateAreNotKept) {
   EXPECT_FALSE(box.IsChecked());
 }
 
+// Deletes itself from its handler.
+class CSelfDeletingBox : public Widgets::CCheckBoxBase, public IButtonEventsHandler {
+ public:
+  explicit CSelfDeletingBox(std::unique_ptr<CSelfDeletingBox>* owner) : mOwner(owner) {}
+  void OnClick() override { mOwner->reset(); }
+
+ protected:
+  IButtonEventsHandler* GetEventsHandler() override { return this; }
+
+ private:
+  std::unique_ptr<CSelfDeletingBox>* mOwner;
+};
+
+TEST(CheckBox, AHandlerThatDeletesTheBoxEndsTheClickThere) {
+  CTestTree tree;
+  Log log;
+  CLogCommand onClick(&log, "event");
+  std::unique_ptr<CSelfDeletingBox> box = std::make_unique<CSelfDeletingBox>(&box);
+  ASSERT_TRUE(tree.Add(*box, C2DPoint(10, 10)));
+  box->GetClickEvent()->AddListener(&onClick);
+  ClickAt(*box, C2DPoint(9, 9));
+  EXPECT_EQ(box, nullptr);
+  EXPECT_TRUE(log.empty()) << "no event from a deleted box";
+}
+
 // Keeps its state in a value of its own, as the skin's parameter boxes do: the widget's invalidation
 // brings the box in line with the value, the handler the value in line with the box.
 class CValueCheckBox : public Widgets::CCheckBoxBase, public IButtonEventsHandler {
