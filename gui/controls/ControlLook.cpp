@@ -1,0 +1,192 @@
+#include "gui/controls/ControlLook.h"
+
+#include <algorithm>
+
+#include "graphics/fonts/CFont.h"
+#include "graphics/fonts/DefaultFonts.h"
+
+namespace Orvel::GUI::ControlLook {
+
+using Core::C2DFloatPoint;
+using Core::C2DPoint;
+using Core::C2DRectangle;
+using Graphics::CRGBColor;
+using Graphics::IDrawSurface;
+
+namespace {
+
+constexpr int kBoxSize = 14;
+constexpr int kTitleGap = 4;
+constexpr int kFontHeight = 14;
+
+const CRGBColor kFocus{72, 144, 255};
+const CRGBColor kBorder{128, 128, 128};
+const CRGBColor kDefaultBorder{40, 88, 176};
+const CRGBColor kDisabledBorder{184, 184, 184};
+const CRGBColor kText{20, 20, 20};
+const CRGBColor kDisabledText{150, 150, 150};
+
+std::uint8_t Mix(std::uint8_t a, std::uint8_t b, int step, int steps) {
+  if (steps <= 0) return a;
+  return static_cast<std::uint8_t>(a + (b - a) * step / steps);
+}
+
+// A vertical gradient from top to bottom, one row at a time.
+void FillGradient(IDrawSurface& surface, const C2DRectangle& rect, CRGBColor top, CRGBColor bottom) {
+  const int rows = rect.height;
+  for (int y = 0; y < rows; ++y) {
+    surface.SetFillColor(CRGBColor{Mix(top.red, bottom.red, y, rows - 1), Mix(top.green, bottom.green, y, rows - 1),
+                                   Mix(top.blue, bottom.blue, y, rows - 1)});
+    surface.FillRectangle(C2DRectangle(rect.x, rect.y + y, rect.width, 1));
+  }
+}
+
+// A one-pixel frame whose corner pixels stay out, which reads as slightly rounded.
+void DrawRoundedFrame(IDrawSurface& surface, const C2DRectangle& rect, CRGBColor color) {
+  if (rect.width < 3 || rect.height < 3) return;
+  const int right = rect.x + rect.width - 1;
+  const int bottom = rect.y + rect.height - 1;
+  surface.SetFillColor(color);
+  surface.FillRectangle(C2DRectangle(rect.x + 1, rect.y, rect.width - 2, 1));
+  surface.FillRectangle(C2DRectangle(rect.x + 1, bottom, rect.width - 2, 1));
+  surface.FillRectangle(C2DRectangle(rect.x, rect.y + 1, 1, rect.height - 2));
+  surface.FillRectangle(C2DRectangle(right, rect.y + 1, 1, rect.height - 2));
+}
+
+C2DRectangle Inset(const C2DRectangle& rect, int by) {
+  return C2DRectangle(rect.x + by, rect.y + by, std::max(0, rect.width - 2 * by), std::max(0, rect.height - 2 * by));
+}
+
+CRGBColor BorderColor(const CFaceState& state) {
+  if (!state.enabled) return kDisabledBorder;
+  // With the ring outside it, a two-pixel focus frame.
+  if (state.focused) return kFocus;
+  return state.isDefault ? kDefaultBorder : kBorder;
+}
+
+}  // namespace
+
+void DrawPushFace(IDrawSurface& surface, const C2DRectangle& rect, const CFaceState& state) {
+  const C2DRectangle face = Inset(rect, 1);
+  if (face.IsEmpty()) return;
+  if (state.focused && state.enabled) DrawRoundedFrame(surface, rect, kFocus);
+  const C2DRectangle inner = Inset(face, 1);
+  if (!state.enabled) {
+    FillGradient(surface, inner, CRGBColor{244, 244, 244}, CRGBColor{232, 232, 232});
+  } else if (state.pressed) {
+    FillGradient(surface, inner, CRGBColor{176, 190, 212}, CRGBColor{200, 210, 226});
+  } else if (state.isDefault) {
+    FillGradient(surface, inner, CRGBColor{226, 236, 252}, CRGBColor{190, 210, 242});
+  } else {
+    FillGradient(surface, inner, CRGBColor{250, 250, 250}, CRGBColor{218, 218, 218});
+  }
+  DrawRoundedFrame(surface, face, BorderColor(state));
+  // The default button's frame is two pixels thick.
+  if (state.isDefault && state.enabled) DrawRoundedFrame(surface, inner, kDefaultBorder);
+}
+
+void DrawCheckBox(IDrawSurface& surface, const C2DRectangle& rect, bool checked, const CFaceState& state) {
+  const int top = rect.y + (rect.height - kBoxSize) / 2;
+  const C2DRectangle box(rect.x + 2, top, kBoxSize, kBoxSize);
+  if (state.focused && state.enabled) DrawRoundedFrame(surface, Inset(box, -1), kFocus);
+  const C2DRectangle inner = Inset(box, 1);
+  if (!state.enabled) {
+    surface.SetFillColor(CRGBColor{240, 240, 240});
+    surface.FillRectangle(inner);
+  } else if (state.pressed) {
+    FillGradient(surface, inner, CRGBColor{200, 210, 226}, CRGBColor{220, 226, 236});
+  } else {
+    FillGradient(surface, inner, CRGBColor{255, 255, 255}, CRGBColor{236, 236, 236});
+  }
+  DrawRoundedFrame(surface, box, BorderColor(state));
+  if (!checked) return;
+  // A tick of three strokes side by side, anti-aliased.
+  surface.SetPenColor(state.enabled ? kText : kDisabledText);
+  const float x = static_cast<float>(box.x);
+  const float y = static_cast<float>(box.y);
+  for (float d = -0.5f; d <= 0.5f; d += 0.5f) {
+    surface.DrawLine(C2DFloatPoint(x + 3.0f, y + 6.5f + d), C2DFloatPoint(x + 5.5f, y + 9.5f + d));
+    surface.DrawLine(C2DFloatPoint(x + 5.5f, y + 9.5f + d), C2DFloatPoint(x + 10.5f, y + 2.5f + d));
+  }
+}
+
+C2DRectangle CheckBoxTitleRect(const C2DRectangle& rect) {
+  const int left = 2 + kBoxSize + kTitleGap;
+  return C2DRectangle(rect.x + left, rect.y, std::max(0, rect.width - left), rect.height);
+}
+
+void DrawTitle(IDrawSurface& surface, const char* utf8, const C2DRectangle& rect, int hAlign, bool enabled) {
+  if (rect.IsEmpty() || utf8 == nullptr || *utf8 == '\0') return;
+  const std::string text = MakeValidUtf8(utf8);
+  surface.SetFont(GetControlFont());
+  surface.SetTransparent(true);
+  surface.SetPenColor(enabled ? kText : kDisabledText);
+  Graphics::CTextFormat format;
+  format.vAlign = Graphics::CTextFormat::kVCenter;
+  format.hAlign = hAlign;
+  surface.DrawTextInRect(text.c_str(), rect, format);
+}
+
+std::string MakeValidUtf8(const char* text) {
+  static constexpr char kReplacement[] = "\xEF\xBF\xBD";
+  std::string out;
+  if (text == nullptr) return out;
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  while (*p != 0) {
+    const unsigned lead = *p;
+    if (lead < 0x80) {
+      out += static_cast<char>(lead);
+      ++p;
+      continue;
+    }
+    // The continuation count and the range allowed for the first continuation byte, which rules
+    // out overlong forms, surrogates and code points above U+10FFFF.
+    int need = 0;
+    unsigned low = 0x80;
+    unsigned high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      need = 1;
+    } else if (lead == 0xE0) {
+      need = 2;
+      low = 0xA0;
+    } else if (lead == 0xED) {
+      need = 2;
+      high = 0x9F;
+    } else if (lead >= 0xE1 && lead <= 0xEF) {
+      need = 2;
+    } else if (lead == 0xF0) {
+      need = 3;
+      low = 0x90;
+    } else if (lead >= 0xF1 && lead <= 0xF3) {
+      need = 3;
+    } else if (lead == 0xF4) {
+      need = 3;
+      high = 0x8F;
+    }
+    int length = 1;
+    while (length <= need) {
+      const unsigned byte = p[length];  // the terminator fails both tests
+      const bool fits = length == 1 ? (byte >= low && byte <= high) : (byte >= 0x80 && byte <= 0xBF);
+      if (!fits) break;
+      ++length;
+    }
+    if (need > 0 && length == need + 1) {
+      out.append(reinterpret_cast<const char*>(p), static_cast<size_t>(length));
+    } else {
+      out += kReplacement;
+    }
+    p += length;
+  }
+  return out;
+}
+
+Graphics::IFont& GetControlFont() {
+  static Graphics::IFont* font = [] {
+    auto* made = new Graphics::CFont(Graphics::GetDefaultFont());
+    made->SetHeight(kFontHeight);
+    return made;
+  }();
+  return *font;
+}
+
+}  // namespace Orvel::GUI::ControlLook
