@@ -53,7 +53,8 @@ TEST_F(ModelFactoryTest, PreParseThenParseRequestsTheWildcardAndDoesNotPreParseA
 }
 
 TEST_F(ModelFactoryTest, FailedPrePassReportsOnceAndSkipsTheParse) {
-  const char* bodies[] = {"<MODEL><PARAM id='a'></MODEL>", "<MODEL><FORMULA_PARAM id='f' formula='1 +'/></MODEL>"};
+  const char* bodies[] = {"<MODEL><PARAM id='a'></MODEL>", "<MODEL><FORMULA_PARAM id='f' formula='1 +'/></MODEL>",
+                          "<SKIN><PARAM id='a' persistent='true'/></SKIN>"};
   for (const char* body : bodies) {
     log.Clear();
     EXPECT_FALSE(factory->ParseModel(Write(body, true).c_str(), true)) << body;
@@ -157,6 +158,18 @@ TEST_F(ModelFactoryTest, PersistentAndExposedIdsAccumulateAndEmptyPiecesOnlyWarn
             (std::vector<std::string>{": cannot make object persistent (already persistent or unknown object).",
                                       "nothing: cannot expose object (already exposed or unknown object)."}));
   EXPECT_EQ(Messages(Core::kMessageError).size(), 0u);
+}
+
+TEST_F(ModelFactoryTest, IdListsStayBounded) {
+  const std::string many(1 << 20, 'a');
+  for (int i = 0; i < 20; ++i) factory->AddPersistentId(many.c_str());
+  factory->AddExposedId("late");
+  EXPECT_LE(std::string(factory->GetPersistentIds()).size() + std::string(factory->GetExposedIds()).size(),
+            static_cast<std::size_t>(AppEngine::CSkinModelFactory::kMaxIdListLength));
+  EXPECT_EQ(Messages(Core::kMessageError).size(), 1u);
+  factory->Clean();
+  factory->AddExposedId("fresh");
+  EXPECT_STREQ(factory->GetExposedIds(), "fresh");
 }
 
 // A timed object as the plug-in publishes it before its model file is read.
