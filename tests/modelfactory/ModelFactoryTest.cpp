@@ -310,5 +310,34 @@ TEST_F(ModelFactoryTest, SecondModelReceivesTheItemObjectsAndAnswersLookups) {
   model.Clear();  // the item goes before the parent it follows
 }
 
+// An owner that runs element scripts and wants to hear when the model is complete.
+struct Listener : AppEngine::ISkinModelFactoryListener {
+  struct Script : Core::ICommand {
+    explicit Script(int& r) : runs(r) {}
+    void Execute() override { ++runs; }
+    int& runs;
+  };
+  Core::ICommand* CreateScriptCommand(const char* id, const char* script) override {
+    scripts.push_back(std::string(id) + ":" + script);
+    return new Script(runs);
+  }
+  void OnModelReady(AppEngine::ISkinModel& model) override { ready = &model; }
+  std::vector<std::string> scripts;
+  int runs = 0;
+  AppEngine::ISkinModel* ready = nullptr;
+};
+
+TEST_F(ModelFactoryTest, ListenerGetsScriptsAndTheReadyModel) {
+  Listener listener;
+  AppEngine::CSkinModelFactory withListener(&log, &parser, &model, nullptr, &listener);
+  ASSERT_TRUE(withListener.ParseModel(Write("<PARAM id='a' max='5' on_value_changed_script='go()'/>").c_str(), false));
+  EXPECT_EQ(listener.scripts, (std::vector<std::string>{"a:go()"}));
+  EXPECT_EQ(listener.ready, &model);
+  Find<Param>("a")->SetValue(3);
+  EXPECT_EQ(listener.runs, 1);
+  model.Clear();
+  EXPECT_EQ(listener.runs, 1);
+}
+
 }  // namespace
 }  // namespace OrvelTest
