@@ -85,7 +85,9 @@ class CSkinModelFactory {
   const char* GetPersistentIds() const { return mPersistentIds.GetText(); }
   const char* GetExposedIds() const { return mExposedIds.GetText(); }
 
-  // Description readers; the prefix (may be null) is put before every attribute name.
+  // Description readers; the prefix (may be null) is put before every attribute name. An enumeration of an element
+  // with an "id" publishes its value list in the model (id, prefix, ".enum_values"); the model owns that list from
+  // the end of the element on, so the description must belong to an object the element hands to the model.
   bool ReadNameAndComment(DataModel::IObjectInfo& info, const Attributes& attributes, const char* prefix);
   bool ReadParamInfoAttributes(DataModel::Objects::IParamInfo& info, const Attributes& attributes, const char* prefix);
   bool ReadValueFormatAttributes(DataModel::Objects::CParamValueToText& converter, const Attributes& attributes);
