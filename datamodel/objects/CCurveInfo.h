@@ -29,6 +29,9 @@ class CCurveInfo : public virtual IConstCurveInfo {
   Core::IEventProvider& GetChangedEvent() const override { return mChangedEvent; }
   const IConstParamInfo& GetXInfo() const override { return mXInfo; }
   const IConstParamInfo& GetYInfo() const override { return mYInfo; }
+  // The axes, for the owner that fills them in place (changes are announced as the info's own).
+  CParamInfo& GetXInfo() { return mXInfo; }
+  CParamInfo& GetYInfo() { return mYInfo; }
   const Math::IFunction& GetDefaultCurve() const override;
 
   void SetName(const char* name);

@@ -30,6 +30,10 @@ class CSurfaceInfo : public virtual IConstSurfaceInfo {
   const IConstParamInfo& GetXInfo() const override { return mXInfo; }
   const IConstParamInfo& GetYInfo() const override { return mYInfo; }
   const IConstParamInfo& GetZInfo() const override { return mZInfo; }
+  // The axes, for the owner that fills them in place (changes are announced as the info's own).
+  CParamInfo& GetXInfo() { return mXInfo; }
+  CParamInfo& GetYInfo() { return mYInfo; }
+  CParamInfo& GetZInfo() { return mZInfo; }
   const Math::IBinaryFunction& GetDefaultSurface() const override;
 
   void SetName(const char* name);

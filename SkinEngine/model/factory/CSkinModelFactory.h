@@ -1,0 +1,198 @@
+#pragma once
+// Turns the model vocabulary of skin and model files into objects of a skin model. It reads no XML itself: it
+// registers element handlers, bound to its own members, in a skin parser, and a model file is read in two passes.
+// The pre-parse pass creates nothing and only requests, in the model's exposure registry, the names the file
+// refers to; the parse pass creates the requested objects (all of them once "*" is requested), collects the ids to
+// make persistent or exposed, and queues deferred commands that connect objects by id. The MODEL end runs them.
+//
+// Element handlers: each element name maps to one start member (attributes in, success out) and optionally one
+// end member. The two tables are listed in CSkinModelFactoryTables.cpp; further vocabulary is added there as rows
+// (see kParseHandlers and kPreParseHandlers). A handler that fails makes the parse answer false but never stops it.
+//
+// Single-threaded: used by the thread that runs its parser. Outside files are untrusted; every handler survives
+// any attribute values.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "SkinEngine/model/ISkinModel.h"
+#include "SkinEngine/model/factory/CCustomActionFactoryEntry.h"
+#include "SkinEngine/model/factory/ISkinModelFactoryListener.h"
+#include "core/attributes/CNamedAttributes.h"
+#include "core/commands/ICommand.h"
+#include "core/log/IMessageLog.h"
+#include "core/string/CCharString.h"
+
+namespace Orvel::DataModel {
+class IReverse;
+class IObjectInfo;
+namespace Objects {
+class IParamInfo;
+class CParamValueToText;
+class CParamTextEnumValueBuilderString;
+}  // namespace Objects
+}  // namespace Orvel::DataModel
+namespace Orvel::Core {
+class IRefreshTime;
+}
+
+namespace Orvel::AppEngine {
+
+class CSkinParser;
+class ISkinModelExposure;
+
+class CSkinModelFactory {
+ public:
+  using Attributes = Containers::IConstNamedAttributes;
+  using StartMember = bool (CSkinModelFactory::*)(const Attributes&);
+  using EndMember = bool (CSkinModelFactory::*)();
+  struct HandlerRow {
+    const char* element;
+    StartMember start;  // null: no start handler
+    EndMember end;      // null: no end handler
+  };
+
+  // Nothing given is owned; model must not be null, the others may be. Registers the parse-pass handlers.
+  CSkinModelFactory(Core::IMessageLog* log, CSkinParser* parser, ISkinModel* model, ISkinModel* secondModel,
+                    ISkinModelFactoryListener* listener);
+  CSkinModelFactory(const CSkinModelFactory&) = delete;
+  CSkinModelFactory& operator=(const CSkinModelFactory&) = delete;
+  // Clean, then the custom action factories (deleting those handed over).
+  virtual ~CSkinModelFactory();
+
+  // Ids are then looked up and requested in the second model (the model when null).
+  void SetSecondModel(ISkinModel* secondModel);
+
+  // The two passes over a model file whose root is "MODEL".
+  bool PreParseModel(const char* path);
+  // Without a pre-parse (runPrePass false, or one already ran) every object of the file is requested.
+  bool ParseModel(const char* path, bool runPrePass);
+
+  void RegisterPreParseHandlers();
+  void RegisterParseHandlers();
+  void DefinePredefinedVariables();
+  Containers::CNamedAttributes& GetPredefinedVariables() { return mPredefinedVariables; }
+
+  // Requests the attribute's value when present.
+  void RequestObjectFromAttribute(const Attributes& attributes, const char* name);
+  // Requests every ";"-piece (empty ones included) of the text.
+  void RequestIdList(const char* text);
+  // "persistent" and "exposed" set to exactly "true" put the id on those lists.
+  void DeclarePersistentAndExposed(const char* id, const Attributes& attributes);
+  void AddPersistentId(const char* id);
+  void AddExposedId(const char* id);
+  const char* GetPersistentIds() const { return mPersistentIds.GetText(); }
+  const char* GetExposedIds() const { return mExposedIds.GetText(); }
+
+  // Description readers; the prefix (may be null) is put before every attribute name. An enumeration of an element
+  // with an "id" publishes its value list in the model (id, prefix, ".enum_values"); the model owns that list from
+  // the end of the element on, so the description must belong to an object the element hands to the model.
+  bool ReadNameAndComment(DataModel::IObjectInfo& info, const Attributes& attributes, const char* prefix);
+  bool ReadParamInfoAttributes(DataModel::Objects::IParamInfo& info, const Attributes& attributes, const char* prefix);
+  bool ReadValueFormatAttributes(DataModel::Objects::CParamValueToText& converter, const Attributes& attributes);
+
+  // Copies "from" and "to" ("id1" and "id2"); false with a message when one is missing or empty.
+  bool ReadLinkEnds(const Attributes& attributes, Core::CCharString& from, Core::CCharString& to);
+  bool ReadConnectionEnds(const Attributes& attributes, Core::CCharString& id1, Core::CCharString& id2);
+
+  // The "enabled", "reverse" and refresh time attributes of an element's object, each publishing a companion
+  // parameter (id "." name) when something requested it. Prefix and name may be null.
+  bool SetupEnableParam(Core::IEnable& object, const Attributes& attributes, const char* prefix);
+  bool SetupReverseParam(DataModel::IReverse& object, const Attributes& attributes, const char* prefix);
+  bool SetupRefreshTime(Core::IRefreshTime& object, const Attributes& attributes, const char* name);
+
+  // Registers an ACTION "type". True when the name was new; otherwise the first factory stays and a factory
+  // handed over (ownership 1) is deleted.
+  bool AddCustomActionFactory(const char* name, ICustomActionFactory* factory, int ownership);
+  // The entry of an exact, case-sensitive name, or null.
+  CCustomActionFactoryEntry* FindCustomActionFactory(const char* name);
+
+  // Deferred commands; the factory owns them from here on (null is ignored).
+  void AddPreLinkCommand(Core::TIReturnCommand<bool>* command);
+  void AddCollectionCountCommand(Core::ICommand* command);
+  void AddLinkCommand(Core::TIReturnCommand<bool>* command);
+  int GetLinkCommandCount() const { return static_cast<int>(mLinkCommands.size()); }
+
+  // Forgets one parse: id lists emptied, pre-parsed cleared, queued commands deleted unrun.
+  void Clean();
+
+  void SetEnableAtEnd(bool enable) { mEnableAtEnd = enable; }
+  bool IsPreParsed() const { return mPreParsed; }
+  Core::IMessageLog* GetMessageLog() const { return mLog; }
+  CSkinParser* GetParser() const { return mParser; }
+  ISkinModel& GetModel() const { return *mModel; }
+  ISkinModel* GetSecondModel() const { return mSecondModel; }
+  ISkinDynamicObjectsDictionary& GetLookupDictionary() const { return *mLookup; }
+  ISkinModelExposure& GetExposure() const { return *mExposure; }
+
+  // MODEL.
+  bool StartModelElement(const Attributes& attributes);
+  bool EndModelElement();
+
+  // Object elements, parse pass.
+  bool CreateParam(const Attributes& attributes);
+  bool CreateFormulaParam(const Attributes& attributes);
+  bool CreateCurve(const Attributes& attributes);
+  bool CreateFormulaCurve(const Attributes& attributes);
+  bool CreateCurveValueParam(const Attributes& attributes);
+  bool CreateFormulaSurface(const Attributes& attributes);
+  bool CreateSurfaceValueParam(const Attributes& attributes);
+  bool CreateString(const Attributes& attributes);
+  bool CreateProperty(const Attributes& attributes);
+  // Id lists, parse pass.
+  bool AddPersistentIds(const Attributes& attributes);
+  bool AddExposedIds(const Attributes& attributes);
+
+  // Pre-parse pass.
+  bool PreParseObject(const Attributes& attributes);
+  bool PreParseLink(const Attributes& attributes);
+  bool PreParseMultiLink(const Attributes& attributes);
+  bool PreParseConnection(const Attributes& attributes);
+  bool PreParseParamSource(const Attributes& attributes);
+  bool PreParseCurveSource(const Attributes& attributes);
+  bool PreParseCurveValueParam(const Attributes& attributes);
+  bool PreParseSurfaceValueParam(const Attributes& attributes);
+  bool PreParseFormulaParam(const Attributes& attributes);
+  bool PreParseFormulaCurve(const Attributes& attributes);
+  bool PreParseFormulaSurface(const Attributes& attributes);
+  bool PreParseFunctionInvokeAction(const Attributes& attributes);
+  bool PreParseIdLists(const Attributes& attributes);
+
+  // Upper bound of the persistent and exposed id lists together; a file that asks for more gets one error.
+  static constexpr int kMaxIdListLength = 16 << 20;
+
+ private:
+  void RegisterHandlers(const HandlerRow* rows, int count);
+  void Log(int type, const char* text) const;
+  void LogFor(int type, const char* head, const char* tail) const;
+  void AppendId(Core::CCharString& list, const char* id);
+  const char* CurrentElementName() const;
+  void BindLookup();
+  // Enumeration value lists read for an object not yet added: handed to the model after the object, so that the
+  // model (which destroys newest first) destroys each list before the description it feeds.
+  void AdoptEnumValueStrings();
+  bool PreParseFormula(const Attributes& attributes, int kind);
+  void RunMakePersistentAndExpose();
+
+  std::vector<std::unique_ptr<Core::TIReturnCommand<bool>>> mPreLinkCommands;
+  std::vector<std::unique_ptr<Core::ICommand>> mCollectionCountCommands;
+  std::vector<std::unique_ptr<Core::TIReturnCommand<bool>>> mLinkCommands;
+  Core::CCharString mPersistentIds;
+  Core::CCharString mExposedIds;
+  bool mIdListsFull = false;
+  Core::IMessageLog* mLog;
+  CSkinParser* mParser;
+  ISkinModel* mModel;
+  ISkinModel* mSecondModel;
+  ISkinModelFactoryListener* mListener;
+  ISkinDynamicObjectsDictionary* mLookup = nullptr;
+  ISkinModelExposure* mExposure = nullptr;
+  bool mPreParsed = false;
+  Containers::CNamedAttributes mPredefinedVariables;
+  std::unordered_map<std::string, std::unique_ptr<CCustomActionFactoryEntry>> mCustomActionFactories;
+  std::vector<DataModel::Objects::CParamTextEnumValueBuilderString*> mPendingEnumValueStrings;
+  bool mEnableAtEnd = true;
+};
+
+}  // namespace Orvel::AppEngine
