@@ -1,0 +1,93 @@
+// The window root over a real X window: title, the close button's order of events, the window
+// following its content's size.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+
+#include <string>
+
+#include "tests/views/ViewsSupport.h"
+#include "tests/window/WindowSupport.h"
+
+namespace {
+
+using namespace Orvel::GUI;
+using Orvel::Core::C2DPoint;
+using Orvel::Core::C2DSize;
+using OrvelTest::CRecordingWindow;
+using OrvelTest::Log;
+
+class WindowRootServer : public OrvelTest::CWindowServer {
+ protected:
+  std::string Utf8Property(Window window, const char* name) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(anchor, window, XInternAtom(anchor, name, False), 0, 1024, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success &&
+        data) {
+      if (type == XInternAtom(anchor, "UTF8_STRING", False)) text.assign(reinterpret_cast<char*>(data), count);
+      XFree(data);
+    }
+    return text;
+  }
+  C2DSize ServerSize(Window window) {
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(anchor, window, &root, &x, &y, &width, &height, &border, &depth)) return C2DSize();
+    return C2DSize(static_cast<int>(width), static_cast<int>(height));
+  }
+};
+
+TEST_F(WindowRootServer, TheTitleIsTheWindowsUtf8Name) {
+  CRecordingWindow window;
+  window.SetTitle("Réglages – Tovra");
+  window.SetSize(C2DSize(240, 120));
+  window.SetPosition(C2DPoint(30, 40));
+  ASSERT_TRUE(window.CreateWithParent(nullptr));
+  EXPECT_EQ(Utf8Property(window.XId(), "_NET_WM_NAME"), "Réglages – Tovra");
+  EXPECT_EQ(window.GetSize(), C2DSize(240, 120));
+  window.SetTitle("Second");
+  PumpFor(1);
+  EXPECT_EQ(Utf8Property(window.XId(), "_NET_WM_NAME"), "Second");
+  EXPECT_STREQ(window.GetTitle(), "Second");
+}
+
+TEST_F(WindowRootServer, TheCloseButtonNotifiesUserCloseThenCloseThenOnClose) {
+  CRecordingWindow window;
+  window.SetSize(C2DSize(200, 100));
+  ASSERT_TRUE(window.CreateWithParent(nullptr));
+  const Window id = window.XId();
+  SendCloseRequest(id);
+  ASSERT_TRUE(PumpUntil([&] { return !window.IsCreated(); }));
+  EXPECT_EQ(window.log, (Log{"OnOpen", "user-close", "close", "OnClose"}));
+  // Closed from code next time: no user close.
+  window.log.clear();
+  ASSERT_TRUE(window.CreateWithParent(nullptr));
+  window.Close();
+  EXPECT_EQ(window.log, (Log{"OnOpen", "close", "OnClose"}));
+  // The X windows are gone once the loop turned.
+  PumpFor(2);
+  EXPECT_FALSE(OrvelTest::IsTopLevel(anchor, id));
+}
+
+TEST_F(WindowRootServer, TheWindowGrowsWithItsContent) {
+  CRecordingWindow window;
+  window.SetSize(C2DSize(200, 100));
+  ASSERT_TRUE(window.CreateWithParent(nullptr));
+  auto* content = new OrvelTest::CTestWidget(Orvel::Graphics::CRGBColor{0, 0, 255});
+  content->SetSize(C2DSize(180, 90));
+  window.SetContent(content, true);
+  EXPECT_EQ(window.GetSize(), C2DSize(180, 90));  // the window takes the content's size
+  content->SetSize(C2DSize(190, 110));
+  EXPECT_EQ(window.GetSize(), C2DSize(190, 110));
+  PumpFor(1);
+  EXPECT_EQ(ServerSize(window.XId()), C2DSize(190, 110));
+  PumpFor(3);
+  EXPECT_EQ(window.GetSize(), C2DSize(190, 110));
+}
+
+}  // namespace
