@@ -1,6 +1,7 @@
 #include "gui/window/CWindow.h"
 
 #include "gui/events/CDummyEvent.h"
+#include "gui/light/ILightWidget.h"
 #include "platform/runloop/CRunLoop.h"
 #include "platform/x11/CGuiPump.h"
 #include "platform/x11/CXWindow.h"
@@ -16,6 +17,16 @@ void CWindow::OnNativeDestroy(INativeEvent& event) {
   CEvent close(&event);
   GetWidgetEventsTarget()->OnClose(close);
   if (*alive) CWindowBase::OnNativeDestroy(event);
+}
+
+bool CWindow::CreateInLightWidget(ILightWidget& light) {
+  IWidget* host = light.GetHostWidget();
+  if (!host) return false;
+  // The tree's own coordinates made global: a window's position is a screen position.
+  Core::C2DPoint position = light.GetAbsolutePosition();
+  position += host->GetScreenPosition();
+  SetPosition(position);
+  return CreateInWidget(*host);
 }
 
 bool CWindow::OnWindowKey(const CInputMessage& message) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 #include <string>
 
@@ -48,11 +49,11 @@ TEST_F(WindowRootServer, TheTitleIsTheWindowsUtf8Name) {
   window.SetSize(C2DSize(240, 120));
   window.SetPosition(C2DPoint(30, 40));
   ASSERT_TRUE(window.CreateWithParent(nullptr));
-  EXPECT_EQ(Utf8Property(window.XId(), "_NET_WM_NAME"), "Réglages – Tovra");
+  // The server sees our requests in its own time: asked until they arrived.
+  EXPECT_TRUE(PumpUntil([&] { return Utf8Property(window.XId(), "_NET_WM_NAME") == "Réglages – Tovra"; }));
   EXPECT_EQ(window.GetSize(), C2DSize(240, 120));
   window.SetTitle("Second");
-  PumpFor(1);
-  EXPECT_EQ(Utf8Property(window.XId(), "_NET_WM_NAME"), "Second");
+  EXPECT_TRUE(PumpUntil([&] { return Utf8Property(window.XId(), "_NET_WM_NAME") == "Second"; }));
   EXPECT_STREQ(window.GetTitle(), "Second");
 }
 
@@ -84,10 +85,21 @@ TEST_F(WindowRootServer, TheWindowGrowsWithItsContent) {
   EXPECT_EQ(window.GetSize(), C2DSize(180, 90));  // the window takes the content's size
   content->SetSize(C2DSize(190, 110));
   EXPECT_EQ(window.GetSize(), C2DSize(190, 110));
-  PumpFor(1);
-  EXPECT_EQ(ServerSize(window.XId()), C2DSize(190, 110));
+  EXPECT_TRUE(PumpUntil([&] { return ServerSize(window.XId()) == C2DSize(190, 110); }));
   PumpFor(3);
   EXPECT_EQ(window.GetSize(), C2DSize(190, 110));
+  // The content is what the window shows, corner to corner.
+  ASSERT_TRUE(PumpUntil([&] {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(anchor, window.XId(), &attributes) && attributes.map_state == IsViewable;
+  }));
+  PumpFor(3);
+  for (const C2DPoint& point : {C2DPoint(0, 0), C2DPoint(189, 109)}) {
+    XImage* image = XGetImage(anchor, window.XId(), point.x, point.y, 1, 1, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(XGetPixel(image, 0, 0) & 0xFFFFFFu, 0x0000FFu) << point.x;
+    XDestroyImage(image);
+  }
 }
 
 }  // namespace

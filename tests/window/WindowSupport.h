@@ -17,6 +17,7 @@
 #include "gui/window/CWindow.h"
 #include "platform/runloop/CRunLoop.h"
 #include "platform/x11/CGuiPump.h"
+#include "platform/x11/CXLibraryConnection.h"
 #include "platform/x11/CXWindow.h"
 #include "platform/x11/WindowUtils.h"
 #include "tests/x11/XServerSupport.h"
@@ -142,6 +143,12 @@ class CWindowServer : public testing::Test {
       Orvel::GUI::X11::PumpGUI(loop);
       poll(nullptr, 0, 2);
     }
+  }
+
+  // Waits until the server has handled every request of ours (the anchor's queries see them then).
+  void SyncOurs() {
+    const auto& connection = Orvel::GUI::X11::CXLibraryConnection::Get().GetConnection();
+    if (connection && connection->IsAlive()) XSync(connection->GetDisplay(), False);
   }
 
   // What a window manager sends when the user clicks the close button.

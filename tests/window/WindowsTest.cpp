@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "gui/light/CLightWidgets.h"
 #include "gui/native/CNativeHost.h"
 #include "platform/x11/CXLibraryConnection.h"
 #include "tests/events/RecordingTargets.h"
@@ -106,6 +107,7 @@ TEST_F(Windows, StylesGiveTheirKindAndFrameButtons) {
   for (const auto& row : rows) {
     auto window = Make(row.style);
     const Window id = window->XId();
+    SyncOurs();
     EXPECT_EQ(Property(id, "_NET_WM_WINDOW_TYPE"), std::vector<long>{static_cast<long>(row.type)}) << row.style;
     const std::vector<long> motif = Property(id, "_MOTIF_WM_HINTS");
     ASSERT_EQ(motif.size(), 5u);
@@ -118,13 +120,14 @@ TEST_F(Windows, StylesGiveTheirKindAndFrameButtons) {
 TEST_F(Windows, OpacityIsClampedOnTheServerToo) {
   auto window = Make();
   window->SetOpacity(0.5f);
-  PumpFor(1);
+  // The server sees our requests in its own time: asked until they arrived.
+  PumpUntil([&] { return !Property(window->XId(), "_NET_WM_WINDOW_OPACITY").empty(); });
   const std::vector<long> half = Property(window->XId(), "_NET_WM_WINDOW_OPACITY");
   ASSERT_EQ(half.size(), 1u);
   EXPECT_NEAR(static_cast<double>(static_cast<unsigned long>(half[0]) & 0xFFFFFFFFu), 0x7FFFFFFF, 2.0);
   window->SetOpacity(7.0f);
-  PumpFor(1);
-  EXPECT_TRUE(Property(window->XId(), "_NET_WM_WINDOW_OPACITY").empty());  // fully opaque
+  // Fully opaque: no property.
+  EXPECT_TRUE(PumpUntil([&] { return Property(window->XId(), "_NET_WM_WINDOW_OPACITY").empty(); }));
   EXPECT_EQ(window->GetOpacity(), 1.0f);
 }
 
@@ -239,6 +242,27 @@ TEST_F(Windows, AChildWindowMovesWithItsParentAnOwnedOneClosesWithIt) {
   EXPECT_EQ(child->GetOwningWindow(), nullptr);
 }
 
+TEST_F(Windows, TheFocusEventFollowsTheKeyWindow) {
+  auto first = Make();
+  auto second = Make();
+  ASSERT_TRUE(PumpUntil([&] {
+    XWindowAttributes a{}, b{};
+    return XGetWindowAttributes(anchor, first->XId(), &a) && a.map_state == IsViewable &&
+           XGetWindowAttributes(anchor, second->XId(), &b) && b.map_state == IsViewable;
+  }));
+  Log focus;
+  OrvelTest::CLogCommand noted(focus, "focus");
+  first->GetFocusEvent()->AddListener(&noted);
+  first->SetFocus(true);
+  ASSERT_TRUE(PumpUntil([&] { return focus.size() == 1; }));
+  EXPECT_TRUE(first->HasFocus());
+  second->SetFocus(true);
+  ASSERT_TRUE(PumpUntil([&] { return focus.size() == 2; }));
+  EXPECT_FALSE(first->HasFocus());
+  EXPECT_TRUE(second->HasFocus());
+  first->GetFocusEvent()->RemoveAllListener(&noted);
+}
+
 TEST_F(Windows, ResizingNotifiesFrameBeforeSize) {
   auto window = Make();
   window->log.clear();
@@ -276,6 +300,28 @@ TEST_F(Windows, TheEditorClosingUnderAModalWindowEndsTheRun) {
   XDestroyWindow(anchor, host);
 }
 
+TEST_F(Windows, AWindowMadeInALightWidgetSitsOverItOnTheScreen) {
+  const Window host = XCreateSimpleWindow(anchor, DefaultRootWindow(anchor), 20, 30, 300, 200, 0, 0, 0);
+  XMapWindow(anchor, host);
+  XSync(anchor, False);
+  OrvelTest::CTestWidget editor;
+  editor.SetSize(C2DSize(300, 200));
+  ASSERT_TRUE(editor.Create(reinterpret_cast<void*>(static_cast<std::uintptr_t>(host))));
+  LightWidgets::CBitmapLightWidget light;
+  light.SetPosition(C2DPoint(40, 50));
+  CRecordingWindow dialog(CWindowBase::kPanelStyle);
+  dialog.SetSize(C2DSize(80, 40));
+  EXPECT_FALSE(dialog.CreateInLightWidget(light));  // no host yet
+  light.SetHost(&editor, nullptr);
+  ASSERT_TRUE(dialog.CreateInLightWidget(light));
+  const C2DPoint screen = editor.GetScreenPosition();
+  EXPECT_EQ(dialog.GetPosition(), C2DPoint(screen.x + 40, screen.y + 50));
+  EXPECT_EQ(dialog.GetOwningWindow(), editor.GetOwnerWindow());
+  dialog.Close();
+  editor.Destroy();
+  XDestroyWindow(anchor, host);
+}
+
 TEST_F(Windows, AWindowDeletedDuringItsModalRunEndsIt) {
   auto window = Make();
   CRecordingWindow* raw = window.get();
@@ -285,6 +331,38 @@ TEST_F(Windows, AWindowDeletedDuringItsModalRunEndsIt) {
   raw->RunModal();  // returns without touching the deleted object
   EXPECT_FALSE(timedOut);
   EXPECT_EQ(window, nullptr);
+}
+
+TEST_F(Windows, ARefusedOpenLeavesNoWindowAndEventsForClosedOnesAreIgnored) {
+  CRecordingWindow refused;
+  refused.refuseOpen = true;
+  refused.SetSize(C2DSize(50, 40));
+  EXPECT_FALSE(refused.CreateWithParent(nullptr));
+  EXPECT_FALSE(refused.IsCreated());
+  EXPECT_EQ(refused.log, (Log{"OnOpen", "close", "OnClose"}));
+
+  auto window = Make();
+  auto* content = new CRecordingWidget;
+  content->SetSize(C2DSize(160, 90));
+  window->SetContent(content, true);
+  const Window id = window->XId();
+  window->Close();
+  window->log.clear();
+  // Until the loop frees it the X window still exists: what reaches it changes nothing.
+  SendCloseRequest(id);
+  SendButton(id, 1, true, 10, 10);
+  SendButton(id, 1, false, 10, 10);
+  SendKey(id, XK_Escape, true);
+  XResizeWindow(anchor, id, 20, 20);
+  PumpFor(5);
+  EXPECT_TRUE(window->log.empty());
+  EXPECT_TRUE(Buttons(content->mouse.calls).empty());
+  EXPECT_FALSE(window->IsCreated());
+  EXPECT_FALSE(OrvelTest::IsTopLevel(anchor, id));
+  // The content is kept and shown again by the next window.
+  EXPECT_TRUE(window->CreateWithParent(nullptr));
+  EXPECT_TRUE(content->IsCreated());
+  EXPECT_EQ(window->GetSize(), C2DSize(160, 90));
 }
 
 TEST(WindowsLostServer, AModalRunEndsWhenTheServerGoes) {
