@@ -71,8 +71,10 @@ struct CWindowBase::Impl final : public INativeHostListener, public X11::IOwnerO
   void OnKeyWindowChanged() override { window->NotifyFocus(); }
   void OnOwnerClosing() override { window->Close(); }
 
-  // An unowned content widget destroyed by its owner is forgotten, never used again.
+  // An unowned content widget deleted by its owner is forgotten, never used again. Its destroy event
+  // also comes when only its view goes; the widget then still has it while the event runs.
   void OnContentGone() {
+    if (!subscribedTo || subscribedTo->IsCreated()) return;
     subscribedTo = nullptr;
     window->GetContentHolder().Detach();
   }
@@ -191,6 +193,11 @@ IWidget* CWindowBase::GetContent() {
 
 void CWindowBase::SetContent(IWidget* widget, bool owned) {
   UnsubscribeContent();
+  // The old content's view leaves the window (an owned widget is deleted just below).
+  IWidget* old = GetContent();
+  if (old && old != widget && mImpl->root)
+    if (CViewNode* node = CViewNode::FromHandle(old->GetNativeHandle()))
+      if (node->GetSuperview() == mImpl->root.get()) node->RemoveFromSuperview();
   GetContentHolder().Set(widget, owned ? 1 : 0);
   AttachContent();
 }

@@ -102,4 +102,23 @@ TEST_F(WindowRootServer, TheWindowGrowsWithItsContent) {
   }
 }
 
+TEST_F(WindowRootServer, ReplacedContentLeavesTheWindowADestroyedViewKeepsTheWidget) {
+  CRecordingWindow window;
+  window.SetSize(C2DSize(100, 80));
+  ASSERT_TRUE(window.CreateWithParent(nullptr));
+  OrvelTest::CTestWidget first(Orvel::Graphics::CRGBColor{255, 0, 0});
+  OrvelTest::CTestWidget second(Orvel::Graphics::CRGBColor{0, 255, 0});
+  first.SetSize(C2DSize(100, 80));
+  second.SetSize(C2DSize(60, 40));
+  window.SetContent(&first, false);
+  window.SetContent(&second, false);
+  EXPECT_TRUE(first.IsCreated());
+  EXPECT_EQ(first.GetOwnerWindow(), nullptr);  // out of the window
+  EXPECT_EQ(second.GetOwnerWindow(), window.GetNativeHandle());
+  EXPECT_EQ(window.GetSize(), C2DSize(60, 40));
+  second.Destroy();  // only the view goes: the widget stays the content
+  EXPECT_EQ(window.GetContent(), &second);
+  window.SetContent(nullptr, false);
+}
+
 }  // namespace
