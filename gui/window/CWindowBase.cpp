@@ -289,6 +289,11 @@ void CWindowBase::Moved(const C2DPoint& before) {
   }
 }
 
+void CWindowBase::ShowOnTop() {
+  if (X11::CXWindow* xwindow = mImpl->XWindow()) X11::KeepAbove(*xwindow);
+  CWindowRoot::ShowOnTop();
+}
+
 void CWindowBase::SetParentWindow(NativeHandle parent, bool asChild) {
   X11::CXWindow* xwindow = mImpl->XWindow();
   X11::DetachFromOwner(xwindow);
@@ -296,6 +301,8 @@ void CWindowBase::SetParentWindow(NativeHandle parent, bool asChild) {
   mImpl->childOf = nullptr;
   X11::CXWindow* parentWindow = Utils::CastToWindow(parent);
   if (!parentWindow || !xwindow || parentWindow == xwindow) return;
+  // Never below the window it belongs to.
+  if (X11::IsKeptAbove(*parentWindow)) X11::KeepAbove(*xwindow);
   if (asChild) {
     for (CWindowBase* other : LiveWindows())
       if (other != this && other->GetNativeHandle() == parent) mImpl->childOf = other;

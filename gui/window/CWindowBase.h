@@ -38,6 +38,8 @@ class CWindowBase : public CWindowRoot {
   void SetSize(const Core::C2DSize& size) override;
   void SetPosition(const Core::C2DPoint& position) override;
   void Move(const Core::C2DVector& displacement) override;
+  // Above other windows from now on, shown, made key.
+  void ShowOnTop() override;
 
   // Nothing without a window. Windows it owns close first; then the user-close event when the user
   // asked, the close event, OnNativeDestroy; the window is gone afterwards and can be made again.
@@ -47,7 +49,7 @@ class CWindowBase : public CWindowRoot {
   // The owner window, else the parent of a child window, else null.
   NativeHandle GetOwningWindow() const;
   // parent: a native window handle (anything else: none). A child moves along with its parent; an
-  // owned window closes with its owner.
+  // owned window closes with its owner. Either is kept above other windows when the parent is.
   virtual void SetParentWindow(NativeHandle parent, bool asChild);
   void BindToCurrentThread();
 

@@ -163,6 +163,47 @@ void SetWindowKind(CXWindow& window, EWindowKind kind) {
   XSetWMNormalHints(display, id, &size);
 }
 
+void KeepAbove(CXWindow& window) {
+  if (!window.IsAlive()) return;
+  Display* display = window.GetConnection()->GetDisplay();
+  CXIOErrorScope scope(display);
+  const Atom state = Intern(display, "_NET_WM_STATE");
+  const Atom above = Intern(display, "_NET_WM_STATE_ABOVE");
+  // Read by the window manager when it maps the window...
+  XChangeProperty(display, window.GetId(), state, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&above), 1);
+  // ...and asked for by message once it is mapped.
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window.GetId();
+  event.xclient.message_type = state;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 1;  // add
+  event.xclient.data.l[1] = static_cast<long>(above);
+  event.xclient.data.l[3] = 1;  // from an application
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+bool IsKeptAbove(const CXWindow& window) {
+  if (!window.IsAlive()) return false;
+  Display* display = window.GetConnection()->GetDisplay();
+  CXIOErrorScope scope(display);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool above = false;
+  if (XGetWindowProperty(display, window.GetId(), Intern(display, "_NET_WM_STATE"), 0, 32, False, XA_ATOM, &type,
+                         &format, &count, &after, &data) == Success &&
+      data) {
+    const Atom wanted = Intern(display, "_NET_WM_STATE_ABOVE");
+    const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+    for (unsigned long i = 0; i < count; ++i) above = above || atoms[i] == wanted;
+    XFree(data);
+  }
+  return above;
+}
+
 bool IsCloseRequest(const XEvent& event) {
   if (event.type != ClientMessage || event.xclient.format != 32) return false;
   Display* display = event.xclient.display;

@@ -40,6 +40,9 @@ bool IsInputAllowed(const CXWindow* window);
 // (utility for panels), which frame buttons it gets, and that its position is the one asked for.
 enum class EWindowKind { kPanel, kClosablePanel, kWindow };
 void SetWindowKind(CXWindow& window, EWindowKind kind);
+// Keeps the window above normal windows (the window manager's "above" state), mapped or not.
+void KeepAbove(CXWindow& window);
+bool IsKeptAbove(const CXWindow& window);
 // The window manager asks the window to close (the close button).
 bool IsCloseRequest(const XEvent& event);
 // The first screen's size; (0, 0) without a connection.

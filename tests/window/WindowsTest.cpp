@@ -242,6 +242,18 @@ TEST_F(Windows, AChildWindowMovesWithItsParentAnOwnedOneClosesWithIt) {
   EXPECT_EQ(child->GetOwningWindow(), nullptr);
 }
 
+TEST_F(Windows, AWindowOnTopKeepsWhatItOwnsAboveToo) {
+  auto top = Make();
+  top->ShowOnTop();
+  auto owned = Make(CWindowBase::kPanelStyle, top->GetNativeHandle());
+  auto plain = Make(CWindowBase::kPanelStyle);
+  SyncOurs();
+  const long above = static_cast<long>(XInternAtom(anchor, "_NET_WM_STATE_ABOVE", False));
+  EXPECT_EQ(Property(top->XId(), "_NET_WM_STATE"), std::vector<long>{above});
+  EXPECT_EQ(Property(owned->XId(), "_NET_WM_STATE"), std::vector<long>{above});
+  EXPECT_TRUE(Property(plain->XId(), "_NET_WM_STATE").empty());
+}
+
 TEST_F(Windows, TheFocusEventFollowsTheKeyWindow) {
   auto first = Make();
   auto second = Make();
