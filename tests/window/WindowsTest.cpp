@@ -254,6 +254,14 @@ TEST_F(Windows, AWindowOnTopKeepsWhatItOwnsAboveToo) {
   EXPECT_TRUE(Property(plain->XId(), "_NET_WM_STATE").empty());
 }
 
+TEST_F(Windows, CenteredOnTheFirstScreen) {
+  auto window = Make();
+  CenterWindow(*window);
+  const int screen = DefaultScreen(anchor);
+  EXPECT_EQ(window->GetPosition(),
+            C2DPoint((DisplayWidth(anchor, screen) - 160) / 2, (DisplayHeight(anchor, screen) - 90) / 2));
+}
+
 TEST_F(Windows, TheFocusEventFollowsTheKeyWindow) {
   auto first = Make();
   auto second = Make();
