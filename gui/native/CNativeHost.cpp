@@ -16,6 +16,8 @@
 #include "platform/x11/CXInputReader.h"
 #include "platform/x11/CXNativeEvent.h"
 #include "platform/x11/CXWindow.h"
+#include "platform/x11/WindowRelations.h"
+#include "platform/x11/WindowUtils.h"
 
 namespace Orvel::GUI {
 
@@ -46,6 +48,15 @@ CWidgetBase* HitNode(CViewNode* node, const C2DPoint& point, C2DPoint* local) {
   if (!widget || !widget->HitTest(point)) return nullptr;
   if (local) *local = point;
   return widget;
+}
+
+void NotifyInput(CWidgetBase* widget, const IEvent& event) {
+  if (auto* events = dynamic_cast<Core::TArgEventProvider<const IEvent&>*>(widget->GetEventProvider()))
+    events->Notify(event);
+}
+
+bool IsUserInput(int type) {
+  return type == ButtonPress || type == ButtonRelease || type == MotionNotify || type == KeyPress || type == KeyRelease;
 }
 
 void PaintNode(CViewNode* node, Graphics::IAdaptedDrawSurface& surface, const Graphics::IBitmap& target,
@@ -112,6 +123,8 @@ struct CNativeHost::Impl final : public X11::IXWindowPainter {
   void* pressedHandle = nullptr;
   X11::CXInputReader reader;
   CInputState inputState;
+  INativeHostListener* listener = nullptr;
+  std::unique_ptr<INativeCursor> arrow;
 
   void Paint(X11::CXWindow& w, const C2DRectangle& area) override {
     Graphics::CBitmap target(Graphics::CreateBitmapContextForData(w.GetPixels(), w.GetSize(), 32));
@@ -135,11 +148,65 @@ struct CNativeHost::Impl final : public X11::IXWindowPainter {
       if (hit && CWidgetBase::FromView(hit->GetNativeHandle()) == hit) {
         tracked = hit;
         trackedHandle = hit->GetNativeHandle();
+        ShowCursorOf(hit);
         hit->OnMouseTracking(kEnter, local);
+        // Entering is also a move (unless the enter handler let go of the widget).
+        if (Tracked() == hit) hit->OnMouseTracking(kMove, local);
       }
     } else if (hit) {
+      ShowCursorOf(hit);
       hit->OnMouseTracking(kMove, local);
     }
+  }
+
+  // The widget's own cursor, or the arrow for a widget without one.
+  void ShowCursorOf(CWidgetBase* widget) {
+    const ICursor* cursor = widget->GetCursor();
+    const INativeCursor* native = cursor ? cursor->GetNativeCursor() : nullptr;
+    if (!native) {
+      if (!arrow) arrow.reset(PlatformGUIUtils::CreateNativeCursor(0));
+      native = arrow.get();
+    }
+    PlatformGUIUtils::SetCursor(window.get(), native);
+  }
+
+  // The focused widget of the tree, else the content's widget.
+  CWidget* KeyTarget() const {
+    if (CViewNode* focused = content->GetFirstResponder())
+      if (auto* widget = dynamic_cast<CWidget*>(focused->GetWidget())) return widget;
+    if (auto* widget = dynamic_cast<CWidget*>(content->GetWidget())) return widget;
+    for (CViewNode* child : content->GetSubviews())
+      if (auto* widget = dynamic_cast<CWidget*>(child->GetWidget())) return widget;
+    return nullptr;
+  }
+
+  // True when a widget took the key.
+  bool DispatchKey(const CInputMessage& message) {
+    CWidget* widget = KeyTarget();
+    bool unhandled = true;
+    if (widget) {
+      void* handle = widget->GetNativeHandle();
+      unhandled = DispatchInput(message, inputState, *widget->GetMouseTarget(), *widget->GetKeyboardTarget());
+      if (message.native && Alive(widget, handle)) NotifyInput(widget, CEvent(message.native));
+    }
+    return !unhandled;
+  }
+
+  void OnKey(const XEvent& event) {
+    X11::CXNativeEvent native(event);
+    const CInputMessage message = reader.Read(event, &native);
+    if (message.kind == EInputKind::kNone) return;
+    // The listener may close the window: nothing of ours is touched afterwards.
+    if (!DispatchKey(message) && listener) listener->OnUnhandledKey(message);
+  }
+
+  void OnConfigure(X11::CXWindow& w, const XConfigureEvent& configure) {
+    if (!listener) return;
+    const C2DRectangle before(w.GetPosition(), w.GetSize());
+    w.AdoptGeometry(C2DRectangle(w.GetScreenPosition(), C2DSize(configure.width, configure.height)));
+    const bool moved = !(before.GetOrigin() == w.GetPosition());
+    const bool resized = !(before.GetSize() == w.GetSize());
+    if (moved || resized) listener->OnGeometryChanged(moved, resized);
   }
 
   static CWidgetBase* Alive(CWidgetBase* widget, void* handle) {
@@ -168,7 +235,9 @@ struct CNativeHost::Impl final : public X11::IXWindowPainter {
     }
     if (widget) {
       message.position = local;
+      void* handle = widget->GetNativeHandle();
       DispatchInput(message, inputState, *widget->GetMouseTarget(), *widget->GetKeyboardTarget());
+      if (Alive(widget, handle)) NotifyInput(widget, CEvent(&native));
     }
     if (!inputState.left && !inputState.right) {
       pressed = nullptr;
@@ -177,7 +246,23 @@ struct CNativeHost::Impl final : public X11::IXWindowPainter {
   }
 
   void OnXEvent(X11::CXWindow& w, const XEvent& event) override {
+    // While a modal window runs, the others of ours take no input.
+    if (IsUserInput(event.type) && !X11::IsInputAllowed(&w)) return;
     switch (event.type) {
+      case KeyPress:
+      case KeyRelease:
+        OnKey(event);
+        break;
+      case ClientMessage:
+        if (listener && X11::IsCloseRequest(event)) listener->OnCloseRequest();
+        break;
+      case ConfigureNotify:
+        if (event.xconfigure.window == w.GetId()) OnConfigure(w, event.xconfigure);
+        break;
+      case FocusIn:
+      case FocusOut:
+        if (listener) listener->OnKeyWindowChanged();
+        break;
       case MotionNotify:
         if (event.xmotion.state & (Button1Mask | Button3Mask)) {
           DispatchPointer(event, C2DPoint(event.xmotion.x, event.xmotion.y));
@@ -207,7 +292,6 @@ struct CNativeHost::Impl final : public X11::IXWindowPainter {
       default:
         break;
     }
-    (void)w;
   }
 };
 
@@ -223,6 +307,7 @@ std::unique_ptr<CNativeHost> CNativeHost::Create(unsigned long parent, const C2D
   impl->window = X11::CXWindow::Create(static_cast<Window>(parent), rect, "CWidget", impl.get());
   if (!impl->window) return nullptr;
   content->SetHost(impl->window.get());
+  impl->reader = X11::CXInputReader(impl->window->GetConnection().get());
   impl->window->Invalidate(C2DRectangle(C2DPoint(), rect.GetSize()));
   if (shown) impl->window->Show(true);
   return std::unique_ptr<CNativeHost>(new CNativeHost(std::move(impl)));
@@ -258,6 +343,14 @@ void CNativeHost::Redraw() {
 
 CWidgetBase* CNativeHost::GetTrackedWidget() const {
   return mImpl->Tracked();
+}
+
+void CNativeHost::SetListener(INativeHostListener* listener) {
+  mImpl->listener = listener;
+}
+
+bool CNativeHost::DispatchKey(const CInputMessage& message) {
+  return mImpl->DispatchKey(message);
 }
 
 }  // namespace Orvel::GUI

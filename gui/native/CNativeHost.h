@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/geometry/C2DRectangle.h"
+#include "gui/events/InputMessage.h"
 
 namespace Orvel::Graphics {
 class IBitmap;
@@ -15,6 +16,22 @@ namespace Orvel::GUI {
 class CViewNode;
 class CWidget;
 class CWidgetBase;
+
+// What a top-level window of ours hears from its X window beyond its widgets' input.
+class INativeHostListener {
+ public:
+  // A key or modifier change no widget took; true when the window used it.
+  virtual bool OnUnhandledKey(const CInputMessage& message) = 0;
+  // The window manager asks the window to close (its close button).
+  virtual void OnCloseRequest() = 0;
+  // The server moved or resized the window; the X window has taken the new geometry over.
+  virtual void OnGeometryChanged(bool moved, bool resized) = 0;
+  // The window got or lost the keyboard focus.
+  virtual void OnKeyWindowChanged() = 0;
+
+ protected:
+  virtual ~INativeHostListener() = default;
+};
 
 class CNativeHost {
  public:
@@ -37,6 +54,11 @@ class CNativeHost {
   void Redraw();
   // The widget under the pointer now (null: none).
   CWidgetBase* GetTrackedWidget() const;
+  // Null: none. Also makes the window's geometry follow what the server reports (top-level windows).
+  void SetListener(INativeHostListener* listener);
+  // A key message (from the window, or forwarded by a host) for the focused widget, else the content
+  // widget. False when no widget accepted it: a host that forwarded it keeps it then.
+  bool DispatchKey(const CInputMessage& message);
 
  private:
   struct Impl;

@@ -12,6 +12,7 @@
 #include "platform/runtime/ClassNamePrefix.h"
 #include "platform/x11/CXErrorTrap.h"
 #include "platform/x11/CXIOErrorScope.h"
+#include "platform/x11/WindowRelations.h"
 
 namespace Orvel::GUI::X11 {
 
@@ -133,6 +134,8 @@ void CXWindow::DefineCursor(unsigned long cursor) {
 }
 
 CXWindow::~CXWindow() {
+  // Windows it owns close first, while it is still a window of ours.
+  NotifyWindowClosing(this);
   LiveWindows().erase(this);
   CXLibraryConnection& library = CXLibraryConnection::Get();
   library.RemoveClient(mWindow);
@@ -167,6 +170,21 @@ void CXWindow::SetSize(const C2DSize& size) {
   mBuffer.Allocate(mConnection.get(), size.width, size.height, CXLibraryConnection::Get().IsSharedMemoryAllowed());
   mDamage.clear();
   Invalidate(C2DRectangle(0, 0, size.width, size.height));
+}
+
+void CXWindow::AdoptGeometry(const C2DRectangle& rect) {
+  mRect.x = rect.x;
+  mRect.y = rect.y;
+  if (rect.GetSize() == mRect.GetSize() || rect.width <= 0 || rect.height <= 0 || rect.width > 32767 ||
+      rect.height > 32767)
+    return;
+  mRect.width = rect.width;
+  mRect.height = rect.height;
+  if (!IsAlive()) return;
+  CXIOErrorScope scope(mConnection->GetDisplay());
+  mBuffer.Allocate(mConnection.get(), rect.width, rect.height, CXLibraryConnection::Get().IsSharedMemoryAllowed());
+  mDamage.clear();
+  Invalidate(C2DRectangle(0, 0, rect.width, rect.height));
 }
 
 void CXWindow::Show(bool show) {

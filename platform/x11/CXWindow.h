@@ -52,6 +52,9 @@ class CXWindow final : public IXWindowClient, public IViewHost {
   void SetPosition(const Core::C2DPoint& position);
   // A new size makes a new, cleared back buffer and damages the whole window.
   void SetSize(const Core::C2DSize& size);
+  // Takes over a geometry the server reports (a window manager moved or resized the window) without
+  // asking for it again.
+  void AdoptGeometry(const Core::C2DRectangle& rect);
   void Show(bool show);
   bool IsShown() const { return mShown; }
   void Raise();

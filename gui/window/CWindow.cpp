@@ -1,0 +1,62 @@
+#include "gui/window/CWindow.h"
+
+#include "gui/events/CDummyEvent.h"
+#include "gui/light/ILightWidget.h"
+#include "platform/runloop/CRunLoop.h"
+#include "platform/x11/CGuiPump.h"
+#include "platform/x11/CXWindow.h"
+#include "platform/x11/WindowRelations.h"
+#include "platform/x11/WindowUtils.h"
+
+namespace Orvel::GUI {
+
+CWindow::CWindow() : mEventsHandler(this), mKeyboardTarget(this) {}
+
+void CWindow::OnNativeDestroy(INativeEvent& event) {
+  const auto alive = GetAliveToken();
+  CEvent close(&event);
+  GetWidgetEventsTarget()->OnClose(close);
+  if (*alive) CWindowBase::OnNativeDestroy(event);
+}
+
+bool CWindow::CreateInLightWidget(ILightWidget& light) {
+  IWidget* host = light.GetHostWidget();
+  if (!host) return false;
+  // The tree's own coordinates made global: a window's position is a screen position.
+  Core::C2DPoint position = light.GetAbsolutePosition();
+  position += host->GetScreenPosition();
+  SetPosition(position);
+  return CreateInWidget(*host);
+}
+
+bool CWindow::OnWindowKey(const CInputMessage& message) {
+  if (message.kind != EInputKind::kKeyDown || message.key != KeyCodes::kEscape || !IsCloseOnEscape()) return false;
+  Close();
+  return true;
+}
+
+void CWindow::RunModal() {
+  CRunLoop* loop = CRunLoop::GetCurrent();
+  X11::CXWindow* xwindow = PlatformGUIUtils::CastToWindow(GetNativeHandle());
+  if (!loop || !xwindow) return;
+  const auto alive = GetAliveToken();
+  mModal = true;
+  X11::BeginModal(xwindow);
+  // A window whose server or X window went away can never be closed by anyone: that ends the run too.
+  X11::RunModalLoop(*loop, [this, alive, xwindow] {
+    return !*alive || !IsCreated() || X11::CXWindow::FromHandle(xwindow) != xwindow || !xwindow->IsAlive();
+  });
+  X11::EndModal(xwindow);
+  if (!*alive) return;
+  mModal = false;
+  if (IsCreated()) Close();
+}
+
+void CenterWindow(IWindow& window) {
+  const Core::C2DSize screen = X11::GetScreenSize();
+  const Core::C2DSize size = window.GetSize();
+  if (screen.width <= 0 || !window.IsCreated()) return;
+  window.SetPosition(Core::C2DPoint((screen.width - size.width) / 2, (screen.height - size.height) / 2));
+}
+
+}  // namespace Orvel::GUI

@@ -1,0 +1,224 @@
+#include "platform/x11/WindowRelations.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/x11/CXErrorTrap.h"
+#include "platform/x11/CXIOErrorScope.h"
+#include "platform/x11/CXLibraryConnection.h"
+#include "platform/x11/CXWindow.h"
+
+namespace Orvel::GUI::X11 {
+
+namespace {
+
+struct COwnerLink {
+  CXWindow* owned;
+  CXWindow* owner;
+  IOwnerObserver* observer;
+};
+
+std::vector<COwnerLink>& Links() {
+  static std::vector<COwnerLink> links;
+  return links;
+}
+
+std::vector<CXWindow*>& ModalStack() {
+  static std::vector<CXWindow*> stack;
+  return stack;
+}
+
+// The top-level ancestor of a window (itself for a top-level one): what a window manager knows.
+Window TopLevelOf(Display* display, Window window) {
+  const Window root = DefaultRootWindow(display);
+  for (int depth = 0; depth < 64 && window; ++depth) {
+    Window rootReturn = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &rootReturn, &parent, &children, &count)) return window;
+    if (children) XFree(children);
+    if (parent == root || parent == 0) return window;
+    window = parent;
+  }
+  return window;
+}
+
+Atom Intern(Display* display, const char* name) {
+  return XInternAtom(display, name, False);
+}
+
+}  // namespace
+
+void AttachToOwner(CXWindow* owned, CXWindow* owner, IOwnerObserver* observer) {
+  DetachFromOwner(owned);
+  if (!owned || !owner || owned == owner || !CXWindow::FromHandle(owned) || !CXWindow::FromHandle(owner)) return;
+  // No cycles: an owner that (indirectly) follows owned would close in a loop.
+  for (CXWindow* w = owner; w; w = GetOwner(w))
+    if (w == owned) return;
+  Links().push_back(COwnerLink{owned, owner, observer});
+  if (!owned->IsAlive() || !owner->IsAlive()) return;
+  Display* display = owned->GetConnection()->GetDisplay();
+  CXIOErrorScope scope(display);
+  CXErrorTrap trap(owned->GetConnection().get());
+  XSetTransientForHint(display, owned->GetId(), TopLevelOf(display, owner->GetId()));
+  trap.Check();
+}
+
+void DetachFromOwner(CXWindow* owned) {
+  auto& links = Links();
+  const auto it = std::find_if(links.begin(), links.end(), [owned](const COwnerLink& l) { return l.owned == owned; });
+  if (it == links.end()) return;
+  links.erase(it);
+  if (!CXWindow::FromHandle(owned) || !owned->IsAlive()) return;
+  Display* display = owned->GetConnection()->GetDisplay();
+  CXIOErrorScope scope(display);
+  XDeleteProperty(display, owned->GetId(), XA_WM_TRANSIENT_FOR);
+}
+
+CXWindow* GetOwner(const CXWindow* owned) {
+  for (const COwnerLink& link : Links())
+    if (link.owned == owned) return link.owner;
+  return nullptr;
+}
+
+void NotifyWindowClosing(CXWindow* window) {
+  auto& links = Links();
+  links.erase(std::remove_if(links.begin(), links.end(), [window](const COwnerLink& l) { return l.owned == window; }),
+              links.end());
+  auto& stack = ModalStack();
+  stack.erase(std::remove(stack.begin(), stack.end(), window), stack.end());
+  // Observers close their windows, which changes the list: take them one at a time.
+  for (;;) {
+    const auto it =
+        std::find_if(links.begin(), links.end(), [window](const COwnerLink& l) { return l.owner == window; });
+    if (it == links.end()) break;
+    IOwnerObserver* observer = it->observer;
+    links.erase(it);
+    if (observer) observer->OnOwnerClosing();
+  }
+}
+
+void BeginModal(CXWindow* window) {
+  if (window) ModalStack().push_back(window);
+}
+
+void EndModal(CXWindow* window) {
+  auto& stack = ModalStack();
+  const auto it = std::find(stack.rbegin(), stack.rend(), window);
+  if (it != stack.rend()) stack.erase(std::next(it).base());
+}
+
+CXWindow* GetModalWindow() {
+  const auto& stack = ModalStack();
+  return stack.empty() ? nullptr : stack.back();
+}
+
+bool IsInputAllowed(const CXWindow* window) {
+  const CXWindow* modal = GetModalWindow();
+  if (!modal) return true;
+  for (const CXWindow* w = window; w; w = GetOwner(w))
+    if (w == modal) return true;
+  return false;
+}
+
+void SetWindowKind(CXWindow& window, EWindowKind kind) {
+  if (!window.IsAlive()) return;
+  Display* display = window.GetConnection()->GetDisplay();
+  CXIOErrorScope scope(display);
+  const Window id = window.GetId();
+  // Asked to close rather than killed by the window manager.
+  Atom protocols[] = {Intern(display, "WM_DELETE_WINDOW")};
+  XSetWMProtocols(display, id, protocols, 1);
+
+  const Atom type =
+      Intern(display, kind == EWindowKind::kWindow ? "_NET_WM_WINDOW_TYPE_NORMAL" : "_NET_WM_WINDOW_TYPE_UTILITY");
+  XChangeProperty(display, id, Intern(display, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&type), 1);
+
+  // Frame functions: panels can be moved but neither minimised nor maximised; only closable kinds close.
+  constexpr unsigned long kFunctions = 1;  // the functions field is valid
+  constexpr unsigned long kFunctionAll = 1, kFunctionMove = 4, kFunctionClose = 32;
+  unsigned long functions = kFunctionMove;
+  if (kind == EWindowKind::kClosablePanel) functions |= kFunctionClose;
+  if (kind == EWindowKind::kWindow) functions = kFunctionAll;
+  const unsigned long hints[5] = {kFunctions, functions, 0, 0, 0};
+  const Atom motif = Intern(display, "_MOTIF_WM_HINTS");
+  XChangeProperty(display, id, motif, motif, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(hints), 5);
+
+  XWMHints wmHints{};
+  wmHints.flags = InputHint;
+  wmHints.input = True;
+  XSetWMHints(display, id, &wmHints);
+  XSizeHints size{};
+  size.flags = USPosition | USSize;
+  const Core::C2DPoint position = window.GetPosition();
+  size.x = position.x;
+  size.y = position.y;
+  size.width = window.GetSize().width;
+  size.height = window.GetSize().height;
+  XSetWMNormalHints(display, id, &size);
+}
+
+void KeepAbove(CXWindow& window) {
+  if (!window.IsAlive()) return;
+  Display* display = window.GetConnection()->GetDisplay();
+  CXIOErrorScope scope(display);
+  const Atom state = Intern(display, "_NET_WM_STATE");
+  const Atom above = Intern(display, "_NET_WM_STATE_ABOVE");
+  // Read by the window manager when it maps the window...
+  XChangeProperty(display, window.GetId(), state, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&above), 1);
+  // ...and asked for by message once it is mapped.
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window.GetId();
+  event.xclient.message_type = state;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 1;  // add
+  event.xclient.data.l[1] = static_cast<long>(above);
+  event.xclient.data.l[3] = 1;  // from an application
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+bool IsKeptAbove(const CXWindow& window) {
+  if (!window.IsAlive()) return false;
+  Display* display = window.GetConnection()->GetDisplay();
+  CXIOErrorScope scope(display);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool above = false;
+  if (XGetWindowProperty(display, window.GetId(), Intern(display, "_NET_WM_STATE"), 0, 32, False, XA_ATOM, &type,
+                         &format, &count, &after, &data) == Success &&
+      data) {
+    const Atom wanted = Intern(display, "_NET_WM_STATE_ABOVE");
+    const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+    for (unsigned long i = 0; i < count; ++i) above = above || atoms[i] == wanted;
+    XFree(data);
+  }
+  return above;
+}
+
+bool IsCloseRequest(const XEvent& event) {
+  if (event.type != ClientMessage || event.xclient.format != 32) return false;
+  Display* display = event.xclient.display;
+  if (!display) return false;
+  return event.xclient.message_type == Intern(display, "WM_PROTOCOLS") &&
+         static_cast<Atom>(event.xclient.data.l[0]) == Intern(display, "WM_DELETE_WINDOW");
+}
+
+Core::C2DSize GetScreenSize() {
+  const auto& connection = CXLibraryConnection::Get().GetConnection();
+  if (!connection || !connection->IsAlive()) return Core::C2DSize();
+  Display* display = connection->GetDisplay();
+  CXIOErrorScope scope(display);
+  const int screen = DefaultScreen(display);
+  return Core::C2DSize(DisplayWidth(display, screen), DisplayHeight(display, screen));
+}
+
+}  // namespace Orvel::GUI::X11

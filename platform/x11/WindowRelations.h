@@ -1,0 +1,51 @@
+#pragma once
+// How top-level windows of ours relate: owners (a window closes with its owner: WM_TRANSIENT_FOR on the
+// server plus our own list, since the server closes nothing for us) and modal runs (while one runs, our
+// other windows take no input). GUI thread only.
+#include <X11/Xlib.h>
+
+#include "core/geometry/C2DRectangle.h"
+
+namespace Orvel::GUI::X11 {
+
+class CXWindow;
+
+// Hears that the window it was attached to is closing.
+class IOwnerObserver {
+ public:
+  virtual void OnOwnerClosing() = 0;
+
+ protected:
+  virtual ~IOwnerObserver() = default;
+};
+
+// owned follows owner from now on (an earlier owner is forgotten): transient for owner's top-level
+// window, and observer is told when owner closes. Null or closed windows attach nothing.
+void AttachToOwner(CXWindow* owned, CXWindow* owner, IOwnerObserver* observer);
+void DetachFromOwner(CXWindow* owned);
+// The window owned follows, or null.
+CXWindow* GetOwner(const CXWindow* owned);
+// The window is closing: the windows it owns hear it, and it leaves every list. Safe to call twice.
+void NotifyWindowClosing(CXWindow* window);
+
+// A modal run of the window begins or ends; runs nest.
+void BeginModal(CXWindow* window);
+void EndModal(CXWindow* window);
+// The window whose modal run is innermost, or null.
+CXWindow* GetModalWindow();
+// Input reaches the window: no modal run, or it is the innermost modal window or owned by it.
+bool IsInputAllowed(const CXWindow* window);
+
+// Window manager dress of a top-level window (before it is mapped): the close protocol, its type
+// (utility for panels), which frame buttons it gets, and that its position is the one asked for.
+enum class EWindowKind { kPanel, kClosablePanel, kWindow };
+void SetWindowKind(CXWindow& window, EWindowKind kind);
+// Keeps the window above normal windows (the window manager's "above" state), mapped or not.
+void KeepAbove(CXWindow& window);
+bool IsKeptAbove(const CXWindow& window);
+// The window manager asks the window to close (the close button).
+bool IsCloseRequest(const XEvent& event);
+// The first screen's size; (0, 0) without a connection.
+Core::C2DSize GetScreenSize();
+
+}  // namespace Orvel::GUI::X11
