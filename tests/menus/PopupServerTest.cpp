@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "gui/menu/CDropDownListWidgetBase.h"
 #include "gui/menu/CMenu.h"
 #include "gui/menu/CPopupMenu.h"
 #include "gui/menu/MenuPainter.h"
@@ -341,6 +343,52 @@ TEST_F(PopupServer, AMenuStaysOnScreenAndALongOneScrolls) {
   });
   EXPECT_EQ(Popup(menu, C2DPoint(width - 10, height - 10)), 199);
   EXPECT_TRUE(inside);
+}
+
+class CRecordingList : public Widgets::CDropDownListWidgetBase, public IDropDownListEventsHandler {
+ public:
+  IDropDownListEventsHandler* GetEventsHandler() override { return this; }
+  void OnBeginSelection() override { calls += "Begin "; }
+  void OnItemSelected(int index) override { calls += "Item " + std::to_string(index) + " "; }
+  void OnEndSelection() override { calls += "End"; }
+  std::string calls;
+};
+
+// A real click opens the list with the selected item over the control; a second click there picks it.
+TEST_F(PopupServer, PickingTheSelectedItemOfADropDownReportsBeginItemEnd) {
+  const Window host = XCreateSimpleWindow(anchor, DefaultRootWindow(anchor), 400, 300, 200, 100, 0, 0, 0);
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;  // exactly where it was asked to be, whatever manages the screen
+  XChangeWindowAttributes(anchor, host, CWOverrideRedirect, &attributes);
+  XMapRaised(anchor, host);
+  XSync(anchor, False);
+  CIsolationWidget content;
+  content.SetSize({200, 100});
+  ASSERT_TRUE(content.Create(reinterpret_cast<void*>(static_cast<std::uintptr_t>(host))));
+  CRecordingList list;
+  list.SetPosition({20, 30});
+  ASSERT_TRUE(list.Create(content));
+  for (const char* title : {"Off", "Low", "High"}) list.AddItem(title);
+  list.SelectItem(1);
+  PumpFor(100);
+
+  const C2DPoint centre(400 + 20 + 40, 300 + 30 + 12);
+  bool opened = false;
+  After(50, [&] { Click(centre.x, centre.y); });
+  After(300, [&] {
+    opened = !PopupWindows().empty();
+    Click(centre.x, centre.y);
+  });
+  After(5000, [&] { Key(XK_Escape); });
+  for (int i = 0; i < 200 && list.calls.empty(); ++i) PumpFor(10);
+  for (auto id : timers) loop.RemoveTimer(id);
+  timers.clear();
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(list.calls, "Begin Item 1 End");
+  EXPECT_EQ(list.GetSelectedIndex(), 1);
+  EXPECT_TRUE(PopupWindows().empty());
+  XDestroyWindow(anchor, host);
+  XSync(anchor, False);
 }
 
 }  // namespace

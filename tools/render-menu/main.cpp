@@ -1,7 +1,7 @@
 // render-menu OUT.png: draws an open pop-up menu as the screen shows it (a normal, a disabled, a checked
 // and a text item, separators, a submenu item highlighted with its arrow and its submenu opened beside
-// it) and writes the picture as a PNG to look at. Exit status 2 for bad arguments, 1 when the file
-// cannot be written.
+// it), and below it drop-down lists (plain, focused, disabled), and writes the picture as a PNG to look at. Exit status
+// 2 for bad arguments, 1 when the file cannot be written.
 #include <cairo.h>
 
 #include <algorithm>
@@ -10,9 +10,11 @@
 
 #include "datamodel/actions/CAction.h"
 #include "graphics/bitmaps/CDIBBitmap.h"
+#include "graphics/fonts/DefaultFonts.h"
 #include "graphics/surface/DrawSurfaces.h"
 #include "gui/menu/CMenu.h"
 #include "gui/menu/CPopupMenu.h"
+#include "gui/menu/DropDownPainter.h"
 #include "gui/menu/MenuPainter.h"
 
 namespace {
@@ -71,8 +73,10 @@ int main(int argc, char** argv) {
   const C2DPoint subOrigin(
       kMargin + mainLayout.size.width - 2,
       kMargin + mainLayout.items[static_cast<size_t>(submenuIndex)].y - MenuMetrics::kBorder - MenuMetrics::kPadding);
-  const C2DSize size(subOrigin.x + subLayout.size.width + kMargin,
-                     std::max(kMargin + mainLayout.size.height, subOrigin.y + subLayout.size.height) + kMargin);
+  const int listsTop = std::max(kMargin + mainLayout.size.height, subOrigin.y + subLayout.size.height) + kMargin;
+  const C2DSize list(80, 25);
+  const C2DSize size(std::max(subOrigin.x + subLayout.size.width, 3 * (list.width + kMargin)) + kMargin,
+                     listsTop + list.height + kMargin);
   Orvel::Graphics::CDIBBitmap bitmap(size, 32);
   std::unique_ptr<Orvel::Graphics::IAdaptedDrawSurface> surface(
       Orvel::Graphics::CreateDrawSurface(Orvel::Graphics::CreateBitmapDrawingContext(bitmap.GetPlatformBitmap())));
@@ -90,6 +94,17 @@ int main(int argc, char** argv) {
   surface->Translate(C2DVector(subOrigin.x, subOrigin.y));
   PaintMenu(*surface, sub, subLayout, 1, 0, subLayout.size.height);
   surface->RestoreState();
+  struct {
+    const char* title;
+    bool focused, enabled;
+  } lists[] = {{"Linear", false, true}, {"Minimum Phase", true, true}, {"Off", false, false}};
+  for (int i = 0; i < 3; ++i) {
+    surface->SaveState();
+    surface->Translate(C2DVector(kMargin + i * (list.width + kMargin), listsTop));
+    PaintDropDown(*surface, list, lists[i].title, Orvel::Graphics::GetDefaultSharedFont(), lists[i].focused,
+                  lists[i].enabled);
+    surface->RestoreState();
+  }
   surface.reset();
   if (!WritePng(bitmap, argv[1])) {
     std::fprintf(stderr, "render-menu: cannot write %s\n", argv[1]);
