@@ -32,6 +32,10 @@ namespace {
 // A pointer that moved at least this far since the menu opened makes the next release a choice (the
 // press-drag-release gesture); before that, the release of the click that opened the menu is ignored.
 constexpr int kDragDistance = 4;
+// A pointer resting this close to the top or bottom edge of a level taller than the screen scrolls it,
+// a step every tick.
+constexpr int kScrollZone = 12;
+constexpr uint64_t kScrollTickNanoseconds = 40000000;
 
 bool IsViewAlive(void* view) {
   return CWidgetBase::FromView(view) != nullptr || X11::CXWindow::FromHandle(view) != nullptr;
@@ -132,7 +136,10 @@ class CTracker final : public INativeMenuObserver {
       own = std::make_unique<CRunLoop>();
       loop = own.get();
     }
+    mLoop = loop;
     X11::RunModalLoop(*loop, [this] { return IsFinished(); });
+    StopScrolling();
+    mLoop = nullptr;
     // The windows go while the loop they may have registered with still exists.
     Close();
   }
@@ -368,6 +375,43 @@ class CTracker final : public INativeMenuObserver {
   void OnMotion(const C2DPoint& global) {
     if (!mMoved && (std::abs(global.x - mStart.x) >= kDragDistance || std::abs(global.y - mStart.y) >= kDragDistance))
       mMoved = true;
+    mPointer = global;
+    Hover(global);
+    if (ScrollDirection() == 0) {
+      StopScrolling();
+    } else if (!mScrollTimer && mLoop) {
+      mScrollTimer = mLoop->AddTimer(mLoop->Now() + kScrollTickNanoseconds, kScrollTickNanoseconds, &mScrollTick);
+    }
+  }
+
+  // -1 or 1 while the pointer rests at an edge of a level that can still scroll that way, else 0.
+  int ScrollDirection() {
+    CLevel* level = LevelAt(mPointer, nullptr);
+    if (!level || level->MaxScroll() == 0) return 0;
+    const int y = mPointer.y - level->screen.y;
+    if (y < kScrollZone && level->scroll > 0) return -1;
+    if (y >= level->screen.height - kScrollZone && level->scroll < level->MaxScroll()) return 1;
+    return 0;
+  }
+
+  void OnScrollTick() {
+    const int direction = mDone ? 0 : ScrollDirection();
+    if (direction == 0) {
+      StopScrolling();
+      return;
+    }
+    CLevel* level = LevelAt(mPointer, nullptr);
+    ScrollTo(*level, level->scroll + direction * std::max(level->layout.itemHeight / 2, 1));
+    // The item under the resting pointer changed.
+    Hover(mPointer);
+  }
+
+  void StopScrolling() {
+    if (mScrollTimer && mLoop) mLoop->RemoveTimer(mScrollTimer);
+    mScrollTimer = 0;
+  }
+
+  void Hover(const C2DPoint& global) {
     size_t depth = 0;
     CLevel* level = LevelAt(global, &depth);
     if (!level) {
@@ -389,9 +433,11 @@ class CTracker final : public INativeMenuObserver {
     CLevel* level = LevelAt(global, &depth);
     if (event.button >= 4 && event.button <= 7) {
       // The wheel scrolls a level taller than the screen.
-      if (press && level && event.button <= 5)
+      if (press && level && event.button <= 5) {
         ScrollTo(*level,
                  level->scroll + (event.button == 4 ? -1 : 1) * MenuMetrics::kScrollStep * level->layout.itemHeight);
+        Hover(global);
+      }
       return;
     }
     if (press) {
@@ -400,7 +446,7 @@ class CTracker final : public INativeMenuObserver {
         return;
       }
       mPressSeen = true;
-      OnMotion(global);
+      Hover(global);
       return;
     }
     // The release of the click that opened the menu chooses nothing.
@@ -461,6 +507,19 @@ class CTracker final : public INativeMenuObserver {
   bool mGrabbed = false;
   bool mHoldsConnection = false;
   CPopupTracker::CChoice mChoice;
+
+  class CScrollTick final : public Core::ICommand {
+   public:
+    explicit CScrollTick(CTracker* tracker) : mTracker(tracker) {}
+    void Execute() override { mTracker->OnScrollTick(); }
+
+   private:
+    CTracker* mTracker;
+  };
+  CScrollTick mScrollTick{this};
+  CRunLoop* mLoop = nullptr;
+  CRunLoop::TimerId mScrollTimer = 0;
+  C2DPoint mPointer;
 };
 
 void CLevel::OnXEvent(X11::CXWindow&, const XEvent& event) {

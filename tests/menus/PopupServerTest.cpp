@@ -343,6 +343,12 @@ TEST_F(PopupServer, AMenuStaysOnScreenAndALongOneScrolls) {
   });
   EXPECT_EQ(Popup(menu, C2DPoint(width - 10, height - 10)), 199);
   EXPECT_TRUE(inside);
+
+  // Resting at the bottom edge scrolls it: the same place then holds a later item.
+  const int unscrolled = MenuItemAt(LayoutMenu(menu.GetNativeMenu()), C2DPoint(20, height / 2), 0);
+  After(80, [&] { Move(kAt.x + 20, height - 3); });
+  After(600, [&] { Click(kAt.x + 20, height / 2); });
+  EXPECT_GT(Popup(menu), unscrolled);
 }
 
 class CRecordingList : public Widgets::CDropDownListWidgetBase, public IDropDownListEventsHandler {
