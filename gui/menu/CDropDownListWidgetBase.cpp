@@ -16,6 +16,19 @@ using Core::C2DPoint;
 using Core::C2DRectangle;
 using Core::C2DSize;
 
+namespace {
+
+class COpenList final : public Core::ICommand {
+ public:
+  explicit COpenList(CDropDownListWidgetBase* list) : mList(list) {}
+  void Execute() override { mList->OpenList(); }
+
+ private:
+  CDropDownListWidgetBase* mList;
+};
+
+}  // namespace
+
 // Opens the list when the left button comes up over the control after going down on it: the press and
 // its release both stay with the window the control lies in.
 class CDropDownListWidgetBase::CMouse final : public CNativeMouseTarget {
@@ -25,7 +38,7 @@ class CDropDownListWidgetBase::CMouse final : public CNativeMouseTarget {
   void OnLeftButtonUp(const IMouseEvent& event) override {
     const bool pressed = mPressed;
     mPressed = false;
-    if (pressed && C2DRectangle(C2DPoint(), mOwner->GetSize()).Contains(event.GetPosition())) mOwner->OpenList();
+    if (pressed && C2DRectangle(C2DPoint(), mOwner->GetSize()).Contains(event.GetPosition())) mOwner->PostOpenList();
   }
   void OnLeftClick(const IMouseEvent& event) override {}
   void OnLeftDoubleClick(const IMouseEvent& event) override {}
@@ -43,7 +56,7 @@ class CDropDownListWidgetBase::CKeyboard final : public CNativeKeyboardTarget {
     const std::uint8_t key = event.GetKey();
     return key == KeyCodes::kSpace || key == KeyCodes::kUp || key == KeyCodes::kDown;
   }
-  void OnKeyDown(const IKeyEvent& event) override { mOwner->OpenList(); }
+  void OnKeyDown(const IKeyEvent& event) override { mOwner->PostOpenList(); }
   void OnKeyUp(const IKeyEvent& event) override {}
   void OnFocus(const IEvent& event) override { mOwner->Invalidate(); }
   void OnLostFocus(const IEvent& event) override { mOwner->Invalidate(); }
@@ -106,6 +119,13 @@ void CDropDownListWidgetBase::SelectItem(int index) {
   if (!IsCreated() || index < 0 || index >= GetItemsCount() || index == mSelected) return;
   mSelected = index;
   Invalidate();
+}
+
+void CDropDownListWidgetBase::PostOpenList() {
+  // The list's loop and the pick's handler run from the run loop, outside the input dispatch that asked
+  // for them: a pick that destroys the control (or the editor) leaves no dispatch behind that still uses
+  // it. A control destroyed before then cancels the call.
+  if (!GetThreadInvokerImpl()->InvokeAsync(new COpenList(this), true)) OpenList();
 }
 
 int CDropDownListWidgetBase::OpenList() {

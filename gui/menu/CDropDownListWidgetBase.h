@@ -40,8 +40,10 @@ class CDropDownListWidgetBase : public CWidget {
   void SelectItem(int index);
   // The number of items a caller is about to add, answered back; it changes nothing here.
   int SetItemsCountHint(int count) { return count; }
-  // Opens the list as the user's click does; the index picked, or -1.
+  // Opens the list now; the index picked, or -1.
   int OpenList();
+  // Opens the list at the next round of the run loop, as a click or key does.
+  void PostOpenList();
 
   // The pick of an item: selects it, then the handler's begin, item and end. Not virtual: a class that
   // is its own handler implements the handler's operation of the same name without replacing this one.

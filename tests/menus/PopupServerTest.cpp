@@ -351,13 +351,14 @@ TEST_F(PopupServer, AMenuStaysOnScreenAndALongOneScrolls) {
   EXPECT_GT(Popup(menu), unscrolled);
 }
 
+// Writes its reports to a log that outlives it.
 class CRecordingList : public Widgets::CDropDownListWidgetBase, public IDropDownListEventsHandler {
  public:
   IDropDownListEventsHandler* GetEventsHandler() override { return this; }
-  void OnBeginSelection() override { calls += "Begin "; }
-  void OnItemSelected(int index) override { calls += "Item " + std::to_string(index) + " "; }
-  void OnEndSelection() override { calls += "End"; }
-  std::string calls;
+  void OnBeginSelection() override { *log += "Begin "; }
+  void OnItemSelected(int index) override { *log += "Item " + std::to_string(index) + " "; }
+  void OnEndSelection() override { *log += "End"; }
+  std::string* log = nullptr;
 };
 
 // A real click opens the list with the selected item over the control; a second click there picks it.
@@ -368,31 +369,54 @@ TEST_F(PopupServer, PickingTheSelectedItemOfADropDownReportsBeginItemEnd) {
   XChangeWindowAttributes(anchor, host, CWOverrideRedirect, &attributes);
   XMapRaised(anchor, host);
   XSync(anchor, False);
-  CIsolationWidget content;
-  content.SetSize({200, 100});
-  ASSERT_TRUE(content.Create(reinterpret_cast<void*>(static_cast<std::uintptr_t>(host))));
-  CRecordingList list;
-  list.SetPosition({20, 30});
-  ASSERT_TRUE(list.Create(content));
-  for (const char* title : {"Off", "Low", "High"}) list.AddItem(title);
-  list.SelectItem(1);
-  PumpFor(100);
-
   const C2DPoint centre(400 + 20 + 40, 300 + 30 + 12);
-  bool opened = false;
-  After(50, [&] { Click(centre.x, centre.y); });
-  After(300, [&] {
-    opened = !PopupWindows().empty();
-    Click(centre.x, centre.y);
-  });
-  After(5000, [&] { Key(XK_Escape); });
-  for (int i = 0; i < 200 && list.calls.empty(); ++i) PumpFor(10);
-  for (auto id : timers) loop.RemoveTimer(id);
-  timers.clear();
-  EXPECT_TRUE(opened);
-  EXPECT_EQ(list.calls, "Begin Item 1 End");
-  EXPECT_EQ(list.GetSelectedIndex(), 1);
-  EXPECT_TRUE(PopupWindows().empty());
+
+  // The second time, the handler closes the editor, the list's window with it.
+  for (bool closeEditor : {false, true}) {
+    auto content = std::make_unique<CIsolationWidget>();
+    content->SetSize({200, 100});
+    ASSERT_TRUE(content->Create(reinterpret_cast<void*>(static_cast<std::uintptr_t>(host))));
+    struct CClosingList : CRecordingList {
+      void OnBeginSelection() override {
+        CRecordingList::OnBeginSelection();
+        if (!editor) return;
+        // The editor closes: its window, then every widget in it.
+        editor->reset();
+        delete this;
+      }
+      std::unique_ptr<CIsolationWidget>* editor = nullptr;
+    };
+    auto* list = new CClosingList;
+    list->SetPosition({20, 30});
+    ASSERT_TRUE(list->Create(*content));
+    for (const char* title : {"Off", "Low", "High"}) list->AddItem(title);
+    list->SelectItem(1);
+    if (closeEditor) list->editor = &content;
+    std::string calls;
+    list->log = &calls;
+    PumpFor(100);
+
+    bool opened = false;
+    After(50, [&] { Click(centre.x, centre.y); });
+    After(300, [&] {
+      opened = !PopupWindows().empty();
+      Click(centre.x, centre.y);
+    });
+    After(5000, [&] { Key(XK_Escape); });
+    for (int i = 0; i < 200 && calls.empty(); ++i) PumpFor(10);
+    PumpFor(50);
+    for (auto id : timers) loop.RemoveTimer(id);
+    timers.clear();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(calls, closeEditor ? "Begin " : "Begin Item 1 End");
+    EXPECT_EQ(content == nullptr, closeEditor);
+    EXPECT_TRUE(PopupWindows().empty());
+    if (!closeEditor) {
+      EXPECT_EQ(list->GetSelectedIndex(), 1);
+      delete list;
+      content.reset();
+    }
+  }
   XDestroyWindow(anchor, host);
   XSync(anchor, False);
 }
