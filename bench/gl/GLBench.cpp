@@ -104,7 +104,12 @@ void Frame(benchmark::State& state) {
       state.SetLabel(view.GetGLRenderer());
       Graphics::CDIBBitmap target(C2DSize(kWidth, kHeight), 32);
       GUI::CViewNode* node = GUI::CViewNode::FromHandle(view.GetNativeHandle());
-      for (auto _ : state) GUI::PaintViewTree(node, target, C2DRectangle(0, 0, kWidth, kHeight));
+      for (auto _ : state) {
+        // As a camera or data change does: the next paint renders a new frame.
+        view.Invalidate();
+        GUI::PaintViewTree(node, target, C2DRectangle(0, 0, kWidth, kHeight));
+      }
+      if (view.GetRenderedFrameCount() < static_cast<int>(state.iterations())) state.SkipWithError("frames reused");
     }
   }
   XCloseDisplay(display);

@@ -75,6 +75,8 @@ struct COpenGLWidgetBase::Impl {
 
   bool needsInit = true;
   C2DSize initSize;
+  bool frameStale = true;
+  int framesRendered = 0;
   std::unique_ptr<Graphics::CDIBBitmap> frame;
   std::vector<std::uint8_t> rows;
 
@@ -385,6 +387,7 @@ const char* COpenGLWidgetBase::GetGLVersion() const {
 void COpenGLWidgetBase::OnFrameChanged() {
   CWidget::OnFrameChanged();
   mImpl->needsInit = true;
+  mImpl->frameStale = true;
 }
 
 const Graphics::IBitmap* COpenGLWidgetBase::RenderFrame() {
@@ -403,13 +406,25 @@ const Graphics::IBitmap* COpenGLWidgetBase::RenderFrame() {
     glFinish();
     d.ReadFrame(size);
     result = d.frame.get();
+    d.frameStale = false;
+    ++d.framesRendered;
   }
   ClearCurrent();
   return result;
 }
 
+void COpenGLWidgetBase::InvalidateRect(const Core::C2DRectangle& rect) {
+  mImpl->frameStale = true;
+  CWidget::InvalidateRect(rect);
+}
+
+int COpenGLWidgetBase::GetRenderedFrameCount() const {
+  return mImpl->framesRendered;
+}
+
 void COpenGLWidgetBase::OnDraw(const CWidgetDrawContext& context) {
-  const Graphics::IBitmap* frame = RenderFrame();
+  const Graphics::IBitmap* frame = mImpl->frame.get();
+  if (mImpl->frameStale || !frame || !(frame->GetSize() == GetSize())) frame = RenderFrame();
   if (!frame) return;
   context.surface.DrawBitmap(*frame, context.dirty.GetOrigin(), context.dirty.GetOrigin(), context.dirty.GetSize());
 }

@@ -38,7 +38,11 @@ class COpenGLWidgetBase : public CWidget {
   // Renders one frame of the widget's size and reads it back (32-bit, opaque, top row first). Null
   // without a context or for an empty widget.
   const Graphics::IBitmap* RenderFrame();
+  // Copies the last frame into the window; a new one is rendered only after an invalidation or a
+  // change of size (a window repainting around the view reuses it).
   void OnDraw(const CWidgetDrawContext& context) override;
+  void InvalidateRect(const Core::C2DRectangle& rect) override;
+  int GetRenderedFrameCount() const;
 
  protected:
   bool DoCreate(IWidget& parent) override { return Create(parent.GetNativeHandle()); }

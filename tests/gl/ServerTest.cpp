@@ -166,8 +166,13 @@ TEST_F(GLServer, AContextIsMadeAndItsFramesReachTheWindowClippedLikeAnyView) {
   cover.SetPosition(C2DPoint(60, 60));
   cover.SetSize(C2DSize(20, 20));
   ASSERT_TRUE(cover.Create(*content));
+  const int rendered = view->GetRenderedFrameCount();
   ASSERT_TRUE(PumpUntil([&] { return ServerPixel(70, 70) == (CRGBColor{0, 0, 255}); }));
   EXPECT_TRUE(IsMidGrey(ServerPixel(85, 70)));
+  EXPECT_EQ(view->GetRenderedFrameCount(), rendered) << "a repaint around the view reuses its frame";
+  // A camera change renders anew.
+  view->SetRotationX(90);
+  ASSERT_TRUE(PumpUntil([&] { return view->GetRenderedFrameCount() > rendered; }));
 }
 
 TEST_F(GLServer, WithoutPbuffersFramesGoThroughAFramebufferObject) {
