@@ -52,6 +52,12 @@ CMessageBoxModel CMessageBoxModel::FromInfo(const CMessageBoxInfo& info) {
   return model;
 }
 
+int CMessageBoxModel::GetEscapeButton() const {
+  for (std::size_t i = 0; i < buttons.size(); ++i)
+    if (buttons[i] == "Cancel") return static_cast<int>(i);
+  return -1;
+}
+
 CMessageBoxModel CMessageBoxModel::ForAlert(const char* text, const char* caption, EMessageKind kind) {
   CMessageBoxInfo info;
   info.text = text;

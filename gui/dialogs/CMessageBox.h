@@ -32,6 +32,11 @@ struct CMessageBoxModel {
   std::int32_t timeout = 0;
   std::int32_t buttonsCount = 0;  // as given, for the result mapping
 
+  // The keys of the box: Return presses the first button; Escape presses a button titled "Cancel"
+  // (the first such), and with none it does nothing (-1).
+  int GetReturnButton() const { return 0; }
+  int GetEscapeButton() const;
+
   static CMessageBoxModel FromInfo(const CMessageBoxInfo& info);
   static CMessageBoxModel ForAlert(const char* text, const char* caption, EMessageKind kind);
 };

@@ -205,10 +205,11 @@ CMessageBoxLayout LayOutMessageBox(const CMessageBoxModel& model, const ITextMea
   layout.headingRect = C2DRectangle(textX, kMargin, width - textX - kMargin, headingHeight);
   layout.bodyRect = C2DRectangle(textX, kMargin + headingHeight + (bodyHeight > 0 ? kTextGap : 0),
                                  width - textX - kMargin, bodyHeight);
-  int x = width - kMargin - rowWidth;
+  // The first button, the one Return presses, sits at the right; the others follow leftwards.
+  int right = width - kMargin;
   for (int w : buttonWidths) {
-    layout.buttonRects.emplace_back(x, buttonY, w, kButtonHeight);
-    x += w + kButtonGap;
+    layout.buttonRects.emplace_back(right - w, buttonY, w, kButtonHeight);
+    right -= w + kButtonGap;
   }
   return layout;
 }

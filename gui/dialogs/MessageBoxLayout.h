@@ -49,8 +49,9 @@ struct CMessageBoxLayout {
   Core::C2DRectangle bodyRect;
   std::vector<std::string> bodyLines;
   bool bodyClipped = false;
-  std::vector<Core::C2DRectangle> buttonRects;  // in the model's button order, right-aligned in a row
-  int lineHeight = 0;                           // of the body; the heading uses its own measure's
+  // In the model's button order: the first at the right, the others leftwards in one row.
+  std::vector<Core::C2DRectangle> buttonRects;
+  int lineHeight = 0;  // of the body; the heading uses its own measure's
 };
 
 // screen: the size of the screen the box shows on.

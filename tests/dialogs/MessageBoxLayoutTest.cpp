@@ -93,7 +93,7 @@ TEST(MessageBoxLayout, HugeBodyFitsOnScreen) {
   }
 }
 
-TEST(MessageBoxLayout, ButtonsInOrderRightAlignedAndShrunkToFit) {
+TEST(MessageBoxLayout, ButtonsFromTheRightInOrderAndShrunkToFit) {
   CFixedMeasure measure;
   const std::string longTitle(5000, 'x');
   CMessageBoxInfo info;
@@ -108,10 +108,10 @@ TEST(MessageBoxLayout, ButtonsInOrderRightAlignedAndShrunkToFit) {
   for (std::size_t i = 0; i < 4; ++i) {
     ExpectInside(layout.buttonRects[i], layout.size, "button");
     if (i > 0) {
-      EXPECT_GT(layout.buttonRects[i].x, layout.buttonRects[i - 1].x + layout.buttonRects[i - 1].width);
+      EXPECT_LT(layout.buttonRects[i].x + layout.buttonRects[i].width, layout.buttonRects[i - 1].x);
     }
   }
-  EXPECT_EQ(layout.buttonRects[3].x + layout.buttonRects[3].width, layout.size.width - 20);
+  EXPECT_EQ(layout.buttonRects[0].x + layout.buttonRects[0].width, layout.size.width - 20);
   // Measuring stays bounded however long the titles are.
   EXPECT_LT(measure.calls, 200);
 }

@@ -91,25 +91,28 @@ TEST(MessageBoxModel, TextsButtonsAndStyles) {
   info.buttons[0] = "Yes";
   info.buttons[1] = nullptr;
   info.buttons[2] = "Maybe";
-  info.buttons[3] = "Later";
   info.caption = "Bad \xC3 byte";
+  info.buttons[3] = "Cancel";
   struct Case {
     int count;
     std::vector<std::string> buttons;
     bool own;
+    int escape;
   };
   const std::vector<Case> cases = {
-      {6, {"Yes", "", "Maybe", "Later"}, false},
-      {4, {"Yes", "", "Maybe", "Later"}, false},
-      {2, {"Yes", ""}, false},
-      {0, {"OK"}, true},
-      {-3, {"OK"}, true},
+      {6, {"Yes", "", "Maybe", "Cancel"}, false, 3},
+      {4, {"Yes", "", "Maybe", "Cancel"}, false, 3},
+      {2, {"Yes", ""}, false, -1},
+      {0, {"OK"}, true, -1},
+      {-3, {"OK"}, true, -1},
   };
   for (const Case& c : cases) {
     info.buttonsCount = c.count;
     const CMessageBoxModel model = CMessageBoxModel::FromInfo(info);
     EXPECT_EQ(model.buttons, c.buttons) << c.count;
     EXPECT_EQ(model.ownButton, c.own) << c.count;
+    EXPECT_EQ(model.GetReturnButton(), 0);
+    EXPECT_EQ(model.GetEscapeButton(), c.escape) << c.count;
     EXPECT_EQ(model.body, "");
     EXPECT_EQ(model.heading, "Bad \xEF\xBF\xBD byte");
   }
