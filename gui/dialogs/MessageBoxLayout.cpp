@@ -166,12 +166,14 @@ CMessageBoxLayout LayOutMessageBox(const CMessageBoxModel& model, const ITextMea
   const int textWidth = std::clamp(maxWidth - textX - kMargin, kMinTextWidth, kMaxTextWidth);
 
   bool headingClipped = false;
-  layout.headingLines = WrapText(model.heading, textWidth, kMaxHeadingLines, heading, headingClipped);
+  // An empty text takes no line at all.
+  if (!model.heading.empty())
+    layout.headingLines = WrapText(model.heading, textWidth, kMaxHeadingLines, heading, headingClipped);
   const int headingHeight = static_cast<int>(layout.headingLines.size()) * heading.GetLineHeight();
   layout.lineHeight = std::max(body.GetLineHeight(), 1);
   const int fixedHeight = kMargin + headingHeight + kTextGap + kMargin + kButtonHeight + kMargin;
   const int bodyLines = std::max((maxHeight - fixedHeight) / layout.lineHeight, 1);
-  layout.bodyLines = WrapText(model.body, textWidth, bodyLines, body, layout.bodyClipped);
+  if (!model.body.empty()) layout.bodyLines = WrapText(model.body, textWidth, bodyLines, body, layout.bodyClipped);
   const int bodyHeight = static_cast<int>(layout.bodyLines.size()) * layout.lineHeight;
 
   // Buttons: wide enough for their titles within bounds, shrunk together when the row would not fit.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace Orvel::System {
@@ -107,7 +108,7 @@ bool CFolderListing::List(const char* folder, const std::vector<std::string>* ty
     return false;
   }
   // Entries the filter drops still cost time: stop after a bounded number of them too.
-  const std::size_t maxExamined = maxEntries * 4 + 1024;
+  const std::size_t maxExamined = maxEntries < SIZE_MAX / 8 ? maxEntries * 4 + 1024 : SIZE_MAX;
   std::size_t examined = 0;
   for (;;) {
     errno = 0;

@@ -131,4 +131,14 @@ TEST(MessageBoxLayout, ShortMessageIsSmallAndUnclipped) {
   EXPECT_LT(layout.size.height, 200);
 }
 
+TEST(MessageBoxLayout, EmptyTextsTakeNoLines) {
+  CFixedMeasure measure;
+  const CMessageBoxModel model = CMessageBoxModel::FromInfo(CMessageBoxInfo());
+  const CMessageBoxLayout layout = Orvel::GUI::LayOutMessageBox(model, measure, measure, C2DSize(1280, 1024));
+  EXPECT_TRUE(layout.headingLines.empty());
+  EXPECT_TRUE(layout.bodyLines.empty());
+  EXPECT_EQ(layout.bodyRect.height, 0);
+  EXPECT_EQ(layout.size.height, 20 + 32 + 20 + 24 + 20);
+}
+
 }  // namespace
