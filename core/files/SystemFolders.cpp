@@ -41,6 +41,11 @@ char* UserFolder(const char* variable, const char* underHome) {
 
 }  // namespace
 
+char* GetHomeFolder() {
+  const std::string home = HomeFolder();
+  return home.empty() ? nullptr : DuplicateText(home.c_str());
+}
+
 char* GetApplicationsFolder() {
   return DuplicateText("/opt");
 }

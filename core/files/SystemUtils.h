@@ -7,6 +7,8 @@ namespace Orvel::System::SystemUtils {
 char* GetApplicationsFolder();
 char* GetApplicationsFolderX86();
 char* GetApplicationsFolderX64();
+// $HOME when absolute, else the user's entry in the password database. Null when no home is known.
+char* GetHomeFolder();
 // $XDG_DOCUMENTS_DIR, else <home>/Documents. Null when no home is known.
 char* GetDocumentsFolder();
 // $XDG_CONFIG_HOME, else <home>/.config. Null when no home is known.

@@ -1,0 +1,114 @@
+#include "gui/dialogs/CFileDialog.h"
+
+#include <cstring>
+
+#include "core/files/CFilePath.h"
+#include "core/string/CCharString.h"
+#include "core/string/CCharStringTokenizer.h"
+#include "gui/dialogs/DialogServices.h"
+#include "gui/dialogs/IDialogResponder.h"
+
+namespace Orvel::GUI::Dialogs {
+
+namespace {
+
+std::string NormalizedPath(const char* path) {
+  if (path == nullptr) return std::string();
+  System::CFilePath normalized(path);
+  normalized.Normalize();
+  return normalized.GetText();
+}
+
+}  // namespace
+
+void CFileDialog::SetTitle(const char* title) {
+  if (title == nullptr)
+    mTitle.reset();
+  else
+    mTitle = title;
+}
+
+void CFileDialog::SetInitialFolder(const char* path) {
+  mInitialFolder = NormalizedPath(path);
+}
+
+void CFileDialog::SetInitialFile(const char* path) {
+  mInitialFile = NormalizedPath(path);
+}
+
+void CFileDialog::SetDefaultExtension(const char* extension) {
+  mDefaultExtension = extension != nullptr ? extension : "";
+}
+
+void CFileDialog::SetFileTypes(const char* /*description*/, const char* patterns) {
+  // Types of earlier calls stay: the callers add their lists one by one.
+  if (!mTypes) mTypes.emplace();
+  const Core::CCharString source(patterns);
+  Core::CCharStringTokenizer piece(source, ';');
+  for (piece.First(); !piece.IsDone(); piece.Next()) {
+    Core::CCharString type(piece.GetToken());
+    type.ReplaceAll("*.", "");
+    if (type.Length() == 0 || type == "*") {
+      mTypes.reset();
+      return;
+    }
+    mTypes->emplace_back(type.GetText());
+  }
+}
+
+CFileDialogRequest CFileDialog::MakeRequest(CFileDialogRequest::EKind kind) const {
+  CFileDialogRequest request;
+  request.kind = kind;
+  request.title = mTitle;
+  request.folder = mInitialFolder;
+  request.file = mInitialFile;
+  if (request.folder.empty() && !request.file.empty()) {
+    const std::size_t slash = request.file.rfind('/');
+    request.folder = slash == std::string::npos ? std::string() : request.file.substr(0, slash + 1);
+    request.file.erase(0, slash == std::string::npos ? 0 : slash + 1);
+  }
+  request.types = mTypes;
+  request.defaultExtension = mDefaultExtension;
+  request.treatPackagesAsFolders = mTreatPackagesAsFolders;
+  return request;
+}
+
+bool CFileDialog::RunChooser(CFileDialogRequest::EKind kind) {
+  mChosen.clear();
+  const CFileDialogRequest request = MakeRequest(kind);
+  EDialogOutcome outcome = EDialogOutcome::kNotShown;
+  std::string path;
+  IDialogResponder* responder = GetDialogResponder();
+  const IDialogResponder::EFileAnswer answer =
+      responder != nullptr ? responder->TakeFileDialogAnswer(request, path) : IDialogResponder::EFileAnswer::kNone;
+  if (answer == IDialogResponder::EFileAnswer::kPath) {
+    outcome = EDialogOutcome::kChosen;
+  } else if (answer == IDialogResponder::EFileAnswer::kCancel) {
+    outcome = EDialogOutcome::kCancelled;
+  } else if (IFileDialogView* view = mView != nullptr ? mView : GetFileDialogView()) {
+    outcome = view->Run(request, path);
+  }
+  // A chooser that says "chosen" without a path chose nothing.
+  if (outcome != EDialogOutcome::kChosen || path.empty()) return false;
+  mChosen = std::move(path);
+  return true;
+}
+
+bool CFileDialog::DoModal(IWidget* /*parent*/, char*& path) {
+  path = nullptr;
+  if (!RunPanel()) return false;
+  std::string chosen = std::move(mChosen);
+  mChosen.clear();
+  // Only the name decides: a dot in a folder name ("/home/me/my.presets/x") is no extension.
+  const std::size_t slash = chosen.rfind('/');
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  if (!mDefaultExtension.empty() && chosen.find('.', nameStart) == std::string::npos) {
+    chosen += '.';
+    chosen += mDefaultExtension;
+  }
+  path = new char[chosen.size() + 1];
+  std::memcpy(path, chosen.c_str(), chosen.size() + 1);
+  return true;
+}
+
+}  // namespace Orvel::GUI::Dialogs
