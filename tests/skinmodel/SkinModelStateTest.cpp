@@ -334,6 +334,7 @@ TEST_F(SkinModelState, EntriesForObjectsThatAreNotPersistentOfThatKindAreSkipped
   state.mParams.emplace_back("text", 7.0);  // a string, not a parameter
   state.mParams.emplace_back("a", 7.0);
   state.mStrings.emplace_back("missing", "x");
+  state.mCurves.emplace_back("curve", nullptr);        // stored as null: named, so kept as it is
   state.mCollectionCounts.emplace_back("a.count", 9);  // a parameter, not a collection
   state.mCollectionCounts.emplace_back("abc", 9);      // shorter than the suffix: the empty id
   EXPECT_TRUE(Load(state, 3, false));
@@ -341,6 +342,7 @@ TEST_F(SkinModelState, EntriesForObjectsThatAreNotPersistentOfThatKindAreSkipped
   EXPECT_EQ(mA->GetValue(), 7);
   EXPECT_EQ(mB->GetValue(), 1);
   EXPECT_STREQ(mText->GetValue(), "custom");  // named in a list, if the wrong one: not reset
+  EXPECT_EQ(mCurve->GetValue().GetValue(0.5), 7);
   EXPECT_EQ(mJournal, Journal{});
 }
 
