@@ -31,6 +31,16 @@ TEST_F(LinksTest, AnimatorGlidesItsParameterOverTicks) {
   EXPECT_DOUBLE_EQ(P("p").GetValue(), 7);
 }
 
+TEST_F(LinksTest, AnimatorOfItselfOrOfAnotherAnimatorSettles) {
+  ASSERT_TRUE(
+      Parse("<PARAM_ANIMATOR id='self' param_id='self' duration_ms='0'/><PARAM id='p' max='10'/>"
+            "<PARAM_ANIMATOR id='outer' param_id='inner'/><PARAM_ANIMATOR id='inner' param_id='outer'/>"));
+  P("self").SetValue(3);
+  P("outer").SetValue(4);
+  for (int i = 0; i < 10; ++i) timer.Tick(50);
+  SUCCEED();
+}
+
 TEST_F(LinksTest, AnimatorNeedsBothIdsAndARequest) {
   EXPECT_TRUE(ParseUnrequested("<PARAM_ANIMATOR id='anim' param_id='p'/>"));
   EXPECT_FALSE(Has("anim"));
