@@ -181,14 +181,6 @@ void CPartitionedConvolver::ComputeTail(int slot) {
     for (int p = 0; p < P; ++p) frames[p] = base + static_cast<size_t>((mNewest - p + P) % P) * 2 * B;
     const float* h = mKernelSpectra[slot].data();
     mSpectrumProducts(B, P, frames, h, accR, accI);
-    // Bin 0 carries two real values (DC and Nyquist), summed apart from the complex products.
-    float dc = 0.0f, nyquist = 0.0f;
-    for (int p = 0; p < P; ++p) {
-      dc += frames[p][0] * h[static_cast<size_t>(p) * 2 * B];
-      nyquist += frames[p][B] * h[static_cast<size_t>(p) * 2 * B + B];
-    }
-    accR[0] = dc;
-    accI[0] = nyquist;
     RealFFTSplitInverse(2 * B, accR, accI, mTailOut[slot].data() + static_cast<size_t>(c) * B, B, mFFT.GetIpTable(),
                         mFFT.GetWorkTable());
   }
