@@ -1,11 +1,12 @@
 // Each built plug-in against a reference linear-phase equalizer (Debian's graphic equalizer x16 stereo, FIR
 // mode), loaded the same way, fed the same noise with every band boosted or cut, in one process and one run, in
 // blocks of 512 and 64 at 44.1 and 96 kHz. After the table it prints each build's throughput relative to the
-// reference at the same block length and rate.
+// reference at the same block length and rate (with --benchmark_repetitions, of the fastest repetitions).
 // The reference is looked up under the usual VST folders; set ORVEL_REFERENCE_EQ to point elsewhere, and
 // ORVEL_OWN_PLUGINS to a folder of other builds of ours (an earlier version, to compare).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -145,12 +146,17 @@ class CRatioReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs)
       if (!run.error_occurred && run.run_type == Run::RT_Iteration)
         times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-      else if (!run.error_occurred && run.aggregate_name == "median")  // with --benchmark_repetitions
+      else if (!run.error_occurred && run.aggregate_name == "min")  // with --benchmark_repetitions
         times[run.run_name.str()] = run.GetAdjustedCPUTime();
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> times;
 };
+
+// On a shared machine the fastest repetition is the least disturbed one: the ratio table takes it.
+double Fastest(const std::vector<double>& v) {
+  return *std::min_element(v.begin(), v.end());
+}
 
 }  // namespace
 
@@ -159,11 +165,14 @@ int main(int argc, char** argv) {
       {"Stereo", ORVEL_PLUGIN_STEREO}, {"Dual", ORVEL_PLUGIN_DUAL}, {"Mono", ORVEL_PLUGIN_MONO}};
   for (const CSetting& setting : kSettings) {
     const std::string prefix = SettingName(setting);
-    benchmark::RegisterBenchmark((prefix + "ReferenceFIR").c_str(), Run, std::string(), EKind::Reference, setting);
+    benchmark::RegisterBenchmark((prefix + "ReferenceFIR").c_str(), Run, std::string(), EKind::Reference, setting)
+        ->ComputeStatistics("min", Fastest);
     for (const auto& [name, path] : builds) {
-      benchmark::RegisterBenchmark((prefix + name).c_str(), Run, std::string(path), EKind::Own, setting);
+      benchmark::RegisterBenchmark((prefix + name).c_str(), Run, std::string(path), EKind::Own, setting)
+          ->ComputeStatistics("min", Fastest);
       benchmark::RegisterBenchmark((prefix + name + "AnalysisOff").c_str(), Run, std::string(path),
-                                   EKind::OwnAnalysisOff, setting);
+                                   EKind::OwnAnalysisOff, setting)
+          ->ComputeStatistics("min", Fastest);
     }
   }
   benchmark::Initialize(&argc, argv);
