@@ -1,0 +1,60 @@
+#pragma once
+// Copy and paste through the X CLIPBOARD selection as UTF-8 text (UTF8_STRING): one owner and
+// requester per loaded copy of the library, used by the text field and by the preset clipboard.
+// Clipboard text comes from other programs: it is capped and cleaned before anyone sees it.
+// GUI thread only.
+#include <X11/Xlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/x11/CXLibraryConnection.h"
+
+namespace Orvel::GUI::X11 {
+
+// The valid UTF-8 of length bytes of data: invalid bytes and NUL dropped, at most maxBytes long,
+// ending on a whole character.
+std::string CleanUtf8(const char* data, std::size_t length, std::size_t maxBytes);
+
+class CXClipboard final : public IXWindowClient {
+ public:
+  static constexpr std::size_t kMaxBytes = 200 * 1024;  // fits one request even without big requests
+  static constexpr std::uint64_t kTimeoutNanoseconds = 2000000000;
+
+  static CXClipboard& Get();
+  CXClipboard(const CXClipboard&) = delete;
+  CXClipboard& operator=(const CXClipboard&) = delete;
+
+  // Takes the CLIPBOARD with the text (cleaned as CleanUtf8, capped at kMaxBytes). False without
+  // a server or when another client kept it.
+  bool SetText(const char* utf8);
+  // The clipboard's text, cleaned and capped. Our own text at once; another owner's answer is
+  // awaited until the GUI run loop's clock has passed timeout (the monotonic clock without a loop)
+  // and nothing else of ours runs meanwhile. False when there is no text, the owner refused, sent
+  // something else than text, or did not answer in time.
+  bool GetText(std::string& text, std::uint64_t timeoutNanoseconds = kTimeoutNanoseconds);
+  bool OwnsSelection() const { return mOwner; }
+
+  // IXWindowClient: requests of other clients, and the selection going to another one.
+  void OnXEvent(const XEvent& event) override;
+  void Redraw() override {}
+
+ private:
+  CXClipboard() = default;
+  ~CXClipboard() override;
+  bool EnsureWindow();
+  // Destroys our window and lets the connection go.
+  void Drop();
+  bool IsCurrent() const;
+  void Serve(const XSelectionRequestEvent& request);
+  bool ReadReply(const XSelectionEvent& reply, std::string& text);
+
+  std::shared_ptr<CXConnection> mConnection;
+  Window mWindow = 0;
+  std::string mText;
+  bool mOwner = false;
+};
+
+}  // namespace Orvel::GUI::X11

@@ -1,0 +1,117 @@
+// The text field in a real window: typing writes the value as the switch says, the focus brackets
+// the edit, an equal value from elsewhere leaves the caret, Return fires on its release, and copy
+// and paste between two fields.
+#include "tests/textfield/TextFieldSupport.h"
+
+namespace OrvelTest {
+namespace {
+
+using Orvel::GUI::Widgets::CTextEditBoxBase;
+
+class CCountCommand final : public Orvel::Core::ICommand {
+ public:
+  void Execute() override { ++count; }
+  int count = 0;
+};
+
+TEST_F(TextFieldServer, TypingWritesEveryChangeOrOnceWhenEditingEnds) {
+  const struct {
+    bool changeOnType;
+    Log whileTyping;
+    Log atTheEnd;
+  } rows[] = {{true, {"begin", "=a", "=ab", "=abc"}, {"begin", "=a", "=ab", "=abc", "end"}},
+              {false, {"begin"}, {"begin", "=abc", "end"}}};
+  for (const auto& row : rows) {
+    CLoggedText text;
+    Orvel::DataModel::Objects::CCaptureText elsewhere;
+    CTextEditBoxBase box(text);
+    CTextEditBoxBase other(elsewhere);
+    box.SetChangeOnType(row.changeOnType);
+    Add(box, 10);
+    Add(other, 50);
+    box.SetFocus(true);
+    ASSERT_TRUE(box.HasFocus());
+    for (KeySym key : {XK_a, XK_b, XK_c}) Key(key);
+    ASSERT_TRUE(PumpUntil([&] { return box.GetFieldText() == "abc"; })) << box.GetFieldText();
+    EXPECT_EQ(text.log, row.whileTyping) << row.changeOnType;
+    EXPECT_TRUE(box.IsCaretShown());
+    other.SetFocus(true);  // the focus leaves: editing ends
+    EXPECT_EQ(text.log, row.atTheEnd) << row.changeOnType;
+    EXPECT_STREQ(text.GetValue(), "abc");
+    EXPECT_FALSE(text.IsCaptured());
+    box.Destroy();
+    other.Destroy();
+    text.log.clear();
+  }
+}
+
+TEST_F(TextFieldServer, AnEqualValueFromElsewhereKeepsTheCaret) {
+  Orvel::DataModel::Objects::CCaptureText text("abcd");
+  CTextEditBoxBase box(text);
+  Add(box, 10);
+  box.SetFocus(true);
+  Key(XK_Left);
+  Key(XK_Left, {XK_Shift_L});
+  ASSERT_TRUE(PumpUntil([&] { return box.GetEditState().GetCaret() == 2; }));
+  EXPECT_EQ(box.GetEditState().GetAnchor(), 3u);
+  text.SetValue("abcd");  // notifies, but shows what the field holds
+  EXPECT_EQ(box.GetEditState().GetCaret(), 2u);
+  EXPECT_EQ(box.GetEditState().GetAnchor(), 3u);
+  text.SetValue("xy");
+  EXPECT_EQ(box.GetFieldText(), "xy");
+  EXPECT_EQ(box.GetEditState().GetCaret(), 2u);
+  box.Destroy();
+}
+
+TEST_F(TextFieldServer, ReturnFiresOnceWhenReleased) {
+  Orvel::DataModel::Objects::CCaptureText text;
+  CTextEditBoxBase box(text);
+  box.SetChangeOnType(false);
+  Add(box, 10);
+  CCountCommand returned;
+  box.GetReturnEvent()->AddListener(&returned);
+  box.SetFocus(true);
+  Key(XK_q);
+  Press(XK_Return, true);
+  Settle();
+  EXPECT_EQ(returned.count, 0) << "going down alone fires nothing";
+  Press(XK_Return, false);
+  ASSERT_TRUE(PumpUntil([&] { return returned.count > 0; }));
+  Settle();
+  EXPECT_EQ(returned.count, 1);
+  EXPECT_STREQ(text.GetValue(), "q") << "the value holds the text when the event comes";
+  box.GetReturnEvent()->RemoveAllListener(&returned);
+  box.Destroy();
+}
+
+TEST_F(TextFieldServer, CopyInOneFieldAndPasteInAnotherCarryUtf8) {
+  Orvel::DataModel::Objects::CCaptureText source("\xC2\xB5 \xC3\xA9");
+  Orvel::DataModel::Objects::CCaptureText target("<>");
+  CTextEditBoxBase from(source);
+  CTextEditBoxBase to(target);
+  Add(from, 10);
+  Add(to, 50);
+  from.SetFocus(true);
+  Key(XK_a, {XK_Control_L});
+  EXPECT_EQ(from.GetEditState().GetSelectedText(), "\xC2\xB5 \xC3\xA9");
+  Key(XK_c, {XK_Control_L});
+  Key(XK_c, {XK_Control_L, XK_Shift_L});  // with another modifier: not a shortcut, nothing typed
+  EXPECT_EQ(from.GetFieldText(), "\xC2\xB5 \xC3\xA9");
+  to.SetFocus(true);
+  Key(XK_Left);  // between < and >
+  Key(XK_v, {XK_Control_L});
+  ASSERT_TRUE(PumpUntil([&] { return to.GetFieldText() != "<>"; }));
+  EXPECT_STREQ(target.GetValue(), "<\xC2\xB5 \xC3\xA9>");
+  // Cut takes the selection along.
+  Key(XK_a, {XK_Control_L});
+  Key(XK_x, {XK_Control_L});
+  EXPECT_EQ(to.GetFieldText(), "");
+  from.SetFocus(true);
+  Key(XK_v, {XK_Control_L});
+  EXPECT_EQ(from.GetFieldText(), "<\xC2\xB5 \xC3\xA9>");
+  from.Destroy();
+  to.Destroy();
+}
+
+}  // namespace
+}  // namespace OrvelTest
