@@ -12,8 +12,10 @@
 #include "gui/controls/ControlLook.h"
 #include "gui/events/KeyCodes.h"
 #include "gui/native/ResourceCursors.h"
+#include "gui/views/CViewNode.h"
 #include "platform/runtime/CRuntimeClassRegistry.h"
 #include "platform/x11/CXClipboard.h"
+#include "platform/x11/CXWindow.h"
 
 namespace Orvel::GUI::Widgets {
 
@@ -191,15 +193,29 @@ void CTextEditBoxBase::Repaint() {
   CWidget::Invalidate();
 }
 
+void CTextEditBoxBase::FocusInputMethod(bool focus) {
+  CViewNode* node = GetNode();
+  auto* window = node ? dynamic_cast<X11::CXWindow*>(node->GetWindowHost()) : nullptr;
+  if (!window || !window->IsAlive()) return;
+  if (focus) {
+    window->GetConnection()->FocusInputContext(window->GetId());
+  } else {
+    window->GetConnection()->UnfocusInputContext(window->GetId());
+  }
+}
+
 void CTextEditBoxBase::BeginEditing() {
+  FocusInputMethod(true);
+  const bool begun = !mEditing;
+  // Set first: the focus flag itself only follows once the focus event is over.
+  mEditing = true;
   RestartBlink();
   Repaint();
-  if (mEditing) return;
-  mEditing = true;
-  mText.BeginCapture();
+  if (begun) mText.BeginCapture();
 }
 
 void CTextEditBoxBase::EndEditing() {
+  FocusInputMethod(false);
   GetTimerProviderImpl()->RemoveTimer(&mBlinkCommand, false);
   mBlinking = false;
   mCaretOn = false;
@@ -229,7 +245,7 @@ void CTextEditBoxBase::Blink() {
 }
 
 void CTextEditBoxBase::RestartBlink() {
-  if (!HasFocus()) return;
+  if (!mEditing) return;
   mCaretOn = true;
   // A new period from now, so the caret stays on while the user types.
   GetTimerProviderImpl()->RemoveTimer(&mBlinkCommand, false);
@@ -352,7 +368,8 @@ bool CTextEditBoxBase::CTargets::AcceptsKey(const IKeyEvent& event) {
   const std::uint8_t key = event.GetKey();
   // Return going down belongs to the window (its default button); its release to the field.
   if (key == KeyCodes::kReturn) return IsRelease(event);
-  if (key == KeyCodes::kTab || key == KeyCodes::kEscape || key == KeyCodes::kNone) return false;
+  // A character composed by the input method comes without a key of its own (kNone).
+  if (key == KeyCodes::kTab || key == KeyCodes::kEscape) return false;
   if (event.IsModifierDown(ModifierIndex::kControl)) return IsPlainControl(event) && ShortcutLetter(event) != 0;
   if (IsEditKey(key)) return true;
   std::string typed;

@@ -88,6 +88,8 @@ class CTextEditBoxBase : public CWidget {
     CTextEditBoxBase& mOwner;
   };
 
+  // Points the input method at this field's window, or lets it go.
+  void FocusInputMethod(bool focus);
   void BeginEditing();
   void EndEditing();
   // The field's text changed by the user.

@@ -31,6 +31,10 @@ TEST_F(TextFieldServer, TypingWritesEveryChangeOrOnceWhenEditingEnds) {
     Add(other, 50);
     box.SetFocus(true);
     ASSERT_TRUE(box.HasFocus());
+    EXPECT_TRUE(box.IsCaretShown());
+    // The caret blinks on the run loop's timers.
+    EXPECT_TRUE(PumpUntil([&] { return !box.IsCaretShown(); }));
+    EXPECT_TRUE(PumpUntil([&] { return box.IsCaretShown(); }));
     for (KeySym key : {XK_a, XK_b, XK_c}) Key(key);
     ASSERT_TRUE(PumpUntil([&] { return box.GetFieldText() == "abc"; })) << box.GetFieldText();
     EXPECT_EQ(text.log, row.whileTyping) << row.changeOnType;
