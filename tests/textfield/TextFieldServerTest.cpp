@@ -1,6 +1,8 @@
 // The text field in a real window: typing writes the value as the switch says, the focus brackets
 // the edit, an equal value from elsewhere leaves the caret, Return fires on its release, and copy
 // and paste between two fields.
+#include <clocale>
+
 #include "tests/textfield/TextFieldSupport.h"
 
 namespace OrvelTest {
@@ -13,6 +15,42 @@ class CCountCommand final : public Orvel::Core::ICommand {
   void Execute() override { ++count; }
   int count = 0;
 };
+
+TEST_F(TextFieldServer, ADeadKeyAndALetterTypeTheComposedCharacter) {
+  // As a host does: the process runs in a UTF-8 locale, whose compose table the input method reads.
+  // The connection's input method opens with the first key, so this comes before any other typing.
+  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) GTEST_SKIP() << "no UTF-8 locale";
+  int low = 0, high = 0, perKey = 0;
+  XDisplayKeycodes(display, &low, &high);
+  KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(low), high - low + 1, &perKey);
+  int spare = 0;
+  for (int code = high; code >= low && spare == 0; --code) {
+    bool empty = true;
+    for (int i = 0; i < perKey; ++i) empty = empty && map[(code - low) * perKey + i] == NoSymbol;
+    if (empty) spare = code;
+  }
+  XFree(map);
+  if (spare == 0) GTEST_SKIP() << "no free key";
+  KeySym dead = XK_dead_acute;
+  XChangeKeyboardMapping(display, spare, 1, &dead, 1);
+  XSync(display, False);
+  Settle();
+
+  Orvel::DataModel::Objects::CCaptureText text;
+  CTextEditBoxBase box(text);
+  Add(box, 10);
+  box.SetFocus(true);
+  XTestFakeKeyEvent(display, static_cast<unsigned>(spare), True, 0);
+  XTestFakeKeyEvent(display, static_cast<unsigned>(spare), False, 0);
+  Key(XK_e);
+  const bool composed = PumpUntil([&] { return !box.GetFieldText().empty(); });
+  KeySym none = NoSymbol;
+  XChangeKeyboardMapping(display, spare, 1, &none, 1);
+  XSync(display, False);
+  ASSERT_TRUE(composed);
+  EXPECT_EQ(box.GetFieldText(), "\xC3\xA9");
+  box.Destroy();
+}
 
 TEST_F(TextFieldServer, TypingWritesEveryChangeOrOnceWhenEditingEnds) {
   const struct {
