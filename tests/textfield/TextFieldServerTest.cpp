@@ -155,5 +155,42 @@ TEST_F(TextFieldServer, CopyInOneFieldAndPasteInAnotherCarryUtf8) {
   to.Destroy();
 }
 
+TEST_F(TextFieldServer, DraggingSelectsAndAClickPutsTheCaretBetweenCharacters) {
+  Orvel::DataModel::Objects::CCaptureText text("abcdefgh");
+  int listeners = 0;
+  {
+    CTextEditBoxBase box(text);
+    Add(box, 10);
+    listeners = dynamic_cast<Orvel::Core::CEventProvider&>(text.GetValueChangedEvent()).GetListenerCount();
+    const Orvel::Core::C2DPoint origin = window.GetPosition();
+    const int left = origin.x + 10;
+    const int middle = origin.y + 10 + 11;
+    XTestFakeMotionEvent(display, -1, left + 1, middle, 0);
+    XTestFakeButtonEvent(display, 1, True, 0);
+    XTestFakeMotionEvent(display, -1, left + 120, middle, 0);
+    XTestFakeMotionEvent(display, -1, left + 190, middle, 0);
+    XTestFakeButtonEvent(display, 1, False, 0);
+    XSync(display, False);
+    ASSERT_TRUE(PumpUntil([&] { return box.GetEditState().HasSelection(); }));
+    Settle();
+    EXPECT_TRUE(box.HasFocus()) << "the press gave it the focus";
+    EXPECT_EQ(box.GetEditState().GetSelectedText(), "abcdefgh");
+    // A later click (past the double-click interval) inside the text: a caret, no selection.
+    poll(nullptr, 0, 500);
+    XTestFakeMotionEvent(display, -1, left + 30, middle, 0);
+    XTestFakeButtonEvent(display, 1, True, 0);
+    XTestFakeButtonEvent(display, 1, False, 0);
+    XSync(display, False);
+    ASSERT_TRUE(PumpUntil([&] { return !box.GetEditState().HasSelection(); }));
+    const std::size_t caret = box.GetEditState().GetCaret();
+    EXPECT_GT(caret, 0u);
+    EXPECT_LT(caret, 8u);
+    Key(XK_Right, {XK_Shift_L});
+    EXPECT_EQ(box.GetEditState().GetSelectedText(), std::string(1, static_cast<char>('a' + caret)));
+  }
+  EXPECT_EQ(dynamic_cast<Orvel::Core::CEventProvider&>(text.GetValueChangedEvent()).GetListenerCount(), listeners - 1)
+      << "a destroyed field leaves no listener on the value";
+}
+
 }  // namespace
 }  // namespace OrvelTest
