@@ -116,6 +116,7 @@ CTextEditBoxBase::CTextEditBoxBase(TextValue& text)
 }
 
 CTextEditBoxBase::~CTextEditBoxBase() {
+  *mAlive = false;
   Core::ICommand* refresh = &mRefreshCommand;
   mText.GetValueChangedEvent().RemoveListener(refresh, false);
   GetTimerProviderImpl()->RemoveTimer(&mBlinkCommand, false);
@@ -265,8 +266,11 @@ bool CTextEditBoxBase::HandleShortcut(const IKeyEvent& event) {
       if (mState.HasSelection()) clipboard.SetText(mState.GetSelectedText().c_str());
       return true;
     case 'v': {
-      std::string text;
-      if (clipboard.GetText(text) && mState.Insert(text)) TextChanged();
+      // The owner may be another copy of ours on this thread: the text is inserted when it comes.
+      const std::shared_ptr<bool> alive = mAlive;
+      clipboard.RequestText([this, alive](bool ok, const std::string& text) {
+        if (*alive && ok && mEditing && mState.Insert(text)) TextChanged();
+      });
       return true;
     }
     case 'a':

@@ -125,6 +125,8 @@ class CTextEditBoxBase : public CWidget {
   bool mBlinking = false;
   bool mSelecting = false;
   int mScroll = 0;
+  // False once the box is being destroyed, for a paste still on its way.
+  std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };
 
 }  // namespace Orvel::GUI::Widgets

@@ -77,6 +77,8 @@ CXClipboard& CXClipboard::Get() {
 }
 
 CXClipboard::~CXClipboard() {
+  mPending = nullptr;
+  if (mPendingTimer != 0 && mPendingLoop == CRunLoop::GetCurrent()) mPendingLoop->RemoveTimer(mPendingTimer);
   Drop();
 }
 
@@ -109,7 +111,7 @@ bool CXClipboard::EnsureWindow() {
 void CXClipboard::Drop() {
   mOwner = false;
   mText.clear();
-  if (mWindow == 0) return;
+  if (mWindow == 0 || (mPending && IsCurrent())) return;
   // A connection that went away (or was replaced) took the window along; only ours is released.
   if (IsCurrent()) {
     CXIOErrorScope scope(mConnection->GetDisplay());
@@ -140,28 +142,74 @@ bool CXClipboard::SetText(const char* utf8) {
   return true;
 }
 
+bool CXClipboard::AskOwner() {
+  if (!EnsureWindow()) return false;
+  Display* display = mConnection->GetDisplay();
+  CXIOErrorScope scope(display);
+  const Atom property = Intern(display, "ORVEL_CLIPBOARD_IN");
+  XDeleteProperty(display, mWindow, property);
+  XConvertSelection(display, Intern(display, "CLIPBOARD"), Intern(display, "UTF8_STRING"), property, mWindow,
+                    CurrentTime);
+  XFlush(display);
+  return true;
+}
+
+void CXClipboard::RequestText(TextHandler done, std::uint64_t timeoutNanoseconds) {
+  if (mPending) Finish(false, std::string());
+  CRunLoop* loop = CRunLoop::GetCurrent();
+  std::string text;
+  if (OwnText(text) || !loop) {
+    const bool ok = !text.empty() || GetText(text, timeoutNanoseconds);
+    if (done) done(ok, text);
+    return;
+  }
+  if (!AskOwner()) {
+    if (done) done(false, std::string());
+    return;
+  }
+  mPending = std::move(done);
+  mPendingLoop = loop;
+  mPendingTimer = loop->AddTimer(loop->Now() + timeoutNanoseconds, 0, &mTimeoutCommand);
+}
+
+void CXClipboard::OnTimeout() {
+  mPendingTimer = 0;
+  Finish(false, std::string());
+}
+
+void CXClipboard::Finish(bool ok, const std::string& text) {
+  TextHandler done = std::move(mPending);
+  mPending = nullptr;
+  if (mPendingTimer != 0 && mPendingLoop == CRunLoop::GetCurrent()) mPendingLoop->RemoveTimer(mPendingTimer);
+  mPendingTimer = 0;
+  mPendingLoop = nullptr;
+  if (!mOwner) Drop();
+  // Last: the handler may ask again.
+  if (done) done(ok, text);
+}
+
+bool CXClipboard::OwnText(std::string& text) {
+  if (!mOwner || !IsCurrent()) return false;
+  // The server knows before we do when another client took the selection over.
+  CXIOErrorScope scope(mConnection->GetDisplay());
+  if (XGetSelectionOwner(mConnection->GetDisplay(), Intern(mConnection->GetDisplay(), "CLIPBOARD")) == mWindow) {
+    text = mText;
+    return true;
+  }
+  mOwner = false;
+  mText.clear();
+  return false;
+}
+
 bool CXClipboard::GetText(std::string& text, std::uint64_t timeoutNanoseconds) {
   text.clear();
-  if (mOwner && IsCurrent()) {
-    // The server knows before we do when another client took the selection over.
-    CXIOErrorScope scope(mConnection->GetDisplay());
-    if (XGetSelectionOwner(mConnection->GetDisplay(), Intern(mConnection->GetDisplay(), "CLIPBOARD")) == mWindow) {
-      text = mText;
-      return true;
-    }
-    mOwner = false;
-    mText.clear();
-  }
-  if (!EnsureWindow()) return false;
+  if (OwnText(text)) return true;
+  if (!AskOwner()) return false;
   Display* display = mConnection->GetDisplay();
   bool got = false;
   {
     CXIOErrorScope scope(display);
     const Atom clipboard = Intern(display, "CLIPBOARD");
-    const Atom property = Intern(display, "ORVEL_CLIPBOARD_IN");
-    XDeleteProperty(display, mWindow, property);
-    XConvertSelection(display, clipboard, Intern(display, "UTF8_STRING"), property, mWindow, CurrentTime);
-    XFlush(display);
     const std::uint64_t deadline = Now() + timeoutNanoseconds;
     // Only the answer is taken from the queue: the rest waits for the run loop.
     while (mConnection->IsAlive()) {
@@ -176,7 +224,7 @@ bool CXClipboard::GetText(std::string& text, std::uint64_t timeoutNanoseconds) {
       poll(&descriptor, 1, 5);
     }
   }
-  if (!mOwner) Drop();
+  if (!mOwner && !mPending) Drop();
   return got;
 }
 
@@ -258,6 +306,13 @@ void CXClipboard::OnXEvent(const XEvent& event) {
   switch (event.type) {
     case SelectionRequest:
       Serve(event.xselectionrequest);
+      break;
+    case SelectionNotify:
+      if (mPending && event.xselection.selection == Intern(mConnection->GetDisplay(), "CLIPBOARD")) {
+        std::string text;
+        const bool ok = ReadReply(event.xselection, text);
+        Finish(ok, text);
+      }
       break;
     case SelectionClear:
       if (event.xselectionclear.selection == Intern(mConnection->GetDisplay(), "CLIPBOARD")) Drop();

@@ -172,5 +172,76 @@ TEST_F(ClipboardServer, AnOwnerThatNeverAnswersIsGivenUpOnByTheLoopsClock) {
   XSync(anchor, False);
 }
 
+// Another copy of ours would own the clipboard on this very thread, answering only when the host's
+// thread gets back to it: the request must not wait in place.
+TEST_F(ClipboardServer, ARequestIsAnsweredByAnOwnerOnTheSameThreadWhileTheLoopRuns) {
+  CRunLoop loop;
+  loop.BindToCurrentThread();
+  const Window owner = XCreateSimpleWindow(anchor, DefaultRootWindow(anchor), 0, 0, 1, 1, 0, 0, 0);
+  const Atom clipboard = XInternAtom(anchor, "CLIPBOARD", False);
+  XSetSelectionOwner(anchor, clipboard, owner, CurrentTime);
+  XSync(anchor, False);
+  int answers = 0;
+  bool got = false;
+  std::string text;
+  CXClipboard::Get().RequestText([&](bool ok, const std::string& value) {
+    ++answers;
+    got = ok;
+    text = value;
+  });
+  EXPECT_EQ(answers, 0) << "nothing waited in place";
+  for (int i = 0; i < 400 && answers == 0; ++i) {
+    // The owner's turn on this thread, then ours.
+    XEvent event;
+    while (XCheckTypedWindowEvent(anchor, owner, SelectionRequest, &event)) {
+      const XSelectionRequestEvent& request = event.xselectionrequest;
+      const std::string reply = "\xC2\xB5 \xC3\xA9";
+      XChangeProperty(anchor, request.requestor, request.property, XInternAtom(anchor, "UTF8_STRING", False), 8,
+                      PropModeReplace, reinterpret_cast<const unsigned char*>(reply.data()),
+                      static_cast<int>(reply.size()));
+      XEvent notify{};
+      notify.xselection.type = SelectionNotify;
+      notify.xselection.requestor = request.requestor;
+      notify.xselection.selection = request.selection;
+      notify.xselection.target = request.target;
+      notify.xselection.property = request.property;
+      XSendEvent(anchor, request.requestor, False, NoEventMask, &notify);
+      XSync(anchor, False);
+    }
+    Orvel::GUI::X11::PumpGUI(loop);
+    poll(nullptr, 0, 5);
+  }
+  EXPECT_EQ(answers, 1);
+  EXPECT_TRUE(got);
+  EXPECT_EQ(text, "\xC2\xB5 \xC3\xA9");
+  XDestroyWindow(anchor, owner);
+  XSync(anchor, False);
+}
+
+TEST_F(ClipboardServer, ARequestToASilentOwnerEndsFalseWhenTheLoopsClockPassesTheTimeout) {
+  CSteppingClock clock;
+  CRunLoop loop(&clock);
+  loop.BindToCurrentThread();
+  const Window silent = XCreateSimpleWindow(anchor, DefaultRootWindow(anchor), 0, 0, 1, 1, 0, 0, 0);
+  XSetSelectionOwner(anchor, XInternAtom(anchor, "CLIPBOARD", False), silent, CurrentTime);
+  XSync(anchor, False);
+  int answers = 0;
+  bool got = true;
+  CXClipboard::Get().RequestText(
+      [&](bool ok, const std::string&) {
+        ++answers;
+        got = ok;
+      },
+      3000000000u);
+  for (int i = 0; i < 200 && answers == 0; ++i) {
+    Orvel::GUI::X11::PumpGUI(loop);
+    poll(nullptr, 0, 2);
+  }
+  EXPECT_EQ(answers, 1);
+  EXPECT_FALSE(got);
+  XDestroyWindow(anchor, silent);
+  XSync(anchor, False);
+}
+
 }  // namespace
 }  // namespace OrvelTest
