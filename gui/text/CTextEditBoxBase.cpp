@@ -370,8 +370,13 @@ void CTextEditBoxBase::CTargets::OnLeftDoubleClick(const IMouseEvent& event) {
 bool CTextEditBoxBase::CTargets::AcceptsKey(const IKeyEvent& event) {
   if (!mOwner.IsEnabled()) return false;
   const std::uint8_t key = event.GetKey();
-  // Return going down belongs to the window (its default button); its release to the field.
-  if (key == KeyCodes::kReturn) return IsRelease(event);
+  // Return going down belongs to the window (its default button); its release to the field. The
+  // default button's click may read the value: what was typed is written before it goes on.
+  if (key == KeyCodes::kReturn) {
+    if (IsRelease(event)) return true;
+    if (mOwner.mEditing) mOwner.WriteValue();
+    return false;
+  }
   // A character composed by the input method comes without a key of its own (kNone).
   if (key == KeyCodes::kTab || key == KeyCodes::kEscape) return false;
   if (event.IsModifierDown(ModifierIndex::kControl)) return IsPlainControl(event) && ShortcutLetter(event) != 0;

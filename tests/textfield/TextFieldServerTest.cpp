@@ -10,6 +10,15 @@ namespace {
 
 using Orvel::GUI::Widgets::CTextEditBoxBase;
 
+class CCallCommand final : public Orvel::Core::ICommand {
+ public:
+  explicit CCallCommand(std::function<void()> call) : mCall(std::move(call)) {}
+  void Execute() override { mCall(); }
+
+ private:
+  std::function<void()> mCall;
+};
+
 class CCountCommand final : public Orvel::Core::ICommand {
  public:
   void Execute() override { ++count; }
@@ -112,17 +121,29 @@ TEST_F(TextFieldServer, ReturnFiresOnceWhenReleased) {
   Add(box, 10);
   CCountCommand returned;
   box.GetReturnEvent()->AddListener(&returned);
+  // The window's default button reads the value when Return goes down.
+  Orvel::GUI::Widgets::CButton ok;
+  ok.SetPosition(Orvel::Core::C2DPoint(10, 60));
+  ASSERT_TRUE(ok.Create(content));
+  std::string seen = "(not clicked)";
+  CCallCommand readValue([&] { seen = text.GetValue(); });
+  ok.GetClickEvent()->AddListener(&readValue);
+  window.GetDefaultButtonManager()->SetDefaultButton(&ok);
   box.SetFocus(true);
   Key(XK_q);
+  EXPECT_STREQ(text.GetValue(), "");
   Press(XK_Return, true);
   Settle();
   EXPECT_EQ(returned.count, 0) << "going down alone fires nothing";
+  EXPECT_EQ(seen, "q") << "the default button saw what was typed";
   Press(XK_Return, false);
   ASSERT_TRUE(PumpUntil([&] { return returned.count > 0; }));
   Settle();
   EXPECT_EQ(returned.count, 1);
   EXPECT_STREQ(text.GetValue(), "q") << "the value holds the text when the event comes";
   box.GetReturnEvent()->RemoveAllListener(&returned);
+  ok.GetClickEvent()->RemoveAllListener(&readValue);
+  window.GetDefaultButtonManager()->Clear();
   box.Destroy();
 }
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "datamodel/objects/CCaptureString.h"
+#include "gui/controls/CButton.h"
+#include "gui/controls/CDefaultButtonManager.h"
 #include "gui/native/CIsolationWidget.h"
 #include "gui/text/CTextEditBoxBase.h"
 #include "gui/window/CWindow.h"
