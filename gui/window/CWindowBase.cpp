@@ -9,6 +9,7 @@
 #include "gui/events/CInputEvents.h"
 #include "gui/native/CNativeHost.h"
 #include "gui/native/CWidget.h"
+#include "gui/native/ViewDispatch.h"
 #include "gui/views/CViewNode.h"
 #include "platform/runloop/CRunLoop.h"
 #include "platform/runloop/CRunLoopThreadInvoker.h"
@@ -342,6 +343,11 @@ void CWindowBase::Close() {
   const auto alive = mImpl->alive;
   X11::CXWindow* xwindow = mImpl->XWindow();
   OnWillClose();
+  if (!*alive || !IsCreated()) return;
+  // The focused widget hears that it loses the focus while its window still exists (a text field
+  // ends its edit and writes its text); a view merely leaving the tree would not tell it.
+  if (CViewNode* focused = mImpl->root->GetFirstResponder())
+    if (ViewDispatch::ResignFirstResponder(focused) && mImpl->root) mImpl->root->ClearFirstResponder();
   if (!*alive || !IsCreated()) return;
   // The windows this one owns close before it does.
   X11::NotifyWindowClosing(xwindow);

@@ -96,6 +96,19 @@ TEST_F(TextFieldServer, TypingWritesEveryChangeOrOnceWhenEditingEnds) {
   }
 }
 
+TEST_F(TextFieldServer, ClosingTheWindowEndsTheEdit) {
+  CLoggedText text;
+  CTextEditBoxBase box(text);
+  box.SetChangeOnType(false);
+  Add(box, 10);
+  box.SetFocus(true);
+  Key(XK_z);
+  ASSERT_EQ(box.GetFieldText(), "z");
+  window.Close();
+  EXPECT_EQ(text.log, (Log{"begin", "=z", "end"}));
+  EXPECT_FALSE(text.IsCaptured());
+}
+
 TEST_F(TextFieldServer, AnEqualValueFromElsewhereKeepsTheCaret) {
   Orvel::DataModel::Objects::CCaptureText text("abcd");
   CTextEditBoxBase box(text);
