@@ -1,6 +1,7 @@
 // Each built plug-in against a reference linear-phase equalizer (Debian's graphic equalizer x16 stereo, FIR
-// mode), loaded the same way, fed the same noise in blocks of 512 at 44.1 kHz with every band boosted or cut,
-// in one process and one run. After the table it prints each build's throughput relative to the reference.
+// mode), loaded the same way, fed the same noise in blocks of 512 and 64 at 44.1 and 96 kHz with every band
+// boosted or cut, in one process and one run. After the table it prints each build's throughput relative to the
+// reference of the same block size and rate.
 // The reference is looked up under the usual VST folders; set ORVEL_REFERENCE_EQ to point elsewhere.
 #include <benchmark/benchmark.h>
 
@@ -15,8 +16,15 @@
 
 namespace {
 
-constexpr int kBlock = 512;
-constexpr double kRate = 44100;
+struct CSetting {
+  int block;
+  double rate;
+};
+constexpr CSetting kSettings[] = {{512, 44100}, {64, 44100}, {512, 96000}, {64, 96000}};
+
+std::string SettingName(const CSetting& setting) {
+  return "Block" + std::to_string(setting.block) + "@" + std::to_string(static_cast<int>(setting.rate / 1000)) + "k/";
+}
 
 std::string ReferencePath() {
   if (const char* path = std::getenv("ORVEL_REFERENCE_EQ")) return path;
@@ -64,7 +72,8 @@ std::vector<std::string> OwnBands(const std::string& suffix) {
   return names;
 }
 
-void Run(benchmark::State& state, std::string path, EKind kind) {
+void Run(benchmark::State& state, std::string path, EKind kind, CSetting setting) {
+  const int blockSize = setting.block;
   if (kind == EKind::Reference) path = ReferencePath();
   VstRender::HostedEffect fx;
   if (path.empty() || !fx.Load(path)) {
@@ -95,8 +104,8 @@ void Run(benchmark::State& state, std::string path, EKind kind) {
   Vst::AEffect* effect = fx.Effect();
   const int channels = std::max(effect->numInputs, effect->numOutputs);
   // A few seconds of noise cycled through, so neither side sees silence or a repeated block.
-  constexpr int kCycle = 64 * kBlock;
-  std::vector<std::vector<float>> in(channels, std::vector<float>(kCycle)), out(channels, std::vector<float>(kBlock));
+  const int cycle = 64 * 512;
+  std::vector<std::vector<float>> in(channels, std::vector<float>(cycle)), out(channels, std::vector<float>(blockSize));
   std::uint32_t seed = 1;
   for (auto& channel : in)
     for (float& x : channel) {
@@ -105,22 +114,22 @@ void Run(benchmark::State& state, std::string path, EKind kind) {
     }
   std::vector<float*> inPtrs(channels), outPtrs(channels);
   for (int c = 0; c < channels; ++c) outPtrs[c] = out[c].data();
-  fx.Open(kRate, kBlock);
+  fx.Open(setting.rate, blockSize);
   fx.Resume();
   int offset = 0;
   auto block = [&] {
     for (int c = 0; c < channels; ++c) inPtrs[c] = in[c].data() + offset;
-    fx.Process(inPtrs.data(), outPtrs.data(), kBlock);
-    offset = (offset + kBlock) % kCycle;
+    fx.Process(inPtrs.data(), outPtrs.data(), blockSize);
+    offset = (offset + blockSize) % cycle;
   };
   // Past the start: kernels designed, ramps done, analysis frames filled.
-  for (int i = 0; i < 200; ++i) block();
+  for (int i = 0; i < 200 * 512 / blockSize; ++i) block();
   for (auto _ : state) {
     block();
     benchmark::DoNotOptimize(out[0][0]);
   }
   fx.Suspend();
-  state.SetItemsProcessed(state.iterations() * kBlock);
+  state.SetItemsProcessed(state.iterations() * blockSize);
 }
 
 // Keeps the time per block of every run for the ratio table.
@@ -138,23 +147,31 @@ class CRatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::RegisterBenchmark("Block512/ReferenceFIR", Run, std::string(), EKind::Reference);
   const std::pair<const char*, const char*> builds[] = {
       {"Stereo", ORVEL_PLUGIN_STEREO}, {"Dual", ORVEL_PLUGIN_DUAL}, {"Mono", ORVEL_PLUGIN_MONO}};
-  for (const auto& [name, path] : builds) {
-    benchmark::RegisterBenchmark((std::string("Block512/") + name).c_str(), Run, std::string(path), EKind::Own);
-    benchmark::RegisterBenchmark((std::string("Block512/") + name + "AnalysisOff").c_str(), Run, std::string(path),
-                                 EKind::OwnAnalysisOff);
+  for (const CSetting& setting : kSettings) {
+    const std::string prefix = SettingName(setting);
+    benchmark::RegisterBenchmark((prefix + "ReferenceFIR").c_str(), Run, std::string(), EKind::Reference, setting);
+    for (const auto& [name, path] : builds) {
+      benchmark::RegisterBenchmark((prefix + name).c_str(), Run, std::string(path), EKind::Own, setting);
+      benchmark::RegisterBenchmark((prefix + name + "AnalysisOff").c_str(), Run, std::string(path),
+                                   EKind::OwnAnalysisOff, setting);
+    }
   }
   benchmark::Initialize(&argc, argv);
   CRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto reference = reporter.times.find("Block512/ReferenceFIR");
-  if (reference == reporter.times.end()) return 0;
-  // Throughput relative to the reference: above 1 is faster. Mono processes one channel of the two.
+  // Throughput relative to the reference of the same setting: above 1 is faster. Mono processes one channel of
+  // the two.
   std::printf("\nThroughput relative to the reference FIR equalizer (stereo, 16 bands):\n");
-  for (const auto& [name, time] : reporter.times)
-    if (name != reference->first) std::printf("  %-28s %.3f\n", name.c_str(), reference->second / time);
+  for (const CSetting& setting : kSettings) {
+    const std::string prefix = SettingName(setting);
+    const auto reference = reporter.times.find(prefix + "ReferenceFIR");
+    if (reference == reporter.times.end()) continue;
+    for (const auto& [name, time] : reporter.times)
+      if (name != reference->first && name.rfind(prefix, 0) == 0)
+        std::printf("  %-34s %.3f\n", name.c_str(), reference->second / time);
+  }
   benchmark::Shutdown();
   return 0;
 }

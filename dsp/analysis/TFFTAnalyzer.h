@@ -157,7 +157,8 @@ class TFFTAnalyzer {
     const double floorPower = FromdB(2 * m_floor);
     double threshold = floorPower;
     if (m_absoluteEnabled && m_absoluteThreshold > floorPower) threshold = m_absoluteThreshold;
-    if (m_relativeEnabled) {
+    // A relative threshold of 0 lands on the floor power, which the threshold never lies below.
+    if (m_relativeEnabled && m_relativeThreshold != 0) {
       const float loudest = LargestPower(m_spectrum.data(), static_cast<int>(m_spectrum.size()));
       const double m = std::max(static_cast<double>(loudest), static_cast<double>(static_cast<float>(floorPower)));
       const double relative = FromdB(m_relativeThreshold * (TodB(m) - 2 * m_floor) + 2 * m_floor);
