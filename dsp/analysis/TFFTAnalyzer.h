@@ -5,6 +5,7 @@
 #pragma once
 
 #include "dsp/analysis/AnalyzerLevels.h"
+#include "dsp/analysis/HalvedRealTransform.h"
 #include "dsp/fft/RealFFT.h"
 #include "dsp/fft/TFFT.h"
 
@@ -61,6 +62,8 @@ class TFFTAnalyzer {
       if (m_allowShrink) m_frames.shrink_to_fit();
     }
     if (N != m_fft.GetCount()) m_fft.SetCount(N);
+    if constexpr (std::is_same_v<TCalc, double>)
+      if (N >= CHalvedRealTransform::kFromLength) m_halved.SetLength(N);
     if (static_cast<int>(m_re.size()) != N / 2) {
       Resize(m_re, static_cast<std::size_t>(N / 2));
       Resize(m_im, static_cast<std::size_t>(N / 2));
@@ -256,7 +259,14 @@ class TFFTAnalyzer {
     const int N = m_size;
     TCalc* re = m_re.data();
     TCalc* im = m_im.data();
-    RealFFTSplit(N, frame, re, im, m_fft.GetIpTable(), m_fft.GetWorkTable());
+    if constexpr (std::is_same_v<TCalc, double>) {
+      if (N >= CHalvedRealTransform::kFromLength)
+        m_halved.Forward(frame, re, im);
+      else
+        RealFFTSplit(N, frame, re, im, m_fft.GetIpTable(), m_fft.GetWorkTable());
+    } else {
+      RealFFTSplit(N, frame, re, im, m_fft.GetIpTable(), m_fft.GetWorkTable());
+    }
     const int K = std::min(N / 2 + 1, static_cast<int>(m_spectrum.size()));
     if (K <= 0) return;
     const double scale = 4.0 / (m_windowLength * m_windowLength);
@@ -299,6 +309,7 @@ class TFFTAnalyzer {
   std::int64_t m_samplesSinceUpdate = 0;
   std::vector<CFFTLocalData> m_frames;
   TFFT<TCalc> m_fft;
+  CHalvedRealTransform m_halved;  // long frames in double precision
   std::vector<TCalc> m_re, m_im;  // the last frame's half spectrum
   std::vector<TCalc> m_window;
   double m_windowLength = 0;
