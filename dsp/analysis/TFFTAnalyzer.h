@@ -61,9 +61,10 @@ class TFFTAnalyzer {
       }
       if (m_allowShrink) m_frames.shrink_to_fit();
     }
-    if (N != m_fft.GetCount()) m_fft.SetCount(N);
-    if constexpr (std::is_same_v<TCalc, double>)
-      if (N >= CHalvedRealTransform::kFromLength) m_halved.SetLength(N);
+    // Long frames in double precision go through halving, which keeps tables of its own.
+    const bool halved = std::is_same_v<TCalc, double> && N >= CHalvedRealTransform::kFromLength;
+    if (halved) m_halved.SetLength(N);
+    if ((halved ? 2 : N) != m_fft.GetCount()) m_fft.SetCount(halved ? 2 : N);
     if (static_cast<int>(m_re.size()) != N / 2) {
       Resize(m_re, static_cast<std::size_t>(N / 2));
       Resize(m_im, static_cast<std::size_t>(N / 2));
@@ -259,14 +260,10 @@ class TFFTAnalyzer {
     const int N = m_size;
     TCalc* re = m_re.data();
     TCalc* im = m_im.data();
-    if constexpr (std::is_same_v<TCalc, double>) {
-      if (N >= CHalvedRealTransform::kFromLength)
-        m_halved.Forward(frame, re, im);
-      else
-        RealFFTSplit(N, frame, re, im, m_fft.GetIpTable(), m_fft.GetWorkTable());
-    } else {
+    if (N == m_fft.GetCount())
       RealFFTSplit(N, frame, re, im, m_fft.GetIpTable(), m_fft.GetWorkTable());
-    }
+    else if constexpr (std::is_same_v<TCalc, double>)
+      m_halved.Forward(frame, re, im);
     const int K = std::min(N / 2 + 1, static_cast<int>(m_spectrum.size()));
     if (K <= 0) return;
     const double scale = 4.0 / (m_windowLength * m_windowLength);
