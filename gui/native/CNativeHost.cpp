@@ -3,6 +3,8 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "graphics/bitmaps/BitmapContext.h"
 #include "graphics/bitmaps/CBitmap.h"
@@ -112,6 +114,25 @@ void PaintViewTree(CViewNode* root, Graphics::IBitmap& target, const C2DRectangl
 }
 
 struct CNativeHost::Impl final : public X11::IXWindowPainter {
+  // Cleared when this object goes: a dispatch holds a copy, and after a handler that destroyed the
+  // window (and so this object) it touches nothing of ours.
+  using CLife = std::shared_ptr<bool>;
+  CLife life = std::make_shared<bool>(true);
+  ~Impl() override { *life = false; }
+
+  // The targets of one widget while a dispatch uses them: alive while the window and the widget's view
+  // are.
+  class CWidgetGuard final : public IDispatchGuard {
+   public:
+    CWidgetGuard(CLife life, CWidgetBase* widget)
+        : mLife(std::move(life)), mWidget(widget), mHandle(widget->GetNativeHandle()) {}
+    bool TargetsAlive() const override { return *mLife && Alive(mWidget, mHandle); }
+
+   private:
+    CLife mLife;
+    CWidgetBase* mWidget;
+    void* mHandle;
+  };
   std::unique_ptr<X11::CXWindow> window;
   CViewNode* content = nullptr;
   CWidget* owner = nullptr;
@@ -141,17 +162,19 @@ struct CNativeHost::Impl final : public X11::IXWindowPainter {
     C2DPoint local;
     CWidgetBase* hit = inside ? FindWidgetAt(content, point, &local) : nullptr;
     CWidgetBase* before = Tracked();
+    const CLife watch = life;
     if (hit != before) {
       tracked = nullptr;
       trackedHandle = nullptr;
       if (before) before->OnMouseTracking(kLeave, point);
+      if (!*watch) return;
       if (hit && CWidgetBase::FromView(hit->GetNativeHandle()) == hit) {
         tracked = hit;
         trackedHandle = hit->GetNativeHandle();
         ShowCursorOf(hit);
         hit->OnMouseTracking(kEnter, local);
         // Entering is also a move (unless the enter handler let go of the widget).
-        if (Tracked() == hit) hit->OnMouseTracking(kMove, local);
+        if (*watch && Tracked() == hit) hit->OnMouseTracking(kMove, local);
       }
     } else if (hit) {
       ShowCursorOf(hit);
@@ -180,15 +203,18 @@ struct CNativeHost::Impl final : public X11::IXWindowPainter {
     return nullptr;
   }
 
-  // True when a widget took the key.
-  bool DispatchKey(const CInputMessage& message) {
+  // True when a widget took the key. gone (when given) tells whether a handler destroyed the window.
+  bool DispatchKey(const CInputMessage& message, bool* gone = nullptr) {
     CWidget* widget = KeyTarget();
-    bool unhandled = true;
-    if (widget) {
-      void* handle = widget->GetNativeHandle();
-      unhandled = DispatchInput(message, inputState, *widget->GetMouseTarget(), *widget->GetKeyboardTarget());
-      if (message.native && Alive(widget, handle)) NotifyInput(widget, CEvent(message.native));
-    }
+    if (!widget) return false;
+    const CLife watch = life;
+    const CWidgetGuard guard(watch, widget);
+    // The dispatch writes the state before it calls a handler, never after.
+    const bool unhandled =
+        DispatchInput(message, inputState, *widget->GetMouseTarget(), *widget->GetKeyboardTarget(), &guard);
+    if (gone) *gone = !*watch;
+    if (!*watch) return !unhandled;
+    if (message.native && guard.TargetsAlive()) NotifyInput(widget, CEvent(message.native));
     return !unhandled;
   }
 
@@ -196,8 +222,9 @@ struct CNativeHost::Impl final : public X11::IXWindowPainter {
     X11::CXNativeEvent native(event);
     const CInputMessage message = reader.Read(event, &native);
     if (message.kind == EInputKind::kNone) return;
+    bool gone = false;
     // The listener may close the window: nothing of ours is touched afterwards.
-    if (!DispatchKey(message) && listener) listener->OnUnhandledKey(message);
+    if (!DispatchKey(message, &gone) && !gone && listener) listener->OnUnhandledKey(message);
   }
 
   void OnConfigure(X11::CXWindow& w, const XConfigureEvent& configure) {
@@ -235,14 +262,24 @@ struct CNativeHost::Impl final : public X11::IXWindowPainter {
     }
     if (widget) {
       message.position = local;
-      void* handle = widget->GetNativeHandle();
-      DispatchInput(message, inputState, *widget->GetMouseTarget(), *widget->GetKeyboardTarget());
-      if (Alive(widget, handle)) NotifyInput(widget, CEvent(&native));
+      const CLife watch = life;
+      const CWidgetGuard guard(watch, widget);
+      // The dispatch writes the state before it calls a handler, never after.
+      DispatchInput(message, inputState, *widget->GetMouseTarget(), *widget->GetKeyboardTarget(), &guard);
+      if (!*watch) return;
+      if (guard.TargetsAlive()) NotifyInput(widget, CEvent(&native));
     }
     if (!inputState.left && !inputState.right) {
       pressed = nullptr;
       pressedHandle = nullptr;
     }
+  }
+
+  void ReleaseButtons() {
+    inputState.left = false;
+    inputState.right = false;
+    pressed = nullptr;
+    pressedHandle = nullptr;
   }
 
   void OnXEvent(X11::CXWindow& w, const XEvent& event) override {
@@ -274,6 +311,9 @@ struct CNativeHost::Impl final : public X11::IXWindowPainter {
         Track(C2DPoint(event.xcrossing.x, event.xcrossing.y), true);
         break;
       case LeaveNotify:
+        // A grab taken elsewhere while a button is down (a context menu opened by the press) keeps the
+        // release from us: the press is over for this window.
+        if (event.xcrossing.mode == NotifyGrab) ReleaseButtons();
         Track(C2DPoint(event.xcrossing.x, event.xcrossing.y), false);
         break;
       case ButtonPress:
