@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -52,6 +53,16 @@ CWidgetBase* HitNode(CViewNode* node, const C2DPoint& point, C2DPoint* local) {
   return widget;
 }
 
+std::map<const void*, IPointerWatcher*>& Watchers() {
+  static std::map<const void*, IPointerWatcher*> watchers;
+  return watchers;
+}
+
+void WatchPointer(const void* host, const C2DPoint& point, bool inside, bool pressed) {
+  const auto it = Watchers().find(host);
+  if (it != Watchers().end()) it->second->OnPointer(point, inside, pressed);
+}
+
 void NotifyInput(CWidgetBase* widget, const IEvent& event) {
   if (auto* events = dynamic_cast<Core::TArgEventProvider<const IEvent&>*>(widget->GetEventProvider()))
     events->Notify(event);
@@ -97,6 +108,14 @@ void PaintNode(CViewNode* node, Graphics::IAdaptedDrawSurface& surface, const Gr
 
 }  // namespace
 
+void SetPointerWatcher(const void* host, IPointerWatcher* watcher) {
+  if (watcher) {
+    Watchers()[host] = watcher;
+  } else {
+    Watchers().erase(host);
+  }
+}
+
 CWidgetBase* FindWidgetAt(CViewNode* root, const C2DPoint& point, C2DPoint* local) {
   return root ? HitNode(root, point, local) : nullptr;
 }
@@ -118,7 +137,10 @@ struct CNativeHost::Impl final : public X11::IXWindowPainter {
   // window (and so this object) it touches nothing of ours.
   using CLife = std::shared_ptr<bool>;
   CLife life = std::make_shared<bool>(true);
-  ~Impl() override { *life = false; }
+  ~Impl() override {
+    *life = false;
+    Watchers().erase(static_cast<const IViewHost*>(window.get()));
+  }
 
   // The targets of one widget while a dispatch uses them: alive while the window and the widget's view
   // are.
@@ -180,6 +202,7 @@ struct CNativeHost::Impl final : public X11::IXWindowPainter {
       ShowCursorOf(hit);
       hit->OnMouseTracking(kMove, local);
     }
+    if (*watch) WatchPointer(static_cast<const IViewHost*>(window.get()), point, inside, false);
   }
 
   // The widget's own cursor, or the arrow for a widget without one.
@@ -317,6 +340,7 @@ struct CNativeHost::Impl final : public X11::IXWindowPainter {
         Track(C2DPoint(event.xcrossing.x, event.xcrossing.y), false);
         break;
       case ButtonPress:
+        WatchPointer(static_cast<const IViewHost*>(&w), C2DPoint(event.xbutton.x, event.xbutton.y), true, true);
         if (event.xbutton.button == Button1 || event.xbutton.button == Button3) {
           C2DPoint local;
           if (CWidgetBase* hit = FindWidgetAt(content, C2DPoint(event.xbutton.x, event.xbutton.y), &local)) {
