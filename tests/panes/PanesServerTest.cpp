@@ -15,7 +15,10 @@
 #include <vector>
 
 #include "core/events/CEventProvider.h"
+#include "graphics/drawers/SimpleDrawers.h"
+#include "gui/light/CLightWidgets.h"
 #include "gui/native/CIsolationWidget.h"
+#include "gui/native/CLightWidgetAdapter.h"
 #include "gui/native/CNativeHost.h"
 #include "gui/panes/CDropDownDialog.h"
 #include "gui/panes/CTooltipBase.h"
@@ -167,6 +170,44 @@ TEST_F(TooltipServer, RegisteredAgainOnResizeReadWhenShownNoneOffTheWidget) {
   ASSERT_TRUE(tip.CreateInWidget(other));
   EXPECT_TRUE(Tooltips::GetRects(view).empty());
   EXPECT_FALSE(Tooltips::IsShowing());
+}
+
+TEST_F(TooltipServer, ALightWidgetsRectangleLiesInItsHostClippedByItsParents) {
+  CCountingText text;
+  const auto make = [] {
+    return new LightWidgets::CGraphicsLightWidget(new Orvel::Graphics::CColorDrawer({200, 200, 200}, true), 1);
+  };
+  std::unique_ptr<CLightWidget> loose(make());
+  {
+    Widgets::CTooltipBase tip(text);
+    EXPECT_FALSE(tip.CreateInLightWidget(*loose)) << "no host";
+    EXPECT_EQ(tip.GetTag(), -1);
+  }
+
+  auto* root = make();
+  root->SetSize(C2DSize(200, 150));
+  auto* child = make();
+  child->SetPosition(C2DPoint(20, 20));
+  child->SetSize(C2DSize(40, 40));
+  root->AddChild(child, 1);
+  CLightWidgetAdapter adapter(root, 1);
+  ASSERT_TRUE(adapter.Create(AsView(host)));
+  auto* view = CViewNode::FromHandle(adapter.GetNativeHandle());
+  // Made after the widgets: it goes before them.
+  Widgets::CTooltipBase tip(text);
+  ASSERT_TRUE(tip.CreateInLightWidget(*child));
+  EXPECT_EQ(Tooltips::GetRects(view), std::vector<C2DRectangle>{C2DRectangle(20, 20, 40, 40)});
+  std::string shown;
+  const struct {
+    C2DPoint point;
+    bool shows;
+  } kCases[] = {{{20, 20}, true}, {{59, 59}, true}, {{60, 30}, false}, {{30, 60}, false}, {{19, 30}, false}};
+  for (const auto& c : kCases) EXPECT_EQ(tip.GetTooltipText(c.point, shown), c.shows) << c.point.x << "," << c.point.y;
+  // Moved partly out of its parent: registered again, clipped.
+  child->SetPosition(C2DPoint(180, 130));
+  EXPECT_EQ(Tooltips::GetRects(view), std::vector<C2DRectangle>{C2DRectangle(180, 130, 20, 20)});
+  child->Show(false);
+  EXPECT_FALSE(tip.GetTooltipText(C2DPoint(185, 135), shown)) << "hidden";
 }
 
 class DialogServer : public ::testing::Test {
