@@ -89,6 +89,9 @@ class TooltipServer : public ::testing::Test {
     anchor = OrvelTest::AnchorDisplay();
     if (!anchor) GTEST_SKIP() << "no X server";
     loop.BindToCurrentThread();
+    // The real pointer stays away: only the motions sent here count.
+    XWarpPointer(anchor, None, DefaultRootWindow(anchor), 0, 0, 0, 0, DisplayWidth(anchor, DefaultScreen(anchor)) - 1,
+                 DisplayHeight(anchor, DefaultScreen(anchor)) - 1);
     host = XCreateSimpleWindow(anchor, DefaultRootWindow(anchor), 0, 0, 300, 200, 0, 0, 0);
     XMapWindow(anchor, host);
     XSync(anchor, False);

@@ -174,6 +174,9 @@ TEST(ScrollPane, ScrollersShowOnlyWhenNeededAndLinesMoveTheContent) {
   wheel.wheelDelta = 1;
   DispatchInput(wheel, state, *pane.GetMouseTarget(), *pane.GetKeyboardTarget());
   EXPECT_EQ(pane.GetScrollPosition(), C2DPoint(0, 180));
+  // Over the content, whose default target leaves the wheel to the widgets around it.
+  DispatchInput(wheel, state, *content.GetMouseTarget(), *content.GetKeyboardTarget());
+  EXPECT_EQ(pane.GetScrollPosition(), C2DPoint(0, 160));
   content.SetSize(C2DSize(80, 50));
   EXPECT_FALSE(pane.IsVerticalScrollerShown()) << "hidden again once it fits";
   EXPECT_EQ(pane.GetScrollPosition(), C2DPoint(0, 0));
