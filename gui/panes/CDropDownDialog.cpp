@@ -4,6 +4,7 @@
 
 #include "graphics/surface/IDrawSurface.h"
 #include "gui/controls/ControlLook.h"
+#include "gui/events/KeyCodes.h"
 #include "gui/panes/PaneText.h"
 #include "platform/responder/CScriptedResponder.h"
 
@@ -107,6 +108,14 @@ bool CDropDownDialog::OnOpen(const IWindowCreateEvent& event) {
   }
   mList.SetFocus(true);
   return true;
+}
+
+bool CDropDownDialog::OnWindowKey(const CInputMessage& message) {
+  if (message.kind == EInputKind::kKeyDown && message.key == KeyCodes::kReturn && mOk.IsCreated() && mOk.IsEnabled()) {
+    mOk.Click();
+    return true;
+  }
+  return CWindow::OnWindowKey(message);
 }
 
 void CDropDownDialog::Answer(bool accepted) {

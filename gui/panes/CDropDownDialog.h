@@ -40,6 +40,8 @@ class CDropDownDialog : public CWindow, public CWidgetEventsTarget {
 
  protected:
   bool DoCreate(NativeHandle parent) override { return CreateNativeWindow(parent); }
+  // Return no widget took presses the default button, "Ok".
+  bool OnWindowKey(const CInputMessage& message) override;
 
  private:
   // The message line, drawn in the control font.

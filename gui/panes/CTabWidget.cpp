@@ -5,6 +5,7 @@
 #include "graphics/surface/IDrawSurface.h"
 #include "gui/controls/ControlLook.h"
 #include "gui/events/KeyCodes.h"
+#include "gui/panes/PaneText.h"
 #include "gui/targets/CInputTargets.h"
 #include "gui/views/CViewNode.h"
 
@@ -25,9 +26,7 @@ C2DSize PageAreaSize(const C2DSize& size) {
 }
 
 int TabWidth(const std::string& label) {
-  // An estimate from the control font's size is enough to lay the strip out.
-  const int estimate = static_cast<int>(label.size()) * 7 + 2 * kTabPadding;
-  return std::max(kMinTabWidth, estimate);
+  return std::max(kMinTabWidth, Panes::MeasureControlText(label.c_str()).width + 2 * kTabPadding);
 }
 
 }  // namespace

@@ -282,6 +282,15 @@ TEST_F(DialogServer, OkCancelEscapeAndTheCloseBoxGiveTheirResults) {
          t.ClickOn(d.GetCancelButton());
        },
        false, 1},
+      {"Return on item 2",
+       [](auto& d, Display* display, DialogServer&) {
+         d.GetList().SelectItem(2);
+         XSetInputFocus(display, XId(d), RevertToParent, CurrentTime);
+         XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Return), True, 0);
+         XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Return), False, 0);
+         XSync(display, False);
+       },
+       true, 2},
       {"Escape",
        [](auto& d, Display* display, DialogServer&) {
          XSetInputFocus(display, XId(d), RevertToParent, CurrentTime);
