@@ -325,6 +325,23 @@ TEST_F(DialogServer, OkCancelEscapeAndTheCloseBoxGiveTheirResults) {
   }
 }
 
+TEST_F(DialogServer, OpenedAgainItAnswersOnce) {
+  Dialogs::CDropDownDialog dialog;
+  Make(dialog);
+  After(200, [&] { ClickOn(dialog.GetCancelButton()); });
+  int index = 99;
+  EXPECT_FALSE(dialog.ShowModal(index));
+  EXPECT_EQ(index, 0);
+  ASSERT_TRUE(dialog.CreateNativeWindow(nullptr));
+  EXPECT_EQ(dialog.GetList().GetItemsCount(), 3) << "the items again, once";
+  After(200, [&] {
+    dialog.GetList().SelectItem(2);
+    ClickOn(dialog.GetOkButton());
+  });
+  EXPECT_TRUE(dialog.ShowModal(index));
+  EXPECT_EQ(index, 2) << "one answer, taken while the list still showed";
+}
+
 TEST_F(DialogServer, TheLayoutPutsTheButtonsRightUnderTheFullWidthList) {
   Dialogs::CDropDownDialog dialog;
   Make(dialog);
