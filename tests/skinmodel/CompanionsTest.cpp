@@ -114,6 +114,17 @@ TEST_F(LinksTest, DisconnectedCompanionsAnswerTheirDefaultAndWriteNothing) {
   EXPECT_DOUBLE_EQ(enabled.GetValue(), 1);
 }
 
+TEST_F(LinksTest, OnlyRequestedCompanionsAreBuiltAndTheAttributesApplyAnyway) {
+  for (const char* id : {"a", "b", "k.enabled"}) model.GetExposure().Request(id);
+  ASSERT_TRUE(
+      ParseUnrequested("<PARAM id='a' max='10'/><PARAM id='b' max='10'/>"
+                       "<PARAM_LINK id='k' from='a' to='b' reverse='true'/>"));
+  EXPECT_TRUE(Has("k.enabled"));
+  EXPECT_FALSE(Has("k.reverse"));
+  P("a").SetValue(3);
+  EXPECT_DOUBLE_EQ(P("b").GetValue(), 7);
+}
+
 TEST_F(LinksTest, AliveFollowsTheModelAndCannotBeWritten) {
   model.GetExposure().Request("alive");
   ASSERT_TRUE(Parse(kOwners));
