@@ -176,15 +176,30 @@ TEST_F(LinksTest, MultiLinkSetUpQueuesEveryPieceAndNeedsBothLists) {
   EXPECT_DOUBLE_EQ(P("t").GetValue(), 9);
 }
 
-TEST_F(LinksTest, TenThousandIdsInOneListStayBounded) {
+TEST_F(LinksTest, LongIdListsAreCut) {
   std::string from;
-  for (int i = 0; i < 10000; ++i) from += (i == 5000 ? std::string("a") : "g" + std::to_string(i)) + ";";
+  for (int i = 0; i < 10000; ++i) from += (i == 500 || i == 5000 ? std::string("a") : "g" + std::to_string(i)) + ";";
   from.pop_back();
   EXPECT_FALSE(Parse(std::string(kParams) + "<PARAM_MULTI_LINK from='" + from + "' to='t' mux_function='max'/>"));
-  EXPECT_EQ(Messages(Core::kMessageError).size(), 10000u);  // 9,999 unknown ids and the fatal line
+  EXPECT_EQ(Count("PARAM_MULTI_LINK: too many ids, only the first 1024 of a list are linked."), 1);
+  EXPECT_EQ(Messages(Core::kMessageError).size(), 1 + 1023 + 1u);  // the cut, the unknown ids kept, the fatal line
   EXPECT_DOUBLE_EQ(P("t").GetValue(), 2);
   P("a").SetValue(7);
   EXPECT_DOUBLE_EQ(P("t").GetValue(), 7);
+
+  // The same ids over and over: each copy is a source or a target, but no more than the cap of each list.
+  model.Clear();
+  log.Clear();
+  std::string sources;
+  std::string targets;
+  for (int i = 0; i < 10000; ++i) {
+    sources += "a;";
+    targets += "t;";
+  }
+  EXPECT_FALSE(Parse(std::string(kParams) + "<PARAM_MULTI_LINK from='" + sources + "a' to='" + targets + "t'/>"));
+  EXPECT_EQ(Count("PARAM_MULTI_LINK: too many ids, only the first 1024 of a list are linked."), 1);
+  P("a").SetValue(5);
+  EXPECT_DOUBLE_EQ(P("t").GetValue(), 5);
 }
 
 }  // namespace
