@@ -45,6 +45,8 @@ class TMultipleCaptureObjectLink : public virtual Core::IEnable, public virtual 
   }
 
   int GetSourceCount() const { return static_cast<int>(mSources.size()); }
+  // Set by any source's begun gesture and cleared by any source's ended one, while the link relays gestures.
+  bool AreSourcesCaptured() const { return mSourcesCaptured; }
   int GetTargetCount() const { return static_cast<int>(mTargets.size()); }
 
   bool IsEnabled() const override { return mEnabled; }
@@ -157,7 +159,9 @@ class TMultipleCaptureObjectLink : public virtual Core::IEnable, public virtual 
   }
 
   void OnSourceCaptureBegun(S* source) {
-    if (mPaused || !mEnabled || mInCaptureBegin) return;
+    if (mPaused || !mEnabled) return;
+    mSourcesCaptured = true;
+    if (mInCaptureBegin) return;
     mInCaptureBegin = true;
     for (size_t i = 0; i < mTargets.size(); ++i)
       if (!IsSame(mTargets[i], source) && !mTargets[i]->IsCaptured()) mTargets[i]->BeginCapture();
@@ -166,7 +170,9 @@ class TMultipleCaptureObjectLink : public virtual Core::IEnable, public virtual 
 
   // The first source whose gesture ends ends the targets', even when another source is still captured.
   void OnSourceCaptureEnded(S* source) {
-    if (mPaused || !mEnabled || mInCaptureEnd) return;
+    if (mPaused || !mEnabled) return;
+    mSourcesCaptured = false;
+    if (mInCaptureEnd) return;
     mInCaptureEnd = true;
     for (size_t i = 0; i < mTargets.size(); ++i)
       if (!IsSame(mTargets[i], source) && mTargets[i]->IsCaptured()) mTargets[i]->EndCapture();
@@ -178,6 +184,7 @@ class TMultipleCaptureObjectLink : public virtual Core::IEnable, public virtual 
   bool mInTransfer = false;
   bool mInCaptureBegin = false;
   bool mInCaptureEnd = false;
+  bool mSourcesCaptured = false;
   Core::CEventProvider mEnableChangedEvent;
 };
 

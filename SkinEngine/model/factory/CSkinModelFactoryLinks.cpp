@@ -48,19 +48,29 @@ bool PublishMode(CSkinModelFactory& factory, const Containers::IConstNamedAttrib
                                              owner, &Owner::IsDiffMode, &Owner::SetDiffMode, "normal;diff");
 }
 
-// One connection per ";"-piece: every source first, then every target.
+// A skin may list any number of ids, and the same id more than once. Every transfer of a multi link reads all its
+// sources and a source listed n times transfers n times per change, so the work of one change grows with the square
+// of the list: lists longer than this are cut.
+constexpr int kMaxMultiLinkIds = 1024;
+
+// One connection per ";"-piece: every source first, then every target. False when a list was cut.
 template <class Link, class S, class D>
-void QueueMultipleEnds(CSkinModelFactory& factory, Link* link, DataModel::TMultipleCaptureObjectLink<S, D>*,
+bool QueueMultipleEnds(CSkinModelFactory& factory, Link* link, DataModel::TMultipleCaptureObjectLink<S, D>*,
                        const char* from, const char* to) {
   using SourceMember = void (Link::*)(S*);
   using TargetMember = void (Link::*)(D*);
   ISkinDynamicObjectsDictionary* lookup = &factory.GetLookupDictionary();
+  int sources = 0;
+  int targets = 0;
   ForEachPiece(from, [&](const std::string& id) {
+    if (++sources > kMaxMultiLinkIds) return;
     factory.AddLinkCommand(new TConnectCommand<Link, S, SourceMember>(lookup, link, &Link::AddSource, id.c_str()));
   });
   ForEachPiece(to, [&](const std::string& id) {
+    if (++targets > kMaxMultiLinkIds) return;
     factory.AddLinkCommand(new TConnectCommand<Link, D, TargetMember>(lookup, link, &Link::AddTarget, id.c_str()));
   });
+  return sources <= kMaxMultiLinkIds && targets <= kMaxMultiLinkIds;
 }
 
 }  // namespace
@@ -157,8 +167,14 @@ bool CSkinModelFactory::SetupMultipleLink(const Attributes& attributes, Link& li
   Core::CCharString from;
   Core::CCharString to;
   if (!ReadLinkEnds(attributes, from, to)) return false;
-  QueueMultipleEnds(*this, &link, &link, from.GetText(), to.GetText());
-  return SetupEnableParam(link, attributes, nullptr);
+  const bool complete = QueueMultipleEnds(*this, &link, &link, from.GetText(), to.GetText());
+  if (!complete) {
+    const std::string tail =
+        ": too many ids, only the first " + std::to_string(kMaxMultiLinkIds) + " of a list are linked.";
+    LogFor(Core::kMessageError, CurrentElementName(), tail.c_str());
+  }
+  const bool enable = SetupEnableParam(link, attributes, nullptr);
+  return complete && enable;
 }
 
 DataModel::Objects::MuxFunction CSkinModelFactory::GetMuxFunction(const Attributes& attributes) {

@@ -1,5 +1,7 @@
 // The MODEL element, its linking phases, the companion parameters of "enabled", "reverse" and refresh times, and
 // the custom action types.
+#include <climits>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -49,8 +51,35 @@ class CEnableCompanion : private CEnableAccess,
 
 using CReverseCompanion =
     DataModel::TCaptureValueWrapper<DataModel::IReverse, IConstParamInfo, CParamInfo, bool, bool, Core::IEventProvider>;
-using CRefreshTimeCompanion =
-    DataModel::TCaptureValueWrapper<Core::IRefreshTime, IConstParamInfo, CParamInfo, int, int, Core::IEventProvider>;
+// A period written through the companion is truncated toward zero like any integer companion, but one beyond the
+// int range saturates: a huge period must not come out as the smallest one. NaN writes 0; owners keep their minimum.
+class CRefreshTimeAccess {
+ public:
+  explicit CRefreshTimeAccess(Core::IRefreshTime* object) : mObject(object) {}
+  int Get() const { return mObject->GetRefreshTime(); }
+  void Set(double milliseconds) {
+    int value = 0;
+    if (milliseconds >= static_cast<double>(INT_MAX)) {
+      value = INT_MAX;
+    } else if (milliseconds <= static_cast<double>(INT_MIN)) {
+      value = INT_MIN;
+    } else if (!std::isnan(milliseconds)) {
+      value = static_cast<int>(milliseconds);
+    }
+    mObject->SetRefreshTime(value);
+  }
+
+ private:
+  Core::IRefreshTime* mObject;
+};
+
+class CRefreshTimeCompanion : private CRefreshTimeAccess,
+                              public DataModel::TCaptureValueWrapper<CRefreshTimeAccess, IConstParamInfo, CParamInfo,
+                                                                     int, double, Core::IEventProvider> {
+ public:
+  explicit CRefreshTimeCompanion(Core::IRefreshTime& object)
+      : CRefreshTimeAccess(&object), TCaptureValueWrapper(this, &CRefreshTimeAccess::Get, &CRefreshTimeAccess::Set) {}
+};
 using CAliveCompanion =
     DataModel::TConstCaptureValueWrapper<Core::IConstEnable, IConstParamInfo, CParamInfo, bool, Core::IEventProvider>;
 
@@ -213,8 +242,7 @@ bool CSkinModelFactory::SetupRefreshTime(Core::IRefreshTime& object, const Attri
   if (published.empty()) return true;
   const int flags = mExposure->GetParamRequestFlags(published.c_str());
   if (flags == 0) return true;
-  auto* companion =
-      new CRefreshTimeCompanion(&object, &Core::IRefreshTime::GetRefreshTime, &Core::IRefreshTime::SetRefreshTime);
+  auto* companion = new CRefreshTimeCompanion(object);
   companion->GetInfoImpl().CopyFrom(MakeInfo(published, kInteger, 1000000, "ms", nullptr, old));
   return mModel->AddParam(published.c_str(), static_cast<SkinObject::ParamWrapper*>(companion), flags, 1);
 }
