@@ -31,6 +31,10 @@ class CParamControl : public CBaseParamViewer,
   int GetFineRatio() const override { return mFineRatio; }
   void BeginParamCaptureA() override { mParamCapture.BeginCapture(); }
   void BeginParamCaptureB() override { mParamCapture.BeginCapture(); }
+  // The source-capture bracket (GetParamCapture) begun and ended from outside, as a published position does; it
+  // reports only real changes of its state.
+  void BeginSourceCapture() { mParamCapture.BeginCapture(); }
+  void EndSourceCapture() { mParamCapture.EndCapture(); }
   Core::IEventProvider& GetSourceChangedEvent() const override { return mSourceChangedEvent; }
 
  private:
