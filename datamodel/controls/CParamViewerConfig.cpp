@@ -116,11 +116,10 @@ void CParamViewerConfig::SetMaxPositionsZoom(int max) {
 
 void CParamViewerConfig::SetZoom(double zoom) {
   // An infinite zoom would leave no finite position anywhere.
-  if (!std::isfinite(zoom)) return;
-  if (zoom < 1) zoom = 1;
-  if (zoom == mZoom) return;
-  mZoom = zoom;
-  mInverseZoom = 1.0 / zoom;
+  if (!std::isfinite(zoom) || zoom == mZoom) return;
+  // A request below 1 differs from the zoom even where the zoom stays 1, and is reported like any change.
+  mZoom = zoom < 1 ? 1 : zoom;
+  mInverseZoom = 1.0 / mZoom;
   UpdateZoomOffset();
   mZoomChangedEvent.Notify();
   mChangedEvent.Notify();

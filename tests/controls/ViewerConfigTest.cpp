@@ -252,7 +252,13 @@ TEST(ViewerConfig, ZoomSettingsAndTheirEvents) {
   config.SetZoom(0.5);
   EXPECT_EQ(config.GetZoom(), 1);
   EXPECT_EQ(events.Take(), (Log{"zoom", "changed"}));
-  for (double bad : {1.0, 0.0, -5.0, kNaN, kInf, -kInf}) {
+  // Below 1 at 1: the zoom stays 1 and the request is still reported; equal or not finite: nothing.
+  for (double below : {0.5, 0.0, -5.0}) {
+    config.SetZoom(below);
+    EXPECT_EQ(config.GetZoom(), 1) << below;
+    EXPECT_EQ(events.Take(), (Log{"zoom", "changed"})) << below;
+  }
+  for (double bad : {1.0, kNaN, kInf, -kInf}) {
     config.SetZoom(bad);
     EXPECT_EQ(config.GetZoom(), 1) << bad;
   }

@@ -218,6 +218,10 @@ TEST(RealOwners, AKnobsConfigurationPositionAndGestureGoThroughItsControl) {
   Param(model, "k.zoom")->SetValue(2.5);
   EXPECT_EQ(control.GetZoom(), 2.5);
   EXPECT_EQ(zoomChanges.Count(), 1);
+  Param(model, "k.zoom")->SetValue(1);
+  Param(model, "k.zoom")->SetValue(0.5);  // stays 1, still reported
+  EXPECT_EQ(control.GetZoom(), 1);
+  EXPECT_EQ(zoomChanges.Count(), 3);
   Param(model, "k.positions_count")->SetValue(2.9);
   EXPECT_EQ(control.GetStepsCount(), 2);
   Param(model, "g.orientation")->SetValue(0.3);
