@@ -325,4 +325,14 @@ void CMessageLoop::LoopBody() {
   mRunning = false;
 }
 
+bool CMessageLoopThread::InvokeSync(ICommand* command, bool owned) {
+  // Not handed over: a loop that cannot run it leaves it to be run here.
+  if (!CMessageLoop::InvokeSync(command, false)) {
+    CAutoLock lock(&mInPlaceLock);
+    if (command) command->Execute();
+  }
+  if (owned) delete command;
+  return true;
+}
+
 }  // namespace Orvel::System

@@ -78,10 +78,18 @@ class CMessageLoop : public virtual IThreadInvoker, public virtual ITimerProvide
   bool mRunningEntryRemoved = false;
 };
 
-// The process-wide loop shared among plug-in models; starts at construction.
+// The process-wide loop shared among plug-in models; starts at construction. Its synchronous calls never leave a
+// caller waiting for a thread that is gone: once the loop has stopped (or stops before reaching the call), the
+// command runs in place on the caller's thread, one such call at a time, so objects that must reach the loop's
+// thread as they end (thread proxies of its models) still end.
 class CMessageLoopThread : public CMessageLoop {
  public:
   CMessageLoopThread() { Start(); }
+  // Always true: the command has run.
+  bool InvokeSync(Core::ICommand* command, bool owned) override;
+
+ private:
+  CCriticalSection mInPlaceLock;
 };
 
 }  // namespace Orvel::System
