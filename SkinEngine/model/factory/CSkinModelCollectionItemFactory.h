@@ -1,0 +1,45 @@
+#pragma once
+// Makes the items of a model collection: each item is a fresh replay of the collection's recorded content into a
+// model of its own, read by a parser and model factory made for that item alone. The item's objects also appear
+// in the parent model under their ids; messages of an item's reading are dropped.
+#include <memory>
+#include <vector>
+
+#include "SkinEngine/model/ISkinCollectionItem.h"
+#include "core/serialization/CMemDataObject.h"
+
+namespace Orvel::AppEngine {
+
+class CSkinModelCollectionItem;
+class IParsedTemplate;
+class ISkinModel;
+
+class CSkinModelCollectionItemFactory : public virtual ISkinCollectionItemFactory {
+ public:
+  // The parent is borrowed; the content is owned; the parser's saved state (its root folder and current file) lets
+  // the content's file attributes resolve as they did where it was recorded.
+  CSkinModelCollectionItemFactory(ISkinModel* parent, IParsedTemplate* content,
+                                  const Serialization::ISerialize& parserState);
+  CSkinModelCollectionItemFactory(const CSkinModelCollectionItemFactory&) = delete;
+  CSkinModelCollectionItemFactory& operator=(const CSkinModelCollectionItemFactory&) = delete;
+  // Items still made are destroyed in index order.
+  ~CSkinModelCollectionItemFactory() override;
+
+  int GetCount() const override { return static_cast<int>(mItems.size()); }
+  void BeginResize(int delta) override;
+  void CreateItem(int index, const Containers::IConstNamedAttributes& attributes) override;
+  void DestroyItem(int index) override;
+  ISkinCollectionItem* GetItem(int index) override;
+  void EndResize(int delta) override;
+
+  // The item at index as a model item, or null.
+  CSkinModelCollectionItem* GetModelItem(int index);
+
+ private:
+  std::vector<std::unique_ptr<CSkinModelCollectionItem>> mItems;
+  ISkinModel* mParent;
+  std::unique_ptr<IParsedTemplate> mContent;
+  Serialization::CMemDataObject mParserState;
+};
+
+}  // namespace Orvel::AppEngine
