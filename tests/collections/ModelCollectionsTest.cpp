@@ -12,6 +12,7 @@
 #include "SkinEngine/model/CSkinModel.h"
 #include "SkinEngine/model/CollectionCount.h"
 #include "SkinEngine/model/FindSkinModelObject.h"
+#include "SkinEngine/model/factory/CSkinModelCollectionItemFactory.h"
 #include "SkinEngine/model/factory/CSkinModelFactory.h"
 #include "SkinEngine/parser/CSkinParser.h"
 #include "core/commands/TCommand.h"
@@ -143,6 +144,19 @@ TEST_F(ModelCollections, ASkinAskingForMoreItemsThanTheCapGetsAnError) {
   EXPECT_FALSE(Parse("<COLLECTION id='big' count='2000000000'/>"));
   EXPECT_TRUE(Logged("COLLECTION, 'big' : more than 4096 items asked for, limited to 4096."));
   EXPECT_EQ(Find<DataModel::ICollection>("big")->GetCount(), AppEngine::kMaxCollectionCount);
+}
+
+// Collections inside items count against the same model: nesting cannot multiply the bound of each collection.
+TEST_F(ModelCollections, NestedCollectionsShareOneBoundOnItems) {
+  using AppEngine::CSkinModelCollectionItemFactory;
+  ASSERT_TRUE(Parse("<COLLECTION id='outer' count='100'><COLLECTION id='$item_id$.inner' count='100'/></COLLECTION>"));
+  EXPECT_TRUE(Has("outer[0].inner"));
+  EXPECT_EQ(Find<DataModel::ICollection>("outer[0].inner")->GetCount(), 100);
+  EXPECT_EQ(CSkinModelCollectionItemFactory::GetItemCount(&model), CSkinModelCollectionItemFactory::kMaxItemsPerModel);
+  Find<DataModel::ICollection>("outer")->SetCount(1);
+  EXPECT_EQ(CSkinModelCollectionItemFactory::GetItemCount(&model), 101);
+  model.Clear();
+  EXPECT_EQ(CSkinModelCollectionItemFactory::GetItemCount(&model), 0);
 }
 
 TEST_F(ModelCollections, TheCountParameterResizesTheCollectionWithinItsRange) {

@@ -1,5 +1,7 @@
 #include "SkinEngine/model/factory/CSkinModelCollectionItemFactory.h"
 
+#include <unordered_map>
+
 #include "SkinEngine/model/CSkinModelCollectionItem.h"
 #include "SkinEngine/model/factory/CSkinModelFactory.h"
 #include "SkinEngine/parser/CSkinParser.h"
@@ -8,6 +10,28 @@
 
 namespace Orvel::AppEngine {
 
+namespace {
+
+// Models are used on one thread each, so each thread keeps its own tally.
+std::unordered_map<const ISkinModel*, int>& LiveItems() {
+  thread_local std::unordered_map<const ISkinModel*, int> live;
+  return live;
+}
+
+}  // namespace
+
+int CSkinModelCollectionItemFactory::GetItemCount(const ISkinModel* parent) {
+  const auto found = LiveItems().find(parent);
+  return found != LiveItems().end() ? found->second : 0;
+}
+
+void CSkinModelCollectionItemFactory::Release(std::unique_ptr<CSkinModelCollectionItem>& item) {
+  if (item == nullptr) return;
+  item.reset();
+  const auto found = LiveItems().find(mParent);
+  if (found != LiveItems().end() && --found->second <= 0) LiveItems().erase(found);
+}
+
 CSkinModelCollectionItemFactory::CSkinModelCollectionItemFactory(ISkinModel* parent, IParsedTemplate* content,
                                                                  const Serialization::ISerialize& parserState)
     : mParent(parent), mContent(content) {
@@ -15,7 +39,7 @@ CSkinModelCollectionItemFactory::CSkinModelCollectionItemFactory(ISkinModel* par
 }
 
 CSkinModelCollectionItemFactory::~CSkinModelCollectionItemFactory() {
-  for (auto& item : mItems) item.reset();
+  for (auto& item : mItems) Release(item);
 }
 
 void CSkinModelCollectionItemFactory::BeginResize(int delta) {
@@ -26,12 +50,14 @@ void CSkinModelCollectionItemFactory::EndResize(int delta) {
   if (delta >= 0) return;
   const std::size_t drop = std::min(mItems.size(), static_cast<std::size_t>(-static_cast<long long>(delta)));
   // Emptied places go from the end, in index order.
-  for (std::size_t i = mItems.size() - drop; i < mItems.size(); ++i) mItems[i].reset();
+  for (std::size_t i = mItems.size() - drop; i < mItems.size(); ++i) Release(mItems[i]);
   mItems.resize(mItems.size() - drop);
 }
 
 void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IConstNamedAttributes& attributes) {
   if (index < 0 || index >= GetCount() || mParent == nullptr) return;
+  if (GetItemCount(mParent) >= kMaxItemsPerModel) return;
+  ++LiveItems()[mParent];
   auto item = std::make_unique<CSkinModelCollectionItem>(*mParent);
   if (mContent != nullptr) {
     CoreUtilities::CMemMessageLog log;
@@ -44,11 +70,12 @@ void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IC
     std::unique_ptr<IParsedTemplateInstance> waiting(mContent->Instantiate(attributes, &parser));
     factory.EndModelElement();
   }
+  Release(mItems[static_cast<std::size_t>(index)]);
   mItems[static_cast<std::size_t>(index)] = std::move(item);
 }
 
 void CSkinModelCollectionItemFactory::DestroyItem(int index) {
-  if (index >= 0 && index < GetCount()) mItems[static_cast<std::size_t>(index)].reset();
+  if (index >= 0 && index < GetCount()) Release(mItems[static_cast<std::size_t>(index)]);
 }
 
 ISkinCollectionItem* CSkinModelCollectionItemFactory::GetItem(int index) {

@@ -1,7 +1,9 @@
 #pragma once
 // Makes the items of a model collection: each item is a fresh replay of the collection's recorded content into a
 // model of its own, read by a parser and model factory made for that item alone. The item's objects also appear
-// in the parent model under their ids; messages of an item's reading are dropped.
+// in the parent model under their ids; messages of an item's reading are dropped. Items nested in items count
+// against the same parent: one model holds at most kMaxItemsPerModel items, further places stay empty, so that
+// nesting cannot multiply the per-collection bound.
 #include <memory>
 #include <vector>
 
@@ -35,7 +37,13 @@ class CSkinModelCollectionItemFactory : public virtual ISkinCollectionItemFactor
   // The item at index as a model item, or null.
   CSkinModelCollectionItem* GetModelItem(int index);
 
+  static constexpr int kMaxItemsPerModel = 8192;
+  // Items alive under the model, on this thread.
+  static int GetItemCount(const ISkinModel* parent);
+
  private:
+  void Release(std::unique_ptr<CSkinModelCollectionItem>& item);
+
   std::vector<std::unique_ptr<CSkinModelCollectionItem>> mItems;
   ISkinModel* mParent;
   std::unique_ptr<IParsedTemplate> mContent;
