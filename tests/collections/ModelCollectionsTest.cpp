@@ -220,10 +220,13 @@ TEST_F(ModelCollections, AnEmptyIdStillMakesItsItems) {
 
 TEST_F(ModelCollections, ThePreParseRequestsTheNamesOfAllItemsWithoutMakingThem) {
   const std::string path = Write(
-      "<COLLECTION id='bank' count='2'><PARAM id='$item_id$.gain' persistent='true'/></COLLECTION>"
-      "<COLLECTION id='other' count='2'><PARAM id='$item_id$.gain'/></COLLECTION>");
+      "<COLLECTION id='bank' count='2'><PARAM id='$item_id$.gain' max='1' persistent='true'/></COLLECTION>"
+      "<COLLECTION id='other' count='2'><PARAM id='$item_id$.gain'/></COLLECTION>"
+      "<FOREACH id='rows' collection_id='bank' item_name='row'>"
+      "<PARAM_LINK from='$bank_row$.gain' to='$row$.y'/><PARAM id='$row$.y' max='1'/></FOREACH>");
   ASSERT_TRUE(factory->PreParseModel(path.c_str()));
   EXPECT_TRUE(model.GetExposure().IsRequested("bank[7].gain"));
+  EXPECT_TRUE(model.GetExposure().IsRequested("rows[3].y"));
   EXPECT_FALSE(model.GetExposure().IsRequested("other[0].gain"));
   EXPECT_FALSE(Has("bank"));
 
@@ -234,6 +237,8 @@ TEST_F(ModelCollections, ThePreParseRequestsTheNamesOfAllItemsWithoutMakingThem)
   EXPECT_NE(Find<Param>(both, "bank[1].gain"), nullptr);
   EXPECT_EQ(Find<Param>(both, "other[0].gain"), nullptr) << "nothing asked for them";
   EXPECT_NE(both.GetPersistentObjects().Find("bank[1].gain"), nullptr);
+  Find<Param>(both, "bank[1].gain")->SetValue(0.25);
+  EXPECT_EQ(Find<Param>(both, "rows[1].y")->GetValue(), 0.25);
 }
 
 // An id that every item uses names the first item's object in the model; dropping later items leaves it named.
