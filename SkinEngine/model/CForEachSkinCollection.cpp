@@ -17,8 +17,17 @@ void CForEachSkinCollection::Disconnect() {
     if (source.collection == nullptr) continue;
     source.collection->GetCountChangedEvent().Unsubscribe(&mDisconnectCommand);
     source.collection->GetItemsChangedEvent().RemoveAllListener(&mUpdateCommand);
+    if (auto* followed = dynamic_cast<CSkinCollectionBase*>(source.collection)) followed->RemoveFollower(this);
   }
   mSources.clear();
+}
+
+void CForEachSkinCollection::ForgetSource(CSkinCollectionBase& source) {
+  const DataModel::IConstCollection* gone = &source;
+  mSources.erase(std::remove_if(mSources.begin(), mSources.end(),
+                                [gone](const Source& entry) { return entry.collection == gone; }),
+                 mSources.end());
+  UpdateCount();
 }
 
 void CForEachSkinCollection::SetItemAttributes(Containers::CNamedAttributes& attributes, int index) {
@@ -33,6 +42,7 @@ void CForEachSkinCollection::AddSourceCollection(const char* id, DataModel::ICon
   mSources.push_back({id != nullptr ? id : "", &source});
   source.GetItemsChangedEvent().AddListener(&mUpdateCommand);
   source.GetCountChangedEvent().Subscribe(&mDisconnectCommand);
+  if (auto* followed = dynamic_cast<CSkinCollectionBase*>(&source)) followed->AddFollower(this);
   UpdateCount();
 }
 

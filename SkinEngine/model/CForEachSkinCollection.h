@@ -27,6 +27,8 @@ class CForEachSkinCollection : public CSkinCollectionBase {
   void DisconnectItemsFrom(int first);
   // The smallest count of the sources (0 without a source), within 0 .. kMaxCollectionCount.
   void UpdateCount();
+  // The source is going: from now on the count follows the remaining sources.
+  void ForgetSource(CSkinCollectionBase& source);
 
  private:
   struct Source {

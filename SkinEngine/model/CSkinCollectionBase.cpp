@@ -1,6 +1,9 @@
 #include "SkinEngine/model/CSkinCollectionBase.h"
 
+#include <algorithm>
 #include <string>
+
+#include "SkinEngine/model/CForEachSkinCollection.h"
 
 namespace Orvel::AppEngine {
 
@@ -12,7 +15,18 @@ CSkinCollectionBase::~CSkinCollectionBase() {
     mCount = 0;
     UpdateItems();
   }
+  const std::vector<CForEachSkinCollection*> followers = std::move(mFollowers);
+  mFollowers.clear();
+  for (CForEachSkinCollection* follower : followers) follower->ForgetSource(*this);
   mFactory.reset();
+}
+
+void CSkinCollectionBase::AddFollower(CForEachSkinCollection* follower) {
+  if (follower != nullptr) mFollowers.push_back(follower);
+}
+
+void CSkinCollectionBase::RemoveFollower(CForEachSkinCollection* follower) {
+  mFollowers.erase(std::remove(mFollowers.begin(), mFollowers.end(), follower), mFollowers.end());
 }
 
 void CSkinCollectionBase::Disconnect() {

@@ -4,6 +4,7 @@
 // count-changed (new count), then the new items in index order, or the dropped ones all disconnected and then
 // destroyed in index order, then items-changed. Single-threaded, like the model that holds it.
 #include <memory>
+#include <vector>
 
 #include "SkinEngine/model/ICollection.h"
 #include "SkinEngine/model/ISkinCollectionItem.h"
@@ -12,6 +13,8 @@
 #include "core/string/CCharString.h"
 
 namespace Orvel::AppEngine {
+
+class CForEachSkinCollection;
 
 class CSkinCollectionBase : public virtual DataModel::IConstCollection {
  public:
@@ -36,6 +39,11 @@ class CSkinCollectionBase : public virtual DataModel::IConstCollection {
   void SetItemFactory(ISkinCollectionItemFactory* factory);
   ISkinCollectionItemFactory* GetItemFactory() const { return mFactory.get(); }
 
+  // A FOREACH that follows this collection is told when the collection goes, so that it stops following it
+  // (a collection inside an item goes with its item).
+  void AddFollower(CForEachSkinCollection* follower);
+  void RemoveFollower(CForEachSkinCollection* follower);
+
   // The attributes item index is made with.
   void MakeItemAttributes(Containers::CNamedAttributes& attributes, int index);
   // What a kind of collection adds to them.
@@ -58,6 +66,7 @@ class CSkinCollectionBase : public virtual DataModel::IConstCollection {
   Core::TArgEventProvider<int> mCountChangedEvent;
   Core::CEventProvider mItemsChangedEvent;
   bool mUpdating = false;
+  std::vector<CForEachSkinCollection*> mFollowers;
 };
 
 }  // namespace Orvel::AppEngine

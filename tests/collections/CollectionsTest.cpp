@@ -210,6 +210,25 @@ TEST(Collections, ForEachFollowsItsSmallestSourceAndLetsGoBeforeASourceDropsItem
   EXPECT_EQ(rows.GetCount(), 1);
 }
 
+TEST(Collections, ForEachStopsFollowingASourceThatGoes) {
+  Journal journal;
+  CSkinCollection b("b");
+  b.SetItemFactory(new JournalFactory(journal, "b"));
+  b.SetCount(5);
+  auto a = std::make_unique<CSkinCollection>("a");
+  a->SetItemFactory(new JournalFactory(journal, "a"));
+  a->SetCount(2);
+  CForEachSkinCollection rows("rows");
+  rows.SetItemFactory(new JournalFactory(journal, "r"));
+  rows.AddSourceCollection("a", *a);
+  rows.AddSourceCollection("b", b);
+  EXPECT_EQ(rows.GetCount(), 2);
+  a.reset();
+  EXPECT_EQ(rows.GetCount(), 5) << "the remaining source is followed";
+  b.SetCount(4);
+  EXPECT_EQ(rows.GetCount(), 4);
+}
+
 TEST(Collections, ForEachOverAnEmptySourceHasNoItems) {
   Journal journal;
   CSkinCollection empty("e");

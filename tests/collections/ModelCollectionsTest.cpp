@@ -200,6 +200,19 @@ TEST_F(ModelCollections, ForEachFollowsItsSourcesAndLinksItsItemsToThem) {
   EXPECT_EQ(Find<Param>("rows.count"), nullptr) << "read-only";
 }
 
+// A FOREACH inside one collection's item follows a collection inside another's item, which goes first.
+TEST_F(ModelCollections, ForEachOutlivesASourceInsideAnItem) {
+  ASSERT_TRUE(
+      Parse("<COLLECTION id='y' count='1'><COLLECTION id='$item_id$.sub' count='3'/></COLLECTION>"
+            "<COLLECTION id='x' count='1'><FOREACH id='$item_id$.f' collection_id='y[0].sub'/></COLLECTION>"));
+  auto* follower = Find<DataModel::IConstCollection>("x[0].f");
+  ASSERT_NE(follower, nullptr);
+  EXPECT_EQ(follower->GetCount(), 3);
+  Find<DataModel::ICollection>("y")->SetCount(0);
+  EXPECT_EQ(follower->GetCount(), 0);
+  Find<DataModel::ICollection>("x")->SetCount(0);
+}
+
 TEST_F(ModelCollections, TheElementsNeedTheirIds) {
   EXPECT_FALSE(
       Parse("<COLLECTION count='2'><PARAM id='$item_id$.p'/></COLLECTION>"
