@@ -159,6 +159,21 @@ TEST_F(ModelCollections, NestedCollectionsShareOneBoundOnItems) {
   EXPECT_EQ(CSkinModelCollectionItemFactory::GetItemCount(&model), 0);
 }
 
+// Large content is bounded as a whole: the items together replay no more elements than the bound allows.
+TEST_F(ModelCollections, ItemsWithLargeContentShareOneBoundOnElements) {
+  using AppEngine::CSkinModelCollectionItemFactory;
+  std::string content;
+  for (int i = 0; i < 1000; ++i) content += "<X/>";
+  ASSERT_TRUE(Parse("<COLLECTION id='c' count='4096'>" + content + "</COLLECTION>"));
+  const int items = CSkinModelCollectionItemFactory::GetItemCount(&model);
+  EXPECT_GT(items, 100);
+  EXPECT_LT(items, 4096);
+  EXPECT_LE(CSkinModelCollectionItemFactory::GetElementCount(&model),
+            CSkinModelCollectionItemFactory::kMaxElementsPerModel + 1001);
+  Find<DataModel::ICollection>("c")->SetCount(10);
+  EXPECT_EQ(CSkinModelCollectionItemFactory::GetItemCount(&model), 10);
+}
+
 TEST_F(ModelCollections, TheCountParameterResizesTheCollectionWithinItsRange) {
   ASSERT_TRUE(Parse(kBands));
   Param* count = Find<Param>("bands.count");

@@ -1,9 +1,10 @@
 #pragma once
 // Makes the items of a model collection: each item is a fresh replay of the collection's recorded content into a
 // model of its own, read by a parser and model factory made for that item alone. The item's objects also appear
-// in the parent model under their ids; messages of an item's reading are dropped. Items nested in items count
-// against the same parent: one model holds at most kMaxItemsPerModel items, further places stay empty, so that
-// nesting cannot multiply the per-collection bound.
+// in the parent model under their ids; messages of an item's reading are dropped. The items under one parent
+// model, nested ones included, hold at most kMaxItemsPerModel items that replayed at most kMaxElementsPerModel
+// elements together; beyond, places stay empty, so that neither nesting nor large content multiplies the bound
+// on one collection's count.
 #include <memory>
 #include <vector>
 
@@ -38,13 +39,19 @@ class CSkinModelCollectionItemFactory : public virtual ISkinCollectionItemFactor
   CSkinModelCollectionItem* GetModelItem(int index);
 
   static constexpr int kMaxItemsPerModel = 8192;
-  // Items alive under the model, on this thread.
+  static constexpr long long kMaxElementsPerModel = 200000;
+  // Items alive under the model and the elements they replayed, on this thread.
   static int GetItemCount(const ISkinModel* parent);
+  static long long GetElementCount(const ISkinModel* parent);
 
  private:
-  void Release(std::unique_ptr<CSkinModelCollectionItem>& item);
+  struct Place {
+    std::unique_ptr<CSkinModelCollectionItem> item;
+    int elements = 0;
+  };
+  void Release(Place& place);
 
-  std::vector<std::unique_ptr<CSkinModelCollectionItem>> mItems;
+  std::vector<Place> mItems;
   ISkinModel* mParent;
   std::unique_ptr<IParsedTemplate> mContent;
   Serialization::CMemDataObject mParserState;
