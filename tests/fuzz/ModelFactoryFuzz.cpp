@@ -1,7 +1,8 @@
 // Outside model files through the model factory: the first byte chooses between reading every object and reading
 // after a pre-parse; the rest is the file. The model must stay usable: a second, valid file is read into it.
 // ACTION elements of type "Probe" reach a custom action that asks for the object its "target" names. Nothing is
-// executed (an "OpenUrl" action would start the system's opener).
+// executed (an "OpenUrl" action would start the system's opener). The valid file also grows a collection that a
+// FOREACH follows.
 #include <unistd.h>
 
 #include <cstddef>
@@ -54,7 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       .write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
   const std::string valid = Folder() + "/valid.xml";
   std::ofstream(valid, std::ios::binary | std::ios::trunc)
-      << "<MODEL><FORMULA_PARAM id='fuzz_check' formula='fuzz_gain+1'/><PARAM id='fuzz_gain' max='2'/></MODEL>";
+      << "<MODEL><FORMULA_PARAM id='fuzz_check' formula='fuzz_gain+1'/><PARAM id='fuzz_gain' max='2'/>"
+         "<FOREACH id='fuzz_rows' collection_id='fuzz_bank'><PARAM_LINK from='$fuzz_bank_item_id$.g' to='fuzz_gain'/>"
+         "</FOREACH><COLLECTION id='fuzz_bank' count='2'><PARAM id='$item_id$.g'/></COLLECTION></MODEL>";
   Orvel::CoreUtilities::CMemMessageLog log;
   Orvel::AppEngine::CSkinParser parser(&log);
   Orvel::AppEngine::CSkinModel model(nullptr, nullptr, &log);

@@ -24,12 +24,13 @@ class CCollection : public virtual Orvel::DataModel::ICollection {
  public:
   int GetCount() const override { return mCount; }
   void SetCount(int count) override { mCount = count; }
-  Orvel::Core::IEventProvider& GetCountChangedEvent() override { return mEvent; }
+  Orvel::Core::TIArgEventProvider<int>& GetCountChangedEvent() override { return mCountEvent; }
   Orvel::Core::IEventProvider& GetItemsChangedEvent() override { return mEvent; }
   void Disconnect() override {}
 
  private:
   int mCount = 1;
+  Orvel::Core::TArgEventProvider<int> mCountEvent;
   Orvel::Core::CEventProvider mEvent;
 };
 

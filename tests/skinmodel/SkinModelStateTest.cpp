@@ -73,14 +73,14 @@ class FakeCollection : public virtual DataModel::ICollection {
     mCount = count;
     mItemsChanged.Notify();
   }
-  Core::IEventProvider& GetCountChangedEvent() override { return mCountChanged; }
+  Core::TIArgEventProvider<int>& GetCountChangedEvent() override { return mCountChanged; }
   Core::IEventProvider& GetItemsChangedEvent() override { return mItemsChanged; }
   void Disconnect() override {}
   int mCount = 0;
 
  private:
   Journal& mJournal;
-  Core::CEventProvider mCountChanged;
+  Core::TArgEventProvider<int> mCountChanged;
   Core::CEventProvider mItemsChanged;
 };
 

@@ -93,11 +93,11 @@ class FakeCollection : public DataModel::ICollection {
   ~FakeCollection() override { mJournal.push_back(mName + " destroyed"); }
   int GetCount() const override { return mCount; }
   void SetCount(int count) override {
-    mCountChanged.Notify();
+    mCountChanged.Notify(count);
     mCount = count;
     mItemsChanged.Notify();
   }
-  Core::IEventProvider& GetCountChangedEvent() override { return mCountChanged; }
+  Core::TIArgEventProvider<int>& GetCountChangedEvent() override { return mCountChanged; }
   Core::IEventProvider& GetItemsChangedEvent() override { return mItemsChanged; }
   void Disconnect() override { mJournal.push_back(mName + " disconnect"); }
 
@@ -105,7 +105,7 @@ class FakeCollection : public DataModel::ICollection {
   Journal& mJournal;
   std::string mName;
   int mCount = 0;
-  Core::CEventProvider mCountChanged;
+  Core::TArgEventProvider<int> mCountChanged;
   Core::CEventProvider mItemsChanged;
 };
 

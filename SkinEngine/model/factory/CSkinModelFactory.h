@@ -50,6 +50,8 @@ namespace Orvel::AppEngine {
 
 class CSkinParser;
 class ISkinModelExposure;
+class CSkinCollectionBase;
+class ISkinCollectionItemFactory;
 
 class CSkinModelFactory {
  public:
@@ -180,7 +182,20 @@ class CSkinModelFactory {
   bool AddPersistentIds(const Attributes& attributes);
   bool AddExposedIds(const Attributes& attributes);
 
+  // Collections, parse pass: the start records the element's content, the end hands the recording to the
+  // collection as its item factory.
+  bool CreateCollection(const Attributes& attributes);
+  bool CreateForEach(const Attributes& attributes);
+  bool EndCollection();
+  bool EndForEach();
+  // The item factory goes to the pending collection of that kind, or is deleted when none is pending.
+  bool AttachCollectionItemFactory(ISkinCollectionItemFactory* factory);
+  bool AttachForEachItemFactory(ISkinCollectionItemFactory* factory);
+
   // Pre-parse pass.
+  bool PreParseRecordedElement(const Attributes& attributes);
+  bool PreParseEndCollection();
+  bool PreParseEndForEach();
   bool PreParseObject(const Attributes& attributes);
   bool PreParseLink(const Attributes& attributes);
   bool PreParseMultiLink(const Attributes& attributes);
@@ -217,6 +232,9 @@ class CSkinModelFactory {
   Link* CreateOneWayLink(const Attributes& attributes);
   // The model's timer provider; one that never ticks when the model has none.
   System::ITimerProvider& GetTimerProvider() const;
+  // Replays a collection's recorded content once, with every item name standing for all items.
+  bool PreParseEndRecorded(bool forEach);
+  bool AttachItemFactory(CSkinCollectionBase*& pending, ISkinCollectionItemFactory* factory);
 
   std::vector<std::unique_ptr<Core::TIReturnCommand<bool>>> mPreLinkCommands;
   std::vector<std::unique_ptr<Core::ICommand>> mCollectionCountCommands;
@@ -236,6 +254,9 @@ class CSkinModelFactory {
   std::unordered_map<std::string, std::unique_ptr<CCustomActionFactoryEntry>> mCustomActionFactories;
   std::vector<DataModel::Objects::CParamTextEnumValueBuilderString*> mPendingEnumValueStrings;
   bool mEnableAtEnd = true;
+  // Collections waiting for their element's end (owned by the model).
+  CSkinCollectionBase* mPendingCollection = nullptr;
+  CSkinCollectionBase* mPendingForEach = nullptr;
 };
 
 }  // namespace Orvel::AppEngine

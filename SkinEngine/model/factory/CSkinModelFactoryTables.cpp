@@ -39,6 +39,8 @@ constexpr F::HandlerRow kParseHandlers[] = {
     {"PERSISTENT_PARAMS", &F::AddPersistentIds, nullptr},
     {"PERSISTENT_OBJECTS", &F::AddPersistentIds, nullptr},
     {"EXPOSED_OBJECTS", &F::AddExposedIds, nullptr},
+    {"COLLECTION", &F::CreateCollection, &F::EndCollection},
+    {"FOREACH", &F::CreateForEach, &F::EndForEach},
 };
 
 // MODEL has no handler in this pass.
@@ -70,6 +72,8 @@ constexpr F::HandlerRow kPreParseHandlers[] = {
     {"PERSISTENT_PARAMS", &F::PreParseIdLists, nullptr},
     {"PERSISTENT_OBJECTS", &F::PreParseIdLists, nullptr},
     {"EXPOSED_OBJECTS", &F::PreParseIdLists, nullptr},
+    {"COLLECTION", &F::PreParseRecordedElement, &F::PreParseEndCollection},
+    {"FOREACH", &F::PreParseRecordedElement, &F::PreParseEndForEach},
 };
 // clang-format on
 

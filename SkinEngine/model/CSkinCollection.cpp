@@ -1,0 +1,17 @@
+#include "SkinEngine/model/CSkinCollection.h"
+
+namespace Orvel::AppEngine {
+
+void CSkinCollection::SetCount(int count) {
+  count = ClampCollectionCount(count, mMin, mMax);
+  if (count == mCount) return;
+  mCount = count;
+  UpdateItems();
+}
+
+void CSkinCollection::SetCountRange(int min, int max) {
+  mMin = ClampCollectionCount(min);
+  mMax = ClampCollectionCount(max);
+}
+
+}  // namespace Orvel::AppEngine

@@ -1,0 +1,117 @@
+#include "SkinEngine/model/factory/CSkinModelCollectionItemFactory.h"
+
+#include <unordered_map>
+
+#include "SkinEngine/model/CSkinModelCollectionItem.h"
+#include "SkinEngine/model/factory/CSkinModelFactory.h"
+#include "SkinEngine/parser/CSkinParser.h"
+#include "SkinEngine/parser/IParsedTemplate.h"
+#include "core/log/CMemMessageLog.h"
+
+namespace Orvel::AppEngine {
+
+namespace {
+
+struct Tally {
+  int items = 0;
+  long long elements = 0;
+};
+
+// Models are used on one thread each, so each thread keeps its own tally.
+std::unordered_map<const ISkinModel*, Tally>& LiveItems() {
+  thread_local std::unordered_map<const ISkinModel*, Tally> live;
+  return live;
+}
+
+Tally TallyOf(const ISkinModel* parent) {
+  const auto found = LiveItems().find(parent);
+  return found != LiveItems().end() ? found->second : Tally{};
+}
+
+}  // namespace
+
+int CSkinModelCollectionItemFactory::GetItemCount(const ISkinModel* parent) {
+  return TallyOf(parent).items;
+}
+
+long long CSkinModelCollectionItemFactory::GetElementCount(const ISkinModel* parent) {
+  return TallyOf(parent).elements;
+}
+
+void CSkinModelCollectionItemFactory::Release(Place& place) {
+  if (place.item == nullptr) return;
+  place.item.reset();
+  const auto found = LiveItems().find(mParent);
+  if (found == LiveItems().end()) return;
+  found->second.elements -= place.elements;
+  place.elements = 0;
+  if (--found->second.items <= 0) LiveItems().erase(found);
+}
+
+CSkinModelCollectionItemFactory::CSkinModelCollectionItemFactory(ISkinModel* parent, IParsedTemplate* content,
+                                                                 const Serialization::ISerialize& parserState)
+    : mParent(parent), mContent(content) {
+  parserState.Serialize(mParserState);
+}
+
+CSkinModelCollectionItemFactory::~CSkinModelCollectionItemFactory() {
+  for (auto& item : mItems) Release(item);
+}
+
+void CSkinModelCollectionItemFactory::BeginResize(int delta) {
+  if (delta >= 1) mItems.resize(mItems.size() + static_cast<std::size_t>(delta));
+}
+
+void CSkinModelCollectionItemFactory::EndResize(int delta) {
+  if (delta >= 0) return;
+  const std::size_t drop = std::min(mItems.size(), static_cast<std::size_t>(-static_cast<long long>(delta)));
+  // Emptied places go from the end, in index order.
+  for (std::size_t i = mItems.size() - drop; i < mItems.size(); ++i) Release(mItems[i]);
+  mItems.resize(mItems.size() - drop);
+}
+
+void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IConstNamedAttributes& attributes) {
+  if (index < 0 || index >= GetCount() || mParent == nullptr) return;
+  const Tally tally = TallyOf(mParent);
+  if (tally.items >= kMaxItemsPerModel || tally.elements >= kMaxElementsPerModel) return;
+  // Counted before the replay, so that items nested in this one see it.
+  Place made;
+  made.item = std::make_unique<CSkinModelCollectionItem>(*mParent);
+  ++LiveItems()[mParent].items;
+  if (mContent != nullptr) {
+    CoreUtilities::CMemMessageLog log;
+    CSkinParser parser(&log);
+    parser.GetPublicState().DeSerialize(mParserState);
+    CSkinModelFactory factory(&log, &parser, &made.item->GetModel(), mParent, nullptr);
+    const Containers::CNamedAttributes none;
+    factory.StartModelElement(none);
+    // Recorded content has no inner content to wait at; a replay that stopped anyway ends here.
+    std::unique_ptr<IParsedTemplateInstance> waiting(mContent->Instantiate(attributes, &parser));
+    factory.EndModelElement();
+    made.elements = parser.GetDispatchedElementCount();
+    LiveItems()[mParent].elements += made.elements;
+  }
+  // The places are looked up again: nothing in the replay may have resized them, but nothing is assumed.
+  if (index >= GetCount()) {
+    Release(made);
+    return;
+  }
+  Place& place = mItems[static_cast<std::size_t>(index)];
+  Release(place);
+  place = std::move(made);
+}
+
+void CSkinModelCollectionItemFactory::DestroyItem(int index) {
+  if (index >= 0 && index < GetCount()) Release(mItems[static_cast<std::size_t>(index)]);
+}
+
+ISkinCollectionItem* CSkinModelCollectionItemFactory::GetItem(int index) {
+  return GetModelItem(index);
+}
+
+CSkinModelCollectionItem* CSkinModelCollectionItemFactory::GetModelItem(int index) {
+  if (index < 0 || index >= GetCount()) return nullptr;
+  return mItems[static_cast<std::size_t>(index)].item.get();
+}
+
+}  // namespace Orvel::AppEngine

@@ -1,0 +1,60 @@
+#pragma once
+// Makes the items of a model collection: each item is a fresh replay of the collection's recorded content into a
+// model of its own, read by a parser and model factory made for that item alone. The item's objects also appear
+// in the parent model under their ids; messages of an item's reading are dropped. The items under one parent
+// model, nested ones included, hold at most kMaxItemsPerModel items that replayed at most kMaxElementsPerModel
+// elements together; beyond, places stay empty, so that neither nesting nor large content multiplies the bound
+// on one collection's count.
+#include <memory>
+#include <vector>
+
+#include "SkinEngine/model/ISkinCollectionItem.h"
+#include "core/serialization/CMemDataObject.h"
+
+namespace Orvel::AppEngine {
+
+class CSkinModelCollectionItem;
+class IParsedTemplate;
+class ISkinModel;
+
+class CSkinModelCollectionItemFactory : public virtual ISkinCollectionItemFactory {
+ public:
+  // The parent is borrowed; the content is owned; the parser's saved state (its root folder and current file) lets
+  // the content's file attributes resolve as they did where it was recorded.
+  CSkinModelCollectionItemFactory(ISkinModel* parent, IParsedTemplate* content,
+                                  const Serialization::ISerialize& parserState);
+  CSkinModelCollectionItemFactory(const CSkinModelCollectionItemFactory&) = delete;
+  CSkinModelCollectionItemFactory& operator=(const CSkinModelCollectionItemFactory&) = delete;
+  // Items still made are destroyed in index order.
+  ~CSkinModelCollectionItemFactory() override;
+
+  int GetCount() const override { return static_cast<int>(mItems.size()); }
+  void BeginResize(int delta) override;
+  void CreateItem(int index, const Containers::IConstNamedAttributes& attributes) override;
+  void DestroyItem(int index) override;
+  ISkinCollectionItem* GetItem(int index) override;
+  void EndResize(int delta) override;
+
+  // The item at index as a model item, or null.
+  CSkinModelCollectionItem* GetModelItem(int index);
+
+  static constexpr int kMaxItemsPerModel = 8192;
+  static constexpr long long kMaxElementsPerModel = 200000;
+  // Items alive under the model and the elements they replayed, on this thread.
+  static int GetItemCount(const ISkinModel* parent);
+  static long long GetElementCount(const ISkinModel* parent);
+
+ private:
+  struct Place {
+    std::unique_ptr<CSkinModelCollectionItem> item;
+    int elements = 0;
+  };
+  void Release(Place& place);
+
+  std::vector<Place> mItems;
+  ISkinModel* mParent;
+  std::unique_ptr<IParsedTemplate> mContent;
+  Serialization::CMemDataObject mParserState;
+};
+
+}  // namespace Orvel::AppEngine

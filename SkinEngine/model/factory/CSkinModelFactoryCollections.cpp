@@ -1,0 +1,237 @@
+// COLLECTION and FOREACH: groups of items made from the element's recorded content, and their count parameters.
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "SkinEngine/model/CForEachSkinCollection.h"
+#include "SkinEngine/model/CSkinCollection.h"
+#include "SkinEngine/model/CSkinModelExposure.h"
+#include "SkinEngine/model/CollectionCount.h"
+#include "SkinEngine/model/TConnectCommand.h"
+#include "SkinEngine/model/factory/CSkinModelCollectionItemFactory.h"
+#include "SkinEngine/model/factory/CSkinModelFactory.h"
+#include "SkinEngine/model/factory/FactoryText.h"
+#include "SkinEngine/parser/CSkinParser.h"
+#include "core/attributes/NamedAttributesUtils.h"
+#include "core/commands/TArgCommandWrapper.h"
+#include "core/commands/TCommand.h"
+#include "datamodel/objects/CParamInfo.h"
+#include "datamodel/wrappers/TCaptureValueWrapper.h"
+
+namespace Orvel::AppEngine {
+
+namespace {
+
+using Containers::NamedAttributesUtils::GetInt;
+using DataModel::Objects::CParamInfo;
+using DataModel::Objects::IConstParamInfo;
+using FactoryText::NonNull;
+
+constexpr int kInteger = 1;
+
+// The count read through IConstCount and written through ICount: the wrappers call plain members of this class.
+class CCountAccess {
+ public:
+  CCountAccess(Containers::IConstCount* reader, Containers::ICount* writer) : mReader(reader), mWriter(writer) {}
+  int Get() const { return mReader->GetCount(); }
+  void Set(int count) {
+    if (mWriter != nullptr) mWriter->SetCount(count);
+  }
+
+ private:
+  Containers::IConstCount* mReader;
+  Containers::ICount* mWriter;
+};
+
+// Writing it resizes the collection; it changes with the collection's items.
+class CCountParam : private CCountAccess,
+                    public DataModel::TCaptureValueWrapper<CCountAccess, IConstParamInfo, CParamInfo, int, int,
+                                                           Core::IEventProvider> {
+ public:
+  explicit CCountParam(CSkinCollection& collection)
+      : CCountAccess(&collection, &collection),
+        TCaptureValueWrapper(this, &CCountAccess::Get, &CCountAccess::Set, nullptr, nullptr,
+                             &collection.GetItemsChangedEvent()) {}
+};
+
+class CConstCountParam : private CCountAccess,
+                         public DataModel::TConstCaptureValueWrapper<CCountAccess, IConstParamInfo, CParamInfo, int,
+                                                                     Core::IEventProvider> {
+ public:
+  explicit CConstCountParam(CForEachSkinCollection& collection)
+      : CCountAccess(&collection, nullptr),
+        TConstCaptureValueWrapper(this, &CCountAccess::Get, &collection.GetItemsChangedEvent()) {}
+};
+
+void SetCountInfo(CParamInfo& target, const std::string& name, int min, int max, int defaultValue) {
+  const CParamInfo info(kInteger, name.c_str(), "", "", nullptr, min, max, defaultValue);
+  target.CopyFrom(info);
+}
+
+std::string ItemNameOf(const Containers::IConstNamedAttributes* attributes) {
+  const char* name = attributes != nullptr ? attributes->GetValue("item_name") : nullptr;
+  return name != nullptr ? name : "item_id";
+}
+
+}  // namespace
+
+// ---- parse pass
+
+bool CSkinModelFactory::CreateCollection(const Attributes& attributes) {
+  if (mParser != nullptr) mParser->StartRecording(nullptr);
+  const char* id = attributes.GetValue("id");
+  if (id == nullptr) {
+    // Its end must not hand the recording to an earlier collection.
+    mPendingCollection = nullptr;
+    Log(Core::kMessageError, "Cannot create collection, id field is empty.");
+    return false;
+  }
+  auto* collection = new CSkinCollection(id);
+  mPendingCollection = collection;
+  mPendingForEach = nullptr;
+  if (const char* itemName = attributes.GetValue("item_name")) collection->SetItemName(itemName);
+  if (*id != '\0') {
+    mModel->AddCollection(id, static_cast<DataModel::ICollection*>(collection), 1);
+  } else {
+    mModel->AddOwned(new CoreUtilities::TDestroyAdapter<DataModel::ICollection>(collection));
+  }
+
+  bool result = true;
+  const int min = GetInt(attributes, "min_count", 0);
+  const int max = GetInt(attributes, "max_count", 2147483647);
+  const int asked = min > max ? max : std::min(std::max(GetInt(attributes, "count", 0), min), max);
+  if (asked > kMaxCollectionCount) {
+    const std::string text = std::string("COLLECTION, '") + id + "' : more than " +
+                             std::to_string(kMaxCollectionCount) + " items asked for, limited to " +
+                             std::to_string(kMaxCollectionCount) + ".";
+    Log(Core::kMessageError, text.c_str());
+    result = false;
+  }
+  collection->SetCountRange(min, max);
+  const int count = ClampCollectionCount(asked, collection->GetMinCount(), collection->GetMaxCount());
+
+  if (*id != '\0') {
+    const std::string name = std::string(id) + ".count";
+    const int flags = mExposure->GetParamRequestFlags(name.c_str());
+    if (flags != 0) {
+      auto* param = new CCountParam(*collection);
+      SetCountInfo(param->GetInfoImpl(), name, collection->GetMinCount(), collection->GetMaxCount(), count);
+      result = mModel->AddParam(name.c_str(), static_cast<SkinObject::ParamWrapper*>(param), flags, 1) && result;
+    }
+  }
+  DeclarePersistentAndExposed(id, attributes);
+  using SetCountCommand = Core::TArgCommand<CSkinCollection, int>;
+  AddCollectionCountCommand(
+      new Core::TArgCommandWrapper<SetCountCommand>(SetCountCommand(collection, &CSkinCollection::SetCount), count));
+  return result;
+}
+
+bool CSkinModelFactory::CreateForEach(const Attributes& attributes) {
+  if (mParser != nullptr) mParser->StartRecording(nullptr);
+  const char* sources = attributes.GetValue("collection_id");
+  if (sources == nullptr) {
+    mPendingForEach = nullptr;
+    Log(Core::kMessageError, "Cannot create \"foreach\" collection, collection_id field is empty.");
+    return false;
+  }
+  const char* id = NonNull(attributes.GetValue("id"));
+  auto* collection = new CForEachSkinCollection(id);
+  mPendingForEach = collection;
+  mPendingCollection = nullptr;
+  if (const char* itemName = attributes.GetValue("item_name")) collection->SetItemName(itemName);
+  if (*id != '\0') {
+    mModel->AddCollection(id, static_cast<DataModel::IConstCollection*>(collection), 1);
+  } else {
+    mModel->AddDisconnectable(collection, 1);
+  }
+
+  bool result = true;
+  if (*id != '\0') {
+    const std::string name = std::string(id) + ".count";
+    const int flags = mExposure->GetParamRequestFlags(name.c_str());
+    if (flags != 0) {
+      auto* param = new CConstCountParam(*collection);
+      SetCountInfo(param->GetInfoImpl(), name, 0, kMaxCollectionCount, collection->GetCount());
+      result = mModel->AddParam(name.c_str(), static_cast<SkinObject::ConstParamWrapper*>(param), flags, 1);
+    }
+  }
+  using Connect = TConnectByRefWithIdCommand<CForEachSkinCollection, DataModel::IConstCollection>;
+  FactoryText::ForEachPiece(sources, [&](const std::string& piece) {
+    AddPreLinkCommand(new Connect(mLookup, collection, &CForEachSkinCollection::AddSourceCollection, piece.c_str()));
+  });
+  return result;
+}
+
+bool CSkinModelFactory::EndCollection() {
+  Containers::CNamedAttributes* kept = nullptr;
+  IParsedTemplate* content = mParser != nullptr ? mParser->StopRecording(kept) : nullptr;
+  delete kept;
+  if (content == nullptr) return true;
+  ISkinModel* parent = mSecondModel != nullptr ? mSecondModel : mModel;
+  return AttachCollectionItemFactory(new CSkinModelCollectionItemFactory(parent, content, mParser->GetPublicState()));
+}
+
+bool CSkinModelFactory::EndForEach() {
+  Containers::CNamedAttributes* kept = nullptr;
+  IParsedTemplate* content = mParser != nullptr ? mParser->StopRecording(kept) : nullptr;
+  delete kept;
+  if (content == nullptr) return true;
+  ISkinModel* parent = mSecondModel != nullptr ? mSecondModel : mModel;
+  return AttachForEachItemFactory(new CSkinModelCollectionItemFactory(parent, content, mParser->GetPublicState()));
+}
+
+bool CSkinModelFactory::AttachItemFactory(CSkinCollectionBase*& pending, ISkinCollectionItemFactory* factory) {
+  if (pending == nullptr) {
+    delete factory;
+    return true;
+  }
+  CSkinCollectionBase* collection = pending;
+  pending = nullptr;
+  collection->SetItemFactory(factory);
+  return true;
+}
+
+bool CSkinModelFactory::AttachCollectionItemFactory(ISkinCollectionItemFactory* factory) {
+  return AttachItemFactory(mPendingCollection, factory);
+}
+
+bool CSkinModelFactory::AttachForEachItemFactory(ISkinCollectionItemFactory* factory) {
+  return AttachItemFactory(mPendingForEach, factory);
+}
+
+// ---- pre-parse pass
+
+bool CSkinModelFactory::PreParseRecordedElement(const Attributes& attributes) {
+  if (mParser != nullptr) mParser->StartRecording(new Containers::CNamedAttributes(attributes));
+  return true;
+}
+
+bool CSkinModelFactory::PreParseEndCollection() {
+  return PreParseEndRecorded(false);
+}
+
+bool CSkinModelFactory::PreParseEndForEach() {
+  return PreParseEndRecorded(true);
+}
+
+bool CSkinModelFactory::PreParseEndRecorded(bool forEach) {
+  if (mParser == nullptr) return true;
+  Containers::CNamedAttributes* keptPointer = nullptr;
+  const std::unique_ptr<IParsedTemplate> content(mParser->StopRecording(keptPointer));
+  const std::unique_ptr<Containers::CNamedAttributes> kept(keptPointer);
+  if (content == nullptr) return true;
+  const std::string itemName = ItemNameOf(kept.get());
+  const std::string id = kept != nullptr ? NonNull(kept->GetValue("id")) : "";
+  // Every item's names at once: the request registry takes "*" as any run of characters.
+  Containers::CNamedAttributes parameters;
+  parameters.SetValue(itemName.c_str(), (id + "[*]").c_str());
+  if (forEach && kept != nullptr) {
+    FactoryText::ForEachPiece(kept->GetValue("collection_id"), [&](const std::string& source) {
+      parameters.SetValue((source + "_" + itemName).c_str(), (source + "[*]").c_str());
+    });
+  }
+  const std::unique_ptr<IParsedTemplateInstance> waiting(content->Instantiate(parameters, mParser));
+  return true;
+}
+
+}  // namespace Orvel::AppEngine

@@ -1,0 +1,308 @@
+// COLLECTION and FOREACH in small model files: items built from the recorded content, their objects in the model,
+// count parameters, the pre-parse requests, FOREACH bindings and a saved state that holds a collection.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SkinEngine/model/CSkinModel.h"
+#include "SkinEngine/model/CollectionCount.h"
+#include "SkinEngine/model/FindSkinModelObject.h"
+#include "SkinEngine/model/factory/CSkinModelCollectionItemFactory.h"
+#include "SkinEngine/model/factory/CSkinModelFactory.h"
+#include "SkinEngine/parser/CSkinParser.h"
+#include "core/commands/TCommand.h"
+#include "core/log/CMemMessageLog.h"
+#include "core/serialization/CMemDataObject.h"
+
+namespace {
+
+using namespace Orvel;
+using AppEngine::CSkinModel;
+using AppEngine::CSkinModelFactory;
+using AppEngine::CSkinParser;
+using Param = AppEngine::SkinObject::Param;
+
+// A model, its parser and factory; files are written per test into a folder of their own.
+class ModelCollections : public ::testing::Test {
+ public:
+  ModelCollections() {
+    char pattern[] = "/tmp/orvel-collections-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    mFolder = made != nullptr ? made : "/tmp";
+  }
+  ~ModelCollections() override {
+    factory.reset();
+    model.Clear();
+    for (const std::string& path : mFiles) std::remove(path.c_str());
+    rmdir(mFolder.c_str());
+  }
+
+  std::string Write(const std::string& body) {
+    const std::string path = mFolder + "/m" + std::to_string(mFiles.size()) + ".xml";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "<MODEL>" << body << "</MODEL>";
+    mFiles.push_back(path);
+    return path;
+  }
+  bool Parse(CSkinModelFactory& with, const std::string& body, bool prePass = false) {
+    return with.ParseModel(Write(body).c_str(), prePass);
+  }
+  bool Parse(const std::string& body, bool prePass = false) { return Parse(*factory, body, prePass); }
+
+  template <class Interface>
+  Interface* Find(CSkinModel& in, const char* id) {
+    return AppEngine::FindSkinModelObject<Interface>(&in.GetObjects(), id, false);
+  }
+  template <class Interface>
+  Interface* Find(const char* id) {
+    return Find<Interface>(model, id);
+  }
+  bool Has(const std::string& id) { return model.GetObjects().Find(id.c_str()) != nullptr; }
+  // Which of "<prefix>[0]<suffix>" .. "<prefix>[n-1]<suffix>" the model holds, as a text of 0 and 1.
+  std::string Present(const std::string& prefix, const std::string& suffix, int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += Has(prefix + "[" + std::to_string(i) + "]" + suffix) ? '1' : '0';
+    return text;
+  }
+  bool Logged(const std::string& text) const {
+    for (int i = 0; i < log.GetEntryCount(); ++i)
+      if (text == log.GetEntry(i).text.GetText()) return true;
+    return false;
+  }
+
+  CoreUtilities::CMemMessageLog log;
+  CSkinParser parser{&log};
+  CSkinModel model{nullptr, nullptr, &log};
+  std::unique_ptr<CSkinModelFactory> factory =
+      std::make_unique<CSkinModelFactory>(&log, &parser, &model, nullptr, nullptr);
+
+ private:
+  std::string mFolder;
+  std::vector<std::string> mFiles;
+};
+
+constexpr const char* kBands =
+    "<COLLECTION id='bands' max_count='8'><PARAM id='$item_id$.gain' max='10'/></COLLECTION>";
+
+TEST_F(ModelCollections, ItemsAreMadeForEveryCountChangeAndTheirObjectsListedInTheModel) {
+  ASSERT_TRUE(Parse(kBands));
+  auto* bands = Find<DataModel::ICollection>("bands");
+  ASSERT_NE(bands, nullptr);
+  EXPECT_EQ(Present("bands", ".gain", 1), "0");
+
+  // Seen from the model: nothing at the count event, all three items at the items event.
+  struct Probe {
+    ModelCollections& test;
+    std::string seen;
+    void Count(int count) { seen += "count " + std::to_string(count) + " " + test.Present("bands", ".gain", 3); }
+    void Items() { seen += ", items " + test.Present("bands", ".gain", 3); }
+  } probe{*this, ""};
+  Core::TArgCommand<Probe, int> count(&probe, &Probe::Count);
+  Core::TCommand<Probe> items(&probe, &Probe::Items);
+  bands->GetCountChangedEvent().Subscribe(&count);
+  bands->GetItemsChangedEvent().AddListener(&items);
+  bands->SetCount(3);
+  EXPECT_EQ(probe.seen, "count 3 000, items 111");
+
+  probe.seen.clear();
+  bands->SetCount(1);
+  EXPECT_EQ(probe.seen, "count 1 111, items 100");
+  bands->GetCountChangedEvent().Unsubscribe(&count);
+  bands->GetItemsChangedEvent().RemoveAllListener(&items);
+
+  // Each item's object is its own.
+  Find<Param>("bands[0].gain")->SetValue(4);
+  bands->SetCount(2);
+  EXPECT_EQ(Find<Param>("bands[0].gain")->GetValue(), 4);
+  EXPECT_EQ(Find<Param>("bands[1].gain")->GetValue(), 0);
+}
+
+TEST_F(ModelCollections, TheSkinsCountIsClampedToItsRangeAndTheItemCap) {
+  const struct {
+    const char* attributes;
+    int expected;
+  } cases[] = {
+      {"count='5' min_count='2' max_count='3'", 3},
+      {"min_count='2'", 2},
+      {"min_count='4' max_count='3'", 3},
+      {"count='-5'", 0},
+      {"count='2' max_count='-1'", 0},
+  };
+  for (const auto& c : cases) {
+    CSkinModel one(nullptr, nullptr, &log);
+    CSkinModelFactory reader(&log, &parser, &one, nullptr, nullptr);
+    ASSERT_TRUE(Parse(reader, std::string("<COLLECTION id='c' ") + c.attributes + "/>")) << c.attributes;
+    EXPECT_EQ(Find<DataModel::ICollection>(one, "c")->GetCount(), c.expected) << c.attributes;
+  }
+}
+
+TEST_F(ModelCollections, ASkinAskingForMoreItemsThanTheCapGetsAnError) {
+  EXPECT_FALSE(Parse("<COLLECTION id='big' count='2000000000'/>"));
+  EXPECT_TRUE(Logged("COLLECTION, 'big' : more than 4096 items asked for, limited to 4096."));
+  EXPECT_EQ(Find<DataModel::ICollection>("big")->GetCount(), AppEngine::kMaxCollectionCount);
+}
+
+// Collections inside items count against the same model: nesting cannot multiply the bound of each collection.
+TEST_F(ModelCollections, NestedCollectionsShareOneBoundOnItems) {
+  using AppEngine::CSkinModelCollectionItemFactory;
+  ASSERT_TRUE(Parse("<COLLECTION id='outer' count='100'><COLLECTION id='$item_id$.inner' count='100'/></COLLECTION>"));
+  EXPECT_TRUE(Has("outer[0].inner"));
+  EXPECT_EQ(Find<DataModel::ICollection>("outer[0].inner")->GetCount(), 100);
+  EXPECT_EQ(CSkinModelCollectionItemFactory::GetItemCount(&model), CSkinModelCollectionItemFactory::kMaxItemsPerModel);
+  Find<DataModel::ICollection>("outer")->SetCount(1);
+  EXPECT_EQ(CSkinModelCollectionItemFactory::GetItemCount(&model), 101);
+  model.Clear();
+  EXPECT_EQ(CSkinModelCollectionItemFactory::GetItemCount(&model), 0);
+}
+
+// Large content is bounded as a whole: the items together replay no more elements than the bound allows.
+TEST_F(ModelCollections, ItemsWithLargeContentShareOneBoundOnElements) {
+  using AppEngine::CSkinModelCollectionItemFactory;
+  std::string content;
+  for (int i = 0; i < 1000; ++i) content += "<X/>";
+  ASSERT_TRUE(Parse("<COLLECTION id='c' count='4096'>" + content + "</COLLECTION>"));
+  const int items = CSkinModelCollectionItemFactory::GetItemCount(&model);
+  EXPECT_GT(items, 100);
+  EXPECT_LT(items, 4096);
+  EXPECT_LE(CSkinModelCollectionItemFactory::GetElementCount(&model),
+            CSkinModelCollectionItemFactory::kMaxElementsPerModel + 1001);
+  Find<DataModel::ICollection>("c")->SetCount(10);
+  EXPECT_EQ(CSkinModelCollectionItemFactory::GetItemCount(&model), 10);
+}
+
+TEST_F(ModelCollections, TheCountParameterResizesTheCollectionWithinItsRange) {
+  ASSERT_TRUE(Parse(kBands));
+  Param* count = Find<Param>("bands.count");
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(count->GetInfo().GetMax(), 8);
+  count->SetValue(7);
+  EXPECT_EQ(Present("bands", ".gain", 8), "11111110");
+  count->SetValue(2);
+  EXPECT_EQ(Present("bands", ".gain", 8), "11000000");
+  EXPECT_EQ(count->GetValue(), 2);
+  const double outside[] = {-5, 2e9, 1e300};
+  for (double value : outside) {
+    count->SetValue(value);
+    EXPECT_GE(count->GetValue(), 0) << value;
+    EXPECT_LE(count->GetValue(), 8) << value;
+  }
+}
+
+TEST_F(ModelCollections, ForEachFollowsItsSourcesAndLinksItsItemsToThem) {
+  ASSERT_TRUE(
+      Parse("<FOREACH id='rows' collection_id='a;b'><PARAM id='$item_id$.y' max='1'/>"
+            "<PARAM_LINK from='$a_item_id$.x' to='$item_id$.y'/></FOREACH>"
+            "<COLLECTION id='a' count='3'><PARAM id='$item_id$.x' max='1'/></COLLECTION>"
+            "<COLLECTION id='b' count='5'/>"));
+  auto* rows = Find<DataModel::IConstCollection>("rows");
+  ASSERT_NE(rows, nullptr);
+  EXPECT_EQ(Find<DataModel::ICollection>("rows"), nullptr) << "read-only";
+  EXPECT_EQ(rows->GetCount(), 3);
+  EXPECT_EQ(Present("rows", ".y", 4), "1110");
+  Find<Param>("a[1].x")->SetValue(0.5);
+  EXPECT_EQ(Find<Param>("rows[1].y")->GetValue(), 0.5);
+
+  Find<Param>("a.count")->SetValue(1);
+  EXPECT_EQ(rows->GetCount(), 1);
+  EXPECT_EQ(Present("rows", ".y", 3), "100");
+  auto* rowsCount = Find<AppEngine::SkinObject::ConstParam>("rows.count");
+  ASSERT_NE(rowsCount, nullptr);
+  EXPECT_EQ(rowsCount->GetValue(), 1);
+  EXPECT_EQ(Find<Param>("rows.count"), nullptr) << "read-only";
+}
+
+// A FOREACH inside one collection's item follows a collection inside another's item, which goes first.
+TEST_F(ModelCollections, ForEachOutlivesASourceInsideAnItem) {
+  ASSERT_TRUE(
+      Parse("<COLLECTION id='y' count='1'><COLLECTION id='$item_id$.sub' count='3'/></COLLECTION>"
+            "<COLLECTION id='x' count='1'><FOREACH id='$item_id$.f' collection_id='y[0].sub'/></COLLECTION>"));
+  auto* follower = Find<DataModel::IConstCollection>("x[0].f");
+  ASSERT_NE(follower, nullptr);
+  EXPECT_EQ(follower->GetCount(), 3);
+  Find<DataModel::ICollection>("y")->SetCount(0);
+  EXPECT_EQ(follower->GetCount(), 0);
+  Find<DataModel::ICollection>("x")->SetCount(0);
+}
+
+TEST_F(ModelCollections, TheElementsNeedTheirIds) {
+  EXPECT_FALSE(
+      Parse("<COLLECTION count='2'><PARAM id='$item_id$.p'/></COLLECTION>"
+            "<FOREACH id='rows'><PARAM id='$item_id$.q'/></FOREACH>"));
+  EXPECT_TRUE(Logged("Cannot create collection, id field is empty."));
+  EXPECT_TRUE(Logged("Cannot create \"foreach\" collection, collection_id field is empty."));
+  EXPECT_FALSE(Has("[0].p"));
+  EXPECT_FALSE(Has("rows"));
+
+  EXPECT_FALSE(Parse("<FOREACH id='rows' collection_id='missing'/>")) << "an unknown source";
+}
+
+TEST_F(ModelCollections, AnEmptyIdStillMakesItsItems) {
+  ASSERT_TRUE(Parse("<COLLECTION id='' count='2'><PARAM id='$item_id$.p'/></COLLECTION>"));
+  EXPECT_TRUE(Has("[1].p"));
+  EXPECT_FALSE(Has(".count"));
+}
+
+TEST_F(ModelCollections, ThePreParseRequestsTheNamesOfAllItemsWithoutMakingThem) {
+  const std::string path = Write(
+      "<COLLECTION id='bank' count='2'><PARAM id='$item_id$.gain' max='1' persistent='true'/></COLLECTION>"
+      "<COLLECTION id='other' count='2'><PARAM id='$item_id$.gain'/></COLLECTION>"
+      "<FOREACH id='rows' collection_id='bank' item_name='row'>"
+      "<PARAM_LINK from='$bank_row$.gain' to='$row$.y'/><PARAM id='$row$.y' max='1'/></FOREACH>");
+  ASSERT_TRUE(factory->PreParseModel(path.c_str()));
+  EXPECT_TRUE(model.GetExposure().IsRequested("bank[7].gain"));
+  EXPECT_TRUE(model.GetExposure().IsRequested("rows[3].y"));
+  EXPECT_FALSE(model.GetExposure().IsRequested("other[0].gain"));
+  EXPECT_FALSE(Has("bank"));
+
+  // Both passes on a fresh model.
+  CSkinModel both(nullptr, nullptr, &log);
+  CSkinModelFactory reader(&log, &parser, &both, nullptr, nullptr);
+  ASSERT_TRUE(reader.ParseModel(path.c_str(), true));
+  EXPECT_NE(Find<Param>(both, "bank[1].gain"), nullptr);
+  EXPECT_EQ(Find<Param>(both, "other[0].gain"), nullptr) << "nothing asked for them";
+  EXPECT_NE(both.GetPersistentObjects().Find("bank[1].gain"), nullptr);
+  Find<Param>(both, "bank[1].gain")->SetValue(0.25);
+  EXPECT_EQ(Find<Param>(both, "rows[1].y")->GetValue(), 0.25);
+}
+
+// An id that every item uses names the first item's object in the model; dropping later items leaves it named.
+TEST_F(ModelCollections, DroppingAnItemLeavesNamesItCouldNotClaim) {
+  ASSERT_TRUE(Parse("<COLLECTION id='c' count='2'><PARAM id='shared' max='9'/></COLLECTION>"));
+  Find<Param>("shared")->SetValue(3);
+  Find<DataModel::ICollection>("c")->SetCount(1);
+  ASSERT_TRUE(Has("shared"));
+  EXPECT_EQ(Find<Param>("shared")->GetValue(), 3);
+}
+
+TEST_F(ModelCollections, AStateRestoresTheCountBeforeTheValuesInsideItems) {
+  const std::string body =
+      "<COLLECTION id='bank' count='1' persistent='true'><PARAM id='$item_id$.gain' max='10' "
+      "persistent='true'/></COLLECTION>";
+  ASSERT_TRUE(Parse(body));
+  Find<DataModel::ICollection>("bank")->SetCount(3);
+  Find<Param>("bank[2].gain")->SetValue(7);
+  Serialization::CMemDataObject saved;
+  ASSERT_TRUE(model.Serialize(saved));
+
+  CSkinModel restored(nullptr, nullptr, &log);
+  {
+    CSkinModelFactory reader(&log, &parser, &restored, nullptr, nullptr);
+    ASSERT_TRUE(Parse(reader, body));
+  }
+  for (const bool enabled : {false, true}) {
+    restored.SetEnabled(enabled);
+    Find<DataModel::ICollection>(restored, "bank")->SetCount(0);
+    ASSERT_TRUE(restored.DeSerialize(saved));
+    EXPECT_EQ(Find<DataModel::ICollection>(restored, "bank")->GetCount(), 3);
+    ASSERT_NE(Find<Param>(restored, "bank[2].gain"), nullptr);
+    EXPECT_EQ(Find<Param>(restored, "bank[2].gain")->GetValue(), 7);
+    EXPECT_EQ(restored.IsEnabled(), enabled);
+  }
+  restored.Clear();
+}
+
+}  // namespace
