@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "gui/dialogs/CFileDialogWindow.h"
 #include "gui/dialogs/CMessageBoxWindow.h"
 #include "gui/dialogs/DialogServices.h"
 #include "gui/dialogs/IDialogResponder.h"
@@ -32,7 +33,9 @@ IDialogResponder& GetScriptedDialogResponder() {
 
 void InstallDialogWindows() {
   static CMessageBoxWindowView messageBoxes;
+  static CFileDialogWindowView fileDialogs;
   SetMessageBoxView(&messageBoxes);
+  SetFileDialogView(&fileDialogs);
   SetDialogResponder(&GetScriptedDialogResponder());
 }
 

@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "gui/controls/CButton.h"
+#include "gui/dialogs/CFileDialog.h"
+#include "gui/dialogs/CFileDialogWindow.h"
+#include "gui/dialogs/CFolderSelectDialog.h"
 #include "gui/dialogs/CMessageBoxWindow.h"
 #include "gui/dialogs/DialogServices.h"
 #include "gui/dialogs/DialogWindows.h"
@@ -18,6 +24,7 @@
 #include "platform/x11/CXInputReader.h"
 #include "platform/x11/CXWindow.h"
 #include "platform/x11/WindowUtils.h"
+#include "tests/dialogs/TempFolder.h"
 #include "tests/x11/XServerSupport.h"
 
 // Last: Xlib's macros clash with names of the headers above.
@@ -53,7 +60,7 @@ class CJumpingClock final : public IRunLoopClock {
   uint64_t ahead = 0;
 };
 
-Window XIdOf(CMessageBoxPanel& panel) {
+Window XIdOf(Orvel::GUI::CWidget& panel) {
   auto* window = PlatformGUIUtils::CastToWindow(panel.GetOwnerWindow());
   return window ? window->GetId() : 0;
 }
@@ -72,27 +79,64 @@ class DialogWindows : public testing::Test {
   void TearDown() override {
     if (!display) return;
     if (watch) loop->RemoveTimer(watch);
+    if (watchdog) loop->RemoveTimer(watchdog);
     for (int i = 0; i < 5; ++i) {
       XSync(display, False);
       loop->Pump();
     }
   }
 
-  // Once a box is on screen and viewable, runs act with its panel (once), from the run loop.
-  void WhenShown(std::function<void(CMessageBoxPanel&)> act) {
+  // Once a window of ours is on screen and viewable, runs act (once), from the run loop. find gives
+  // the X window shown now (0: none yet).
+  void WhenViewable(std::function<Window()> find, std::function<void()> act) {
     if (watch) loop->RemoveTimer(watch);
     mAct = std::move(act);
-    mWatcher = std::make_unique<CCall>([this] {
-      CMessageBoxPanel* panel = CMessageBoxWindowView::GetShownPanel();
-      if (!panel || !mAct) return;
+    mWatcher = std::make_unique<CCall>([this, find] {
+      if (!mAct) return;
       XWindowAttributes attributes{};
-      const Window id = XIdOf(*panel);
+      const Window id = find();
       if (!id || !XGetWindowAttributes(display, id, &attributes) || attributes.map_state != IsViewable) return;
       auto act = std::move(mAct);
       mAct = nullptr;
-      act(*panel);
+      act();
     });
     watch = loop->AddTimer(loop->Now(), 20000000ULL, mWatcher.get());
+    // A test whose input went astray ends its dialog rather than hanging.
+    if (watchdog) loop->RemoveTimer(watchdog);
+    mWatchdog = std::make_unique<CCall>([this] {
+      CWidget* shown = Dialogs::GetShownChooserPanel();
+      if (!shown) shown = CMessageBoxWindowView::GetShownPanel();
+      if (shown) SendCloseRequest(XIdOf(*shown));
+    });
+    watchdog = loop->AddTimer(loop->Now() + 8000000000ULL, 1000000000ULL, mWatchdog.get());
+  }
+  // The same for the message box on screen, with its panel.
+  void WhenShown(std::function<void(CMessageBoxPanel&)> act) {
+    WhenViewable(
+        [] { return CMessageBoxWindowView::GetShownPanel() ? XIdOf(*CMessageBoxWindowView::GetShownPanel()) : 0; },
+        [act] { act(*CMessageBoxWindowView::GetShownPanel()); });
+  }
+  // The same for a file or folder dialog.
+  void WhenChooserShown(std::function<void(Dialogs::CChooserPanel&)> act) {
+    WhenViewable([] { return Dialogs::GetShownChooserPanel() ? XIdOf(*Dialogs::GetShownChooserPanel()) : 0; },
+                 [act] { act(*Dialogs::GetShownChooserPanel()); });
+  }
+  // A click (or two quick ones) at the middle of a list row, scrolled into view first.
+  void ClickRow(Dialogs::CFolderListWidget& list, int row, int clicks = 1) {
+    list.Select(row);
+    const Orvel::Core::C2DRectangle rect = list.GetRowRect(row);
+    const C2DPoint at = list.GetScreenPosition();
+    XTestFakeMotionEvent(display, -1, at.x + rect.x + rect.width / 2, at.y + rect.y + rect.height / 2, 0);
+    for (int i = 0; i < clicks; ++i) {
+      XTestFakeButtonEvent(display, 1, True, 0);
+      XTestFakeButtonEvent(display, 1, False, 0);
+    }
+    XSync(display, False);
+  }
+  static int RowNamed(Dialogs::CFolderListWidget& list, const std::string& text) {
+    for (int i = 0; i < list.GetRowCount(); ++i)
+      if (list.GetRow(i)->text == text) return i;
+    return -1;
   }
 
   void ClickCentre(Orvel::GUI::CWidget& widget) {
@@ -123,10 +167,12 @@ class DialogWindows : public testing::Test {
   CJumpingClock clock;
   std::unique_ptr<CRunLoop> loop;
   CRunLoop::TimerId watch = 0;
+  CRunLoop::TimerId watchdog = 0;
 
  private:
-  std::function<void(CMessageBoxPanel&)> mAct;
+  std::function<void()> mAct;
   std::unique_ptr<CCall> mWatcher;
+  std::unique_ptr<CCall> mWatchdog;
 };
 
 CMessageBoxInfo Box(const char* text, const char* const* buttons, int count, int timeout = 0) {
@@ -245,6 +291,179 @@ TEST_F(DialogWindows, TheScriptedResponderAnswersInsteadOfTheWindow) {
   });
   EXPECT_EQ(ShowMessageBox(Box("Choose one.", buttons, 3)), 1);
   EXPECT_TRUE(shown);
+}
+
+// A dialog's answer: "chosen:PATH" or "none" (the out path still null).
+std::string Outcome(bool chosen, char*& path) {
+  std::string text = chosen && path ? "chosen:" + std::string(path) : (path ? "path without true" : "none");
+  delete[] path;
+  path = nullptr;
+  return text;
+}
+
+TEST_F(DialogWindows, AFileDialogListsFoldersFirstHidesOtherTypesAndTakesAClickedFileOnReturn) {
+  CTempFolder tree;
+  tree.MakeFolder("sub");
+  tree.Touch("a.preset");
+  tree.Touch("b.xml");
+  Dialogs::CFileOpenDialog dialog;
+  dialog.SetInitialFolder(tree.Path().c_str());
+  dialog.SetFileTypes("Presets", "*.preset");
+  std::vector<std::string> rows;
+  WhenChooserShown([&](Dialogs::CChooserPanel& panel) {
+    Dialogs::CFolderListWidget& list = panel.GetList();
+    for (int i = 0; i < list.GetRowCount(); ++i) rows.push_back(list.GetRow(i)->text);
+    ClickRow(list, RowNamed(list, "a.preset"));
+    Key(XK_Return);
+  });
+  char* path = nullptr;
+  EXPECT_EQ(Outcome(dialog.DoModal(nullptr, path), path), "chosen:" + (tree / "a.preset"));
+  EXPECT_EQ(rows, (std::vector<std::string>{"sub", "a.preset"}));
+}
+
+TEST_F(DialogWindows, AFileDialogEntersAFolderOnADoubleClickAndCancelsOnEscape) {
+  CTempFolder tree;
+  tree.MakeFolder("sub");
+  tree.Touch("sub/inner.preset");
+  Dialogs::CFileSaveDialog dialog;
+  dialog.SetInitialFolder(tree.Path().c_str());
+  std::string entered;
+  WhenChooserShown([&](Dialogs::CChooserPanel& panel) {
+    ClickRow(panel.GetList(), RowNamed(panel.GetList(), "sub"), 2);
+    // The double click is handled on a later round of the loop.
+    for (int i = 0; i < 100 && panel.GetModel().GetFolder() != tree / "sub"; ++i) {
+      XSync(display, False);
+      loop->Pump();
+      poll(nullptr, 0, 5);
+    }
+    entered = panel.GetModel().GetFolder();
+    Key(XK_Escape);
+  });
+  char* path = nullptr;
+  EXPECT_EQ(Outcome(dialog.DoModal(nullptr, path), path), "none");
+  EXPECT_EQ(entered, tree / "sub");
+}
+
+TEST_F(DialogWindows, TheScriptedResponderAnswersFileAndFolderDialogs) {
+  CTempFolder tree;
+  CScriptedResponder responder;
+  Dialogs::InstallScriptedResponder(responder);
+  responder.AnswerPath((tree / "named").c_str());
+  responder.AnswerCancel();
+  responder.AnswerPath((tree / "folder").c_str());
+  responder.AnswerCancel();
+  bool shown = false;
+  WhenChooserShown([&](Dialogs::CChooserPanel&) { shown = true; });
+  Dialogs::CFileSaveDialog save;
+  save.SetDefaultExtension("preset");
+  char* path = nullptr;
+  EXPECT_EQ(Outcome(save.DoModal(nullptr, path), path), "chosen:" + (tree / "named.preset"));
+  path = nullptr;
+  EXPECT_EQ(Outcome(save.DoModal(nullptr, path), path), "none");
+  Dialogs::CFolderSelectDialog folders;
+  path = nullptr;
+  EXPECT_EQ(Outcome(folders.RunModal(nullptr, path), path), "chosen:" + (tree / "folder"));
+  char untouched[] = "untouched";
+  path = untouched;
+  EXPECT_FALSE(folders.RunModal(nullptr, path));
+  EXPECT_EQ(path, untouched);
+  EXPECT_EQ(responder.GetAskedCount(), 4);
+  EXPECT_FALSE(shown);
+  Dialogs::UninstallScriptedResponder(responder);
+}
+
+TEST_F(DialogWindows, AFolderDialogShowsFilesDisabledEntersFoldersAndChoosesTheSelectedOne) {
+  CTempFolder tree;
+  tree.MakeFolder("a");
+  tree.MakeFolder("a/b");
+  tree.Touch("a/file.txt");
+  Dialogs::CFolderSelectDialog dialog;
+  // Written with doubled separators and backslashes: opens at the normalised folder.
+  std::string written = tree.Path() + "//a";
+  for (char& c : written)
+    if (c == '/') c = '\\';
+  dialog.SetInitialFolder(written.c_str());
+  EXPECT_EQ(dialog.GetInitialFolder(), tree / "a");
+  bool fileEnabled = true;
+  int selectedAfterFileClick = 0;
+  WhenChooserShown([&](Dialogs::CChooserPanel& panel) {
+    Dialogs::CFolderListWidget& list = panel.GetList();
+    const int file = RowNamed(list, "file.txt");
+    fileEnabled = file < 0 || list.GetRow(file)->enabled;
+    list.Select(-1);
+    ClickRow(list, file);
+    for (int i = 0; i < 20; ++i) {
+      XSync(display, False);
+      loop->Pump();
+      poll(nullptr, 0, 5);
+    }
+    selectedAfterFileClick = list.GetSelected();
+    poll(nullptr, 0, 600);  // no double click with the next one
+    ClickRow(list, RowNamed(list, "b"));
+    Key(XK_Return);
+  });
+  char* path = nullptr;
+  EXPECT_EQ(Outcome(dialog.RunModal(nullptr, path), path), "chosen:" + (tree / "a/b"));
+  EXPECT_FALSE(fileEnabled);
+  EXPECT_EQ(selectedAfterFileClick, -1);
+}
+
+TEST_F(DialogWindows, AFolderDialogReturnsANonUtf8NameExactlyAndCancelLeavesThePathAlone) {
+  CTempFolder tree;
+  const std::string odd = "caf\xE9";
+  tree.MakeFolder(odd);
+  Dialogs::CFolderSelectDialog dialog;
+  dialog.SetInitialFolder(tree.Path().c_str());
+  WhenChooserShown([&](Dialogs::CChooserPanel& panel) {
+    panel.GetList().Select(0);
+    ClickCentre(panel.GetOkButton());
+  });
+  char* path = nullptr;
+  EXPECT_EQ(Outcome(dialog.RunModal(nullptr, path), path), "chosen:" + tree.Path() + "/" + odd);
+
+  WhenChooserShown([&](Dialogs::CChooserPanel& panel) { ClickCentre(panel.GetCancelButton()); });
+  char untouched[] = "untouched";
+  path = untouched;
+  EXPECT_FALSE(dialog.RunModal(nullptr, path));
+  EXPECT_EQ(path, untouched);
+}
+
+TEST_F(DialogWindows, AFolderDialogOpensHomeForAMissingFolderAndListsAnUnreadableOneEmpty) {
+  CTempFolder tree;
+  tree.MakeFolder("locked");
+  tree.Touch("locked/hidden");
+  chmod((tree / "locked").c_str(), 0);
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  setenv("HOME", tree.Path().c_str(), 1);
+  struct Row {
+    std::string initial;
+    std::string opens;
+    int rows;  // -1: not checked
+  };
+  const bool readsAnything = geteuid() == 0;  // root reads unreadable folders
+  for (const Row& row : {Row{tree / "missing", tree.Path(), -1}, Row{tree / "locked", tree / "locked", 0}}) {
+    Dialogs::CFolderSelectDialog dialog;
+    dialog.SetInitialFolder(row.initial.c_str());
+    std::string opened;
+    int rows = -1;
+    WhenChooserShown([&](Dialogs::CChooserPanel& panel) {
+      opened = panel.GetModel().GetFolder();
+      rows = panel.GetList().GetRowCount();
+      SendCloseRequest(XIdOf(panel));
+    });
+    char* path = nullptr;
+    EXPECT_EQ(Outcome(dialog.RunModal(nullptr, path), path), "none") << row.initial;
+    EXPECT_EQ(opened, row.opens);
+    if (row.rows >= 0 && !readsAnything) {
+      EXPECT_EQ(rows, row.rows);
+    }
+  }
+  chmod((tree / "locked").c_str(), 0700);
+  if (oldHome)
+    setenv("HOME", savedHome.c_str(), 1);
+  else
+    unsetenv("HOME");
 }
 
 }  // namespace

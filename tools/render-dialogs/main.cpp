@@ -1,10 +1,15 @@
 // render-dialogs OUT.png: draws our dialog windows' contents without a server, to look at: the message
 // box in its three styles (one, two and four buttons, a long wrapped body, a body cut to fit a small
-// screen). Exit status 2 for bad arguments, 1 when the file cannot be written.
+// screen), a save dialog and a folder dialog over a small folder made for the picture. Exit status 2
+// for bad arguments, 1 when something cannot be made or the file cannot be written.
 #include <cairo.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +17,7 @@
 #include "graphics/bitmaps/CDIBBitmap.h"
 #include "graphics/region/ISimple2DRegion.h"
 #include "graphics/surface/IDrawSurface.h"
+#include "gui/dialogs/CFileDialogWindow.h"
 #include "gui/dialogs/CMessageBoxWindow.h"
 #include "gui/native/CIsolationWidget.h"
 #include "gui/native/CNativeHost.h"
@@ -56,6 +62,29 @@ bool WritePng(Graphics::CDIBBitmap& bitmap, const char* path) {
   cairo_surface_destroy(image);
   return written;
 }
+
+// A folder with a few presets, a text file and two sub-folders, removed with the object.
+class CSampleFolder {
+ public:
+  CSampleFolder() {
+    char pattern[] = "/tmp/render-dialogs-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return;
+    mPath = pattern;
+    for (const char* folder : {"Factory", "Mine"}) mkdir((mPath + "/" + folder).c_str(), 0700);
+    for (const char* file : {"Bright.preset", "Warm.preset", "Wide Mid Side.preset", "notes.txt"}) {
+      const int fd = open((mPath + "/" + file).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+      if (fd >= 0) close(fd);
+    }
+  }
+  ~CSampleFolder() {
+    std::error_code error;
+    if (!mPath.empty()) std::filesystem::remove_all(mPath, error);
+  }
+  const std::string& Path() const { return mPath; }
+
+ private:
+  std::string mPath;
+};
 
 struct CBox {
   GUI::CMessageBoxModel model;
@@ -132,6 +161,24 @@ int main(int argc, char** argv) {
     boxes.push_back(std::move(box));
   }
 
+  // The save and folder dialogs in a row below the boxes.
+  CSampleFolder sample;
+  if (sample.Path().empty()) {
+    std::fputs("render-dialogs: no folder for the dialogs\n", stderr);
+    return 1;
+  }
+  GUI::Dialogs::CFileDialogRequest request;
+  request.kind = GUI::Dialogs::CFileDialogRequest::EKind::kSave;
+  request.folder = sample.Path();
+  request.file = "Warm.preset";
+  request.types = std::vector<std::string>{"preset"};
+  GUI::Dialogs::CChooserAnswer answers[2];
+  GUI::Dialogs::CChooserPanel save(request, GUI::Dialogs::CChooserPanel::EMode::kFile, answers[0]);
+  GUI::Dialogs::CChooserPanel folder(request, GUI::Dialogs::CChooserPanel::EMode::kFolder, answers[1]);
+  const C2DPoint savePlace(kGap, height);
+  const C2DPoint folderPlace(kGap * 2 + save.GetSize().width, height);
+  height += std::max(save.GetSize().height, folder.GetSize().height) + kGap;
+
   GUI::CViewNode root(C2DRectangle(0, 0, kWidth, height));
   CBackdrop backdrop;
   backdrop.SetSize(C2DSize(kWidth, height));
@@ -145,6 +192,17 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+
+  save.SetPosition(savePlace);
+  folder.SetPosition(folderPlace);
+  if (!save.Build(backdrop.GetNativeHandle()) || !folder.Build(backdrop.GetNativeHandle())) {
+    std::fputs("render-dialogs: a file dialog could not be built\n", stderr);
+    return 1;
+  }
+  save.GetList().Select(3);
+  save.GetModel().SelectEntry(3);
+  folder.GetList().Select(1);
+  folder.GetList().SetFocus(true);
 
   Graphics::CDIBBitmap bitmap(C2DSize(kWidth, height), 32);
   GUI::PaintViewTree(&root, bitmap, C2DRectangle(0, 0, kWidth, height));
