@@ -9,6 +9,7 @@
 #include "SkinEngine/model/ISkinModel.h"
 #include "core/commands/TCommand.h"
 #include "core/events/CEventProvider.h"
+#include "core/serialization/ISerializable.h"
 #include "core/string/CCharString.h"
 #include "datamodel/actions/CAction.h"
 #include "datamodel/objects/CCaptureCurve.h"
@@ -23,8 +24,11 @@ namespace Orvel::AppEngine {
 
 // The model of one skin window, model file or collection item. No lock: every call, and every listener of its
 // events, runs on the thread its timer provider and thread invoker serve.
-class CSkinModel : public virtual ISkinModel {
+class CSkinModel : public virtual ISkinModel, public virtual Serialization::ISerializable {
  public:
+  // The saved values of the persistent objects (CSkinModelState.h).
+  class CState;
+
   // None of the three is owned; each may be null. The log receives duplicate-id and lookup messages.
   CSkinModel(System::ITimerProvider* timerProvider, System::IThreadInvoker* threadInvoker, Core::IMessageLog* log);
   CSkinModel(const CSkinModel&) = delete;
@@ -127,6 +131,19 @@ class CSkinModel : public virtual ISkinModel {
   // Enabling refreshes the proxies, then resumes the pausables, then notifies; disabling notifies, then pauses.
   void SetEnabled(bool enabled) override;
   Core::IEventProvider* GetEnableChangedEvent() override { return &mEnableChangedEvent; }
+
+  // Fills the state with the values of the writable persistent objects and the counts of the persistent
+  // collections, sorted by name.
+  void GetState(CState& state) const;
+  // Applies a state with the model paused: collection counts first, then (a full load) every persistent object
+  // the state does not name back to its default, then the values. Names that are not persistent objects of the
+  // entry's kind and values that are not finite numbers are skipped.
+  void SetState(const CState& state, bool partial);
+  // The state as the child "state".
+  bool Serialize(Serialization::IWriteDataStream& writer) const override;
+  // A partial stream changes only what it holds; a complete one that cannot be read resets every persistent
+  // object to its default and reports false.
+  bool DeSerialize(const Serialization::IReadDataStream& reader) override;
 
  private:
   enum class EList { kNone, kDisconnect, kProxy };

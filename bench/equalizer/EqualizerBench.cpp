@@ -68,7 +68,7 @@ void BM_Partition(benchmark::State& state) {
 }
 BENCHMARK(BM_Partition)
     ->ArgNames({"rate", "block", "partition"})
-    ->ArgsProduct({{44100, 96000, 192000}, {64, 512}, {0, 16, 32, 64, 128, 256}});
+    ->ArgsProduct({{22050, 44100, 96000, 192000}, {64, 512}, {0, 16, 32, 64, 128, 256}});
 
 // Automation on every 32-sample block: two kernel designs and a full ramp per block.
 void BM_ProcessAutomated(benchmark::State& state) {

@@ -81,6 +81,23 @@ void BM_Kernel(benchmark::State& state, const Orvel::Audio::DSP::Algorithm::FFTK
   }
 }
 
+// What the partitioned convolution runs per sub-block and channel: a forward transform to the split half
+// spectrum and an inverse one of its second half, at the lengths twice its sub-blocks.
+void BM_ConvolutionPair(benchmark::State& state, const Orvel::Audio::DSP::Algorithm::FFTKernels::CKernelSet* kernels) {
+  const int n = static_cast<int>(state.range(0));
+  TFFT<float> fft;
+  fft.SetCount(n);
+  const std::vector<float> input = Noise<float>(n);
+  std::vector<float> a = input, re(n / 2), im(n / 2), out(n / 2);
+  RealFFT(n, 1, a.data(), fft.GetIpTable(), fft.GetWorkTable());
+  for (auto _ : state) {
+    kernels->forwardSplitFloat(n, input.data(), re.data(), im.data(), fft.GetWorkTable());
+    kernels->inverseSplitFloat(n, re.data(), im.data(), out.data(), n / 2, fft.GetWorkTable());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+}
+
 void BM_FFTWf_r2c(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   float* in = fftwf_alloc_real(n);
@@ -167,6 +184,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark((std::string("BM_Kernel_ForwardFloat_") + set->name).c_str(), BM_Kernel<float>,
                                  set->fft)
         ->Apply(Sizes);
+    benchmark::RegisterBenchmark((std::string("BM_ConvolutionPair_") + set->name).c_str(), BM_ConvolutionPair, set->fft)
+        ->Arg(64)
+        ->Arg(128)
+        ->Arg(256);
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -1,9 +1,12 @@
 // Each built plug-in against a reference linear-phase equalizer (Debian's graphic equalizer x16 stereo, FIR
-// mode), loaded the same way, fed the same noise in blocks of 512 at 44.1 kHz with every band boosted or cut,
-// in one process and one run. After the table it prints each build's throughput relative to the reference.
-// The reference is looked up under the usual VST folders; set ORVEL_REFERENCE_EQ to point elsewhere.
+// mode), loaded the same way, fed the same noise with every band boosted or cut, in one process and one run, in
+// blocks of 512 and 64 at 44.1 and 96 kHz. After the table it prints each build's throughput relative to the
+// reference at the same block length and rate (with --benchmark_repetitions, of the fastest repetitions).
+// The reference is looked up under the usual VST folders; set ORVEL_REFERENCE_EQ to point elsewhere, and
+// ORVEL_OWN_PLUGINS to a folder of other builds of ours (an earlier version, to compare).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +18,15 @@
 
 namespace {
 
-constexpr int kBlock = 512;
-constexpr double kRate = 44100;
+struct CSetting {
+  int block;
+  double rate;
+};
+const CSetting kSettings[] = {{512, 44100}, {64, 44100}, {512, 96000}, {64, 96000}};
+
+std::string SettingName(const CSetting& setting) {
+  return "Block" + std::to_string(setting.block) + "@" + std::to_string(static_cast<int>(setting.rate)) + "/";
+}
 
 std::string ReferencePath() {
   if (const char* path = std::getenv("ORVEL_REFERENCE_EQ")) return path;
@@ -64,8 +74,13 @@ std::vector<std::string> OwnBands(const std::string& suffix) {
   return names;
 }
 
-void Run(benchmark::State& state, std::string path, EKind kind) {
-  if (kind == EKind::Reference) path = ReferencePath();
+void Run(benchmark::State& state, std::string path, EKind kind, CSetting setting) {
+  const int blockLength = setting.block;
+  if (kind == EKind::Reference) {
+    path = ReferencePath();
+  } else if (const char* dir = std::getenv("ORVEL_OWN_PLUGINS")) {
+    path = std::string(dir) + path.substr(path.rfind('/'));
+  }
   VstRender::HostedEffect fx;
   if (path.empty() || !fx.Load(path)) {
     state.SkipWithError(path.empty() ? "reference equalizer not installed" : fx.Error().c_str());
@@ -95,8 +110,9 @@ void Run(benchmark::State& state, std::string path, EKind kind) {
   Vst::AEffect* effect = fx.Effect();
   const int channels = std::max(effect->numInputs, effect->numOutputs);
   // A few seconds of noise cycled through, so neither side sees silence or a repeated block.
-  constexpr int kCycle = 64 * kBlock;
-  std::vector<std::vector<float>> in(channels, std::vector<float>(kCycle)), out(channels, std::vector<float>(kBlock));
+  const int cycle = 32768;
+  std::vector<std::vector<float>> in(channels, std::vector<float>(cycle)),
+      out(channels, std::vector<float>(blockLength));
   std::uint32_t seed = 1;
   for (auto& channel : in)
     for (float& x : channel) {
@@ -105,22 +121,22 @@ void Run(benchmark::State& state, std::string path, EKind kind) {
     }
   std::vector<float*> inPtrs(channels), outPtrs(channels);
   for (int c = 0; c < channels; ++c) outPtrs[c] = out[c].data();
-  fx.Open(kRate, kBlock);
+  fx.Open(setting.rate, blockLength);
   fx.Resume();
   int offset = 0;
   auto block = [&] {
     for (int c = 0; c < channels; ++c) inPtrs[c] = in[c].data() + offset;
-    fx.Process(inPtrs.data(), outPtrs.data(), kBlock);
-    offset = (offset + kBlock) % kCycle;
+    fx.Process(inPtrs.data(), outPtrs.data(), blockLength);
+    offset = (offset + blockLength) % cycle;
   };
   // Past the start: kernels designed, ramps done, analysis frames filled.
-  for (int i = 0; i < 200; ++i) block();
+  for (int i = 0; i < 102400 / blockLength; ++i) block();
   for (auto _ : state) {
     block();
     benchmark::DoNotOptimize(out[0][0]);
   }
   fx.Suspend();
-  state.SetItemsProcessed(state.iterations() * kBlock);
+  state.SetItemsProcessed(state.iterations() * blockLength);
 }
 
 // Keeps the time per block of every run for the ratio table.
@@ -130,31 +146,53 @@ class CRatioReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs)
       if (!run.error_occurred && run.run_type == Run::RT_Iteration)
         times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+      else if (!run.error_occurred && run.aggregate_name == "min")  // with --benchmark_repetitions
+        times[run.run_name.str()] = run.GetAdjustedCPUTime();
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> times;
 };
 
+// On a shared machine the fastest repetition is the least disturbed one: the ratio table takes it.
+double Fastest(const std::vector<double>& v) {
+  return *std::min_element(v.begin(), v.end());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::RegisterBenchmark("Block512/ReferenceFIR", Run, std::string(), EKind::Reference);
   const std::pair<const char*, const char*> builds[] = {
       {"Stereo", ORVEL_PLUGIN_STEREO}, {"Dual", ORVEL_PLUGIN_DUAL}, {"Mono", ORVEL_PLUGIN_MONO}};
-  for (const auto& [name, path] : builds) {
-    benchmark::RegisterBenchmark((std::string("Block512/") + name).c_str(), Run, std::string(path), EKind::Own);
-    benchmark::RegisterBenchmark((std::string("Block512/") + name + "AnalysisOff").c_str(), Run, std::string(path),
-                                 EKind::OwnAnalysisOff);
+  for (const CSetting& setting : kSettings) {
+    const std::string prefix = SettingName(setting);
+    benchmark::RegisterBenchmark((prefix + "ReferenceFIR").c_str(), Run, std::string(), EKind::Reference, setting)
+        ->ComputeStatistics("min", Fastest);
+    for (const auto& [name, path] : builds) {
+      benchmark::RegisterBenchmark((prefix + name).c_str(), Run, std::string(path), EKind::Own, setting)
+          ->ComputeStatistics("min", Fastest);
+      benchmark::RegisterBenchmark((prefix + name + "AnalysisOff").c_str(), Run, std::string(path),
+                                   EKind::OwnAnalysisOff, setting)
+          ->ComputeStatistics("min", Fastest);
+    }
   }
   benchmark::Initialize(&argc, argv);
   CRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto reference = reporter.times.find("Block512/ReferenceFIR");
-  if (reference == reporter.times.end()) return 0;
-  // Throughput relative to the reference: above 1 is faster. Mono processes one channel of the two.
-  std::printf("\nThroughput relative to the reference FIR equalizer (stereo, 16 bands):\n");
-  for (const auto& [name, time] : reporter.times)
-    if (name != reference->first) std::printf("  %-28s %.3f\n", name.c_str(), reference->second / time);
+  // Throughput relative to the reference (above 1 is faster) and multiple of real time. Mono processes one
+  // channel of the two.
+  bool header = false;
+  for (const CSetting& setting : kSettings) {
+    const std::string prefix = SettingName(setting);
+    const auto reference = reporter.times.find(prefix + "ReferenceFIR");
+    if (reference == reporter.times.end()) continue;
+    if (!header) std::printf("\nThroughput relative to the reference FIR equalizer (stereo, 16 bands), x realtime:\n");
+    header = true;
+    const double blockNs = 1e9 * setting.block / setting.rate;
+    std::printf("  %-34s        %8.1f\n", reference->first.c_str(), blockNs / reference->second);
+    for (const auto& [name, time] : reporter.times)
+      if (name != reference->first && name.compare(0, prefix.size(), prefix) == 0)
+        std::printf("  %-34s %.3f  %8.1f\n", name.c_str(), reference->second / time, blockNs / time);
+  }
   benchmark::Shutdown();
   return 0;
 }

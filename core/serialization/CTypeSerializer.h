@@ -15,7 +15,8 @@ inline constexpr const char* kPlainContentKey = "content";
 
 class CTypeSerializer : public virtual ISerialize {
  public:
-  explicit CTypeSerializer(const ITypeSerializable* object) : mObject(object) {}
+  // Without an object it writes the null marker; vectors of writers start that way.
+  explicit CTypeSerializer(const ITypeSerializable* object = nullptr) : mObject(object) {}
   bool Serialize(IWriteDataStream& writer) const override;
 
  private:

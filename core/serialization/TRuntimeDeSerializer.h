@@ -21,7 +21,23 @@ class TRuntimeDeSerializer : public virtual IDeSerialize {
   explicit TRuntimeDeSerializer(I** target = nullptr, Core::TIArgCommand<I*>* onCreate = nullptr)
       : mTarget(target != nullptr ? target : &mSlot), mOnCreate(onCreate) {}
 
+  // A copy of a reader that aims at its own slot aims at the copy's slot (vectors of readers copy them
+  // when they grow); one aimed at an outside pointer stays aimed at it.
+  TRuntimeDeSerializer(const TRuntimeDeSerializer& other)
+      : mSlot(other.mSlot), mTarget(other.Aim(&mSlot)), mOnCreate(other.mOnCreate) {}
+  TRuntimeDeSerializer& operator=(const TRuntimeDeSerializer& other) {
+    if (this != &other) {
+      mSlot = other.mSlot;
+      mTarget = other.Aim(&mSlot);
+      mOnCreate = other.mOnCreate;
+    }
+    return *this;
+  }
+  ~TRuntimeDeSerializer() override = default;
+
   I* Get() const { return *mTarget; }
+  // The object to refill, or null.
+  void Set(I* object) { *mTarget = object; }
 
   bool DeSerialize(const IReadDataStream& reader) override {
     if (mTarget == nullptr) return false;
@@ -69,6 +85,8 @@ class TRuntimeDeSerializer : public virtual IDeSerialize {
   }
 
  private:
+  I** Aim(I** ownSlotOfCopy) const { return mTarget == &mSlot ? ownSlotOfCopy : mTarget; }
+
   I* mSlot = nullptr;
   I** mTarget;
   Core::TIArgCommand<I*>* mOnCreate;

@@ -9,6 +9,10 @@
 
 namespace Orvel::Serialization {
 
+// Releases what an item owns on behalf of its list when the reader drops it; items that own nothing keep this.
+template <class T>
+void DisposeListItem(T& /*item*/) {}
+
 template <class Container>
 class TStdContainerSerializer : public virtual ISerialize {
  public:
@@ -52,12 +56,17 @@ class TStdContainerDeSerializer : public virtual IDeSerialize {
     for (; it != mItems.end() && i < count; ++it, ++i) {
       result = reader.ReadObject(keys.Item(i), *it) && result;
     }
+    for (auto dropped = it; dropped != mItems.end(); ++dropped) DisposeListItem(*dropped);
     mItems.erase(it, mItems.end());
     for (; i < count; ++i) {
       if (!result && !reader.IsPartial()) break;  // nothing more would be appended
       typename Container::value_type item;
       result = reader.ReadObject(keys.Item(i), item) && result;
-      if (result || reader.IsPartial()) mItems.push_back(item);
+      if (result || reader.IsPartial()) {
+        mItems.push_back(item);
+      } else {
+        DisposeListItem(item);
+      }
     }
     return result || reader.IsPartial();
   }

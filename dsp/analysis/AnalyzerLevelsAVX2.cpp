@@ -2,6 +2,8 @@
 // contraction off (see dsp/CMakeLists.txt): every lane runs the portable kernels' operations in the same
 // order, so both give the same bits. Reached only through the kernel table.
 #if defined(__x86_64__)
+#include <immintrin.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -18,10 +20,6 @@ namespace {
 
 using V8f = float __attribute__((vector_size(32)));
 using V8i = std::int32_t __attribute__((vector_size(32)));
-using V4f = float __attribute__((vector_size(16)));
-using V4i = std::int32_t __attribute__((vector_size(16)));
-using V4d = double __attribute__((vector_size(32)));
-using V4l = std::int64_t __attribute__((vector_size(32)));
 
 template <typename V, typename T>
 [[gnu::always_inline]] inline V Splat(T value) {
@@ -40,12 +38,19 @@ template <typename V, typename T>
   std::memcpy(p, &v, sizeof v);
 }
 
-// Four levels from the low (half 0) or high (half 1) lanes: (k·ln 2 + ln m)·10/ln 10 where loud, else floor.
-[[gnu::always_inline]] inline void StoreLevels(V4f kf, V4f lnm, V4i loud, V4d floor, double* levels) {
-  const V4d ln2 = Splat<V4d>(0.69314718055994530942);
-  const V4d scale = Splat<V4d>(4.3429448190325182765);  // 10 / ln 10
-  const V4d level = (__builtin_convertvector(kf, V4d) * ln2 + __builtin_convertvector(lnm, V4d)) * scale;
-  Store(levels, __builtin_convertvector(loud, V4l) != 0 ? level : floor);
+// Lanes of a mask with their sign bit set, as bits.
+[[gnu::always_inline]] inline int Signs(V8i mask) {
+  return _mm256_movemask_ps(reinterpret_cast<__m256>(mask));
+}
+
+// Four levels from four lanes: (k·ln 2 + ln m)·10/ln 10 where loud (a lane mask widened to 64 bits, all ones
+// or all zeros, whose sign bit selects), else floor.
+[[gnu::always_inline]] inline void StoreLevels(__m128 kf, __m128 lnm, __m128i loud, __m256d floor, double* levels) {
+  const __m256d ln2 = _mm256_set1_pd(0.69314718055994530942);
+  const __m256d scale = _mm256_set1_pd(4.3429448190325182765);  // 10 / ln 10
+  const __m256d level =
+      _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_cvtps_pd(kf), ln2), _mm256_cvtps_pd(lnm)), scale);
+  _mm256_storeu_pd(levels, _mm256_blendv_pd(floor, level, _mm256_castsi256_pd(_mm256_cvtepi32_epi64(loud))));
 }
 
 }  // namespace
@@ -54,7 +59,7 @@ void SpectrumLevelsAVX2(const float* spectrum, int count, double threshold, doub
   const float t = static_cast<float>(threshold);
   const float low = static_cast<double>(t) >= threshold ? t : std::nextafter(t, std::numeric_limits<float>::max());
   const V8f lowest = Splat<V8f>(low);
-  const V4d bottom = Splat<V4d>(floor);
+  const __m256d bottom = _mm256_set1_pd(floor);
   const V8f smallest = Splat<V8f>(std::numeric_limits<float>::min());
   const V8f largest = Splat<V8f>(std::numeric_limits<float>::max());
   const V8f one = Splat<V8f>(1.0f);
@@ -64,9 +69,7 @@ void SpectrumLevelsAVX2(const float* spectrum, int count, double threshold, doub
     V8f p;
     Load(p, spectrum + i);
     const V8i loud = p >= lowest;
-    bool any = false;
-    for (int k = 0; k < 8; ++k) any |= loud[k] != 0;
-    if (!any) {
+    if (Signs(loud) == 0) {
       Store(levels + i, bottom);
       Store(levels + i + 4, bottom);
       continue;
@@ -86,14 +89,15 @@ void SpectrumLevelsAVX2(const float* spectrum, int count, double threshold, doub
     series = series * u2 + Splat<V8f>(1.0f / 3);
     series = series * u2 + one;
     const V8f lnm = (u + u) * series;
-    const V8f kf = __builtin_convertvector(k, V8f);
-    StoreLevels(__builtin_shufflevector(kf, kf, 0, 1, 2, 3), __builtin_shufflevector(lnm, lnm, 0, 1, 2, 3),
-                __builtin_shufflevector(loud, loud, 0, 1, 2, 3), bottom, levels + i);
-    StoreLevels(__builtin_shufflevector(kf, kf, 4, 5, 6, 7), __builtin_shufflevector(lnm, lnm, 4, 5, 6, 7),
-                __builtin_shufflevector(loud, loud, 4, 5, 6, 7), bottom, levels + i + 4);
+    const __m256 kf = _mm256_cvtepi32_ps(reinterpret_cast<__m256i>(k));
+    const __m256 ln = reinterpret_cast<__m256>(lnm);
+    const __m256i mask = reinterpret_cast<__m256i>(loud);
+    StoreLevels(_mm256_castps256_ps128(kf), _mm256_castps256_ps128(ln), _mm256_castsi256_si128(mask), bottom,
+                levels + i);
+    StoreLevels(_mm256_extractf128_ps(kf, 1), _mm256_extractf128_ps(ln, 1), _mm256_extracti128_si256(mask, 1), bottom,
+                levels + i + 4);
   }
-  bool fix = false;
-  for (int k = 0; k < 8; ++k) fix |= odd[k] != 0;
+  const bool fix = Signs(odd) != 0;
   // Zero, subnormal (never stored) and infinite powers (an overflowing input) take the library's logarithm.
   if (fix)
     for (int j = 0; j < i; ++j)
@@ -105,27 +109,24 @@ void SpectrumLevelsAVX2(const float* spectrum, int count, double threshold, doub
 
 void SmoothSpectrumAVX2(float* spectrum, const double* re, const double* im, int from, int to, double scale,
                         float release, float attack) {
-  const V4d r = Splat<V4d>(static_cast<double>(release));
-  const V4d a = Splat<V4d>(static_cast<double>(attack));
-  const V4d s4 = Splat<V4d>(scale);
-  const V4f smallest = Splat<V4f>(std::numeric_limits<float>::min());
+  const __m256d r = _mm256_set1_pd(static_cast<double>(release));
+  const __m256d a = _mm256_set1_pd(static_cast<double>(attack));
+  const __m256d s4 = _mm256_set1_pd(scale);
+  const __m128 smallest = _mm_set1_ps(std::numeric_limits<float>::min());
+  const __m128 magnitudeBits = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
   int m = from;
   for (; m + 4 <= to; m += 4) {
-    V4d x, y;
-    Load(x, re + m);
-    Load(y, im + m);
+    const __m256d x = _mm256_loadu_pd(re + m);
+    const __m256d y = _mm256_loadu_pd(im + m);
     // The sum of squares rounded to single precision, as the stored spectrum is.
-    const V4f power = __builtin_convertvector(x * x + y * y, V4f);
-    const V4d p = __builtin_convertvector(power, V4d) * s4;
-    V4f stored;
-    Load(stored, spectrum + m);
-    const V4d s = __builtin_convertvector(stored, V4d);
-    const V4d c = s > p ? r : a;
-    const V4f next = __builtin_convertvector((s - p) * c + p, V4f);
-    const V4f magnitude = reinterpret_cast<V4f>(reinterpret_cast<V4i>(next) & 0x7fffffff);
+    const __m128 power = _mm256_cvtpd_ps(_mm256_add_pd(_mm256_mul_pd(x, x), _mm256_mul_pd(y, y)));
+    const __m256d p = _mm256_mul_pd(_mm256_cvtps_pd(power), s4);
+    const __m256d s = _mm256_cvtps_pd(_mm_loadu_ps(spectrum + m));
+    const __m256d c = _mm256_blendv_pd(a, r, _mm256_cmp_pd(s, p, _CMP_GT_OQ));
+    const __m128 next = _mm256_cvtpd_ps(_mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(s, p), c), p));
     // Zero and subnormals read 0; so does NaN, so one bad input sample cannot freeze the display.
-    stored = magnitude >= smallest ? next : V4f{};
-    Store(spectrum + m, stored);
+    const __m128 keep = _mm_cmp_ps(_mm_and_ps(next, magnitudeBits), smallest, _CMP_GE_OQ);
+    _mm_storeu_ps(spectrum + m, _mm_and_ps(keep, next));
   }
   if (m < to) SmoothSpectrumPortable(spectrum, re, im, m, to, scale, release, attack);
 }
@@ -133,12 +134,12 @@ void SmoothSpectrumAVX2(float* spectrum, const double* re, const double* im, int
 void WindowSamplesAVX2(const float* samples, long stride, const double* window, int count, double* frame) {
   int j = 0;
   if (stride == 1) {
-    for (; j + 4 <= count; j += 4) {
-      V4f x;
-      V4d w;
-      Load(x, samples + j);
-      Load(w, window + j);
-      Store(frame + j, __builtin_convertvector(x, V4d) * w);
+    for (; j + 8 <= count; j += 8) {
+      const __m256 x = _mm256_loadu_ps(samples + j);
+      _mm256_storeu_pd(frame + j,
+                       _mm256_mul_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(x)), _mm256_loadu_pd(window + j)));
+      _mm256_storeu_pd(frame + j + 4,
+                       _mm256_mul_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(x, 1)), _mm256_loadu_pd(window + j + 4)));
     }
   }
   if (j < count) WindowSamplesPortable(samples + j * stride, stride, window + j, count - j, frame + j);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "dsp/analysis/AnalyzerLevels.h"
+#include "dsp/analysis/HalvedRealTransform.h"
 #include "dsp/fft/RealFFT.h"
 #include "dsp/fft/TFFT.h"
 
@@ -60,7 +61,10 @@ class TFFTAnalyzer {
       }
       if (m_allowShrink) m_frames.shrink_to_fit();
     }
-    if (N != m_fft.GetCount()) m_fft.SetCount(N);
+    // Long frames in double precision go through halving, which keeps tables of its own.
+    const bool halved = std::is_same_v<TCalc, double> && N >= CHalvedRealTransform::kFromLength;
+    if (halved) m_halved.SetLength(N);
+    if ((halved ? 2 : N) != m_fft.GetCount()) m_fft.SetCount(halved ? 2 : N);
     if (static_cast<int>(m_re.size()) != N / 2) {
       Resize(m_re, static_cast<std::size_t>(N / 2));
       Resize(m_im, static_cast<std::size_t>(N / 2));
@@ -157,7 +161,8 @@ class TFFTAnalyzer {
     const double floorPower = FromdB(2 * m_floor);
     double threshold = floorPower;
     if (m_absoluteEnabled && m_absoluteThreshold > floorPower) threshold = m_absoluteThreshold;
-    if (m_relativeEnabled) {
+    // A relative threshold of 0 lands on the floor power, which the threshold never lies below.
+    if (m_relativeEnabled && m_relativeThreshold != 0) {
       const float loudest = LargestPower(m_spectrum.data(), static_cast<int>(m_spectrum.size()));
       const double m = std::max(static_cast<double>(loudest), static_cast<double>(static_cast<float>(floorPower)));
       const double relative = FromdB(m_relativeThreshold * (TodB(m) - 2 * m_floor) + 2 * m_floor);
@@ -255,7 +260,10 @@ class TFFTAnalyzer {
     const int N = m_size;
     TCalc* re = m_re.data();
     TCalc* im = m_im.data();
-    RealFFTSplit(N, frame, re, im, m_fft.GetIpTable(), m_fft.GetWorkTable());
+    if (N == m_fft.GetCount())
+      RealFFTSplit(N, frame, re, im, m_fft.GetIpTable(), m_fft.GetWorkTable());
+    else if constexpr (std::is_same_v<TCalc, double>)
+      m_halved.Forward(frame, re, im);
     const int K = std::min(N / 2 + 1, static_cast<int>(m_spectrum.size()));
     if (K <= 0) return;
     const double scale = 4.0 / (m_windowLength * m_windowLength);
@@ -298,6 +306,7 @@ class TFFTAnalyzer {
   std::int64_t m_samplesSinceUpdate = 0;
   std::vector<CFFTLocalData> m_frames;
   TFFT<TCalc> m_fft;
+  CHalvedRealTransform m_halved;  // long frames in double precision
   std::vector<TCalc> m_re, m_im;  // the last frame's half spectrum
   std::vector<TCalc> m_window;
   double m_windowLength = 0;

@@ -30,9 +30,11 @@ int RoundUpPowerOfTwo(int n) {
 }  // namespace
 
 int CPartitionedConvolver::MeasuredPartition(int kernelLength) {
-  // From bench/equalizer (BM_Partition, AVX2/FMA, two channels, best of five, host blocks of 64 and 512):
-  // sub-blocks of 64 beat the direct sum 1.2x at 256 taps, 2.1x at 512 and 3.3x at 1024 (128 ties there);
-  // 32 and 128 lose to 64 below that. Shorter kernels (rates under 32 kHz) were not measured faster.
+  // From bench/equalizer (BM_Partition, AVX2/FMA, two channels, host blocks of 64 and 512, with the
+  // register-held transform of length 128 and the blocked direct sum): sub-blocks of 64 beat the direct
+  // sum 1.2 to 1.5x at 256 taps, 2.1x at 512 and 2.5 to 3x at 1024 (128 comes close there, its
+  // transforms taking the general path); 32 and 128 lose to 64 below that. At 128 taps (22.05 kHz) the
+  // direct sum is 1.3 to 1.8x faster.
   if (kernelLength < 256) return 0;
   // Kernels of extreme rates take longer sub-blocks, so that the delay line stays within kMaxPartitions.
   int partition = 64;
@@ -181,14 +183,6 @@ void CPartitionedConvolver::ComputeTail(int slot) {
     for (int p = 0; p < P; ++p) frames[p] = base + static_cast<size_t>((mNewest - p + P) % P) * 2 * B;
     const float* h = mKernelSpectra[slot].data();
     mSpectrumProducts(B, P, frames, h, accR, accI);
-    // Bin 0 carries two real values (DC and Nyquist), summed apart from the complex products.
-    float dc = 0.0f, nyquist = 0.0f;
-    for (int p = 0; p < P; ++p) {
-      dc += frames[p][0] * h[static_cast<size_t>(p) * 2 * B];
-      nyquist += frames[p][B] * h[static_cast<size_t>(p) * 2 * B + B];
-    }
-    accR[0] = dc;
-    accI[0] = nyquist;
     RealFFTSplitInverse(2 * B, accR, accI, mTailOut[slot].data() + static_cast<size_t>(c) * B, B, mFFT.GetIpTable(),
                         mFFT.GetWorkTable());
   }

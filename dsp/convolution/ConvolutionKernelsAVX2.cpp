@@ -70,6 +70,94 @@ inline void Broadcast64(const float* x, const float* h, int L, float* y) {
   _mm256_storeu_ps(y + 56, a7);
 }
 
+inline void Fma(__m256& acc, __m256 tap, __m256 input) {
+  acc = _mm256_fmadd_ps(tap, input, acc);
+}
+
+// Sixty-four outputs at once for L a multiple of 32, written as a correlation with the reversed taps,
+// y[q] = sum_m h[L - 1 - m] x[q + m], m = 8u + v. For one v and four consecutive u, each input vector
+// x[v + 8(u0 + s) ...] is loaded once and meets every output vector t = s - u it reaches, the four taps
+// held broadcast in registers: half the loads of one load per multiply-add, which bound that form, and
+// eight chains of multiply-adds in flight. Spelled out: the compiler keeps none of it in registers
+// when it is written as loops.
+inline void Blocked64(const float* x, const float* h, int L, float* y) {
+  __m256 a0 = _mm256_setzero_ps(), a1 = a0, a2 = a0, a3 = a0, a4 = a0, a5 = a0, a6 = a0, a7 = a0;
+  for (int u0 = 0; u0 < L / 8; u0 += 4) {
+    for (int v = 0; v < 8; ++v) {
+      const float* tap = h + L - 1 - 8 * u0 - v;
+      const __m256 g0 = _mm256_broadcast_ss(tap), g1 = _mm256_broadcast_ss(tap - 8);
+      const __m256 g2 = _mm256_broadcast_ss(tap - 16), g3 = _mm256_broadcast_ss(tap - 24);
+      const float* in = x + v + 8 * u0;
+      __m256 i = _mm256_loadu_ps(in);
+      Fma(a0, g0, i);
+      i = _mm256_loadu_ps(in + 8);
+      Fma(a0, g1, i), Fma(a1, g0, i);
+      i = _mm256_loadu_ps(in + 16);
+      Fma(a0, g2, i), Fma(a1, g1, i), Fma(a2, g0, i);
+      i = _mm256_loadu_ps(in + 24);
+      Fma(a0, g3, i), Fma(a1, g2, i), Fma(a2, g1, i), Fma(a3, g0, i);
+      i = _mm256_loadu_ps(in + 32);
+      Fma(a1, g3, i), Fma(a2, g2, i), Fma(a3, g1, i), Fma(a4, g0, i);
+      i = _mm256_loadu_ps(in + 40);
+      Fma(a2, g3, i), Fma(a3, g2, i), Fma(a4, g1, i), Fma(a5, g0, i);
+      i = _mm256_loadu_ps(in + 48);
+      Fma(a3, g3, i), Fma(a4, g2, i), Fma(a5, g1, i), Fma(a6, g0, i);
+      i = _mm256_loadu_ps(in + 56);
+      Fma(a4, g3, i), Fma(a5, g2, i), Fma(a6, g1, i), Fma(a7, g0, i);
+      i = _mm256_loadu_ps(in + 64);
+      Fma(a5, g3, i), Fma(a6, g2, i), Fma(a7, g1, i);
+      i = _mm256_loadu_ps(in + 72);
+      Fma(a6, g3, i), Fma(a7, g2, i);
+      i = _mm256_loadu_ps(in + 80);
+      Fma(a7, g3, i);
+    }
+  }
+  _mm256_storeu_ps(y, a0);
+  _mm256_storeu_ps(y + 8, a1);
+  _mm256_storeu_ps(y + 16, a2);
+  _mm256_storeu_ps(y + 24, a3);
+  _mm256_storeu_ps(y + 32, a4);
+  _mm256_storeu_ps(y + 40, a5);
+  _mm256_storeu_ps(y + 48, a6);
+  _mm256_storeu_ps(y + 56, a7);
+}
+
+// The same for thirty-two outputs: four output vectors in two sets (even and odd v), summed at the end,
+// keep eight chains in flight.
+inline void Blocked32(const float* x, const float* h, int L, float* y) {
+  __m256 a[2][4];
+  for (auto& set : a) set[0] = set[1] = set[2] = set[3] = _mm256_setzero_ps();
+  for (int u0 = 0; u0 < L / 8; u0 += 4) {
+    for (int v = 0; v < 8; v += 2) {
+      for (int w = 0; w < 2; ++w) {
+        const float* tap = h + L - 1 - 8 * u0 - v - w;
+        const __m256 g0 = _mm256_broadcast_ss(tap), g1 = _mm256_broadcast_ss(tap - 8);
+        const __m256 g2 = _mm256_broadcast_ss(tap - 16), g3 = _mm256_broadcast_ss(tap - 24);
+        const float* in = x + v + w + 8 * u0;
+        __m256& a0 = a[w][0];
+        __m256& a1 = a[w][1];
+        __m256& a2 = a[w][2];
+        __m256& a3 = a[w][3];
+        __m256 i = _mm256_loadu_ps(in);
+        Fma(a0, g0, i);
+        i = _mm256_loadu_ps(in + 8);
+        Fma(a0, g1, i), Fma(a1, g0, i);
+        i = _mm256_loadu_ps(in + 16);
+        Fma(a0, g2, i), Fma(a1, g1, i), Fma(a2, g0, i);
+        i = _mm256_loadu_ps(in + 24);
+        Fma(a0, g3, i), Fma(a1, g2, i), Fma(a2, g1, i), Fma(a3, g0, i);
+        i = _mm256_loadu_ps(in + 32);
+        Fma(a1, g3, i), Fma(a2, g2, i), Fma(a3, g1, i);
+        i = _mm256_loadu_ps(in + 40);
+        Fma(a2, g3, i), Fma(a3, g2, i);
+        i = _mm256_loadu_ps(in + 48);
+        Fma(a3, g3, i);
+      }
+    }
+  }
+  for (int t = 0; t < 4; ++t) _mm256_storeu_ps(y + 8 * t, _mm256_add_ps(a[0][t], a[1][t]));
+}
+
 inline void Dot1(const float* x, const float* h, int L, float* y) {
   __m256 a = _mm256_setzero_ps(), b = a;
   for (int j = 0; j < L; j += 16) {
@@ -88,12 +176,17 @@ void ConvolveDirectAVX2(const float* x, const float* h, int L, float* y, int cou
     return;
   }
   int r = 0;
+  if (L % 32 == 0) {
+    for (; r + 64 <= count; r += 64) Blocked64(x + r, h, L, y + r);
+    for (; r + 32 <= count; r += 32) Blocked32(x + r, h, L, y + r);
+  }
   for (; r + 64 <= count; r += 64) Broadcast64(x + r, h, L, y + r);
   for (; r + 4 <= count; r += 4) Dot4(x + r, h, L, y + r);
   for (; r < count; ++r) Dot1(x + r, h, L, y + r);
 }
 
-// Eight bins at a time through every pair, the sums kept in registers.
+// Eight bins at a time through every pair, four independent sums kept in registers; bin 0's two real
+// products are two of those sums.
 void SumSpectrumProductsAVX2(int count, int pairs, const float* const* x, const float* h, float* sumR, float* sumI) {
   if (count % 8 != 0) {
     SumSpectrumProducts(count, pairs, x, h, sumR, sumI);
@@ -101,13 +194,20 @@ void SumSpectrumProductsAVX2(int count, int pairs, const float* const* x, const 
   }
   const long stride = 2L * count;
   for (int k = 0; k < count; k += 8) {
-    __m256 r = _mm256_setzero_ps(), i = r;
+    __m256 rr = _mm256_setzero_ps(), ii = rr, ri = rr, ir = rr;
     const float* hp = h + k;
     for (int p = 0; p < pairs; ++p, hp += stride) {
       const __m256 xr = _mm256_loadu_ps(x[p] + k), xi = _mm256_loadu_ps(x[p] + count + k);
       const __m256 hr = _mm256_loadu_ps(hp), hi = _mm256_loadu_ps(hp + count);
-      r = _mm256_fnmadd_ps(xi, hi, _mm256_fmadd_ps(xr, hr, r));
-      i = _mm256_fmadd_ps(xi, hr, _mm256_fmadd_ps(xr, hi, i));
+      rr = _mm256_fmadd_ps(xr, hr, rr);
+      ii = _mm256_fmadd_ps(xi, hi, ii);
+      ri = _mm256_fmadd_ps(xr, hi, ri);
+      ir = _mm256_fmadd_ps(xi, hr, ir);
+    }
+    __m256 r = _mm256_sub_ps(rr, ii), i = _mm256_add_ps(ri, ir);
+    if (k == 0) {
+      r = _mm256_blend_ps(r, rr, 0x01);
+      i = _mm256_blend_ps(i, ii, 0x01);
     }
     _mm256_storeu_ps(sumR + k, r);
     _mm256_storeu_ps(sumI + k, i);

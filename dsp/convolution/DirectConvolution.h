@@ -9,7 +9,9 @@
 //
 // Sum of spectrum products over split complex arrays, for the partitioned convolution: spectrum p of x
 // has its real parts at x[p], imaginary parts at x[p] + count; of h at h + 2 count p and count further on;
-//   sumR[k] + i sumI[k] = sum_{p < pairs} x_p[k] h_p[k]   for k < count.
+//   sumR[k] + i sumI[k] = sum_{p < pairs} x_p[k] h_p[k]   for 0 < k < count,
+// while bin 0 holds two real values (a real transform's DC and Nyquist bins), multiplied apart:
+//   sumR[0] = sum_p re x_p[0] re h_p[0],  sumI[0] = sum_p im x_p[0] im h_p[0].
 #pragma once
 
 namespace Orvel::Audio::DSP::Algorithm {

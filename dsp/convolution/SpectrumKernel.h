@@ -19,6 +19,14 @@ inline void SumSpectrumProducts(int count, int pairs, const float* const* x, con
       sumI[k] += xr[k] * hi[k] + xi[k] * hr[k];
     }
   }
+  // Bin 0: DC and Nyquist, two real products.
+  float dc = 0.0f, nyquist = 0.0f;
+  for (int p = 0; p < pairs; ++p) {
+    dc += x[p][0] * h[2L * count * p];
+    nyquist += x[p][count] * h[2L * count * p + count];
+  }
+  sumR[0] = dc;
+  sumI[0] = nyquist;
 }
 
 }  // namespace

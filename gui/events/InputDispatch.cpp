@@ -21,22 +21,29 @@ bool DispatchKey(const IKeyEvent& event, bool down, IKeyboardTarget& keyboard) {
 }
 
 // Alt before Shift, so that both going up at once reports Alt first.
-void DispatchModifiers(const CInputMessage& message, CInputState& state, IKeyboardTarget& keyboard) {
+void DispatchModifiers(const CInputMessage& message, CInputState& state, IKeyboardTarget& keyboard,
+                       const IDispatchGuard* guard) {
   static constexpr struct {
     std::uint32_t flag;
     std::uint8_t key;
   } kKeys[] = {{ModifierFlag::kOption, KeyCodes::kOption}, {ModifierFlag::kShift, KeyCodes::kShift}};
+  // The state is written before any handler runs: a handler may destroy whatever holds it.
+  const std::uint32_t before = state.modifiers;
+  state.modifiers = message.modifiers;
   for (const auto& key : kKeys) {
-    if (((message.modifiers ^ state.modifiers) & key.flag) == 0) continue;
+    if (((message.modifiers ^ before) & key.flag) == 0) continue;
+    if (guard && !guard->TargetsAlive()) break;
     CModifierKeyEvent event(message, key.key);
     DispatchKey(event, (message.modifiers & key.flag) != 0, keyboard);
   }
-  state.modifiers = message.modifiers;
 }
 
 }  // namespace
 
-bool DispatchInput(const CInputMessage& message, CInputState& state, IMouseTarget& mouse, IKeyboardTarget& keyboard) {
+bool DispatchInput(const CInputMessage& message, CInputState& state, IMouseTarget& mouse, IKeyboardTarget& keyboard,
+                   const IDispatchGuard* guard) {
+  // A release handler may destroy its widget: its click is then never sent.
+  const auto gone = [guard] { return guard && !guard->TargetsAlive(); };
   const int count = message.clickCount;
   switch (message.kind) {
     case EInputKind::kLeftDown: {
@@ -51,7 +58,7 @@ bool DispatchInput(const CInputMessage& message, CInputState& state, IMouseTarge
       state.left = false;
       CMouseEvent event(message, false, state.right, state.third);
       mouse.OnLeftButtonUp(event);
-      if (wasDown) {
+      if (wasDown && !gone()) {
         if (IsOdd(count)) {
           mouse.OnLeftClick(event);
         } else if (count != 0) {
@@ -72,7 +79,7 @@ bool DispatchInput(const CInputMessage& message, CInputState& state, IMouseTarge
       state.right = false;
       CMouseEvent event(message, state.left, false, state.third);
       mouse.OnRightButtonUp(event);
-      if (wasDown) {
+      if (wasDown && !gone()) {
         if (IsOdd(count)) {
           mouse.OnRightClick(event);
         } else if (count == 2) {
@@ -92,7 +99,7 @@ bool DispatchInput(const CInputMessage& message, CInputState& state, IMouseTarge
       return DispatchKey(event, message.kind == EInputKind::kKeyDown, keyboard);
     }
     case EInputKind::kModifiersChanged:
-      DispatchModifiers(message, state, keyboard);
+      DispatchModifiers(message, state, keyboard, guard);
       return true;
     case EInputKind::kWheel: {
       CMouseWheelEvent event(message);

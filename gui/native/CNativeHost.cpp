@@ -3,6 +3,9 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <utility>
 
 #include "graphics/bitmaps/BitmapContext.h"
 #include "graphics/bitmaps/CBitmap.h"
@@ -50,6 +53,16 @@ CWidgetBase* HitNode(CViewNode* node, const C2DPoint& point, C2DPoint* local) {
   return widget;
 }
 
+std::map<const void*, IPointerWatcher*>& Watchers() {
+  static std::map<const void*, IPointerWatcher*> watchers;
+  return watchers;
+}
+
+void WatchPointer(const void* host, const C2DPoint& point, bool inside, bool pressed) {
+  const auto it = Watchers().find(host);
+  if (it != Watchers().end()) it->second->OnPointer(point, inside, pressed);
+}
+
 void NotifyInput(CWidgetBase* widget, const IEvent& event) {
   if (auto* events = dynamic_cast<Core::TArgEventProvider<const IEvent&>*>(widget->GetEventProvider()))
     events->Notify(event);
@@ -95,6 +108,14 @@ void PaintNode(CViewNode* node, Graphics::IAdaptedDrawSurface& surface, const Gr
 
 }  // namespace
 
+void SetPointerWatcher(const void* host, IPointerWatcher* watcher) {
+  if (watcher) {
+    Watchers()[host] = watcher;
+  } else {
+    Watchers().erase(host);
+  }
+}
+
 CWidgetBase* FindWidgetAt(CViewNode* root, const C2DPoint& point, C2DPoint* local) {
   return root ? HitNode(root, point, local) : nullptr;
 }
@@ -112,6 +133,28 @@ void PaintViewTree(CViewNode* root, Graphics::IBitmap& target, const C2DRectangl
 }
 
 struct CNativeHost::Impl final : public X11::IXWindowPainter {
+  // Cleared when this object goes: a dispatch holds a copy, and after a handler that destroyed the
+  // window (and so this object) it touches nothing of ours.
+  using CLife = std::shared_ptr<bool>;
+  CLife life = std::make_shared<bool>(true);
+  ~Impl() override {
+    *life = false;
+    Watchers().erase(static_cast<const IViewHost*>(window.get()));
+  }
+
+  // The targets of one widget while a dispatch uses them: alive while the window and the widget's view
+  // are.
+  class CWidgetGuard final : public IDispatchGuard {
+   public:
+    CWidgetGuard(CLife life, CWidgetBase* widget)
+        : mLife(std::move(life)), mWidget(widget), mHandle(widget->GetNativeHandle()) {}
+    bool TargetsAlive() const override { return *mLife && Alive(mWidget, mHandle); }
+
+   private:
+    CLife mLife;
+    CWidgetBase* mWidget;
+    void* mHandle;
+  };
   std::unique_ptr<X11::CXWindow> window;
   CViewNode* content = nullptr;
   CWidget* owner = nullptr;
@@ -141,22 +184,25 @@ struct CNativeHost::Impl final : public X11::IXWindowPainter {
     C2DPoint local;
     CWidgetBase* hit = inside ? FindWidgetAt(content, point, &local) : nullptr;
     CWidgetBase* before = Tracked();
+    const CLife watch = life;
     if (hit != before) {
       tracked = nullptr;
       trackedHandle = nullptr;
       if (before) before->OnMouseTracking(kLeave, point);
+      if (!*watch) return;
       if (hit && CWidgetBase::FromView(hit->GetNativeHandle()) == hit) {
         tracked = hit;
         trackedHandle = hit->GetNativeHandle();
         ShowCursorOf(hit);
         hit->OnMouseTracking(kEnter, local);
         // Entering is also a move (unless the enter handler let go of the widget).
-        if (Tracked() == hit) hit->OnMouseTracking(kMove, local);
+        if (*watch && Tracked() == hit) hit->OnMouseTracking(kMove, local);
       }
     } else if (hit) {
       ShowCursorOf(hit);
       hit->OnMouseTracking(kMove, local);
     }
+    if (*watch) WatchPointer(static_cast<const IViewHost*>(window.get()), point, inside, false);
   }
 
   // The widget's own cursor, or the arrow for a widget without one.
@@ -180,15 +226,18 @@ struct CNativeHost::Impl final : public X11::IXWindowPainter {
     return nullptr;
   }
 
-  // True when a widget took the key.
-  bool DispatchKey(const CInputMessage& message) {
+  // True when a widget took the key. gone (when given) tells whether a handler destroyed the window.
+  bool DispatchKey(const CInputMessage& message, bool* gone = nullptr) {
     CWidget* widget = KeyTarget();
-    bool unhandled = true;
-    if (widget) {
-      void* handle = widget->GetNativeHandle();
-      unhandled = DispatchInput(message, inputState, *widget->GetMouseTarget(), *widget->GetKeyboardTarget());
-      if (message.native && Alive(widget, handle)) NotifyInput(widget, CEvent(message.native));
-    }
+    if (!widget) return false;
+    const CLife watch = life;
+    const CWidgetGuard guard(watch, widget);
+    // The dispatch writes the state before it calls a handler, never after.
+    const bool unhandled =
+        DispatchInput(message, inputState, *widget->GetMouseTarget(), *widget->GetKeyboardTarget(), &guard);
+    if (gone) *gone = !*watch;
+    if (!*watch) return !unhandled;
+    if (message.native && guard.TargetsAlive()) NotifyInput(widget, CEvent(message.native));
     return !unhandled;
   }
 
@@ -196,8 +245,9 @@ struct CNativeHost::Impl final : public X11::IXWindowPainter {
     X11::CXNativeEvent native(event);
     const CInputMessage message = reader.Read(event, &native);
     if (message.kind == EInputKind::kNone) return;
+    bool gone = false;
     // The listener may close the window: nothing of ours is touched afterwards.
-    if (!DispatchKey(message) && listener) listener->OnUnhandledKey(message);
+    if (!DispatchKey(message, &gone) && !gone && listener) listener->OnUnhandledKey(message);
   }
 
   void OnConfigure(X11::CXWindow& w, const XConfigureEvent& configure) {
@@ -235,14 +285,24 @@ struct CNativeHost::Impl final : public X11::IXWindowPainter {
     }
     if (widget) {
       message.position = local;
-      void* handle = widget->GetNativeHandle();
-      DispatchInput(message, inputState, *widget->GetMouseTarget(), *widget->GetKeyboardTarget());
-      if (Alive(widget, handle)) NotifyInput(widget, CEvent(&native));
+      const CLife watch = life;
+      const CWidgetGuard guard(watch, widget);
+      // The dispatch writes the state before it calls a handler, never after.
+      DispatchInput(message, inputState, *widget->GetMouseTarget(), *widget->GetKeyboardTarget(), &guard);
+      if (!*watch) return;
+      if (guard.TargetsAlive()) NotifyInput(widget, CEvent(&native));
     }
     if (!inputState.left && !inputState.right) {
       pressed = nullptr;
       pressedHandle = nullptr;
     }
+  }
+
+  void ReleaseButtons() {
+    inputState.left = false;
+    inputState.right = false;
+    pressed = nullptr;
+    pressedHandle = nullptr;
   }
 
   void OnXEvent(X11::CXWindow& w, const XEvent& event) override {
@@ -274,9 +334,13 @@ struct CNativeHost::Impl final : public X11::IXWindowPainter {
         Track(C2DPoint(event.xcrossing.x, event.xcrossing.y), true);
         break;
       case LeaveNotify:
+        // A grab taken elsewhere while a button is down (a context menu opened by the press) keeps the
+        // release from us: the press is over for this window.
+        if (event.xcrossing.mode == NotifyGrab) ReleaseButtons();
         Track(C2DPoint(event.xcrossing.x, event.xcrossing.y), false);
         break;
       case ButtonPress:
+        WatchPointer(static_cast<const IViewHost*>(&w), C2DPoint(event.xbutton.x, event.xbutton.y), true, true);
         if (event.xbutton.button == Button1 || event.xbutton.button == Button3) {
           C2DPoint local;
           if (CWidgetBase* hit = FindWidgetAt(content, C2DPoint(event.xbutton.x, event.xbutton.y), &local)) {

@@ -33,6 +33,20 @@ class INativeHostListener {
   virtual ~INativeHostListener() = default;
 };
 
+// Hears where the pointer is over one window of ours (the window's coordinates): moves, entries and
+// exits (inside false), and presses. Tooltips use it.
+class IPointerWatcher {
+ public:
+  virtual void OnPointer(const Core::C2DPoint& point, bool inside, bool pressed) = 0;
+
+ protected:
+  virtual ~IPointerWatcher() = default;
+};
+
+// Installs watcher (null: none) for the window whose view host is host (a node's GetWindowHost()).
+// A window that goes forgets its watcher.
+void SetPointerWatcher(const void* host, IPointerWatcher* watcher);
+
 class CNativeHost {
  public:
   // A window under parent (an X window id; 0: the root) at rect whose content view is content. Null

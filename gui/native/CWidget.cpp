@@ -27,6 +27,14 @@ constexpr std::uintptr_t kMaxXId = 0x1FFFFFFF;
 
 CWidget::CWidget() : mEventsHandler(this), mMouseTarget(this), mKeyboardTarget(this) {}
 
+void CWidget::CDefaultMouseTarget::OnMouseWheel(const IMouseWheelEvent& event) {
+  if (auto* parent = dynamic_cast<CWidget*>(mOwner->GetParent())) {
+    parent->GetMouseTarget()->OnMouseWheel(event);
+  } else {
+    CNativeMouseTarget::OnMouseWheel(event);
+  }
+}
+
 CWidget::~CWidget() {
   ReleaseView();
 }

@@ -95,7 +95,18 @@ class CWidget : public CWidgetBase, public virtual IChildCreate {
   void ReleaseView();
 
   CNativeWidgetEventsHandler mEventsHandler;
-  CNativeMouseTarget mMouseTarget;
+  // The default mouse target; a wheel nobody took goes on to the parent widget's target (a scroll
+  // pane around the widget scrolls).
+  class CDefaultMouseTarget final : public CNativeMouseTarget {
+   public:
+    explicit CDefaultMouseTarget(CWidget* owner) : CNativeMouseTarget(owner), mOwner(owner) {}
+    void OnMouseWheel(const IMouseWheelEvent& event) override;
+
+   private:
+    CWidget* mOwner;
+  };
+
+  CDefaultMouseTarget mMouseTarget;
   CNativeKeyboardTarget mKeyboardTarget;
   std::unique_ptr<CViewNode> mNode;
   std::unique_ptr<CNativeHost> mHost;

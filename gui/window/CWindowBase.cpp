@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "gui/controls/KeyViewLoop.h"
 #include "gui/events/CDummyEvent.h"
 #include "gui/events/CInputEvents.h"
 #include "gui/native/CNativeHost.h"
 #include "gui/native/CWidget.h"
+#include "gui/native/ViewDispatch.h"
 #include "gui/views/CViewNode.h"
 #include "platform/runloop/CRunLoop.h"
 #include "platform/runloop/CRunLoopThreadInvoker.h"
@@ -55,7 +57,17 @@ struct CWindowBase::Impl final : public INativeHostListener, public X11::IOwnerO
   explicit Impl(CWindowBase* self)
       : window(self), contentGone(this, &Impl::OnContentGone), alive(std::make_shared<bool>(true)) {}
 
-  bool OnUnhandledKey(const CInputMessage& message) override { return window->OnWindowKey(message); }
+  // Return for the default button and Tab for the focus order come before the window's own keys
+  // (Escape). A button's click may delete the window: nothing is touched after it.
+  bool OnUnhandledKey(const CInputMessage& message) override {
+    if (message.kind == EInputKind::kKeyDown) {
+      const CKeyEvent key(message);
+      void* view = window->GetContentView();
+      if (window->GetDefaultButtonManager()->HandleKeyDown(key, view) || KeyViewLoop::HandleKeyDown(key, view))
+        return true;
+    }
+    return window->OnWindowKey(message);
+  }
   void OnCloseRequest() override {
     if (!window->OnShouldClose()) return;
     window->SetCloseRequested(true);
@@ -177,6 +189,9 @@ bool CWindowBase::CreateNativeWindow(NativeHandle parent, int style) {
     Utils::SetWindowTitle(xwindow, title.c_str());
     Utils::SetWindowAlpha(xwindow, opacity);
     AttachContent();
+    // A default chosen before the window existed takes effect now that its buttons sit in the window.
+    CDefaultButtonManager* buttons = GetDefaultButtonManager();
+    if (IButton* button = buttons->GetDefaultButton()) buttons->SetDefaultButton(button);
     if (IsVisible()) mImpl->host->Show(true);
   }
   COpenEvent open(rect);
@@ -328,6 +343,11 @@ void CWindowBase::Close() {
   const auto alive = mImpl->alive;
   X11::CXWindow* xwindow = mImpl->XWindow();
   OnWillClose();
+  if (!*alive || !IsCreated()) return;
+  // The focused widget hears that it loses the focus while its window still exists (a text field
+  // ends its edit and writes its text); a view merely leaving the tree would not tell it.
+  if (CViewNode* focused = mImpl->root->GetFirstResponder())
+    if (ViewDispatch::ResignFirstResponder(focused) && mImpl->root) mImpl->root->ClearFirstResponder();
   if (!*alive || !IsCreated()) return;
   // The windows this one owns close before it does.
   X11::NotifyWindowClosing(xwindow);

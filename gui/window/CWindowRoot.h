@@ -8,6 +8,7 @@
 #include "core/events/CEventProvider.h"
 #include "core/events/TArgEventProvider.h"
 #include "core/ownership/TOwnership.h"
+#include "gui/controls/CDefaultButtonManager.h"
 #include "gui/window/IWindow.h"
 
 namespace Orvel::GUI {
@@ -55,6 +56,7 @@ class CWindowRoot : public virtual IWindow, public virtual IWindowProc {
   Core::IEventProvider* GetFrameChangedEvent() override { return &mFrameProvider; }
   void SetTitle(const char* title) override;
   const char* GetTitle() override;
+  CDefaultButtonManager* GetDefaultButtonManager() override { return &mDefaultButtons; }
   void SetCloseOnEscape(bool close) override { mCloseOnEscape = close; }
   bool IsCloseOnEscape() const { return mCloseOnEscape; }
 
@@ -113,6 +115,8 @@ class CWindowRoot : public virtual IWindow, public virtual IWindowProc {
   float mOpacity = 1.0f;
   Core::TOwnership<IWidget> mContent{nullptr, 0};
   Core::TCommand<CWindowRoot> mContentSizeCommand;
+  // Declared after the content: it goes first, before an owned content widget is deleted.
+  CDefaultButtonManager mDefaultButtons;
   bool mCloseOnEscape = false;
   bool mCloseRequested = false;
 };

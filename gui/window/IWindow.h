@@ -6,6 +6,8 @@
 
 namespace Orvel::GUI {
 
+class CDefaultButtonManager;
+
 class IWindow : public virtual IObject, public virtual ISystemObject {
  public:
   virtual NativeHandle GetNativeHandle() const = 0;
@@ -23,6 +25,8 @@ class IWindow : public virtual IObject, public virtual ISystemObject {
   // owned: the window deletes the widget when it replaces it or is destroyed. The window's client
   // area follows the widget's size.
   virtual void SetContent(IWidget* widget, bool owned) = 0;
+  // Which push button Return presses in this window; lives as long as the window object.
+  virtual CDefaultButtonManager* GetDefaultButtonManager() = 0;
   // Escape closes the window when no widget takes it.
   virtual void SetCloseOnEscape(bool close) = 0;
   // The window closes with owner (a native window handle; null: none).

@@ -48,20 +48,28 @@ class TFunctionSlotsReader : public virtual Serialization::IDeSerialize {
   bool DeSerialize(const Serialization::IReadDataStream& reader) override {
     Serialization::CItemKeyBuilder keys(mItem);
     int count = 0;
-    if (!reader.ReadInt(keys.Count(), count)) return false;
+    if (!reader.ReadInt(keys.Count(), count)) {
+      // A partial stream without the count still updates the slots it holds; the read reports false.
+      if (reader.IsPartial()) ReadSlots(reader, keys);
+      return false;
+    }
     if (count < 0 || count > Serialization::kMaxStoredCount) return false;
     const int previous = mTargets.GetCount();
     mTargets.SetSize(count, true);
     for (int i = previous; i < count; ++i) mTargets[i] = nullptr;
-    bool result = true;
-    for (int i = 0; i < count; ++i) {
-      Serialization::TRuntimeDeSerializer<I> slot(&mTargets[i]);
-      if (!reader.ReadObject(keys.Item(i), slot)) result = false;
-    }
-    return result || reader.IsPartial();
+    return ReadSlots(reader, keys) || reader.IsPartial();
   }
 
  private:
+  bool ReadSlots(const Serialization::IReadDataStream& reader, Serialization::CItemKeyBuilder& keys) {
+    bool result = true;
+    for (int i = 0; i < mTargets.GetCount(); ++i) {
+      Serialization::TRuntimeDeSerializer<I> slot(&mTargets[i]);
+      if (!reader.ReadObject(keys.Item(i), slot)) result = false;
+    }
+    return result;
+  }
+
   TSlotTargets<I>& mTargets;
   const char* mItem;
 };

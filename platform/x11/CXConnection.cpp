@@ -2,6 +2,7 @@
 
 #include <X11/XKBlib.h>
 
+#include "platform/x11/CXErrorTrap.h"
 #include "platform/x11/CXIOErrorScope.h"
 
 namespace Orvel::GUI::X11 {
@@ -33,6 +34,35 @@ XIC CXConnection::GetInputContext() {
   return mInputContext;
 }
 
+void CXConnection::FocusInputContext(Window window) {
+  if (!IsAlive() || window == 0) return;
+  GetInputContext();
+  if (!mInputMethod) return;
+  CXIOErrorScope scope(mDisplay);
+  // The window an earlier context was made for may be gone: its errors are ours to drop.
+  CXErrorTrap trap(this);
+  if (window != mFocusWindow || !mInputContext) {
+    if (mInputContext) XDestroyIC(mInputContext);
+    mInputContext = XCreateIC(mInputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, window,
+                              XNFocusWindow, window, nullptr);
+    mFocusWindow = mInputContext ? window : 0;
+    if (!mInputContext) return;
+    long filtered = 0;
+    XWindowAttributes attributes{};
+    if (XGetICValues(mInputContext, XNFilterEvents, &filtered, nullptr) == nullptr && filtered != 0 &&
+        XGetWindowAttributes(mDisplay, window, &attributes))
+      XSelectInput(mDisplay, window, attributes.your_event_mask | filtered);
+  }
+  XSetICFocus(mInputContext);
+}
+
+void CXConnection::UnfocusInputContext(Window window) {
+  if (!IsAlive() || !mInputContext || window != mFocusWindow) return;
+  CXIOErrorScope scope(mDisplay);
+  CXErrorTrap trap(this);
+  XUnsetICFocus(mInputContext);
+}
+
 void CXConnection::Close() {
   if (!mDisplay) return;
   if (!mDead) {
@@ -41,6 +71,7 @@ void CXConnection::Close() {
   }
   mInputContext = nullptr;
   mInputMethod = nullptr;
+  mFocusWindow = 0;
   XCloseDisplay(mDisplay);
   mDisplay = nullptr;
 }

@@ -27,6 +27,11 @@ class CXConnection {
   // The input context through which typed text is read; made on first use, null when the server
   // offers no input method.
   XIC GetInputContext();
+  // Composed characters (dead keys, compose sequences) are typed into window: the input context is
+  // made for it, and the input method gets the key events it filters there.
+  void FocusInputContext(Window window);
+  // The text field of window lost the focus.
+  void UnfocusInputContext(Window window);
 
   void Close();
 
@@ -39,6 +44,7 @@ class CXConnection {
   XIM mInputMethod = nullptr;
   XIC mInputContext = nullptr;
   bool mTriedInputMethod = false;
+  Window mFocusWindow = 0;
 };
 
 }  // namespace Orvel::GUI::X11

@@ -117,6 +117,13 @@ int CXLibraryConnection::DispatchEvents(CRunLoop* loop, uint64_t deadline) {
     XEvent event;
     XNextEvent(display, &event);
     ++handled;
+    // The input method takes the keys of a compose sequence and later sends the composed one.
+    if (XFilterEvent(&event, None)) continue;
+    // A new keyboard layout: the keys are read with it from now on.
+    if (event.type == MappingNotify) {
+      XRefreshKeyboardMapping(&event.xmapping);
+      continue;
+    }
     for (const ClientEntry& entry : mClients) {
       if (entry.window == event.xany.window) {
         entry.client->OnXEvent(event);

@@ -52,4 +52,34 @@ TEST(TovraEQConvolution, EveryKernelMatchesADoubleReference) {
   }
 }
 
+// The spectrum products of every kernel set against double sums: complex products in bins 1 and up,
+// and bin 0's two real ones (DC with DC, Nyquist with Nyquist).
+TEST(TovraEQConvolution, EverySpectrumProductSumMatchesADoubleReference) {
+  for (int k = 0; const CSimdKernels* set = SupportedSimdKernels(k); ++k) {
+    for (int count : {8, 12, 64}) {
+      for (int pairs : {1, 3, 15}) {
+        std::vector<std::vector<float>> xs;
+        std::vector<const float*> x;
+        for (int p = 0; p < pairs; ++p) xs.push_back(TovraEQTest::Noise(2 * count, 100 + p));
+        for (const auto& spectrum : xs) x.push_back(spectrum.data());
+        const std::vector<float> h = TovraEQTest::Noise(2 * count * pairs, 7);
+        std::vector<float> sumR(count, 12345.0f), sumI(count, 12345.0f);
+        set->spectrumProducts(count, pairs, x.data(), h.data(), sumR.data(), sumI.data());
+        for (int bin = 0; bin < count; ++bin) {
+          double re = 0.0, im = 0.0;
+          for (int p = 0; p < pairs; ++p) {
+            const double xr = x[p][bin], xi = x[p][count + bin];
+            const double hr = h[2 * count * p + bin], hi = h[2 * count * p + count + bin];
+            re += bin == 0 ? xr * hr : xr * hr - xi * hi;
+            im += bin == 0 ? xi * hi : xr * hi + xi * hr;
+          }
+          const double bound = 1e-6 * (2 * pairs + 1);
+          ASSERT_NEAR(sumR[bin], re, bound) << set->name << " count " << count << " pairs " << pairs << " bin " << bin;
+          ASSERT_NEAR(sumI[bin], im, bound) << set->name << " count " << count << " pairs " << pairs << " bin " << bin;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace

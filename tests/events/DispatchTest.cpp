@@ -97,6 +97,73 @@ TEST(Dispatch, ButtonStatesFollowTheDispatcherNotTheMessage) {
   EXPECT_EQ(Join(mouse.buttons), "--, -R, LR, LR, L-, L-, --, --, --");
 }
 
+// Targets whose widget goes away inside the named handler; the guard tells the dispatcher so.
+struct CEndingMouse : OrvelTest::CRecordingMouse, IDispatchGuard {
+  std::string endIn;
+  bool alive = true;
+  void End(const char* name) {
+    if (endIn == name) alive = false;
+  }
+  void OnLeftButtonUp(const IMouseEvent& e) override {
+    Note("LeftUp", e);
+    End("LeftUp");
+  }
+  void OnRightButtonUp(const IMouseEvent& e) override {
+    Note("RightUp", e);
+    End("RightUp");
+  }
+  bool TargetsAlive() const override { return alive; }
+};
+
+TEST(Dispatch, AWidgetEndedByItsReleaseGetsNoClick) {
+  const struct {
+    const char* endIn;
+    std::vector<CStep> steps;
+    const char* expected;
+  } kCases[] = {
+      {"LeftUp", {{K::kLeftDown, 1}, {K::kLeftUp, 1}}, "LeftDown, LeftUp"},
+      {"LeftUp", {{K::kLeftDown, 2}, {K::kLeftUp, 2}}, "LeftUp"},
+      {"RightUp", {{K::kRightDown, 1}, {K::kRightUp, 1}}, "RightDown, RightUp"},
+      {"RightUp", {{K::kRightDown, 2}, {K::kRightUp, 2}}, "RightUp"},
+      // Alive targets keep the whole order.
+      {"", {{K::kLeftDown, 1}, {K::kLeftUp, 1}}, "LeftDown, LeftUp, LeftClick"},
+  };
+  for (const auto& c : kCases) {
+    CInputState state;
+    CEndingMouse mouse;
+    mouse.endIn = c.endIn;
+    CRecordingKeyboard keyboard;
+    for (const CStep& step : c.steps) {
+      CInputMessage message;
+      message.kind = step.kind;
+      message.clickCount = step.clickCount;
+      DispatchInput(message, state, mouse, keyboard, &mouse);
+    }
+    EXPECT_EQ(Join(mouse.calls), c.expected) << c.endIn;
+    EXPECT_FALSE(state.left || state.right) << "the state is written before the handlers run";
+  }
+}
+
+TEST(Dispatch, AKeyboardEndedByAltHearsNoShift) {
+  struct CEndingKeyboard : CRecordingKeyboard, IDispatchGuard {
+    bool alive = true;
+    void OnKeyUp(const IKeyEvent& e) override {
+      Note("KeyUp", e);
+      alive = false;
+    }
+    bool TargetsAlive() const override { return alive; }
+  } keyboard;
+  CInputState state;
+  state.modifiers = ModifierFlag::kShift | ModifierFlag::kOption;
+  CRecordingMouse mouse;
+  CInputMessage message;
+  message.kind = EInputKind::kModifiersChanged;
+  message.modifiers = 0;
+  DispatchInput(message, state, mouse, keyboard, &keyboard);
+  EXPECT_EQ(Join(keyboard.calls), "KeyUp 6");
+  EXPECT_EQ(state.modifiers, 0U);
+}
+
 TEST(Dispatch, ModifierChangesBecomeShiftAndAltKeys) {
   CInputState state;
   CRecordingMouse mouse;

@@ -1,5 +1,7 @@
 // Outside model files through the model factory: the first byte chooses between reading every object and reading
 // after a pre-parse; the rest is the file. The model must stay usable: a second, valid file is read into it.
+// ACTION elements of type "Probe" reach a custom action that asks for the object its "target" names. Nothing is
+// executed (an "OpenUrl" action would start the system's opener).
 #include <unistd.h>
 
 #include <cstddef>
@@ -9,6 +11,7 @@
 
 #include "SkinEngine/model/CSkinModel.h"
 #include "SkinEngine/model/factory/CSkinModelFactory.h"
+#include "SkinEngine/model/factory/ICustomAction.h"
 #include "SkinEngine/parser/CSkinParser.h"
 #include "core/log/CMemMessageLog.h"
 
@@ -22,6 +25,24 @@ const std::string& Folder() {
   }();
   return folder;
 }
+
+struct ProbeAction : Orvel::AppEngine::ICustomAction {
+  explicit ProbeAction(const char* t) : target(t != nullptr ? t : "") {}
+  Orvel::Core::IMessageLog* SetMessageLog(Orvel::Core::IMessageLog* log) override { return log; }
+  bool Connect(Orvel::AppEngine::IAppModelConnect& model) override {
+    return model.GetObject(target.c_str()) != nullptr;
+  }
+  void Disconnect() override {}
+  void Execute() override {}
+  std::string target;
+};
+
+struct ProbeFactory : Orvel::AppEngine::ICustomActionFactory {
+  Orvel::Core::IMessageLog* SetMessageLog(Orvel::Core::IMessageLog* log) override { return log; }
+  Orvel::AppEngine::ICustomAction* Create(const Orvel::Containers::IConstNamedAttributes& attributes) const override {
+    return new ProbeAction(attributes.GetValue("target"));
+  }
+};
 
 }  // namespace
 
@@ -39,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Orvel::AppEngine::CSkinModel model(nullptr, nullptr, &log);
   {
     Orvel::AppEngine::CSkinModelFactory factory(&log, &parser, &model, nullptr, nullptr);
+    factory.AddCustomActionFactory("Probe", new ProbeFactory(), 1);
     factory.ParseModel(path.c_str(), prePass);
   }
   {

@@ -1,8 +1,11 @@
 // The block paths of the meter and the analyzer against their one-sample definitions.
 #include "dsp/analysis/AnalyzerLevels.h"
 #include "dsp/analysis/CPeakMeterCore.h"
+#include "dsp/analysis/HalvedRealTransform.h"
 #include "dsp/analysis/TFFTAnalyzer.h"
+#include "dsp/fft/TFFT.h"
 #include "dsp/simd/SimdKernels.h"
+#include "tests/support/AllocCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +158,34 @@ TEST(MeasuringBlockPaths, AnalyzerKernelSetsAgreeToTheBit) {
         set->windowSamples(samples.data(), stride, window.data(), count / static_cast<int>(stride), frameGot.data());
         EXPECT_EQ(frameWant, frameGot) << count << " " << stride;
       }
+    }
+  }
+}
+
+// Long frames go through two half-length transforms; the spectrum is the direct transform's to rounding.
+TEST(MeasuringBlockPaths, HalvedTransformGivesTheDirectSpectrum) {
+  using namespace Orvel::Audio::DSP::Algorithm;
+  for (int n : {4, 8, 64, 4096, 16384}) {
+    const std::vector<float> x = Signal(n, static_cast<std::uint32_t>(n));
+    std::vector<double> frame(x.begin(), x.end());
+    // A low sine as well, so that small bins far from it are compared too.
+    for (int i = 0; i < n; ++i) frame[i] += 0.25 * std::sin(0.01 * i);
+    TFFT<double> fft;
+    fft.SetCount(n);
+    std::vector<double> re(n / 2), im(n / 2), halvedRe(n / 2), halvedIm(n / 2);
+    RealFFTSplit(n, frame.data(), re.data(), im.data(), fft.GetIpTable(), fft.GetWorkTable());
+    CHalvedRealTransform halved;
+    halved.SetLength(n);
+    {
+      OrvelTest::AllocScope scope;
+      halved.Forward(frame.data(), halvedRe.data(), halvedIm.data());
+      EXPECT_EQ(scope.Allocations(), 0u);
+    }
+    double energy = 0;
+    for (double v : frame) energy += std::fabs(v);
+    for (int k = 0; k < n / 2; ++k) {
+      ASSERT_NEAR(halvedRe[k], re[k], 1e-13 * energy) << n << " " << k;
+      ASSERT_NEAR(halvedIm[k], im[k], 1e-13 * energy) << n << " " << k;
     }
   }
 }

@@ -245,7 +245,7 @@ TEST_P(PublishedProperty, DescriptionRegistrationAndWrite) {
   writable->GetValueChangedEvent().RemoveAllListener(&changes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, PublishedProperty, testing::ValuesIn(kExpected),
+INSTANTIATE_TEST_SUITE_P(OwnerTables, PublishedProperty, testing::ValuesIn(kExpected),
                          [](const testing::TestParamInfo<Expected>& info) {
                            std::string name = info.param.name;
                            for (char& ch : name) {

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "gui/native/CNativeHost.h"
 #include "gui/native/CWidgetAdapter.h"
@@ -15,6 +17,7 @@
 #include "platform/runloop/CRunLoop.h"
 #include "platform/x11/CGuiPump.h"
 #include "platform/x11/CXLibraryConnection.h"
+#include "tests/events/RecordingTargets.h"
 #include "tests/views/ViewsSupport.h"
 #include "tests/x11/XServerSupport.h"
 
@@ -40,6 +43,9 @@ class Server : public ::testing::Test {
     anchor = OrvelTest::AnchorDisplay();
     if (!anchor) return;
     loop.BindToCurrentThread();
+    // Other tests leave the pointer wherever they stopped: start away from every window of ours.
+    XWarpPointer(anchor, None, DefaultRootWindow(anchor), 0, 0, 0, 0, DisplayWidth(anchor, DefaultScreen(anchor)) - 1,
+                 DisplayHeight(anchor, DefaultScreen(anchor)) - 1);
     host = XCreateSimpleWindow(anchor, DefaultRootWindow(anchor), 0, 0, 300, 200, 0, 0, 0);
     XMapWindow(anchor, host);
     XSync(anchor, False);
@@ -172,6 +178,136 @@ TEST_F(Server, AWidgetDestroyedInItsOwnPointerHandlerIsNotFollowed) {
   EXPECT_EQ(content.GetHostWindow()->GetTrackedWidget(), nullptr);
   SendMotion(anchor, ours, 6, 6);  // now over the content itself
   EXPECT_TRUE(PumpUntil([&] { return content.IsMouseOver(); }));
+}
+
+// Sends a button press or release to a window of ours as the server would.
+void SendButton(Display* display, Window window, int type, unsigned int button, int x, int y) {
+  static Time time = 1000;
+  XEvent event{};
+  event.xbutton.type = type;
+  event.xbutton.display = display;
+  event.xbutton.window = window;
+  event.xbutton.button = button;
+  event.xbutton.x = x;
+  event.xbutton.y = y;
+  event.xbutton.time = time += 1000;  // never a double click
+  event.xbutton.same_screen = True;
+  XSendEvent(display, window, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+  XSync(display, False);
+}
+
+// A widget whose mouse calls are written to a log that outlives it; it deletes itself in the
+// release handler named by endIn.
+class CLoggingWidget : public CTestWidget {
+ public:
+  explicit CLoggingWidget(std::vector<std::string>* log, std::string endIn = "")
+      : mMouse(this, log, std::move(endIn)) {}
+  IMouseTarget* GetMouseTarget() override { return &mMouse; }
+
+ private:
+  struct CMouse : OrvelTest::CRecordingMouse {
+    CMouse(CLoggingWidget* owner, std::vector<std::string>* log, std::string endIn)
+        : owner(owner), log(log), endIn(std::move(endIn)) {}
+    void Log(const char* name) {
+      log->push_back(name);
+      if (endIn == name) delete owner;
+    }
+    void OnLeftButtonDown(const IMouseEvent&) override { Log("LeftDown"); }
+    void OnLeftButtonUp(const IMouseEvent&) override { Log("LeftUp"); }
+    void OnLeftClick(const IMouseEvent&) override { Log("LeftClick"); }
+    void OnRightButtonDown(const IMouseEvent&) override { Log("RightDown"); }
+    void OnRightButtonUp(const IMouseEvent&) override { Log("RightUp"); }
+    void OnRightClick(const IMouseEvent&) override { Log("RightClick"); }
+    CLoggingWidget* owner;
+    std::vector<std::string>* log;
+    std::string endIn;
+  };
+  CMouse mMouse;
+};
+
+std::string Joined(const std::vector<std::string>& log) {
+  std::string text;
+  for (const auto& entry : log) text += (text.empty() ? "" : " ") + entry;
+  return text;
+}
+
+// Deleted in its own release handler, a widget (or the window's content, and the window with it)
+// hears no click afterwards and the window goes on working.
+TEST_F(Server, AWidgetDeletedByItsReleaseGetsNoClick) {
+  REQUIRE_SERVER();
+  const struct {
+    unsigned int button;
+    const char* endIn;
+    bool content;
+  } kCases[] = {
+      {Button1, "LeftUp", false}, {Button3, "RightUp", false}, {Button1, "LeftUp", true}, {Button3, "RightUp", true}};
+  for (const auto& c : kCases) {
+    std::vector<std::string> log;
+    auto* content = new CLoggingWidget(&log, c.content ? c.endIn : "");
+    content->SetSize(C2DSize(60, 60));
+    ASSERT_TRUE(content->Create(AsView(host)));
+    auto* child = new CLoggingWidget(&log, c.content ? "" : c.endIn);
+    child->SetSize(C2DSize(30, 30));
+    child->SetPosition(C2DPoint(c.content ? 30 : 0, 0));
+    ASSERT_TRUE(child->Create(*content));
+    const Window ours = content->GetHostWindow()->GetWindowId();
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(ours); }));
+    SendButton(anchor, ours, ButtonPress, c.button, 5, 5);
+    SendButton(anchor, ours, ButtonRelease, c.button, 5, 5);
+    const std::string up = c.button == Button1 ? "LeftUp" : "RightUp";
+    ASSERT_TRUE(PumpUntil([&] { return !log.empty() && log.back() == up; }));
+    for (int i = 0; i < 5; ++i) X11::PumpGUI(loop);
+    EXPECT_EQ(Joined(log), c.button == Button1 ? "LeftDown LeftUp" : "RightDown RightUp") << c.content;
+    if (c.content) {
+      delete child;
+      continue;
+    }
+    // The window still routes: a click on the content completes.
+    log.clear();
+    SendButton(anchor, ours, ButtonPress, Button1, 40, 40);
+    SendButton(anchor, ours, ButtonRelease, Button1, 40, 40);
+    EXPECT_TRUE(PumpUntil([&] { return Joined(log) == "LeftDown LeftUp LeftClick"; })) << Joined(log);
+    delete content;
+  }
+}
+
+// A press whose release goes to a grab taken elsewhere (a context menu opened by the press) ends
+// with the grab: the next press goes to the widget under it, not to the one pressed before.
+TEST_F(Server, APressCutOffByAGrabEndsThere) {
+  REQUIRE_SERVER();
+  std::vector<std::string> first;
+  std::vector<std::string> second;
+  CLoggingWidget content(&second);
+  content.SetSize(C2DSize(100, 60));
+  ASSERT_TRUE(content.Create(AsView(host)));
+  CLoggingWidget left(&first);
+  left.SetSize(C2DSize(40, 40));
+  ASSERT_TRUE(left.Create(content));
+  const Window ours = content.GetHostWindow()->GetWindowId();
+  ASSERT_TRUE(PumpUntil([&] { return Viewable(ours); }));
+  XWarpPointer(anchor, None, ours, 0, 0, 0, 0, 10, 10);
+  XSync(anchor, False);
+  for (int i = 0; i < 5; ++i) X11::PumpGUI(loop);
+
+  SendButton(anchor, ours, ButtonPress, Button3, 10, 10);
+  ASSERT_TRUE(PumpUntil([&] { return Joined(first) == "RightDown"; }));
+  // Another window takes the pointer, as a menu does; the release goes there.
+  const Window menu = XCreateSimpleWindow(anchor, DefaultRootWindow(anchor), 500, 500, 50, 50, 0, 0, 0);
+  XMapWindow(anchor, menu);
+  XSync(anchor, False);
+  ASSERT_EQ(XGrabPointer(anchor, menu, False, ButtonReleaseMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime),
+            GrabSuccess);
+  XSync(anchor, False);
+  for (int i = 0; i < 10; ++i) X11::PumpGUI(loop);
+  XUngrabPointer(anchor, CurrentTime);
+  XDestroyWindow(anchor, menu);
+  XSync(anchor, False);
+  for (int i = 0; i < 10; ++i) X11::PumpGUI(loop);
+
+  SendButton(anchor, ours, ButtonPress, Button1, 70, 30);
+  SendButton(anchor, ours, ButtonRelease, Button1, 70, 30);
+  EXPECT_TRUE(PumpUntil([&] { return Joined(second) == "LeftDown LeftUp LeftClick"; })) << Joined(second);
+  EXPECT_EQ(Joined(first), "RightDown");
 }
 
 TEST_F(Server, AnIsolationWidgetMadeHiddenAtTheOriginStaysSo) {

@@ -1,6 +1,7 @@
 // render-controls OUT.png: draws the standard controls in a tree of views without a window, to look
 // at: push buttons (plain, default, focused, disabled, an invalid UTF-8 title) and check boxes in
-// both styles, off and on, focused and not. Rows are left free below for further controls. Exit
+// both styles, off and on, focused and not, and text fields (empty, with text, with a selection,
+// focused with the caret). Rows are left free below for further controls. Exit
 // status 2 for bad arguments, 1 when the file cannot be written.
 #include <cairo.h>
 
@@ -8,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "datamodel/objects/CCaptureString.h"
 #include "graphics/bitmaps/CDIBBitmap.h"
 #include "graphics/drawers/C2DGraphicsBase.h"
 #include "graphics/region/ISimple2DRegion.h"
@@ -16,6 +18,7 @@
 #include "gui/controls/CCheckBoxBase.h"
 #include "gui/native/CIsolationWidget.h"
 #include "gui/native/CNativeHost.h"
+#include "gui/text/CTextEditBoxBase.h"
 #include "gui/views/CViewNode.h"
 #include "platform/runloop/CRunLoop.h"
 
@@ -115,7 +118,20 @@ int main(int argc, char** argv) {
   disabledBox->SetTitle("Disabled, on");
   disabledBox->SetChecked(true);
   disabledBox->Enable(false);
-  // Rows from y = 180 on are left for further controls.
+
+  // Row 5: text fields.
+  DataModel::Objects::CCaptureText texts[4] = {
+      DataModel::Objects::CCaptureText(""), DataModel::Objects::CCaptureText("Gain 1.5 dB"),
+      DataModel::Objects::CCaptureText("Sélection µ"), DataModel::Objects::CCaptureText("Focused")};
+  std::vector<std::unique_ptr<GUI::Widgets::CTextEditBoxBase>> fields;
+  for (int i = 0; i < 4; ++i) {
+    auto field = std::make_unique<GUI::Widgets::CTextEditBoxBase>(texts[i]);
+    field->SetSize(C2DSize(100, 23));
+    field->SetPosition(C2DPoint(10 + i * 105, 180));
+    field->Create(panel);
+    fields.push_back(std::move(field));
+  }
+  // Rows from y = 220 on are left for further controls.
 
   Graphics::CDIBBitmap bitmap(C2DSize(kWidth, kHeight), 32);
   const auto paint = [&](GUI::CWidget& focused, const C2DRectangle& area) {
@@ -128,6 +144,11 @@ int main(int argc, char** argv) {
   for (int index : {2, 3, 6, 7})
     paint(*boxes[static_cast<size_t>(index)],
           C2DRectangle(boxes[static_cast<size_t>(index)]->GetPosition(), boxes[static_cast<size_t>(index)]->GetSize()));
+  // The selection as it shows in the focused field; the last field with its caret.
+  fields[2]->SetFocus(true);
+  fields[2]->SelectAll();
+  paint(*fields[2], C2DRectangle(fields[2]->GetPosition(), fields[2]->GetSize()));
+  paint(*fields[3], C2DRectangle(fields[3]->GetPosition(), fields[3]->GetSize()));
   if (!WritePng(bitmap, argv[1])) {
     std::fprintf(stderr, "render-controls: cannot write %s\n", argv[1]);
     return 1;

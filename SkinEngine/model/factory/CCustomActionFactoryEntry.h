@@ -21,6 +21,13 @@ class CCustomActionFactoryEntry {
   bool OwnsFactory() const { return mFactory.IsOwned(); }
   CSkinModelFactory* GetModelFactory() const { return mOwner; }
 
+  // Parse pass: the action made by the factory, wrapped as a model action under the element's "id" when that id
+  // was requested, its connection queued for link time. False when the factory makes nothing or "id" is missing.
+  bool CreateCustomAction(const Containers::IConstNamedAttributes& attributes);
+  // Pre-parse pass: a throw-away action connected to a model that only requests the ids it asks for, with its
+  // log switched off (the null answers are no fault). False when the factory makes nothing.
+  bool PreParseCustomAction(const Containers::IConstNamedAttributes& attributes);
+
  private:
   Core::CCharString mName;
   Core::TOwnership<ICustomActionFactory> mFactory;

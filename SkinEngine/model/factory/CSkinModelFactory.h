@@ -23,6 +23,7 @@
 #include "core/commands/ICommand.h"
 #include "core/log/IMessageLog.h"
 #include "core/string/CCharString.h"
+#include "datamodel/links/MuxFunctions.h"
 
 namespace Orvel::DataModel {
 class IReverse;
@@ -35,6 +36,14 @@ class CParamTextEnumValueBuilderString;
 }  // namespace Orvel::DataModel
 namespace Orvel::Core {
 class IRefreshTime;
+}
+namespace Orvel::Math {
+class IFunction;
+template <class F>
+class TNFunctionsAggregate;
+}  // namespace Orvel::Math
+namespace Orvel::System {
+class ITimerProvider;
 }
 
 namespace Orvel::AppEngine {
@@ -102,6 +111,15 @@ class CSkinModelFactory {
   bool SetupReverseParam(DataModel::IReverse& object, const Attributes& attributes, const char* prefix);
   bool SetupRefreshTime(Core::IRefreshTime& object, const Attributes& attributes, const char* name);
 
+  // Multi links: the trigger condition, one deferred connection per ";"-piece of "from" (sources) and then of
+  // "to" (targets), and "enabled". False, with nothing queued, when an end is missing.
+  template <class Link>
+  bool SetupMultipleLink(const Attributes& attributes, Link& link);
+  // "mux_function" of a parameter multi link (the mean when missing or unknown).
+  static DataModel::Objects::MuxFunction GetMuxFunction(const Attributes& attributes);
+  // "mux_function" of a curve multi link: a new operation without operands ("+", "-", "*", "/"), else null.
+  static Math::TNFunctionsAggregate<Math::IFunction>* CreateCurveOperator(const Attributes& attributes);
+
   // Registers an ACTION "type". True when the name was new; otherwise the first factory stays and a factory
   // handed over (ownership 1) is deleted.
   bool AddCustomActionFactory(const char* name, ICustomActionFactory* factory, int ownership);
@@ -140,6 +158,24 @@ class CSkinModelFactory {
   bool CreateSurfaceValueParam(const Attributes& attributes);
   bool CreateString(const Attributes& attributes);
   bool CreateProperty(const Attributes& attributes);
+  // Actions, parse pass.
+  bool CreateAction(const Attributes& attributes);
+  bool CreateFunctionInvokeAction(const Attributes& attributes);
+  // Links and connections, parse pass.
+  bool CreateParamLink(const Attributes& attributes);
+  bool CreateParamToStringLink(const Attributes& attributes);
+  bool CreateCurveLink(const Attributes& attributes);
+  bool CreateStringLink(const Attributes& attributes);
+  bool CreatePropertyLink(const Attributes& attributes);
+  bool CreateParamConnection(const Attributes& attributes);
+  bool CreateParamMultiLink(const Attributes& attributes);
+  bool CreateCurveMultiLink(const Attributes& attributes);
+  bool CreateStringMultiLink(const Attributes& attributes);
+  // Objects driven by the model's timer, parse pass.
+  bool CreateParamAnimator(const Attributes& attributes);
+  bool CreateParamAnimatedLink(const Attributes& attributes);
+  bool CreateCurveFromParamOverTime(const Attributes& attributes);
+  bool CreateSurfaceFromCurveOverTime(const Attributes& attributes);
   // Id lists, parse pass.
   bool AddPersistentIds(const Attributes& attributes);
   bool AddExposedIds(const Attributes& attributes);
@@ -158,6 +194,7 @@ class CSkinModelFactory {
   bool PreParseFormulaSurface(const Attributes& attributes);
   bool PreParseFunctionInvokeAction(const Attributes& attributes);
   bool PreParseIdLists(const Attributes& attributes);
+  bool PreParseAction(const Attributes& attributes);
 
   // Upper bound of the persistent and exposed id lists together; a file that asks for more gets one error.
   static constexpr int kMaxIdListLength = 16 << 20;
@@ -174,6 +211,12 @@ class CSkinModelFactory {
   void AdoptEnumValueStrings();
   bool PreParseFormula(const Attributes& attributes, int kind);
   void RunMakePersistentAndExpose();
+  // The one-way links' common part: the ends checked, the link handed to the model, its two connections queued
+  // and the trigger condition read. Null (nothing created) when an end is missing.
+  template <class Link, class Source, class Destination>
+  Link* CreateOneWayLink(const Attributes& attributes);
+  // The model's timer provider; one that never ticks when the model has none.
+  System::ITimerProvider& GetTimerProvider() const;
 
   std::vector<std::unique_ptr<Core::TIReturnCommand<bool>>> mPreLinkCommands;
   std::vector<std::unique_ptr<Core::ICommand>> mCollectionCountCommands;

@@ -1,0 +1,73 @@
+#pragma once
+// One content widget shown through a clipping view, drawn by us with scrollbars that appear only while
+// the content does not fit. The arrow keys, the wheel and the scrollbars' arrow buttons scroll by a
+// line (1 unless set). The content's top-left corner shows first. GUI thread only.
+#include <memory>
+
+#include "core/ownership/TOwnership.h"
+#include "gui/native/CIsolationWidget.h"
+#include "gui/native/CWidget.h"
+#include "gui/targets/CInputTargets.h"
+
+namespace Orvel::GUI::Widgets {
+
+class CScrollablePane : public CWidget, public CMouseTarget, public CKeyboardTarget {
+ public:
+  CScrollablePane();
+  ~CScrollablePane() override;
+
+  // The content must exist already; a content set before the pane exists is kept (and owned) but not
+  // shown. An owned content is deleted when a different one (or none) replaces it, and with the pane.
+  void SetContent(IWidget* widget, bool owned);
+  IWidget* GetContent() { return mContent.Get(); }
+  void SetHorizontalLineScroll(int distance);
+  void SetVerticalLineScroll(int distance);
+  void SetHasHorizontalScroller(bool has);
+  void SetHasVerticalScroller(bool has);
+
+  bool Create(IWidget& parent) { return DoCreate(parent); }
+  // Scrolls by lines (positive: towards the content's end), kept within the content.
+  void ScrollLines(int horizontal, int vertical);
+  // The content's point shown at the clip's top-left corner.
+  Core::C2DPoint GetScrollPosition() const { return mScroll; }
+  // Whether each scrollbar shows now (the content's current size is looked at).
+  bool IsHorizontalScrollerShown();
+  bool IsVerticalScrollerShown();
+
+  static constexpr int kScrollerWidth = 15;
+
+  void OnDraw(const CWidgetDrawContext& context) override;
+  IMouseTarget* GetMouseTarget() override { return this; }
+  IKeyboardTarget* GetKeyboardTarget() override { return this; }
+
+  // The pane's own input: arrow buttons, the wheel and the arrow keys; the rest goes on to the
+  // widget's default targets.
+  void OnLeftButtonDown(const IMouseEvent& event) override;
+  void OnMouseWheel(const IMouseWheelEvent& event) override;
+  bool AcceptsKey(const IKeyEvent& event) override;
+  void OnKeyDown(const IKeyEvent& event) override;
+
+ protected:
+  bool DoCreate(IWidget& parent) override;
+  void OnFrameChanged() override;
+  bool OnAcceptsFirstResponder() override { return IsEnabled(); }
+
+ private:
+  // Which scrollbars show, the clip's frame and the content's place for the content's current size.
+  void Layout();
+  IWidget* LiveContent();
+
+  int mHorizontalLine = 1;
+  int mVerticalLine = 1;
+  bool mHasHorizontal = false;
+  bool mHasVertical = false;
+  bool mShowsHorizontal = false;
+  bool mShowsVertical = false;
+  Core::C2DPoint mScroll;
+  Core::TOwnership<IWidget> mContent{nullptr, 0};
+  void* mContentView = nullptr;  // the content's view when it became the shown one
+  CIsolationWidget mClip;
+  std::unique_ptr<Core::ICommand> mContentSizeCommand;
+};
+
+}  // namespace Orvel::GUI::Widgets

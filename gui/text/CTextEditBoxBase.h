@@ -1,0 +1,132 @@
+#pragma once
+// The single-line text field, drawn and run by us: bound two ways to a text value. Typing writes the
+// value (on every change, or when editing ends), the focus brackets the edit as a capture, changes of
+// the value from elsewhere refresh the field unless it already shows that text, Ctrl+X, C, V and A
+// cut, copy, paste and select all through the system clipboard, and releasing Return fires the
+// return event. GUI thread only.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/commands/TCommand.h"
+#include "core/events/CEventProvider.h"
+#include "datamodel/capture/TICaptureObject.h"
+#include "graphics/bitmaps/CRGBColor.h"
+#include "graphics/fonts/IFont.h"
+#include "gui/cursors/CCursor.h"
+#include "gui/native/CWidget.h"
+#include "gui/native/IWidgetGraphics.h"
+#include "gui/targets/CInputTargets.h"
+#include "gui/text/CTextEditState.h"
+
+namespace Orvel::GUI::Widgets {
+
+class CTextEditBoxBase : public CWidget {
+ public:
+  using TextValue = DataModel::TICaptureValue<const char*>;
+  static constexpr int kBlinkMilliseconds = 500;
+
+  // The value is not owned and must outlive the box.
+  explicit CTextEditBoxBase(TextValue& text);
+  ~CTextEditBoxBase() override;
+
+  TextValue& GetText() { return mText; }
+  // True (the default): every change of the field's text is written at once; false: only when
+  // editing ends (the focus leaves, or Return goes down).
+  void SetChangeOnType(bool changeOnType) { mChangeOnType = changeOnType; }
+  bool IsChangeOnType() const { return mChangeOnType; }
+  void SetTextColor(const Graphics::CRGBColor& color);
+  void SetBackgroundColor(const Graphics::CRGBColor& color);
+  // Stored only: the field does not use it.
+  void SetEditBackgroundColor(const Graphics::CRGBColor& color) { mEditBackgroundColor = color; }
+  void SetBordered(bool bordered);
+  // A copy of the font is kept.
+  void SetFont(const Graphics::IFont& font);
+  void SelectAll();
+  // Fired when Return is released in the field.
+  Core::IEventProvider* GetReturnEvent() { return &mReturnEvent; }
+
+  // What the field shows now (equal to the value unless editing without change-on-type).
+  const std::string& GetFieldText() const { return mState.GetText(); }
+  const CTextEditState& GetEditState() const { return mState; }
+  bool IsEditing() const { return mEditing; }
+  bool IsCaretShown() const { return mCaretOn; }
+
+  // Refreshes the field from the value when the texts differ, and repaints.
+  void Invalidate() override;
+
+  bool Create(IWidget& parent);
+  IWidgetGraphics* GetGraphics() override { return &mTargets; }
+  IMouseTarget* GetMouseTarget() override { return &mTargets; }
+  IKeyboardTarget* GetKeyboardTarget() override { return &mTargets; }
+
+ protected:
+  bool DoCreate(IWidget& parent) override { return Create(parent); }
+  void OnNativeDestroy(INativeEvent& event) override;
+  bool OnAcceptsFirstResponder() override { return IsEnabled() && IsVisible(); }
+
+ private:
+  class CTargets final : public CMouseTarget, public CKeyboardTarget, public IWidgetGraphics {
+   public:
+    explicit CTargets(CTextEditBoxBase& owner);
+    void OnLeftButtonDown(const IMouseEvent& event) override;
+    void OnLeftButtonUp(const IMouseEvent& event) override;
+    void OnLeftClick(const IMouseEvent& event) override {}
+    void OnLeftDoubleClick(const IMouseEvent& event) override;
+    void OnMouseDrag(const IMouseEvent& event) override;
+    bool AcceptsKey(const IKeyEvent& event) override;
+    void OnKeyDown(const IKeyEvent& event) override;
+    void OnKeyUp(const IKeyEvent& event) override;
+    void OnFocus(const IEvent& event) override;
+    void OnLostFocus(const IEvent& event) override;
+    void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion& clip) override;
+    bool HitTest(const Core::C2DPoint& point) override { return true; }
+    bool IsTransparent() const override { return false; }
+    void SetSize(const Core::C2DSize& size) override {}
+
+   private:
+    CTextEditBoxBase& mOwner;
+  };
+
+  // Points the input method at this field's window, or lets it go.
+  void FocusInputMethod(bool focus);
+  void BeginEditing();
+  void EndEditing();
+  // The field's text changed by the user.
+  void TextChanged();
+  void WriteValue();
+  // Ctrl+X, C, V or A; true when it was one.
+  bool HandleShortcut(const IKeyEvent& event);
+  bool HandleEditKey(const IKeyEvent& event);
+  void Blink();
+  void RestartBlink();
+  void Repaint();
+  // The byte index nearest x (the widget's coordinates).
+  std::size_t IndexAt(int x);
+  int TextWidth(const std::string& text);
+  const Graphics::IFont& Font() const;
+
+  TextValue& mText;
+  Core::TCommand<CTextEditBoxBase> mRefreshCommand;
+  Core::TCommand<CTextEditBoxBase> mBlinkCommand;
+  bool mUpdating = false;
+  bool mChangeOnType = true;
+  Core::CEventProvider mReturnEvent;
+  Graphics::CRGBColor mTextColor{0, 0, 0};
+  Graphics::CRGBColor mBackgroundColor{255, 255, 255};
+  Graphics::CRGBColor mEditBackgroundColor{255, 255, 255};
+  std::unique_ptr<Graphics::IFont> mFont;
+  bool mBordered = true;
+  std::unique_ptr<CCursor> mCursor;
+  CTargets mTargets;
+  CTextEditState mState;
+  bool mEditing = false;
+  bool mCaretOn = false;
+  bool mBlinking = false;
+  bool mSelecting = false;
+  int mScroll = 0;
+  // False once the box is being destroyed, for a paste still on its way.
+  std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
+};
+
+}  // namespace Orvel::GUI::Widgets

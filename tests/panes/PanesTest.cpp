@@ -1,0 +1,241 @@
+// Tabs, the scroll pane and the tooltip's rules in trees of views that no window shows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/commands/TCommand.h"
+#include "gui/events/KeyCodes.h"
+#include "gui/panes/CScrollablePane.h"
+#include "gui/panes/CTabWidget.h"
+#include "gui/panes/CTooltip.h"
+#include "tests/stdcontrols/ControlsSupport.h"
+
+namespace {
+
+using namespace Orvel::GUI;
+using Orvel::Core::C2DPoint;
+using Orvel::Core::C2DRectangle;
+using Orvel::Core::C2DSize;
+using OrvelTest::CTestTree;
+using Widgets::CScrollablePane;
+using Widgets::CTabWidget;
+
+// A page that counts its deletions.
+class CPage : public CCustomWidget {
+ public:
+  explicit CPage(int* deleted = nullptr) : mDeleted(deleted) {}
+  ~CPage() override {
+    if (mDeleted) ++*mDeleted;
+  }
+
+ private:
+  int* mDeleted;
+};
+
+bool Shown(IWidget& page) {
+  return page.IsCreated() && page.IsShown();
+}
+
+TEST(Tabs, TheIndexRules) {
+  // Stored before the control exists, applied only when made; the first page added is selected.
+  {
+    CTestTree tree;
+    CTabWidget tabs;
+    EXPECT_EQ(tabs.GetSize(), C2DSize(200, 200));
+    EXPECT_EQ(tabs.GetSelectedTab(), -1);
+    tabs.SetSelectedTab(2);
+    ASSERT_TRUE(tree.Add(tabs, C2DPoint()));
+    CPage a, b, c;
+    tabs.AddTab(&a, "A");
+    tabs.AddTab(&b, "B");
+    tabs.AddTab(&c, "C");
+    EXPECT_EQ(tabs.GetSelectedTab(), 0);
+    EXPECT_TRUE(Shown(a));
+    EXPECT_FALSE(Shown(c));
+  }
+  // Selecting an existing tab shows it; past the end is stored for the next create; negative
+  // selects nothing; removing every tab keeps the index and reports nothing.
+  CTestTree tree;
+  CTabWidget tabs;
+  ASSERT_TRUE(tree.Add(tabs, C2DPoint()));
+  CPage a, b, c;
+  for (auto* page : {&a, &b, &c}) tabs.AddTab(page, "Page");
+  tabs.SetSelectedTab(1);
+  EXPECT_EQ(tabs.GetSelectedTab(), 1);
+  EXPECT_TRUE(Shown(b));
+  EXPECT_FALSE(Shown(a));
+  tabs.SetSelectedTab(-1);
+  EXPECT_TRUE(Shown(b)) << "a negative index selects nothing";
+  tabs.SetSelectedTab(7);
+  EXPECT_EQ(tabs.GetSelectedTab(), 1) << "the tab on screen answers";
+  tabs.RemoveAllTabs();
+  EXPECT_EQ(tabs.GetTabCount(), 0);
+  EXPECT_EQ(tabs.GetSelectedTab(), 1);
+  EXPECT_FALSE(a.IsCreated() && CViewNode::FromHandle(a.GetNativeHandle())->GetSuperview() != nullptr);
+}
+
+TEST(Tabs, PagesMadeHereOrMovedHereSitAtThePageAreasCorner) {
+  CTestTree tree;
+  CPage elsewhere;
+  elsewhere.SetPosition(C2DPoint(40, 40));
+  ASSERT_TRUE(tree.Add(elsewhere, C2DPoint(40, 40)));
+  void* view = elsewhere.GetNativeHandle();
+  CTabWidget tabs;
+  ASSERT_TRUE(tree.Add(tabs, C2DPoint(10, 10)));
+  CPage fresh;
+  tabs.AddTab(&fresh, "Fresh");
+  tabs.AddTab(&elsewhere, "Moved");
+  EXPECT_TRUE(fresh.IsCreated());
+  EXPECT_EQ(elsewhere.GetNativeHandle(), view) << "moved, not made again";
+  for (CPage* page : {&fresh, &elsewhere}) {
+    EXPECT_EQ(page->GetPosition(), C2DPoint(0, 0));
+    EXPECT_EQ(page->GetSize(), C2DSize(200 - 2, 200 - CTabWidget::kStripHeight - 1)) << "inside the frame";
+    EXPECT_EQ(page->GetScreenPosition().y - tabs.GetScreenPosition().y, CTabWidget::kStripHeight);
+  }
+  // A press on the second tab and Left on the keyboard select as the user does.
+  const C2DRectangle second = tabs.GetTabRect(1);
+  OrvelTest::ClickAt(tabs, C2DPoint(second.x + 3, second.y + 3));
+  EXPECT_EQ(tabs.GetSelectedTab(), 1);
+  CInputState state;
+  DispatchInput(OrvelTest::KeyMessage(KeyCodes::kLeft), state, *tabs.GetMouseTarget(), *tabs.GetKeyboardTarget());
+  EXPECT_EQ(tabs.GetSelectedTab(), 0);
+}
+
+TEST(ScrollPane, OwnedContentIsDeletedOnceWhenReplaced) {
+  CTestTree tree;
+  int deleted = 0;
+  {
+    CScrollablePane pane;
+    // Set before the pane exists: kept and owned, not shown.
+    auto* early = new CPage(&deleted);
+    ASSERT_TRUE(tree.Add(*early, C2DPoint()));
+    pane.SetContent(early, true);
+    ASSERT_TRUE(tree.Add(pane, C2DPoint()));
+    EXPECT_NE(CViewNode::FromHandle(early->GetNativeHandle())->GetSuperview(),
+              CViewNode::FromHandle(pane.GetNativeHandle())->GetSubviews().front());
+    auto* first = new CPage(&deleted);
+    ASSERT_TRUE(tree.Add(*first, C2DPoint()));
+    pane.SetContent(first, true);
+    EXPECT_EQ(deleted, 1);
+    pane.SetContent(first, true);
+    EXPECT_EQ(deleted, 1) << "the same content again stays";
+    auto* second = new CPage(&deleted);
+    ASSERT_TRUE(tree.Add(*second, C2DPoint()));
+    pane.SetContent(second, true);
+    EXPECT_EQ(deleted, 2);
+    CPage kept(&deleted);
+    ASSERT_TRUE(tree.Add(kept, C2DPoint()));
+    pane.SetContent(&kept, false);
+    EXPECT_EQ(deleted, 3);
+    pane.SetContent(nullptr, false);
+    EXPECT_EQ(deleted, 3) << "not owned: kept";
+    auto* last = new CPage(&deleted);
+    ASSERT_TRUE(tree.Add(*last, C2DPoint()));
+    pane.SetContent(last, true);
+  }
+  EXPECT_EQ(deleted, 5) << "the pane deletes what it owns; the kept page went with its scope";
+}
+
+TEST(ScrollPane, ScrollersShowOnlyWhenNeededAndLinesMoveTheContent) {
+  CTestTree tree;
+  CScrollablePane pane;
+  pane.SetSize(C2DSize(100, 80));
+  ASSERT_TRUE(tree.Add(pane, C2DPoint()));
+  pane.SetHasVerticalScroller(true);
+  CPage content;
+  content.SetSize(C2DSize(80, 60));
+  ASSERT_TRUE(tree.Add(content, C2DPoint(30, 30)));
+  pane.SetContent(&content, false);
+  EXPECT_EQ(content.GetPosition(), C2DPoint(0, 0)) << "the top shows first";
+  EXPECT_FALSE(pane.IsVerticalScrollerShown());
+  content.SetSize(C2DSize(80, 300));
+  EXPECT_TRUE(pane.IsVerticalScrollerShown());
+  EXPECT_FALSE(pane.IsHorizontalScrollerShown()) << "not asked for";
+
+  CInputState state;
+  auto key = [&](std::uint8_t code) {
+    DispatchInput(OrvelTest::KeyMessage(code), state, *pane.GetMouseTarget(), *pane.GetKeyboardTarget());
+  };
+  key(KeyCodes::kDown);
+  EXPECT_EQ(content.GetPosition(), C2DPoint(0, -1)) << "one line is one point unless set";
+  pane.SetVerticalLineScroll(20);
+  key(KeyCodes::kDown);
+  EXPECT_EQ(content.GetPosition(), C2DPoint(0, -21));
+  pane.ScrollLines(0, 100);
+  EXPECT_EQ(pane.GetScrollPosition(), C2DPoint(0, 300 - 80)) << "kept within the content";
+  key(KeyCodes::kUp);
+  EXPECT_EQ(pane.GetScrollPosition(), C2DPoint(0, 200));
+  // The wheel turned up moves towards the top by a line.
+  CInputMessage wheel;
+  CDummyEvent native;
+  wheel.native = &native;
+  wheel.kind = EInputKind::kWheel;
+  wheel.wheelDelta = 1;
+  DispatchInput(wheel, state, *pane.GetMouseTarget(), *pane.GetKeyboardTarget());
+  EXPECT_EQ(pane.GetScrollPosition(), C2DPoint(0, 180));
+  // Over the content, whose default target leaves the wheel to the widgets around it.
+  DispatchInput(wheel, state, *content.GetMouseTarget(), *content.GetKeyboardTarget());
+  EXPECT_EQ(pane.GetScrollPosition(), C2DPoint(0, 160));
+  content.SetSize(C2DSize(80, 50));
+  EXPECT_FALSE(pane.IsVerticalScrollerShown()) << "hidden again once it fits";
+  EXPECT_EQ(pane.GetScrollPosition(), C2DPoint(0, 0));
+}
+
+// Counts the notifications of a text.
+struct CCounter : Orvel::Core::ICommand {
+  void Execute() override { ++count; }
+  int count = 0;
+};
+
+TEST(Tooltip, EverySetTextNotifiesAndAppearanceSettingsDoNothing) {
+  Widgets::CTooltip tip(true);
+  EXPECT_TRUE(tip.IsBalloon());
+  CCounter counter;
+  tip.GetText().GetValueChangedEvent().AddListener(&counter);
+  tip.SetText("Gain");
+  tip.SetText("Gain");
+  EXPECT_EQ(counter.count, 2);
+  tip.GetText().GetValueChangedEvent().RemoveAllListener(&counter);
+  tip.SetDelay(10);
+  tip.SetTextColor(0xFF0000);
+  tip.SetBackgroundColor(0x00FF00);
+  EXPECT_EQ(tip.GetTextColor(), 0U);
+  EXPECT_EQ(tip.GetBackgroundColor(), 0U);
+  EXPECT_EQ(tip.GetTag(), -1);
+}
+
+TEST(Tooltip, TheTextIsReadWhereTheWidgetIsHitAndShown) {
+  CTestTree tree;
+  CPage widget;
+  widget.SetSize(C2DSize(100, 20));
+  ASSERT_TRUE(tree.Add(widget, C2DPoint(5, 5)));
+  Widgets::CTooltip tip;
+  tip.SetText("first");
+  ASSERT_TRUE(tip.CreateInWidget(widget));
+  EXPECT_EQ(tip.GetTag(), -1) << "no window: nothing registered";
+  std::string text;
+  const struct {
+    C2DPoint point;
+    bool shows;
+  } kCases[] = {{{0, 0}, true}, {{99, 19}, true}, {{100, 10}, false}, {{50, 20}, false}, {{-1, 5}, false}};
+  for (const auto& c : kCases) EXPECT_EQ(tip.GetTooltipText(c.point, text), c.shows) << c.point.x << "," << c.point.y;
+  tip.SetText("second");
+  ASSERT_TRUE(tip.GetTooltipText(C2DPoint(1, 1), text));
+  EXPECT_EQ(text, "second") << "read when asked";
+  widget.Show(false);
+  EXPECT_FALSE(tip.GetTooltipText(C2DPoint(1, 1), text)) << "hidden";
+}
+
+TEST(Tooltip, AWidgetDestroyedUnderItsTooltipIsForgotten) {
+  CTestTree tree;
+  auto* widget = new CPage;
+  ASSERT_TRUE(tree.Add(*widget, C2DPoint()));
+  Widgets::CTooltip tip;
+  tip.CreateInWidget(*widget);
+  delete widget;
+  std::string text;
+  EXPECT_FALSE(tip.GetTooltipText(C2DPoint(1, 1), text));
+}
+
+}  // namespace
