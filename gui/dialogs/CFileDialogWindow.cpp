@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "core/files/FileSystem.h"
+#include "datamodel/objects/CCaptureString.h"
 #include "graphics/region/ISimple2DRegion.h"
 #include "graphics/surface/IDrawSurface.h"
 #include "gui/controls/CButton.h"
 #include "gui/controls/ControlLook.h"
 #include "gui/events/KeyCodes.h"
 #include "gui/menu/CDropDownListWidgetBase.h"
+#include "gui/text/CTextEditBoxBase.h"
 #include "gui/window/CWindow.h"
 #include "platform/runloop/CRunLoop.h"
 #include "platform/x11/CGuiPump.h"
@@ -26,8 +29,6 @@ using System::CFolderListing;
 namespace {
 
 const CRGBColor kBackground{236, 236, 236};
-const CRGBColor kFieldBackground{255, 255, 255};
-const CRGBColor kFieldBorder{150, 150, 150};
 
 constexpr int kWidth = 520;
 constexpr int kMargin = 12;
@@ -67,18 +68,12 @@ class CChooserPanel::CGraphics final : public IWidgetGraphics {
   void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion& clip) override {
     surface.SetFillColor(kBackground);
     surface.FillRectangle(clip.GetBounds());
+    // A folder dialog's path field stands where a file dialog shows its folder.
+    if (mPanel.mMode == EMode::kFolder) return;
     // The current folder (its bytes shown with replacement marks where they are no UTF-8).
     const std::string folder = ControlLook::MakeValidUtf8(mPanel.mModel.GetFolder().c_str());
     ControlLook::DrawTitle(surface, folder.c_str(), kFolderRect, Graphics::CTextFormat::kLeft, true);
-    if (mPanel.mMode == EMode::kFolder) return;
     ControlLook::DrawTitle(surface, "Name:", kNameLabelRect, Graphics::CTextFormat::kLeft, true);
-    surface.SetFillColor(kFieldBackground);
-    surface.FillRectangle(kNameRect);
-    surface.SetPenColor(kFieldBorder);
-    surface.DrawRectangle(kNameRect);
-    const std::string name = ControlLook::MakeValidUtf8(mPanel.mModel.GetName().c_str());
-    const C2DRectangle text(kNameRect.x + 5, kNameRect.y, kNameRect.width - 10, kNameRect.height);
-    ControlLook::DrawTitle(surface, name.c_str(), text, Graphics::CTextFormat::kLeft, true);
     ControlLook::DrawTitle(surface, "Type:", kTypeLabelRect, Graphics::CTextFormat::kLeft, true);
   }
   bool HitTest(const C2DPoint& /*point*/) override { return true; }
@@ -119,7 +114,10 @@ CChooserPanel::CChooserPanel(const CFileDialogRequest& request, EMode mode, CCho
       mList(std::make_unique<CFolderListWidget>()),
       mUp(std::make_unique<Widgets::CButton>()),
       mOk(std::make_unique<Widgets::CButton>()),
-      mCancel(std::make_unique<Widgets::CButton>()) {
+      mCancel(std::make_unique<Widgets::CButton>()),
+      mFieldText(std::make_unique<DataModel::Objects::CCaptureText>()),
+      mField(std::make_unique<Widgets::CTextEditBoxBase>(*mFieldText)),
+      mFieldChanged(this, &CChooserPanel::OnFieldChanged) {
   SetSize(C2DSize(kWidth, mode == EMode::kFolder ? kFolderHeight : kFileHeight));
   if (mode == EMode::kFile) mFilter = std::make_unique<CFilter>(*this);
 }
@@ -131,6 +129,8 @@ CChooserPanel::~CChooserPanel() {
     mCancel->GetClickEvent()->RemoveAllListener(action.get());
   }
   mList->SetHandler(nullptr);
+  mFieldText->GetValueChangedEvent().RemoveAllListener(&mFieldChanged);
+  mField.reset();
 }
 
 CWidget* CChooserPanel::GetFilterControl() {
@@ -164,6 +164,9 @@ bool CChooserPanel::Build(void* parentView) {
     for (int i = 0; i < mModel.GetFilterCount(); ++i) mFilter->AddItem(mModel.GetFilterText(i).c_str());
     mFilter->SelectItem(mModel.GetSelectedFilter());
   }
+  if (!place(*mField, mMode == EMode::kFolder ? kFolderRect : kNameRect)) return false;
+  mField->SetFont(ControlLook::GetControlFont());
+  mFieldText->GetValueChangedEvent().AddListener(&mFieldChanged);
   mList->SetHandler(this);
   // In a folder dialog Return chooses (a double click enters a folder).
   mList->SetActivateOnReturn(mMode == EMode::kFile);
@@ -185,12 +188,29 @@ void CChooserPanel::Reload() {
     rows.push_back(std::move(row));
   }
   mList->SetRows(std::move(rows));
+  SyncField();
   Invalidate();
+}
+
+void CChooserPanel::SyncField() {
+  const std::string& shown = mMode == EMode::kFolder ? mModel.GetFolder() : mModel.GetName();
+  mSyncing = true;
+  mFieldText->SetValue(ControlLook::MakeValidUtf8(shown.c_str()).c_str());
+  mSyncing = false;
+  mFieldEdited = false;
+}
+
+void CChooserPanel::OnFieldChanged() {
+  // Only what the user typed: the model keeps the exact bytes of a name or folder it set itself.
+  if (mSyncing) return;
+  mFieldEdited = true;
+  if (mMode == EMode::kFile) mModel.SetName(mFieldText->GetValue());
 }
 
 void CChooserPanel::OnRowSelected(int index) {
   if (mMode != EMode::kFile) return;
   mModel.SelectEntry(static_cast<std::size_t>(index));
+  SyncField();
   Invalidate();
 }
 
@@ -211,10 +231,13 @@ void CChooserPanel::OnRowActivated(int index) {
 void CChooserPanel::Confirm() {
   if (mMode == EMode::kFolder) {
     std::string folder = mModel.GetFolder();
+    const std::string typed = mFieldText->GetValue();
+    if (mFieldEdited && !typed.empty() && typed[0] == '/' && System::IsFolder(typed.c_str())) folder = typed;
     const int selected = mList->GetSelected();
     if (selected >= 0 && static_cast<std::size_t>(selected) < mModel.GetListing().GetCount()) {
       const CFolderListing::CEntry entry = mModel.GetListing().GetEntry(static_cast<std::size_t>(selected));
       if (entry.kind == CFolderListing::EKind::kFolder) {
+        folder = mModel.GetFolder();
         if (folder.back() != '/') folder += '/';
         folder.append(entry.name);
       }

@@ -6,14 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "core/commands/TCommand.h"
 #include "gui/dialogs/CFileChooserModel.h"
 #include "gui/dialogs/CFolderListWidget.h"
 #include "gui/dialogs/FileDialogRequest.h"
 #include "gui/native/CIsolationWidget.h"
 
+namespace Orvel::DataModel::Objects {
+class CCaptureText;
+}
+
 namespace Orvel::GUI::Widgets {
 class CButton;
-}
+class CTextEditBoxBase;
+}  // namespace Orvel::GUI::Widgets
 
 namespace Orvel::GUI::Dialogs {
 
@@ -48,9 +54,11 @@ class CChooserPanel : public CCustomWidget, private CFolderListWidget::IHandler 
   Widgets::CButton& GetCancelButton() { return *mCancel; }
   // The filter control (null in folder mode).
   CWidget* GetFilterControl();
+  // The name field of a file dialog, the path field of a folder dialog.
+  Widgets::CTextEditBoxBase& GetField() { return *mField; }
 
   // What OK does: a file dialog accepts its name (a folder's name enters it); a folder dialog chooses
-  // the selected folder, or the current one when none is selected.
+  // the selected folder, else a folder typed into the path field, else the current one.
   void Confirm();
   void Cancel() { mAnswer.End(EDialogOutcome::kCancelled); }
   void GoUp();
@@ -68,6 +76,9 @@ class CChooserPanel : public CCustomWidget, private CFolderListWidget::IHandler 
   void OnRowActivated(int index) override;
   // Lists the model's folder again.
   void Reload();
+  // The field shows the model's name (file dialog) or folder (folder dialog) again.
+  void SyncField();
+  void OnFieldChanged();
 
   EMode mMode;
   CFileChooserModel mModel;
@@ -78,6 +89,12 @@ class CChooserPanel : public CCustomWidget, private CFolderListWidget::IHandler 
   std::unique_ptr<Widgets::CButton> mOk;
   std::unique_ptr<Widgets::CButton> mCancel;
   std::unique_ptr<CFilter> mFilter;
+  // The value outlives the field bound to it.
+  std::unique_ptr<DataModel::Objects::CCaptureText> mFieldText;
+  std::unique_ptr<Widgets::CTextEditBoxBase> mField;
+  Core::TCommand<CChooserPanel> mFieldChanged;
+  bool mSyncing = false;
+  bool mFieldEdited = false;
   std::vector<std::unique_ptr<Core::ICommand>> mActions;
 };
 

@@ -18,6 +18,7 @@
 #include "gui/dialogs/CMessageBoxWindow.h"
 #include "gui/dialogs/DialogServices.h"
 #include "gui/dialogs/DialogWindows.h"
+#include "gui/text/CTextEditBoxBase.h"
 #include "platform/responder/CScriptedResponder.h"
 #include "platform/runloop/CRunLoop.h"
 #include "platform/runloop/IRunLoopClock.h"
@@ -319,6 +320,48 @@ TEST_F(DialogWindows, AFileDialogListsFoldersFirstHidesOtherTypesAndTakesAClicke
   char* path = nullptr;
   EXPECT_EQ(Outcome(dialog.DoModal(nullptr, path), path), "chosen:" + (tree / "a.preset"));
   EXPECT_EQ(rows, (std::vector<std::string>{"sub", "a.preset"}));
+}
+
+TEST_F(DialogWindows, ASaveDialogAnsweredByTypingANameAndReturnAfterTypingAFolderNameEntersIt) {
+  CTempFolder tree;
+  tree.MakeFolder("sub");
+  Dialogs::CFileSaveDialog dialog;
+  dialog.SetInitialFolder(tree.Path().c_str());
+  dialog.SetFileTypes("Presets", "*.preset");
+  dialog.SetDefaultExtension("preset");
+  std::string entered;
+  WhenChooserShown([&](Dialogs::CChooserPanel& panel) {
+    XSetInputFocus(display, XIdOf(panel), RevertToParent, CurrentTime);
+    panel.GetField().SetFocus(true);
+    for (KeySym key : {XK_s, XK_u, XK_b, XK_Return}) Key(key);
+    for (int i = 0; i < 100 && panel.GetModel().GetFolder() != tree / "sub"; ++i) {
+      XSync(display, False);
+      loop->Pump();
+      poll(nullptr, 0, 5);
+    }
+    entered = panel.GetModel().GetFolder();
+    for (KeySym key : {XK_m, XK_i, XK_x, XK_Return}) Key(key);
+  });
+  char* path = nullptr;
+  EXPECT_EQ(Outcome(dialog.DoModal(nullptr, path), path), "chosen:" + (tree / "sub/mix.preset"));
+  EXPECT_EQ(entered, tree / "sub");
+}
+
+TEST_F(DialogWindows, AFolderDialogChoosesAFolderWrittenIntoItsPathField) {
+  CTempFolder tree;
+  tree.MakeFolder("a");
+  tree.MakeFolder("b");
+  Dialogs::CFolderSelectDialog dialog;
+  dialog.SetInitialFolder((tree / "a").c_str());
+  std::string shownPath;
+  WhenChooserShown([&](Dialogs::CChooserPanel& panel) {
+    shownPath = panel.GetField().GetFieldText();
+    panel.GetField().GetText().SetValue((tree / "b").c_str());
+    ClickCentre(panel.GetOkButton());
+  });
+  char* path = nullptr;
+  EXPECT_EQ(Outcome(dialog.RunModal(nullptr, path), path), "chosen:" + (tree / "b"));
+  EXPECT_EQ(shownPath, tree / "a");
 }
 
 TEST_F(DialogWindows, AFileDialogEntersAFolderOnADoubleClickAndCancelsOnEscape) {
