@@ -49,15 +49,15 @@ class CCall final : public Orvel::Core::ICommand {
   std::function<void()> mCall;
 };
 
-// The monotonic clock, which a test may move ahead at once.
+// The monotonic clock, which a test may slow down and move ahead at once.
 class CJumpingClock final : public IRunLoopClock {
  public:
   uint64_t NowNanoseconds() const override {
-    return static_cast<uint64_t>(
-               std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-                   .count()) +
-           ahead;
+    const auto real =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch());
+    return static_cast<uint64_t>(real.count()) / slowdown + ahead;
   }
+  uint64_t slowdown = 1;
   uint64_t ahead = 0;
 };
 
@@ -229,21 +229,25 @@ TEST_F(DialogWindows, ReturnAndEscapeAnswerAsTheModelSays) {
 
 TEST_F(DialogWindows, TheTimeoutEndsTheBoxWhenTheClockPassesItsSecondsWhileGuiTimersKeepFiring) {
   const char* buttons[] = {"OK"};
-  // A GUI timer that keeps firing during the box's run; five ticks after the box shows it moves the
-  // run loop's clock a second ahead, long before a real second has passed.
+  // The run loop's clock runs at a quarter of the real speed: only moving it ends the box in time. A
+  // GUI timer keeps firing during the box's run; five ticks after the box shows it moves the clock a
+  // second ahead.
+  const uint64_t before = loop->Now();
+  clock.slowdown = 4;
+  clock.ahead = before - clock.NowNanoseconds();
   int ticksShown = -1;
   CCall tick([&] {
     if (ticksShown < 0) return;
     if (++ticksShown == 5) clock.ahead += 1000000000ULL;
   });
-  const CRunLoop::TimerId timer = loop->AddTimer(loop->Now(), 20000000ULL, &tick);
+  const CRunLoop::TimerId timer = loop->AddTimer(loop->Now(), 5000000ULL, &tick);
   WhenShown([&](CMessageBoxPanel&) { ticksShown = 0; });
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(ShowMessageBox(Box("Closes by itself.", buttons, 1, 1)), -1);
   const auto elapsed = std::chrono::steady_clock::now() - start;
   loop->RemoveTimer(timer);
   EXPECT_GE(ticksShown, 5);
-  EXPECT_LT(elapsed, std::chrono::milliseconds(900)) << "the run loop's clock ended it, not the real one";
+  EXPECT_LT(elapsed, std::chrono::milliseconds(3000)) << "the run loop's clock ended it";
   // Without a timeout the same box waits: the clock moving on changes nothing.
   WhenShown([&](CMessageBoxPanel& panel) {
     clock.ahead += 5000000000ULL;
