@@ -23,6 +23,7 @@
 #include "platform/runloop/CRunLoop.h"
 #include "platform/runloop/IRunLoopClock.h"
 #include "platform/x11/CXInputReader.h"
+#include "platform/x11/CXLibraryConnection.h"
 #include "platform/x11/CXWindow.h"
 #include "platform/x11/WindowUtils.h"
 #include "tests/dialogs/TempFolder.h"
@@ -511,6 +512,26 @@ TEST_F(DialogWindows, AFolderDialogOpensHomeForAMissingFolderAndListsAnUnreadabl
     setenv("HOME", savedHome.c_str(), 1);
   else
     unsetenv("HOME");
+}
+
+TEST_F(DialogWindows, WithoutADisplayEveryDialogAnswersAsNotShown) {
+  X11::CXLibraryConnection& library = X11::CXLibraryConnection::Get();
+  if (library.GetConnection()) GTEST_SKIP() << "the library's connection is in use";
+  library.SetDisplayName(":32767");
+  const char* buttons[] = {"Yes", "No"};
+  const int box = ShowMessageBox(Box("Nowhere to show.", buttons, 2));
+  Dialogs::CFileOpenDialog open;
+  char* path = nullptr;
+  const std::string file = Outcome(open.DoModal(nullptr, path), path);
+  Dialogs::CFolderSelectDialog folders;
+  char untouched[] = "untouched";
+  path = untouched;
+  const bool folder = folders.RunModal(nullptr, path);
+  library.SetDisplayName(nullptr);
+  EXPECT_EQ(box, -1);
+  EXPECT_EQ(file, "none");
+  EXPECT_FALSE(folder);
+  EXPECT_EQ(path, untouched);
 }
 
 }  // namespace
