@@ -2,8 +2,6 @@
 // at: push buttons (plain, default, focused, disabled, an invalid UTF-8 title) and check boxes in
 // both styles, off and on, focused and not. Rows are left free below for further controls. Exit
 // status 2 for bad arguments, 1 when the file cannot be written.
-#include <cairo.h>
-
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -18,6 +16,7 @@
 #include "gui/native/CNativeHost.h"
 #include "gui/views/CViewNode.h"
 #include "platform/runloop/CRunLoop.h"
+#include "tools/common/BitmapPng.h"
 
 namespace {
 
@@ -57,15 +56,6 @@ class CCheckBox final : public GUI::Widgets::CCheckBoxBase, public GUI::IButtonE
  protected:
   GUI::IButtonEventsHandler* GetEventsHandler() override { return this; }
 };
-
-bool WritePng(Graphics::CDIBBitmap& bitmap, const char* path) {
-  const C2DSize size = bitmap.GetSize();
-  cairo_surface_t* image = cairo_image_surface_create_for_data(bitmap.GetBits(), CAIRO_FORMAT_ARGB32, size.width,
-                                                               size.height, size.width * 4);
-  const bool written = cairo_surface_write_to_png(image, path) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(image);
-  return written;
-}
 
 }  // namespace
 
@@ -128,8 +118,7 @@ int main(int argc, char** argv) {
   for (int index : {2, 3, 6, 7})
     paint(*boxes[static_cast<size_t>(index)],
           C2DRectangle(boxes[static_cast<size_t>(index)]->GetPosition(), boxes[static_cast<size_t>(index)]->GetSize()));
-  if (!WritePng(bitmap, argv[1])) {
-    std::fprintf(stderr, "render-controls: cannot write %s\n", argv[1]);
+  if (!Orvel::Tools::WriteBitmapPng(bitmap, argv[1], "render-controls")) {
     return 1;
   }
   return 0;
