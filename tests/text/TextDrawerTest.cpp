@@ -7,6 +7,7 @@
 
 #include "core/events/CEventProvider.h"
 #include "graphics/text/CTextDrawer.h"
+#include "tests/raster/DrawerNotifications.h"
 #include "tests/raster/RecordingSurface.h"
 
 namespace {
@@ -14,6 +15,7 @@ namespace {
 using namespace Orvel::Graphics;
 using Orvel::Core::C2DRectangle;
 using Orvel::Core::C2DSize;
+using OrvelTest::Notifications;
 
 class TextValue : public Orvel::Core::TIConstValue<const char*> {
  public:
@@ -108,28 +110,6 @@ TEST(TextDrawer, ANonAsciiLabelNeverVanishesWhileAPrefixFits) {
     }
   }
 }
-
-// Counts a drawer's size-changed and area-changed notifications.
-class Notifications {
- public:
-  explicit Notifications(C2DGraphicsBase& drawer) : mDrawer(drawer) {
-    mDrawer.GetSizeChangedEvent().AddListener(&mSize);
-    mDrawer.GetAreaChangedEvent().Subscribe(&mArea);
-  }
-  ~Notifications() {
-    mDrawer.GetSizeChangedEvent().RemoveAllListener(&mSize);
-    mDrawer.GetAreaChangedEvent().Unsubscribe(&mArea);
-  }
-  int sizes = 0;
-  int areas = 0;
-
- private:
-  void OnSize() { ++sizes; }
-  void OnArea(const C2DRectangle&) { ++areas; }
-  C2DGraphicsBase& mDrawer;
-  Orvel::Core::TCommand<Notifications> mSize{this, &Notifications::OnSize};
-  Orvel::Core::TArgCommand<Notifications, const C2DRectangle&> mArea{this, &Notifications::OnArea};
-};
 
 TEST(TextDrawer, NotifiesOnRealChanges) {
   TextValue value;
