@@ -5,7 +5,6 @@
 #include <X11/cursorfont.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <poll.h>
 
 #include <cstdlib>
 #include <memory>
@@ -18,6 +17,7 @@
 #include "platform/x11/CXInputReader.h"
 #include "platform/x11/CXNativeEvent.h"
 #include "tests/events/RecordingTargets.h"
+#include "tests/x11/XServerSupport.h"
 
 namespace {
 
@@ -29,33 +29,21 @@ constexpr int kTop = 60;
 
 // A server without -noreset starts over whenever its last client leaves and refuses connections
 // meanwhile; one connection held for the whole program keeps it from doing so between tests.
-std::shared_ptr<CXConnection> OpenConnection() {
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    if (auto connection = CXConnection::Open()) return connection;
-    poll(nullptr, 0, 20);
-  }
-  return nullptr;
-}
-
-std::shared_ptr<CXConnection> gAnchor = std::getenv("DISPLAY") ? OpenConnection() : nullptr;
+std::shared_ptr<CXConnection> gAnchor = std::getenv("DISPLAY") ? OrvelTest::OpenXConnection() : nullptr;
 
 class XServerInput : public testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
-    connection = OpenConnection();
+    connection = OrvelTest::OpenXConnection();
     ASSERT_TRUE(connection) << "cannot open the display";
     display = connection->GetDisplay();
     int eventBase, errorBase, major, minor;
     if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) GTEST_SKIP() << "no XTest";
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
-    attributes.event_mask =
-        ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask;
-    window = XCreateWindow(display, DefaultRootWindow(display), kLeft, kTop, 200, 150, 0, CopyFromParent, InputOutput,
-                           CopyFromParent, CWOverrideRedirect | CWEventMask, &attributes);
-    XMapRaised(display, window);
-    ASSERT_TRUE(WaitFor(MapNotify, nullptr));
+    window = OrvelTest::MapInputWindow(
+        display, kLeft, kTop, 200, 150,
+        ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask);
+    ASSERT_TRUE(window) << "the window never showed";
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XTestFakeMotionEvent(display, -1, kLeft + 30, kTop + 40, 0);
     XSync(display, False);
@@ -67,30 +55,9 @@ class XServerInput : public testing::Test {
   }
 
   // The next event of the type for our window, within a second.
-  bool WaitFor(int type, XEvent* out) {
-    XFlush(display);
-    for (int rounds = 0; rounds < 100; ++rounds) {
-      while (XPending(display)) {
-        XEvent event;
-        XNextEvent(display, &event);
-        if (event.type == type && event.xany.window == window) {
-          if (out) *out = event;
-          return true;
-        }
-      }
-      pollfd fd{ConnectionNumber(display), POLLIN, 0};
-      poll(&fd, 1, 10);
-    }
-    return false;
-  }
+  bool WaitFor(int type, XEvent* out) { return OrvelTest::WaitForEvent(display, window, type, out); }
 
-  void Drain() {
-    XSync(display, False);
-    while (XPending(display)) {
-      XEvent event;
-      XNextEvent(display, &event);
-    }
-  }
+  void Drain() { OrvelTest::DrainEvents(display); }
 
   // Reads the next event of the type and dispatches it to the recorders.
   CInputMessage Deliver(int type) {

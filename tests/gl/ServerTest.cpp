@@ -5,7 +5,6 @@
 
 #include <GL/glx.h>
 #include <X11/Xlib.h>
-#include <poll.h>
 
 #include <cstdlib>
 #include <functional>
@@ -18,7 +17,6 @@
 #include "gui/opengl/CGUI3DObjectViewer.h"
 #include "math/functions/CConstant.h"
 #include "platform/runloop/CRunLoop.h"
-#include "platform/x11/CGuiPump.h"
 #include "platform/x11/CXLibraryConnection.h"
 #include "tests/views/ViewsSupport.h"
 #include "tests/x11/XServerSupport.h"
@@ -33,9 +31,7 @@ using Graphics::CRGBColor;
 #define REQUIRE_SERVER() \
   if (!anchor) GTEST_SKIP() << "no X server"
 
-void* AsView(Window window) {
-  return reinterpret_cast<void*>(static_cast<std::uintptr_t>(window));
-}
+using OrvelTest::AsView;
 
 // The unit square at height 0.5 (mid grey), centred in front of the camera, away from the corners.
 struct Scene {
@@ -110,21 +106,10 @@ class GLServer : public ::testing::Test {
     if (anchor && host) XDestroyWindow(anchor, host);
     if (anchor) XSync(anchor, False);
   }
-  bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 400; ++i) {
-      XSync(anchor, False);
-      X11::PumpGUI(loop);
-      if (done()) return true;
-      poll(nullptr, 0, 5);
-    }
-    return false;
-  }
+  bool PumpUntil(const std::function<bool()>& done) { return OrvelTest::PumpUntil(anchor, loop, done); }
   CRGBColor ServerPixel(int x, int y) {
     const Window window = content->GetHostWindow()->GetWindowId();
-    XImage* image = XGetImage(anchor, window, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!image) return CRGBColor{1, 2, 3};
-    const unsigned long pixel = XGetPixel(image, 0, 0);
-    XDestroyImage(image);
+    const unsigned long pixel = OrvelTest::ServerPixel(anchor, window, x, y);
     return CRGBColor{static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
                      static_cast<std::uint8_t>(pixel)};
   }

@@ -11,6 +11,7 @@
 
 #include "graphics/loading/ImageLoading.h"
 #include "tests/images/PngFixtures.h"
+#include "tests/images/PngFolderFixture.h"
 
 namespace {
 
@@ -51,17 +52,7 @@ Bytes TextBomb() {
   return OrvelTest::MakeChunk("zTXt", data);
 }
 
-class PngBadInputTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = OrvelTest::MakeTempFolder();
-    ASSERT_FALSE(folder_.empty());
-  }
-  void TearDown() override { OrvelTest::RemoveFolder(folder_); }
-  std::string Path(const std::string& name) const { return folder_ + "/" + name; }
-
-  std::string folder_;
-};
+class PngBadInputTest : public OrvelTest::PngFolderTest {};
 
 TEST_F(PngBadInputTest, AValidHandMadeFileLoads) {
   // The table below breaks this file in one way each; it must load as it is.

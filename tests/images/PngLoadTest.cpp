@@ -10,6 +10,7 @@
 
 #include "graphics/loading/ImageLoading.h"
 #include "tests/images/PngFixtures.h"
+#include "tests/images/PngFolderFixture.h"
 
 namespace {
 
@@ -51,17 +52,7 @@ PngSpec Interlaced(PngSpec spec) {
   return spec;
 }
 
-class PngLoadTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = OrvelTest::MakeTempFolder();
-    ASSERT_FALSE(folder_.empty());
-  }
-  void TearDown() override { OrvelTest::RemoveFolder(folder_); }
-  std::string Path(const std::string& name) const { return folder_ + "/" + name; }
-
-  std::string folder_;
-};
+class PngLoadTest : public OrvelTest::PngFolderTest {};
 
 Bgra PixelAt(PlatformBitmap* context, int x, int y) {
   const std::uint8_t* p = GetBitmapContextData(context) + y * GetBitmapContextRowBytes(context) + 4 * x;

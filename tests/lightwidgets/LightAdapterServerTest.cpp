@@ -1,16 +1,13 @@
 // The light-widget adapter as a real native widget under an X server: XTest input through the native
 // dispatcher into the hosted tree, and a translucent buffered child read back from the server.
 #include <gtest/gtest.h>
-#include <poll.h>
 
-#include <cstdint>
 #include <functional>
 
 #include "gui/cursors/CCursor.h"
 #include "gui/native/CLightWidgetAdapter.h"
 #include "gui/native/CNativeHost.h"
 #include "platform/runloop/CRunLoop.h"
-#include "platform/x11/CGuiPump.h"
 #include "platform/x11/GUIUtils.h"
 #include "tests/lightwidgets/LightFixtures.h"
 #include "tests/x11/XServerSupport.h"
@@ -22,10 +19,6 @@
 
 namespace OrvelTest {
 namespace {
-
-void* AsView(Window window) {
-  return reinterpret_cast<void*>(static_cast<std::uintptr_t>(window));
-}
 
 class LightAdapterServer : public testing::Test {
  protected:
@@ -46,26 +39,9 @@ class LightAdapterServer : public testing::Test {
     if (display && host) XDestroyWindow(display, host);
     if (display) XSync(display, False);
   }
-  bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 400; ++i) {
-      XSync(display, False);
-      Orvel::GUI::X11::PumpGUI(loop);
-      if (done()) return true;
-      poll(nullptr, 0, 5);
-    }
-    return false;
-  }
-  bool Viewable(Window window) {
-    XWindowAttributes attributes{};
-    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
-  }
-  unsigned long Pixel(Window window, int x, int y) {
-    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!image) return 0x010203;
-    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
-    XDestroyImage(image);
-    return pixel;
-  }
+  bool PumpUntil(const std::function<bool()>& done) { return OrvelTest::PumpUntil(display, loop, done); }
+  bool Viewable(Window window) { return OrvelTest::WindowViewable(display, window); }
+  unsigned long Pixel(Window window, int x, int y) { return ServerPixel(display, window, x, y); }
 
   static constexpr int kLeft = 40;
   static constexpr int kTop = 30;

@@ -1,7 +1,6 @@
 // Light widgets under a real X server: XTest input read and dispatched as a native widget does into
 // a hosted tree, and a translucent buffered child read back from the window.
 #include <gtest/gtest.h>
-#include <poll.h>
 
 #include <cstdlib>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "platform/x11/CXInputReader.h"
 #include "platform/x11/CXNativeEvent.h"
 #include "tests/lightwidgets/LightFixtures.h"
+#include "tests/x11/XServerSupport.h"
 
 // Last: Xlib's macros clash with names of the headers above.
 #include <X11/Xlib.h>
@@ -29,33 +29,21 @@ constexpr int kTop = 50;
 constexpr int kWidth = 200;
 constexpr int kHeight = 150;
 
-std::shared_ptr<CXConnection> OpenConnection() {
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    if (auto connection = CXConnection::Open()) return connection;
-    poll(nullptr, 0, 20);
-  }
-  return nullptr;
-}
-
 // Held for the whole program: a server without -noreset starts over when its last client leaves.
-std::shared_ptr<CXConnection> gAnchor = std::getenv("DISPLAY") ? OpenConnection() : nullptr;
+std::shared_ptr<CXConnection> gAnchor = std::getenv("DISPLAY") ? OrvelTest::OpenXConnection() : nullptr;
 
 class LightXServer : public testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
-    connection = OpenConnection();
+    connection = OrvelTest::OpenXConnection();
     ASSERT_TRUE(connection) << "cannot open the display";
     display = connection->GetDisplay();
     int eventBase, errorBase, major, minor;
     if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) GTEST_SKIP() << "no XTest";
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
-    attributes.event_mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | StructureNotifyMask;
-    window = XCreateWindow(display, DefaultRootWindow(display), kLeft, kTop, kWidth, kHeight, 0, 24, InputOutput,
-                           CopyFromParent, CWOverrideRedirect | CWEventMask, &attributes);
-    XMapRaised(display, window);
-    ASSERT_TRUE(WaitFor(MapNotify, nullptr));
+    window =
+        MapInputWindow(display, kLeft, kTop, kWidth, kHeight, ButtonPressMask | ButtonReleaseMask | PointerMotionMask);
+    ASSERT_TRUE(window) << "the window never showed";
     XTestFakeMotionEvent(display, -1, kLeft + 150, kTop + 120, 0);
     XSync(display, False);
     Drain();
@@ -63,29 +51,8 @@ class LightXServer : public testing::Test {
   void TearDown() override {
     if (connection && connection->IsOpen() && window) XDestroyWindow(display, window);
   }
-  bool WaitFor(int type, XEvent* out) {
-    XFlush(display);
-    for (int rounds = 0; rounds < 100; ++rounds) {
-      while (XPending(display)) {
-        XEvent event;
-        XNextEvent(display, &event);
-        if (event.type == type && event.xany.window == window) {
-          if (out) *out = event;
-          return true;
-        }
-      }
-      pollfd fd{ConnectionNumber(display), POLLIN, 0};
-      poll(&fd, 1, 10);
-    }
-    return false;
-  }
-  void Drain() {
-    XSync(display, False);
-    while (XPending(display)) {
-      XEvent event;
-      XNextEvent(display, &event);
-    }
-  }
+  bool WaitFor(int type, XEvent* out) { return OrvelTest::WaitForEvent(display, window, type, out); }
+  void Drain() { OrvelTest::DrainEvents(display); }
   // The next event of the type, dispatched to the tree's targets as the native widget would.
   void Deliver(GUI::CLightTreeHost& tree, int type) {
     XEvent event{};

@@ -10,6 +10,7 @@
 #include "graphics/drawers/SimpleDrawers.h"
 #include "graphics/region/CSimple2DRegion.h"
 #include "plugin/values/TValue.h"
+#include "tests/raster/DrawerNotifications.h"
 #include "tests/raster/RecordingSurface.h"
 
 namespace {
@@ -28,33 +29,8 @@ using Orvel::Graphics::CSimple2DRegion;
 using Orvel::Graphics::PlatformImage;
 using OrvelTest::DrawCall;
 using OrvelTest::MakeImage;
+using OrvelTest::Notifications;
 using OrvelTest::RecordingSurface;
-
-// Counts a drawer's size-changed and area-changed notifications.
-class Notifications {
- public:
-  explicit Notifications(C2DGraphicsBase& drawer) : mDrawer(drawer) {
-    mDrawer.GetSizeChangedEvent().AddListener(&mSize);
-    mDrawer.GetAreaChangedEvent().Subscribe(&mArea);
-  }
-  ~Notifications() {
-    mDrawer.GetSizeChangedEvent().RemoveAllListener(&mSize);
-    mDrawer.GetAreaChangedEvent().Unsubscribe(&mArea);
-  }
-  int sizes = 0;
-  int areas = 0;
-  C2DRectangle lastArea;
-
- private:
-  void OnSize() { ++sizes; }
-  void OnArea(const C2DRectangle& area) {
-    ++areas;
-    lastArea = area;
-  }
-  C2DGraphicsBase& mDrawer;
-  Orvel::Core::TCommand<Notifications> mSize{this, &Notifications::OnSize};
-  Orvel::Core::TArgCommand<Notifications, const C2DRectangle&> mArea{this, &Notifications::OnArea};
-};
 
 TEST(Drawer, SetSizeStoresNoNegativeAndFiresOnAChange) {
   CColorDrawer drawer({1, 2, 3}, false);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -35,10 +34,6 @@ using Orvel::Core::C2DRectangle;
 using Orvel::Core::C2DSize;
 using Widgets::CButton;
 
-void* AsView(Window window) {
-  return reinterpret_cast<void*>(static_cast<std::uintptr_t>(window));
-}
-
 class ControlsServer : public testing::Test {
  protected:
   void SetUp() override {
@@ -48,15 +43,7 @@ class ControlsServer : public testing::Test {
     if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) GTEST_SKIP() << "no XTest";
     loop.BindToCurrentThread();
   }
-  bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 400; ++i) {
-      XSync(display, False);
-      X11::PumpGUI(loop);
-      if (done()) return true;
-      poll(nullptr, 0, 5);
-    }
-    return false;
-  }
+  bool PumpUntil(const std::function<bool()>& done) { return OrvelTest::PumpUntil(display, loop, done); }
   // Pumps a while, for what must not arrive.
   void Settle() {
     for (int i = 0; i < 40; ++i) {
@@ -65,10 +52,7 @@ class ControlsServer : public testing::Test {
       poll(nullptr, 0, 5);
     }
   }
-  bool Viewable(Window window) {
-    XWindowAttributes attributes{};
-    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
-  }
+  bool Viewable(Window window) { return OrvelTest::WindowViewable(display, window); }
   // A left click at a root position; later clicks wait out the double-click interval.
   void Click(int x, int y) {
     poll(nullptr, 0, static_cast<int>(X11::CClickCounter::kInterval) + 50);

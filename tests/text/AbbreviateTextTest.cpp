@@ -5,24 +5,14 @@
 #include <string>
 
 #include "graphics/text/AbbreviateText.h"
+#include "tests/text/Utf8Check.h"
 
 namespace {
 
 using Orvel::Graphics::AbbreviateText;
 using Orvel::Graphics::CutAtCharacter;
 using Orvel::Graphics::DropLastCharacter;
-
-bool IsValidUtf8(const std::string& text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > text.size()) return false;
-    for (std::size_t k = 1; k < n; ++k)
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-    i += n;
-  }
-  return true;
-}
+using OrvelTest::IsValidUtf8;
 
 TEST(AbbreviateText, RemovesInTheFixedOrder) {
   struct Case {

@@ -7,13 +7,17 @@
 
 #include "core/events/CEventProvider.h"
 #include "graphics/text/CTextDrawer.h"
+#include "tests/raster/DrawerNotifications.h"
 #include "tests/raster/RecordingSurface.h"
+#include "tests/text/Utf8Check.h"
 
 namespace {
 
 using namespace Orvel::Graphics;
 using Orvel::Core::C2DRectangle;
 using Orvel::Core::C2DSize;
+using OrvelTest::IsValidUtf8;
+using OrvelTest::Notifications;
 
 class TextValue : public Orvel::Core::TIConstValue<const char*> {
  public:
@@ -27,18 +31,6 @@ class TextValue : public Orvel::Core::TIConstValue<const char*> {
   std::string text;
   mutable Orvel::Core::CEventProvider changed;
 };
-
-bool IsValidUtf8(const std::string& text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > text.size()) return false;
-    for (std::size_t k = 1; k < n; ++k)
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-    i += n;
-  }
-  return true;
-}
 
 class TextSurface : public OrvelTest::RecordingSurface {
  public:
@@ -108,28 +100,6 @@ TEST(TextDrawer, ANonAsciiLabelNeverVanishesWhileAPrefixFits) {
     }
   }
 }
-
-// Counts a drawer's size-changed and area-changed notifications.
-class Notifications {
- public:
-  explicit Notifications(C2DGraphicsBase& drawer) : mDrawer(drawer) {
-    mDrawer.GetSizeChangedEvent().AddListener(&mSize);
-    mDrawer.GetAreaChangedEvent().Subscribe(&mArea);
-  }
-  ~Notifications() {
-    mDrawer.GetSizeChangedEvent().RemoveAllListener(&mSize);
-    mDrawer.GetAreaChangedEvent().Unsubscribe(&mArea);
-  }
-  int sizes = 0;
-  int areas = 0;
-
- private:
-  void OnSize() { ++sizes; }
-  void OnArea(const C2DRectangle&) { ++areas; }
-  C2DGraphicsBase& mDrawer;
-  Orvel::Core::TCommand<Notifications> mSize{this, &Notifications::OnSize};
-  Orvel::Core::TArgCommand<Notifications, const C2DRectangle&> mArea{this, &Notifications::OnArea};
-};
 
 TEST(TextDrawer, NotifiesOnRealChanges) {
   TextValue value;

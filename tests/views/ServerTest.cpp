@@ -4,7 +4,6 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <poll.h>
 
 #include <cstdint>
 #include <functional>
@@ -33,9 +32,7 @@ using OrvelTest::CTestWidget;
 #define REQUIRE_SERVER() \
   if (!OrvelTest::AnchorDisplay()) GTEST_SKIP() << "no X server"
 
-void* AsView(Window window) {
-  return reinterpret_cast<void*>(static_cast<std::uintptr_t>(window));
-}
+using OrvelTest::AsView;
 
 class Server : public ::testing::Test {
  protected:
@@ -54,29 +51,14 @@ class Server : public ::testing::Test {
     if (anchor && host) XDestroyWindow(anchor, host);
     if (anchor) XSync(anchor, False);
   }
-  // Pumps our side until done() or about two seconds.
-  bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 400; ++i) {
-      XSync(anchor, False);
-      X11::PumpGUI(loop);
-      if (done()) return true;
-      poll(nullptr, 0, 5);
-    }
-    return false;
-  }
+  bool PumpUntil(const std::function<bool()>& done) { return OrvelTest::PumpUntil(anchor, loop, done); }
   // The pixel of an X window as the server holds it (red, green, blue).
   CRGBColor ServerPixel(Window window, int x, int y) {
-    XImage* image = XGetImage(anchor, window, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!image) return CRGBColor{1, 2, 3};
-    const unsigned long pixel = XGetPixel(image, 0, 0);
-    XDestroyImage(image);
+    const unsigned long pixel = OrvelTest::ServerPixel(anchor, window, x, y);
     return CRGBColor{static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
                      static_cast<std::uint8_t>(pixel)};
   }
-  bool Viewable(Window window) {
-    XWindowAttributes attributes{};
-    return XGetWindowAttributes(anchor, window, &attributes) && attributes.map_state == IsViewable;
-  }
+  bool Viewable(Window window) { return OrvelTest::WindowViewable(anchor, window); }
 
   Display* anchor = nullptr;
   Window host = 0;

@@ -11,6 +11,23 @@
 namespace VstTest {
 namespace {
 
+// One volume controller message (channel 1) in a list as the host hands it over; the value is set per block.
+struct CVolumeEvent {
+  CVolumeEvent() {
+    cc.type = Vst::kVstMidiType;
+    cc.byteSize = sizeof cc;
+    cc.midiData[0] = static_cast<char>(0xB0);
+    cc.midiData[1] = 7;
+    list.numEvents = 1;
+    list.events[0] = reinterpret_cast<Vst::VstEvent*>(&cc);
+  }
+  CVolumeEvent(const CVolumeEvent&) = delete;  // the list points at this one's message
+  CVolumeEvent& operator=(const CVolumeEvent&) = delete;
+
+  Vst::VstMidiEvent cc{};
+  Vst::VstEvents list{};
+};
+
 // The host's main thread moves parameters and reads texts and chunks while its audio thread runs blocks.
 TEST_F(PlugTest, HostThreadsAtOnce) {
   Create();
@@ -20,17 +37,10 @@ TEST_F(PlugTest, HostThreadsAtOnce) {
     std::vector<float> in(256, 0.5f), out(256);
     float* ins[] = {in.data()};
     float* outs[] = {out.data()};
-    Vst::VstMidiEvent cc{};
-    cc.type = Vst::kVstMidiType;
-    cc.byteSize = sizeof cc;
-    cc.midiData[0] = static_cast<char>(0xB0);
-    cc.midiData[1] = 7;
-    Vst::VstEvents list{};
-    list.numEvents = 1;
-    list.events[0] = reinterpret_cast<Vst::VstEvent*>(&cc);
+    CVolumeEvent volume;
     for (int i = 0; i < 400 && !stop.load(); ++i) {
-      cc.midiData[2] = static_cast<char>(i % 128);
-      effect->dispatcher(effect, Vst::effProcessEvents, 0, 0, &list, 0.0f);
+      volume.cc.midiData[2] = static_cast<char>(i % 128);
+      effect->dispatcher(effect, Vst::effProcessEvents, 0, 0, &volume.list, 0.0f);
       effect->processReplacing(effect, ins, outs, 256);
     }
   });
@@ -102,18 +112,11 @@ TEST_F(PlugTest, AudioThreadNeverWaitsForAListener) {
     std::vector<float> in(256, 0.5f), out(256);
     float* ins[] = {in.data()};
     float* outs[] = {out.data()};
-    Vst::VstMidiEvent cc{};
-    cc.type = Vst::kVstMidiType;
-    cc.byteSize = sizeof cc;
-    cc.midiData[0] = static_cast<char>(0xB0);
-    cc.midiData[1] = 7;
-    Vst::VstEvents list{};
-    list.numEvents = 1;
-    list.events[0] = reinterpret_cast<Vst::VstEvent*>(&cc);
+    CVolumeEvent volume;
     for (int i = 0; i < 100; ++i) {
       effect->setParameter(effect, 1, static_cast<float>(i % 10) / 10.0f);
-      cc.midiData[2] = static_cast<char>(i % 128);
-      effect->dispatcher(effect, Vst::effProcessEvents, 0, 0, &list, 0.0f);
+      volume.cc.midiData[2] = static_cast<char>(i % 128);
+      effect->dispatcher(effect, Vst::effProcessEvents, 0, 0, &volume.list, 0.0f);
       effect->processReplacing(effect, ins, outs, 256);
     }
     effect->setParameter(effect, 1, 0.25f);

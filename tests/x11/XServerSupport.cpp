@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -46,6 +47,60 @@ std::vector<Window> WindowsWithClassPrefix(Display* display, const std::string& 
   }
   if (children) XFree(children);
   return found;
+}
+
+void* AsView(Window window) {
+  return reinterpret_cast<void*>(static_cast<std::uintptr_t>(window));
+}
+
+bool WindowViewable(Display* display, Window window) {
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+unsigned long ServerPixel(Display* display, Window window, int x, int y) {
+  XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return 0x010203;
+  const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+  XDestroyImage(image);
+  return pixel;
+}
+
+bool WaitForEvent(Display* display, Window window, int type, XEvent* out) {
+  XFlush(display);
+  for (int rounds = 0; rounds < 100; ++rounds) {
+    while (XPending(display)) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (event.type == type && event.xany.window == window) {
+        if (out) *out = event;
+        return true;
+      }
+    }
+    pollfd fd{ConnectionNumber(display), POLLIN, 0};
+    poll(&fd, 1, 10);
+  }
+  return false;
+}
+
+Window MapInputWindow(Display* display, int left, int top, int width, int height, long eventMask) {
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.event_mask = eventMask | StructureNotifyMask;
+  const Window window = XCreateWindow(display, DefaultRootWindow(display), left, top, width, height, 0, CopyFromParent,
+                                      InputOutput, CopyFromParent, CWOverrideRedirect | CWEventMask, &attributes);
+  XMapRaised(display, window);
+  if (WaitForEvent(display, window, MapNotify, nullptr)) return window;
+  XDestroyWindow(display, window);
+  return 0;
+}
+
+void DrainEvents(Display* display) {
+  XSync(display, False);
+  while (XPending(display)) {
+    XEvent event;
+    XNextEvent(display, &event);
+  }
 }
 
 CPrivateXServer::CPrivateXServer() {

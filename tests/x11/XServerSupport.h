@@ -4,8 +4,17 @@
 #include <X11/Xlib.h>
 #include <sys/types.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace Orvel::GUI {
+class CRunLoop;
+}
+namespace Orvel::GUI::X11 {
+class CXConnection;
+}
 
 namespace OrvelTest {
 
@@ -15,6 +24,31 @@ Display* AnchorDisplay();
 
 // Top-level windows on the root whose WM_CLASS name starts with prefix.
 std::vector<Window> WindowsWithClassPrefix(Display* display, const std::string& prefix);
+
+// The handle a native widget takes for the window that hosts it.
+void* AsView(Window window);
+
+// Whether the window and all its ancestors are mapped.
+bool WindowViewable(Display* display, Window window);
+
+// One pixel of a window as the server holds it, 0xRRGGBB; 0x010203 when it cannot be read.
+unsigned long ServerPixel(Display* display, Window window, int x, int y);
+
+// Waits about a second for the next event of the type on the window, dropping the others on the way.
+bool WaitForEvent(Display* display, Window window, int type, XEvent* out);
+
+// An override-redirect window on the root that gets the events of the mask (and its own mapping), mapped and
+// shown; 0 when it never showed.
+Window MapInputWindow(Display* display, int left, int top, int width, int height, long eventMask);
+
+// Drops every event the server has sent so far.
+void DrainEvents(Display* display);
+
+// In XServerPump.cpp (needs the X11 platform library):
+// A library connection to $DISPLAY, tried for about a second (a resetting server refuses for a while).
+std::shared_ptr<Orvel::GUI::X11::CXConnection> OpenXConnection();
+// Pumps the GUI side until done() or about two seconds; false when done() never came.
+bool PumpUntil(Display* display, Orvel::GUI::CRunLoop& loop, const std::function<bool()>& done);
 
 // A private Xvfb of its own; Kill takes it down with SIGKILL, as a crashing server would go.
 class CPrivateXServer {

@@ -1,8 +1,6 @@
 // colormap-shot OUT.png [vertical]: drives a curve-over-time colour map of 512 x 256 with a hand-advanced clock for
 // five seconds of 50 ms ticks, over a test curve whose peak sweeps across x and back while a ripple drifts, and
 // writes the picture as a PNG to look at. Exit status 2 for bad arguments, 1 when the file cannot be written.
-#include <cairo.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +12,7 @@
 #include "datamodel/objects/CParamInfo.h"
 #include "graphics/bitmaps/CDIBBitmap.h"
 #include "graphics/surface/IDrawSurface.h"
+#include "tools/common/BitmapPng.h"
 
 namespace {
 
@@ -48,15 +47,6 @@ class CTestCurve : public Math::IFunction {
   double mCentre, mPhase;
 };
 
-bool WritePng(Graphics::CDIBBitmap& bitmap, const char* path) {
-  const Core::C2DSize size = bitmap.GetSize();
-  cairo_surface_t* image = cairo_image_surface_create_for_data(bitmap.GetBits(), CAIRO_FORMAT_ARGB32, size.width,
-                                                               size.height, size.width * 4);
-  const bool written = cairo_surface_write_to_png(image, path) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(image);
-  return written;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,8 +79,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<Graphics::IAdaptedDrawSurface> surface(bitmap.CreateSurface());
     if (surface) drawer.Draw(*surface, nullptr);
     surface.reset();
-    if (!WritePng(bitmap, argv[1])) {
-      std::fprintf(stderr, "colormap-shot: cannot write %s\n", argv[1]);
+    if (!Orvel::Tools::WriteBitmapPng(bitmap, argv[1], "colormap-shot")) {
       System::CPreciseCPUWatch::SetClock(nullptr);
       return 1;
     }

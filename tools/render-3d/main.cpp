@@ -1,8 +1,6 @@
 // render-3d OUT.png: a 3D view of a colour surface, a reference grid and a pair of curves, drawn as
 // a view node of a hidden window through the window's painting path (needs an X server with GLX).
 #include <X11/Xlib.h>
-#include <cairo.h>
-
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -19,6 +17,7 @@
 #include "gui/opengl/CGUI3DObjectViewer.h"
 #include "gui/views/CViewNode.h"
 #include "platform/runloop/CRunLoop.h"
+#include "tools/common/BitmapPng.h"
 
 namespace {
 
@@ -56,15 +55,6 @@ class CCircle : public Math::IFunction {
 
 CParamInfo Axis(double defaultValue) {
   return CParamInfo(DataModel::Objects::kParamTypeReal, "a", "", "", nullptr, 0, 1, defaultValue);
-}
-
-bool WritePng(Graphics::CDIBBitmap& bitmap, const char* path) {
-  const C2DSize size = bitmap.GetSize();
-  cairo_surface_t* image = cairo_image_surface_create_for_data(bitmap.GetBits(), CAIRO_FORMAT_ARGB32, size.width,
-                                                               size.height, size.width * 4);
-  const bool written = cairo_surface_write_to_png(image, path) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(image);
-  return written;
 }
 
 }  // namespace
@@ -138,8 +128,7 @@ int main(int argc, char** argv) {
       // The hidden window's own painting would skip it: the view's node is painted as the tree.
       GUI::PaintViewTree(GUI::CViewNode::FromHandle(view.GetNativeHandle()), bitmap,
                          C2DRectangle(0, 0, kWidth, kHeight));
-      if (!WritePng(bitmap, argv[1])) {
-        std::fprintf(stderr, "render-3d: cannot write %s\n", argv[1]);
+      if (!Orvel::Tools::WriteBitmapPng(bitmap, argv[1], "render-3d")) {
         status = 1;
       }
     }

@@ -3,8 +3,6 @@
 // both styles, off and on, focused and not, and text fields (empty, with text, with a selection,
 // focused with the caret). Rows are left free below for further controls. Exit
 // status 2 for bad arguments, 1 when the file cannot be written.
-#include <cairo.h>
-
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -21,6 +19,7 @@
 #include "gui/text/CTextEditBoxBase.h"
 #include "gui/views/CViewNode.h"
 #include "platform/runloop/CRunLoop.h"
+#include "tools/common/BitmapPng.h"
 
 namespace {
 
@@ -60,15 +59,6 @@ class CCheckBox final : public GUI::Widgets::CCheckBoxBase, public GUI::IButtonE
  protected:
   GUI::IButtonEventsHandler* GetEventsHandler() override { return this; }
 };
-
-bool WritePng(Graphics::CDIBBitmap& bitmap, const char* path) {
-  const C2DSize size = bitmap.GetSize();
-  cairo_surface_t* image = cairo_image_surface_create_for_data(bitmap.GetBits(), CAIRO_FORMAT_ARGB32, size.width,
-                                                               size.height, size.width * 4);
-  const bool written = cairo_surface_write_to_png(image, path) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(image);
-  return written;
-}
 
 }  // namespace
 
@@ -149,8 +139,7 @@ int main(int argc, char** argv) {
   fields[2]->SelectAll();
   paint(*fields[2], C2DRectangle(fields[2]->GetPosition(), fields[2]->GetSize()));
   paint(*fields[3], C2DRectangle(fields[3]->GetPosition(), fields[3]->GetSize()));
-  if (!WritePng(bitmap, argv[1])) {
-    std::fprintf(stderr, "render-controls: cannot write %s\n", argv[1]);
+  if (!Orvel::Tools::WriteBitmapPng(bitmap, argv[1], "render-controls")) {
     return 1;
   }
   return 0;

@@ -2,8 +2,6 @@
 // into 8 and 16-bit bitmaps), a film strip's frames, linear meter fills, and a tiled and a stretched
 // image into one picture and writes it as a PNG to look at. Exit status 2 for bad arguments, 1 when
 // the file cannot be written.
-#include <cairo.h>
-
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -14,6 +12,7 @@
 #include "graphics/drawers/CMultiBitmapLinearDrawer.h"
 #include "graphics/drawers/ImageDrawers.h"
 #include "graphics/surface/IDrawSurface.h"
+#include "tools/common/BitmapPng.h"
 
 namespace {
 
@@ -197,15 +196,6 @@ void DrawTiledAndStretched(IDrawSurface& surface) {
   surface.RestoreState();
 }
 
-bool WritePng(CDIBBitmap& bitmap, const char* path) {
-  const C2DSize size = bitmap.GetSize();
-  cairo_surface_t* image = cairo_image_surface_create_for_data(bitmap.GetBits(), CAIRO_FORMAT_ARGB32, size.width,
-                                                               size.height, size.width * 4);
-  const bool written = cairo_surface_write_to_png(image, path) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(image);
-  return written;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -223,8 +213,7 @@ int main(int argc, char** argv) {
   DrawLinearFills(*surface);
   DrawTiledAndStretched(*surface);
   surface.reset();
-  if (!WritePng(bitmap, argv[1])) {
-    std::fprintf(stderr, "render-graphics: cannot write %s\n", argv[1]);
+  if (!Orvel::Tools::WriteBitmapPng(bitmap, argv[1], "render-graphics")) {
     return 1;
   }
   return 0;

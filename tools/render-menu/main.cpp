@@ -2,8 +2,6 @@
 // and a text item, separators, a submenu item highlighted with its arrow and its submenu opened beside
 // it), and below it drop-down lists (plain, focused, disabled), and writes the picture as a PNG to look at. Exit status
 // 2 for bad arguments, 1 when the file cannot be written.
-#include <cairo.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -16,6 +14,7 @@
 #include "gui/menu/CPopupMenu.h"
 #include "gui/menu/DropDownPainter.h"
 #include "gui/menu/MenuPainter.h"
+#include "tools/common/BitmapPng.h"
 
 namespace {
 
@@ -27,15 +26,6 @@ using Orvel::Core::C2DVector;
 using Orvel::DataModel::Objects::CAction;
 
 constexpr int kMargin = 16;
-
-bool WritePng(Orvel::Graphics::CDIBBitmap& bitmap, const char* path) {
-  const C2DSize size = bitmap.GetSize();
-  cairo_surface_t* image = cairo_image_surface_create_for_data(bitmap.GetBits(), CAIRO_FORMAT_ARGB32, size.width,
-                                                               size.height, size.width * 4);
-  const bool written = cairo_surface_write_to_png(image, path) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(image);
-  return written;
-}
 
 CAction* MakeAction(const char* name, bool enabled) {
   auto* action = new CAction();
@@ -106,8 +96,7 @@ int main(int argc, char** argv) {
     surface->RestoreState();
   }
   surface.reset();
-  if (!WritePng(bitmap, argv[1])) {
-    std::fprintf(stderr, "render-menu: cannot write %s\n", argv[1]);
+  if (!Orvel::Tools::WriteBitmapPng(bitmap, argv[1], "render-menu")) {
     return 1;
   }
   return 0;

@@ -3,8 +3,6 @@
 // picture as a PNG to look at. With --width N --fit truncate|abbreviate it draws the text as a
 // label N pixels wide instead, shortened to fit, under a framed box of that width. Exit status 2
 // for bad arguments, 1 when the file cannot be written.
-#include <cairo.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -18,6 +16,7 @@
 #include "graphics/fonts/FontConversion.h"
 #include "graphics/surface/DrawSurfaces.h"
 #include "graphics/text/CTextDrawer.h"
+#include "tools/common/BitmapPng.h"
 
 namespace {
 
@@ -36,15 +35,6 @@ bool ParseHeight(const char* text, int& height) {
   if (errno != 0 || end == text || *end != '\0' || value < 1 || value > kMaxFontHeight) return false;
   height = static_cast<int>(value);
   return true;
-}
-
-bool WritePng(CDIBBitmap& bitmap, const char* path) {
-  const C2DSize size = bitmap.GetSize();
-  cairo_surface_t* image = cairo_image_surface_create_for_data(bitmap.GetBits(), CAIRO_FORMAT_ARGB32, size.width,
-                                                               size.height, size.width * 4);
-  const bool written = cairo_surface_write_to_png(image, path) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(image);
-  return written;
 }
 
 bool ParseWidth(const char* text, int& width) {
@@ -80,8 +70,7 @@ int RenderLabel(const char* out, const char* text, const CFont& font, int labelW
   surface->Translate(Orvel::Core::C2DVector(kMargin, kMargin));
   drawer.Draw(*surface, nullptr);
   surface.reset();
-  if (!WritePng(bitmap, out)) {
-    std::fprintf(stderr, "render-text: cannot write %s\n", out);
+  if (!Orvel::Tools::WriteBitmapPng(bitmap, out, "render-text")) {
     return 1;
   }
   return 0;
@@ -168,8 +157,7 @@ int main(int argc, char** argv) {
     }
   }
   surface.reset();
-  if (!WritePng(bitmap, argv[1])) {
-    std::fprintf(stderr, "render-text: cannot write %s\n", argv[1]);
+  if (!Orvel::Tools::WriteBitmapPng(bitmap, argv[1], "render-text")) {
     return 1;
   }
   return 0;

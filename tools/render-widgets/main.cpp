@@ -2,8 +2,6 @@
 // controls, and a translucent buffered panel at half opacity over both, with children of its own)
 // and writes it as a PNG to look at. Exit status 2 for bad arguments, 1 when the file cannot be
 // written.
-#include <cairo.h>
-
 #include <cstdio>
 #include <memory>
 
@@ -11,6 +9,7 @@
 #include "graphics/drawers/C2DGraphicsBase.h"
 #include "graphics/surface/IDrawSurface.h"
 #include "gui/light/CLightWidgets.h"
+#include "tools/common/BitmapPng.h"
 
 namespace {
 
@@ -58,15 +57,6 @@ CGraphicsLightWidget* Box(GUI::ILightWidget* parent, C2DRectangle rect, Graphics
   return widget;
 }
 
-bool WritePng(Graphics::CDIBBitmap& bitmap, const char* path) {
-  const C2DSize size = bitmap.GetSize();
-  cairo_surface_t* image = cairo_image_surface_create_for_data(bitmap.GetBits(), CAIRO_FORMAT_ARGB32, size.width,
-                                                               size.height, size.width * 4);
-  const bool written = cairo_surface_write_to_png(image, path) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(image);
-  return written;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,8 +86,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<Graphics::IAdaptedDrawSurface> surface(bitmap.CreateSurface());
   root->GetRecursiveGraphics()->Draw(*surface, nullptr);
   surface.reset();
-  if (!WritePng(bitmap, argv[1])) {
-    std::fprintf(stderr, "render-widgets: cannot write %s\n", argv[1]);
+  if (!Orvel::Tools::WriteBitmapPng(bitmap, argv[1], "render-widgets")) {
     return 1;
   }
   return 0;

@@ -1,0 +1,149 @@
+#pragma once
+// A chained hash table keyed by NUL-terminated byte texts (case-sensitive), with a visible walk order: callers
+// number, list and write what they walk, so the scheme is fixed. The hash h = k*h + c over the key's bytes comes
+// from Hasher (how a byte counts differs between users), bucket counts come from a fixed prime list, the table
+// grows before an insertion that would exceed the bucket count, new entries go to the head of their chain, and
+// walks go bucket by bucket.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace Orvel::Core {
+
+namespace ChainedTextTable {
+inline constexpr std::uint64_t kPrimes[] = {
+    53ull,        97ull,        193ull,       389ull,       769ull,        1543ull,       3079ull,
+    6151ull,      12289ull,     24593ull,     49157ull,     98317ull,      196613ull,     393241ull,
+    786433ull,    1572869ull,   3145739ull,   6291469ull,   12582917ull,   25165843ull,   50331653ull,
+    100663319ull, 201326611ull, 402653189ull, 805306457ull, 1610612741ull, 3221225473ull, 4294967291ull};
+
+// The first listed prime not below atLeast (the largest one beyond the list).
+inline std::size_t BucketsFor(std::size_t atLeast) {
+  for (std::uint64_t p : kPrimes)
+    if (p >= atLeast) return static_cast<std::size_t>(p);
+  return static_cast<std::size_t>(kPrimes[sizeof(kPrimes) / sizeof(kPrimes[0]) - 1]);
+}
+}  // namespace ChainedTextTable
+
+// Hasher: a type with static std::uint64_t Hash(const char* key).
+template <class V, class Hasher>
+class TChainedTextTable {
+ public:
+  struct Entry {
+    char* key;
+    V value;
+    Entry* next;
+  };
+
+  explicit TChainedTextTable(std::size_t buckets) : mBuckets(buckets, nullptr) {}
+  ~TChainedTextTable() { Clear(); }
+  TChainedTextTable(const TChainedTextTable&) = delete;
+  TChainedTextTable& operator=(const TChainedTextTable&) = delete;
+
+  std::size_t GetCount() const { return mCount; }
+  std::size_t GetBucketCount() const { return mBuckets.size(); }
+
+  Entry* Find(const char* key) const {
+    if (key == nullptr) return nullptr;
+    for (Entry* e = mBuckets[Bucket(key)]; e != nullptr; e = e->next)
+      if (std::strcmp(e->key, key) == 0) return e;
+    return nullptr;
+  }
+
+  // Grows the table as an insertion would, before knowing whether the key is new: a refused insertion still
+  // leaves the table at the size the insertion needed.
+  void PrepareInsert() { Grow(mCount + 1); }
+
+  // The caller makes sure the key is absent; the table adopts keyCopy (allocated with new[], see CopyKey).
+  Entry* Insert(char* keyCopy, V value) {
+    Grow(mCount + 1);
+    Entry* e = new Entry{keyCopy, std::move(value), nullptr};
+    Link(e);
+    ++mCount;
+    return e;
+  }
+
+  // Unlinks the entry of key and frees it; its value is moved to *removed when given.
+  bool Remove(const char* key, V* removed = nullptr) {
+    if (key == nullptr) return false;
+    for (Entry** link = &mBuckets[Bucket(key)]; *link != nullptr; link = &(*link)->next) {
+      Entry* e = *link;
+      if (std::strcmp(e->key, key) != 0) continue;
+      *link = e->next;
+      if (removed != nullptr) *removed = std::move(e->value);
+      delete[] e->key;
+      delete e;
+      --mCount;
+      return true;
+    }
+    return false;
+  }
+
+  // Hands every value to dispose (to free what it owns) in walk order, then empties the table.
+  template <class F>
+  void Clear(F dispose) {
+    for (Entry*& head : mBuckets) {
+      while (head != nullptr) {
+        Entry* e = head;
+        head = e->next;
+        dispose(e->value);
+        delete[] e->key;
+        delete e;
+      }
+    }
+    mCount = 0;
+  }
+  void Clear() {
+    Clear([](V&) {});
+  }
+
+  Entry* First() const { return FirstFrom(0); }
+  Entry* Next(const Entry* e) const {
+    if (e->next != nullptr) return e->next;
+    return FirstFrom(Bucket(e->key) + 1);
+  }
+
+  static char* CopyKey(const char* key) {
+    const std::size_t size = std::strlen(key) + 1;
+    char* copy = new char[size];
+    std::memcpy(copy, key, size);
+    return copy;
+  }
+
+ private:
+  std::size_t Bucket(const char* key) const { return static_cast<std::size_t>(Hasher::Hash(key) % mBuckets.size()); }
+
+  Entry* FirstFrom(std::size_t bucket) const {
+    for (; bucket < mBuckets.size(); ++bucket)
+      if (mBuckets[bucket] != nullptr) return mBuckets[bucket];
+    return nullptr;
+  }
+
+  void Link(Entry* e) {
+    Entry*& head = mBuckets[Bucket(e->key)];
+    e->next = head;
+    head = e;
+  }
+
+  void Grow(std::size_t count) {
+    if (count <= mBuckets.size()) return;
+    const std::size_t size = ChainedTextTable::BucketsFor(count);
+    if (size <= mBuckets.size()) return;
+    std::vector<Entry*> old(size, nullptr);
+    old.swap(mBuckets);
+    for (Entry* head : old) {
+      while (head != nullptr) {
+        Entry* e = head;
+        head = e->next;
+        Link(e);
+      }
+    }
+  }
+
+  std::vector<Entry*> mBuckets;
+  std::size_t mCount = 0;
+};
+
+}  // namespace Orvel::Core

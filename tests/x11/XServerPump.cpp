@@ -1,0 +1,28 @@
+#include <poll.h>
+
+#include "platform/runloop/CRunLoop.h"
+#include "platform/x11/CGuiPump.h"
+#include "platform/x11/CXConnection.h"
+#include "tests/x11/XServerSupport.h"
+
+namespace OrvelTest {
+
+std::shared_ptr<Orvel::GUI::X11::CXConnection> OpenXConnection() {
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    if (auto connection = Orvel::GUI::X11::CXConnection::Open()) return connection;
+    poll(nullptr, 0, 20);
+  }
+  return nullptr;
+}
+
+bool PumpUntil(Display* display, Orvel::GUI::CRunLoop& loop, const std::function<bool()>& done) {
+  for (int i = 0; i < 400; ++i) {
+    XSync(display, False);
+    Orvel::GUI::X11::PumpGUI(loop);
+    if (done()) return true;
+    poll(nullptr, 0, 5);
+  }
+  return false;
+}
+
+}  // namespace OrvelTest
