@@ -2,7 +2,6 @@
 // box in its three styles (one, two and four buttons, a long wrapped body, a body cut to fit a small
 // screen), a save dialog and a folder dialog over a small folder made for the picture. Exit status 2
 // for bad arguments, 1 when something cannot be made or the file cannot be written.
-#include <cairo.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +22,7 @@
 #include "gui/native/CNativeHost.h"
 #include "gui/views/CViewNode.h"
 #include "platform/runloop/CRunLoop.h"
+#include "tools/common/BitmapPng.h"
 
 namespace {
 
@@ -53,15 +53,6 @@ class CBackdrop final : public GUI::CCustomWidget {
  private:
   CBackdropGraphics mGraphics;
 };
-
-bool WritePng(Graphics::CDIBBitmap& bitmap, const char* path) {
-  const C2DSize size = bitmap.GetSize();
-  cairo_surface_t* image = cairo_image_surface_create_for_data(bitmap.GetBits(), CAIRO_FORMAT_ARGB32, size.width,
-                                                               size.height, size.width * 4);
-  const bool written = cairo_surface_write_to_png(image, path) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(image);
-  return written;
-}
 
 // A folder with a few presets, a text file and two sub-folders, removed with the object.
 class CSampleFolder {
@@ -206,8 +197,7 @@ int main(int argc, char** argv) {
 
   Graphics::CDIBBitmap bitmap(C2DSize(kWidth, height), 32);
   GUI::PaintViewTree(&root, bitmap, C2DRectangle(0, 0, kWidth, height));
-  if (!WritePng(bitmap, argv[1])) {
-    std::fprintf(stderr, "render-dialogs: cannot write %s\n", argv[1]);
+  if (!Orvel::Tools::WriteBitmapPng(bitmap, argv[1], "render-dialogs")) {
     return 1;
   }
   return 0;

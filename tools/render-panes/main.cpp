@@ -2,8 +2,6 @@
 // button and the drop-down dialog, to look at. The dialog is a window of its own and needs an X
 // server; without one its place stays empty. Exit status 2 for bad arguments, 1 when the file cannot
 // be written.
-#include <cairo.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +23,7 @@
 #include "gui/panes/CTooltipManager.h"
 #include "gui/views/CViewNode.h"
 #include "platform/runloop/CRunLoop.h"
+#include "tools/common/BitmapPng.h"
 
 namespace {
 
@@ -68,15 +67,6 @@ class CPanel final : public GUI::CCustomWidget {
  private:
   CPanelGraphics mGraphics;
 };
-
-bool WritePng(Graphics::CDIBBitmap& bitmap, const char* path) {
-  const C2DSize size = bitmap.GetSize();
-  cairo_surface_t* image = cairo_image_surface_create_for_data(bitmap.GetBits(), CAIRO_FORMAT_ARGB32, size.width,
-                                                               size.height, size.width * 4);
-  const bool written = cairo_surface_write_to_png(image, path) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(image);
-  return written;
-}
 
 // Copies source into target at origin (both 32-bit, rows of width * 4 bytes), clipped to target.
 void Blit(const Graphics::CDIBBitmap& source, Graphics::CDIBBitmap& target, const C2DPoint& origin) {
@@ -181,8 +171,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!PaintDialog(bitmap, C2DPoint(10, 210))) std::fputs("render-panes: no X server, no dialog\n", stderr);
-  if (!WritePng(bitmap, argv[1])) {
-    std::fprintf(stderr, "render-panes: cannot write %s\n", argv[1]);
+  if (!Orvel::Tools::WriteBitmapPng(bitmap, argv[1], "render-panes")) {
     return 1;
   }
   return 0;
