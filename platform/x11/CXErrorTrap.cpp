@@ -10,15 +10,17 @@ namespace {
 thread_local CXErrorTrap* tActive = nullptr;
 }  // namespace
 
-CXErrorTrap::CXErrorTrap(CXConnection* connection)
-    : mConnection(connection), mDisplay(connection && connection->IsAlive() ? connection->GetDisplay() : nullptr) {
+CXErrorTrap::CXErrorTrap(CXConnection* connection, bool waitForAnswers)
+    : mConnection(connection),
+      mDisplay(connection && connection->IsAlive() ? connection->GetDisplay() : nullptr),
+      mWait(waitForAnswers) {
   mOuter = tActive;
   tActive = this;
   mPrevious = XSetErrorHandler(&CXErrorTrap::Handler);
 }
 
 CXErrorTrap::~CXErrorTrap() {
-  Check();
+  if (mWait) Check();
   XSetErrorHandler(mPrevious);
   tActive = mOuter;
 }

@@ -10,7 +10,9 @@ class CXConnection;
 
 class CXErrorTrap {
  public:
-  explicit CXErrorTrap(CXConnection* connection);
+  // A trap that does not wait (waitForAnswers false) takes only the errors Xlib reads while it lives: for event
+  // reading, where errors of earlier requests arrive on their own and a round trip per read would cost too much.
+  explicit CXErrorTrap(CXConnection* connection, bool waitForAnswers = true);
   CXErrorTrap(const CXErrorTrap&) = delete;
   CXErrorTrap& operator=(const CXErrorTrap&) = delete;
   // Waits for the server's answers to the trapped requests, then restores the previous handler.
@@ -27,6 +29,7 @@ class CXErrorTrap {
   XErrorHandler mPrevious;
   CXErrorTrap* mOuter;
   int mError = 0;
+  bool mWait;
 };
 
 }  // namespace Orvel::GUI::X11

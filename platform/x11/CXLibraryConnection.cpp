@@ -5,6 +5,7 @@
 #include "platform/runloop/CRunLoop.h"
 #include "platform/runtime/ClassNamePrefix.h"
 #include "platform/x11/CGuiPump.h"
+#include "platform/x11/CXErrorTrap.h"
 #include "platform/x11/CXIOErrorScope.h"
 
 namespace Orvel::GUI::X11 {
@@ -109,6 +110,9 @@ int CXLibraryConnection::DispatchEvents(CRunLoop* loop, uint64_t deadline) {
   int handled = 0;
   const std::shared_ptr<CXConnection> connection = mConnection;  // a client may close the last window
   CXIOErrorScope scope(connection ? connection->GetDisplay() : nullptr);
+  // Errors of our earlier requests arrive with the events (a map after the host destroyed the parent): they are
+  // ours to drop, never the host's handler's, whose default ends the process.
+  CXErrorTrap errors(connection.get(), false);
   while (mConnection && mConnection->IsAlive()) {
     if (deadline != 0 && loop && handled > 0 && loop->Now() >= deadline) break;
     Display* display = mConnection->GetDisplay();

@@ -192,6 +192,8 @@ void CXWindow::Show(bool show) {
   if (show == mShown) return;
   mShown = show;
   if (!IsAlive()) return;
+  // The flush may read errors of earlier requests (the host may have destroyed our parent): they are ours.
+  CXErrorTrap errors(mConnection.get(), false);
   if (show)
     XMapWindow(mConnection->GetDisplay(), mWindow);
   else

@@ -82,6 +82,9 @@ TEST_F(Server, TheFrameworksOriginIsTheTopLeftPixelAndOnlyTheDamageIsPushed) {
   EXPECT_EQ(ServerPixel(ours, 0, 0), kRed) << "framework (0, 0) is the top-left pixel";
   EXPECT_EQ(ServerPixel(ours, 50, 30), kBlue);
   EXPECT_EQ(ServerPixel(ours, 70, 50), kRed);
+  // The map's exposure is already on our connection (the server sent it before our pixel read); handle it now,
+  // or its full repaint lands after the green fill below.
+  for (int i = 0; i < 3; ++i) X11::PumpGUI(loop);
 
   // Paint the server's copy green behind our back; a 20 x 20 damage must push only that square.
   GC gc = XCreateGC(anchor, ours, 0, nullptr);

@@ -197,4 +197,31 @@ TEST(XLibraryConnection, ALostServerLeavesTheProcessAndThePumpGoingWithADeadConn
   EXPECT_EQ(library.GetConnection(), nullptr);
 }
 
+int gHostHandlerCalls = 0;
+int CountingHostHandler(Display*, XErrorEvent*) {
+  ++gHostHandlerCalls;
+  return 0;
+}
+
+TEST(XLibraryConnection, AnErrorOfOurOwnThatArrivesWithTheEventsNeverReachesTheHostsHandler) {
+  REQUIRE_SERVER();
+  auto window = CXWindow::Create(0, C2DRectangle(10, 10, 30, 20), "CWindow");
+  ASSERT_NE(window, nullptr);
+  Display* ours = CXLibraryConnection::Get().GetConnection()->GetDisplay();
+  // The host's handler, as a host installs one; the default one would end the process.
+  gHostHandlerCalls = 0;
+  const XErrorHandler previous = XSetErrorHandler(&CountingHostHandler);
+  // A request that fails on the server, left for the pump to send: its error comes back with the events, as when
+  // the host destroys the window ours sit in.
+  XMapWindow(ours, 0x1fffffff);
+  CRunLoop loop;
+  for (int i = 0; i < 20; ++i) {
+    PumpGUI(loop);
+    poll(nullptr, 0, 2);
+  }
+  XSetErrorHandler(previous);
+  EXPECT_EQ(gHostHandlerCalls, 0);
+  EXPECT_TRUE(window->IsAlive());
+}
+
 }  // namespace
