@@ -98,10 +98,12 @@ void CCaptureParamTimerProxy::EndCapture() {
 void CCaptureParamTimerProxy::SetValue(double value) {
   const double old = mValue;
   const bool oldPending = mPending.load(std::memory_order_acquire);
-  mValue = value;
   mWritableSource.SetValue(value);
+  // The source may clamp or round what it was given; the proxy shows what the source holds, or a skin
+  // would show a value the setting never took.
+  mValue = mSource.GetValue();
   mPending.store(false, std::memory_order_release);
-  if (Differ(value, old) || oldPending) mValueChangedEvent.Notify();
+  if (Differ(mValue, old) || oldPending) mValueChangedEvent.Notify();
 }
 
 }  // namespace Orvel::DataModel::Objects

@@ -241,6 +241,7 @@ TEST_F(ExposeMIDI, RequestedSettingParametersAndTheLastMessageAreBuilt) {
   EXPECT_DOUBLE_EQ(channel->GetInfo().GetMax(), 16);
   channel->SetValue(15.9);
   EXPECT_EQ(midi.input.GetChannel(), 15);
+  EXPECT_EQ(channel->GetValue(), 15);  // the skin shows what the setting took
   EXPECT_EQ(midiInputChange.count, 1);
   EXPECT_EQ(midiOutputChange.count, 0);
   auto* cc = Find<SkinObject::ConstParam>("midi.last_message.cc");

@@ -123,10 +123,16 @@ TEST_F(TimerProxyTest, SetValueWritesTheSourceAndAbsorbsItsEcho) {
   EXPECT_EQ(source->GetValue(), 7);
 }
 
-TEST_F(TimerProxyTest, WritesClampedByTheSourceAreNotReadBack) {
+TEST_F(TimerProxyTest, AWriteTheSourceClampsShowsTheSourceValueAtOnce) {
   proxy.SetValue(20);
   EXPECT_EQ(source->GetValue(), 10);
-  EXPECT_EQ(proxy.GetValue(), 20);
+  EXPECT_EQ(proxy.GetValue(), 10);
+  EXPECT_EQ(journal.Take(), Entries({"value"}));
+  timer.Tick();  // the echo was absorbed
+  EXPECT_TRUE(journal.Take().empty());
+  proxy.SetValue(30);  // clamped to the value already shown: nothing changed
+  EXPECT_EQ(proxy.GetValue(), 10);
+  EXPECT_TRUE(journal.Take().empty());
 }
 
 TEST_F(TimerProxyTest, GesturesThroughTheProxyNotifyOnceAndAlwaysReachTheSource) {
