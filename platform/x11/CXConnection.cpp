@@ -65,6 +65,8 @@ void CXConnection::UnfocusInputContext(Window window) {
 
 void CXConnection::Close() {
   if (!mDisplay) return;
+  // Closing waits for the server, which may bring errors of our last requests (a window gone with its parent).
+  CXErrorTrap errors(this, false);
   if (!mDead) {
     if (mInputContext) XDestroyIC(mInputContext);
     if (mInputMethod) XCloseIM(mInputMethod);
