@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 #include "platform/runloop/CRunLoop.h"
+#include "platform/x11/CXErrorTrap.h"
 #include "platform/x11/CXFontCursor.h"
 #include "platform/x11/CXWindow.h"
 #include "platform/x11/WindowRelations.h"
@@ -109,5 +111,28 @@ const CGoneCase kGoneCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Requests, ParentGone, testing::ValuesIn(kGoneCases),
                          [](const testing::TestParamInfo<CGoneCase>& info) { return info.param.name; });
+
+// The handler is the process's: a host thread reading an error on its own display while our GUI thread holds a
+// trap must still reach the host's handler (its own traps rely on it), not be dropped by ours.
+TEST(XErrorTrap, AnErrorOnAnotherThreadsDisplayReachesTheHostsHandler) {
+  if (!OrvelTest::AnchorDisplay()) GTEST_SKIP() << "no X server";
+  const auto connection = OrvelTest::OpenXConnection();
+  ASSERT_NE(connection, nullptr);
+  gHostErrors = 0;
+  const XErrorHandler previous = XSetErrorHandler(&CountingHostHandler);
+  {
+    CXErrorTrap ours(connection.get(), false);
+    std::thread host([] {
+      Display* display = XOpenDisplay(nullptr);
+      if (!display) return;
+      XMapWindow(display, 0x1fffffff);
+      XSync(display, False);
+      XCloseDisplay(display);
+    });
+    host.join();
+  }
+  XSetErrorHandler(previous);
+  EXPECT_EQ(gHostErrors, 1);
+}
 
 }  // namespace
