@@ -35,12 +35,13 @@ XIC CXConnection::GetInputContext() {
 }
 
 void CXConnection::FocusInputContext(Window window) {
-  if (!IsAlive() || window == 0) return;
+  if (!IsAlive() || window == 0 || (mTriedInputMethod && !mInputMethod)) return;
+  CXIOErrorScope scope(mDisplay);
+  // The window an earlier context was made for may be gone: its errors are ours to drop. Opening the input method
+  // asks the server too.
+  CXErrorTrap trap(this);
   GetInputContext();
   if (!mInputMethod) return;
-  CXIOErrorScope scope(mDisplay);
-  // The window an earlier context was made for may be gone: its errors are ours to drop.
-  CXErrorTrap trap(this);
   if (window != mFocusWindow || !mInputContext) {
     if (mInputContext) XDestroyIC(mInputContext);
     mInputContext = XCreateIC(mInputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, window,
