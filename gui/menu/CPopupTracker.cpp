@@ -124,6 +124,7 @@ class CTracker final : public INativeMenuObserver {
     int wx = 0;
     int wy = 0;
     unsigned int state = 0;
+    X11::CXErrorTrap errors(mConnection.get(), false);  // the answer may bring errors of earlier requests
     if (XQueryPointer(display, grabWindow, &root, &child, &x, &y, &wx, &wy, &state)) mStart = C2DPoint(x, y);
     return true;
   }
@@ -287,6 +288,8 @@ class CTracker final : public INativeMenuObserver {
     if (mGrabbed && mConnection && mConnection->IsAlive()) {
       Display* display = mConnection->GetDisplay();
       X11::CXIOErrorScope scope(display);
+      // The flush may read errors of earlier requests (a level's window gone from outside): they are ours.
+      X11::CXErrorTrap errors(mConnection.get(), false);
       XUngrabKeyboard(display, CurrentTime);
       XUngrabPointer(display, CurrentTime);
       XFlush(display);

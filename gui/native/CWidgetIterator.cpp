@@ -31,7 +31,8 @@ std::vector<void*> Children(const IWidget* owner) {
   Window parent = 0;
   Window* list = nullptr;
   unsigned int count = 0;
-  X11::CXErrorTrap trap(connection.get());
+  // The host may have destroyed the window: the answer carries that error, no wait is needed.
+  X11::CXErrorTrap trap(connection.get(), false);
   const auto window = static_cast<Window>(reinterpret_cast<std::uintptr_t>(view));
   if (XQueryTree(connection->GetDisplay(), window, &root, &parent, &list, &count) != 0 && list) {
     for (unsigned int i = 0; i < count; ++i) children.push_back(reinterpret_cast<void*>(list[i]));

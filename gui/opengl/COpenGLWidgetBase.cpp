@@ -261,6 +261,8 @@ void COpenGLWidgetBase::CreateContext() {
   Impl& d = *mImpl;
   d.connection = X11::CXLibraryConnection::Get().Acquire();
   Display* display = d.GetDisplay();
+  // GLX asks the server throughout; errors of our earlier requests read meanwhile are ours.
+  X11::CXErrorTrap errors(d.connection.get(), false);
   int major = 0;
   int minor = 0;
   if (!display || !glXQueryVersion(display, &major, &minor) || major < 1 || (major == 1 && minor < 3)) return;
@@ -300,6 +302,7 @@ void COpenGLWidgetBase::CreateContext() {
 void COpenGLWidgetBase::DestroyContext() {
   Impl& d = *mImpl;
   if (Display* display = d.GetDisplay()) {
+    X11::CXErrorTrap errors(d.connection.get(), false);
     if (d.context) {
       if (d.framebuffer && MakeCurrent()) {
         d.deleteRenderbuffers(1, &d.colorBuffer);
@@ -394,6 +397,9 @@ const Graphics::IBitmap* COpenGLWidgetBase::RenderFrame() {
   Impl& d = *mImpl;
   const C2DSize size = GetSize();
   if (size.width <= 0 || size.height <= 0 || size.width > kMaxSide || size.height > kMaxSide) return nullptr;
+  // Making current and reading back wait for the server: errors of earlier requests read then are ours, and no
+  // wait is added to the frame.
+  X11::CXErrorTrap errors(d.connection.get(), false);
   if (!MakeCurrent()) return nullptr;
   const Graphics::IBitmap* result = nullptr;
   if (d.EnsureTarget(d.GetDisplay(), size)) {

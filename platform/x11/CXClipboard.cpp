@@ -131,6 +131,8 @@ bool CXClipboard::SetText(const char* utf8) {
   if (!EnsureWindow()) return false;
   Display* display = mConnection->GetDisplay();
   CXIOErrorScope scope(display);
+  // Answers read here may bring errors of our earlier requests: they are ours.
+  CXErrorTrap errors(mConnection.get(), false);
   const Atom clipboard = Intern(display, "CLIPBOARD");
   XSetSelectionOwner(display, clipboard, mWindow, CurrentTime);
   if (XGetSelectionOwner(display, clipboard) != mWindow) {
@@ -146,6 +148,7 @@ bool CXClipboard::AskOwner() {
   if (!EnsureWindow()) return false;
   Display* display = mConnection->GetDisplay();
   CXIOErrorScope scope(display);
+  CXErrorTrap errors(mConnection.get(), false);
   const Atom property = Intern(display, "ORVEL_CLIPBOARD_IN");
   XDeleteProperty(display, mWindow, property);
   XConvertSelection(display, Intern(display, "CLIPBOARD"), Intern(display, "UTF8_STRING"), property, mWindow,
@@ -192,6 +195,7 @@ bool CXClipboard::OwnText(std::string& text) {
   if (!mOwner || !IsCurrent()) return false;
   // The server knows before we do when another client took the selection over.
   CXIOErrorScope scope(mConnection->GetDisplay());
+  CXErrorTrap errors(mConnection.get(), false);
   if (XGetSelectionOwner(mConnection->GetDisplay(), Intern(mConnection->GetDisplay(), "CLIPBOARD")) == mWindow) {
     text = mText;
     return true;
@@ -209,6 +213,8 @@ bool CXClipboard::GetText(std::string& text, std::uint64_t timeoutNanoseconds) {
   bool got = false;
   {
     CXIOErrorScope scope(display);
+    // Waiting reads everything the server sends, errors of our earlier requests too.
+    CXErrorTrap errors(mConnection.get(), false);
     const Atom clipboard = Intern(display, "CLIPBOARD");
     const std::uint64_t deadline = Now() + timeoutNanoseconds;
     // Only the answer is taken from the queue: the rest waits for the run loop.

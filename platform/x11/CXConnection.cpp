@@ -35,12 +35,13 @@ XIC CXConnection::GetInputContext() {
 }
 
 void CXConnection::FocusInputContext(Window window) {
-  if (!IsAlive() || window == 0) return;
+  if (!IsAlive() || window == 0 || (mTriedInputMethod && !mInputMethod)) return;
+  CXIOErrorScope scope(mDisplay);
+  // The window an earlier context was made for may be gone: its errors are ours to drop. Opening the input method
+  // asks the server too.
+  CXErrorTrap trap(this);
   GetInputContext();
   if (!mInputMethod) return;
-  CXIOErrorScope scope(mDisplay);
-  // The window an earlier context was made for may be gone: its errors are ours to drop.
-  CXErrorTrap trap(this);
   if (window != mFocusWindow || !mInputContext) {
     if (mInputContext) XDestroyIC(mInputContext);
     mInputContext = XCreateIC(mInputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, window,
@@ -65,6 +66,8 @@ void CXConnection::UnfocusInputContext(Window window) {
 
 void CXConnection::Close() {
   if (!mDisplay) return;
+  // Closing waits for the server, which may bring errors of our last requests (a window gone with its parent).
+  CXErrorTrap errors(this, false);
   if (!mDead) {
     if (mInputContext) XDestroyIC(mInputContext);
     if (mInputMethod) XCloseIM(mInputMethod);

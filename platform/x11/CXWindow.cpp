@@ -53,6 +53,9 @@ std::unique_ptr<CXWindow> CXWindow::Create(Window parent, const C2DRectangle& re
   if (!connection) return nullptr;
   Display* display = connection->GetDisplay();
   CXIOErrorScope scope(display);
+  // The parent may go while we set the window up; the atom and extension queries may read errors of earlier
+  // requests.
+  CXErrorTrap later(connection.get(), false);
   Window window = 0;
   {
     CXErrorTrap trap(connection.get());
@@ -108,6 +111,7 @@ void CXWindow::SetAlpha(float alpha) {
   mAlpha = value;
   if (!IsAlive()) return;
   CXIOErrorScope scope(mConnection->GetDisplay());
+  CXErrorTrap errors(mConnection.get(), false);
   Display* display = mConnection->GetDisplay();
   const Atom opacity = XInternAtom(display, "_NET_WM_WINDOW_OPACITY", False);
   if (value >= 1.0f) {
@@ -129,6 +133,7 @@ void CXWindow::MakeKey() {
 void CXWindow::DefineCursor(unsigned long cursor) {
   if (!IsAlive()) return;
   CXIOErrorScope scope(mConnection->GetDisplay());
+  CXErrorTrap errors(mConnection.get(), false);
   XDefineCursor(mConnection->GetDisplay(), mWindow, cursor);
   XFlush(mConnection->GetDisplay());
 }
@@ -140,11 +145,12 @@ CXWindow::~CXWindow() {
   CXLibraryConnection& library = CXLibraryConnection::Get();
   library.RemoveClient(mWindow);
   CXIOErrorScope scope(mConnection->GetDisplay());
-  mBuffer.Free();
-  if (IsAlive()) {
-    // Trapped: the window may go under us (a parent destroyed) before we have read that it did.
-    CXErrorTrap trap(mConnection.get());
-    XDestroyWindow(mConnection->GetDisplay(), mWindow);
+  {
+    // Trapped: the window may go under us (a parent destroyed) before we have read that it did, and freeing the
+    // buffer waits for the server, which brings errors of earlier requests.
+    CXErrorTrap trap(mConnection.get(), IsAlive());
+    mBuffer.Free();
+    if (IsAlive()) XDestroyWindow(mConnection->GetDisplay(), mWindow);
   }
   // Only a window still on the library's current connection counts as one of its users.
   if (library.GetConnection() == mConnection) library.Release();
@@ -155,7 +161,9 @@ void CXWindow::SetPosition(const C2DPoint& position) {
   if (position == mRect.GetOrigin()) return;
   mRect.x = position.x;
   mRect.y = position.y;
-  if (IsAlive()) XMoveWindow(mConnection->GetDisplay(), mWindow, position.x, position.y);
+  if (!IsAlive()) return;
+  CXErrorTrap errors(mConnection.get(), false);
+  XMoveWindow(mConnection->GetDisplay(), mWindow, position.x, position.y);
 }
 
 void CXWindow::SetSize(const C2DSize& size) {
@@ -165,6 +173,7 @@ void CXWindow::SetSize(const C2DSize& size) {
   mRect.height = size.height;
   if (!IsAlive()) return;
   CXIOErrorScope scope(mConnection->GetDisplay());
+  CXErrorTrap errors(mConnection.get(), false);
   XResizeWindow(mConnection->GetDisplay(), mWindow, static_cast<unsigned>(size.width),
                 static_cast<unsigned>(size.height));
   mBuffer.Allocate(mConnection.get(), size.width, size.height, CXLibraryConnection::Get().IsSharedMemoryAllowed());
@@ -182,6 +191,7 @@ void CXWindow::AdoptGeometry(const C2DRectangle& rect) {
   mRect.height = rect.height;
   if (!IsAlive()) return;
   CXIOErrorScope scope(mConnection->GetDisplay());
+  CXErrorTrap errors(mConnection.get(), false);
   mBuffer.Allocate(mConnection.get(), rect.width, rect.height, CXLibraryConnection::Get().IsSharedMemoryAllowed());
   mDamage.clear();
   Invalidate(C2DRectangle(0, 0, rect.width, rect.height));
@@ -203,7 +213,9 @@ void CXWindow::Show(bool show) {
 
 void CXWindow::Raise() {
   CXIOErrorScope ioScope(mConnection->GetDisplay());
-  if (IsAlive()) XRaiseWindow(mConnection->GetDisplay(), mWindow);
+  if (!IsAlive()) return;
+  CXErrorTrap errors(mConnection.get(), false);
+  XRaiseWindow(mConnection->GetDisplay(), mWindow);
 }
 
 void CXWindow::SetTitle(const char* utf8) {
@@ -211,6 +223,7 @@ void CXWindow::SetTitle(const char* utf8) {
   mTitle = text;
   if (!IsAlive()) return;
   CXIOErrorScope ioScope(mConnection->GetDisplay());
+  CXErrorTrap errors(mConnection.get(), false);
   Display* display = mConnection->GetDisplay();
   XStoreName(display, mWindow, text);
   XChangeProperty(display, mWindow, XInternAtom(display, "_NET_WM_NAME", False),
@@ -221,6 +234,8 @@ void CXWindow::SetTitle(const char* utf8) {
 C2DPoint CXWindow::GetScreenPosition() const {
   CXIOErrorScope ioScope(mConnection->GetDisplay());
   if (!IsAlive()) return mRect.GetOrigin();
+  // The answer carries its own error (the window went with its parent): no wait is added.
+  CXErrorTrap errors(mConnection.get(), false);
   Display* display = mConnection->GetDisplay();
   int x = 0;
   int y = 0;
@@ -265,6 +280,8 @@ void CXWindow::Redraw() {
   if (mDamage.empty() || !IsAlive()) return;
   std::vector<C2DRectangle> damage;
   damage.swap(mDamage);
+  // Painters may ask the server (GL frames): errors of earlier requests read meanwhile are ours.
+  CXErrorTrap errors(mConnection.get(), false);
   if (mPainter) {
     C2DRectangle all;
     for (const C2DRectangle& r : damage) all = Bounds(all, r);

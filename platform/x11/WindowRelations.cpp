@@ -76,6 +76,7 @@ void DetachFromOwner(CXWindow* owned) {
   if (!CXWindow::FromHandle(owned) || !owned->IsAlive()) return;
   Display* display = owned->GetConnection()->GetDisplay();
   CXIOErrorScope scope(display);
+  CXErrorTrap errors(owned->GetConnection().get(), false);  // the window may have gone with its parent
   XDeleteProperty(display, owned->GetId(), XA_WM_TRANSIENT_FOR);
 }
 
@@ -129,6 +130,7 @@ void SetWindowKind(CXWindow& window, EWindowKind kind) {
   if (!window.IsAlive()) return;
   Display* display = window.GetConnection()->GetDisplay();
   CXIOErrorScope scope(display);
+  CXErrorTrap errors(window.GetConnection().get(), false);
   const Window id = window.GetId();
   // Asked to close rather than killed by the window manager.
   Atom protocols[] = {Intern(display, "WM_DELETE_WINDOW")};
@@ -167,6 +169,7 @@ void KeepAbove(CXWindow& window) {
   if (!window.IsAlive()) return;
   Display* display = window.GetConnection()->GetDisplay();
   CXIOErrorScope scope(display);
+  CXErrorTrap errors(window.GetConnection().get(), false);
   const Atom state = Intern(display, "_NET_WM_STATE");
   const Atom above = Intern(display, "_NET_WM_STATE_ABOVE");
   // Read by the window manager when it maps the window...
@@ -188,6 +191,7 @@ bool IsKeptAbove(const CXWindow& window) {
   if (!window.IsAlive()) return false;
   Display* display = window.GetConnection()->GetDisplay();
   CXIOErrorScope scope(display);
+  CXErrorTrap errors(window.GetConnection().get(), false);
   Atom type = 0;
   int format = 0;
   unsigned long count = 0, after = 0;

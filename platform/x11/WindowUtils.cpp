@@ -2,6 +2,7 @@
 
 #include <X11/cursorfont.h>
 
+#include "platform/x11/CXErrorTrap.h"
 #include "platform/x11/CXFontCursor.h"
 #include "platform/x11/CXIOErrorScope.h"
 #include "platform/x11/CXLibraryConnection.h"
@@ -165,6 +166,8 @@ C2DPoint GetMousePosition(void*) {
   if (!connection || !connection->IsAlive()) return C2DPoint();
   Display* display = connection->GetDisplay();
   X11::CXIOErrorScope scope(display);
+  // The answer may bring errors of our earlier requests: they are ours.
+  X11::CXErrorTrap errors(connection.get(), false);
   Window root = 0;
   Window child = 0;
   int rootX = 0;
