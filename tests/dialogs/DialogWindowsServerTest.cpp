@@ -72,8 +72,7 @@ class DialogWindows : public testing::Test {
   void SetUp() override {
     display = AnchorDisplay();
     if (!display) GTEST_SKIP() << "no X server";
-    int eventBase, errorBase, major, minor;
-    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) GTEST_SKIP() << "no XTest";
+    if (!HasXTest(display)) GTEST_SKIP() << "no XTest";
     loop = std::make_unique<CRunLoop>(&clock);
     loop->BindToCurrentThread();
     Dialogs::InstallDialogWindows();
@@ -144,26 +143,10 @@ class DialogWindows : public testing::Test {
   void ClickCentre(Orvel::GUI::CWidget& widget) {
     const C2DPoint at = widget.GetScreenPosition();
     const C2DSize size = widget.GetSize();
-    XTestFakeMotionEvent(display, -1, at.x + size.width / 2, at.y + size.height / 2, 0);
-    XTestFakeButtonEvent(display, 1, True, 0);
-    XTestFakeButtonEvent(display, 1, False, 0);
-    XSync(display, False);
+    ClickAt(display, at.x + size.width / 2, at.y + size.height / 2);
   }
-  void Key(KeySym symbol) {
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), True, 0);
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), False, 0);
-    XSync(display, False);
-  }
-  void SendCloseRequest(Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XSync(display, False);
-  }
+  void Key(KeySym symbol) { TapKey(display, symbol); }
+  void SendCloseRequest(Window window) { OrvelTest::SendCloseRequest(display, window); }
 
   Display* display = nullptr;
   CJumpingClock clock;

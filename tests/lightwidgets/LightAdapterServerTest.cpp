@@ -25,8 +25,7 @@ class LightAdapterServer : public testing::Test {
   void SetUp() override {
     display = AnchorDisplay();
     if (!display) GTEST_SKIP() << "no X server";
-    int eventBase, errorBase, major, minor;
-    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) GTEST_SKIP() << "no XTest";
+    if (!HasXTest(display)) GTEST_SKIP() << "no XTest";
     loop.BindToCurrentThread();
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;

@@ -48,8 +48,7 @@ class PopupServer : public ::testing::Test {
   void SetUp() override {
     anchor = OrvelTest::AnchorDisplay();
     if (!anchor) GTEST_SKIP() << "no X server";
-    int event = 0, error = 0, major = 0, minor = 0;
-    if (!XTestQueryExtension(anchor, &event, &error, &major, &minor)) GTEST_SKIP() << "no XTest";
+    if (!OrvelTest::HasXTest(anchor)) GTEST_SKIP() << "no XTest";
     loop.BindToCurrentThread();
     Park();
   }

@@ -90,11 +90,8 @@ class TooltipServer : public ::testing::Test {
     if (!anchor) GTEST_SKIP() << "no X server";
     loop.BindToCurrentThread();
     // The real pointer stays away: only the motions sent here count.
-    XWarpPointer(anchor, None, DefaultRootWindow(anchor), 0, 0, 0, 0, DisplayWidth(anchor, DefaultScreen(anchor)) - 1,
-                 DisplayHeight(anchor, DefaultScreen(anchor)) - 1);
-    host = XCreateSimpleWindow(anchor, DefaultRootWindow(anchor), 0, 0, 300, 200, 0, 0, 0);
-    XMapWindow(anchor, host);
-    XSync(anchor, False);
+    OrvelTest::ParkPointer(anchor);
+    host = OrvelTest::MapHostWindow(anchor, 300, 200);
   }
   void TearDown() override {
     if (anchor && host) XDestroyWindow(anchor, host);
@@ -218,8 +215,7 @@ class DialogServer : public ::testing::Test {
   void SetUp() override {
     anchor = OrvelTest::AnchorDisplay();
     if (!anchor) GTEST_SKIP() << "no X server";
-    int event = 0, error = 0, major = 0, minor = 0;
-    if (!XTestQueryExtension(anchor, &event, &error, &major, &minor)) GTEST_SKIP() << "no XTest";
+    if (!OrvelTest::HasXTest(anchor)) GTEST_SKIP() << "no XTest";
     loop.BindToCurrentThread();
   }
   void TearDown() override {
@@ -239,10 +235,7 @@ class DialogServer : public ::testing::Test {
   void ClickOn(IWidget& widget) {
     const C2DPoint at = widget.GetScreenPosition();
     const C2DSize size = widget.GetSize();
-    XTestFakeMotionEvent(anchor, -1, at.x + size.width / 2, at.y + size.height / 2, 0);
-    XTestFakeButtonEvent(anchor, 1, True, 0);
-    XTestFakeButtonEvent(anchor, 1, False, 0);
-    XSync(anchor, False);
+    OrvelTest::ClickAt(anchor, at.x + size.width / 2, at.y + size.height / 2);
   }
   static Window XId(Dialogs::CDropDownDialog& dialog) {
     auto* window = PlatformGUIUtils::CastToWindow(dialog.GetNativeHandle());

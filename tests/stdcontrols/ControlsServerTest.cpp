@@ -39,8 +39,7 @@ class ControlsServer : public testing::Test {
   void SetUp() override {
     display = AnchorDisplay();
     if (!display) GTEST_SKIP() << "no X server";
-    int eventBase, errorBase, major, minor;
-    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) GTEST_SKIP() << "no XTest";
+    if (!HasXTest(display)) GTEST_SKIP() << "no XTest";
     loop.BindToCurrentThread();
   }
   bool PumpUntil(const std::function<bool()>& done) { return OrvelTest::PumpUntil(display, loop, done); }
@@ -56,19 +55,9 @@ class ControlsServer : public testing::Test {
   // A left click at a root position; later clicks wait out the double-click interval.
   void Click(int x, int y) {
     poll(nullptr, 0, static_cast<int>(X11::CClickCounter::kInterval) + 50);
-    XTestFakeMotionEvent(display, -1, x, y, 0);
-    XTestFakeButtonEvent(display, 1, True, 0);
-    XTestFakeButtonEvent(display, 1, False, 0);
-    XSync(display, False);
+    ClickAt(display, x, y);
   }
-  void Key(KeySym symbol, bool shift = false) {
-    const KeyCode shiftKey = XKeysymToKeycode(display, XK_Shift_L);
-    if (shift) XTestFakeKeyEvent(display, shiftKey, True, 0);
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), True, 0);
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), False, 0);
-    if (shift) XTestFakeKeyEvent(display, shiftKey, False, 0);
-    XSync(display, False);
-  }
+  void Key(KeySym symbol, bool shift = false) { TapKey(display, symbol, shift); }
 
   Display* display = nullptr;
   CRunLoop loop;

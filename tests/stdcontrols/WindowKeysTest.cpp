@@ -37,27 +37,11 @@ class WindowKeys : public testing::Test {
   void SetUp() override {
     display = AnchorDisplay();
     if (!display) GTEST_SKIP() << "no X server";
-    int eventBase, errorBase, major, minor;
-    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) GTEST_SKIP() << "no XTest";
+    if (!HasXTest(display)) GTEST_SKIP() << "no XTest";
     loop.BindToCurrentThread();
   }
-  bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 600; ++i) {
-      XSync(display, False);
-      X11::PumpGUI(loop);
-      if (done()) return true;
-      poll(nullptr, 0, 5);
-    }
-    return false;
-  }
-  void Key(KeySym symbol, bool shift = false) {
-    const KeyCode shiftKey = XKeysymToKeycode(display, XK_Shift_L);
-    if (shift) XTestFakeKeyEvent(display, shiftKey, True, 0);
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), True, 0);
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), False, 0);
-    if (shift) XTestFakeKeyEvent(display, shiftKey, False, 0);
-    XSync(display, False);
-  }
+  bool PumpUntil(const std::function<bool()>& done) { return OrvelTest::PumpUntil(display, loop, done, 600); }
+  void Key(KeySym symbol, bool shift = false) { TapKey(display, symbol, shift); }
 
   Display* display = nullptr;
   CRunLoop loop;

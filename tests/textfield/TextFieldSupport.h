@@ -55,8 +55,7 @@ class TextFieldServer : public testing::Test {
   void SetUp() override {
     display = AnchorDisplay();
     if (!display) GTEST_SKIP() << "no X server";
-    int eventBase, errorBase, major, minor;
-    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) GTEST_SKIP() << "no XTest";
+    if (!HasXTest(display)) GTEST_SKIP() << "no XTest";
     loop.BindToCurrentThread();
     content.SetSize(Orvel::Core::C2DSize(300, 100));
     window.SetContent(&content, false);
@@ -75,15 +74,7 @@ class TextFieldServer : public testing::Test {
     box.SetSize(Orvel::Core::C2DSize(200, 23));
     ASSERT_TRUE(box.Create(content));
   }
-  bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 600; ++i) {
-      XSync(display, False);
-      Orvel::GUI::X11::PumpGUI(loop);
-      if (done()) return true;
-      poll(nullptr, 0, 5);
-    }
-    return false;
-  }
+  bool PumpUntil(const std::function<bool()>& done) { return OrvelTest::PumpUntil(display, loop, done, 600); }
   void Settle(int rounds = 20) {
     for (int i = 0; i < rounds; ++i) {
       XSync(display, False);

@@ -41,11 +41,8 @@ class Server : public ::testing::Test {
     if (!anchor) return;
     loop.BindToCurrentThread();
     // Other tests leave the pointer wherever they stopped: start away from every window of ours.
-    XWarpPointer(anchor, None, DefaultRootWindow(anchor), 0, 0, 0, 0, DisplayWidth(anchor, DefaultScreen(anchor)) - 1,
-                 DisplayHeight(anchor, DefaultScreen(anchor)) - 1);
-    host = XCreateSimpleWindow(anchor, DefaultRootWindow(anchor), 0, 0, 300, 200, 0, 0, 0);
-    XMapWindow(anchor, host);
-    XSync(anchor, False);
+    OrvelTest::ParkPointer(anchor);
+    host = OrvelTest::MapHostWindow(anchor, 300, 200);
   }
   void TearDown() override {
     if (anchor && host) XDestroyWindow(anchor, host);

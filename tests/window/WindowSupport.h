@@ -128,15 +128,7 @@ class CWindowServer : public testing::Test {
   }
 
   // Pumps our side until done() or about three seconds.
-  bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 600; ++i) {
-      XSync(anchor, False);
-      Orvel::GUI::X11::PumpGUI(loop);
-      if (done()) return true;
-      poll(nullptr, 0, 5);
-    }
-    return false;
-  }
+  bool PumpUntil(const std::function<bool()>& done) { return OrvelTest::PumpUntil(anchor, loop, done, 600); }
   void PumpFor(int rounds) {
     for (int i = 0; i < rounds; ++i) {
       XSync(anchor, False);
@@ -152,17 +144,7 @@ class CWindowServer : public testing::Test {
   }
 
   // What a window manager sends when the user clicks the close button.
-  void SendCloseRequest(Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(anchor, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(anchor, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(anchor, window, False, NoEventMask, &event);
-    XSync(anchor, False);
-  }
+  void SendCloseRequest(Window window) { OrvelTest::SendCloseRequest(anchor, window); }
 
   // Runs call on the loop after milliseconds.
   void After(int milliseconds, std::function<void()> call) {
