@@ -341,11 +341,9 @@ TEST(StereoEqualizersTest, FirstAutomatedBlockAllocatesNothing) {
 }
 
 // Variations with more difference orders than any state holds: every vector nudges every parameter.
-class CDeepVariations : public IConstFilterPropertiesVariations {
+class CDeepVariations : public ChannelsTest::CHandVariations {
  public:
-  CDeepVariations(const IFilter& filter, int orders) : mList(orders) {
-    mCurrent.SetupFrom(filter);
-    mNext.SetupFrom(filter);
+  CDeepVariations(const IFilter& filter, int orders) : CHandVariations(filter, orders) {
     mCurrent.FillFromDefaults(filter);
     mNext.FillFromDefaults(filter);
     const int n = mCurrent.Params().GetCount();
@@ -358,16 +356,6 @@ class CDeepVariations : public IConstFilterPropertiesVariations {
       for (int i = 0; i < n; ++i) mList.GetVector()[k].Set(i, 0.001);
     }
   }
-  const IConstFilterProperties& GetCurrentProperties() const override { return mCurrent; }
-  const IConstFilterProperties& GetNextProperties() const override { return mNext; }
-  const IIncrementsList& GetVariations(int kind) const override {
-    if (kind == kParamsKind) return mList;
-    return mEmpty;
-  }
-
- private:
-  CFilterProperties mCurrent, mNext;
-  CFilterPropertiesVariations::IncrementsList mList, mEmpty;
 };
 
 TEST(StereoEqualizersTest, BadBlocksStayInBoundsAndDefined) {
