@@ -27,6 +27,7 @@
 #include "platform/x11/CXWindow.h"
 #include "platform/x11/WindowUtils.h"
 #include "tests/dialogs/TempFolder.h"
+#include "tests/support/CallCommand.h"
 #include "tests/x11/XServerSupport.h"
 
 // Last: Xlib's macros clash with names of the headers above.
@@ -40,15 +41,6 @@ namespace {
 using namespace Orvel::GUI;
 using Orvel::Core::C2DPoint;
 using Orvel::Core::C2DSize;
-
-class CCall final : public Orvel::Core::ICommand {
- public:
-  explicit CCall(std::function<void()> call) : mCall(std::move(call)) {}
-  void Execute() override { mCall(); }
-
- private:
-  std::function<void()> mCall;
-};
 
 // The monotonic clock, which a test may slow down and move ahead at once.
 class CJumpingClock final : public IRunLoopClock {
@@ -92,7 +84,7 @@ class DialogWindows : public testing::Test {
   void WhenViewable(std::function<Window()> find, std::function<void()> act) {
     if (watch) loop->RemoveTimer(watch);
     mAct = std::move(act);
-    mWatcher = std::make_unique<CCall>([this, find] {
+    mWatcher = std::make_unique<CCallCommand>([this, find] {
       if (!mAct) return;
       XWindowAttributes attributes{};
       const Window id = find();
@@ -104,7 +96,7 @@ class DialogWindows : public testing::Test {
     watch = loop->AddTimer(loop->Now(), 20000000ULL, mWatcher.get());
     // A test whose input went astray ends its dialog rather than hanging.
     if (watchdog) loop->RemoveTimer(watchdog);
-    mWatchdog = std::make_unique<CCall>([this] {
+    mWatchdog = std::make_unique<CCallCommand>([this] {
       CWidget* shown = Dialogs::GetShownChooserPanel();
       if (!shown) shown = CMessageBoxWindowView::GetShownPanel();
       if (shown) SendCloseRequest(XIdOf(*shown));
@@ -156,8 +148,8 @@ class DialogWindows : public testing::Test {
 
  private:
   std::function<void()> mAct;
-  std::unique_ptr<CCall> mWatcher;
-  std::unique_ptr<CCall> mWatchdog;
+  std::unique_ptr<CCallCommand> mWatcher;
+  std::unique_ptr<CCallCommand> mWatchdog;
 };
 
 CMessageBoxInfo Box(const char* text, const char* const* buttons, int count, int timeout = 0) {
@@ -220,7 +212,7 @@ TEST_F(DialogWindows, TheTimeoutEndsTheBoxWhenTheClockPassesItsSecondsWhileGuiTi
   clock.slowdown = 4;
   clock.ahead = before - clock.NowNanoseconds();
   int ticksShown = -1;
-  CCall tick([&] {
+  CCallCommand tick([&] {
     if (ticksShown < 0) return;
     if (++ticksShown == 5) clock.ahead += 1000000000ULL;
   });

@@ -24,6 +24,7 @@
 #include "platform/runtime/ClassNamePrefix.h"
 #include "platform/x11/CGuiPump.h"
 #include "tests/menus/MenuFixtures.h"
+#include "tests/support/CallCommand.h"
 #include "tests/x11/XServerSupport.h"
 
 namespace {
@@ -34,14 +35,7 @@ using OrvelTest::CCountingAction;
 
 const C2DPoint kAt(200, 150);
 
-class CStep final : public Orvel::Core::ICommand {
- public:
-  explicit CStep(std::function<void()> run) : mRun(std::move(run)) {}
-  void Execute() override { mRun(); }
-
- private:
-  std::function<void()> mRun;
-};
+using OrvelTest::CCallCommand;
 
 class PopupServer : public ::testing::Test {
  protected:
@@ -63,7 +57,7 @@ class PopupServer : public ::testing::Test {
 
   // Runs step ms after now, from inside whatever loop pumps then.
   void After(int ms, std::function<void()> step) {
-    steps.push_back(std::make_unique<CStep>(std::move(step)));
+    steps.push_back(std::make_unique<CCallCommand>(std::move(step)));
     timers.push_back(loop.AddTimer(loop.Now() + static_cast<uint64_t>(ms) * 1000000, 0, steps.back().get()));
   }
 
@@ -110,7 +104,7 @@ class PopupServer : public ::testing::Test {
 
   Display* anchor = nullptr;
   CRunLoop loop;
-  std::vector<std::unique_ptr<CStep>> steps;
+  std::vector<std::unique_ptr<CCallCommand>> steps;
   std::vector<CRunLoop::TimerId> timers;
 };
 

@@ -28,6 +28,7 @@
 #include "platform/x11/CGuiPump.h"
 #include "platform/x11/CXWindow.h"
 #include "platform/x11/WindowUtils.h"
+#include "tests/support/CallCommand.h"
 #include "tests/x11/XServerSupport.h"
 
 namespace {
@@ -58,14 +59,7 @@ class CCountingText final : public Orvel::Core::TIConstValue<const char*> {
   mutable Orvel::Core::CEventProvider mChanged;
 };
 
-class CCallCommand final : public Orvel::Core::ICommand {
- public:
-  explicit CCallCommand(std::function<void()> call) : mCall(std::move(call)) {}
-  void Execute() override { mCall(); }
-
- private:
-  std::function<void()> mCall;
-};
+using OrvelTest::CCallCommand;
 
 void* AsView(Window window) {
   return reinterpret_cast<void*>(static_cast<std::uintptr_t>(window));

@@ -20,6 +20,7 @@
 #include "platform/x11/CXLibraryConnection.h"
 #include "platform/x11/CXWindow.h"
 #include "platform/x11/WindowUtils.h"
+#include "tests/support/CallCommand.h"
 #include "tests/x11/XServerSupport.h"
 
 namespace OrvelTest {
@@ -35,16 +36,6 @@ class CLogCommand final : public Orvel::Core::ICommand {
  private:
   Log& mLog;
   std::string mLine;
-};
-
-// Runs a function (tests schedule actions on the run loop with it).
-class CCallCommand final : public Orvel::Core::ICommand {
- public:
-  explicit CCallCommand(std::function<void()> call) : mCall(std::move(call)) {}
-  void Execute() override { mCall(); }
-
- private:
-  std::function<void()> mCall;
 };
 
 // The window is one of the root's children (asked without an error for windows that are gone).
