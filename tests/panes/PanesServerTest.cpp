@@ -28,7 +28,7 @@
 #include "platform/x11/CGuiPump.h"
 #include "platform/x11/CXWindow.h"
 #include "platform/x11/WindowUtils.h"
-#include "tests/support/CallCommand.h"
+#include "tests/x11/ScheduledCalls.h"
 #include "tests/x11/XServerSupport.h"
 
 namespace {
@@ -58,8 +58,6 @@ class CCountingText final : public Orvel::Core::TIConstValue<const char*> {
  private:
   mutable Orvel::Core::CEventProvider mChanged;
 };
-
-using OrvelTest::CCallCommand;
 
 void* AsView(Window window) {
   return reinterpret_cast<void*>(static_cast<std::uintptr_t>(window));
@@ -214,18 +212,14 @@ class DialogServer : public ::testing::Test {
   }
   void TearDown() override {
     if (!anchor) return;
-    for (auto id : timers) loop.RemoveTimer(id);
+    calls.Cancel();
     // The pointer is left where no other test's windows lie.
     XTestFakeMotionEvent(anchor, -1, 1, DisplayHeight(anchor, DefaultScreen(anchor)) - 2, 0);
     XSync(anchor, False);
   }
 
  public:
-  void After(int milliseconds, std::function<void()> call) {
-    commands.push_back(std::make_unique<CCallCommand>(std::move(call)));
-    timers.push_back(
-        loop.AddTimer(loop.Now() + static_cast<uint64_t>(milliseconds) * 1'000'000, 0, commands.back().get()));
-  }
+  void After(int milliseconds, std::function<void()> call) { calls.After(milliseconds, std::move(call)); }
   void ClickOn(IWidget& widget) {
     const C2DPoint at = widget.GetScreenPosition();
     const C2DSize size = widget.GetSize();
@@ -246,8 +240,7 @@ class DialogServer : public ::testing::Test {
 
   Display* anchor = nullptr;
   CRunLoop loop;
-  std::vector<std::unique_ptr<CCallCommand>> commands;
-  std::vector<CRunLoop::TimerId> timers;
+  OrvelTest::CScheduledCalls calls{loop};
 };
 
 TEST_F(DialogServer, OkCancelEscapeAndTheCloseBoxGiveTheirResults) {
@@ -307,8 +300,7 @@ TEST_F(DialogServer, OkCancelEscapeAndTheCloseBoxGiveTheirResults) {
     int index = 99;
     EXPECT_EQ(dialog.ShowModal(index), c.accepted) << c.name;
     EXPECT_EQ(index, c.index) << c.name;
-    for (auto id : timers) loop.RemoveTimer(id);
-    timers.clear();
+    calls.Cancel();
   }
 }
 

@@ -21,6 +21,7 @@
 #include "platform/x11/CXWindow.h"
 #include "platform/x11/WindowUtils.h"
 #include "tests/support/CallCommand.h"
+#include "tests/x11/ScheduledCalls.h"
 #include "tests/x11/XServerSupport.h"
 
 namespace OrvelTest {
@@ -138,21 +139,12 @@ class CWindowServer : public testing::Test {
   void SendCloseRequest(Window window) { OrvelTest::SendCloseRequest(anchor, window); }
 
   // Runs call on the loop after milliseconds.
-  void After(int milliseconds, std::function<void()> call) {
-    commands.push_back(std::make_unique<CCallCommand>(std::move(call)));
-    timers.push_back(
-        loop.AddTimer(loop.Now() + static_cast<uint64_t>(milliseconds) * 1000000u, 0, commands.back().get()));
-  }
-  void CancelTimers() {
-    for (auto id : timers) loop.RemoveTimer(id);
-    timers.clear();
-    commands.clear();
-  }
+  void After(int milliseconds, std::function<void()> call) { scheduled.After(milliseconds, std::move(call)); }
+  void CancelTimers() { scheduled.Cancel(); }
 
   Display* anchor = nullptr;
   Orvel::GUI::CRunLoop loop;
-  std::vector<std::unique_ptr<CCallCommand>> commands;
-  std::vector<Orvel::GUI::CRunLoop::TimerId> timers;
+  CScheduledCalls scheduled{loop};
 };
 
 }  // namespace OrvelTest
