@@ -17,7 +17,7 @@
 #include "platform/x11/CXNativeEvent.h"
 #include "platform/x11/CXWindow.h"
 #include "tests/stdcontrols/ControlsSupport.h"
-#include "tests/x11/XServerSupport.h"
+#include "tests/x11/XTestServer.h"
 
 // Last: Xlib's macros clash with names of the headers above.
 #include <X11/Xlib.h>
@@ -34,15 +34,8 @@ using Orvel::Core::C2DRectangle;
 using Orvel::Core::C2DSize;
 using Widgets::CButton;
 
-class ControlsServer : public testing::Test {
+class ControlsServer : public CXTestServer {
  protected:
-  void SetUp() override {
-    display = AnchorDisplay();
-    if (!display) GTEST_SKIP() << "no X server";
-    if (!HasXTest(display)) GTEST_SKIP() << "no XTest";
-    loop.BindToCurrentThread();
-  }
-  bool PumpUntil(const std::function<bool()>& done) { return OrvelTest::PumpUntil(display, loop, done); }
   // Pumps a while, for what must not arrive.
   void Settle() {
     for (int i = 0; i < 40; ++i) {
@@ -57,10 +50,6 @@ class ControlsServer : public testing::Test {
     poll(nullptr, 0, static_cast<int>(X11::CClickCounter::kInterval) + 50);
     ClickAt(display, x, y);
   }
-  void Key(KeySym symbol, bool shift = false) { TapKey(display, symbol, shift); }
-
-  Display* display = nullptr;
-  CRunLoop loop;
 };
 
 // Controls in the window of a native widget made inside a test "host" window.

@@ -11,7 +11,7 @@
 #include "platform/x11/CGuiPump.h"
 #include "platform/x11/CXLibraryConnection.h"
 #include "tests/stdcontrols/ControlsSupport.h"
-#include "tests/x11/XServerSupport.h"
+#include "tests/x11/XTestServer.h"
 
 // Last: Xlib's macros clash with names of the headers above.
 #include <X11/Xlib.h>
@@ -32,19 +32,9 @@ class CPanel final : public CWindow {
   bool DoCreate(NativeHandle parent) override { return CreatePanel(parent); }
 };
 
-class WindowKeys : public testing::Test {
+class WindowKeys : public CXTestServer {
  protected:
-  void SetUp() override {
-    display = AnchorDisplay();
-    if (!display) GTEST_SKIP() << "no X server";
-    if (!HasXTest(display)) GTEST_SKIP() << "no XTest";
-    loop.BindToCurrentThread();
-  }
   bool PumpUntil(const std::function<bool()>& done) { return OrvelTest::PumpUntil(display, loop, done, 600); }
-  void Key(KeySym symbol, bool shift = false) { TapKey(display, symbol, shift); }
-
-  Display* display = nullptr;
-  CRunLoop loop;
 };
 
 TEST_F(WindowKeys, ReturnPressesTheDefaultChosenBeforeTheWindowTabMovesTheFocusEscapeStillCloses) {

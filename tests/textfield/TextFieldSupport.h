@@ -16,7 +16,7 @@
 #include "gui/text/CTextEditBoxBase.h"
 #include "gui/window/CWindow.h"
 #include "platform/x11/CGuiPump.h"
-#include "tests/x11/XServerSupport.h"
+#include "tests/x11/XTestServer.h"
 
 // Last: Xlib's macros clash with names of the headers above.
 #include <X11/Xlib.h>
@@ -50,13 +50,11 @@ class CTextPanel final : public Orvel::GUI::CWindow {
   bool DoCreate(Orvel::GUI::NativeHandle parent) override { return CreatePanel(parent); }
 };
 
-class TextFieldServer : public testing::Test {
+class TextFieldServer : public CXTestServer {
  protected:
   void SetUp() override {
-    display = AnchorDisplay();
-    if (!display) GTEST_SKIP() << "no X server";
-    if (!HasXTest(display)) GTEST_SKIP() << "no XTest";
-    loop.BindToCurrentThread();
+    CXTestServer::SetUp();
+    if (IsSkipped()) return;
     content.SetSize(Orvel::Core::C2DSize(300, 100));
     window.SetContent(&content, false);
     window.SetPosition(Orvel::Core::C2DPoint(100, 100));
@@ -95,8 +93,6 @@ class TextFieldServer : public testing::Test {
     Settle(4);
   }
 
-  Display* display = nullptr;
-  Orvel::GUI::CRunLoop loop;
   Orvel::GUI::CCustomWidget content;
   CTextPanel window;
 };
