@@ -59,21 +59,8 @@ class CCountingText final : public Orvel::Core::TIConstValue<const char*> {
   mutable Orvel::Core::CEventProvider mChanged;
 };
 
-void* AsView(Window window) {
-  return reinterpret_cast<void*>(static_cast<std::uintptr_t>(window));
-}
-
-void SendMotion(Display* display, Window window, int x, int y) {
-  XEvent event{};
-  event.xmotion.type = MotionNotify;
-  event.xmotion.display = display;
-  event.xmotion.window = window;
-  event.xmotion.x = x;
-  event.xmotion.y = y;
-  event.xmotion.same_screen = True;
-  XSendEvent(display, window, False, PointerMotionMask, &event);
-  XSync(display, False);
-}
+using OrvelTest::AsView;
+using OrvelTest::SendMotion;
 
 class TooltipServer : public ::testing::Test {
  protected:

@@ -33,6 +33,7 @@ using OrvelTest::CTestWidget;
   if (!OrvelTest::AnchorDisplay()) GTEST_SKIP() << "no X server"
 
 using OrvelTest::AsView;
+using OrvelTest::SendMotion;
 
 class Server : public ::testing::Test {
  protected:
@@ -94,19 +95,6 @@ TEST_F(Server, TheFrameworksOriginIsTheTopLeftPixelAndOnlyTheDamageIsPushed) {
   EXPECT_EQ(ServerPixel(ours, 19, 19), kRed);
   EXPECT_EQ(ServerPixel(ours, 20, 20), (CRGBColor{0, 255, 0})) << "outside the damage nothing was pushed";
   EXPECT_EQ(ServerPixel(ours, 55, 35), (CRGBColor{0, 255, 0}));
-}
-
-// Sends a pointer motion to a window of ours as the server would.
-void SendMotion(Display* display, Window window, int x, int y) {
-  XEvent event{};
-  event.xmotion.type = MotionNotify;
-  event.xmotion.display = display;
-  event.xmotion.window = window;
-  event.xmotion.x = x;
-  event.xmotion.y = y;
-  event.xmotion.same_screen = True;
-  XSendEvent(display, window, False, PointerMotionMask, &event);
-  XSync(display, False);
 }
 
 TEST_F(Server, ThePointerIsTrackedByHitTestAndFallsThroughWhereItIsFalse) {

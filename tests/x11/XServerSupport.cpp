@@ -132,6 +132,18 @@ std::vector<long> LongProperty(Display* display, Window window, const char* name
   return values;
 }
 
+void SendMotion(Display* display, Window window, int x, int y) {
+  XEvent event{};
+  event.xmotion.type = MotionNotify;
+  event.xmotion.display = display;
+  event.xmotion.window = window;
+  event.xmotion.x = x;
+  event.xmotion.y = y;
+  event.xmotion.same_screen = True;
+  XSendEvent(display, window, False, PointerMotionMask, &event);
+  XSync(display, False);
+}
+
 void SendCloseRequest(Display* display, Window window) {
   XEvent event{};
   event.xclient.type = ClientMessage;

@@ -53,6 +53,9 @@ Window MapHostWindow(Display* display, int width, int height);
 // A property of format 32 (up to 64 items); empty when the window has none.
 std::vector<long> LongProperty(Display* display, Window window, const char* name);
 
+// A pointer motion at the window's point, sent to a window of ours as the server would.
+void SendMotion(Display* display, Window window, int x, int y);
+
 // What a window manager sends when the user clicks the close button.
 void SendCloseRequest(Display* display, Window window);
 
