@@ -25,17 +25,9 @@ class LightAdapterServer : public CXTestServer {
   void SetUp() override {
     CXTestServer::SetUp();
     if (IsSkipped()) return;
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
-    host = XCreateWindow(display, DefaultRootWindow(display), kLeft, kTop, 300, 200, 0, CopyFromParent, InputOutput,
-                         CopyFromParent, CWOverrideRedirect, &attributes);
-    XMapRaised(display, host);
-    XSync(display, False);
+    host = MapOverrideHost(display, kLeft, kTop, 300, 200);
   }
-  void TearDown() override {
-    if (display && host) XDestroyWindow(display, host);
-    if (display) XSync(display, False);
-  }
+  void TearDown() override { DestroyHostWindow(display, host); }
   bool Viewable(Window window) { return OrvelTest::WindowViewable(display, window); }
   unsigned long Pixel(Window window, int x, int y) { return ServerPixel(display, window, x, y); }
 

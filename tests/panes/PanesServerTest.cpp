@@ -72,10 +72,7 @@ class TooltipServer : public ::testing::Test {
     OrvelTest::ParkPointer(anchor);
     host = OrvelTest::MapHostWindow(anchor, 300, 200);
   }
-  void TearDown() override {
-    if (anchor && host) XDestroyWindow(anchor, host);
-    if (anchor) XSync(anchor, False);
-  }
+  void TearDown() override { OrvelTest::DestroyHostWindow(anchor, host); }
   void Pump() {
     for (int i = 0; i < 5; ++i) {
       XSync(anchor, False);

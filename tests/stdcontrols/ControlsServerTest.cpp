@@ -58,20 +58,14 @@ class PointerClicks : public ControlsServer {
   void SetUp() override {
     ControlsServer::SetUp();
     if (IsSkipped()) return;
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
-    host = XCreateWindow(display, DefaultRootWindow(display), kLeft, kTop, 300, 200, 0, CopyFromParent, InputOutput,
-                         CopyFromParent, CWOverrideRedirect, &attributes);
-    XMapRaised(display, host);
-    XSync(display, False);
+    host = MapOverrideHost(display, kLeft, kTop, 300, 200);
     content.SetSize(C2DSize(300, 200));
     ASSERT_TRUE(content.Create(AsView(host)));
     ASSERT_TRUE(PumpUntil([&] { return Viewable(content.GetHostWindow()->GetWindowId()); }));
   }
   void TearDown() override {
     content.Destroy();
-    if (display && host) XDestroyWindow(display, host);
-    if (display) XSync(display, False);
+    DestroyHostWindow(display, host);
   }
 
   static constexpr int kLeft = 40;

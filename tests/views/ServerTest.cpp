@@ -45,10 +45,7 @@ class Server : public ::testing::Test {
     OrvelTest::ParkPointer(anchor);
     host = OrvelTest::MapHostWindow(anchor, 300, 200);
   }
-  void TearDown() override {
-    if (anchor && host) XDestroyWindow(anchor, host);
-    if (anchor) XSync(anchor, False);
-  }
+  void TearDown() override { OrvelTest::DestroyHostWindow(anchor, host); }
   bool PumpUntil(const std::function<bool()>& done) { return OrvelTest::PumpUntil(anchor, loop, done); }
   // The pixel of an X window as the server holds it (red, green, blue).
   CRGBColor ServerPixel(Window window, int x, int y) {

@@ -117,6 +117,23 @@ Window MapHostWindow(Display* display, int width, int height) {
   return window;
 }
 
+Window MapOverrideHost(Display* display, int left, int top, int width, int height) {
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  const Window window = XCreateWindow(display, DefaultRootWindow(display), left, top, static_cast<unsigned>(width),
+                                      static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                      CWOverrideRedirect, &attributes);
+  XMapRaised(display, window);
+  XSync(display, False);
+  return window;
+}
+
+void DestroyHostWindow(Display* display, Window window) {
+  if (!display) return;
+  if (window) XDestroyWindow(display, window);
+  XSync(display, False);
+}
+
 std::vector<long> LongProperty(Display* display, Window window, const char* name) {
   Atom type = 0;
   int format = 0;

@@ -49,6 +49,10 @@ void ParkPointer(Display* display);
 
 // A plain window of the size at the root's origin, mapped; the hosts of the framework's native widgets.
 Window MapHostWindow(Display* display, int width, int height);
+// An override-redirect host at the root position, mapped raised: no window manager moves it.
+Window MapOverrideHost(Display* display, int left, int top, int width, int height);
+// Destroys a host window, when there is a server and a window, and waits for the server.
+void DestroyHostWindow(Display* display, Window window);
 
 // A property of format 32 (up to 64 items); empty when the window has none.
 std::vector<long> LongProperty(Display* display, Window window, const char* name);
