@@ -19,18 +19,10 @@ struct TValueIdentityConverter {
 
 namespace Orvel::Containers {
 
-template <class I, class SourceElement = I, class SourceVector = IConstVector<SourceElement>,
-          class Converter = Orvel::Core::TIdentityConverter<I, SourceElement>>
-class TConstVectorAdapter : public virtual IConstVector<I> {
+// The window an adapter keeps over its source.
+template <class SourceVector>
+class TVectorWindow {
  public:
-  TConstVectorAdapter() = default;
-  TConstVectorAdapter(const TConstVectorAdapter& other)
-      : IConstVector<I>(), mFirst(other.mFirst), mCount(other.mCount), mSource(other.mSource) {}
-  TConstVectorAdapter& operator=(const TConstVectorAdapter& other) {
-    SetWindow(other.mSource, other.mFirst, other.mCount);
-    return *this;
-  }
-
   void SetWindow(const SourceVector* source, int first = 0, int count = -1) {
     mSource = source;
     mFirst = first;
@@ -39,47 +31,45 @@ class TConstVectorAdapter : public virtual IConstVector<I> {
   const SourceVector* GetSource() const { return mSource; }
   int GetFirst() const { return mFirst; }
 
-  int GetCount() const override {
+ protected:
+  int WindowCount() const {
     if (mCount != -1) return mCount;
     return mSource != nullptr ? mSource->GetCount() : 0;
   }
-  const I& Get(int index) const override { return Converter::Convert(mSource->Get(index + mFirst)); }
 
- private:
   int mFirst = 0;
   int mCount = 0;
   const SourceVector* mSource = nullptr;
 };
 
-template <class V, class SourceVector = IConstValueVector<V>, class Converter = Orvel::Core::TValueIdentityConverter<V>>
-class TConstValueVectorAdapter : public virtual IConstValueVector<V> {
+template <class I, class SourceElement = I, class SourceVector = IConstVector<SourceElement>,
+          class Converter = Orvel::Core::TIdentityConverter<I, SourceElement>>
+class TConstVectorAdapter : public virtual IConstVector<I>, public TVectorWindow<SourceVector> {
  public:
-  TConstValueVectorAdapter() = default;
-  TConstValueVectorAdapter(const TConstValueVectorAdapter& other)
-      : IConstValueVector<V>(), mFirst(other.mFirst), mCount(other.mCount), mSource(other.mSource) {}
-  TConstValueVectorAdapter& operator=(const TConstValueVectorAdapter& other) {
-    SetWindow(other.mSource, other.mFirst, other.mCount);
+  TConstVectorAdapter() = default;
+  TConstVectorAdapter(const TConstVectorAdapter& other) : IConstVector<I>(), TVectorWindow<SourceVector>(other) {}
+  TConstVectorAdapter& operator=(const TConstVectorAdapter& other) {
+    TVectorWindow<SourceVector>::operator=(other);
     return *this;
   }
 
-  void SetWindow(const SourceVector* source, int first = 0, int count = -1) {
-    mSource = source;
-    mFirst = first;
-    mCount = count;
-  }
-  const SourceVector* GetSource() const { return mSource; }
-  int GetFirst() const { return mFirst; }
+  int GetCount() const override { return this->WindowCount(); }
+  const I& Get(int index) const override { return Converter::Convert(this->mSource->Get(index + this->mFirst)); }
+};
 
-  int GetCount() const override {
-    if (mCount != -1) return mCount;
-    return mSource != nullptr ? mSource->GetCount() : 0;
+template <class V, class SourceVector = IConstValueVector<V>, class Converter = Orvel::Core::TValueIdentityConverter<V>>
+class TConstValueVectorAdapter : public virtual IConstValueVector<V>, public TVectorWindow<SourceVector> {
+ public:
+  TConstValueVectorAdapter() = default;
+  TConstValueVectorAdapter(const TConstValueVectorAdapter& other)
+      : IConstValueVector<V>(), TVectorWindow<SourceVector>(other) {}
+  TConstValueVectorAdapter& operator=(const TConstValueVectorAdapter& other) {
+    TVectorWindow<SourceVector>::operator=(other);
+    return *this;
   }
-  V Get(int index) const override { return Converter::Convert(mSource->Get(index + mFirst)); }
 
- private:
-  int mFirst = 0;
-  int mCount = 0;
-  const SourceVector* mSource = nullptr;
+  int GetCount() const override { return this->WindowCount(); }
+  V Get(int index) const override { return Converter::Convert(this->mSource->Get(index + this->mFirst)); }
 };
 
 }  // namespace Orvel::Containers

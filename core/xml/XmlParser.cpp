@@ -176,6 +176,16 @@ class CParser {
     return true;
   }
 
+  // At a name start: name = "value" (or 'value'), blanks allowed around the equals sign.
+  bool ReadAttribute(std::string& name, std::string& value) {
+    ReadName(name);
+    SkipBlanks();
+    if (mP >= mEnd || *mP != '=') return false;
+    ++mP;
+    SkipBlanks();
+    return ReadQuoted(value);
+  }
+
   bool ParseDeclaration(Document& document) {
     mP += 5;
     const bool first = !document.hasDeclaration && document.elements.empty();
@@ -188,12 +198,7 @@ class CParser {
       }
       if (mP >= mEnd || !IsNameStart(*mP)) return false;
       std::string name, value;
-      ReadName(name);
-      SkipBlanks();
-      if (mP >= mEnd || *mP != '=') return false;
-      ++mP;
-      SkipBlanks();
-      if (!ReadQuoted(value)) return false;
+      if (!ReadAttribute(name, value)) return false;
       if (!first) continue;
       if (name == "version") {
         document.version = value;
@@ -223,12 +228,7 @@ class CParser {
       }
       if (!IsNameStart(*mP) || ++attributes > mLimits.maxPerElement || !Count()) return false;
       std::string name, value;
-      ReadName(name);
-      SkipBlanks();
-      if (mP >= mEnd || *mP != '=') return false;
-      ++mP;
-      SkipBlanks();
-      if (!ReadQuoted(value) || !element.AddAttribute(std::move(name), std::move(value))) return false;
+      if (!ReadAttribute(name, value) || !element.AddAttribute(std::move(name), std::move(value))) return false;
     }
     int children = 0;
     for (;;) {

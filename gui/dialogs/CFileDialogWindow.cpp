@@ -216,9 +216,16 @@ void CChooserPanel::OnRowSelected(int index) {
 
 void CChooserPanel::OnRowActivated(int index) {
   std::string path;
-  switch (mModel.ActivateEntry(static_cast<std::size_t>(index), path)) {
+  const CFileChooserModel::EAccept answer = mModel.ActivateEntry(static_cast<std::size_t>(index), path);
+  // A folder dialog's rows only navigate: a folder is chosen by OK.
+  if (answer == CFileChooserModel::EAccept::kChosen && mMode != EMode::kFile) return;
+  Follow(answer, std::move(path));
+}
+
+void CChooserPanel::Follow(CFileChooserModel::EAccept answer, std::string path) {
+  switch (answer) {
     case CFileChooserModel::EAccept::kChosen:
-      if (mMode == EMode::kFile) mAnswer.End(EDialogOutcome::kChosen, std::move(path));
+      mAnswer.End(EDialogOutcome::kChosen, std::move(path));
       break;
     case CFileChooserModel::EAccept::kNavigated:
       Reload();
@@ -246,16 +253,8 @@ void CChooserPanel::Confirm() {
     return;
   }
   std::string path;
-  switch (mModel.Accept(path)) {
-    case CFileChooserModel::EAccept::kChosen:
-      mAnswer.End(EDialogOutcome::kChosen, std::move(path));
-      break;
-    case CFileChooserModel::EAccept::kNavigated:
-      Reload();
-      break;
-    case CFileChooserModel::EAccept::kRefused:
-      break;
-  }
+  const CFileChooserModel::EAccept answer = mModel.Accept(path);
+  Follow(answer, std::move(path));
 }
 
 void CChooserPanel::GoUp() {

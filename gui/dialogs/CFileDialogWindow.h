@@ -74,6 +74,8 @@ class CChooserPanel : public CCustomWidget, private CFolderListWidget::IHandler 
 
   void OnRowSelected(int index) override;
   void OnRowActivated(int index) override;
+  // Ends the dialog with a chosen path, or lists the folder the model entered.
+  void Follow(CFileChooserModel::EAccept answer, std::string path);
   // Lists the model's folder again.
   void Reload();
   // The field shows the model's name (file dialog) or folder (folder dialog) again.

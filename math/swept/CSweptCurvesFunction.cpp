@@ -92,40 +92,15 @@ double CSweptCurvesFunction::GetValue(double x, double y) const {
 bool CSweptCurvesFunction::Serialize(Serialization::IWriteDataStream& writer) const {
   const int version = 1;
   const Detail::TFunctionSlotsWriter<IFunction> values(mCurves.GetData(), mCurves.GetCount(), "value");
-  const Serialization::TVectorSerializer<Detail::CDoubleRing> times(mTimes, "time");
   const Serialization::CTypeSerializer defaultCurve(mDefaultCurve);
   bool result = writer.WriteInt("version", version);
   result = writer.WriteObject("values", values) && result;
-  result = writer.WriteObject("times", times) && result;
-  result = writer.WriteInt("currentIndex", mCurrentIndex) && result;
-  result = writer.WriteInt("mask", mMask) && result;
-  result = writer.WriteInt("pointsCount", mPointsCount) && result;
-  result = writer.WriteDouble("duration", mDuration) && result;
-  result = writer.WriteDouble("pointsPerSecond", mPointsPerSecond) && result;
+  result =
+      Detail::WriteRingPositions(writer, mTimes, mCurrentIndex, mMask, mPointsCount, mDuration, mPointsPerSecond) &&
+      result;
   result = writer.WriteObject("defaultValue", defaultCurve) && result;
   return result;
 }
-
-namespace {
-bool ReadIntField(const Serialization::IReadDataStream& reader, const char* key, int& field) {
-  int value = 0;
-  if (reader.ReadInt(key, value)) {
-    field = value;
-    return true;
-  }
-  if (!reader.IsPartial()) field = 0;
-  return false;
-}
-bool ReadDoubleField(const Serialization::IReadDataStream& reader, const char* key, double& field) {
-  double value = 0.0;
-  if (reader.ReadDouble(key, value)) {
-    field = value;
-    return true;
-  }
-  if (!reader.IsPartial()) field = 0.0;
-  return false;
-}
-}  // namespace
 
 bool CSweptCurvesFunction::DeSerialize(const Serialization::IReadDataStream& reader) {
   const bool partial = reader.IsPartial();
@@ -163,11 +138,7 @@ bool CSweptCurvesFunction::DeSerialize(const Serialization::IReadDataStream& rea
   if (!timesRead && !partial) mTimes.SetSize(0, true);
 
   bool result = valuesRead && timesRead;
-  result = ReadIntField(reader, "currentIndex", mCurrentIndex) && result;
-  result = ReadIntField(reader, "mask", mMask) && result;
-  result = ReadIntField(reader, "pointsCount", mPointsCount) && result;
-  result = ReadDoubleField(reader, "duration", mDuration) && result;
-  result = ReadDoubleField(reader, "pointsPerSecond", mPointsPerSecond) && result;
+  result = Detail::ReadRingPositions(reader, mCurrentIndex, mMask, mPointsCount, mDuration, mPointsPerSecond) && result;
 
   IFunction* defaultCurve = const_cast<IFunction*>(mDefaultCurve);
   Serialization::TRuntimeDeSerializer<IFunction> defaultReader(&defaultCurve);

@@ -1,7 +1,6 @@
 #include "math/swept/CSweptValues.h"
 
 #include <cmath>
-#include <type_traits>
 
 #include "core/serialization/TVectorSerializer.h"
 #include "math/swept/SweptRing.h"
@@ -53,38 +52,14 @@ double CSweptValues::GetValue(double x) const {
 bool CSweptValues::Serialize(Serialization::IWriteDataStream& writer) const {
   const int version = 1;
   const Serialization::TVectorSerializer<Detail::CDoubleRing> values(mSamples, "value");
-  const Serialization::TVectorSerializer<Detail::CDoubleRing> times(mTimes, "time");
   bool result = writer.WriteInt("version", version);
   result = writer.WriteObject("values", values) && result;
-  result = writer.WriteObject("times", times) && result;
-  result = writer.WriteInt("currentIndex", mCurrentIndex) && result;
-  result = writer.WriteInt("mask", mMask) && result;
-  result = writer.WriteInt("pointsCount", mPointsCount) && result;
-  result = writer.WriteDouble("duration", mDuration) && result;
-  result = writer.WriteDouble("pointsPerSecond", mPointsPerSecond) && result;
+  result =
+      Detail::WriteRingPositions(writer, mTimes, mCurrentIndex, mMask, mPointsCount, mDuration, mPointsPerSecond) &&
+      result;
   result = writer.WriteDouble("defaultValue", mDefaultValue) && result;
   return result;
 }
-
-namespace {
-// A missing field becomes 0 on a complete stream and stays as it is on a partial one.
-template <class T>
-bool ReadField(const Serialization::IReadDataStream& reader, const char* key, T& field) {
-  T value{};
-  bool read;
-  if constexpr (std::is_same_v<T, int>) {
-    read = reader.ReadInt(key, value);
-  } else {
-    read = reader.ReadDouble(key, value);
-  }
-  if (read) {
-    field = value;
-  } else if (!reader.IsPartial()) {
-    field = T(0);
-  }
-  return read;
-}
-}  // namespace
 
 bool CSweptValues::DeSerialize(const Serialization::IReadDataStream& reader) {
   int version = 0;
@@ -93,12 +68,8 @@ bool CSweptValues::DeSerialize(const Serialization::IReadDataStream& reader) {
   Serialization::TDynamicVectorDeSerializer<Detail::CDoubleRing> times(mTimes, "time");
   result = reader.ReadObject("values", values) && result;
   result = reader.ReadObject("times", times) && result;
-  result = ReadField(reader, "currentIndex", mCurrentIndex) && result;
-  result = ReadField(reader, "mask", mMask) && result;
-  result = ReadField(reader, "pointsCount", mPointsCount) && result;
-  result = ReadField(reader, "duration", mDuration) && result;
-  result = ReadField(reader, "pointsPerSecond", mPointsPerSecond) && result;
-  result = ReadField(reader, "defaultValue", mDefaultValue) && result;
+  result = Detail::ReadRingPositions(reader, mCurrentIndex, mMask, mPointsCount, mDuration, mPointsPerSecond) && result;
+  result = Detail::ReadRingField(reader, "defaultValue", mDefaultValue) && result;
 
   if (!Detail::IsValidRingLayout(mSamples.GetCount(), mTimes.GetCount(), mMask)) {
     EmptyRing();

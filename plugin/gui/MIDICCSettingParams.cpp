@@ -2,6 +2,7 @@
 
 #include "datamodel/objects/CParamInfo.h"
 #include "datamodel/wrappers/TCaptureValueWrapper.h"
+#include "plugin/gui/ParamDescriptions.h"
 
 namespace Orvel::Audio::Plugin {
 
@@ -11,8 +12,7 @@ using DataModel::Objects::CParamInfo;
 using DataModel::Objects::IConstParamInfo;
 using S = IMIDICCSetting;
 
-constexpr int kBoolean = 0;
-constexpr int kInteger = 1;
+using namespace ParamDescriptions;
 
 template <class T>
 MIDIParamWrapper* Make(S& setting, T (S::*getter)() const, void (S::*setter)(T), Core::IEventProvider* source,
@@ -21,15 +21,6 @@ MIDIParamWrapper* Make(S& setting, T (S::*getter)() const, void (S::*setter)(T),
   auto* wrapper = new Wrapper(&setting, getter, setter, nullptr, nullptr, source);
   wrapper->GetInfoImpl().CopyFrom(description);
   return wrapper;
-}
-
-CParamInfo Describe(double min, double max, double defaultValue, int type) {
-  CParamInfo description(2, "", "", "", nullptr, 0, 0, 0);
-  description.SetMin(min);
-  description.SetMax(max);
-  description.SetDefault(defaultValue);
-  description.SetType(type);
-  return description;
 }
 
 constexpr const char* kCurveTexts[] = {"Fast 5", "Fast 4", "Fast 3", "Fast 2", "Fast 1", "Fast",  "Linear",

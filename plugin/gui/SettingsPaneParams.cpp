@@ -2,6 +2,7 @@
 
 #include "datamodel/objects/CParamInfo.h"
 #include "datamodel/wrappers/TCaptureValueWrapper.h"
+#include "plugin/gui/ParamDescriptions.h"
 
 namespace Orvel::Audio::Plugin {
 
@@ -12,18 +13,7 @@ using DataModel::Objects::CMultipleCaptureParamLink;
 using DataModel::Objects::CParamInfo;
 using DataModel::Objects::IConstParamInfo;
 
-constexpr int kBoolean = 0;
-constexpr int kInteger = 1;
-constexpr int kReal = 2;
-
-CParamInfo Describe(double min, double max, double defaultValue, int type) {
-  CParamInfo description(2, "", "", "", nullptr, 0, 0, 0);
-  description.SetMin(min);
-  description.SetMax(max);
-  description.SetDefault(defaultValue);
-  description.SetType(type);
-  return description;
-}
+using namespace ParamDescriptions;
 
 // A wrapper without sources: the owner's own events are not relayed, every write announces itself.
 template <class Owner, class T>

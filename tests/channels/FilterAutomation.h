@@ -68,4 +68,24 @@ class CAutomation {
   bool mChanged = false;
 };
 
+// Variations a test fills by hand: current and next sets shaped after the filter, and increment vectors
+// of the parameters for the orders.
+class CHandVariations : public IConstFilterPropertiesVariations {
+ public:
+  CHandVariations(const IFilter& filter, int orders) : mList(orders) {
+    mCurrent.SetupFrom(filter);
+    mNext.SetupFrom(filter);
+  }
+  const IConstFilterProperties& GetCurrentProperties() const override { return mCurrent; }
+  const IConstFilterProperties& GetNextProperties() const override { return mNext; }
+  const IIncrementsList& GetVariations(int kind) const override {
+    if (kind == kParamsKind) return mList;
+    return mEmpty;
+  }
+
+ protected:
+  CFilterProperties mCurrent, mNext;
+  CFilterPropertiesVariations::IncrementsList mList, mEmpty;
+};
+
 }  // namespace ChannelsTest

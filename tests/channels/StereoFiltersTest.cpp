@@ -258,11 +258,9 @@ TEST(StereoFiltersTest, MidSideRoutesMidAndSideThroughTheirOwnChannels) {
 }
 
 // Variations carrying more increment vectors than the mode state holds.
-class CDeepVariations : public IConstFilterPropertiesVariations {
+class CDeepVariations : public CHandVariations {
  public:
-  CDeepVariations(const IFilter& filter, int orders) : mList(orders) {
-    mCurrent.SetupFrom(filter);
-    mNext.SetupFrom(filter);
+  CDeepVariations(const IFilter& filter, int orders) : CHandVariations(filter, orders) {
     const int n = mCurrent.Params().GetCount();
     mNext.Params().Set(0, 1.0);
     mNext.Dirty(kParamsKind).Get(0).SetDirty();
@@ -271,16 +269,6 @@ class CDeepVariations : public IConstFilterPropertiesVariations {
       for (int i = 0; i < n; ++i) mList.GetVector()[k].Set(i, i == 0 ? 0.01 : 0.0);
     }
   }
-  const IConstFilterProperties& GetCurrentProperties() const override { return mCurrent; }
-  const IConstFilterProperties& GetNextProperties() const override { return mNext; }
-  const IIncrementsList& GetVariations(int kind) const override {
-    if (kind == kParamsKind) return mList;
-    return mEmpty;
-  }
-
- private:
-  CFilterProperties mCurrent, mNext;
-  CFilterPropertiesVariations::IncrementsList mList, mEmpty;
 };
 
 TEST(StereoFiltersTest, BadContextsLeaveOutputsDefined) {

@@ -27,6 +27,7 @@
 #include "platform/x11/CXWindow.h"
 #include "platform/x11/WindowUtils.h"
 #include "tests/dialogs/TempFolder.h"
+#include "tests/support/CallCommand.h"
 #include "tests/x11/XServerSupport.h"
 
 // Last: Xlib's macros clash with names of the headers above.
@@ -40,15 +41,6 @@ namespace {
 using namespace Orvel::GUI;
 using Orvel::Core::C2DPoint;
 using Orvel::Core::C2DSize;
-
-class CCall final : public Orvel::Core::ICommand {
- public:
-  explicit CCall(std::function<void()> call) : mCall(std::move(call)) {}
-  void Execute() override { mCall(); }
-
- private:
-  std::function<void()> mCall;
-};
 
 // The monotonic clock, which a test may slow down and move ahead at once.
 class CJumpingClock final : public IRunLoopClock {
@@ -72,8 +64,7 @@ class DialogWindows : public testing::Test {
   void SetUp() override {
     display = AnchorDisplay();
     if (!display) GTEST_SKIP() << "no X server";
-    int eventBase, errorBase, major, minor;
-    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) GTEST_SKIP() << "no XTest";
+    if (!HasXTest(display)) GTEST_SKIP() << "no XTest";
     loop = std::make_unique<CRunLoop>(&clock);
     loop->BindToCurrentThread();
     Dialogs::InstallDialogWindows();
@@ -93,7 +84,7 @@ class DialogWindows : public testing::Test {
   void WhenViewable(std::function<Window()> find, std::function<void()> act) {
     if (watch) loop->RemoveTimer(watch);
     mAct = std::move(act);
-    mWatcher = std::make_unique<CCall>([this, find] {
+    mWatcher = std::make_unique<CCallCommand>([this, find] {
       if (!mAct) return;
       XWindowAttributes attributes{};
       const Window id = find();
@@ -105,7 +96,7 @@ class DialogWindows : public testing::Test {
     watch = loop->AddTimer(loop->Now(), 20000000ULL, mWatcher.get());
     // A test whose input went astray ends its dialog rather than hanging.
     if (watchdog) loop->RemoveTimer(watchdog);
-    mWatchdog = std::make_unique<CCall>([this] {
+    mWatchdog = std::make_unique<CCallCommand>([this] {
       CWidget* shown = Dialogs::GetShownChooserPanel();
       if (!shown) shown = CMessageBoxWindowView::GetShownPanel();
       if (shown) SendCloseRequest(XIdOf(*shown));
@@ -144,26 +135,10 @@ class DialogWindows : public testing::Test {
   void ClickCentre(Orvel::GUI::CWidget& widget) {
     const C2DPoint at = widget.GetScreenPosition();
     const C2DSize size = widget.GetSize();
-    XTestFakeMotionEvent(display, -1, at.x + size.width / 2, at.y + size.height / 2, 0);
-    XTestFakeButtonEvent(display, 1, True, 0);
-    XTestFakeButtonEvent(display, 1, False, 0);
-    XSync(display, False);
+    ClickAt(display, at.x + size.width / 2, at.y + size.height / 2);
   }
-  void Key(KeySym symbol) {
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), True, 0);
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), False, 0);
-    XSync(display, False);
-  }
-  void SendCloseRequest(Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XSync(display, False);
-  }
+  void Key(KeySym symbol) { TapKey(display, symbol); }
+  void SendCloseRequest(Window window) { OrvelTest::SendCloseRequest(display, window); }
 
   Display* display = nullptr;
   CJumpingClock clock;
@@ -173,8 +148,8 @@ class DialogWindows : public testing::Test {
 
  private:
   std::function<void()> mAct;
-  std::unique_ptr<CCall> mWatcher;
-  std::unique_ptr<CCall> mWatchdog;
+  std::unique_ptr<CCallCommand> mWatcher;
+  std::unique_ptr<CCallCommand> mWatchdog;
 };
 
 CMessageBoxInfo Box(const char* text, const char* const* buttons, int count, int timeout = 0) {
@@ -237,7 +212,7 @@ TEST_F(DialogWindows, TheTimeoutEndsTheBoxWhenTheClockPassesItsSecondsWhileGuiTi
   clock.slowdown = 4;
   clock.ahead = before - clock.NowNanoseconds();
   int ticksShown = -1;
-  CCall tick([&] {
+  CCallCommand tick([&] {
     if (ticksShown < 0) return;
     if (++ticksShown == 5) clock.ahead += 1000000000ULL;
   });

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "TempFolder.h"
 #include "gui/dialogs/CFileChooserModel.h"
@@ -42,6 +43,23 @@ class FileChooser : public testing::Test {
     request.types = std::vector<std::string>{"preset"};
     return request;
   }
+  // A name typed in a new chooser of the kind, with a file type picked, then accepted.
+  struct AcceptCase {
+    std::string name;
+    int filter;
+    EAccept expected;
+    std::string path;
+  };
+  void ExpectAccepts(CFileDialogRequest::EKind kind, const std::vector<AcceptCase>& cases) const {
+    for (const AcceptCase& c : cases) {
+      CFileChooserModel chooser(Request(kind));
+      chooser.SelectFilter(c.filter);
+      chooser.SetName(c.name);
+      std::string path;
+      EXPECT_EQ(chooser.Accept(path), c.expected) << c.name;
+      EXPECT_EQ(path, c.path) << c.name;
+    }
+  }
 
   OrvelTest::CTempFolder folder;
   std::string savedHome;
@@ -77,13 +95,7 @@ TEST_F(FileChooser, ListsWithTheFilterAndShowsNamesAsText) {
 }
 
 TEST_F(FileChooser, OpenAcceptsOnlyExistingRegularFilesOfTheType) {
-  struct Case {
-    std::string name;
-    int filter;
-    EAccept expected;
-    std::string path;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<AcceptCase> cases = {
       {"a.preset", 0, EAccept::kChosen, folder / "Presets/a.preset"},
       {folder / "Presets/a.preset", 0, EAccept::kChosen, folder / "Presets/a.preset"},
       {"missing.preset", 0, EAccept::kRefused, ""},
@@ -92,24 +104,11 @@ TEST_F(FileChooser, OpenAcceptsOnlyExistingRegularFilesOfTheType) {
       {"b.txt", 1, EAccept::kChosen, folder / "Presets/b.txt"},
       {"", 0, EAccept::kRefused, ""},
   };
-  for (const Case& c : cases) {
-    CFileChooserModel chooser(Request(CFileDialogRequest::EKind::kOpen));
-    chooser.SelectFilter(c.filter);
-    chooser.SetName(c.name);
-    std::string path;
-    EXPECT_EQ(chooser.Accept(path), c.expected) << c.name;
-    EXPECT_EQ(path, c.path) << c.name;
-  }
+  ExpectAccepts(CFileDialogRequest::EKind::kOpen, cases);
 }
 
 TEST_F(FileChooser, SaveJoinsTheNameAndKeepsTheType) {
-  struct Case {
-    std::string name;
-    int filter;
-    EAccept expected;
-    std::string path;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<AcceptCase> cases = {
       {"new", 0, EAccept::kChosen, folder / "Presets/new.preset"},
       {"new.preset", 0, EAccept::kChosen, folder / "Presets/new.preset"},
       {"a.preset", 0, EAccept::kChosen, folder / "Presets/a.preset"},
@@ -117,14 +116,7 @@ TEST_F(FileChooser, SaveJoinsTheNameAndKeepsTheType) {
       {"fifo.preset", 0, EAccept::kRefused, ""},
       {"nofolder/new.preset", 0, EAccept::kRefused, ""},
   };
-  for (const Case& c : cases) {
-    CFileChooserModel chooser(Request(CFileDialogRequest::EKind::kSave));
-    chooser.SelectFilter(c.filter);
-    chooser.SetName(c.name);
-    std::string path;
-    EXPECT_EQ(chooser.Accept(path), c.expected) << c.name;
-    EXPECT_EQ(path, c.path) << c.name;
-  }
+  ExpectAccepts(CFileDialogRequest::EKind::kSave, cases);
 }
 
 TEST_F(FileChooser, FolderNamesAndEntriesNavigate) {

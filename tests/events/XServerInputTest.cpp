@@ -17,7 +17,7 @@
 #include "platform/x11/CXInputReader.h"
 #include "platform/x11/CXNativeEvent.h"
 #include "tests/events/RecordingTargets.h"
-#include "tests/x11/XServerSupport.h"
+#include "tests/x11/InputWindowServer.h"
 
 namespace {
 
@@ -27,37 +27,17 @@ using namespace Orvel::GUI::X11;
 constexpr int kLeft = 50;
 constexpr int kTop = 60;
 
-// A server without -noreset starts over whenever its last client leaves and refuses connections
-// meanwhile; one connection held for the whole program keeps it from doing so between tests.
-std::shared_ptr<CXConnection> gAnchor = std::getenv("DISPLAY") ? OrvelTest::OpenXConnection() : nullptr;
-
-class XServerInput : public testing::Test {
+class XServerInput : public OrvelTest::CInputWindowServer {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
-    connection = OrvelTest::OpenXConnection();
-    ASSERT_TRUE(connection) << "cannot open the display";
-    display = connection->GetDisplay();
-    int eventBase, errorBase, major, minor;
-    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) GTEST_SKIP() << "no XTest";
-    window = OrvelTest::MapInputWindow(
-        display, kLeft, kTop, 200, 150,
-        ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask);
-    ASSERT_TRUE(window) << "the window never showed";
+    OpenInputWindow(kLeft, kTop, 200, 150,
+                    ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask, kLeft + 30,
+                    kTop + 40);
+    if (IsSkipped() || HasFatalFailure()) return;
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
-    XTestFakeMotionEvent(display, -1, kLeft + 30, kTop + 40, 0);
     XSync(display, False);
     Drain();
   }
-
-  void TearDown() override {
-    if (connection && connection->IsOpen() && window) XDestroyWindow(display, window);
-  }
-
-  // The next event of the type for our window, within a second.
-  bool WaitFor(int type, XEvent* out) { return OrvelTest::WaitForEvent(display, window, type, out); }
-
-  void Drain() { OrvelTest::DrainEvents(display); }
 
   // Reads the next event of the type and dispatches it to the recorders.
   CInputMessage Deliver(int type) {
@@ -71,10 +51,6 @@ class XServerInput : public testing::Test {
 
   void Key(KeySym keysym, bool press) { XTestFakeKeyEvent(display, XKeysymToKeycode(display, keysym), press, 0); }
 
-  std::shared_ptr<CXConnection> connection;
-  Display* display = nullptr;
-  Window window = 0;
-  CXInputReader reader{nullptr};
   CInputState state;
   OrvelTest::CRecordingMouse mouse;
   OrvelTest::CRecordingKeyboard keyboard;

@@ -94,17 +94,14 @@ class GLServer : public ::testing::Test {
     int count = 0;
     if (GLXFBConfig* configs = glXGetFBConfigs(anchor, DefaultScreen(anchor), &count)) XFree(configs);
     loop.BindToCurrentThread();
-    host = XCreateSimpleWindow(anchor, DefaultRootWindow(anchor), 0, 0, 300, 200, 0, 0, 0);
-    XMapWindow(anchor, host);
-    XSync(anchor, False);
+    host = OrvelTest::MapHostWindow(anchor, 300, 200);
     content = std::make_unique<OrvelTest::CTestWidget>(kRed);
     content->SetSize(C2DSize(200, 150));
     ASSERT_TRUE(content->Create(AsView(host)));
   }
   void TearDown() override {
     content.reset();
-    if (anchor && host) XDestroyWindow(anchor, host);
-    if (anchor) XSync(anchor, False);
+    OrvelTest::DestroyHostWindow(anchor, host);
   }
   bool PumpUntil(const std::function<bool()>& done) { return OrvelTest::PumpUntil(anchor, loop, done); }
   CRGBColor ServerPixel(int x, int y) {

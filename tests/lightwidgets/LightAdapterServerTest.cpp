@@ -10,7 +10,7 @@
 #include "platform/runloop/CRunLoop.h"
 #include "platform/x11/GUIUtils.h"
 #include "tests/lightwidgets/LightFixtures.h"
-#include "tests/x11/XServerSupport.h"
+#include "tests/x11/XTestServer.h"
 
 // Last: Xlib's macros clash with names of the headers above.
 #include <X11/Xlib.h>
@@ -20,34 +20,20 @@
 namespace OrvelTest {
 namespace {
 
-class LightAdapterServer : public testing::Test {
+class LightAdapterServer : public CXTestServer {
  protected:
   void SetUp() override {
-    display = AnchorDisplay();
-    if (!display) GTEST_SKIP() << "no X server";
-    int eventBase, errorBase, major, minor;
-    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) GTEST_SKIP() << "no XTest";
-    loop.BindToCurrentThread();
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
-    host = XCreateWindow(display, DefaultRootWindow(display), kLeft, kTop, 300, 200, 0, CopyFromParent, InputOutput,
-                         CopyFromParent, CWOverrideRedirect, &attributes);
-    XMapRaised(display, host);
-    XSync(display, False);
+    CXTestServer::SetUp();
+    if (IsSkipped()) return;
+    host = MapOverrideHost(display, kLeft, kTop, 300, 200);
   }
-  void TearDown() override {
-    if (display && host) XDestroyWindow(display, host);
-    if (display) XSync(display, False);
-  }
-  bool PumpUntil(const std::function<bool()>& done) { return OrvelTest::PumpUntil(display, loop, done); }
+  void TearDown() override { DestroyHostWindow(display, host); }
   bool Viewable(Window window) { return OrvelTest::WindowViewable(display, window); }
   unsigned long Pixel(Window window, int x, int y) { return ServerPixel(display, window, x, y); }
 
   static constexpr int kLeft = 40;
   static constexpr int kTop = 30;
-  Display* display = nullptr;
   Window host = 0;
-  Orvel::GUI::CRunLoop loop;
 };
 
 TEST_F(LightAdapterServer, PressOnAChildDragOutAndReleaseReachThePressedChild) {

@@ -12,7 +12,7 @@
 #include "platform/x11/CXInputReader.h"
 #include "platform/x11/CXNativeEvent.h"
 #include "tests/lightwidgets/LightFixtures.h"
-#include "tests/x11/XServerSupport.h"
+#include "tests/x11/InputWindowServer.h"
 
 // Last: Xlib's macros clash with names of the headers above.
 #include <X11/Xlib.h>
@@ -29,30 +29,12 @@ constexpr int kTop = 50;
 constexpr int kWidth = 200;
 constexpr int kHeight = 150;
 
-// Held for the whole program: a server without -noreset starts over when its last client leaves.
-std::shared_ptr<CXConnection> gAnchor = std::getenv("DISPLAY") ? OrvelTest::OpenXConnection() : nullptr;
-
-class LightXServer : public testing::Test {
+class LightXServer : public CInputWindowServer {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
-    connection = OrvelTest::OpenXConnection();
-    ASSERT_TRUE(connection) << "cannot open the display";
-    display = connection->GetDisplay();
-    int eventBase, errorBase, major, minor;
-    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) GTEST_SKIP() << "no XTest";
-    window =
-        MapInputWindow(display, kLeft, kTop, kWidth, kHeight, ButtonPressMask | ButtonReleaseMask | PointerMotionMask);
-    ASSERT_TRUE(window) << "the window never showed";
-    XTestFakeMotionEvent(display, -1, kLeft + 150, kTop + 120, 0);
-    XSync(display, False);
-    Drain();
+    OpenInputWindow(kLeft, kTop, kWidth, kHeight, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, kLeft + 150,
+                    kTop + 120);
   }
-  void TearDown() override {
-    if (connection && connection->IsOpen() && window) XDestroyWindow(display, window);
-  }
-  bool WaitFor(int type, XEvent* out) { return OrvelTest::WaitForEvent(display, window, type, out); }
-  void Drain() { OrvelTest::DrainEvents(display); }
   // The next event of the type, dispatched to the tree's targets as the native widget would.
   void Deliver(GUI::CLightTreeHost& tree, int type) {
     XEvent event{};
@@ -62,10 +44,6 @@ class LightXServer : public testing::Test {
     GUI::DispatchInput(message, state, *tree.GetMouseTarget(), *tree.GetKeyboardTarget());
   }
 
-  std::shared_ptr<CXConnection> connection;
-  Display* display = nullptr;
-  Window window = 0;
-  CXInputReader reader{nullptr};
   GUI::CInputState state;
 };
 

@@ -2,6 +2,7 @@
 #include "core/commands/ICommand.h"
 #include "core/loop/IThreadInvoker.h"
 #include "core/loop/ITimerProvider.h"
+#include "tests/loop/ManualTimerProvider.h"
 
 #include <atomic>
 #include <chrono>
@@ -46,29 +47,6 @@ inline void Drain(Orvel::System::IThreadInvoker& invoker) {
   invoker.InvokeAsync(new CFnCommand([&reached] { reached = true; }), true);
   WaitFor([&] { return reached.load(); });
 }
-
-// A timer provider whose ticks the test drives by hand.
-class CManualTimerProvider : public Orvel::System::ITimerProvider {
- public:
-  void AddTimer(int milliseconds, Orvel::Core::ICommand* target) override {
-    ++adds;
-    periods[target] = milliseconds;
-  }
-  void RemoveTimer(Orvel::Core::ICommand* target, bool deleteTarget) override {
-    ++removes;
-    periods.erase(target);
-    if (deleteTarget) delete target;
-  }
-  void TickAll() {
-    std::vector<Orvel::Core::ICommand*> targets;
-    for (auto& item : periods) targets.push_back(item.first);
-    for (auto* target : targets)
-      if (periods.count(target)) target->Execute();
-  }
-  std::map<Orvel::Core::ICommand*, int> periods;
-  int adds = 0;
-  int removes = 0;
-};
 
 // An invoker whose thread never gets round to its calls until the test runs them.
 class CQueueInvoker : public Orvel::System::IThreadInvoker {

@@ -24,6 +24,7 @@
 #include "platform/runtime/ClassNamePrefix.h"
 #include "platform/x11/CGuiPump.h"
 #include "tests/menus/MenuFixtures.h"
+#include "tests/x11/ScheduledCalls.h"
 #include "tests/x11/XServerSupport.h"
 
 namespace {
@@ -34,22 +35,12 @@ using OrvelTest::CCountingAction;
 
 const C2DPoint kAt(200, 150);
 
-class CStep final : public Orvel::Core::ICommand {
- public:
-  explicit CStep(std::function<void()> run) : mRun(std::move(run)) {}
-  void Execute() override { mRun(); }
-
- private:
-  std::function<void()> mRun;
-};
-
 class PopupServer : public ::testing::Test {
  protected:
   void SetUp() override {
     anchor = OrvelTest::AnchorDisplay();
     if (!anchor) GTEST_SKIP() << "no X server";
-    int event = 0, error = 0, major = 0, minor = 0;
-    if (!XTestQueryExtension(anchor, &event, &error, &major, &minor)) GTEST_SKIP() << "no XTest";
+    if (!OrvelTest::HasXTest(anchor)) GTEST_SKIP() << "no XTest";
     loop.BindToCurrentThread();
     Park();
   }
@@ -63,17 +54,13 @@ class PopupServer : public ::testing::Test {
   }
 
   // Runs step ms after now, from inside whatever loop pumps then.
-  void After(int ms, std::function<void()> step) {
-    steps.push_back(std::make_unique<CStep>(std::move(step)));
-    timers.push_back(loop.AddTimer(loop.Now() + static_cast<uint64_t>(ms) * 1000000, 0, steps.back().get()));
-  }
+  void After(int ms, std::function<void()> step) { steps.After(ms, std::move(step)); }
 
   // PopupAt with a watchdog that presses Escape after 5 s; the steps still pending afterwards are dropped.
   int Popup(CPopupMenu& menu, C2DPoint at = kAt, void* view = nullptr) {
     After(5000, [this] { Key(XK_Escape); });
     const int result = menu.PopupAt(view, at);
-    for (auto id : timers) loop.RemoveTimer(id);
-    timers.clear();
+    steps.Cancel();
     return result;
   }
 
@@ -111,8 +98,7 @@ class PopupServer : public ::testing::Test {
 
   Display* anchor = nullptr;
   CRunLoop loop;
-  std::vector<std::unique_ptr<CStep>> steps;
-  std::vector<CRunLoop::TimerId> timers;
+  OrvelTest::CScheduledCalls steps{loop};
 };
 
 // Items: 0 "Alpha", 1 separator, 2 "Beta", 3 "Gamma" (disabled), 4 "Text".
@@ -405,8 +391,7 @@ TEST_F(PopupServer, PickingTheSelectedItemOfADropDownReportsBeginItemEnd) {
     After(5000, [&] { Key(XK_Escape); });
     for (int i = 0; i < 200 && calls.empty(); ++i) PumpFor(10);
     PumpFor(50);
-    for (auto id : timers) loop.RemoveTimer(id);
-    timers.clear();
+    steps.Cancel();
     EXPECT_TRUE(opened);
     EXPECT_EQ(calls, closeEditor ? "Begin " : "Begin Item 1 End");
     EXPECT_EQ(content == nullptr, closeEditor);

@@ -28,6 +28,7 @@
 #include "platform/x11/CGuiPump.h"
 #include "platform/x11/CXWindow.h"
 #include "platform/x11/WindowUtils.h"
+#include "tests/x11/ScheduledCalls.h"
 #include "tests/x11/XServerSupport.h"
 
 namespace {
@@ -58,30 +59,8 @@ class CCountingText final : public Orvel::Core::TIConstValue<const char*> {
   mutable Orvel::Core::CEventProvider mChanged;
 };
 
-class CCallCommand final : public Orvel::Core::ICommand {
- public:
-  explicit CCallCommand(std::function<void()> call) : mCall(std::move(call)) {}
-  void Execute() override { mCall(); }
-
- private:
-  std::function<void()> mCall;
-};
-
-void* AsView(Window window) {
-  return reinterpret_cast<void*>(static_cast<std::uintptr_t>(window));
-}
-
-void SendMotion(Display* display, Window window, int x, int y) {
-  XEvent event{};
-  event.xmotion.type = MotionNotify;
-  event.xmotion.display = display;
-  event.xmotion.window = window;
-  event.xmotion.x = x;
-  event.xmotion.y = y;
-  event.xmotion.same_screen = True;
-  XSendEvent(display, window, False, PointerMotionMask, &event);
-  XSync(display, False);
-}
+using OrvelTest::AsView;
+using OrvelTest::SendMotion;
 
 class TooltipServer : public ::testing::Test {
  protected:
@@ -90,16 +69,10 @@ class TooltipServer : public ::testing::Test {
     if (!anchor) GTEST_SKIP() << "no X server";
     loop.BindToCurrentThread();
     // The real pointer stays away: only the motions sent here count.
-    XWarpPointer(anchor, None, DefaultRootWindow(anchor), 0, 0, 0, 0, DisplayWidth(anchor, DefaultScreen(anchor)) - 1,
-                 DisplayHeight(anchor, DefaultScreen(anchor)) - 1);
-    host = XCreateSimpleWindow(anchor, DefaultRootWindow(anchor), 0, 0, 300, 200, 0, 0, 0);
-    XMapWindow(anchor, host);
-    XSync(anchor, False);
+    OrvelTest::ParkPointer(anchor);
+    host = OrvelTest::MapHostWindow(anchor, 300, 200);
   }
-  void TearDown() override {
-    if (anchor && host) XDestroyWindow(anchor, host);
-    if (anchor) XSync(anchor, False);
-  }
+  void TearDown() override { OrvelTest::DestroyHostWindow(anchor, host); }
   void Pump() {
     for (int i = 0; i < 5; ++i) {
       XSync(anchor, False);
@@ -218,31 +191,23 @@ class DialogServer : public ::testing::Test {
   void SetUp() override {
     anchor = OrvelTest::AnchorDisplay();
     if (!anchor) GTEST_SKIP() << "no X server";
-    int event = 0, error = 0, major = 0, minor = 0;
-    if (!XTestQueryExtension(anchor, &event, &error, &major, &minor)) GTEST_SKIP() << "no XTest";
+    if (!OrvelTest::HasXTest(anchor)) GTEST_SKIP() << "no XTest";
     loop.BindToCurrentThread();
   }
   void TearDown() override {
     if (!anchor) return;
-    for (auto id : timers) loop.RemoveTimer(id);
+    calls.Cancel();
     // The pointer is left where no other test's windows lie.
     XTestFakeMotionEvent(anchor, -1, 1, DisplayHeight(anchor, DefaultScreen(anchor)) - 2, 0);
     XSync(anchor, False);
   }
 
  public:
-  void After(int milliseconds, std::function<void()> call) {
-    commands.push_back(std::make_unique<CCallCommand>(std::move(call)));
-    timers.push_back(
-        loop.AddTimer(loop.Now() + static_cast<uint64_t>(milliseconds) * 1'000'000, 0, commands.back().get()));
-  }
+  void After(int milliseconds, std::function<void()> call) { calls.After(milliseconds, std::move(call)); }
   void ClickOn(IWidget& widget) {
     const C2DPoint at = widget.GetScreenPosition();
     const C2DSize size = widget.GetSize();
-    XTestFakeMotionEvent(anchor, -1, at.x + size.width / 2, at.y + size.height / 2, 0);
-    XTestFakeButtonEvent(anchor, 1, True, 0);
-    XTestFakeButtonEvent(anchor, 1, False, 0);
-    XSync(anchor, False);
+    OrvelTest::ClickAt(anchor, at.x + size.width / 2, at.y + size.height / 2);
   }
   static Window XId(Dialogs::CDropDownDialog& dialog) {
     auto* window = PlatformGUIUtils::CastToWindow(dialog.GetNativeHandle());
@@ -259,8 +224,7 @@ class DialogServer : public ::testing::Test {
 
   Display* anchor = nullptr;
   CRunLoop loop;
-  std::vector<std::unique_ptr<CCallCommand>> commands;
-  std::vector<CRunLoop::TimerId> timers;
+  OrvelTest::CScheduledCalls calls{loop};
 };
 
 TEST_F(DialogServer, OkCancelEscapeAndTheCloseBoxGiveTheirResults) {
@@ -320,8 +284,7 @@ TEST_F(DialogServer, OkCancelEscapeAndTheCloseBoxGiveTheirResults) {
     int index = 99;
     EXPECT_EQ(dialog.ShowModal(index), c.accepted) << c.name;
     EXPECT_EQ(index, c.index) << c.name;
-    for (auto id : timers) loop.RemoveTimer(id);
-    timers.clear();
+    calls.Cancel();
   }
 }
 

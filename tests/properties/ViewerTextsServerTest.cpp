@@ -3,7 +3,6 @@
 // a server.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -38,17 +37,14 @@ class ViewerTexts : public testing::Test {
     int count = 0;
     if (GLXFBConfig* configs = glXGetFBConfigs(anchor, DefaultScreen(anchor), &count)) XFree(configs);
     loop.BindToCurrentThread();
-    host = XCreateSimpleWindow(anchor, DefaultRootWindow(anchor), 0, 0, 200, 150, 0, 0, 0);
-    XMapWindow(anchor, host);
-    XSync(anchor, False);
+    host = OrvelTest::MapHostWindow(anchor, 200, 150);
     content = std::make_unique<OrvelTest::CTestWidget>();
     content->SetSize(C2DSize(200, 150));
-    ASSERT_TRUE(content->Create(reinterpret_cast<void*>(static_cast<std::uintptr_t>(host))));
+    ASSERT_TRUE(content->Create(OrvelTest::AsView(host)));
   }
   void TearDown() override {
     content.reset();
-    if (anchor != nullptr && host != 0) XDestroyWindow(anchor, host);
-    if (anchor != nullptr) XSync(anchor, False);
+    OrvelTest::DestroyHostWindow(anchor, host);
   }
 
   Display* anchor = nullptr;

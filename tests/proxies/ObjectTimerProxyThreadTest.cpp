@@ -14,21 +14,15 @@
 #include "plugin/mtobjects/MTObjects.h"
 #include "plugin/timed/TCaptureObjectTimerProxy.h"
 #include "tests/datamodel/EventCounter.h"
+#include "tests/support/CallCommand.h"
 
 namespace Orvel::DataModel {
 namespace {
 
-class CCall : public Core::ICommand {
- public:
-  explicit CCall(std::function<void()> call) : mCall(std::move(call)) {}
-  void Execute() override { mCall(); }
-
- private:
-  std::function<void()> mCall;
-};
+using OrvelTest::CCallCommand;
 
 void OnLoop(System::CMessageLoop& loop, std::function<void()> call) {
-  CCall command(std::move(call));
+  CCallCommand command(std::move(call));
   ASSERT_TRUE(loop.InvokeSync(&command, false));
 }
 

@@ -17,7 +17,7 @@
 #include "platform/x11/CXNativeEvent.h"
 #include "platform/x11/CXWindow.h"
 #include "tests/stdcontrols/ControlsSupport.h"
-#include "tests/x11/XServerSupport.h"
+#include "tests/x11/XTestServer.h"
 
 // Last: Xlib's macros clash with names of the headers above.
 #include <X11/Xlib.h>
@@ -34,16 +34,8 @@ using Orvel::Core::C2DRectangle;
 using Orvel::Core::C2DSize;
 using Widgets::CButton;
 
-class ControlsServer : public testing::Test {
+class ControlsServer : public CXTestServer {
  protected:
-  void SetUp() override {
-    display = AnchorDisplay();
-    if (!display) GTEST_SKIP() << "no X server";
-    int eventBase, errorBase, major, minor;
-    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) GTEST_SKIP() << "no XTest";
-    loop.BindToCurrentThread();
-  }
-  bool PumpUntil(const std::function<bool()>& done) { return OrvelTest::PumpUntil(display, loop, done); }
   // Pumps a while, for what must not arrive.
   void Settle() {
     for (int i = 0; i < 40; ++i) {
@@ -56,22 +48,8 @@ class ControlsServer : public testing::Test {
   // A left click at a root position; later clicks wait out the double-click interval.
   void Click(int x, int y) {
     poll(nullptr, 0, static_cast<int>(X11::CClickCounter::kInterval) + 50);
-    XTestFakeMotionEvent(display, -1, x, y, 0);
-    XTestFakeButtonEvent(display, 1, True, 0);
-    XTestFakeButtonEvent(display, 1, False, 0);
-    XSync(display, False);
+    ClickAt(display, x, y);
   }
-  void Key(KeySym symbol, bool shift = false) {
-    const KeyCode shiftKey = XKeysymToKeycode(display, XK_Shift_L);
-    if (shift) XTestFakeKeyEvent(display, shiftKey, True, 0);
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), True, 0);
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), False, 0);
-    if (shift) XTestFakeKeyEvent(display, shiftKey, False, 0);
-    XSync(display, False);
-  }
-
-  Display* display = nullptr;
-  CRunLoop loop;
 };
 
 // Controls in the window of a native widget made inside a test "host" window.
@@ -80,20 +58,14 @@ class PointerClicks : public ControlsServer {
   void SetUp() override {
     ControlsServer::SetUp();
     if (IsSkipped()) return;
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
-    host = XCreateWindow(display, DefaultRootWindow(display), kLeft, kTop, 300, 200, 0, CopyFromParent, InputOutput,
-                         CopyFromParent, CWOverrideRedirect, &attributes);
-    XMapRaised(display, host);
-    XSync(display, False);
+    host = MapOverrideHost(display, kLeft, kTop, 300, 200);
     content.SetSize(C2DSize(300, 200));
     ASSERT_TRUE(content.Create(AsView(host)));
     ASSERT_TRUE(PumpUntil([&] { return Viewable(content.GetHostWindow()->GetWindowId()); }));
   }
   void TearDown() override {
     content.Destroy();
-    if (display && host) XDestroyWindow(display, host);
-    if (display) XSync(display, False);
+    DestroyHostWindow(display, host);
   }
 
   static constexpr int kLeft = 40;

@@ -11,7 +11,7 @@
 #include "platform/x11/CGuiPump.h"
 #include "platform/x11/CXLibraryConnection.h"
 #include "tests/stdcontrols/ControlsSupport.h"
-#include "tests/x11/XServerSupport.h"
+#include "tests/x11/XTestServer.h"
 
 // Last: Xlib's macros clash with names of the headers above.
 #include <X11/Xlib.h>
@@ -32,35 +32,9 @@ class CPanel final : public CWindow {
   bool DoCreate(NativeHandle parent) override { return CreatePanel(parent); }
 };
 
-class WindowKeys : public testing::Test {
+class WindowKeys : public CXTestServer {
  protected:
-  void SetUp() override {
-    display = AnchorDisplay();
-    if (!display) GTEST_SKIP() << "no X server";
-    int eventBase, errorBase, major, minor;
-    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) GTEST_SKIP() << "no XTest";
-    loop.BindToCurrentThread();
-  }
-  bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 600; ++i) {
-      XSync(display, False);
-      X11::PumpGUI(loop);
-      if (done()) return true;
-      poll(nullptr, 0, 5);
-    }
-    return false;
-  }
-  void Key(KeySym symbol, bool shift = false) {
-    const KeyCode shiftKey = XKeysymToKeycode(display, XK_Shift_L);
-    if (shift) XTestFakeKeyEvent(display, shiftKey, True, 0);
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), True, 0);
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), False, 0);
-    if (shift) XTestFakeKeyEvent(display, shiftKey, False, 0);
-    XSync(display, False);
-  }
-
-  Display* display = nullptr;
-  CRunLoop loop;
+  bool PumpUntil(const std::function<bool()>& done) { return OrvelTest::PumpUntil(display, loop, done, 600); }
 };
 
 TEST_F(WindowKeys, ReturnPressesTheDefaultChosenBeforeTheWindowTabMovesTheFocusEscapeStillCloses) {

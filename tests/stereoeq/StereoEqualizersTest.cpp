@@ -200,6 +200,20 @@ TEST(StereoEqualizersTest, AParameterOfChannelTwoReachesOnlyFilterTwo) {
             leftKernel);
 }
 
+// A block of noise (silence when the block is silent) run in place through the automated filter and
+// through the mono pair: bit for bit on both channels.
+void RunAgainstMono(CAutomation& automation, CMonoPair& mono, const Block& block, unsigned& seed) {
+  const int n = block.samples;
+  std::vector<float> input[2] = {Noise(n, ++seed), Noise(n, ++seed)};
+  CDynamicAudioStreams io;
+  io.SetSize(2, n);
+  for (int c = 0; c < 2; ++c) Load(io, c, block.silent ? std::vector<float>(n, 0.0f) : input[c]);
+  automation.Run(io, io, n, block.silent);
+  for (int c = 0; c < 2; ++c) {
+    ASSERT_EQ(Samples(io, c, n), mono.Run(c, input[c], n, block.silent)) << "channel " << c << " block of " << n;
+  }
+}
+
 // The Dual in left/right mode, run in place, against two mono equalizers: bit for bit.
 TEST(StereoEqualizersTest, DualInLeftRightModeEqualsTwoMonoEqualizers) {
   CDualTovraEQ dual;
@@ -216,15 +230,7 @@ TEST(StereoEqualizersTest, DualInLeftRightModeEqualsTwoMonoEqualizers) {
       automation.Set(1 + kN + index, value);
       mono.Set(1, index, value);
     }
-    const int n = block.samples;
-    std::vector<float> input[2] = {Noise(n, ++seed), Noise(n, ++seed)};
-    CDynamicAudioStreams io;
-    io.SetSize(2, n);
-    for (int c = 0; c < 2; ++c) Load(io, c, block.silent ? std::vector<float>(n, 0.0f) : input[c]);
-    automation.Run(io, io, n, block.silent);
-    for (int c = 0; c < 2; ++c) {
-      ASSERT_EQ(Samples(io, c, n), mono.Run(c, input[c], n, block.silent)) << "channel " << c << " block of " << n;
-    }
+    ASSERT_NO_FATAL_FAILURE(RunAgainstMono(automation, mono, block, seed));
   }
 }
 
@@ -245,15 +251,7 @@ TEST(StereoEqualizersTest, StereoFilterEqualsTheMonoEqualizerOnEachChannel) {
         mono.Set(1, index, value);
       }
     }
-    const int n = block.samples;
-    std::vector<float> input[2] = {Noise(n, ++seed), Noise(n, ++seed)};
-    CDynamicAudioStreams io;
-    io.SetSize(2, n);
-    for (int c = 0; c < 2; ++c) Load(io, c, block.silent ? std::vector<float>(n, 0.0f) : input[c]);
-    automation.Run(io, io, n, block.silent);
-    for (int c = 0; c < 2; ++c) {
-      ASSERT_EQ(Samples(io, c, n), mono.Run(c, input[c], n, block.silent)) << "channel " << c << " block of " << n;
-    }
+    ASSERT_NO_FATAL_FAILURE(RunAgainstMono(automation, mono, block, seed));
   }
   EXPECT_EQ(stereo.GetEngine().GetChannelCount(), 2);
   // Each channel is metered as the mono equalizer meters it.
@@ -341,11 +339,9 @@ TEST(StereoEqualizersTest, FirstAutomatedBlockAllocatesNothing) {
 }
 
 // Variations with more difference orders than any state holds: every vector nudges every parameter.
-class CDeepVariations : public IConstFilterPropertiesVariations {
+class CDeepVariations : public ChannelsTest::CHandVariations {
  public:
-  CDeepVariations(const IFilter& filter, int orders) : mList(orders) {
-    mCurrent.SetupFrom(filter);
-    mNext.SetupFrom(filter);
+  CDeepVariations(const IFilter& filter, int orders) : CHandVariations(filter, orders) {
     mCurrent.FillFromDefaults(filter);
     mNext.FillFromDefaults(filter);
     const int n = mCurrent.Params().GetCount();
@@ -358,16 +354,6 @@ class CDeepVariations : public IConstFilterPropertiesVariations {
       for (int i = 0; i < n; ++i) mList.GetVector()[k].Set(i, 0.001);
     }
   }
-  const IConstFilterProperties& GetCurrentProperties() const override { return mCurrent; }
-  const IConstFilterProperties& GetNextProperties() const override { return mNext; }
-  const IIncrementsList& GetVariations(int kind) const override {
-    if (kind == kParamsKind) return mList;
-    return mEmpty;
-  }
-
- private:
-  CFilterProperties mCurrent, mNext;
-  CFilterPropertiesVariations::IncrementsList mList, mEmpty;
 };
 
 TEST(StereoEqualizersTest, BadBlocksStayInBoundsAndDefined) {

@@ -31,6 +31,21 @@ class CSteppingClock final : public Orvel::GUI::IRunLoopClock {
   mutable std::atomic<std::uint64_t> mNow{0};
 };
 
+// What a selection owner answers a request with: the bytes as UTF8_STRING in the requestor's property.
+void AnswerWithText(Display* display, const XSelectionRequestEvent& request, const std::string& bytes) {
+  XChangeProperty(display, request.requestor, request.property, XInternAtom(display, "UTF8_STRING", False), 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(bytes.data()),
+                  static_cast<int>(bytes.size()));
+  XEvent reply{};
+  reply.xselection.type = SelectionNotify;
+  reply.xselection.requestor = request.requestor;
+  reply.xselection.selection = request.selection;
+  reply.xselection.target = request.target;
+  reply.xselection.property = request.property;
+  reply.xselection.time = request.time;
+  XSendEvent(display, request.requestor, False, NoEventMask, &reply);
+}
+
 // Another program owning the clipboard on its own connection and thread, answering every request
 // with the same bytes.
 class CForeignOwner {
@@ -61,18 +76,7 @@ class CForeignOwner {
       XEvent event;
       XNextEvent(mDisplay, &event);
       if (event.type != SelectionRequest) continue;
-      const XSelectionRequestEvent& request = event.xselectionrequest;
-      XChangeProperty(mDisplay, request.requestor, request.property, XInternAtom(mDisplay, "UTF8_STRING", False), 8,
-                      PropModeReplace, reinterpret_cast<const unsigned char*>(mBytes.data()),
-                      static_cast<int>(mBytes.size()));
-      XEvent reply{};
-      reply.xselection.type = SelectionNotify;
-      reply.xselection.requestor = request.requestor;
-      reply.xselection.selection = request.selection;
-      reply.xselection.target = request.target;
-      reply.xselection.property = request.property;
-      reply.xselection.time = request.time;
-      XSendEvent(mDisplay, request.requestor, False, NoEventMask, &reply);
+      AnswerWithText(mDisplay, event.xselectionrequest, mBytes);
       XFlush(mDisplay);
     }
   }
@@ -194,18 +198,7 @@ TEST_F(ClipboardServer, ARequestIsAnsweredByAnOwnerOnTheSameThreadWhileTheLoopRu
     // The owner's turn on this thread, then ours.
     XEvent event;
     while (XCheckTypedWindowEvent(anchor, owner, SelectionRequest, &event)) {
-      const XSelectionRequestEvent& request = event.xselectionrequest;
-      const std::string reply = "\xC2\xB5 \xC3\xA9";
-      XChangeProperty(anchor, request.requestor, request.property, XInternAtom(anchor, "UTF8_STRING", False), 8,
-                      PropModeReplace, reinterpret_cast<const unsigned char*>(reply.data()),
-                      static_cast<int>(reply.size()));
-      XEvent notify{};
-      notify.xselection.type = SelectionNotify;
-      notify.xselection.requestor = request.requestor;
-      notify.xselection.selection = request.selection;
-      notify.xselection.target = request.target;
-      notify.xselection.property = request.property;
-      XSendEvent(anchor, request.requestor, False, NoEventMask, &notify);
+      AnswerWithText(anchor, event.xselectionrequest, "\xC2\xB5 \xC3\xA9");
       XSync(anchor, False);
     }
     Orvel::GUI::X11::PumpGUI(loop);

@@ -3,21 +3,13 @@
 // and paste between two fields.
 #include <clocale>
 
+#include "tests/support/CallCommand.h"
 #include "tests/textfield/TextFieldSupport.h"
 
 namespace OrvelTest {
 namespace {
 
 using Orvel::GUI::Widgets::CTextEditBoxBase;
-
-class CCallCommand final : public Orvel::Core::ICommand {
- public:
-  explicit CCallCommand(std::function<void()> call) : mCall(std::move(call)) {}
-  void Execute() override { mCall(); }
-
- private:
-  std::function<void()> mCall;
-};
 
 class CCountCommand final : public Orvel::Core::ICommand {
  public:

@@ -16,7 +16,7 @@
 #include "gui/text/CTextEditBoxBase.h"
 #include "gui/window/CWindow.h"
 #include "platform/x11/CGuiPump.h"
-#include "tests/x11/XServerSupport.h"
+#include "tests/x11/XTestServer.h"
 
 // Last: Xlib's macros clash with names of the headers above.
 #include <X11/Xlib.h>
@@ -50,14 +50,11 @@ class CTextPanel final : public Orvel::GUI::CWindow {
   bool DoCreate(Orvel::GUI::NativeHandle parent) override { return CreatePanel(parent); }
 };
 
-class TextFieldServer : public testing::Test {
+class TextFieldServer : public CXTestServer {
  protected:
   void SetUp() override {
-    display = AnchorDisplay();
-    if (!display) GTEST_SKIP() << "no X server";
-    int eventBase, errorBase, major, minor;
-    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) GTEST_SKIP() << "no XTest";
-    loop.BindToCurrentThread();
+    CXTestServer::SetUp();
+    if (IsSkipped()) return;
     content.SetSize(Orvel::Core::C2DSize(300, 100));
     window.SetContent(&content, false);
     window.SetPosition(Orvel::Core::C2DPoint(100, 100));
@@ -75,15 +72,7 @@ class TextFieldServer : public testing::Test {
     box.SetSize(Orvel::Core::C2DSize(200, 23));
     ASSERT_TRUE(box.Create(content));
   }
-  bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 600; ++i) {
-      XSync(display, False);
-      Orvel::GUI::X11::PumpGUI(loop);
-      if (done()) return true;
-      poll(nullptr, 0, 5);
-    }
-    return false;
-  }
+  bool PumpUntil(const std::function<bool()>& done) { return OrvelTest::PumpUntil(display, loop, done, 600); }
   void Settle(int rounds = 20) {
     for (int i = 0; i < rounds; ++i) {
       XSync(display, False);
@@ -104,8 +93,6 @@ class TextFieldServer : public testing::Test {
     Settle(4);
   }
 
-  Display* display = nullptr;
-  Orvel::GUI::CRunLoop loop;
   Orvel::GUI::CCustomWidget content;
   CTextPanel window;
 };

@@ -10,6 +10,7 @@
 #include "core/loop/CPreciseCPUWatch.h"
 #include "core/loop/ITimerProvider.h"
 #include "datamodel/objects/CCaptureParam.h"
+#include "tests/loop/ManualTimerProvider.h"
 
 namespace OrvelTest {
 
@@ -31,32 +32,16 @@ class CClockScope {
   CClockScope& operator=(const CClockScope&) = delete;
 };
 
-class CTickingTimerProvider : public Orvel::System::ITimerProvider {
+class CTickingTimerProvider : public LoopTest::CManualTimerProvider {
  public:
   explicit CTickingTimerProvider(CFakeClock& clock) : mClock(clock) {}
-  void AddTimer(int milliseconds, Orvel::Core::ICommand* target) override {
-    ++adds;
-    periods[target] = milliseconds;
-  }
-  void RemoveTimer(Orvel::Core::ICommand* target, bool deleteTarget) override {
-    ++removes;
-    periods.erase(target);
-    if (deleteTarget) delete target;
-  }
   // Advances the clock, then runs every registered target once (a target removed meanwhile is skipped).
   void Tick(int milliseconds = 50) {
     mClock.AdvanceMilliseconds(milliseconds);
-    std::vector<Orvel::Core::ICommand*> targets;
-    for (auto& item : periods) targets.push_back(item.first);
-    for (auto* target : targets)
-      if (periods.count(target)) target->Execute();
+    TickAll();
   }
   // The one registered period (or -1).
   int OnlyPeriod() const { return periods.size() == 1 ? periods.begin()->second : -1; }
-
-  std::map<Orvel::Core::ICommand*, int> periods;
-  int adds = 0;
-  int removes = 0;
 
  private:
   CFakeClock& mClock;

@@ -33,6 +33,7 @@ using OrvelTest::CTestWidget;
   if (!OrvelTest::AnchorDisplay()) GTEST_SKIP() << "no X server"
 
 using OrvelTest::AsView;
+using OrvelTest::SendMotion;
 
 class Server : public ::testing::Test {
  protected:
@@ -41,16 +42,10 @@ class Server : public ::testing::Test {
     if (!anchor) return;
     loop.BindToCurrentThread();
     // Other tests leave the pointer wherever they stopped: start away from every window of ours.
-    XWarpPointer(anchor, None, DefaultRootWindow(anchor), 0, 0, 0, 0, DisplayWidth(anchor, DefaultScreen(anchor)) - 1,
-                 DisplayHeight(anchor, DefaultScreen(anchor)) - 1);
-    host = XCreateSimpleWindow(anchor, DefaultRootWindow(anchor), 0, 0, 300, 200, 0, 0, 0);
-    XMapWindow(anchor, host);
-    XSync(anchor, False);
+    OrvelTest::ParkPointer(anchor);
+    host = OrvelTest::MapHostWindow(anchor, 300, 200);
   }
-  void TearDown() override {
-    if (anchor && host) XDestroyWindow(anchor, host);
-    if (anchor) XSync(anchor, False);
-  }
+  void TearDown() override { OrvelTest::DestroyHostWindow(anchor, host); }
   bool PumpUntil(const std::function<bool()>& done) { return OrvelTest::PumpUntil(anchor, loop, done); }
   // The pixel of an X window as the server holds it (red, green, blue).
   CRGBColor ServerPixel(Window window, int x, int y) {
@@ -97,19 +92,6 @@ TEST_F(Server, TheFrameworksOriginIsTheTopLeftPixelAndOnlyTheDamageIsPushed) {
   EXPECT_EQ(ServerPixel(ours, 19, 19), kRed);
   EXPECT_EQ(ServerPixel(ours, 20, 20), (CRGBColor{0, 255, 0})) << "outside the damage nothing was pushed";
   EXPECT_EQ(ServerPixel(ours, 55, 35), (CRGBColor{0, 255, 0}));
-}
-
-// Sends a pointer motion to a window of ours as the server would.
-void SendMotion(Display* display, Window window, int x, int y) {
-  XEvent event{};
-  event.xmotion.type = MotionNotify;
-  event.xmotion.display = display;
-  event.xmotion.window = window;
-  event.xmotion.x = x;
-  event.xmotion.y = y;
-  event.xmotion.same_screen = True;
-  XSendEvent(display, window, False, PointerMotionMask, &event);
-  XSync(display, False);
 }
 
 TEST_F(Server, ThePointerIsTrackedByHitTestAndFallsThroughWhereItIsFalse) {

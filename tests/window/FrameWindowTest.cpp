@@ -44,20 +44,7 @@ class CLoggingFrame final : public CFrameWindow {
 
 class FrameWindow : public OrvelTest::CWindowServer {
  protected:
-  std::vector<long> Property(Window window, const char* name) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::vector<long> values;
-    if (XGetWindowProperty(anchor, window, XInternAtom(anchor, name, False), 0, 64, False, AnyPropertyType, &type,
-                           &format, &count, &after, &data) == Success &&
-        data) {
-      if (format == 32) values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
-      XFree(data);
-    }
-    return values;
-  }
+  std::vector<long> Property(Window window, const char* name) { return OrvelTest::LongProperty(anchor, window, name); }
 };
 
 TEST_F(FrameWindow, IsANormalTitledWindowThatTheCloseButtonCloses) {

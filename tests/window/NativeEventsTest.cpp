@@ -40,8 +40,7 @@ class NativeEvents : public OrvelTest::CWindowServer {
   void SetUp() override {
     CWindowServer::SetUp();
     if (!anchor) return;
-    int eventBase, errorBase, major, minor;
-    if (!XTestQueryExtension(anchor, &eventBase, &errorBase, &major, &minor)) GTEST_SKIP() << "no XTest";
+    if (!OrvelTest::HasXTest(anchor)) GTEST_SKIP() << "no XTest";
     window.SetSize(C2DSize(200, 150));
     window.SetPosition(C2DPoint(kLeft, kTop));
     content = new CRecordingWidget;

@@ -20,6 +20,8 @@
 #include "platform/x11/CXLibraryConnection.h"
 #include "platform/x11/CXWindow.h"
 #include "platform/x11/WindowUtils.h"
+#include "tests/support/CallCommand.h"
+#include "tests/x11/ScheduledCalls.h"
 #include "tests/x11/XServerSupport.h"
 
 namespace OrvelTest {
@@ -35,16 +37,6 @@ class CLogCommand final : public Orvel::Core::ICommand {
  private:
   Log& mLog;
   std::string mLine;
-};
-
-// Runs a function (tests schedule actions on the run loop with it).
-class CCallCommand final : public Orvel::Core::ICommand {
- public:
-  explicit CCallCommand(std::function<void()> call) : mCall(std::move(call)) {}
-  void Execute() override { mCall(); }
-
- private:
-  std::function<void()> mCall;
 };
 
 // The window is one of the root's children (asked without an error for windows that are gone).
@@ -128,15 +120,7 @@ class CWindowServer : public testing::Test {
   }
 
   // Pumps our side until done() or about three seconds.
-  bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 600; ++i) {
-      XSync(anchor, False);
-      Orvel::GUI::X11::PumpGUI(loop);
-      if (done()) return true;
-      poll(nullptr, 0, 5);
-    }
-    return false;
-  }
+  bool PumpUntil(const std::function<bool()>& done) { return OrvelTest::PumpUntil(anchor, loop, done, 600); }
   void PumpFor(int rounds) {
     for (int i = 0; i < rounds; ++i) {
       XSync(anchor, False);
@@ -152,34 +136,15 @@ class CWindowServer : public testing::Test {
   }
 
   // What a window manager sends when the user clicks the close button.
-  void SendCloseRequest(Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(anchor, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(anchor, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(anchor, window, False, NoEventMask, &event);
-    XSync(anchor, False);
-  }
+  void SendCloseRequest(Window window) { OrvelTest::SendCloseRequest(anchor, window); }
 
   // Runs call on the loop after milliseconds.
-  void After(int milliseconds, std::function<void()> call) {
-    commands.push_back(std::make_unique<CCallCommand>(std::move(call)));
-    timers.push_back(
-        loop.AddTimer(loop.Now() + static_cast<uint64_t>(milliseconds) * 1000000u, 0, commands.back().get()));
-  }
-  void CancelTimers() {
-    for (auto id : timers) loop.RemoveTimer(id);
-    timers.clear();
-    commands.clear();
-  }
+  void After(int milliseconds, std::function<void()> call) { scheduled.After(milliseconds, std::move(call)); }
+  void CancelTimers() { scheduled.Cancel(); }
 
   Display* anchor = nullptr;
   Orvel::GUI::CRunLoop loop;
-  std::vector<std::unique_ptr<CCallCommand>> commands;
-  std::vector<Orvel::GUI::CRunLoop::TimerId> timers;
+  CScheduledCalls scheduled{loop};
 };
 
 }  // namespace OrvelTest

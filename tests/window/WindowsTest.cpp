@@ -43,20 +43,7 @@ std::vector<std::string> Buttons(const std::vector<std::string>& calls) {
 
 class Windows : public OrvelTest::CWindowServer {
  protected:
-  std::vector<long> Property(Window window, const char* name) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::vector<long> values;
-    if (XGetWindowProperty(anchor, window, XInternAtom(anchor, name, False), 0, 64, False, AnyPropertyType, &type,
-                           &format, &count, &after, &data) == Success &&
-        data) {
-      if (format == 32) values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
-      XFree(data);
-    }
-    return values;
-  }
+  std::vector<long> Property(Window window, const char* name) { return OrvelTest::LongProperty(anchor, window, name); }
 
   void SendKey(Window window, KeySym keysym, bool press) {
     XEvent event{};

@@ -15,8 +15,8 @@ std::shared_ptr<Orvel::GUI::X11::CXConnection> OpenXConnection() {
   return nullptr;
 }
 
-bool PumpUntil(Display* display, Orvel::GUI::CRunLoop& loop, const std::function<bool()>& done) {
-  for (int i = 0; i < 400; ++i) {
+bool PumpUntil(Display* display, Orvel::GUI::CRunLoop& loop, const std::function<bool()>& done, int rounds) {
+  for (int i = 0; i < rounds; ++i) {
     XSync(display, False);
     Orvel::GUI::X11::PumpGUI(loop);
     if (done()) return true;

@@ -103,6 +103,76 @@ void DrainEvents(Display* display) {
   }
 }
 
+void ParkPointer(Display* display) {
+  const int screen = DefaultScreen(display);
+  XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, DisplayWidth(display, screen) - 1,
+               DisplayHeight(display, screen) - 1);
+}
+
+Window MapHostWindow(Display* display, int width, int height) {
+  const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
+                                            static_cast<unsigned>(height), 0, 0, 0);
+  XMapWindow(display, window);
+  XSync(display, False);
+  return window;
+}
+
+Window MapOverrideHost(Display* display, int left, int top, int width, int height) {
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  const Window window = XCreateWindow(display, DefaultRootWindow(display), left, top, static_cast<unsigned>(width),
+                                      static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                      CWOverrideRedirect, &attributes);
+  XMapRaised(display, window);
+  XSync(display, False);
+  return window;
+}
+
+void DestroyHostWindow(Display* display, Window window) {
+  if (!display) return;
+  if (window) XDestroyWindow(display, window);
+  XSync(display, False);
+}
+
+std::vector<long> LongProperty(Display* display, Window window, const char* name) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> values;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 64, False, AnyPropertyType, &type,
+                         &format, &count, &after, &data) == Success &&
+      data) {
+    if (format == 32) values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+    XFree(data);
+  }
+  return values;
+}
+
+void SendMotion(Display* display, Window window, int x, int y) {
+  XEvent event{};
+  event.xmotion.type = MotionNotify;
+  event.xmotion.display = display;
+  event.xmotion.window = window;
+  event.xmotion.x = x;
+  event.xmotion.y = y;
+  event.xmotion.same_screen = True;
+  XSendEvent(display, window, False, PointerMotionMask, &event);
+  XSync(display, False);
+}
+
+void SendCloseRequest(Display* display, Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XSync(display, False);
+}
+
 CPrivateXServer::CPrivateXServer() {
   int fds[2];
   if (pipe(fds) != 0) return;

@@ -44,11 +44,39 @@ Window MapInputWindow(Display* display, int left, int top, int width, int height
 // Drops every event the server has sent so far.
 void DrainEvents(Display* display);
 
+// Moves the real pointer to the screen's bottom-right corner, away from every window of the tests.
+void ParkPointer(Display* display);
+
+// A plain window of the size at the root's origin, mapped; the hosts of the framework's native widgets.
+Window MapHostWindow(Display* display, int width, int height);
+// An override-redirect host at the root position, mapped raised: no window manager moves it.
+Window MapOverrideHost(Display* display, int left, int top, int width, int height);
+// Destroys a host window, when there is a server and a window, and waits for the server.
+void DestroyHostWindow(Display* display, Window window);
+
+// A property of format 32 (up to 64 items); empty when the window has none.
+std::vector<long> LongProperty(Display* display, Window window, const char* name);
+
+// A pointer motion at the window's point, sent to a window of ours as the server would.
+void SendMotion(Display* display, Window window, int x, int y);
+
+// What a window manager sends when the user clicks the close button.
+void SendCloseRequest(Display* display, Window window);
+
+// In XServerInput.cpp (needs XTest):
+// Whether the server fakes input for the tests.
+bool HasXTest(Display* display);
+// Presses and releases the key, with Shift held around it when shift; waits for the server to take them.
+void TapKey(Display* display, KeySym symbol, bool shift = false);
+// Moves the pointer to the root position and clicks the left button there; waits for the server to take it.
+void ClickAt(Display* display, int x, int y);
+
 // In XServerPump.cpp (needs the X11 platform library):
 // A library connection to $DISPLAY, tried for about a second (a resetting server refuses for a while).
 std::shared_ptr<Orvel::GUI::X11::CXConnection> OpenXConnection();
-// Pumps the GUI side until done() or about two seconds; false when done() never came.
-bool PumpUntil(Display* display, Orvel::GUI::CRunLoop& loop, const std::function<bool()>& done);
+// Pumps the GUI side until done() or for the rounds (5 ms each, about two seconds by default); false when
+// done() never came.
+bool PumpUntil(Display* display, Orvel::GUI::CRunLoop& loop, const std::function<bool()>& done, int rounds = 400);
 
 // A private Xvfb of its own; Kill takes it down with SIGKILL, as a crashing server would go.
 class CPrivateXServer {
