@@ -320,7 +320,7 @@ void CSkinParser::CleanUp() {
   mEnds.clear();
   mLocalVariables.clear();
   mRecording.reset();
-  mRecordingAttributes = nullptr;
+  mRecordingAttributes.reset();
   mRecordingDepth = 0;
   mDefinitions.Clear();
   mTemplates.ClearTemplates();
@@ -579,12 +579,14 @@ bool CSkinParser::CPublicState::DeSerialize(const Orvel::Serialization::IReadDat
 // ---- Recording ----
 
 void CSkinParser::StartRecording(CNamedAttributes* attributes) {
+  // The attributes are ours from here on, also when a recording already runs.
+  std::unique_ptr<CNamedAttributes> owned(attributes);
   if (mRecording) return;
   mRecording = std::make_unique<CTemplateParser>(nullptr, nullptr, nullptr);
   CNamedAttributes id;
   id.SetValue("id", "RecordedContent");
   mRecording->BeginDefinition(id);
-  mRecordingAttributes = attributes;
+  mRecordingAttributes = std::move(owned);
   mRecordingDepth = 0;
 }
 
@@ -594,8 +596,7 @@ IParsedTemplate* CSkinParser::StopRecording(CNamedAttributes*& attributes) {
   mRecording->EndDefinition();
   IParsedTemplate* recorded = mRecording->GetTemplatesMap().Detach("RecordedContent");
   mRecording.reset();
-  attributes = mRecordingAttributes;
-  mRecordingAttributes = nullptr;
+  attributes = mRecordingAttributes.release();
   mRecordingDepth = 0;
   return recorded;
 }

@@ -165,7 +165,7 @@ class CSkinParser : public IParserElementHandler {
   bool mInUndefine = false;
   bool mInTemplate = false;
   std::unique_ptr<CTemplateParser> mRecording;
-  Orvel::Containers::CNamedAttributes* mRecordingAttributes = nullptr;
+  std::unique_ptr<Orvel::Containers::CNamedAttributes> mRecordingAttributes;  // owned until StopRecording
   int mRecordingDepth = 0;
   Orvel::Containers::CNamedAttributes mVariables;
   long long mVariableBytes = 0;

@@ -53,8 +53,11 @@ TEST_F(ModelFactoryTest, PreParseThenParseRequestsTheWildcardAndDoesNotPreParseA
 }
 
 TEST_F(ModelFactoryTest, FailedPrePassReportsOnceAndSkipsTheParse) {
+  // The last two end inside recorded content: the recording and its attributes go with the failed parse.
   const char* bodies[] = {"<MODEL><PARAM id='a'></MODEL>", "<MODEL><FORMULA_PARAM id='f' formula='1 +'/></MODEL>",
-                          "<SKIN><PARAM id='a' persistent='true'/></SKIN>"};
+                          "<SKIN><PARAM id='a' persistent='true'/></SKIN>",
+                          "<MODEL><COLLECTION id='c' count='2'><PARAM id='$item_id$.g'/>",
+                          "<MODEL><FOREACH id='f' collection_id='c'><PARAM id='x'/></MODEL>"};
   for (const char* body : bodies) {
     log.Clear();
     EXPECT_FALSE(factory->ParseModel(Write(body, true).c_str(), true)) << body;
