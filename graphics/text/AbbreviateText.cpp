@@ -1,5 +1,7 @@
 #include "graphics/text/AbbreviateText.h"
 
+#include "graphics/surface/IDrawSurface.h"
+
 #include <vector>
 
 namespace Orvel::Graphics {
@@ -113,6 +115,22 @@ std::string AbbreviateText(std::string_view text, int maximum) {
   for (const std::string& word : words) result += word;
   if (excess > 0) result = std::string(CutAtCharacter(result, result.size() - static_cast<std::size_t>(excess)));
   return result;
+}
+
+std::string FitTextToWidth(IDrawSurface& surface, std::string_view text, int width, bool abbreviate) {
+  // Very long labels are cut first, so a label far too wide costs a bounded number of steps.
+  const std::string_view full = CutAtCharacter(text, kMaxAbbreviatedLength);
+  std::string_view candidate = full;
+  std::string shortened(candidate);
+  while (!shortened.empty() && surface.GetTextExtent(shortened.c_str()).width > width) {
+    if (!abbreviate) {
+      candidate = DropLastCharacter(candidate);
+      shortened = std::string(candidate);
+    } else {
+      shortened = AbbreviateText(full, static_cast<int>(shortened.size()) - 1);
+    }
+  }
+  return shortened;
 }
 
 }  // namespace Orvel::Graphics

@@ -7,6 +7,8 @@
 
 namespace Orvel::Graphics {
 
+class IDrawSurface;
+
 // Texts longer than this are cut (at a character boundary) before they are shortened any further.
 constexpr std::size_t kMaxAbbreviatedLength = 1024;
 
@@ -18,5 +20,9 @@ std::string_view DropLastCharacter(std::string_view text);
 
 // The longest prefix of at most length bytes that ends on a character boundary.
 std::string_view CutAtCharacter(std::string_view text, std::size_t length);
+
+// The text as it fits width pixels in the surface's font: cut character by character, or shortened by
+// AbbreviateText when abbreviate is true. The text itself when it fits.
+std::string FitTextToWidth(IDrawSurface& surface, std::string_view text, int width, bool abbreviate);
 
 }  // namespace Orvel::Graphics

@@ -49,18 +49,7 @@ void CTextDrawer::Draw(IDrawSurface& surface, const ISimple2DRegion* /*region*/)
   std::string shortened;
   if (text != nullptr && (mAbbreviationMode == kTruncate || mAbbreviationMode == kAbbreviate) &&
       surface.GetTextExtent(text).width > size.width) {
-    // Very long labels are cut first, so a label far too wide costs a bounded number of steps.
-    const std::string_view full = CutAtCharacter(text, kMaxAbbreviatedLength);
-    std::string_view candidate = full;
-    shortened = std::string(candidate);
-    while (!shortened.empty() && surface.GetTextExtent(shortened.c_str()).width > size.width) {
-      if (mAbbreviationMode == kTruncate) {
-        candidate = DropLastCharacter(candidate);
-        shortened = std::string(candidate);
-      } else {
-        shortened = AbbreviateText(full, static_cast<int>(shortened.size()) - 1);
-      }
-    }
+    shortened = FitTextToWidth(surface, text, size.width, mAbbreviationMode == kAbbreviate);
     text = shortened.c_str();
   }
   surface.DrawTextInRect(text, area, mFormat);

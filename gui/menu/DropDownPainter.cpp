@@ -3,6 +3,7 @@
 #include <string>
 
 #include "graphics/surface/IDrawSurface.h"
+#include "graphics/text/AbbreviateText.h"
 #include "gui/menu/MenuPainter.h"
 
 namespace Orvel::GUI {
@@ -45,7 +46,11 @@ void PaintDropDown(Graphics::IDrawSurface& surface, const Core::C2DSize& size, c
 
   const C2DRectangle textRect(kTextLeft, 0, size.width - kTextLeft - kArrowArea - 3, size.height);
   if (textRect.width > 0) {
-    const std::string text = MakeDisplayText(title ? title : "");
+    // A title wider than the field loses its last characters rather than ending under the arrow's edge.
+    surface.SetFont(font);
+    std::string text = MakeDisplayText(title ? title : "");
+    if (surface.GetTextExtent(text.c_str()).width > textRect.width)
+      text = Graphics::FitTextToWidth(surface, text, textRect.width, false);
     Graphics::CTextFormat format;
     format.vAlign = Graphics::CTextFormat::kVCenter;
     surface.SetFont(font);
