@@ -142,16 +142,13 @@ void CSkinModel::GetState(CState& state) const {
   const std::unique_ptr<Containers::IConstValueIterator<const char*>> ids(mPersistent.GetIdIterator());
 
   for (objects->First(), ids->First(); !objects->IsDone() && !ids->IsDone(); objects->Next(), ids->Next()) {
-    if (const auto* collection = InterfaceOf<DataModel::ICollection>(*objects->Current(), InterfaceId::kCollection)) {
-      std::string name = ids->Current();
+    const Runtime::IDynamicObject& object = *objects->Current();
+    const char* id = ids->Current();
+    if (const auto* collection = InterfaceOf<DataModel::ICollection>(object, InterfaceId::kCollection)) {
+      std::string name = id;
       name += CState::kCountSuffix;
       state.mCollectionCounts.emplace_back(name.c_str(), collection->GetCount());
     }
-  }
-
-  for (objects->First(), ids->First(); !objects->IsDone() && !ids->IsDone(); objects->Next(), ids->Next()) {
-    const Runtime::IDynamicObject& object = *objects->Current();
-    const char* id = ids->Current();
     if (const auto* param = InterfaceOf<SkinObject::Param>(object, InterfaceId::kParam))
       state.mParams.emplace_back(id, param->GetValue());
     if (const auto* curve = InterfaceOf<SkinObject::Curve>(object, InterfaceId::kCurve))

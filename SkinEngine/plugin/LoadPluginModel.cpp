@@ -5,6 +5,7 @@
 
 #include "SkinEngine/model/ModelMirroring.h"
 #include "SkinEngine/model/factory/CSkinModelFactory.h"
+#include "SkinEngine/model/factory/FactoryText.h"
 #include "SkinEngine/parser/CSkinParser.h"
 #include "SkinEngine/plugin/ExposePluginObjects.h"
 #include "core/attributes/INamedAttributes.h"
@@ -18,9 +19,7 @@ namespace Orvel::AppEngine {
 
 namespace {
 
-const char* NonNull(const char* text) {
-  return text != nullptr ? text : "";
-}
+using FactoryText::NonNull;
 
 template <class Vector>
 void SetCount(Containers::INamedAttributes& variables, const char* name, const Vector* vector) {

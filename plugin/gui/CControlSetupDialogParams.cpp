@@ -3,6 +3,7 @@
 #include "datamodel/objects/CParamInfo.h"
 #include "datamodel/wrappers/TCaptureValueWrapper.h"
 #include "plugin/gui/MIDICCSettingParams.h"
+#include "plugin/gui/ParamDescriptions.h"
 
 namespace Orvel::Audio::Plugin {
 
@@ -34,10 +35,7 @@ CControlSetupDialogParams::CControlSetupDialogParams(IMIDICCSetting& setting,
                                                 bool, Core::IEventProvider>;
   auto* learn = new Learn(&learner, &CMIDILearner::IsEnabled, &CMIDILearner::SetEnabled, nullptr, nullptr,
                           learner.GetEnableChangedEvent());
-  CParamInfo description(2, "", "", "", nullptr, 0, 0, 0);
-  description.SetMax(1);
-  description.SetType(0);
-  learn->GetInfoImpl().CopyFrom(description);
+  learn->GetInfoImpl().CopyFrom(ParamDescriptions::Describe(0, 1, 0, ParamDescriptions::kBoolean));
   add("learn", learn);
 }
 
