@@ -303,8 +303,7 @@ void CXClipboard::Serve(const XSelectionRequestEvent& request) {
   XEvent event{};
   event.xselection = reply;
   XSendEvent(display, request.requestor, False, NoEventMask, &event);
-  // A requestor that has gone meanwhile only gives an error the trap takes.
-  trap.Check();
+  // A requestor that has gone meanwhile only gives an error the trap takes (its end waits for it).
 }
 
 void CXClipboard::OnXEvent(const XEvent& event) {

@@ -65,7 +65,6 @@ void AttachToOwner(CXWindow* owned, CXWindow* owner, IOwnerObserver* observer) {
   CXIOErrorScope scope(display);
   CXErrorTrap trap(owned->GetConnection().get());
   XSetTransientForHint(display, owned->GetId(), TopLevelOf(display, owner->GetId()));
-  trap.Check();
 }
 
 void DetachFromOwner(CXWindow* owned) {
