@@ -1,7 +1,8 @@
 // Each built plug-in against a reference linear-phase equalizer (Debian's graphic equalizer x16 stereo, FIR
 // mode), loaded the same way, fed the same noise with every band boosted or cut, in one process and one run, in
 // blocks of 512 and 64 at 44.1 and 96 kHz. After the table it prints each build's throughput relative to the
-// reference at the same block length and rate (with --benchmark_repetitions, of the fastest repetitions).
+// reference at the same block length and rate (with --benchmark_repetitions, of the fastest repetitions), and
+// our builds with analysis on against the reference with its own spectrum analyzer on.
 // The reference is looked up under the usual VST folders; set ORVEL_REFERENCE_EQ to point elsewhere, and
 // ORVEL_OWN_PLUGINS to a folder of other builds of ours (an earlier version, to compare).
 #include <benchmark/benchmark.h>
@@ -65,7 +66,7 @@ int BendBands(VstRender::HostedEffect& fx, const std::vector<std::string>& bands
   return bent;
 }
 
-enum class EKind { Reference, Own, OwnAnalysisOff };
+enum class EKind { Reference, ReferenceAnalysis, Own, OwnAnalysisOff };
 
 std::vector<std::string> OwnBands(const std::string& suffix) {
   std::vector<std::string> names;
@@ -76,7 +77,8 @@ std::vector<std::string> OwnBands(const std::string& suffix) {
 
 void Run(benchmark::State& state, std::string path, EKind kind, CSetting setting) {
   const int blockLength = setting.block;
-  if (kind == EKind::Reference) {
+  const bool reference = kind == EKind::Reference || kind == EKind::ReferenceAnalysis;
+  if (reference) {
     path = ReferencePath();
   } else if (const char* dir = std::getenv("ORVEL_OWN_PLUGINS")) {
     path = std::string(dir) + path.substr(path.rfind('/'));
@@ -86,10 +88,12 @@ void Run(benchmark::State& state, std::string path, EKind kind, CSetting setting
     state.SkipWithError(path.empty() ? "reference equalizer not installed" : fx.Error().c_str());
     return;
   }
-  if (kind == EKind::Reference) {
+  if (reference) {
     std::vector<std::string> bands;
     for (int k = 0; k < 16; ++k) bands.push_back("g_" + std::to_string(k));
-    if (!SetByDisplay(fx, "mode", "FIR") || BendBands(fx, bands) != 16) {
+    // Its spectrum analyzer is off by default; on, it analyses the output, as ours does.
+    const bool analysis = kind != EKind::ReferenceAnalysis || SetByDisplay(fx, "fft", "Post-eq");
+    if (!analysis || !SetByDisplay(fx, "mode", "FIR") || BendBands(fx, bands) != 16) {
       state.SkipWithError("reference equalizer parameters not found");
       return;
     }
@@ -167,6 +171,9 @@ int main(int argc, char** argv) {
     const std::string prefix = SettingName(setting);
     benchmark::RegisterBenchmark((prefix + "ReferenceFIR").c_str(), Run, std::string(), EKind::Reference, setting)
         ->ComputeStatistics("min", Fastest);
+    benchmark::RegisterBenchmark((prefix + "ReferenceFIRAnalysis").c_str(), Run, std::string(),
+                                 EKind::ReferenceAnalysis, setting)
+        ->ComputeStatistics("min", Fastest);
     for (const auto& [name, path] : builds) {
       benchmark::RegisterBenchmark((prefix + name).c_str(), Run, std::string(path), EKind::Own, setting)
           ->ComputeStatistics("min", Fastest);
@@ -185,13 +192,24 @@ int main(int argc, char** argv) {
     const std::string prefix = SettingName(setting);
     const auto reference = reporter.times.find(prefix + "ReferenceFIR");
     if (reference == reporter.times.end()) continue;
-    if (!header) std::printf("\nThroughput relative to the reference FIR equalizer (stereo, 16 bands), x realtime:\n");
+    if (!header)
+      std::printf(
+          "\nThroughput relative to the reference FIR equalizer (stereo, 16 bands): with its analyzer off; with it"
+          " on (against our builds with analysis on); x realtime:\n");
     header = true;
+    const auto analysing = reporter.times.find(prefix + "ReferenceFIRAnalysis");
     const double blockNs = 1e9 * setting.block / setting.rate;
-    std::printf("  %-34s        %8.1f\n", reference->first.c_str(), blockNs / reference->second);
-    for (const auto& [name, time] : reporter.times)
-      if (name != reference->first && name.compare(0, prefix.size(), prefix) == 0)
-        std::printf("  %-34s %.3f  %8.1f\n", name.c_str(), reference->second / time, blockNs / time);
+    std::printf("  %-34s               %8.1f\n", reference->first.c_str(), blockNs / reference->second);
+    for (const auto& [name, time] : reporter.times) {
+      if (name == reference->first || name.compare(0, prefix.size(), prefix) != 0) continue;
+      const bool likeForLike = analysing != reporter.times.end() && name.find("Reference") == std::string::npos &&
+                               name.find("AnalysisOff") == std::string::npos;
+      if (likeForLike)
+        std::printf("  %-34s %.3f  %.3f  %8.1f\n", name.c_str(), reference->second / time, analysing->second / time,
+                    blockNs / time);
+      else
+        std::printf("  %-34s %.3f         %8.1f\n", name.c_str(), reference->second / time, blockNs / time);
+    }
   }
   benchmark::Shutdown();
   return 0;
