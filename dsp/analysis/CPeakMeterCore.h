@@ -3,6 +3,7 @@
 // parameter values, and the four published levels per channel.
 #pragma once
 
+#include "dsp/analysis/PeakMeterKernels.h"
 #include "dsp/analysis/TPeakEnvelopeFollower.h"
 
 #include <vector>
@@ -11,7 +12,6 @@ namespace Orvel::Audio::DSP::Filters {
 
 class CPeakMeterCore {
  public:
-  static constexpr int kLanes = 4;
   enum EParam { kAttack, kHold, kRelease, kMeterHold, kHoldResetSpeed, kClipReset, kMaxPeakReset, kParamCount };
   enum EOutput { kPeak, kPeakHold, kPeakMax, kClipped, kOutputsPerChannel };
 
@@ -44,12 +44,11 @@ class CPeakMeterCore {
 
  private:
   double ToLevel(float value, double maxLevel) const;
-  // Meters up to kLanes channels from `first` on over the whole block.
-  void ProcessChannels(int first, int lanes, const float* const* samples, const int* strides, int count);
 
   int m_channels;
   Algorithm::TMemPeakEnvelopeFollower<float> m_peak;
   Algorithm::TPeakEnvelopeFollower<float> m_hold;
+  Algorithm::CMeterSettings m_settings;
   bool m_clipResetState = false;
   bool m_maxResetState = false;
   double m_minLevel;

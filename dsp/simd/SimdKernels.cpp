@@ -9,7 +9,8 @@ const CSimdKernels kGenericSet = {"generic",
                                   &SumSpectrumProductsPortable,
                                   &SpectrumLevelsPortable,
                                   &SmoothSpectrumPortable,
-                                  &WindowSamplesPortable};
+                                  &WindowSamplesPortable,
+                                  &MeterChannelPortable};
 #if defined(__x86_64__)
 const CSimdKernels kAVX2Set = {"avx2",
                                &FFTKernels::kAVX2,
@@ -17,7 +18,8 @@ const CSimdKernels kAVX2Set = {"avx2",
                                &SumSpectrumProductsAVX2,
                                &SpectrumLevelsAVX2,
                                &SmoothSpectrumAVX2,
-                               &WindowSamplesAVX2};
+                               &WindowSamplesAVX2,
+                               &MeterChannelAVX2};
 // The convolution has no 512-bit kernels; its AVX2 ones serve beside the 512-bit transforms.
 const CSimdKernels kAVX512Set = {"avx512",
                                  &FFTKernels::kAVX512,
@@ -25,7 +27,8 @@ const CSimdKernels kAVX512Set = {"avx512",
                                  &SumSpectrumProductsAVX2,
                                  &SpectrumLevelsAVX2,
                                  &SmoothSpectrumAVX2,
-                                 &WindowSamplesAVX2};
+                                 &WindowSamplesAVX2,
+                                 &MeterChannelAVX2};
 #elif defined(__i386__)
 // 32-bit builds have vector transforms only in the generic set.
 const CSimdKernels kAVX2Set = {"avx2",
@@ -34,7 +37,8 @@ const CSimdKernels kAVX2Set = {"avx2",
                                &SumSpectrumProductsAVX2,
                                &SpectrumLevelsPortable,
                                &SmoothSpectrumPortable,
-                               &WindowSamplesPortable};
+                               &WindowSamplesPortable,
+                               &MeterChannelPortable};
 #endif
 
 struct CSupported {

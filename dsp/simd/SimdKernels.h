@@ -1,9 +1,10 @@
 // The one table of instruction-set kernels: every vectorised routine of the DSP library (real FFT, direct
-// convolution, spectrum multiply-add, the analyzer's per-bin work) is picked from here, after a single query of the
-// processor.
+// convolution, spectrum multiply-add, the analyzer's per-bin work, the meter's followers) is picked from here, after a
+// single query of the processor.
 #pragma once
 
 #include "dsp/analysis/AnalyzerLevels.h"
+#include "dsp/analysis/PeakMeterKernels.h"
 #include "dsp/convolution/DirectConvolution.h"
 #include "dsp/fft/RealFFTKernels.h"
 
@@ -17,6 +18,7 @@ struct CSimdKernels {
   SpectrumLevelsFn spectrumLevels;
   SmoothSpectrumFn smoothSpectrum;
   WindowSamplesFn windowSamples;
+  MeterChannelFn meterChannel;
 };
 
 // The kernel sets this processor runs, generic first and best last; null past the end. Lets tests and

@@ -2,6 +2,7 @@
 #include "dsp/analysis/AnalyzerLevels.h"
 #include "dsp/analysis/CPeakMeterCore.h"
 #include "dsp/analysis/HalvedRealTransform.h"
+#include "dsp/analysis/PeakMeterKernels.h"
 #include "dsp/analysis/TFFTAnalyzer.h"
 #include "dsp/fft/TFFT.h"
 #include "dsp/simd/SimdKernels.h"
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -36,13 +38,21 @@ std::vector<float> Signal(int count, std::uint32_t seed) {
 
 }  // namespace
 
-TEST(MeasuringBlockPaths, MeterLanesStepLikeTheFollowersForAnyChannelCount) {
-  // Attack, hold, release, meter hold, hold reset speed: the equalizer's defaults and slower, held settings.
-  const double settings[][CPeakMeterCore::kParamCount] = {{0, 0, 400, 1500, 15, 0, 0}, {2, 3, 50, 20, 60, 0, 0}};
-  for (const auto& values : settings) {
+TEST(MeasuringBlockPaths, MeterBlocksFollowTheFollowersForAnyChannelCount) {
+  // Attack, hold, release, meter hold, hold reset speed: the equalizer's defaults, slower held settings, and the
+  // longest release over a long run.
+  const struct {
+    double values[CPeakMeterCore::kParamCount];
+    int total;
+  } settings[] = {
+      {{0, 0, 400, 1500, 15, 0, 0}, 9000}, {{2, 3, 50, 20, 60, 0, 0}, 9000}, {{0, 0, 3000, 0, 1, 0, 0}, 60000}};
+  // Quiet stretches release in closed form, rounded unlike the single steps: 5e-5 relative (0.0004 dB) covers a
+  // long release drifting apart, far inside what the readings show.
+  const auto near = [](float got, float want) { return std::fabs(got - want) <= 5e-5f * want; };
+  for (const auto& setting : settings) {
     for (int channels = 1; channels <= 6; ++channels) {
       CPeakMeterCore meter(channels, -60, 0, 10);
-      ASSERT_TRUE(meter.SetParameters(values, 44100));
+      ASSERT_TRUE(meter.SetParameters(setting.values, 44100));
       // The reference: the per-sample followers with the meter's coefficients.
       TMemPeakEnvelopeFollower<float> peak(channels);
       TPeakEnvelopeFollower<float> hold(channels);
@@ -53,7 +63,7 @@ TEST(MeasuringBlockPaths, MeterLanesStepLikeTheFollowersForAnyChannelCount) {
         f->SetHoldLength(from.GetHoldLength());
       }
       // Interleaved samples (stride = channels), blocks of changing length.
-      const int total = 9000;
+      const int total = setting.total;
       std::vector<float> interleaved = Signal(total * channels, static_cast<std::uint32_t>(channels));
       int done = 0;
       for (int block = 1; done < total; block = block * 3 % 1021 + 1) {
@@ -66,13 +76,46 @@ TEST(MeasuringBlockPaths, MeterLanesStepLikeTheFollowersForAnyChannelCount) {
           for (int c = 0; c < channels; ++c) hold.Step(c, peak.Step(c, samples[c][i * channels]));
         done += count;
         for (int c = 0; c < channels; ++c) {
-          ASSERT_EQ(meter.GetPeakFollower().GetEnvelope(c), peak.GetEnvelope(c)) << channels << " " << c << " " << done;
-          ASSERT_EQ(meter.GetHoldFollower().GetEnvelope(c), hold.GetEnvelope(c)) << channels << " " << c << " " << done;
-          ASSERT_EQ(meter.GetPeakFollower().GetMaximum(c), peak.GetMaximum(c));
+          ASSERT_PRED2(near, meter.GetPeakFollower().GetEnvelope(c), peak.GetEnvelope(c))
+              << channels << " " << c << " " << done;
+          ASSERT_PRED2(near, meter.GetHoldFollower().GetEnvelope(c), hold.GetEnvelope(c))
+              << channels << " " << c << " " << done;
+          ASSERT_PRED2(near, meter.GetPeakFollower().GetMaximum(c), peak.GetMaximum(c));
           ASSERT_EQ(meter.GetPeakFollower().IsClipped(c), peak.IsClipped(c));
         }
       }
     }
+  }
+}
+
+// Every kernel set meters the portable kernel's bits, for any stride and length, through silence, NaN,
+// infinities, subnormals and holds.
+TEST(MeasuringBlockPaths, MeterKernelSetsAgreeToTheBit) {
+  using namespace Orvel::Audio::DSP::Algorithm;
+  std::vector<float> x = Signal(6000, 9);
+  for (int i = 2000; i < 2600; ++i) x[i] = 1e-37f * x[i];
+  x[901] = std::numeric_limits<float>::quiet_NaN();
+  x[1703] = std::numeric_limits<float>::infinity();
+  x[1704] = -std::numeric_limits<float>::infinity();
+  x[2711] = std::numeric_limits<float>::denorm_min();
+  CMeterSettings settings[2];
+  settings[0].peak.Set(0.99987f, 0, 0);
+  settings[0].hold.Set(0.99996f, 0, 700);
+  settings[1].peak.Set(0.999f, 0.9f, 40);
+  settings[1].hold.Set(0.9999f, 0, 90);
+  for (int k = 1; const auto* set = SupportedSimdKernels(k); ++k) {
+    SCOPED_TRACE(set->name);
+    for (const CMeterSettings& s : settings)
+      for (long stride : {1L, 3L})
+        for (int block : {1, 8, 13, 512}) {
+          CMeterChannel want, got;
+          for (int done = 0; (done + block) * stride <= static_cast<long>(x.size()); done += block) {
+            MeterChannelPortable(s, x.data() + done * stride, stride, block, want);
+            set->meterChannel(s, x.data() + done * stride, stride, block, got);
+          }
+          EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0)
+              << stride << " " << block << " " << want.peak << " " << got.peak;
+        }
   }
 }
 

@@ -1,0 +1,29 @@
+#include "dsp/analysis/PeakMeterKernel.h"
+#include "dsp/simd/SimdKernels.h"
+
+namespace Orvel::Audio::DSP::Algorithm {
+
+void CMeterFollowerSettings::Set(float releaseCoefficient, float attackCoefficient, int hold) {
+  release = releaseCoefficient;
+  attack = attackCoefficient;
+  holdLength = hold;
+  double power = 1;
+  for (int j = kMeterChunk - 1; j >= 0; --j) {
+    weights[j] = static_cast<float>((1.0 - release) * power);
+    power *= release;
+  }
+  chunkRelease = power;
+  // A float release step keeps at least release·(1 − 2^-24)^3 of the envelope; a wide margin over that.
+  chunkFloor = static_cast<float>(power * (1 - 1e-5));
+}
+
+void MeterChannelPortable(const CMeterSettings& settings, const float* x, long stride, int count,
+                          CMeterChannel& channel) {
+  MeterBlock(settings, x, stride, count, channel);
+}
+
+void MeterChannel(const CMeterSettings& settings, const float* x, long stride, int count, CMeterChannel& channel) {
+  BestSimdKernels().meterChannel(settings, x, stride, count, channel);
+}
+
+}  // namespace Orvel::Audio::DSP::Algorithm

@@ -1,0 +1,55 @@
+// The peak meter's per-channel block work, eight samples of one channel at a time: the peak follower and the
+// hold follower it drives (see TPeakEnvelopeFollower). A stretch whose samples cannot raise the envelope is
+// released in closed form, the others step sample by sample. The functions run the kernel table's set
+// (dsp/simd/SimdKernels.h); each set gives the same bits.
+#pragma once
+
+namespace Orvel::Audio::DSP::Algorithm {
+
+constexpr int kMeterChunk = 8;
+
+// One follower's settings with what a chunk of kMeterChunk release steps needs.
+struct CMeterFollowerSettings {
+  float release = 0;
+  float attack = 0;
+  int holdLength = 0;
+  // release^kMeterChunk: what a chunk keeps of its starting envelope.
+  double chunkRelease = 0;
+  // Below chunkRelease by more than the rounding of kMeterChunk float steps: an input at most envelope ·
+  // chunkFloor cannot rise within the chunk.
+  float chunkFloor = 0;
+  // (1 − release) · release^(kMeterChunk − 1 − j): the weight of input j in the chunk's last envelope.
+  float weights[kMeterChunk] = {};
+
+  void Set(float releaseCoefficient, float attackCoefficient, int hold);
+};
+
+struct CMeterSettings {
+  CMeterFollowerSettings peak, hold;
+};
+
+// One channel's followers; highest and loudest only ever rise.
+struct CMeterChannel {
+  float peak = 0;
+  int peakCounter = 0;
+  float hold = 0;
+  int holdCounter = 0;
+  // The highest peak envelope and the largest magnitude seen.
+  float highest = 0;
+  float loudest = 0;
+};
+
+// Meters count samples x[i·stride] of one channel. Allocates nothing.
+void MeterChannel(const CMeterSettings& settings, const float* x, long stride, int count, CMeterChannel& channel);
+
+using MeterChannelFn = void (*)(const CMeterSettings& settings, const float* x, long stride, int count,
+                                CMeterChannel& channel);
+
+void MeterChannelPortable(const CMeterSettings& settings, const float* x, long stride, int count,
+                          CMeterChannel& channel);
+#if defined(__x86_64__)
+// Reached only through the kernel table, after the processor was found to run AVX2.
+void MeterChannelAVX2(const CMeterSettings& settings, const float* x, long stride, int count, CMeterChannel& channel);
+#endif
+
+}  // namespace Orvel::Audio::DSP::Algorithm
