@@ -41,7 +41,7 @@ static_assert(kMeterChunk == 8);
 }
 
 [[gnu::always_inline]] inline V8 Splat(float value) {
-  return V8{} + value;
+  return V8{value, value, value, value, value, value, value, value};
 }
 
 // Sum of the eight lanes, always in the same order.
@@ -51,10 +51,15 @@ static_assert(kMeterChunk == 8);
   return (four[0] + four[2]) + (four[1] + four[3]);
 }
 
+// The largest lane of lanes that hold no NaN.
 [[gnu::always_inline]] inline float Largest(V8 v) {
-  float m = v[0];
-  for (int k = 1; k < kMeterChunk; ++k) m = v[k] > m ? v[k] : m;
-  return m;
+  using V4 = float __attribute__((vector_size(16)));
+  const V4 low = __builtin_shufflevector(v, v, 0, 1, 2, 3);
+  const V4 high = __builtin_shufflevector(v, v, 4, 5, 6, 7);
+  const V4 four = low > high ? low : high;
+  const V4 swapped = __builtin_shufflevector(four, four, 2, 3, 0, 1);
+  const V4 two = four > swapped ? four : swapped;
+  return two[0] > two[1] ? two[0] : two[1];
 }
 
 // TPeakEnvelopeFollower::Advance: the same arithmetic in the same order.
@@ -85,13 +90,53 @@ template <bool kUnitStride>
   return reinterpret_cast<V8>(reinterpret_cast<V8i>(v) & 0x7fffffff);
 }
 
+[[gnu::always_inline]] inline V8 Max(V8 x, V8 y) {
+  return x > y ? x : y;
+}
+
+// The lanes moved up by `shift`, zeros coming in.
+template <int kShift>
+[[gnu::always_inline]] inline V8 Later(V8 v) {
+  const V8 zero{};
+  if constexpr (kShift == 1) return __builtin_shufflevector(zero, v, 0, 8, 9, 10, 11, 12, 13, 14);
+  if constexpr (kShift == 2) return __builtin_shufflevector(zero, v, 0, 1, 8, 9, 10, 11, 12, 13);
+  if constexpr (kShift == 4) return __builtin_shufflevector(zero, v, 0, 1, 2, 3, 8, 9, 10, 11);
+}
+
+// The composition of the chunk's first j + 1 steps, e -> max(c_j, r^(j+1)·e + d_j), for every j at once: step j
+// alone is (a_j, (1 − r)·a_j), and two stretches compose into one in three doublings. With instant attack and
+// no hold, c_j are the envelopes after a rise within the chunk, d_j the releases of its inputs.
+struct CChunkSteps {
+  V8 c, d;
+
+  [[gnu::always_inline]] CChunkSteps(const CMeterFollowerSettings& s, V8 a) : c(a), d(a * Splat(s.weights[7])) {
+    Double<1>(s.release);
+    Double<2>(s.powers[1]);
+    Double<4>(s.powers[3]);
+  }
+
+  template <int kShift>
+  [[gnu::always_inline]] void Double(float power) {
+    const V8 p = Splat(power);
+    c = Max(c, p * Later<kShift>(c) + d);
+    d = p * Later<kShift>(d) + d;
+  }
+
+  // The envelopes after each input from the starting envelope e.
+  [[gnu::always_inline]] V8 Envelopes(const CMeterFollowerSettings& s, float e) const {
+    V8 powers;
+    std::memcpy(&powers, s.powers, sizeof powers);
+    return Max(c, powers * Splat(e) + d);
+  }
+};
+
 template <bool kUnitStride>
 void MeterRun(const CMeterSettings& settings, const float* x, long stride, int count, CMeterChannel& channel) {
   const CMeterFollowerSettings& ps = settings.peak;
   const CMeterFollowerSettings& hs = settings.hold;
   V8 weights;
   std::memcpy(&weights, ps.weights, sizeof weights);
-  // A run of quiet chunks carries the envelope in double: a float rounding, the same in every chunk of a long
+  // A run of chunks carries the envelope in double: a float rounding, the same in every chunk of a long
   // release, would add up.
   double envelope = channel.peak;
   CStep peak{channel.peak, channel.peakCounter};
@@ -103,38 +148,55 @@ void MeterRun(const CMeterSettings& settings, const float* x, long stride, int c
     const V8 a = LoadMagnitudes<kUnitStride>(x + i * stride, stride);
     loudest = a > loudest ? a : loudest;  // a NaN leaves the loudest
     const float e = static_cast<float>(envelope);
-    // The hold follower only counts while no envelope of the chunk can rise above it (they start at e and fall).
-    const bool holdCounts = e <= hold.envelope && hold.counter <= hs.holdLength - kMeterChunk;
-    if (holdCounts && peak.counter >= ps.holdLength) {
-      // No input rises (NaN never passes) and the envelope stays normal and finite, or everything is silent:
-      // released in closed form, e_8 = r^8·e_0 + Σ (1 − r)·r^(7−j)·a_j.
-      const float threshold = e * ps.chunkFloor;
-      const bool normal =
-          threshold >= 2 * std::numeric_limits<float>::min() && threshold <= std::numeric_limits<float>::max();
-      if ((normal || e == 0) && AllLanes(a <= Splat(threshold))) {
-        // The envelope only falls over the chunk: its first value is its highest.
-        if (e > highest) {
-          const float first = (e - a[0]) * ps.release + a[0];
-          highest = first > highest ? first : highest;
-        }
-        envelope = ps.chunkRelease * envelope + static_cast<double>(Sum(a * weights));
-        hold.counter += kMeterChunk;
-        continue;
+    const float threshold = e * ps.chunkFloor;
+    // The envelope stays normal and finite over the chunk.
+    const bool normal =
+        threshold >= 2 * std::numeric_limits<float>::min() && threshold <= std::numeric_limits<float>::max();
+    // The envelopes of the chunk (held ones unless worked out) and a bound on them.
+    V8 envelopes = Splat(e);
+    bool released = false;
+    float top;
+    if (peak.counter >= ps.holdLength && (normal || e == 0) && AllLanes(a <= Splat(threshold))) {
+      // No input rises (NaN never passes), or everything is silent: released in closed form,
+      // e_8 = r^8·e_0 + Σ (1 − r)·r^(7−j)·a_j. The envelope only falls: its first value is its highest.
+      top = e;
+      if (e > highest) {
+        const float first = (e - a[0]) * ps.release + a[0];
+        highest = first > highest ? first : highest;
       }
-    } else if (holdCounts && peak.counter <= ps.holdLength - kMeterChunk && AllLanes(a <= Splat(e))) {
-      // Both followers hold the whole chunk.
+      released = true;
+      envelope = ps.chunkRelease * envelope + static_cast<double>(Sum(a * weights));
+    } else if (peak.counter <= ps.holdLength - kMeterChunk && AllLanes(a <= Splat(e))) {
+      // Held the whole chunk.
+      top = e;
       highest = e > highest ? e : highest;
       peak.counter += kMeterChunk;
-      hold.counter += kMeterChunk;
+    } else if (ps.instantAttack && normal && AllLanes(a <= Splat(std::numeric_limits<float>::max()))) {
+      // Rises within the chunk, composed.
+      const CChunkSteps steps(ps, a);
+      envelopes = steps.Envelopes(ps, e);
+      top = Largest(envelopes);
+      highest = top > highest ? top : highest;
+      const double released = ps.chunkRelease * envelope + static_cast<double>(steps.d[kMeterChunk - 1]);
+      const double risen = steps.c[kMeterChunk - 1];
+      envelope = risen > released ? risen : released;
+    } else {
+      peak.envelope = e;
+      for (int j = 0; j < kMeterChunk; ++j) {
+        const float next = peak.Advance(ps, a[j]);
+        highest = next > highest ? next : highest;
+        hold.Advance(hs, next);
+      }
+      envelope = peak.envelope;
       continue;
     }
-    peak.envelope = e;
-    for (int j = 0; j < kMeterChunk; ++j) {
-      const float next = peak.Advance(ps, a[j]);
-      highest = next > highest ? next : highest;
-      hold.Advance(hs, next);
+    // The hold follower only counts while no envelope of the chunk rises above it.
+    if (top <= hold.envelope && hold.counter <= hs.holdLength - kMeterChunk) {
+      hold.counter += kMeterChunk;
+    } else {
+      if (released) envelopes = CChunkSteps(ps, a).Envelopes(ps, e);
+      for (int j = 0; j < kMeterChunk; ++j) hold.Advance(hs, envelopes[j]);
     }
-    envelope = peak.envelope;
   }
   peak.envelope = static_cast<float>(envelope);
   float loud = Largest(loudest);

@@ -13,6 +13,9 @@ void CMeterFollowerSettings::Set(float releaseCoefficient, float attackCoefficie
     power *= release;
   }
   chunkRelease = power;
+  power = 1;
+  for (float& p : powers) p = static_cast<float>(power *= release);
+  instantAttack = attack == 0 && hold == 0;
   // A float release step keeps at least release·(1 − 2^-24)^3 of the envelope; a wide margin over that.
   chunkFloor = static_cast<float>(power * (1 - 1e-5));
 }
