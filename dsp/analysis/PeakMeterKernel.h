@@ -143,9 +143,7 @@ void MeterRun(const CMeterSettings& settings, const float* x, long stride, int c
   CStep hold{channel.hold, channel.holdCounter};
   float highest = channel.highest;
   V8 loudest{};
-  long i = 0;
-  for (; i + kMeterChunk <= count; i += kMeterChunk) {
-    const V8 a = LoadMagnitudes<kUnitStride>(x + i * stride, stride);
+  const auto chunk = [&](V8 a) {
     loudest = a > loudest ? a : loudest;  // a NaN leaves the loudest
     const float e = static_cast<float>(envelope);
     const float threshold = e * ps.chunkFloor;
@@ -177,9 +175,9 @@ void MeterRun(const CMeterSettings& settings, const float* x, long stride, int c
       envelopes = steps.Envelopes(ps, e);
       top = Largest(envelopes);
       highest = top > highest ? top : highest;
-      const double released = ps.chunkRelease * envelope + static_cast<double>(steps.d[kMeterChunk - 1]);
+      const double fallen = ps.chunkRelease * envelope + static_cast<double>(steps.d[kMeterChunk - 1]);
       const double risen = steps.c[kMeterChunk - 1];
-      envelope = risen > released ? risen : released;
+      envelope = risen > fallen ? risen : fallen;
     } else {
       peak.envelope = e;
       for (int j = 0; j < kMeterChunk; ++j) {
@@ -188,7 +186,7 @@ void MeterRun(const CMeterSettings& settings, const float* x, long stride, int c
         hold.Advance(hs, next);
       }
       envelope = peak.envelope;
-      continue;
+      return;
     }
     // The hold follower only counts while no envelope of the chunk rises above it.
     if (top <= hold.envelope && hold.counter <= hs.holdLength - kMeterChunk) {
@@ -197,7 +195,35 @@ void MeterRun(const CMeterSettings& settings, const float* x, long stride, int c
       if (released) envelopes = CChunkSteps(ps, a).Envelopes(ps, e);
       for (int j = 0; j < kMeterChunk; ++j) hold.Advance(hs, envelopes[j]);
     }
+  };
+  V8 pairWeights[2];
+  std::memcpy(pairWeights, ps.pairWeights, sizeof pairWeights);
+  long i = 0;
+  for (; i + 2 * kMeterChunk <= count; i += 2 * kMeterChunk) {
+    const V8 a0 = LoadMagnitudes<kUnitStride>(x + i * stride, stride);
+    const V8 a1 = LoadMagnitudes<kUnitStride>(x + (i + kMeterChunk) * stride, stride);
+    // Two quiet chunks while the hold follower counts: one closed-form release over both.
+    const float e = static_cast<float>(envelope);
+    const float threshold = e * ps.pairFloor;
+    const bool normal =
+        threshold >= 2 * std::numeric_limits<float>::min() && threshold <= std::numeric_limits<float>::max();
+    if (peak.counter >= ps.holdLength && (normal || e == 0) && e <= hold.envelope &&
+        hold.counter <= hs.holdLength - 2 * kMeterChunk &&
+        AllLanes((a0 <= Splat(threshold)) & (a1 <= Splat(threshold)))) {
+      loudest = a0 > loudest ? a0 : loudest;
+      loudest = a1 > loudest ? a1 : loudest;
+      if (e > highest) {
+        const float first = (e - a0[0]) * ps.release + a0[0];
+        highest = first > highest ? first : highest;
+      }
+      envelope = ps.pairRelease * envelope + static_cast<double>(Sum(a0 * pairWeights[0] + a1 * pairWeights[1]));
+      hold.counter += 2 * kMeterChunk;
+      continue;
+    }
+    chunk(a0);
+    chunk(a1);
   }
+  for (; i + kMeterChunk <= count; i += kMeterChunk) chunk(LoadMagnitudes<kUnitStride>(x + i * stride, stride));
   peak.envelope = static_cast<float>(envelope);
   float loud = Largest(loudest);
   for (; i < count; ++i) {

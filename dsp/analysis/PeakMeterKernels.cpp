@@ -14,6 +14,13 @@ void CMeterFollowerSettings::Set(float releaseCoefficient, float attackCoefficie
   }
   chunkRelease = power;
   power = 1;
+  for (int j = 2 * kMeterChunk - 1; j >= 0; --j) {
+    pairWeights[j] = static_cast<float>((1.0 - release) * power);
+    power *= release;
+  }
+  pairRelease = power;
+  pairFloor = static_cast<float>(power * (1 - 1e-5));
+  power = 1;
   for (float& p : powers) p = static_cast<float>(power *= release);
   instantAttack = attack == 0 && hold == 0;
   // A float release step keeps at least release·(1 − 2^-24)^3 of the envelope; a wide margin over that.

@@ -20,6 +20,10 @@ struct CMeterFollowerSettings {
   float chunkFloor = 0;
   // (1 − release) · release^(kMeterChunk − 1 − j): the weight of input j in the chunk's last envelope.
   float weights[kMeterChunk] = {};
+  // The same for two chunks.
+  double pairRelease = 0;
+  float pairFloor = 0;
+  float pairWeights[2 * kMeterChunk] = {};
   // release^(j + 1): what the envelope after input j keeps of the chunk's starting envelope.
   float powers[kMeterChunk] = {};
   // With no attack and no hold every step is e' = max(a, r·e + (1 − r)·a), which composes over a chunk.
