@@ -134,8 +134,9 @@ template <bool kUnitStride>
 void MeterRun(const CMeterSettings& settings, const float* x, long stride, int count, CMeterChannel& channel) {
   const CMeterFollowerSettings& ps = settings.peak;
   const CMeterFollowerSettings& hs = settings.hold;
-  V8 weights;
+  V8 weights, holdWeights;
   std::memcpy(&weights, ps.weights, sizeof weights);
+  std::memcpy(&holdWeights, hs.weights, sizeof holdWeights);
   // A run of chunks carries the envelope in double: a float rounding, the same in every chunk of a long
   // release, would add up.
   double envelope = channel.peak;
@@ -193,7 +194,15 @@ void MeterRun(const CMeterSettings& settings, const float* x, long stride, int c
       hold.counter += kMeterChunk;
     } else {
       if (released) envelopes = CChunkSteps(ps, a).Envelopes(ps, e);
-      for (int j = 0; j < kMeterChunk; ++j) hold.Advance(hs, envelopes[j]);
+      // Past its hold, far enough above every input and normal: the held level releases in closed form too.
+      const float h = hold.envelope;
+      const float lowest = h * hs.chunkFloor;
+      if (hold.counter >= hs.holdLength && top <= h * hs.unstalledFloor &&
+          lowest >= 2 * std::numeric_limits<float>::min() && lowest <= std::numeric_limits<float>::max()) {
+        hold.envelope = static_cast<float>(hs.chunkRelease * h + static_cast<double>(Sum(envelopes * holdWeights)));
+      } else {
+        for (int j = 0; j < kMeterChunk; ++j) hold.Advance(hs, envelopes[j]);
+      }
     }
   };
   V8 pairWeights[2];

@@ -1,6 +1,8 @@
 #include "dsp/analysis/PeakMeterKernel.h"
 #include "dsp/simd/SimdKernels.h"
 
+#include <cmath>
+
 namespace Orvel::Audio::DSP::Algorithm {
 
 void CMeterFollowerSettings::Set(float releaseCoefficient, float attackCoefficient, int hold) {
@@ -25,6 +27,7 @@ void CMeterFollowerSettings::Set(float releaseCoefficient, float attackCoefficie
   instantAttack = attack == 0 && hold == 0;
   // A float release step keeps at least release·(1 − 2^-24)^3 of the envelope; a wide margin over that.
   chunkFloor = static_cast<float>(power * (1 - 1e-5));
+  unstalledFloor = release < 1 ? static_cast<float>(chunkFloor - std::ldexp(1.0, -18) / (1.0 - release)) : -1.0f;
 }
 
 void MeterChannelPortable(const CMeterSettings& settings, const float* x, long stride, int count,

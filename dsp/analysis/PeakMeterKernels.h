@@ -20,6 +20,9 @@ struct CMeterFollowerSettings {
   float chunkFloor = 0;
   // (1 − release) · release^(kMeterChunk − 1 − j): the weight of input j in the chunk's last envelope.
   float weights[kMeterChunk] = {};
+  // Below chunkFloor by enough that an input at most envelope · unstalledFloor lowers every float step by at
+  // least 32 units in the last place: there the steps round to no drift and release in closed form too.
+  float unstalledFloor = -1;
   // The same for two chunks.
   double pairRelease = 0;
   float pairFloor = 0;
