@@ -54,8 +54,8 @@ bool CPeakMeterCore::SetParameters(const double* values, double sampleRate) {
   m_hold.SetDecayLength(m != 0 ? ToInt(1.0 / m) : 0);
   m_hold.SetReleaseCoefficient(m != 0 ? static_cast<float>(std::exp(-std::numbers::ln10 * m)) : 1.0f);
   m_hold.SetAttackCoefficient(0.0f);
-  m_settings.peak.Set(m_peak.GetReleaseCoefficient(), m_peak.GetAttackCoefficient(), m_peak.GetHoldLength());
-  m_settings.hold.Set(m_hold.GetReleaseCoefficient(), m_hold.GetAttackCoefficient(), m_hold.GetHoldLength());
+  m_settings.Set(m_peak.GetReleaseCoefficient(), m_peak.GetAttackCoefficient(), m_peak.GetHoldLength(),
+                 m_hold.GetReleaseCoefficient(), m_hold.GetAttackCoefficient(), m_hold.GetHoldLength());
 
   // Every crossing of 0.5, either way, is one reset.
   const bool clipReset = v[kClipReset] > 0.5;

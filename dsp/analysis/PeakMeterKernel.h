@@ -134,9 +134,11 @@ template <bool kUnitStride>
 void MeterRun(const CMeterSettings& settings, const float* x, long stride, int count, CMeterChannel& channel) {
   const CMeterFollowerSettings& ps = settings.peak;
   const CMeterFollowerSettings& hs = settings.hold;
-  V8 weights, holdWeights;
+  V8 weights, holdWeights, holdFromInputs, holdPairFromInputs[2];
   std::memcpy(&weights, ps.weights, sizeof weights);
   std::memcpy(&holdWeights, hs.weights, sizeof holdWeights);
+  std::memcpy(&holdFromInputs, settings.holdFromInputs, sizeof holdFromInputs);
+  std::memcpy(holdPairFromInputs, settings.holdPairFromInputs, sizeof holdPairFromInputs);
   // A run of chunks carries the envelope in double: a float rounding, the same in every chunk of a long
   // release, would add up.
   double envelope = channel.peak;
@@ -144,6 +146,13 @@ void MeterRun(const CMeterSettings& settings, const float* x, long stride, int c
   CStep hold{channel.hold, channel.holdCounter};
   float highest = channel.highest;
   V8 loudest{};
+  // The held level past its hold, normal, and far enough above inputs at most `top` that its steps cannot stall.
+  const auto holdFalls = [&](float unstalledFloor, float floor, float top) {
+    const float h = hold.envelope;
+    const float lowest = h * floor;
+    return hold.counter >= hs.holdLength && top <= h * unstalledFloor &&
+           lowest >= 2 * std::numeric_limits<float>::min() && lowest <= std::numeric_limits<float>::max();
+  };
   const auto chunk = [&](V8 a) {
     loudest = a > loudest ? a : loudest;  // a NaN leaves the loudest
     const float e = static_cast<float>(envelope);
@@ -192,17 +201,14 @@ void MeterRun(const CMeterSettings& settings, const float* x, long stride, int c
     // The hold follower only counts while no envelope of the chunk rises above it.
     if (top <= hold.envelope && hold.counter <= hs.holdLength - kMeterChunk) {
       hold.counter += kMeterChunk;
+    } else if (holdFalls(hs.unstalledFloor, hs.chunkFloor, top)) {
+      // Past its hold, far enough above every input and normal: the held level releases in closed form too.
+      const double sum = released ? e * settings.holdFromEnvelope + static_cast<double>(Sum(a * holdFromInputs))
+                                  : static_cast<double>(Sum(envelopes * holdWeights));
+      hold.envelope = static_cast<float>(hs.chunkRelease * hold.envelope + sum);
     } else {
       if (released) envelopes = CChunkSteps(ps, a).Envelopes(ps, e);
-      // Past its hold, far enough above every input and normal: the held level releases in closed form too.
-      const float h = hold.envelope;
-      const float lowest = h * hs.chunkFloor;
-      if (hold.counter >= hs.holdLength && top <= h * hs.unstalledFloor &&
-          lowest >= 2 * std::numeric_limits<float>::min() && lowest <= std::numeric_limits<float>::max()) {
-        hold.envelope = static_cast<float>(hs.chunkRelease * h + static_cast<double>(Sum(envelopes * holdWeights)));
-      } else {
-        for (int j = 0; j < kMeterChunk; ++j) hold.Advance(hs, envelopes[j]);
-      }
+      for (int j = 0; j < kMeterChunk; ++j) hold.Advance(hs, envelopes[j]);
     }
   };
   V8 pairWeights[2];
@@ -211,23 +217,31 @@ void MeterRun(const CMeterSettings& settings, const float* x, long stride, int c
   for (; i + 2 * kMeterChunk <= count; i += 2 * kMeterChunk) {
     const V8 a0 = LoadMagnitudes<kUnitStride>(x + i * stride, stride);
     const V8 a1 = LoadMagnitudes<kUnitStride>(x + (i + kMeterChunk) * stride, stride);
-    // Two quiet chunks while the hold follower counts: one closed-form release over both.
+    // Two quiet chunks while the hold follower counts or falls on its own: one closed-form release over both.
     const float e = static_cast<float>(envelope);
     const float threshold = e * ps.pairFloor;
     const bool normal =
         threshold >= 2 * std::numeric_limits<float>::min() && threshold <= std::numeric_limits<float>::max();
-    if (peak.counter >= ps.holdLength && (normal || e == 0) && e <= hold.envelope &&
-        hold.counter <= hs.holdLength - 2 * kMeterChunk &&
+    if (peak.counter >= ps.holdLength && (normal || e == 0) &&
         AllLanes((a0 <= Splat(threshold)) & (a1 <= Splat(threshold)))) {
-      loudest = a0 > loudest ? a0 : loudest;
-      loudest = a1 > loudest ? a1 : loudest;
-      if (e > highest) {
-        const float first = (e - a0[0]) * ps.release + a0[0];
-        highest = first > highest ? first : highest;
+      const bool counts = e <= hold.envelope && hold.counter <= hs.holdLength - 2 * kMeterChunk;
+      if (counts || holdFalls(hs.pairUnstalledFloor, hs.pairFloor, e)) {
+        if (counts) {
+          hold.counter += 2 * kMeterChunk;
+        } else {
+          const double sum = e * settings.holdPairFromEnvelope +
+                             static_cast<double>(Sum(a0 * holdPairFromInputs[0] + a1 * holdPairFromInputs[1]));
+          hold.envelope = static_cast<float>(hs.pairRelease * hold.envelope + sum);
+        }
+        loudest = a0 > loudest ? a0 : loudest;
+        loudest = a1 > loudest ? a1 : loudest;
+        if (e > highest) {
+          const float first = (e - a0[0]) * ps.release + a0[0];
+          highest = first > highest ? first : highest;
+        }
+        envelope = ps.pairRelease * envelope + static_cast<double>(Sum(a0 * pairWeights[0] + a1 * pairWeights[1]));
+        continue;
       }
-      envelope = ps.pairRelease * envelope + static_cast<double>(Sum(a0 * pairWeights[0] + a1 * pairWeights[1]));
-      hold.counter += 2 * kMeterChunk;
-      continue;
     }
     chunk(a0);
     chunk(a1);

@@ -26,6 +26,7 @@ struct CMeterFollowerSettings {
   // The same for two chunks.
   double pairRelease = 0;
   float pairFloor = 0;
+  float pairUnstalledFloor = -1;
   float pairWeights[2 * kMeterChunk] = {};
   // release^(j + 1): what the envelope after input j keeps of the chunk's starting envelope.
   float powers[kMeterChunk] = {};
@@ -35,8 +36,17 @@ struct CMeterFollowerSettings {
   void Set(float releaseCoefficient, float attackCoefficient, int hold);
 };
 
+// The peak follower and the hold follower it drives.
 struct CMeterSettings {
   CMeterFollowerSettings peak, hold;
+  // Over a quiet chunk the held level's inputs are the peak's closed-form envelopes, so its release sum
+  // Σ (1 − rh)·rh^(7−j)·e_j is e_0 · holdFromEnvelope + Σ a_k · holdFromInputs[k]; the same for two chunks.
+  double holdFromEnvelope = 0;
+  double holdPairFromEnvelope = 0;
+  float holdFromInputs[kMeterChunk] = {};
+  float holdPairFromInputs[2 * kMeterChunk] = {};
+
+  void Set(float peakRelease, float peakAttack, int peakHold, float holdRelease, float holdAttack, int holdHold);
 };
 
 // One channel's followers; highest and loudest only ever rise.

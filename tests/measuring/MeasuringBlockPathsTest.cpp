@@ -99,10 +99,8 @@ TEST(MeasuringBlockPaths, MeterKernelSetsAgreeToTheBit) {
   x[1704] = -std::numeric_limits<float>::infinity();
   x[2711] = std::numeric_limits<float>::denorm_min();
   CMeterSettings settings[2];
-  settings[0].peak.Set(0.99987f, 0, 0);
-  settings[0].hold.Set(0.99996f, 0, 700);
-  settings[1].peak.Set(0.999f, 0.9f, 40);
-  settings[1].hold.Set(0.9999f, 0, 90);
+  settings[0].Set(0.99987f, 0, 0, 0.99996f, 0, 700);
+  settings[1].Set(0.999f, 0.9f, 40, 0.9999f, 0, 90);
   for (int k = 1; const auto* set = SupportedSimdKernels(k); ++k) {
     SCOPED_TRACE(set->name);
     for (const CMeterSettings& s : settings)
