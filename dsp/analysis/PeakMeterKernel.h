@@ -153,7 +153,7 @@ void MeterRun(const CMeterSettings& settings, const float* x, long stride, int c
     return hold.counter >= hs.holdLength && top <= h * unstalledFloor &&
            lowest >= 2 * std::numeric_limits<float>::min() && lowest <= std::numeric_limits<float>::max();
   };
-  const auto chunk = [&](V8 a) {
+  const auto chunk = [&](V8 a) __attribute__((always_inline)) {
     loudest = a > loudest ? a : loudest;  // a NaN leaves the loudest
     const float e = static_cast<float>(envelope);
     const float threshold = e * ps.chunkFloor;
