@@ -65,6 +65,10 @@ TEST(MeasuringBlockPaths, MeterBlocksFollowTheFollowersForAnyChannelCount) {
       // Interleaved samples (stride = channels), blocks of changing length.
       const int total = setting.total;
       std::vector<float> interleaved = Signal(total * channels, static_cast<std::uint32_t>(channels));
+      // A NaN and an infinity (either resets the envelope to 0) and a stretch of tiny levels.
+      interleaved[1203 * channels] = std::numeric_limits<float>::quiet_NaN();
+      interleaved[4101 * channels + channels - 1] = -std::numeric_limits<float>::infinity();
+      for (int i = 5000 * channels; i < 7000 * channels; ++i) interleaved[i] *= 1e-36f;
       int done = 0;
       for (int block = 1; done < total; block = block * 3 % 1021 + 1) {
         const int count = std::min(block, total - done);
