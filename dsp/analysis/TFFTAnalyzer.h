@@ -173,8 +173,7 @@ class TFFTAnalyzer {
     if (P > 0) {
       double* instant = m_instant.values.data() + 1;
       double* maximum = m_maximum.values.data() + 1;
-      SpectrumLevels(m_spectrum.data(), P, threshold, m_floor, instant);
-      FallingMaximum(maximum, instant, P, fall);
+      SpectrumCurves(m_spectrum.data(), P, threshold, m_floor, fall, instant, maximum);
       instant[P] = instant[P + 1] = instant[P - 1];
       maximum[P] = maximum[P + 1] = maximum[P - 1];
     }

@@ -7,7 +7,7 @@ const CSimdKernels kGenericSet = {"generic",
                                   &FFTKernels::kGeneric,
                                   &ConvolveDirectPortable,
                                   &SumSpectrumProductsPortable,
-                                  &SpectrumLevelsPortable,
+                                  &SpectrumCurvesPortable,
                                   &SmoothSpectrumPortable,
                                   &WindowSamplesPortable};
 #if defined(__x86_64__)
@@ -15,7 +15,7 @@ const CSimdKernels kAVX2Set = {"avx2",
                                &FFTKernels::kAVX2,
                                &ConvolveDirectAVX2,
                                &SumSpectrumProductsAVX2,
-                               &SpectrumLevelsAVX2,
+                               &SpectrumCurvesAVX2,
                                &SmoothSpectrumAVX2,
                                &WindowSamplesAVX2};
 // The convolution has no 512-bit kernels; its AVX2 ones serve beside the 512-bit transforms.
@@ -23,16 +23,16 @@ const CSimdKernels kAVX512Set = {"avx512",
                                  &FFTKernels::kAVX512,
                                  &ConvolveDirectAVX2,
                                  &SumSpectrumProductsAVX2,
-                                 &SpectrumLevelsAVX2,
-                                 &SmoothSpectrumAVX2,
-                                 &WindowSamplesAVX2};
+                                 &SpectrumCurvesAVX512,
+                                 &SmoothSpectrumAVX512,
+                                 &WindowSamplesAVX512};
 #elif defined(__i386__)
 // 32-bit builds have vector transforms only in the generic set.
 const CSimdKernels kAVX2Set = {"avx2",
                                &FFTKernels::kGeneric,
                                &ConvolveDirectAVX2,
                                &SumSpectrumProductsAVX2,
-                               &SpectrumLevelsPortable,
+                               &SpectrumCurvesPortable,
                                &SmoothSpectrumPortable,
                                &WindowSamplesPortable};
 #endif

@@ -14,7 +14,7 @@ struct CSimdKernels {
   const FFTKernels::CKernelSet* fft;
   DirectConvolveFn convolve;
   SpectrumProductsFn spectrumProducts;
-  SpectrumLevelsFn spectrumLevels;
+  SpectrumCurvesFn spectrumCurves;
   SmoothSpectrumFn smoothSpectrum;
   WindowSamplesFn windowSamples;
 };

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -144,9 +145,17 @@ TEST(MeasuringBlockPaths, AnalyzerKernelSetsAgreeToTheBit) {
     SCOPED_TRACE(set->name);
     for (int count : {1, 5, 8, 13, 64, 299}) {
       std::vector<double> want(count), got(count);
-      SpectrumLevelsPortable(powers.data(), count, 1e-18, -200, want.data());
-      set->spectrumLevels(powers.data(), count, 1e-18, -200, got.data());
+      SpectrumCurvesPortable(powers.data(), count, 1e-18, -200, 0, want.data(), nullptr);
+      set->spectrumCurves(powers.data(), count, 1e-18, -200, 0, got.data(), nullptr);
       EXPECT_EQ(want, got) << count;
+      // The held maximum beside the levels, from below and above them, falling through the infinite level too.
+      std::vector<double> maximumWant(count), maximumGot(count);
+      for (int i = 0; i < count; ++i) maximumWant[i] = maximumGot[i] = (i % 3 - 1) * 90.0;
+      SpectrumCurvesPortable(powers.data(), count, 1e-18, -200, 2.5, want.data(), maximumWant.data());
+      set->spectrumCurves(powers.data(), count, 1e-18, -200, 2.5, got.data(), maximumGot.data());
+      EXPECT_EQ(want, got) << count;
+      EXPECT_EQ(maximumWant, maximumGot) << count;
+      for (int i = 0; i < count; ++i) EXPECT_EQ(maximumWant[i], std::max((i % 3 - 1) * 90.0 - 2.5, want[i])) << i;
       std::vector<float> smoothWant(powers.begin(), powers.begin() + count + 1), smoothGot(smoothWant);
       SmoothSpectrumPortable(smoothWant.data(), re.data(), im.data(), 1, count + 1, 3e-3, 0.9f, 0.2f);
       set->smoothSpectrum(smoothGot.data(), re.data(), im.data(), 1, count + 1, 3e-3, 0.9f, 0.2f);
