@@ -177,16 +177,77 @@ inline void Radix2LastPass(int s, const T* __restrict xr, const T* __restrict xi
   }
 }
 
-// Complex transform of the split arrays starting at buf[0], buf[N] (scratch at buf[2N], buf[3N]); returns
-// the buffer holding the result (real parts, imaginary parts N further on).
+// The first pass reading the complex samples interleaved (real, imaginary), as the real samples are paired for
+// the half-length transform: the split input is never written.
 template <typename T>
-inline T* ComplexPasses(T* buf, const RealFFTLayout& layout, const T* w) {
+inline void Radix4FirstPassInterleaved(int m, const T* __restrict a, T* __restrict yr, T* __restrict yi,
+                                       const T* __restrict tw) {
+  const T* __restrict w1r = tw;
+  const T* __restrict w1i = tw + m;
+  const T* __restrict w2r = tw + 2 * m;
+  const T* __restrict w2i = tw + 3 * m;
+  const T* __restrict w3r = tw + 4 * m;
+  const T* __restrict w3i = tw + 5 * m;
+  const T* __restrict a0 = a;
+  const T* __restrict a1 = a + 2 * m;
+  const T* __restrict a2 = a + 4 * m;
+  const T* __restrict a3 = a + 6 * m;
+  for (int p = 0; p < m; ++p) {
+    const T ar = a0[2 * p], br = a1[2 * p], cr = a2[2 * p], dr = a3[2 * p];
+    const T ai = a0[2 * p + 1], bi = a1[2 * p + 1], ci = a2[2 * p + 1], di = a3[2 * p + 1];
+    const T sr = ar + cr, si = ai + ci, tr = br + dr, ti = bi + di;
+    const T er = ar - cr, ei = ai - ci;
+    const T ur = di - bi, ui = br - dr;
+    const T x1r = er + ur, x1i = ei + ui;
+    const T x2r = sr - tr, x2i = si - ti;
+    const T x3r = er - ur, x3i = ei - ui;
+    yr[4 * p] = sr + tr;
+    yi[4 * p] = si + ti;
+    yr[4 * p + 1] = x1r * w1r[p] - x1i * w1i[p];
+    yi[4 * p + 1] = x1r * w1i[p] + x1i * w1r[p];
+    yr[4 * p + 2] = x2r * w2r[p] - x2i * w2i[p];
+    yi[4 * p + 2] = x2r * w2i[p] + x2i * w2r[p];
+    yr[4 * p + 3] = x3r * w3r[p] - x3i * w3i[p];
+    yi[4 * p + 3] = x3r * w3i[p] + x3i * w3r[p];
+  }
+}
+
+template <typename T>
+inline void Deinterleave(int N, const T* __restrict a, T* __restrict re, T* __restrict im, T imSign) {
+  for (int j = 0; j < N; ++j) {
+    re[j] = a[2 * j];
+    im[j] = imSign * a[2 * j + 1];
+  }
+}
+
+template <typename T>
+inline void Interleave(int N, const T* __restrict re, const T* __restrict im, T* __restrict a, T imSign) {
+  for (int j = 0; j < N; ++j) {
+    a[2 * j] = re[j];
+    a[2 * j + 1] = imSign * im[j];
+  }
+}
+
+// Complex transform of the split arrays starting at buf[0], buf[N] (scratch at buf[2N], buf[3N]), or of the
+// interleaved samples when given (buf then all scratch); returns the buffer holding the result (real parts,
+// imaginary parts N further on).
+template <typename T>
+inline T* ComplexPasses(T* buf, const RealFFTLayout& layout, const T* w, const T* interleaved = nullptr) {
   const int count = layout.complexCount;
   T* x = buf;
   T* y = buf + 2 * count;
   const T* tw = w + layout.twiddleOffset;
   int s = 1;
   int m = count / 4;
+  if (interleaved != nullptr && m >= 2) {
+    Radix4FirstPassInterleaved(m, interleaved, y, y + count, tw);
+    tw += 6 * m;
+    std::swap(x, y);
+    m /= 4;
+    s = 4;
+  } else if (interleaved != nullptr) {
+    Deinterleave(count, interleaved, buf, buf + count, T(1));
+  }
   for (; m >= 2; m /= 4, s *= 4) {
     Radix4Pass(m, s, x, x + count, y, y + count, tw);
     tw += 6 * m;
@@ -238,22 +299,6 @@ inline void SplitInverse(int N, const T* __restrict yrLo, const T* __restrict yi
 }
 
 template <typename T>
-inline void Deinterleave(int N, const T* __restrict a, T* __restrict re, T* __restrict im, T imSign) {
-  for (int j = 0; j < N; ++j) {
-    re[j] = a[2 * j];
-    im[j] = imSign * a[2 * j + 1];
-  }
-}
-
-template <typename T>
-inline void Interleave(int N, const T* __restrict re, const T* __restrict im, T* __restrict a, T imSign) {
-  for (int j = 0; j < N; ++j) {
-    a[2 * j] = re[j];
-    a[2 * j + 1] = imSign * im[j];
-  }
-}
-
-template <typename T>
 inline void ForwardTransform(int n, T* a, const int*, T* w) {
   const RealFFTLayout layout(n);
   const int N = layout.complexCount;
@@ -294,8 +339,7 @@ inline void ForwardSplitTransform(int n, const T* a, T* re, T* im, T* w) {
   const RealFFTLayout layout(n);
   const int N = layout.complexCount;
   T* const buf = w + layout.scratchOffset;
-  Deinterleave(N, a, buf, buf + N, T(1));
-  const T* z = ComplexPasses(buf, layout, w);
+  const T* z = ComplexPasses(buf, layout, w, a);
   const T* cs = w + layout.splitOffset;
   re[0] = z[0] + z[N];
   im[0] = z[0] - z[N];
