@@ -6,6 +6,7 @@
 #include "dsp/fft/RealFFTLayout.h"
 
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace Orvel::Audio::DSP::Algorithm {
@@ -230,9 +231,11 @@ inline void Interleave(int N, const T* __restrict re, const T* __restrict im, T*
 
 // Complex transform of the split arrays starting at buf[0], buf[N] (scratch at buf[2N], buf[3N]), or of the
 // interleaved samples when given (buf then all scratch); returns the buffer holding the result (real parts,
-// imaginary parts N further on).
+// imaginary parts N further on). With keepLast, a last radix-4 pass (all twiddles 1) is left to the caller:
+// keepLast comes back true and the buffer returned holds that pass's input.
 template <typename T>
-inline T* ComplexPasses(T* buf, const RealFFTLayout& layout, const T* w, const T* interleaved = nullptr) {
+inline T* ComplexPasses(T* buf, const RealFFTLayout& layout, const T* w, const T* interleaved = nullptr,
+                        bool* keepLast = nullptr) {
   const int count = layout.complexCount;
   T* x = buf;
   T* y = buf + 2 * count;
@@ -253,6 +256,8 @@ inline T* ComplexPasses(T* buf, const RealFFTLayout& layout, const T* w, const T
     tw += 6 * m;
     std::swap(x, y);
   }
+  if (m == 1 && keepLast != nullptr && *keepLast) return x;
+  if (keepLast != nullptr) *keepLast = false;
   if (m == 1)
     Radix4LastPass(s, x, x + count, y, y + count);
   else if (count >= 2)
@@ -278,6 +283,113 @@ inline void SplitForward(int N, const T* __restrict zrLo, const T* __restrict zi
     yrHi[1 - k] = er - pr;
     yiHi[1 - k] = pi - ei;
   }
+}
+
+// Eight lanes of T, for the last pass fused with the split step.
+template <typename T>
+using TOctet __attribute__((vector_size(8 * sizeof(T)))) = T;
+
+// Loads and stores of one lane or eight (V a T or a TOctet<T>); the Down ones run down from p (p, p − 1, ...).
+template <typename V, typename T>
+inline void LoadUp(V& v, const T* p) {
+  std::memcpy(&v, p, sizeof v);
+}
+template <typename V, typename T>
+inline void LoadDown(V& v, const T* p) {
+  if constexpr (sizeof(V) == sizeof(T)) {
+    v = *p;
+  } else {
+    V q;
+    std::memcpy(&q, p - 7, sizeof q);
+    v = __builtin_shufflevector(q, q, 7, 6, 5, 4, 3, 2, 1, 0);
+  }
+}
+template <typename V, typename T>
+inline void StoreUp(T* p, const V& v) {
+  std::memcpy(p, &v, sizeof v);
+}
+template <typename V, typename T>
+inline void StoreDown(T* p, const V& v) {
+  if constexpr (sizeof(V) == sizeof(T)) {
+    *p = v;
+  } else {
+    const V q = __builtin_shufflevector(v, v, 7, 6, 5, 4, 3, 2, 1, 0);
+    std::memcpy(p - 7, &q, sizeof q);
+  }
+}
+
+// The twiddle-free radix-4 butterfly of the last pass at q: z[q + js] from x[q + js], j < 4.
+template <typename V, typename T, bool kDown>
+inline void LastButterfly(const T* xr, const T* xi, int s, V (&zr)[4], V (&zi)[4]) {
+  V ar, br, cr, dr, ai, bi, ci, di;
+  if constexpr (kDown) {
+    LoadDown(ar, xr), LoadDown(br, xr + s), LoadDown(cr, xr + 2 * s), LoadDown(dr, xr + 3 * s);
+    LoadDown(ai, xi), LoadDown(bi, xi + s), LoadDown(ci, xi + 2 * s), LoadDown(di, xi + 3 * s);
+  } else {
+    LoadUp(ar, xr), LoadUp(br, xr + s), LoadUp(cr, xr + 2 * s), LoadUp(dr, xr + 3 * s);
+    LoadUp(ai, xi), LoadUp(bi, xi + s), LoadUp(ci, xi + 2 * s), LoadUp(di, xi + 3 * s);
+  }
+  const V sr = ar + cr, si = ai + ci, tr = br + dr, ti = bi + di;
+  const V er = ar - cr, ei = ai - ci;
+  const V ur = di - bi, ui = br - dr;
+  zr[0] = sr + tr, zi[0] = si + ti;
+  zr[1] = er + ur, zi[1] = ei + ui;
+  zr[2] = sr - tr, zi[2] = si - ti;
+  zr[3] = er - ur, zi[3] = ei - ui;
+}
+
+// SplitForward's step for the bins k (kUp: k, k + 1, ...; else k, k − 1, ...) and N − k, from z(k) and z(N − k).
+template <typename V, typename T, bool kUp>
+inline void SplitPair(int N, int k, V zkr, V zki, V znr, V zni, T* re, T* im, const T* cs, const T* sn) {
+  V c, sv;
+  if constexpr (kUp)
+    LoadUp(c, cs + k), LoadUp(sv, sn + k);
+  else
+    LoadDown(c, cs + k), LoadDown(sv, sn + k);
+  const V er = T(0.5) * (zkr + znr), ei = T(0.5) * (zki - zni);
+  const V orr = T(0.5) * (zki + zni), oi = T(0.5) * (znr - zkr);
+  const V pr = c * orr - sv * oi, pi = c * oi + sv * orr;
+  if constexpr (kUp) {
+    StoreUp<V>(re + k, er + pr), StoreUp<V>(im + k, ei + pi);
+    StoreDown<V>(re + N - k, er - pr), StoreDown<V>(im + N - k, pi - ei);
+  } else {
+    StoreDown<V>(re + k, er + pr), StoreDown<V>(im + k, ei + pi);
+    StoreUp<V>(re + N - k, er - pr), StoreUp<V>(im + N - k, pi - ei);
+  }
+}
+
+// The butterflies at q and s − q (lanes up from q, down from s − q) and the split of the eight bins they give.
+template <typename V, typename T>
+inline void LastPassSplitStep(int q, int s, const T* xr, const T* xi, T* re, T* im, const T* cs, const T* sn) {
+  const int N = 4 * s;
+  V zr[4], zi[4], wr[4], wi[4];
+  LastButterfly<V, T, false>(xr + q, xi + q, s, zr, zi);
+  LastButterfly<V, T, true>(xr + s - q, xi + s - q, s, wr, wi);
+  SplitPair<V, T, true>(N, q, zr[0], zi[0], wr[3], wi[3], re, im, cs, sn);
+  SplitPair<V, T, true>(N, s + q, zr[1], zi[1], wr[2], wi[2], re, im, cs, sn);
+  SplitPair<V, T, false>(N, 2 * s - q, wr[1], wi[1], zr[2], zi[2], re, im, cs, sn);
+  SplitPair<V, T, false>(N, s - q, wr[0], wi[0], zr[3], zi[3], re, im, cs, sn);
+}
+
+// The last radix-4 pass (sub-length 4, s = N/4 >= 2) and the split step together, so the complex result is never
+// stored: x holds the pass's input, re and im get what SplitForward gives, with re[0] = R(0) and im[0] = R(n/2).
+template <typename T>
+inline void LastPassAndSplit(int N, const T* x, T* re, T* im, const T* cs, const T* sn) {
+  const int s = N / 4;
+  const T* xr = x;
+  const T* xi = x + N;
+  T zr[4], zi[4];
+  LastButterfly<T, T, false>(xr, xi, s, zr, zi);
+  re[0] = zr[0] + zi[0];
+  im[0] = zr[0] - zi[0];
+  SplitPair<T, T, true>(N, s, zr[1], zi[1], zr[3], zi[3], re, im, cs, sn);
+  SplitPair<T, T, true>(N, 2 * s, zr[2], zi[2], zr[2], zi[2], re, im, cs, sn);
+  LastButterfly<T, T, false>(xr + s / 2, xi + s / 2, s, zr, zi);
+  SplitPair<T, T, true>(N, s / 2, zr[0], zi[0], zr[3], zi[3], re, im, cs, sn);
+  SplitPair<T, T, true>(N, s + s / 2, zr[1], zi[1], zr[2], zi[2], re, im, cs, sn);
+  int q = 1;
+  for (; q + 8 <= s / 2; q += 8) LastPassSplitStep<TOctet<T>, T>(q, s, xr, xi, re, im, cs, sn);
+  for (; q < s / 2; ++q) LastPassSplitStep<T, T>(q, s, xr, xi, re, im, cs, sn);
 }
 
 template <typename T>
@@ -339,8 +451,13 @@ inline void ForwardSplitTransform(int n, const T* a, T* re, T* im, T* w) {
   const RealFFTLayout layout(n);
   const int N = layout.complexCount;
   T* const buf = w + layout.scratchOffset;
-  const T* z = ComplexPasses(buf, layout, w, a);
+  bool keepLast = std::is_same_v<T, double> && N >= 8;
+  const T* z = ComplexPasses(buf, layout, w, a, &keepLast);
   const T* cs = w + layout.splitOffset;
+  if (keepLast) {
+    LastPassAndSplit(N, z, re, im, cs, cs + N / 2 + 1);
+    return;
+  }
   re[0] = z[0] + z[N];
   im[0] = z[0] - z[N];
   SplitForward(N, z, z + N, z + N - 1, z + 2 * N - 1, re, im, re + N - 1, im + N - 1, cs, cs + N / 2 + 1);
