@@ -36,8 +36,12 @@ class TFFTAnalyzer {
   static constexpr int kMaxFrames = 256;
   static constexpr int kMaxPointsPerSample = 16;
 
+  // Float samples into a double transform are kept as they come and windowed by the transform's first pass.
+  static constexpr bool kWindowInTransform = std::is_same_v<TSample, float> && std::is_same_v<TCalc, double>;
+  using TFrameSample = std::conditional_t<kWindowInTransform, TSample, TCalc>;
+
   struct CFFTLocalData {
-    std::vector<TCalc> buffer;
+    std::vector<TFrameSample> buffer;
     int position = 0;  // negative: the frame starts after that many more samples
   };
 
@@ -64,6 +68,8 @@ class TFFTAnalyzer {
     // Long frames in double precision go through halving, which keeps tables of its own.
     const bool halved = std::is_same_v<TCalc, double> && N >= CHalvedRealTransform::kFromLength;
     if (halved) m_halved.SetLength(N);
+    if (kWindowInTransform && halved && static_cast<int>(m_windowed.size()) != N)
+      Resize(m_windowed, static_cast<std::size_t>(N));
     if ((halved ? 2 : N) != m_fft.GetCount()) m_fft.SetCount(halved ? 2 : N);
     if (static_cast<int>(m_re.size()) != N / 2) {
       Resize(m_re, static_cast<std::size_t>(N / 2));
@@ -108,7 +114,12 @@ class TFFTAnalyzer {
     const int N = m_size;
     for (CFFTLocalData& frame : m_frames) {
       const int p = frame.position;
-      if (p >= 0) frame.buffer[p] = static_cast<TCalc>(x) * m_window[p];
+      if (p >= 0) {
+        if constexpr (kWindowInTransform)
+          frame.buffer[p] = x;
+        else
+          frame.buffer[p] = static_cast<TCalc>(x) * m_window[p];
+      }
       if (++frame.position == N) {
         m_dirty = true;
         frame.position = 0;
@@ -135,11 +146,14 @@ class TFFTAnalyzer {
         const int skip = p < 0 ? std::min(-p, run) : 0;
         frame.position = p + run;
         if (skip == run) continue;  // still waiting for its start
-        TCalc* buffer = frame.buffer.data();
+        TFrameSample* buffer = frame.buffer.data();
         const TSample* x = samples + static_cast<long>(i + skip) * stride;
         const int q = p + skip;
-        if constexpr (std::is_same_v<TSample, float> && std::is_same_v<TCalc, double>) {
-          WindowSamples(x, stride, window + q, run - skip, buffer + q);
+        if constexpr (kWindowInTransform) {
+          if (stride == 1)
+            std::copy(x, x + (run - skip), buffer + q);
+          else
+            for (int j = 0; j < run - skip; ++j) buffer[q + j] = x[j * stride];
         } else {
           for (int j = 0; j < run - skip; ++j) buffer[q + j] = static_cast<TCalc>(x[j * stride]) * window[q + j];
         }
@@ -255,14 +269,22 @@ class TFFTAnalyzer {
   }
 
   // The completed frame's spectrum, split (re[0] the DC term, im[0] the Nyquist term), into the smoothed one.
-  void Transform(const TCalc* frame) {
+  void Transform(const TFrameSample* frame) {
     const int N = m_size;
     TCalc* re = m_re.data();
     TCalc* im = m_im.data();
-    if (N == m_fft.GetCount())
+    if constexpr (kWindowInTransform) {
+      if (N == m_fft.GetCount()) {
+        RealFFTSplitWindowed(N, frame, m_window.data(), re, im, m_fft.GetIpTable(), m_fft.GetWorkTable());
+      } else {
+        WindowSamples(frame, 1, m_window.data(), N, m_windowed.data());
+        m_halved.Forward(m_windowed.data(), re, im);
+      }
+    } else if (N == m_fft.GetCount()) {
       RealFFTSplit(N, frame, re, im, m_fft.GetIpTable(), m_fft.GetWorkTable());
-    else if constexpr (std::is_same_v<TCalc, double>)
+    } else if constexpr (std::is_same_v<TCalc, double>) {
       m_halved.Forward(frame, re, im);
+    }
     const int K = std::min(N / 2 + 1, static_cast<int>(m_spectrum.size()));
     if (K <= 0) return;
     const double scale = 4.0 / (m_windowLength * m_windowLength);
@@ -308,6 +330,7 @@ class TFFTAnalyzer {
   CHalvedRealTransform m_halved;  // long frames in double precision
   std::vector<TCalc> m_re, m_im;  // the last frame's half spectrum
   std::vector<TCalc> m_window;
+  std::vector<TCalc> m_windowed;  // a long frame windowed for halving
   double m_windowLength = 0;
 };
 

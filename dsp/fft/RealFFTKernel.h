@@ -179,23 +179,32 @@ inline void Radix2LastPass(int s, const T* __restrict xr, const T* __restrict xi
 }
 
 // The first pass reading the complex samples interleaved (real, imaginary), as the real samples are paired for
-// the half-length transform: the split input is never written.
-template <typename T>
-inline void Radix4FirstPassInterleaved(int m, const T* __restrict a, T* __restrict yr, T* __restrict yi,
-                                       const T* __restrict tw) {
+// the half-length transform: the split input is never written. Samples of another type than T (floats for a double
+// transform) are windowed: sample j is first multiplied by window[j] in T.
+template <typename T, typename S>
+inline void Radix4FirstPassInterleaved(int m, const S* __restrict a, const T* __restrict window, T* __restrict yr,
+                                       T* __restrict yi, const T* __restrict tw) {
   const T* __restrict w1r = tw;
   const T* __restrict w1i = tw + m;
   const T* __restrict w2r = tw + 2 * m;
   const T* __restrict w2i = tw + 3 * m;
   const T* __restrict w3r = tw + 4 * m;
   const T* __restrict w3i = tw + 5 * m;
-  const T* __restrict a0 = a;
-  const T* __restrict a1 = a + 2 * m;
-  const T* __restrict a2 = a + 4 * m;
-  const T* __restrict a3 = a + 6 * m;
+  const S* __restrict a0 = a;
+  const S* __restrict a1 = a + 2 * m;
+  const S* __restrict a2 = a + 4 * m;
+  const S* __restrict a3 = a + 6 * m;
+  const T* __restrict g0 = window;
+  const T* __restrict g1 = window + 2 * m;
+  const T* __restrict g2 = window + 4 * m;
+  const T* __restrict g3 = window + 6 * m;
   for (int p = 0; p < m; ++p) {
-    const T ar = a0[2 * p], br = a1[2 * p], cr = a2[2 * p], dr = a3[2 * p];
-    const T ai = a0[2 * p + 1], bi = a1[2 * p + 1], ci = a2[2 * p + 1], di = a3[2 * p + 1];
+    T ar = a0[2 * p], br = a1[2 * p], cr = a2[2 * p], dr = a3[2 * p];
+    T ai = a0[2 * p + 1], bi = a1[2 * p + 1], ci = a2[2 * p + 1], di = a3[2 * p + 1];
+    if constexpr (!std::is_same_v<S, T>) {
+      ar *= g0[2 * p], br *= g1[2 * p], cr *= g2[2 * p], dr *= g3[2 * p];
+      ai *= g0[2 * p + 1], bi *= g1[2 * p + 1], ci *= g2[2 * p + 1], di *= g3[2 * p + 1];
+    }
     const T sr = ar + cr, si = ai + ci, tr = br + dr, ti = bi + di;
     const T er = ar - cr, ei = ai - ci;
     const T ur = di - bi, ui = br - dr;
@@ -221,6 +230,15 @@ inline void Deinterleave(int N, const T* __restrict a, T* __restrict re, T* __re
   }
 }
 
+template <typename T, typename S>
+inline void DeinterleaveWindowed(int N, const S* __restrict a, const T* __restrict window, T* __restrict re,
+                                 T* __restrict im) {
+  for (int j = 0; j < N; ++j) {
+    re[j] = static_cast<T>(a[2 * j]) * window[2 * j];
+    im[j] = static_cast<T>(a[2 * j + 1]) * window[2 * j + 1];
+  }
+}
+
 template <typename T>
 inline void Interleave(int N, const T* __restrict re, const T* __restrict im, T* __restrict a, T imSign) {
   for (int j = 0; j < N; ++j) {
@@ -233,9 +251,9 @@ inline void Interleave(int N, const T* __restrict re, const T* __restrict im, T*
 // interleaved samples when given (buf then all scratch); returns the buffer holding the result (real parts,
 // imaginary parts N further on). With keepLast, a last radix-4 pass (all twiddles 1) is left to the caller:
 // keepLast comes back true and the buffer returned holds that pass's input.
-template <typename T>
-inline T* ComplexPasses(T* buf, const RealFFTLayout& layout, const T* w, const T* interleaved = nullptr,
-                        bool* keepLast = nullptr) {
+template <typename T, typename S = T>
+inline T* ComplexPasses(T* buf, const RealFFTLayout& layout, const T* w, const S* interleaved = nullptr,
+                        bool* keepLast = nullptr, const T* window = nullptr) {
   const int count = layout.complexCount;
   T* x = buf;
   T* y = buf + 2 * count;
@@ -243,13 +261,16 @@ inline T* ComplexPasses(T* buf, const RealFFTLayout& layout, const T* w, const T
   int s = 1;
   int m = count / 4;
   if (interleaved != nullptr && m >= 2) {
-    Radix4FirstPassInterleaved(m, interleaved, y, y + count, tw);
+    Radix4FirstPassInterleaved<T, S>(m, interleaved, window, y, y + count, tw);
     tw += 6 * m;
     std::swap(x, y);
     m /= 4;
     s = 4;
   } else if (interleaved != nullptr) {
-    Deinterleave(count, interleaved, buf, buf + count, T(1));
+    if constexpr (std::is_same_v<S, T>)
+      Deinterleave(count, interleaved, buf, buf + count, T(1));
+    else
+      DeinterleaveWindowed(count, interleaved, window, buf, buf + count);
   }
   for (; m >= 2; m /= 4, s *= 4) {
     Radix4Pass(m, s, x, x + count, y, y + count, tw);
@@ -446,13 +467,13 @@ inline void InverseTransform(int n, T* a, const int*, T* w) {
 
 // The forward transform with the half spectrum left split: re[k], im[k] as the packed layout's pairs, so
 // re[0] = R(0) and im[0] = R(n/2). Saves the interleaving of both ends for callers that work split.
-template <typename T>
-inline void ForwardSplitTransform(int n, const T* a, T* re, T* im, T* w) {
+template <typename T, typename S>
+inline void ForwardSplitCore(int n, const S* a, T* re, T* im, T* w, const T* window) {
   const RealFFTLayout layout(n);
   const int N = layout.complexCount;
   T* const buf = w + layout.scratchOffset;
   bool keepLast = std::is_same_v<T, double> && N >= 8;
-  const T* z = ComplexPasses(buf, layout, w, a, &keepLast);
+  const T* z = ComplexPasses<T, S>(buf, layout, w, a, &keepLast, window);
   const T* cs = w + layout.splitOffset;
   if (keepLast) {
     LastPassAndSplit(N, z, re, im, cs, cs + N / 2 + 1);
@@ -461,6 +482,17 @@ inline void ForwardSplitTransform(int n, const T* a, T* re, T* im, T* w) {
   re[0] = z[0] + z[N];
   im[0] = z[0] - z[N];
   SplitForward(N, z, z + N, z + N - 1, z + 2 * N - 1, re, im, re + N - 1, im + N - 1, cs, cs + N / 2 + 1);
+}
+
+template <typename T>
+inline void ForwardSplitTransform(int n, const T* a, T* re, T* im, T* w) {
+  ForwardSplitCore<T, T>(n, a, re, im, w, nullptr);
+}
+
+// The split forward transform of samples[j]·window[j], the product taken in double as the first pass reads it.
+inline void ForwardSplitWindowedTransform(int n, const float* samples, const double* window, double* re, double* im,
+                                          double* w) {
+  ForwardSplitCore<double, float>(n, samples, re, im, w, window);
 }
 
 // The inverse from a split half spectrum, writing only samples [from, n) (from even) to out[0, n - from).
