@@ -306,42 +306,58 @@ inline void SplitForward(int N, const T* __restrict zrLo, const T* __restrict zi
   }
 }
 
-// Eight lanes of T, for the last pass fused with the split step.
+// The lanes of the last pass fused with the split step: eight where the registers hold them, else four (wider
+// vectors would go through memory).
+#if defined(__AVX512F__)
 template <typename T>
-using TOctet __attribute__((vector_size(8 * sizeof(T)))) = T;
+using TSplitLanes __attribute__((vector_size(8 * sizeof(T)))) = T;
+#else
+template <typename T>
+using TSplitLanes = TQuad<T>;
+#endif
 
-// Loads and stores of one lane or eight (V a T or a TOctet<T>); the Down ones run down from p (p, p − 1, ...).
+// Loads and stores of one lane or of TSplitLanes; the Down ones run down from p (p, p − 1, ...). Always inlined:
+// the vectors never cross a call.
 template <typename V, typename T>
-inline void LoadUp(V& v, const T* p) {
+[[gnu::always_inline]] inline void LoadUp(V& v, const T* p) {
   std::memcpy(&v, p, sizeof v);
 }
 template <typename V, typename T>
-inline void LoadDown(V& v, const T* p) {
-  if constexpr (sizeof(V) == sizeof(T)) {
+[[gnu::always_inline]] inline void LoadDown(V& v, const T* p) {
+  constexpr int kLanes = sizeof(V) / sizeof(T);
+  if constexpr (kLanes == 1) {
     v = *p;
   } else {
     V q;
-    std::memcpy(&q, p - 7, sizeof q);
-    v = __builtin_shufflevector(q, q, 7, 6, 5, 4, 3, 2, 1, 0);
+    std::memcpy(&q, p - (kLanes - 1), sizeof q);
+    if constexpr (kLanes == 4)
+      v = __builtin_shufflevector(q, q, 3, 2, 1, 0);
+    else
+      v = __builtin_shufflevector(q, q, 7, 6, 5, 4, 3, 2, 1, 0);
   }
 }
 template <typename V, typename T>
-inline void StoreUp(T* p, const V& v) {
+[[gnu::always_inline]] inline void StoreUp(T* p, const V& v) {
   std::memcpy(p, &v, sizeof v);
 }
 template <typename V, typename T>
-inline void StoreDown(T* p, const V& v) {
-  if constexpr (sizeof(V) == sizeof(T)) {
+[[gnu::always_inline]] inline void StoreDown(T* p, const V& v) {
+  constexpr int kLanes = sizeof(V) / sizeof(T);
+  if constexpr (kLanes == 1) {
     *p = v;
   } else {
-    const V q = __builtin_shufflevector(v, v, 7, 6, 5, 4, 3, 2, 1, 0);
-    std::memcpy(p - 7, &q, sizeof q);
+    V q;
+    if constexpr (kLanes == 4)
+      q = __builtin_shufflevector(v, v, 3, 2, 1, 0);
+    else
+      q = __builtin_shufflevector(v, v, 7, 6, 5, 4, 3, 2, 1, 0);
+    std::memcpy(p - (kLanes - 1), &q, sizeof q);
   }
 }
 
 // The twiddle-free radix-4 butterfly of the last pass at q: z[q + js] from x[q + js], j < 4.
 template <typename V, typename T, bool kDown>
-inline void LastButterfly(const T* xr, const T* xi, int s, V (&zr)[4], V (&zi)[4]) {
+[[gnu::always_inline]] inline void LastButterfly(const T* xr, const T* xi, int s, V (&zr)[4], V (&zi)[4]) {
   V ar, br, cr, dr, ai, bi, ci, di;
   if constexpr (kDown) {
     LoadDown(ar, xr), LoadDown(br, xr + s), LoadDown(cr, xr + 2 * s), LoadDown(dr, xr + 3 * s);
@@ -361,7 +377,8 @@ inline void LastButterfly(const T* xr, const T* xi, int s, V (&zr)[4], V (&zi)[4
 
 // SplitForward's step for the bins k (kUp: k, k + 1, ...; else k, k − 1, ...) and N − k, from z(k) and z(N − k).
 template <typename V, typename T, bool kUp>
-inline void SplitPair(int N, int k, V zkr, V zki, V znr, V zni, T* re, T* im, const T* cs, const T* sn) {
+[[gnu::always_inline]] inline void SplitPair(int N, int k, const V& zkr, const V& zki, const V& znr, const V& zni,
+                                             T* re, T* im, const T* cs, const T* sn) {
   V c, sv;
   if constexpr (kUp)
     LoadUp(c, cs + k), LoadUp(sv, sn + k);
@@ -381,7 +398,8 @@ inline void SplitPair(int N, int k, V zkr, V zki, V znr, V zni, T* re, T* im, co
 
 // The butterflies at q and s − q (lanes up from q, down from s − q) and the split of the eight bins they give.
 template <typename V, typename T>
-inline void LastPassSplitStep(int q, int s, const T* xr, const T* xi, T* re, T* im, const T* cs, const T* sn) {
+[[gnu::always_inline]] inline void LastPassSplitStep(int q, int s, const T* xr, const T* xi, T* re, T* im, const T* cs,
+                                                     const T* sn) {
   const int N = 4 * s;
   V zr[4], zi[4], wr[4], wi[4];
   LastButterfly<V, T, false>(xr + q, xi + q, s, zr, zi);
@@ -409,7 +427,8 @@ inline void LastPassAndSplit(int N, const T* x, T* re, T* im, const T* cs, const
   SplitPair<T, T, true>(N, s / 2, zr[0], zi[0], zr[3], zi[3], re, im, cs, sn);
   SplitPair<T, T, true>(N, s + s / 2, zr[1], zi[1], zr[2], zi[2], re, im, cs, sn);
   int q = 1;
-  for (; q + 8 <= s / 2; q += 8) LastPassSplitStep<TOctet<T>, T>(q, s, xr, xi, re, im, cs, sn);
+  constexpr int kLanes = sizeof(TSplitLanes<T>) / sizeof(T);
+  for (; q + kLanes <= s / 2; q += kLanes) LastPassSplitStep<TSplitLanes<T>, T>(q, s, xr, xi, re, im, cs, sn);
   for (; q < s / 2; ++q) LastPassSplitStep<T, T>(q, s, xr, xi, re, im, cs, sn);
 }
 
@@ -472,7 +491,12 @@ inline void ForwardSplitCore(int n, const S* a, T* re, T* im, T* w, const T* win
   const RealFFTLayout layout(n);
   const int N = layout.complexCount;
   T* const buf = w + layout.scratchOffset;
+  // Fused where the vector registers hold the lanes; with SSE2 alone the separate passes run faster.
+#if defined(__AVX2__)
   bool keepLast = std::is_same_v<T, double> && N >= 8;
+#else
+  bool keepLast = false;
+#endif
   const T* z = ComplexPasses<T, S>(buf, layout, w, a, &keepLast, window);
   const T* cs = w + layout.splitOffset;
   if (keepLast) {
