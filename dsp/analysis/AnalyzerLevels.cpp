@@ -22,20 +22,10 @@ using V2i = std::int32_t __attribute__((vector_size(8)));
 using V2d = double __attribute__((vector_size(16)));
 
 #if defined(__SSE2__)
-// maximum = max(maximum − fall, level), two lanes.
-[[gnu::always_inline]] inline void StoreMaximum(__m128d level, __m128d fall, double* maximum) {
-  const __m128d fallen = _mm_sub_pd(_mm_loadu_pd(maximum), fall);
-  const __m128d rise = _mm_cmplt_pd(fallen, level);
-  _mm_storeu_pd(maximum, _mm_or_pd(_mm_and_pd(rise, level), _mm_andnot_pd(rise, fallen)));
-}
-
 // 10·log10(p) of four positive normal powers: p = 2^k·m with m in [√½, √2), ln m = 2·atanh(u),
 // u = (m − 1)/(m + 1), |u| < 0.172, whose odd series to u^9 is exact to single precision. ln m is below
-// 0.35 and k·ln 2 is added in double, so the level is within 2e-7 dB. Lanes not in `loud` read `floor`,
-// lanes not in `normal` −∞ (for the caller to redo). With a maximum, it falls by `fall` and rises to them.
-template <bool kMaximum>
-[[gnu::always_inline]] inline void TenLog10(__m128 p, __m128 loud, __m128 normal, __m128d floor, __m128d fall,
-                                            double* levels, double* maximum) {
+// 0.35 and k·ln 2 is added in double, so the level is within 2e-7 dB. Lanes not in `loud` read `floor`.
+[[gnu::always_inline]] inline void TenLog10(__m128 p, __m128 loud, __m128d floor, double* levels) {
   const __m128i bits = _mm_castps_si128(p);
   const __m128i fraction = _mm_and_si128(bits, _mm_set1_epi32(0x7fffff));
   // Mantissas from √2 on take the next exponent, so that m stays within [√½, √2).
@@ -50,8 +40,7 @@ template <bool kMaximum>
   series = _mm_add_ps(_mm_mul_ps(series, u2), _mm_set1_ps(1.0f / 5));
   series = _mm_add_ps(_mm_mul_ps(series, u2), _mm_set1_ps(1.0f / 3));
   series = _mm_add_ps(_mm_mul_ps(series, u2), one);
-  const __m128 lnm = _mm_or_ps(_mm_and_ps(normal, _mm_mul_ps(_mm_add_ps(u, u), series)),
-                               _mm_andnot_ps(normal, _mm_set1_ps(-std::numeric_limits<float>::infinity())));
+  const __m128 lnm = _mm_mul_ps(_mm_add_ps(u, u), series);
   const __m128 kf = _mm_cvtepi32_ps(k);  // exact
   const __m128d ln2 = _mm_set1_pd(0.69314718055994530942);
   const __m128d scale = _mm_set1_pd(4.3429448190325182765);  // 10 / ln 10
@@ -62,20 +51,12 @@ template <bool kMaximum>
   const __m128i mask = _mm_castps_si128(loud);
   const __m128d lowMask = _mm_castsi128_pd(_mm_shuffle_epi32(mask, 0x50));
   const __m128d highMask = _mm_castsi128_pd(_mm_shuffle_epi32(mask, 0xfa));
-  const __m128d lowLevel = _mm_or_pd(_mm_and_pd(lowMask, low), _mm_andnot_pd(lowMask, floor));
-  const __m128d highLevel = _mm_or_pd(_mm_and_pd(highMask, high), _mm_andnot_pd(highMask, floor));
-  _mm_storeu_pd(levels, lowLevel);
-  _mm_storeu_pd(levels + 2, highLevel);
-  if constexpr (kMaximum) {
-    StoreMaximum(lowLevel, fall, maximum);
-    StoreMaximum(highLevel, fall, maximum + 2);
-  }
+  _mm_storeu_pd(levels, _mm_or_pd(_mm_and_pd(lowMask, low), _mm_andnot_pd(lowMask, floor)));
+  _mm_storeu_pd(levels + 2, _mm_or_pd(_mm_and_pd(highMask, high), _mm_andnot_pd(highMask, floor)));
 }
 #endif
 
-template <bool kMaximum>
-void Curves(const float* spectrum, int count, double threshold, double floor, double fall, double* levels,
-            double* maximum) {
+void Levels(const float* spectrum, int count, double threshold, double floor, double* levels) {
   int i = 0;
 #if defined(__SSE2__)
   // The threshold as a float test: p >= threshold in double is p >= the smallest float not below it.
@@ -83,7 +64,6 @@ void Curves(const float* spectrum, int count, double threshold, double floor, do
   const float low = static_cast<double>(t) >= threshold ? t : std::nextafter(t, std::numeric_limits<float>::max());
   const __m128 lowest = _mm_set1_ps(low);
   const __m128d bottom = _mm_set1_pd(floor);
-  const __m128d drop = _mm_set1_pd(fall);
   // Zero, subnormal (never stored) and infinite powers (an overflowing input) take the library's logarithm.
   const __m128 smallest = _mm_set1_ps(std::numeric_limits<float>::min());
   const __m128 largest = _mm_set1_ps(std::numeric_limits<float>::max());
@@ -94,45 +74,47 @@ void Curves(const float* spectrum, int count, double threshold, double floor, do
     if (_mm_movemask_ps(loud) == 0) {
       _mm_storeu_pd(levels + i, bottom);
       _mm_storeu_pd(levels + i + 2, bottom);
-      if constexpr (kMaximum) {
-        StoreMaximum(bottom, drop, maximum + i);
-        StoreMaximum(bottom, drop, maximum + i + 2);
-      }
       continue;
     }
     const __m128 normal = _mm_and_ps(_mm_cmpge_ps(p, smallest), _mm_cmple_ps(p, largest));
-    TenLog10<kMaximum>(_mm_or_ps(_mm_and_ps(normal, p), _mm_andnot_ps(normal, _mm_set1_ps(1.0f))), loud, normal, bottom,
-                       drop, levels + i, maximum + i);
+    TenLog10(_mm_or_ps(_mm_and_ps(normal, p), _mm_andnot_ps(normal, _mm_set1_ps(1.0f))), loud, bottom, levels + i);
     odd |= _mm_movemask_ps(_mm_andnot_ps(normal, loud));
   }
-  // After the loop, so that the vector loop keeps its constants in registers across no call. The maximum
-  // of these lanes has only fallen so far.
+  // After the loop, so that the vector loop keeps its constants in registers across no call.
   if (odd != 0)
     for (int j = 0; j < i; ++j)
       if (static_cast<double>(spectrum[j]) >= threshold &&
-          !(spectrum[j] >= std::numeric_limits<float>::min() && spectrum[j] <= std::numeric_limits<float>::max())) {
+          !(spectrum[j] >= std::numeric_limits<float>::min() && spectrum[j] <= std::numeric_limits<float>::max()))
         levels[j] = 10.0 * std::log10(static_cast<double>(spectrum[j]));
-        if constexpr (kMaximum) maximum[j] = maximum[j] < levels[j] ? levels[j] : maximum[j];
-      }
 #endif
   for (; i < count; ++i) {
     const double p = spectrum[i];
     levels[i] = p >= threshold ? 10.0 * std::log10(p) : floor;
-    if constexpr (kMaximum) {
-      const double fallen = maximum[i] - fall;
-      maximum[i] = fallen < levels[i] ? levels[i] : fallen;
-    }
   }
+}
+
+// maximum[i] = max(maximum[i] − fall, levels[i]), after the levels: on two and four lanes a second pass runs faster
+// than one that keeps both in registers.
+void FallingMaximum(double* maximum, const double* levels, int count, double fall) {
+  const V2d drop = {fall, fall};
+  int i = 0;
+  for (; i + 2 <= count; i += 2) {
+    V2d m, l;
+    std::memcpy(&m, maximum + i, sizeof m);
+    std::memcpy(&l, levels + i, sizeof l);
+    m -= drop;
+    m = m < l ? l : m;
+    std::memcpy(maximum + i, &m, sizeof m);
+  }
+  for (; i < count; ++i) maximum[i] = std::max(maximum[i] - fall, levels[i]);
 }
 
 }  // namespace
 
 void SpectrumCurvesPortable(const float* spectrum, int count, double threshold, double floor, double fall,
                             double* levels, double* maximum) {
-  if (maximum != nullptr)
-    Curves<true>(spectrum, count, threshold, floor, fall, levels, maximum);
-  else
-    Curves<false>(spectrum, count, threshold, floor, fall, levels, nullptr);
+  Levels(spectrum, count, threshold, floor, levels);
+  if (maximum != nullptr) FallingMaximum(maximum, levels, count, fall);
 }
 
 void SmoothSpectrumPortable(float* spectrum, const double* re, const double* im, int from, int to, double scale,

@@ -10,8 +10,8 @@ namespace Orvel::Audio::DSP::Algorithm {
 // always read the floor (the analyzer stores neither below its threshold).
 void SpectrumLevels(const float* spectrum, int count, double threshold, double floor, double* levels);
 
-// The levels as above, and in the same pass maximum[i] = max(maximum[i] − fall, levels[i]): a held maximum
-// that falls by `fall` and rises with the levels.
+// The levels as above, and with them maximum[i] = max(maximum[i] − fall, levels[i]): a held maximum that falls
+// by `fall` and rises with the levels (in the same pass where the registers hold both).
 void SpectrumCurves(const float* spectrum, int count, double threshold, double floor, double fall, double* levels,
                     double* maximum);
 
