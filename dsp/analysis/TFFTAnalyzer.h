@@ -68,8 +68,6 @@ class TFFTAnalyzer {
     // Long frames in double precision go through halving, which keeps tables of its own.
     const bool halved = std::is_same_v<TCalc, double> && N >= CHalvedRealTransform::kFromLength;
     if (halved) m_halved.SetLength(N);
-    if (kWindowInTransform && halved && static_cast<int>(m_windowed.size()) != N)
-      Resize(m_windowed, static_cast<std::size_t>(N));
     if ((halved ? 2 : N) != m_fft.GetCount()) m_fft.SetCount(halved ? 2 : N);
     if (static_cast<int>(m_re.size()) != N / 2) {
       Resize(m_re, static_cast<std::size_t>(N / 2));
@@ -277,8 +275,7 @@ class TFFTAnalyzer {
       if (N == m_fft.GetCount()) {
         RealFFTSplitWindowed(N, frame, m_window.data(), re, im, m_fft.GetIpTable(), m_fft.GetWorkTable());
       } else {
-        WindowSamples(frame, 1, m_window.data(), N, m_windowed.data());
-        m_halved.Forward(m_windowed.data(), re, im);
+        m_halved.ForwardWindowed(frame, m_window.data(), re, im);
       }
     } else if (N == m_fft.GetCount()) {
       RealFFTSplit(N, frame, re, im, m_fft.GetIpTable(), m_fft.GetWorkTable());
@@ -330,7 +327,6 @@ class TFFTAnalyzer {
   CHalvedRealTransform m_halved;  // long frames in double precision
   std::vector<TCalc> m_re, m_im;  // the last frame's half spectrum
   std::vector<TCalc> m_window;
-  std::vector<TCalc> m_windowed;  // a long frame windowed for halving
   double m_windowLength = 0;
 };
 

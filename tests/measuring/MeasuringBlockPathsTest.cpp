@@ -196,5 +196,19 @@ TEST(MeasuringBlockPaths, HalvedTransformGivesTheDirectSpectrum) {
       ASSERT_NEAR(halvedRe[k], re[k], 1e-13 * energy) << n << " " << k;
       ASSERT_NEAR(halvedIm[k], im[k], 1e-13 * energy) << n << " " << k;
     }
+    // Float samples windowed on the way in: the halved transform of the windowed frame, to the bit.
+    std::vector<double> window(n), windowed(n), windowedRe(n / 2), windowedIm(n / 2);
+    for (int i = 0; i < n; ++i) {
+      window[i] = 0.5 - 0.5 * std::cos(0.3 * i);
+      windowed[i] = static_cast<double>(x[i]) * window[i];
+    }
+    halved.Forward(windowed.data(), halvedRe.data(), halvedIm.data());
+    {
+      OrvelTest::AllocScope scope;
+      halved.ForwardWindowed(x.data(), window.data(), windowedRe.data(), windowedIm.data());
+      EXPECT_EQ(scope.Allocations(), 0u);
+    }
+    EXPECT_EQ(windowedRe, halvedRe) << n;
+    EXPECT_EQ(windowedIm, halvedIm) << n;
   }
 }
