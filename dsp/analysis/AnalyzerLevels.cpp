@@ -162,10 +162,6 @@ void SmoothSpectrum(float* spectrum, const double* re, const double* im, int fro
   BestSimdKernels().smoothSpectrum(spectrum, re, im, from, to, scale, release, attack);
 }
 
-void WindowSamples(const float* samples, long stride, const double* window, int count, double* frame) {
-  BestSimdKernels().windowSamples(samples, stride, window, count, frame);
-}
-
 float LargestPower(const float* spectrum, int count) {
   V4f largest{};
   int i = 0;
@@ -178,24 +174,6 @@ float LargestPower(const float* spectrum, int count) {
   for (int j = 0; j < 4; ++j) result = largest[j] > result ? largest[j] : result;
   for (; i < count; ++i) result = spectrum[i] > result ? spectrum[i] : result;
   return result;
-}
-
-void WindowSamplesPortable(const float* samples, long stride, const double* window, int count, double* frame) {
-  int j = 0;
-  if (stride == 1) {
-    for (; j + 4 <= count; j += 4) {
-      V4f x;
-      std::memcpy(&x, samples + j, sizeof x);
-      V2d w0, w1;
-      std::memcpy(&w0, window + j, sizeof w0);
-      std::memcpy(&w1, window + j + 2, sizeof w1);
-      const V2d y0 = __builtin_convertvector(__builtin_shufflevector(x, x, 0, 1), V2d) * w0;
-      const V2d y1 = __builtin_convertvector(__builtin_shufflevector(x, x, 2, 3), V2d) * w1;
-      std::memcpy(frame + j, &y0, sizeof y0);
-      std::memcpy(frame + j + 2, &y1, sizeof y1);
-    }
-  }
-  for (; j < count; ++j) frame[j] = static_cast<double>(samples[j * stride]) * window[j];
 }
 
 }  // namespace Orvel::Audio::DSP::Algorithm

@@ -1,4 +1,4 @@
-// The analyzer's per-bin work, several bins at a time: windowing, spectrum smoothing and the levels of the
+// The analyzer's per-bin work, several bins at a time: spectrum smoothing and the levels of the
 // curves. The levels come from a logarithm of the float powers the analyzer stores, within 2e-7 dB of
 // 10·log10 and several times cheaper than the library's. The functions run the kernel table's set
 // (dsp/simd/SimdKernels.h); each set gives the same bits.
@@ -21,21 +21,16 @@ void SpectrumCurves(const float* spectrum, int count, double threshold, double f
 void SmoothSpectrum(float* spectrum, const double* re, const double* im, int from, int to, double scale, float release,
                     float attack);
 
-// frame[j] = samples[j·stride]·window[j] for j < count, in double.
-void WindowSamples(const float* samples, long stride, const double* window, int count, double* frame);
-
 // A null maximum leaves out the falling maximum.
 using SpectrumCurvesFn = void (*)(const float* spectrum, int count, double threshold, double floor, double fall,
                                   double* levels, double* maximum);
 using SmoothSpectrumFn = void (*)(float* spectrum, const double* re, const double* im, int from, int to, double scale,
                                   float release, float attack);
-using WindowSamplesFn = void (*)(const float* samples, long stride, const double* window, int count, double* frame);
 
 void SpectrumCurvesPortable(const float* spectrum, int count, double threshold, double floor, double fall,
                             double* levels, double* maximum);
 void SmoothSpectrumPortable(float* spectrum, const double* re, const double* im, int from, int to, double scale,
                             float release, float attack);
-void WindowSamplesPortable(const float* samples, long stride, const double* window, int count, double* frame);
 
 #if defined(__x86_64__)
 // Reached only through the kernel table, after the processor was found to run AVX2.
@@ -43,13 +38,11 @@ void SpectrumCurvesAVX2(const float* spectrum, int count, double threshold, doub
                         double* maximum);
 void SmoothSpectrumAVX2(float* spectrum, const double* re, const double* im, int from, int to, double scale,
                         float release, float attack);
-void WindowSamplesAVX2(const float* samples, long stride, const double* window, int count, double* frame);
 // Reached only through the kernel table, after the processor was found to run AVX-512 (F, DQ, VL).
 void SpectrumCurvesAVX512(const float* spectrum, int count, double threshold, double floor, double fall, double* levels,
                           double* maximum);
 void SmoothSpectrumAVX512(float* spectrum, const double* re, const double* im, int from, int to, double scale,
                           float release, float attack);
-void WindowSamplesAVX512(const float* samples, long stride, const double* window, int count, double* frame);
 #endif
 
 // The largest of count powers, at least 0.

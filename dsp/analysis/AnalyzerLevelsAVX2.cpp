@@ -149,19 +149,5 @@ void SmoothSpectrumAVX2(float* spectrum, const double* re, const double* im, int
   if (m < to) SmoothSpectrumPortable(spectrum, re, im, m, to, scale, release, attack);
 }
 
-void WindowSamplesAVX2(const float* samples, long stride, const double* window, int count, double* frame) {
-  int j = 0;
-  if (stride == 1) {
-    for (; j + 8 <= count; j += 8) {
-      const __m256 x = _mm256_loadu_ps(samples + j);
-      _mm256_storeu_pd(frame + j,
-                       _mm256_mul_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(x)), _mm256_loadu_pd(window + j)));
-      _mm256_storeu_pd(frame + j + 4,
-                       _mm256_mul_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(x, 1)), _mm256_loadu_pd(window + j + 4)));
-    }
-  }
-  if (j < count) WindowSamplesPortable(samples + j * stride, stride, window + j, count - j, frame + j);
-}
-
 }  // namespace Orvel::Audio::DSP::Algorithm
 #endif

@@ -138,18 +138,5 @@ void SmoothSpectrumAVX512(float* spectrum, const double* re, const double* im, i
   if (m < to) SmoothSpectrumAVX2(spectrum, re, im, m, to, scale, release, attack);
 }
 
-void WindowSamplesAVX512(const float* samples, long stride, const double* window, int count, double* frame) {
-  int j = 0;
-  if (stride == 1) {
-    for (; j + 16 <= count; j += 16) {
-      const __m256 x0 = _mm256_loadu_ps(samples + j);
-      const __m256 x1 = _mm256_loadu_ps(samples + j + 8);
-      _mm512_storeu_pd(frame + j, _mm512_mul_pd(_mm512_cvtps_pd(x0), _mm512_loadu_pd(window + j)));
-      _mm512_storeu_pd(frame + j + 8, _mm512_mul_pd(_mm512_cvtps_pd(x1), _mm512_loadu_pd(window + j + 8)));
-    }
-  }
-  if (j < count) WindowSamplesAVX2(samples + j * stride, stride, window + j, count - j, frame + j);
-}
-
 }  // namespace Orvel::Audio::DSP::Algorithm
 #endif

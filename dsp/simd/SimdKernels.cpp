@@ -8,24 +8,21 @@ const CSimdKernels kGenericSet = {"generic",
                                   &ConvolveDirectPortable,
                                   &SumSpectrumProductsPortable,
                                   &SpectrumCurvesPortable,
-                                  &SmoothSpectrumPortable,
-                                  &WindowSamplesPortable};
+                                  &SmoothSpectrumPortable};
 #if defined(__x86_64__)
 const CSimdKernels kAVX2Set = {"avx2",
                                &FFTKernels::kAVX2,
                                &ConvolveDirectAVX2,
                                &SumSpectrumProductsAVX2,
                                &SpectrumCurvesAVX2,
-                               &SmoothSpectrumAVX2,
-                               &WindowSamplesAVX2};
+                               &SmoothSpectrumAVX2};
 // The convolution has no 512-bit kernels; its AVX2 ones serve beside the 512-bit transforms.
 const CSimdKernels kAVX512Set = {"avx512",
                                  &FFTKernels::kAVX512,
                                  &ConvolveDirectAVX2,
                                  &SumSpectrumProductsAVX2,
                                  &SpectrumCurvesAVX512,
-                                 &SmoothSpectrumAVX512,
-                                 &WindowSamplesAVX512};
+                                 &SmoothSpectrumAVX512};
 #elif defined(__i386__)
 // 32-bit builds have vector transforms only in the generic set.
 const CSimdKernels kAVX2Set = {"avx2",
@@ -33,8 +30,7 @@ const CSimdKernels kAVX2Set = {"avx2",
                                &ConvolveDirectAVX2,
                                &SumSpectrumProductsAVX2,
                                &SpectrumCurvesPortable,
-                               &SmoothSpectrumPortable,
-                               &WindowSamplesPortable};
+                               &SmoothSpectrumPortable};
 #endif
 
 struct CSupported {

@@ -16,7 +16,6 @@ struct CSimdKernels {
   SpectrumProductsFn spectrumProducts;
   SpectrumCurvesFn spectrumCurves;
   SmoothSpectrumFn smoothSpectrum;
-  WindowSamplesFn windowSamples;
 };
 
 // The kernel sets this processor runs, generic first and best last; null past the end. Lets tests and

@@ -139,8 +139,7 @@ TEST(MeasuringBlockPaths, AnalyzerKernelSetsAgreeToTheBit) {
   powers.insert(powers.begin() + 9, {0.0f, std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max(),
                                      std::numeric_limits<float>::infinity(), 1.0f, 1.41421354f, 1.41421366f, 1e-20f});
   const std::vector<float> samples = Signal(301, 3);
-  std::vector<double> re(samples.begin(), samples.end()), im(samples.rbegin(), samples.rend()), window(301);
-  for (int i = 0; i < 301; ++i) window[i] = 0.5 - 0.5 * std::cos(0.02 * i);
+  std::vector<double> re(samples.begin(), samples.end()), im(samples.rbegin(), samples.rend());
   for (int k = 1; const auto* set = SupportedSimdKernels(k); ++k) {
     SCOPED_TRACE(set->name);
     for (int count : {1, 5, 8, 13, 64, 299}) {
@@ -160,13 +159,6 @@ TEST(MeasuringBlockPaths, AnalyzerKernelSetsAgreeToTheBit) {
       SmoothSpectrumPortable(smoothWant.data(), re.data(), im.data(), 1, count + 1, 3e-3, 0.9f, 0.2f);
       set->smoothSpectrum(smoothGot.data(), re.data(), im.data(), 1, count + 1, 3e-3, 0.9f, 0.2f);
       EXPECT_EQ(smoothWant, smoothGot) << count;
-      for (long stride : {1L, 2L}) {
-        std::vector<double> frameWant(count), frameGot(count);
-        WindowSamplesPortable(samples.data(), stride, window.data(), count / static_cast<int>(stride),
-                              frameWant.data());
-        set->windowSamples(samples.data(), stride, window.data(), count / static_cast<int>(stride), frameGot.data());
-        EXPECT_EQ(frameWant, frameGot) << count << " " << stride;
-      }
     }
   }
 }
