@@ -56,9 +56,7 @@ using V2d = double __attribute__((vector_size(16)));
 }
 #endif
 
-}  // namespace
-
-void SpectrumLevelsPortable(const float* spectrum, int count, double threshold, double floor, double* levels) {
+void Levels(const float* spectrum, int count, double threshold, double floor, double* levels) {
   int i = 0;
 #if defined(__SSE2__)
   // The threshold as a float test: p >= threshold in double is p >= the smallest float not below it.
@@ -95,6 +93,30 @@ void SpectrumLevelsPortable(const float* spectrum, int count, double threshold, 
   }
 }
 
+// maximum[i] = max(maximum[i] − fall, levels[i]), after the levels: on two and four lanes a second pass runs faster
+// than one that keeps both in registers.
+void FallingMaximum(double* maximum, const double* levels, int count, double fall) {
+  const V2d drop = {fall, fall};
+  int i = 0;
+  for (; i + 2 <= count; i += 2) {
+    V2d m, l;
+    std::memcpy(&m, maximum + i, sizeof m);
+    std::memcpy(&l, levels + i, sizeof l);
+    m -= drop;
+    m = m < l ? l : m;
+    std::memcpy(maximum + i, &m, sizeof m);
+  }
+  for (; i < count; ++i) maximum[i] = std::max(maximum[i] - fall, levels[i]);
+}
+
+}  // namespace
+
+void SpectrumCurvesPortable(const float* spectrum, int count, double threshold, double floor, double fall,
+                            double* levels, double* maximum) {
+  Levels(spectrum, count, threshold, floor, levels);
+  if (maximum != nullptr) FallingMaximum(maximum, levels, count, fall);
+}
+
 void SmoothSpectrumPortable(float* spectrum, const double* re, const double* im, int from, int to, double scale,
                             float release, float attack) {
   const V2d r = {static_cast<double>(release), static_cast<double>(release)};
@@ -127,16 +149,17 @@ void SmoothSpectrumPortable(float* spectrum, const double* re, const double* im,
 }
 
 void SpectrumLevels(const float* spectrum, int count, double threshold, double floor, double* levels) {
-  BestSimdKernels().spectrumLevels(spectrum, count, threshold, floor, levels);
+  BestSimdKernels().spectrumCurves(spectrum, count, threshold, floor, 0, levels, nullptr);
+}
+
+void SpectrumCurves(const float* spectrum, int count, double threshold, double floor, double fall, double* levels,
+                    double* maximum) {
+  BestSimdKernels().spectrumCurves(spectrum, count, threshold, floor, fall, levels, maximum);
 }
 
 void SmoothSpectrum(float* spectrum, const double* re, const double* im, int from, int to, double scale, float release,
                     float attack) {
   BestSimdKernels().smoothSpectrum(spectrum, re, im, from, to, scale, release, attack);
-}
-
-void WindowSamples(const float* samples, long stride, const double* window, int count, double* frame) {
-  BestSimdKernels().windowSamples(samples, stride, window, count, frame);
 }
 
 float LargestPower(const float* spectrum, int count) {
@@ -151,38 +174,6 @@ float LargestPower(const float* spectrum, int count) {
   for (int j = 0; j < 4; ++j) result = largest[j] > result ? largest[j] : result;
   for (; i < count; ++i) result = spectrum[i] > result ? spectrum[i] : result;
   return result;
-}
-
-void FallingMaximum(double* maximum, const double* levels, int count, double fall) {
-  const V2d drop = {fall, fall};
-  int i = 0;
-  for (; i + 2 <= count; i += 2) {
-    V2d m, l;
-    std::memcpy(&m, maximum + i, sizeof m);
-    std::memcpy(&l, levels + i, sizeof l);
-    m -= drop;
-    m = m < l ? l : m;
-    std::memcpy(maximum + i, &m, sizeof m);
-  }
-  for (; i < count; ++i) maximum[i] = std::max(maximum[i] - fall, levels[i]);
-}
-
-void WindowSamplesPortable(const float* samples, long stride, const double* window, int count, double* frame) {
-  int j = 0;
-  if (stride == 1) {
-    for (; j + 4 <= count; j += 4) {
-      V4f x;
-      std::memcpy(&x, samples + j, sizeof x);
-      V2d w0, w1;
-      std::memcpy(&w0, window + j, sizeof w0);
-      std::memcpy(&w1, window + j + 2, sizeof w1);
-      const V2d y0 = __builtin_convertvector(__builtin_shufflevector(x, x, 0, 1), V2d) * w0;
-      const V2d y1 = __builtin_convertvector(__builtin_shufflevector(x, x, 2, 3), V2d) * w1;
-      std::memcpy(frame + j, &y0, sizeof y0);
-      std::memcpy(frame + j + 2, &y1, sizeof y1);
-    }
-  }
-  for (; j < count; ++j) frame[j] = static_cast<double>(samples[j * stride]) * window[j];
 }
 
 }  // namespace Orvel::Audio::DSP::Algorithm

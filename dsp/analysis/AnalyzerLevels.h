@@ -1,4 +1,4 @@
-// The analyzer's per-bin work, several bins at a time: windowing, spectrum smoothing and the levels of the
+// The analyzer's per-bin work, several bins at a time: spectrum smoothing and the levels of the
 // curves. The levels come from a logarithm of the float powers the analyzer stores, within 2e-7 dB of
 // 10·log10 and several times cheaper than the library's. The functions run the kernel table's set
 // (dsp/simd/SimdKernels.h); each set gives the same bits.
@@ -10,37 +10,42 @@ namespace Orvel::Audio::DSP::Algorithm {
 // always read the floor (the analyzer stores neither below its threshold).
 void SpectrumLevels(const float* spectrum, int count, double threshold, double floor, double* levels);
 
+// The levels as above, and with them maximum[i] = max(maximum[i] − fall, levels[i]): a held maximum that falls
+// by `fall` and rises with the levels (in the same pass where the registers hold both).
+void SpectrumCurves(const float* spectrum, int count, double threshold, double floor, double fall, double* levels,
+                    double* maximum);
+
 // Bins from .. to−1 of a transformed frame (split real FFT layout: bin m at re[m], im[m]) into the smoothed
 // power spectrum: the power single(re² + im²)·scale, approached with the release coefficient when falling
 // and the attack coefficient when rising; zero and subnormal results read 0.
 void SmoothSpectrum(float* spectrum, const double* re, const double* im, int from, int to, double scale, float release,
                     float attack);
 
-// frame[j] = samples[j·stride]·window[j] for j < count, in double.
-void WindowSamples(const float* samples, long stride, const double* window, int count, double* frame);
-
-using SpectrumLevelsFn = void (*)(const float* spectrum, int count, double threshold, double floor, double* levels);
+// A null maximum leaves out the falling maximum.
+using SpectrumCurvesFn = void (*)(const float* spectrum, int count, double threshold, double floor, double fall,
+                                  double* levels, double* maximum);
 using SmoothSpectrumFn = void (*)(float* spectrum, const double* re, const double* im, int from, int to, double scale,
                                   float release, float attack);
-using WindowSamplesFn = void (*)(const float* samples, long stride, const double* window, int count, double* frame);
 
-void SpectrumLevelsPortable(const float* spectrum, int count, double threshold, double floor, double* levels);
+void SpectrumCurvesPortable(const float* spectrum, int count, double threshold, double floor, double fall,
+                            double* levels, double* maximum);
 void SmoothSpectrumPortable(float* spectrum, const double* re, const double* im, int from, int to, double scale,
                             float release, float attack);
-void WindowSamplesPortable(const float* samples, long stride, const double* window, int count, double* frame);
 
 #if defined(__x86_64__)
 // Reached only through the kernel table, after the processor was found to run AVX2.
-void SpectrumLevelsAVX2(const float* spectrum, int count, double threshold, double floor, double* levels);
+void SpectrumCurvesAVX2(const float* spectrum, int count, double threshold, double floor, double fall, double* levels,
+                        double* maximum);
 void SmoothSpectrumAVX2(float* spectrum, const double* re, const double* im, int from, int to, double scale,
                         float release, float attack);
-void WindowSamplesAVX2(const float* samples, long stride, const double* window, int count, double* frame);
+// Reached only through the kernel table, after the processor was found to run AVX-512 (F, DQ, VL).
+void SpectrumCurvesAVX512(const float* spectrum, int count, double threshold, double floor, double fall, double* levels,
+                          double* maximum);
+void SmoothSpectrumAVX512(float* spectrum, const double* re, const double* im, int from, int to, double scale,
+                          float release, float attack);
 #endif
 
 // The largest of count powers, at least 0.
 float LargestPower(const float* spectrum, int count);
-
-// maximum[i] = max(maximum[i] − fall, levels[i]): a held maximum that falls by `fall` and rises with the levels.
-void FallingMaximum(double* maximum, const double* levels, int count, double fall);
 
 }  // namespace Orvel::Audio::DSP::Algorithm

@@ -53,9 +53,7 @@ template <typename V, typename T>
   _mm256_storeu_pd(levels, _mm256_blendv_pd(floor, level, _mm256_castsi256_pd(_mm256_cvtepi32_epi64(loud))));
 }
 
-}  // namespace
-
-void SpectrumLevelsAVX2(const float* spectrum, int count, double threshold, double floor, double* levels) {
+void Levels(const float* spectrum, int count, double threshold, double floor, double* levels) {
   const float t = static_cast<float>(threshold);
   const float low = static_cast<double>(t) >= threshold ? t : std::nextafter(t, std::numeric_limits<float>::max());
   const V8f lowest = Splat<V8f>(low);
@@ -104,7 +102,27 @@ void SpectrumLevelsAVX2(const float* spectrum, int count, double threshold, doub
       if (static_cast<double>(spectrum[j]) >= threshold &&
           !(spectrum[j] >= std::numeric_limits<float>::min() && spectrum[j] <= std::numeric_limits<float>::max()))
         levels[j] = 10.0 * std::log10(static_cast<double>(spectrum[j]));
-  if (i < count) SpectrumLevelsPortable(spectrum + i, count - i, threshold, floor, levels + i);
+  if (i < count) SpectrumCurvesPortable(spectrum + i, count - i, threshold, floor, 0, levels + i, nullptr);
+}
+
+}  // namespace
+
+// The levels, then the maximum in a second pass: with sixteen registers, that runs faster than one pass keeping both.
+void SpectrumCurvesAVX2(const float* spectrum, int count, double threshold, double floor, double fall, double* levels,
+                        double* maximum) {
+  Levels(spectrum, count, threshold, floor, levels);
+  if (maximum == nullptr) return;
+  const __m256d drop = _mm256_set1_pd(fall);
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m256d level = _mm256_loadu_pd(levels + i);
+    const __m256d fallen = _mm256_sub_pd(_mm256_loadu_pd(maximum + i), drop);
+    _mm256_storeu_pd(maximum + i, _mm256_blendv_pd(fallen, level, _mm256_cmp_pd(fallen, level, _CMP_LT_OQ)));
+  }
+  for (; i < count; ++i) {
+    const double fallen = maximum[i] - fall;
+    maximum[i] = fallen < levels[i] ? levels[i] : fallen;
+  }
 }
 
 void SmoothSpectrumAVX2(float* spectrum, const double* re, const double* im, int from, int to, double scale,
@@ -129,20 +147,6 @@ void SmoothSpectrumAVX2(float* spectrum, const double* re, const double* im, int
     _mm_storeu_ps(spectrum + m, _mm_and_ps(keep, next));
   }
   if (m < to) SmoothSpectrumPortable(spectrum, re, im, m, to, scale, release, attack);
-}
-
-void WindowSamplesAVX2(const float* samples, long stride, const double* window, int count, double* frame) {
-  int j = 0;
-  if (stride == 1) {
-    for (; j + 8 <= count; j += 8) {
-      const __m256 x = _mm256_loadu_ps(samples + j);
-      _mm256_storeu_pd(frame + j,
-                       _mm256_mul_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(x)), _mm256_loadu_pd(window + j)));
-      _mm256_storeu_pd(frame + j + 4,
-                       _mm256_mul_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(x, 1)), _mm256_loadu_pd(window + j + 4)));
-    }
-  }
-  if (j < count) WindowSamplesPortable(samples + j * stride, stride, window + j, count - j, frame + j);
 }
 
 }  // namespace Orvel::Audio::DSP::Algorithm

@@ -31,6 +31,19 @@ void CHalvedRealTransform::SetLength(int n) {
   m_direct.SetCount(length);
 }
 
+void CHalvedRealTransform::ForwardWindowed(const float* samples, const double* window, double* re, double* im) {
+  if (m_levels.empty()) return;
+  CLevel& level = m_levels[0];
+  const int h = level.length / 2;
+  double* __restrict even = level.even.data();
+  double* __restrict odd = level.odd.data();
+  for (int j = 0; j < h; ++j) {
+    even[j] = static_cast<double>(samples[2 * j]) * window[2 * j];
+    odd[j] = static_cast<double>(samples[2 * j + 1]) * window[2 * j + 1];
+  }
+  Combine(0, re, im);
+}
+
 void CHalvedRealTransform::Forward(std::size_t index, const double* frame, double* re, double* im) {
   if (index == m_levels.size()) {
     RealFFTSplit(m_direct.GetCount(), frame, re, im, m_direct.GetIpTable(), m_direct.GetWorkTable());
@@ -38,13 +51,21 @@ void CHalvedRealTransform::Forward(std::size_t index, const double* frame, doubl
   }
   CLevel& level = m_levels[index];
   const int h = level.length / 2;
-  const int q = h / 2;
   double* __restrict even = level.even.data();
   double* __restrict odd = level.odd.data();
   for (int j = 0; j < h; ++j) {
     even[j] = frame[2 * j];
     odd[j] = frame[2 * j + 1];
   }
+  Combine(index, re, im);
+}
+
+void CHalvedRealTransform::Combine(std::size_t index, double* re, double* im) {
+  CLevel& level = m_levels[index];
+  const int h = level.length / 2;
+  const int q = h / 2;
+  const double* even = level.even.data();
+  const double* odd = level.odd.data();
   Forward(index + 1, even, level.evenRe.data(), level.evenIm.data());
   Forward(index + 1, odd, level.oddRe.data(), level.oddIm.data());
 

@@ -21,6 +21,8 @@ class CHalvedRealTransform {
   // re[k], im[k] for k < n/2 as RealFFTSplit(n, frame, ...) gives them: re[0] the DC term, im[0] the Nyquist
   // term. Allocates nothing; frame, re and im must not overlap.
   void Forward(const double* frame, double* re, double* im) { Forward(0, frame, re, im); }
+  // The same for the frame samples[j]·window[j] (taken in double), never stored whole.
+  void ForwardWindowed(const float* samples, const double* window, double* re, double* im);
 
  private:
   // One halving: the even and odd samples of a frame of `length`, their half spectra and the twiddles.
@@ -32,6 +34,8 @@ class CHalvedRealTransform {
   };
 
   void Forward(std::size_t level, const double* frame, double* re, double* im);
+  // The halves' transforms, from the level's even and odd samples, into the level's spectrum.
+  void Combine(std::size_t level, double* re, double* im);
 
   std::vector<CLevel> m_levels;
   TFFT<double> m_direct;  // the length after the last halving

@@ -36,8 +36,12 @@ class TFFTAnalyzer {
   static constexpr int kMaxFrames = 256;
   static constexpr int kMaxPointsPerSample = 16;
 
+  // Float samples into a double transform are kept as they come and windowed by the transform's first pass.
+  static constexpr bool kWindowInTransform = std::is_same_v<TSample, float> && std::is_same_v<TCalc, double>;
+  using TFrameSample = std::conditional_t<kWindowInTransform, TSample, TCalc>;
+
   struct CFFTLocalData {
-    std::vector<TCalc> buffer;
+    std::vector<TFrameSample> buffer;
     int position = 0;  // negative: the frame starts after that many more samples
   };
 
@@ -108,7 +112,12 @@ class TFFTAnalyzer {
     const int N = m_size;
     for (CFFTLocalData& frame : m_frames) {
       const int p = frame.position;
-      if (p >= 0) frame.buffer[p] = static_cast<TCalc>(x) * m_window[p];
+      if (p >= 0) {
+        if constexpr (kWindowInTransform)
+          frame.buffer[p] = x;
+        else
+          frame.buffer[p] = static_cast<TCalc>(x) * m_window[p];
+      }
       if (++frame.position == N) {
         m_dirty = true;
         frame.position = 0;
@@ -135,11 +144,14 @@ class TFFTAnalyzer {
         const int skip = p < 0 ? std::min(-p, run) : 0;
         frame.position = p + run;
         if (skip == run) continue;  // still waiting for its start
-        TCalc* buffer = frame.buffer.data();
+        TFrameSample* buffer = frame.buffer.data();
         const TSample* x = samples + static_cast<long>(i + skip) * stride;
         const int q = p + skip;
-        if constexpr (std::is_same_v<TSample, float> && std::is_same_v<TCalc, double>) {
-          WindowSamples(x, stride, window + q, run - skip, buffer + q);
+        if constexpr (kWindowInTransform) {
+          if (stride == 1)
+            std::copy(x, x + (run - skip), buffer + q);
+          else
+            for (int j = 0; j < run - skip; ++j) buffer[q + j] = x[j * stride];
         } else {
           for (int j = 0; j < run - skip; ++j) buffer[q + j] = static_cast<TCalc>(x[j * stride]) * window[q + j];
         }
@@ -173,8 +185,7 @@ class TFFTAnalyzer {
     if (P > 0) {
       double* instant = m_instant.values.data() + 1;
       double* maximum = m_maximum.values.data() + 1;
-      SpectrumLevels(m_spectrum.data(), P, threshold, m_floor, instant);
-      FallingMaximum(maximum, instant, P, fall);
+      SpectrumCurves(m_spectrum.data(), P, threshold, m_floor, fall, instant, maximum);
       instant[P] = instant[P + 1] = instant[P - 1];
       maximum[P] = maximum[P + 1] = maximum[P - 1];
     }
@@ -256,14 +267,21 @@ class TFFTAnalyzer {
   }
 
   // The completed frame's spectrum, split (re[0] the DC term, im[0] the Nyquist term), into the smoothed one.
-  void Transform(const TCalc* frame) {
+  void Transform(const TFrameSample* frame) {
     const int N = m_size;
     TCalc* re = m_re.data();
     TCalc* im = m_im.data();
-    if (N == m_fft.GetCount())
+    if constexpr (kWindowInTransform) {
+      if (N == m_fft.GetCount()) {
+        RealFFTSplitWindowed(N, frame, m_window.data(), re, im, m_fft.GetIpTable(), m_fft.GetWorkTable());
+      } else {
+        m_halved.ForwardWindowed(frame, m_window.data(), re, im);
+      }
+    } else if (N == m_fft.GetCount()) {
       RealFFTSplit(N, frame, re, im, m_fft.GetIpTable(), m_fft.GetWorkTable());
-    else if constexpr (std::is_same_v<TCalc, double>)
+    } else if constexpr (std::is_same_v<TCalc, double>) {
       m_halved.Forward(frame, re, im);
+    }
     const int K = std::min(N / 2 + 1, static_cast<int>(m_spectrum.size()));
     if (K <= 0) return;
     const double scale = 4.0 / (m_windowLength * m_windowLength);

@@ -100,6 +100,12 @@ void RealFFTSplit(int n, const double* a, double* re, double* im, int* ip, doubl
   Kernels().forwardSplitDouble(n, a, re, im, w);
 }
 
+void RealFFTSplitWindowed(int n, const float* samples, const double* window, double* re, double* im, int* ip,
+                          double* w) {
+  if (samples == nullptr || window == nullptr || re == nullptr || im == nullptr || !Prepare(n, ip, w)) return;
+  Kernels().forwardSplitWindowedDouble(n, samples, window, re, im, w);
+}
+
 void RealFFTSplitInverse(int n, const float* re, const float* im, float* out, int from, int* ip, float* w) {
   if (re == nullptr || im == nullptr || out == nullptr || from < 0 || from >= n || (from & 1) || !Prepare(n, ip, w))
     return;

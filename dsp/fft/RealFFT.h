@@ -23,6 +23,9 @@ void RealFFT(int n, int direction, float* a, int* ip, float* w);
 // (from even, 0 <= from < n) to out[0, n - from). Same work arrays; nothing may overlap.
 void RealFFTSplit(int n, const float* a, float* re, float* im, int* ip, float* w);
 void RealFFTSplit(int n, const double* a, double* re, double* im, int* ip, double* w);
+// RealFFTSplit of the frame samples[j]·window[j] (taken in double), with the frame never stored.
+void RealFFTSplitWindowed(int n, const float* samples, const double* window, double* re, double* im, int* ip,
+                          double* w);
 void RealFFTSplitInverse(int n, const float* re, const float* im, float* out, int from, int* ip, float* w);
 
 }  // namespace Orvel::Audio::DSP::Algorithm

@@ -6,6 +6,7 @@
 #include "dsp/fft/RealFFTLayout.h"
 
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace Orvel::Audio::DSP::Algorithm {
@@ -177,21 +178,107 @@ inline void Radix2LastPass(int s, const T* __restrict xr, const T* __restrict xi
   }
 }
 
-// Complex transform of the split arrays starting at buf[0], buf[N] (scratch at buf[2N], buf[3N]); returns
-// the buffer holding the result (real parts, imaginary parts N further on).
+// The first pass reading the complex samples interleaved (real, imaginary), as the real samples are paired for
+// the half-length transform: the split input is never written. Samples of another type than T (floats for a double
+// transform) are windowed: sample j is first multiplied by window[j] in T.
+template <typename T, typename S>
+inline void Radix4FirstPassInterleaved(int m, const S* __restrict a, const T* __restrict window, T* __restrict yr,
+                                       T* __restrict yi, const T* __restrict tw) {
+  const T* __restrict w1r = tw;
+  const T* __restrict w1i = tw + m;
+  const T* __restrict w2r = tw + 2 * m;
+  const T* __restrict w2i = tw + 3 * m;
+  const T* __restrict w3r = tw + 4 * m;
+  const T* __restrict w3i = tw + 5 * m;
+  const S* __restrict a0 = a;
+  const S* __restrict a1 = a + 2 * m;
+  const S* __restrict a2 = a + 4 * m;
+  const S* __restrict a3 = a + 6 * m;
+  const T* __restrict g0 = window;
+  const T* __restrict g1 = window + 2 * m;
+  const T* __restrict g2 = window + 4 * m;
+  const T* __restrict g3 = window + 6 * m;
+  for (int p = 0; p < m; ++p) {
+    T ar = a0[2 * p], br = a1[2 * p], cr = a2[2 * p], dr = a3[2 * p];
+    T ai = a0[2 * p + 1], bi = a1[2 * p + 1], ci = a2[2 * p + 1], di = a3[2 * p + 1];
+    if constexpr (!std::is_same_v<S, T>) {
+      ar *= g0[2 * p], br *= g1[2 * p], cr *= g2[2 * p], dr *= g3[2 * p];
+      ai *= g0[2 * p + 1], bi *= g1[2 * p + 1], ci *= g2[2 * p + 1], di *= g3[2 * p + 1];
+    }
+    const T sr = ar + cr, si = ai + ci, tr = br + dr, ti = bi + di;
+    const T er = ar - cr, ei = ai - ci;
+    const T ur = di - bi, ui = br - dr;
+    const T x1r = er + ur, x1i = ei + ui;
+    const T x2r = sr - tr, x2i = si - ti;
+    const T x3r = er - ur, x3i = ei - ui;
+    yr[4 * p] = sr + tr;
+    yi[4 * p] = si + ti;
+    yr[4 * p + 1] = x1r * w1r[p] - x1i * w1i[p];
+    yi[4 * p + 1] = x1r * w1i[p] + x1i * w1r[p];
+    yr[4 * p + 2] = x2r * w2r[p] - x2i * w2i[p];
+    yi[4 * p + 2] = x2r * w2i[p] + x2i * w2r[p];
+    yr[4 * p + 3] = x3r * w3r[p] - x3i * w3i[p];
+    yi[4 * p + 3] = x3r * w3i[p] + x3i * w3r[p];
+  }
+}
+
 template <typename T>
-inline T* ComplexPasses(T* buf, const RealFFTLayout& layout, const T* w) {
+inline void Deinterleave(int N, const T* __restrict a, T* __restrict re, T* __restrict im, T imSign) {
+  for (int j = 0; j < N; ++j) {
+    re[j] = a[2 * j];
+    im[j] = imSign * a[2 * j + 1];
+  }
+}
+
+template <typename T, typename S>
+inline void DeinterleaveWindowed(int N, const S* __restrict a, const T* __restrict window, T* __restrict re,
+                                 T* __restrict im) {
+  for (int j = 0; j < N; ++j) {
+    re[j] = static_cast<T>(a[2 * j]) * window[2 * j];
+    im[j] = static_cast<T>(a[2 * j + 1]) * window[2 * j + 1];
+  }
+}
+
+template <typename T>
+inline void Interleave(int N, const T* __restrict re, const T* __restrict im, T* __restrict a, T imSign) {
+  for (int j = 0; j < N; ++j) {
+    a[2 * j] = re[j];
+    a[2 * j + 1] = imSign * im[j];
+  }
+}
+
+// Complex transform of the split arrays starting at buf[0], buf[N] (scratch at buf[2N], buf[3N]), or of the
+// interleaved samples when given (buf then all scratch); returns the buffer holding the result (real parts,
+// imaginary parts N further on). With keepLast, a last radix-4 pass (all twiddles 1) is left to the caller:
+// keepLast comes back true and the buffer returned holds that pass's input.
+template <typename T, typename S = T>
+inline T* ComplexPasses(T* buf, const RealFFTLayout& layout, const T* w, const S* interleaved = nullptr,
+                        bool* keepLast = nullptr, const T* window = nullptr) {
   const int count = layout.complexCount;
   T* x = buf;
   T* y = buf + 2 * count;
   const T* tw = w + layout.twiddleOffset;
   int s = 1;
   int m = count / 4;
+  if (interleaved != nullptr && m >= 2) {
+    Radix4FirstPassInterleaved<T, S>(m, interleaved, window, y, y + count, tw);
+    tw += 6 * m;
+    std::swap(x, y);
+    m /= 4;
+    s = 4;
+  } else if (interleaved != nullptr) {
+    if constexpr (std::is_same_v<S, T>)
+      Deinterleave(count, interleaved, buf, buf + count, T(1));
+    else
+      DeinterleaveWindowed(count, interleaved, window, buf, buf + count);
+  }
   for (; m >= 2; m /= 4, s *= 4) {
     Radix4Pass(m, s, x, x + count, y, y + count, tw);
     tw += 6 * m;
     std::swap(x, y);
   }
+  if (m == 1 && keepLast != nullptr && *keepLast) return x;
+  if (keepLast != nullptr) *keepLast = false;
   if (m == 1)
     Radix4LastPass(s, x, x + count, y, y + count);
   else if (count >= 2)
@@ -219,6 +306,132 @@ inline void SplitForward(int N, const T* __restrict zrLo, const T* __restrict zi
   }
 }
 
+// The lanes of the last pass fused with the split step: eight where the registers hold them, else four (wider
+// vectors would go through memory).
+#if defined(__AVX512F__)
+template <typename T>
+using TSplitLanes __attribute__((vector_size(8 * sizeof(T)))) = T;
+#else
+template <typename T>
+using TSplitLanes = TQuad<T>;
+#endif
+
+// Loads and stores of one lane or of TSplitLanes; the Down ones run down from p (p, p − 1, ...). Always inlined:
+// the vectors never cross a call.
+template <typename V, typename T>
+[[gnu::always_inline]] inline void LoadUp(V& v, const T* p) {
+  std::memcpy(&v, p, sizeof v);
+}
+template <typename V, typename T>
+[[gnu::always_inline]] inline void LoadDown(V& v, const T* p) {
+  constexpr int kLanes = sizeof(V) / sizeof(T);
+  if constexpr (kLanes == 1) {
+    v = *p;
+  } else {
+    V q;
+    std::memcpy(&q, p - (kLanes - 1), sizeof q);
+    if constexpr (kLanes == 4)
+      v = __builtin_shufflevector(q, q, 3, 2, 1, 0);
+    else
+      v = __builtin_shufflevector(q, q, 7, 6, 5, 4, 3, 2, 1, 0);
+  }
+}
+template <typename V, typename T>
+[[gnu::always_inline]] inline void StoreUp(T* p, const V& v) {
+  std::memcpy(p, &v, sizeof v);
+}
+template <typename V, typename T>
+[[gnu::always_inline]] inline void StoreDown(T* p, const V& v) {
+  constexpr int kLanes = sizeof(V) / sizeof(T);
+  if constexpr (kLanes == 1) {
+    *p = v;
+  } else {
+    V q;
+    if constexpr (kLanes == 4)
+      q = __builtin_shufflevector(v, v, 3, 2, 1, 0);
+    else
+      q = __builtin_shufflevector(v, v, 7, 6, 5, 4, 3, 2, 1, 0);
+    std::memcpy(p - (kLanes - 1), &q, sizeof q);
+  }
+}
+
+// The twiddle-free radix-4 butterfly of the last pass at q: z[q + js] from x[q + js], j < 4.
+template <typename V, typename T, bool kDown>
+[[gnu::always_inline]] inline void LastButterfly(const T* xr, const T* xi, int s, V (&zr)[4], V (&zi)[4]) {
+  V ar, br, cr, dr, ai, bi, ci, di;
+  if constexpr (kDown) {
+    LoadDown(ar, xr), LoadDown(br, xr + s), LoadDown(cr, xr + 2 * s), LoadDown(dr, xr + 3 * s);
+    LoadDown(ai, xi), LoadDown(bi, xi + s), LoadDown(ci, xi + 2 * s), LoadDown(di, xi + 3 * s);
+  } else {
+    LoadUp(ar, xr), LoadUp(br, xr + s), LoadUp(cr, xr + 2 * s), LoadUp(dr, xr + 3 * s);
+    LoadUp(ai, xi), LoadUp(bi, xi + s), LoadUp(ci, xi + 2 * s), LoadUp(di, xi + 3 * s);
+  }
+  const V sr = ar + cr, si = ai + ci, tr = br + dr, ti = bi + di;
+  const V er = ar - cr, ei = ai - ci;
+  const V ur = di - bi, ui = br - dr;
+  zr[0] = sr + tr, zi[0] = si + ti;
+  zr[1] = er + ur, zi[1] = ei + ui;
+  zr[2] = sr - tr, zi[2] = si - ti;
+  zr[3] = er - ur, zi[3] = ei - ui;
+}
+
+// SplitForward's step for the bins k (kUp: k, k + 1, ...; else k, k − 1, ...) and N − k, from z(k) and z(N − k).
+template <typename V, typename T, bool kUp>
+[[gnu::always_inline]] inline void SplitPair(int N, int k, const V& zkr, const V& zki, const V& znr, const V& zni,
+                                             T* re, T* im, const T* cs, const T* sn) {
+  V c, sv;
+  if constexpr (kUp)
+    LoadUp(c, cs + k), LoadUp(sv, sn + k);
+  else
+    LoadDown(c, cs + k), LoadDown(sv, sn + k);
+  const V er = T(0.5) * (zkr + znr), ei = T(0.5) * (zki - zni);
+  const V orr = T(0.5) * (zki + zni), oi = T(0.5) * (znr - zkr);
+  const V pr = c * orr - sv * oi, pi = c * oi + sv * orr;
+  if constexpr (kUp) {
+    StoreUp<V>(re + k, er + pr), StoreUp<V>(im + k, ei + pi);
+    StoreDown<V>(re + N - k, er - pr), StoreDown<V>(im + N - k, pi - ei);
+  } else {
+    StoreDown<V>(re + k, er + pr), StoreDown<V>(im + k, ei + pi);
+    StoreUp<V>(re + N - k, er - pr), StoreUp<V>(im + N - k, pi - ei);
+  }
+}
+
+// The butterflies at q and s − q (lanes up from q, down from s − q) and the split of the eight bins they give.
+template <typename V, typename T>
+[[gnu::always_inline]] inline void LastPassSplitStep(int q, int s, const T* xr, const T* xi, T* re, T* im, const T* cs,
+                                                     const T* sn) {
+  const int N = 4 * s;
+  V zr[4], zi[4], wr[4], wi[4];
+  LastButterfly<V, T, false>(xr + q, xi + q, s, zr, zi);
+  LastButterfly<V, T, true>(xr + s - q, xi + s - q, s, wr, wi);
+  SplitPair<V, T, true>(N, q, zr[0], zi[0], wr[3], wi[3], re, im, cs, sn);
+  SplitPair<V, T, true>(N, s + q, zr[1], zi[1], wr[2], wi[2], re, im, cs, sn);
+  SplitPair<V, T, false>(N, 2 * s - q, wr[1], wi[1], zr[2], zi[2], re, im, cs, sn);
+  SplitPair<V, T, false>(N, s - q, wr[0], wi[0], zr[3], zi[3], re, im, cs, sn);
+}
+
+// The last radix-4 pass (sub-length 4, s = N/4 >= 2) and the split step together, so the complex result is never
+// stored: x holds the pass's input, re and im get what SplitForward gives, with re[0] = R(0) and im[0] = R(n/2).
+template <typename T>
+inline void LastPassAndSplit(int N, const T* x, T* re, T* im, const T* cs, const T* sn) {
+  const int s = N / 4;
+  const T* xr = x;
+  const T* xi = x + N;
+  T zr[4], zi[4];
+  LastButterfly<T, T, false>(xr, xi, s, zr, zi);
+  re[0] = zr[0] + zi[0];
+  im[0] = zr[0] - zi[0];
+  SplitPair<T, T, true>(N, s, zr[1], zi[1], zr[3], zi[3], re, im, cs, sn);
+  SplitPair<T, T, true>(N, 2 * s, zr[2], zi[2], zr[2], zi[2], re, im, cs, sn);
+  LastButterfly<T, T, false>(xr + s / 2, xi + s / 2, s, zr, zi);
+  SplitPair<T, T, true>(N, s / 2, zr[0], zi[0], zr[3], zi[3], re, im, cs, sn);
+  SplitPair<T, T, true>(N, s + s / 2, zr[1], zi[1], zr[2], zi[2], re, im, cs, sn);
+  int q = 1;
+  constexpr int kLanes = sizeof(TSplitLanes<T>) / sizeof(T);
+  for (; q + kLanes <= s / 2; q += kLanes) LastPassSplitStep<TSplitLanes<T>, T>(q, s, xr, xi, re, im, cs, sn);
+  for (; q < s / 2; ++q) LastPassSplitStep<T, T>(q, s, xr, xi, re, im, cs, sn);
+}
+
 template <typename T>
 inline void SplitInverse(int N, const T* __restrict yrLo, const T* __restrict yiLo, const T* __restrict yrHi,
                          const T* __restrict yiHi, T* __restrict zrLo, T* __restrict ziLo, T* __restrict zrHi,
@@ -234,22 +447,6 @@ inline void SplitInverse(int N, const T* __restrict yrLo, const T* __restrict yi
     ziLo[k] = -(ei + orr);
     zrHi[1 - k] = er + oi;
     ziHi[1 - k] = ei - orr;
-  }
-}
-
-template <typename T>
-inline void Deinterleave(int N, const T* __restrict a, T* __restrict re, T* __restrict im, T imSign) {
-  for (int j = 0; j < N; ++j) {
-    re[j] = a[2 * j];
-    im[j] = imSign * a[2 * j + 1];
-  }
-}
-
-template <typename T>
-inline void Interleave(int N, const T* __restrict re, const T* __restrict im, T* __restrict a, T imSign) {
-  for (int j = 0; j < N; ++j) {
-    a[2 * j] = re[j];
-    a[2 * j + 1] = imSign * im[j];
   }
 }
 
@@ -289,17 +486,37 @@ inline void InverseTransform(int n, T* a, const int*, T* w) {
 
 // The forward transform with the half spectrum left split: re[k], im[k] as the packed layout's pairs, so
 // re[0] = R(0) and im[0] = R(n/2). Saves the interleaving of both ends for callers that work split.
-template <typename T>
-inline void ForwardSplitTransform(int n, const T* a, T* re, T* im, T* w) {
+template <typename T, typename S>
+inline void ForwardSplitCore(int n, const S* a, T* re, T* im, T* w, const T* window) {
   const RealFFTLayout layout(n);
   const int N = layout.complexCount;
   T* const buf = w + layout.scratchOffset;
-  Deinterleave(N, a, buf, buf + N, T(1));
-  const T* z = ComplexPasses(buf, layout, w);
+  // Fused where the vector registers hold the lanes; with SSE2 alone the separate passes run faster.
+#if defined(__AVX2__)
+  bool keepLast = std::is_same_v<T, double> && N >= 8;
+#else
+  bool keepLast = false;
+#endif
+  const T* z = ComplexPasses<T, S>(buf, layout, w, a, &keepLast, window);
   const T* cs = w + layout.splitOffset;
+  if (keepLast) {
+    LastPassAndSplit(N, z, re, im, cs, cs + N / 2 + 1);
+    return;
+  }
   re[0] = z[0] + z[N];
   im[0] = z[0] - z[N];
   SplitForward(N, z, z + N, z + N - 1, z + 2 * N - 1, re, im, re + N - 1, im + N - 1, cs, cs + N / 2 + 1);
+}
+
+template <typename T>
+inline void ForwardSplitTransform(int n, const T* a, T* re, T* im, T* w) {
+  ForwardSplitCore<T, T>(n, a, re, im, w, nullptr);
+}
+
+// The split forward transform of samples[j]·window[j], the product taken in double as the first pass reads it.
+inline void ForwardSplitWindowedTransform(int n, const float* samples, const double* window, double* re, double* im,
+                                          double* w) {
+  ForwardSplitCore<double, float>(n, samples, re, im, w, window);
 }
 
 // The inverse from a split half spectrum, writing only samples [from, n) (from even) to out[0, n - from).

@@ -13,6 +13,7 @@ const CKernelSet kGeneric = {
     &ForwardSplitTransform<float>,
     &ForwardSplitTransform<double>,
     &InverseSplitTransform<float>,
+    &ForwardSplitWindowedTransform,
 };
 
 }  // namespace Orvel::Audio::DSP::Algorithm::FFTKernels

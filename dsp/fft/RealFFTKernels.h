@@ -13,6 +13,8 @@ struct CKernelSet {
   void (*forwardSplitFloat)(int n, const float* a, float* re, float* im, float* w);
   void (*forwardSplitDouble)(int n, const double* a, double* re, double* im, double* w);
   void (*inverseSplitFloat)(int n, const float* re, const float* im, float* out, int from, float* w);
+  void (*forwardSplitWindowedDouble)(int n, const float* samples, const double* window, double* re, double* im,
+                                     double* w);
 };
 
 extern const CKernelSet kGeneric;

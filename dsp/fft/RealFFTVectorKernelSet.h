@@ -55,8 +55,15 @@ void InverseSplitFloat(int n, const float* re, const float* im, float* out, int 
 // Only addresses and a name: a constant, so nothing built with these flags runs before the processor was checked.
 constexpr CKernelSet VectorKernelSet(const char* name) {
   return {
-      name,          &ForwardTransform<double>, &InverseTransform<double>,      &ForwardFloat,
-      &InverseFloat, &ForwardSplitFloat,        &ForwardSplitTransform<double>, &InverseSplitFloat,
+      name,
+      &ForwardTransform<double>,
+      &InverseTransform<double>,
+      &ForwardFloat,
+      &InverseFloat,
+      &ForwardSplitFloat,
+      &ForwardSplitTransform<double>,
+      &InverseSplitFloat,
+      &ForwardSplitWindowedTransform,
   };
 }
 

@@ -7,27 +7,24 @@ const CSimdKernels kGenericSet = {"generic",
                                   &FFTKernels::kGeneric,
                                   &ConvolveDirectPortable,
                                   &SumSpectrumProductsPortable,
-                                  &SpectrumLevelsPortable,
+                                  &SpectrumCurvesPortable,
                                   &SmoothSpectrumPortable,
-                                  &WindowSamplesPortable,
                                   &MeterChannelPortable};
 #if defined(__x86_64__)
 const CSimdKernels kAVX2Set = {"avx2",
                                &FFTKernels::kAVX2,
                                &ConvolveDirectAVX2,
                                &SumSpectrumProductsAVX2,
-                               &SpectrumLevelsAVX2,
+                               &SpectrumCurvesAVX2,
                                &SmoothSpectrumAVX2,
-                               &WindowSamplesAVX2,
                                &MeterChannelAVX2};
 // The convolution has no 512-bit kernels; its AVX2 ones serve beside the 512-bit transforms.
 const CSimdKernels kAVX512Set = {"avx512",
                                  &FFTKernels::kAVX512,
                                  &ConvolveDirectAVX2,
                                  &SumSpectrumProductsAVX2,
-                                 &SpectrumLevelsAVX2,
-                                 &SmoothSpectrumAVX2,
-                                 &WindowSamplesAVX2,
+                                 &SpectrumCurvesAVX512,
+                                 &SmoothSpectrumAVX512,
                                  &MeterChannelAVX2};
 #elif defined(__i386__)
 // 32-bit builds have vector transforms only in the generic set.
@@ -35,9 +32,8 @@ const CSimdKernels kAVX2Set = {"avx2",
                                &FFTKernels::kGeneric,
                                &ConvolveDirectAVX2,
                                &SumSpectrumProductsAVX2,
-                               &SpectrumLevelsPortable,
+                               &SpectrumCurvesPortable,
                                &SmoothSpectrumPortable,
-                               &WindowSamplesPortable,
                                &MeterChannelPortable};
 #endif
 

@@ -15,9 +15,8 @@ struct CSimdKernels {
   const FFTKernels::CKernelSet* fft;
   DirectConvolveFn convolve;
   SpectrumProductsFn spectrumProducts;
-  SpectrumLevelsFn spectrumLevels;
+  SpectrumCurvesFn spectrumCurves;
   SmoothSpectrumFn smoothSpectrum;
-  WindowSamplesFn windowSamples;
   MeterChannelFn meterChannel;
 };
 

@@ -183,6 +183,22 @@ TEST_P(RealFFTSizes, SplitFormsEqualThePackedTransforms) {
       ASSERT_EQ(reDouble[j], packedDouble[2 * j]) << j;
       ASSERT_EQ(imDouble[j], packedDouble[2 * j + 1]) << j;
     }
+    // Float samples windowed on the way in: the transform of the windowed frame, to rounding (a set may fuse the
+    // window's product into the first additions).
+    std::vector<double> window(n), windowed(n), reWindowed(N), imWindowed(N);
+    double energy = 0;
+    for (int j = 0; j < n; ++j) {
+      window[j] = 0.5 - 0.5 * std::cos(0.7 * j);
+      windowed[j] = static_cast<double>(samples[j]) * window[j];
+      energy += std::fabs(windowed[j]);
+    }
+    set->fft->forwardSplitDouble(n, windowed.data(), reDouble.data(), imDouble.data(), fftDouble.GetWorkTable());
+    set->fft->forwardSplitWindowedDouble(n, samples.data(), window.data(), reWindowed.data(), imWindowed.data(),
+                                         fftDouble.GetWorkTable());
+    for (int j = 0; j < N; ++j) {
+      ASSERT_NEAR(reWindowed[j], reDouble[j], 1e-14 * energy) << j;
+      ASSERT_NEAR(imWindowed[j], imDouble[j], 1e-14 * energy) << j;
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -183,26 +184,26 @@ TEST(MeasuringBlockPaths, AnalyzerKernelSetsAgreeToTheBit) {
   powers.insert(powers.begin() + 9, {0.0f, std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max(),
                                      std::numeric_limits<float>::infinity(), 1.0f, 1.41421354f, 1.41421366f, 1e-20f});
   const std::vector<float> samples = Signal(301, 3);
-  std::vector<double> re(samples.begin(), samples.end()), im(samples.rbegin(), samples.rend()), window(301);
-  for (int i = 0; i < 301; ++i) window[i] = 0.5 - 0.5 * std::cos(0.02 * i);
+  std::vector<double> re(samples.begin(), samples.end()), im(samples.rbegin(), samples.rend());
   for (int k = 1; const auto* set = SupportedSimdKernels(k); ++k) {
     SCOPED_TRACE(set->name);
     for (int count : {1, 5, 8, 13, 64, 299}) {
       std::vector<double> want(count), got(count);
-      SpectrumLevelsPortable(powers.data(), count, 1e-18, -200, want.data());
-      set->spectrumLevels(powers.data(), count, 1e-18, -200, got.data());
+      SpectrumCurvesPortable(powers.data(), count, 1e-18, -200, 0, want.data(), nullptr);
+      set->spectrumCurves(powers.data(), count, 1e-18, -200, 0, got.data(), nullptr);
       EXPECT_EQ(want, got) << count;
+      // The held maximum beside the levels, from below and above them, falling through the infinite level too.
+      std::vector<double> maximumWant(count), maximumGot(count);
+      for (int i = 0; i < count; ++i) maximumWant[i] = maximumGot[i] = (i % 3 - 1) * 90.0;
+      SpectrumCurvesPortable(powers.data(), count, 1e-18, -200, 2.5, want.data(), maximumWant.data());
+      set->spectrumCurves(powers.data(), count, 1e-18, -200, 2.5, got.data(), maximumGot.data());
+      EXPECT_EQ(want, got) << count;
+      EXPECT_EQ(maximumWant, maximumGot) << count;
+      for (int i = 0; i < count; ++i) EXPECT_EQ(maximumWant[i], std::max((i % 3 - 1) * 90.0 - 2.5, want[i])) << i;
       std::vector<float> smoothWant(powers.begin(), powers.begin() + count + 1), smoothGot(smoothWant);
       SmoothSpectrumPortable(smoothWant.data(), re.data(), im.data(), 1, count + 1, 3e-3, 0.9f, 0.2f);
       set->smoothSpectrum(smoothGot.data(), re.data(), im.data(), 1, count + 1, 3e-3, 0.9f, 0.2f);
       EXPECT_EQ(smoothWant, smoothGot) << count;
-      for (long stride : {1L, 2L}) {
-        std::vector<double> frameWant(count), frameGot(count);
-        WindowSamplesPortable(samples.data(), stride, window.data(), count / static_cast<int>(stride),
-                              frameWant.data());
-        set->windowSamples(samples.data(), stride, window.data(), count / static_cast<int>(stride), frameGot.data());
-        EXPECT_EQ(frameWant, frameGot) << count << " " << stride;
-      }
     }
   }
 }
@@ -232,5 +233,19 @@ TEST(MeasuringBlockPaths, HalvedTransformGivesTheDirectSpectrum) {
       ASSERT_NEAR(halvedRe[k], re[k], 1e-13 * energy) << n << " " << k;
       ASSERT_NEAR(halvedIm[k], im[k], 1e-13 * energy) << n << " " << k;
     }
+    // Float samples windowed on the way in: the halved transform of the windowed frame, to the bit.
+    std::vector<double> window(n), windowed(n), windowedRe(n / 2), windowedIm(n / 2);
+    for (int i = 0; i < n; ++i) {
+      window[i] = 0.5 - 0.5 * std::cos(0.3 * i);
+      windowed[i] = static_cast<double>(x[i]) * window[i];
+    }
+    halved.Forward(windowed.data(), halvedRe.data(), halvedIm.data());
+    {
+      OrvelTest::AllocScope scope;
+      halved.ForwardWindowed(x.data(), window.data(), windowedRe.data(), windowedIm.data());
+      EXPECT_EQ(scope.Allocations(), 0u);
+    }
+    EXPECT_EQ(windowedRe, halvedRe) << n;
+    EXPECT_EQ(windowedIm, halvedIm) << n;
   }
 }
