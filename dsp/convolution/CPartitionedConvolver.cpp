@@ -12,6 +12,9 @@ namespace {
 
 // Longest run summed in one direct call when nothing is partitioned.
 constexpr int kMaxDirectRun = 256;
+// Samples written to a channel's history between two moves of its kept samples to the front: the move
+// costs mKeep samples every kSlide, where a ring would write every sample twice.
+constexpr int kSlide = 1024;
 
 void AddTo(float* __restrict y, const float* __restrict tail, int count) {
   for (int t = 0; t < count; ++t) y[t] += tail[t];
@@ -19,12 +22,6 @@ void AddTo(float* __restrict y, const float* __restrict tail, int count) {
 
 bool IsPowerOfTwo(int n) {
   return n > 0 && (n & (n - 1)) == 0;
-}
-
-int RoundUpPowerOfTwo(int n) {
-  int p = 1;
-  while (p < n) p <<= 1;
-  return p;
 }
 
 }  // namespace
@@ -43,7 +40,9 @@ int CPartitionedConvolver::MeasuredPartition(int kernelLength) {
 }
 
 CPartitionedConvolver::CPartitionedConvolver()
-    : mConvolve(BestSimdKernels().convolve), mSpectrumProducts(BestSimdKernels().spectrumProducts) {}
+    : mConvolve(BestSimdKernels().convolve),
+      mSpectrumProducts(BestSimdKernels().spectrumProducts),
+      mTransforms(BestSimdKernels().fft) {}
 
 void CPartitionedConvolver::SetDirectKernel(DirectConvolveFn convolve) {
   mConvolve = convolve ? convolve : BestSimdKernels().convolve;
@@ -59,10 +58,10 @@ bool CPartitionedConvolver::Prepare(int kernelLength, int channels, int partitio
   mBlock = mTail ? partition : 0;
   mHead = mTail ? partition : kernelLength;
   mPartitions = mTail ? kernelLength / partition - 1 : 0;
-  const int maxRun = mTail ? mBlock : kMaxDirectRun;
-  mHistorySize = RoundUpPowerOfTwo(std::max(kernelLength, 2 * mBlock) + maxRun);
-  mHistory.assign(2 * static_cast<size_t>(mHistorySize) * channels, 0.0f);
-  mPosition = 0;
+  mKeep = std::max(kernelLength, 2 * mBlock);
+  mHistorySize = mKeep + std::max(kSlide, mTail ? mBlock : kMaxDirectRun);
+  mHistory.assign(static_cast<size_t>(mHistorySize) * channels, 0.0f);
+  mPosition = mKeep;
   mFill = 0;
   const size_t spectrum = 2 * static_cast<size_t>(mBlock);
   for (int s = 0; s < 2; ++s) {
@@ -121,7 +120,7 @@ void CPartitionedConvolver::ClearChannel(int channel) {
     std::fill(v.begin() + static_cast<long>(from), v.begin() + static_cast<long>(from + n), 0.0f);
   };
   const size_t c = static_cast<size_t>(channel);
-  zero(mHistory, c * 2 * mHistorySize, 2 * static_cast<size_t>(mHistorySize));
+  zero(mHistory, c * mHistorySize, static_cast<size_t>(mHistorySize));
   if (!mTail) return;
   const size_t frame = 2 * static_cast<size_t>(mBlock);
   zero(mFrames, c * mPartitions * frame, mPartitions * frame);
@@ -133,7 +132,6 @@ void CPartitionedConvolver::FeedSilence(int count) {
   if (count >= mHistorySize + mLength + 2 * mBlock) {
     // Nothing the sums reach is left but zeros; keep the phase as if they had been fed one by one.
     Reset();
-    mPosition = static_cast<int>((static_cast<long>(mPosition) + count) & (mHistorySize - 1));
     if (mTail) mFill = static_cast<int>((static_cast<long>(mFill) + count) % mBlock);
     return;
   }
@@ -142,8 +140,15 @@ void CPartitionedConvolver::FeedSilence(int count) {
 
 void CPartitionedConvolver::WriteHistory(const CConvolverInput* inputs, int at, int run) {
   const int size = mHistorySize;
+  if (mPosition + run > size) {
+    for (int c = 0; c < mChannels; ++c) {
+      float* base = mHistory.data() + static_cast<size_t>(c) * size;
+      std::memmove(base, base + mPosition - mKeep, sizeof(float) * mKeep);
+    }
+    mPosition = mKeep;
+  }
   for (int c = 0; c < mChannels; ++c) {
-    float* history = mHistory.data() + static_cast<size_t>(c) * 2 * size + mPosition;
+    float* history = mHistory.data() + static_cast<size_t>(c) * size + mPosition;
     const CConvolverInput in = inputs ? inputs[c] : CConvolverInput{};
     if (!in.samples) {
       std::fill(history, history + run, 0.0f);
@@ -152,7 +157,6 @@ void CPartitionedConvolver::WriteHistory(const CConvolverInput* inputs, int at, 
     } else {
       for (int t = 0; t < run; ++t) history[t] = in.samples[(at + t) * in.stride];
     }
-    std::memcpy(history + size, history, sizeof(float) * run);
   }
 }
 
@@ -163,9 +167,9 @@ void CPartitionedConvolver::PushFrames() {
   const int size = mHistorySize;
   mNewest = (mNewest + 1) % mPartitions;
   for (int c = 0; c < mChannels; ++c) {
-    const float* frame = mHistory.data() + static_cast<size_t>(c) * 2 * size + size + mPosition - 2 * B;
+    const float* frame = mHistory.data() + static_cast<size_t>(c) * size + mPosition - 2 * B;
     float* re = mFrames.data() + (static_cast<size_t>(c) * mPartitions + mNewest) * 2 * B;
-    RealFFTSplit(2 * B, frame, re, re + B, mFFT.GetIpTable(), mFFT.GetWorkTable());
+    mTransforms->forwardSplitFloat(2 * B, frame, re, re + B, mFFT.GetWorkTable());
   }
   mTailValid[0] = mTailValid[1] = false;
 }
@@ -183,8 +187,8 @@ void CPartitionedConvolver::ComputeTail(int slot) {
     for (int p = 0; p < P; ++p) frames[p] = base + static_cast<size_t>((mNewest - p + P) % P) * 2 * B;
     const float* h = mKernelSpectra[slot].data();
     mSpectrumProducts(B, P, frames, h, accR, accI);
-    RealFFTSplitInverse(2 * B, accR, accI, mTailOut[slot].data() + static_cast<size_t>(c) * B, B, mFFT.GetIpTable(),
-                        mFFT.GetWorkTable());
+    mTransforms->inverseSplitFloat(2 * B, accR, accI, mTailOut[slot].data() + static_cast<size_t>(c) * B, B,
+                                   mFFT.GetWorkTable());
   }
   mTailValid[slot] = true;
 }
@@ -194,8 +198,7 @@ void CPartitionedConvolver::Process(const CConvolverInput* inputs, int count, fl
   const int size = mHistorySize;
   int done = 0;
   while (done < count) {
-    int run = std::min(count - done, size - mPosition);
-    run = std::min(run, mTail ? mBlock - mFill : kMaxDirectRun);
+    const int run = std::min(count - done, mTail ? mBlock - mFill : kMaxDirectRun);
     WriteHistory(inputs, done, run);
     for (int slot = 0; slot < 2; ++slot) {
       float* const* outs = slot == 0 ? out0 : out1;
@@ -204,13 +207,13 @@ void CPartitionedConvolver::Process(const CConvolverInput* inputs, int count, fl
       for (int c = 0; c < mChannels; ++c) {
         if (!outs[c]) continue;
         float* y = outs[c] + done;
-        const float* x = mHistory.data() + static_cast<size_t>(c) * 2 * size + size + mPosition - (mHead - 1);
+        const float* x = mHistory.data() + static_cast<size_t>(c) * size + mPosition - (mHead - 1);
         mConvolve(x, mHeadTaps[slot].data(), mHead, y, run);
         if (!mTail) continue;
         AddTo(y, mTailOut[slot].data() + static_cast<size_t>(c) * mBlock + mFill, run);
       }
     }
-    mPosition = (mPosition + run) & (size - 1);
+    mPosition += run;
     done += run;
     if (mTail && (mFill += run) == mBlock) {
       PushFrames();

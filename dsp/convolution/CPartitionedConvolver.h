@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "dsp/convolution/DirectConvolution.h"
+#include "dsp/fft/RealFFTKernels.h"
 #include "dsp/fft/TFFT.h"
 
 namespace Orvel::Audio::DSP::Algorithm {
@@ -80,6 +81,8 @@ class CPartitionedConvolver {
 
   DirectConvolveFn mConvolve;
   SpectrumProductsFn mSpectrumProducts;
+  // The transforms RealFFT runs, called straight from the audio path: Prepare built their tables.
+  const FFTKernels::CKernelSet* mTransforms;
   int mLength = 0;
   int mChannels = 0;
   bool mTail = false;
@@ -87,10 +90,12 @@ class CPartitionedConvolver {
   int mHead = 0;        // taps summed directly
   int mPartitions = 0;  // P = L / B - 1 tail partitions
 
-  // Per channel a power-of-two ring written twice, at p and p + size, so that any run with the samples
-  // before it is one contiguous stretch. Channel c's ring starts at c * 2 * size.
+  // Per channel a line of mHistorySize samples written from mPosition on, the mKeep samples before it
+  // being the past the sums reach; when a run does not fit, those move to the front. So any run with the
+  // samples before it is one contiguous stretch. Channel c's line starts at c * mHistorySize.
   std::vector<float> mHistory;
   int mHistorySize = 0;
+  int mKeep = 0;
   int mPosition = 0;
   int mFill = 0;  // samples of the current sub-block already in
 
