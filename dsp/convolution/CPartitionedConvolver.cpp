@@ -20,6 +20,14 @@ void AddTo(float* __restrict y, const float* __restrict tail, int count) {
   for (int t = 0; t < count; ++t) y[t] += tail[t];
 }
 
+void AddScaled(float* __restrict y, const float* __restrict tail, float gain, int count) {
+  for (int t = 0; t < count; ++t) y[t] = (y[t] + tail[t]) * gain;
+}
+
+void ScaleBy(float* y, float gain, int count) {
+  for (int t = 0; t < count; ++t) y[t] *= gain;
+}
+
 bool IsPowerOfTwo(int n) {
   return n > 0 && (n & (n - 1)) == 0;
 }
@@ -193,7 +201,8 @@ void CPartitionedConvolver::ComputeTail(int slot) {
   mTailValid[slot] = true;
 }
 
-void CPartitionedConvolver::Process(const CConvolverInput* inputs, int count, float* const* out0, float* const* out1) {
+void CPartitionedConvolver::Process(const CConvolverInput* inputs, int count, float* const* out0, float* const* out1,
+                                    float gain0) {
   if (!IsPrepared() || count <= 0) return;
   const int size = mHistorySize;
   int done = 0;
@@ -209,8 +218,16 @@ void CPartitionedConvolver::Process(const CConvolverInput* inputs, int count, fl
         float* y = outs[c] + done;
         const float* x = mHistory.data() + static_cast<size_t>(c) * size + mPosition - (mHead - 1);
         mConvolve(x, mHeadTaps[slot].data(), mHead, y, run);
-        if (!mTail) continue;
-        AddTo(y, mTailOut[slot].data() + static_cast<size_t>(c) * mBlock + mFill, run);
+        const bool scaled = slot == 0 && gain0 != 1.0f;
+        if (!mTail) {
+          if (scaled) ScaleBy(y, gain0, run);
+          continue;
+        }
+        const float* tail = mTailOut[slot].data() + static_cast<size_t>(c) * mBlock + mFill;
+        if (scaled)
+          AddScaled(y, tail, gain0, run);
+        else
+          AddTo(y, tail, run);
       }
     }
     mPosition += run;

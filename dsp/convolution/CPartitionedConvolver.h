@@ -62,8 +62,10 @@ class CPartitionedConvolver {
 
   // Takes `count` samples of every channel and writes the convolution with kernel 0 to out0[c] and, when
   // out1 is given, with kernel 1 to out1[c]: contiguous, `count` samples each, a null entry skipping that
-  // output. Outputs may be the channel's own input (stride 1).
-  void Process(const CConvolverInput* inputs, int count, float* const* out0, float* const* out1 = nullptr);
+  // output. Outputs may be the channel's own input (stride 1). out0 is scaled by gain0 once the sum is
+  // complete, in the same pass that adds the tail.
+  void Process(const CConvolverInput* inputs, int count, float* const* out0, float* const* out1 = nullptr,
+               float gain0 = 1.0f);
   // Takes `count` zeros on every channel without computing outputs.
   void FeedSilence(int count);
   // Forgets all past input.
