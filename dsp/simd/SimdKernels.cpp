@@ -18,10 +18,10 @@ const CSimdKernels kAVX2Set = {"avx2",
                                &SpectrumLevelsAVX2,
                                &SmoothSpectrumAVX2,
                                &WindowSamplesAVX2};
-// The convolution has no 512-bit kernels; its AVX2 ones serve beside the 512-bit transforms.
+// The spectrum products have no 512-bit kernel; the AVX2 one serves beside the 512-bit transforms.
 const CSimdKernels kAVX512Set = {"avx512",
                                  &FFTKernels::kAVX512,
-                                 &ConvolveDirectAVX2,
+                                 &ConvolveDirectAVX512,
                                  &SumSpectrumProductsAVX2,
                                  &SpectrumLevelsAVX2,
                                  &SmoothSpectrumAVX2,

@@ -23,7 +23,7 @@ std::vector<Kernel> Kernels() {
 }
 
 TEST(TovraEQConvolution, EveryKernelMatchesADoubleReference) {
-  const int lengths[] = {2, 4, 8, 16, 24, 32, 256, 1024};
+  const int lengths[] = {2, 4, 8, 16, 24, 32, 64, 128, 256, 1024};
   const int counts[] = {1, 2, 3, 4, 5, 7, 17, 63, 64, 257};
   for (const Kernel& kernel : Kernels()) {
     for (int L : lengths) {
