@@ -50,6 +50,7 @@ int CPartitionedConvolver::MeasuredPartition(int kernelLength) {
 CPartitionedConvolver::CPartitionedConvolver()
     : mConvolve(BestSimdKernels().convolve),
       mSpectrumProducts(BestSimdKernels().spectrumProducts),
+      mTailInverse128(BestSimdKernels().tailInverse128),
       mTransforms(BestSimdKernels().fft) {}
 
 void CPartitionedConvolver::SetDirectKernel(DirectConvolveFn convolve) {
@@ -194,9 +195,13 @@ void CPartitionedConvolver::ComputeTail(int slot) {
     const float* base = mFrames.data() + static_cast<size_t>(c) * P * 2 * B;
     for (int p = 0; p < P; ++p) frames[p] = base + static_cast<size_t>((mNewest - p + P) % P) * 2 * B;
     const float* h = mKernelSpectra[slot].data();
+    float* out = mTailOut[slot].data() + static_cast<size_t>(c) * B;
+    if (B == 64 && mTailInverse128) {
+      mTailInverse128(P, frames, h, out);
+      continue;
+    }
     mSpectrumProducts(B, P, frames, h, accR, accI);
-    mTransforms->inverseSplitFloat(2 * B, accR, accI, mTailOut[slot].data() + static_cast<size_t>(c) * B, B,
-                                   mFFT.GetWorkTable());
+    mTransforms->inverseSplitFloat(2 * B, accR, accI, out, B, mFFT.GetWorkTable());
   }
   mTailValid[slot] = true;
 }

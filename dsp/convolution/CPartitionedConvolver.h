@@ -83,6 +83,7 @@ class CPartitionedConvolver {
 
   DirectConvolveFn mConvolve;
   SpectrumProductsFn mSpectrumProducts;
+  TailInverse128Fn mTailInverse128;
   // The transforms RealFFT runs, called straight from the audio path: Prepare built their tables.
   const FFTKernels::CKernelSet* mTransforms;
   int mLength = 0;

@@ -20,6 +20,10 @@ namespace Orvel::Audio::DSP::Algorithm {
 using DirectConvolveFn = void (*)(const float* x, const float* h, int L, float* y, int count);
 using SpectrumProductsFn = void (*)(int count, int pairs, const float* const* x, const float* h, float* sumR,
                                     float* sumI);
+// The spectrum product sum for count 64 straight into the unscaled inverse real transform of length 128
+// (dsp/fft/RealFFT.h, split layout), writing its samples 64 ... 127 to out: one sub-block's tail of the
+// partitioned convolution without the sums leaving the registers.
+using TailInverse128Fn = void (*)(int pairs, const float* const* x, const float* h, float* out);
 
 void ConvolveDirectPortable(const float* x, const float* h, int L, float* y, int count);
 void SumSpectrumProductsPortable(int count, int pairs, const float* const* x, const float* h, float* sumR, float* sumI);
@@ -32,6 +36,7 @@ void SumSpectrumProductsAVX2(int count, int pairs, const float* const* x, const 
 #if defined(__x86_64__)
 // Reached only through the kernel table, after the processor was found to run AVX-512 (F, DQ, VL).
 void ConvolveDirectAVX512(const float* x, const float* h, int L, float* y, int count);
+void TailInverse128AVX512(int pairs, const float* const* x, const float* h, float* out);
 #endif
 
 }  // namespace Orvel::Audio::DSP::Algorithm

@@ -14,6 +14,7 @@ struct CSimdKernels {
   const FFTKernels::CKernelSet* fft;
   DirectConvolveFn convolve;
   SpectrumProductsFn spectrumProducts;
+  TailInverse128Fn tailInverse128;  // null: spectrumProducts, then the fft set's inverse
   SpectrumLevelsFn spectrumLevels;
   SmoothSpectrumFn smoothSpectrum;
   WindowSamplesFn windowSamples;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "dsp/convolution/DirectConvolution.h"
+#include "dsp/fft/RealFFT.h"
+#include "dsp/fft/TFFT.h"
 #include "dsp/simd/SimdKernels.h"
 #include "tests/equalizer/TovraEQTestUtil.h"
 
@@ -78,6 +81,36 @@ TEST(TovraEQConvolution, EverySpectrumProductSumMatchesADoubleReference) {
           ASSERT_NEAR(sumI[bin], im, bound) << set->name << " count " << count << " pairs " << pairs << " bin " << bin;
         }
       }
+    }
+  }
+}
+
+// A set's fused tail (product sum straight into the inverse transform) against the generic product sum
+// and inverse transform of the same spectra.
+TEST(TovraEQConvolution, EveryFusedTailMatchesProductsThenInverse) {
+  constexpr int kBins = 64;
+  TFFT<float> fft;
+  fft.SetCount(2 * kBins);
+  std::vector<float> scratch(2 * kBins, 0.0f);
+  RealFFT(2 * kBins, 1, scratch.data(), fft.GetIpTable(), fft.GetWorkTable());  // builds the tables
+  const CSimdKernels& generic = *SupportedSimdKernels(0);
+  for (int k = 0; const CSimdKernels* set = SupportedSimdKernels(k); ++k) {
+    if (!set->tailInverse128) continue;
+    for (int pairs : {1, 3, 15}) {
+      std::vector<std::vector<float>> xs;
+      std::vector<const float*> x;
+      for (int p = 0; p < pairs; ++p) xs.push_back(TovraEQTest::Noise(2 * kBins, 300 + p));
+      for (const auto& spectrum : xs) x.push_back(spectrum.data());
+      const std::vector<float> h = TovraEQTest::Noise(2 * kBins * pairs, 11);
+      std::vector<float> sumR(kBins), sumI(kBins), expected(kBins), got(kBins + 1, 12345.0f);
+      generic.spectrumProducts(kBins, pairs, x.data(), h.data(), sumR.data(), sumI.data());
+      generic.fft->inverseSplitFloat(2 * kBins, sumR.data(), sumI.data(), expected.data(), kBins, fft.GetWorkTable());
+      set->tailInverse128(pairs, x.data(), h.data(), got.data());
+      double largest = 0.0;
+      for (float v : expected) largest = std::max(largest, static_cast<double>(std::abs(v)));
+      for (int i = 0; i < kBins; ++i)
+        ASSERT_NEAR(got[i], expected[i], 1e-5 * largest) << set->name << " pairs " << pairs << " sample " << i;
+      EXPECT_EQ(got[kBins], 12345.0f) << set->name;  // nothing written past the tail
     }
   }
 }
