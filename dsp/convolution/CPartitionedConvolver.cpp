@@ -49,12 +49,15 @@ int CPartitionedConvolver::MeasuredPartition(int kernelLength) {
 
 CPartitionedConvolver::CPartitionedConvolver()
     : mConvolve(BestSimdKernels().convolve),
+      mConvolveAddScale(BestSimdKernels().convolveAddScale),
       mSpectrumProducts(BestSimdKernels().spectrumProducts),
       mTailInverse128(BestSimdKernels().tailInverse128),
       mTransforms(BestSimdKernels().fft) {}
 
 void CPartitionedConvolver::SetDirectKernel(DirectConvolveFn convolve) {
   mConvolve = convolve ? convolve : BestSimdKernels().convolve;
+  // The fused form belongs to the table's own kernel.
+  mConvolveAddScale = convolve ? nullptr : BestSimdKernels().convolveAddScale;
 }
 
 bool CPartitionedConvolver::Prepare(int kernelLength, int channels, int partition) {
@@ -222,13 +225,17 @@ void CPartitionedConvolver::Process(const CConvolverInput* inputs, int count, fl
         if (!outs[c]) continue;
         float* y = outs[c] + done;
         const float* x = mHistory.data() + static_cast<size_t>(c) * size + mPosition - (mHead - 1);
+        const float* tail = mTail ? mTailOut[slot].data() + static_cast<size_t>(c) * mBlock + mFill : nullptr;
+        if (mConvolveAddScale) {
+          mConvolveAddScale(x, mHeadTaps[slot].data(), mHead, y, run, tail, slot == 0 ? gain0 : 1.0f);
+          continue;
+        }
         mConvolve(x, mHeadTaps[slot].data(), mHead, y, run);
         const bool scaled = slot == 0 && gain0 != 1.0f;
         if (!mTail) {
           if (scaled) ScaleBy(y, gain0, run);
           continue;
         }
-        const float* tail = mTailOut[slot].data() + static_cast<size_t>(c) * mBlock + mFill;
         if (scaled)
           AddScaled(y, tail, gain0, run);
         else

@@ -82,6 +82,7 @@ class CPartitionedConvolver {
   void ComputeTail(int slot);
 
   DirectConvolveFn mConvolve;
+  ConvolveAddScaleFn mConvolveAddScale;
   SpectrumProductsFn mSpectrumProducts;
   TailInverse128Fn mTailInverse128;
   // The transforms RealFFT runs, called straight from the audio path: Prepare built their tables.

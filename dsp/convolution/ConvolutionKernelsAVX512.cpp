@@ -37,7 +37,7 @@ inline void Step64(__m512& a0, __m512& a1, __m512& a2, __m512& a3, const float* 
 // Sixty-four outputs for L a multiple of 64, the AVX2 kernel's blocked correlation on 16-float vectors:
 // y[q] = sum_m h[L - 1 - m] x[q + m], m = 16u + v. Two sets of accumulators (even and odd v), summed at
 // the end, keep eight chains in flight; each input vector is loaded once per four taps.
-inline void Blocked64(const float* x, const float* h, int L, float* y) {
+inline void Blocked64(const float* x, const float* h, int L, float* y, const float* add, float gain) {
   __m512 a0 = _mm512_setzero_ps(), a1 = a0, a2 = a0, a3 = a0, b0 = a0, b1 = a0, b2 = a0, b3 = a0;
   for (int u0 = 0; u0 < L / 16; u0 += 4) {
     for (int v = 0; v < 16; v += 2) {
@@ -47,10 +47,12 @@ inline void Blocked64(const float* x, const float* h, int L, float* y) {
       Step64(b0, b1, b2, b3, tap - 1, in + 1);
     }
   }
-  _mm512_storeu_ps(y, _mm512_add_ps(a0, b0));
-  _mm512_storeu_ps(y + 16, _mm512_add_ps(a1, b1));
-  _mm512_storeu_ps(y + 32, _mm512_add_ps(a2, b2));
-  _mm512_storeu_ps(y + 48, _mm512_add_ps(a3, b3));
+  const __m512 sums[4] = {_mm512_add_ps(a0, b0), _mm512_add_ps(a1, b1), _mm512_add_ps(a2, b2), _mm512_add_ps(a3, b3)};
+  const __m512 g = _mm512_set1_ps(gain);
+  for (int t = 0; t < 4; ++t) {
+    const __m512 sum = add ? _mm512_add_ps(sums[t], _mm512_loadu_ps(add + 16 * t)) : sums[t];
+    _mm512_storeu_ps(y + 16 * t, _mm512_mul_ps(sum, g));
+  }
 }
 
 }  // namespace
@@ -58,8 +60,17 @@ inline void Blocked64(const float* x, const float* h, int L, float* y) {
 void ConvolveDirectAVX512(const float* x, const float* h, int L, float* y, int count) {
   int r = 0;
   if (L % 64 == 0)
-    for (; r + 64 <= count; r += 64) Blocked64(x + r, h, L, y + r);
+    for (; r + 64 <= count; r += 64) Blocked64(x + r, h, L, y + r, nullptr, 1.0f);
   if (r < count) ConvolveDirectAVX2(x + r, h, L, y + r, count - r);
+}
+
+void ConvolveAddScaleAVX512(const float* x, const float* h, int L, float* y, int count, const float* add, float gain) {
+  int r = 0;
+  if (L % 64 == 0)
+    for (; r + 64 <= count; r += 64) Blocked64(x + r, h, L, y + r, add ? add + r : nullptr, gain);
+  if (r == count) return;
+  ConvolveDirectAVX2(x + r, h, L, y + r, count - r);
+  for (; r < count; ++r) y[r] = (add ? y[r] + add[r] : y[r]) * gain;
 }
 
 void TailInverse128AVX512(int pairs, const float* const* x, const float* h, float* out) {

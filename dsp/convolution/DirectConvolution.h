@@ -20,6 +20,9 @@ namespace Orvel::Audio::DSP::Algorithm {
 using DirectConvolveFn = void (*)(const float* x, const float* h, int L, float* y, int count);
 using SpectrumProductsFn = void (*)(int count, int pairs, const float* const* x, const float* h, float* sumR,
                                     float* sumI);
+// The direct convolution, then y[r] = (y[r] + add[r]) * gain (add null: y[r] * gain) in the same pass.
+using ConvolveAddScaleFn = void (*)(const float* x, const float* h, int L, float* y, int count, const float* add,
+                                    float gain);
 // The spectrum product sum for count 64 straight into the unscaled inverse real transform of length 128
 // (dsp/fft/RealFFT.h, split layout), writing its samples 64 ... 127 to out: one sub-block's tail of the
 // partitioned convolution without the sums leaving the registers.
@@ -36,6 +39,7 @@ void SumSpectrumProductsAVX2(int count, int pairs, const float* const* x, const 
 #if defined(__x86_64__)
 // Reached only through the kernel table, after the processor was found to run AVX-512 (F, DQ, VL).
 void ConvolveDirectAVX512(const float* x, const float* h, int L, float* y, int count);
+void ConvolveAddScaleAVX512(const float* x, const float* h, int L, float* y, int count, const float* add, float gain);
 void TailInverse128AVX512(int pairs, const float* const* x, const float* h, float* out);
 #endif
 

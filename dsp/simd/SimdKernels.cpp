@@ -3,16 +3,24 @@
 namespace Orvel::Audio::DSP::Algorithm {
 namespace {
 
-const CSimdKernels kGenericSet = {
-    "generic", &FFTKernels::kGeneric,   &ConvolveDirectPortable, &SumSpectrumProductsPortable,
-    nullptr,   &SpectrumLevelsPortable, &SmoothSpectrumPortable, &WindowSamplesPortable};
+const CSimdKernels kGenericSet = {"generic",
+                                  &FFTKernels::kGeneric,
+                                  &ConvolveDirectPortable,
+                                  nullptr,
+                                  &SumSpectrumProductsPortable,
+                                  nullptr,
+                                  &SpectrumLevelsPortable,
+                                  &SmoothSpectrumPortable,
+                                  &WindowSamplesPortable};
 #if defined(__x86_64__)
-const CSimdKernels kAVX2Set = {"avx2",  &FFTKernels::kAVX2,  &ConvolveDirectAVX2, &SumSpectrumProductsAVX2,
-                               nullptr, &SpectrumLevelsAVX2, &SmoothSpectrumAVX2, &WindowSamplesAVX2};
+const CSimdKernels kAVX2Set = {
+    "avx2",  &FFTKernels::kAVX2,  &ConvolveDirectAVX2, nullptr,           &SumSpectrumProductsAVX2,
+    nullptr, &SpectrumLevelsAVX2, &SmoothSpectrumAVX2, &WindowSamplesAVX2};
 // The spectrum products have no 512-bit kernel; the AVX2 one serves beside the 512-bit transforms.
 const CSimdKernels kAVX512Set = {"avx512",
                                  &FFTKernels::kAVX512,
                                  &ConvolveDirectAVX512,
+                                 &ConvolveAddScaleAVX512,
                                  &SumSpectrumProductsAVX2,
                                  &TailInverse128AVX512,
                                  &SpectrumLevelsAVX2,
@@ -20,8 +28,15 @@ const CSimdKernels kAVX512Set = {"avx512",
                                  &WindowSamplesAVX2};
 #elif defined(__i386__)
 // 32-bit builds have vector transforms only in the generic set.
-const CSimdKernels kAVX2Set = {"avx2",  &FFTKernels::kGeneric,   &ConvolveDirectAVX2,     &SumSpectrumProductsAVX2,
-                               nullptr, &SpectrumLevelsPortable, &SmoothSpectrumPortable, &WindowSamplesPortable};
+const CSimdKernels kAVX2Set = {"avx2",
+                               &FFTKernels::kGeneric,
+                               &ConvolveDirectAVX2,
+                               nullptr,
+                               &SumSpectrumProductsAVX2,
+                               nullptr,
+                               &SpectrumLevelsPortable,
+                               &SmoothSpectrumPortable,
+                               &WindowSamplesPortable};
 #endif
 
 struct CSupported {

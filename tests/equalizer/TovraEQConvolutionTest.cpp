@@ -55,6 +55,30 @@ TEST(TovraEQConvolution, EveryKernelMatchesADoubleReference) {
   }
 }
 
+// The fused form gives the bits of the set's own kernel followed by the add and the scaling.
+TEST(TovraEQConvolution, EveryFusedAddAndScaleGivesTheKernelsBits) {
+  for (int k = 0; const CSimdKernels* set = SupportedSimdKernels(k); ++k) {
+    if (!set->convolveAddScale) continue;
+    for (int L : {16, 64, 128, 256}) {
+      for (int count : {5, 64, 130}) {
+        for (bool add : {false, true}) {
+          const float gain = add ? 0.7f : 1.3f;
+          const std::vector<float> x = TovraEQTest::Noise(count + L - 1, L + count);
+          const std::vector<float> h = TovraEQTest::Noise(L, 3 * L + count);
+          const std::vector<float> tail = TovraEQTest::Noise(count, 5 * count);
+          std::vector<float> expected(count), got(count + 1, 12345.0f);
+          set->convolve(x.data(), h.data(), L, expected.data(), count);
+          for (int r = 0; r < count; ++r) expected[r] = (add ? expected[r] + tail[r] : expected[r]) * gain;
+          set->convolveAddScale(x.data(), h.data(), L, got.data(), count, add ? tail.data() : nullptr, gain);
+          for (int r = 0; r < count; ++r)
+            ASSERT_EQ(got[r], expected[r]) << set->name << " L " << L << " count " << count << " r " << r;
+          EXPECT_EQ(got[count], 12345.0f) << set->name;
+        }
+      }
+    }
+  }
+}
+
 // The spectrum products of every kernel set against double sums: complex products in bins 1 and up,
 // and bin 0's two real ones (DC with DC, Nyquist with Nyquist).
 TEST(TovraEQConvolution, EverySpectrumProductSumMatchesADoubleReference) {
