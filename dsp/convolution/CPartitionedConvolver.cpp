@@ -12,19 +12,24 @@ namespace {
 
 // Longest run summed in one direct call when nothing is partitioned.
 constexpr int kMaxDirectRun = 256;
+// Samples written to a channel's history between two moves of its kept samples to the front: the move
+// costs mKeep samples every kSlide, where a ring would write every sample twice.
+constexpr int kSlide = 1024;
 
 void AddTo(float* __restrict y, const float* __restrict tail, int count) {
   for (int t = 0; t < count; ++t) y[t] += tail[t];
 }
 
-bool IsPowerOfTwo(int n) {
-  return n > 0 && (n & (n - 1)) == 0;
+void AddScaled(float* __restrict y, const float* __restrict tail, float gain, int count) {
+  for (int t = 0; t < count; ++t) y[t] = (y[t] + tail[t]) * gain;
 }
 
-int RoundUpPowerOfTwo(int n) {
-  int p = 1;
-  while (p < n) p <<= 1;
-  return p;
+void ScaleBy(float* y, float gain, int count) {
+  for (int t = 0; t < count; ++t) y[t] *= gain;
+}
+
+bool IsPowerOfTwo(int n) {
+  return n > 0 && (n & (n - 1)) == 0;
 }
 
 }  // namespace
@@ -43,10 +48,16 @@ int CPartitionedConvolver::MeasuredPartition(int kernelLength) {
 }
 
 CPartitionedConvolver::CPartitionedConvolver()
-    : mConvolve(BestSimdKernels().convolve), mSpectrumProducts(BestSimdKernels().spectrumProducts) {}
+    : mConvolve(BestSimdKernels().convolve),
+      mConvolveAddScale(BestSimdKernels().convolveAddScale),
+      mSpectrumProducts(BestSimdKernels().spectrumProducts),
+      mTailInverse128(BestSimdKernels().tailInverse128),
+      mTransforms(BestSimdKernels().fft) {}
 
 void CPartitionedConvolver::SetDirectKernel(DirectConvolveFn convolve) {
   mConvolve = convolve ? convolve : BestSimdKernels().convolve;
+  // The fused form belongs to the table's own kernel.
+  mConvolveAddScale = convolve ? nullptr : BestSimdKernels().convolveAddScale;
 }
 
 bool CPartitionedConvolver::Prepare(int kernelLength, int channels, int partition) {
@@ -59,10 +70,10 @@ bool CPartitionedConvolver::Prepare(int kernelLength, int channels, int partitio
   mBlock = mTail ? partition : 0;
   mHead = mTail ? partition : kernelLength;
   mPartitions = mTail ? kernelLength / partition - 1 : 0;
-  const int maxRun = mTail ? mBlock : kMaxDirectRun;
-  mHistorySize = RoundUpPowerOfTwo(std::max(kernelLength, 2 * mBlock) + maxRun);
-  mHistory.assign(2 * static_cast<size_t>(mHistorySize) * channels, 0.0f);
-  mPosition = 0;
+  mKeep = std::max(kernelLength, 2 * mBlock);
+  mHistorySize = mKeep + std::max(kSlide, mTail ? mBlock : kMaxDirectRun);
+  mHistory.assign(static_cast<size_t>(mHistorySize) * channels, 0.0f);
+  mPosition = mKeep;
   mFill = 0;
   const size_t spectrum = 2 * static_cast<size_t>(mBlock);
   for (int s = 0; s < 2; ++s) {
@@ -121,7 +132,7 @@ void CPartitionedConvolver::ClearChannel(int channel) {
     std::fill(v.begin() + static_cast<long>(from), v.begin() + static_cast<long>(from + n), 0.0f);
   };
   const size_t c = static_cast<size_t>(channel);
-  zero(mHistory, c * 2 * mHistorySize, 2 * static_cast<size_t>(mHistorySize));
+  zero(mHistory, c * mHistorySize, static_cast<size_t>(mHistorySize));
   if (!mTail) return;
   const size_t frame = 2 * static_cast<size_t>(mBlock);
   zero(mFrames, c * mPartitions * frame, mPartitions * frame);
@@ -133,7 +144,6 @@ void CPartitionedConvolver::FeedSilence(int count) {
   if (count >= mHistorySize + mLength + 2 * mBlock) {
     // Nothing the sums reach is left but zeros; keep the phase as if they had been fed one by one.
     Reset();
-    mPosition = static_cast<int>((static_cast<long>(mPosition) + count) & (mHistorySize - 1));
     if (mTail) mFill = static_cast<int>((static_cast<long>(mFill) + count) % mBlock);
     return;
   }
@@ -142,8 +152,15 @@ void CPartitionedConvolver::FeedSilence(int count) {
 
 void CPartitionedConvolver::WriteHistory(const CConvolverInput* inputs, int at, int run) {
   const int size = mHistorySize;
+  if (mPosition + run > size) {
+    for (int c = 0; c < mChannels; ++c) {
+      float* base = mHistory.data() + static_cast<size_t>(c) * size;
+      std::memmove(base, base + mPosition - mKeep, sizeof(float) * mKeep);
+    }
+    mPosition = mKeep;
+  }
   for (int c = 0; c < mChannels; ++c) {
-    float* history = mHistory.data() + static_cast<size_t>(c) * 2 * size + mPosition;
+    float* history = mHistory.data() + static_cast<size_t>(c) * size + mPosition;
     const CConvolverInput in = inputs ? inputs[c] : CConvolverInput{};
     if (!in.samples) {
       std::fill(history, history + run, 0.0f);
@@ -152,7 +169,6 @@ void CPartitionedConvolver::WriteHistory(const CConvolverInput* inputs, int at, 
     } else {
       for (int t = 0; t < run; ++t) history[t] = in.samples[(at + t) * in.stride];
     }
-    std::memcpy(history + size, history, sizeof(float) * run);
   }
 }
 
@@ -163,9 +179,9 @@ void CPartitionedConvolver::PushFrames() {
   const int size = mHistorySize;
   mNewest = (mNewest + 1) % mPartitions;
   for (int c = 0; c < mChannels; ++c) {
-    const float* frame = mHistory.data() + static_cast<size_t>(c) * 2 * size + size + mPosition - 2 * B;
+    const float* frame = mHistory.data() + static_cast<size_t>(c) * size + mPosition - 2 * B;
     float* re = mFrames.data() + (static_cast<size_t>(c) * mPartitions + mNewest) * 2 * B;
-    RealFFTSplit(2 * B, frame, re, re + B, mFFT.GetIpTable(), mFFT.GetWorkTable());
+    mTransforms->forwardSplitFloat(2 * B, frame, re, re + B, mFFT.GetWorkTable());
   }
   mTailValid[0] = mTailValid[1] = false;
 }
@@ -182,20 +198,24 @@ void CPartitionedConvolver::ComputeTail(int slot) {
     const float* base = mFrames.data() + static_cast<size_t>(c) * P * 2 * B;
     for (int p = 0; p < P; ++p) frames[p] = base + static_cast<size_t>((mNewest - p + P) % P) * 2 * B;
     const float* h = mKernelSpectra[slot].data();
+    float* out = mTailOut[slot].data() + static_cast<size_t>(c) * B;
+    if (B == 64 && mTailInverse128) {
+      mTailInverse128(P, frames, h, out);
+      continue;
+    }
     mSpectrumProducts(B, P, frames, h, accR, accI);
-    RealFFTSplitInverse(2 * B, accR, accI, mTailOut[slot].data() + static_cast<size_t>(c) * B, B, mFFT.GetIpTable(),
-                        mFFT.GetWorkTable());
+    mTransforms->inverseSplitFloat(2 * B, accR, accI, out, B, mFFT.GetWorkTable());
   }
   mTailValid[slot] = true;
 }
 
-void CPartitionedConvolver::Process(const CConvolverInput* inputs, int count, float* const* out0, float* const* out1) {
+void CPartitionedConvolver::Process(const CConvolverInput* inputs, int count, float* const* out0, float* const* out1,
+                                    float gain0) {
   if (!IsPrepared() || count <= 0) return;
   const int size = mHistorySize;
   int done = 0;
   while (done < count) {
-    int run = std::min(count - done, size - mPosition);
-    run = std::min(run, mTail ? mBlock - mFill : kMaxDirectRun);
+    const int run = std::min(count - done, mTail ? mBlock - mFill : kMaxDirectRun);
     WriteHistory(inputs, done, run);
     for (int slot = 0; slot < 2; ++slot) {
       float* const* outs = slot == 0 ? out0 : out1;
@@ -204,13 +224,25 @@ void CPartitionedConvolver::Process(const CConvolverInput* inputs, int count, fl
       for (int c = 0; c < mChannels; ++c) {
         if (!outs[c]) continue;
         float* y = outs[c] + done;
-        const float* x = mHistory.data() + static_cast<size_t>(c) * 2 * size + size + mPosition - (mHead - 1);
+        const float* x = mHistory.data() + static_cast<size_t>(c) * size + mPosition - (mHead - 1);
+        const float* tail = mTail ? mTailOut[slot].data() + static_cast<size_t>(c) * mBlock + mFill : nullptr;
+        if (mConvolveAddScale) {
+          mConvolveAddScale(x, mHeadTaps[slot].data(), mHead, y, run, tail, slot == 0 ? gain0 : 1.0f);
+          continue;
+        }
         mConvolve(x, mHeadTaps[slot].data(), mHead, y, run);
-        if (!mTail) continue;
-        AddTo(y, mTailOut[slot].data() + static_cast<size_t>(c) * mBlock + mFill, run);
+        const bool scaled = slot == 0 && gain0 != 1.0f;
+        if (!mTail) {
+          if (scaled) ScaleBy(y, gain0, run);
+          continue;
+        }
+        if (scaled)
+          AddScaled(y, tail, gain0, run);
+        else
+          AddTo(y, tail, run);
       }
     }
-    mPosition = (mPosition + run) & (size - 1);
+    mPosition += run;
     done += run;
     if (mTail && (mFill += run) == mBlock) {
       PushFrames();

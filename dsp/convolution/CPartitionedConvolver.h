@@ -7,9 +7,9 @@
 //
 // Which path a kernel takes: partition B = 0, or a kernel shorter than 2B, sums all L taps directly;
 // otherwise the head takes B taps and the tail L - B. L and B are powers of two. The direct sums run the
-// kernel table's direct convolution (AVX2/FMA for lengths that are multiples of 16, portable otherwise),
-// the transforms the table's real FFT (held in registers from end to end at length 128, the transform of
-// sub-blocks of 64), the spectrum products its product sum. MeasuredPartition gives
+// kernel table's direct convolution (AVX-512 or AVX2/FMA for lengths that are multiples of 64 or 16,
+// portable otherwise), the transforms the table's real FFT (held in registers from end to end at length
+// 128, the transform of sub-blocks of 64), the spectrum products its product sum. MeasuredPartition gives
 // the equalizer's choice: direct below 256 taps, B = 64 from 256 taps (44.1/48 kHz) up, longer sub-blocks
 // only past 4160 taps. The transforms run in single precision: their rounding is about 1e-7 of
 // |h|_2 |x|_2 over the last L + 2B inputs, far below 1e-6 of sum |h x| in any running signal.
@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "dsp/convolution/DirectConvolution.h"
+#include "dsp/fft/RealFFTKernels.h"
 #include "dsp/fft/TFFT.h"
 
 namespace Orvel::Audio::DSP::Algorithm {
@@ -61,8 +62,10 @@ class CPartitionedConvolver {
 
   // Takes `count` samples of every channel and writes the convolution with kernel 0 to out0[c] and, when
   // out1 is given, with kernel 1 to out1[c]: contiguous, `count` samples each, a null entry skipping that
-  // output. Outputs may be the channel's own input (stride 1).
-  void Process(const CConvolverInput* inputs, int count, float* const* out0, float* const* out1 = nullptr);
+  // output. Outputs may be the channel's own input (stride 1). out0 is scaled by gain0 once the sum is
+  // complete, in the same pass that adds the tail.
+  void Process(const CConvolverInput* inputs, int count, float* const* out0, float* const* out1 = nullptr,
+               float gain0 = 1.0f);
   // Takes `count` zeros on every channel without computing outputs.
   void FeedSilence(int count);
   // Forgets all past input.
@@ -79,7 +82,11 @@ class CPartitionedConvolver {
   void ComputeTail(int slot);
 
   DirectConvolveFn mConvolve;
+  ConvolveAddScaleFn mConvolveAddScale;
   SpectrumProductsFn mSpectrumProducts;
+  TailInverse128Fn mTailInverse128;
+  // The transforms RealFFT runs, called straight from the audio path: Prepare built their tables.
+  const FFTKernels::CKernelSet* mTransforms;
   int mLength = 0;
   int mChannels = 0;
   bool mTail = false;
@@ -87,10 +94,12 @@ class CPartitionedConvolver {
   int mHead = 0;        // taps summed directly
   int mPartitions = 0;  // P = L / B - 1 tail partitions
 
-  // Per channel a power-of-two ring written twice, at p and p + size, so that any run with the samples
-  // before it is one contiguous stretch. Channel c's ring starts at c * 2 * size.
+  // Per channel a line of mHistorySize samples written from mPosition on, the mKeep samples before it
+  // being the past the sums reach; when a run does not fit, those move to the front. So any run with the
+  // samples before it is one contiguous stretch. Channel c's line starts at c * mHistorySize.
   std::vector<float> mHistory;
   int mHistorySize = 0;
+  int mKeep = 0;
   int mPosition = 0;
   int mFill = 0;  // samples of the current sub-block already in
 

@@ -6,6 +6,7 @@
 // - portable: any L >= 1; plain C++ the compiler vectorises for the baseline instruction set.
 // - AVX2/FMA: L a multiple of 16 (every partitioned head and every equalizer kernel from 16 taps up);
 //   other lengths fall back to the portable kernel.
+// - AVX-512: L a multiple of 64, whole runs of 64 outputs; the rest goes to the AVX2/FMA kernel.
 //
 // Sum of spectrum products over split complex arrays, for the partitioned convolution: spectrum p of x
 // has its real parts at x[p], imaginary parts at x[p] + count; of h at h + 2 count p and count further on;
@@ -19,6 +20,13 @@ namespace Orvel::Audio::DSP::Algorithm {
 using DirectConvolveFn = void (*)(const float* x, const float* h, int L, float* y, int count);
 using SpectrumProductsFn = void (*)(int count, int pairs, const float* const* x, const float* h, float* sumR,
                                     float* sumI);
+// The direct convolution, then y[r] = (y[r] + add[r]) * gain (add null: y[r] * gain) in the same pass.
+using ConvolveAddScaleFn = void (*)(const float* x, const float* h, int L, float* y, int count, const float* add,
+                                    float gain);
+// The spectrum product sum for count 64 straight into the unscaled inverse real transform of length 128
+// (dsp/fft/RealFFT.h, split layout), writing its samples 64 ... 127 to out: one sub-block's tail of the
+// partitioned convolution without the sums leaving the registers.
+using TailInverse128Fn = void (*)(int pairs, const float* const* x, const float* h, float* out);
 
 void ConvolveDirectPortable(const float* x, const float* h, int L, float* y, int count);
 void SumSpectrumProductsPortable(int count, int pairs, const float* const* x, const float* h, float* sumR, float* sumI);
@@ -27,6 +35,12 @@ void SumSpectrumProductsPortable(int count, int pairs, const float* const* x, co
 // Reached only through the kernel table, after the processor was found to run AVX2 and FMA.
 void ConvolveDirectAVX2(const float* x, const float* h, int L, float* y, int count);
 void SumSpectrumProductsAVX2(int count, int pairs, const float* const* x, const float* h, float* sumR, float* sumI);
+#endif
+#if defined(__x86_64__)
+// Reached only through the kernel table, after the processor was found to run AVX-512 (F, DQ, VL).
+void ConvolveDirectAVX512(const float* x, const float* h, int L, float* y, int count);
+void ConvolveAddScaleAVX512(const float* x, const float* h, int L, float* y, int count, const float* add, float gain);
+void TailInverse128AVX512(int pairs, const float* const* x, const float* h, float* out);
 #endif
 
 }  // namespace Orvel::Audio::DSP::Algorithm

@@ -204,13 +204,9 @@ inline void Forward128(const float* a, float* re, float* im) {
   }
 }
 
-// The unscaled inverse of Forward128, writing samples [from, 128) (from even) to out[0, 128 - from).
-inline void Inverse128(const float* re, const float* im, float* out, int from) {
-  __m256 yr[8], yi[8];
-  for (int v = 0; v < 8; ++v) {
-    yr[v] = _mm256_loadu_ps(re + 8 * v);
-    yi[v] = _mm256_loadu_ps(im + 8 * v);
-  }
+// The unscaled inverse of Forward128 from the split half spectrum in registers (vector v holding bins
+// 8v ... 8v + 7), writing samples [from, 128) (from even) to out[0, 128 - from).
+inline void Inverse128(const __m256* yr, const __m256* yi, float* out, int from) {
   // Z(k) = e + i o and Z(64 - k) = conj(e) + i conj(o), held conjugated so that the forward transform
   // runs backwards.
   const __m256 half = _mm256_set1_ps(0.5f);
@@ -249,6 +245,15 @@ inline void Inverse128(const float* re, const float* im, float* out, int from) {
     _mm256_storeu_ps(to + 8, _mm256_permute2f128_ps(lo, hi, 0x31));
   }
   if (!direct) std::memcpy(out, whole + from, sizeof(float) * (128 - from));
+}
+
+inline void Inverse128(const float* re, const float* im, float* out, int from) {
+  __m256 yr[8], yi[8];
+  for (int v = 0; v < 8; ++v) {
+    yr[v] = _mm256_loadu_ps(re + 8 * v);
+    yi[v] = _mm256_loadu_ps(im + 8 * v);
+  }
+  Inverse128(yr, yi, out, from);
 }
 
 }  // namespace

@@ -14,7 +14,9 @@ struct CSimdKernels {
   const char* name;
   const FFTKernels::CKernelSet* fft;
   DirectConvolveFn convolve;
+  ConvolveAddScaleFn convolveAddScale;  // null: convolve, then a separate pass
   SpectrumProductsFn spectrumProducts;
+  TailInverse128Fn tailInverse128;  // null: spectrumProducts, then the fft set's inverse
   SpectrumCurvesFn spectrumCurves;
   SmoothSpectrumFn smoothSpectrum;
   MeterChannelFn meterChannel;

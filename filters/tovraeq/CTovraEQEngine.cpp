@@ -120,6 +120,20 @@ void CTovraEQEngine::ConvolveChunk(const CTovraEQChannelIO* io, int first, int c
 // Steady block: the current kernel and gain throughout.
 void CTovraEQEngine::Convolve(const CTovraEQChannelIO* io, int channels, int count) {
   const float gain = mValues[kTovraEQGain];
+  bool contiguous = true;
+  for (int c = 0; c < channels; ++c) contiguous = contiguous && (!io[c].out || io[c].outStride == 1);
+  if (contiguous) {
+    // Straight into the outputs, the gain applied where the tail is added: one pass less.
+    CConvolverInput inputs[kMaxChannels];
+    float* outs[kMaxChannels];
+    for (int c = 0; c < mChannels; ++c) {
+      inputs[c].samples = io[c].in;
+      inputs[c].stride = io[c].inStride;
+      outs[c] = c < channels ? io[c].out : nullptr;
+    }
+    mConvolver.Process(inputs, count, outs, nullptr, gain);
+    return;
+  }
   for (int first = 0; first < count; first += kChunk) {
     const int run = std::min(kChunk, count - first);
     ConvolveChunk(io, first, run, false);

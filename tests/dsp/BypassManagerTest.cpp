@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -116,6 +117,26 @@ TEST(BypassManager, DryOutputIsTheInputDelayedByTheLatency) {
   EXPECT_EQ(rig.manager.GetState(), CFilterBypassManager::kSteady);
   rig.Run(256, 64, [](int i) { return i == 0 ? 1.0f : 0.0f; });
   for (int k = 0; k < 256; ++k) ASSERT_FLOAT_EQ(rig.output[k], k == kLatency ? 1.0f : 0.0f) << k;
+}
+
+// The dry side of a fade starts from the input that came before the bypass, whatever the block length
+// (shorter than the latency, equal, longer).
+TEST(BypassManager, BypassFromSteadyPlaysTheInputOfEarlierBlocks) {
+  const auto input = [](int i) { return 1.0f + static_cast<float>(i % 1000) * 0.001f; };
+  for (int n : {64, 128, 300, 512}) {
+    Rig rig(kLatency, n);
+    rig.Start();
+    rig.Run(4 * n, n, input);
+    rig.output.clear();
+    const int start = rig.position;
+    rig.manager.SetBypass(true);
+    rig.Run(n, n, input);
+    // Both sides are the input delayed by the latency: the filter's times kWet, the dry one as it is.
+    for (int k = 0; k < n; ++k) {
+      const float f = static_cast<float>(std::min(k, 441)) / 441.0f;
+      ASSERT_NEAR(rig.output[k], input(start + k - kLatency) * (kWet * (1.0f - f) + f), 1e-5) << n << " " << k;
+    }
+  }
 }
 
 TEST(BypassManager, WithoutLatencyTheDrySignalIsTheInput) {

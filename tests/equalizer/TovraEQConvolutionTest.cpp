@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "dsp/convolution/DirectConvolution.h"
+#include "dsp/fft/RealFFT.h"
+#include "dsp/fft/TFFT.h"
 #include "dsp/simd/SimdKernels.h"
 #include "tests/equalizer/TovraEQTestUtil.h"
 
@@ -23,7 +26,7 @@ std::vector<Kernel> Kernels() {
 }
 
 TEST(TovraEQConvolution, EveryKernelMatchesADoubleReference) {
-  const int lengths[] = {2, 4, 8, 16, 24, 32, 256, 1024};
+  const int lengths[] = {2, 4, 8, 16, 24, 32, 64, 128, 256, 1024};
   const int counts[] = {1, 2, 3, 4, 5, 7, 17, 63, 64, 257};
   for (const Kernel& kernel : Kernels()) {
     for (int L : lengths) {
@@ -47,6 +50,30 @@ TEST(TovraEQConvolution, EveryKernelMatchesADoubleReference) {
         }
         // Nothing written past the outputs asked for.
         for (float* p = y + count; p < ys.data() + ys.size(); ++p) ASSERT_EQ(*p, 12345.0f) << kernel.name;
+      }
+    }
+  }
+}
+
+// The fused form gives the bits of the set's own kernel followed by the add and the scaling.
+TEST(TovraEQConvolution, EveryFusedAddAndScaleGivesTheKernelsBits) {
+  for (int k = 0; const CSimdKernels* set = SupportedSimdKernels(k); ++k) {
+    if (!set->convolveAddScale) continue;
+    for (int L : {16, 64, 128, 256}) {
+      for (int count : {5, 64, 130}) {
+        for (bool add : {false, true}) {
+          const float gain = add ? 0.7f : 1.3f;
+          const std::vector<float> x = TovraEQTest::Noise(count + L - 1, L + count);
+          const std::vector<float> h = TovraEQTest::Noise(L, 3 * L + count);
+          const std::vector<float> tail = TovraEQTest::Noise(count, 5 * count);
+          std::vector<float> expected(count), got(count + 1, 12345.0f);
+          set->convolve(x.data(), h.data(), L, expected.data(), count);
+          for (int r = 0; r < count; ++r) expected[r] = (add ? expected[r] + tail[r] : expected[r]) * gain;
+          set->convolveAddScale(x.data(), h.data(), L, got.data(), count, add ? tail.data() : nullptr, gain);
+          for (int r = 0; r < count; ++r)
+            ASSERT_EQ(got[r], expected[r]) << set->name << " L " << L << " count " << count << " r " << r;
+          EXPECT_EQ(got[count], 12345.0f) << set->name;
+        }
       }
     }
   }
@@ -78,6 +105,36 @@ TEST(TovraEQConvolution, EverySpectrumProductSumMatchesADoubleReference) {
           ASSERT_NEAR(sumI[bin], im, bound) << set->name << " count " << count << " pairs " << pairs << " bin " << bin;
         }
       }
+    }
+  }
+}
+
+// A set's fused tail (product sum straight into the inverse transform) against the generic product sum
+// and inverse transform of the same spectra.
+TEST(TovraEQConvolution, EveryFusedTailMatchesProductsThenInverse) {
+  constexpr int kBins = 64;
+  TFFT<float> fft;
+  fft.SetCount(2 * kBins);
+  std::vector<float> scratch(2 * kBins, 0.0f);
+  RealFFT(2 * kBins, 1, scratch.data(), fft.GetIpTable(), fft.GetWorkTable());  // builds the tables
+  const CSimdKernels& generic = *SupportedSimdKernels(0);
+  for (int k = 0; const CSimdKernels* set = SupportedSimdKernels(k); ++k) {
+    if (!set->tailInverse128) continue;
+    for (int pairs : {1, 3, 15}) {
+      std::vector<std::vector<float>> xs;
+      std::vector<const float*> x;
+      for (int p = 0; p < pairs; ++p) xs.push_back(TovraEQTest::Noise(2 * kBins, 300 + p));
+      for (const auto& spectrum : xs) x.push_back(spectrum.data());
+      const std::vector<float> h = TovraEQTest::Noise(2 * kBins * pairs, 11);
+      std::vector<float> sumR(kBins), sumI(kBins), expected(kBins), got(kBins + 1, 12345.0f);
+      generic.spectrumProducts(kBins, pairs, x.data(), h.data(), sumR.data(), sumI.data());
+      generic.fft->inverseSplitFloat(2 * kBins, sumR.data(), sumI.data(), expected.data(), kBins, fft.GetWorkTable());
+      set->tailInverse128(pairs, x.data(), h.data(), got.data());
+      double largest = 0.0;
+      for (float v : expected) largest = std::max(largest, static_cast<double>(std::abs(v)));
+      for (int i = 0; i < kBins; ++i)
+        ASSERT_NEAR(got[i], expected[i], 1e-5 * largest) << set->name << " pairs " << pairs << " sample " << i;
+      EXPECT_EQ(got[kBins], 12345.0f) << set->name;  // nothing written past the tail
     }
   }
 }
