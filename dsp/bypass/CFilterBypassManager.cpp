@@ -76,50 +76,33 @@ void CFilterBypassManager::SetBypass(bool bypass) {
   }
 }
 
-namespace {
-
-// Samples [from, from + count) of a stream (null: silence) to q.
-void CopyInput(const IAudioStream* source, int from, int count, float* q) {
-  const float* p = source ? source->GetConstSamples() : nullptr;
-  if (!p) {
-    std::fill(q, q + count, 0.0f);
-    return;
-  }
-  const long stride = source->GetStride();
-  if (stride == 1) {
-    std::memcpy(q, p + from, sizeof(float) * count);
-  } else {
-    for (int k = 0; k < count; ++k) q[k] = p[(from + k) * stride];
-  }
-}
-
-}  // namespace
-
-const IAudioStreams& CFilterBypassManager::FormDry(const IAudioStreams& input, int n, int inputs, bool used) {
+const IAudioStreams& CFilterBypassManager::FormDry(const IAudioStreams& input, int n, int inputs) {
   const int latency = mLatency;
   if (latency < 1) return input;
   // Without memory for the delay line the undelayed input is the best dry signal left.
   if (!mDry.SetCount(inputs)) return input;
   for (int i = 0; i < inputs; ++i) {
     CDynamicAudioStream& dry = mDry.GetStream(i);
-    const IAudioStream* source = i < input.GetCount() ? &input.Get(i) : nullptr;
-    const int old = dry.GetSampleCount();
-    if (!used && n >= latency) {
-      // Nobody plays this block's dry signal: only the next block's delay line head is kept, the last
-      // `latency` samples of the input.
-      dry.SetSize(latency);
-      CopyInput(source, n - latency, latency, dry.GetSamples());
-      continue;
-    }
     // Keep the last `latency` samples as the head of this block's delay line; a history shorter
     // than the latency (the latency just grew) is aligned to its end behind zeros.
+    const int old = dry.GetSampleCount();
     const int held = std::min(old, latency);
     if (!dry.SetSize(std::max(old, n + latency))) return input;
     float* d = dry.GetSamples();
     std::memmove(d + (latency - held), d + (old - held), sizeof(float) * held);
     std::fill(d, d + (latency - held), 0.0f);
     dry.SetSize(n + latency);
-    CopyInput(source, 0, n, dry.GetSamples() + latency);
+    const IAudioStream* source = i < input.GetCount() ? &input.Get(i) : nullptr;
+    const float* p = source ? source->GetConstSamples() : nullptr;
+    const int stride = p ? source->GetStride() : 0;
+    float* q = dry.GetSamples() + latency;
+    if (!p) {
+      std::fill(q, q + n, 0.0f);
+    } else if (stride == 1) {
+      std::memcpy(q, p, sizeof(float) * n);
+    } else {
+      for (int k = 0; k < n; ++k) q[k] = p[k * stride];
+    }
   }
   return mDry;
 }
@@ -160,7 +143,7 @@ void CFilterBypassManager::Process(const CProcessContext& context) {
       ApplyFinal(context);
     return;
   }
-  const IAudioStreams& dry = FormDry(*context.inputs, n, inputs, mState != kSteady || !mActive);
+  const IAudioStreams& dry = FormDry(*context.inputs, n, inputs);
   IAudioStreams& out = *context.outputs;
 
   switch (mState) {
@@ -221,7 +204,7 @@ bool CFilterBypassManager::ProcessSilent(const CProcessContext& context) {
     return false;
   }
   CEmptyStreams silence(inputs, n);
-  const IAudioStreams& dry = FormDry(silence, n, inputs, mState == kOutputFade || !mActive);
+  const IAudioStreams& dry = FormDry(silence, n, inputs);
   IAudioStreams& out = *context.outputs;
 
   if (mState == kOutputFade) {

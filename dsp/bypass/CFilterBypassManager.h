@@ -39,9 +39,8 @@ class CFilterBypassManager {
  private:
   void GetChannelCounts(int& inputs, int& outputs) const;
   void RefreshLatency();
-  // The block's input delayed by the latency (the input itself without latency). When the block's dry
-  // signal is not `used`, only what the next block needs of it may be kept.
-  const IAudioStreams& FormDry(const IAudioStreams& input, int n, int inputs, bool used);
+  // The block's input delayed by the latency (the input itself without latency).
+  const IAudioStreams& FormDry(const IAudioStreams& input, int n, int inputs);
   bool SizeWork(int channels, int n);
   // Where the filter does not get the block, the block's final properties still become its own.
   void ApplyFinal(const CProcessContext& context);
