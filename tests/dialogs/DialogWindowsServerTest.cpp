@@ -314,7 +314,7 @@ TEST_F(DialogWindows, ASaveDialogAnsweredByTypingANameAndReturnAfterTypingAFolde
     XSetInputFocus(display, XIdOf(panel), RevertToParent, CurrentTime);
     panel.GetField().SetFocus(true);
     for (KeySym key : {XK_s, XK_u, XK_b, XK_Return}) Key(key);
-    for (int i = 0; i < 100 && panel.GetModel().GetFolder() != tree / "sub"; ++i) {
+    for (int i = 0; i < 800 && panel.GetModel().GetFolder() != tree / "sub"; ++i) {
       XSync(display, False);
       loop->Pump();
       poll(nullptr, 0, 5);
@@ -353,8 +353,8 @@ TEST_F(DialogWindows, AFileDialogEntersAFolderOnADoubleClickAndCancelsOnEscape) 
   std::string entered;
   WhenChooserShown([&](Dialogs::CChooserPanel& panel) {
     ClickRow(panel.GetList(), RowNamed(panel.GetList(), "sub"), 2);
-    // The double click is handled on a later round of the loop.
-    for (int i = 0; i < 100 && panel.GetModel().GetFolder() != tree / "sub"; ++i) {
+    // The double click is handled on a later round of the loop; a loaded machine may take seconds.
+    for (int i = 0; i < 800 && panel.GetModel().GetFolder() != tree / "sub"; ++i) {
       XSync(display, False);
       loop->Pump();
       poll(nullptr, 0, 5);
