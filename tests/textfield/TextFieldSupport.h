@@ -63,6 +63,7 @@ class TextFieldServer : public CXTestServer {
     ASSERT_TRUE(PumpUntil([&] { return window.HasFocus(); }));
   }
   void TearDown() override {
+    if (display == nullptr) return;  // skipped: no server to settle
     if (window.IsCreated()) window.Close();
     Settle(2);
   }
