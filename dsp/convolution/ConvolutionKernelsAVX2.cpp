@@ -80,7 +80,7 @@ inline void Fma(__m256& acc, __m256 tap, __m256 input) {
 // held broadcast in registers: half the loads of one load per multiply-add, which bound that form, and
 // eight chains of multiply-adds in flight. Spelled out: the compiler keeps none of it in registers
 // when it is written as loops.
-inline void Blocked64(const float* x, const float* h, int L, float* y) {
+inline void Blocked64(const float* x, const float* h, int L, float* y, const float* add, float gain) {
   __m256 a0 = _mm256_setzero_ps(), a1 = a0, a2 = a0, a3 = a0, a4 = a0, a5 = a0, a6 = a0, a7 = a0;
   for (int u0 = 0; u0 < L / 8; u0 += 4) {
     for (int v = 0; v < 8; ++v) {
@@ -112,14 +112,12 @@ inline void Blocked64(const float* x, const float* h, int L, float* y) {
       Fma(a7, g3, i);
     }
   }
-  _mm256_storeu_ps(y, a0);
-  _mm256_storeu_ps(y + 8, a1);
-  _mm256_storeu_ps(y + 16, a2);
-  _mm256_storeu_ps(y + 24, a3);
-  _mm256_storeu_ps(y + 32, a4);
-  _mm256_storeu_ps(y + 40, a5);
-  _mm256_storeu_ps(y + 48, a6);
-  _mm256_storeu_ps(y + 56, a7);
+  const __m256 sums[8] = {a0, a1, a2, a3, a4, a5, a6, a7};
+  const __m256 g = _mm256_set1_ps(gain);
+  for (int t = 0; t < 8; ++t) {
+    const __m256 sum = add ? _mm256_add_ps(sums[t], _mm256_loadu_ps(add + 8 * t)) : sums[t];
+    _mm256_storeu_ps(y + 8 * t, _mm256_mul_ps(sum, g));
+  }
 }
 
 // The same for thirty-two outputs: four output vectors in two sets (even and odd v), summed at the end,
@@ -177,12 +175,22 @@ void ConvolveDirectAVX2(const float* x, const float* h, int L, float* y, int cou
   }
   int r = 0;
   if (L % 32 == 0) {
-    for (; r + 64 <= count; r += 64) Blocked64(x + r, h, L, y + r);
+    for (; r + 64 <= count; r += 64) Blocked64(x + r, h, L, y + r, nullptr, 1.0f);
     for (; r + 32 <= count; r += 32) Blocked32(x + r, h, L, y + r);
   }
   for (; r + 64 <= count; r += 64) Broadcast64(x + r, h, L, y + r);
   for (; r + 4 <= count; r += 4) Dot4(x + r, h, L, y + r);
   for (; r < count; ++r) Dot1(x + r, h, L, y + r);
+}
+
+// The add and the gain ride on the blocked kernel's stores; other runs take the plain kernel and a pass.
+void ConvolveAddScaleAVX2(const float* x, const float* h, int L, float* y, int count, const float* add, float gain) {
+  int r = 0;
+  if (L >= 32 && L % 32 == 0)
+    for (; r + 64 <= count; r += 64) Blocked64(x + r, h, L, y + r, add ? add + r : nullptr, gain);
+  if (r == count) return;
+  ConvolveDirectAVX2(x + r, h, L, y + r, count - r);
+  for (; r < count; ++r) y[r] = (add ? y[r] + add[r] : y[r]) * gain;
 }
 
 // Eight bins at a time through every pair, four independent sums kept in registers; bin 0's two real

@@ -35,12 +35,15 @@ void SumSpectrumProductsPortable(int count, int pairs, const float* const* x, co
 // Reached only through the kernel table, after the processor was found to run AVX2 and FMA.
 void ConvolveDirectAVX2(const float* x, const float* h, int L, float* y, int count);
 void SumSpectrumProductsAVX2(int count, int pairs, const float* const* x, const float* h, float* sumR, float* sumI);
+void ConvolveAddScaleAVX2(const float* x, const float* h, int L, float* y, int count, const float* add, float gain);
 #endif
 #if defined(__x86_64__)
 // Reached only through the kernel table, after the processor was found to run AVX-512 (F, DQ, VL).
 void ConvolveDirectAVX512(const float* x, const float* h, int L, float* y, int count);
 void ConvolveAddScaleAVX512(const float* x, const float* h, int L, float* y, int count, const float* add, float gain);
 void TailInverse128AVX512(int pairs, const float* const* x, const float* h, float* out);
+// AVX2/FMA, with the 64-bit builds' vector transforms.
+void TailInverse128AVX2(int pairs, const float* const* x, const float* h, float* out);
 #endif
 
 }  // namespace Orvel::Audio::DSP::Algorithm

@@ -13,9 +13,15 @@ const CSimdKernels kGenericSet = {"generic",
                                   &SmoothSpectrumPortable,
                                   &MeterChannelPortable};
 #if defined(__x86_64__)
-const CSimdKernels kAVX2Set = {
-    "avx2",  &FFTKernels::kAVX2,  &ConvolveDirectAVX2, nullptr,          &SumSpectrumProductsAVX2,
-    nullptr, &SpectrumCurvesAVX2, &SmoothSpectrumAVX2, &MeterChannelAVX2};
+const CSimdKernels kAVX2Set = {"avx2",
+                               &FFTKernels::kAVX2,
+                               &ConvolveDirectAVX2,
+                               &ConvolveAddScaleAVX2,
+                               &SumSpectrumProductsAVX2,
+                               &TailInverse128AVX2,
+                               &SpectrumCurvesAVX2,
+                               &SmoothSpectrumAVX2,
+                               &MeterChannelAVX2};
 // The spectrum products and the meter have no 512-bit kernels; their AVX2 ones serve beside the 512-bit ones.
 const CSimdKernels kAVX512Set = {"avx512",
                                  &FFTKernels::kAVX512,

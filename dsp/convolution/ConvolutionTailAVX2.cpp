@@ -1,0 +1,14 @@
+// Built with the AVX2 transforms' flags (see dsp/CMakeLists.txt), so that the fused tail rounds as the
+// AVX2 set's product sum and inverse transform do; reached only through the kernel table.
+#if defined(__x86_64__)
+#include "dsp/convolution/DirectConvolution.h"
+#include "dsp/convolution/TailInverse128Kernel.h"
+
+namespace Orvel::Audio::DSP::Algorithm {
+
+void TailInverse128AVX2(int pairs, const float* const* x, const float* h, float* out) {
+  TailInverse128(pairs, x, h, out);
+}
+
+}  // namespace Orvel::Audio::DSP::Algorithm
+#endif
