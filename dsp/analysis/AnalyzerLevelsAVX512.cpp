@@ -87,10 +87,11 @@ void Curves(const float* spectrum, int count, double threshold, double floor, do
     const __m512 lnm = _mm512_mask_blend_ps(normal, lowestLn, _mm512_mul_ps(_mm512_add_ps(u, u), series));
     const __m512 kf = _mm512_cvtepi32_ps(k);  // exact
     StoreLevels<kMaximum>(_mm512_castps512_ps256(kf), _mm512_castps512_ps256(lnm), static_cast<__mmask8>(loud), bottom,
-                          drop, levels + i, maximum + i);
+                          drop, levels + i, kMaximum ? maximum + i : nullptr);
     StoreLevels<kMaximum>(_mm256_castpd_ps(_mm512_extractf64x4_pd(_mm512_castps_pd(kf), 1)),
                           _mm256_castpd_ps(_mm512_extractf64x4_pd(_mm512_castps_pd(lnm), 1)),
-                          static_cast<__mmask8>(loud >> 8), bottom, drop, levels + i + 8, maximum + i + 8);
+                          static_cast<__mmask8>(loud >> 8), bottom, drop, levels + i + 8,
+                          kMaximum ? maximum + i + 8 : nullptr);
   }
   // Zero, subnormal (never stored) and infinite powers (an overflowing input) take the library's logarithm.
   if (odd != 0)

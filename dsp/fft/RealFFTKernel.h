@@ -194,10 +194,11 @@ inline void Radix4FirstPassInterleaved(int m, const S* __restrict a, const T* __
   const S* __restrict a1 = a + 2 * m;
   const S* __restrict a2 = a + 4 * m;
   const S* __restrict a3 = a + 6 * m;
+  // No window (null) when the samples are already of type T: no offsets taken from it then.
   const T* __restrict g0 = window;
-  const T* __restrict g1 = window + 2 * m;
-  const T* __restrict g2 = window + 4 * m;
-  const T* __restrict g3 = window + 6 * m;
+  const T* __restrict g1 = std::is_same_v<S, T> ? nullptr : window + 2 * m;
+  const T* __restrict g2 = std::is_same_v<S, T> ? nullptr : window + 4 * m;
+  const T* __restrict g3 = std::is_same_v<S, T> ? nullptr : window + 6 * m;
   for (int p = 0; p < m; ++p) {
     T ar = a0[2 * p], br = a1[2 * p], cr = a2[2 * p], dr = a3[2 * p];
     T ai = a0[2 * p + 1], bi = a1[2 * p + 1], ci = a2[2 * p + 1], di = a3[2 * p + 1];
