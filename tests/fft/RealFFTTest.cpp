@@ -147,7 +147,8 @@ TEST_P(RealFFTSizes, RoundTripScalesByHalfTheLength) {
   for (int i = 0; i < n; ++i) ASSERT_NEAR(a[i], x[i] * scale, 1e-13 * scale) << "sample " << i;
 }
 
-// The split forms are the packed transforms with the pairs apart, to the bit, for every kernel set.
+// The split forms are the packed transforms with the pairs apart, for every kernel set: to the bit, but for the
+// double forward form (below).
 TEST_P(RealFFTSizes, SplitFormsEqualThePackedTransforms) {
   const int n = 1 << GetParam();
   const int N = n / 2;
@@ -179,9 +180,13 @@ TEST_P(RealFFTSizes, SplitFormsEqualThePackedTransforms) {
     packedDouble = x;
     set->fft->forwardDouble(n, packedDouble.data(), fftDouble.GetIpTable(), fftDouble.GetWorkTable());
     set->fft->forwardSplitDouble(n, x.data(), reDouble.data(), imDouble.data(), fftDouble.GetWorkTable());
+    // The double split form joins the last pass and the split step, so a compiler allowed to fuse products into
+    // sums may fuse them there otherwise than in the separate passes: to rounding, not to the bit.
+    double size = 0;
+    for (double v : x) size += std::fabs(v);
     for (int j = 0; j < N; ++j) {
-      ASSERT_EQ(reDouble[j], packedDouble[2 * j]) << j;
-      ASSERT_EQ(imDouble[j], packedDouble[2 * j + 1]) << j;
+      ASSERT_NEAR(reDouble[j], packedDouble[2 * j], 1e-15 * size) << j;
+      ASSERT_NEAR(imDouble[j], packedDouble[2 * j + 1], 1e-15 * size) << j;
     }
     // Float samples windowed on the way in: the transform of the windowed frame, to rounding (a set may fuse the
     // window's product into the first additions).
