@@ -1,7 +1,10 @@
 # Project-wide compiler settings and the helpers every subsystem uses.
 
 add_library(orvel_options INTERFACE)
+# -pthread everywhere (the pkg-config flags of cairo and pango add it to some targets): one precompiled header
+# then fits every target.
 target_compile_options(orvel_options INTERFACE
+  -pthread
   $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wno-unused-parameter>
   $<$<BOOL:${ORVEL_WERROR}>:-Werror>)
 target_include_directories(orvel_options INTERFACE ${PROJECT_SOURCE_DIR})
@@ -14,6 +17,99 @@ if(ORVEL_SANITIZERS)
   endif()
   add_link_options(-fsanitize=${ORVEL_SANITIZERS})
 endif()
+
+# Faster full builds: sources compiled in batches (one translation unit per batch) and the common heavy headers
+# precompiled once. Both are off by default so that a plain build compiles file by file; the test runner and
+# the demo turn them on. Every source must still build on its own.
+option(ORVEL_UNITY_BUILD "Compile each library's sources in batches" OFF)
+set(ORVEL_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per batch when ORVEL_UNITY_BUILD is on")
+option(ORVEL_PCH "Precompile the standard library headers (and GoogleTest for the tests)" OFF)
+if(ORVEL_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # A class holding a type of an anonymous namespace is reported once its source is included in a batch.
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+endif()
+
+# orvel_use_unity(TARGET): the library's sources compile in batches when ORVEL_UNITY_BUILD is on. Only the
+# libraries: the test programs keep one translation unit per file, where file-local helpers often share names.
+function(orvel_use_unity target)
+  if(ORVEL_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVEL_UNITY_BATCH_SIZE})
+  endif()
+endfunction()
+
+set(ORVEL_PCH_HEADERS
+  <algorithm> <atomic> <chrono> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <limits> <list> <map>
+  <memory> <mutex> <string> <thread> <type_traits> <unordered_map> <utility> <vector>)
+
+# Called once every target is defined. Sources with options of their own (the SIMD kernels) keep out of the
+# batches (CMake does that itself) and out of the precompiled header, which was built without their options.
+# Sources that see the X11 headers compile alone: X11 defines macros (None, Status, DestroyAll, ...) that would
+# break the names of every source after them in a batch.
+function(orvel_finish_fast_build)
+  if(NOT ORVEL_UNITY_BUILD AND NOT ORVEL_PCH)
+    return()
+  endif()
+  file(GLOB_RECURSE headers RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/*.h)
+  list(FILTER headers EXCLUDE REGEX "^build")
+  set(x11_headers "")
+  foreach(h IN LISTS headers)
+    file(STRINGS ${PROJECT_SOURCE_DIR}/${h} lines REGEX "^#include [<\"](X11|GL)/")
+    if(lines)
+      get_filename_component(name ${h} NAME)
+      list(APPEND x11_headers ${name})
+    endif()
+  endforeach()
+  list(JOIN x11_headers "|" x11_names)
+  string(REPLACE "." "\\." x11_names "${x11_names}")
+  set(x11_include "^#include [<\"]((X11|GL)/|.*/?(${x11_names})\")")
+  _orvel_finish_directory(${PROJECT_SOURCE_DIR} "${x11_include}")
+endfunction()
+
+function(_orvel_finish_directory dir x11_include)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(target_dir ${target} SOURCE_DIR)
+    foreach(source IN LISTS sources)
+      if(NOT source MATCHES "\\.(cpp|cc)$")
+        continue()
+      endif()
+      if(NOT IS_ABSOLUTE ${source})
+        set(source ${target_dir}/${source})
+      endif()
+      get_source_file_property(options ${source} DIRECTORY ${target_dir} COMPILE_OPTIONS)
+      if(options)
+        set_source_files_properties(${source} DIRECTORY ${target_dir} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+      endif()
+      if(EXISTS ${source})
+        file(STRINGS ${source} lines REGEX "${x11_include}")
+        if(lines)
+          set_source_files_properties(${source} DIRECTORY ${target_dir} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  get_property(children DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(child IN LISTS children)
+    _orvel_finish_directory(${child} "${x11_include}")
+  endforeach()
+endfunction()
+
+# orvel_use_pch(TARGET [FROM pch-target]): the target's C++ sources start from the shared precompiled header.
+function(orvel_use_pch target)
+  cmake_parse_arguments(ARG "" "FROM" "" ${ARGN})
+  if(NOT ORVEL_PCH)
+    return()
+  endif()
+  if(NOT ARG_FROM)
+    set(ARG_FROM orvel_pch)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${ARG_FROM})
+endfunction()
 
 # orvel_add_library(NAME [DEPS dep...] [EXCLUDE subfolder...])
 # Builds every .cpp/.c below the calling folder into one static library, except in the EXCLUDE
@@ -28,6 +124,8 @@ function(orvel_add_library name)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC orvel_options ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    orvel_use_pch(${name})
+    orvel_use_unity(${name})
   else()
     # A subsystem whose folder is still empty: nothing to compile yet.
     add_library(${name} INTERFACE)
@@ -49,3 +147,11 @@ function(orvel_add_child_folders)
     endif()
   endforeach()
 endfunction()
+
+if(ORVEL_PCH)
+  # One precompiled header for every library, built once (after every project-wide
+  # option above, which it must share); targets reuse it.
+  add_library(orvel_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)
+  target_link_libraries(orvel_pch PRIVATE orvel_options)
+  target_precompile_headers(orvel_pch PRIVATE ${ORVEL_PCH_HEADERS})
+endif()

@@ -1,12 +1,9 @@
 #include "SkinEngine/properties/ControlProperties.h"
+#include "SkinEngine/properties/PropertyTableShorthands.h"
 
 namespace Orvel::AppEngine::Properties {
 
 namespace {
-
-constexpr ERegistration kWritable = ERegistration::kWritable;
-constexpr ERegistration kReadOnly = ERegistration::kReadOnly;
-constexpr double kIntMax = 2147483647;
 
 // The count is the configuration's own: -1 for a continuous travel, else 1 and more.
 constexpr TPropertyRow<IViewerConfigOwner> kConfigRows[] = {
@@ -80,8 +77,6 @@ constexpr TPropertyRow<ILoopButtonOwner> kLoopRows[] = {
      [](ILoopButtonOwner& o) { return Make::Writable(&o, &ILoopButtonOwner::GetLoop, &ILoopButtonOwner::SetLoop); }},
 };
 
-constexpr auto kGoOn = EFailurePolicy::kGoOn;
-constexpr auto kIdDotWord = ENameForm::kIdDotWord;
 constexpr auto kConfigTable = MakeTable(kIdDotWord, kGoOn, kConfigRows);
 constexpr auto kCurveViewerTable = MakeTable(kIdDotWord, kGoOn, kCurveViewerRows);
 constexpr auto kMeterTable = MakeTable(ENameForm::kIdWord, kGoOn, kMeterRows);

@@ -1,12 +1,9 @@
 #include "SkinEngine/properties/DrawerProperties.h"
+#include "SkinEngine/properties/PropertyTableShorthands.h"
 
 namespace Orvel::AppEngine::Properties {
 
 namespace {
-
-constexpr ERegistration kWritable = ERegistration::kWritable;
-constexpr ERegistration kReadOnly = ERegistration::kReadOnly;
-constexpr double kIntMax = 2147483647;
 
 // Declared integer, although a fractional zoom gives fractional values.
 constexpr TPropertyRow<IExtraPixelsOwner> kExtraPixelsRows[] = {
@@ -45,8 +42,6 @@ constexpr TPropertyRow<IPausableDrawerOwner> kPausedRows[] = {
      }},
 };
 
-constexpr auto kGoOn = EFailurePolicy::kGoOn;
-constexpr auto kIdWord = ENameForm::kIdWord;
 constexpr auto kExtraPixelsTable = MakeTable(kIdWord, kGoOn, kExtraPixelsRows);
 constexpr auto kAntiAliasTable = MakeTable(kIdWord, kGoOn, kAntiAliasRows);
 constexpr auto kXYCurvesTable = MakeTable(kIdWord, kGoOn, kXYCurvesRows);

@@ -1,4 +1,5 @@
 #include "SkinEngine/properties/LayoutProperties.h"
+#include "SkinEngine/properties/PropertyTableShorthands.h"
 
 namespace Orvel::AppEngine::Properties {
 
@@ -7,10 +8,6 @@ namespace {
 using Core::C2DPoint;
 using Core::C2DSize;
 using Core::C2DVector;
-
-constexpr ERegistration kWritable = ERegistration::kWritable;
-constexpr ERegistration kReadOnly = ERegistration::kReadOnly;
-constexpr double kIntMax = 2147483647;
 
 constexpr TPropertyRow<LayoutCellOwners> kCellRows[] = {
     {{"h_margin", "H Margin", 1, {-100, "min_h_margin"}, {100, "max_h_margin"}, nullptr, 0, "%.0f", true, 0, kWritable},
@@ -105,8 +102,6 @@ constexpr TPropertyRow<IWidgetCellOwner> kWidgetCellRows[] = {
      }},
 };
 
-constexpr auto kStop = EFailurePolicy::kStop;
-constexpr auto kIdDotWord = ENameForm::kIdDotWord;
 constexpr auto kCellTable = MakeTable(kIdDotWord, kStop, kCellRows);
 constexpr auto kGroupTable = MakeTable(kIdDotWord, kStop, kGroupRows);
 constexpr auto kOptionsTable = MakeTable(kIdDotWord, kStop, kOptionsRows);

@@ -1,11 +1,10 @@
 #include "SkinEngine/properties/ThreeDProperties.h"
+#include "SkinEngine/properties/PropertyTableShorthands.h"
 
 namespace Orvel::AppEngine::Properties {
 
 namespace {
 
-constexpr ERegistration kWritable = ERegistration::kWritable;
-constexpr double kIntMax = 2147483647;
 using V = I3DViewerOwner;
 
 constexpr TPropertyRow<I3DObjectOwner> kObjectRows[] = {
@@ -79,8 +78,6 @@ constexpr TStringRow<V> kStringRows[] = {
     {"version", &V::GetVersion},
 };
 
-constexpr auto kGoOn = EFailurePolicy::kGoOn;
-constexpr auto kIdDotWord = ENameForm::kIdDotWord;
 constexpr auto kObjectTable = MakeTable(kIdDotWord, kGoOn, kObjectRows);
 constexpr auto kCurvesTable = MakeTable(kIdDotWord, kGoOn, kCurvesRows);
 constexpr auto kSurfaceTable = MakeTable(kIdDotWord, kGoOn, kSurfaceRows);

@@ -1,11 +1,9 @@
 #include "SkinEngine/properties/WindowWidgetProperties.h"
+#include "SkinEngine/properties/PropertyTableShorthands.h"
 
 namespace Orvel::AppEngine::Properties {
 
 namespace {
-
-constexpr ERegistration kWritable = ERegistration::kWritable;
-constexpr ERegistration kReadOnly = ERegistration::kReadOnly;
 
 constexpr TPropertyRow<ISkinWindowOwner> kWindowRows[] = {
     {{"window.opacity", "Window Opacity", 2, {0}, {1}, nullptr, 0, "%.2f", true, 0, kWritable},

@@ -6,17 +6,9 @@
 #include "datamodel/objects/ParamRounding.h"
 #include "datamodel/objects/ParseParamText.h"
 
+#include "core/files/FileSystem.h"
+
 namespace Orvel::DataModel::Objects {
-namespace {
-
-char* CopyText(const std::string& text) {
-  char* copy = new char[text.size() + 1];
-  std::memcpy(copy, text.c_str(), text.size() + 1);
-  return copy;
-}
-
-}  // namespace
-
 std::string ValueToString(const IParamValueToText& converter, double value) {
   char* text = nullptr;
   converter.ToText(text, value);
@@ -47,9 +39,9 @@ void CEnumToText::ToText(char*& text, double value) const {
   // overflowing an integer conversion.
   const double index = std::trunc(value + 0.5) - static_cast<double>(mFirst);
   if (index >= 0 && index < static_cast<double>(mNames.size())) {
-    text = CopyText(mNames[static_cast<std::size_t>(index)]);
+    text = System::DuplicateText(mNames[static_cast<std::size_t>(index)].c_str());
   } else {
-    text = CopyText(kOutOfBounds);
+    text = System::DuplicateText(kOutOfBounds);
   }
 }
 

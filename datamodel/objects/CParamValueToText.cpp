@@ -7,6 +7,10 @@
 #include "datamodel/objects/ParamRounding.h"
 #include "datamodel/objects/ParseParamText.h"
 
+#include "core/string/AsciiChars.h"
+
+#include "core/files/FileSystem.h"
+
 namespace Orvel::DataModel::Objects {
 namespace {
 
@@ -31,28 +35,18 @@ const char* PrefixFor(int group) {
   }
 }
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 // Drops the zeros that end the fractional digits, then a separator left alone at the end. Only a text that
 // ends in fractional digits is touched, so an exponent such as "e+00" keeps its zeros.
 void DropTrailingZeros(std::string& text) {
   const std::size_t separator = text.find_last_of(".,");
   if (separator == std::string::npos) return;
   for (std::size_t i = separator + 1; i < text.size(); ++i) {
-    if (!IsDigit(text[i])) return;
+    if (!Core::IsAsciiDigit(text[i])) return;
   }
   std::size_t end = text.size();
   while (end > separator + 1 && text[end - 1] == '0') --end;
   if (end == separator + 1) end = separator;
   text.resize(end);
-}
-
-char* CopyText(const std::string& text) {
-  char* copy = new char[text.size() + 1];
-  std::memcpy(copy, text.c_str(), text.size() + 1);
-  return copy;
 }
 
 }  // namespace
@@ -129,7 +123,7 @@ void CParamValueToText::ToText(char*& text, double value) const {
     out = FormatValue(value);
     return true;
   });
-  text = CopyText(result);
+  text = System::DuplicateText(result.c_str());
 }
 
 bool CParamValueToText::FromText(const char* text, double& value) const {

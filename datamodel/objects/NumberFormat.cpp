@@ -5,19 +5,17 @@
 
 #include "core/string/CClassicLocaleScope.h"
 
+#include "core/string/AsciiChars.h"
+
 namespace Orvel::DataModel::Objects {
 namespace {
 
 constexpr std::size_t kMaxFormatLength = 256;
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 // Skips up to three digits; false when more follow.
 bool SkipSmallNumber(const char*& p) {
   int count = 0;
-  while (IsDigit(*p)) {
+  while (Core::IsAsciiDigit(*p)) {
     if (++count > 3) return false;
     ++p;
   }

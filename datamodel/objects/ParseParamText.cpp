@@ -7,26 +7,21 @@
 
 #include "datamodel/objects/ParamRounding.h"
 
+#include "core/string/AsciiChars.h"
+
 namespace Orvel::DataModel::Objects {
 namespace {
-
-bool IsSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // Reads a leading integer of any length. The digits accumulate modulo 2^32, which gives exactly the low 32 bits
 // of the number without ever overflowing.
 bool ReadLeadingInteger(const char* text, double& value) {
   const char* p = text;
-  while (IsSpace(*p)) ++p;
+  while (Core::IsAsciiSpace(*p)) ++p;
   bool negative = false;
   if (*p == '+' || *p == '-') negative = (*p++ == '-');
-  if (!IsDigit(*p)) return false;
+  if (!Core::IsAsciiDigit(*p)) return false;
   std::uint32_t bits = 0;
-  for (; IsDigit(*p); ++p) bits = bits * 10u + static_cast<std::uint32_t>(*p - '0');
+  for (; Core::IsAsciiDigit(*p); ++p) bits = bits * 10u + static_cast<std::uint32_t>(*p - '0');
   if (negative) bits = 0u - bits;
   value = static_cast<double>(static_cast<std::int32_t>(bits));
   return true;
@@ -34,11 +29,11 @@ bool ReadLeadingInteger(const char* text, double& value) {
 
 bool ReadLeadingDouble(const char* text, double& value) {
   const char* p = text;
-  while (IsSpace(*p)) ++p;
+  while (Core::IsAsciiSpace(*p)) ++p;
   bool negative = false;
   if (*p == '+' || *p == '-') negative = (*p++ == '-');
   // Only decimal digits start a number here: words such as "inf" or "nan" are not values of a parameter.
-  if (!IsDigit(*p) && !(*p == '.' && IsDigit(p[1]))) return false;
+  if (!Core::IsAsciiDigit(*p) && !(*p == '.' && Core::IsAsciiDigit(p[1]))) return false;
   double parsed = 0;
   const char* end = p + std::strlen(p);
   const auto result = std::from_chars(p, end, parsed, std::chars_format::general);

@@ -1,12 +1,8 @@
 #include "datamodel/timed/CCaptureParamAnimation.h"
 
-namespace Orvel::DataModel::Objects {
+#include "datamodel/timed/ValueChange.h"
 
-namespace {
-bool Differ(double a, double b) {
-  return a < b || a > b;
-}
-}  // namespace
+namespace Orvel::DataModel::Objects {
 
 CCaptureParamAnimation::CCaptureParamAnimation(System::ITimerProvider* timerProvider, ICaptureParam* animated)
     : mLink(timerProvider, nullptr, nullptr), mInfo(2, "", "", "", nullptr, 0, 0, 0) {
@@ -39,7 +35,7 @@ void CCaptureParamAnimation::Connect(ICaptureParam& animated) {
 
 void CCaptureParamAnimation::SetValue(double value) {
   mSetting = true;
-  if (Differ(value, mValue)) {
+  if (ValuesDiffer(value, mValue)) {
     mValue = value;
     mValueChangedEvent.Notify();
   }

@@ -2,14 +2,9 @@
 
 #include "datamodel/timed/TimedLimits.h"
 
-namespace Orvel::DataModel::Objects {
+#include "datamodel/timed/ValueChange.h"
 
-namespace {
-// Differ as the proxy counts it: two values of which one is not a number count as equal.
-bool Differ(double a, double b) {
-  return a < b || a > b;
-}
-}  // namespace
+namespace Orvel::DataModel::Objects {
 
 CConstCaptureParamTimerProxy::CConstCaptureParamTimerProxy(const IConstCaptureParam& source,
                                                            System::ITimerProvider& timerProvider)
@@ -103,7 +98,7 @@ void CCaptureParamTimerProxy::SetValue(double value) {
   // would show a value the setting never took.
   mValue = mSource.GetValue();
   mPending.store(false, std::memory_order_release);
-  if (Differ(mValue, old) || oldPending) mValueChangedEvent.Notify();
+  if (ValuesDiffer(mValue, old) || oldPending) mValueChangedEvent.Notify();
 }
 
 }  // namespace Orvel::DataModel::Objects

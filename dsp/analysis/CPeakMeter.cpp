@@ -1,4 +1,5 @@
 #include "dsp/analysis/CPeakMeter.h"
+#include "datamodel/objects/ParamRounding.h"
 
 #include "datamodel/objects/CEnumToText.h"
 #include "datamodel/objects/CParamValueToText.h"
@@ -16,11 +17,11 @@ using DataModel::Objects::CEnumToText;
 using DataModel::Objects::CParamInfo;
 using DataModel::Objects::CParamValueToText;
 
-constexpr int kBoolean = 0;
-constexpr int kReal = 2;
-constexpr int kTrigger = 3;
+using DataModel::Objects::kParamTypeBoolean;
+using DataModel::Objects::kParamTypeReal;
+using DataModel::Objects::kParamTypeTrigger;
 
-struct CParamRow {
+struct CMeterParamRow {
   int type;
   const char* name;
   const char* unit;
@@ -28,18 +29,18 @@ struct CParamRow {
   const char* comment;
 };
 
-constexpr CParamRow kParams[CPeakMeterCore::kParamCount] = {
-    {kReal, "Attack", "ms", 1000, 0, ""},
-    {kReal, "Hold", "ms", 500, 0, ""},
-    {kReal, "Release", "ms", 3000, 400, ""},
-    {kReal, "Meter Hold", "ms", 3000, 1500, ""},
-    {kReal, "Hold Reset Speed", "dB/s", 60, 15, ""},
-    {kTrigger, "Clip Reset", "", 1, 0, "Resets the Clip Memory when value changes"},
-    {kTrigger, "Max Peak Reset", "", 1, 0, "Resets the Max Value Memory when value changes"},
+constexpr CMeterParamRow kMeterParams[CPeakMeterCore::kParamCount] = {
+    {kParamTypeReal, "Attack", "ms", 1000, 0, ""},
+    {kParamTypeReal, "Hold", "ms", 500, 0, ""},
+    {kParamTypeReal, "Release", "ms", 3000, 400, ""},
+    {kParamTypeReal, "Meter Hold", "ms", 3000, 1500, ""},
+    {kParamTypeReal, "Hold Reset Speed", "dB/s", 60, 15, ""},
+    {kParamTypeTrigger, "Clip Reset", "", 1, 0, "Resets the Clip Memory when value changes"},
+    {kParamTypeTrigger, "Max Peak Reset", "", 1, 0, "Resets the Max Value Memory when value changes"},
 };
 
 CParamInfo LevelInfo(const char* name, double min, double max) {
-  return CParamInfo(kReal, name, "dB", "", new CParamValueToText("%+.1f", false, "{value}"), min, max, min);
+  return CParamInfo(kParamTypeReal, name, "dB", "", new CParamValueToText("%+.1f", false, "{value}"), min, max, min);
 }
 
 }  // namespace
@@ -48,8 +49,8 @@ const IConstParamInfos& CPeakMeter::ParamInfos() {
   static const CBaseCoreDSPFilter::CParamInfos infos = [] {
     CBaseCoreDSPFilter::CParamInfos result(CPeakMeterCore::kParamCount);
     for (int i = 0; i < CPeakMeterCore::kParamCount; ++i) {
-      const CParamRow& row = kParams[i];
-      auto* text = row.type == kReal ? new CParamValueToText("%.0f", false, "{value}") : nullptr;
+      const CMeterParamRow& row = kMeterParams[i];
+      auto* text = row.type == kParamTypeReal ? new CParamValueToText("%.0f", false, "{value}") : nullptr;
       result.GetVector()[i] = CParamInfo(row.type, row.name, row.unit, row.comment, text, 0, row.max, row.defaultValue);
     }
     return result;
@@ -65,7 +66,7 @@ CPeakMeter::CPeakMeter(const CPeakMeterConfig& config)
       m_config(config),
       m_values(CPeakMeterCore::kOutputsPerChannel * m_core.GetChannelCount()) {
   m_config.channels = m_core.GetChannelCount();
-  for (int i = 0; i < CPeakMeterCore::kParamCount; ++i) m_params[i] = kParams[i].defaultValue;
+  for (int i = 0; i < CPeakMeterCore::kParamCount; ++i) m_params[i] = kMeterParams[i].defaultValue;
   SetInputParamsInfos(ParamInfos());
   SetupOutputs();
 }
@@ -88,7 +89,7 @@ void CPeakMeter::SetupOutputs() {
       LevelInfo(kPeakMeterOutputNames[0], m_config.minLevel, m_config.maxLevel),
       LevelInfo(kPeakMeterOutputNames[1], m_config.minLevel, m_config.maxLevel),
       LevelInfo(kPeakMeterOutputNames[2], m_config.minLevel, m_config.peakMaxLevel),
-      CParamInfo(kBoolean, kPeakMeterOutputNames[3], "", "", new CEnumToText("No Clip;Clip", 0), 0, 1, 0),
+      CParamInfo(kParamTypeBoolean, kPeakMeterOutputNames[3], "", "", new CEnumToText("No Clip;Clip", 0), 0, 1, 0),
   };
   CParamInfos& infos = m_config.editorOnly ? mGUIOutputParamsInfos : mOutputParamsInfos;
   infos.SetSize(CPeakMeterCore::kOutputsPerChannel * channels);

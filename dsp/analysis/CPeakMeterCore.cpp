@@ -9,8 +9,8 @@ namespace Orvel::Audio::DSP::Filters {
 namespace {
 
 // Parameter ranges: attack, hold, release, meter hold (ms), hold reset speed (dB/s), two reset switches.
-constexpr double kMin[CPeakMeterCore::kParamCount] = {0, 0, 0, 0, 0, 0, 0};
-constexpr double kMax[CPeakMeterCore::kParamCount] = {1000, 500, 3000, 3000, 60, 1, 1};
+constexpr double kMeterMin[CPeakMeterCore::kParamCount] = {0, 0, 0, 0, 0, 0, 0};
+constexpr double kMeterMax[CPeakMeterCore::kParamCount] = {1000, 500, 3000, 3000, 60, 1, 1};
 
 // Truncating conversion that saturates instead of overflowing.
 int ToInt(double value) {
@@ -38,7 +38,7 @@ bool CPeakMeterCore::SetParameters(const double* values, double sampleRate) {
   m_sampleRate = sampleRate;
   double v[kParamCount];
   for (int i = 0; i < kParamCount; ++i)
-    v[i] = std::isnan(values[i]) ? kMin[i] : std::clamp(values[i], kMin[i], kMax[i]);
+    v[i] = std::isnan(values[i]) ? kMeterMin[i] : std::clamp(values[i], kMeterMin[i], kMeterMax[i]);
   const double fs = sampleRate;
 
   const double release = v[kRelease] * 0.001 * fs;

@@ -1,4 +1,5 @@
 #include "dsp/analysis/CSpectrumAnalyzer.h"
+#include "datamodel/objects/ParamRounding.h"
 
 #include "dsp/analysis/CSpectrumAnalyzerSettings.h"
 #include "dsp/analysis/ChannelNames.h"
@@ -16,10 +17,10 @@ namespace {
 using DataModel::Objects::CCurveInfo;
 using DataModel::Objects::CParamInfo;
 
-constexpr int kInteger = 1;
-constexpr int kReal = 2;
+using DataModel::Objects::kParamTypeInteger;
+using DataModel::Objects::kParamTypeReal;
 
-struct CParamRow {
+struct CAnalyzerParamRow {
   int type;
   const char* name;
   const char* unit;
@@ -27,14 +28,14 @@ struct CParamRow {
   const char* comment;
 };
 
-constexpr CParamRow kParams[CSpectrumAnalyzer::kParamCount] = {
-    {kInteger, "Precision", "", 1, 10, 7, "Precision of the audio to frequencies transform."},
-    {kReal, "Speed", "%", 0, 200, 100, ""},
-    {kReal, "Attack", "ms", 0, 5000, 0, ""},
-    {kReal, "Release", "ms", 0, 5000, 300, ""},
-    {kReal, "Peak Reset", "dB/s", 0, 60, 0, ""},
-    {kReal, "Abs Threshold", "dB", -120, 0, -120, ""},
-    {kReal, "Rel Threshold", "%", 0, 100, 0, ""},
+constexpr CAnalyzerParamRow kAnalyzerParams[CSpectrumAnalyzer::kParamCount] = {
+    {kParamTypeInteger, "Precision", "", 1, 10, 7, "Precision of the audio to frequencies transform."},
+    {kParamTypeReal, "Speed", "%", 0, 200, 100, ""},
+    {kParamTypeReal, "Attack", "ms", 0, 5000, 0, ""},
+    {kParamTypeReal, "Release", "ms", 0, 5000, 300, ""},
+    {kParamTypeReal, "Peak Reset", "dB/s", 0, 60, 0, ""},
+    {kParamTypeReal, "Abs Threshold", "dB", -120, 0, -120, ""},
+    {kParamTypeReal, "Rel Threshold", "%", 0, 100, 0, ""},
 };
 
 // Spectra below the threshold are drawn this far down, out of every displayed range.
@@ -55,7 +56,7 @@ std::uint64_t FreshSeed() {
 }
 
 CParamInfo AxisInfo(const char* name, const char* unit, double min, double max, double defaultValue) {
-  return CParamInfo(kReal, name, unit, "", nullptr, min, max, defaultValue);
+  return CParamInfo(kParamTypeReal, name, unit, "", nullptr, min, max, defaultValue);
 }
 
 void CopyTable(const Algorithm::CAnalyzerCurveTable& from, CSpectrumAnalyzer::CCurveFunction& to) {
@@ -72,7 +73,7 @@ const IConstParamInfos& CSpectrumAnalyzer::ParamInfos() {
   static const CBaseCoreDSPFilter::CParamInfos infos = [] {
     CBaseCoreDSPFilter::CParamInfos result(kParamCount);
     for (int i = 0; i < kParamCount; ++i) {
-      const CParamRow& row = kParams[i];
+      const CAnalyzerParamRow& row = kAnalyzerParams[i];
       result.GetVector()[i] =
           CParamInfo(row.type, row.name, row.unit, row.comment, nullptr, row.min, row.max, row.defaultValue);
     }
@@ -89,7 +90,7 @@ CSpectrumAnalyzer::CSpectrumAnalyzer(const CSpectrumAnalyzerConfig& config)
   m_instant.resize(channels);
   m_maximum.resize(channels);
   m_newCurves.assign(channels, 0);
-  for (int i = 0; i < kParamCount; ++i) m_params[i] = kParams[i].defaultValue;
+  for (int i = 0; i < kParamCount; ++i) m_params[i] = kAnalyzerParams[i].defaultValue;
   SetInputParamsInfos(ParamInfos());
   m_random = config.phaseSeed != 0 ? config.phaseSeed : FreshSeed();
   SetupOutputs();

@@ -6,8 +6,8 @@
 namespace Orvel::Audio::DSP::Filters {
 namespace {
 
-constexpr double kMin[CSpectrumAnalyzerSettings::kParamCount] = {1, 0, 0, 0, 0, -120, 0};
-constexpr double kMax[CSpectrumAnalyzerSettings::kParamCount] = {10, 200, 5000, 5000, 60, 0, 100};
+constexpr double kAnalyzerMin[CSpectrumAnalyzerSettings::kParamCount] = {1, 0, 0, 0, 0, -120, 0};
+constexpr double kAnalyzerMax[CSpectrumAnalyzerSettings::kParamCount] = {10, 200, 5000, 5000, 60, 0, 100};
 
 bool IsValidRate(double sampleRate) {
   return sampleRate > 0 && std::isfinite(sampleRate);
@@ -17,8 +17,9 @@ bool IsValidRate(double sampleRate) {
 
 int CSpectrumAnalyzerSettings::AnalysisSize(double precision, double sampleRate) {
   if (!IsValidRate(sampleRate)) return 2;
-  const int steps = static_cast<int>(std::isnan(precision) ? kMin[kPrecision]
-                                                           : std::clamp(precision, kMin[kPrecision], kMax[kPrecision]));
+  const int steps = static_cast<int>(std::isnan(precision)
+                                         ? kAnalyzerMin[kPrecision]
+                                         : std::clamp(precision, kAnalyzerMin[kPrecision], kAnalyzerMax[kPrecision]));
   // Capped well above any real rate (16384 at 44.1 kHz and precision 10) so the integer stays sane.
   const double scaled = std::min((1.0 / 44100) * sampleRate * std::ldexp(1.0, steps + 4) + 0.5, double(1 << 22));
   const int f = static_cast<int>(scaled);
@@ -34,7 +35,7 @@ bool CSpectrumAnalyzerSettings::Compute(const double* values, double sampleRate)
   if (values == nullptr || !IsValidRate(sampleRate)) return false;
   double v[kParamCount];
   for (int i = 0; i < kParamCount; ++i)
-    v[i] = std::isnan(values[i]) ? kMin[i] : std::clamp(values[i], kMin[i], kMax[i]);
+    v[i] = std::isnan(values[i]) ? kAnalyzerMin[i] : std::clamp(values[i], kAnalyzerMin[i], kAnalyzerMax[i]);
   const double fs = sampleRate;
 
   size = AnalysisSize(v[kPrecision], fs);

@@ -1,4 +1,5 @@
 #include "filters/tovraeq/CTovraEQ.h"
+#include "datamodel/objects/ParamRounding.h"
 
 #include <algorithm>
 
@@ -21,7 +22,7 @@ using Orvel::DataModel::Objects::CParamValueToText;
 
 namespace {
 
-constexpr int kReal = 2;
+using Orvel::DataModel::Objects::kParamTypeReal;
 
 // Values beyond the given count keep `fallback`; the engine itself skips NaN and infinities.
 void ReadParams(const IConstDoubleValues& values, const double* fallback, double* out) {
@@ -49,12 +50,12 @@ Filters::CPeakMeterConfig MeterConfig(int channels) {
 }
 
 CParamInfo FrequencyAxis() {
-  return CParamInfo(kReal, "Frequency", "Hz", "", new CParamValueToText("%.0f", false, "{value}"), 20, 22000, 20,
-                    new CLogPositionMapper(kReal, 20, 22000));
+  return CParamInfo(kParamTypeReal, "Frequency", "Hz", "", new CParamValueToText("%.0f", false, "{value}"), 20, 22000,
+                    20, new CLogPositionMapper(kParamTypeReal, 20, 22000));
 }
 
 CParamInfo GainAxis(double min, double max, double defaultValue) {
-  return CParamInfo(kReal, "Gain", "dB", "", nullptr, min, max, defaultValue);
+  return CParamInfo(kParamTypeReal, "Gain", "dB", "", nullptr, min, max, defaultValue);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "filters/tovraeq/TovraEQParamInfos.h"
+#include "datamodel/objects/ParamRounding.h"
 
 #include "datamodel/objects/CEnumToText.h"
 #include "datamodel/objects/CParamValueToText.h"
@@ -12,11 +13,11 @@ using Orvel::DataModel::Objects::CParamValueToText;
 
 namespace {
 
-constexpr int kBoolean = 0;
-constexpr int kReal = 2;
+using Orvel::DataModel::Objects::kParamTypeBoolean;
+using Orvel::DataModel::Objects::kParamTypeReal;
 
 void SetupSwitch(CParamInfo& info, int index, double defaultValue, const char* names) {
-  info.SetType(kBoolean);
+  info.SetType(kParamTypeBoolean);
   info.SetMin(0.0);
   info.SetMax(1.0);
   info.SetDefault(defaultValue);
@@ -31,7 +32,7 @@ void SetupTovraEQParamInfo(int index, CParamInfo& info) {
   if (index < 0 || index >= kTovraEQParamCount) return;
   info.SetPositionMapper(info.GetLinearMapper(), false);
   if (index <= kTovraEQFirstBand + 7) {  // "Gain" and the eight bands
-    info.SetType(kReal);
+    info.SetType(kParamTypeReal);
     info.SetMin(-40.0);
     info.SetMax(40.0);
     info.SetDefault(0.0);
@@ -43,7 +44,7 @@ void SetupTovraEQParamInfo(int index, CParamInfo& info) {
   } else if (index == kTovraEQMode) {
     SetupSwitch(info, index, 0.0, "Smooth;Sharp");
   } else if (index == kTovraEQMix) {
-    info.SetType(kReal);
+    info.SetType(kParamTypeReal);
     info.SetMin(0.0);
     info.SetMax(100.0);
     info.SetDefault(100.0);

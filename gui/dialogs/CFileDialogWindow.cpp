@@ -18,6 +18,8 @@
 #include "platform/x11/WindowRelations.h"
 #include "platform/x11/WindowUtils.h"
 
+#include "gui/dialogs/DialogColors.h"
+
 namespace Orvel::GUI::Dialogs {
 
 using Core::C2DPoint;
@@ -27,8 +29,6 @@ using Graphics::CRGBColor;
 using System::CFolderListing;
 
 namespace {
-
-const CRGBColor kBackground{236, 236, 236};
 
 constexpr int kWidth = 520;
 constexpr int kMargin = 12;
@@ -66,7 +66,7 @@ class CChooserPanel::CGraphics final : public IWidgetGraphics {
   explicit CGraphics(CChooserPanel& panel) : mPanel(panel) {}
 
   void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion& clip) override {
-    surface.SetFillColor(kBackground);
+    surface.SetFillColor(kDialogBackground);
     surface.FillRectangle(clip.GetBounds());
     // A folder dialog's path field stands where a file dialog shows its folder.
     if (mPanel.mMode == EMode::kFolder) return;

@@ -17,7 +17,7 @@ using Graphics::CRGBColor;
 
 namespace {
 
-const CRGBColor kBackground{255, 255, 255};
+const CRGBColor kListBackground{255, 255, 255};
 const CRGBColor kBorder{150, 150, 150};
 const CRGBColor kFocusBorder{60, 110, 200};
 const CRGBColor kSelection{60, 110, 200};
@@ -184,7 +184,7 @@ void CFolderListWidget::Activate(int index) {
 void CFolderListWidget::OnDraw(const CWidgetDrawContext& context) {
   Graphics::IDrawSurface& surface = context.surface;
   const C2DSize size = GetSize();
-  surface.SetFillColor(kBackground);
+  surface.SetFillColor(kListBackground);
   surface.FillRectangle(C2DRectangle(0, 0, size.width, size.height));
   const bool focused = HasFocus();
   const int visible = VisibleRows();

@@ -15,6 +15,8 @@
 #include "platform/x11/WindowRelations.h"
 #include "platform/x11/WindowUtils.h"
 
+#include "gui/dialogs/DialogColors.h"
+
 namespace Orvel::GUI {
 
 using Core::C2DPoint;
@@ -24,7 +26,6 @@ using Graphics::CRGBColor;
 
 namespace {
 
-const CRGBColor kBackground{236, 236, 236};
 const CRGBColor kText{20, 20, 20};
 const CRGBColor kIconMark{255, 255, 255};
 
@@ -85,7 +86,7 @@ class CMessageBoxPanel::CGraphics final : public IWidgetGraphics {
 
   void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion& clip) override {
     const CMessageBoxLayout& layout = mPanel.mLayout;
-    surface.SetFillColor(kBackground);
+    surface.SetFillColor(Dialogs::kDialogBackground);
     surface.FillRectangle(clip.GetBounds());
     surface.SetTransparent(true);
     // The icon: a badge in the kind's colour with its mark.

@@ -12,18 +12,15 @@
 #include "gui/native/CWidgetAdapter.h"
 #include "gui/views/CViewNode.h"
 
+#include "gui/native/XWindowIds.h"
+
 namespace Orvel::GUI {
 
 using Core::C2DPoint;
 using Core::C2DRectangle;
 using Core::C2DSize;
 
-namespace {
-
-// X window ids fit in 29 bits; anything larger is not one (and not a pointer we could follow).
-constexpr std::uintptr_t kMaxXId = 0x1FFFFFFF;
-
-}  // namespace
+namespace {}  // namespace
 
 CWidget::CWidget() : mEventsHandler(this), mMouseTarget(this), mKeyboardTarget(this) {}
 

@@ -17,14 +17,14 @@
 // X.h names a close-down mode so; here it is the adapter list's operation.
 #undef DestroyAll
 
+#include "gui/native/XWindowIds.h"
+
 namespace Orvel::GUI {
 
 using Core::C2DPoint;
 using Core::C2DSize;
 
 namespace {
-
-constexpr std::uintptr_t kMaxXId = 0x1FFFFFFF;
 
 // Window id -> adapter, looked up from any thread that holds a window id.
 struct AdapterTable {

@@ -15,14 +15,14 @@ namespace {
 
 // Intervals along an axis and their spacing: 127 for a continuous one, steps - 1 otherwise (none
 // below 2 steps); a fractional steps count above 1 sets the spacing.
-struct Axis {
+struct SurfaceAxis {
   int intervals = 0;
   double spacing = 0.0;
 };
 
-Axis AxisOf(const Controls::CParamViewerConfig& config) {
+SurfaceAxis SurfaceAxisOf(const Controls::CParamViewerConfig& config) {
   const int steps = config.GetEffectiveStepsCount();
-  Axis axis;
+  SurfaceAxis axis;
   if (steps == -1) {
     axis.intervals = 127;
     axis.spacing = 1.0 / 127.0;
@@ -70,8 +70,8 @@ void C3DColorSurface::SetMaxColor(const Graphics::CRGBColor& color) {
 }
 
 void C3DColorSurface::DrawContent() {
-  const Axis xAxis = AxisOf(mViewer.GetXConfig());
-  const Axis yAxis = AxisOf(mViewer.GetYConfig());
+  const SurfaceAxis xAxis = SurfaceAxisOf(mViewer.GetXConfig());
+  const SurfaceAxis yAxis = SurfaceAxisOf(mViewer.GetYConfig());
   if (xAxis.intervals <= 0 || yAxis.intervals <= 0) return;
   IGL& gl = GetGL();
   gl.PolygonMode(mStyle == k3DDrawPoints      ? EGLPolygonMode::kPoint

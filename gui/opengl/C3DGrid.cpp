@@ -23,7 +23,7 @@ struct GridAxis {
   float home = 0.0f;  // the default value's position
 };
 
-GridAxis AxisOf(const Controls::CParamViewerConfig& config) {
+GridAxis GridAxisOf(const Controls::CParamViewerConfig& config) {
   GridAxis axis;
   const int steps = config.GetEffectiveStepsCount();
   axis.steps = steps == -1 ? 11 : steps;
@@ -65,9 +65,9 @@ C3DGrid::~C3DGrid() {
 }
 
 void C3DGrid::DrawContent() {
-  const GridAxis x = AxisOf(mX);
-  const GridAxis y = AxisOf(mY);
-  const GridAxis z = AxisOf(mZ);
+  const GridAxis x = GridAxisOf(mX);
+  const GridAxis y = GridAxisOf(mY);
+  const GridAxis z = GridAxisOf(mZ);
   if (!Usable(x) || !Usable(y) || !Usable(z)) return;
   IGL& gl = GetGL();
   gl.Color(mColor.red / 255.0, mColor.green / 255.0, mColor.blue / 255.0, GetOpacity());

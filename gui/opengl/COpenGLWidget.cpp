@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "gui/events/KeyCodes.h"
 #include "gui/opengl/GLSeam.h"
@@ -14,16 +15,15 @@ using Core::C2DSize;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Shorter ball vectors and axes count as zero.
 constexpr float kEpsilon = 4.37114e-5f;
 
 float ToRadians(float degrees) {
-  return static_cast<float>(degrees * (kPi / 180.0));
+  return static_cast<float>(degrees * (std::numbers::pi / 180.0));
 }
 
 float ToDegrees(float radians) {
-  return static_cast<float>(180.0f * radians) * static_cast<float>(1.0 / kPi);
+  return static_cast<float>(180.0f * radians) * static_cast<float>(1.0 / std::numbers::pi);
 }
 
 bool Differs(float a, float b) {
@@ -276,7 +276,7 @@ void COpenGLWidget::Turn(const C2DPoint& from, const C2DPoint& to) {
   const CVector3f b = OnBall(to, kx, ky, size.width, size.height);
   float d = a.x * b.x + a.y * b.y + a.z * b.z;
   d = d < -1.0f ? -1.0f : (d > 1.0f ? 1.0f : d);
-  const float angle = static_cast<float>(std::acos(d) * 180.0f) * static_cast<float>(1.0 / kPi);
+  const float angle = static_cast<float>(std::acos(d) * 180.0f) * static_cast<float>(1.0 / std::numbers::pi);
   const CVector3f axis{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
   const float length = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
   if (!(length > kEpsilon)) return;

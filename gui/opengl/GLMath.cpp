@@ -1,12 +1,11 @@
 #include "gui/opengl/GLMath.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace Orvel::GUI::OpenGL {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The inverse of a 4 x 4 matrix by cofactors; false when it is singular.
 bool Invert(const CMatrix4d& m, CMatrix4d* out) {
@@ -81,7 +80,7 @@ CMatrix4f AxisRotation(float degrees, float x, float y, float z) {
   x /= length;
   y /= length;
   z /= length;
-  const double radians = degrees * kPi / 180.0;
+  const double radians = degrees * std::numbers::pi / 180.0;
   const auto c = static_cast<float>(std::cos(radians));
   const auto s = static_cast<float>(std::sin(radians));
   const float t = 1.0f - c;
@@ -124,7 +123,7 @@ CEulerAngles AnglesFromMatrix(const CMatrix4f& m) {
   if (m[8] >= 1.0f || m[8] <= -1.0f) {
     // Gimbal lock: only x + z or x - z is defined; z is taken as 0 and x rebuilds the second row.
     const float pole = m[8] >= 1.0f ? 1.0f : -1.0f;
-    a.y = static_cast<float>(-pole * kPi / 2.0);
+    a.y = static_cast<float>(-pole * std::numbers::pi / 2.0);
     a.x = std::atan2(-pole * m[1], m[5]);
     a.z = 0.0f;
     return a;
@@ -138,7 +137,7 @@ CEulerAngles AnglesFromMatrix(const CMatrix4f& m) {
 
 CMatrix4d PerspectiveMatrix(double fovyDegrees, double aspect, double zNear, double zFar) {
   CMatrix4d m{};
-  const double f = 1.0 / std::tan(fovyDegrees * kPi / 360.0);
+  const double f = 1.0 / std::tan(fovyDegrees * std::numbers::pi / 360.0);
   m[0] = f / aspect;
   m[5] = f;
   m[10] = (zFar + zNear) / (zNear - zFar);

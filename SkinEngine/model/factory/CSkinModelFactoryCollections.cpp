@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include "datamodel/objects/ParamRounding.h"
 
 #include "SkinEngine/model/CForEachSkinCollection.h"
 #include "SkinEngine/model/CSkinCollection.h"
@@ -27,7 +28,7 @@ using DataModel::Objects::CParamInfo;
 using DataModel::Objects::IConstParamInfo;
 using FactoryText::NonNull;
 
-constexpr int kInteger = 1;
+using DataModel::Objects::kParamTypeInteger;
 
 // The count read through IConstCount and written through ICount: the wrappers call plain members of this class.
 class CCountAccess {
@@ -64,7 +65,7 @@ class CConstCountParam : private CCountAccess,
 };
 
 void SetCountInfo(CParamInfo& target, const std::string& name, int min, int max, int defaultValue) {
-  const CParamInfo info(kInteger, name.c_str(), "", "", nullptr, min, max, defaultValue);
+  const CParamInfo info(kParamTypeInteger, name.c_str(), "", "", nullptr, min, max, defaultValue);
   target.CopyFrom(info);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include "datamodel/objects/ParamRounding.h"
 
 #include "SkinEngine/model/CSkinModelExposure.h"
 #include "SkinEngine/model/factory/CSkinModelFactory.h"
@@ -25,8 +26,8 @@ using DataModel::Objects::CEnumToText;
 using DataModel::Objects::CParamInfo;
 using DataModel::Objects::IConstParamInfo;
 
-constexpr int kBoolean = 0;
-constexpr int kInteger = 1;
+using DataModel::Objects::kParamTypeBoolean;
+using DataModel::Objects::kParamTypeInteger;
 
 // The enable switch read through IConstEnable and written through IEnable.
 class CEnableAccess {
@@ -134,7 +135,7 @@ bool CSkinModelFactory::StartModelElement(const Attributes& attributes) {
     if (flags != 0) {
       Core::IConstEnable* model = mModel;
       auto* alive = new CAliveCompanion(model, &Core::IConstEnable::IsEnabled, model->GetEnableChangedEvent());
-      alive->GetInfoImpl().CopyFrom(MakeInfo("alive", kBoolean, 1, nullptr, "asleep;alive", 0));
+      alive->GetInfoImpl().CopyFrom(MakeInfo("alive", kParamTypeBoolean, 1, nullptr, "asleep;alive", 0));
       mModel->AddParam("alive", static_cast<SkinObject::ConstParamWrapper*>(alive), 7, 1);
     }
   }
@@ -215,7 +216,7 @@ bool CSkinModelFactory::SetupEnableParam(Core::IEnable& object, const Attributes
   if (flags == 0) return true;
   auto* companion = new CEnableCompanion(object);
   companion->GetInfoImpl().CopyFrom(
-      MakeInfo(published, kBoolean, 1, nullptr, "disabled;enabled", object.IsEnabled() ? 1 : 0));
+      MakeInfo(published, kParamTypeBoolean, 1, nullptr, "disabled;enabled", object.IsEnabled() ? 1 : 0));
   return mModel->AddParam(published.c_str(), static_cast<SkinObject::ParamWrapper*>(companion), flags, 1);
 }
 
@@ -230,7 +231,7 @@ bool CSkinModelFactory::SetupReverseParam(DataModel::IReverse& object, const Att
   auto* companion = new CReverseCompanion(&object, &DataModel::IReverse::IsReverse, &DataModel::IReverse::SetReverse,
                                           nullptr, nullptr, &object.GetReverseChangedEvent());
   companion->GetInfoImpl().CopyFrom(
-      MakeInfo(published, kBoolean, 1, nullptr, "normal;reverse", object.IsReverse() ? 1 : 0));
+      MakeInfo(published, kParamTypeBoolean, 1, nullptr, "normal;reverse", object.IsReverse() ? 1 : 0));
   return mModel->AddParam(published.c_str(), static_cast<SkinObject::ParamWrapper*>(companion), flags, 1);
 }
 
@@ -243,7 +244,7 @@ bool CSkinModelFactory::SetupRefreshTime(Core::IRefreshTime& object, const Attri
   const int flags = mExposure->GetParamRequestFlags(published.c_str());
   if (flags == 0) return true;
   auto* companion = new CRefreshTimeCompanion(object);
-  companion->GetInfoImpl().CopyFrom(MakeInfo(published, kInteger, 1000000, "ms", nullptr, old));
+  companion->GetInfoImpl().CopyFrom(MakeInfo(published, kParamTypeInteger, 1000000, "ms", nullptr, old));
   return mModel->AddParam(published.c_str(), static_cast<SkinObject::ParamWrapper*>(companion), flags, 1);
 }
 
