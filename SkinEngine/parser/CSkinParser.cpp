@@ -274,6 +274,7 @@ bool CSkinParser::ParseFile(const char* path) {
   mResult = true;
   mStopped = false;
   mDispatched = mExpansions = 0;
+  mEstimateSteps = 0;
   mElementDepth = mTemplatesInProgress = mIncludeDepth = 0;
   mVariableBytes = 0;
   SetVariable("_SYSTEM_TYPE_", "Linux");
@@ -448,6 +449,10 @@ bool CSkinParser::StartDispatch(const char* name, INamedAttributes& attributes, 
     if (found->GetInstantiationDepth() > kMaxTemplatesInProgress - 1 ||
         mTemplatesInProgress >= kMaxTemplatesInProgress) {
       WarnRecursion(name);
+      mInstances.push_back(nullptr);
+      return false;
+    }
+    if (RefuseExpansion(name, EstimateTemplate(*found))) {
       mInstances.push_back(nullptr);
       return false;
     }

@@ -101,6 +101,8 @@ class CSkinParser : public IParserElementHandler {
   // Counters of the last parse (for tests and figures).
   int GetDispatchedElementCount() const { return mDispatched; }
   int GetExpansionCount() const { return mExpansions; }
+  // Nodes walked by the element estimates of the last parse.
+  long long GetEstimateSteps() const { return mEstimateSteps; }
 
   // Formats a number as the VARIABLE element stores it: 20 significant digits, classic locale.
   static void DoubleToText(double value, Orvel::Core::CCharString& text);
@@ -108,6 +110,8 @@ class CSkinParser : public IParserElementHandler {
  private:
   class CReaderHandler;
   friend class CReaderHandler;
+  class CElementEstimate;
+  friend class CElementEstimate;
   enum class EEnd { kHandler, kNoHandler, kNoHandlerNoLevel };
 
   void Log(int type, const char* text) const;
@@ -139,6 +143,10 @@ class CSkinParser : public IParserElementHandler {
   bool OnScript(const Orvel::Containers::IConstNamedAttributes& attributes);
   bool ReadRepeatInt(const char* text, int& value);
   void ReplayRepeat(IParsedTemplate* body, const char* indexName, const char* value);
+  // Refuses, before anything is expanded, an expansion whose estimated elements pass what the bound has left.
+  bool RefuseExpansion(const char* name, long long elements);
+  long long EstimateTemplate(const CTemplateRootNode& root);
+  long long EstimateRepeat(const CTemplateRootNode& body, long long rounds);
 
   Orvel::Core::IMessageLog* mLog;
   bool mResult = true;
@@ -183,6 +191,7 @@ class CSkinParser : public IParserElementHandler {
   int mTemplatesInProgress = 0;
   int mDispatched = 0;
   int mExpansions = 0;
+  long long mEstimateSteps = 0;
   bool mParsing = false;
   CPublicState mPublicState{*this};
 };

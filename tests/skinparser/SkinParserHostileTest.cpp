@@ -108,6 +108,78 @@ TEST_F(HostileSkinTest, HugeRepeatIsRefused) {
 TEST_F(HostileSkinTest, NestedRepeatsStopAtTheElementBound) {
   ExpectRefused("<SKIN><REPEAT count='10000'><REPEAT count='10000' index_name='j'><W/></REPEAT></REPEAT></SKIN>",
                 kMessageError, "too many elements");
+  // Refused from the counts, before a single round is replayed.
+  EXPECT_LE(mParser->GetDispatchedElementCount(), 4);
+  EXPECT_LE(mParser->GetEstimateSteps(), 8);
+}
+
+std::string Repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
+// Expansions that multiply: each is refused from its counts before it runs, so only what the file itself holds
+// is ever dispatched. The products are far past the element bound; the valid variants below stay within it.
+struct MultiplyingCase {
+  const char* label;
+  std::string body;
+};
+
+class MultiplyingExpansionTest : public HostileSkinTest, public ::testing::WithParamInterface<MultiplyingCase> {};
+
+TEST_P(MultiplyingExpansionTest, IsRefusedFromItsCounts) {
+  ExpectRefused(GetParam().body, kMessageError, ": too many elements, the skin is not expanded further");
+  EXPECT_LE(mParser->GetDispatchedElementCount(), 100);
+  EXPECT_LE(mParser->GetEstimateSteps(), 1000);
+  EXPECT_EQ(mParser->GetExpansionCount(), 0);
+}
+
+const std::string kTenfold =
+    "<TEMPLATE id='T0'><W/></TEMPLATE>"
+    "<TEMPLATE id='T1'>" +
+    Repeated("<T0/>", 10) +
+    "</TEMPLATE>"
+    "<TEMPLATE id='T2'>" +
+    Repeated("<T1/>", 10) +
+    "</TEMPLATE>"
+    "<TEMPLATE id='T3'>" +
+    Repeated("<T2/>", 10) +
+    "</TEMPLATE>"
+    "<TEMPLATE id='T4'>" +
+    Repeated("<T3/>", 10) +
+    "</TEMPLATE>"
+    "<TEMPLATE id='T5'>" +
+    Repeated("<T4/>", 10) + "</TEMPLATE>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Hostile, MultiplyingExpansionTest,
+    ::testing::Values(
+        MultiplyingCase{"NestedRepeats",
+                        "<SKIN><REPEAT count='1000'><REPEAT count='1000' index_name='j'>"
+                        "<W/></REPEAT></REPEAT></SKIN>"},
+        MultiplyingCase{"CountsFromVariablesAndFormulas",
+                        "<SKIN><VARIABLE id='n' value='1000'/><REPEAT count='$n$'><REPEAT count='2*$n$' "
+                        "index_name='j'><W/></REPEAT></REPEAT></SKIN>"},
+        MultiplyingCase{"IndexLists", "<SKIN><REPEAT index_list='" + Repeated("a;", 999) +
+                                          "a'><REPEAT count='1000' index_name='j'><W/></REPEAT></REPEAT></SKIN>"},
+        MultiplyingCase{"TemplatesOfTemplates", "<SKIN>" + kTenfold + "<T5/><T5/></SKIN>"},
+        MultiplyingCase{"DefinitionOfATemplate",
+                        "<SKIN>" + kTenfold + "<DEFINE><D base_type='T5'/></DEFINE><D/><D/></SKIN>"},
+        MultiplyingCase{"RepeatOfATemplate", "<SKIN>" + kTenfold + "<REPEAT count='3'><T5/></REPEAT></SKIN>"},
+        MultiplyingCase{"DoublingTemplate", "<SKIN><TEMPLATE id='T'><T/><T/></TEMPLATE><T/></SKIN>"},
+        MultiplyingCase{"RepeatedSelfUse",
+                        "<SKIN><TEMPLATE id='T'><REPEAT count='2'><T/></REPEAT></TEMPLATE><T/></SKIN>"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(HostileSkinTest, ExpansionsWithinTheBoundRun) {
+  // An outer index in the inner count is not known before the replay: the element bound stops it instead.
+  EXPECT_TRUE(Parse("<SKIN><REPEAT count='100'><REPEAT count='$index$' index_name='j'><W/></REPEAT></REPEAT></SKIN>"))
+      << Joined().substr(0, 200);
+  EXPECT_EQ(mParser->GetDispatchedElementCount(), 1 + 3 + 2 * 100 + 100 * 99 / 2);
+  EXPECT_TRUE(Parse("<SKIN>" + kTenfold + "<T4/></SKIN>"));
+  EXPECT_TRUE(Parse("<SKIN><TEMPLATE id='T'><W/><T/></TEMPLATE><REPEAT count='100'><W/></REPEAT></SKIN>"));
+  EXPECT_EQ(mParser->GetDispatchedElementCount(), 1 + 3 + 2 + 100);
 }
 
 TEST_F(HostileSkinTest, SelfRecursiveTemplatesStop) {
