@@ -7,6 +7,7 @@
 #include <cstring>
 #include <locale>
 #include <sstream>
+#include <utility>
 
 #include "core/attributes/NamedAttributesUtils.h"
 #include "core/commands/TCommand.h"
@@ -164,7 +165,9 @@ bool CSkinParser::ResolveSkinFile(const char* path, std::string& resolved) {
     return false;
   }
   resolved = RealPath(path);
-  const bool inside = mIncludeDepth == 0 || IsBelow(resolved, mRealRootFolder) || IsBelow(resolved, mDataFolder);
+  // Decided by where the file really is: only the file the caller named is read from anywhere.
+  const bool inside =
+      std::exchange(mOpeningRootFile, false) || IsBelow(resolved, mRealRootFolder) || IsBelow(resolved, mDataFolder);
   if (resolved.empty() || !S_ISREG(info.st_mode) || !inside) {
     CCharString text(path);
     text.Append(": not a file inside the skin folders");
@@ -199,13 +202,54 @@ char* CSkinParser::GetFilePathAttribute(const IConstNamedAttributes& attributes,
   if (name == nullptr) return nullptr;
   CCharString key(name);
   if (suffix != nullptr) key.Append(suffix);
-  if (attributes.GetValue(key.GetText()) != nullptr) return Attr::GetPath(attributes, key.GetText(), GetRootFolder());
+  if (attributes.GetValue(key.GetText()) != nullptr)
+    return Confined(Attr::GetPath(attributes, key.GetText(), GetRootFolder()), key.GetText());
   char* path = Attr::GetPath(attributes, name, GetRootFolder());
-  if (path == nullptr || ending == nullptr) return path;
+  if (path == nullptr || ending == nullptr) return Confined(path, name);
   Orvel::System::CFilePath file;
   file.Adopt(path);
   file.InsertBeforeExtension(ending);
-  return file.Detach();
+  return Confined(file.Detach(), name);
+}
+
+bool CSkinParser::IsConfined(const char* path) const {
+  if (path == nullptr || *path == '\0') return false;
+  std::string real = RealPath(path);
+  if (real.empty()) {
+    // Missing: its folder decides, so that the reader may still say the file is missing.
+    const std::string text(path);
+    const std::size_t slash = text.find_last_of('/');
+    const std::string folder = RealPath(slash == std::string::npos ? "." : text.substr(0, slash + 1).c_str());
+    if (folder.empty()) return false;
+    return folder == mRealRootFolder || folder == mDataFolder || IsBelow(folder, mRealRootFolder) ||
+           IsBelow(folder, mDataFolder);
+  }
+  struct stat info {};
+  return ::stat(real.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         (IsBelow(real, mRealRootFolder) || IsBelow(real, mDataFolder));
+}
+
+char* CSkinParser::Confined(char* path, const char* attribute) const {
+  if (path == nullptr || IsConfined(path)) return path;
+  delete[] path;
+  CCharString text(mCurrentElementName);
+  text.Append(", '");
+  text.Append(attribute != nullptr ? attribute : "");
+  text.Append("': not a file inside the skin folders");
+  Log(Orvel::Core::kMessageWarning, text.GetText());
+  return nullptr;
+}
+
+CSkinParser::Confinement CSkinParser::GetConfinement() const {
+  return Confinement{mRealRootFolder.empty() ? mLastRealRoot : mRealRootFolder, mDataFolder, mIncludeDepth,
+                     mElementDepth};
+}
+
+void CSkinParser::Confine(const Confinement& confinement) {
+  mRealRootFolder = mLastRealRoot = confinement.realRoot;
+  mDataFolder = confinement.dataFolder;
+  mIncludeDepth = confinement.includeDepth;
+  mElementDepth = confinement.elementDepth;
 }
 
 namespace {
@@ -233,7 +277,8 @@ char* CSkinParser::FindExistingFilePath(const IConstNamedAttributes& attributes,
 char* CSkinParser::FindFilePathAttribute(const IConstNamedAttributes& attributes,
                                          const std::vector<const char*>& parts) {
   const std::string all = Joined(parts, 0, parts.size());
-  if (attributes.GetValue(all.c_str()) != nullptr) return Attr::GetPath(attributes, all.c_str(), GetRootFolder());
+  if (attributes.GetValue(all.c_str()) != nullptr)
+    return Confined(Attr::GetPath(attributes, all.c_str(), GetRootFolder()), all.c_str());
   for (std::size_t k = parts.size(); k > 0; --k) {
     const std::vector<const char*> first(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(k));
     if (char* path = FindExistingFilePath(attributes, first)) return path;
@@ -245,7 +290,8 @@ char* CSkinParser::FindSuffixedFilePathAttribute(const IConstNamedAttributes& at
                                                  const std::vector<const char*>& parts,
                                                  const std::vector<const char*>& suffixes) {
   const std::string all = Joined(parts, 0, parts.size()) + Joined(suffixes, 0, suffixes.size());
-  if (attributes.GetValue(all.c_str()) != nullptr) return Attr::GetPath(attributes, all.c_str(), GetRootFolder());
+  if (attributes.GetValue(all.c_str()) != nullptr)
+    return Confined(Attr::GetPath(attributes, all.c_str(), GetRootFolder()), all.c_str());
   for (std::size_t i = parts.size(); i > 0; --i) {
     for (std::size_t s = 0; s < suffixes.size(); ++s) {
       std::vector<const char*> pieces(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(i));
@@ -304,7 +350,9 @@ bool CSkinParser::ParseFile(const char* path) {
         mFileCache.clear();
         mFileCacheRoot = mRealRootFolder + "|" + mDataFolder;
       }
+      mOpeningRootFile = true;
       answer = ParseXMLFile(path);
+      mOpeningRootFile = false;
     } else if (path == nullptr) {
       Log(Orvel::Core::kMessageError, ": file does not exist");
     }

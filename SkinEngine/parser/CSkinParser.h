@@ -71,7 +71,9 @@ class CSkinParser : public IParserElementHandler {
   void StartRecording(Orvel::Containers::CNamedAttributes* attributes);
   IParsedTemplate* StopRecording(Orvel::Containers::CNamedAttributes*& attributes);
 
-  // The attribute's path below the root folder (new[] text owned by the caller), or null when missing.
+  // The attribute's path below the root folder (new[] text owned by the caller), or null when missing. A path
+  // whose real path lies outside the skin folders, or that names something other than a regular file, is null
+  // too, with one warning.
   char* GetFilePathAttribute(const Orvel::Containers::IConstNamedAttributes& attributes, const char* name,
                              const char* suffix, const char* ending) const;
   // The first attribute of the joined parts, else the nearest existing variant (parts of the name inserted before
@@ -85,6 +87,17 @@ class CSkinParser : public IParserElementHandler {
   // True for a regular file inside the skin folders (answers are cached until cleared).
   bool FileExistsCached(const char* path);
   void ClearFileExistenceCache() { mFileCache.clear(); }
+
+  // What a parser that replays this one's recorded content later (a collection item) must keep: the skin
+  // folders, the include depth and the element depth where the content was recorded.
+  struct Confinement {
+    std::string realRoot;
+    std::string dataFolder;
+    int includeDepth = 0;
+    int elementDepth = 0;
+  };
+  Confinement GetConfinement() const;
+  void Confine(const Confinement& confinement);
 
   // The root folder and current file, saved with recorded content so that its file attributes resolve later.
   class CPublicState : public virtual Orvel::Serialization::ISerializable {
@@ -125,6 +138,11 @@ class CSkinParser : public IParserElementHandler {
   bool StoreVariable(const char* name, const char* value);
   // Resolves a file a skin names: a regular file inside the skin folders, else an error and false.
   bool ResolveSkinFile(const char* path, std::string& resolved);
+  bool ReadSkinFile(const std::string& path, std::string& text);
+  // True for a path whose real path lies inside the skin folders; a missing file is judged by its folder.
+  bool IsConfined(const char* path) const;
+  // The path when it may be read, else null with a warning naming the element and attribute.
+  char* Confined(char* path, const char* attribute) const;
   int CurrentLine() const;
   void CleanUp();
 
@@ -187,6 +205,7 @@ class CSkinParser : public IParserElementHandler {
   std::string mFileCacheRoot;  // the answers depend on the folders they were given for
   const void* mLocator = nullptr;
   int mIncludeDepth = 0;
+  bool mOpeningRootFile = false;  // the file the caller named is read wherever it lies
   int mElementDepth = 0;
   int mTemplatesInProgress = 0;
   int mDispatched = 0;

@@ -89,6 +89,44 @@ TEST_F(HostileSkinTest, FilesOutsideTheSkinFoldersAreRefused) {
   std::filesystem::remove(outside);
 }
 
+// The path helpers hand out only files the skin may read; a refusal warns once, naming element and attribute.
+TEST_F(HostileSkinTest, PathHelpersReturnOnlyConfinedFiles) {
+  const std::string outside =
+      std::filesystem::path(mFolder).parent_path() / ("orvel-outside-" + std::to_string(getpid()) + ".png");
+  std::ofstream(outside) << "x";
+  Write("skin/art/knob.png", "x");
+  std::filesystem::create_symlink(outside, std::filesystem::path(mFolder) / "skin" / "link.png");
+  ASSERT_EQ(mkfifo((mFolder + "/skin/fifo.png").c_str(), 0600), 0);
+  const std::string up = "../../" + std::filesystem::path(outside).filename().string();
+  struct Case {
+    std::string file;
+    bool given;
+  };
+  const Case cases[] = {{"art/knob.png", true}, {"art/missing.png", true}, {up, false},
+                        {"link.png", false},    {"fifo.png", false},       {"art", false}};
+  for (const auto& c : cases) {
+    std::vector<bool> given;
+    mParser->AddStartElementHandler(
+        "IMG", new CLambdaStart([&](const auto& attributes) {
+          for (char* path : {mParser->GetFilePathAttribute(attributes, "image", nullptr, nullptr),
+                             mParser->FindFilePathAttribute(attributes, {"image"}),
+                             mParser->FindSuffixedFilePathAttribute(attributes, {"im"}, {"age"})}) {
+            given.push_back(path != nullptr);
+            delete[] path;
+          }
+          return true;
+        }));
+    mLog.Clear();
+    EXPECT_TRUE(Parse("<SKIN><IMG image='" + c.file + "'/></SKIN>", "skin/skin.xml")) << c.file;
+    EXPECT_EQ(given, std::vector<bool>(3, c.given)) << c.file;
+    EXPECT_EQ(Messages(kMessageWarning).size(), c.given ? 0u : 3u) << c.file;
+    if (!c.given) {
+      EXPECT_TRUE(HasMessage(kMessageWarning, "IMG, 'image': not a file inside the skin folders")) << c.file;
+    }
+  }
+  std::filesystem::remove(outside);
+}
+
 TEST_F(HostileSkinTest, DeepNestingStopsAtTheDepthBound) {
   std::string doc = "<SKIN>";
   for (int i = 0; i < 100000; ++i) doc += "<W>";

@@ -1,12 +1,15 @@
 #include "SkinEngine/model/factory/CSkinModelFactory.h"
 
 #include <cstring>
+#include <memory>
 
 #include "SkinEngine/model/CSkinModelExposure.h"
+#include "SkinEngine/model/factory/CSkinModelCollectionItemFactory.h"
 #include "SkinEngine/model/factory/FactoryText.h"
 #include "SkinEngine/parser/CSkinParser.h"
 #include "core/attributes/NamedAttributesUtils.h"
 #include "core/commands/TCommand.h"
+#include "core/files/SystemUtils.h"
 #include "datamodel/controls/CParamTextEnumValueBuilderString.h"
 
 namespace Orvel::AppEngine {
@@ -81,6 +84,7 @@ bool CSkinModelFactory::PreParseModel(const char* path) {
   Log(Core::kMessageInfo, "Pre-Parsing the model...");
   RegisterPreParseHandlers();
   DefinePredefinedVariables();
+  SetParserDataFolder();
   mPreParsed = mParser->ParseFile(path);
   return mPreParsed;
 }
@@ -98,9 +102,17 @@ bool CSkinModelFactory::ParseModel(const char* path, bool runPrePass) {
   mParser->SetRootElementName("MODEL");
   RegisterParseHandlers();
   DefinePredefinedVariables();
+  SetParserDataFolder();
+  const CSkinModelCollectionItemFactory::CReportScope report(mLog);
   if (mParser->ParseFile(path)) return true;
   Log(Core::kMessageError, "Fatal error: model parsing failed");
   return false;
+}
+
+void CSkinModelFactory::SetParserDataFolder() {
+  // Files of the plug-in's data folder may be included; a parser given a folder of its own keeps it.
+  const std::unique_ptr<char[]> data(System::SystemUtils::GetDataFolder());
+  if (data != nullptr) mParser->SetDataFolder(data.get());
 }
 
 void CSkinModelFactory::DefinePredefinedVariables() {

@@ -83,6 +83,7 @@ class CSkinModelFactory {
   void RegisterPreParseHandlers();
   void RegisterParseHandlers();
   void DefinePredefinedVariables();
+  void SetParserDataFolder();
   Containers::CNamedAttributes& GetPredefinedVariables() { return mPredefinedVariables; }
 
   // Requests the attribute's value when present.
