@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/string/CClassicLocaleScope.h"
 #include "core/string/NumberParsing.h"
@@ -374,46 +376,71 @@ bool CCharString::HasWildcard(const char* text) {
   return text != nullptr && std::strchr(text, '*') != nullptr;
 }
 
+namespace {
+
+// Leftmost place of needle in haystack at or after from (Knuth-Morris-Pratt over folded characters), or npos.
+template <class Fold>
+std::size_t WildcardFind(const char* haystack, std::size_t length, std::size_t from, const char* needle,
+                         std::size_t size, std::vector<std::size_t>& border, Fold fold) {
+  border.assign(size + 1, 0);
+  for (std::size_t i = 1, k = 0; i < size; ++i) {
+    while (k > 0 && fold(needle[i]) != fold(needle[k])) k = border[k];
+    if (fold(needle[i]) == fold(needle[k])) ++k;
+    border[i + 1] = k;
+  }
+  for (std::size_t i = from, k = 0; i < length; ++i) {
+    while (k > 0 && fold(haystack[i]) != fold(needle[k])) k = border[k];
+    if (fold(haystack[i]) == fold(needle[k])) ++k;
+    if (k == size) return i + 1 - size;
+  }
+  return std::string::npos;
+}
+
+}  // namespace
+
+// Linear in the text and the pattern: the pieces between stars are found in turn, each at its leftmost place,
+// which is where a match of the rest has most room.
 bool CCharString::WildcardMatch(const char* text, const char* pattern, bool caseSensitive, char stop) {
   if (text == nullptr) text = kEmpty;
   if (pattern == nullptr) pattern = kEmpty;
   auto fold = [caseSensitive](char c) {
     return (!caseSensitive && c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
   };
-  auto atEnd = [stop](char c) { return c == '\0' || c == stop; };
-
-  const char* t = text;
-  const char* p = pattern;
-  // One resume point: the pattern after the last '*' met and the text where it was met.
-  const char* resumePattern = nullptr;
-  const char* resumeText = nullptr;
-  for (;;) {
-    while (!atEnd(*t)) {
-      if (fold(*t) == fold(*p)) {
-        ++t;
-        ++p;
-      } else if (*p == '*') {
-        ++p;
-        if (atEnd(*p)) return true;
-        resumePattern = p;
-        resumeText = t;
-      } else if (resumePattern == nullptr) {
-        return false;
-      } else if (p == resumePattern) {
-        ++t;
-      } else {
-        p = resumePattern;
-        if (fold(*t) == fold(*p)) ++p;
-        ++t;
-      }
+  auto length = [stop](const char* s) {
+    std::size_t n = 0;
+    while (s[n] != '\0' && s[n] != stop) ++n;
+    return n;
+  };
+  const std::size_t textLength = length(text);
+  const std::size_t patternLength = length(pattern);
+  auto same = [&](const char* a, const char* b, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (fold(a[i]) != fold(b[i])) return false;
+    return true;
+  };
+  const char* firstStar = static_cast<const char*>(std::memchr(pattern, '*', patternLength));
+  if (firstStar == nullptr) return textLength == patternLength && same(text, pattern, textLength);
+  const std::size_t head = static_cast<std::size_t>(firstStar - pattern);
+  std::size_t lastStar = patternLength - 1;
+  while (pattern[lastStar] != '*') --lastStar;
+  const std::size_t tail = patternLength - lastStar - 1;
+  if (textLength < head + tail || !same(text, pattern, head) ||
+      !same(text + textLength - tail, pattern + lastStar + 1, tail))
+    return false;
+  const std::size_t end = textLength - tail;
+  std::size_t at = head;
+  std::vector<std::size_t> border;
+  for (std::size_t p = head + 1; p < lastStar;) {
+    std::size_t next = p;
+    while (pattern[next] != '*') ++next;
+    if (next > p) {
+      const std::size_t found = WildcardFind(text, end, at, pattern + p, next - p, border, fold);
+      if (found == std::string::npos) return false;
+      at = found + (next - p);
     }
-    while (*p == '*') ++p;
-    if (atEnd(*p)) return true;
-    if (resumePattern == nullptr || atEnd(*resumeText)) return false;
-    t = resumeText;
-    p = resumePattern;
-    ++resumeText;
+    p = next + 1;
   }
+  return true;
 }
 
 }  // namespace Orvel::Core

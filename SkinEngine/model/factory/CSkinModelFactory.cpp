@@ -127,11 +127,17 @@ void CSkinModelFactory::DefinePredefinedVariables() {
 
 void CSkinModelFactory::RequestObjectFromAttribute(const Attributes& attributes, const char* name) {
   const char* value = attributes.GetValue(name);
-  if (value != nullptr) mExposure->Request(value);
+  if (value != nullptr) RequestName(value);
 }
 
 void CSkinModelFactory::RequestIdList(const char* text) {
-  ForEachPiece(text, [this](const std::string& piece) { mExposure->Request(piece.c_str()); });
+  ForEachPiece(text, [this](const std::string& piece) { RequestName(piece.c_str()); });
+}
+
+void CSkinModelFactory::RequestName(const char* name) {
+  if (mExposure->Request(name) || mPatternsFull) return;
+  mPatternsFull = true;
+  Log(Core::kMessageError, "Too many or too long name patterns: the rest are ignored.");
 }
 
 void CSkinModelFactory::AppendId(Core::CCharString& list, const char* id) {
@@ -174,6 +180,7 @@ void CSkinModelFactory::Clean() {
   mPersistentIds.Clear();
   mExposedIds.Clear();
   mIdListsFull = false;
+  mPatternsFull = false;
   mPreParsed = false;
   mPreLinkCommands.clear();
   mCollectionCountCommands.clear();
@@ -230,8 +237,8 @@ bool CSkinModelFactory::PreParseLink(const Attributes& attributes) {
   Core::CCharString from;
   Core::CCharString to;
   if (ReadLinkEnds(attributes, from, to)) {
-    mExposure->Request(from.GetText());
-    mExposure->Request(to.GetText());
+    RequestName(from.GetText());
+    RequestName(to.GetText());
   }
   return true;
 }
@@ -250,8 +257,8 @@ bool CSkinModelFactory::PreParseConnection(const Attributes& attributes) {
   Core::CCharString id1;
   Core::CCharString id2;
   if (ReadConnectionEnds(attributes, id1, id2)) {
-    mExposure->Request(id1.GetText());
-    mExposure->Request(id2.GetText());
+    RequestName(id1.GetText());
+    RequestName(id2.GetText());
   }
   return true;
 }
@@ -284,7 +291,7 @@ bool CSkinModelFactory::PreParseFunctionInvokeAction(const Attributes& attribute
   if (!IsEqual(attributes, "function", "OpenUrl") || url == nullptr) return true;
   const std::size_t length = std::strlen(url);
   const bool literal = length >= 2 && url[0] == '\'' && url[length - 1] == '\'';
-  if (!literal) mExposure->Request(url);
+  if (!literal) RequestName(url);
   return true;
 }
 
