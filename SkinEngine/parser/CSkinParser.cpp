@@ -62,13 +62,42 @@ CSkinParser::~CSkinParser() {
 }
 
 void CSkinParser::Log(int type, const char* text) const {
-  if (mLog != nullptr) mLog->AddMessage(type, text, 0);
+  if (mLog == nullptr || mLogFull) return;
+  // Messages count against the text a parse may keep: a flood of them ends with one last message.
+  auto& self = const_cast<CSkinParser&>(*this);
+  self.mRetainedBytes += static_cast<long long>(std::strlen(text)) + 32;
+  if (mParsing && !mStopped && mRetainedBytes > kMaxRetainedBytes) {
+    self.mLogFull = true;
+    self.mStopped = true;
+    self.mResult = false;
+    mLog->AddMessage(Orvel::Core::kMessageError, "The skin keeps too much text: it is not read further", 0);
+    return;
+  }
+  mLog->AddMessage(type, text, 0);
+}
+
+bool CSkinParser::Retain(const char* name, const IConstNamedAttributes* attributes, long long more) {
+  long long bytes = more + static_cast<long long>(std::strlen(name)) + 16;
+  if (attributes != nullptr) {
+    std::unique_ptr<Orvel::Containers::IConstValueIterator<const char*>> names(attributes->GetNamesIterator());
+    std::unique_ptr<Orvel::Containers::IConstValueIterator<const char*>> values(attributes->GetValuesIterator());
+    if (names && values) {
+      for (names->First(), values->First(); !names->IsDone() && !values->IsDone(); names->Next(), values->Next())
+        bytes += static_cast<long long>(std::strlen(names->Current()) + std::strlen(values->Current())) + 16;
+    }
+  }
+  mRetainedBytes += bytes;
+  if (mRetainedBytes <= kMaxRetainedBytes) return true;
+  CCharString text(name);
+  text.Append(": the skin keeps more than 64 MiB of text, it is not read further");
+  return Fail(text.GetText());
 }
 
 bool CSkinParser::Fail(const char* text) {
-  Log(Orvel::Core::kMessageError, text);
+  const bool first = !mStopped;
   mStopped = true;
   mResult = false;
+  if (first) Log(Orvel::Core::kMessageError, text);
   return false;
 }
 
@@ -136,6 +165,7 @@ void CSkinParser::SetVariable(const char* name, const char* value) {
 bool CSkinParser::StoreVariable(const char* name, const char* value) {
   const long long length = static_cast<long long>(std::strlen(value));
   mVariableBytes += length;
+  if (!Retain(name, nullptr, length)) return false;
   if (length > kMaxValueLength || mVariableBytes > kMaxVariableBytes) {
     CCharString text(name);
     text.Append(": variable text too long");
@@ -320,7 +350,8 @@ bool CSkinParser::ParseFile(const char* path) {
   mResult = true;
   mStopped = false;
   mDispatched = mExpansions = 0;
-  mEstimateSteps = 0;
+  mEstimateSteps = mRetainedBytes = mExpandedBytes = 0;
+  mLogFull = false;
   mElementDepth = mTemplatesInProgress = mIncludeDepth = 0;
   mVariableBytes = 0;
   SetVariable("_SYSTEM_TYPE_", "Linux");
@@ -400,15 +431,30 @@ void CSkinParser::LowerLevel() {
   }
 }
 
+bool CSkinParser::CheckAttributeCount(const char* name, const IConstNamedAttributes& attributes) {
+  if (attributes.GetCount() <= kMaxAttributesPerElement) return true;
+  CCharString text(name);
+  text.Append(": more than 256 attributes");
+  return Fail(text.GetText());
+}
+
 bool CSkinParser::CheckValues(const char* name, const IConstNamedAttributes& attributes) {
+  if (!CheckAttributeCount(name, attributes)) return false;
   std::unique_ptr<Orvel::Containers::IConstValueIterator<const char*>> values(attributes.GetValuesIterator());
   if (!values) return true;
   for (values->First(); !values->IsDone(); values->Next()) {
-    if (std::strlen(values->Current()) > static_cast<std::size_t>(kMaxValueLength)) {
+    const std::size_t length = std::strlen(values->Current());
+    mExpandedBytes += static_cast<long long>(length);
+    if (length > static_cast<std::size_t>(kMaxValueLength)) {
       CCharString text(name);
       text.Append(": attribute value too long");
       return Fail(text.GetText());
     }
+  }
+  if (mExpandedBytes > kMaxExpandedAttributeBytes) {
+    CCharString text(name);
+    text.Append(": more than 128 MiB of attribute text, the skin is not expanded further");
+    return Fail(text.GetText());
   }
   return true;
 }
@@ -426,6 +472,7 @@ bool CSkinParser::StartElement(const char* name, INamedAttributes& attributes) {
     text.Append(": too many elements, the skin is not expanded further");
     return Fail(text.GetText());
   }
+  if (!CheckAttributeCount(name, attributes)) return false;
   const bool result = StartDispatch(name, attributes, 0);
   mResult = mResult && result;
   return result;
@@ -433,6 +480,7 @@ bool CSkinParser::StartElement(const char* name, INamedAttributes& attributes) {
 
 bool CSkinParser::StartDispatch(const char* name, INamedAttributes& attributes, int redispatch) {
   if (mRepeatRecording) {
+    if (!Retain(name, &attributes)) return false;
     mRepeatParser.RecordStart(name, attributes);
     return true;
   }
@@ -446,11 +494,12 @@ bool CSkinParser::StartDispatch(const char* name, INamedAttributes& attributes, 
       return false;
     }
     Attr::ReplaceVariablesInValues(mVariables, attributes, '$');
-    if (!CheckValues(name, attributes)) return false;
+    if (!CheckValues(name, attributes) || !Retain(name, &attributes)) return false;
     // A refused definition (its error is logged) fails the parse like every other error.
     return mDefinitions.Define(name, attributes);
   }
   if (mInTemplate) {
+    if (!Retain(name, &attributes)) return false;
     mTemplates.RecordStart(name, attributes);
     return true;
   }
@@ -514,6 +563,7 @@ bool CSkinParser::StartDispatch(const char* name, INamedAttributes& attributes, 
     return true;
   }
   if (mRecording && mRecordingDepth >= 0) {
+    if (!Retain(name, &attributes)) return false;
     ++mRecordingDepth;
     mRecording->RecordStart(name, attributes);
     return true;

@@ -33,6 +33,13 @@ class CSkinParser : public IParserElementHandler {
   static constexpr int kMaxDispatchedElements = 200000;
   static constexpr int kMaxValueLength = 1 << 16;
   static constexpr long long kMaxVariableBytes = 16LL << 20;
+  // Attributes of one element (also after its definitions add theirs), and the attribute text that all dispatched
+  // elements of one parse carry after expansion.
+  static constexpr int kMaxAttributesPerElement = 256;
+  static constexpr long long kMaxExpandedAttributeBytes = 128LL << 20;
+  // The text a parse keeps (definitions, recorded templates, repeats and content, variables, messages): past it
+  // the parse is refused. Bounds the parser's memory whatever the file expands to.
+  static constexpr long long kMaxRetainedBytes = 64LL << 20;
   // Expansions of declared entities per file, and the size of one file: together they bound what an entity
   // bomb can make the reader build in memory. The predefined entities and character references do not count.
   static constexpr unsigned int kMaxEntityExpansions = 100;
@@ -116,6 +123,8 @@ class CSkinParser : public IParserElementHandler {
   int GetExpansionCount() const { return mExpansions; }
   // Nodes walked by the element estimates of the last parse.
   long long GetEstimateSteps() const { return mEstimateSteps; }
+  long long GetRetainedBytes() const { return mRetainedBytes; }
+  long long GetExpandedAttributeBytes() const { return mExpandedBytes; }
 
   // Formats a number as the VARIABLE element stores it: 20 significant digits, classic locale.
   static void DoubleToText(double value, Orvel::Core::CCharString& text);
@@ -135,6 +144,9 @@ class CSkinParser : public IParserElementHandler {
   void LowerLevel();
   void WarnRecursion(const char* name);
   bool CheckValues(const char* name, const Orvel::Containers::IConstNamedAttributes& attributes);
+  bool CheckAttributeCount(const char* name, const Orvel::Containers::IConstNamedAttributes& attributes);
+  // Counts text the parse keeps; false (and the parse refused) past the budget.
+  bool Retain(const char* name, const Orvel::Containers::IConstNamedAttributes* attributes, long long more = 0);
   bool StoreVariable(const char* name, const char* value);
   // Resolves a file a skin names: a regular file inside the skin folders, else an error and false.
   bool ResolveSkinFile(const char* path, std::string& resolved);
@@ -211,6 +223,9 @@ class CSkinParser : public IParserElementHandler {
   int mDispatched = 0;
   int mExpansions = 0;
   long long mEstimateSteps = 0;
+  long long mRetainedBytes = 0;
+  long long mExpandedBytes = 0;
+  bool mLogFull = false;
   bool mParsing = false;
   CPublicState mPublicState{*this};
 };

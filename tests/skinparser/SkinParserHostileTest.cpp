@@ -210,6 +210,59 @@ INSTANTIATE_TEST_SUITE_P(
                         "<SKIN><TEMPLATE id='T'><REPEAT count='2'><T/></REPEAT></TEMPLATE><T/></SKIN>"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// Text floods: wide elements, attribute text multiplied by expansion, and text the parse would keep. Each is refused
+// with its message once its counter passes the bound, not later.
+struct TextFloodCase {
+  const char* label;
+  std::string body;
+  const char* message;
+};
+
+class TextFloodTest : public HostileSkinTest, public ::testing::WithParamInterface<TextFloodCase> {};
+
+std::string Attributes(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += " a" + std::to_string(i) + "='v'";
+  return text;
+}
+
+const std::string kBigVariable = "<VARIABLE id='v' value='" + std::string(65000, 'x') + "'/>";
+
+TEST_P(TextFloodTest, IsRefusedAtItsBound) {
+  ExpectRefused(GetParam().body, kMessageError, GetParam().message);
+  EXPECT_LE(mParser->GetRetainedBytes(), CSkinParser::kMaxRetainedBytes + 2 * 65536);
+  EXPECT_LE(mParser->GetExpandedAttributeBytes(), CSkinParser::kMaxExpandedAttributeBytes + 65536);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hostile, TextFloodTest,
+    ::testing::Values(TextFloodCase{"WideElement", "<SKIN><W" + Attributes(257) + "/></SKIN>",
+                                    "W: more than 256 attributes"},
+                      TextFloodCase{"WidenedByADefinition",
+                                    "<SKIN><DEFINE><D base_type='W'" + Attributes(200) + "/></DEFINE><D b0='1' b1='1'" +
+                                        Repeated(" b", 0) +
+                                        [] {
+                                          std::string text;
+                                          for (int i = 2; i < 100; ++i) text += " b" + std::to_string(i) + "='v'";
+                                          return text;
+                                        }() +
+                                        "/></SKIN>",
+                                    "W: more than 256 attributes"},
+                      TextFloodCase{"DefinitionsKeepingText",
+                                    "<SKIN>" + kBigVariable + "<DEFINE>" +
+                                        [] {
+                                          std::string all;
+                                          for (int i = 0; i < 1100; ++i)
+                                            all += "<D" + std::to_string(i) + " base_type='Z' t='$v$'/>";
+                                          return all;
+                                        }() +
+                                        "</DEFINE></SKIN>",
+                                    ": the skin keeps more than 64 MiB of text, it is not read further"},
+                      TextFloodCase{"ExpandedAttributeText",
+                                    "<SKIN>" + kBigVariable + "<REPEAT count='3000'><Z t='$v$'/></REPEAT></SKIN>",
+                                    "Z: more than 128 MiB of attribute text, the skin is not expanded further"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 TEST_F(HostileSkinTest, ExpansionsWithinTheBoundRun) {
   // An outer index in the inner count is not known before the replay: the element bound stops it instead.
   EXPECT_TRUE(Parse("<SKIN><REPEAT count='100'><REPEAT count='$index$' index_name='j'><W/></REPEAT></REPEAT></SKIN>"))
