@@ -467,7 +467,7 @@ bool CSkinParser::StartElement(const char* name, INamedAttributes& attributes) {
     text.Append(": elements nested too deep");
     return Fail(text.GetText());
   }
-  if (++mDispatched > kMaxDispatchedElements) {
+  if (++mDispatched > mElementBound) {
     CCharString text(name);
     text.Append(": too many elements, the skin is not expanded further");
     return Fail(text.GetText());

@@ -59,6 +59,11 @@ class CSkinParser : public IParserElementHandler {
   void RegisterPreprocessorHandlers();
   void ResetElementHandlers();
   void SetRootElementName(const char* name);
+  // Lowers the element bound of later parses (never above kMaxDispatchedElements): fuzzing under sanitizers
+  // reaches the bound's paths at a fraction of the cost.
+  void SetElementBound(int bound) {
+    mElementBound = bound < 1 || bound > kMaxDispatchedElements ? kMaxDispatchedElements : bound;
+  }
   // The plug-in's data folder: the only folder besides the root file's tree from which a skin may read.
   void SetDataFolder(const char* folder);
 
@@ -221,6 +226,7 @@ class CSkinParser : public IParserElementHandler {
   int mElementDepth = 0;
   int mTemplatesInProgress = 0;
   int mDispatched = 0;
+  int mElementBound = kMaxDispatchedElements;
   int mExpansions = 0;
   long long mEstimateSteps = 0;
   long long mRetainedBytes = 0;

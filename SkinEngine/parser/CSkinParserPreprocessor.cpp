@@ -84,7 +84,7 @@ class CSkinParser::CElementEstimate {
   long long Node(const CTemplateNode& node, long long multiplier, int depth) {
     if (depth > kMaxElementDepth) return 0;  // the depth bound stops such a replay anyway
     ++mParser.mEstimateSteps;
-    if (++mSteps > kMaxDispatchedElements) return kEstimateCap;
+    if (++mSteps > mParser.mElementBound) return kEstimateCap;
     const char* name = node.GetName();
     if (std::strcmp(name, "REPEAT") == 0) {
       const long long rounds = Rounds(node.GetAttributes());
@@ -139,7 +139,7 @@ long long CSkinParser::EstimateRepeat(const CTemplateRootNode& body, long long r
 }
 
 bool CSkinParser::RefuseExpansion(const char* name, long long elements) {
-  if (elements <= kMaxDispatchedElements - mDispatched) return false;
+  if (elements <= mElementBound - mDispatched) return false;
   CCharString text(name);
   text.Append(": too many elements, the skin is not expanded further");
   Fail(text.GetText());

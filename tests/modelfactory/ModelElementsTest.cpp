@@ -1,5 +1,6 @@
 // The object elements: ids, requests, the objects and forms they add, bindings and messages.
 #include <string>
+#include <utility>
 
 #include "SkinEngine/model/CSkinModelExposure.h"
 #include "datamodel/objects/CEnumToText.h"
@@ -171,6 +172,23 @@ TEST_F(ModelFactoryTest, EnumerationListsArePublishedAndOutliveNothingTheyFeed) 
   delete[] text;
   EXPECT_DOUBLE_EQ(Find<SO::Curve>("c")->GetInfo().GetXInfo().GetMax(), 2);
   // Destroying the model newest first must leave no list behind its description (ASan watches).
+  model.Clear();
+}
+
+// A negative minimum names each value once, whether the names come with the element or are written later.
+TEST_F(ModelFactoryTest, EnumerationsFromANegativeMinimumNameEveryValue) {
+  ASSERT_TRUE(Parse("<PARAM id='e' type='enumeration' min='-1' enum_values='A;B;C'/>", false));
+  SO::Param* param = Find<SO::Param>("e");
+  ASSERT_NE(param, nullptr);
+  for (const char* names : {"", "A;B;C"}) {
+    if (*names != '\0') Find<SO::String>("e.enum_values")->SetValue(names);
+    for (const auto& [value, name] : {std::pair{-1.0, "A"}, {0.0, "B"}, {1.0, "C"}}) {
+      char* text = nullptr;
+      param->GetInfo().GetValueToText()->ToText(text, value);
+      EXPECT_STREQ(text, name) << value << " " << names;
+      delete[] text;
+    }
+  }
   model.Clear();
 }
 
