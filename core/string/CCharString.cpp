@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/string/CClassicLocaleScope.h"
@@ -411,34 +412,32 @@ bool CCharString::WildcardMatch(const char* text, const char* pattern, bool case
     while (s[n] != '\0' && s[n] != stop) ++n;
     return n;
   };
-  const std::size_t textLength = length(text);
-  const std::size_t patternLength = length(pattern);
-  auto same = [&](const char* a, const char* b, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i)
+  const std::string_view t(text, length(text));
+  const std::string_view p(pattern, length(pattern));
+  auto same = [&](std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
       if (fold(a[i]) != fold(b[i])) return false;
     return true;
   };
-  const char* firstStar = static_cast<const char*>(std::memchr(pattern, '*', patternLength));
-  if (firstStar == nullptr) return textLength == patternLength && same(text, pattern, textLength);
-  const std::size_t head = static_cast<std::size_t>(firstStar - pattern);
-  std::size_t lastStar = patternLength - 1;
-  while (pattern[lastStar] != '*') --lastStar;
-  const std::size_t tail = patternLength - lastStar - 1;
-  if (textLength < head + tail || !same(text, pattern, head) ||
-      !same(text + textLength - tail, pattern + lastStar + 1, tail))
+  const std::size_t firstStar = p.find('*');
+  if (firstStar == std::string_view::npos) return same(t, p);
+  const std::size_t lastStar = p.rfind('*');
+  const std::size_t tail = p.size() - lastStar - 1;
+  if (t.size() < firstStar + tail || !same(t.substr(0, firstStar), p.substr(0, firstStar)) ||
+      !same(t.substr(t.size() - tail), p.substr(lastStar + 1)))
     return false;
-  const std::size_t end = textLength - tail;
-  std::size_t at = head;
+  const std::size_t end = t.size() - tail;
+  std::size_t at = firstStar;
   std::vector<std::size_t> border;
-  for (std::size_t p = head + 1; p < lastStar;) {
-    std::size_t next = p;
-    while (pattern[next] != '*') ++next;
-    if (next > p) {
-      const std::size_t found = WildcardFind(text, end, at, pattern + p, next - p, border, fold);
+  for (std::size_t piece = firstStar + 1; piece < lastStar;) {
+    const std::size_t next = p.find('*', piece);
+    if (next > piece) {
+      const std::size_t found = WildcardFind(t.data(), end, at, p.data() + piece, next - piece, border, fold);
       if (found == std::string::npos) return false;
-      at = found + (next - p);
+      at = found + (next - piece);
     }
-    p = next + 1;
+    piece = next + 1;
   }
   return true;
 }
