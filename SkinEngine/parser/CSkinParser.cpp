@@ -66,7 +66,7 @@ void CSkinParser::Log(int type, const char* text) const {
   // Messages count against the text a parse may keep: a flood of them ends with one last message.
   auto& self = const_cast<CSkinParser&>(*this);
   self.mRetainedBytes += static_cast<long long>(std::strlen(text)) + 32;
-  if (mParsing && !mStopped && mRetainedBytes > kMaxRetainedBytes) {
+  if (mParsing && !mStopped && mRetainedBytes > mRetainedBound) {
     self.mLogFull = true;
     self.mStopped = true;
     self.mResult = false;
@@ -87,9 +87,9 @@ bool CSkinParser::Retain(const char* name, const IConstNamedAttributes* attribut
     }
   }
   mRetainedBytes += bytes;
-  if (mRetainedBytes <= kMaxRetainedBytes) return true;
+  if (mRetainedBytes <= mRetainedBound) return true;
   CCharString text(name);
-  text.Append(": the skin keeps more than 64 MiB of text, it is not read further");
+  text.Append(": the skin keeps too much text, it is not read further");
   return Fail(text.GetText());
 }
 

@@ -64,6 +64,10 @@ class CSkinParser : public IParserElementHandler {
   void SetElementBound(int bound) {
     mElementBound = bound < 1 || bound > kMaxDispatchedElements ? kMaxDispatchedElements : bound;
   }
+  // Lowers the retained-text budget of later parses (never above kMaxRetainedBytes), for the same reason.
+  void SetRetainedBound(long long bound) {
+    mRetainedBound = bound < 1 || bound > kMaxRetainedBytes ? kMaxRetainedBytes : bound;
+  }
   // The plug-in's data folder: the only folder besides the root file's tree from which a skin may read.
   void SetDataFolder(const char* folder);
 
@@ -230,6 +234,7 @@ class CSkinParser : public IParserElementHandler {
   int mExpansions = 0;
   long long mEstimateSteps = 0;
   long long mRetainedBytes = 0;
+  long long mRetainedBound = kMaxRetainedBytes;
   long long mExpandedBytes = 0;
   bool mLogFull = false;
   bool mParsing = false;

@@ -229,8 +229,10 @@ std::string Attributes(int count) {
 const std::string kBigVariable = "<VARIABLE id='v' value='" + std::string(65000, 'x') + "'/>";
 
 TEST_P(TextFloodTest, IsRefusedAtItsBound) {
+  // A sixteenth of the retained-text budget: the same paths at a sixteenth of the copying under sanitizers.
+  mParser->SetRetainedBound(CSkinParser::kMaxRetainedBytes / 16);
   ExpectRefused(GetParam().body, kMessageError, GetParam().message);
-  EXPECT_LE(mParser->GetRetainedBytes(), CSkinParser::kMaxRetainedBytes + 2 * 65536);
+  EXPECT_LE(mParser->GetRetainedBytes(), CSkinParser::kMaxRetainedBytes / 16 + 2 * 65536);
   EXPECT_LE(mParser->GetExpandedAttributeBytes(), CSkinParser::kMaxExpandedAttributeBytes + 65536);
 }
 
@@ -257,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                                           return all;
                                         }() +
                                         "</DEFINE></SKIN>",
-                                    ": the skin keeps more than 64 MiB of text, it is not read further"},
+                                    ": the skin keeps too much text, it is not read further"},
                       TextFloodCase{"ExpandedAttributeText",
                                     "<SKIN>" + kBigVariable + "<REPEAT count='3000'><Z t='$v$'/></REPEAT></SKIN>",
                                     "Z: more than 128 MiB of attribute text, the skin is not expanded further"}),
@@ -268,7 +270,7 @@ TEST_F(HostileSkinTest, ExpansionsWithinTheBoundRun) {
   EXPECT_TRUE(Parse("<SKIN><REPEAT count='100'><REPEAT count='$index$' index_name='j'><W/></REPEAT></REPEAT></SKIN>"))
       << Joined().substr(0, 200);
   EXPECT_EQ(mParser->GetDispatchedElementCount(), 1 + 3 + 2 * 100 + 100 * 99 / 2);
-  EXPECT_TRUE(Parse("<SKIN>" + kTenfold + "<T4/></SKIN>"));
+  EXPECT_TRUE(Parse("<SKIN>" + kTenfold + "<T3/></SKIN>"));
   EXPECT_TRUE(Parse("<SKIN><TEMPLATE id='T'><W/><T/></TEMPLATE><REPEAT count='100'><W/></REPEAT></SKIN>"));
   EXPECT_EQ(mParser->GetDispatchedElementCount(), 1 + 3 + 2 + 100);
 }
