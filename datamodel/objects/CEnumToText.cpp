@@ -45,8 +45,7 @@ const char* CEnumToText::GetName(int index) const {
 void CEnumToText::ToText(char*& text, double value) const {
   // Worked out in double so that NaN, infinities and huge values land outside the list instead of
   // overflowing an integer conversion.
-  // The nearest whole value, halves upwards on both sides of zero (as the minimum is rounded).
-  const double index = std::floor(value + 0.5) - static_cast<double>(mFirst);
+  const double index = std::trunc(value + 0.5) - static_cast<double>(mFirst);
   if (index >= 0 && index < static_cast<double>(mNames.size())) {
     text = CopyText(mNames[static_cast<std::size_t>(index)]);
   } else {
