@@ -10,19 +10,31 @@ std::string Text(const char* name) {
 }
 }  // namespace
 
-void CSkinModelExposure::Request(const char* name) {
+bool CSkinModelExposure::Request(const char* name) {
   std::string text = Text(name);
-  if (text.find('*') != std::string::npos) {
-    mPatterns.insert(std::move(text));
-  } else {
+  if (text.find('*') == std::string::npos) {
     mNames.insert(std::move(text));
+    return true;
   }
+  if (text.find_first_not_of('*') == std::string::npos) {
+    mAll = true;
+    return true;
+  }
+  if (mPatterns.count(text) != 0) return true;
+  if (text.size() > kMaxPatternLength || static_cast<int>(mPatterns.size()) >= kMaxPatterns) return false;
+  mPatterns.insert(std::move(text));
+  return true;
 }
 
 bool CSkinModelExposure::IsRequested(const char* name) {
   const std::string text = Text(name);
-  if (mNames.count(text) != 0) return true;
+  if (mAll || mNames.count(text) != 0) return true;
   for (const std::string& pattern : mPatterns) {
+    mMatchWork += static_cast<long long>(text.size() + pattern.size());
+    if (mMatchWork > kMaxMatchWork) {
+      mAll = true;
+      return true;
+    }
     if (Core::CCharString::WildcardMatch(text.c_str(), pattern.c_str(), true, '\0')) return true;
   }
   return false;

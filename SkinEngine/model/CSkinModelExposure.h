@@ -9,7 +9,8 @@ namespace Orvel::AppEngine {
 
 class ISkinModelExposure {
  public:
-  virtual void Request(const char* name) = 0;
+  // False when a pattern was refused (too many, or too long).
+  virtual bool Request(const char* name) = 0;
   // 1 the name, 2 ".info", 4 ".default", 8 ".min", 16 ".max".
   virtual int GetParamRequestFlags(const char* name) = 0;
   // 1 when the name is requested (kinds without companions).
@@ -25,19 +26,28 @@ class ISkinModelExposure {
 class CSkinModelExposure : public virtual ISkinModelExposure {
  public:
   // A null name counts as the empty text. Requests are only ever added.
-  void Request(const char* name) override;
+  bool Request(const char* name) override;
   int GetParamRequestFlags(const char* name) override;
   int GetNameRequestFlags(const char* name) override;
   int GetCurveRequestFlags(const char* name) override;
   int GetSurfaceRequestFlags(const char* name) override;
-  // Exact names first, then the patterns in byte order; case-sensitive.
+  // Exact names first, then the patterns in byte order; case-sensitive. Each match is linear in the name and the
+  // pattern; past kMaxMatchWork characters compared in all, every name counts as requested, as without a
+  // pre-parse.
   bool IsRequested(const char* name) override;
+
+  static constexpr int kMaxPatterns = 256;
+  static constexpr std::size_t kMaxPatternLength = 256;
+  static constexpr long long kMaxMatchWork = 1LL << 24;
+  long long GetMatchWork() const { return mMatchWork; }
 
  private:
   bool IsRequested(const std::string& name, const char* suffix);
 
   std::unordered_set<std::string> mNames;
   std::set<std::string> mPatterns;
+  bool mAll = false;  // a pattern of stars only
+  long long mMatchWork = 0;
 };
 
 }  // namespace Orvel::AppEngine

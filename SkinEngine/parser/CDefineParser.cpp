@@ -15,6 +15,7 @@ using Orvel::Containers::INamedAttributes;
 
 namespace {
 constexpr const char* kBaseType = "base_type";
+constexpr int kMaxChainWalk = 66;
 
 // One definition as a named pointer: "name", then the attributes as the object "value".
 class CNamedDefinition : public virtual Orvel::Serialization::ISerializable {
@@ -45,9 +46,9 @@ bool CDefineParser::Serialize(Orvel::Serialization::IWriteDataStream& writer) co
   bool result = writer.WriteInt("itemsCount", GetCount());
   Orvel::Serialization::CItemKeyBuilder keys("item");
   int index = 0;
-  for (const auto& [key, attributes] : mDefinitions) {
-    Orvel::Core::CCharString name(key.c_str());
-    CNamedDefinition item(name, *attributes);
+  for (auto* entry = mDefinitions.First(); entry != nullptr; entry = mDefinitions.Next(entry)) {
+    Orvel::Core::CCharString name(entry->key);
+    CNamedDefinition item(name, *entry->value);
     if (!writer.WriteObject(keys.Item(index++), item)) return false;
   }
   return result;
@@ -63,15 +64,15 @@ bool CDefineParser::DeSerialize(const Orvel::Serialization::IReadDataStream& rea
     auto attributes = std::make_unique<CNamedAttributes>();
     CNamedDefinition item(name, *attributes);
     if (!reader.ReadObject(keys.Item(i), item)) return false;
-    if (mDefinitions.count(name.GetText()) == 0) mDefinitions[name.GetText()] = std::move(attributes);
+    if (mDefinitions.Find(name.GetText()) == nullptr) mDefinitions.Insert(name.GetText(), std::move(attributes));
   }
   return true;
 }
 
 const CNamedAttributes* CDefineParser::Find(const char* name) const {
   if (name == nullptr) return nullptr;
-  const auto it = mDefinitions.find(name);
-  return it != mDefinitions.end() ? it->second.get() : nullptr;
+  const auto* entry = mDefinitions.Find(name);
+  return entry != nullptr ? entry->value.get() : nullptr;
 }
 
 void CDefineParser::Error(const char* name, const char* text) {
@@ -83,7 +84,7 @@ void CDefineParser::Error(const char* name, const char* text) {
 
 bool CDefineParser::Define(const char* name, const IConstNamedAttributes& attributes) {
   if (name == nullptr) return false;
-  const bool replaced = mDefinitions.erase(name) > 0;
+  const bool replaced = mDefinitions.Remove(name);
   const bool added = AddDefinition(name, attributes);
   if (replaced && mLog != nullptr) {
     Orvel::Core::CCharString message(name);
@@ -104,9 +105,11 @@ bool CDefineParser::AddDefinition(const char* name, const IConstNamedAttributes&
     Error(name, ": base_type cannot be the same as the defined element name.");
     return false;
   }
-  // A chain of definitions that leads back to the name would re-dispatch the element forever.
+  // A chain of definitions that leads back to the name would re-dispatch the element forever. The walk stops past
+  // the re-dispatch bound of the parser, which refuses longer chains where they are used: each definition costs at
+  // most that many steps.
   const char* link = base;
-  for (std::size_t steps = 0; link != nullptr && steps <= mDefinitions.size(); ++steps) {
+  for (int steps = 0; link != nullptr && steps <= kMaxChainWalk; ++steps) {
     if (std::strcmp(link, name) == 0) {
       Error(name, ": base_type leads back to the defined element name through other definitions.");
       return false;
@@ -120,7 +123,11 @@ bool CDefineParser::AddDefinition(const char* name, const IConstNamedAttributes&
     for (names->First(), values->First(); !names->IsDone() && !values->IsDone(); names->Next(), values->Next())
       copy->SetValue(names->Current(), values->Current());
   }
-  mDefinitions[name] = std::move(copy);
+  if (auto* entry = mDefinitions.Find(name)) {
+    entry->value = std::move(copy);
+  } else {
+    mDefinitions.Insert(name, std::move(copy));
+  }
   return true;
 }
 
@@ -143,7 +150,7 @@ const char* CDefineParser::GetBaseType(const char* name) const {
 }
 
 void CDefineParser::Undefine(const char* name) {
-  if (name != nullptr) mDefinitions.erase(name);
+  if (name != nullptr) mDefinitions.Remove(name);
 }
 
 }  // namespace Orvel::AppEngine

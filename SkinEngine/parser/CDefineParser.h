@@ -1,12 +1,11 @@
 #pragma once
 // DEFINE / UNDEFINE: new element names that stand for an existing element with default attributes.
 #include <memory>
-#include <string>
-#include <unordered_map>
 
 #include "core/attributes/CNamedAttributes.h"
 #include "core/log/IMessageLog.h"
 #include "core/serialization/ISerializable.h"
+#include "core/serialization/TTextHashTable.h"
 
 namespace Orvel::AppEngine {
 
@@ -28,19 +27,20 @@ class CDefineParser : public virtual Orvel::Serialization::ISerializable {
   const char* Resolve(const char* name, Orvel::Containers::INamedAttributes& attributes) const;
   const char* GetBaseType(const char* name) const;
   void Undefine(const char* name);
-  void Clear() { mDefinitions.clear(); }
+  void Clear() { mDefinitions.Clear(); }
   // "itemsCount", then "item0", "item1", ... each with the "name" and the attributes as "value". Reading adds to
   // the definitions; a name already defined keeps its definition.
   bool Serialize(Orvel::Serialization::IWriteDataStream& writer) const override;
   bool DeSerialize(const Orvel::Serialization::IReadDataStream& reader) override;
-  int GetCount() const { return static_cast<int>(mDefinitions.size()); }
+  int GetCount() const { return mDefinitions.GetCount(); }
 
  private:
   const Orvel::Containers::CNamedAttributes* Find(const char* name) const;
   void Error(const char* name, const char* text);
 
   Orvel::Core::IMessageLog* mLog;
-  std::unordered_map<std::string, std::unique_ptr<Orvel::Containers::CNamedAttributes>> mDefinitions;
+  // The fixed-order table: its walk numbers the saved items the same way on every run.
+  Orvel::Serialization::TTextHashTable<std::unique_ptr<Orvel::Containers::CNamedAttributes>> mDefinitions;
 };
 
 }  // namespace Orvel::AppEngine

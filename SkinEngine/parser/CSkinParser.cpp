@@ -7,6 +7,7 @@
 #include <cstring>
 #include <locale>
 #include <sstream>
+#include <utility>
 
 #include "core/attributes/NamedAttributesUtils.h"
 #include "core/commands/TCommand.h"
@@ -61,13 +62,42 @@ CSkinParser::~CSkinParser() {
 }
 
 void CSkinParser::Log(int type, const char* text) const {
-  if (mLog != nullptr) mLog->AddMessage(type, text, 0);
+  if (mLog == nullptr || mLogFull) return;
+  // Messages count against the text a parse may keep: a flood of them ends with one last message.
+  auto& self = const_cast<CSkinParser&>(*this);
+  self.mRetainedBytes += static_cast<long long>(std::strlen(text)) + 32;
+  if (mParsing && !mStopped && mRetainedBytes > mRetainedBound) {
+    self.mLogFull = true;
+    self.mStopped = true;
+    self.mResult = false;
+    mLog->AddMessage(Orvel::Core::kMessageError, "The skin keeps too much text: it is not read further", 0);
+    return;
+  }
+  mLog->AddMessage(type, text, 0);
+}
+
+bool CSkinParser::Retain(const char* name, const IConstNamedAttributes* attributes, long long more) {
+  long long bytes = more + static_cast<long long>(std::strlen(name)) + 16;
+  if (attributes != nullptr) {
+    std::unique_ptr<Orvel::Containers::IConstValueIterator<const char*>> names(attributes->GetNamesIterator());
+    std::unique_ptr<Orvel::Containers::IConstValueIterator<const char*>> values(attributes->GetValuesIterator());
+    if (names && values) {
+      for (names->First(), values->First(); !names->IsDone() && !values->IsDone(); names->Next(), values->Next())
+        bytes += static_cast<long long>(std::strlen(names->Current()) + std::strlen(values->Current())) + 16;
+    }
+  }
+  mRetainedBytes += bytes;
+  if (mRetainedBytes <= mRetainedBound) return true;
+  CCharString text(name);
+  text.Append(": the skin keeps too much text, it is not read further");
+  return Fail(text.GetText());
 }
 
 bool CSkinParser::Fail(const char* text) {
-  Log(Orvel::Core::kMessageError, text);
+  const bool first = !mStopped;
   mStopped = true;
   mResult = false;
+  if (first) Log(Orvel::Core::kMessageError, text);
   return false;
 }
 
@@ -135,6 +165,7 @@ void CSkinParser::SetVariable(const char* name, const char* value) {
 bool CSkinParser::StoreVariable(const char* name, const char* value) {
   const long long length = static_cast<long long>(std::strlen(value));
   mVariableBytes += length;
+  if (!Retain(name, nullptr, length)) return false;
   if (length > kMaxValueLength || mVariableBytes > kMaxVariableBytes) {
     CCharString text(name);
     text.Append(": variable text too long");
@@ -164,7 +195,9 @@ bool CSkinParser::ResolveSkinFile(const char* path, std::string& resolved) {
     return false;
   }
   resolved = RealPath(path);
-  const bool inside = mIncludeDepth == 0 || IsBelow(resolved, mRealRootFolder) || IsBelow(resolved, mDataFolder);
+  // Decided by where the file really is: only the file the caller named is read from anywhere.
+  const bool inside =
+      std::exchange(mOpeningRootFile, false) || IsBelow(resolved, mRealRootFolder) || IsBelow(resolved, mDataFolder);
   if (resolved.empty() || !S_ISREG(info.st_mode) || !inside) {
     CCharString text(path);
     text.Append(": not a file inside the skin folders");
@@ -199,13 +232,54 @@ char* CSkinParser::GetFilePathAttribute(const IConstNamedAttributes& attributes,
   if (name == nullptr) return nullptr;
   CCharString key(name);
   if (suffix != nullptr) key.Append(suffix);
-  if (attributes.GetValue(key.GetText()) != nullptr) return Attr::GetPath(attributes, key.GetText(), GetRootFolder());
+  if (attributes.GetValue(key.GetText()) != nullptr)
+    return Confined(Attr::GetPath(attributes, key.GetText(), GetRootFolder()), key.GetText());
   char* path = Attr::GetPath(attributes, name, GetRootFolder());
-  if (path == nullptr || ending == nullptr) return path;
+  if (path == nullptr || ending == nullptr) return Confined(path, name);
   Orvel::System::CFilePath file;
   file.Adopt(path);
   file.InsertBeforeExtension(ending);
-  return file.Detach();
+  return Confined(file.Detach(), name);
+}
+
+bool CSkinParser::IsConfined(const char* path) const {
+  if (path == nullptr || *path == '\0') return false;
+  std::string real = RealPath(path);
+  if (real.empty()) {
+    // Missing: its folder decides, so that the reader may still say the file is missing.
+    const std::string text(path);
+    const std::size_t slash = text.find_last_of('/');
+    const std::string folder = RealPath(slash == std::string::npos ? "." : text.substr(0, slash + 1).c_str());
+    if (folder.empty()) return false;
+    return folder == mRealRootFolder || folder == mDataFolder || IsBelow(folder, mRealRootFolder) ||
+           IsBelow(folder, mDataFolder);
+  }
+  struct stat info {};
+  return ::stat(real.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         (IsBelow(real, mRealRootFolder) || IsBelow(real, mDataFolder));
+}
+
+char* CSkinParser::Confined(char* path, const char* attribute) const {
+  if (path == nullptr || IsConfined(path)) return path;
+  delete[] path;
+  CCharString text(mCurrentElementName);
+  text.Append(", '");
+  text.Append(attribute != nullptr ? attribute : "");
+  text.Append("': not a file inside the skin folders");
+  Log(Orvel::Core::kMessageWarning, text.GetText());
+  return nullptr;
+}
+
+CSkinParser::Confinement CSkinParser::GetConfinement() const {
+  return Confinement{mRealRootFolder.empty() ? mLastRealRoot : mRealRootFolder, mDataFolder, mIncludeDepth,
+                     mElementDepth};
+}
+
+void CSkinParser::Confine(const Confinement& confinement) {
+  mRealRootFolder = mLastRealRoot = confinement.realRoot;
+  mDataFolder = confinement.dataFolder;
+  mIncludeDepth = confinement.includeDepth;
+  mElementDepth = confinement.elementDepth;
 }
 
 namespace {
@@ -233,7 +307,8 @@ char* CSkinParser::FindExistingFilePath(const IConstNamedAttributes& attributes,
 char* CSkinParser::FindFilePathAttribute(const IConstNamedAttributes& attributes,
                                          const std::vector<const char*>& parts) {
   const std::string all = Joined(parts, 0, parts.size());
-  if (attributes.GetValue(all.c_str()) != nullptr) return Attr::GetPath(attributes, all.c_str(), GetRootFolder());
+  if (attributes.GetValue(all.c_str()) != nullptr)
+    return Confined(Attr::GetPath(attributes, all.c_str(), GetRootFolder()), all.c_str());
   for (std::size_t k = parts.size(); k > 0; --k) {
     const std::vector<const char*> first(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(k));
     if (char* path = FindExistingFilePath(attributes, first)) return path;
@@ -245,7 +320,8 @@ char* CSkinParser::FindSuffixedFilePathAttribute(const IConstNamedAttributes& at
                                                  const std::vector<const char*>& parts,
                                                  const std::vector<const char*>& suffixes) {
   const std::string all = Joined(parts, 0, parts.size()) + Joined(suffixes, 0, suffixes.size());
-  if (attributes.GetValue(all.c_str()) != nullptr) return Attr::GetPath(attributes, all.c_str(), GetRootFolder());
+  if (attributes.GetValue(all.c_str()) != nullptr)
+    return Confined(Attr::GetPath(attributes, all.c_str(), GetRootFolder()), all.c_str());
   for (std::size_t i = parts.size(); i > 0; --i) {
     for (std::size_t s = 0; s < suffixes.size(); ++s) {
       std::vector<const char*> pieces(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(i));
@@ -274,6 +350,8 @@ bool CSkinParser::ParseFile(const char* path) {
   mResult = true;
   mStopped = false;
   mDispatched = mExpansions = 0;
+  mEstimateSteps = mRetainedBytes = mExpandedBytes = 0;
+  mLogFull = false;
   mElementDepth = mTemplatesInProgress = mIncludeDepth = 0;
   mVariableBytes = 0;
   SetVariable("_SYSTEM_TYPE_", "Linux");
@@ -303,7 +381,9 @@ bool CSkinParser::ParseFile(const char* path) {
         mFileCache.clear();
         mFileCacheRoot = mRealRootFolder + "|" + mDataFolder;
       }
+      mOpeningRootFile = true;
       answer = ParseXMLFile(path);
+      mOpeningRootFile = false;
     } else if (path == nullptr) {
       Log(Orvel::Core::kMessageError, ": file does not exist");
     }
@@ -351,15 +431,30 @@ void CSkinParser::LowerLevel() {
   }
 }
 
+bool CSkinParser::CheckAttributeCount(const char* name, const IConstNamedAttributes& attributes) {
+  if (attributes.GetCount() <= kMaxAttributesPerElement) return true;
+  CCharString text(name);
+  text.Append(": more than 256 attributes");
+  return Fail(text.GetText());
+}
+
 bool CSkinParser::CheckValues(const char* name, const IConstNamedAttributes& attributes) {
+  if (!CheckAttributeCount(name, attributes)) return false;
   std::unique_ptr<Orvel::Containers::IConstValueIterator<const char*>> values(attributes.GetValuesIterator());
   if (!values) return true;
   for (values->First(); !values->IsDone(); values->Next()) {
-    if (std::strlen(values->Current()) > static_cast<std::size_t>(kMaxValueLength)) {
+    const std::size_t length = std::strlen(values->Current());
+    mExpandedBytes += static_cast<long long>(length);
+    if (length > static_cast<std::size_t>(kMaxValueLength)) {
       CCharString text(name);
       text.Append(": attribute value too long");
       return Fail(text.GetText());
     }
+  }
+  if (mExpandedBytes > kMaxExpandedAttributeBytes) {
+    CCharString text(name);
+    text.Append(": more than 128 MiB of attribute text, the skin is not expanded further");
+    return Fail(text.GetText());
   }
   return true;
 }
@@ -372,11 +467,12 @@ bool CSkinParser::StartElement(const char* name, INamedAttributes& attributes) {
     text.Append(": elements nested too deep");
     return Fail(text.GetText());
   }
-  if (++mDispatched > kMaxDispatchedElements) {
+  if (++mDispatched > mElementBound) {
     CCharString text(name);
     text.Append(": too many elements, the skin is not expanded further");
     return Fail(text.GetText());
   }
+  if (!CheckAttributeCount(name, attributes)) return false;
   const bool result = StartDispatch(name, attributes, 0);
   mResult = mResult && result;
   return result;
@@ -384,6 +480,7 @@ bool CSkinParser::StartElement(const char* name, INamedAttributes& attributes) {
 
 bool CSkinParser::StartDispatch(const char* name, INamedAttributes& attributes, int redispatch) {
   if (mRepeatRecording) {
+    if (!Retain(name, &attributes)) return false;
     mRepeatParser.RecordStart(name, attributes);
     return true;
   }
@@ -397,11 +494,12 @@ bool CSkinParser::StartDispatch(const char* name, INamedAttributes& attributes, 
       return false;
     }
     Attr::ReplaceVariablesInValues(mVariables, attributes, '$');
-    if (!CheckValues(name, attributes)) return false;
+    if (!CheckValues(name, attributes) || !Retain(name, &attributes)) return false;
     // A refused definition (its error is logged) fails the parse like every other error.
     return mDefinitions.Define(name, attributes);
   }
   if (mInTemplate) {
+    if (!Retain(name, &attributes)) return false;
     mTemplates.RecordStart(name, attributes);
     return true;
   }
@@ -451,6 +549,10 @@ bool CSkinParser::StartDispatch(const char* name, INamedAttributes& attributes, 
       mInstances.push_back(nullptr);
       return false;
     }
+    if (RefuseExpansion(name, EstimateTemplate(*found))) {
+      mInstances.push_back(nullptr);
+      return false;
+    }
     ++mExpansions;
     ++mLevel;
     ++mTemplatesInProgress;
@@ -461,6 +563,7 @@ bool CSkinParser::StartDispatch(const char* name, INamedAttributes& attributes, 
     return true;
   }
   if (mRecording && mRecordingDepth >= 0) {
+    if (!Retain(name, &attributes)) return false;
     ++mRecordingDepth;
     mRecording->RecordStart(name, attributes);
     return true;

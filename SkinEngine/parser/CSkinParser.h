@@ -33,6 +33,13 @@ class CSkinParser : public IParserElementHandler {
   static constexpr int kMaxDispatchedElements = 200000;
   static constexpr int kMaxValueLength = 1 << 16;
   static constexpr long long kMaxVariableBytes = 16LL << 20;
+  // Attributes of one element (also after its definitions add theirs), and the attribute text that all dispatched
+  // elements of one parse carry after expansion.
+  static constexpr int kMaxAttributesPerElement = 256;
+  static constexpr long long kMaxExpandedAttributeBytes = 128LL << 20;
+  // The text a parse keeps (definitions, recorded templates, repeats and content, variables, messages): past it
+  // the parse is refused. Bounds the parser's memory whatever the file expands to.
+  static constexpr long long kMaxRetainedBytes = 64LL << 20;
   // Expansions of declared entities per file, and the size of one file: together they bound what an entity
   // bomb can make the reader build in memory. The predefined entities and character references do not count.
   static constexpr unsigned int kMaxEntityExpansions = 100;
@@ -52,6 +59,15 @@ class CSkinParser : public IParserElementHandler {
   void RegisterPreprocessorHandlers();
   void ResetElementHandlers();
   void SetRootElementName(const char* name);
+  // Lowers the element bound of later parses (never above kMaxDispatchedElements): fuzzing under sanitizers
+  // reaches the bound's paths at a fraction of the cost.
+  void SetElementBound(int bound) {
+    mElementBound = bound < 1 || bound > kMaxDispatchedElements ? kMaxDispatchedElements : bound;
+  }
+  // Lowers the retained-text budget of later parses (never above kMaxRetainedBytes), for the same reason.
+  void SetRetainedBound(long long bound) {
+    mRetainedBound = bound < 1 || bound > kMaxRetainedBytes ? kMaxRetainedBytes : bound;
+  }
   // The plug-in's data folder: the only folder besides the root file's tree from which a skin may read.
   void SetDataFolder(const char* folder);
 
@@ -71,7 +87,9 @@ class CSkinParser : public IParserElementHandler {
   void StartRecording(Orvel::Containers::CNamedAttributes* attributes);
   IParsedTemplate* StopRecording(Orvel::Containers::CNamedAttributes*& attributes);
 
-  // The attribute's path below the root folder (new[] text owned by the caller), or null when missing.
+  // The attribute's path below the root folder (new[] text owned by the caller), or null when missing. A path
+  // whose real path lies outside the skin folders, or that names something other than a regular file, is null
+  // too, with one warning.
   char* GetFilePathAttribute(const Orvel::Containers::IConstNamedAttributes& attributes, const char* name,
                              const char* suffix, const char* ending) const;
   // The first attribute of the joined parts, else the nearest existing variant (parts of the name inserted before
@@ -85,6 +103,17 @@ class CSkinParser : public IParserElementHandler {
   // True for a regular file inside the skin folders (answers are cached until cleared).
   bool FileExistsCached(const char* path);
   void ClearFileExistenceCache() { mFileCache.clear(); }
+
+  // What a parser that replays this one's recorded content later (a collection item) must keep: the skin
+  // folders, the include depth and the element depth where the content was recorded.
+  struct Confinement {
+    std::string realRoot;
+    std::string dataFolder;
+    int includeDepth = 0;
+    int elementDepth = 0;
+  };
+  Confinement GetConfinement() const;
+  void Confine(const Confinement& confinement);
 
   // The root folder and current file, saved with recorded content so that its file attributes resolve later.
   class CPublicState : public virtual Orvel::Serialization::ISerializable {
@@ -101,6 +130,10 @@ class CSkinParser : public IParserElementHandler {
   // Counters of the last parse (for tests and figures).
   int GetDispatchedElementCount() const { return mDispatched; }
   int GetExpansionCount() const { return mExpansions; }
+  // Nodes walked by the element estimates of the last parse.
+  long long GetEstimateSteps() const { return mEstimateSteps; }
+  long long GetRetainedBytes() const { return mRetainedBytes; }
+  long long GetExpandedAttributeBytes() const { return mExpandedBytes; }
 
   // Formats a number as the VARIABLE element stores it: 20 significant digits, classic locale.
   static void DoubleToText(double value, Orvel::Core::CCharString& text);
@@ -108,6 +141,8 @@ class CSkinParser : public IParserElementHandler {
  private:
   class CReaderHandler;
   friend class CReaderHandler;
+  class CElementEstimate;
+  friend class CElementEstimate;
   enum class EEnd { kHandler, kNoHandler, kNoHandlerNoLevel };
 
   void Log(int type, const char* text) const;
@@ -118,9 +153,17 @@ class CSkinParser : public IParserElementHandler {
   void LowerLevel();
   void WarnRecursion(const char* name);
   bool CheckValues(const char* name, const Orvel::Containers::IConstNamedAttributes& attributes);
+  bool CheckAttributeCount(const char* name, const Orvel::Containers::IConstNamedAttributes& attributes);
+  // Counts text the parse keeps; false (and the parse refused) past the budget.
+  bool Retain(const char* name, const Orvel::Containers::IConstNamedAttributes* attributes, long long more = 0);
   bool StoreVariable(const char* name, const char* value);
   // Resolves a file a skin names: a regular file inside the skin folders, else an error and false.
   bool ResolveSkinFile(const char* path, std::string& resolved);
+  bool ReadSkinFile(const std::string& path, std::string& text);
+  // True for a path whose real path lies inside the skin folders; a missing file is judged by its folder.
+  bool IsConfined(const char* path) const;
+  // The path when it may be read, else null with a warning naming the element and attribute.
+  char* Confined(char* path, const char* attribute) const;
   int CurrentLine() const;
   void CleanUp();
 
@@ -139,6 +182,10 @@ class CSkinParser : public IParserElementHandler {
   bool OnScript(const Orvel::Containers::IConstNamedAttributes& attributes);
   bool ReadRepeatInt(const char* text, int& value);
   void ReplayRepeat(IParsedTemplate* body, const char* indexName, const char* value);
+  // Refuses, before anything is expanded, an expansion whose estimated elements pass what the bound has left.
+  bool RefuseExpansion(const char* name, long long elements);
+  long long EstimateTemplate(const CTemplateRootNode& root);
+  long long EstimateRepeat(const CTemplateRootNode& body, long long rounds);
 
   Orvel::Core::IMessageLog* mLog;
   bool mResult = true;
@@ -179,10 +226,17 @@ class CSkinParser : public IParserElementHandler {
   std::string mFileCacheRoot;  // the answers depend on the folders they were given for
   const void* mLocator = nullptr;
   int mIncludeDepth = 0;
+  bool mOpeningRootFile = false;  // the file the caller named is read wherever it lies
   int mElementDepth = 0;
   int mTemplatesInProgress = 0;
   int mDispatched = 0;
+  int mElementBound = kMaxDispatchedElements;
   int mExpansions = 0;
+  long long mEstimateSteps = 0;
+  long long mRetainedBytes = 0;
+  long long mRetainedBound = kMaxRetainedBytes;
+  long long mExpandedBytes = 0;
+  bool mLogFull = false;
   bool mParsing = false;
   CPublicState mPublicState{*this};
 };

@@ -1,7 +1,10 @@
 // The preprocessor's own elements: INCLUDE, INCLUDE_ONCE, DEFINE, UNDEFINE, TEMPLATE, VARIABLE,
 // LOCAL_VARIABLE, REPEAT and SCRIPT.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <unordered_map>
 
 #include "SkinEngine/parser/CSkinParser.h"
 #include "core/attributes/NamedAttributesUtils.h"
@@ -26,7 +29,122 @@ bool EvaluateConstant(const char* text, double& value) {
   return true;
 }
 
+// Estimates saturate here, far past every bound.
+constexpr long long kEstimateCap = 1LL << 40;
+
+long long EstimateSum(long long a, long long b) {
+  return std::min(kEstimateCap, a + b);
+}
+
+long long EstimateProduct(long long a, long long b) {
+  if (a <= 0 || b <= 0) return 0;
+  return a > kEstimateCap / b ? kEstimateCap : std::min(kEstimateCap, a * b);
+}
+
 }  // namespace
+
+// How many elements a recorded subtree dispatches when replayed, from what is known before it runs: the REPEAT
+// counts that are numbers or constant formulas after the current variables, index lists, and the templates
+// (also behind definitions) that it names. Counts known only during the replay (an outer index) are taken as
+// one; a template that names itself once per level counts every allowed level, more than once as the cap.
+// Each template is walked once per estimate, so the walk is linear in what is recorded.
+class CSkinParser::CElementEstimate {
+ public:
+  explicit CElementEstimate(CSkinParser& parser) : mParser(parser) {}
+
+  long long Children(const CTemplateNode& node, long long multiplier, int depth) {
+    long long sum = 0;
+    for (int i = 0; i < node.GetChildCount() && sum < kEstimateCap; ++i)
+      sum = EstimateSum(sum, Node(*node.GetChild(i), multiplier, depth));
+    return sum;
+  }
+
+  long long Template(const CTemplateRootNode& root, long long multiplier, int depth) {
+    const auto done = mDone.find(&root);
+    if (done != mDone.end()) return done->second;
+    const auto open = mOpen.find(&root);
+    if (open != mOpen.end()) {
+      open->second = EstimateSum(open->second, multiplier);
+      return 0;
+    }
+    mOpen[&root] = 0;
+    long long body = Children(root, 1, depth);
+    const long long selfUses = mOpen[&root];
+    mOpen.erase(&root);
+    if (selfUses >= 2) {
+      body = kEstimateCap;
+    } else if (selfUses == 1) {
+      body = EstimateProduct(body, kMaxTemplatesInProgress);
+    }
+    mDone[&root] = body;
+    return body;
+  }
+
+ private:
+  long long Node(const CTemplateNode& node, long long multiplier, int depth) {
+    if (depth > kMaxElementDepth) return 0;  // the depth bound stops such a replay anyway
+    ++mParser.mEstimateSteps;
+    if (++mSteps > mParser.mElementBound) return kEstimateCap;
+    const char* name = node.GetName();
+    if (std::strcmp(name, "REPEAT") == 0) {
+      const long long rounds = Rounds(node.GetAttributes());
+      return EstimateSum(1, EstimateProduct(rounds, Children(node, EstimateProduct(multiplier, rounds), depth + 1)));
+    }
+    const char* type = name;
+    for (int i = 0; i < 64; ++i) {
+      const char* base = mParser.mDefinitions.GetBaseType(type);
+      if (base == nullptr) break;
+      type = base;
+    }
+    long long own = EstimateSum(1, Children(node, multiplier, depth + 1));
+    if (const CTemplateRootNode* root = mParser.mTemplates.FindTemplate(type))
+      own = EstimateSum(own, Template(*root, multiplier, depth + 1));
+    return own;
+  }
+
+  // The rounds of a recorded REPEAT when known now, else one.
+  long long Rounds(const Orvel::Containers::IConstNamedAttributes& attributes) {
+    if (const char* list = attributes.GetValue("index_list")) {
+      if (*list == '\0') return 0;
+      return 1 + std::count(list, list + std::strlen(list), ';');
+    }
+    const char* count = attributes.GetValue("count");
+    if (count == nullptr) return 0;
+    CCharString text(count);
+    Attr::ReplaceVariables(mParser.mVariables, text, '$');
+    int parsed = 0;
+    const int used = CCharString::StrToInt(text.GetText(), parsed);
+    if (used > 0 && text.GetText()[used] == '\0') return std::max(parsed, 0);
+    if (text.FindChar('$') >= 0) return 1;
+    double number = 0;
+    if (!EvaluateConstant(text.GetText(), number) || std::isnan(number)) return 1;
+    if (number < 1) return 0;
+    return number >= static_cast<double>(kEstimateCap) ? kEstimateCap : static_cast<long long>(number);
+  }
+
+  CSkinParser& mParser;
+  std::unordered_map<const CTemplateNode*, long long> mDone;
+  std::unordered_map<const CTemplateNode*, long long> mOpen;  // templates being walked: their uses of themselves
+  long long mSteps = 0;
+};
+
+long long CSkinParser::EstimateTemplate(const CTemplateRootNode& root) {
+  CElementEstimate estimate(*this);
+  return estimate.Template(root, 1, 0);
+}
+
+long long CSkinParser::EstimateRepeat(const CTemplateRootNode& body, long long rounds) {
+  CElementEstimate estimate(*this);
+  return EstimateProduct(rounds, estimate.Children(body, rounds, 0));
+}
+
+bool CSkinParser::RefuseExpansion(const char* name, long long elements) {
+  if (elements <= mElementBound - mDispatched) return false;
+  CCharString text(name);
+  text.Append(": too many elements, the skin is not expanded further");
+  Fail(text.GetText());
+  return true;
+}
 
 bool CSkinParser::OnInclude(const IConstNamedAttributes& attributes) {
   char* path = Attr::GetPath(attributes, "file", GetRootFolder());
@@ -190,7 +308,11 @@ bool CSkinParser::OnRepeatEnd() {
   mRepeatIndexList.Clear();
   mRepeatIndexName.Clear();
   if (!body) return true;
+  const auto* root = dynamic_cast<const CTemplateRootNode*>(body.get());
   if (list.Length() > 0) {
+    const long long listed = 1 + std::count(list.GetText(), list.GetText() + list.Length(), ';');
+    if (root != nullptr && listed <= kMaxRepeatRounds && RefuseExpansion("REPEAT", EstimateRepeat(*root, listed)))
+      return false;
     int rounds = 0;
     Orvel::Core::CCharStringTokenizer tokens(list, ';');
     for (tokens.First(); !tokens.IsDone() && !mStopped; tokens.Next()) {
@@ -214,6 +336,7 @@ bool CSkinParser::OnRepeatEnd() {
     text.Append(" rounds");
     return Fail(text.GetText());
   }
+  if (root != nullptr && RefuseExpansion("REPEAT", EstimateRepeat(*root, count))) return false;
   for (int i = 0; i < count && !mStopped; ++i) {
     CCharString index;
     Orvel::Core::IntToString(static_cast<int>(static_cast<long long>(start) + i), index);

@@ -1,5 +1,6 @@
 // The Xerces side of the skin parser: the reader, its safe configuration and its callbacks.
 #include <sys/stat.h>
+#include <unistd.h>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/sax/Locator.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
@@ -18,6 +19,7 @@
 #include "SkinEngine/parser/CSkinParser.h"
 #include "SkinEngine/parser/CXMLNamedAttributes.h"
 #include "core/files/CFilePath.h"
+#include "core/files/FileSystem.h"
 
 namespace Orvel::AppEngine {
 
@@ -92,6 +94,28 @@ class CSkinParser::CReaderHandler : public xercesc::DefaultHandler {
   CSkinParser& mParser;
 };
 
+bool CSkinParser::ReadSkinFile(const std::string& path, std::string& text) {
+  const int fd = Orvel::System::OpenRegularFileForReading(path.c_str());
+  struct stat info {};
+  if (fd < 0 || ::fstat(fd, &info) != 0 || info.st_size > kMaxFileSize) {
+    if (fd >= 0) ::close(fd);
+    Orvel::Core::CCharString message(path.c_str());
+    message.Append(fd < 0 ? ": file cannot be read" : ": file too large");
+    Fail(message.GetText());
+    return false;
+  }
+  text.resize(static_cast<std::size_t>(info.st_size));
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t got = ::read(fd, text.data() + done, text.size() - done);
+    if (got <= 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  text.resize(done);
+  return true;
+}
+
 int CSkinParser::CurrentLine() const {
   const auto* locator = static_cast<const xercesc::Locator*>(mLocator);
   return locator != nullptr ? static_cast<int>(locator->getLineNumber()) : 0;
@@ -126,8 +150,14 @@ bool CSkinParser::ParseXMLFile(const char* path) {
       reader->setContentHandler(&handler);
       reader->setErrorHandler(&handler);
       reader->setEntityResolver(&handler);
-      reader->parse(resolved.c_str());
-      answer = mResult;
+      // Read through the files layer and handed over whole: the reader opens no file of its own.
+      std::string text;
+      if (ReadSkinFile(resolved, text)) {
+        const xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size(),
+                                                resolved.c_str());
+        reader->parse(source);
+        answer = mResult;
+      }
     } catch (const xercesc::OutOfMemoryException&) {
       Log(Orvel::Core::kMessageError, "Out of memory");
       mResult = false;

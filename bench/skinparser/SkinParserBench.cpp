@@ -1,6 +1,8 @@
-// Parse time of a generated skin of about 2,000 dispatched elements (definitions, templates, repeats), and of an
-// entity bomb that the reader refuses.
+// Parse time of a generated skin of about 2,000 dispatched elements (definitions, templates, repeats), of an
+// entity bomb that the reader refuses, and of one file per class of hostile skin. Run one row per process
+// (--benchmark_filter) to read its peak memory from the "peak_MiB" counter.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -8,6 +10,9 @@
 #include <fstream>
 #include <string>
 
+#include "SkinEngine/model/CSkinModel.h"
+#include "SkinEngine/model/CSkinModelExposure.h"
+#include "SkinEngine/model/factory/CSkinModelFactory.h"
 #include "SkinEngine/parser/CSkinParser.h"
 #include "core/log/CMemMessageLog.h"
 
@@ -51,6 +56,68 @@ std::string EntityBomb() {
   return doc + "]><SKIN><W v='&l9;'/></SKIN>";
 }
 
+double PeakMiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+std::string Times(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
+std::string Skin(const std::string& body) {
+  return "<SKIN>" + body + "</SKIN>";
+}
+
+// Attribute-heavy: one definition of 2,000 attributes used 1,000 times.
+std::string WideDefinitions() {
+  std::string attributes;
+  for (int i = 0; i < 2000; ++i) attributes += " a" + std::to_string(i) + "='v'";
+  return Skin("<DEFINE><D base_type='W'" + attributes + "/></DEFINE>" + Times("<D/>", 1000));
+}
+
+// Retained text: 2,000 definitions of 64 KiB values each, from one variable.
+std::string RetainedDefinitions() {
+  std::string body = "<VARIABLE id='v' value='" + std::string(65000, 'x') + "'/><DEFINE>";
+  for (int i = 0; i < 2000; ++i) body += "<D" + std::to_string(i) + " base_type='W' t='$v$'/>";
+  return Skin(body + "</DEFINE>");
+}
+
+std::string MultiplyingTemplates() {
+  std::string body = "<TEMPLATE id='T0'><W/></TEMPLATE>";
+  for (int i = 1; i < 6; ++i)
+    body +=
+        "<TEMPLATE id='T" + std::to_string(i) + "'>" + Times("<T" + std::to_string(i - 1) + "/>", 10) + "</TEMPLATE>";
+  return Skin(body + "<T5/><T5/>");
+}
+
+std::string NestedCollections(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i)
+    text += "<COLLECTION id='" + (i == 0 ? std::string("n") : "$i" + std::to_string(i - 1) + "$.n") + "' item_name='i" +
+            std::to_string(i) + "' count='1'>";
+  text += "<PARAM id='leaf'/>";
+  for (int i = 0; i < depth; ++i) text += "</COLLECTION>";
+  return "<MODEL>" + text + "</MODEL>";
+}
+
+void ParseModelFile(benchmark::State& state, const std::string& path) {
+  for (auto _ : state) {
+    Orvel::CoreUtilities::CMemMessageLog log;
+    Orvel::AppEngine::CSkinParser parser(&log);
+    Orvel::AppEngine::CSkinModel model(nullptr, nullptr, &log);
+    {
+      Orvel::AppEngine::CSkinModelFactory factory(&log, &parser, &model, nullptr, nullptr);
+      factory.ParseModel(path.c_str(), false);
+    }
+    model.Clear();
+  }
+  state.counters["peak_MiB"] = PeakMiB();
+}
+
 void Parse(benchmark::State& state, const std::string& path, bool expected) {
   Orvel::CoreUtilities::CMemMessageLog log;
   Orvel::AppEngine::CSkinParser parser(&log);
@@ -63,6 +130,7 @@ void Parse(benchmark::State& state, const std::string& path, bool expected) {
     if (ok != expected) state.SkipWithError("unexpected parse result");
   }
   state.counters["elements"] = parser.GetDispatchedElementCount();
+  state.counters["peak_MiB"] = PeakMiB();
 }
 
 void BM_GeneratedSkin(benchmark::State& state) {
@@ -72,7 +140,53 @@ void BM_RefusedEntityBomb(benchmark::State& state) {
   Parse(state, WriteSkin("bomb.xml", EntityBomb()), false);
 }
 
+void BM_HostileNestedRepeats(benchmark::State& state) {
+  Parse(state,
+        WriteSkin("repeats.xml", Skin("<REPEAT count='10000'><REPEAT count='10000' index_name='j'><W/></REPEAT>"
+                                      "</REPEAT>")),
+        false);
+}
+void BM_HostileMultiplyingTemplates(benchmark::State& state) {
+  Parse(state, WriteSkin("templates.xml", MultiplyingTemplates()), false);
+}
+void BM_HostileWideDefinitions(benchmark::State& state) {
+  Parse(state, WriteSkin("wide.xml", WideDefinitions()), false);
+}
+void BM_HostileRetainedText(benchmark::State& state) {
+  Parse(state, WriteSkin("retained.xml", RetainedDefinitions()), false);
+}
+void BM_HostileNestedCollections(benchmark::State& state) {
+  ParseModelFile(state, WriteSkin("nested.xml", NestedCollections(static_cast<int>(state.range(0)))));
+}
+void BM_HostileItemIncludesOutside(benchmark::State& state) {
+  ParseModelFile(state, WriteSkin("items.xml",
+                                  "<MODEL><COLLECTION id='c' count='4096'><INCLUDE file='"
+                                  "../../../../../../../../../../etc/passwd'/></COLLECTION></MODEL>"));
+}
+// A pre-parse's worth of patterns and a model's worth of flag queries against long ids.
+void BM_HostilePatternFlood(benchmark::State& state) {
+  std::string id(4000, 'a');
+  std::string longPattern = "*";
+  for (int i = 0; i < 50; ++i) longPattern += "aaab*";
+  for (auto _ : state) {
+    Orvel::AppEngine::CSkinModelExposure exposure;
+    for (int i = 0; i < 2000; ++i) exposure.Request(("*a*a*a*" + std::to_string(i) + "*").c_str());
+    exposure.Request(longPattern.c_str());
+    int flags = 0;
+    for (int i = 0; i < 2000; ++i) flags += exposure.GetParamRequestFlags((id + std::to_string(i)).c_str());
+    benchmark::DoNotOptimize(flags);
+  }
+  state.counters["peak_MiB"] = PeakMiB();
+}
+
 BENCHMARK(BM_GeneratedSkin)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RefusedEntityBomb)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HostileNestedRepeats)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HostileMultiplyingTemplates)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HostileWideDefinitions)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HostileRetainedText)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HostileNestedCollections)->Arg(17)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HostileItemIncludesOutside)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HostilePatternFlood)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

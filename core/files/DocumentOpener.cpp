@@ -7,6 +7,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -110,6 +111,14 @@ std::string OpenerArgument(const char* text) {
 void SetDataFolder(const char* folder) {
   const std::lock_guard<std::mutex> lock(gDataFolderLock);
   gDataFolder = folder != nullptr ? folder : "";
+}
+
+char* GetDataFolder() {
+  const std::lock_guard<std::mutex> lock(gDataFolderLock);
+  if (gDataFolder.empty()) return nullptr;
+  char* copy = new char[gDataFolder.size() + 1];
+  std::memcpy(copy, gDataFolder.c_str(), gDataFolder.size() + 1);
+  return copy;
 }
 
 bool OpenDocument(const char* text) {

@@ -1,12 +1,38 @@
 #include "core/files/FileSystem.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
 
 #include <cerrno>
 #include <cstring>
 
 namespace Orvel::System {
+
+namespace {
+std::atomic<FileOpenHook> gFileOpenHook{nullptr};
+}  // namespace
+
+int OpenRegularFileForReading(const char* path) {
+  if (path == nullptr || *path == '\0') return -1;
+  if (const FileOpenHook hook = gFileOpenHook.load()) hook(path);
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+void SetFileOpenHook(FileOpenHook hook) {
+  gFileOpenHook.store(hook);
+}
 
 bool CreateFolder(const char* path) {
   if (path == nullptr || *path == '\0') return false;

@@ -17,6 +17,8 @@ char* GetPreferencesFolder();
 // The plug-in's data folder: the only folder whose files OpenDocument hands to the opener.
 // Null forgets it (no file may then be opened).
 void SetDataFolder(const char* folder);
+// The data folder as set (new[] text), or null when none is.
+char* GetDataFolder();
 
 // Hands text, as one argument and without a shell, to "xdg-open". Accepted: http://, https://
 // and mailto: addresses, and regular files inside the data folder (a path or a file:// URL).

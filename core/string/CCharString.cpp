@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/string/CClassicLocaleScope.h"
 #include "core/string/NumberParsing.h"
@@ -374,46 +377,69 @@ bool CCharString::HasWildcard(const char* text) {
   return text != nullptr && std::strchr(text, '*') != nullptr;
 }
 
+namespace {
+
+// Leftmost place of needle in haystack at or after from (Knuth-Morris-Pratt over folded characters), or npos.
+template <class Fold>
+std::size_t WildcardFind(const char* haystack, std::size_t length, std::size_t from, const char* needle,
+                         std::size_t size, std::vector<std::size_t>& border, Fold fold) {
+  border.assign(size + 1, 0);
+  for (std::size_t i = 1, k = 0; i < size; ++i) {
+    while (k > 0 && fold(needle[i]) != fold(needle[k])) k = border[k];
+    if (fold(needle[i]) == fold(needle[k])) ++k;
+    border[i + 1] = k;
+  }
+  for (std::size_t i = from, k = 0; i < length; ++i) {
+    while (k > 0 && fold(haystack[i]) != fold(needle[k])) k = border[k];
+    if (fold(haystack[i]) == fold(needle[k])) ++k;
+    if (k == size) return i + 1 - size;
+  }
+  return std::string::npos;
+}
+
+}  // namespace
+
+// Linear in the text and the pattern: the pieces between stars are found in turn, each at its leftmost place,
+// which is where a match of the rest has most room.
 bool CCharString::WildcardMatch(const char* text, const char* pattern, bool caseSensitive, char stop) {
   if (text == nullptr) text = kEmpty;
   if (pattern == nullptr) pattern = kEmpty;
   auto fold = [caseSensitive](char c) {
     return (!caseSensitive && c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
   };
-  auto atEnd = [stop](char c) { return c == '\0' || c == stop; };
-
-  const char* t = text;
-  const char* p = pattern;
-  // One resume point: the pattern after the last '*' met and the text where it was met.
-  const char* resumePattern = nullptr;
-  const char* resumeText = nullptr;
-  for (;;) {
-    while (!atEnd(*t)) {
-      if (fold(*t) == fold(*p)) {
-        ++t;
-        ++p;
-      } else if (*p == '*') {
-        ++p;
-        if (atEnd(*p)) return true;
-        resumePattern = p;
-        resumeText = t;
-      } else if (resumePattern == nullptr) {
-        return false;
-      } else if (p == resumePattern) {
-        ++t;
-      } else {
-        p = resumePattern;
-        if (fold(*t) == fold(*p)) ++p;
-        ++t;
-      }
+  auto length = [stop](const char* s) {
+    std::size_t n = 0;
+    while (s[n] != '\0' && s[n] != stop) ++n;
+    return n;
+  };
+  const std::string_view t(text, length(text));
+  const std::string_view p(pattern, length(pattern));
+  auto same = [&](std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (fold(a[i]) != fold(b[i])) return false;
+    return true;
+  };
+  const std::size_t firstStar = p.find('*');
+  if (firstStar == std::string_view::npos) return same(t, p);
+  const std::size_t lastStar = p.rfind('*');
+  const std::size_t tail = p.size() - lastStar - 1;
+  if (t.size() < firstStar + tail || !same(t.substr(0, firstStar), p.substr(0, firstStar)) ||
+      !same(t.substr(t.size() - tail), p.substr(lastStar + 1)))
+    return false;
+  const std::size_t end = t.size() - tail;
+  std::size_t at = firstStar;
+  std::vector<std::size_t> border;
+  for (std::size_t piece = firstStar + 1; piece < lastStar;) {
+    const std::size_t next = p.find('*', piece);
+    if (next > piece) {
+      const std::size_t found = WildcardFind(t.data(), end, at, p.data() + piece, next - piece, border, fold);
+      if (found == std::string::npos) return false;
+      at = found + (next - piece);
     }
-    while (*p == '*') ++p;
-    if (atEnd(*p)) return true;
-    if (resumePattern == nullptr || atEnd(*resumeText)) return false;
-    t = resumeText;
-    p = resumePattern;
-    ++resumeText;
+    piece = next + 1;
   }
+  return true;
 }
 
 }  // namespace Orvel::Core

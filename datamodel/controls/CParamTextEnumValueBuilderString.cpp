@@ -1,5 +1,7 @@
 #include "datamodel/controls/CParamTextEnumValueBuilderString.h"
 
+#include <cmath>
+
 #include "datamodel/controls/SaturatingInt.h"
 
 namespace Orvel::DataModel::Objects {
@@ -13,7 +15,7 @@ CParamTextEnumValueBuilderString::~CParamTextEnumValueBuilderString() {
 
 void CParamTextEnumValueBuilderString::StoreValue(const char* text) {
   CCaptureString::StoreValue(text);
-  mEnumToText = CEnumToText(GetValue(), Controls::SaturatingInt(mInfo->GetMin() + 0.5));
+  mEnumToText = CEnumToText(GetValue(), Controls::SaturatingInt(std::floor(mInfo->GetMin() + 0.5)));
   mInfo->SetValueToText(&mEnumToText, false);
 }
 

@@ -25,6 +25,8 @@ CConstCaptureParamTimerProxy::CConstCaptureParamTimerProxy(const IConstCapturePa
 }
 
 CConstCaptureParamTimerProxy::~CConstCaptureParamTimerProxy() {
+  // A notification still running (a listener that destroys the proxy) finds this and stops.
+  mShared->alive = false;
   mSource.GetCaptureBegunEvent().RemoveListener(mCaptureBegunListener, true);
   mSource.GetCaptureEndedEvent().RemoveListener(mCaptureEndedListener, true);
   mSource.GetValueChangedEvent().RemoveListener(mValueChangedListener, true);
@@ -44,19 +46,21 @@ void CConstCaptureParamTimerProxy::SetRefreshTime(int milliseconds) {
 void CConstCaptureParamTimerProxy::UpdateValue() {
   // Nothing pending: nothing to do, and an idle tick takes no lock.
   if (!mPending.load(std::memory_order_acquire)) return;
-  mLock.Lock();
+  // Held here, the lock and the events outlive a listener that destroys the proxy.
+  const std::shared_ptr<Shared> shared = mShared;
+  shared->lock.Lock();
   // Clearing before the read keeps a change that arrives during the read for the next refresh.
   if (mUpdateEnabled && mPending.exchange(false, std::memory_order_acq_rel)) {
     mValue = mSource.GetValue();
-    mValueChangedEvent.Notify();
+    shared->valueChanged.Notify();
   }
-  mLock.Unlock();
+  shared->lock.Unlock();
 }
 
 void CConstCaptureParamTimerProxy::SetUpdateEnabled(bool enabled) {
-  mLock.Lock();
+  mShared->lock.Lock();
   mUpdateEnabled = enabled;
-  mLock.Unlock();
+  mShared->lock.Unlock();
 }
 
 void CConstCaptureParamTimerProxy::OnTimer() {
@@ -67,10 +71,15 @@ void CConstCaptureParamTimerProxy::OnTimer() {
     UpdateValue();
     return;
   }
+  const std::shared_ptr<Shared> shared = mShared;
   // A gesture that begins is announced before the tick's value, one that ends after it.
-  if (mCaptured) mCaptureBegunEvent.Notify();
+  if (mCaptured) {
+    shared->captureBegun.Notify();
+    if (!shared->alive) return;
+  }
   UpdateValue();
-  if (!mCaptured) mCaptureEndedEvent.Notify();
+  if (!shared->alive) return;
+  if (!mCaptured) shared->captureEnded.Notify();
 }
 
 CCaptureParamTimerProxy::CCaptureParamTimerProxy(ICaptureParam& source, System::ITimerProvider& timerProvider)
@@ -80,14 +89,14 @@ void CCaptureParamTimerProxy::BeginCapture() {
   const bool was = mCaptured;
   mCaptured = true;
   mWritableSource.BeginCapture();
-  if (!was) mCaptureBegunEvent.Notify();
+  if (!was) mShared->captureBegun.Notify();
 }
 
 void CCaptureParamTimerProxy::EndCapture() {
   const bool was = mCaptured;
   mCaptured = false;
   mWritableSource.EndCapture();
-  if (was) mCaptureEndedEvent.Notify();
+  if (was) mShared->captureEnded.Notify();
 }
 
 void CCaptureParamTimerProxy::SetValue(double value) {
@@ -98,7 +107,7 @@ void CCaptureParamTimerProxy::SetValue(double value) {
   // would show a value the setting never took.
   mValue = mSource.GetValue();
   mPending.store(false, std::memory_order_release);
-  if (ValuesDiffer(mValue, old) || oldPending) mValueChangedEvent.Notify();
+  if (ValuesDiffer(mValue, old) || oldPending) mShared->valueChanged.Notify();
 }
 
 }  // namespace Orvel::DataModel::Objects

@@ -3,6 +3,7 @@
 // brings it up to date on the ticks of a timer provider, so the proxy's listeners hear of changes on the timer's
 // thread, at most once per tick, however often the source changes.
 #include <atomic>
+#include <memory>
 
 #include "core/commands/TCommand.h"
 #include "core/events/CEventProvider.h"
@@ -21,13 +22,13 @@ class CConstCaptureParamTimerProxy : public virtual TIConstCaptureObjectTimerPro
   CConstCaptureParamTimerProxy(const CConstCaptureParamTimerProxy&) = delete;
   CConstCaptureParamTimerProxy& operator=(const CConstCaptureParamTimerProxy&) = delete;
 
-  Core::IEventProvider& GetValueChangedEvent() const override { return mValueChangedEvent; }
+  Core::IEventProvider& GetValueChangedEvent() const override { return mShared->valueChanged; }
   // The cached value; never reads the source.
   double GetValue() const override { return mValue; }
   const IConstObjectInfo& GetObjectInfo() const override { return mSource.GetObjectInfo(); }
   const IConstParamInfo& GetInfo() const override { return mSource.GetInfo(); }
-  Core::IEventProvider& GetCaptureBegunEvent() const override { return mCaptureBegunEvent; }
-  Core::IEventProvider& GetCaptureEndedEvent() const override { return mCaptureEndedEvent; }
+  Core::IEventProvider& GetCaptureBegunEvent() const override { return mShared->captureBegun; }
+  Core::IEventProvider& GetCaptureEndedEvent() const override { return mShared->captureEnded; }
   bool IsCaptured() const override { return mCaptured; }
 
   // Periods below 1 ms become 1 ms.
@@ -49,9 +50,15 @@ class CConstCaptureParamTimerProxy : public virtual TIConstCaptureObjectTimerPro
   void OnSourceCaptureBegun() { mSourceCaptured.store(true, std::memory_order_release); }
   void OnSourceCaptureEnded() { mSourceCaptured.store(false, std::memory_order_release); }
 
-  mutable Core::CEventProvider mValueChangedEvent;
-  mutable Core::CEventProvider mCaptureBegunEvent;
-  mutable Core::CEventProvider mCaptureEndedEvent;
+  // What a notification in progress keeps alive when a listener destroys the proxy.
+  struct Shared {
+    mutable Core::CEventProvider valueChanged;
+    mutable Core::CEventProvider captureBegun;
+    mutable Core::CEventProvider captureEnded;
+    System::CCriticalSection lock;
+    bool alive = true;
+  };
+  const std::shared_ptr<Shared> mShared = std::make_shared<Shared>();
   bool mCaptured = false;
   std::atomic<bool> mSourceCaptured{false};
   std::atomic<bool> mPending{false};
@@ -64,7 +71,6 @@ class CConstCaptureParamTimerProxy : public virtual TIConstCaptureObjectTimerPro
   Core::ICommand* mCaptureEndedListener;
   bool mEnabled = true;
   int mRefreshTime = 50;
-  System::CCriticalSection mLock;
   bool mUpdateEnabled = true;
 };
 

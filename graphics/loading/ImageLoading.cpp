@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/files/FileSystem.h"
+
 namespace Orvel::Graphics {
 
 namespace {
@@ -18,18 +20,11 @@ constexpr png_uint_32 kMaxSide = 32767;
 constexpr png_alloc_size_t kMaxChunkMemory = 8u << 20;
 constexpr png_uint_32 kMaxCachedChunks = 256;
 
-// Regular files only: a FIFO or device named by a skin must neither block the GUI thread nor be
-// read. The open does not wait for a writer; the descriptor is checked before any read.
+// Regular files only, through the files layer: a FIFO or device named by a skin must neither block the GUI thread
+// nor be read.
 std::FILE* OpenRegularFile(const char* path) {
-  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  const int fd = Orvel::System::OpenRegularFileForReading(path);
   if (fd < 0) return nullptr;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return nullptr;
-  }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   std::FILE* file = ::fdopen(fd, "rb");
   if (file == nullptr) ::close(fd);
   return file;

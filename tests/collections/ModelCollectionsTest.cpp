@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -16,6 +19,7 @@
 #include "SkinEngine/model/factory/CSkinModelFactory.h"
 #include "SkinEngine/parser/CSkinParser.h"
 #include "core/commands/TCommand.h"
+#include "core/files/FileSystem.h"
 #include "core/log/CMemMessageLog.h"
 #include "core/serialization/CMemDataObject.h"
 
@@ -61,11 +65,17 @@ class ModelCollections : public ::testing::Test {
   Interface* Find(const char* id) {
     return Find<Interface>(model, id);
   }
+  const std::string& Folder() const { return mFolder; }
   bool Has(const std::string& id) { return model.GetObjects().Find(id.c_str()) != nullptr; }
   // Which of "<prefix>[0]<suffix>" .. "<prefix>[n-1]<suffix>" the model holds, as a text of 0 and 1.
   std::string Present(const std::string& prefix, const std::string& suffix, int n) {
     std::string text;
     for (int i = 0; i < n; ++i) text += Has(prefix + "[" + std::to_string(i) + "]" + suffix) ? '1' : '0';
+    return text;
+  }
+  std::string Dump() const {
+    std::string text;
+    for (int i = 0; i < log.GetEntryCount(); ++i) text += std::string("\n") + log.GetEntry(i).text.GetText();
     return text;
   }
   bool Logged(const std::string& text) const {
@@ -304,5 +314,100 @@ TEST_F(ModelCollections, AStateRestoresTheCountBeforeTheValuesInsideItems) {
   }
   restored.Clear();
 }
+
+// Every file opened through the files layer while a model is read.
+std::vector<std::string> gOpened;
+void CountOpen(const char* path) {
+  gOpened.emplace_back(path);
+}
+
+std::string RealPathOf(const std::string& path) {
+  char buffer[PATH_MAX];
+  return ::realpath(path.c_str(), buffer) != nullptr ? buffer : path;
+}
+
+// Item content is untrusted like the rest of the file: its includes stay inside the skin's folder tree, and
+// nesting stops at a small depth with its message. No file outside the folder is ever opened.
+struct HostileItemCase {
+  const char* label;
+  std::string body;  // "@" stands for the folder outside the skin's tree
+  const char* present;
+  const char* absent;
+  const char* message;
+};
+
+class HostileModelFiles : public ModelCollections, public ::testing::WithParamInterface<HostileItemCase> {};
+
+std::string Nested(int depth) {
+  std::string text;
+  // Each level names its items for itself: an outer replay fills in every inner use of its own name.
+  for (int i = 0; i < depth; ++i)
+    text += "<COLLECTION id='" + (i == 0 ? std::string("n") : "$i" + std::to_string(i - 1) + "$.n") + "' item_name='i" +
+            std::to_string(i) + "' count='1'>";
+  text += "<PARAM id='$i" + std::to_string(depth - 1) + "$.leaf'/>";
+  for (int i = 0; i < depth; ++i) text += "</COLLECTION>";
+  return text;
+}
+
+TEST_P(HostileModelFiles, StayInsideTheSkinAndWithinTheirBounds) {
+  const HostileItemCase& c = GetParam();
+  char pattern[] = "/tmp/orvel-outside-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string outside = pattern;
+  std::ofstream(outside + "/evil.xml") << "<PARAM id='stolen'/>";
+  std::ofstream(Folder() + "/part.xml") << "<PARAM id='part'/>";
+  std::filesystem::create_symlink(outside + "/evil.xml", Folder() + "/link.xml");
+  std::string body = c.body;
+  for (std::size_t at = body.find('@'); at != std::string::npos; at = body.find('@')) body.replace(at, 1, outside);
+
+  gOpened.clear();
+  Orvel::System::SetFileOpenHook(&CountOpen);
+  Parse(body);
+  Orvel::System::SetFileOpenHook(nullptr);
+
+  if (*c.present != '\0') {
+    EXPECT_TRUE(Has(c.present)) << c.present << Dump();
+  }
+  EXPECT_FALSE(Has(c.absent)) << c.absent;
+  if (*c.message != '\0') {
+    EXPECT_TRUE(Logged(c.message)) << c.message;
+  }
+  EXPECT_LE(AppEngine::CSkinModelCollectionItemFactory::GetDeepestNesting(),
+            AppEngine::CSkinModelCollectionItemFactory::kMaxNesting);
+  const std::string inside = RealPathOf(Folder()) + "/";
+  EXPECT_FALSE(gOpened.empty());
+  for (const std::string& path : gOpened) EXPECT_EQ(RealPathOf(path).rfind(inside, 0), 0u) << path;
+  factory.reset();
+  model.Clear();
+  std::filesystem::remove_all(outside);
+  std::filesystem::remove(Folder() + "/part.xml");
+  std::filesystem::remove(Folder() + "/link.xml");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hostile, HostileModelFiles,
+    ::testing::Values(
+        HostileItemCase{"IncludeInsideTheSkin", "<COLLECTION id='c' count='1'><INCLUDE file='part.xml'/></COLLECTION>",
+                        "part", "stolen", ""},
+        HostileItemCase{"IncludeUpwards",
+                        "<COLLECTION id='c' count='1'><INCLUDE file='../../../../../../../../../../@/evil.xml'/>"
+                        "<PARAM id='$item_id$.p'/></COLLECTION>",
+                        "c[0].p", "stolen", ""},
+        HostileItemCase{"IncludeThroughASymlink",
+                        "<COLLECTION id='c' count='1'><INCLUDE file='link.xml'/><PARAM id='$item_id$.p'/></COLLECTION>",
+                        "c[0].p", "stolen", ""},
+        HostileItemCase{"IncludeOfANestedItem",
+                        "<COLLECTION id='c' count='1'><COLLECTION id='$item_id$.d' count='1'>"
+                        "<INCLUDE file='link.xml'/><INCLUDE file='part.xml'/></COLLECTION></COLLECTION>",
+                        "part", "stolen", ""},
+        HostileItemCase{"Nested16", Nested(16),
+                        "n[0].n[0].n[0].n[0].n[0].n[0].n[0].n[0].n[0].n[0].n[0].n[0].n[0].n[0].n[0].n[0].leaf", "x",
+                        ""},
+        HostileItemCase{"Nested17", Nested(17), "",
+                        "n[0].n[0].n[0].n[0].n[0].n[0].n[0].n[0].n[0].n[0].n[0].n[0].n[0].n[0].n[0].n[0].n[0].leaf",
+                        "COLLECTION: items nested more than 16 deep are not made"},
+        HostileItemCase{"Nested1000", Nested(1000), "n", "x",
+                        "COLLECTION: items nested more than 16 deep are not made"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

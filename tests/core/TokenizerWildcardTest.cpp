@@ -116,13 +116,24 @@ bool ReferenceMatch(const char* t, const char* p) {
   return *t == *p && ReferenceMatch(t + 1, p + 1);
 }
 
+// Each star run starts a new leftmost search: a long text with a long near-miss pattern costs no more than the two
+// lengths, where resuming after every mismatch would cost their product.
+TEST(Wildcard, LongNearMissesAreAnswered) {
+  const std::string text(200000, 'a');
+  std::string pattern = "*";
+  for (int i = 0; i < 2000; ++i) pattern += "aaaaaaaaab*";
+  EXPECT_FALSE(CCharString::WildcardMatch(text.c_str(), pattern.c_str(), true, '\0'));
+  EXPECT_TRUE(CCharString::WildcardMatch((text + "b").c_str(), ("*" + std::string(1000, 'a') + "b").c_str()));
+  EXPECT_TRUE(CCharString::WildcardMatch("xAbAbc", "x*ab*C", false, '\0'));
+}
+
 TEST(Wildcard, AgreesWithAReferenceMatcherOnRandomTexts) {
   std::mt19937 random(1234);
   const char alphabet[] = "ab*";
-  for (int round = 0; round < 20000; ++round) {
+  for (int round = 0; round < 40000; ++round) {
     std::string text, pattern;
-    for (int i = static_cast<int>(random() % 7); i > 0; --i) text += alphabet[random() % 2];
-    for (int i = static_cast<int>(random() % 6); i > 0; --i) pattern += alphabet[random() % 3];
+    for (int i = static_cast<int>(random() % 9); i > 0; --i) text += alphabet[random() % 2];
+    for (int i = static_cast<int>(random() % 8); i > 0; --i) pattern += alphabet[random() % 3];
     ASSERT_EQ(CCharString::WildcardMatch(text.c_str(), pattern.c_str(), true, '\0'),
               ReferenceMatch(text.c_str(), pattern.c_str()))
         << text << " ~ " << pattern;

@@ -41,6 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Orvel::CoreUtilities::CMemMessageLog log;
   Orvel::AppEngine::CSkinParser parser(&log);
   parser.SetRootElementName("SKIN");
+  // The bound's paths at a tenth of the elements: a sanitized run stays fast on expansions that reach it.
+  parser.SetElementBound(Orvel::AppEngine::CSkinParser::kMaxDispatchedElements / 10);
   for (const char* name : {"SKIN", "W", "IMAGE"}) parser.AddStartElementHandler(name, new CAccept);
   parser.ParseFile((Folder() + "/skin.xml").c_str());
   return 0;

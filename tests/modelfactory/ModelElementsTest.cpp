@@ -1,5 +1,6 @@
 // The object elements: ids, requests, the objects and forms they add, bindings and messages.
 #include <string>
+#include <utility>
 
 #include "SkinEngine/model/CSkinModelExposure.h"
 #include "datamodel/objects/CEnumToText.h"
@@ -171,6 +172,28 @@ TEST_F(ModelFactoryTest, EnumerationListsArePublishedAndOutliveNothingTheyFeed) 
   delete[] text;
   EXPECT_DOUBLE_EQ(Find<SO::Curve>("c")->GetInfo().GetXInfo().GetMax(), 2);
   // Destroying the model newest first must leave no list behind its description (ASan watches).
+  model.Clear();
+}
+
+// A negative minimum: the list written later shows the values as the element's own list did (the first name stands
+// for the minimum rounded the same way on both paths).
+TEST_F(ModelFactoryTest, EnumerationListsWrittenLaterNameValuesAsTheElementDid) {
+  ASSERT_TRUE(Parse("<PARAM id='e' type='enumeration' min='-1' max='1' enum_values='A;B;C'/>", false));
+  SO::Param* param = Find<SO::Param>("e");
+  ASSERT_NE(param, nullptr);
+  auto texts = [&] {
+    std::string all;
+    for (const double value : {-1.0, 0.0, 1.0}) {
+      char* text = nullptr;
+      param->GetInfo().GetValueToText()->ToText(text, value);
+      all += std::string(text != nullptr ? text : "") + ";";
+      delete[] text;
+    }
+    return all;
+  };
+  const std::string fromElement = texts();
+  Find<SO::String>("e.enum_values")->SetValue("A;B;C");
+  EXPECT_EQ(texts(), fromElement);
   model.Clear();
 }
 

@@ -53,5 +53,27 @@ TEST(SkinExposure, RepeatedRequestsChangeNothing) {
   EXPECT_FALSE(exposure.IsRequested("a"));
 }
 
+// Pattern floods: many patterns, long ones against long ids. The count and length are capped, each match is linear,
+// and a model's worth of queries stays within the work bound (past it every name counts as requested).
+TEST(SkinExposure, PatternFloodsAreBounded) {
+  CSkinModelExposure exposure;
+  int refused = 0;
+  for (int i = 0; i < 10000; ++i) refused += exposure.Request(("*a*" + std::to_string(i) + "*").c_str()) ? 0 : 1;
+  EXPECT_EQ(refused, 10000 - CSkinModelExposure::kMaxPatterns);
+  EXPECT_FALSE(exposure.Request(("x*" + std::string(CSkinModelExposure::kMaxPatternLength, 'a')).c_str()));
+  EXPECT_TRUE(exposure.Request("*a*0*")) << "already known";
+  EXPECT_TRUE(exposure.IsRequested("a0"));
+  EXPECT_FALSE(exposure.IsRequested("b0"));
+
+  CSkinModelExposure longOnes;
+  std::string pattern = "*";
+  for (int i = 0; i < 50; ++i) pattern += "aaab*";
+  ASSERT_TRUE(longOnes.Request(pattern.c_str()));
+  const std::string id(5000, 'a');
+  for (int i = 0; i < 1000; ++i) longOnes.GetParamRequestFlags(id.c_str());
+  EXPECT_LE(longOnes.GetMatchWork(), CSkinModelExposure::kMaxMatchWork + 10000);
+  EXPECT_EQ(longOnes.GetParamRequestFlags("b"), 31) << "past the bound every name is requested";
+}
+
 }  // namespace
 }  // namespace Orvel::AppEngine

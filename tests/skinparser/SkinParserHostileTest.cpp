@@ -89,6 +89,44 @@ TEST_F(HostileSkinTest, FilesOutsideTheSkinFoldersAreRefused) {
   std::filesystem::remove(outside);
 }
 
+// The path helpers hand out only files the skin may read; a refusal warns once, naming element and attribute.
+TEST_F(HostileSkinTest, PathHelpersReturnOnlyConfinedFiles) {
+  const std::string outside =
+      std::filesystem::path(mFolder).parent_path() / ("orvel-outside-" + std::to_string(getpid()) + ".png");
+  std::ofstream(outside) << "x";
+  Write("skin/art/knob.png", "x");
+  std::filesystem::create_symlink(outside, std::filesystem::path(mFolder) / "skin" / "link.png");
+  ASSERT_EQ(mkfifo((mFolder + "/skin/fifo.png").c_str(), 0600), 0);
+  const std::string up = "../../" + std::filesystem::path(outside).filename().string();
+  struct Case {
+    std::string file;
+    bool given;
+  };
+  const Case cases[] = {{"art/knob.png", true}, {"art/missing.png", true}, {up, false},
+                        {"link.png", false},    {"fifo.png", false},       {"art", false}};
+  for (const auto& c : cases) {
+    std::vector<bool> given;
+    mParser->AddStartElementHandler(
+        "IMG", new CLambdaStart([&](const auto& attributes) {
+          for (char* path : {mParser->GetFilePathAttribute(attributes, "image", nullptr, nullptr),
+                             mParser->FindFilePathAttribute(attributes, {"image"}),
+                             mParser->FindSuffixedFilePathAttribute(attributes, {"im"}, {"age"})}) {
+            given.push_back(path != nullptr);
+            delete[] path;
+          }
+          return true;
+        }));
+    mLog.Clear();
+    EXPECT_TRUE(Parse("<SKIN><IMG image='" + c.file + "'/></SKIN>", "skin/skin.xml")) << c.file;
+    EXPECT_EQ(given, std::vector<bool>(3, c.given)) << c.file;
+    EXPECT_EQ(Messages(kMessageWarning).size(), c.given ? 0u : 3u) << c.file;
+    if (!c.given) {
+      EXPECT_TRUE(HasMessage(kMessageWarning, "IMG, 'image': not a file inside the skin folders")) << c.file;
+    }
+  }
+  std::filesystem::remove(outside);
+}
+
 TEST_F(HostileSkinTest, DeepNestingStopsAtTheDepthBound) {
   std::string doc = "<SKIN>";
   for (int i = 0; i < 100000; ++i) doc += "<W>";
@@ -108,6 +146,133 @@ TEST_F(HostileSkinTest, HugeRepeatIsRefused) {
 TEST_F(HostileSkinTest, NestedRepeatsStopAtTheElementBound) {
   ExpectRefused("<SKIN><REPEAT count='10000'><REPEAT count='10000' index_name='j'><W/></REPEAT></REPEAT></SKIN>",
                 kMessageError, "too many elements");
+  // Refused from the counts, before a single round is replayed.
+  EXPECT_LE(mParser->GetDispatchedElementCount(), 4);
+  EXPECT_LE(mParser->GetEstimateSteps(), 8);
+}
+
+std::string Repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
+// Expansions that multiply: each is refused from its counts before it runs, so only what the file itself holds
+// is ever dispatched. The products are far past the element bound; the valid variants below stay within it.
+struct MultiplyingCase {
+  const char* label;
+  std::string body;
+};
+
+class MultiplyingExpansionTest : public HostileSkinTest, public ::testing::WithParamInterface<MultiplyingCase> {};
+
+TEST_P(MultiplyingExpansionTest, IsRefusedFromItsCounts) {
+  ExpectRefused(GetParam().body, kMessageError, ": too many elements, the skin is not expanded further");
+  EXPECT_LE(mParser->GetDispatchedElementCount(), 100);
+  EXPECT_LE(mParser->GetEstimateSteps(), 1000);
+  EXPECT_EQ(mParser->GetExpansionCount(), 0);
+}
+
+const std::string kTenfold =
+    "<TEMPLATE id='T0'><W/></TEMPLATE>"
+    "<TEMPLATE id='T1'>" +
+    Repeated("<T0/>", 10) +
+    "</TEMPLATE>"
+    "<TEMPLATE id='T2'>" +
+    Repeated("<T1/>", 10) +
+    "</TEMPLATE>"
+    "<TEMPLATE id='T3'>" +
+    Repeated("<T2/>", 10) +
+    "</TEMPLATE>"
+    "<TEMPLATE id='T4'>" +
+    Repeated("<T3/>", 10) +
+    "</TEMPLATE>"
+    "<TEMPLATE id='T5'>" +
+    Repeated("<T4/>", 10) + "</TEMPLATE>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Hostile, MultiplyingExpansionTest,
+    ::testing::Values(
+        MultiplyingCase{"NestedRepeats",
+                        "<SKIN><REPEAT count='1000'><REPEAT count='1000' index_name='j'>"
+                        "<W/></REPEAT></REPEAT></SKIN>"},
+        MultiplyingCase{"CountsFromVariablesAndFormulas",
+                        "<SKIN><VARIABLE id='n' value='1000'/><REPEAT count='$n$'><REPEAT count='2*$n$' "
+                        "index_name='j'><W/></REPEAT></REPEAT></SKIN>"},
+        MultiplyingCase{"IndexLists", "<SKIN><REPEAT index_list='" + Repeated("a;", 999) +
+                                          "a'><REPEAT count='1000' index_name='j'><W/></REPEAT></REPEAT></SKIN>"},
+        MultiplyingCase{"TemplatesOfTemplates", "<SKIN>" + kTenfold + "<T5/><T5/></SKIN>"},
+        MultiplyingCase{"DefinitionOfATemplate",
+                        "<SKIN>" + kTenfold + "<DEFINE><D base_type='T5'/></DEFINE><D/><D/></SKIN>"},
+        MultiplyingCase{"RepeatOfATemplate", "<SKIN>" + kTenfold + "<REPEAT count='3'><T5/></REPEAT></SKIN>"},
+        MultiplyingCase{"DoublingTemplate", "<SKIN><TEMPLATE id='T'><T/><T/></TEMPLATE><T/></SKIN>"},
+        MultiplyingCase{"RepeatedSelfUse",
+                        "<SKIN><TEMPLATE id='T'><REPEAT count='2'><T/></REPEAT></TEMPLATE><T/></SKIN>"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// Text floods: wide elements, attribute text multiplied by expansion, and text the parse would keep. Each is refused
+// with its message once its counter passes the bound, not later.
+struct TextFloodCase {
+  const char* label;
+  std::string body;
+  const char* message;
+};
+
+class TextFloodTest : public HostileSkinTest, public ::testing::WithParamInterface<TextFloodCase> {};
+
+std::string Attributes(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += " a" + std::to_string(i) + "='v'";
+  return text;
+}
+
+const std::string kBigVariable = "<VARIABLE id='v' value='" + std::string(65000, 'x') + "'/>";
+
+TEST_P(TextFloodTest, IsRefusedAtItsBound) {
+  // A sixteenth of the retained-text budget: the same paths at a sixteenth of the copying under sanitizers.
+  mParser->SetRetainedBound(CSkinParser::kMaxRetainedBytes / 16);
+  ExpectRefused(GetParam().body, kMessageError, GetParam().message);
+  EXPECT_LE(mParser->GetRetainedBytes(), CSkinParser::kMaxRetainedBytes / 16 + 2 * 65536);
+  EXPECT_LE(mParser->GetExpandedAttributeBytes(), CSkinParser::kMaxExpandedAttributeBytes + 65536);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hostile, TextFloodTest,
+    ::testing::Values(TextFloodCase{"WideElement", "<SKIN><W" + Attributes(257) + "/></SKIN>",
+                                    "W: more than 256 attributes"},
+                      TextFloodCase{"WidenedByADefinition",
+                                    "<SKIN><DEFINE><D base_type='W'" + Attributes(200) + "/></DEFINE><D b0='1' b1='1'" +
+                                        Repeated(" b", 0) +
+                                        [] {
+                                          std::string text;
+                                          for (int i = 2; i < 100; ++i) text += " b" + std::to_string(i) + "='v'";
+                                          return text;
+                                        }() +
+                                        "/></SKIN>",
+                                    "W: more than 256 attributes"},
+                      TextFloodCase{"DefinitionsKeepingText",
+                                    "<SKIN>" + kBigVariable + "<DEFINE>" +
+                                        [] {
+                                          std::string all;
+                                          for (int i = 0; i < 1100; ++i)
+                                            all += "<D" + std::to_string(i) + " base_type='Z' t='$v$'/>";
+                                          return all;
+                                        }() +
+                                        "</DEFINE></SKIN>",
+                                    ": the skin keeps too much text, it is not read further"},
+                      TextFloodCase{"ExpandedAttributeText",
+                                    "<SKIN>" + kBigVariable + "<REPEAT count='3000'><Z t='$v$'/></REPEAT></SKIN>",
+                                    "Z: more than 128 MiB of attribute text, the skin is not expanded further"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(HostileSkinTest, ExpansionsWithinTheBoundRun) {
+  // An outer index in the inner count is not known before the replay: the element bound stops it instead.
+  EXPECT_TRUE(Parse("<SKIN><REPEAT count='100'><REPEAT count='$index$' index_name='j'><W/></REPEAT></REPEAT></SKIN>"))
+      << Joined().substr(0, 200);
+  EXPECT_EQ(mParser->GetDispatchedElementCount(), 1 + 3 + 2 * 100 + 100 * 99 / 2);
+  EXPECT_TRUE(Parse("<SKIN>" + kTenfold + "<T3/></SKIN>"));
+  EXPECT_TRUE(Parse("<SKIN><TEMPLATE id='T'><W/><T/></TEMPLATE><REPEAT count='100'><W/></REPEAT></SKIN>"));
+  EXPECT_EQ(mParser->GetDispatchedElementCount(), 1 + 3 + 2 + 100);
 }
 
 TEST_F(HostileSkinTest, SelfRecursiveTemplatesStop) {

@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,27 @@ TEST_F(TimerProxyTest, RefreshTimeReregistersAndPeriodsBelowOneMillisecondBecome
 
 TEST_F(TimerProxyTest, TheInfoIsTheSources) {
   EXPECT_EQ(&proxy.GetInfo(), &source->GetInfo());
+}
+
+// A listener may destroy the proxy while a tick notifies: the tick stops without touching it again.
+TEST_F(TimerProxyTest, AListenerThatDestroysTheProxyDuringATickEndsTheTick) {
+  for (const char* during : {"value", "begun"}) {
+    auto other = std::make_unique<CConstCaptureParamTimerProxy>(*source, timer);
+    const bool onBegun = std::string(during) == "begun";
+    // Never removed: the event it listens to goes with the proxy.
+    struct CDestroyer : Core::ICommand {
+      std::unique_ptr<CConstCaptureParamTimerProxy>* proxy;
+      void Execute() override { proxy->reset(); }
+    } destroyer;
+    destroyer.proxy = &other;
+    (onBegun ? other->GetCaptureBegunEvent() : other->GetValueChangedEvent()).AddListener(&destroyer);
+    source->BeginCapture();
+    source->SetValue(onBegun ? 3 : 4);
+    timer.Tick();
+    EXPECT_EQ(other, nullptr) << during;
+    source->EndCapture();
+    timer.Tick();
+  }
 }
 
 TEST_F(TimerProxyTest, DestructionLeavesNoListenerAndNoTimer) {

@@ -1,5 +1,6 @@
 #include "SkinEngine/model/factory/CSkinModelCollectionItemFactory.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "SkinEngine/model/CSkinModelCollectionItem.h"
@@ -28,7 +29,27 @@ Tally TallyOf(const ISkinModel* parent) {
   return found != LiveItems().end() ? found->second : Tally{};
 }
 
+thread_local int gItemNesting = 0;
+thread_local int gDeepestNesting = 0;
+thread_local Core::IMessageLog* gReportLog = nullptr;
+thread_local bool gNestingReported = false;
+
 }  // namespace
+
+CSkinModelCollectionItemFactory::CReportScope::CReportScope(Core::IMessageLog* log)
+    : mSaved(gReportLog), mSavedReported(gNestingReported) {
+  gReportLog = log;
+  gNestingReported = false;
+}
+
+CSkinModelCollectionItemFactory::CReportScope::~CReportScope() {
+  gReportLog = mSaved;
+  gNestingReported = mSavedReported;
+}
+
+int CSkinModelCollectionItemFactory::GetDeepestNesting() {
+  return gDeepestNesting;
+}
 
 int CSkinModelCollectionItemFactory::GetItemCount(const ISkinModel* parent) {
   return TallyOf(parent).items;
@@ -49,9 +70,9 @@ void CSkinModelCollectionItemFactory::Release(Place& place) {
 }
 
 CSkinModelCollectionItemFactory::CSkinModelCollectionItemFactory(ISkinModel* parent, IParsedTemplate* content,
-                                                                 const Serialization::ISerialize& parserState)
-    : mParent(parent), mContent(content) {
-  parserState.Serialize(mParserState);
+                                                                 CSkinParser& parser)
+    : mParent(parent), mContent(content), mConfinement(parser.GetConfinement()) {
+  parser.GetPublicState().Serialize(mParserState);
 }
 
 CSkinModelCollectionItemFactory::~CSkinModelCollectionItemFactory() {
@@ -74,6 +95,13 @@ void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IC
   if (index < 0 || index >= GetCount() || mParent == nullptr) return;
   const Tally tally = TallyOf(mParent);
   if (tally.items >= kMaxItemsPerModel || tally.elements >= kMaxElementsPerModel) return;
+  if (gItemNesting >= kMaxNesting) {
+    if (gReportLog != nullptr && !gNestingReported) {
+      gNestingReported = true;
+      gReportLog->AddMessage(Core::kMessageError, "COLLECTION: items nested more than 16 deep are not made", 0);
+    }
+    return;
+  }
   // Counted before the replay, so that items nested in this one see it.
   Place made;
   made.item = std::make_unique<CSkinModelCollectionItem>(*mParent);
@@ -81,13 +109,17 @@ void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IC
   if (mContent != nullptr) {
     CoreUtilities::CMemMessageLog log;
     CSkinParser parser(&log);
+    parser.Confine(mConfinement);
     parser.GetPublicState().DeSerialize(mParserState);
     CSkinModelFactory factory(&log, &parser, &made.item->GetModel(), mParent, nullptr);
     const Containers::CNamedAttributes none;
+    ++gItemNesting;
+    gDeepestNesting = std::max(gDeepestNesting, gItemNesting);
     factory.StartModelElement(none);
     // Recorded content has no inner content to wait at; a replay that stopped anyway ends here.
     std::unique_ptr<IParsedTemplateInstance> waiting(mContent->Instantiate(attributes, &parser));
     factory.EndModelElement();
+    --gItemNesting;
     made.elements = parser.GetDispatchedElementCount();
     LiveItems()[mParent].elements += made.elements;
   }

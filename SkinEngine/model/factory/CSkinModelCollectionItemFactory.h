@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "SkinEngine/model/ISkinCollectionItem.h"
+#include "SkinEngine/parser/CSkinParser.h"
+#include "core/log/IMessageLog.h"
 #include "core/serialization/CMemDataObject.h"
 
 namespace Orvel::AppEngine {
@@ -19,10 +21,10 @@ class ISkinModel;
 
 class CSkinModelCollectionItemFactory : public virtual ISkinCollectionItemFactory {
  public:
-  // The parent is borrowed; the content is owned; the parser's saved state (its root folder and current file) lets
-  // the content's file attributes resolve as they did where it was recorded.
-  CSkinModelCollectionItemFactory(ISkinModel* parent, IParsedTemplate* content,
-                                  const Serialization::ISerialize& parserState);
+  // The parent is borrowed; the content is owned. The parser's saved state (its root folder and current file) lets
+  // the content's file attributes resolve as they did where it was recorded, and its confinement keeps the
+  // item's includes and files inside the same skin folders, at the same include and element depth.
+  CSkinModelCollectionItemFactory(ISkinModel* parent, IParsedTemplate* content, CSkinParser& parser);
   CSkinModelCollectionItemFactory(const CSkinModelCollectionItemFactory&) = delete;
   CSkinModelCollectionItemFactory& operator=(const CSkinModelCollectionItemFactory&) = delete;
   // Items still made are destroyed in index order.
@@ -40,6 +42,22 @@ class CSkinModelCollectionItemFactory : public virtual ISkinCollectionItemFactor
 
   static constexpr int kMaxItemsPerModel = 8192;
   static constexpr long long kMaxElementsPerModel = 200000;
+  // Items inside items: a place deeper than this stays empty, so nesting costs bounded stack.
+  static constexpr int kMaxNesting = 16;
+  // While open, refused nesting is reported once to the log (a model's parse); items made later report nothing.
+  class CReportScope {
+   public:
+    explicit CReportScope(Core::IMessageLog* log);
+    ~CReportScope();
+    CReportScope(const CReportScope&) = delete;
+    CReportScope& operator=(const CReportScope&) = delete;
+
+   private:
+    Core::IMessageLog* mSaved;
+    bool mSavedReported;
+  };
+  // The deepest nesting of items reached on this thread (for tests and figures).
+  static int GetDeepestNesting();
   // Items alive under the model and the elements they replayed, on this thread.
   static int GetItemCount(const ISkinModel* parent);
   static long long GetElementCount(const ISkinModel* parent);
@@ -55,6 +73,7 @@ class CSkinModelCollectionItemFactory : public virtual ISkinCollectionItemFactor
   ISkinModel* mParent;
   std::unique_ptr<IParsedTemplate> mContent;
   Serialization::CMemDataObject mParserState;
+  CSkinParser::Confinement mConfinement;
 };
 
 }  // namespace Orvel::AppEngine

@@ -1,12 +1,15 @@
 #include "SkinEngine/model/factory/CSkinModelFactory.h"
 
 #include <cstring>
+#include <memory>
 
 #include "SkinEngine/model/CSkinModelExposure.h"
+#include "SkinEngine/model/factory/CSkinModelCollectionItemFactory.h"
 #include "SkinEngine/model/factory/FactoryText.h"
 #include "SkinEngine/parser/CSkinParser.h"
 #include "core/attributes/NamedAttributesUtils.h"
 #include "core/commands/TCommand.h"
+#include "core/files/SystemUtils.h"
 #include "datamodel/controls/CParamTextEnumValueBuilderString.h"
 
 namespace Orvel::AppEngine {
@@ -81,6 +84,7 @@ bool CSkinModelFactory::PreParseModel(const char* path) {
   Log(Core::kMessageInfo, "Pre-Parsing the model...");
   RegisterPreParseHandlers();
   DefinePredefinedVariables();
+  SetParserDataFolder();
   mPreParsed = mParser->ParseFile(path);
   return mPreParsed;
 }
@@ -98,9 +102,17 @@ bool CSkinModelFactory::ParseModel(const char* path, bool runPrePass) {
   mParser->SetRootElementName("MODEL");
   RegisterParseHandlers();
   DefinePredefinedVariables();
+  SetParserDataFolder();
+  const CSkinModelCollectionItemFactory::CReportScope report(mLog);
   if (mParser->ParseFile(path)) return true;
   Log(Core::kMessageError, "Fatal error: model parsing failed");
   return false;
+}
+
+void CSkinModelFactory::SetParserDataFolder() {
+  // Files of the plug-in's data folder may be included; a parser given a folder of its own keeps it.
+  const std::unique_ptr<char[]> data(System::SystemUtils::GetDataFolder());
+  if (data != nullptr) mParser->SetDataFolder(data.get());
 }
 
 void CSkinModelFactory::DefinePredefinedVariables() {
@@ -115,11 +127,17 @@ void CSkinModelFactory::DefinePredefinedVariables() {
 
 void CSkinModelFactory::RequestObjectFromAttribute(const Attributes& attributes, const char* name) {
   const char* value = attributes.GetValue(name);
-  if (value != nullptr) mExposure->Request(value);
+  if (value != nullptr) RequestName(value);
 }
 
 void CSkinModelFactory::RequestIdList(const char* text) {
-  ForEachPiece(text, [this](const std::string& piece) { mExposure->Request(piece.c_str()); });
+  ForEachPiece(text, [this](const std::string& piece) { RequestName(piece.c_str()); });
+}
+
+void CSkinModelFactory::RequestName(const char* name) {
+  if (mExposure->Request(name) || mPatternsFull) return;
+  mPatternsFull = true;
+  Log(Core::kMessageError, "Too many or too long name patterns: the rest are ignored.");
 }
 
 void CSkinModelFactory::AppendId(Core::CCharString& list, const char* id) {
@@ -162,6 +180,7 @@ void CSkinModelFactory::Clean() {
   mPersistentIds.Clear();
   mExposedIds.Clear();
   mIdListsFull = false;
+  mPatternsFull = false;
   mPreParsed = false;
   mPreLinkCommands.clear();
   mCollectionCountCommands.clear();
@@ -218,8 +237,8 @@ bool CSkinModelFactory::PreParseLink(const Attributes& attributes) {
   Core::CCharString from;
   Core::CCharString to;
   if (ReadLinkEnds(attributes, from, to)) {
-    mExposure->Request(from.GetText());
-    mExposure->Request(to.GetText());
+    RequestName(from.GetText());
+    RequestName(to.GetText());
   }
   return true;
 }
@@ -238,8 +257,8 @@ bool CSkinModelFactory::PreParseConnection(const Attributes& attributes) {
   Core::CCharString id1;
   Core::CCharString id2;
   if (ReadConnectionEnds(attributes, id1, id2)) {
-    mExposure->Request(id1.GetText());
-    mExposure->Request(id2.GetText());
+    RequestName(id1.GetText());
+    RequestName(id2.GetText());
   }
   return true;
 }
@@ -272,7 +291,7 @@ bool CSkinModelFactory::PreParseFunctionInvokeAction(const Attributes& attribute
   if (!IsEqual(attributes, "function", "OpenUrl") || url == nullptr) return true;
   const std::size_t length = std::strlen(url);
   const bool literal = length >= 2 && url[0] == '\'' && url[length - 1] == '\'';
-  if (!literal) mExposure->Request(url);
+  if (!literal) RequestName(url);
   return true;
 }
 

@@ -83,12 +83,15 @@ class CSkinModelFactory {
   void RegisterPreParseHandlers();
   void RegisterParseHandlers();
   void DefinePredefinedVariables();
+  void SetParserDataFolder();
   Containers::CNamedAttributes& GetPredefinedVariables() { return mPredefinedVariables; }
 
   // Requests the attribute's value when present.
   void RequestObjectFromAttribute(const Attributes& attributes, const char* name);
   // Requests every ";"-piece (empty ones included) of the text.
   void RequestIdList(const char* text);
+  // Requests one name or pattern; a refused pattern is reported once per parse.
+  void RequestName(const char* name);
   // "persistent" and "exposed" set to exactly "true" put the id on those lists.
   void DeclarePersistentAndExposed(const char* id, const Attributes& attributes);
   void AddPersistentId(const char* id);
@@ -242,6 +245,7 @@ class CSkinModelFactory {
   Core::CCharString mPersistentIds;
   Core::CCharString mExposedIds;
   bool mIdListsFull = false;
+  bool mPatternsFull = false;
   Core::IMessageLog* mLog;
   CSkinParser* mParser;
   ISkinModel* mModel;

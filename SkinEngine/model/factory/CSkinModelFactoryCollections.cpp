@@ -169,7 +169,7 @@ bool CSkinModelFactory::EndCollection() {
   delete kept;
   if (content == nullptr) return true;
   ISkinModel* parent = mSecondModel != nullptr ? mSecondModel : mModel;
-  return AttachCollectionItemFactory(new CSkinModelCollectionItemFactory(parent, content, mParser->GetPublicState()));
+  return AttachCollectionItemFactory(new CSkinModelCollectionItemFactory(parent, content, *mParser));
 }
 
 bool CSkinModelFactory::EndForEach() {
@@ -178,7 +178,7 @@ bool CSkinModelFactory::EndForEach() {
   delete kept;
   if (content == nullptr) return true;
   ISkinModel* parent = mSecondModel != nullptr ? mSecondModel : mModel;
-  return AttachForEachItemFactory(new CSkinModelCollectionItemFactory(parent, content, mParser->GetPublicState()));
+  return AttachForEachItemFactory(new CSkinModelCollectionItemFactory(parent, content, *mParser));
 }
 
 bool CSkinModelFactory::AttachItemFactory(CSkinCollectionBase*& pending, ISkinCollectionItemFactory* factory) {
