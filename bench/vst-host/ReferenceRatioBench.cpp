@@ -5,14 +5,20 @@
 // our builds with analysis on against the reference with its own spectrum analyzer on.
 // The reference is looked up under the usual VST folders; set ORVEL_REFERENCE_EQ to point elsewhere, and
 // ORVEL_OWN_PLUGINS to a folder of other builds of ours (an earlier version, to compare).
+// Our builds also run with each narrower kernel set the processor has ("Stereo@avx2", "Stereo@sse2", ...): a
+// copy of the library per set, loaded with ORVEL_SIMD naming it, so one machine measures them all.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "tools/vst-render/HostedEffect.h"
@@ -68,6 +74,62 @@ int BendBands(VstRender::HostedEffect& fx, const std::vector<std::string>& bands
 
 enum class EKind { Reference, ReferenceAnalysis, Own, OwnAnalysisOff };
 
+// The kernel sets narrower than the widest this processor runs, named as ORVEL_SIMD takes them.
+std::vector<std::string> NarrowerKernelSets() {
+  std::vector<std::string> sets;
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_cpu_init();
+  if (!(__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))) return sets;
+  sets.emplace_back("sse2");
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl"))
+    sets.emplace_back("avx2");
+#endif
+  return sets;
+}
+
+// A library keeps the set it chose when first loaded, so each set gets a copy of its own to load: under a folder
+// of this process, removed at exit.
+std::string KernelSetCopy(const std::string& path, const std::string& set) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("orvel-bench-" + std::to_string(getpid())) / set;
+  const std::filesystem::path copy = dir / std::filesystem::path(path).filename();
+  std::error_code error;
+  if (!std::filesystem::exists(copy, error)) {
+    std::filesystem::create_directories(dir, error);
+    std::filesystem::copy_file(path, copy, error);
+    if (error) return {};
+  }
+  return copy.string();
+}
+
+// ORVEL_SIMD as the process started, for the rows without a set of their own.
+const char* StartingSimdRequest() {
+  static const std::optional<std::string> request = []() -> std::optional<std::string> {
+    const char* value = std::getenv("ORVEL_SIMD");
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+  }();
+  return request ? request->c_str() : nullptr;
+}
+
+// Loads the library with ORVEL_SIMD set to `set` (empty: as the process started), which the library reads once,
+// when it first chooses its kernels.
+bool LoadWithKernelSet(VstRender::HostedEffect& fx, const std::string& path, const std::string& set) {
+  const char* starting = StartingSimdRequest();
+  if (!set.empty())
+    setenv("ORVEL_SIMD", set.c_str(), 1);
+  else if (starting != nullptr)
+    setenv("ORVEL_SIMD", starting, 1);
+  else
+    unsetenv("ORVEL_SIMD");
+  const bool loaded = fx.Load(path);
+  if (starting != nullptr)
+    setenv("ORVEL_SIMD", starting, 1);
+  else
+    unsetenv("ORVEL_SIMD");
+  return loaded;
+}
+
 std::vector<std::string> OwnBands(const std::string& suffix) {
   std::vector<std::string> names;
   for (const char* band : {"120 Hz", "330 Hz", "640 Hz", "1.2 kHz", "2.5 kHz", "5 kHz", "10 kHz", "16 kHz"})
@@ -75,7 +137,7 @@ std::vector<std::string> OwnBands(const std::string& suffix) {
   return names;
 }
 
-void Run(benchmark::State& state, std::string path, EKind kind, CSetting setting) {
+void Run(benchmark::State& state, std::string path, EKind kind, CSetting setting, std::string kernelSet) {
   const int blockLength = setting.block;
   const bool reference = kind == EKind::Reference || kind == EKind::ReferenceAnalysis;
   if (reference) {
@@ -83,8 +145,9 @@ void Run(benchmark::State& state, std::string path, EKind kind, CSetting setting
   } else if (const char* dir = std::getenv("ORVEL_OWN_PLUGINS")) {
     path = std::string(dir) + path.substr(path.rfind('/'));
   }
+  if (!kernelSet.empty() && !path.empty()) path = KernelSetCopy(path, kernelSet);
   VstRender::HostedEffect fx;
-  if (path.empty() || !fx.Load(path)) {
+  if (path.empty() || !LoadWithKernelSet(fx, path, kernelSet)) {
     state.SkipWithError(path.empty() ? "reference equalizer not installed" : fx.Error().c_str());
     return;
   }
@@ -167,19 +230,26 @@ double Fastest(const std::vector<double>& v) {
 int main(int argc, char** argv) {
   const std::pair<const char*, const char*> builds[] = {
       {"Stereo", ORVEL_PLUGIN_STEREO}, {"Dual", ORVEL_PLUGIN_DUAL}, {"Mono", ORVEL_PLUGIN_MONO}};
+  // The widest set first (the library's own choice), then the narrower ones.
+  std::vector<std::string> kernelSets{std::string()};
+  for (const std::string& set : NarrowerKernelSets()) kernelSets.push_back(set);
   for (const CSetting& setting : kSettings) {
     const std::string prefix = SettingName(setting);
-    benchmark::RegisterBenchmark((prefix + "ReferenceFIR").c_str(), Run, std::string(), EKind::Reference, setting)
+    benchmark::RegisterBenchmark((prefix + "ReferenceFIR").c_str(), Run, std::string(), EKind::Reference, setting,
+                                 std::string())
         ->ComputeStatistics("min", Fastest);
     benchmark::RegisterBenchmark((prefix + "ReferenceFIRAnalysis").c_str(), Run, std::string(),
-                                 EKind::ReferenceAnalysis, setting)
+                                 EKind::ReferenceAnalysis, setting, std::string())
         ->ComputeStatistics("min", Fastest);
     for (const auto& [name, path] : builds) {
-      benchmark::RegisterBenchmark((prefix + name).c_str(), Run, std::string(path), EKind::Own, setting)
-          ->ComputeStatistics("min", Fastest);
-      benchmark::RegisterBenchmark((prefix + name + "AnalysisOff").c_str(), Run, std::string(path),
-                                   EKind::OwnAnalysisOff, setting)
-          ->ComputeStatistics("min", Fastest);
+      for (const std::string& set : kernelSets) {
+        const std::string suffix = set.empty() ? std::string() : "@" + set;
+        benchmark::RegisterBenchmark((prefix + name + suffix).c_str(), Run, std::string(path), EKind::Own, setting, set)
+            ->ComputeStatistics("min", Fastest);
+        benchmark::RegisterBenchmark((prefix + name + "AnalysisOff" + suffix).c_str(), Run, std::string(path),
+                                     EKind::OwnAnalysisOff, setting, set)
+            ->ComputeStatistics("min", Fastest);
+      }
     }
   }
   benchmark::Initialize(&argc, argv);
@@ -212,5 +282,8 @@ int main(int argc, char** argv) {
     }
   }
   benchmark::Shutdown();
+  std::error_code error;
+  std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("orvel-bench-" + std::to_string(getpid())),
+                              error);
   return 0;
 }
