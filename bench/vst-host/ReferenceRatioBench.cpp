@@ -2,7 +2,8 @@
 // mode), loaded the same way, fed the same noise with every band boosted or cut, in one process and one run, in
 // blocks of 512 and 64 at 44.1 and 96 kHz. After the table it prints each build's throughput relative to the
 // reference at the same block length and rate (with --benchmark_repetitions, of the fastest repetitions), and
-// our builds with analysis on against the reference with its own spectrum analyzer on.
+// our builds with analysis on (and a stand-in editor reading the spectrum) against the reference with its own
+// spectrum analyzer on.
 // The reference is looked up under the usual VST folders; set ORVEL_REFERENCE_EQ to point elsewhere, and
 // ORVEL_OWN_PLUGINS to a folder of other builds of ours (an earlier version, to compare).
 // Our builds also run with each narrower kernel set the processor has ("Stereo@avx2", "Stereo@sse2", ...): a
@@ -14,14 +15,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "core/commands/ICommand.h"
 #include "tools/vst-render/HostedEffect.h"
+#include "vst/plug/CVSTPlug.h"
 
 namespace {
 
@@ -72,7 +77,45 @@ int BendBands(VstRender::HostedEffect& fx, const std::vector<std::string>& bands
   return bent;
 }
 
-enum class EKind { Reference, ReferenceAnalysis, Own, OwnAnalysisOff };
+// Our builds analyse only for a reader of their spectrum curves (the editor): "Own" stands in for an open editor,
+// "OwnNoReader" is the usual case of a closed one, "OwnAnalysisOff" has "Analysis" off (with the editor open).
+enum class EKind { Reference, ReferenceAnalysis, Own, OwnNoReader, OwnAnalysisOff };
+
+class CNoOpCommand : public Orvel::Core::ICommand {
+ public:
+  void Execute() override {}
+};
+
+// Subscribes to every spectrum curve of a build of ours, as the editor's proxies do, for its own lifetime. The
+// plug-in is reached through the effect's object, a plug-in of ours built from the same headers.
+class CStandInEditor {
+ public:
+  explicit CStandInEditor(Vst::AEffect* effect) {
+    auto* plug = static_cast<OrvelExt::VSTPlugin::CVSTPlug*>(static_cast<Vst::CEffectBase*>(effect->object));
+    mCurves = plug->GetEngine().GetConnections().GetOutputCurves();
+    if (mCurves == nullptr) return;
+    for (int i = 0; i < mCurves->GetCount(); ++i) {
+      const char* name = mCurves->Get(i).GetInfo().GetName();
+      if (name == nullptr || std::strncmp(name, "Spectrum", 8) != 0) continue;
+      mCurves->Get(i).GetValueChangedEvent().AddListener(&mCommand);
+      mRead.push_back(i);
+    }
+  }
+  ~CStandInEditor() {
+    for (int i : mRead) {
+      Orvel::Core::ICommand* command = &mCommand;
+      mCurves->Get(i).GetValueChangedEvent().RemoveListener(command, false);
+    }
+  }
+  CStandInEditor(const CStandInEditor&) = delete;
+  CStandInEditor& operator=(const CStandInEditor&) = delete;
+  int GetReadCount() const { return static_cast<int>(mRead.size()); }
+
+ private:
+  CNoOpCommand mCommand;
+  Orvel::Audio::Plugin::IConnectedOutputCurves* mCurves = nullptr;
+  std::vector<int> mRead;
+};
 
 // The kernel sets narrower than the widest this processor runs, named as ORVEL_SIMD takes them.
 std::vector<std::string> NarrowerKernelSets() {
@@ -173,6 +216,14 @@ void Run(benchmark::State& state, std::string path, EKind kind, CSetting setting
       for (const char* name : {"Analysis", "Analysis (1)", "Analysis (2)"})
         if (const int32_t index = fx.FindParam(name); index >= 0) fx.Effect()->setParameter(fx.Effect(), index, 0.0f);
   }
+  std::unique_ptr<CStandInEditor> editor;
+  if (kind == EKind::Own || kind == EKind::OwnAnalysisOff) {
+    editor = std::make_unique<CStandInEditor>(fx.Effect());
+    if (editor->GetReadCount() == 0) {
+      state.SkipWithError("no spectrum curve to read");
+      return;
+    }
+  }
 
   Vst::AEffect* effect = fx.Effect();
   const int channels = std::max(effect->numInputs, effect->numOutputs);
@@ -246,6 +297,9 @@ int main(int argc, char** argv) {
         const std::string suffix = set.empty() ? std::string() : "@" + set;
         benchmark::RegisterBenchmark((prefix + name + suffix).c_str(), Run, std::string(path), EKind::Own, setting, set)
             ->ComputeStatistics("min", Fastest);
+        benchmark::RegisterBenchmark((prefix + name + "NoReader" + suffix).c_str(), Run, std::string(path),
+                                     EKind::OwnNoReader, setting, set)
+            ->ComputeStatistics("min", Fastest);
         benchmark::RegisterBenchmark((prefix + name + "AnalysisOff" + suffix).c_str(), Run, std::string(path),
                                      EKind::OwnAnalysisOff, setting, set)
             ->ComputeStatistics("min", Fastest);
@@ -273,7 +327,8 @@ int main(int argc, char** argv) {
     for (const auto& [name, time] : reporter.times) {
       if (name == reference->first || name.compare(0, prefix.size(), prefix) != 0) continue;
       const bool likeForLike = analysing != reporter.times.end() && name.find("Reference") == std::string::npos &&
-                               name.find("AnalysisOff") == std::string::npos;
+                               name.find("AnalysisOff") == std::string::npos &&
+                               name.find("NoReader") == std::string::npos;
       if (likeForLike)
         std::printf("  %-34s %.3f  %.3f  %8.1f\n", name.c_str(), reference->second / time, analysing->second / time,
                     blockNs / time);
