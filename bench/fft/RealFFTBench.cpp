@@ -1,4 +1,4 @@
-// Real FFT timings next to FFTW's single-precision real-to-complex transform, with their ratio.
+// Real FFT timings next to FFTW's real-to-complex transforms of the same precision, with their ratio.
 #include "dsp/fft/RealFFT.h"
 #include "dsp/fft/RealFFTKernels.h"
 #include "dsp/fft/TFFT.h"
@@ -115,6 +115,23 @@ void BM_FFTWf_r2c(benchmark::State& state) {
   fftwf_free(in);
 }
 
+void BM_FFTW_r2c(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  double* in = fftw_alloc_real(n);
+  fftw_complex* out = fftw_alloc_complex(n / 2 + 1);
+  const fftw_plan plan = fftw_plan_dft_r2c_1d(n, in, out, FFTW_MEASURE);
+  const std::vector<double> input = Noise<double>(n);
+  std::copy(input.begin(), input.end(), in);
+  for (auto _ : state) {
+    fftw_execute(plan);
+    benchmark::DoNotOptimize(out);
+    benchmark::ClobberMemory();
+  }
+  fftw_destroy_plan(plan);
+  fftw_free(out);
+  fftw_free(in);
+}
+
 // The machine may be shared: the ratio table uses CPU time and, with --benchmark_repetitions, the
 // fastest repetition.
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -137,8 +154,10 @@ BENCHMARK(BM_RealFFT_InverseDouble)->Apply(Sizes);
 BENCHMARK(BM_RealFFT_ForwardFloat)->Apply(Sizes);
 BENCHMARK_TEMPLATE(BM_Copy, double)->Apply(Sizes);
 BENCHMARK(BM_FFTWf_r2c)->Apply(Sizes);
+BENCHMARK(BM_FFTW_r2c)->Apply(Sizes);
 
-// Console output as usual, plus a closing table of each transform's time over FFTW's.
+// Console output as usual, plus a closing table of each transform's time over FFTW's of the same precision (the
+// names of our double transforms say "Double").
 class CRatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -156,14 +175,16 @@ class CRatioReporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    const auto fftw = m_ns.find("BM_FFTWf_r2c");
-    if (fftw == m_ns.end()) return;
-    std::printf("\n%-36s %7s %12s %12s %8s\n", "transform", "n", "cpu ns", "fftwf ns", "ratio");
+    const auto fftwf = m_ns.find("BM_FFTWf_r2c");
+    const auto fftw = m_ns.find("BM_FFTW_r2c");
+    std::printf("\n%-36s %7s %12s %12s %8s\n", "transform", "n", "cpu ns", "fftw ns", "ratio");
     for (const auto& [name, bySize] : m_ns) {
-      if (name == fftw->first) continue;
+      if (name.compare(0, 7, "BM_FFTW") == 0) continue;
+      const auto yardstick = name.find("Double") != std::string::npos ? fftw : fftwf;
+      if (yardstick == m_ns.end()) continue;
       for (const auto& [n, ns] : bySize) {
-        const auto ref = fftw->second.find(n);
-        if (ref != fftw->second.end())
+        const auto ref = yardstick->second.find(n);
+        if (ref != yardstick->second.end())
           std::printf("%-36s %7d %12.1f %12.1f %8.2f\n", name.c_str(), n, ns, ref->second, ns / ref->second);
       }
     }
@@ -195,5 +216,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   fftwf_cleanup();
+  fftw_cleanup();
   return 0;
 }

@@ -2,20 +2,31 @@
 // mode), loaded the same way, fed the same noise with every band boosted or cut, in one process and one run, in
 // blocks of 512 and 64 at 44.1 and 96 kHz. After the table it prints each build's throughput relative to the
 // reference at the same block length and rate (with --benchmark_repetitions, of the fastest repetitions), and
-// our builds with analysis on against the reference with its own spectrum analyzer on.
+// our builds with analysis on (and a stand-in editor reading the spectrum) against the reference with its own
+// spectrum analyzer on.
 // The reference is looked up under the usual VST folders; set ORVEL_REFERENCE_EQ to point elsewhere, and
 // ORVEL_OWN_PLUGINS to a folder of other builds of ours (an earlier version, to compare).
+// Our builds also run with each narrower kernel set the processor has ("Stereo@avx2", "Stereo@sse2", ...): a
+// copy of the library per set, loaded with ORVEL_SIMD naming it, so one machine measures them all.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "core/commands/ICommand.h"
 #include "tools/vst-render/HostedEffect.h"
+#include "vst/plug/CVSTPlug.h"
 
 namespace {
 
@@ -66,7 +77,101 @@ int BendBands(VstRender::HostedEffect& fx, const std::vector<std::string>& bands
   return bent;
 }
 
-enum class EKind { Reference, ReferenceAnalysis, Own, OwnAnalysisOff };
+// Our builds analyse only for a reader of their spectrum curves (the editor): "Own" stands in for an open editor,
+// "OwnNoReader" is the usual case of a closed one, "OwnAnalysisOff" has "Analysis" off (with the editor open).
+enum class EKind { Reference, ReferenceAnalysis, Own, OwnNoReader, OwnAnalysisOff };
+
+class CNoOpCommand : public Orvel::Core::ICommand {
+ public:
+  void Execute() override {}
+};
+
+// Subscribes to every spectrum curve of a build of ours, as the editor's proxies do, for its own lifetime. The
+// plug-in is reached through the effect's object, a plug-in of ours built from the same headers.
+class CStandInEditor {
+ public:
+  explicit CStandInEditor(Vst::AEffect* effect) {
+    auto* plug = static_cast<OrvelExt::VSTPlugin::CVSTPlug*>(static_cast<Vst::CEffectBase*>(effect->object));
+    mCurves = plug->GetEngine().GetConnections().GetOutputCurves();
+    if (mCurves == nullptr) return;
+    for (int i = 0; i < mCurves->GetCount(); ++i) {
+      const char* name = mCurves->Get(i).GetInfo().GetName();
+      if (name == nullptr || std::strncmp(name, "Spectrum", 8) != 0) continue;
+      mCurves->Get(i).GetValueChangedEvent().AddListener(&mCommand);
+      mRead.push_back(i);
+    }
+  }
+  ~CStandInEditor() {
+    for (int i : mRead) {
+      Orvel::Core::ICommand* command = &mCommand;
+      mCurves->Get(i).GetValueChangedEvent().RemoveListener(command, false);
+    }
+  }
+  CStandInEditor(const CStandInEditor&) = delete;
+  CStandInEditor& operator=(const CStandInEditor&) = delete;
+  int GetReadCount() const { return static_cast<int>(mRead.size()); }
+
+ private:
+  CNoOpCommand mCommand;
+  Orvel::Audio::Plugin::IConnectedOutputCurves* mCurves = nullptr;
+  std::vector<int> mRead;
+};
+
+// The kernel sets narrower than the widest this processor runs, named as ORVEL_SIMD takes them.
+std::vector<std::string> NarrowerKernelSets() {
+  std::vector<std::string> sets;
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_cpu_init();
+  if (!(__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))) return sets;
+  sets.emplace_back("sse2");
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl"))
+    sets.emplace_back("avx2");
+#endif
+  return sets;
+}
+
+// A library keeps the set it chose when first loaded, so each set gets a copy of its own to load: under a folder
+// of this process, removed at exit.
+std::string KernelSetCopy(const std::string& path, const std::string& set) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("orvel-bench-" + std::to_string(getpid())) / set;
+  const std::filesystem::path copy = dir / std::filesystem::path(path).filename();
+  std::error_code error;
+  if (!std::filesystem::exists(copy, error)) {
+    std::filesystem::create_directories(dir, error);
+    std::filesystem::copy_file(path, copy, error);
+    if (error) return {};
+  }
+  return copy.string();
+}
+
+// ORVEL_SIMD as the process started, for the rows without a set of their own.
+const char* StartingSimdRequest() {
+  static const std::optional<std::string> request = []() -> std::optional<std::string> {
+    const char* value = std::getenv("ORVEL_SIMD");
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+  }();
+  return request ? request->c_str() : nullptr;
+}
+
+// Loads the library with ORVEL_SIMD set to `set` (empty: as the process started), which the library reads once,
+// when it first chooses its kernels.
+bool LoadWithKernelSet(VstRender::HostedEffect& fx, const std::string& path, const std::string& set) {
+  const char* starting = StartingSimdRequest();
+  if (!set.empty())
+    setenv("ORVEL_SIMD", set.c_str(), 1);
+  else if (starting != nullptr)
+    setenv("ORVEL_SIMD", starting, 1);
+  else
+    unsetenv("ORVEL_SIMD");
+  const bool loaded = fx.Load(path);
+  if (starting != nullptr)
+    setenv("ORVEL_SIMD", starting, 1);
+  else
+    unsetenv("ORVEL_SIMD");
+  return loaded;
+}
 
 std::vector<std::string> OwnBands(const std::string& suffix) {
   std::vector<std::string> names;
@@ -75,7 +180,7 @@ std::vector<std::string> OwnBands(const std::string& suffix) {
   return names;
 }
 
-void Run(benchmark::State& state, std::string path, EKind kind, CSetting setting) {
+void Run(benchmark::State& state, std::string path, EKind kind, CSetting setting, std::string kernelSet) {
   const int blockLength = setting.block;
   const bool reference = kind == EKind::Reference || kind == EKind::ReferenceAnalysis;
   if (reference) {
@@ -83,8 +188,9 @@ void Run(benchmark::State& state, std::string path, EKind kind, CSetting setting
   } else if (const char* dir = std::getenv("ORVEL_OWN_PLUGINS")) {
     path = std::string(dir) + path.substr(path.rfind('/'));
   }
+  if (!kernelSet.empty() && !path.empty()) path = KernelSetCopy(path, kernelSet);
   VstRender::HostedEffect fx;
-  if (path.empty() || !fx.Load(path)) {
+  if (path.empty() || !LoadWithKernelSet(fx, path, kernelSet)) {
     state.SkipWithError(path.empty() ? "reference equalizer not installed" : fx.Error().c_str());
     return;
   }
@@ -109,6 +215,14 @@ void Run(benchmark::State& state, std::string path, EKind kind, CSetting setting
     if (kind == EKind::OwnAnalysisOff)
       for (const char* name : {"Analysis", "Analysis (1)", "Analysis (2)"})
         if (const int32_t index = fx.FindParam(name); index >= 0) fx.Effect()->setParameter(fx.Effect(), index, 0.0f);
+  }
+  std::unique_ptr<CStandInEditor> editor;
+  if (kind == EKind::Own || kind == EKind::OwnAnalysisOff) {
+    editor = std::make_unique<CStandInEditor>(fx.Effect());
+    if (editor->GetReadCount() == 0) {
+      state.SkipWithError("no spectrum curve to read");
+      return;
+    }
   }
 
   Vst::AEffect* effect = fx.Effect();
@@ -167,19 +281,29 @@ double Fastest(const std::vector<double>& v) {
 int main(int argc, char** argv) {
   const std::pair<const char*, const char*> builds[] = {
       {"Stereo", ORVEL_PLUGIN_STEREO}, {"Dual", ORVEL_PLUGIN_DUAL}, {"Mono", ORVEL_PLUGIN_MONO}};
+  // The widest set first (the library's own choice), then the narrower ones.
+  std::vector<std::string> kernelSets{std::string()};
+  for (const std::string& set : NarrowerKernelSets()) kernelSets.push_back(set);
   for (const CSetting& setting : kSettings) {
     const std::string prefix = SettingName(setting);
-    benchmark::RegisterBenchmark((prefix + "ReferenceFIR").c_str(), Run, std::string(), EKind::Reference, setting)
+    benchmark::RegisterBenchmark((prefix + "ReferenceFIR").c_str(), Run, std::string(), EKind::Reference, setting,
+                                 std::string())
         ->ComputeStatistics("min", Fastest);
     benchmark::RegisterBenchmark((prefix + "ReferenceFIRAnalysis").c_str(), Run, std::string(),
-                                 EKind::ReferenceAnalysis, setting)
+                                 EKind::ReferenceAnalysis, setting, std::string())
         ->ComputeStatistics("min", Fastest);
     for (const auto& [name, path] : builds) {
-      benchmark::RegisterBenchmark((prefix + name).c_str(), Run, std::string(path), EKind::Own, setting)
-          ->ComputeStatistics("min", Fastest);
-      benchmark::RegisterBenchmark((prefix + name + "AnalysisOff").c_str(), Run, std::string(path),
-                                   EKind::OwnAnalysisOff, setting)
-          ->ComputeStatistics("min", Fastest);
+      for (const std::string& set : kernelSets) {
+        const std::string suffix = set.empty() ? std::string() : "@" + set;
+        benchmark::RegisterBenchmark((prefix + name + suffix).c_str(), Run, std::string(path), EKind::Own, setting, set)
+            ->ComputeStatistics("min", Fastest);
+        benchmark::RegisterBenchmark((prefix + name + "NoReader" + suffix).c_str(), Run, std::string(path),
+                                     EKind::OwnNoReader, setting, set)
+            ->ComputeStatistics("min", Fastest);
+        benchmark::RegisterBenchmark((prefix + name + "AnalysisOff" + suffix).c_str(), Run, std::string(path),
+                                     EKind::OwnAnalysisOff, setting, set)
+            ->ComputeStatistics("min", Fastest);
+      }
     }
   }
   benchmark::Initialize(&argc, argv);
@@ -203,7 +327,8 @@ int main(int argc, char** argv) {
     for (const auto& [name, time] : reporter.times) {
       if (name == reference->first || name.compare(0, prefix.size(), prefix) != 0) continue;
       const bool likeForLike = analysing != reporter.times.end() && name.find("Reference") == std::string::npos &&
-                               name.find("AnalysisOff") == std::string::npos;
+                               name.find("AnalysisOff") == std::string::npos &&
+                               name.find("NoReader") == std::string::npos;
       if (likeForLike)
         std::printf("  %-34s %.3f  %.3f  %8.1f\n", name.c_str(), reference->second / time, analysing->second / time,
                     blockNs / time);
@@ -212,5 +337,8 @@ int main(int argc, char** argv) {
     }
   }
   benchmark::Shutdown();
+  std::error_code error;
+  std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("orvel-bench-" + std::to_string(getpid())),
+                              error);
   return 0;
 }

@@ -2,6 +2,8 @@
 // The thread-safe event provider: every operation runs under the provider's recursive lock, held
 // for the whole walk, so listeners run with it held on the notifying thread. A listener may use
 // the same provider again; it must not wait for another thread that needs this provider.
+#include <atomic>
+
 #include "core/events/CEventProvider.h"
 #include "core/threads/CCriticalSection.h"
 
@@ -20,8 +22,12 @@ class CMTEventProvider : public Orvel::Core::CEventProvider {
 
   CCriticalSection& GetLock() { return mLock; }
 
+  // Whether anyone is subscribed, without the lock: any thread may ask, the audio thread included.
+  bool HasListeners() const { return mListenerCount.load(std::memory_order_acquire) > 0; }
+
  private:
   CCriticalSection mLock;
+  std::atomic<int> mListenerCount{0};
 };
 
 }  // namespace Orvel::System

@@ -184,6 +184,10 @@ void CSpectrumAnalyzer::SetProperties(const IConstDoubleValues& values) {
   }
 }
 
+void CSpectrumAnalyzer::Restart() {
+  for (CCore& core : m_cores) core.Restart();
+}
+
 void CSpectrumAnalyzer::Reset() {
   for (CCore& core : m_cores) core.Reset();
 }

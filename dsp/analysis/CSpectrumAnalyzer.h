@@ -48,6 +48,9 @@ class CSpectrumAnalyzer : public CBaseCoreDSPFilter {
   const IConstCurveValues& GetOutputCurvesValues() const override { return m_curves; }
   IDirtyFlags& GetOutputCurvesDirty() override { return m_dirty; }
 
+  // Every core starts again from silence (TFFTAnalyzer::Restart); allocation-free, for the processing thread.
+  void Restart();
+
   int GetChannelCount() const { return static_cast<int>(m_cores.size()); }
   const CCore& GetCore(int channel) const { return m_cores[channel]; }
   double GetPhase() const { return m_phase; }

@@ -200,6 +200,17 @@ class TFFTAnalyzer {
     m_dirty = true;
   }
 
+  // Starts again from silence for a new reader after a pause: spectrum and maximum cleared, and the frames
+  // restarted without the phase, so the first one completes N samples on, all of it audio from after the pause.
+  void Restart() {
+    std::fill(m_spectrum.begin(), m_spectrum.end(), 0.0f);
+    if (!m_maximum.values.empty()) std::fill(m_maximum.values.begin() + 1, m_maximum.values.end(), m_floor);
+    const int F = static_cast<int>(m_frames.size());
+    for (int k = 0; k < F; ++k) m_frames[k].position = -(k * m_size) / F;
+    m_samplesSinceUpdate = 0;
+    m_dirty = true;
+  }
+
   int GetTailLength() const {
     const double floorMagnitude = std::fabs(m_floor);
     double tail = std::trunc(m_releaseLength * floorMagnitude * 0.05);

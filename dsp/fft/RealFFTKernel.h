@@ -248,42 +248,44 @@ inline void Interleave(int N, const T* __restrict re, const T* __restrict im, T*
   }
 }
 
-// Complex transform of the split arrays starting at buf[0], buf[N] (scratch at buf[2N], buf[3N]), or of the
+// Complex transform of the split arrays starting at buf[0], buf[S] (scratch at buf[2S], buf[3S]; S the layout's
+// scratch stride), or of the
 // interleaved samples when given (buf then all scratch); returns the buffer holding the result (real parts,
 // imaginary parts N further on). With keepLast, a last radix-4 pass (all twiddles 1) is left to the caller:
 // keepLast comes back true and the buffer returned holds that pass's input.
-template <typename T, typename S = T>
-inline T* ComplexPasses(T* buf, const RealFFTLayout& layout, const T* w, const S* interleaved = nullptr,
+template <typename T, typename Sample = T>
+inline T* ComplexPasses(T* buf, const RealFFTLayout& layout, const T* w, const Sample* interleaved = nullptr,
                         bool* keepLast = nullptr, const T* window = nullptr) {
   const int count = layout.complexCount;
+  const int S = layout.scratchStride;
   T* x = buf;
-  T* y = buf + 2 * count;
+  T* y = buf + 2 * S;
   const T* tw = w + layout.twiddleOffset;
   int s = 1;
   int m = count / 4;
   if (interleaved != nullptr && m >= 2) {
-    Radix4FirstPassInterleaved<T, S>(m, interleaved, window, y, y + count, tw);
+    Radix4FirstPassInterleaved<T, Sample>(m, interleaved, window, y, y + S, tw);
     tw += 6 * m;
     std::swap(x, y);
     m /= 4;
     s = 4;
   } else if (interleaved != nullptr) {
-    if constexpr (std::is_same_v<S, T>)
-      Deinterleave(count, interleaved, buf, buf + count, T(1));
+    if constexpr (std::is_same_v<Sample, T>)
+      Deinterleave(count, interleaved, buf, buf + S, T(1));
     else
-      DeinterleaveWindowed(count, interleaved, window, buf, buf + count);
+      DeinterleaveWindowed(count, interleaved, window, buf, buf + S);
   }
   for (; m >= 2; m /= 4, s *= 4) {
-    Radix4Pass(m, s, x, x + count, y, y + count, tw);
+    Radix4Pass(m, s, x, x + S, y, y + S, tw);
     tw += 6 * m;
     std::swap(x, y);
   }
   if (m == 1 && keepLast != nullptr && *keepLast) return x;
   if (keepLast != nullptr) *keepLast = false;
   if (m == 1)
-    Radix4LastPass(s, x, x + count, y, y + count);
+    Radix4LastPass(s, x, x + S, y, y + S);
   else if (count >= 2)
-    Radix2LastPass(count / 2, x, x + count, y, y + count);
+    Radix2LastPass(count / 2, x, x + S, y, y + S);
   else
     return x;
   return y;
@@ -412,12 +414,13 @@ template <typename V, typename T>
 }
 
 // The last radix-4 pass (sub-length 4, s = N/4 >= 2) and the split step together, so the complex result is never
-// stored: x holds the pass's input, re and im get what SplitForward gives, with re[0] = R(0) and im[0] = R(n/2).
+// stored: x holds the pass's input (imaginary parts stride further on), re and im get what SplitForward gives, with
+// re[0] = R(0) and im[0] = R(n/2).
 template <typename T>
-inline void LastPassAndSplit(int N, const T* x, T* re, T* im, const T* cs, const T* sn) {
+inline void LastPassAndSplit(int N, int stride, const T* x, T* re, T* im, const T* cs, const T* sn) {
   const int s = N / 4;
   const T* xr = x;
-  const T* xi = x + N;
+  const T* xi = x + stride;
   T zr[4], zi[4];
   LastButterfly<T, T, false>(xr, xi, s, zr, zi);
   re[0] = zr[0] + zi[0];
@@ -451,38 +454,54 @@ inline void SplitInverse(int N, const T* __restrict yrLo, const T* __restrict yi
   }
 }
 
+// Whether the last radix-4 pass runs fused with the split step: where the vector registers hold the lanes; with
+// SSE2 alone the separate passes run faster.
+template <typename T>
+constexpr bool FusesLastPass() {
+#if defined(__AVX2__)
+  return std::is_same_v<T, double>;
+#else
+  return false;
+#endif
+}
+
+// The passes read the samples in place as complex pairs and the split result lands in the buffer they leave
+// free, from where it is packed: its re[0] = R(0) and im[0] = R(n/2) are the layout's a[0] and a[1]. So the
+// packed transform is the split one to the bit.
 template <typename T>
 inline void ForwardTransform(int n, T* a, const int*, T* w) {
   const RealFFTLayout layout(n);
   const int N = layout.complexCount;
+  const int S = layout.scratchStride;
   T* const buf = w + layout.scratchOffset;
-  Deinterleave(N, a, buf, buf + N, T(1));
-  const T* z = ComplexPasses(buf, layout, w);
-  T* y = z == buf ? buf + 2 * N : buf;
-
-  // Untangle the spectra of the even and odd samples from the half-length transform.
+  bool keepLast = FusesLastPass<T>() && N >= 8;
+  const T* z = ComplexPasses<T, T>(buf, layout, w, a, &keepLast);
+  T* y = z == buf ? buf + 2 * S : buf;
   const T* cs = w + layout.splitOffset;
-  y[0] = z[0] + z[N];
-  y[N] = T(0);
-  const T nyquist = z[0] - z[N];
-  SplitForward(N, z, z + N, z + N - 1, z + 2 * N - 1, y, y + N, y + N - 1, y + 2 * N - 1, cs, cs + N / 2 + 1);
-  Interleave(N, y, y + N, a, T(1));
-  a[1] = nyquist;
+  if (keepLast) {
+    LastPassAndSplit(N, S, z, y, y + S, cs, cs + N / 2 + 1);
+  } else {
+    y[0] = z[0] + z[S];
+    y[S] = z[0] - z[S];
+    SplitForward(N, z, z + S, z + N - 1, z + S + N - 1, y, y + S, y + N - 1, y + S + N - 1, cs, cs + N / 2 + 1);
+  }
+  Interleave(N, y, y + S, a, T(1));
 }
 
 template <typename T>
 inline void InverseTransform(int n, T* a, const int*, T* w) {
   const RealFFTLayout layout(n);
   const int N = layout.complexCount;
+  const int S = layout.scratchStride;
   T* const buf = w + layout.scratchOffset;
-  T* y = buf + 2 * N;
-  Deinterleave(N, a, y, y + N, T(1));
+  T* y = buf + 2 * S;
+  Deinterleave(N, a, y, y + S, T(1));
   const T* cs = w + layout.splitOffset;
   buf[0] = T(0.5) * (a[0] + a[1]);
-  buf[N] = -T(0.5) * (a[0] - a[1]);
-  SplitInverse(N, y, y + N, y + N - 1, y + 2 * N - 1, buf, buf + N, buf + N - 1, buf + 2 * N - 1, cs, cs + N / 2 + 1);
+  buf[S] = -T(0.5) * (a[0] - a[1]);
+  SplitInverse(N, y, y + S, y + N - 1, y + S + N - 1, buf, buf + S, buf + N - 1, buf + S + N - 1, cs, cs + N / 2 + 1);
   const T* z = ComplexPasses(buf, layout, w);
-  Interleave(N, z, z + N, a, T(-1));
+  Interleave(N, z, z + S, a, T(-1));
 }
 
 // The forward transform with the half spectrum left split: re[k], im[k] as the packed layout's pairs, so
@@ -492,21 +511,17 @@ inline void ForwardSplitCore(int n, const S* a, T* re, T* im, T* w, const T* win
   const RealFFTLayout layout(n);
   const int N = layout.complexCount;
   T* const buf = w + layout.scratchOffset;
-  // Fused where the vector registers hold the lanes; with SSE2 alone the separate passes run faster.
-#if defined(__AVX2__)
-  bool keepLast = std::is_same_v<T, double> && N >= 8;
-#else
-  bool keepLast = false;
-#endif
+  bool keepLast = FusesLastPass<T>() && N >= 8;
   const T* z = ComplexPasses<T, S>(buf, layout, w, a, &keepLast, window);
   const T* cs = w + layout.splitOffset;
+  const int stride = layout.scratchStride;
   if (keepLast) {
-    LastPassAndSplit(N, z, re, im, cs, cs + N / 2 + 1);
+    LastPassAndSplit(N, stride, z, re, im, cs, cs + N / 2 + 1);
     return;
   }
-  re[0] = z[0] + z[N];
-  im[0] = z[0] - z[N];
-  SplitForward(N, z, z + N, z + N - 1, z + 2 * N - 1, re, im, re + N - 1, im + N - 1, cs, cs + N / 2 + 1);
+  re[0] = z[0] + z[stride];
+  im[0] = z[0] - z[stride];
+  SplitForward(N, z, z + stride, z + N - 1, z + stride + N - 1, re, im, re + N - 1, im + N - 1, cs, cs + N / 2 + 1);
 }
 
 template <typename T>
@@ -525,14 +540,15 @@ template <typename T>
 inline void InverseSplitTransform(int n, const T* re, const T* im, T* out, int from, T* w) {
   const RealFFTLayout layout(n);
   const int N = layout.complexCount;
+  const int S = layout.scratchStride;
   T* const buf = w + layout.scratchOffset;
   const T* cs = w + layout.splitOffset;
   buf[0] = T(0.5) * (re[0] + im[0]);
-  buf[N] = -T(0.5) * (re[0] - im[0]);
-  SplitInverse(N, re, im, re + N - 1, im + N - 1, buf, buf + N, buf + N - 1, buf + 2 * N - 1, cs, cs + N / 2 + 1);
+  buf[S] = -T(0.5) * (re[0] - im[0]);
+  SplitInverse(N, re, im, re + N - 1, im + N - 1, buf, buf + S, buf + N - 1, buf + S + N - 1, cs, cs + N / 2 + 1);
   const T* z = ComplexPasses(buf, layout, w);
   const int first = from / 2;
-  Interleave(N - first, z + first, z + N + first, out, T(-1));
+  Interleave(N - first, z + first, z + S + first, out, T(-1));
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "dsp/simd/SimdKernels.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+
 namespace Orvel::Audio::DSP::Algorithm {
 namespace {
 
@@ -45,11 +49,21 @@ const CSimdKernels kAVX2Set = {"avx2",
                                &MeterChannelPortable};
 #endif
 
+// The set a name asks for: 0 generic (on x86 the SSE2 baseline), 1 AVX2, 2 AVX-512; -1 for no or an unknown name.
+int RequestedSimdRank(const char* request) {
+  if (request == nullptr) return -1;
+  const std::string_view name(request);
+  if (name == "generic" || name == "sse2") return 0;
+  if (name == "avx2") return 1;
+  if (name == "avx512") return 2;
+  return -1;
+}
+
 struct CSupported {
   const CSimdKernels* sets[3] = {};
   int count = 0;
 
-  CSupported() {
+  explicit CSupported(const char* request) {
     sets[count++] = &kGenericSet;
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_cpu_init();
@@ -61,11 +75,15 @@ struct CSupported {
         __builtin_cpu_supports("avx512vl"))
       sets[count++] = &kAVX512Set;
 #endif
+    // A named set caps the choice, as if the processor had nothing wider; it never adds what it lacks.
+    const int rank = RequestedSimdRank(request);
+    if (rank >= 0) count = std::min(count, rank + 1);
   }
 };
 
 const CSupported& Supported() {
-  static const CSupported supported;
+  // Read once, here, before any kernel runs: the audio thread never looks at the environment.
+  static const CSupported supported(std::getenv("ORVEL_SIMD"));
   return supported;
 }
 
@@ -74,6 +92,11 @@ const CSupported& Supported() {
 const CSimdKernels* SupportedSimdKernels(int index) {
   const CSupported& s = Supported();
   return index >= 0 && index < s.count ? s.sets[index] : nullptr;
+}
+
+const CSimdKernels& ChooseSimdKernels(const char* request) {
+  const CSupported chosen(request);
+  return *chosen.sets[chosen.count - 1];
 }
 
 const CSimdKernels& BestSimdKernels() {

@@ -26,7 +26,11 @@ struct CSimdKernels {
 // benchmarks cover each one.
 const CSimdKernels* SupportedSimdKernels(int index);
 
-// The last supported set: what the library runs.
+// The last supported set: what the library runs. The environment variable ORVEL_SIMD ("avx512", "avx2", "sse2"
+// or "generic"), read once at the processor query, caps it, so one machine can measure the narrower sets.
 const CSimdKernels& BestSimdKernels();
+
+// The set a value of ORVEL_SIMD would choose on this processor (null or unknown: the widest it runs).
+const CSimdKernels& ChooseSimdKernels(const char* request);
 
 }  // namespace Orvel::Audio::DSP::Algorithm

@@ -204,9 +204,20 @@ void CTovraEQ::Measure(IAudioStreams& outputs, int count) {
   context.inputs = &outputs;
   context.outputs = &outputs;
   context.samplesCount = count;
+  // Frames are computed only for a reader; one that arrives sees no frame from before it came.
+  const bool read = IsSpectrumRead();
+  if (read && !mSpectrumRead) mAnalyzer.Restart();
+  mSpectrumRead = read;
   // "Analysis" as the block ends.
-  if (mEngine.IsAnalysisOn()) mAnalyzer.Process(context);
+  if (read && mEngine.IsAnalysisOn()) mAnalyzer.Process(context);
   mMeter.Process(context);
+}
+
+bool CTovraEQ::IsSpectrumRead() const {
+  const auto& flags = mCurvesDirty.GetVector();
+  for (int c = 0; c < mChannels; ++c)
+    if (flags[kSpectrumCurve + c].IsRead()) return true;
+  return false;
 }
 
 void CTovraEQ::ComputeOutputParams() {

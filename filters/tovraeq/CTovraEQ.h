@@ -7,6 +7,7 @@
 #include "dsp/analysis/CPeakMeter.h"
 #include "dsp/analysis/CSpectrumAnalyzer.h"
 #include "dsp/filter/CBaseCoreDSPFilter.h"
+#include "dsp/filter/COutputDirty.h"
 #include "dsp/properties/CDynamicParamsValues.h"
 #include "filters/tovraeq/CTovraEQEngine.h"
 #include "math/lut/LUTFunctions.h"
@@ -14,7 +15,8 @@
 namespace PluginsFilters {
 
 // The mono equalizer as a framework filter: one input stream, one output stream, thirteen parameters.
-// Its processed output feeds a peak meter (always) and a spectrum analyzer (while "Analysis" is on). For
+// Its processed output feeds a peak meter (always) and a spectrum analyzer (while "Analysis" is on and anyone
+// reads a spectrum curve; a reader that arrives finds the spectrum restarted from silence). For
 // the editor it publishes the meter's "Peak" and "Peak Hold" as private outputs, and two curves: the
 // designed frequency response and the analyzer's instant spectrum.
 class CTovraEQ : public Orvel::Audio::DSP::CBaseCoreDSPFilter {
@@ -62,11 +64,13 @@ class CTovraEQ : public Orvel::Audio::DSP::CBaseCoreDSPFilter {
  private:
   using CCurves = Orvel::Containers::ValueVector<const Orvel::Math::IFunction&,
                                                  Orvel::Core::WrappedPtr<const Orvel::Math::IFunction>>;
-  using CDirtyFlags = Orvel::CoreUtilities::TDynamicCollection<Orvel::Core::CDirty, Orvel::Core::IDirty,
+  // The spectrum curves' flags also carry whether anyone reads them.
+  using CDirtyFlags = Orvel::CoreUtilities::TDynamicCollection<Orvel::Audio::DSP::COutputDirty, Orvel::Core::IDirty,
                                                                Orvel::Containers::IVector<Orvel::Core::IDirty>>;
 
   void SetupOutputs();
   void Measure(Orvel::Audio::DSP::IAudioStreams& outputs, int count);
+  bool IsSpectrumRead() const;
   void RefreshResponse();
 
   int mChannels;
@@ -79,6 +83,9 @@ class CTovraEQ : public Orvel::Audio::DSP::CBaseCoreDSPFilter {
   std::vector<double> mResponsePoints;
   CCurves mCurves;
   CDirtyFlags mCurvesDirty;
+  // Whether the last block had a reader of the spectrum; audio thread only. Read until told otherwise, so that
+  // a filter without an engine to tell it never restarts its analysis.
+  bool mSpectrumRead = true;
 };
 
 }  // namespace PluginsFilters

@@ -1,5 +1,6 @@
 #include "plugin/engine/CAudioPluginInternalsBase.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/commands/TCommand.h"
@@ -57,6 +58,14 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const PluginDefinition& def
                                                         filter.GetOutputSurfacesValues(), &mOutputObjectsLock);
   mOutputCustomProperties = std::make_unique<CMTOutputCustomProperties>(
       filter.GetOutputCustomPropertiesInfos(), filter.GetOutputCustomPropertiesValues(), &mOutputObjectsLock);
+  if (mFilter != nullptr) {
+    // Outputs that cost work (an analyzer's curves) are computed only while someone reads them.
+    DSP::IDirtyFlags& flags = mFilter->GetOutputCurvesDirty();
+    const int n = std::min(flags.GetCount(), mOutputCurves->GetCount());
+    for (int i = 0; i < n; ++i)
+      if (auto* flag = dynamic_cast<DSP::COutputDirty*>(&flags.Get(i)))
+        mCurveReaders.emplace_back(&mOutputCurves->GetElement(i), flag);
+  }
   mGUIOutputParams.SetupFrom(filter.GetGUIOutputParamsInfos());
   // Set at every output refresh, on the audio thread too; the engine's loop delivers their events.
   for (int i = 0; i < mGUIOutputParams.GetCount(); ++i) mGUIOutputParams.GetElement(i).SetEventsDeferred(true);

@@ -8,6 +8,8 @@
 // filter lock; block lock, then filter lock. The audio thread only try-locks the output objects lock.
 #include <atomic>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/commands/ICommand.h"
 #include "core/containers/TDynamicCollection.h"
@@ -19,6 +21,7 @@
 #include "datamodel/objects/CMTCaptureParam.h"
 #include "datamodel/objects/CParamInfo.h"
 #include "dsp/bypass/CFilterBypassManager.h"
+#include "dsp/filter/COutputDirty.h"
 #include "dsp/filter/IFilter.h"
 #include "dsp/info/CFilterProductInfo.h"
 #include "dsp/info/COutputDataSync.h"
@@ -248,6 +251,8 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   }
   void TakeBlockLock();
   void ReleaseBlockLock();
+  // Tells the filter's flags of costly output curves whether anyone reads them; on the audio thread, lock-free.
+  void TellCurveReaders();
   // One piece of a block, at most the prepared size; true when it carried input changes.
   bool ProcessPiece(DSP::IAudioStreams* inputs, DSP::IAudioStreams* outputs, int n, const MIDIEvents* events,
                     DSP::ITransportInfo* transport);
@@ -295,6 +300,8 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   std::unique_ptr<CMTOutputStrings> mOutputStrings;
   std::unique_ptr<CMTOutputSurfaces> mOutputSurfaces;
   std::unique_ptr<CMTOutputCustomProperties> mOutputCustomProperties;
+  // The output curves whose filter flags want to know whether anyone reads them, paired with those flags.
+  std::vector<std::pair<const CMTOutputCurve*, DSP::COutputDirty*>> mCurveReaders;
   Core::ICommand* mInputCCSettingsCommand = nullptr;
   Core::ICommand* mOutputCCSettingsCommand = nullptr;
   Core::ICommand* mRefreshRateCommand = nullptr;

@@ -60,6 +60,7 @@ void CAudioPluginInternalsBase::SizePieceStreams() {
 
 bool CAudioPluginInternalsBase::ProcessBlock(const CEngineBlock& block) {
   TakeBlockLock();
+  TellCurveReaders();
   mBypassManager.SetBypass(mBypass.load());
   const int n = std::max(block.samplesCount, 0);
   bool changed = false;
@@ -82,6 +83,10 @@ bool CAudioPluginInternalsBase::ProcessBlock(const CEngineBlock& block) {
   }
   ReleaseBlockLock();
   return changed;
+}
+
+void CAudioPluginInternalsBase::TellCurveReaders() {
+  for (const auto& [curve, flag] : mCurveReaders) flag->SetRead(curve->HasReaders());
 }
 
 bool CAudioPluginInternalsBase::ProcessPiece(DSP::IAudioStreams* inputs, DSP::IAudioStreams* outputs, int n,

@@ -74,6 +74,9 @@ class TMTCaptureObjectFactory : public virtual DataModel::TICaptureObjectFactory
     mChanged.store(true);
   }
 
+  // Anyone subscribed to its changes reads it (the editor's proxies do, for as long as they live). Lock-free.
+  bool HasReaders() const { return mValueChangedEvent.HasListeners(); }
+
   bool IsChanged() const { return mChanged.load(); }
   void ClearChanged() { mChanged.store(false); }
   // Announces a pending change once: clears the flag and fires the value-changed event. Takes no

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <vector>
+
+#include "core/commands/ICommand.h"
 
 #include "filters/dual/CDualTovraEQ.h"
 #include "filters/tovraeq/CTovraEQ.h"
@@ -11,6 +16,11 @@
 using namespace EngineTest;
 
 namespace {
+
+class CNoOpCommand : public Orvel::Core::ICommand {
+ public:
+  void Execute() override {}
+};
 
 TEST(EngineAllocation, EqualizerBlocksAllocateNothingAfterInit) {
   Orvel::Audio::DSP::IFilter* filters[] = {new PluginsFilters::CDualTovraEQ(), new PluginsFilters::CTovraEQStereo(),
@@ -47,6 +57,43 @@ TEST(EngineAllocation, BlocksLongerThanPreparedAllocateNothing) {
       EXPECT_EQ(scope.Deallocations(), 0u) << rig.channels << " channels, block " << i;
     }
     EXPECT_EQ(rig.engine->GetBypassManager().GetState(), Orvel::Audio::DSP::CFilterBypassManager::kSteady);
+  }
+}
+
+// With the editor's stand-in reading every spectrum curve the analyzers run too, and still allocate nothing; a
+// reader arriving between blocks restarts them without allocating either.
+TEST(EngineAllocation, AnalysingForAReaderAllocatesNothing) {
+  Orvel::Audio::DSP::IFilter* filters[] = {new PluginsFilters::CDualTovraEQ(), new PluginsFilters::CTovraEQStereo(),
+                                           new PluginsFilters::CTovraEQ()};
+  for (Orvel::Audio::DSP::IFilter* filter : filters) {
+    FilterRig rig(filter);
+    rig.Block();
+    CNoOpCommand reader;
+    auto& curves = rig.engine->GetOutputCurves();
+    std::vector<int> read;
+    for (int i = 0; i < curves.GetCount(); ++i)
+      if (std::strncmp(curves.GetElement(i).GetInfo().GetName(), "Spectrum", 8) == 0) {
+        curves.GetElement(i).GetValueChangedEvent().AddListener(&reader);
+        read.push_back(i);
+      }
+    ASSERT_FALSE(read.empty());
+    for (int i = 0; i < 24; ++i) {
+      if (i % 2 == 1) rig.params->At(2).SetValue(i * 0.5);
+      OrvelTest::AllocScope scope;
+      rig.Block();
+      EXPECT_EQ(scope.Allocations(), 0u) << rig.channels << " channels, block " << i;
+      EXPECT_EQ(scope.Deallocations(), 0u) << rig.channels << " channels, block " << i;
+    }
+    // The analysis did run: the published spectrum measured the test signal.
+    std::unique_ptr<Orvel::Math::IFunction> spectrum(curves.GetElement(read[0]).CreateValue());
+    ASSERT_NE(spectrum, nullptr);
+    double loudest = -1e300;
+    for (double f = 100; f <= 10000; f += 10) loudest = std::max(loudest, spectrum->GetValue(f));
+    EXPECT_GT(loudest, -100);
+    for (int i : read) {
+      Orvel::Core::ICommand* command = &reader;
+      curves.GetElement(i).GetValueChangedEvent().RemoveListener(command, false);
+    }
   }
 }
 
