@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace Orvel::Graphics {
 
@@ -17,23 +18,6 @@ constexpr png_uint_32 kMaxSide = 32767;
 // Decompressed ancillary chunks (text, profiles) beyond this are dropped instead of inflated.
 constexpr png_alloc_size_t kMaxChunkMemory = 8u << 20;
 constexpr png_uint_32 kMaxCachedChunks = 256;
-
-// Regular files only: a FIFO or device named by a skin must neither block the GUI thread nor be
-// read. The open does not wait for a writer; the descriptor is checked before any read.
-std::FILE* OpenRegularFile(const char* path) {
-  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return nullptr;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return nullptr;
-  }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  std::FILE* file = ::fdopen(fd, "rb");
-  if (file == nullptr) ::close(fd);
-  return file;
-}
 
 [[noreturn]] void OnPngError(png_structp png, png_const_charp /*message*/) {
   png_longjmp(png, 1);
@@ -147,28 +131,52 @@ bool HasPngExtension(const char* path) {
 
 }  // namespace
 
-PlatformBitmap* LoadPNGFile(const char* path, bool& translucent) {
+// Regular files only: a FIFO or device named by a skin must neither block the GUI thread nor be
+// read. The open does not wait for a writer; the descriptor is checked before any read.
+std::FILE* OpenRegularImageFile(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (file == nullptr) ::close(fd);
+  return file;
+}
+
+void ReportImageProblem(Core::IMessageLog* log, const char* path, const char* what) {
+  if (log == nullptr) return;
+  const std::string text = std::string("image \"") + (path ? path : "") + "\": " + what;
+  log->AddMessage(Core::kMessageError, text.c_str());
+}
+
+PlatformBitmap* LoadPNGFile(const char* path, bool& translucent, Core::IMessageLog* log) {
   translucent = false;
   if (path == nullptr || *path == '\0') return nullptr;
-  std::FILE* file = OpenRegularFile(path);
-  if (file == nullptr) return nullptr;
+  std::FILE* file = OpenRegularImageFile(path);
+  if (file == nullptr) {
+    ReportImageProblem(log, path, "not a regular file that can be read");
+    return nullptr;
+  }
   PlatformBitmap* context = DecodeArgb(file);
   std::fclose(file);
-  if (context != nullptr) translucent = PremultiplyArgb(context);
+  if (context != nullptr)
+    translucent = PremultiplyArgb(context);
+  else
+    ReportImageProblem(log, path, "not a PNG picture this program reads, or damaged");
   return context;
 }
 
-PlatformImage* LoadPlatformImageFile(const char* /*path*/, bool& alpha) {
-  alpha = false;
-  return nullptr;
-}
-
-PlatformImage* LoadImageFile(const char* path, bool& alpha) {
+PlatformImage* LoadImageFile(const char* path, bool& alpha, Core::IMessageLog* log) {
   alpha = false;
   if (path == nullptr || *path == '\0') return nullptr;
-  if (!HasPngExtension(path)) return LoadPlatformImageFile(path, alpha);
+  if (!HasPngExtension(path)) return LoadPlatformImageFile(path, alpha, log);
   bool translucent = false;
-  PlatformBitmap* context = LoadPNGFile(path, translucent);
+  PlatformBitmap* context = LoadPNGFile(path, translucent, log);
   if (context == nullptr) return nullptr;
   PlatformImage* image = CreateImageFromContext(context);
   alpha = image != nullptr && translucent;
