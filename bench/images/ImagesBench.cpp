@@ -1,10 +1,11 @@
-// Decoding a 1024 x 1024 RGBA and a 256 x 256 palette PNG, a hit in the image cache, and one Draw
-// of a 60-character label abbreviated into 80 pixels.
+// Decoding a 1024 x 1024 RGBA and a 256 x 256 palette PNG, a 1024 x 1024 baseline and progressive JPEG,
+// a hit in the image cache, and one Draw of a 60-character label abbreviated into 80 pixels.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "datamodel/objects/CCaptureString.h"
 #include "graphics/bitmaps/CDIBBitmap.h"
@@ -12,6 +13,7 @@
 #include "graphics/resources/CGraphicResourcesManager.h"
 #include "graphics/surface/DrawSurfaces.h"
 #include "graphics/text/CTextDrawer.h"
+#include "tests/images/JpegFixtures.h"
 #include "tests/images/PngFixtures.h"
 
 namespace {
@@ -56,6 +58,37 @@ void BM_DecodePalette256(benchmark::State& state) {
   Decode(state, 256, PNG_COLOR_TYPE_PALETTE);
 }
 
+// Gradients with a fine texture, so the coefficients are not all zero (quality 100, no subsampling).
+void DecodeJpeg(benchmark::State& state, OrvelTest::EJpegKind kind) {
+  constexpr int kSide = 1024;
+  std::vector<std::uint8_t> samples;
+  samples.reserve(static_cast<std::size_t>(kSide) * kSide * 3);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      samples.push_back(static_cast<std::uint8_t>(x / 4));
+      samples.push_back(static_cast<std::uint8_t>(y / 4));
+      samples.push_back(static_cast<std::uint8_t>((x * 7 + y * 13) % 64 + 96));
+    }
+  const std::vector<std::uint8_t> file = OrvelTest::EncodeJpeg(kind, kSide, kSide, samples);
+  const std::string folder = OrvelTest::MakeTempFolder();
+  const std::string path = folder + "/bench.jpg";
+  OrvelTest::WriteBytes(path, file);
+  for (auto _ : state) {
+    PlatformBitmap* context = LoadJPEGFile(path.c_str());
+    benchmark::DoNotOptimize(context);
+    ReleaseBitmapContext(context);
+  }
+  state.SetLabel(std::to_string(file.size() / 1024) + " KiB file");
+  OrvelTest::RemoveFolder(folder);
+}
+
+void BM_DecodeJpegBaseline1024(benchmark::State& state) {
+  DecodeJpeg(state, OrvelTest::EJpegKind::kBaseline);
+}
+void BM_DecodeJpegProgressive1024(benchmark::State& state) {
+  DecodeJpeg(state, OrvelTest::EJpegKind::kProgressive);
+}
+
 void BM_CacheHit(benchmark::State& state) {
   const std::string folder = OrvelTest::MakeTempFolder();
   const std::string path = MakeFile(folder, "hit.png", 16, PNG_COLOR_TYPE_RGB_ALPHA);
@@ -84,6 +117,8 @@ void BM_DrawAbbreviated60Into80(benchmark::State& state) {
 
 BENCHMARK(BM_DecodeRgba1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePalette256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeJpegBaseline1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeJpegProgressive1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CacheHit);
 BENCHMARK(BM_DrawAbbreviated60Into80)->Unit(benchmark::kMicrosecond);
 

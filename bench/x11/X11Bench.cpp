@@ -1,9 +1,11 @@
 // The GUI pump with nothing to do, and pushing a whole 800 x 600 back buffer with and without MIT-SHM.
-// Needs an X server ($DISPLAY); without one every benchmark reports an error.
+// Needs an X server ($DISPLAY); without one every benchmark reports an error. Run it on servers of depth 16,
+// 24 and 30 for the figures of each.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/runloop/CRunLoop.h"
 #include "platform/x11/CGuiPump.h"
@@ -49,7 +51,9 @@ void BM_Push800x600(benchmark::State& state) {
     pixels[0] = ++pixel;
     window->Push(&all, 1);
   }
-  state.SetLabel(window->UsesSharedMemory() ? "MIT-SHM" : "XPutImage");
+  // Screens of other depths than 24 (and ARGB hosts) convert the pushed pixels first.
+  state.SetLabel(std::string(window->UsesSharedMemory() ? "MIT-SHM" : "XPutImage") + ", depth " +
+                 std::to_string(window->GetPixelLayout().depth));
   window.reset();
   X11::CXLibraryConnection::Get().SetSharedMemoryAllowed(true);
 }

@@ -2,6 +2,8 @@
 // The object that every bitmap object and shared image over one bitmap context shares: the context
 // and the number of users. The last release releases the context (and with it the pixel memory it
 // made) and deletes the holder, so the memory lives as long as any bitmap or image uses it.
+#include <atomic>
+
 #include "graphics/bitmaps/BitmapContext.h"
 
 namespace Orvel::Graphics {
@@ -16,7 +18,8 @@ class CPlatformBitmapHolder {
   PlatformBitmap* GetContext() const { return mContext; }
   // Hands the context's reference back to the caller; the holder keeps none.
   PlatformBitmap* DetachContext();
-  int GetReferenceCount() const { return mCount; }
+  // Atomic: masks of the process-wide image cache are shared by editors on different threads.
+  int GetReferenceCount() const { return mCount.load(); }
 
   void AddReference() { ++mCount; }
   // May delete the holder.
@@ -28,7 +31,7 @@ class CPlatformBitmapHolder {
   ~CPlatformBitmapHolder();
 
   PlatformBitmap* mContext;
-  int mCount = 1;
+  std::atomic<int> mCount{1};
 };
 
 }  // namespace Orvel::Graphics

@@ -3,12 +3,14 @@
 // includes this header.
 #include <cairo.h>
 
+#include <atomic>
+
 #include "graphics/bitmaps/BitmapContext.h"
 
 namespace Orvel::Graphics {
 
 struct PlatformBitmap {
-  int refCount = 1;
+  std::atomic<int> refCount{1};  // images of the process-wide cache are shared across threads
   int width = 0;
   int height = 0;
   int bitsPerPixel = 0;

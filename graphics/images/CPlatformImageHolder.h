@@ -1,6 +1,10 @@
 #pragma once
 // The object that every image object over one platform image shares: the picture and the number
-// of image objects using it. The last release destroys the picture and the holder.
+// of image objects using it. The last release destroys the picture and the holder. Images of the
+// process-wide cache are shared by editors on different threads: counting and its event run under
+// one lock of all holders.
+#include <atomic>
+
 #include "core/events/CEventProvider.h"
 #include "graphics/images/PlatformImage.h"
 
@@ -14,7 +18,7 @@ class CPlatformImageHolder {
   CPlatformImageHolder& operator=(const CPlatformImageHolder&) = delete;
 
   PlatformImage* GetImage() const { return mImage; }
-  int GetReferenceCount() const { return mCount; }
+  int GetReferenceCount() const { return mCount.load(); }
   // Fires after every change of the count.
   Core::IEventProvider& GetChangeEvent() { return mChanged; }
 
@@ -27,7 +31,7 @@ class CPlatformImageHolder {
 
   Core::CEventProvider mChanged;
   PlatformImage* mImage;
-  int mCount = 1;
+  std::atomic<int> mCount{1};
 };
 
 }  // namespace Orvel::Graphics

@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/files/FileSystem.h"
 
@@ -19,16 +20,6 @@ constexpr png_uint_32 kMaxSide = 32767;
 // Decompressed ancillary chunks (text, profiles) beyond this are dropped instead of inflated.
 constexpr png_alloc_size_t kMaxChunkMemory = 8u << 20;
 constexpr png_uint_32 kMaxCachedChunks = 256;
-
-// Regular files only, through the files layer: a FIFO or device named by a skin must neither block the GUI thread
-// nor be read.
-std::FILE* OpenRegularFile(const char* path) {
-  const int fd = Orvel::System::OpenRegularFileForReading(path);
-  if (fd < 0) return nullptr;
-  std::FILE* file = ::fdopen(fd, "rb");
-  if (file == nullptr) ::close(fd);
-  return file;
-}
 
 [[noreturn]] void OnPngError(png_structp png, png_const_charp /*message*/) {
   png_longjmp(png, 1);
@@ -142,28 +133,45 @@ bool HasPngExtension(const char* path) {
 
 }  // namespace
 
-PlatformBitmap* LoadPNGFile(const char* path, bool& translucent) {
+// Regular files only, through the files layer: a FIFO or device named by a skin must neither block the GUI thread
+// nor be read.
+std::FILE* OpenRegularImageFile(const char* path) {
+  const int fd = Orvel::System::OpenRegularFileForReading(path);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (file == nullptr) ::close(fd);
+  return file;
+}
+
+void ReportImageProblem(Core::IMessageLog* log, const char* path, const char* what) {
+  if (log == nullptr) return;
+  const std::string text = std::string("image \"") + (path ? path : "") + "\": " + what;
+  log->AddMessage(Core::kMessageError, text.c_str());
+}
+
+PlatformBitmap* LoadPNGFile(const char* path, bool& translucent, Core::IMessageLog* log) {
   translucent = false;
   if (path == nullptr || *path == '\0') return nullptr;
-  std::FILE* file = OpenRegularFile(path);
-  if (file == nullptr) return nullptr;
+  std::FILE* file = OpenRegularImageFile(path);
+  if (file == nullptr) {
+    ReportImageProblem(log, path, "not a regular file that can be read");
+    return nullptr;
+  }
   PlatformBitmap* context = DecodeArgb(file);
   std::fclose(file);
-  if (context != nullptr) translucent = PremultiplyArgb(context);
+  if (context != nullptr)
+    translucent = PremultiplyArgb(context);
+  else
+    ReportImageProblem(log, path, "not a PNG picture this program reads, or damaged");
   return context;
 }
 
-PlatformImage* LoadPlatformImageFile(const char* /*path*/, bool& alpha) {
-  alpha = false;
-  return nullptr;
-}
-
-PlatformImage* LoadImageFile(const char* path, bool& alpha) {
+PlatformImage* LoadImageFile(const char* path, bool& alpha, Core::IMessageLog* log) {
   alpha = false;
   if (path == nullptr || *path == '\0') return nullptr;
-  if (!HasPngExtension(path)) return LoadPlatformImageFile(path, alpha);
+  if (!HasPngExtension(path)) return LoadPlatformImageFile(path, alpha, log);
   bool translucent = false;
-  PlatformBitmap* context = LoadPNGFile(path, translucent);
+  PlatformBitmap* context = LoadPNGFile(path, translucent, log);
   if (context == nullptr) return nullptr;
   PlatformImage* image = CreateImageFromContext(context);
   alpha = image != nullptr && translucent;

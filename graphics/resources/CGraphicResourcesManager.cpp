@@ -1,5 +1,7 @@
 #include "graphics/resources/CGraphicResourcesManager.h"
 
+#include "core/threads/ILock.h"
+
 #include "graphics/bitmaps/CDIBBitmap.h"
 #include "graphics/images/CImage.h"
 #include "graphics/loading/ImageLoading.h"
@@ -27,14 +29,30 @@ ISharedImage* CGraphicResourcesManager::FindImage(const std::string& key, bool& 
   return it->second.image != nullptr ? it->second.image->Share() : nullptr;
 }
 
+void CGraphicResourcesManager::SetMessageLog(Core::IMessageLog* log) {
+  Core::CAutoLock lock(mLock);
+  mLog = log;
+}
+
+std::size_t CGraphicResourcesManager::GetImageEntryCount() const {
+  Core::CAutoLock lock(mLock);
+  return mImages.size();
+}
+
+std::size_t CGraphicResourcesManager::GetMaskEntryCount() const {
+  Core::CAutoLock lock(mLock);
+  return mMasks.size();
+}
+
 ISharedImage* CGraphicResourcesManager::GetImage(const char* path, bool& alpha) {
   alpha = false;
   if (IsEmpty(path)) return nullptr;
+  Core::CAutoLock lock(mLock);
   bool found = false;
   ISharedImage* hit = FindImage(path, found, alpha);
   if (found) return hit;
   bool loadedAlpha = false;
-  PlatformImage* picture = LoadImageFile(path, loadedAlpha);
+  PlatformImage* picture = LoadImageFile(path, loadedAlpha, mLog);
   ImageEntry entry;
   entry.alpha = loadedAlpha;
   ISharedImage* result = nullptr;
@@ -50,6 +68,7 @@ ISharedImage* CGraphicResourcesManager::GetImage(const char* path, bool& alpha) 
 ISharedImage* CGraphicResourcesManager::GetImageWithMask(const char* path, const char* maskPath, bool& maskMissing,
                                                          bool& alpha) {
   maskMissing = false;
+  Core::CAutoLock lock(mLock);
   std::unique_ptr<ISharedImage> image(GetImage(path, alpha));
   if (image == nullptr) return nullptr;
   bool maskAlpha = false;
@@ -67,6 +86,7 @@ ISharedImage* CGraphicResourcesManager::GetCompositeImage(const char* path, cons
   alpha = false;
   if (IsEmpty(path)) return nullptr;
   const std::string key = std::string(path) + "<+>" + maskPath;
+  Core::CAutoLock lock(mLock);
   bool found = false;
   ISharedImage* hit = FindImage(key, found, alpha);
   if (found) return hit;
@@ -84,6 +104,7 @@ ISharedImage* CGraphicResourcesManager::GetCompositeImage(const char* path, cons
 ISharedBitmap* CGraphicResourcesManager::GetAlphaMask(const char* path) {
   if (IsEmpty(path)) return nullptr;
   const std::string key = std::string(path) + ":alpha";
+  Core::CAutoLock lock(mLock);
   if (const auto it = mMasks.find(key); it != mMasks.end()) return it->second->Share();
   bool alpha = false;
   const std::unique_ptr<ISharedImage> image(GetImage(path, alpha));
@@ -95,6 +116,7 @@ ISharedBitmap* CGraphicResourcesManager::GetAlphaMask(const char* path) {
 
 ISharedBitmap* CGraphicResourcesManager::GetMaskBitmap(const char* path) {
   if (IsEmpty(path)) return nullptr;
+  Core::CAutoLock lock(mLock);
   if (const auto it = mMasks.find(path); it != mMasks.end()) return it->second->Share();
   bool alpha = false;
   const std::unique_ptr<ISharedImage> image(GetImage(path, alpha));
@@ -106,6 +128,7 @@ ISharedBitmap* CGraphicResourcesManager::GetMaskBitmap(const char* path) {
 }
 
 void CGraphicResourcesManager::Purge(bool all) {
+  Core::CAutoLock lock(mLock);
   if (all) {
     mImages.clear();
     mMasks.clear();

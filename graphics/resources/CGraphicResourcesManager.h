@@ -1,10 +1,14 @@
 #pragma once
 // The image cache: every image file is loaded once while somebody holds it, failures are
-// remembered until a full purge, and masks and composites are made once per key. GUI thread only.
+// remembered until a full purge, and masks and composites are made once per key. The process shares
+// it between the editors of every plug-in instance, which hosts may drive from different threads, so
+// every operation takes the cache's lock (loading included: a file is decoded once).
 #include <memory>
 #include <string>
 #include <unordered_map>
 
+#include "core/log/IMessageLog.h"
+#include "core/threads/CCriticalSection.h"
 #include "graphics/bitmaps/IBitmap.h"
 #include "graphics/images/IImage.h"
 
@@ -31,9 +35,13 @@ class CGraphicResourcesManager {
   // all: empties both tables. Otherwise drops only the objects nobody else holds; null entries stay.
   void Purge(bool all);
 
+  // Where files that cannot be loaded are reported (null: nowhere). The log must outlive its use here;
+  // messages are added under the cache's lock.
+  void SetMessageLog(Core::IMessageLog* log);
+
   // For tests and diagnostics.
-  std::size_t GetImageEntryCount() const { return mImages.size(); }
-  std::size_t GetMaskEntryCount() const { return mMasks.size(); }
+  std::size_t GetImageEntryCount() const;
+  std::size_t GetMaskEntryCount() const;
 
  private:
   struct ImageEntry {
@@ -43,6 +51,8 @@ class CGraphicResourcesManager {
 
   ISharedImage* FindImage(const std::string& key, bool& found, bool& alpha) const;
 
+  mutable System::CCriticalSection mLock;  // recursive: composites and masks load through GetImage
+  Core::IMessageLog* mLog = nullptr;
   std::unordered_map<std::string, ImageEntry> mImages;
   std::unordered_map<std::string, std::unique_ptr<ISharedBitmap>> mMasks;
 };

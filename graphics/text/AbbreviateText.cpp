@@ -133,4 +133,19 @@ std::string FitTextToWidth(IDrawSurface& surface, std::string_view text, int wid
   return shortened;
 }
 
+std::string FitTextWithEllipsis(IDrawSurface& surface, std::string_view text, int width) {
+  static constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
+  const std::string whole(text);
+  if (surface.GetTextExtent(whole.c_str()).width <= width) return whole;
+  std::string_view candidate = CutAtCharacter(text, kMaxAbbreviatedLength);
+  while (!candidate.empty()) {
+    candidate = DropLastCharacter(candidate);
+    while (!candidate.empty() && candidate.back() == ' ') candidate.remove_suffix(1);
+    const std::string shortened = std::string(candidate) + std::string(kEllipsis);
+    if (surface.GetTextExtent(shortened.c_str()).width <= width) return shortened;
+  }
+  const std::string alone(kEllipsis);
+  return surface.GetTextExtent(alone.c_str()).width <= width ? alone : std::string();
+}
+
 }  // namespace Orvel::Graphics

@@ -25,4 +25,8 @@ std::string_view CutAtCharacter(std::string_view text, std::size_t length);
 // AbbreviateText when abbreviate is true. The text itself when it fits.
 std::string FitTextToWidth(IDrawSurface& surface, std::string_view text, int width, bool abbreviate);
 
+// The text as it fits width pixels in the surface's font, cut character by character and ended with an
+// ellipsis ("…", spaces before it dropped) when it does not fit whole; empty when not even the ellipsis fits.
+std::string FitTextWithEllipsis(IDrawSurface& surface, std::string_view text, int width);
+
 }  // namespace Orvel::Graphics

@@ -16,7 +16,7 @@ using Graphics::IDrawSurface;
 namespace {
 
 constexpr int kBoxSize = 14;
-constexpr int kTitleGap = 4;
+constexpr int kTitleGap = 5;  // between the focus ring and the title, so the ring never touches the text
 constexpr int kFontHeight = 14;
 
 const CRGBColor kFocus{72, 144, 255};
@@ -85,10 +85,14 @@ void DrawPushFace(IDrawSurface& surface, const C2DRectangle& rect, const CFaceSt
   if (state.isDefault && state.enabled) DrawRoundedFrame(surface, inner, kDefaultBorder);
 }
 
-void DrawCheckBox(IDrawSurface& surface, const C2DRectangle& rect, bool checked, const CFaceState& state) {
+C2DRectangle CheckBoxFocusRect(const C2DRectangle& rect) {
   const int top = rect.y + (rect.height - kBoxSize) / 2;
-  const C2DRectangle box(rect.x + 2, top, kBoxSize, kBoxSize);
-  if (state.focused && state.enabled) DrawRoundedFrame(surface, Inset(box, -1), kFocus);
+  return Inset(C2DRectangle(rect.x + 2, top, kBoxSize, kBoxSize), -1);
+}
+
+void DrawCheckBox(IDrawSurface& surface, const C2DRectangle& rect, bool checked, const CFaceState& state) {
+  const C2DRectangle box = Inset(CheckBoxFocusRect(rect), 1);
+  if (state.focused && state.enabled) DrawRoundedFrame(surface, CheckBoxFocusRect(rect), kFocus);
   const C2DRectangle inner = Inset(box, 1);
   if (!state.enabled) {
     surface.SetFillColor(CRGBColor{240, 240, 240});
@@ -111,7 +115,7 @@ void DrawCheckBox(IDrawSurface& surface, const C2DRectangle& rect, bool checked,
 }
 
 C2DRectangle CheckBoxTitleRect(const C2DRectangle& rect) {
-  const int left = 2 + kBoxSize + kTitleGap;
+  const int left = 2 + kBoxSize + 1 + kTitleGap;
   return C2DRectangle(rect.x + left, rect.y, std::max(0, rect.width - left), rect.height);
 }
 

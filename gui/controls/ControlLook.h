@@ -21,7 +21,9 @@ void DrawPushFace(Graphics::IDrawSurface& surface, const Core::C2DRectangle& rec
 // A 14 x 14 check box centred vertically at the left of rect, with its mark when checked.
 void DrawCheckBox(Graphics::IDrawSurface& surface, const Core::C2DRectangle& rect, bool checked,
                   const CFaceState& state);
-// Where DrawCheckBox leaves room for a title.
+// The focus ring of a focused check box (one pixel around the box).
+Core::C2DRectangle CheckBoxFocusRect(const Core::C2DRectangle& rect);
+// Where DrawCheckBox leaves room for a title, a few pixels clear of the focus ring.
 Core::C2DRectangle CheckBoxTitleRect(const Core::C2DRectangle& rect);
 // One line of text in the control font, vertically centred; hAlign as CTextFormat. Invalid UTF-8 is
 // shown with replacement marks.

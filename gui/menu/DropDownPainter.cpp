@@ -46,11 +46,11 @@ void PaintDropDown(Graphics::IDrawSurface& surface, const Core::C2DSize& size, c
 
   const C2DRectangle textRect(kTextLeft, 0, size.width - kTextLeft - kArrowArea - 3, size.height);
   if (textRect.width > 0) {
-    // A title wider than the field loses its last characters rather than ending under the arrow's edge.
+    // A title wider than the field loses its last characters and ends with an ellipsis, as labels do, rather
+    // than ending mid-letter under the arrow's edge.
     surface.SetFont(font);
-    std::string text = MakeDisplayText(title ? title : "");
-    if (surface.GetTextExtent(text.c_str()).width > textRect.width)
-      text = Graphics::FitTextToWidth(surface, text, textRect.width, false);
+    const std::string text =
+        Graphics::FitTextWithEllipsis(surface, MakeDisplayText(title ? title : ""), textRect.width);
     Graphics::CTextFormat format;
     format.vAlign = Graphics::CTextFormat::kVCenter;
     surface.SetFont(font);

@@ -120,13 +120,13 @@ void CWidget::SetSize(const C2DSize& size) {
     if (IWidgetGraphics* graphics = GetGraphics()) graphics->SetSize(size);
   CWidgetBase::SetSize(size);
   // Remade at the next draw; an empty widget is never drawn, so its bitmap goes now.
-  if (mOffscreen && !(mOffscreen->GetSize() == GetSize())) mOffscreen.reset();
+  if (mOffscreen && !(mOffscreen->GetSize() == GetSize())) DropOffscreenBitmap();
 }
 
 void CWidget::SetBufferMode(int mode) {
   if (mode == mBufferMode) return;
   mBufferMode = mode;
-  if (mode != 2) mOffscreen.reset();
+  if (mode != 2) DropOffscreenBitmap();
 }
 
 void CWidget::Destroy() {
@@ -156,16 +156,27 @@ Graphics::IBitmap* CWidget::GetOffscreenBitmap() {
   const C2DSize size = GetSize();
   if (mOffscreen) {
     if (!(mOffscreen->GetSize() == size)) {
-      mOffscreen.reset();
+      DropOffscreenBitmap();
     } else {
       return mOffscreen.get();
     }
   }
   if (size.width <= 0 || size.height <= 0) return nullptr;
+  // Past the library's budget the widget draws unbuffered.
+  if (!mOffscreenBytes.Reserve(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4u))
+    return nullptr;
   auto bitmap = std::make_unique<Graphics::CDIBBitmap>(size, 24);
-  if (!bitmap->GetBits()) return nullptr;
+  if (!bitmap->GetBits()) {
+    mOffscreenBytes.Reset();
+    return nullptr;
+  }
   mOffscreen = std::move(bitmap);
   return mOffscreen.get();
+}
+
+void CWidget::DropOffscreenBitmap() {
+  mOffscreen.reset();
+  mOffscreenBytes.Reset();
 }
 
 void CWidget::OnDraw(const CWidgetDrawContext& context) {
@@ -181,7 +192,11 @@ void CWidget::OnDraw(const CWidgetDrawContext& context) {
     return;
   }
   Graphics::IBitmap* bitmap = GetOffscreenBitmap();
-  if (!bitmap) return;
+  if (!bitmap) {
+    // No bitmap (over the budget, or no memory): drawn straight onto the window, as unbuffered widgets are.
+    graphics->Draw(context.surface, region);
+    return;
+  }
   std::unique_ptr<Graphics::IAdaptedDrawSurface> surface(
       Graphics::CreateDrawSurface(Graphics::CreateBitmapDrawingContext(bitmap->GetPlatformBitmap())));
   if (surface) {

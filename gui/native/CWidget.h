@@ -5,6 +5,7 @@
 // an offscreen bitmap (buffer mode 2).
 #include <memory>
 
+#include "graphics/bitmaps/COffscreenBudget.h"
 #include "graphics/bitmaps/IBitmap.h"
 #include "gui/native/CWidgetBase.h"
 #include "gui/native/IWidgetGraphics.h"
@@ -62,7 +63,8 @@ class CWidget : public CWidgetBase, public virtual IChildCreate {
   // The content of a window of ours inside a foreign one: that window's adapter.
   IWidget* GetParent() const override;
 
-  // Buffer mode 2: the widget's bitmap, made or remade for its size; null for an empty widget.
+  // Buffer mode 2: the widget's bitmap, made or remade for its size; null for an empty widget and when
+  // its bytes do not fit the library's offscreen budget (Graphics::COffscreenBudget).
   Graphics::IBitmap* GetOffscreenBitmap();
   // The bitmap as it is (null until a buffered draw).
   const Graphics::IBitmap* PeekOffscreenBitmap() const { return mOffscreen.get(); }
@@ -93,8 +95,10 @@ class CWidget : public CWidgetBase, public virtual IChildCreate {
  private:
   friend class CNativeHost;
   void ReleaseView();
+  void DropOffscreenBitmap();
 
   CNativeWidgetEventsHandler mEventsHandler;
+
   // The default mouse target; a wheel nobody took goes on to the parent widget's target (a scroll
   // pane around the widget scrolls).
   class CDefaultMouseTarget final : public CNativeMouseTarget {
@@ -110,6 +114,8 @@ class CWidget : public CWidgetBase, public virtual IChildCreate {
   CNativeKeyboardTarget mKeyboardTarget;
   std::unique_ptr<CViewNode> mNode;
   std::unique_ptr<CNativeHost> mHost;
+  // Its bytes held from the library's offscreen budget while the bitmap lives (declared first, so it outlives it).
+  Graphics::COffscreenReservation mOffscreenBytes;
   std::unique_ptr<Graphics::IBitmap> mOffscreen;
   int mBufferMode = 1;
 };

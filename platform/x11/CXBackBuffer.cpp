@@ -18,52 +18,59 @@ namespace {
 
 constexpr int kMaxSide = 32767;  // X's own limit for a window side
 
-bool IsArgbCompatible(Display* display, Visual* visual) {
-  if (DefaultDepth(display, DefaultScreen(display)) != 24) return false;
-  if (visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF) return false;
-  int count = 0;
-  XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
-  bool thirtyTwo = false;
-  for (int i = 0; i < count; ++i)
-    if (formats[i].depth == 24 && formats[i].bits_per_pixel == 32) thirtyTwo = true;
-  if (formats) XFree(formats);
-  return thirtyTwo && ImageByteOrder(display) == LSBFirst;
-}
-
 }  // namespace
 
-bool CXBackBuffer::Allocate(CXConnection* connection, int width, int height, bool allowShm) {
+bool CXBackBuffer::Allocate(CXConnection* connection, Drawable window, const CXPixelLayout& layout, int width,
+                            int height, bool allowShm) {
   Free();
-  if (!connection || !connection->IsAlive() || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+  if (!connection || !connection->IsAlive() || !window || !layout.IsValid() || width <= 0 || height <= 0 ||
+      width > kMaxSide || height > kMaxSide)
     return false;
   Display* display = connection->GetDisplay();
-  Visual* visual = DefaultVisual(display, DefaultScreen(display));
-  if (!IsArgbCompatible(display, visual)) return false;
   mConnection = connection;
+  mLayout = layout;
   mWidth = width;
   mHeight = height;
-  if (allowShm && XShmQueryExtension(display) && !AttachShm(display, visual)) ReleaseShm();
+  if (!layout.IsArgbAsStored()) mConverter = std::make_unique<CXPixelConverter>(layout);
+  if (allowShm && XShmQueryExtension(display) && !AttachShm(display)) ReleaseShm();
   if (!mImage) {
-    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-    mPixels = static_cast<std::uint8_t*>(std::calloc(bytes, 1));
-    if (mPixels)
-      mImage =
-          XCreateImage(display, visual, 24, ZPixmap, 0, reinterpret_cast<char*>(mPixels), width, height, 32, width * 4);
+    mImage = XCreateImage(display, layout.visual, static_cast<unsigned>(layout.depth), ZPixmap, 0, nullptr,
+                          static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+    if (mImage && (mConverter || mImage->bytes_per_line == width * 4)) {
+      const size_t bytes = static_cast<size_t>(mImage->bytes_per_line) * static_cast<size_t>(height);
+      mOwnedImageData = static_cast<std::uint8_t*>(std::calloc(bytes, 1));
+      mImage->data = reinterpret_cast<char*>(mOwnedImageData);
+    }
+    if (mImage && !mOwnedImageData) {
+      XDestroyImage(mImage);
+      mImage = nullptr;
+    }
   }
-  if (!mImage) {
+  if (mImage) {
+    if (mConverter) {
+      mOwnedArgb = static_cast<std::uint8_t*>(std::calloc(static_cast<size_t>(width) * static_cast<size_t>(height), 4));
+      mPixels = mOwnedArgb;
+    } else {
+      mPixels = reinterpret_cast<std::uint8_t*>(mImage->data);
+    }
+  }
+  if (!mPixels) {
     Free();
     return false;
   }
-  mGC = XCreateGC(display, DefaultRootWindow(display), 0, nullptr);
+  // On the window itself: a GC of another depth than the window's cannot draw to it.
+  mGC = XCreateGC(display, window, 0, nullptr);
   return true;
 }
 
-bool CXBackBuffer::AttachShm(Display* display, Visual* visual) {
+bool CXBackBuffer::AttachShm(Display* display) {
   auto* info = new XShmSegmentInfo{};
   mShmInfo = info;
-  XImage* image = XShmCreateImage(display, visual, 24, ZPixmap, nullptr, info, mWidth, mHeight);
+  XImage* image = XShmCreateImage(display, mLayout.visual, static_cast<unsigned>(mLayout.depth), ZPixmap, nullptr, info,
+                                  static_cast<unsigned>(mWidth), static_cast<unsigned>(mHeight));
   if (!image) return false;
   mImage = image;
+  if (!mConverter && image->bytes_per_line != mWidth * 4) return false;
   const size_t bytes = static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(mHeight);
   mShmId = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
   if (mShmId < 0) return false;
@@ -72,7 +79,6 @@ bool CXBackBuffer::AttachShm(Display* display, Visual* visual) {
   info->shmid = mShmId;
   info->shmaddr = image->data = static_cast<char*>(address);
   info->readOnly = False;
-  mPixels = static_cast<std::uint8_t*>(address);
   bool attached = false;
   {
     // A server on another machine refuses the segment: that is an answer, not a failure.
@@ -82,7 +88,7 @@ bool CXBackBuffer::AttachShm(Display* display, Visual* visual) {
   // Marked for removal now: the segment goes away with its last user, even if we never detach.
   shmctl(mShmId, IPC_RMID, nullptr);
   mShmAttached = attached;
-  return attached && image->bytes_per_line == mWidth * 4;
+  return attached;
 }
 
 void CXBackBuffer::ReleaseShm() {
@@ -105,7 +111,6 @@ void CXBackBuffer::ReleaseShm() {
   mShmInfo = nullptr;
   mShmId = -1;
   mShmAttached = false;
-  mPixels = nullptr;
 }
 
 void CXBackBuffer::Free() {
@@ -117,21 +122,36 @@ void CXBackBuffer::Free() {
     mImage->data = nullptr;  // the pixels are ours, freed below
     XDestroyImage(mImage);
   }
-  std::free(mPixels);
+  std::free(mOwnedImageData);
+  std::free(mOwnedArgb);
+  mConverter.reset();
+  mLayout = CXPixelLayout{};
   mImage = nullptr;
   mGC = nullptr;
   mPixels = nullptr;
+  mOwnedImageData = nullptr;
+  mOwnedArgb = nullptr;
   mWidth = mHeight = 0;
   mConnection = nullptr;
 }
 
 bool CXBackBuffer::Push(Drawable window, const Core::C2DRectangle* rects, int count) {
-  if (!mImage || !mConnection || !mConnection->IsAlive() || !rects || count <= 0) return false;
+  if (!mImage || !mGC || !mConnection || !mConnection->IsAlive() || !rects || count <= 0) return false;
   Display* display = mConnection->GetDisplay();
   const Core::C2DRectangle bounds(0, 0, mWidth, mHeight);
+  const int bytesPerPixel = mImage->bits_per_pixel / 8;
   for (int i = 0; i < count; ++i) {
     const Core::C2DRectangle r = rects[i].Intersect(bounds);
     if (r.IsEmpty()) continue;
+    if (mConverter) {
+      for (int y = r.y; y < r.y + r.height; ++y) {
+        const auto* source =
+            reinterpret_cast<const std::uint32_t*>(mPixels + static_cast<size_t>(y) * GetStride()) + r.x;
+        auto* target = reinterpret_cast<std::uint8_t*>(mImage->data) + static_cast<size_t>(y) * mImage->bytes_per_line +
+                       static_cast<size_t>(r.x) * bytesPerPixel;
+        mConverter->ConvertRow(source, target, r.width);
+      }
+    }
     if (mShmAttached)
       XShmPutImage(display, window, mGC, mImage, r.x, r.y, r.x, r.y, r.width, r.height, False);
     else

@@ -1,11 +1,15 @@
 #pragma once
 // A window's ARGB32 back buffer (cairo's premultiplied 32-bit layout: B, G, R, A bytes) and the push
 // of rectangles of it to the window, through MIT-SHM when the server offers it and XPutImage otherwise.
+// Where the window's visual stores other pixels (16 or 30 bits, a 32-bit ARGB visual), the pushed
+// rectangles are converted to it first.
 #include <X11/Xlib.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "core/geometry/C2DRectangle.h"
+#include "platform/x11/CXVisual.h"
 
 namespace Orvel::GUI::X11 {
 
@@ -18,9 +22,11 @@ class CXBackBuffer {
   CXBackBuffer& operator=(const CXBackBuffer&) = delete;
   ~CXBackBuffer() { Free(); }
 
-  // (Re)makes the buffer for width x height, cleared to 0. False (and no buffer) when the server's
-  // default visual is not 24-bit true colour in 32-bit pixels, or for an empty or huge size.
-  bool Allocate(CXConnection* connection, int width, int height, bool allowShm);
+  // (Re)makes the buffer for width x height, cleared to 0, for pushes to the window of that layout (its GC
+  // is made on the window). False (and no buffer) for a layout we cannot convert to, or for an empty or
+  // huge size.
+  bool Allocate(CXConnection* connection, Drawable window, const CXPixelLayout& layout, int width, int height,
+                bool allowShm);
   void Free();
 
   std::uint8_t* GetPixels() const { return mPixels; }
@@ -28,19 +34,25 @@ class CXBackBuffer {
   int GetWidth() const { return mWidth; }
   int GetHeight() const { return mHeight; }
   bool UsesSharedMemory() const { return mShmAttached; }
+  // Whether pushes convert the pixels (the window's visual does not store ARGB32 as it stands).
+  bool Converts() const { return mConverter != nullptr; }
 
   // Copies the rectangles (clipped to the buffer) to the same place in the window and waits until the
   // server has taken them, so the buffer may be drawn into again at once.
   bool Push(Drawable window, const Core::C2DRectangle* rects, int count);
 
  private:
-  bool AttachShm(Display* display, Visual* visual);
+  bool AttachShm(Display* display);
   void ReleaseShm();
 
   CXConnection* mConnection = nullptr;
+  CXPixelLayout mLayout;
+  std::unique_ptr<CXPixelConverter> mConverter;  // null when the ARGB32 bytes are pushed as they are
   XImage* mImage = nullptr;
   GC mGC = nullptr;
-  std::uint8_t* mPixels = nullptr;
+  std::uint8_t* mPixels = nullptr;          // what is drawn into
+  std::uint8_t* mOwnedArgb = nullptr;       // the ARGB32 pixels when they are converted on push
+  std::uint8_t* mOwnedImageData = nullptr;  // the image's memory when it is not shared
   int mWidth = 0;
   int mHeight = 0;
   int mShmId = -1;

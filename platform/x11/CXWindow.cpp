@@ -57,17 +57,29 @@ std::unique_ptr<CXWindow> CXWindow::Create(Window parent, const C2DRectangle& re
   // requests.
   CXErrorTrap later(connection.get(), false);
   Window window = 0;
+  CXWindowVisual visual;
   {
     CXErrorTrap trap(connection.get());
-    XSetWindowAttributes attributes{};
-    attributes.event_mask = kEventMask;
-    attributes.background_pixmap = None;  // nothing painted by the server between our pushes: no flicker
-    attributes.bit_gravity = NorthWestGravity;
-    window = XCreateWindow(display, parent ? parent : DefaultRootWindow(display), rect.x, rect.y,
-                           static_cast<unsigned>(rect.width), static_cast<unsigned>(rect.height), 0, CopyFromParent,
-                           InputOutput, CopyFromParent, CWEventMask | CWBackPixmap | CWBitGravity, &attributes);
-    if (trap.Check() != 0) {
+    const Window parentWindow = parent ? parent : DefaultRootWindow(display);
+    // Not CopyFromParent: a host window of a 32-bit ARGB visual (or of one we cannot push to) would give us a
+    // window our back buffer cannot draw on. The border pixel and colormap must match the visual we pick
+    // (depth 0 and no visual: the parent's, CopyFromParent).
+    if (ChooseWindowVisual(display, parentWindow, &visual) && trap.Check() == 0) {
+      XSetWindowAttributes attributes{};
+      attributes.event_mask = kEventMask;
+      attributes.background_pixmap = None;  // nothing painted by the server between our pushes: no flicker
+      attributes.bit_gravity = NorthWestGravity;
+      attributes.border_pixel = 0;
+      attributes.colormap = visual.colormap;
+      const bool ours = visual.layout.IsValid();
+      window = XCreateWindow(
+          display, parentWindow, rect.x, rect.y, static_cast<unsigned>(rect.width), static_cast<unsigned>(rect.height),
+          0, ours ? visual.layout.depth : 0, InputOutput, ours ? visual.layout.visual : nullptr,
+          CWEventMask | CWBackPixmap | CWBitGravity | (ours ? CWBorderPixel | CWColormap : 0), &attributes);
+    }
+    if (trap.Check() != 0 || !window) {
       // A parent that does not exist (a stale or made-up id): the window was never made.
+      if (visual.ownsColormap) XFreeColormap(display, visual.colormap);
       window = 0;
     }
   }
@@ -88,7 +100,9 @@ std::unique_ptr<CXWindow> CXWindow::Create(Window parent, const C2DRectangle& re
                   reinterpret_cast<const unsigned char*>(&process), 1);
 
   std::unique_ptr<CXWindow> result(new CXWindow(std::move(connection), window, rect, painter));
-  result->mBuffer.Allocate(result->mConnection.get(), rect.width, rect.height, library.IsSharedMemoryAllowed());
+  result->mVisual = visual;
+  result->mBuffer.Allocate(result->mConnection.get(), window, visual.layout, rect.width, rect.height,
+                           library.IsSharedMemoryAllowed());
   library.AddClient(window, result.get());
   return result;
 }
@@ -151,6 +165,7 @@ CXWindow::~CXWindow() {
     CXErrorTrap trap(mConnection.get(), IsAlive());
     mBuffer.Free();
     if (IsAlive()) XDestroyWindow(mConnection->GetDisplay(), mWindow);
+    if (mVisual.ownsColormap && mConnection->IsAlive()) XFreeColormap(mConnection->GetDisplay(), mVisual.colormap);
   }
   // Only a window still on the library's current connection counts as one of its users.
   if (library.GetConnection() == mConnection) library.Release();
@@ -176,7 +191,8 @@ void CXWindow::SetSize(const C2DSize& size) {
   CXErrorTrap errors(mConnection.get(), false);
   XResizeWindow(mConnection->GetDisplay(), mWindow, static_cast<unsigned>(size.width),
                 static_cast<unsigned>(size.height));
-  mBuffer.Allocate(mConnection.get(), size.width, size.height, CXLibraryConnection::Get().IsSharedMemoryAllowed());
+  mBuffer.Allocate(mConnection.get(), mWindow, mVisual.layout, size.width, size.height,
+                   CXLibraryConnection::Get().IsSharedMemoryAllowed());
   mDamage.clear();
   Invalidate(C2DRectangle(0, 0, size.width, size.height));
 }
@@ -192,7 +208,8 @@ void CXWindow::AdoptGeometry(const C2DRectangle& rect) {
   if (!IsAlive()) return;
   CXIOErrorScope scope(mConnection->GetDisplay());
   CXErrorTrap errors(mConnection.get(), false);
-  mBuffer.Allocate(mConnection.get(), rect.width, rect.height, CXLibraryConnection::Get().IsSharedMemoryAllowed());
+  mBuffer.Allocate(mConnection.get(), mWindow, mVisual.layout, rect.width, rect.height,
+                   CXLibraryConnection::Get().IsSharedMemoryAllowed());
   mDamage.clear();
   Invalidate(C2DRectangle(0, 0, rect.width, rect.height));
 }

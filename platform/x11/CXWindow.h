@@ -13,6 +13,7 @@
 #include "gui/views/CViewNode.h"
 #include "platform/x11/CXBackBuffer.h"
 #include "platform/x11/CXLibraryConnection.h"
+#include "platform/x11/CXVisual.h"
 
 namespace Orvel::GUI::X11 {
 
@@ -65,6 +66,8 @@ class CXWindow final : public IXWindowClient, public IViewHost {
   std::uint8_t* GetPixels() const { return mBuffer.GetPixels(); }
   int GetStride() const { return mBuffer.GetStride(); }
   bool UsesSharedMemory() const { return mBuffer.UsesSharedMemory(); }
+  // The window's visual and depth, which pushes convert the ARGB32 pixels to.
+  const CXPixelLayout& GetPixelLayout() const { return mVisual.layout; }
   // Pushes these rectangles of the back buffer now.
   bool Push(const Core::C2DRectangle* rects, int count);
 
@@ -102,6 +105,7 @@ class CXWindow final : public IXWindowClient, public IViewHost {
   Window mWindow;
   Core::C2DRectangle mRect;
   IXWindowPainter* mPainter;
+  CXWindowVisual mVisual;
   CXBackBuffer mBuffer;
   std::vector<Core::C2DRectangle> mDamage;
   std::string mTitle;

@@ -94,14 +94,14 @@ class DialogWindows : public testing::Test {
       act();
     });
     watch = loop->AddTimer(loop->Now(), 20000000ULL, mWatcher.get());
-    // A test whose input went astray ends its dialog rather than hanging.
+    // A test whose input went astray ends its dialog rather than hanging; later than any wait of the tests.
     if (watchdog) loop->RemoveTimer(watchdog);
     mWatchdog = std::make_unique<CCallCommand>([this] {
       CWidget* shown = Dialogs::GetShownChooserPanel();
       if (!shown) shown = CMessageBoxWindowView::GetShownPanel();
       if (shown) SendCloseRequest(XIdOf(*shown));
     });
-    watchdog = loop->AddTimer(loop->Now() + 8000000000ULL, 1000000000ULL, mWatchdog.get());
+    watchdog = loop->AddTimer(loop->Now() + 90000000000ULL, 1000000000ULL, mWatchdog.get());
   }
   // The same for the message box on screen, with its panel.
   void WhenShown(std::function<void(CMessageBoxPanel&)> act) {
@@ -138,6 +138,18 @@ class DialogWindows : public testing::Test {
     ClickAt(display, at.x + size.width / 2, at.y + size.height / 2);
   }
   void Key(KeySym symbol) { TapKey(display, symbol); }
+  // Pumps the loop until done() says the input was handled; a loaded machine may take seconds, so the bound
+  // is generous and only guards against a hang.
+  bool PumpUntilDone(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      XSync(display, False);
+      loop->Pump();
+      poll(nullptr, 0, 5);
+    }
+    return true;
+  }
   void SendCloseRequest(Window window) { OrvelTest::SendCloseRequest(display, window); }
 
   Display* display = nullptr;
@@ -218,12 +230,12 @@ TEST_F(DialogWindows, TheTimeoutEndsTheBoxWhenTheClockPassesItsSecondsWhileGuiTi
   });
   const CRunLoop::TimerId timer = loop->AddTimer(loop->Now(), 5000000ULL, &tick);
   WhenShown([&](CMessageBoxPanel&) { ticksShown = 0; });
-  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(ShowMessageBox(Box("Closes by itself.", buttons, 1, 1)), -1);
-  const auto elapsed = std::chrono::steady_clock::now() - start;
   loop->RemoveTimer(timer);
   EXPECT_GE(ticksShown, 5);
-  EXPECT_LT(elapsed, std::chrono::milliseconds(3000)) << "the run loop's clock ended it";
+  // On its own the box would need a second of the loop's clock, 200 ticks: the clock's jump ended it, however
+  // long the machine took.
+  EXPECT_LT(ticksShown, 100) << "the run loop's clock ended it";
   // Without a timeout the same box waits: the clock moving on changes nothing.
   WhenShown([&](CMessageBoxPanel& panel) {
     clock.ahead += 5000000000ULL;
@@ -314,11 +326,7 @@ TEST_F(DialogWindows, ASaveDialogAnsweredByTypingANameAndReturnAfterTypingAFolde
     XSetInputFocus(display, XIdOf(panel), RevertToParent, CurrentTime);
     panel.GetField().SetFocus(true);
     for (KeySym key : {XK_s, XK_u, XK_b, XK_Return}) Key(key);
-    for (int i = 0; i < 800 && panel.GetModel().GetFolder() != tree / "sub"; ++i) {
-      XSync(display, False);
-      loop->Pump();
-      poll(nullptr, 0, 5);
-    }
+    PumpUntilDone([&] { return panel.GetModel().GetFolder() == tree / "sub"; });
     entered = panel.GetModel().GetFolder();
     for (KeySym key : {XK_m, XK_i, XK_x, XK_Return}) Key(key);
   });
@@ -353,12 +361,8 @@ TEST_F(DialogWindows, AFileDialogEntersAFolderOnADoubleClickAndCancelsOnEscape) 
   std::string entered;
   WhenChooserShown([&](Dialogs::CChooserPanel& panel) {
     ClickRow(panel.GetList(), RowNamed(panel.GetList(), "sub"), 2);
-    // The double click is handled on a later round of the loop; a loaded machine may take seconds.
-    for (int i = 0; i < 800 && panel.GetModel().GetFolder() != tree / "sub"; ++i) {
-      XSync(display, False);
-      loop->Pump();
-      poll(nullptr, 0, 5);
-    }
+    // The double click is handled on a later round of the loop.
+    PumpUntilDone([&] { return panel.GetModel().GetFolder() == tree / "sub"; });
     entered = panel.GetModel().GetFolder();
     Key(XK_Escape);
   });

@@ -217,6 +217,16 @@ TEST(CheckBox, PushLikeAndSwitchStylesChangeWithoutMakingTheControlAgain) {
   EXPECT_EQ(log, (Log{"handler:1", "event:1", "handler:0", "event:0"}));
 }
 
+TEST(CheckBoxLook, TheTitleKeepsClearOfTheFocusRingAtEverySize) {
+  for (const C2DRectangle& rect :
+       {C2DRectangle(0, 0, 100, 18), C2DRectangle(7, 3, 60, 40), C2DRectangle(0, 0, 30, 10)}) {
+    const C2DRectangle ring = ControlLook::CheckBoxFocusRect(rect);
+    const C2DRectangle title = ControlLook::CheckBoxTitleRect(rect);
+    EXPECT_GE(title.x - (ring.x + ring.width), 4) << "at least four clear pixels between ring and text";
+    EXPECT_GE(ring.x, rect.x) << "the ring inside the control";
+  }
+}
+
 struct Utf8Case {
   const char* input;
   const char* expected;

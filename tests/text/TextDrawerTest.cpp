@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/events/CEventProvider.h"
+#include "graphics/text/AbbreviateText.h"
 #include "graphics/text/CTextDrawer.h"
 #include "tests/raster/DrawerNotifications.h"
 #include "tests/raster/RecordingSurface.h"
@@ -61,6 +62,32 @@ std::string DrawnAt(const std::string& text, int width, int mode) {
   drawer.Draw(surface, nullptr);
   EXPECT_EQ(surface.drawn.size(), 1u);
   return surface.drawn.empty() ? std::string() : surface.drawn.front();
+}
+
+TEST(TextFit, ATitleThatDoesNotFitEndsWithAnEllipsisNeverMidLetter) {
+  struct Case {
+    const char* text;
+    int width;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Minimum Phase", 130, "Minimum Phase"},
+      {"Minimum Phase", 70, "Minimu\xE2\x80\xA6"},
+      {"Minimum Phase", 90, "Minimum\xE2\x80\xA6"},  // no space before the ellipsis
+      {"\xC3\x9C"
+       "ber",
+       30,
+       "\xC3\x9C"
+       "b\xE2\x80\xA6"},
+      {"Minimum", 10, "\xE2\x80\xA6"},
+      {"Minimum", 9, ""},
+  };
+  for (const Case& c : cases) {
+    TextSurface surface;
+    const std::string fitted = Orvel::Graphics::FitTextWithEllipsis(surface, c.text, c.width);
+    EXPECT_EQ(fitted, c.expected) << c.text << " in " << c.width;
+    EXPECT_TRUE(IsValidUtf8(fitted));
+  }
 }
 
 TEST(TextDrawer, ShortensOnlyWhatDoesNotFit) {

@@ -2,7 +2,11 @@
 // and buffer mode 2 with its bitmap's life and with transparent widgets that must not pile up.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "graphics/bitmaps/CDIBBitmap.h"
+#include "graphics/bitmaps/COffscreenBudget.h"
 #include "gui/native/CNativeHost.h"
 #include "gui/views/CViewNode.h"
 #include "platform/runloop/CRunLoop.h"
@@ -160,6 +164,45 @@ TEST_F(Drawing, TransparentBufferedRedrawsNeverPileUp) {
   EXPECT_EQ(PixelAt(target, 12, 12), once);
   EXPECT_NEAR(once.red, 127, 2);
   EXPECT_NEAR(once.blue, 128, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Hundreds of big buffered widgets: their bitmaps together stay within the library's offscreen budget, and the
+// widgets past it draw unbuffered, as correctly as the others.
+TEST_F(Drawing, BufferedWidgetsPastTheOffscreenBudgetDrawUnbuffered) {
+  Orvel::Graphics::COffscreenBudget& budget = Orvel::Graphics::COffscreenBudget::Get();
+  const std::size_t before = budget.GetUsed();
+  constexpr int kCount = 300;
+  constexpr std::size_t kBytes = std::size_t{1000} * 1000 * 4;
+  std::vector<std::unique_ptr<CTestWidget>> widgets;
+  for (int i = 0; i < kCount; ++i) {
+    widgets.push_back(std::make_unique<CTestWidget>(
+        CRGBColor{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i % 256), 7}));
+    widgets.back()->SetBufferMode(2);
+    Add(*widgets.back(), C2DRectangle(0, 0, 1000, 1000));
+  }
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    Paint();
+    int buffered = 0;
+    for (const auto& widget : widgets) {
+      EXPECT_EQ(widget->graphics.draws, round + 1);
+      if (widget->PeekOffscreenBitmap()) ++buffered;
+    }
+    EXPECT_LE(budget.GetUsed(), budget.GetLimit());
+    EXPECT_EQ(static_cast<std::size_t>(buffered), (budget.GetLimit() - before) / kBytes);
+    EXPECT_EQ(PixelAt(target, 50, 30), (CRGBColor{static_cast<std::uint8_t>(kCount - 1), 212, 7}))
+        << "the top widget, past the budget, drawn straight";
+  }
+  // The widget under the top one lets it show when the top one goes.
+  widgets.pop_back();
+  Paint();
+  EXPECT_EQ(PixelAt(target, 50, 30), (CRGBColor{static_cast<std::uint8_t>(kCount - 2), 213, 7}));
+  widgets.clear();
+  EXPECT_EQ(budget.GetUsed(), before) << "every reservation given back";
 }
 
 }  // namespace

@@ -173,12 +173,11 @@ void SendCloseRequest(Display* display, Window window) {
   XSync(display, False);
 }
 
-CPrivateXServer::CPrivateXServer() {
+CPrivateXServer::CPrivateXServer(const char* screen) {
   int fds[2];
   if (pipe(fds) != 0) return;
   const std::string fdText = std::to_string(fds[1]);
-  const char* argv[] = {"Xvfb",       "-displayfd", fdText.c_str(), "-screen", "0",
-                        "320x240x24", "-nolisten",  "tcp",          nullptr};
+  const char* argv[] = {"Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", screen, "-nolisten", "tcp", nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addclose(&actions, fds[0]);

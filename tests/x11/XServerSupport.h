@@ -78,10 +78,11 @@ std::shared_ptr<Orvel::GUI::X11::CXConnection> OpenXConnection();
 // done() never came.
 bool PumpUntil(Display* display, Orvel::GUI::CRunLoop& loop, const std::function<bool()>& done, int rounds = 400);
 
-// A private Xvfb of its own; Kill takes it down with SIGKILL, as a crashing server would go.
+// A private Xvfb of its own; Kill takes it down with SIGKILL, as a crashing server would go. screen is Xvfb's
+// WIDTHxHEIGHTxDEPTH of screen 0.
 class CPrivateXServer {
  public:
-  CPrivateXServer();
+  explicit CPrivateXServer(const char* screen = "320x240x24");
   ~CPrivateXServer();
   bool IsRunning() const { return mPid > 0; }
   const std::string& GetName() const { return mName; }

@@ -13,6 +13,7 @@
 #include "graphics/bitmaps/CDIBBitmap.h"
 #include "graphics/surface/IDrawSurface.h"
 #include "tools/common/BitmapPng.h"
+#include "tools/common/ToolUsage.h"
 
 namespace {
 
@@ -49,10 +50,13 @@ class CTestCurve : public Math::IFunction {
 
 }  // namespace
 
+constexpr char kUsage[] = "usage: colormap-shot OUT.png [vertical]\n";
+
 int main(int argc, char** argv) {
+  if (OrvelTools::AnswerHelp(argc, argv, kUsage)) return 0;
   const bool vertical = argc == 3 && std::strcmp(argv[2], "vertical") == 0;
   if (argc < 2 || argc > 3 || (argc == 3 && !vertical)) {
-    std::fputs("usage: colormap-shot OUT.png [vertical]\n", stderr);
+    std::fputs(kUsage, stderr);
     return 2;
   }
   CManualClock clock;

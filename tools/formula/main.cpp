@@ -8,6 +8,7 @@
 
 #include "SkinEngine/formula/CFormulaTree.h"
 #include "math/formula/FormulaBuilders.h"
+#include "tools/common/ToolUsage.h"
 
 namespace {
 
@@ -37,7 +38,10 @@ bool HasNames(Orvel::Containers::IConstValueIterator<const char*>* names) {
 
 }  // namespace
 
+constexpr char kUsage[] = "usage: formula tree 'TEXT' | formula eval 'TEXT' [x [y]]\n";
+
 int main(int argc, char** argv) {
+  if (OrvelTools::AnswerHelp(argc, argv, kUsage)) return 0;
   if (argc == 3 && std::strcmp(argv[1], "tree") == 0) {
     Orvel::Math::CFormulaTree tree;
     const bool valid = tree.Parse(argv[2]);
@@ -65,6 +69,6 @@ int main(int argc, char** argv) {
         s && !HasNames(s->GetParameterNames()) && !HasNames(s->GetCurveNames()) && !HasNames(s->GetSurfaceNames());
     return PrintValue(valid, valid ? s->GetFunction()->GetValue(x, y) : 0);
   }
-  std::fputs("usage: formula tree 'TEXT' | formula eval 'TEXT' [x [y]]\n", stderr);
+  std::fputs(kUsage, stderr);
   return 2;
 }

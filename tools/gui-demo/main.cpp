@@ -19,6 +19,7 @@
 #include "gui/views/CViewNode.h"
 #include "platform/runloop/CRunLoop.h"
 #include "platform/x11/CGuiPump.h"
+#include "tools/common/ToolUsage.h"
 
 namespace {
 
@@ -89,6 +90,14 @@ std::unique_ptr<CBox> MakeBox(CBoxGraphics* graphics, const C2DRectangle& rect) 
   return box;
 }
 
+// A channel of a server pixel as a byte.
+std::uint32_t ToByte(unsigned long pixel, unsigned long mask) {
+  if (mask == 0) return 0;
+  const int shift = __builtin_ctzl(mask);
+  const unsigned long maximum = mask >> shift;
+  return static_cast<std::uint32_t>((((pixel & mask) >> shift) * 255ul + maximum / 2) / maximum);
+}
+
 bool WritePng(const char* path, const std::vector<std::uint32_t>& pixels) {
   cairo_surface_t* image =
       cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(pixels.data())),
@@ -100,9 +109,12 @@ bool WritePng(const char* path, const std::vector<std::uint32_t>& pixels) {
 
 }  // namespace
 
+constexpr char kUsage[] = "usage: gui-demo out.png\n";
+
 int main(int argc, char** argv) {
+  if (OrvelTools::AnswerHelp(argc, argv, kUsage)) return 0;
   if (argc != 2) {
-    std::fprintf(stderr, "usage: gui-demo out.png\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
   CRunLoop loop;
@@ -156,14 +168,25 @@ int main(int argc, char** argv) {
     }
     boxes[4]->Invalidate();
     Orvel::GUI::X11::PumpGUI(loop);
-    XImage* image = XGetImage(reader, window, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+    XWindowAttributes attributes{};
+    XImage* image = XGetWindowAttributes(reader, window, &attributes)
+                        ? XGetImage(reader, window, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap)
+                        : nullptr;
     if (!image) {
       std::fprintf(stderr, "gui-demo: could not read the window back\n");
       return 1;
     }
+    // The window's own visual (16, 24 or 30 bits) back to 8 bits a channel.
+    const Visual* visual = attributes.visual;
     for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) pixels[static_cast<size_t>(y) * kWidth + x] = XGetPixel(image, x, y);
+      for (int x = 0; x < kWidth; ++x) {
+        const unsigned long value = XGetPixel(image, x, y);
+        pixels[static_cast<size_t>(y) * kWidth + x] = ToByte(value, visual->red_mask) << 16 |
+                                                      ToByte(value, visual->green_mask) << 8 |
+                                                      ToByte(value, visual->blue_mask);
+      }
     XDestroyImage(image);
+    std::printf("gui-demo: the window has depth %d\n", attributes.depth);
   } else {
     PaintViewTree(root, fallback, C2DRectangle(0, 0, kWidth, kHeight));
     PaintViewTree(root, fallback, C2DRectangle(120, 40, 100, 90));

@@ -15,6 +15,7 @@
 #include "core/log/CMemMessageLog.h"
 #include "datamodel/objects/CCaptureCurve.h"
 #include "datamodel/objects/IParamValueToText.h"
+#include "tools/common/ToolUsage.h"
 
 namespace {
 
@@ -84,7 +85,10 @@ std::string Line(AppEngine::ISkinModel& model, const char* id) {
 
 }  // namespace
 
+constexpr char kUsage[] = "usage: model-dump [--prepass] FILE\n";
+
 int main(int argc, char** argv) {
+  if (OrvelTools::AnswerHelp(argc, argv, kUsage)) return 0;
   bool prepass = false;
   const char* path = nullptr;
   for (int i = 1; i < argc; ++i) {
@@ -98,7 +102,7 @@ int main(int argc, char** argv) {
     }
   }
   if (path == nullptr) {
-    std::fputs("usage: model-dump [--prepass] FILE\n", stderr);
+    std::fputs(kUsage, stderr);
     return 2;
   }
   CoreUtilities::CMemMessageLog log;

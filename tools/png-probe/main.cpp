@@ -7,11 +7,15 @@
 #include <cstdio>
 
 #include "graphics/loading/ImageLoading.h"
+#include "tools/common/ToolUsage.h"
+
+constexpr char kUsage[] = "usage: png-probe FILE.png [OUT.png]\n";
 
 int main(int argc, char** argv) {
+  if (OrvelTools::AnswerHelp(argc, argv, kUsage)) return 0;
   using namespace Orvel::Graphics;
   if (argc != 2 && argc != 3) {
-    std::fputs("usage: png-probe FILE.png [OUT.png]\n", stderr);
+    std::fputs(kUsage, stderr);
     return 2;
   }
   bool translucent = false;

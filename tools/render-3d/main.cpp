@@ -18,6 +18,7 @@
 #include "gui/views/CViewNode.h"
 #include "platform/runloop/CRunLoop.h"
 #include "tools/common/BitmapPng.h"
+#include "tools/common/ToolUsage.h"
 
 namespace {
 
@@ -59,9 +60,12 @@ CParamInfo Axis(double defaultValue) {
 
 }  // namespace
 
+constexpr char kUsage[] = "usage: render-3d OUT.png\n";
+
 int main(int argc, char** argv) {
+  if (OrvelTools::AnswerHelp(argc, argv, kUsage)) return 0;
   if (argc != 2) {
-    std::fputs("usage: render-3d OUT.png\n", stderr);
+    std::fputs(kUsage, stderr);
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);

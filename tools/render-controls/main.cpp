@@ -20,6 +20,7 @@
 #include "gui/views/CViewNode.h"
 #include "platform/runloop/CRunLoop.h"
 #include "tools/common/BitmapPng.h"
+#include "tools/common/ToolUsage.h"
 
 namespace {
 
@@ -62,9 +63,12 @@ class CCheckBox final : public GUI::Widgets::CCheckBoxBase, public GUI::IButtonE
 
 }  // namespace
 
+constexpr char kUsage[] = "usage: render-controls OUT.png\n";
+
 int main(int argc, char** argv) {
+  if (OrvelTools::AnswerHelp(argc, argv, kUsage)) return 0;
   if (argc != 2) {
-    std::fputs("usage: render-controls OUT.png\n", stderr);
+    std::fputs(kUsage, stderr);
     return 2;
   }
   GUI::CRunLoop loop;

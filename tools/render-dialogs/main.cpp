@@ -23,6 +23,7 @@
 #include "gui/views/CViewNode.h"
 #include "platform/runloop/CRunLoop.h"
 #include "tools/common/BitmapPng.h"
+#include "tools/common/ToolUsage.h"
 
 namespace {
 
@@ -86,9 +87,12 @@ struct CBox {
 
 }  // namespace
 
+constexpr char kUsage[] = "usage: render-dialogs OUT.png\n";
+
 int main(int argc, char** argv) {
+  if (OrvelTools::AnswerHelp(argc, argv, kUsage)) return 0;
   if (argc != 2) {
-    std::fputs("usage: render-dialogs OUT.png\n", stderr);
+    std::fputs(kUsage, stderr);
     return 2;
   }
   GUI::CRunLoop loop;

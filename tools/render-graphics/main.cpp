@@ -13,6 +13,7 @@
 #include "graphics/drawers/ImageDrawers.h"
 #include "graphics/surface/IDrawSurface.h"
 #include "tools/common/BitmapPng.h"
+#include "tools/common/ToolUsage.h"
 
 namespace {
 
@@ -198,9 +199,12 @@ void DrawTiledAndStretched(IDrawSurface& surface) {
 
 }  // namespace
 
+constexpr char kUsage[] = "usage: render-graphics OUT.png\n";
+
 int main(int argc, char** argv) {
+  if (OrvelTools::AnswerHelp(argc, argv, kUsage)) return 0;
   if (argc != 2) {
-    std::fputs("usage: render-graphics OUT.png\n", stderr);
+    std::fputs(kUsage, stderr);
     return 2;
   }
   CDIBBitmap bitmap(C2DSize(kWidth, kHeight), 32);

@@ -8,6 +8,7 @@
 
 #include "gui/layout/CGroupLayoutCell.h"
 #include "gui/layout/CTableLayoutCell.h"
+#include "tools/common/ToolUsage.h"
 
 using namespace Orvel;
 using namespace Orvel::Layout;
@@ -117,9 +118,12 @@ bool Write(const char* path, int width, int height) {
 
 }  // namespace
 
+constexpr char kUsage[] = "usage: render-layout OUT.png\n";
+
 int main(int argc, char** argv) {
+  if (OrvelTools::AnswerHelp(argc, argv, kUsage)) return 0;
   if (argc != 2) {
-    std::fputs("usage: render-layout OUT.png\n", stderr);
+    std::fputs(kUsage, stderr);
     return 2;
   }
   Group root(false, 0, 0, 10, 10, 12, kColumn);

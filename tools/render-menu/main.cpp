@@ -15,6 +15,7 @@
 #include "gui/menu/DropDownPainter.h"
 #include "gui/menu/MenuPainter.h"
 #include "tools/common/BitmapPng.h"
+#include "tools/common/ToolUsage.h"
 
 namespace {
 
@@ -36,9 +37,12 @@ CAction* MakeAction(const char* name, bool enabled) {
 
 }  // namespace
 
+constexpr char kUsage[] = "usage: render-menu OUT.png\n";
+
 int main(int argc, char** argv) {
+  if (OrvelTools::AnswerHelp(argc, argv, kUsage)) return 0;
   if (argc != 2) {
-    std::fputs("usage: render-menu OUT.png\n", stderr);
+    std::fputs(kUsage, stderr);
     return 2;
   }
   CPopupMenu menu;

@@ -24,6 +24,7 @@
 #include "gui/views/CViewNode.h"
 #include "platform/runloop/CRunLoop.h"
 #include "tools/common/BitmapPng.h"
+#include "tools/common/ToolUsage.h"
 
 namespace {
 
@@ -107,9 +108,12 @@ bool PaintDialog(Graphics::CDIBBitmap& target, const C2DPoint& origin) {
 
 }  // namespace
 
+constexpr char kUsage[] = "usage: render-panes OUT.png\n";
+
 int main(int argc, char** argv) {
+  if (OrvelTools::AnswerHelp(argc, argv, kUsage)) return 0;
   if (argc != 2) {
-    std::fputs("usage: render-panes OUT.png\n", stderr);
+    std::fputs(kUsage, stderr);
     return 2;
   }
   GUI::CRunLoop loop;

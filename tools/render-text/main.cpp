@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include <cstring>
 #include "datamodel/objects/CCaptureString.h"
@@ -17,6 +18,7 @@
 #include "graphics/surface/DrawSurfaces.h"
 #include "graphics/text/CTextDrawer.h"
 #include "tools/common/BitmapPng.h"
+#include "tools/common/ToolUsage.h"
 
 namespace {
 
@@ -79,6 +81,10 @@ int RenderLabel(const char* out, const char* text, const CFont& font, int labelW
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::string usage =
+      "usage: render-text OUT.png TEXT HEIGHT [--width N --fit truncate|abbreviate] (HEIGHT in pixels, 1.." +
+      std::to_string(kMaxFontHeight) + "; N 1..4000)\n";
+  if (OrvelTools::AnswerHelp(argc, argv, usage.c_str())) return 0;
   int height = 0;
   int labelWidth = 0;
   int mode = -1;
@@ -99,10 +105,7 @@ int main(int argc, char** argv) {
   }
   if (good && (labelWidth > 0) != (mode >= 0)) good = false;
   if (!good) {
-    std::fprintf(stderr,
-                 "usage: render-text OUT.png TEXT HEIGHT [--width N --fit truncate|abbreviate] (HEIGHT in pixels, "
-                 "1..%d; N 1..4000)\n",
-                 kMaxFontHeight);
+    std::fputs(usage.c_str(), stderr);
     return 2;
   }
   const char* text = argv[2];

@@ -10,6 +10,7 @@
 #include "graphics/surface/IDrawSurface.h"
 #include "gui/light/CLightWidgets.h"
 #include "tools/common/BitmapPng.h"
+#include "tools/common/ToolUsage.h"
 
 namespace {
 
@@ -59,9 +60,12 @@ CGraphicsLightWidget* Box(GUI::ILightWidget* parent, C2DRectangle rect, Graphics
 
 }  // namespace
 
+constexpr char kUsage[] = "usage: render-widgets OUT.png\n";
+
 int main(int argc, char** argv) {
+  if (OrvelTools::AnswerHelp(argc, argv, kUsage)) return 0;
   if (argc != 2) {
-    std::fputs("usage: render-widgets OUT.png\n", stderr);
+    std::fputs(kUsage, stderr);
     return 2;
   }
   std::unique_ptr<CGraphicsLightWidget> root(

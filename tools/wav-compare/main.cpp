@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/ToolUsage.h"
+
 namespace {
 
 struct Audio {
@@ -31,9 +33,12 @@ bool Read(const char* path, Audio& audio) {
 
 }  // namespace
 
+constexpr char kUsage[] = "usage: wav-compare REFERENCE.wav OTHER.wav RELATIVE-TOLERANCE\n";
+
 int main(int argc, char** argv) {
+  if (OrvelTools::AnswerHelp(argc, argv, kUsage)) return 0;
   if (argc != 4) {
-    std::fputs("usage: wav-compare REFERENCE.wav OTHER.wav RELATIVE-TOLERANCE\n", stderr);
+    std::fputs(kUsage, stderr);
     return 2;
   }
   char* end = nullptr;

@@ -4,10 +4,14 @@
 #include <cstring>
 
 #include "core/xml/CXmlDataObject.h"
+#include "tools/common/ToolUsage.h"
+
+constexpr char kUsage[] = "usage: xml-echo --echo FILE [WRITE-MODE 0|1|2]\n";
 
 int main(int argc, char** argv) {
+  if (OrvelTools::AnswerHelp(argc, argv, kUsage)) return 0;
   if (argc < 3 || argc > 4 || std::strcmp(argv[1], "--echo") != 0) {
-    std::fputs("usage: xml-echo --echo FILE [WRITE-MODE 0|1|2]\n", stderr);
+    std::fputs(kUsage, stderr);
     return 2;
   }
   int mode = 0;
