@@ -62,9 +62,6 @@ std::string CleanUtf8(const char* data, std::size_t length, std::size_t maxBytes
   return out;
 }
 
-using ClipboardDetail::Intern;
-using ClipboardDetail::Now;
-
 CXClipboard& CXClipboard::Get() {
   static CXClipboard instance;
   return instance;
@@ -154,7 +151,7 @@ void CXClipboard::Drop() {
 Time CXClipboard::ServerTime() {
   // A change of one of our properties comes back with the server's time.
   Display* display = mConnection->GetDisplay();
-  const Atom property = Intern(display, "ORVEL_CLIPBOARD_TIME");
+  const Atom property = ClipboardDetail::Intern(display, "ORVEL_CLIPBOARD_TIME");
   const unsigned char none = 0;
   XChangeProperty(display, mWindow, property, XA_INTEGER, 8, PropModeAppend, &none, 0);
   XSync(display, False);
@@ -174,7 +171,7 @@ bool CXClipboard::TakeSelection() {
   CXErrorTrap errors(mConnection.get(), false);
   mEntries.clear();
   DeleteStore();
-  const Atom clipboard = Intern(display, "CLIPBOARD");
+  const Atom clipboard = ClipboardDetail::Intern(display, "CLIPBOARD");
   const Time now = ServerTime();
   XSetSelectionOwner(display, clipboard, mWindow, now);
   if (XGetSelectionOwner(display, clipboard) != mWindow) {
@@ -193,7 +190,7 @@ bool CXClipboard::StillOwner() {
   Display* display = mConnection->GetDisplay();
   CXIOErrorScope scope(display);
   CXErrorTrap errors(mConnection.get(), false);
-  if (XGetSelectionOwner(display, Intern(display, "CLIPBOARD")) == mWindow) return true;
+  if (XGetSelectionOwner(display, ClipboardDetail::Intern(display, "CLIPBOARD")) == mWindow) return true;
   mOwner = false;
   mEntries.clear();
   DeleteStore();
@@ -203,7 +200,7 @@ bool CXClipboard::StillOwner() {
 bool CXClipboard::SetText(const char* utf8) {
   const std::string text = CleanUtf8(utf8, utf8 ? std::char_traits<char>::length(utf8) : 0, kMaxBytes);
   if (!TakeSelection()) return false;
-  const Atom utf8Atom = Intern(mConnection->GetDisplay(), "UTF8_STRING");
+  const Atom utf8Atom = ClipboardDetail::Intern(mConnection->GetDisplay(), "UTF8_STRING");
   mEntries.push_back(Entry{utf8Atom, "UTF8_STRING", std::make_shared<const std::string>(text)});
   StoreEntry(mEntries.back());
   return true;
@@ -240,9 +237,9 @@ bool CXClipboard::AskOwner(Atom target) {
   Display* display = mConnection->GetDisplay();
   CXIOErrorScope scope(display);
   CXErrorTrap errors(mConnection.get(), false);
-  const Atom property = Intern(display, ClipboardDetail::kInPropertyName);
+  const Atom property = ClipboardDetail::Intern(display, ClipboardDetail::kInPropertyName);
   XDeleteProperty(display, mWindow, property);
-  XConvertSelection(display, Intern(display, "CLIPBOARD"), target, property, mWindow, CurrentTime);
+  XConvertSelection(display, ClipboardDetail::Intern(display, "CLIPBOARD"), target, property, mWindow, CurrentTime);
   XFlush(display);
   return true;
 }
@@ -256,7 +253,7 @@ void CXClipboard::RequestText(TextHandler done, std::uint64_t timeoutNanoseconds
     if (done) done(ok, text);
     return;
   }
-  if (!EnsureWindow() || !AskOwner(Intern(mConnection->GetDisplay(), "UTF8_STRING"))) {
+  if (!EnsureWindow() || !AskOwner(ClipboardDetail::Intern(mConnection->GetDisplay(), "UTF8_STRING"))) {
     if (done) done(false, std::string());
     return;
   }
@@ -295,10 +292,11 @@ bool CXClipboard::OwnText(std::string& text) {
 bool CXClipboard::GetText(std::string& text, std::uint64_t timeoutNanoseconds) {
   text.clear();
   if (OwnText(text)) return true;
-  if (!EnsureWindow() || !AskOwner(Intern(mConnection->GetDisplay(), "UTF8_STRING"))) return false;
+  if (!EnsureWindow() || !AskOwner(ClipboardDetail::Intern(mConnection->GetDisplay(), "UTF8_STRING"))) return false;
   bool got = false;
   XSelectionEvent reply{};
-  if (WaitForReply(Intern(mConnection->GetDisplay(), "CLIPBOARD"), reply, Now() + timeoutNanoseconds, false)) {
+  if (WaitForReply(ClipboardDetail::Intern(mConnection->GetDisplay(), "CLIPBOARD"), reply,
+                   ClipboardDetail::Now() + timeoutNanoseconds, false)) {
     CXIOErrorScope scope(mConnection->GetDisplay());
     CXErrorTrap errors(mConnection.get(), false);
     got = ReadReply(reply, text);
@@ -322,7 +320,8 @@ bool CXClipboard::ReadReply(const XSelectionEvent& reply, std::string& text) {
   XDeleteProperty(display, mWindow, reply.property);
   if (status != Success) return false;
   bool ok = false;
-  if (data != nullptr && format == 8 && (type == Intern(display, "UTF8_STRING") || type == XA_STRING)) {
+  if (data != nullptr && format == 8 &&
+      (type == ClipboardDetail::Intern(display, "UTF8_STRING") || type == XA_STRING)) {
     const char* bytes = reinterpret_cast<const char*>(data);
     if (type == XA_STRING) {
       // Latin-1: every byte is its own code point.
@@ -360,15 +359,15 @@ void CXClipboard::Serve(const XSelectionRequestEvent& request) {
   // Clients that predate properties name none: the target then is the property.
   const Atom property = request.property != None ? request.property : request.target;
   CXErrorTrap trap(mConnection.get());
-  if (mOwner && request.selection == Intern(display, "CLIPBOARD")) {
-    if (request.target == Intern(display, "TARGETS")) {
-      std::vector<long> targets{static_cast<long>(Intern(display, "TARGETS")),
-                                static_cast<long>(Intern(display, "TIMESTAMP"))};
+  if (mOwner && request.selection == ClipboardDetail::Intern(display, "CLIPBOARD")) {
+    if (request.target == ClipboardDetail::Intern(display, "TARGETS")) {
+      std::vector<long> targets{static_cast<long>(ClipboardDetail::Intern(display, "TARGETS")),
+                                static_cast<long>(ClipboardDetail::Intern(display, "TIMESTAMP"))};
       for (const Entry& entry : mEntries) targets.push_back(static_cast<long>(entry.target));
       XChangeProperty(display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
                       reinterpret_cast<const unsigned char*>(targets.data()), static_cast<int>(targets.size()));
       reply.property = property;
-    } else if (request.target == Intern(display, "TIMESTAMP")) {
+    } else if (request.target == ClipboardDetail::Intern(display, "TIMESTAMP")) {
       const long time = static_cast<long>(mOwnedSince);
       XChangeProperty(display, request.requestor, property, XA_INTEGER, 32, PropModeReplace,
                       reinterpret_cast<const unsigned char*>(&time), 1);
@@ -384,14 +383,14 @@ void CXClipboard::Serve(const XSelectionRequestEvent& request) {
           break;
         }
         // Too large for one request: announced, then sent a piece each time the requestor took one.
-        const std::uint64_t now = Now();
+        const std::uint64_t now = ClipboardDetail::Now();
         ForgetOutgoing(now > 4 * kTimeoutNanoseconds ? now - 4 * kTimeoutNanoseconds : 0);
         if (mOutgoing.size() >= 8) break;
         XSelectInput(display, request.requestor, PropertyChangeMask);
         CXLibraryConnection::Get().AddClient(request.requestor, this);
         const long size = static_cast<long>(bytes.size());
-        XChangeProperty(display, request.requestor, property, Intern(display, "INCR"), 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(&size), 1);
+        XChangeProperty(display, request.requestor, property, ClipboardDetail::Intern(display, "INCR"), 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&size), 1);
         mOutgoing.push_back(Outgoing{request.requestor, property, entry.target, entry.bytes, 0, false, now});
         reply.property = property;
         break;
@@ -414,7 +413,7 @@ void CXClipboard::SendNextPiece(Outgoing& transfer) {
                   reinterpret_cast<const unsigned char*>(bytes.data() + transfer.offset), static_cast<int>(piece));
   transfer.offset += piece;
   transfer.finished = piece == 0 || trap.Check() != 0;
-  transfer.lastActivity = Now();
+  transfer.lastActivity = ClipboardDetail::Now();
 }
 
 void CXClipboard::OnRequestorProperty(const XPropertyEvent& event) {
@@ -452,14 +451,14 @@ void CXClipboard::OnXEvent(const XEvent& event) {
       Serve(event.xselectionrequest);
       break;
     case SelectionNotify:
-      if (mPending && event.xselection.selection == Intern(mConnection->GetDisplay(), "CLIPBOARD")) {
+      if (mPending && event.xselection.selection == ClipboardDetail::Intern(mConnection->GetDisplay(), "CLIPBOARD")) {
         std::string text;
         const bool ok = ReadReply(event.xselection, text);
         Finish(ok, text);
       }
       break;
     case SelectionClear:
-      if (event.xselectionclear.selection == Intern(mConnection->GetDisplay(), "CLIPBOARD")) Drop();
+      if (event.xselectionclear.selection == ClipboardDetail::Intern(mConnection->GetDisplay(), "CLIPBOARD")) Drop();
       break;
     case PropertyNotify:
       if (event.xproperty.window != mWindow) OnRequestorProperty(event.xproperty);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/commands/TCommand.h"
+#include "core/xml/CXmlDataObject.h"
 #include "platform/runloop/CRunLoop.h"
 #include "platform/x11/CXLibraryConnection.h"
 
@@ -33,7 +34,8 @@ std::string CleanUtf8(const char* data, std::size_t length, std::size_t maxBytes
 class CXClipboard final : public IXWindowClient {
  public:
   static constexpr std::size_t kMaxBytes = 200 * 1024;      // text: fits one request even without big requests
-  static constexpr std::size_t kMaxDataBytes = 16ul << 20;  // typed data: the largest document we read
+  // Typed data: the largest document we read.
+  static constexpr std::size_t kMaxDataBytes = Serialization::CXmlDataObject::kMaxBytes;
   static constexpr std::uint64_t kTimeoutNanoseconds = 2000000000;
   // The marker's layout; a reader meeting another version converts instead.
   static constexpr long kStoreVersion = 1;

@@ -57,9 +57,6 @@ void Sleep(Display* display) {
 
 }  // namespace ClipboardTransfer
 
-using ClipboardDetail::Intern;
-using ClipboardDetail::Now;
-
 bool CXClipboard::WaitForReply(Atom selection, XSelectionEvent& reply, std::uint64_t deadline, bool serve) {
   while (IsCurrent()) {
     // Serving may drop our window and with it the connection: the trap below outlives that.
@@ -83,7 +80,7 @@ bool CXClipboard::WaitForReply(Atom selection, XSelectionEvent& reply, std::uint
       reply = event.xselection;
       return true;
     }
-    if (Now() >= deadline) return false;
+    if (ClipboardDetail::Now() >= deadline) return false;
     ClipboardTransfer::Sleep(display);
   }
   return false;
@@ -93,7 +90,8 @@ bool CXClipboard::Convert(Atom target, std::string& bytes, Atom& type, int& form
   bytes.clear();
   if (target == None || !AskOwner(target)) return false;
   XSelectionEvent reply{};
-  if (!WaitForReply(Intern(mConnection->GetDisplay(), "CLIPBOARD"), reply, Now() + timeoutNanoseconds, false))
+  if (!WaitForReply(ClipboardDetail::Intern(mConnection->GetDisplay(), "CLIPBOARD"), reply,
+                    ClipboardDetail::Now() + timeoutNanoseconds, false))
     return false;
   if (reply.property == None) return false;
   Display* display = mConnection->GetDisplay();
@@ -107,7 +105,7 @@ bool CXClipboard::Convert(Atom target, std::string& bytes, Atom& type, int& form
                                         True, AnyPropertyType, &type, &format, &count, &after, &data);
   if (status != Success) return false;
   bool ok = false;
-  if (type == Intern(display, "INCR")) {
+  if (type == ClipboardDetail::Intern(display, "INCR")) {
     const std::size_t announced =
         (format == 32 && count >= 1 && data) ? static_cast<std::size_t>(*reinterpret_cast<const long*>(data)) : 0;
     if (data) XFree(data);
@@ -134,7 +132,7 @@ bool CXClipboard::ReadIncremental(Atom property, std::size_t announced, std::str
   bool done = false;
   if (announced <= kMaxDataBytes) {
     bytes.reserve(announced);
-    const std::uint64_t start = Now();
+    const std::uint64_t start = ClipboardDetail::Now();
     const std::uint64_t end = start + ClipboardTransfer::kMaxTransferTimeouts * timeoutNanoseconds;
     std::uint64_t deadline = start + timeoutNanoseconds;
     ClipboardTransfer::NewValueOf wanted{mWindow, property};
@@ -142,7 +140,7 @@ bool CXClipboard::ReadIncremental(Atom property, std::size_t announced, std::str
     while (!done && !failed && mConnection->IsAlive()) {
       XEvent event;
       if (!XCheckIfEvent(display, &event, ClipboardTransfer::IsNewValue, reinterpret_cast<XPointer>(&wanted))) {
-        const std::uint64_t now = Now();
+        const std::uint64_t now = ClipboardDetail::Now();
         if (now >= deadline || now >= end) break;
         ClipboardTransfer::Sleep(display);
         continue;
@@ -165,7 +163,7 @@ bool CXClipboard::ReadIncremental(Atom property, std::size_t announced, std::str
           done = true;
         } else {
           bytes.append(reinterpret_cast<const char*>(data), count);
-          deadline = Now() + timeoutNanoseconds;
+          deadline = ClipboardDetail::Now() + timeoutNanoseconds;
         }
       }
       if (data) XFree(data);
@@ -186,9 +184,10 @@ bool CXClipboard::ForeignTargets(std::vector<Atom>& targets) {
   Atom type = None;
   int format = 0;
   if (!EnsureWindow() ||
-      !Convert(Intern(mConnection->GetDisplay(), "TARGETS"), list, type, format, kTimeoutNanoseconds))
+      !Convert(ClipboardDetail::Intern(mConnection->GetDisplay(), "TARGETS"), list, type, format, kTimeoutNanoseconds))
     return false;
-  if (format != 32 || (type != XA_ATOM && type != Intern(mConnection->GetDisplay(), "TARGETS"))) return false;
+  if (format != 32 || (type != XA_ATOM && type != ClipboardDetail::Intern(mConnection->GetDisplay(), "TARGETS")))
+    return false;
   const std::size_t count = std::min(list.size() / sizeof(long), ClipboardTransfer::kMaxForeignTargets);
   const auto* atoms = reinterpret_cast<const long*>(list.data());
   for (std::size_t i = 0; i < count; ++i)
@@ -301,7 +300,7 @@ void CXClipboard::OnOnlyUserLeft() {
   }
   Display* display = mConnection->GetDisplay();
   XSelectionEvent reply{};
-  const Atom manager = Intern(display, "CLIPBOARD_MANAGER");
+  const Atom manager = ClipboardDetail::Intern(display, "CLIPBOARD_MANAGER");
   {
     CXIOErrorScope scope(display);
     CXErrorTrap errors(mConnection.get(), false);
@@ -309,13 +308,16 @@ void CXClipboard::OnOnlyUserLeft() {
     // A manager saves what we list, asking us for each while we wait.
     std::vector<long> targets;
     for (const Entry& entry : mEntries) targets.push_back(static_cast<long>(entry.target));
-    const Atom property = Intern(display, "ORVEL_CLIPBOARD_SAVE");
+    const Atom property = ClipboardDetail::Intern(display, "ORVEL_CLIPBOARD_SAVE");
     XChangeProperty(display, mWindow, property, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(targets.data()), static_cast<int>(targets.size()));
-    XConvertSelection(display, manager, Intern(display, "SAVE_TARGETS"), property, mWindow, mOwnedSince);
+    XConvertSelection(display, manager, ClipboardDetail::Intern(display, "SAVE_TARGETS"), property, mWindow,
+                      mOwnedSince);
     XFlush(display);
   }
-  if (WaitForReply(manager, reply, Now() + kTimeoutNanoseconds, true) && reply.property != None && mOwner) Drop();
+  if (WaitForReply(manager, reply, ClipboardDetail::Now() + kTimeoutNanoseconds, true) && reply.property != None &&
+      mOwner)
+    Drop();
 }
 
 }  // namespace Orvel::GUI::X11

@@ -82,8 +82,7 @@ class CForeignClient {
     if (mDisplay) mWindow = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 1, 1, 0, 0, 0);
   }
   virtual ~CForeignClient() {
-    mStop = true;
-    if (mThread.joinable()) mThread.join();
+    Stop();
     if (mDisplay) XCloseDisplay(mDisplay);
   }
   bool IsOpen() const { return mDisplay != nullptr; }
@@ -97,6 +96,11 @@ class CForeignClient {
     });
   }
   virtual void Run() = 0;
+  // Every client stops its thread in its own destructor, while Run still has its object.
+  void Stop() {
+    mStop = true;
+    if (mThread.joinable()) mThread.join();
+  }
   // The next event within about five seconds, or false.
   bool Next(XEvent& event) {
     for (int i = 0; i < 1000 && !mStop; ++i) {
@@ -122,6 +126,7 @@ class CForeignClient {
 // Another program owning the clipboard and serving kType its own way.
 class CForeignOwner final : public CForeignClient {
  public:
+  ~CForeignOwner() override { Stop(); }
   enum class Mode { kPlain, kIncremental, kSilent };
   // kIncremental announces announced bytes, sends sent bytes of payload (repeated) and ends the
   // transfer only when finish is true.
@@ -194,6 +199,7 @@ class CForeignOwner final : public CForeignClient {
 // Another program asking for targets, reading incremental answers as it should.
 class CForeignRequestor final : public CForeignClient {
  public:
+  ~CForeignRequestor() override { Stop(); }
   struct Answer {
     Atom type = None;
     std::string bytes;
@@ -245,6 +251,7 @@ class CForeignRequestor final : public CForeignClient {
 // A clipboard manager: asked to save, it fetches the owner's target list and says it saved them.
 class CClipboardManager final : public CForeignClient {
  public:
+  ~CClipboardManager() override { Stop(); }
   CClipboardManager() {
     if (!IsOpen()) return;
     XSetSelectionOwner(mDisplay, AtomNamed(mDisplay, "CLIPBOARD_MANAGER"), mWindow, CurrentTime);
