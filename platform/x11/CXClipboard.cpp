@@ -3,26 +3,17 @@
 #include <X11/Xatom.h>
 #include <poll.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cstring>
 
 #include "platform/runloop/CRunLoop.h"
+#include "platform/x11/CXClipboardDetail.h"
 #include "platform/x11/CXErrorTrap.h"
 #include "platform/x11/CXIOErrorScope.h"
 
 namespace Orvel::GUI::X11 {
 
-namespace {
-
-Atom Intern(Display* display, const char* name) {
-  return XInternAtom(display, name, False);
-}
-
-std::uint64_t Now() {
-  if (CRunLoop* loop = CRunLoop::GetCurrent()) return loop->Now();
-  return static_cast<std::uint64_t>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-          .count());
-}
+namespace ClipboardText {
 
 // Length of the valid UTF-8 sequence at p (at most left bytes), or 0 when it is not one.
 std::size_t SequenceLength(const unsigned char* p, std::size_t left) {
@@ -51,7 +42,7 @@ std::size_t SequenceLength(const unsigned char* p, std::size_t left) {
   return need + 1;
 }
 
-}  // namespace
+}  // namespace ClipboardText
 
 std::string CleanUtf8(const char* data, std::size_t length, std::size_t maxBytes) {
   std::string out;
@@ -59,7 +50,7 @@ std::string CleanUtf8(const char* data, std::size_t length, std::size_t maxBytes
   const auto* p = reinterpret_cast<const unsigned char*>(data);
   std::size_t i = 0;
   while (i < length) {
-    const std::size_t n = SequenceLength(p + i, length - i);
+    const std::size_t n = ClipboardText::SequenceLength(p + i, length - i);
     if (n == 0) {
       ++i;
       continue;
@@ -76,15 +67,33 @@ CXClipboard& CXClipboard::Get() {
   return instance;
 }
 
+CXClipboard::CXClipboard()
+    : mTimeoutCommand(this, &CXClipboard::OnTimeout), mOnlyUserCommand(this, &CXClipboard::OnOnlyUserLeft) {
+  // Made first, the connection's registry is destroyed after us when the library unloads.
+  CXLibraryConnection::Get();
+}
+
 CXClipboard::~CXClipboard() {
   mPending = nullptr;
   if (mPendingTimer != 0 && mPendingLoop == CRunLoop::GetCurrent()) mPendingLoop->RemoveTimer(mPendingTimer);
   Drop();
+  CXLibraryConnection::Get().SetOnlyUserLeftHook(nullptr);
 }
 
 bool CXClipboard::IsCurrent() const {
   return mWindow != 0 && mConnection && mConnection->IsAlive() &&
          mConnection == CXLibraryConnection::Get().GetConnection();
+}
+
+Atom CXClipboard::AtomOf(const char* name, bool create) {
+  if (!name || !*name || !IsCurrent()) return None;
+  return XInternAtom(mConnection->GetDisplay(), name, create ? False : True);
+}
+
+std::size_t CXClipboard::PieceBytes() const {
+  // A property change request of at most the server's plain request size, less its header.
+  const long longs = XMaxRequestSize(mConnection->GetDisplay());
+  return static_cast<std::size_t>(std::max(longs - 64, 1024l)) * 4;
 }
 
 bool CXClipboard::EnsureWindow() {
@@ -94,10 +103,12 @@ bool CXClipboard::EnsureWindow() {
   if (!connection) return false;
   Display* display = connection->GetDisplay();
   CXIOErrorScope scope(display);
-  // An unmapped input-only window: it owns the selection and receives the answers.
+  // An unmapped input-only window: it owns the selection, holds the stored copies and receives the
+  // answers (property changes too, for incremental transfers and the server's time).
   XSetWindowAttributes attributes{};
+  attributes.event_mask = PropertyChangeMask;
   const Window window = XCreateWindow(display, DefaultRootWindow(display), -10, -10, 1, 1, 0, 0, InputOnly,
-                                      CopyFromParent, 0, &attributes);
+                                      CopyFromParent, CWEventMask, &attributes);
   if (window == 0 || !connection->IsAlive()) {
     CXLibraryConnection::Get().Release();
     return false;
@@ -105,54 +116,130 @@ bool CXClipboard::EnsureWindow() {
   mConnection = std::move(connection);
   mWindow = window;
   CXLibraryConnection::Get().AddClient(mWindow, this);
+  CXLibraryConnection::Get().SetOnlyUserLeftHook(&mOnlyUserCommand);
   return true;
 }
 
 void CXClipboard::Drop() {
   mOwner = false;
-  mText.clear();
+  mEntries.clear();
+  mStored.clear();
   if (mWindow == 0 || (mPending && IsCurrent())) return;
   // A connection that went away (or was replaced) took the window along; only ours is released.
   if (IsCurrent()) {
-    CXIOErrorScope scope(mConnection->GetDisplay());
-    XDestroyWindow(mConnection->GetDisplay(), mWindow);
+    Display* display = mConnection->GetDisplay();
+    CXIOErrorScope scope(display);
+    CXErrorTrap errors(mConnection.get(), false);
+    for (const Outgoing& transfer : mOutgoing) {
+      XSelectInput(display, transfer.requestor, NoEventMask);
+      CXLibraryConnection::Get().RemoveClient(transfer.requestor);
+    }
+    mOutgoing.clear();
+    // The stored copies go with the window.
+    XDestroyWindow(display, mWindow);
     CXLibraryConnection::Get().RemoveClient(mWindow);
     mWindow = 0;
     mConnection.reset();
     CXLibraryConnection::Get().Release();
     return;
   }
+  mOutgoing.clear();
   mWindow = 0;
   mConnection.reset();
 }
 
-bool CXClipboard::SetText(const char* utf8) {
-  const std::string text = CleanUtf8(utf8, utf8 ? std::char_traits<char>::length(utf8) : 0, kMaxBytes);
+Time CXClipboard::ServerTime() {
+  // A change of one of our properties comes back with the server's time.
+  Display* display = mConnection->GetDisplay();
+  const Atom property = ClipboardDetail::Intern(display, "ORVEL_CLIPBOARD_TIME");
+  const unsigned char none = 0;
+  XChangeProperty(display, mWindow, property, XA_INTEGER, 8, PropModeAppend, &none, 0);
+  XSync(display, False);
+  XEvent event;
+  while (XCheckTypedWindowEvent(display, mWindow, PropertyNotify, &event)) {
+    if (event.xproperty.atom == property) return event.xproperty.time;
+    // Notes of our own stored copies: nobody waits for them.
+  }
+  return CurrentTime;
+}
+
+bool CXClipboard::TakeSelection() {
   if (!EnsureWindow()) return false;
   Display* display = mConnection->GetDisplay();
   CXIOErrorScope scope(display);
   // Answers read here may bring errors of our earlier requests: they are ours.
   CXErrorTrap errors(mConnection.get(), false);
-  const Atom clipboard = Intern(display, "CLIPBOARD");
-  XSetSelectionOwner(display, clipboard, mWindow, CurrentTime);
+  mEntries.clear();
+  DeleteStore();
+  const Atom clipboard = ClipboardDetail::Intern(display, "CLIPBOARD");
+  const Time now = ServerTime();
+  XSetSelectionOwner(display, clipboard, mWindow, now);
   if (XGetSelectionOwner(display, clipboard) != mWindow) {
     Drop();
     return false;
   }
-  mText = text;
+  mOwnedSince = now;
   mOwner = true;
+  WriteMarker();
   return true;
 }
 
-bool CXClipboard::AskOwner() {
+bool CXClipboard::StillOwner() {
+  if (!mOwner || !IsCurrent()) return false;
+  // The server knows before we do when another client took the selection over.
+  Display* display = mConnection->GetDisplay();
+  CXIOErrorScope scope(display);
+  CXErrorTrap errors(mConnection.get(), false);
+  if (XGetSelectionOwner(display, ClipboardDetail::Intern(display, "CLIPBOARD")) == mWindow) return true;
+  mOwner = false;
+  mEntries.clear();
+  DeleteStore();
+  return false;
+}
+
+bool CXClipboard::SetText(const char* utf8) {
+  const std::string text = CleanUtf8(utf8, utf8 ? std::char_traits<char>::length(utf8) : 0, kMaxBytes);
+  if (!TakeSelection()) return false;
+  const Atom utf8Atom = ClipboardDetail::Intern(mConnection->GetDisplay(), "UTF8_STRING");
+  mEntries.push_back(Entry{utf8Atom, "UTF8_STRING", std::make_shared<const std::string>(text)});
+  StoreEntry(mEntries.back());
+  return true;
+}
+
+bool CXClipboard::Clear() {
+  return TakeSelection();
+}
+
+bool CXClipboard::SetData(const char* type, const void* bytes, std::size_t size) {
+  if (!type || !*type || size > kMaxDataBytes || (!bytes && size > 0)) return false;
+  // Names the selection protocol itself uses cannot be ours.
+  for (const char* reserved : {"TARGETS", "TIMESTAMP", "MULTIPLE", "INCR", "SAVE_TARGETS", "DELETE"})
+    if (std::strcmp(type, reserved) == 0) return false;
+  if (!StillOwner() && !TakeSelection()) return false;
+  const Atom target = AtomOf(type, true);
+  if (target == None) return false;
+  auto data = std::make_shared<const std::string>(static_cast<const char*>(bytes), size);
+  for (Entry& entry : mEntries) {
+    if (entry.target == target) {
+      entry.bytes = std::move(data);
+      StoreEntry(entry);
+      return true;
+    }
+  }
+  if (mEntries.size() >= kMaxTargets) return false;
+  mEntries.push_back(Entry{target, type, std::move(data)});
+  StoreEntry(mEntries.back());
+  return true;
+}
+
+bool CXClipboard::AskOwner(Atom target) {
   if (!EnsureWindow()) return false;
   Display* display = mConnection->GetDisplay();
   CXIOErrorScope scope(display);
   CXErrorTrap errors(mConnection.get(), false);
-  const Atom property = Intern(display, "ORVEL_CLIPBOARD_IN");
+  const Atom property = ClipboardDetail::Intern(display, ClipboardDetail::kInPropertyName);
   XDeleteProperty(display, mWindow, property);
-  XConvertSelection(display, Intern(display, "CLIPBOARD"), Intern(display, "UTF8_STRING"), property, mWindow,
-                    CurrentTime);
+  XConvertSelection(display, ClipboardDetail::Intern(display, "CLIPBOARD"), target, property, mWindow, CurrentTime);
   XFlush(display);
   return true;
 }
@@ -166,7 +253,7 @@ void CXClipboard::RequestText(TextHandler done, std::uint64_t timeoutNanoseconds
     if (done) done(ok, text);
     return;
   }
-  if (!AskOwner()) {
+  if (!EnsureWindow() || !AskOwner(ClipboardDetail::Intern(mConnection->GetDisplay(), "UTF8_STRING"))) {
     if (done) done(false, std::string());
     return;
   }
@@ -192,43 +279,27 @@ void CXClipboard::Finish(bool ok, const std::string& text) {
 }
 
 bool CXClipboard::OwnText(std::string& text) {
-  if (!mOwner || !IsCurrent()) return false;
-  // The server knows before we do when another client took the selection over.
-  CXIOErrorScope scope(mConnection->GetDisplay());
-  CXErrorTrap errors(mConnection.get(), false);
-  if (XGetSelectionOwner(mConnection->GetDisplay(), Intern(mConnection->GetDisplay(), "CLIPBOARD")) == mWindow) {
-    text = mText;
-    return true;
+  if (!StillOwner()) return false;
+  for (const Entry& entry : mEntries) {
+    if (entry.name == "UTF8_STRING") {
+      text = *entry.bytes;
+      break;
+    }
   }
-  mOwner = false;
-  mText.clear();
-  return false;
+  return true;
 }
 
 bool CXClipboard::GetText(std::string& text, std::uint64_t timeoutNanoseconds) {
   text.clear();
   if (OwnText(text)) return true;
-  if (!AskOwner()) return false;
-  Display* display = mConnection->GetDisplay();
+  if (!EnsureWindow() || !AskOwner(ClipboardDetail::Intern(mConnection->GetDisplay(), "UTF8_STRING"))) return false;
   bool got = false;
-  {
-    CXIOErrorScope scope(display);
-    // Waiting reads everything the server sends, errors of our earlier requests too.
+  XSelectionEvent reply{};
+  if (WaitForReply(ClipboardDetail::Intern(mConnection->GetDisplay(), "CLIPBOARD"), reply,
+                   ClipboardDetail::Now() + timeoutNanoseconds, false)) {
+    CXIOErrorScope scope(mConnection->GetDisplay());
     CXErrorTrap errors(mConnection.get(), false);
-    const Atom clipboard = Intern(display, "CLIPBOARD");
-    const std::uint64_t deadline = Now() + timeoutNanoseconds;
-    // Only the answer is taken from the queue: the rest waits for the run loop.
-    while (mConnection->IsAlive()) {
-      XEvent event;
-      if (XCheckTypedWindowEvent(display, mWindow, SelectionNotify, &event)) {
-        if (event.xselection.selection != clipboard) continue;
-        got = ReadReply(event.xselection, text);
-        break;
-      }
-      if (Now() >= deadline) break;
-      pollfd descriptor{ConnectionNumber(display), POLLIN, 0};
-      poll(&descriptor, 1, 5);
-    }
+    got = ReadReply(reply, text);
   }
   if (!mOwner && !mPending) Drop();
   return got;
@@ -249,7 +320,8 @@ bool CXClipboard::ReadReply(const XSelectionEvent& reply, std::string& text) {
   XDeleteProperty(display, mWindow, reply.property);
   if (status != Success) return false;
   bool ok = false;
-  if (data != nullptr && format == 8 && (type == Intern(display, "UTF8_STRING") || type == XA_STRING)) {
+  if (data != nullptr && format == 8 &&
+      (type == ClipboardDetail::Intern(display, "UTF8_STRING") || type == XA_STRING)) {
     const char* bytes = reinterpret_cast<const char*>(data);
     if (type == XA_STRING) {
       // Latin-1: every byte is its own code point.
@@ -286,24 +358,90 @@ void CXClipboard::Serve(const XSelectionRequestEvent& request) {
   reply.property = None;
   // Clients that predate properties name none: the target then is the property.
   const Atom property = request.property != None ? request.property : request.target;
-  const Atom utf8 = Intern(display, "UTF8_STRING");
   CXErrorTrap trap(mConnection.get());
-  if (mOwner && request.selection == Intern(display, "CLIPBOARD")) {
-    if (request.target == Intern(display, "TARGETS")) {
-      const Atom targets[] = {Intern(display, "TARGETS"), utf8};
+  if (mOwner && request.selection == ClipboardDetail::Intern(display, "CLIPBOARD")) {
+    if (request.target == ClipboardDetail::Intern(display, "TARGETS")) {
+      std::vector<long> targets{static_cast<long>(ClipboardDetail::Intern(display, "TARGETS")),
+                                static_cast<long>(ClipboardDetail::Intern(display, "TIMESTAMP"))};
+      for (const Entry& entry : mEntries) targets.push_back(static_cast<long>(entry.target));
       XChangeProperty(display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(targets), 2);
+                      reinterpret_cast<const unsigned char*>(targets.data()), static_cast<int>(targets.size()));
       reply.property = property;
-    } else if (request.target == utf8) {
-      XChangeProperty(display, request.requestor, property, utf8, 8, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(mText.data()), static_cast<int>(mText.size()));
+    } else if (request.target == ClipboardDetail::Intern(display, "TIMESTAMP")) {
+      const long time = static_cast<long>(mOwnedSince);
+      XChangeProperty(display, request.requestor, property, XA_INTEGER, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&time), 1);
       reply.property = property;
+    } else {
+      for (const Entry& entry : mEntries) {
+        if (entry.target != request.target) continue;
+        const std::string& bytes = *entry.bytes;
+        if (bytes.size() <= PieceBytes()) {
+          XChangeProperty(display, request.requestor, property, entry.target, 8, PropModeReplace,
+                          reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+          reply.property = property;
+          break;
+        }
+        // Too large for one request: announced, then sent a piece each time the requestor took one.
+        const std::uint64_t now = ClipboardDetail::Now();
+        ForgetOutgoing(now > 4 * kTimeoutNanoseconds ? now - 4 * kTimeoutNanoseconds : 0);
+        if (mOutgoing.size() >= 8) break;
+        XSelectInput(display, request.requestor, PropertyChangeMask);
+        CXLibraryConnection::Get().AddClient(request.requestor, this);
+        const long size = static_cast<long>(bytes.size());
+        XChangeProperty(display, request.requestor, property, ClipboardDetail::Intern(display, "INCR"), 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&size), 1);
+        mOutgoing.push_back(Outgoing{request.requestor, property, entry.target, entry.bytes, 0, false, now});
+        reply.property = property;
+        break;
+      }
     }
   }
   XEvent event{};
   event.xselection = reply;
   XSendEvent(display, request.requestor, False, NoEventMask, &event);
   // A requestor that has gone meanwhile only gives an error the trap takes (its end waits for it).
+}
+
+void CXClipboard::SendNextPiece(Outgoing& transfer) {
+  Display* display = mConnection->GetDisplay();
+  CXErrorTrap trap(mConnection.get());
+  const std::string& bytes = *transfer.bytes;
+  const std::size_t piece = std::min(PieceBytes(), bytes.size() - transfer.offset);
+  // The last piece is empty: that ends the transfer.
+  XChangeProperty(display, transfer.requestor, transfer.property, transfer.type, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(bytes.data() + transfer.offset), static_cast<int>(piece));
+  transfer.offset += piece;
+  transfer.finished = piece == 0 || trap.Check() != 0;
+  transfer.lastActivity = ClipboardDetail::Now();
+}
+
+void CXClipboard::OnRequestorProperty(const XPropertyEvent& event) {
+  if (event.state != PropertyDelete) return;
+  for (Outgoing& transfer : mOutgoing) {
+    if (transfer.requestor == event.window && transfer.property == event.atom && !transfer.finished) {
+      SendNextPiece(transfer);
+      break;
+    }
+  }
+  ForgetOutgoing(0);
+}
+
+void CXClipboard::ForgetOutgoing(std::uint64_t olderThan) {
+  std::vector<Outgoing> kept;
+  std::vector<Outgoing> gone;
+  for (Outgoing& transfer : mOutgoing)
+    (!transfer.finished && transfer.lastActivity >= olderThan ? kept : gone).push_back(std::move(transfer));
+  mOutgoing = std::move(kept);
+  Display* display = mConnection->GetDisplay();
+  for (const Outgoing& transfer : gone) {
+    const bool stillUsed = std::any_of(mOutgoing.begin(), mOutgoing.end(),
+                                       [&](const Outgoing& other) { return other.requestor == transfer.requestor; });
+    if (stillUsed) continue;
+    CXErrorTrap trap(mConnection.get());
+    XSelectInput(display, transfer.requestor, NoEventMask);
+    CXLibraryConnection::Get().RemoveClient(transfer.requestor);
+  }
 }
 
 void CXClipboard::OnXEvent(const XEvent& event) {
@@ -313,14 +451,17 @@ void CXClipboard::OnXEvent(const XEvent& event) {
       Serve(event.xselectionrequest);
       break;
     case SelectionNotify:
-      if (mPending && event.xselection.selection == Intern(mConnection->GetDisplay(), "CLIPBOARD")) {
+      if (mPending && event.xselection.selection == ClipboardDetail::Intern(mConnection->GetDisplay(), "CLIPBOARD")) {
         std::string text;
         const bool ok = ReadReply(event.xselection, text);
         Finish(ok, text);
       }
       break;
     case SelectionClear:
-      if (event.xselectionclear.selection == Intern(mConnection->GetDisplay(), "CLIPBOARD")) Drop();
+      if (event.xselectionclear.selection == ClipboardDetail::Intern(mConnection->GetDisplay(), "CLIPBOARD")) Drop();
+      break;
+    case PropertyNotify:
+      if (event.xproperty.window != mWindow) OnRequestorProperty(event.xproperty);
       break;
     default:
       break;

@@ -1,8 +1,15 @@
 #pragma once
-// Copy and paste through the X CLIPBOARD selection as UTF-8 text (UTF8_STRING): one owner and
-// requester per loaded copy of the library, used by the text field and by the preset clipboard.
-// Clipboard text comes from other programs: it is capped and cleaned before anyone sees it.
-// GUI thread only.
+// Copy and paste through the X CLIPBOARD selection: one owner and requester per loaded copy of the
+// library, used by the text field (UTF-8 text, UTF8_STRING) and by the object clipboard (typed data:
+// one target per type text). While we own the selection we keep a set of (target, bytes).
+//
+// Other builds and processes of ours read without our pump: at copy time each payload is also stored
+// on our clipboard window (a property per target) with a versioned marker listing them, and a reader
+// whose selection owner carries the marker reads there. Other clients get our targets by conversion,
+// large ones incrementally (INCR).
+//
+// Everything read comes from other programs: text is capped and cleaned, typed data is capped at
+// kMaxDataBytes before anyone parses it, and no wait outlasts the timeout. GUI thread only.
 #include <X11/Xlib.h>
 
 #include <cstddef>
@@ -10,8 +17,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/commands/TCommand.h"
+#include "core/xml/CXmlDataObject.h"
 #include "platform/runloop/CRunLoop.h"
 #include "platform/x11/CXLibraryConnection.h"
 
@@ -23,15 +33,20 @@ std::string CleanUtf8(const char* data, std::size_t length, std::size_t maxBytes
 
 class CXClipboard final : public IXWindowClient {
  public:
-  static constexpr std::size_t kMaxBytes = 200 * 1024;  // fits one request even without big requests
+  static constexpr std::size_t kMaxBytes = 200 * 1024;      // text: fits one request even without big requests
+  // Typed data: the largest document we read.
+  static constexpr std::size_t kMaxDataBytes = Serialization::CXmlDataObject::kMaxBytes;
   static constexpr std::uint64_t kTimeoutNanoseconds = 2000000000;
+  // The marker's layout; a reader meeting another version converts instead.
+  static constexpr long kStoreVersion = 1;
+  static constexpr std::size_t kMaxTargets = 64;
 
   static CXClipboard& Get();
   CXClipboard(const CXClipboard&) = delete;
   CXClipboard& operator=(const CXClipboard&) = delete;
 
-  // Takes the CLIPBOARD with the text (cleaned as CleanUtf8, capped at kMaxBytes). False without
-  // a server or when another client kept it.
+  // Takes the CLIPBOARD with the text (cleaned as CleanUtf8, capped at kMaxBytes) as its only content.
+  // False without a server or when another client kept it.
   bool SetText(const char* utf8);
   // The clipboard's text, cleaned and capped. Our own text at once; another owner's answer is
   // awaited until the GUI run loop's clock has passed timeout (the monotonic clock without a loop)
@@ -48,34 +63,104 @@ class CXClipboard final : public IXWindowClient {
   void RequestText(TextHandler done, std::uint64_t timeoutNanoseconds = kTimeoutNanoseconds);
   bool OwnsSelection() const { return mOwner; }
 
-  // IXWindowClient: requests of other clients, and the selection going to another one.
+  // Takes the CLIPBOARD with no target. False without a server.
+  bool Clear();
+  // Adds the bytes under the target named type (or replaces what it held); takes the CLIPBOARD with
+  // only this target when we did not own it. False without a server, for more than kMaxDataBytes, or
+  // when another client kept the selection.
+  bool SetData(const char* type, const void* bytes, std::size_t size);
+  // From our set or another build's marker without asking the owner; other owners are asked for
+  // their targets, waiting at most the timeout.
+  bool HasType(const char* type);
+  bool GetTypes(std::vector<std::string>& types);
+  // The bytes of one target, at most kMaxDataBytes. False when absent, refused, larger, stalled
+  // past the timeout, or when a marker's list does not match what it stored.
+  bool GetData(const char* type, std::string& bytes, std::uint64_t timeoutNanoseconds = kTimeoutNanoseconds);
+
+  // IXWindowClient: requests of other clients, incremental transfers, and the selection going to
+  // another one.
   void OnXEvent(const XEvent& event) override;
   void Redraw() override {}
 
  private:
-  CXClipboard() : mTimeoutCommand(this, &CXClipboard::OnTimeout) {}
+  struct Entry {
+    Atom target;
+    std::string name;
+    std::shared_ptr<const std::string> bytes;
+  };
+  // A large target going to a requestor piece by piece, each when it deleted the previous one.
+  struct Outgoing {
+    Window requestor;
+    Atom property;
+    Atom type;
+    std::shared_ptr<const std::string> bytes;
+    std::size_t offset;
+    bool finished;
+    std::uint64_t lastActivity;
+  };
+  // Who answers a read: nobody, us, another build of ours (its marker), or another client.
+  enum class Source { kNone, kOwn, kStore, kForeign };
+  struct StoreList {
+    Window owner = 0;
+    std::vector<std::pair<Atom, unsigned long>> targets;  // target, byte size
+  };
+
+  CXClipboard();
   ~CXClipboard() override;
   bool EnsureWindow();
   // Destroys our window and lets the connection go.
   void Drop();
   bool IsCurrent() const;
+  // The server still says our window owns the CLIPBOARD; forgets the set when it does not.
+  bool StillOwner();
+  // Takes the CLIPBOARD with an empty set.
+  bool TakeSelection();
+  Time ServerTime();
+  Atom AtomOf(const char* name, bool create);
+  std::size_t PieceBytes() const;
+
   void Serve(const XSelectionRequestEvent& request);
+  void SendNextPiece(Outgoing& transfer);
+  void OnRequestorProperty(const XPropertyEvent& event);
+  void ForgetOutgoing(std::uint64_t olderThan);
   bool ReadReply(const XSelectionEvent& reply, std::string& text);
   // Our own text while the server still says we own the selection.
   bool OwnText(std::string& text);
-  // Asks the owner to put the text on our window; false without a window.
-  bool AskOwner();
+  // Asks the owner to put target on our window; false without a window.
+  bool AskOwner(Atom target);
   void OnTimeout();
   void Finish(bool ok, const std::string& text);
 
+  // Stored copies and marker (CXClipboardStore.cpp).
+  void StoreEntry(const Entry& entry);
+  void WriteMarker();
+  void DeleteStore();
+  Source FindSource(StoreList& store);
+  bool ReadMarker(Window owner, StoreList& store);
+  bool ReadStored(const StoreList& store, Atom target, std::string& bytes);
+
+  // Conversions from another owner (CXClipboardTransfer.cpp).
+  bool WaitForReply(Atom selection, XSelectionEvent& reply, std::uint64_t deadline, bool serve);
+  bool Convert(Atom target, std::string& bytes, Atom& type, int& format, std::uint64_t timeoutNanoseconds);
+  bool ReadIncremental(Atom property, std::size_t announced, std::string& bytes, Atom& type,
+                       std::uint64_t timeoutNanoseconds);
+  bool ForeignTargets(std::vector<Atom>& targets);
+
+  // The last editor of ours closed while we own the selection: offered to a clipboard manager.
+  void OnOnlyUserLeft();
+
   std::shared_ptr<CXConnection> mConnection;
   Window mWindow = 0;
-  std::string mText;
+  std::vector<Entry> mEntries;
+  std::vector<Atom> mStored;
+  std::vector<Outgoing> mOutgoing;
+  Time mOwnedSince = CurrentTime;
   bool mOwner = false;
   TextHandler mPending;
   CRunLoop* mPendingLoop = nullptr;
   CRunLoop::TimerId mPendingTimer = 0;
   Core::TCommand<CXClipboard> mTimeoutCommand;
+  Core::TCommand<CXClipboard> mOnlyUserCommand;
 };
 
 }  // namespace Orvel::GUI::X11

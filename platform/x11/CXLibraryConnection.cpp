@@ -62,7 +62,11 @@ std::shared_ptr<CXConnection> CXLibraryConnection::Acquire() {
 
 void CXLibraryConnection::Release() {
   if (mUsers <= 0) return;
-  if (--mUsers == 0) Forget();
+  if (--mUsers == 0) {
+    Forget();
+    return;
+  }
+  if (mUsers == 1 && mOnlyUserLeft) mOnlyUserLeft->Execute();
 }
 
 void CXLibraryConnection::Forget() {

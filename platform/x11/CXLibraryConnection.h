@@ -41,6 +41,9 @@ class CXLibraryConnection {
   // The last user gone, the connection closes.
   void Release();
   int GetUserCount() const { return mUsers; }
+  // Run when a release leaves exactly one user: the clipboard, which keeps the connection past the
+  // last window, learns that no editor of ours is left. Not owned; null for none.
+  void SetOnlyUserLeftHook(Core::ICommand* hook) { mOnlyUserLeft = hook; }
   // The current connection, or null.
   const std::shared_ptr<CXConnection>& GetConnection() const { return mConnection; }
 
@@ -78,6 +81,7 @@ class CXLibraryConnection {
   int mRegisteredFd = -1;
   CRunLoop* mRegisteredLoop = nullptr;
   std::unique_ptr<Core::ICommand> mOnReadable;
+  Core::ICommand* mOnlyUserLeft = nullptr;
   std::vector<ClientEntry> mClients;
   std::vector<std::pair<std::string, Atom>> mAtoms;
   std::vector<char> mDisplayName;

@@ -7,9 +7,15 @@ namespace {
 thread_local std::size_t tAllocs = 0;
 thread_local std::size_t tFrees = 0;
 thread_local bool tCounting = false;
+thread_local std::size_t tBytes = 0;
+thread_local std::size_t tLargest = 0;
 
 void* CountedAlloc(std::size_t size, std::size_t align) {
-  if (tCounting) ++tAllocs;
+  if (tCounting) {
+    ++tAllocs;
+    tBytes += size;
+    if (size > tLargest) tLargest = size;
+  }
   if (size == 0) size = 1;
   void* p = nullptr;
   if (align <= alignof(std::max_align_t)) {
@@ -30,11 +36,20 @@ void CountedFree(void* p) noexcept {
 }  // namespace
 
 namespace OrvelTest {
-AllocScope::AllocScope() : mStartAlloc(tAllocs), mStartFree(tFrees), mWasCounting(tCounting) {
+AllocScope::AllocScope()
+    : mStartAlloc(tAllocs), mStartFree(tFrees), mStartBytes(tBytes), mOuterLargest(tLargest), mWasCounting(tCounting) {
   tCounting = true;
+  tLargest = 0;
 }
 AllocScope::~AllocScope() {
   tCounting = mWasCounting;
+  if (mOuterLargest > tLargest) tLargest = mOuterLargest;
+}
+std::size_t AllocScope::Bytes() const {
+  return tBytes - mStartBytes;
+}
+std::size_t AllocScope::LargestAllocation() const {
+  return tLargest;
 }
 std::size_t AllocScope::Allocations() const {
   return tAllocs - mStartAlloc;

@@ -16,10 +16,15 @@ class AllocScope {
   std::size_t Allocations() const;
   // Deallocations of non-null pointers made by this thread since the scope opened.
   std::size_t Deallocations() const;
+  // Bytes asked for by this thread's allocations since the scope opened, and the largest one of them.
+  std::size_t Bytes() const;
+  std::size_t LargestAllocation() const;
 
  private:
   std::size_t mStartAlloc;
   std::size_t mStartFree;
+  std::size_t mStartBytes;
+  std::size_t mOuterLargest;
   bool mWasCounting;
 };
 

@@ -1,0 +1,20 @@
+#pragma once
+// The system clipboard as an IClipboard: the X CLIPBOARD selection of this loaded copy of the
+// library, one target per type text.
+#include "core/clipboard/IClipboard.h"
+
+namespace Orvel::System {
+
+class CClipboard final : public IClipboard {
+ public:
+  // This library's clipboard, made on first use and gone when the library unloads.
+  static CClipboard* GetSystemClipboard();
+
+  bool Clear() override;
+  bool SetData(const void* bytes, int size, const char* type) override;
+  bool HasType(const char* type) override;
+  Core::IConstBuffer* GetData(const char* type) override;
+  Containers::IConstValueIterator<const char*>* GetTypes() override;
+};
+
+}  // namespace Orvel::System
