@@ -48,6 +48,19 @@ bool ReadParam(const char* text, CParamSpec& spec) {
   return *end == '\0' && spec.min <= spec.max;
 }
 
+// "WxH", each 1 to 8192.
+bool ReadSize(const char* text, int& width, int& height) {
+  char* end = nullptr;
+  const long w = std::strtol(text, &end, 10);
+  if (end == text || *end != 'x') return false;
+  const char* rest = end + 1;
+  const long h = std::strtol(rest, &end, 10);
+  if (end == rest || *end != '\0' || w < 1 || h < 1 || w > 8192 || h > 8192) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
 std::string TypeName(const void* object, const std::type_info& type) {
   int status = 0;
   char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
@@ -82,10 +95,7 @@ int main(int argc, char** argv) {
   std::vector<CParamSpec> params;
   for (int i = 3; i < argc; ++i) {
     if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
-      if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width < 1 || height < 1 || width > 8192 ||
-          height > 8192) {
-        return Usage();
-      }
+      if (!ReadSize(argv[++i], width, height)) return Usage();
     } else if (std::strcmp(argv[i], "--param") == 0 && i + 1 < argc) {
       CParamSpec spec;
       if (!ReadParam(argv[++i], spec)) return Usage();
