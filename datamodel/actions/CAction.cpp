@@ -1,6 +1,18 @@
 #include "datamodel/actions/CAction.h"
 
+#include "graphics/drawers/I2DGraphics.h"
+
 namespace Orvel::DataModel::Objects {
+
+CActionInfo::CActionInfo(const char* name, const char* description, const Graphics::I2DGraphics* graphics,
+                         int ownership)
+    : CObjectInfo(name, description), mGraphics(graphics, ownership) {}
+
+CActionInfo::~CActionInfo() = default;
+
+void CActionInfo::SetGraphics(const Graphics::I2DGraphics* graphics, int ownership) {
+  mGraphics.Set(graphics, ownership);
+}
 
 void CAction::SetEnabled(bool enabled) {
   if (enabled == mEnabled) return;

@@ -8,16 +8,20 @@ namespace Orvel::DataModel::Objects {
 
 class CActionInfo : public CObjectInfo, public virtual IActionInfo {
  public:
+  // ownership 1: the info deletes the drawing.
   explicit CActionInfo(const char* name = nullptr, const char* description = nullptr,
-                       const Graphics::I2DGraphics* graphics = nullptr)
-      : CObjectInfo(name, description), mGraphics(graphics) {}
+                       const Graphics::I2DGraphics* graphics = nullptr, int ownership = 0);
+  CActionInfo(const CActionInfo&) = delete;
+  CActionInfo& operator=(const CActionInfo&) = delete;
+  // Deletes an owned drawing.
+  ~CActionInfo() override;
 
-  const Graphics::I2DGraphics* GetGraphics() const override { return mGraphics; }
+  const Graphics::I2DGraphics* GetGraphics() const override { return mGraphics.GetConst(); }
   // Does not notify the change event.
-  void SetGraphics(const Graphics::I2DGraphics* graphics) override { mGraphics = graphics; }
+  void SetGraphics(const Graphics::I2DGraphics* graphics, int ownership) override;
 
  private:
-  const Graphics::I2DGraphics* mGraphics;
+  Core::TOwnership<const Graphics::I2DGraphics> mGraphics;
 };
 
 // The framework's action: a description, a command it may own, and an enabled flag (on at construction).

@@ -20,8 +20,9 @@ class IConstActionInfo : public virtual IConstObjectInfo {
 
 class IActionInfo : public virtual IConstActionInfo, public virtual IObjectInfo {
  public:
-  // The drawing is borrowed: its owner keeps it alive while the info shows it.
-  virtual void SetGraphics(const Graphics::I2DGraphics* graphics) = 0;
+  // ownership 1 hands the drawing over; otherwise its owner keeps it alive while the info shows it. An owned
+  // drawing replaced by another is deleted; handing back the held one keeps it.
+  virtual void SetGraphics(const Graphics::I2DGraphics* graphics, int ownership) = 0;
 };
 
 class IConstAction : public virtual Core::IConstEnable, public virtual Core::ICommand {

@@ -8,6 +8,7 @@
 #include "graphics/bitmaps/COffscreenBudget.h"
 #include "graphics/bitmaps/IBitmap.h"
 #include "gui/native/CWidgetBase.h"
+#include "gui/native/ICreatableWidget.h"
 #include "gui/native/IWidgetGraphics.h"
 #include "gui/widgets/CNativeTargets.h"
 
@@ -19,15 +20,6 @@ namespace Orvel::GUI {
 
 class CNativeHost;
 
-// Makes a widget's view as a child of another widget.
-class IChildCreate {
- public:
-  virtual bool CreateInWidget(IWidget& parent) = 0;
-
- protected:
-  virtual ~IChildCreate() = default;
-};
-
 // One draw of one widget: the surface is translated to the widget's top-left corner and clipped to
 // dirty (the widget's coordinates); beneath holds what the window shows under the widget so far.
 struct CWidgetDrawContext {
@@ -37,7 +29,7 @@ struct CWidgetDrawContext {
   Core::C2DPoint windowOrigin;  // the widget's top-left corner in beneath
 };
 
-class CWidget : public CWidgetBase, public virtual IChildCreate {
+class CWidget : public CWidgetBase, public virtual ICreatableWidget {
  public:
   CWidget();
   ~CWidget() override;
@@ -48,6 +40,7 @@ class CWidget : public CWidgetBase, public virtual IChildCreate {
   bool CreateNativeView(void* parent, const CRuntimeClass* superclass, const char* baseName);
   bool Create(void* parentView);
   bool Create(IWidget& parent);
+  // These hide IChildCreate's forms by kind of parent, which are called through the interface.
 
   // IChildCreate
   bool CreateInWidget(IWidget& parent) override { return DoCreate(parent); }

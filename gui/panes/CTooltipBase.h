@@ -32,10 +32,10 @@ class CTooltipBase : public virtual IChildCreate, public ITooltipOwner {
 
   // Each detaches from what it was attached to first. False (and nothing registered) for a light
   // widget without a host; a later move or resize registers it once there is one.
-  bool CreateInLightWidget(ILightWidget& light);
+  bool CreateInLightWidget(ILightWidget& light) override;
   bool CreateInWidget(IWidget& widget) override;
   // The window's content widget; false without one.
-  bool CreateInWindow(IWindow& window);
+  bool CreateInWindow(IWindow& window) override;
 
   void SetFont(const Graphics::IFont& font);
   // Taken and ignored.

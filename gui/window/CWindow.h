@@ -28,10 +28,10 @@ class CWindow : public CWindowBase, public virtual IChildCreate {
 
   // IChildCreate: the parent is the window holding the widget.
   bool CreateInWidget(IWidget& parent) override { return CreateWithParent(parent.GetOwnerWindow()); }
-  virtual bool CreateInWindow(IWindow& parent) { return CreateWithParent(parent.GetNativeHandle()); }
+  bool CreateInWindow(IWindow& parent) override { return CreateWithParent(parent.GetNativeHandle()); }
   // Under the window holding the light widget's host, placed at the light widget's place on the
   // screen. False without a host.
-  virtual bool CreateInLightWidget(ILightWidget& light);
+  bool CreateInLightWidget(ILightWidget& light) override;
   virtual bool CreateWithParent(NativeHandle parent) { return DoCreate(parent); }
 
   virtual IWidgetEventsTarget* GetWidgetEventsTarget() { return &mEventsHandler; }

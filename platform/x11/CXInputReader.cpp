@@ -12,7 +12,7 @@ namespace Orvel::GUI::X11 {
 int CClickCounter::Press(unsigned int button, Time time, int rootX, int rootY) {
   // Server time is 32-bit milliseconds and wraps; the unsigned difference stays right across it.
   const unsigned long elapsed = static_cast<std::uint32_t>(time - mTime);
-  const bool continues = mCount > 0 && button == mButton && elapsed <= kInterval && std::abs(rootX - mX) <= kDistance &&
+  const bool continues = mCount > 0 && button == mButton && elapsed <= sInterval && std::abs(rootX - mX) <= kDistance &&
                          std::abs(rootY - mY) <= kDistance;
   mCount = continues ? mCount + 1 : 1;
   mButton = button;

@@ -16,6 +16,10 @@ class CClickCounter {
   static constexpr unsigned long kInterval = 400;  // milliseconds of server time
   static constexpr int kDistance = 4;              // pixels on either axis, in root coordinates
 
+  // The interval in use: kInterval, unless a test set another (tests only: nothing else may change it).
+  static unsigned long GetInterval() { return sInterval; }
+  static void SetIntervalForTests(unsigned long milliseconds) { sInterval = milliseconds; }
+
   // The count of a press.
   int Press(unsigned int button, Time time, int rootX, int rootY);
   // The count of a release: that of its press (0 when the press was never seen).
@@ -27,6 +31,7 @@ class CClickCounter {
   int mX = 0;
   int mY = 0;
   int mCount = 0;
+  static inline unsigned long sInterval = kInterval;
 };
 
 class CXInputReader {

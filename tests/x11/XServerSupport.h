@@ -70,6 +70,21 @@ bool HasXTest(Display* display);
 void TapKey(Display* display, KeySym symbol, bool shift = false);
 // Moves the pointer to the root position and clicks the left button there; waits for the server to take it.
 void ClickAt(Display* display, int x, int y);
+// A modifier key held around a pointer action: Shift_L, Control_L or Alt_L (Mod1).
+enum class EHeld { kNone, kShift, kControl, kAlt };
+// Button 1 (left) or 3 (right) pressed and released at the root position, with the modifier held.
+void ClickButtonAt(Display* display, int x, int y, unsigned int button, EHeld held = EHeld::kNone);
+// Two left clicks at the root position, well inside the platform's double-click interval.
+void DoubleClickAt(Display* display, int x, int y);
+// Presses the button at (x0, y0), moves to (x1, y1) in steps of equal size, releases there; modifier held
+// throughout.
+void DragInSteps(Display* display, int x0, int y0, int x1, int y1, int steps, EHeld held = EHeld::kNone,
+                 unsigned int button = 1);
+// Wheel notches at the root position: up (button 4) or down (button 5).
+void WheelAt(Display* display, int x, int y, bool up, int notches = 1);
+// '+' and '-' of the keypad: no Shift needed, which would switch controls to fine mode.
+void TapKeypadAdd(Display* display);
+void TapKeypadSubtract(Display* display);
 
 // In XServerPump.cpp (needs the X11 platform library):
 // A library connection to $DISPLAY, tried for about a second (a resetting server refuses for a while).

@@ -1,0 +1,513 @@
+#include "SkinEngine/ui/CSkinUIElementsHandler.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "SkinEngine/model/CSkinModelExposure.h"
+#include "SkinEngine/model/ISkinModel.h"
+#include "SkinEngine/model/OpenCommands.h"
+#include "SkinEngine/parser/CSkinParser.h"
+#include "SkinEngine/ui/ISkinUI.h"
+#include "core/attributes/NamedAttributesUtils.h"
+#include "core/commands/TCommand.h"
+#include "graphics/fonts/DefaultFonts.h"
+#include "gui/layout/CTableLayoutCell.h"
+#include "gui/layout/IGroupLayoutCell.h"
+#include "gui/light/ILightWidget.h"
+#include "gui/native/ICreatableWidget.h"
+
+namespace Orvel::AppEngine {
+
+namespace SkinUIHandler {
+
+using StartCommand = Core::TArgReturnCommand<CSkinUIElementsHandler, bool, const Containers::IConstNamedAttributes&>;
+using EndCommand = Core::TReturnCommand<CSkinUIElementsHandler, bool>;
+using CustomStartCommand = Core::TArgReturnCommand<CCustomWidgetParser, bool, const Containers::IConstNamedAttributes&>;
+
+template <class T>
+void PopIfAny(std::vector<T>& stack) {
+  if (!stack.empty()) stack.pop_back();
+}
+
+}  // namespace SkinUIHandler
+
+CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::CHandlerState::MakeDefault() {
+  CHandlerState state;
+  auto font = std::make_shared<Graphics::CFontDescription>(Graphics::GetDefaultFont());
+  font->SetWeight(400);
+  font->SetUnderline(false);
+  state.font = std::move(font);
+  return state;
+}
+
+CSkinUIElementsHandler::CSkinUIElementsHandler(Core::IMessageLog* log, CSkinParser* parser, ISkinUI* skinUI,
+                                               Graphics::CResourcesManager* resources, ISkinUI* parentSkinUI)
+    : mParser(parser),
+      mLog(log),
+      mResources(resources),
+      mSkinUI(skinUI),
+      mModelFactory(log, parser, &skinUI->GetSkinModel(), nullptr, nullptr),
+      mParentSkinUI(parentSkinUI),
+      mOpenListTarget(this),
+      mState(CHandlerState::MakeDefault()) {
+  if (parentSkinUI != nullptr) mModelFactory.SetSecondModel(&parentSkinUI->GetSkinModel());
+  Clear();
+  // The custom action types ("DisplayFileOpenDialog", "DisplayFolderSelectDialog", "DisplayMessageBox",
+  // "OpenUrl") are registered on the model factory here, in that order, once they exist.
+  RegisterElements();
+}
+
+CSkinUIElementsHandler::~CSkinUIElementsHandler() {
+  Clear();
+}
+
+bool CSkinUIElementsHandler::AddElementHandler(CSkinParser* parser, const char* name, CSkinUIElementsHandler* handler,
+                                               StartMember member) {
+  return parser->AddStartElementHandler(name, new SkinUIHandler::StartCommand(handler, member));
+}
+
+void CSkinUIElementsHandler::RegisterElements() {
+  if (mParser == nullptr) return;
+  mModelFactory.RegisterParseHandlers();
+  int count = 0;
+  const ElementRow* rows = GetElementTable(count);
+  for (int i = 0; i < count; ++i) {
+    AddElementHandler(mParser, rows[i].element, this, rows[i].start);
+    if (rows[i].end != nullptr) {
+      mParser->AddEndElementHandler(rows[i].element, new SkinUIHandler::EndCommand(this, rows[i].end));
+    }
+  }
+  for (const auto& custom : mCustomWidgets) {
+    mParser->AddStartElementHandler(custom->GetName(),
+                                    new SkinUIHandler::CustomStartCommand(custom.get(), &CCustomWidgetParser::Parse));
+    mParser->AddEndElementHandler(custom->GetName(),
+                                  new SkinUIHandler::EndCommand(this, &CSkinUIElementsHandler::EndWidgetElement));
+  }
+}
+
+void CSkinUIElementsHandler::RegisterPreParseElements() {
+  if (mParser == nullptr) return;
+  mModelFactory.RegisterPreParseHandlers();
+  int count = 0;
+  const ElementRow* rows = GetPreParseTable(count);
+  for (int i = 0; i < count; ++i) AddElementHandler(mParser, rows[i].element, this, rows[i].start);
+  for (const auto& custom : mCustomWidgets) {
+    mParser->AddStartElementHandler(
+        custom->GetName(), new SkinUIHandler::CustomStartCommand(custom.get(), &CCustomWidgetParser::PreParse));
+  }
+}
+
+bool CSkinUIElementsHandler::RegisterCustomWidget(const char* name, const ICustomWidgetFactory* factory,
+                                                  int ownership) {
+  mCustomWidgets.push_back(std::make_unique<CCustomWidgetParser>(this, name, factory, ownership));
+  return true;
+}
+
+// ---- state
+
+void CSkinUIElementsHandler::ReadSettings(CHandlerState& state) const {
+  if (auto* group = dynamic_cast<Layout::IGroupLayoutCell*>(state.layoutGroup)) {
+    state.groupSetting = group->GetInsertAfter();
+  }
+  if (state.table != nullptr) state.tableSetting = state.table->GetInsertAfterRow();
+}
+
+void CSkinUIElementsHandler::SaveState(CHandlerState& state) const {
+  state = mState;
+  state.previousNativeSibling = mPreviousNative;
+  state.previousLightSibling = mPreviousLight;
+  ReadSettings(state);
+}
+
+void CSkinUIElementsHandler::RestoreState(const CHandlerState& state) {
+  mState = state;
+  if (auto* group = dynamic_cast<Layout::IGroupLayoutCell*>(state.layoutGroup)) {
+    group->SetInsertAfter(state.groupSetting);
+  }
+  if (state.table != nullptr) state.table->SetInsertAfterRow(state.tableSetting);
+  mPreviousNative = state.previousNativeSibling;
+  mPreviousLight = state.previousLightSibling;
+}
+
+void CSkinUIElementsHandler::CaptureState(CHandlerState& state) const {
+  state.layoutGroup = GetCurrentLayoutGroup();
+  state.table = GetCurrentTable();
+  state.nativeParent = GetCurrentNativeParent();
+  state.lightParent = GetCurrentLightParent();
+  state.parent3D = GetCurrent3DParent();
+  state.textColor = GetCurrentTextColor();
+  state.font = GetCurrentFont();
+  state.previousNativeSibling = mPreviousNative;
+  state.previousLightSibling = mPreviousLight;
+  state.lightMode = mState.lightMode;
+  state.groupSetting = nullptr;
+  state.tableSetting = nullptr;
+  ReadSettings(state);
+}
+
+void CSkinUIElementsHandler::Clear() {
+  mOpenList.clear();
+  mLayoutGroups.clear();
+  mTables.clear();
+  mParents3D.clear();
+  mContainers.clear();
+  mColors.clear();
+  mFonts.clear();
+  mCurrentPopupMenu = nullptr;
+  mCollectionStates.clear();
+  mModelFactory.Clean();
+}
+
+bool CSkinUIElementsHandler::BuildWidgets() {
+  const bool result = mModelFactory.EndModelElement();
+  if (mState.layoutGroup != nullptr) mState.layoutGroup->EnableLayout(mEnableLayoutOnBuild);
+  if (mLog != nullptr) mLog->AddMessage(Core::kMessageInfo, "Building widgets...");
+  // Taken from the front one at a time: a view that is created may still withdraw a later entry.
+  while (!mOpenList.empty()) {
+    std::unique_ptr<Core::ICommand> command = std::move(mOpenList.front().command);
+    mOpenList.pop_front();
+    if (command != nullptr) command->Execute();
+  }
+  mCollectionStates.clear();
+  return result;
+}
+
+bool CSkinUIElementsHandler::StartCollectionItem(const Attributes& attributes) {
+  const bool result = mModelFactory.StartModelElement(attributes);
+  if (mParentSkinUI != nullptr && mSkinUI != nullptr) mSkinUI->SetRefreshMode(mParentSkinUI->GetRefreshMode());
+  return result;
+}
+
+// ---- context
+
+bool CSkinUIElementsHandler::PushTextStyle(const Attributes& /*attributes*/) {
+  // The element's font and colour attributes are read over the inherited style once text styles are built;
+  // until then every element inherits.
+  mFonts.push_back(GetCurrentFont());
+  mColors.push_back(GetCurrentTextColor());
+  return true;
+}
+
+void CSkinUIElementsHandler::PopContainer() {
+  if (mContainers.empty()) {
+    mPreviousNative = mState.previousNativeSibling;
+    mPreviousLight = mState.previousLightSibling;
+    return;
+  }
+  mPreviousNative = mContainers.back().first;
+  mPreviousLight = mContainers.back().second;
+  mContainers.pop_back();
+}
+
+void CSkinUIElementsHandler::PopElementStyle() {
+  SkinUIHandler::PopIfAny(mFonts);
+  SkinUIHandler::PopIfAny(mColors);
+  SkinUIHandler::PopIfAny(mLayoutGroups);
+}
+
+bool CSkinUIElementsHandler::EndWidgetElement() {
+  PopContainer();
+  PopElementStyle();
+  return true;
+}
+
+Layout::ILayoutCell* CSkinUIElementsHandler::GetCurrentLayoutGroup() const {
+  return mLayoutGroups.empty() ? mState.layoutGroup : mLayoutGroups.back();
+}
+
+Layout::CTableLayoutCell* CSkinUIElementsHandler::GetCurrentTable() const {
+  return mTables.empty() ? mState.table : mTables.back();
+}
+
+GUI::OpenGL::I3DObject* CSkinUIElementsHandler::GetCurrent3DParent() const {
+  return mParents3D.empty() ? mState.parent3D : mParents3D.back();
+}
+
+GUI::IWidget* CSkinUIElementsHandler::GetCurrentNativeParent() const {
+  return mContainers.empty() ? mState.nativeParent : mContainers.back().first;
+}
+
+GUI::ILightWidget* CSkinUIElementsHandler::GetCurrentLightParent() const {
+  return mContainers.empty() ? mState.lightParent : mContainers.back().second;
+}
+
+const CSkinUIElementsHandler::FontPtr& CSkinUIElementsHandler::GetCurrentFont() const {
+  return mFonts.empty() ? mState.font : mFonts.back();
+}
+
+std::uint32_t CSkinUIElementsHandler::GetCurrentTextColor() const {
+  return mColors.empty() ? mState.textColor : mColors.back();
+}
+
+CSkinUIElementsHandler::CStackDepths CSkinUIElementsHandler::GetStackDepths() const {
+  CStackDepths depths;
+  depths.layoutGroups = static_cast<int>(mLayoutGroups.size());
+  depths.tables = static_cast<int>(mTables.size());
+  depths.parents3D = static_cast<int>(mParents3D.size());
+  depths.containers = static_cast<int>(mContainers.size());
+  depths.fonts = static_cast<int>(mFonts.size());
+  depths.colors = static_cast<int>(mColors.size());
+  return depths;
+}
+
+// ---- open list
+
+void CSkinUIElementsHandler::AddOpenWindowCommand(GUI::IChildCreate* object) {
+  if (object == nullptr) return;
+  Core::ICommand* command = nullptr;
+  if (GUI::ILightWidget* light = GetCurrentLightParent()) {
+    command = new TOpenWindowCommand<GUI::ILightWidget>(object, light);
+  } else if (GUI::IWidget* native = GetCurrentNativeParent()) {
+    command = new TOpenWindowCommand<GUI::IWidget>(object, native);
+  } else {
+    return;
+  }
+  mOpenListTarget->AddOpenCommand(object, command);
+}
+
+void CSkinUIElementsHandler::AddOpenWidgetCommand(GUI::ICreatableWidget* widget) {
+  if (widget == nullptr) return;
+  Core::ICommand* command = nullptr;
+  if (GUI::ILightWidget* light = GetCurrentLightParent()) {
+    command = new TOpenWidgetCommand<GUI::ILightWidget>(widget, light, mPreviousNative);
+  } else if (GUI::IWidget* native = GetCurrentNativeParent()) {
+    command = new TOpenWidgetCommand<GUI::IWidget>(widget, native, mPreviousNative);
+  } else {
+    return;
+  }
+  mOpenListTarget->AddOpenCommand(static_cast<GUI::IChildCreate*>(widget), command);
+}
+
+void CSkinUIElementsHandler::AddOpenCommand(const GUI::IChildCreate* key, Core::ICommand* command) {
+  if (command == nullptr) return;
+  mOpenList.push_back(COpenEntry{key, std::unique_ptr<Core::ICommand>(command)});
+}
+
+void CSkinUIElementsHandler::RemoveOpenCommand(const GUI::IChildCreate* key) {
+  const auto found =
+      std::find_if(mOpenList.begin(), mOpenList.end(), [key](const COpenEntry& entry) { return entry.key == key; });
+  if (found != mOpenList.end()) mOpenList.erase(found);
+}
+
+// ---- element handlers (parse pass)
+
+bool CSkinUIElementsHandler::LoadFont(const Attributes& /*attributes*/) {
+  return true;
+}
+
+bool CSkinUIElementsHandler::StartLayoutElement(const Attributes& attributes) {
+  PushTextStyle(attributes);
+  PushLayoutGroup(GetCurrentLayoutGroup());
+  return true;
+}
+
+bool CSkinUIElementsHandler::EndLayoutElement() {
+  PopElementStyle();
+  return true;
+}
+
+bool CSkinUIElementsHandler::StartTable(const Attributes& attributes) {
+  PushTextStyle(attributes);
+  PushLayoutGroup(GetCurrentLayoutGroup());
+  PushTable(GetCurrentTable());
+  return true;
+}
+
+bool CSkinUIElementsHandler::EndTable() {
+  SkinUIHandler::PopIfAny(mTables);
+  PopElementStyle();
+  return true;
+}
+
+bool CSkinUIElementsHandler::StartTableRow(const Attributes& attributes) {
+  PushTextStyle(attributes);
+  PushLayoutGroup(GetCurrentLayoutGroup());
+  return true;
+}
+
+bool CSkinUIElementsHandler::EndTableRow() {
+  PopElementStyle();
+  return true;
+}
+
+bool CSkinUIElementsHandler::StartWidgetElement(const Attributes& attributes) {
+  PushTextStyle(attributes);
+  PushLayoutGroup(GetCurrentLayoutGroup());
+  PushContainer(GetCurrentNativeParent(), GetCurrentLightParent());
+  return true;
+}
+
+bool CSkinUIElementsHandler::StartTooltip(const Attributes& /*attributes*/) {
+  return true;
+}
+
+bool CSkinUIElementsHandler::EndReturnTrue() {
+  return true;
+}
+
+bool CSkinUIElementsHandler::StartPopupMenu(const Attributes& /*attributes*/) {
+  mCurrentPopupMenu = this;
+  return true;
+}
+
+bool CSkinUIElementsHandler::EndPopupMenu() {
+  mCurrentPopupMenu = nullptr;
+  return true;
+}
+
+bool CSkinUIElementsHandler::StartMenuItem(const Attributes& /*attributes*/) {
+  return true;
+}
+
+bool CSkinUIElementsHandler::StartView3D(const Attributes& attributes) {
+  StartWidgetElement(attributes);
+  Push3DParent(GetCurrent3DParent());
+  return true;
+}
+
+bool CSkinUIElementsHandler::EndView3D() {
+  SkinUIHandler::PopIfAny(mParents3D);
+  return EndWidgetElement();
+}
+
+bool CSkinUIElementsHandler::Start3DObject(const Attributes& /*attributes*/) {
+  Push3DParent(GetCurrent3DParent());
+  return true;
+}
+
+bool CSkinUIElementsHandler::End3DObject() {
+  SkinUIHandler::PopIfAny(mParents3D);
+  return true;
+}
+
+bool CSkinUIElementsHandler::StartCollection(const Attributes& attributes) {
+  return mModelFactory.CreateCollection(attributes);
+}
+
+bool CSkinUIElementsHandler::EndCollection() {
+  // The items are built from the context at the collection's place.
+  CHandlerState state;
+  CaptureState(state);
+  mCollectionStates.push_back(std::move(state));
+  return mModelFactory.EndCollection();
+}
+
+bool CSkinUIElementsHandler::StartForEach(const Attributes& attributes) {
+  return mModelFactory.CreateForEach(attributes);
+}
+
+bool CSkinUIElementsHandler::EndForEach() {
+  CHandlerState state;
+  CaptureState(state);
+  mCollectionStates.push_back(std::move(state));
+  return mModelFactory.EndForEach();
+}
+
+// ---- pre-parse declarations
+
+void CSkinUIElementsHandler::Declare(const Attributes& attributes, const char* name) {
+  mModelFactory.RequestObjectFromAttribute(attributes, name);
+}
+
+// prefixes: the letters joined with "_" to the base name, in order ("xyz" declares x_, y_ and z_).
+void CSkinUIElementsHandler::DeclarePrefixed(const Attributes& attributes, const char* base, const char* prefixes) {
+  for (const char* p = prefixes; *p != '\0'; ++p) {
+    const std::string name = std::string(1, *p) + "_" + base;
+    Declare(attributes, name.c_str());
+  }
+}
+
+bool CSkinUIElementsHandler::PreParseStringId(const Attributes& attributes) {
+  Declare(attributes, "string_id");
+  return true;
+}
+
+bool CSkinUIElementsHandler::PreParseParamId(const Attributes& attributes) {
+  Declare(attributes, "param_id");
+  return true;
+}
+
+bool CSkinUIElementsHandler::PreParseXYZParamIds(const Attributes& attributes) {
+  DeclarePrefixed(attributes, "param_id", "xyz");
+  return true;
+}
+
+bool CSkinUIElementsHandler::PreParseZoomPadIds(const Attributes& attributes) {
+  for (const char* name :
+       {"x_param_id", "y_param_id", "x_zoom_param_id", "y_zoom_param_id", "x_offset_param_id", "y_offset_param_id"}) {
+    Declare(attributes, name);
+  }
+  return true;
+}
+
+bool CSkinUIElementsHandler::PreParseParamInfoId(const Attributes& attributes) {
+  Declare(attributes, "param_info_id");
+  return true;
+}
+
+bool CSkinUIElementsHandler::PreParseXYZParamInfoIds(const Attributes& attributes) {
+  DeclarePrefixed(attributes, "param_info_id", "xyz");
+  return true;
+}
+
+bool CSkinUIElementsHandler::PreParseCurveId(const Attributes& attributes) {
+  Declare(attributes, "curve_id");
+  return true;
+}
+
+bool CSkinUIElementsHandler::PreParseXYCurveIds(const Attributes& attributes) {
+  DeclarePrefixed(attributes, "curve_id", "xy");
+  return true;
+}
+
+bool CSkinUIElementsHandler::PreParseSurfaceId(const Attributes& attributes) {
+  Declare(attributes, "surface_id");
+  return true;
+}
+
+bool CSkinUIElementsHandler::PreParseActionIds(const Attributes& attributes) {
+  Declare(attributes, "action_id");
+  Declare(attributes, "action");
+  return true;
+}
+
+bool CSkinUIElementsHandler::PreParseMenuItemIds(const Attributes& attributes) {
+  Declare(attributes, "action_id");
+  Declare(attributes, "action");
+  Declare(attributes, "checked_param_id");
+  return true;
+}
+
+bool CSkinUIElementsHandler::PreParseView3D(const Attributes& attributes) {
+  const char* id = attributes.GetValue("id");
+  if (id == nullptr || *id == '\0' ||
+      !Containers::NamedAttributesUtils::IsEqual(attributes, "persistent_viewpoint", "true")) {
+    return true;
+  }
+  for (const char* suffix :
+       {".transform.tx", ".transform.ty", ".transform.tz", ".transform.rx", ".transform.ry", ".transform.rz"}) {
+    const std::string name = std::string(id) + suffix;
+    mModelFactory.GetExposure().Request(name.c_str());
+  }
+  return true;
+}
+
+// ---- custom widget kinds
+
+bool CCustomWidgetParser::Parse(const Containers::IConstNamedAttributes& attributes) {
+  // The whole context is pushed before anything can fail: the end handler runs after a failed start too.
+  mHandler->PushTextStyle(attributes);
+  mHandler->PushLayoutGroup(mHandler->GetCurrentLayoutGroup());
+  mHandler->PushContainer(mHandler->GetCurrentNativeParent(), mHandler->GetCurrentLightParent());
+  const ICustomWidgetFactory* factory = mFactory.GetConst();
+  std::unique_ptr<ICustomWidget> widget(factory != nullptr ? factory->Create(attributes) : nullptr);
+  // The wrapper that lays out and shows the widget is not built yet; the widget is released with it.
+  return widget != nullptr;
+}
+
+bool CCustomWidgetParser::PreParse(const Containers::IConstNamedAttributes& /*attributes*/) {
+  return true;
+}
+
+}  // namespace Orvel::AppEngine

@@ -1,0 +1,238 @@
+#pragma once
+// Turns the UI part of a skin file into widgets. The skin parser calls one registered start handler per element
+// and one end handler when it closes; the handler keeps the context every element builds in (stacks of layout
+// groups, tables, 3D parents, containers, fonts and text colours over a bottom state), the skin model factory
+// that builds the model part of the same file, and the open list: native views are created only after the whole
+// file was read, in element order, by BuildWidgets.
+//
+// Context protocol: a widget element's start pushes a text style (font and colour), its layout cell and itself
+// as container; its end (EndWidgetElement) pops all of them. Layout elements push a cell and a style and pop them
+// without touching the containers. Every element is balanced, so children see their element as container, group
+// and style; after a malformed file Clear empties what the missing ends left.
+//
+// GUI thread only. Skin files are untrusted: every handler survives any attribute values.
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "SkinEngine/model/factory/CSkinModelFactory.h"
+#include "SkinEngine/ui/CCustomWidgetParser.h"
+#include "SkinEngine/ui/ISkinWidgetOpenList.h"
+#include "core/attributes/INamedAttributes.h"
+#include "core/log/IMessageLog.h"
+#include "graphics/fonts/CFontDescription.h"
+
+namespace Orvel::GUI {
+class IWidget;
+class ILightWidget;
+class ICreatableWidget;
+namespace OpenGL {
+class I3DObject;
+}
+}  // namespace Orvel::GUI
+namespace Orvel::Graphics {
+class CResourcesManager;
+}
+namespace Orvel::Layout {
+class ILayoutCell;
+class CTableLayoutCell;
+class ITableLayoutRow;
+}  // namespace Orvel::Layout
+
+namespace Orvel::AppEngine {
+
+class CSkinParser;
+class ISkinUI;
+
+class CSkinUIElementsHandler : public ISkinWidgetOpenList {
+ public:
+  using Attributes = Containers::IConstNamedAttributes;
+  using StartMember = bool (CSkinUIElementsHandler::*)(const Attributes&);
+  using EndMember = bool (CSkinUIElementsHandler::*)();
+  struct ElementRow {
+    const char* element;
+    StartMember start;
+    EndMember end;  // null: no end handler
+  };
+  // Texts are stacked as shared, never changed descriptions.
+  using FontPtr = std::shared_ptr<const Graphics::CFontDescription>;
+
+  // The context at the bottom of every stack. A collection item starts from the state captured at the
+  // collection's place and hands the state it ended in to the next item. The two settings are where the group
+  // and the table insert their next cell and row, so that an item continues where the previous one stopped.
+  struct CHandlerState {
+    Layout::ILayoutCell* layoutGroup = nullptr;
+    Layout::ILayoutCell* groupSetting = nullptr;
+    Layout::CTableLayoutCell* table = nullptr;
+    Layout::ITableLayoutRow* tableSetting = nullptr;
+    GUI::IWidget* nativeParent = nullptr;
+    GUI::ILightWidget* lightParent = nullptr;
+    GUI::IWidget* previousNativeSibling = nullptr;
+    GUI::ILightWidget* previousLightSibling = nullptr;
+    GUI::OpenGL::I3DObject* parent3D = nullptr;
+    FontPtr font;
+    std::uint32_t textColor = 0;  // R | G << 8 | B << 16
+    bool lightMode = true;
+
+    // Every pointer null, black, light mode, the default font at weight 400 without underline.
+    static CHandlerState MakeDefault();
+  };
+
+  struct CStackDepths {
+    int layoutGroups = 0;
+    int tables = 0;
+    int parents3D = 0;
+    int containers = 0;
+    int fonts = 0;
+    int colors = 0;
+    int Total() const { return layoutGroups + tables + parents3D + containers + fonts + colors; }
+  };
+
+  // Nothing given is owned. parentSkinUI: the enclosing skin's UI data when the handler builds a collection
+  // item (ids then resolve in the parent's model), else null.
+  CSkinUIElementsHandler(Core::IMessageLog* log, CSkinParser* parser, ISkinUI* skinUI,
+                         Graphics::CResourcesManager* resources, ISkinUI* parentSkinUI);
+  CSkinUIElementsHandler(const CSkinUIElementsHandler&) = delete;
+  CSkinUIElementsHandler& operator=(const CSkinUIElementsHandler&) = delete;
+  ~CSkinUIElementsHandler() override;
+
+  // The UI vocabulary in registration order, and the pre-parse declarations.
+  static const ElementRow* GetElementTable(int& count);
+  static const ElementRow* GetPreParseTable(int& count);
+
+  // Hands a start command bound to (handler, member) to the parser, which owns it from then on.
+  static bool AddElementHandler(CSkinParser* parser, const char* name, CSkinUIElementsHandler* handler,
+                                StartMember member);
+  // The model vocabulary, then the UI table, then the custom widget kinds. A later name replaces an earlier one.
+  void RegisterElements();
+  void RegisterPreParseElements();
+  // Takes effect at the next registration. ownership 1: the handler deletes the factory.
+  bool RegisterCustomWidget(const char* name, const ICustomWidgetFactory* factory, int ownership);
+
+  void SaveState(CHandlerState& state) const;
+  void RestoreState(const CHandlerState& state);
+  void CaptureState(CHandlerState& state) const;
+  CHandlerState& GetState() { return mState; }
+
+  // Deletes the open commands unrun, empties every stack and drops the model factory's pending work.
+  void Clear();
+  // Ends the model (its result is the answer), switches the root group's layout on, opens the queued views in
+  // order and detaches the collection item factories.
+  bool BuildWidgets();
+
+  void SetOpenList(ISkinWidgetOpenList* list) { mOpenListTarget = list != nullptr ? list : this; }
+  ISkinWidgetOpenList* GetOpenList() const { return mOpenListTarget; }
+  void SetEnableLayoutOnBuild(bool enable) { mEnableLayoutOnBuild = enable; }
+  bool StartCollectionItem(const Attributes& attributes);
+
+  // Context.
+  bool PushTextStyle(const Attributes& attributes);
+  void PushLayoutGroup(Layout::ILayoutCell* cell) { mLayoutGroups.push_back(cell); }
+  void PushTable(Layout::CTableLayoutCell* table) { mTables.push_back(table); }
+  void Push3DParent(GUI::OpenGL::I3DObject* parent) { mParents3D.push_back(parent); }
+  // One of the two is set: the native container, or the light one.
+  void PushContainer(GUI::IWidget* native, GUI::ILightWidget* light) { mContainers.emplace_back(native, light); }
+  void PopContainer();
+  void PopElementStyle();
+  bool EndWidgetElement();
+
+  Layout::ILayoutCell* GetCurrentLayoutGroup() const;
+  Layout::CTableLayoutCell* GetCurrentTable() const;
+  GUI::OpenGL::I3DObject* GetCurrent3DParent() const;
+  GUI::IWidget* GetCurrentNativeParent() const;
+  GUI::ILightWidget* GetCurrentLightParent() const;
+  const FontPtr& GetCurrentFont() const;
+  std::uint32_t GetCurrentTextColor() const;
+  GUI::IWidget* GetPreviousNativeSibling() const { return mPreviousNative; }
+  GUI::ILightWidget* GetPreviousLightSibling() const { return mPreviousLight; }
+  CStackDepths GetStackDepths() const;
+
+  // Queue on the open list target, under the current light parent, else the native one, else not at all.
+  void AddOpenWindowCommand(GUI::IChildCreate* object);
+  // The same, placing the view above the previous native sibling of the time of queuing.
+  void AddOpenWidgetCommand(GUI::ICreatableWidget* widget);
+  void AddOpenCommand(const GUI::IChildCreate* key, Core::ICommand* command) override;
+  void RemoveOpenCommand(const GUI::IChildCreate* key) override;
+  int GetOpenCommandCount() const { return static_cast<int>(mOpenList.size()); }
+
+  CSkinModelFactory& GetModelFactory() { return mModelFactory; }
+  CSkinParser* GetParser() const { return mParser; }
+  ISkinUI* GetSkinUI() const { return mSkinUI; }
+  ISkinUI* GetParentSkinUI() const { return mParentSkinUI; }
+  Core::IMessageLog* GetMessageLog() const { return mLog; }
+  Graphics::CResourcesManager* GetResourcesManager() const { return mResources; }
+  // The states captured at the collections' places, for their item factories.
+  const std::vector<CHandlerState>& GetCollectionStates() const { return mCollectionStates; }
+
+  // Element handlers of the parse pass. Builders of later elements stand in with the context protocol alone.
+  bool LoadFont(const Attributes& attributes);
+  bool StartLayoutElement(const Attributes& attributes);
+  bool EndLayoutElement();
+  bool StartTable(const Attributes& attributes);
+  bool EndTable();
+  bool StartTableRow(const Attributes& attributes);
+  bool EndTableRow();
+  bool StartWidgetElement(const Attributes& attributes);
+  bool StartTooltip(const Attributes& attributes);
+  bool EndReturnTrue();
+  bool StartPopupMenu(const Attributes& attributes);
+  bool EndPopupMenu();
+  bool StartMenuItem(const Attributes& attributes);
+  bool StartView3D(const Attributes& attributes);
+  bool EndView3D();
+  bool Start3DObject(const Attributes& attributes);
+  bool End3DObject();
+  bool StartCollection(const Attributes& attributes);
+  bool EndCollection();
+  bool StartForEach(const Attributes& attributes);
+  bool EndForEach();
+
+  // Pre-parse handlers: each declares the ids its attributes name and answers true.
+  bool PreParseStringId(const Attributes& attributes);
+  bool PreParseParamId(const Attributes& attributes);
+  bool PreParseXYZParamIds(const Attributes& attributes);
+  bool PreParseZoomPadIds(const Attributes& attributes);
+  bool PreParseParamInfoId(const Attributes& attributes);
+  bool PreParseXYZParamInfoIds(const Attributes& attributes);
+  bool PreParseCurveId(const Attributes& attributes);
+  bool PreParseXYCurveIds(const Attributes& attributes);
+  bool PreParseSurfaceId(const Attributes& attributes);
+  bool PreParseActionIds(const Attributes& attributes);
+  bool PreParseMenuItemIds(const Attributes& attributes);
+  bool PreParseView3D(const Attributes& attributes);
+
+ private:
+  struct COpenEntry {
+    const GUI::IChildCreate* key;
+    std::unique_ptr<Core::ICommand> command;
+  };
+  void Declare(const Attributes& attributes, const char* name);
+  void DeclarePrefixed(const Attributes& attributes, const char* base, const char* prefixes);
+  void ReadSettings(CHandlerState& state) const;
+
+  CSkinParser* mParser;
+  std::vector<Layout::ILayoutCell*> mLayoutGroups;
+  std::vector<Layout::CTableLayoutCell*> mTables;
+  std::vector<GUI::OpenGL::I3DObject*> mParents3D;
+  std::vector<std::pair<GUI::IWidget*, GUI::ILightWidget*>> mContainers;
+  std::vector<FontPtr> mFonts;
+  std::vector<std::uint32_t> mColors;
+  GUI::IWidget* mPreviousNative = nullptr;
+  GUI::ILightWidget* mPreviousLight = nullptr;
+  const void* mCurrentPopupMenu = nullptr;
+  std::deque<COpenEntry> mOpenList;
+  std::vector<CHandlerState> mCollectionStates;
+  Core::IMessageLog* mLog;
+  Graphics::CResourcesManager* mResources;
+  ISkinUI* mSkinUI;
+  CSkinModelFactory mModelFactory;
+  ISkinUI* mParentSkinUI;
+  ISkinWidgetOpenList* mOpenListTarget;
+  bool mEnableLayoutOnBuild = true;
+  CHandlerState mState;
+  std::vector<std::unique_ptr<CCustomWidgetParser>> mCustomWidgets;
+};
+
+}  // namespace Orvel::AppEngine

@@ -1,0 +1,121 @@
+// The UI vocabulary of skins: the parse-pass table in registration order and the pre-parse declarations.
+#include <iterator>
+
+#include "SkinEngine/ui/CSkinUIElementsHandler.h"
+
+namespace Orvel::AppEngine {
+
+namespace SkinUITables {
+
+using H = CSkinUIElementsHandler;
+
+// Widget builders not written yet stand in with StartWidgetElement, which keeps the context protocol.
+const H::ElementRow kElements[] = {
+    {"LOAD_FONT", &H::LoadFont, nullptr},
+    {"COLUMN", &H::StartLayoutElement, &H::EndLayoutElement},
+    {"ROW", &H::StartLayoutElement, &H::EndLayoutElement},
+    {"CELL", &H::StartLayoutElement, &H::EndLayoutElement},
+    {"LAYER_STACK", &H::StartLayoutElement, &H::EndLayoutElement},
+    {"TABLE", &H::StartTable, &H::EndTable},
+    {"TABLE_ROW", &H::StartTableRow, &H::EndTableRow},
+    {"IMAGE_GROUP_BOX", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"TEXT", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"TEXT_FIELD", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"TEXT_EDIT_BOX", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"IMAGE", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"IMAGE_PARAM_BUTTON", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"IMAGE_PARAM_TOGGLE_SWITCH", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"INVISIBLE_PARAM_TOGGLE_SWITCH", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"IMAGE_PARAM_SLIDER", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"IMAGE_PARAM_METER", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"IMAGE_PARAM_LINEAR_METER", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"IMAGE_PARAM_KNOB", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"IMAGE_PARAM_MENU_BUTTON", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"INVISIBLE_PARAM_MENU_BUTTON", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"XYZ_PARAM_SCRATCH_PAD", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"XYZ_IMAGE_PARAM_JOYSTICK", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"XY_PARAM_PAD", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"XY_ZOOM_SELECT_PAD", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"PARAM_TEXT", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"PARAM_TEXT_EDIT_BOX", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"INVISIBLE_PARAM_BUTTON", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"PARAM_TEXT_CONTROL", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"PARAM_TOOLTIP", &H::StartTooltip, &H::EndReturnTrue},
+    {"TOOLTIP", &H::StartTooltip, &H::EndReturnTrue},
+    {"RULER", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"COLOR_SCALE", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"GRID", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"CURVE_GRAPH", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"XY_CURVES_GRAPH", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"CURVE_GRID", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"CURVE_XSCALE", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"CURVE_YSCALE", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"CURVE_OVER_TIME_COLOR_MAP", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"SURFACE_COLORMAP_2DPLOT", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"IMAGE_ACTION_BUTTON", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"INVISIBLE_ACTION_BUTTON", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"POPUP_MENU", &H::StartPopupMenu, &H::EndPopupMenu},
+    {"MENU_ITEM", &H::StartMenuItem, &H::EndReturnTrue},
+    {"VIEW_3D", &H::StartView3D, &H::EndView3D},
+    {"XY_CURVES_3D", &H::Start3DObject, &H::End3DObject},
+    {"COLOR_SURFACE_3D", &H::Start3DObject, &H::End3DObject},
+    {"GRID_3D", &H::Start3DObject, &H::End3DObject},
+    {"COLLECTION", &H::StartCollection, &H::EndCollection},
+    {"FOREACH", &H::StartForEach, &H::EndForEach},
+};
+
+const H::ElementRow kPreParse[] = {
+    {"TEXT", &H::PreParseStringId, nullptr},
+    {"TEXT_FIELD", &H::PreParseStringId, nullptr},
+    {"TEXT_EDIT_BOX", &H::PreParseStringId, nullptr},
+    {"TOOLTIP", &H::PreParseStringId, nullptr},
+    {"IMAGE_PARAM_BUTTON", &H::PreParseParamId, nullptr},
+    {"IMAGE_PARAM_TOGGLE_SWITCH", &H::PreParseParamId, nullptr},
+    {"INVISIBLE_PARAM_TOGGLE_SWITCH", &H::PreParseParamId, nullptr},
+    {"IMAGE_PARAM_SLIDER", &H::PreParseParamId, nullptr},
+    {"IMAGE_PARAM_METER", &H::PreParseParamId, nullptr},
+    {"IMAGE_PARAM_LINEAR_METER", &H::PreParseParamId, nullptr},
+    {"IMAGE_PARAM_KNOB", &H::PreParseParamId, nullptr},
+    {"IMAGE_PARAM_MENU_BUTTON", &H::PreParseParamId, nullptr},
+    {"INVISIBLE_PARAM_MENU_BUTTON", &H::PreParseParamId, nullptr},
+    {"PARAM_TEXT", &H::PreParseParamId, nullptr},
+    {"PARAM_TEXT_EDIT_BOX", &H::PreParseParamId, nullptr},
+    {"INVISIBLE_PARAM_BUTTON", &H::PreParseParamId, nullptr},
+    {"PARAM_TEXT_CONTROL", &H::PreParseParamId, nullptr},
+    {"PARAM_TOOLTIP", &H::PreParseParamId, nullptr},
+    {"XYZ_PARAM_SCRATCH_PAD", &H::PreParseXYZParamIds, nullptr},
+    {"XYZ_IMAGE_PARAM_JOYSTICK", &H::PreParseXYZParamIds, nullptr},
+    {"XY_PARAM_PAD", &H::PreParseXYZParamIds, nullptr},
+    {"XY_ZOOM_SELECT_PAD", &H::PreParseZoomPadIds, nullptr},
+    {"COLOR_SCALE", &H::PreParseParamInfoId, nullptr},
+    {"RULER", &H::PreParseParamInfoId, nullptr},
+    {"GRID", &H::PreParseXYZParamInfoIds, nullptr},
+    {"GRID_3D", &H::PreParseXYZParamInfoIds, nullptr},
+    {"CURVE_GRAPH", &H::PreParseCurveId, nullptr},
+    {"XY_CURVES_GRAPH", &H::PreParseXYCurveIds, nullptr},
+    {"CURVE_GRID", &H::PreParseCurveId, nullptr},
+    {"CURVE_XSCALE", &H::PreParseCurveId, nullptr},
+    {"CURVE_YSCALE", &H::PreParseCurveId, nullptr},
+    {"CURVE_OVER_TIME_COLOR_MAP", &H::PreParseCurveId, nullptr},
+    {"SURFACE_COLORMAP_2DPLOT", &H::PreParseSurfaceId, nullptr},
+    {"COLOR_SURFACE_3D", &H::PreParseSurfaceId, nullptr},
+    {"IMAGE_ACTION_BUTTON", &H::PreParseActionIds, nullptr},
+    {"INVISIBLE_ACTION_BUTTON", &H::PreParseActionIds, nullptr},
+    {"MENU_ITEM", &H::PreParseMenuItemIds, nullptr},
+    {"XY_CURVES_3D", &H::PreParseXYCurveIds, nullptr},
+    {"VIEW_3D", &H::PreParseView3D, nullptr},
+};
+
+}  // namespace SkinUITables
+
+const CSkinUIElementsHandler::ElementRow* CSkinUIElementsHandler::GetElementTable(int& count) {
+  count = static_cast<int>(std::size(SkinUITables::kElements));
+  return SkinUITables::kElements;
+}
+
+const CSkinUIElementsHandler::ElementRow* CSkinUIElementsHandler::GetPreParseTable(int& count) {
+  count = static_cast<int>(std::size(SkinUITables::kPreParse));
+  return SkinUITables::kPreParse;
+}
+
+}  // namespace Orvel::AppEngine

@@ -1,0 +1,19 @@
+#include "gui/native/IChildCreate.h"
+
+#include "gui/light/ILightWidget.h"
+#include "gui/widgets/IWidget.h"
+#include "gui/window/IWindow.h"
+
+namespace Orvel::GUI {
+
+bool IChildCreate::CreateInLightWidget(ILightWidget& parent) {
+  IWidget* host = parent.GetHostWidget();
+  return host != nullptr && CreateInWidget(*host);
+}
+
+bool IChildCreate::CreateInWindow(IWindow& parent) {
+  IWidget* content = parent.GetContent();
+  return content != nullptr && CreateInWidget(*content);
+}
+
+}  // namespace Orvel::GUI
