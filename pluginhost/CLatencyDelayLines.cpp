@@ -50,7 +50,10 @@ void CLatencyDelayLines::Feed(const DSP::CProcessContext& block) {
     const float* samples = in.GetConstSamples();
     const int stride = in.GetStride();
     auto& line = mLines[static_cast<size_t>(c)];
-    for (int i = 0; i < block.samplesCount; ++i) line.Write(samples != nullptr ? samples[i * stride] : 0.0f);
+    // A line keeps only its last GetSize() samples; the block's earlier ones are skipped.
+    const int first = std::max(block.samplesCount - line.GetSize(), 0);
+    line.Skip(first);
+    for (int i = first; i < block.samplesCount; ++i) line.Write(samples != nullptr ? samples[i * stride] : 0.0f);
   }
 }
 

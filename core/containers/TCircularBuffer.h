@@ -64,6 +64,9 @@ class TCircularBuffer {
     mSamples[mIndex] = value;
   }
 
+  // As n writes whose values are never read: only the last GetSize() writes of a run matter.
+  void Skip(int n) { mIndex = (mIndex + n) & mMask; }
+
   int GetMask() const { return mMask; }
   int GetIndex() const { return mIndex; }
   T* GetSamples() { return mSamples; }
