@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pluginhost/VSTHost.h"
@@ -107,6 +108,22 @@ TEST(LoadVSTPlugin, AShellGivesTheWantedSubPlugin) {
   EXPECT_EQ(probe.entryShellId, 102);
   EXPECT_EQ(Orvel::Audio::VSTHost::GetUniqueID(*plugin), 102);
   EXPECT_EQ(VSTHostCallback(nullptr, Vst::audioMasterCurrentId, 0, 0, nullptr, 0.0f), 0);
+}
+
+// Loads on several threads at once: each shell entry call reads the identifier meant for it.
+TEST(LoadVSTPlugin, ConcurrentShellLoadsGetTheirOwnSubPlugin) {
+  FreshProbe("shell");
+  constexpr int kThreads = 6;
+  std::vector<std::unique_ptr<Orvel::Audio::Plugin::IAudioPlugin>> plugins(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&plugins, t] { plugins[static_cast<size_t>(t)] = Load("shell", 101 + t % 3); });
+  }
+  for (auto& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) {
+    ASSERT_TRUE(plugins[static_cast<size_t>(t)]) << t;
+    EXPECT_EQ(Orvel::Audio::VSTHost::GetUniqueID(*plugins[static_cast<size_t>(t)]), 101 + t % 3) << t;
+  }
 }
 
 TEST(LoadVSTPlugin, CategoriesFollowThePlugCategoryAndTheSynthFlag) {

@@ -25,20 +25,20 @@ using PluginHostTest::Load;
 class HostBlock {
  public:
   HostBlock(int inputs, int outputs, int frames, int stride = 1)
-      : mFrames(frames),
-        mIn(static_cast<size_t>(inputs)),
+      : mIn(static_cast<size_t>(inputs)),
         mOut(static_cast<size_t>(outputs)),
         mInStreams(inputs, inputs > 0 ? new CAudioStream[static_cast<size_t>(inputs)] : nullptr, true),
         mOutStreams(outputs, outputs > 0 ? new CAudioStream[static_cast<size_t>(outputs)] : nullptr, true) {
     for (int c = 0; c < inputs; ++c) {
       auto& v = mIn[static_cast<size_t>(c)];
-      v.assign(static_cast<size_t>(frames * stride), 0.0f);
-      for (int i = 0; i < frames; ++i) v[static_cast<size_t>(i * stride)] = static_cast<float>(100 * (c + 1) + i % 50);
+      v.assign(static_cast<size_t>(frames) * static_cast<size_t>(stride), 0.0f);
+      for (int i = 0; i < frames; ++i)
+        v[static_cast<size_t>(i) * static_cast<size_t>(stride)] = static_cast<float>(100 * (c + 1) + i % 50);
       dynamic_cast<CAudioStream&>(mInStreams.Get(c)).Set(v.data(), frames * stride, stride);
     }
     for (int c = 0; c < outputs; ++c) {
       auto& v = mOut[static_cast<size_t>(c)];
-      v.assign(static_cast<size_t>(frames * stride), -7.0f);
+      v.assign(static_cast<size_t>(frames) * static_cast<size_t>(stride), -7.0f);
       dynamic_cast<CAudioStream&>(mOutStreams.Get(c)).Set(v.data(), frames * stride, stride);
     }
     block.inputs = inputs > 0 ? &mInStreams : nullptr;
@@ -46,9 +46,11 @@ class HostBlock {
     block.samplesCount = frames;
   }
 
-  float In(int c, int i, int stride = 1) const { return mIn[static_cast<size_t>(c)][static_cast<size_t>(i * stride)]; }
+  float In(int c, int i, int stride = 1) const {
+    return mIn[static_cast<size_t>(c)][static_cast<size_t>(i) * static_cast<size_t>(stride)];
+  }
   float Out(int c, int i, int stride = 1) const {
-    return mOut[static_cast<size_t>(c)][static_cast<size_t>(i * stride)];
+    return mOut[static_cast<size_t>(c)][static_cast<size_t>(i) * static_cast<size_t>(stride)];
   }
   float* InData(int c) { return mIn[static_cast<size_t>(c)].data(); }
   float* OutData(int c) { return mOut[static_cast<size_t>(c)].data(); }
@@ -56,7 +58,6 @@ class HostBlock {
   CProcessContext block;
 
  private:
-  int mFrames;
   std::vector<std::vector<float>> mIn;
   std::vector<std::vector<float>> mOut;
   CAudioStreams mInStreams;
