@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -111,7 +112,13 @@ void BM_LoadAndUnload(benchmark::State& state) {
     state.SkipWithError("plug-in not installed");
     return;
   }
-  // The library itself is loaded once (never unloaded); this is the effect's creation and teardown.
+  // The library is loaded by the first load only (hosted libraries are never unloaded): that one is
+  // reported on its own; the loop times the effect's creation, description and teardown.
+  const auto start = std::chrono::steady_clock::now();
+  std::unique_ptr<Orvel::Audio::Plugin::IAudioPlugin> first(Orvel::Audio::VSTHost::LoadVSTPlugin(path.c_str(), 0));
+  state.counters["first_load_ms"] =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  first.reset();
   for (auto _ : state) {
     std::unique_ptr<Orvel::Audio::Plugin::IAudioPlugin> plugin(Orvel::Audio::VSTHost::LoadVSTPlugin(path.c_str(), 0));
     benchmark::DoNotOptimize(plugin.get());
