@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,13 +113,16 @@ void BM_LoadAndUnload(benchmark::State& state) {
     state.SkipWithError("plug-in not installed");
     return;
   }
-  // The library is loaded by the first load only (hosted libraries are never unloaded): that one is
-  // reported on its own; the loop times the effect's creation, description and teardown.
-  const auto start = std::chrono::steady_clock::now();
-  std::unique_ptr<Orvel::Audio::Plugin::IAudioPlugin> first(Orvel::Audio::VSTHost::LoadVSTPlugin(path.c_str(), 0));
-  state.counters["first_load_ms"] =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  first.reset();
+  // The library is loaded by the first load in the process only (hosted libraries are never unloaded):
+  // that one is remembered and reported on its own (run this benchmark alone for it to be a library
+  // load); the loop times the effect's creation, description and teardown.
+  static std::map<std::string, double> firstLoads;
+  if (firstLoads.find(path) == firstLoads.end()) {
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<Orvel::Audio::Plugin::IAudioPlugin> first(Orvel::Audio::VSTHost::LoadVSTPlugin(path.c_str(), 0));
+    firstLoads[path] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["first_load_ms"] = firstLoads[path];
   for (auto _ : state) {
     std::unique_ptr<Orvel::Audio::Plugin::IAudioPlugin> plugin(Orvel::Audio::VSTHost::LoadVSTPlugin(path.c_str(), 0));
     benchmark::DoNotOptimize(plugin.get());
