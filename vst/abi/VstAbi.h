@@ -96,11 +96,13 @@ enum : int32_t {
   effVendorSpecific = 50,
   effCanDo = 51,
   effGetTailSize = 52,
+  effIdle = 53,
   effGetParameterProperties = 56,
   effGetVstVersion = 58,
   effEditKeyDown = 59,
   effEditKeyUp = 60,
   effGetSpeakerArrangement = 69,
+  effShellGetNextPlugin = 70,
   effStartProcess = 71,
   effStopProcess = 72,
   effSetProcessPrecision = 77,
@@ -152,8 +154,12 @@ enum : int32_t {
   kPlugCategSynth = 2,
   kPlugCategAnalysis = 3,
   kPlugCategMastering = 4,
+  kPlugCategShell = 10,
   kPlugCategGenerator = 11,
 };
+
+// audioMasterGetLanguage answers.
+enum : int32_t { kVstLangEnglish = 1 };
 
 // Events.
 enum : int32_t { kVstMidiType = 1, kVstSysExType = 6 };
@@ -207,6 +213,22 @@ enum : int32_t {
   kVstClockValid = 1 << 15,
 };
 
+// VstTimeInfo::smpteFrameRate.
+enum : int32_t {
+  kVstSmpte24fps = 0,
+  kVstSmpte25fps = 1,
+  kVstSmpte2997fps = 2,
+  kVstSmpte30fps = 3,
+  kVstSmpte2997dfps = 4,
+  kVstSmpte30dfps = 5,
+  kVstSmpteFilm16mm = 6,
+  kVstSmpteFilm35mm = 7,
+  kVstSmpte239fps = 10,
+  kVstSmpte249fps = 11,
+  kVstSmpte599fps = 12,
+  kVstSmpte60fps = 13,
+};
+
 struct VstTimeInfo {
   double samplePos;
   double sampleRate;
@@ -236,6 +258,7 @@ struct VstPinProperties {
 };
 
 enum : int32_t { kSpeakerArrUserDefined = -2, kSpeakerArrEmpty = -1, kSpeakerArrMono = 0, kSpeakerArrStereo = 1 };
+enum : int32_t { kSpeakerUndefined = 0x7fffffff };
 
 struct VstSpeakerProperties {
   float azimuth;

@@ -1,0 +1,15 @@
+#pragma once
+// A hosted plug-in's own editor, opened inside a native view of ours (on Linux an X11 window id).
+#include "graphics/drawers/I2DSize.h"
+
+namespace Orvel::Audio::Plugin {
+
+class IPluginEditor : public virtual Graphics::IConst2DSize {
+ public:
+  virtual bool Open(void* parent) = 0;
+  virtual void Close() = 0;
+  // Drives the editor's own work; called regularly on the GUI thread.
+  virtual void Idle() = 0;
+};
+
+}  // namespace Orvel::Audio::Plugin

@@ -1,0 +1,46 @@
+#include "pluginhost/CVSTEditorAdapter.h"
+
+namespace Orvel::Audio::VSTHost {
+
+CVSTEditorAdapter::CVSTEditorAdapter(Vst::AEffect* effect) : mEffect(effect) {}
+
+CVSTEditorAdapter::~CVSTEditorAdapter() {
+  Close();
+}
+
+void CVSTEditorAdapter::SetSize(Core::C2DSize size) {
+  if (size == mSize) return;
+  mSize = size;
+  mSizeChangedEvent.Notify();
+}
+
+void CVSTEditorAdapter::UpdateFromRect() {
+  Vst::ERect* rect = nullptr;
+  mEffect->dispatcher(mEffect, Vst::effEditGetRect, 0, 0, &rect, 0.0f);
+  if (rect == nullptr) return;
+  SetSize(Core::C2DSize(rect->right - rect->left, rect->bottom - rect->top));
+}
+
+bool CVSTEditorAdapter::Open(void* parent) {
+  UpdateFromRect();
+  mParent = parent;
+  mEffect->dispatcher(mEffect, Vst::effEditOpen, 0, 0, parent, 0.0f);
+  UpdateFromRect();
+  return true;
+}
+
+void CVSTEditorAdapter::Close() {
+  if (mParent != nullptr) {
+    mEffect->dispatcher(mEffect, Vst::effEditClose, 0, 0, nullptr, 0.0f);
+    mParent = nullptr;
+  }
+  SetSize(Core::C2DSize(0, 0));
+}
+
+void CVSTEditorAdapter::Idle() {
+  mEffect->dispatcher(mEffect, Vst::effIdle, 0, 0, nullptr, 0.0f);
+  mEffect->dispatcher(mEffect, Vst::effEditIdle, 0, 0, nullptr, 0.0f);
+  if (mPollSize.load()) UpdateFromRect();
+}
+
+}  // namespace Orvel::Audio::VSTHost

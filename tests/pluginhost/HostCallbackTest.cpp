@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "pluginhost/VSTHost.h"
+#include "tests/pluginhost/TestPlugins.h"
+#include "tests/support/CallCommand.h"
+
+namespace {
+
+using Orvel::Audio::VSTHost::VSTHostCallback;
+using PluginHostTest::AdapterOf;
+using PluginHostTest::FreshProbe;
+using PluginHostTest::Load;
+
+intptr_t Call(Vst::AEffect* effect, int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr) {
+  return VSTHostCallback(effect, opcode, index, value, ptr, 0.0f);
+}
+
+TEST(VSTHostCallback, AnswersWithoutAnAdapter) {
+  Vst::AEffect bare{};
+  const struct {
+    int32_t opcode;
+    intptr_t answer;
+  } cases[] = {
+      {Vst::audioMasterAutomate, 0},
+      {Vst::audioMasterVersion, 2400},
+      {Vst::audioMasterCurrentId, 0},
+      {Vst::audioMasterIdle, 0},
+      {Vst::audioMasterGetTime, 0},
+      {Vst::audioMasterProcessEvents, 0},
+      {Vst::audioMasterIOChanged, 0},
+      {Vst::audioMasterSizeWindow, 1},
+      {Vst::audioMasterGetSampleRate, 44100},
+      {Vst::audioMasterGetBlockSize, 512},
+      {Vst::audioMasterGetVendorVersion, 1000},
+      {Vst::audioMasterGetLanguage, 1},
+      {Vst::audioMasterBeginEdit, 0},
+      {Vst::audioMasterEndEdit, 0},
+      {45, 0},
+      {-1, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Call(nullptr, c.opcode, 1, 2), c.answer) << "null effect, opcode " << c.opcode;
+    EXPECT_EQ(Call(&bare, c.opcode, 1, 2), c.answer) << "effect without adapter, opcode " << c.opcode;
+  }
+}
+
+TEST(VSTHostCallback, CanDoAnswersTheListedTextsExactly) {
+  const struct {
+    const char* text;
+    intptr_t answer;
+  } cases[] = {{"sizeWindow", 1},
+               {"sendVstEvents", 1},
+               {"sendVstMidiEvent", 1},
+               {"shellCategory", 1},
+               {"sendVstTimeInfo", 1},
+               {"SendVstTimeInfo", 0},
+               {"sendVstTimeInfoX", 0},
+               {"sendVst", 0},
+               {"bypass", 0},
+               {"", 0},
+               {nullptr, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Call(nullptr, Vst::audioMasterCanDo, 0, 0, const_cast<char*>(c.text)), c.answer)
+        << (c.text != nullptr ? c.text : "null");
+  }
+}
+
+TEST(VSTHostCallback, VendorAndProductStringsAreZeroFilledTo64Bytes) {
+  const struct {
+    int32_t opcode;
+    const char* text;
+  } cases[] = {{Vst::audioMasterGetVendorString, "Corvane Audio"},
+               {Vst::audioMasterGetProductString, "Corvane's VST Host"}};
+  for (const auto& c : cases) {
+    unsigned char buffer[80];
+    std::memset(buffer, 0xAA, sizeof(buffer));
+    EXPECT_EQ(Call(nullptr, c.opcode, 0, 0, buffer), 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(buffer), c.text);
+    for (size_t i = std::strlen(c.text); i < 64; ++i) EXPECT_EQ(buffer[i], 0) << c.text << " byte " << i;
+    for (size_t i = 64; i < sizeof(buffer); ++i) EXPECT_EQ(buffer[i], 0xAA) << c.text << " byte " << i;
+    EXPECT_EQ(Call(nullptr, c.opcode, 0, 0, nullptr), 0);
+  }
+}
+
+struct EventCounts {
+  int changed = 0;
+  int begun = 0;
+  int ended = 0;
+};
+
+TEST(VSTHostCallback, ParameterReportsNeedAValidIndex) {
+  // Made before the plug-in, so that they outlive its events.
+  std::vector<EventCounts> counts(3);
+  std::vector<std::unique_ptr<OrvelTest::CCallCommand>> listeners;
+  FreshProbe("basic");
+  auto plugin = Load("basic");
+  ASSERT_TRUE(plugin);
+  Vst::AEffect* effect = AdapterOf(*plugin).GetEffect();
+  auto& params = plugin->GetProcessor().GetParams();
+  ASSERT_EQ(params.GetCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    listeners.push_back(std::make_unique<OrvelTest::CCallCommand>([&counts, i] { ++counts[i].changed; }));
+    params.Get(i).GetValueChangedEvent().AddListener(listeners.back().get());
+    listeners.push_back(std::make_unique<OrvelTest::CCallCommand>([&counts, i] { ++counts[i].begun; }));
+    params.Get(i).GetCaptureBegunEvent().AddListener(listeners.back().get());
+    listeners.push_back(std::make_unique<OrvelTest::CCallCommand>([&counts, i] { ++counts[i].ended; }));
+    params.Get(i).GetCaptureEndedEvent().AddListener(listeners.back().get());
+  }
+  for (int index : {-1, 3, 1 << 20}) {
+    EXPECT_EQ(Call(effect, Vst::audioMasterAutomate, index), 0);
+    EXPECT_EQ(Call(effect, Vst::audioMasterBeginEdit, index), 0);
+    EXPECT_EQ(Call(effect, Vst::audioMasterEndEdit, index), 0);
+  }
+  for (const auto& c : counts) {
+    EXPECT_EQ(c.changed + c.begun + c.ended, 0);
+  }
+  Call(effect, Vst::audioMasterBeginEdit, 2);
+  EXPECT_TRUE(params.Get(2).IsCaptured());
+  Call(effect, Vst::audioMasterAutomate, 2);
+  Call(effect, Vst::audioMasterEndEdit, 2);
+  EXPECT_FALSE(params.Get(2).IsCaptured());
+  EXPECT_EQ(counts[2].changed, 1);
+  EXPECT_EQ(counts[2].begun, 1);
+  EXPECT_EQ(counts[2].ended, 1);
+  EXPECT_EQ(counts[0].changed + counts[1].changed, 0);
+}
+
+TEST(VSTHostCallback, AnswersFromTheProcessor) {
+  FreshProbe("basic");
+  auto plugin = Load("basic");
+  ASSERT_TRUE(plugin);
+  Vst::AEffect* effect = AdapterOf(*plugin).GetEffect();
+  // Not initialised yet: the block size is the one announced by default.
+  EXPECT_EQ(Call(effect, Vst::audioMasterGetBlockSize), 1024);
+  EXPECT_EQ(Call(effect, Vst::audioMasterGetSampleRate), 44100);
+
+  const struct {
+    int maxBlock;
+    double rate;
+    intptr_t block;
+    intptr_t rateAnswer;
+  } cases[] = {{256, 48000.0, 256, 48000}, {0, 44100.5, 1024, 44100}, {-5, 96000.0, 1024, 96000}};
+  for (const auto& c : cases) {
+    Orvel::Audio::DSP::CFilterConfig config;
+    config.maxBlockSize = c.maxBlock;
+    plugin->GetProcessor().Init(config, c.rate);
+    EXPECT_EQ(Call(effect, Vst::audioMasterGetBlockSize), c.block) << c.maxBlock;
+    EXPECT_EQ(Call(effect, Vst::audioMasterGetSampleRate), c.rateAnswer) << c.rate;
+  }
+  const intptr_t time = Call(effect, Vst::audioMasterGetTime);
+  EXPECT_EQ(time, reinterpret_cast<intptr_t>(AdapterOf(*plugin).GetVSTProcessor()->GetTimeInfo()));
+  EXPECT_EQ(Call(effect, Vst::audioMasterCurrentId), 0);
+}
+
+}  // namespace
