@@ -15,11 +15,13 @@ inline constexpr double kLn1001 = 6.90875477931522;
 
 // Truncation toward zero into a 32-bit integer that saturates instead of invoking undefined behaviour;
 // NaN gives 0. The comparisons run only on non-NaN values, so no invalid-operation flag is raised.
+// Clamped before it is converted, so that no conversion ever sees a value out of range, even one the compiler
+// evaluates ahead of the tests: a host running with floating-point traps enabled must not be stopped here.
 inline std::int32_t TruncateToInt32(double x) {
-  if (std::isnan(x)) return 0;
-  if (x >= 2147483647.0) return INT32_MAX;
-  if (x <= -2147483648.0) return INT32_MIN;
-  return static_cast<std::int32_t>(x);
+  double v = x == x ? x : 0.0;
+  v = v < -2147483648.0 ? -2147483648.0 : v;
+  v = v > 2147483647.0 ? 2147483647.0 : v;
+  return static_cast<std::int32_t>(v);
 }
 }  // namespace Detail
 
