@@ -33,7 +33,7 @@ std::string CleanUtf8(const char* data, std::size_t length, std::size_t maxBytes
 
 class CXClipboard final : public IXWindowClient {
  public:
-  static constexpr std::size_t kMaxBytes = 200 * 1024;      // text: fits one request even without big requests
+  static constexpr std::size_t kMaxBytes = 200 * 1024;  // text: fits one request even without big requests
   // Typed data: the largest document we read.
   static constexpr std::size_t kMaxDataBytes = Serialization::CXmlDataObject::kMaxBytes;
   static constexpr std::uint64_t kTimeoutNanoseconds = 2000000000;
