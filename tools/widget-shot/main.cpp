@@ -152,7 +152,8 @@ int main(int argc, char** argv) {
   for (const auto& widget : widgets) {
     const Orvel::Core::C2DPoint at = widget->GetAbsolutePosition();
     const Orvel::Core::C2DSize size = widget->GetSize();
-    std::printf("%s  %d,%d %dx%d  -\n", TypeName(widget.get(), typeid(*widget)).c_str(), at.x, at.y, size.width,
+    const auto& object = *widget;
+    std::printf("%s  %d,%d %dx%d  -\n", TypeName(widget.get(), typeid(object)).c_str(), at.x, at.y, size.width,
                 size.height);
     if (widget->GetParent() == nullptr) widget->GetRecursiveGraphics()->Draw(*surface, nullptr);
   }
