@@ -1,6 +1,7 @@
 #pragma once
 // Checks, and the stored ring fields, shared by the swept functions.
 #include <algorithm>
+#include <climits>
 #include <type_traits>
 
 #include "core/serialization/IDataStream.h"
@@ -13,6 +14,8 @@ namespace Orvel::Math::Detail {
 // that was never given a ring (no slots at all, mask 0) is valid too: it saves and restores as it is.
 inline bool IsValidRingLayout(int samplesCount, int timesCount, int mask) {
   if (samplesCount == 0 && timesCount == 0 && mask == 0) return true;
+  // A stored mask is outside data: the largest int has no ring length.
+  if (mask < 1 || mask == INT_MAX) return false;
   const int length = mask + 1;
   return samplesCount == timesCount && samplesCount == length && length >= 2 && (length & (length - 1)) == 0;
 }

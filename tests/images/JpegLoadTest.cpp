@@ -29,7 +29,7 @@ std::vector<std::uint8_t> BlockSamples(int components, const std::array<std::arr
   std::vector<std::uint8_t> samples;
   for (int y = 0; y < kSide; ++y)
     for (int x = 0; x < kSide; ++x) {
-      const auto& block = blocks[static_cast<std::size_t>((y / 16) * 2 + x / 16)];
+      const auto& block = blocks[static_cast<std::size_t>(y / 16) * 2 + static_cast<std::size_t>(x / 16)];
       for (int c = 0; c < components; ++c)
         samples.push_back(static_cast<std::uint8_t>(block[static_cast<std::size_t>(c)]));
     }
@@ -86,7 +86,7 @@ TEST_F(JpegLoadTest, EveryKindDecodesToItsBlocksOpaque) {
     for (int y = 0; y < kSide; ++y)
       for (int x = 0; x < kSide; ++x) {
         const std::uint8_t* p = data + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 4;
-        const std::uint32_t e = c.expected[static_cast<std::size_t>((y / 16) * 2 + x / 16)];
+        const std::uint32_t e = c.expected[static_cast<std::size_t>(y / 16) * 2 + static_cast<std::size_t>(x / 16)];
         const bool good = std::abs(p[2] - static_cast<int>(e >> 16)) <= 3 &&
                           std::abs(p[1] - static_cast<int>((e >> 8) & 0xFF)) <= 3 &&
                           std::abs(p[0] - static_cast<int>(e & 0xFF)) <= 3 && p[3] == 255;
