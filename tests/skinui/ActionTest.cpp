@@ -9,6 +9,7 @@
 #include "datamodel/controls/CActionControl.h"
 #include "graphics/drawers/SimpleDrawers.h"
 #include "tests/support/CallCommand.h"
+#include "tests/support/CountedCommand.h"
 
 namespace OrvelTest {
 namespace {
@@ -24,17 +25,6 @@ class CCountedDrawing : public Orvel::Graphics::CColorDrawer {
   ~CCountedDrawing() override { ++*mDeletions; }
 
  private:
-  int* mDeletions;
-};
-
-class CCountedCommand : public Orvel::Core::ICommand {
- public:
-  CCountedCommand(int* runs, int* deletions) : mRuns(runs), mDeletions(deletions) {}
-  ~CCountedCommand() override { ++*mDeletions; }
-  void Execute() override { ++*mRuns; }
-
- private:
-  int* mRuns;
   int* mDeletions;
 };
 

@@ -15,6 +15,7 @@
 #include "gui/light/CLightWidget.h"
 #include "gui/native/CIsolationWidget.h"
 #include "tests/skinui/SkinUIFixture.h"
+#include "tests/support/CountedCommand.h"
 
 namespace OrvelTest {
 namespace {
@@ -52,18 +53,6 @@ class COpenRecorder : public Orvel::GUI::IChildCreate {
   std::string mName;
   std::vector<std::string>* mJournal;
   bool mAnswer;
-};
-
-// A command that counts its runs and its deletion.
-class CCountedCommand : public Orvel::Core::ICommand {
- public:
-  CCountedCommand(int* runs, int* deletions) : mRuns(runs), mDeletions(deletions) {}
-  ~CCountedCommand() override { ++*mDeletions; }
-  void Execute() override { ++*mRuns; }
-
- private:
-  int* mRuns;
-  int* mDeletions;
 };
 
 class CPlainCustomWidget : public ICustomWidget {};
