@@ -138,6 +138,7 @@ TEST(GraphBadInput, GridAndRulerOnTwoBillionPositionsStayWithinTheirLimits) {
 TEST(GraphBadInput, LogAxesReachingZeroAndExtremeMarginsAndZoom) {
   // A default of 0 on a log axis from 1 has no finite position: that axis anchors no lines.
   const Objects::CParamInfo logAxis = RealAxis(1, 1000, 0);
+  const Objects::CParamInfo wide = RealAxis(1, 1000, 1);
   CGUIGrid grid(logAxis, logAxis);
   grid.GetXConfig().SetLogScale(true);
   grid.GetYConfig().SetLogScale(true);
@@ -154,7 +155,6 @@ TEST(GraphBadInput, LogAxesReachingZeroAndExtremeMarginsAndZoom) {
   ruler.GetDrawer().Draw(none, nullptr);
   EXPECT_TRUE(none.Shapes(ShapeCall::kTextInRect).empty());
   // Far zoomed positions, and margins at the int limits.
-  const Objects::CParamInfo wide = RealAxis(1, 1000, 1);
   ruler.GetConfig().SetParamInfo(wide);
   ruler.GetConfig().SetStepsCount(kAllPositions);
   ruler.GetConfig().SetZoom(1e6);

@@ -101,9 +101,9 @@ TEST(GridGraphics, FourSubdivisionsSplitEachCellInFifths) {
 }
 
 TEST(GridGraphics, HorizontalLinesRunBothWaysAfterTheYOrigin) {
+  const Objects::CParamInfo y = RealAxis(-1, 1, 0);  // outlives the grid that follows it
   GridFixture f(0, 3, 101, 51);
   f.grid.GetDrawer().SetYLinesVisible(true);
-  Objects::CParamInfo y = RealAxis(-1, 1, 0);
   f.grid.GetYConfig().SetParamInfo(y);
   f.grid.GetYConfig().SetStepsCount(5);
   f.Vertical();
@@ -165,7 +165,7 @@ TEST(CurveGraphics, SteppedAxisDrawsOnePointPerStepFromEdgeToEdge) {
     const ShapeCall& line = s.shapes[0];
     EXPECT_EQ(line.kind, ShapeCall::kPolyline);
     EXPECT_EQ(line.real, antiAlias);
-    EXPECT_EQ(line.pen, CRGBColor(1, 2, 3));
+    EXPECT_EQ(line.pen, (CRGBColor{1, 2, 3}));
     ASSERT_EQ(line.points.size(), 11u);
     EXPECT_EQ(line.points.front().x, 0.0f);
     EXPECT_NEAR(line.points.back().x, 100.0f, 1e-4);
@@ -398,9 +398,9 @@ TEST(ColorScale, ColoursFollowTheLinearFractionOfTheValue) {
   ScaleFixture f(RealAxis(0, 1, 0), 3, 10);
   f.Draw();
   const CColorScaleGraphics& d = f.scale.GetDrawer();
-  EXPECT_EQ(d.GetSampleColor(0), CRGBColor(0, 0, 0));
-  EXPECT_EQ(d.GetSampleColor(1), CRGBColor(127, 127, 127));
-  EXPECT_EQ(d.GetSampleColor(2), CRGBColor(255, 255, 255));
+  EXPECT_EQ(d.GetSampleColor(0), (CRGBColor{0, 0, 0}));
+  EXPECT_EQ(d.GetSampleColor(1), (CRGBColor{127, 127, 127}));
+  EXPECT_EQ(d.GetSampleColor(2), (CRGBColor{255, 255, 255}));
 }
 
 TEST(ColorScale, OneSamplePerPixelStretchedOverTheArea) {
@@ -421,8 +421,8 @@ TEST(ColorScale, VerticalPutsTheHighColourOnTop) {
   const RecordingSurface s = f.Draw();
   ASSERT_EQ(s.calls.size(), 1u);
   EXPECT_EQ(s.calls[0].source, Core::C2DRectangle(0, 0, 1, 50));
-  EXPECT_EQ(f.scale.GetDrawer().GetSampleColor(0), CRGBColor(255, 0, 0));
-  EXPECT_EQ(f.scale.GetDrawer().GetSampleColor(49), CRGBColor(0, 0, 255));
+  EXPECT_EQ(f.scale.GetDrawer().GetSampleColor(0), (CRGBColor{255, 0, 0}));
+  EXPECT_EQ(f.scale.GetDrawer().GetSampleColor(49), (CRGBColor{0, 0, 255}));
 }
 
 TEST(ColorScale, IntegerValuesMakeBands) {
@@ -430,9 +430,9 @@ TEST(ColorScale, IntegerValuesMakeBands) {
   const RecordingSurface s = f.Draw();
   ASSERT_EQ(s.calls.size(), 1u);
   EXPECT_EQ(s.calls[0].source, Core::C2DRectangle(0, 0, 5, 1));
-  EXPECT_EQ(f.scale.GetDrawer().GetSampleColor(0), CRGBColor(0, 0, 0));
-  EXPECT_EQ(f.scale.GetDrawer().GetSampleColor(4), CRGBColor(255, 255, 255));
-  EXPECT_EQ(f.scale.GetDrawer().GetSampleColor(2), CRGBColor(127, 127, 127));
+  EXPECT_EQ(f.scale.GetDrawer().GetSampleColor(0), (CRGBColor{0, 0, 0}));
+  EXPECT_EQ(f.scale.GetDrawer().GetSampleColor(4), (CRGBColor{255, 255, 255}));
+  EXPECT_EQ(f.scale.GetDrawer().GetSampleColor(2), (CRGBColor{127, 127, 127}));
 }
 
 }  // namespace
