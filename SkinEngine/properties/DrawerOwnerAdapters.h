@@ -1,8 +1,7 @@
 #pragma once
 // Curve, grid and colour-map drawers as owners of their published properties. The drawers share no
-// base for these operations, so the adapters take the drawer class as a parameter (today the history
-// colour map, GUIWidgets::CGUICurveOverTimeColorMapDrawer). The wrappers call through an adapter: keep
-// it as long as its drawer.
+// base for these operations, so the adapters take the drawer class as a parameter (the history colour
+// map, the curve graph, the grid). The wrappers call through an adapter: keep it as long as its drawer.
 #include "SkinEngine/properties/PropertyOwners.h"
 
 namespace Orvel::AppEngine::Properties {
@@ -17,6 +16,21 @@ class TExtraPixelsOwnerAdapter final : public IExtraPixelsOwner {
   double GetXExtraPixels() const override { return mDrawer.GetXExtraPixels(); }
   double GetYExtraPixels() const override { return mDrawer.GetYExtraPixels(); }
   IEventProvider& GetExtraPixelsChangedEvent() override { return mDrawer.GetExtraPixelsChangedEvent(); }
+
+ private:
+  Drawer& mDrawer;
+};
+
+// The anti-aliasing switch of a drawer with GetAntiAlias and SetAntiAlias (the curve graph).
+template <class Drawer>
+class TAntiAliasOwnerAdapter final : public IAntiAliasOwner {
+ public:
+  explicit TAntiAliasOwnerAdapter(Drawer& drawer) : mDrawer(drawer) {}
+  TAntiAliasOwnerAdapter(const TAntiAliasOwnerAdapter&) = delete;
+  TAntiAliasOwnerAdapter& operator=(const TAntiAliasOwnerAdapter&) = delete;
+
+  bool IsAntiAliased() const override { return mDrawer.GetAntiAlias(); }
+  void SetAntiAliased(bool on) override { mDrawer.SetAntiAlias(on); }
 
  private:
   Drawer& mDrawer;

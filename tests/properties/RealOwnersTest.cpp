@@ -25,6 +25,7 @@
 #include "gui/opengl/CGUI3DObjectViewer.h"
 #include "tests/datamodel/EventCounter.h"
 #include "tests/lightwidgets/LightFixtures.h"
+#include "widgets/graphs/GraphWidgets.h"
 
 namespace PropertiesTest {
 namespace {
@@ -264,6 +265,44 @@ TEST(RealOwners, AColourMapsExtraPixelsFollowItsZoomAndSizeAndItsPauseIsWritten)
   paused->SetValue(0);
   EXPECT_FALSE(drawer.IsPaused());
 
+  model.Disconnect();
+  EXPECT_EQ(Listeners(drawer.GetExtraPixelsChangedEvent()), 0);
+}
+
+TEST(RealOwners, ACurveGraphPublishesItsExtraPixelsAndAntiAliasingAndAGridItsExtraPixels) {
+  Objects::CCaptureCurve curve;
+  GUIWidgets::CGUICurveViewer graph(curve);
+  GUIWidgets::CCurveGraphics& drawer = graph.GetDrawer();
+  drawer.SetSize({300, 100});
+  TExtraPixelsOwnerAdapter<GUIWidgets::CCurveGraphics> extraOwner(drawer);
+  TAntiAliasOwnerAdapter<GUIWidgets::CCurveGraphics> antiAliasOwner(drawer);
+  GUIWidgets::CGUICurveGridViewer grid(curve);
+  grid.GetDrawer().SetSize({200, 50});
+  TExtraPixelsOwnerAdapter<GUIWidgets::CGridGraphics> gridOwner(grid.GetDrawer());
+  CSkinModel model{nullptr, nullptr, nullptr};
+  Request(model, {"g.x_extra_pixels", "g.anti_alias", "grid.y_extra_pixels"});
+  {
+    CPropertyPublisher publisher(model, "g");
+    ASSERT_TRUE(PublishDrawerProperties(publisher, {extraOwner, &antiAliasOwner}));
+  }
+  CPropertyPublisher gridPublisher(model, "grid");
+  ASSERT_TRUE(PublishDrawerProperties(gridPublisher, {gridOwner}));
+
+  const SkinObject::ConstParam* x = ConstParam(model, "g.x_extra_pixels");
+  SkinObject::Param* antiAlias = Param(model, "g.anti_alias");
+  const SkinObject::ConstParam* gridY = ConstParam(model, "grid.y_extra_pixels");
+  ASSERT_TRUE(x && antiAlias && gridY);
+  EventCounter xChanges(x->GetValueChangedEvent());
+  graph.GetViewer().GetXConfig().SetZoom(2);
+  EXPECT_EQ(x->GetValue(), 300.0);
+  EXPECT_EQ(xChanges.Count(), 1);
+  grid.GetViewer().GetYConfig().SetZoom(3);
+  EXPECT_EQ(gridY->GetValue(), 100.0);
+  EXPECT_EQ(antiAlias->GetValue(), 0.0);
+  antiAlias->SetValue(1);
+  EXPECT_TRUE(drawer.GetAntiAlias());
+  antiAlias->SetValue(0);
+  EXPECT_FALSE(drawer.IsAntiAlias());
   model.Disconnect();
   EXPECT_EQ(Listeners(drawer.GetExtraPixelsChangedEvent()), 0);
 }

@@ -1,0 +1,98 @@
+// One redraw of each graph viewer onto an off-screen surface: a 2,000-point curve (float and integer coordinates),
+// a grid of 100 × 50 positions with subdivisions, a ruler of 21 labels and a 512-pixel colour scale. The counter
+// "allocs" is the heap allocations of one draw, counted after a first draw.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "datamodel/objects/CCaptureCurve.h"
+#include "datamodel/objects/CParamInfo.h"
+#include "graphics/bitmaps/CDIBBitmap.h"
+#include "graphics/surface/IDrawSurface.h"
+#include "math/functions/IFunction.h"
+#include "tests/support/AllocCounter.h"
+#include "widgets/graphs/GraphWidgets.h"
+
+namespace {
+
+namespace Objects = Orvel::DataModel::Objects;
+namespace Widgets = Orvel::DataModel::GUIWidgets;
+
+class CBenchWave : public Orvel::Math::IFunction {
+ public:
+  double GetValue(double x) const override { return 0.5 + 0.4 * std::sin(12.0 * x); }
+  IFunction* Clone() const override { return new CBenchWave; }
+  const char* GetClassId() const override { return "{bench-graph-wave}"; }
+  bool Serialize(Orvel::Serialization::IWriteDataStream&) const override { return true; }
+  bool DeSerialize(const Orvel::Serialization::IReadDataStream&) override { return true; }
+};
+
+Objects::CParamInfo BenchAxis() {
+  return Objects::CParamInfo(Objects::kParamTypeReal, "a", "", "", nullptr, 0, 1, 0);
+}
+
+// Draws the drawer on a surface of its size as often as the benchmark asks, and counts one draw's allocations.
+void RunDraws(benchmark::State& state, Orvel::Graphics::I2DGraphics& drawer) {
+  const Orvel::Core::C2DSize size = drawer.GetSize();
+  Orvel::Graphics::CDIBBitmap bitmap(size, 32);
+  std::unique_ptr<Orvel::Graphics::IAdaptedDrawSurface> surface(bitmap.CreateSurface());
+  drawer.Draw(*surface, nullptr);
+  std::size_t allocations = 0;
+  {
+    OrvelTest::AllocScope scope;
+    drawer.Draw(*surface, nullptr);
+    allocations = scope.Allocations();
+  }
+  for (auto _ : state) {
+    drawer.Draw(*surface, nullptr);
+    benchmark::ClobberMemory();
+  }
+  state.counters["allocs"] = static_cast<double>(allocations);
+}
+
+void BM_Curve2000Points(benchmark::State& state) {
+  Objects::CCaptureCurve curve;
+  curve.GetInfo().SetXInfo(BenchAxis());
+  curve.GetInfo().SetYInfo(BenchAxis());
+  curve.SetValue(CBenchWave());
+  Widgets::CGUICurveViewer widget(curve);
+  widget.GetDrawer().SetAntiAlias(state.range(0) != 0);
+  widget.GetDrawer().SetSize({2000, 200});
+  RunDraws(state, widget.GetDrawer());
+}
+BENCHMARK(BM_Curve2000Points)->ArgName("float")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_Grid100x50Subdivided(benchmark::State& state) {
+  const Objects::CParamInfo axis = BenchAxis();
+  Widgets::CGUIGrid grid(axis, axis);
+  grid.GetXConfig().SetStepsCount(100);
+  grid.GetYConfig().SetStepsCount(50);
+  grid.GetDrawer().SetXSubdivCount(4);
+  grid.GetDrawer().SetYSubdivCount(4);
+  grid.GetDrawer().SetSize({1000, 500});
+  RunDraws(state, grid.GetDrawer());
+}
+BENCHMARK(BM_Grid100x50Subdivided)->Unit(benchmark::kMicrosecond);
+
+void BM_Ruler21Labels(benchmark::State& state) {
+  const Objects::CParamInfo axis(Objects::kParamTypeReal, "Gain", "dB", "", nullptr, -20, 20, 0);
+  Widgets::CGUIRuler ruler(axis);
+  ruler.GetConfig().SetStepsCount(21);
+  ruler.GetDrawer().SetMargin(20);
+  ruler.GetDrawer().SetSize({840, 20});
+  RunDraws(state, ruler.GetDrawer());
+}
+BENCHMARK(BM_Ruler21Labels)->Unit(benchmark::kMicrosecond);
+
+void BM_ColorScale512(benchmark::State& state) {
+  const Objects::CParamInfo axis = BenchAxis();
+  Widgets::CGUIColorScaleViewer scale(axis);
+  scale.GetDrawer().SetLowColor({0, 0, 255});
+  scale.GetDrawer().SetHighColor({255, 0, 0});
+  scale.GetDrawer().SetSize({512, 16});
+  RunDraws(state, scale.GetDrawer());
+}
+BENCHMARK(BM_ColorScale512)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

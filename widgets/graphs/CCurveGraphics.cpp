@@ -1,0 +1,253 @@
+#include "widgets/graphs/CCurveGraphics.h"
+
+#include <cmath>
+#include <vector>
+
+#include "graphics/surface/IDrawSurface.h"
+#include "widgets/graphs/GraphLimits.h"
+
+namespace Orvel::DataModel::GUIWidgets {
+
+namespace {
+
+// One polyline cut into runs at the skipped (NaN) samples; a run of one point draws nothing.
+template <class Point>
+class CCurveRuns {
+ public:
+  CCurveRuns(Graphics::IDrawSurface& surface, int capacity) : mSurface(surface) {
+    mPoints.reserve(static_cast<std::size_t>(capacity));
+  }
+  void Add(const Point& point) {
+    mPoints.push_back(point);
+    mLastValid = true;
+  }
+  void Skip() {
+    Flush();
+    mLastValid = false;
+  }
+  void Flush() {
+    if (mPoints.size() - mRunStart >= 2) {
+      mSurface.DrawPolyline(mPoints.data() + mRunStart, static_cast<int>(mPoints.size() - mRunStart));
+    }
+    mRunStart = mPoints.size();
+  }
+  bool LastValid() const { return mLastValid && !mPoints.empty(); }
+  const Point& Last() const { return mPoints.back(); }
+
+ private:
+  Graphics::IDrawSurface& mSurface;
+  std::vector<Point> mPoints;
+  std::size_t mRunStart = 0;
+  bool mLastValid = false;
+};
+
+// A coordinate along the value axis, from a curve position, in float and in integer form; pixels are held to
+// the limit first. The flip turns a horizontal graph's value upward.
+float CurveRealCoordinate(double position, int extent, bool flip) {
+  const auto v = static_cast<float>(GraphLimits::Clamp(position * (extent - 1)));
+  return flip ? static_cast<float>(extent) - v - 1.0f : v;
+}
+
+int CurveIntCoordinate(double position, int extent, bool flip) {
+  const int v = GraphLimits::Round(position * (extent - 1));
+  return flip ? (extent - 1) - v : v;
+}
+
+}  // namespace
+
+CCurveGraphics::CCurveGraphics(const Controls::ICurveViewer& viewer)
+    : mViewer(viewer),
+      mExtraPixelsCommand(this, &CCurveGraphics::OnExtraPixels),
+      mAreaCommand(this, &CCurveGraphics::OnChanged) {
+  mViewer.GetZoomChangedEvent().AddListener(&mExtraPixelsCommand);
+  GetSizeChangedEvent().AddListener(&mExtraPixelsCommand);
+  mViewer.GetChangedEvent().AddListener(&mAreaCommand);
+}
+
+CCurveGraphics::~CCurveGraphics() {
+  mViewer.GetZoomChangedEvent().RemoveAllListener(&mExtraPixelsCommand);
+  GetSizeChangedEvent().RemoveAllListener(&mExtraPixelsCommand);
+  mViewer.GetChangedEvent().RemoveAllListener(&mAreaCommand);
+}
+
+void CCurveGraphics::SetColor(const Graphics::CRGBColor& color) {
+  if (color == mColor) return;
+  mColor = color;
+  NotifyRedraw();
+}
+
+void CCurveGraphics::SetPenStyle(int style) {
+  if (style == mPenStyle) return;
+  mPenStyle = style;
+  NotifyRedraw();
+}
+
+void CCurveGraphics::SetGraphStyle(int style) {
+  if (style == mGraphStyle) return;
+  mGraphStyle = style;
+  NotifyRedraw();
+}
+
+void CCurveGraphics::SetAntiAlias(bool on) {
+  if (on == mAntiAlias) return;
+  mAntiAlias = on;
+  NotifyRedraw();
+}
+
+void CCurveGraphics::SetSampleRate(float rate) {
+  // A NaN rate is stored once, not on every call.
+  if (rate == mSampleRate || (std::isnan(rate) && std::isnan(mSampleRate))) return;
+  mSampleRate = rate;
+  NotifyRedraw();
+}
+
+double CCurveGraphics::GetXExtraPixels() const {
+  return (mViewer.GetXConfig().GetZoom() - 1.0) * GetSize().width;
+}
+
+double CCurveGraphics::GetYExtraPixels() const {
+  return (mViewer.GetYConfig().GetZoom() - 1.0) * GetSize().height;
+}
+
+CCurveGraphics::Sampling CCurveGraphics::GetSampling(int width, int height) const {
+  const bool vertical = mViewer.IsVertical();
+  const int extent = vertical ? height : width;
+  Sampling sampling;
+  // Along a single pixel there is no x position to sample.
+  if (extent < 2) return sampling;
+  const double steps = mViewer.GetXConfig().GetVisibleStepsCount();
+  if (steps == -1) {
+    double rate = mSampleRate;
+    if (!(rate > 0)) return sampling;
+    if (extent * rate > GraphLimits::kMaxSamples) rate = static_cast<double>(GraphLimits::kMaxSamples) / extent;
+    sampling.count = GraphLimits::Count(extent * rate + 0.5, GraphLimits::kMaxSamples);
+    sampling.spacing = 1.0 / rate;
+  } else {
+    sampling.count = GraphLimits::Count(steps, GraphLimits::kMaxSamples);
+    if (sampling.count < 2 || width < 2 || height < 2) return {};
+    sampling.spacing = (extent - 1.0) / (sampling.count - 1);
+  }
+  if (sampling.count < 2 || !(sampling.spacing > 0)) return {};
+  return sampling;
+}
+
+void CCurveGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* /*region*/) {
+  const Core::C2DSize size = GetSize();
+  if (size.width < 1 || size.height < 1) return;
+  const Sampling sampling = GetSampling(size.width, size.height);
+  if (sampling.count < 2) return;
+  surface.SetTextBackgroundTransparent(true);
+  surface.SetPenColor(mColor);
+  surface.SetPenStyle(mPenStyle);
+  if (mGraphStyle == kBarGraph) {
+    DrawBars(surface, sampling, size.width, size.height);
+  } else {
+    DrawCurve(surface, sampling, size.width, size.height);
+  }
+}
+
+void CCurveGraphics::DrawBars(Graphics::IDrawSurface& surface, const Sampling& sampling, int width, int height) const {
+  const bool vertical = mViewer.IsVertical();
+  const int extent = vertical ? height : width;
+  // The base line runs along the value axis' default; bars go across to the value.
+  const int across = vertical ? width : height;
+  const bool flip = !vertical;
+  const double base = mViewer.GetYConfig().GetDefaultPosition(false);
+  if (std::isnan(base)) return;
+  const float realBase = CurveRealCoordinate(base, across, flip);
+  const int intBase = CurveIntCoordinate(base, across, flip);
+  double c = 0.0;
+  for (int i = 0; c < extent && i < GraphLimits::kMaxSamples; ++i, c += sampling.spacing) {
+    if (mAntiAlias) {
+      const auto t = static_cast<float>(c);
+      const double v = mViewer.GetCurvePosition(false, t / (extent - 1.0));
+      if (std::isnan(v)) continue;
+      const float tip = CurveRealCoordinate(v, across, flip);
+      if (tip == realBase) continue;
+      if (vertical) {
+        surface.DrawRealLine(Core::C2DFloatPoint(realBase, t), Core::C2DFloatPoint(tip, t));
+      } else {
+        surface.DrawRealLine(Core::C2DFloatPoint(t, realBase), Core::C2DFloatPoint(t, tip));
+      }
+    } else {
+      const int t = GraphLimits::Round(c);
+      const double v = mViewer.GetCurvePosition(false, t / (extent - 1.0));
+      if (std::isnan(v)) continue;
+      const int tip = CurveIntCoordinate(v, across, flip);
+      if (tip == intBase) continue;
+      if (vertical) {
+        surface.DrawLine(Core::C2DPoint(intBase, t), Core::C2DPoint(tip, t));
+      } else {
+        surface.DrawLine(Core::C2DPoint(t, intBase), Core::C2DPoint(t, tip));
+      }
+    }
+  }
+}
+
+void CCurveGraphics::DrawCurve(Graphics::IDrawSurface& surface, const Sampling& sampling, int width, int height) const {
+  const bool vertical = mViewer.IsVertical();
+  const int extent = vertical ? height : width;
+  const int across = vertical ? width : height;
+  const bool flip = !vertical;
+  auto sample = [&](double c, auto& runs, auto makePoint) {
+    const double v = mViewer.GetCurvePosition(false, c / (extent - 1.0));
+    if (std::isnan(v)) {
+      runs.Skip();
+    } else {
+      runs.Add(makePoint(c, v));
+    }
+  };
+  auto drawWith = [&](auto& runs, auto makePoint) {
+    double c = 0.0;
+    double last = 0.0;
+    for (int i = 0; i < sampling.count; ++i, c += sampling.spacing) {
+      sample(c, runs, makePoint);
+      last = c;
+    }
+    runs.Flush();
+    // A join to the far edge when the samples stop short of it (more than rounding error).
+    if (last + 1e-6 < extent - 1 && runs.LastValid()) {
+      const double v = mViewer.GetCurvePosition(false, 1.0);
+      if (!std::isnan(v)) {
+        const auto from = runs.Last();
+        const auto to = makePoint(extent - 1.0, v);
+        if (mAntiAlias) {
+          surface.DrawRealLine(Core::C2DFloatPoint(from.x, from.y), Core::C2DFloatPoint(to.x, to.y));
+        } else {
+          surface.DrawLine(Core::C2DPoint(static_cast<int>(from.x), static_cast<int>(from.y)),
+                           Core::C2DPoint(static_cast<int>(to.x), static_cast<int>(to.y)));
+        }
+      }
+    }
+  };
+  if (mAntiAlias) {
+    CCurveRuns<Core::C2DFloatPoint> runs(surface, sampling.count);
+    drawWith(runs, [&](double c, double v) {
+      const float along = static_cast<float>(c);
+      const float value = CurveRealCoordinate(v, across, flip);
+      return vertical ? Core::C2DFloatPoint(value, along) : Core::C2DFloatPoint(along, value);
+    });
+  } else {
+    CCurveRuns<Core::C2DPoint> runs(surface, sampling.count);
+    drawWith(runs, [&](double c, double v) {
+      const int along = GraphLimits::Round(c);
+      const int value = CurveIntCoordinate(v, across, flip);
+      return vertical ? Core::C2DPoint(value, along) : Core::C2DPoint(along, value);
+    });
+  }
+}
+
+bool CCurveGraphics::HitTest(const Core::C2DPoint& point) {
+  const Core::C2DSize size = GetSize();
+  if (size.width < 2 || size.height < 2) return false;
+  const double v = mViewer.GetCurvePosition(false, point.x / (size.width - 1.0));
+  if (std::isnan(v)) return false;
+  const int yc = GraphLimits::Round((1.0 - v) * (size.height - 1));
+  if (mGraphStyle != kBarGraph) return yc - 2 <= point.y && point.y < yc + 2;
+  const double base = mViewer.GetYConfig().GetDefaultPosition(false);
+  if (std::isnan(base)) return false;
+  const int b = GraphLimits::Round((1.0 - base) * (size.height - 1));
+  return b > point.y ? point.y >= yc : point.y <= yc;
+}
+
+}  // namespace Orvel::DataModel::GUIWidgets

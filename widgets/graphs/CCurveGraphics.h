@@ -1,0 +1,70 @@
+#pragma once
+#include "core/commands/TCommand.h"
+#include "core/events/CEventProvider.h"
+#include "datamodel/controls/ICurveViewer.h"
+#include "graphics/bitmaps/CRGBColor.h"
+#include "graphics/drawers/C2DGraphicsBase.h"
+
+namespace Orvel::DataModel::GUIWidgets {
+
+// Draws the curve of a viewer (not owned; it must outlive the drawer) as a line or as bars rising from the y
+// axis' default value, with float (anti-aliased) or integer coordinates, horizontal or vertical. A continuous x
+// axis is sampled at the sample rate per pixel, a stepped one at its visible steps; one draw takes at most
+// GraphLimits::kMaxSamples samples (a larger rate is lowered to fit). Samples whose position is NaN are skipped
+// and break the line. GUI thread.
+class CCurveGraphics : public Graphics::C2DGraphicsBase {
+ public:
+  enum { kCurve = 0, kBarGraph = 1 };
+
+  explicit CCurveGraphics(const Controls::ICurveViewer& viewer);
+  ~CCurveGraphics() override;
+
+  void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override;
+  // Whether the point lies on the curve (within 2 pixels) or on a bar, in horizontal mapping; false for a side
+  // below 2 pixels.
+  bool HitTest(const Core::C2DPoint& point) override;
+  bool IsTransparent() const override { return true; }
+
+  void SetColor(const Graphics::CRGBColor& color);
+  // Passed to the surface, which draws every style solid.
+  void SetPenStyle(int style);
+  void SetGraphStyle(int style);
+  void SetAntiAlias(bool on);
+  // Samples per pixel on a continuous x axis.
+  void SetSampleRate(float rate);
+
+  Graphics::CRGBColor GetColor() const { return mColor; }
+  int GetPenStyle() const { return mPenStyle; }
+  int GetGraphStyle() const { return mGraphStyle; }
+  bool GetAntiAlias() const { return mAntiAlias; }
+  bool IsAntiAlias() const { return mAntiAlias; }
+  float GetSampleRate() const { return mSampleRate; }
+
+  // (zoom - 1) × width or height: how far the zoomed curve reaches beyond the drawer.
+  double GetXExtraPixels() const;
+  double GetYExtraPixels() const;
+  Core::IEventProvider& GetExtraPixelsChangedEvent() { return mExtraPixelsEvent; }
+
+ private:
+  struct Sampling {
+    int count = 0;
+    double spacing = 0.0;
+  };
+  Sampling GetSampling(int width, int height) const;
+  void DrawBars(Graphics::IDrawSurface& surface, const Sampling& sampling, int width, int height) const;
+  void DrawCurve(Graphics::IDrawSurface& surface, const Sampling& sampling, int width, int height) const;
+  void OnExtraPixels() { mExtraPixelsEvent.Notify(); }
+  void OnChanged() { NotifyRedraw(); }
+
+  const Controls::ICurveViewer& mViewer;
+  Graphics::CRGBColor mColor;
+  int mPenStyle = 0;
+  int mGraphStyle = kCurve;
+  float mSampleRate = 1.0f;
+  bool mAntiAlias = false;
+  Core::CEventProvider mExtraPixelsEvent;
+  Core::TCommand<CCurveGraphics> mExtraPixelsCommand;
+  Core::TCommand<CCurveGraphics> mAreaCommand;
+};
+
+}  // namespace Orvel::DataModel::GUIWidgets
