@@ -1,6 +1,7 @@
 #pragma once
 // Which parameter of which hosted plug-in each mapped control drives; a custom property value, so it is
 // saved with the preset and copied on assignment.
+#include <cstddef>
 #include <vector>
 
 #include "datamodel/objects/IDynamicPropertyValue.h"
@@ -53,8 +54,8 @@ class CParamsMappingTable : public virtual DataModel::Objects::IDynamicPropertyV
 
   int GetCount() const { return static_cast<int>(mEntries.size()); }
   int GetCapacity() const { return static_cast<int>(mEntries.capacity()); }
-  PluginParamIndex& Get(int index) { return mEntries[static_cast<size_t>(index)]; }
-  const PluginParamIndex& Get(int index) const { return mEntries[static_cast<size_t>(index)]; }
+  PluginParamIndex& Get(int index) { return mEntries[static_cast<std::size_t>(index)]; }
+  const PluginParamIndex& Get(int index) const { return mEntries[static_cast<std::size_t>(index)]; }
   // Appends one unassigned entry, growing the storage to exactly the new count.
   PluginParamIndex& Append();
   // Keeps the first entries; new ones are unassigned. A larger count reallocates to exactly that count.
