@@ -6,7 +6,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -67,7 +69,11 @@ TEST_F(RealEditors, OpenInOurWindowAndSurviveReopening) {
     ASSERT_NE(editor, nullptr) << p.path;
     CPluginEditorWindow window;
     window.SetTitlePrefix("Hosted: ");
+    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(window.SetEditor(editor, &plugin->GetInfo(), nullptr)) << p.path;
+    // Reported for the record, never asserted.
+    const auto open = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%s: editor window with the editor open in %.1f ms\n", p.path, open);
     window.Show(true);
     PumpFor(80);
     ASSERT_NE(window.GetEditorView(), nullptr);
