@@ -65,8 +65,9 @@ bool DescendsFrom(Display* display, Window window, Window ancestor) {
 class EditorWindow : public OrvelTest::CWindowServer {};
 
 TEST_F(EditorWindow, OpensTheEditorInABareChildAndTitlesItself) {
-  CPluginEditorWindow window;
   CCountingEditor editor;
+  CCountingEditor other;
+  CPluginEditorWindow window;
   editor.window = &window;
   window.SetTitlePrefix("EQ: ");
   EXPECT_STREQ(window.GetTitle(), "EQ: ");
@@ -87,7 +88,6 @@ TEST_F(EditorWindow, OpensTheEditorInABareChildAndTitlesItself) {
   EXPECT_EQ(window.GetSize(), C2DSize(400, 300));
 
   // Without product information the plug-in is "Plug-In".
-  CCountingEditor other;
   ASSERT_TRUE(window.SetEditor(&other, nullptr, nullptr));
   EXPECT_STREQ(window.GetTitle(), "EQ: Plug-In");
   EXPECT_GE(editor.closes, 1);
@@ -102,8 +102,9 @@ TEST_F(EditorWindow, OpensTheEditorInABareChildAndTitlesItself) {
 }
 
 TEST_F(EditorWindow, IdleCallsRunOnlyWhileTheWindowIsOpen) {
-  CPluginEditorWindow window;
+  // The editor belongs to its plug-in, which outlives the window.
   CCountingEditor editor;
+  CPluginEditorWindow window;
   ASSERT_TRUE(window.SetEditor(&editor, nullptr, nullptr));
   ASSERT_TRUE(PumpUntil([&] { return editor.idles >= 3; }));
   window.Close();
@@ -123,8 +124,8 @@ TEST_F(EditorWindow, EditorRectanglesStayWithinTheToolkitLimits) {
     C2DSize asked, window;
   } cases[] = {{{0, 0}, {1, 1}}, {{-20, -4}, {1, 1}}, {{32767, 32767}, {4096, 4096}}};
   for (const auto& c : cases) {
-    CPluginEditorWindow window;
     CCountingEditor editor;
+    CPluginEditorWindow window;
     editor.openSize = c.asked;
     ASSERT_TRUE(window.SetEditor(&editor, nullptr, nullptr));
     ASSERT_NE(window.GetEditorView(), nullptr);
