@@ -6,13 +6,16 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/serialization/CMemDataObject.h"
 #include "dsp/streams/CAudioStreams.h"
 #include "plugin/hosting/IAudioPlugin.h"
+#include "pluginhost/CVSTAudioPluginPropertyValue.h"
 #include "pluginhost/CVSTPluginAdapter.h"
 #include "pluginhost/VSTHost.h"
 
@@ -139,10 +142,37 @@ void BM_List(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(Orvel::Audio::VSTHost::ListVSTPlugins(path.c_str()));
 }
 
+// A preset's hosted plug-in read back: the path gate, the load, and the plug-in's own state; the value
+// going unloads it again. The test plug-in's folder is made a VST folder for the run.
+void BM_LoadStored(benchmark::State& state) {
+  const std::string path = PluginPath(static_cast<int>(state.range(0)));
+  struct stat st {};
+  if (path.empty() || stat(path.c_str(), &st) != 0) {
+    state.SkipWithError("plug-in not installed");
+    return;
+  }
+  setenv("VST_PATH", path.substr(0, path.rfind('/')).c_str(), 1);
+  Orvel::Serialization::CMemDataObject stored;
+  {
+    Orvel::Audio::PluginHost::CVSTAudioPluginPropertyValue value;
+    if (!value.LoadPlugin(path.c_str(), 0)) {
+      state.SkipWithError("plug-in does not load");
+      return;
+    }
+    value.Serialize(stored);
+  }
+  for (auto _ : state) {
+    Orvel::Audio::PluginHost::CVSTAudioPluginPropertyValue value;
+    value.DeSerialize(stored);
+    if (value.GetPlugin() == nullptr) state.SkipWithError("stored plug-in refused");
+  }
+}
+
 // 0: the test plug-in (a gain: the processor's own cost stands out), 1: 3BandEQ, 2: LSP 16-band EQ, 3: ZamEQ2.
 BENCHMARK(BM_BareProcessReplacing)->DenseRange(0, 3);
 BENCHMARK(BM_HostedProcessor)->DenseRange(0, 3);
 BENCHMARK(BM_LoadAndUnload)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_List)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadStored)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

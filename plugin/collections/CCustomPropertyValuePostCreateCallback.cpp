@@ -1,9 +1,17 @@
 #include "plugin/collections/CCustomPropertyValuePostCreateCallback.h"
 
+#include "plugin/engine/IEngineModel.h"
+#include "plugin/hosting/IPreferencesConnect.h"
+
 namespace Orvel::Audio::Plugin {
 
 void CCustomPropertyValuePostCreateCallback::Execute(DataModel::Objects::IDynamicPropertyValue* value) {
-  if (value == nullptr || mAudioSettings == nullptr) return;
+  if (value == nullptr) return;
+  if (mPreferences != nullptr) {
+    if (auto* connect = static_cast<IPreferencesConnect*>(value->GetInterface(IPreferencesConnect::InterfaceId)))
+      mPreferences->ConnectPreferences(*connect);
+  }
+  if (mAudioSettings == nullptr) return;
   const DSP::AudioInitInfo settings = *mAudioSettings;
   if (auto* property =
           static_cast<DSP::ISampleRateProperty*>(value->GetInterface(DSP::ISampleRateProperty::InterfaceId))) {

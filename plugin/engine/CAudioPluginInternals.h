@@ -57,6 +57,7 @@ class CAudioPluginInternals : public CAudioPluginInternalsBase,
   void UnlockFilter() override { CAudioPluginInternalsBase::UnlockFilter(); }
   Serialization::ISerializable* GetModelState() override;
   void SetModelEnabled(bool enabled) override;
+  IEngineModel* GetPreferencesModel() override { return GetModel(); }
   IPluginGUI* GetEditor() override { return CAudioPluginInternalsBase::GetEditor(); }
   void SetLoadingState(bool loading) override { CAudioPluginInternalsBase::SetLoadingState(loading); }
   void ResetLastSentCC() override { CAudioPluginInternalsBase::ResetLastSentCC(); }

@@ -10,6 +10,7 @@
 #include "plugin/engine/ChannelCounts.h"
 #include "plugin/engine/IEngineModel.h"
 #include "plugin/gui/IPluginGUI.h"
+#include "plugin/hosting/IPreferencesConnect.h"
 #include "plugin/settings/CAudioPluginDefaultSettings.h"
 
 namespace Orvel::Audio::Plugin {
@@ -218,6 +219,15 @@ void CAudioPluginInternalsBase::Disconnect() {
     mFilter.reset();
   }
   PurgeInputObjects();
+  // Values reading the model's preferences let go of them before the model goes.
+  for (int i = 0; i < mInputCustomProperties->GetCount(); ++i) {
+    mInputCustomProperties->GetElement(i).VisitCurrentValue([](const DataModel::Objects::IDynamicPropertyValue& value) {
+      // Stored values are created non-const; only their preference link changes here.
+      auto& stored = const_cast<DataModel::Objects::IDynamicPropertyValue&>(value);
+      if (auto* connect = static_cast<IPreferencesConnect*>(stored.GetInterface(IPreferencesConnect::InterfaceId)))
+        connect->DisconnectPreferences();
+    });
+  }
   if (mModel != nullptr) mModel->Connect(nullptr);
   mTornDown = true;
 }

@@ -6,6 +6,7 @@ namespace Orvel::Audio::Plugin {
 
 class IAudioPluginModel;
 class IPluginGUIConnections;
+class IPreferencesConnect;
 
 class IEngineModel : public virtual Serialization::ISerializable {
  public:
@@ -15,6 +16,9 @@ class IEngineModel : public virtual Serialization::ISerializable {
   virtual void SetEnabled(bool enabled) = 0;
   // The model as the editor sees it.
   virtual IAudioPluginModel* GetPluginModel() = 0;
+  // Connects a value to the model's preferences through thread-safe proxies; a model without
+  // preferences leaves it alone.
+  virtual void ConnectPreferences(IPreferencesConnect& value) {}
   ~IEngineModel() override = default;
 };
 

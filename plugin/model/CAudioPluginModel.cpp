@@ -4,12 +4,14 @@
 
 #include <memory>
 
+#include "SkinEngine/model/CAppNamedObjectsMTProxyFactory.h"
 #include "SkinEngine/model/CSkinModel.h"
 #include "SkinEngine/plugin/LoadPluginModel.h"
 #include "core/files/FileSystem.h"
 #include "core/log/CMemMessageLog.h"
 #include "core/serialization/CMemDataObject.h"
 #include "core/serialization/IDataStream.h"
+#include "plugin/hosting/IPreferencesConnect.h"
 #include "plugin/model/CGlobalModelAutoLoadSaveUtility.h"
 #include "plugin/model/CSharedModels.h"
 #include "plugin/model/ModelNames.h"
@@ -252,6 +254,13 @@ void CAudioPluginModel::DoAcquireGlobal(const std::string& path) {
 void CAudioPluginModel::DoReleaseGlobal() {
   if (mGlobalModel.exchange(nullptr) != nullptr) SharedModels::Release(mGlobalModelPath);
   mGlobalModelPath.clear();
+}
+
+void CAudioPluginModel::ConnectPreferences(IPreferencesConnect& value) {
+  AppEngine::ISkinModel* model = GetModel();
+  if (model == nullptr) return;
+  AppEngine::CAppNamedObjectsMTProxyFactory factory(*model, nullptr);
+  value.ConnectPreferences(factory, nullptr);
 }
 
 }  // namespace Orvel::Audio::Plugin

@@ -54,6 +54,8 @@ class CAudioPluginModel : public virtual IAudioPluginModel, public virtual IEngi
   Core::IEventProvider& GetPersistentValuesChangedEvent() override { return mPersistentEvent; }
   Core::IEventProvider& GetFlaggedPersistentValuesChangedEvent() override { return mFlaggedEvent; }
   IAudioPluginModel* GetPluginModel() override { return this; }
+  // Through proxies over the plug-in model's named objects, built for the one call.
+  void ConnectPreferences(IPreferencesConnect& value) override;
 
   // The plug-in model's persistent state as one object named after the model (or "model"). Always true.
   bool Serialize(Serialization::IWriteDataStream& writer) const override;

@@ -57,6 +57,13 @@ class TMTRefCountCaptureObjectFactory : public virtual DataModel::TICaptureObjec
   // The description, written by the owner before the object is shared.
   CInfo& GetInfo() { return mInfo; }
 
+  // Runs f on the current value (not before the first) while no write can retire it.
+  template <class F>
+  void VisitCurrentValue(F&& f) const {
+    Core::CAutoLock retired(mRetiredLock);
+    if (Item* current = mCurrent.load()) f(current->Get());
+  }
+
   // The external lock; without one set, both do nothing.
   void Lock() override {
     if (mLock != nullptr) mLock->Lock();

@@ -1,5 +1,7 @@
 #include "plugin/registry/SerializableClasses.h"
 
+#include <atomic>
+
 #include "core/runtime/TObjectFactory.h"
 #include "core/serialization/CDataBuffer.h"
 #include "datamodel/objects/CEmptyDynamicPropertyValue.h"
@@ -33,6 +35,28 @@ struct CRegistration {
   const Runtime::IObjectFactory* factory;
 };
 
+// Stands in the registry for a class of the plug-in host and creates through its factory once handed in.
+class CHostedClassFactory : public virtual Runtime::IObjectFactory {
+ public:
+  void* CreateObject(const char* classId, const char* interfaceId) const override {
+    const Runtime::IObjectFactory* factory = mFactory.load(std::memory_order_acquire);
+    return factory != nullptr ? factory->CreateObject(classId, interfaceId) : nullptr;
+  }
+  void* CreateObject(const char* classId) const override { return CreateObject(classId, classId); }
+  void Set(const Runtime::IObjectFactory* factory) { mFactory.store(factory, std::memory_order_release); }
+
+ private:
+  std::atomic<const Runtime::IObjectFactory*> mFactory{nullptr};
+};
+
+CHostedClassFactory gHostedPluginValue;
+CHostedClassFactory gHostedPluginValueAsPluginValue;
+CHostedClassFactory gHostedParamsMappingTable;
+
+constexpr const char* kHostedPluginValueClassId = "{37B3E375-2258-4189-8507-350088B68F4C}";
+constexpr const char* kAudioPluginPropertyValueId = "{1CB9A905-C305-400d-8779-1D74B17255AB}";
+constexpr const char* kParamsMappingTableClassId = "{D0A22DA4-83B1-4dd4-A037-7509D066EE26}";
+
 template <class C, class I>
 CRegistration Entry() {
   return {Runtime::TClassIdentity<C>::Get(), Runtime::TInterfaceIdentity<I>::Get(),
@@ -40,7 +64,6 @@ CRegistration Entry() {
 }
 
 // The saved files of every build name these classes; the order is the load order of the product.
-// The hosted-plug-in property value and the parameter mapping table join with the plug-in host.
 const CRegistration* GetRegistrations(int& count) {
   static const CRegistration registrations[] = {
       Entry<CBinaryFunctionComposition, IBinaryFunction>(),
@@ -119,12 +142,21 @@ const CRegistration* GetRegistrations(int& count) {
       Entry<CDoubleCircularLUTFunction, IFunction>(),
       Entry<CSweptCurvesFunction, IBinaryFunction>(),
       Entry<CSweptValues, IFunction>(),
+      {kHostedPluginValueClassId, IDynamicPropertyValue::InterfaceId, &gHostedPluginValue},
+      {kHostedPluginValueClassId, kAudioPluginPropertyValueId, &gHostedPluginValueAsPluginValue},
+      {kParamsMappingTableClassId, IDynamicPropertyValue::InterfaceId, &gHostedParamsMappingTable},
   };
   count = static_cast<int>(sizeof(registrations) / sizeof(registrations[0]));
   return registrations;
 }
 
 }  // namespace
+
+void SetHostedClassFactories(const HostedClassFactories& factories) {
+  gHostedPluginValue.Set(factories.pluginValue);
+  gHostedPluginValueAsPluginValue.Set(factories.pluginValueAsPluginValue);
+  gHostedParamsMappingTable.Set(factories.paramsMappingTable);
+}
 
 int GetSerializableClassRegistrationCount() {
   int count = 0;

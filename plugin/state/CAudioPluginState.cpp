@@ -170,7 +170,7 @@ void CAudioPluginState::ReadInputObjects(const IReadDataStream& reader) {
   TInputObjectsDeSerializer<Math::IBinaryFunction, CMTInputSurfaces> surfaces(mEngine.GetInputSurfaces(), nullptr);
   ReadOrDefault(reader, "inputSurfaces", surfaces);
   const DSP::AudioInitInfo audio = mEngine.GetAudioSettings();
-  CCustomPropertyValuePostCreateCallback prepare(&audio);
+  CCustomPropertyValuePostCreateCallback prepare(&audio, mEngine.GetPreferencesModel());
   TInputObjectsDeSerializer<DataModel::Objects::IDynamicPropertyValue, CMTInputCustomProperties> properties(
       mEngine.GetInputCustomProperties(), &prepare);
   ReadOrDefault(reader, "inputCustomProperties", properties);
@@ -206,7 +206,7 @@ void CAudioPluginState::ResetInputObjects() {
   // Default values get the audio configuration like loaded ones.
   CMTInputCustomProperties& properties = mEngine.GetInputCustomProperties();
   const DSP::AudioInitInfo audio = mEngine.GetAudioSettings();
-  CCustomPropertyValuePostCreateCallback prepare(&audio);
+  CCustomPropertyValuePostCreateCallback prepare(&audio, mEngine.GetPreferencesModel());
   for (int i = 0; i < properties.GetCount(); ++i) {
     auto& property = properties.Get(i);
     std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> value(

@@ -13,6 +13,7 @@ class ISerializable;
 namespace Orvel::Audio::Plugin {
 
 class CAudioPluginPresets;
+class IEngineModel;
 class IPluginGUI;
 
 class IAudioPluginStateAccess {
@@ -47,6 +48,8 @@ class IAudioPluginStateAccess {
   virtual Serialization::ISerializable* GetModelState() = 0;
   virtual void SetModelEnabled(bool enabled) = 0;
   virtual IPluginGUI* GetEditor() = 0;
+  // The model whose preferences loaded custom property values connect to; null without one.
+  virtual IEngineModel* GetPreferencesModel() { return nullptr; }
 
   // Raised for the whole of a load (the idle refresh pauses).
   virtual void SetLoadingState(bool loading) = 0;

@@ -4,6 +4,7 @@
 // The default: 2 in, 2 out, 3 parameters (0: gain, output = input * 2 * value), 2 programs,
 // an editor, parameter state. Instances live in a static pool, so refused ones leak nothing.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "tests/pluginhost/TestPluginProbe.h"
@@ -55,6 +56,16 @@ struct Instance {
 };
 
 Probe gProbe;
+
+// Tests of the load gates name a file here; being loaded at all appends a line to it.
+__attribute__((constructor)) void MarkLoaded() {
+  const char* marker = std::getenv("ORVEL_TEST_PLUGIN_LOAD_MARKER");
+  if (marker == nullptr || marker[0] == '\0') return;
+  if (std::FILE* file = std::fopen(marker, "a")) {
+    std::fputs("loaded\n", file);
+    std::fclose(file);
+  }
+}
 [[maybe_unused]] Instance gPool[kPoolSize];
 
 void Record(Vst::AEffect* effect, int32_t opcode, int32_t index, intptr_t value, float opt) {
@@ -197,6 +208,10 @@ void WriteName(void* ptr, const char* text) {
       return 0;
     }
     case Vst::effGetTailSize:
+      return 1;
+    case Vst::effSetSpeakerArrangement:
+      gProbe.arrangedInputs = reinterpret_cast<const Vst::VstSpeakerArrangement*>(value)->numChannels;
+      gProbe.arrangedOutputs = static_cast<const Vst::VstSpeakerArrangement*>(ptr)->numChannels;
       return 1;
     default:
       return 0;

@@ -49,6 +49,9 @@ struct Probe {
   Vst::ERect rectAfter;
   // setParameter reports itself as automation, as plug-ins with their own editors do.
   bool automateOnSet;
+  // Channel counts of the last effSetSpeakerArrangement (input, output).
+  int32_t arrangedInputs;
+  int32_t arrangedOutputs;
 };
 
 using GetProbeProc = Probe* (*)();

@@ -11,6 +11,8 @@
 #include "math/functions/IFunction.h"
 #include "plugin/init/LibraryInit.h"
 #include "plugin/registry/SerializableClasses.h"
+#include "pluginhost/HostedClasses.h"
+#include "pluginhost/IAudioPluginPropertyValue.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ constexpr const char kFunction[] = "{EC7456EE-AA8C-421c-B49E-3E5CA6519665}";
 constexpr const char kBinary[] = "{C3FE0CFA-7AAC-413b-B803-A9B885B86EE1}";
 constexpr const char kDynamic[] = "{DED55871-A4C3-4ccf-856E-9EBFB0637FD9}";
 constexpr const char kDataBuffer[] = "{E39EF26D-BED5-40a7-8E3F-F563B4FC5CCE}";
+constexpr const char kPluginValue[] = "{1CB9A905-C305-400d-8779-1D74B17255AB}";
 
 struct Row {
   const char* classId;
@@ -68,6 +71,8 @@ const Row kRows[] = {
     {"{D568469B-FBD0-41d4-AAF7-B66CA0F5B62A}", kFunction}, {"{0DC93898-2AE9-4dea-B435-A1E7D2862B8E}", kFunction},
     {"{629B2D7F-DC01-4b8f-807A-404F3C396155}", kFunction}, {"{F659F5AF-E3E2-455d-82B7-F07A47473B31}", kFunction},
     {"{D4E5AB2C-72BD-446e-BC18-BA7745DCA94A}", kBinary},   {"{852FDB81-5DDA-4440-9598-AF98A8CFBC3D}", kFunction},
+    {"{37B3E375-2258-4189-8507-350088B68F4C}", kDynamic},  {"{37B3E375-2258-4189-8507-350088B68F4C}", kPluginValue},
+    {"{D0A22DA4-83B1-4dd4-A037-7509D066EE26}", kDynamic},
 };
 constexpr int kRowCount = static_cast<int>(sizeof(kRows) / sizeof(kRows[0]));
 
@@ -78,6 +83,9 @@ std::unique_ptr<ITypeSerializable> Adopt(void* created, const char* interfaceId)
   if (id == kConstant) return std::unique_ptr<ITypeSerializable>(static_cast<Orvel::Math::IConstant*>(created));
   if (id == kFunction) return std::unique_ptr<ITypeSerializable>(static_cast<Orvel::Math::IFunction*>(created));
   if (id == kBinary) return std::unique_ptr<ITypeSerializable>(static_cast<Orvel::Math::IBinaryFunction*>(created));
+  if (id == kPluginValue)
+    return std::unique_ptr<ITypeSerializable>(
+        static_cast<Orvel::Audio::PluginHost::IAudioPluginPropertyValue*>(created));
   if (id == kDynamic)
     return std::unique_ptr<ITypeSerializable>(static_cast<Orvel::DataModel::Objects::IDynamicPropertyValue*>(created));
   return std::unique_ptr<ITypeSerializable>(static_cast<Orvel::Serialization::CDataBuffer*>(created));
@@ -85,7 +93,10 @@ std::unique_ptr<ITypeSerializable> Adopt(void* created, const char* interfaceId)
 
 class LibraryRegistry : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(Orvel::Audio::Plugin::InitializeLibrary()); }
+  void SetUp() override {
+    Orvel::Audio::PluginHost::InstallHostedClasses();
+    ASSERT_TRUE(Orvel::Audio::Plugin::InitializeLibrary());
+  }
   CObjectsFactory& Registry() { return *CObjectsFactory::GetInstance(); }
 };
 
@@ -113,6 +124,7 @@ TEST_F(LibraryRegistry, LooksUpWholeKeysByteForByte) {
       {"{9038848C-7E52-4F6E-AE4A-ED90434DA85A}", kBinary},  // class id in another letter case
       {average, "{C3FE0CFA-7AAC-413B-B803-A9B885B86EE1}"},  // interface id in another letter case
       {kDataBuffer, kConstant},                             // a class under an interface it lacks
+      {"{37B3E375-2258-4189-8507-350088B68F4C}", kConstant},
       {"", ""},
       {nullptr, kBinary},
   };

@@ -5,6 +5,7 @@
 #include "plugin/engine/CAudioPluginInternals.h"
 #include "plugin/engine/PluginDefinition.h"
 #include "plugin/init/LibraryInit.h"
+#include "pluginhost/HostedClasses.h"
 #include "vst/abi/VstAbi.h"
 #include "vst/entry/PluginDefinitionCallbacks.h"
 #include "vst/plug/CreateVSTPlug.h"
@@ -17,7 +18,8 @@ namespace {
 
 // This unit is linked into the plug-in itself, not taken from an archive, so its initialiser always
 // runs at load: the registry is complete before the host can call the entry.
-const bool gLibraryInitialised = Orvel::Audio::Plugin::InitializeLibrary();
+const bool gLibraryInitialised =
+    (Orvel::Audio::PluginHost::InstallHostedClasses(), Orvel::Audio::Plugin::InitializeLibrary());
 
 std::unique_ptr<Orvel::Audio::Plugin::CAudioPluginInternalsBase> MakeEngine(
     const Orvel::Audio::Plugin::PluginDefinition& definition) {
