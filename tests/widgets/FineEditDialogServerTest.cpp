@@ -11,6 +11,7 @@
 #include "gui/native/CIsolationWidget.h"
 #include "gui/window/CWindow.h"
 #include "platform/x11/CGuiPump.h"
+#include "platform/x11/CXClipboard.h"
 #include "platform/x11/CXLibraryConnection.h"
 #include "platform/x11/CXWindow.h"
 #include "platform/x11/WindowUtils.h"
@@ -23,6 +24,7 @@
 // Last: Xlib's macros clash with names of the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 namespace OrvelTest {
@@ -259,6 +261,23 @@ TEST_F(FineEditDialogs, NamesEmptyOrVeryLongTitleTheWindowAsTheyStand) {
     TapKey(display, XK_Escape);
     ASSERT_TRUE(PumpUntil([&] { return !dialog->IsCreated(); }));
   }
+}
+
+TEST_F(FineEditDialogs, TenThousandPastedDigitsSnapBackWithoutHarm) {
+  CGestureProbe probe(*gain);
+  Open(control);
+  ASSERT_TRUE(Orvel::GUI::X11::CXClipboard::Get().SetText(std::string(10000, '9').c_str()));
+  const KeyCode controlKey = XKeysymToKeycode(display, XK_Control_L);
+  XTestFakeKeyEvent(display, controlKey, True, 0);
+  TapKey(display, XK_v);
+  XTestFakeKeyEvent(display, controlKey, False, 0);
+  XSync(display, False);
+  ASSERT_TRUE(PumpUntil([&] { return dialog->GetEditBox().GetFieldText().size() == 10000; }))
+      << dialog->GetEditBox().GetFieldText().size();
+  TapKey(display, XK_Return);
+  ASSERT_TRUE(PumpUntil([&] { return !dialog->IsCreated(); }));
+  EXPECT_DOUBLE_EQ(gain->GetValue(), -6) << "no finite number";
+  EXPECT_EQ(probe.ended, 1);
 }
 
 TEST_F(FineEditDialogs, TheStringDialogWritesEveryKeystrokeAndEscapePutsTheTextBack) {
