@@ -1,5 +1,6 @@
 // The fine-edit dialogs in real windows: opened on a parameter control as the knob opens them, typed
 // into with XTest keys, closed by Return, Escape, the focus going elsewhere and their opener.
+#include <gtest/gtest.h>
 #include <poll.h>
 
 #include <memory>
