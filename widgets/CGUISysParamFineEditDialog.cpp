@@ -43,17 +43,23 @@ bool CGUISysParamFineEditDialog::OnOpen(const GUI::IWindowCreateEvent& event) {
   mCancelled = false;
   mParamControl->BeginCapture();
   SetCloseOnEscape(true);
-  if (!CWidgetEventsTarget::OnOpen(event)) return false;
+  if (!CWidgetEventsTarget::OnOpen(event)) return Refuse();
   Unsubscribe();
   const char* name = mParamControl->GetControlledParam().GetObjectInfo().GetName();
   SetTitle(name != nullptr ? name : "");
   GUI::IWidget* content = GetContent();
-  if (content == nullptr) return false;
-  if (!FineEditDialogSupport::LayOutField(*content, mEditBox)) return false;
+  if (content == nullptr) return Refuse();
+  if (!FineEditDialogSupport::LayOutField(*content, mEditBox)) return Refuse();
   mEditBox.SelectAll();
   mEditBox.SetFocus(true);
   Subscribe();
   return true;
+}
+
+// A window that does not open leaves no gesture open behind it.
+bool CGUISysParamFineEditDialog::Refuse() {
+  mParamControl->EndCapture();
+  return false;
 }
 
 void CGUISysParamFineEditDialog::OnClose(const GUI::IEvent& event) {

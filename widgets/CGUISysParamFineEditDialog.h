@@ -46,6 +46,7 @@ class CGUISysParamFineEditDialog : public GUI::CWindow, public GUI::CWidgetEvent
     void OnDraw(const GUI::CWidgetDrawContext& context) override;
   };
 
+  bool Refuse();
   void OnWindowFocusChanged();
   void OnSourceChanged();
   void Subscribe();

@@ -38,17 +38,23 @@ bool CGUISysStringFineEditDialog::OnOpen(const GUI::IWindowCreateEvent& event) {
   const char* text = mString->GetValue();
   mOpeningText = text != nullptr ? text : "";
   SetCloseOnEscape(true);
-  if (!CWidgetEventsTarget::OnOpen(event)) return false;
+  if (!CWidgetEventsTarget::OnOpen(event)) return Refuse();
   Unsubscribe();
   const char* name = mString->GetObjectInfo().GetName();
   SetTitle(name != nullptr ? name : "");
   GUI::IWidget* content = GetContent();
-  if (content == nullptr) return false;
-  if (!FineEditDialogSupport::LayOutField(*content, mEditBox)) return false;
+  if (content == nullptr) return Refuse();
+  if (!FineEditDialogSupport::LayOutField(*content, mEditBox)) return Refuse();
   mEditBox.SelectAll();
   mEditBox.SetFocus(true);
   Subscribe();
   return true;
+}
+
+// A window that does not open leaves no gesture open behind it.
+bool CGUISysStringFineEditDialog::Refuse() {
+  mString->EndCapture();
+  return false;
 }
 
 void CGUISysStringFineEditDialog::OnClose(const GUI::IEvent& event) {

@@ -38,6 +38,7 @@ class CGUISysStringFineEditDialog : public GUI::CWindow, public GUI::CWidgetEven
     void OnDraw(const GUI::CWidgetDrawContext& context) override;
   };
 
+  bool Refuse();
   void OnWindowFocusChanged();
   void Subscribe();
   void Unsubscribe();

@@ -251,6 +251,16 @@ TEST_F(FineEditDialogs, AnOpenerDeletedWithACloseStillPostedRunsNothing) {
   EXPECT_FALSE(gain->IsCaptured());
 }
 
+TEST_F(FineEditDialogs, ADialogThatCannotLayOutItsFieldDoesNotOpenAndLeavesNoGesture) {
+  CGestureProbe probe(*gain);
+  dialog = std::make_unique<CGUISysParamFineEditDialog>(control);
+  dialog->SetContent(nullptr, false);
+  EXPECT_FALSE(ShowFineEditDialog(*dialog, knob, C2DPoint(0, 0)));
+  EXPECT_FALSE(dialog->IsCreated());
+  EXPECT_EQ(probe.begun, probe.ended);
+  EXPECT_FALSE(gain->IsCaptured());
+}
+
 TEST_F(FineEditDialogs, NamesEmptyOrVeryLongTitleTheWindowAsTheyStand) {
   for (const std::string& name : {std::string(), std::string(1000, 'n')}) {
     gain->GetInfo().SetName(name.c_str());
