@@ -15,7 +15,7 @@ void CParamTextControl::Connect(Objects::ICaptureParam& param) {
 void CParamTextControl::SetValue(const char* text) {
   mText = text;
   double value = 0;
-  if (mConverter.FromText(mText.GetText(), value) && !std::isnan(value)) {
+  if (mConverter.FromText(mText.GetText(), value) && std::isfinite(value)) {
     const Objects::IConstParamInfo& info = mControlledParam->GetInfo();
     if (value < info.GetMin()) value = info.GetMin();
     if (value > info.GetMax()) value = info.GetMax();

@@ -14,7 +14,8 @@ class CParamTextControl : public CBaseParamTextViewer,
   void BeginCapture() override { mControlledParam->BeginCapture(); }
   void EndCapture() override { mControlledParam->EndCapture(); }
   // Reads the text (the parameter's converter first, then its type) and sets the value limited to the range.
-  // Text that cannot be read, or reads as NaN, leaves the parameter as it is and is replaced by the value's text.
+  // Text that cannot be read, or reads as NaN or infinity, leaves the parameter as it is and is replaced by the
+  // value's text.
   void SetValue(const char* text) override;
   Objects::ICaptureParam& GetControlledParam() const { return *mControlledParam; }
 

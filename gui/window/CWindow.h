@@ -5,12 +5,13 @@
 #include "gui/native/CWidget.h"
 #include "gui/widgets/CNativeTargets.h"
 #include "gui/window/CWindowBase.h"
+#include "gui/window/ICreatableWindow.h"
 
 namespace Orvel::GUI {
 
 class ILightWidget;
 
-class CWindow : public CWindowBase, public virtual IChildCreate {
+class CWindow : public CWindowBase, public virtual ICreatableWindow {
  public:
   CWindow();
 

@@ -1,0 +1,84 @@
+#include "widgets/CGUISysStringFineEditDialog.h"
+
+#include "gui/events/KeyCodes.h"
+#include "widgets/FineEditDialogSupport.h"
+
+namespace Orvel::DataModel::GUIWidgets {
+
+CGUISysStringFineEditDialog::CGUISysStringFineEditDialog(Objects::ICaptureString& string)
+    : CWidgetEventsTarget(CWindow::GetWidgetEventsTarget()),
+      mEditBox(string),
+      mFocusCommand(this, &CGUISysStringFineEditDialog::OnWindowFocusChanged),
+      mCloseCommand(this, &CGUISysStringFineEditDialog::Close),
+      mString(&string) {
+  SetContent(&mContent, false);
+}
+
+CGUISysStringFineEditDialog::~CGUISysStringFineEditDialog() {
+  *mAlive = false;
+  Unsubscribe();
+  Close();
+  SetContent(nullptr, false);
+}
+
+void CGUISysStringFineEditDialog::Subscribe() {
+  mEditBox.GetFocusEvent()->AddListener(&mCloseCommand);
+  mEditBox.GetReturnEvent()->AddListener(&mCloseCommand);
+  GetFocusEvent()->AddListener(&mFocusCommand);
+}
+
+void CGUISysStringFineEditDialog::Unsubscribe() {
+  mEditBox.GetFocusEvent()->RemoveAllListener(&mCloseCommand);
+  mEditBox.GetReturnEvent()->RemoveAllListener(&mCloseCommand);
+  GetFocusEvent()->RemoveAllListener(&mFocusCommand);
+}
+
+bool CGUISysStringFineEditDialog::OnOpen(const GUI::IWindowCreateEvent& event) {
+  mString->BeginCapture();
+  const char* text = mString->GetValue();
+  mOpeningText = text != nullptr ? text : "";
+  SetCloseOnEscape(true);
+  if (!CWidgetEventsTarget::OnOpen(event)) return Refuse();
+  Unsubscribe();
+  const char* name = mString->GetObjectInfo().GetName();
+  SetTitle(name != nullptr ? name : "");
+  GUI::IWidget* content = GetContent();
+  if (content == nullptr) return Refuse();
+  if (!FineEditDialogSupport::LayOutField(*content, mEditBox)) return Refuse();
+  mEditBox.SelectAll();
+  mEditBox.SetFocus(true);
+  Subscribe();
+  return true;
+}
+
+// A window that does not open leaves no gesture open behind it.
+bool CGUISysStringFineEditDialog::Refuse() {
+  mString->EndCapture();
+  return false;
+}
+
+void CGUISysStringFineEditDialog::OnClose(const GUI::IEvent& event) {
+  Unsubscribe();
+  mString->EndCapture();
+  CWidgetEventsTarget::OnClose(event);
+}
+
+bool CGUISysStringFineEditDialog::OnWindowKey(const GUI::CInputMessage& message) {
+  if (message.kind == GUI::EInputKind::kKeyDown && message.key == GUI::KeyCodes::kEscape && IsCloseOnEscape()) {
+    // Each keystroke was written already: Escape puts the opening text back, inside the same gesture.
+    const char* text = mString->GetValue();
+    if (mOpeningText != (text != nullptr ? text : "")) mEditBox.GetControl().SetValue(mOpeningText.c_str());
+  }
+  return CWindow::OnWindowKey(message);
+}
+
+void CGUISysStringFineEditDialog::OnWindowFocusChanged() {
+  if (HasFocus()) return;
+  FineEditDialogSupport::PostClose(*this, mAlive);
+}
+
+void CGUISysStringFineEditDialog::CBackground::OnDraw(const GUI::CWidgetDrawContext& context) {
+  FineEditDialogSupport::DrawBackground(context);
+}
+
+}  // namespace Orvel::DataModel::GUIWidgets
