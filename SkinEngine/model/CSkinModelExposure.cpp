@@ -13,7 +13,8 @@ std::string Text(const char* name) {
 bool CSkinModelExposure::Request(const char* name) {
   std::string text = Text(name);
   if (text.find('*') == std::string::npos) {
-    mNames.insert(std::move(text));
+    const long long bytes = static_cast<long long>(text.size()) + kBytesPerName;
+    if (mNames.insert(std::move(text)).second) mRetainedBytes += bytes;
     return true;
   }
   if (text.find_first_not_of('*') == std::string::npos) {
@@ -22,6 +23,7 @@ bool CSkinModelExposure::Request(const char* name) {
   }
   if (mPatterns.count(text) != 0) return true;
   if (text.size() > kMaxPatternLength || static_cast<int>(mPatterns.size()) >= kMaxPatterns) return false;
+  mRetainedBytes += static_cast<long long>(text.size()) + kBytesPerName;
   mPatterns.insert(std::move(text));
   return true;
 }

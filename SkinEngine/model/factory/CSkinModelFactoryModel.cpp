@@ -130,6 +130,7 @@ bool CSkinModelFactory::StartModelElement(const Attributes& attributes) {
     }
   });
   mModel->SetName(attributes.GetValue("id"));
+  WatchDictionaries(true);
   if (mSecondModel == nullptr) {
     const int flags = mExposure->GetParamRequestFlags("alive");
     if (flags != 0) {
@@ -176,6 +177,8 @@ bool CSkinModelFactory::EndModelElement() {
     });
     for (auto& [id, object] : objects) result = target.Add(id.c_str(), object, 0) && result;
   }
+  // Items made from here on are charged to their own parses.
+  WatchDictionaries(false);
 
   Log(Core::kMessageInfo, "Pre-Linking objects (managing dynamic collections)...");
   // Each list is taken before it runs: a command may queue further work for a later parse, never for this one.
