@@ -54,7 +54,10 @@ class CSkinModelFactory::CAddedListener : public virtual Core::TIArgCommand<ISki
 bool CSkinModelFactory::RunCharged(StartMember member, const Attributes& attributes) {
   const long long requested = mExposure->GetRetainedBytes();
   const std::size_t commands = mPreLinkCommands.size() + mCollectionCountCommands.size() + mLinkCommands.size();
+  // Watched only while a handler runs, so that no subscription outlives the element that made it.
+  if (mChargedDepth++ == 0) WatchDictionaries(true);
   const bool result = (this->*member)(attributes);
+  if (--mChargedDepth == 0) WatchDictionaries(false);
   long long bytes = mExposure->GetRetainedBytes() - requested;
   const std::size_t queued = mPreLinkCommands.size() + mCollectionCountCommands.size() + mLinkCommands.size();
   // A queued command keeps an id, at most a piece of the element's attribute text.
@@ -105,7 +108,7 @@ void CSkinModelFactory::SetSecondModel(ISkinModel* secondModel) {
   WatchDictionaries(false);
   mSecondModel = secondModel;
   BindLookup();
-  WatchDictionaries(watching);
+  if (watching) WatchDictionaries(true);
 }
 
 void CSkinModelFactory::BindLookup() {

@@ -218,7 +218,7 @@ class CSkinModelFactory {
   static constexpr int kMaxIdListLength = 16 << 20;
 
   // The text the model keeps for the file's elements (names asked of the request registry, ids added to the
-  // object dictionaries between the MODEL start and end, queued connections with the ids they carry) is charged
+  // object dictionaries, queued connections with the ids they carry) is charged
   // to the parser's retained-text budget of the parse (CSkinParser::kMaxRetainedBytes): past it the parse is
   // refused with "<element>: the model keeps too much text, it is not read further".
   long long GetRetainedBytes() const { return mRetainedBytes; }
@@ -277,6 +277,7 @@ class CSkinModelFactory {
   CSkinCollectionBase* mPendingCollection = nullptr;
   CSkinCollectionBase* mPendingForEach = nullptr;
   long long mRetainedBytes = 0;
+  int mChargedDepth = 0;
   std::unique_ptr<CAddedListener> mAddedListener;
   std::vector<ISkinDynamicObjectsDictionary*> mWatched;
 };

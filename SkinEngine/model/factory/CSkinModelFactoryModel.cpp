@@ -130,7 +130,6 @@ bool CSkinModelFactory::StartModelElement(const Attributes& attributes) {
     }
   });
   mModel->SetName(attributes.GetValue("id"));
-  WatchDictionaries(true);
   if (mSecondModel == nullptr) {
     const int flags = mExposure->GetParamRequestFlags("alive");
     if (flags != 0) {
@@ -175,10 +174,11 @@ bool CSkinModelFactory::EndModelElement() {
     Walk(mModel->GetObjects(), [&](const char* id, Runtime::IDynamicObject* object) {
       objects.emplace_back(id != nullptr ? id : "", object);
     });
-    for (auto& [id, object] : objects) result = target.Add(id.c_str(), object, 0) && result;
+    for (auto& [id, object] : objects) {
+      result = target.Add(id.c_str(), object, 0) && result;
+      OnObjectAdded(id.c_str());
+    }
   }
-  // Items made from here on are charged to their own parses.
-  WatchDictionaries(false);
 
   Log(Core::kMessageInfo, "Pre-Linking objects (managing dynamic collections)...");
   // Each list is taken before it runs: a command may queue further work for a later parse, never for this one.
