@@ -29,8 +29,9 @@ bool CSkinModelExposure::Request(const char* name) {
 }
 
 bool CSkinModelExposure::IsRequested(const char* name) {
+  if (mAll) return true;  // before any copy: ids may be long
   const std::string text = Text(name);
-  if (mAll || mNames.count(text) != 0) return true;
+  if (mNames.count(text) != 0) return true;
   for (const std::string& pattern : mPatterns) {
     mMatchWork += static_cast<long long>(text.size() + pattern.size());
     if (mMatchWork > kMaxMatchWork) {
@@ -43,7 +44,7 @@ bool CSkinModelExposure::IsRequested(const char* name) {
 }
 
 bool CSkinModelExposure::IsRequested(const std::string& name, const char* suffix) {
-  return IsRequested((name + suffix).c_str());
+  return mAll || IsRequested((name + suffix).c_str());
 }
 
 int CSkinModelExposure::GetParamRequestFlags(const char* name) {
