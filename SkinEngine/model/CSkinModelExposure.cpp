@@ -13,7 +13,8 @@ std::string Text(const char* name) {
 bool CSkinModelExposure::Request(const char* name) {
   std::string text = Text(name);
   if (text.find('*') == std::string::npos) {
-    mNames.insert(std::move(text));
+    const long long bytes = static_cast<long long>(text.size()) + kBytesPerName;
+    if (mNames.insert(std::move(text)).second) mRetainedBytes += bytes;
     return true;
   }
   if (text.find_first_not_of('*') == std::string::npos) {
@@ -22,13 +23,15 @@ bool CSkinModelExposure::Request(const char* name) {
   }
   if (mPatterns.count(text) != 0) return true;
   if (text.size() > kMaxPatternLength || static_cast<int>(mPatterns.size()) >= kMaxPatterns) return false;
+  mRetainedBytes += static_cast<long long>(text.size()) + kBytesPerName;
   mPatterns.insert(std::move(text));
   return true;
 }
 
 bool CSkinModelExposure::IsRequested(const char* name) {
+  if (mAll) return true;  // before any copy: ids may be long
   const std::string text = Text(name);
-  if (mAll || mNames.count(text) != 0) return true;
+  if (mNames.count(text) != 0) return true;
   for (const std::string& pattern : mPatterns) {
     mMatchWork += static_cast<long long>(text.size() + pattern.size());
     if (mMatchWork > kMaxMatchWork) {
@@ -41,7 +44,7 @@ bool CSkinModelExposure::IsRequested(const char* name) {
 }
 
 bool CSkinModelExposure::IsRequested(const std::string& name, const char* suffix) {
-  return IsRequested((name + suffix).c_str());
+  return mAll || IsRequested((name + suffix).c_str());
 }
 
 int CSkinModelExposure::GetParamRequestFlags(const char* name) {

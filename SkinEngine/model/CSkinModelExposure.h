@@ -20,6 +20,8 @@ class ISkinModelExposure {
   // 1 the name, 2 ".x_info", ".y_info" or ".z_info".
   virtual int GetSurfaceRequestFlags(const char* name) = 0;
   virtual bool IsRequested(const char* name) = 0;
+  // The text the registry keeps (names and patterns with their overhead), for the parse's retained-text budget.
+  virtual long long GetRetainedBytes() const = 0;
   virtual ~ISkinModelExposure() = default;
 };
 
@@ -40,6 +42,9 @@ class CSkinModelExposure : public virtual ISkinModelExposure {
   static constexpr std::size_t kMaxPatternLength = 256;
   static constexpr long long kMaxMatchWork = 1LL << 24;
   long long GetMatchWork() const { return mMatchWork; }
+  long long GetRetainedBytes() const override { return mRetainedBytes; }
+  // What one kept name costs besides its characters (node, hash slot and string header).
+  static constexpr long long kBytesPerName = 64;
 
  private:
   bool IsRequested(const std::string& name, const char* suffix);
@@ -48,6 +53,7 @@ class CSkinModelExposure : public virtual ISkinModelExposure {
   std::set<std::string> mPatterns;
   bool mAll = false;  // a pattern of stars only
   long long mMatchWork = 0;
+  long long mRetainedBytes = 0;
 };
 
 }  // namespace Orvel::AppEngine

@@ -93,6 +93,14 @@ bool CSkinParser::Retain(const char* name, const IConstNamedAttributes* attribut
   return Fail(text.GetText());
 }
 
+bool CSkinParser::RetainModelText(const char* name, long long bytes) {
+  mRetainedBytes += bytes > 0 ? bytes : 0;
+  if (mRetainedBytes <= mRetainedBound) return true;
+  CCharString text(name != nullptr ? name : "");
+  text.Append(": the model keeps too much text, it is not read further");
+  return Fail(text.GetText());
+}
+
 bool CSkinParser::Fail(const char* text) {
   const bool first = !mStopped;
   mStopped = true;
@@ -272,7 +280,7 @@ char* CSkinParser::Confined(char* path, const char* attribute) const {
 
 CSkinParser::Confinement CSkinParser::GetConfinement() const {
   return Confinement{mRealRootFolder.empty() ? mLastRealRoot : mRealRootFolder, mDataFolder, mIncludeDepth,
-                     mElementDepth};
+                     mElementDepth, mRetainedBound};
 }
 
 void CSkinParser::Confine(const Confinement& confinement) {

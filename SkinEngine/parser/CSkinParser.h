@@ -105,12 +105,13 @@ class CSkinParser : public IParserElementHandler {
   void ClearFileExistenceCache() { mFileCache.clear(); }
 
   // What a parser that replays this one's recorded content later (a collection item) must keep: the skin
-  // folders, the include depth and the element depth where the content was recorded.
+  // folders, the include depth and the element depth where the content was recorded, and the retained-text budget.
   struct Confinement {
     std::string realRoot;
     std::string dataFolder;
     int includeDepth = 0;
     int elementDepth = 0;
+    long long retainedBound = kMaxRetainedBytes;
   };
   Confinement GetConfinement() const;
   void Confine(const Confinement& confinement);
@@ -134,6 +135,9 @@ class CSkinParser : public IParserElementHandler {
   long long GetEstimateSteps() const { return mEstimateSteps; }
   long long GetRetainedBytes() const { return mRetainedBytes; }
   long long GetExpandedAttributeBytes() const { return mExpandedBytes; }
+  // Text that a model built from this parse keeps (requested names, object ids, ids of queued connections) joins
+  // the same retained-text budget: past it the parse is refused with a message naming the element, and false.
+  bool RetainModelText(const char* name, long long bytes);
 
   // Formats a number as the VARIABLE element stores it: 20 significant digits, classic locale.
   static void DoubleToText(double value, Orvel::Core::CCharString& text);

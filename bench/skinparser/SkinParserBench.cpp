@@ -1,5 +1,5 @@
 // Parse time of a generated skin of about 2,000 dispatched elements (definitions, templates, repeats), of an
-// entity bomb that the reader refuses, and of one file per class of hostile skin. Run one row per process
+// entity bomb that the reader refuses, and of one file per class of hostile skin or model. Run one row per process
 // (--benchmark_filter) to read its peak memory from the "peak_MiB" counter.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -104,18 +104,38 @@ std::string NestedCollections(int depth) {
   return "<MODEL>" + text + "</MODEL>";
 }
 
-void ParseModelFile(benchmark::State& state, const std::string& path) {
+void ParseModelFile(benchmark::State& state, const std::string& path, bool prePass = false) {
+  long long retained = 0;
   for (auto _ : state) {
     Orvel::CoreUtilities::CMemMessageLog log;
     Orvel::AppEngine::CSkinParser parser(&log);
     Orvel::AppEngine::CSkinModel model(nullptr, nullptr, &log);
     {
       Orvel::AppEngine::CSkinModelFactory factory(&log, &parser, &model, nullptr, nullptr);
-      factory.ParseModel(path.c_str(), false);
+      factory.ParseModel(path.c_str(), prePass);
+      retained = parser.GetRetainedBytes();
     }
     model.Clear();
   }
+  state.counters["retained_MiB"] = static_cast<double>(retained) / (1 << 20);
   state.counters["peak_MiB"] = PeakMiB();
+}
+
+// Text a model would keep: 2,000 object ids, connection ids or requested names of 60 KB each, or 4,096 items with
+// such an id each.
+std::string ModelTextFlood(int kind) {
+  const std::string variable = "<VARIABLE id='v' value='" + std::string(60000, 'x') + "'/>";
+  switch (kind) {
+    case 0:
+      return "<MODEL>" + variable + "<REPEAT count='2000'><PARAM id='$v$$index$'/></REPEAT></MODEL>";
+    case 1:
+    case 2:
+      return "<MODEL>" + variable +
+             "<REPEAT count='2000'><PARAM_LINK from='$v$a$index$' to='$v$b$index$'/></REPEAT></MODEL>";
+    default:
+      return "<MODEL><COLLECTION id='c' count='4096'><PARAM id='$item_id$." + std::string(60000, 'x') +
+             "'/></COLLECTION></MODEL>";
+  }
 }
 
 void Parse(benchmark::State& state, const std::string& path, bool expected) {
@@ -163,6 +183,18 @@ void BM_HostileItemIncludesOutside(benchmark::State& state) {
                                   "<MODEL><COLLECTION id='c' count='4096'><INCLUDE file='"
                                   "../../../../../../../../../../etc/passwd'/></COLLECTION></MODEL>"));
 }
+// 0 object ids, 1 connection ids, 2 names requested by a pre-parse, 3 ids inside collection items.
+void BM_HostileModelText(benchmark::State& state) {
+  const int kind = static_cast<int>(state.range(0));
+  ParseModelFile(state, WriteSkin("model-text.xml", ModelTextFlood(kind)), kind == 2);
+}
+// Attribute text multiplied by expansion: 3,000 uses of a 65 KB variable.
+void BM_HostileExpandedAttributes(benchmark::State& state) {
+  Parse(state,
+        WriteSkin("expanded.xml", Skin("<VARIABLE id='v' value='" + std::string(65000, 'x') +
+                                       "'/><REPEAT count='3000'><W t='$v$'/></REPEAT>")),
+        false);
+}
 // A pre-parse's worth of patterns and a model's worth of flag queries against long ids.
 void BM_HostilePatternFlood(benchmark::State& state) {
   std::string id(4000, 'a');
@@ -188,5 +220,7 @@ BENCHMARK(BM_HostileRetainedText)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_HostileNestedCollections)->Arg(17)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_HostileItemIncludesOutside)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_HostilePatternFlood)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HostileModelText)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HostileExpandedAttributes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -37,7 +37,10 @@ const char* CEnumToText::GetName(int index) const {
 void CEnumToText::ToText(char*& text, double value) const {
   // Worked out in double so that NaN, infinities and huge values land outside the list instead of
   // overflowing an integer conversion.
-  const double index = std::trunc(value + 0.5) - static_cast<double>(mFirst);
+  // The nearest whole value, halves upwards on both sides of zero, as the first value is rounded. A value up to
+  // one step below the first still shows the first name, as it always has; further out is out of bounds.
+  double index = std::floor(value + 0.5) - static_cast<double>(mFirst);
+  if (index == -1) index = 0;
   if (index >= 0 && index < static_cast<double>(mNames.size())) {
     text = System::DuplicateText(mNames[static_cast<std::size_t>(index)].c_str());
   } else {

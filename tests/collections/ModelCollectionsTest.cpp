@@ -22,6 +22,7 @@
 #include "core/files/FileSystem.h"
 #include "core/log/CMemMessageLog.h"
 #include "core/serialization/CMemDataObject.h"
+#include "tests/support/AllocCounter.h"
 
 namespace {
 
@@ -334,6 +335,7 @@ struct HostileItemCase {
   const char* present;
   const char* absent;
   const char* message;
+  bool prePass = false;  // the names are requested by a pre-parse first
 };
 
 class HostileModelFiles : public ModelCollections, public ::testing::WithParamInterface<HostileItemCase> {};
@@ -349,6 +351,8 @@ std::string Nested(int depth) {
   return text;
 }
 
+const std::string kLongVariable = "<VARIABLE id='v' value='" + std::string(60000, 'x') + "'/>";
+
 TEST_P(HostileModelFiles, StayInsideTheSkinAndWithinTheirBounds) {
   const HostileItemCase& c = GetParam();
   char pattern[] = "/tmp/orvel-outside-XXXXXX";
@@ -360,10 +364,26 @@ TEST_P(HostileModelFiles, StayInsideTheSkinAndWithinTheirBounds) {
   std::string body = c.body;
   for (std::size_t at = body.find('@'); at != std::string::npos; at = body.find('@')) body.replace(at, 1, outside);
 
+  // A sixteenth of the retained-text budget: the floods reach it at a sixteenth of the copying under sanitizers.
+  const long long bound = CSkinParser::kMaxRetainedBytes / 16;
+  parser.SetRetainedBound(bound);
   gOpened.clear();
   Orvel::System::SetFileOpenHook(&CountOpen);
-  Parse(body);
+  std::size_t peak = 0;
+  {
+    const OrvelTest::AllocScope allocations;
+    Parse(body, c.prePass);
+    peak = allocations.PeakLiveBytes();
+  }
   Orvel::System::SetFileOpenHook(nullptr);
+  // What the model keeps is charged as it grows: one element (here under 200 KB) past the budget at most.
+  const long long slack = 1 << 20;
+  EXPECT_LE(parser.GetRetainedBytes(), bound + slack);
+  EXPECT_LE(factory->GetRetainedBytes(), bound + slack);
+  EXPECT_LE(AppEngine::CSkinModelCollectionItemFactory::GetRetainedBytes(&model), bound + slack);
+  // The parse's peak memory follows from the budget, not from what the file asks for (the floods would hold
+  // 120 MB to 500 MB unbounded; 1,000 nested collections hold about 36 MB of recorded content).
+  EXPECT_LE(peak, static_cast<std::size_t>(16 * bound)) << "peak bytes";
 
   if (*c.present != '\0') {
     EXPECT_TRUE(Has(c.present)) << c.present << Dump();
@@ -407,7 +427,22 @@ INSTANTIATE_TEST_SUITE_P(
                         "n[0].n[0].n[0].n[0].n[0].n[0].n[0].n[0].n[0].n[0].n[0].n[0].n[0].n[0].n[0].n[0].n[0].leaf",
                         "COLLECTION: items nested more than 16 deep are not made"},
         HostileItemCase{"Nested1000", Nested(1000), "n", "x",
-                        "COLLECTION: items nested more than 16 deep are not made"}),
+                        "COLLECTION: items nested more than 16 deep are not made"},
+        // Text the model would keep: object ids, ids of queued connections, requested names, ids inside items.
+        HostileItemCase{"ObjectIdFlood", kLongVariable + "<REPEAT count='1000'><PARAM id='$v$$index$'/></REPEAT>", "",
+                        "x", "PARAM: the model keeps too much text, it is not read further"},
+        HostileItemCase{
+            "LinkIdFlood",
+            kLongVariable + "<REPEAT count='1000'><PARAM_LINK from='$v$a$index$' to='$v$b$index$'/></REPEAT>", "", "x",
+            "PARAM_LINK: the model keeps too much text, it is not read further"},
+        HostileItemCase{
+            "RequestFlood",
+            kLongVariable + "<REPEAT count='1000'><PARAM_LINK from='$v$a$index$' to='$v$b$index$'/></REPEAT>", "", "x",
+            "PARAM_LINK: the model keeps too much text, it is not read further", true},
+        HostileItemCase{
+            "ItemIdFlood",
+            "<COLLECTION id='c' count='4096'><PARAM id='$item_id$." + std::string(60000, 'x') + "'/></COLLECTION>", "",
+            "x", ""}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

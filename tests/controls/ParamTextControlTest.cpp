@@ -160,7 +160,8 @@ TEST(ParamTextControl, ReadsNamesAndRefusesNaN) {
 }
 
 TEST(EnumValueBuilder, NamesTheValuesFromTheMinimum) {
-  for (double min : {0.0, 1.0}) {
+  // A negative minimum too: with -1, -1 is the first name and 1 the last.
+  for (double min : {-1.0, 0.0, 1.0}) {
     auto param = MakeParam(kParamTypeInteger, min, min + 2, min);
     Objects::CParamTextEnumValueBuilderString builder(param->GetInfo());
     CParamTextViewer viewer(*param);

@@ -177,6 +177,14 @@ TEST(EnumToText, ShowsNamesAndOutOfBounds) {
   const CEnumToText offset("a;b;c", 5);
   EXPECT_EQ(ValueToString(offset, 6), "b");
   EXPECT_EQ(ValueToString(offset, 1), "Out Of Bounds");
+
+  // From a negative first value each value has its own name, halves rounded upwards.
+  const CEnumToText negative("A;B;C", -1);
+  const Case fromMinusOne[] = {{-1, "A"}, {-0.5, "B"},
+                               {0, "B"},  {0.5, "C"},
+                               {1, "C"},  {1.5, "Out Of Bounds"},
+                               {-2, "A"}, {-2.6, "Out Of Bounds"}};
+  for (const auto& c : fromMinusOne) EXPECT_EQ(ValueToString(negative, c.value), c.expected) << c.value;
 }
 
 TEST(EnumToText, SplitsEveryAndEmptyName) {

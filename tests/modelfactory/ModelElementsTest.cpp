@@ -192,6 +192,7 @@ TEST_F(ModelFactoryTest, EnumerationListsWrittenLaterNameValuesAsTheElementDid) 
     return all;
   };
   const std::string fromElement = texts();
+  EXPECT_EQ(fromElement, "A;B;C;");
   Find<SO::String>("e.enum_values")->SetValue("A;B;C");
   EXPECT_EQ(texts(), fromElement);
   model.Clear();

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "SkinParserFixture.h"
+#include "tests/support/AllocCounter.h"
 
 namespace OrvelTest {
 namespace {
@@ -17,14 +18,22 @@ class HostileSkinTest : public SkinParserTest {
   // Fails, says so with the expected text, and stays within the parser's bounds.
   void ExpectRefused(const std::string& body, int type, const std::string& message) {
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(Parse(body));
+    {
+      const AllocScope allocations;
+      EXPECT_FALSE(Parse(body));
+      mPeakBytes = allocations.PeakLiveBytes();
+    }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(seconds, 60.0) << "watchdog";
     EXPECT_TRUE(HasMessage(type, message))
         << message << "\nfirst message: " << (mLog.GetEntryCount() ? mLog.GetEntry(0).text.GetText() : "");
     EXPECT_LE(mParser->GetDispatchedElementCount(), CSkinParser::kMaxDispatchedElements + 1);
     EXPECT_LE(mParser->GetExpansionCount(), CSkinParser::kMaxDispatchedElements + 1);
+    // No refused file makes the parse hold more than the text it may keep.
+    EXPECT_LE(mPeakBytes, static_cast<std::size_t>(CSkinParser::kMaxRetainedBytes)) << "peak bytes";
   }
+
+  std::size_t mPeakBytes = 0;  // the most bytes the last refused parse held at once
 };
 
 TEST_F(HostileSkinTest, IncludeLoopStopsAtTheNestingBound) {
@@ -234,6 +243,9 @@ TEST_P(TextFloodTest, IsRefusedAtItsBound) {
   ExpectRefused(GetParam().body, kMessageError, GetParam().message);
   EXPECT_LE(mParser->GetRetainedBytes(), CSkinParser::kMaxRetainedBytes / 16 + 2 * 65536);
   EXPECT_LE(mParser->GetExpandedAttributeBytes(), CSkinParser::kMaxExpandedAttributeBytes + 65536);
+  // What is expanded is dropped once dispatched: at most the kept text is held, twice over for its containers.
+  EXPECT_LE(mPeakBytes, static_cast<std::size_t>(2 * (CSkinParser::kMaxRetainedBytes / 16) + (2 << 20)))
+      << "peak bytes";
 }
 
 INSTANTIATE_TEST_SUITE_P(

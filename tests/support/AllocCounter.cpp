@@ -1,5 +1,7 @@
 #include "tests/support/AllocCounter.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <new>
 
@@ -9,6 +11,9 @@ thread_local std::size_t tFrees = 0;
 thread_local bool tCounting = false;
 thread_local std::size_t tBytes = 0;
 thread_local std::size_t tLargest = 0;
+// Bytes this thread holds, tracked always, so that a scope sees frees of blocks made before it opened.
+thread_local long long tLive = 0;
+thread_local long long tPeak = 0;
 
 void* CountedAlloc(std::size_t size, std::size_t align) {
   if (tCounting) {
@@ -25,25 +30,39 @@ void* CountedAlloc(std::size_t size, std::size_t align) {
     p = std::aligned_alloc(align, size);
   }
   if (!p) throw std::bad_alloc();
+  tLive += static_cast<long long>(malloc_usable_size(p));
+  if (tLive > tPeak) tPeak = tLive;
   return p;
 }
 
 void CountedFree(void* p) noexcept {
   if (!p) return;
   if (tCounting) ++tFrees;
+  tLive -= static_cast<long long>(malloc_usable_size(p));
   std::free(p);
 }
 }  // namespace
 
 namespace OrvelTest {
 AllocScope::AllocScope()
-    : mStartAlloc(tAllocs), mStartFree(tFrees), mStartBytes(tBytes), mOuterLargest(tLargest), mWasCounting(tCounting) {
+    : mStartAlloc(tAllocs),
+      mStartFree(tFrees),
+      mStartBytes(tBytes),
+      mOuterLargest(tLargest),
+      mStartLive(tLive),
+      mOuterPeak(tPeak),
+      mWasCounting(tCounting) {
   tCounting = true;
   tLargest = 0;
+  tPeak = tLive;
 }
 AllocScope::~AllocScope() {
   tCounting = mWasCounting;
   if (mOuterLargest > tLargest) tLargest = mOuterLargest;
+  if (mOuterPeak > tPeak) tPeak = mOuterPeak;
+}
+std::size_t AllocScope::PeakLiveBytes() const {
+  return tPeak > mStartLive ? static_cast<std::size_t>(tPeak - mStartLive) : 0;
 }
 std::size_t AllocScope::Bytes() const {
   return tBytes - mStartBytes;

@@ -19,12 +19,17 @@ class AllocScope {
   // Bytes asked for by this thread's allocations since the scope opened, and the largest one of them.
   std::size_t Bytes() const;
   std::size_t LargestAllocation() const;
+  // The most bytes this thread held at once since the scope opened, counted from what it held at the opening
+  // (usable sizes; blocks freed by another thread are not seen).
+  std::size_t PeakLiveBytes() const;
 
  private:
   std::size_t mStartAlloc;
   std::size_t mStartFree;
   std::size_t mStartBytes;
   std::size_t mOuterLargest;
+  long long mStartLive;
+  long long mOuterPeak;
   bool mWasCounting;
 };
 

@@ -16,6 +16,7 @@ namespace {
 struct Tally {
   int items = 0;
   long long elements = 0;
+  long long retained = 0;
 };
 
 // Models are used on one thread each, so each thread keeps its own tally.
@@ -59,13 +60,19 @@ long long CSkinModelCollectionItemFactory::GetElementCount(const ISkinModel* par
   return TallyOf(parent).elements;
 }
 
+long long CSkinModelCollectionItemFactory::GetRetainedBytes(const ISkinModel* parent) {
+  return TallyOf(parent).retained;
+}
+
 void CSkinModelCollectionItemFactory::Release(Place& place) {
   if (place.item == nullptr) return;
   place.item.reset();
   const auto found = LiveItems().find(mParent);
   if (found == LiveItems().end()) return;
   found->second.elements -= place.elements;
+  found->second.retained -= place.retained;
   place.elements = 0;
+  place.retained = 0;
   if (--found->second.items <= 0) LiveItems().erase(found);
 }
 
@@ -94,7 +101,10 @@ void CSkinModelCollectionItemFactory::EndResize(int delta) {
 void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IConstNamedAttributes& attributes) {
   if (index < 0 || index >= GetCount() || mParent == nullptr) return;
   const Tally tally = TallyOf(mParent);
-  if (tally.items >= kMaxItemsPerModel || tally.elements >= kMaxElementsPerModel) return;
+  if (tally.items >= kMaxItemsPerModel || tally.elements >= kMaxElementsPerModel ||
+      tally.retained >= mConfinement.retainedBound) {
+    return;
+  }
   if (gItemNesting >= kMaxNesting) {
     if (gReportLog != nullptr && !gNestingReported) {
       gNestingReported = true;
@@ -111,6 +121,8 @@ void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IC
     CSkinParser parser(&log);
     parser.Confine(mConfinement);
     parser.GetPublicState().DeSerialize(mParserState);
+    // The items under one model share one retained-text budget, as one parse would.
+    parser.SetRetainedBound(mConfinement.retainedBound - tally.retained);
     CSkinModelFactory factory(&log, &parser, &made.item->GetModel(), mParent, nullptr);
     const Containers::CNamedAttributes none;
     ++gItemNesting;
@@ -121,7 +133,9 @@ void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IC
     factory.EndModelElement();
     --gItemNesting;
     made.elements = parser.GetDispatchedElementCount();
+    made.retained = parser.GetRetainedBytes();
     LiveItems()[mParent].elements += made.elements;
+    LiveItems()[mParent].retained += made.retained;
   }
   // The places are looked up again: nothing in the replay may have resized them, but nothing is assumed.
   if (index >= GetCount()) {

@@ -3,8 +3,8 @@
 // model of its own, read by a parser and model factory made for that item alone. The item's objects also appear
 // in the parent model under their ids; messages of an item's reading are dropped. The items under one parent
 // model, nested ones included, hold at most kMaxItemsPerModel items that replayed at most kMaxElementsPerModel
-// elements together; beyond, places stay empty, so that neither nesting nor large content multiplies the bound
-// on one collection's count.
+// elements and kept at most the parse's retained-text budget together; beyond, places stay empty, so that neither
+// nesting nor large content multiplies the bound on one collection's count.
 #include <memory>
 #include <vector>
 
@@ -61,11 +61,13 @@ class CSkinModelCollectionItemFactory : public virtual ISkinCollectionItemFactor
   // Items alive under the model and the elements they replayed, on this thread.
   static int GetItemCount(const ISkinModel* parent);
   static long long GetElementCount(const ISkinModel* parent);
+  static long long GetRetainedBytes(const ISkinModel* parent);
 
  private:
   struct Place {
     std::unique_ptr<CSkinModelCollectionItem> item;
     int elements = 0;
+    long long retained = 0;
   };
   void Release(Place& place);
 

@@ -21,7 +21,73 @@ using Containers::NamedAttributesUtils::IsEqual;
 using FactoryText::ForEachPiece;
 using FactoryText::NonNull;
 
+long long AttributeValueBytes(const Containers::IConstNamedAttributes& attributes) {
+  long long bytes = 0;
+  std::unique_ptr<Containers::IConstValueIterator<const char*>> values(attributes.GetValuesIterator());
+  if (values == nullptr) return 0;
+  for (values->First(); !values->IsDone(); values->Next())
+    bytes += static_cast<long long>(std::strlen(values->Current()));
+  return bytes;
+}
+
 }  // namespace
+
+class CSkinModelFactory::CChargedStart : public virtual Core::TIArgReturnCommand<bool, const Attributes&> {
+ public:
+  CChargedStart(CSkinModelFactory* factory, StartMember member) : mFactory(factory), mMember(member) {}
+  bool Execute(const Attributes& attributes) override { return mFactory->RunCharged(mMember, attributes); }
+
+ private:
+  CSkinModelFactory* mFactory;
+  StartMember mMember;
+};
+
+class CSkinModelFactory::CAddedListener : public virtual Core::TIArgCommand<ISkinDynamicObjectsDictionary::Entry&> {
+ public:
+  explicit CAddedListener(CSkinModelFactory* factory) : mFactory(factory) {}
+  void Execute(ISkinDynamicObjectsDictionary::Entry& entry) override { mFactory->OnObjectAdded(entry.id); }
+
+ private:
+  CSkinModelFactory* mFactory;
+};
+
+bool CSkinModelFactory::RunCharged(StartMember member, const Attributes& attributes) {
+  const long long requested = mExposure->GetRetainedBytes();
+  const std::size_t commands = mPreLinkCommands.size() + mCollectionCountCommands.size() + mLinkCommands.size();
+  // Watched only while a handler runs, so that no subscription outlives the element that made it.
+  if (mChargedDepth++ == 0) WatchDictionaries(true);
+  const bool result = (this->*member)(attributes);
+  if (--mChargedDepth == 0) WatchDictionaries(false);
+  long long bytes = mExposure->GetRetainedBytes() - requested;
+  const std::size_t queued = mPreLinkCommands.size() + mCollectionCountCommands.size() + mLinkCommands.size();
+  // A queued command keeps an id, at most a piece of the element's attribute text.
+  if (queued > commands) {
+    bytes += static_cast<long long>(queued - commands) * kBytesPerEntry + AttributeValueBytes(attributes);
+  }
+  if (bytes > 0) Charge(bytes);
+  return result;
+}
+
+void CSkinModelFactory::Charge(long long bytes) {
+  mRetainedBytes += bytes;
+  if (mParser != nullptr) mParser->RetainModelText(CurrentElementName(), bytes);
+}
+
+void CSkinModelFactory::OnObjectAdded(const char* id) {
+  Charge(static_cast<long long>(std::strlen(NonNull(id))) + kBytesPerEntry);
+}
+
+void CSkinModelFactory::WatchDictionaries(bool watch) {
+  for (ISkinDynamicObjectsDictionary* dictionary : mWatched)
+    dictionary->GetAddedEvent().Unsubscribe(mAddedListener.get());
+  mWatched.clear();
+  if (!watch) return;
+  if (mAddedListener == nullptr) mAddedListener = std::make_unique<CAddedListener>(this);
+  mWatched.push_back(&mModel->GetObjects());
+  if (mLookup != mWatched.front()) mWatched.push_back(mLookup);
+  for (ISkinDynamicObjectsDictionary* dictionary : mWatched)
+    dictionary->GetAddedEvent().Subscribe(mAddedListener.get());
+}
 
 CSkinModelFactory::CSkinModelFactory(Core::IMessageLog* log, CSkinParser* parser, ISkinModel* model,
                                      ISkinModel* secondModel, ISkinModelFactoryListener* listener)
@@ -31,14 +97,18 @@ CSkinModelFactory::CSkinModelFactory(Core::IMessageLog* log, CSkinParser* parser
 }
 
 CSkinModelFactory::~CSkinModelFactory() {
+  WatchDictionaries(false);
   Clean();
   AdoptEnumValueStrings();
   mCustomActionFactories.clear();
 }
 
 void CSkinModelFactory::SetSecondModel(ISkinModel* secondModel) {
+  const bool watching = !mWatched.empty();
+  WatchDictionaries(false);
   mSecondModel = secondModel;
   BindLookup();
+  if (watching) WatchDictionaries(true);
 }
 
 void CSkinModelFactory::BindLookup() {
@@ -68,8 +138,7 @@ void CSkinModelFactory::RegisterHandlers(const HandlerRow* rows, int count) {
   for (int i = 0; i < count; ++i) {
     const HandlerRow& row = rows[i];
     if (row.start != nullptr) {
-      mParser->AddStartElementHandler(
-          row.element, new Core::TArgReturnCommand<CSkinModelFactory, bool, const Attributes&>(this, row.start));
+      mParser->AddStartElementHandler(row.element, new CChargedStart(this, row.start));
     }
     if (row.end != nullptr) {
       mParser->AddEndElementHandler(row.element, new Core::TReturnCommand<CSkinModelFactory, bool>(this, row.end));

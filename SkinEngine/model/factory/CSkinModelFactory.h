@@ -217,7 +217,22 @@ class CSkinModelFactory {
   // Upper bound of the persistent and exposed id lists together; a file that asks for more gets one error.
   static constexpr int kMaxIdListLength = 16 << 20;
 
+  // The text the model keeps for the file's elements (names asked of the request registry, ids added to the
+  // object dictionaries, queued connections with the ids they carry) is charged
+  // to the parser's retained-text budget of the parse (CSkinParser::kMaxRetainedBytes): past it the parse is
+  // refused with "<element>: the model keeps too much text, it is not read further".
+  long long GetRetainedBytes() const { return mRetainedBytes; }
+  // What one kept id or queued command costs besides its characters.
+  static constexpr long long kBytesPerEntry = 64;
+
  private:
+  class CChargedStart;
+  class CAddedListener;
+  // Runs a start member, then charges what it made the model keep.
+  bool RunCharged(StartMember member, const Attributes& attributes);
+  void Charge(long long bytes);
+  void OnObjectAdded(const char* id);
+  void WatchDictionaries(bool watch);
   void RegisterHandlers(const HandlerRow* rows, int count);
   void Log(int type, const char* text) const;
   void LogFor(int type, const char* head, const char* tail) const;
@@ -261,6 +276,10 @@ class CSkinModelFactory {
   // Collections waiting for their element's end (owned by the model).
   CSkinCollectionBase* mPendingCollection = nullptr;
   CSkinCollectionBase* mPendingForEach = nullptr;
+  long long mRetainedBytes = 0;
+  int mChargedDepth = 0;
+  std::unique_ptr<CAddedListener> mAddedListener;
+  std::vector<ISkinDynamicObjectsDictionary*> mWatched;
 };
 
 }  // namespace Orvel::AppEngine

@@ -174,7 +174,10 @@ bool CSkinModelFactory::EndModelElement() {
     Walk(mModel->GetObjects(), [&](const char* id, Runtime::IDynamicObject* object) {
       objects.emplace_back(id != nullptr ? id : "", object);
     });
-    for (auto& [id, object] : objects) result = target.Add(id.c_str(), object, 0) && result;
+    for (auto& [id, object] : objects) {
+      result = target.Add(id.c_str(), object, 0) && result;
+      OnObjectAdded(id.c_str());
+    }
   }
 
   Log(Core::kMessageInfo, "Pre-Linking objects (managing dynamic collections)...");
