@@ -56,7 +56,7 @@ std::uint32_t PixelAt(const Orvel::Graphics::CDIBBitmap& bitmap, int x, int y) {
 
 int Attribute(const Orvel::Containers::IConstNamedAttributes& attributes, const char* name, int fallback) {
   const char* value = attributes.GetValue(name);
-  return value != nullptr ? std::atoi(value) : fallback;
+  return value != nullptr ? static_cast<int>(std::strtol(value, nullptr, 10)) : fallback;
 }
 
 // BLOCK x y w h r g b: a native widget filled with one colour, owned by the skin, opened under the skin's

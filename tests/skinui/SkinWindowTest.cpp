@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "SkinEngine/model/CSkinModelExposure.h"
 #include "SkinEngine/model/FindSkinModelObject.h"
 #include "SkinEngine/model/IDynamicObject.h"
 #include "SkinEngine/ui/CGUISkinWindow.h"
@@ -16,6 +17,7 @@
 #include "core/loop/IRefreshTime.h"
 #include "core/serialization/CMemDataObject.h"
 #include "core/undo/IHistoryManager.h"
+#include "datamodel/actions/CAction.h"
 #include "gui/events/KeyCodes.h"
 #include "gui/views/CViewNode.h"
 #include "platform/runloop/CRunLoop.h"
@@ -170,6 +172,8 @@ TEST_F(SkinWindow, PreParseAnswersTheRegistryOrNullAfterTheBox) {
       window.PreParseSkin(Write("<SKIN><PARAM_TEXT param_id='gain'/></SKIN>").c_str());
   ASSERT_NE(exposure, nullptr);
   EXPECT_EQ(exposure, &window.GetSkinData().GetModel().GetExposure());
+  EXPECT_TRUE(exposure->IsRequested("gain"));
+  EXPECT_FALSE(exposure->IsRequested("other"));
   EXPECT_EQ(responder.boxes.size(), 1u) << "a clean pass shows nothing";
 }
 
@@ -292,20 +296,18 @@ TEST_F(SkinWindow, AGestureOnAPersistentParameterStoresOneUndoStep) {
 }
 
 TEST_F(SkinWindow, AClosedWindowDropsItsPostedUserEditsUnrun) {
-  CCounter* edits = nullptr;
   {
     CGUISkinWindow window;
     window.SetSize(C2DSize(50, 50));
     ASSERT_TRUE(window.OpenSkin(&host, Write(kValid).c_str(), true));
     CCounter userEdits(window.GetUserEditEvent());
-    edits = &userEdits;
     Param(window, "gain")->SetValue(4);
-    window.Destroy();
+    window.Destroy();  // the post is deleted unrun (the sanitizer build sees a leak otherwise)
     loop.Pump();
     EXPECT_EQ(userEdits.count, 0);
+    EXPECT_EQ(window.GetSkinData().GetModel().GetObjects().Find("gain"), nullptr);
   }
   loop.Pump();  // nothing left to run into a dead window
-  (void)edits;
 }
 
 TEST_F(SkinWindow, RefreshModesMoveTheSkinTimersAndTicksStayOnTheGUIThread) {
@@ -314,7 +316,6 @@ TEST_F(SkinWindow, RefreshModesMoveTheSkinTimersAndTicksStayOnTheGUIThread) {
   ASSERT_TRUE(window.OpenSkin(&host, Write(kValid).c_str(), true));
   const int base = loop.GetTimerCount();
   int runs = 0;
-  int deletions = 0;
   bool offThread = false;
   const std::thread::id gui = std::this_thread::get_id();
   struct CTick : Orvel::Core::ICommand {
@@ -344,7 +345,6 @@ TEST_F(SkinWindow, RefreshModesMoveTheSkinTimersAndTicksStayOnTheGUIThread) {
   window.SetRefreshMode(0);
   EXPECT_EQ(loop.GetTimerCount(), base);
   timers->RemoveTimer(&tick, false);
-  (void)deletions;
 }
 
 TEST_F(SkinWindow, OpacityWithoutAWindowIsOnlyStored) {
@@ -361,17 +361,24 @@ TEST_F(SkinWindow, OpacityWithoutAWindowIsOnlyStored) {
 
 TEST_F(SkinWindow, ControlClickRunsTheSkinActionElseTheDefaultElseNothing) {
   CGUISkinWindow window;
-  int defaultRuns = 0, defaultDeletions = 0;
-  auto* fallback = new CCountedCommand(&defaultRuns, &defaultDeletions);
+  int defaultRuns = 0, defaultDeletions = 0, actionRuns = 0, actionDeletions = 0;
+  CCountedCommand fallback(&defaultRuns, &defaultDeletions);
+  Orvel::DataModel::Objects::CAction action(new CCountedCommand(&actionRuns, &actionDeletions), 1);
   Orvel::GUI::IMouseTarget* mouse = window.GetMouseTarget();
   mouse->OnLeftClick(CMouse(true));  // neither: nothing
-  window.SetDefaultRightClickCommand(fallback);
+  window.SetDefaultRightClickCommand(&fallback);
   mouse->OnLeftClick(CMouse(false));
   EXPECT_EQ(defaultRuns, 0) << "a plain left click is no right click";
   mouse->OnLeftClick(CMouse(true));
   mouse->OnRightClick(CMouse(false));
   EXPECT_EQ(defaultRuns, 2);
-  delete fallback;
+  window.SetRightClickAction(&action);
+  mouse->OnLeftClick(CMouse(true));
+  EXPECT_EQ(actionRuns, 1);
+  EXPECT_EQ(defaultRuns, 2) << "the skin's action comes first";
+  window.SetRightClickAction(nullptr);
+  mouse->OnRightClick(CMouse(false));
+  EXPECT_EQ(defaultRuns, 3);
 }
 
 }  // namespace
