@@ -81,7 +81,7 @@ void PaintNode(CViewNode* node, Graphics::IAdaptedDrawSurface& surface, const Gr
   if (auto* widget = dynamic_cast<CWidget*>(node->GetWidget())) {
     const C2DPoint origin = frame.GetOrigin();
     const C2DRectangle dirty(C2DPoint(visible.x - origin.x, visible.y - origin.y), visible.GetSize());
-    const float opacity = widget->GetOpacity();
+    const float opacity = widget->GetDrawOpacity();
     if (opacity >= 1.0f) {
       surface.SaveState();
       surface.Translate(Core::C2DVector(origin.x, origin.y));

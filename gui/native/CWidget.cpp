@@ -108,7 +108,7 @@ bool CWidget::HitTest(const C2DPoint& point) {
 }
 
 bool CWidget::IsTransparent() const {
-  if (GetOpacity() < 1.0f) return true;
+  if (GetDrawOpacity() < 1.0f) return true;
   auto* self = const_cast<CWidget*>(this);
   if (IWidgetGraphics* graphics = self->GetGraphics()) return graphics->IsTransparent();
   // A plain view of ours draws nothing of its own: what lies behind shows through.

@@ -62,6 +62,8 @@ class CWidget : public CWidgetBase, public virtual ICreatableWidget {
   // The bitmap as it is (null until a buffered draw).
   const Graphics::IBitmap* PeekOffscreenBitmap() const { return mOffscreen.get(); }
   virtual void OnDraw(const CWidgetDrawContext& context);
+  // The opacity the widget is drawn with; a widget whose opacity belongs to its window answers 1.
+  virtual float GetDrawOpacity() const { return GetOpacity(); }
 
   virtual IWidgetGraphics* GetGraphics() { return nullptr; }
   virtual IWidgetEventsTarget* GetWidgetEventsTarget() { return &mEventsHandler; }

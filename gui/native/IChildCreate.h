@@ -20,7 +20,7 @@ class IChildCreate {
   bool Create(IWidget* parent) { return parent != nullptr && CreateInWidget(*parent); }
   bool Create(IWindow* parent) { return parent != nullptr && CreateInWindow(*parent); }
 
- protected:
+  // A skin's UI data owns the objects it made through this interface.
   virtual ~IChildCreate() = default;
 };
 

@@ -101,6 +101,7 @@ std::unique_ptr<CXWindow> CXWindow::Create(Window parent, const C2DRectangle& re
 
   std::unique_ptr<CXWindow> result(new CXWindow(std::move(connection), window, rect, painter));
   result->mVisual = visual;
+  result->mTopLevel = parent == 0 || parent == DefaultRootWindow(display);
   result->mBuffer.Allocate(result->mConnection.get(), window, visual.layout, rect.width, rect.height,
                            library.IsSharedMemoryAllowed());
   library.AddClient(window, result.get());

@@ -80,6 +80,8 @@ class CXWindow final : public IXWindowClient, public IViewHost {
   // Stored, and handed to a compositor through _NET_WM_WINDOW_OPACITY.
   void SetAlpha(float alpha);
   float GetAlpha() const { return mAlpha; }
+  // A child of the root (not of a foreign window): its opacity is ours to set.
+  bool IsTopLevel() const { return mTopLevel; }
   bool IsKey() const { return mKey; }
   void MakeKey();
   // The cursor shown over the window (an X cursor id; 0: the parent's).
@@ -110,6 +112,7 @@ class CXWindow final : public IXWindowClient, public IViewHost {
   std::vector<Core::C2DRectangle> mDamage;
   std::string mTitle;
   float mAlpha = 1.0f;
+  bool mTopLevel = false;
   bool mShown = false;
   bool mKey = false;
   bool mGone = false;

@@ -1,0 +1,385 @@
+// The skin window on views without a server, its run loop driven by the test: open, close, the saved state,
+// edit tracking, refresh modes, opacity outside a window of ours and the right click.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "SkinEngine/model/CSkinModelExposure.h"
+#include "SkinEngine/model/FindSkinModelObject.h"
+#include "SkinEngine/model/IDynamicObject.h"
+#include "SkinEngine/ui/CGUISkinWindow.h"
+#include "core/commands/TCommand.h"
+#include "core/loop/IRefreshTime.h"
+#include "core/serialization/CMemDataObject.h"
+#include "core/undo/IHistoryManager.h"
+#include "datamodel/actions/CAction.h"
+#include "gui/events/KeyCodes.h"
+#include "gui/views/CViewNode.h"
+#include "platform/runloop/CRunLoop.h"
+#include "tests/support/CountedCommand.h"
+#include "tests/support/PartialReadView.h"
+#include "tests/support/RecordingDialogResponder.h"
+
+namespace OrvelTest {
+namespace {
+
+using Orvel::AppEngine::CGUISkinWindow;
+using Orvel::AppEngine::CSkinModel;
+using Orvel::Core::C2DRectangle;
+using Orvel::Core::C2DSize;
+using Orvel::Serialization::CMemDataObject;
+
+constexpr const char* kValid =
+    "<SKIN><PARAM id='gain' max='10' default='3' persistent='true'/>"
+    "<PARAM id='mix' max='10' default='1' persistent='true'/><PARAM id='scratch' max='10' default='2'/><PARAM_TEXT "
+    "param_id='scratch'/></SKIN>";
+constexpr const char* kSyntaxError = "<SKIN><PARAM id='gain' max='10'</SKIN>";
+
+class CCounter {
+ public:
+  explicit CCounter(Orvel::Core::IEventProvider& event) : mEvent(event) { event.AddListener(&mCommand); }
+  ~CCounter() { mEvent.RemoveAllListener(&mCommand); }
+  int count = 0;
+
+ private:
+  void Count() { ++count; }
+  Orvel::Core::IEventProvider& mEvent;
+  Orvel::Core::TCommand<CCounter> mCommand{this, &CCounter::Count};
+};
+
+class CCountingHistory : public Orvel::Serialization::IHistoryManager {
+ public:
+  bool CanRedo() const override { return false; }
+  bool CanUndo() const override { return false; }
+  void Redo() override {}
+  void Undo() override {}
+  void Store() override { ++stores; }
+  void UpdateCurrent() override {}
+  void Clear() override {}
+  Orvel::Core::IEventProvider& GetCanRedoChangedEvent() override { return mEvent; }
+  Orvel::Core::IEventProvider& GetCanUndoChangedEvent() override { return mEvent; }
+  Orvel::Core::IEventProvider& GetHistoryChangedEvent() override { return mEvent; }
+  int stores = 0;
+
+ private:
+  Orvel::Core::CEventProvider mEvent;
+};
+
+class CMouse : public Orvel::GUI::IMouseEvent {
+ public:
+  explicit CMouse(bool control) : mControl(control) {}
+  Orvel::GUI::INativeEvent* GetNativeEvent() const override { return nullptr; }
+  Orvel::Core::C2DPoint GetPosition() const override { return {}; }
+  bool IsModifierDown(int index) const override { return mControl && index == Orvel::GUI::ModifierIndex::kControl; }
+  bool IsButtonDown(int button) const override { return button == 0; }
+  bool IsAnyButtonDown() const override { return true; }
+
+ private:
+  bool mControl;
+};
+
+class SkinWindow : public ::testing::Test {
+ protected:
+  SkinWindow() {
+    loop.BindToCurrentThread();
+    std::string pattern = "/tmp/orvel-skinwindow-XXXXXX";
+    const char* made = mkdtemp(pattern.data());
+    folder = made != nullptr ? made : "/tmp";
+    host.SetSize(C2DSize(300, 200));
+    EXPECT_TRUE(host.Create(&root));
+    for (int i = 0; i < 8; ++i) responder.QueueBoxAnswer(0);
+  }
+  ~SkinWindow() override {
+    host.Destroy();
+    for (const std::string& path : mFiles) std::remove(path.c_str());
+    rmdir(folder.c_str());
+  }
+
+  std::string Write(const std::string& text) {
+    const std::string path = folder + "/skin" + std::to_string(mFiles.size()) + ".xml";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    mFiles.push_back(path);
+    return path;
+  }
+  Orvel::AppEngine::SkinObject::Param* Param(CGUISkinWindow& window, const char* id) {
+    return Orvel::AppEngine::FindSkinModelObject<Orvel::AppEngine::SkinObject::Param>(
+        &window.GetSkinData().GetModel().GetObjects(), id, false);
+  }
+  static double Saved(const CSkinModel::CState& state, const char* name) {
+    for (const auto& entry : state.mParams)
+      if (std::string(entry.mName.GetText()) == name) return entry.mValue;
+    return NAN;
+  }
+  // Runs the loop until done() or a generous watchdog.
+  bool PumpUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 2000 && !done(); ++i) {
+      loop.Pump();
+      if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  }
+
+  Orvel::GUI::CRunLoop loop;
+  std::string folder;
+  Orvel::GUI::CViewNode root{C2DRectangle(0, 0, 300, 200)};
+  Orvel::GUI::CIsolationWidget host;
+  CRecordingDialogResponder responder;
+
+ private:
+  std::vector<std::string> mFiles;
+};
+
+TEST_F(SkinWindow, ASyntaxErrorShowsTheBoxLeavesNothingAndKeepsTheSavedState) {
+  CGUISkinWindow window;
+  CCounter opened(window.GetOpenedEvent());
+  window.SetSize(C2DSize(120, 80));
+  const std::string valid = Write(kValid);
+  ASSERT_TRUE(window.OpenSkin(&host, valid.c_str(), true));
+  ASSERT_EQ(opened.count, 1);
+  Param(window, "gain")->SetValue(7);
+  window.Destroy();  // closes: the state is captured
+  ASSERT_EQ(opened.count, 2);
+  EXPECT_EQ(Saved(window.GetSavedState(), "gain"), 7);
+
+  responder.boxes.clear();
+  EXPECT_FALSE(window.OpenSkin(&host, Write(kSyntaxError).c_str(), true));
+  ASSERT_EQ(responder.boxes.size(), 1u);
+  EXPECT_EQ(responder.boxes[0].heading, "Skin Parsing Error");
+  EXPECT_EQ(responder.boxes[0].body.rfind("There were errors while parsing the skin:", 0), 0u);
+  EXPECT_FALSE(window.IsCreated()) << "no widget left";
+  EXPECT_FALSE(window.IsOpen());
+  EXPECT_EQ(opened.count, 2) << "no opened event";
+  EXPECT_EQ(window.GetSkinData().GetModel().GetObjects().Find("gain"), nullptr);
+  EXPECT_EQ(Saved(window.GetSavedState(), "gain"), 7) << "saved state kept";
+
+  // The window stays usable: the valid skin opens with the kept state.
+  ASSERT_TRUE(window.OpenSkin(&host, valid.c_str(), true));
+  EXPECT_EQ(Param(window, "gain")->GetValue(), 7);
+  EXPECT_EQ(opened.count, 3);
+}
+
+TEST_F(SkinWindow, PreParseAnswersTheRegistryOrNullAfterTheBox) {
+  CGUISkinWindow window;
+  EXPECT_EQ(window.PreParseSkin(Write(kSyntaxError).c_str()), nullptr);
+  ASSERT_EQ(responder.boxes.size(), 1u);
+  EXPECT_EQ(responder.boxes[0].heading, "Skin Parsing Error");
+  Orvel::AppEngine::ISkinModelExposure* exposure =
+      window.PreParseSkin(Write("<SKIN><PARAM_TEXT param_id='gain'/></SKIN>").c_str());
+  ASSERT_NE(exposure, nullptr);
+  EXPECT_EQ(exposure, &window.GetSkinData().GetModel().GetExposure());
+  EXPECT_TRUE(exposure->IsRequested("gain"));
+  EXPECT_FALSE(exposure->IsRequested("other"));
+  EXPECT_EQ(responder.boxes.size(), 1u) << "a clean pass shows nothing";
+}
+
+TEST_F(SkinWindow, AnEmptySkinOpensAsTwentyByTwentyAndOffersTheCallPeriod) {
+  CGUISkinWindow window;
+  ASSERT_TRUE(window.OpenSkin(&host, Write("<SKIN/>").c_str(), true));
+  EXPECT_EQ(window.GetSize().width, 20);
+  EXPECT_EQ(window.GetSize().height, 20);
+  Orvel::Runtime::IDynamicObject* thread =
+      window.GetSkinData().GetModel().GetObjects().Find(CGUISkinWindow::kModelThreadId);
+  ASSERT_NE(thread, nullptr);
+  auto* period =
+      static_cast<Orvel::Core::IRefreshTime*>(thread->GetInterface(Orvel::AppEngine::InterfaceId::kRefreshTime));
+  ASSERT_NE(period, nullptr);
+  EXPECT_EQ(period->GetRefreshTime(), 50);
+}
+
+TEST_F(SkinWindow, SerializeWritesTheVersionAndTheLastCapturedOrCurrentState) {
+  CGUISkinWindow window;
+  window.SetSize(C2DSize(50, 50));
+  ASSERT_TRUE(window.OpenSkin(&host, Write(kValid).c_str(), true));
+  Param(window, "gain")->SetValue(6);
+  CMemDataObject open;
+  ASSERT_TRUE(window.SerializeTo(open));
+  int version = 0;
+  EXPECT_TRUE(open.ReadInt("version", version));
+  EXPECT_EQ(version, 2);
+  CSkinModel::CState read;
+  ASSERT_TRUE(open.ReadObject("state", read));
+  EXPECT_EQ(Saved(read, "gain"), 6) << "open: the current values";
+  EXPECT_TRUE(std::isnan(Saved(read, "scratch"))) << "only persistent objects";
+
+  Param(window, "gain")->SetValue(8);
+  window.Destroy();
+  CMemDataObject closed;
+  ASSERT_TRUE(window.SerializeTo(closed));
+  CSkinModel::CState last;
+  ASSERT_TRUE(closed.ReadObject("state", last));
+  EXPECT_EQ(Saved(last, "gain"), 8) << "closed: the last captured state";
+}
+
+TEST_F(SkinWindow, AFullReadWithoutStateResetsToDefaultsAPartialReadKeeps) {
+  CGUISkinWindow window;
+  window.SetSize(C2DSize(50, 50));
+  const std::string path = Write(kValid);
+  ASSERT_TRUE(window.OpenSkin(&host, path.c_str(), true));
+  Param(window, "gain")->SetValue(9);
+  Param(window, "mix")->SetValue(4);
+  window.Destroy();
+
+  CMemDataObject noState;
+  noState.WriteInt("version", 2);
+  CPartialView partial(noState);
+  EXPECT_TRUE(window.DeSerializeFrom(partial));
+  EXPECT_EQ(Saved(window.GetSavedState(), "gain"), 9) << "partial: kept";
+  EXPECT_TRUE(window.DeSerializeFrom(noState));
+  EXPECT_TRUE(window.GetSavedState().mParams.empty()) << "full: emptied";
+  ASSERT_TRUE(window.OpenSkin(&host, path.c_str(), true));
+  EXPECT_EQ(Param(window, "gain")->GetValue(), 3);
+  EXPECT_EQ(Param(window, "mix")->GetValue(), 1);
+
+  // Open: a partial read starts from what is on screen and changes only what it holds.
+  Param(window, "mix")->SetValue(5);
+  CMemDataObject source;
+  {
+    CGUISkinWindow other;
+    other.SetSize(C2DSize(50, 50));
+    ASSERT_TRUE(other.OpenSkin(&host, path.c_str(), true));
+    Param(other, "gain")->SetValue(2);
+    Param(other, "mix")->SetValue(5);
+    ASSERT_TRUE(other.SerializeTo(source));
+  }
+  CSkinModel::CState state;
+  ASSERT_TRUE(window.ReadStateFrom(CPartialView(source), state));
+  EXPECT_EQ(Saved(state, "gain"), 2);
+  EXPECT_EQ(Saved(state, "mix"), 5);
+}
+
+TEST_F(SkinWindow, AGestureOnAPersistentParameterStoresOneUndoStep) {
+  CGUISkinWindow window;
+  window.SetSize(C2DSize(50, 50));
+  ASSERT_TRUE(window.OpenSkin(&host, Write(kValid).c_str(), true));
+  CCountingHistory history;
+  window.SetEditHistory(&history);
+  CCounter completed(window.GetEditCompletedEvent());
+  CCounter userEdits(window.GetUserEditEvent());
+  auto* gain = Param(window, "gain");
+  auto* scratch = Param(window, "scratch");
+  ASSERT_NE(scratch, nullptr);
+  window.GetSkinUI().AddEditSource(gain);
+  window.GetSkinUI().AddEditSource(scratch);
+
+  gain->BeginCapture();
+  gain->SetValue(4);
+  gain->SetValue(5);
+  gain->EndCapture();
+  EXPECT_EQ(completed.count, 1);
+  EXPECT_EQ(history.stores, 1);
+  EXPECT_EQ(userEdits.count, 0) << "posted, not run yet";
+  ASSERT_TRUE(PumpUntil([&] { return userEdits.count == 2; }));
+
+  // A gesture that changes nothing watched stores nothing.
+  scratch->BeginCapture();
+  scratch->SetValue(7);
+  scratch->EndCapture();
+  EXPECT_EQ(completed.count, 1);
+  EXPECT_EQ(history.stores, 1);
+
+  // A state applied is never an edit, but still tells the user-edit listeners.
+  CSkinModel::CState state;
+  window.GetSkinData().GetModel().GetState(state);
+  state.mParams.front().mValue = 1;
+  window.GetSkinUI().BeginCapture();
+  window.ApplyState(state, true);
+  window.GetSkinUI().EndCapture();
+  EXPECT_EQ(completed.count, 1);
+  EXPECT_EQ(history.stores, 1);
+  ASSERT_TRUE(PumpUntil([&] { return userEdits.count == 3; }));
+  window.SetEditHistory(nullptr);
+}
+
+TEST_F(SkinWindow, AClosedWindowDropsItsPostedUserEditsUnrun) {
+  {
+    CGUISkinWindow window;
+    window.SetSize(C2DSize(50, 50));
+    ASSERT_TRUE(window.OpenSkin(&host, Write(kValid).c_str(), true));
+    CCounter userEdits(window.GetUserEditEvent());
+    Param(window, "gain")->SetValue(4);
+    window.Destroy();  // the post is deleted unrun (the sanitizer build sees a leak otherwise)
+    loop.Pump();
+    EXPECT_EQ(userEdits.count, 0);
+    EXPECT_EQ(window.GetSkinData().GetModel().GetObjects().Find("gain"), nullptr);
+  }
+  loop.Pump();  // nothing left to run into a dead window
+}
+
+TEST_F(SkinWindow, RefreshModesMoveTheSkinTimersAndTicksStayOnTheGUIThread) {
+  CGUISkinWindow window;
+  window.SetSize(C2DSize(50, 50));
+  ASSERT_TRUE(window.OpenSkin(&host, Write(kValid).c_str(), true));
+  const int base = loop.GetTimerCount();
+  int runs = 0;
+  bool offThread = false;
+  const std::thread::id gui = std::this_thread::get_id();
+  struct CTick : Orvel::Core::ICommand {
+    int* runs;
+    bool* offThread;
+    std::thread::id gui;
+    void Execute() override {
+      ++*runs;
+      if (std::this_thread::get_id() != gui) *offThread = true;
+    }
+  } tick;
+  tick.runs = &runs;
+  tick.offThread = &offThread;
+  tick.gui = gui;
+  Orvel::System::ITimerProvider* timers = window.GetSkinData().GetModel().GetTimerProvider();
+  timers->AddTimer(20, &tick);
+  EXPECT_GT(base, 0) << "mode 0: the skin's timers run on the run loop";
+  ASSERT_TRUE(PumpUntil([&] { return runs >= 2; }));
+
+  window.SetRefreshMode(1);
+  EXPECT_EQ(loop.GetTimerCount(), base - 1) << "mode 1: the threaded timer";
+  runs = 0;
+  ASSERT_TRUE(PumpUntil([&] { return runs >= 3; }));
+  EXPECT_FALSE(offThread);
+  window.SetRefreshMode(1);  // the same: nothing
+  EXPECT_EQ(loop.GetTimerCount(), base - 1);
+  window.SetRefreshMode(0);
+  EXPECT_EQ(loop.GetTimerCount(), base);
+  timers->RemoveTimer(&tick, false);
+}
+
+TEST_F(SkinWindow, OpacityWithoutAWindowIsOnlyStored) {
+  CGUISkinWindow window;
+  window.SetSize(C2DSize(50, 50));
+  ASSERT_TRUE(window.OpenSkin(&host, Write(kValid).c_str(), true));
+  CCounter changed(*window.GetOpacityEvent());
+  window.SetOpacity(0.5f);
+  EXPECT_EQ(changed.count, 0) << "stored only";
+  EXPECT_FLOAT_EQ(window.GetOpacity(), 0.5f) << "no window: the stored value";
+  window.ReapplyOpacity();
+  EXPECT_EQ(changed.count, 0);
+}
+
+TEST_F(SkinWindow, ControlClickRunsTheSkinActionElseTheDefaultElseNothing) {
+  CGUISkinWindow window;
+  int defaultRuns = 0, defaultDeletions = 0, actionRuns = 0, actionDeletions = 0;
+  CCountedCommand fallback(&defaultRuns, &defaultDeletions);
+  Orvel::DataModel::Objects::CAction action(new CCountedCommand(&actionRuns, &actionDeletions), 1);
+  Orvel::GUI::IMouseTarget* mouse = window.GetMouseTarget();
+  mouse->OnLeftClick(CMouse(true));  // neither: nothing
+  window.SetDefaultRightClickCommand(&fallback);
+  mouse->OnLeftClick(CMouse(false));
+  EXPECT_EQ(defaultRuns, 0) << "a plain left click is no right click";
+  mouse->OnLeftClick(CMouse(true));
+  mouse->OnRightClick(CMouse(false));
+  EXPECT_EQ(defaultRuns, 2);
+  window.SetRightClickAction(&action);
+  mouse->OnLeftClick(CMouse(true));
+  EXPECT_EQ(actionRuns, 1);
+  EXPECT_EQ(defaultRuns, 2) << "the skin's action comes first";
+  window.SetRightClickAction(nullptr);
+  mouse->OnRightClick(CMouse(false));
+  EXPECT_EQ(defaultRuns, 3);
+}
+
+}  // namespace
+}  // namespace OrvelTest
