@@ -11,6 +11,7 @@
 #include "datamodel/objects/CCaptureParam.h"
 #include "tests/controls/EventRecorder.h"
 #include "tests/datamodel/EventCounter.h"
+#include "tests/support/NonFinite.h"
 
 namespace Orvel::DataModel::Controls {
 namespace {
@@ -21,9 +22,6 @@ using Objects::kParamTypeReal;
 using OrvelTest::EventCounter;
 using OrvelTest::EventRecorder;
 using Log = std::vector<std::string>;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // A parameter owned by the test, configured before the viewer binds to it.
 std::unique_ptr<CCaptureParam> MakeParam(int type, double min, double max, double value, double def = 0) {

@@ -21,7 +21,7 @@ using Objects::kParamTypeInteger;
 using Objects::kParamTypeReal;
 using OrvelTest::EventCounter;
 
-std::unique_ptr<CCaptureParam> MakeParam(int type, double min, double max, double value, const char* unit = "") {
+std::unique_ptr<CCaptureParam> MakeTextParam(int type, double min, double max, double value, const char* unit = "") {
   auto param = std::make_unique<CCaptureParam>();
   // Built whole, so the description gets its type's default converter.
   param->GetInfo().CopyFrom(Objects::CParamInfo(type, "", unit, "", nullptr, min, max, min));
@@ -30,13 +30,13 @@ std::unique_ptr<CCaptureParam> MakeParam(int type, double min, double max, doubl
 }
 
 std::unique_ptr<CCaptureParam> MakeGain() {
-  auto gain = MakeParam(kParamTypeReal, -40, 40, -3, "dB");
+  auto gain = MakeTextParam(kParamTypeReal, -40, 40, -3, "dB");
   gain->GetInfo().SetName("Gain");
   return gain;
 }
 
 std::unique_ptr<CCaptureParam> MakeEnum() {
-  auto mode = MakeParam(kParamTypeInteger, 0, 1, 1);
+  auto mode = MakeTextParam(kParamTypeInteger, 0, 1, 1);
   mode->GetInfo().SetValueToText(new Objects::CEnumToText("Normal;Notch"), true);
   return mode;
 }
@@ -54,7 +54,7 @@ class CNaNReader : public Objects::IParamValueToText {
 
 TEST(ParamTextViewer, ShowsTheValueWithItsUnit) {
   auto gain = MakeGain();
-  auto toggle = MakeParam(kParamTypeBoolean, 0, 1, 1);
+  auto toggle = MakeTextParam(kParamTypeBoolean, 0, 1, 1);
   auto mode = MakeEnum();
   EXPECT_STREQ(CParamTextViewer(*gain).GetValue(), "-3.00 dB");
   EXPECT_STREQ(CParamTextViewer(*toggle).GetValue(), "1 ");
@@ -146,7 +146,7 @@ TEST(ParamTextControl, ReadsNamesAndRefusesNaN) {
   EXPECT_EQ(mode->GetValue(), 1);
   EXPECT_STREQ(control.GetValue(), "Notch ");
 
-  auto odd = MakeParam(kParamTypeReal, 0, 10, 4);
+  auto odd = MakeTextParam(kParamTypeReal, 0, 10, 4);
   odd->GetInfo().SetValueToText(new CNaNReader, true);
   CParamTextControl oddControl(*odd);
   oddControl.SetValue("anything");
@@ -162,7 +162,7 @@ TEST(ParamTextControl, ReadsNamesAndRefusesNaN) {
 TEST(EnumValueBuilder, NamesTheValuesFromTheMinimum) {
   // A negative minimum too: with -1, -1 is the first name and 1 the last.
   for (double min : {-1.0, 0.0, 1.0}) {
-    auto param = MakeParam(kParamTypeInteger, min, min + 2, min);
+    auto param = MakeTextParam(kParamTypeInteger, min, min + 2, min);
     Objects::CParamTextEnumValueBuilderString builder(param->GetInfo());
     CParamTextViewer viewer(*param);
     builder.SetValue("Low;Mid;High");
@@ -180,7 +180,7 @@ TEST(EnumValueBuilder, NamesTheValuesFromTheMinimum) {
 }
 
 TEST(EnumValueBuilder, ListsFromOutside) {
-  auto param = MakeParam(kParamTypeInteger, 0, 20000, 9999);
+  auto param = MakeTextParam(kParamTypeInteger, 0, 20000, 9999);
   CParamTextViewer viewer(*param);
   {
     Objects::CParamTextEnumValueBuilderString builder(param->GetInfo());
@@ -199,7 +199,7 @@ TEST(EnumValueBuilder, ListsFromOutside) {
   EXPECT_STREQ(viewer.GetValue(), "A ");
   EXPECT_NE(param->GetInfo().GetValueToText(), nullptr);
 
-  auto far = MakeParam(kParamTypeInteger, -1e300, 0, 0);
+  auto far = MakeTextParam(kParamTypeInteger, -1e300, 0, 0);
   Objects::CParamTextEnumValueBuilderString builder(far->GetInfo());
   builder.SetValue("X");
   CParamTextViewer farViewer(*far);

@@ -13,6 +13,7 @@
 #include "tests/controls/EventRecorder.h"
 #include "tests/datamodel/EventCounter.h"
 #include "tests/support/AllocCounter.h"
+#include "tests/support/NonFinite.h"
 
 namespace Orvel::DataModel::Controls {
 namespace {
@@ -24,9 +25,6 @@ using Objects::kParamTypeReal;
 using OrvelTest::EventCounter;
 using OrvelTest::EventRecorder;
 using Configure = std::function<void(CParamViewerConfig&)>;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 CParamInfo MakeInfo(int type, double min, double max, double def = 0) {
   return CParamInfo(type, "p", "", "", nullptr, min, max, def);

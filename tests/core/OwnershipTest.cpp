@@ -7,10 +7,10 @@ namespace {
 
 using namespace Orvel::Core;
 
-struct CTracked {
-  explicit CTracked(int* deaths, int value = 0) : deaths(deaths), value(value) {}
-  virtual ~CTracked() { ++*deaths; }
-  virtual CTracked* Clone() const { return new CTracked(deaths, value); }
+struct COwnedTracked {
+  explicit COwnedTracked(int* deaths, int value = 0) : deaths(deaths), value(value) {}
+  virtual ~COwnedTracked() { ++*deaths; }
+  virtual COwnedTracked* Clone() const { return new COwnedTracked(deaths, value); }
   int* deaths;
   int value;
 };
@@ -24,9 +24,9 @@ TEST(Ownership, DestructionTable) {
   const Case cases[] = {{true, 1, 1}, {true, 0, 0}, {false, 1, 0}, {true, 3, 0}};
   for (const Case& c : cases) {
     int deaths = 0;
-    CTracked* object = c.withObject ? new CTracked(&deaths) : nullptr;
+    COwnedTracked* object = c.withObject ? new COwnedTracked(&deaths) : nullptr;
     {
-      TOwnership<CTracked> holder(object, c.ownership);
+      TOwnership<COwnedTracked> holder(object, c.ownership);
       EXPECT_EQ(holder.Get(), object);
       EXPECT_EQ(holder.GetConst(), object);
     }
@@ -37,15 +37,15 @@ TEST(Ownership, DestructionTable) {
 
 TEST(Ownership, ReplacingDeletesOnlyAnOwnedDifferentObject) {
   int deaths = 0;
-  auto* first = new CTracked(&deaths);
-  CTracked shared(&deaths);
+  auto* first = new COwnedTracked(&deaths);
+  COwnedTracked shared(&deaths);
   {
-    TOwnership<CTracked> holder(first, 1);
+    TOwnership<COwnedTracked> holder(first, 1);
     holder.Set(first, 1);  // the same object again: kept
     EXPECT_EQ(deaths, 0);
     holder.Set(&shared, 0);  // owned first replaced: deleted
     EXPECT_EQ(deaths, 1);
-    holder.Set(new CTracked(&deaths), 1);  // shared replaced: kept
+    holder.Set(new COwnedTracked(&deaths), 1);  // shared replaced: kept
     EXPECT_EQ(deaths, 1);
   }
   EXPECT_EQ(deaths, 2);
@@ -53,11 +53,11 @@ TEST(Ownership, ReplacingDeletesOnlyAnOwnedDifferentObject) {
 
 TEST(Ownership, MovingTransfersTheObject) {
   int deaths = 0;
-  TOwnership<CTracked> source(new CTracked(&deaths), 1);
-  TOwnership<CTracked> target(std::move(source));
+  TOwnership<COwnedTracked> source(new COwnedTracked(&deaths), 1);
+  TOwnership<COwnedTracked> target(std::move(source));
   EXPECT_EQ(source.Get(), nullptr);  // NOLINT(bugprone-use-after-move): the moved-from state is under test
   EXPECT_EQ(deaths, 0);
-  CTracked* detached = target.Detach();
+  COwnedTracked* detached = target.Detach();
   EXPECT_EQ(target.Get(), nullptr);
   delete detached;
   EXPECT_EQ(deaths, 1);
@@ -65,15 +65,15 @@ TEST(Ownership, MovingTransfersTheObject) {
 
 TEST(Ownership, WithCloneCopiesOwnCopiesAndNeverDeleteSharedObjects) {
   int deaths = 0;
-  CTracked shared(&deaths, 7);
+  COwnedTracked shared(&deaths, 7);
   {
-    TOwnershipWithClone<const CTracked> holder(&shared, 0);
-    TOwnershipWithClone<const CTracked> copy(holder);
+    TOwnershipWithClone<const COwnedTracked> holder(&shared, 0);
+    TOwnershipWithClone<const COwnedTracked> copy(holder);
     EXPECT_NE(copy.Get(), &shared);
     EXPECT_EQ(copy.Get()->value, 7);
     EXPECT_TRUE(copy.IsOwned());
 
-    CTracked other(&deaths, 9);
+    COwnedTracked other(&deaths, 9);
     holder.SetCopy(other);  // the shared object must survive, the clone is owned
     EXPECT_EQ(deaths, 0);
     EXPECT_EQ(holder.Get()->value, 9);
@@ -89,7 +89,7 @@ TEST(Ownership, WithCloneCopiesOwnCopiesAndNeverDeleteSharedObjects) {
 
 TEST(Ownership, DestroyAdapterDeletesThroughIDestroy) {
   int deaths = 0;
-  IDestroy* adapter = new Orvel::CoreUtilities::TDestroyAdapter<CTracked>(new CTracked(&deaths));
+  IDestroy* adapter = new Orvel::CoreUtilities::TDestroyAdapter<COwnedTracked>(new COwnedTracked(&deaths));
   delete adapter;
   EXPECT_EQ(deaths, 1);
 }

@@ -8,13 +8,12 @@
 #include "datamodel/objects/CCaptureParam.h"
 #include "datamodel/objects/CMTCaptureParam.h"
 #include "tests/datamodel/EventCounter.h"
+#include "tests/support/NonFinite.h"
 
 namespace Orvel::DataModel::Objects {
 namespace {
 
 using OrvelTest::EventCounter;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // Checks the gesture rules on any capture: no nesting, no counting, flag visible to listeners.
 void CheckGesture(Core::ICapture& capture) {

@@ -6,12 +6,10 @@
 #include "datamodel/objects/CLinearPositionMapper.h"
 #include "datamodel/objects/CLogPositionMapper.h"
 #include "datamodel/objects/ParamRounding.h"
+#include "tests/support/NonFinite.h"
 
 namespace Orvel::DataModel::Objects {
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 struct QuantizeCase {
   int type;

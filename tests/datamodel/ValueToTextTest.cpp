@@ -9,12 +9,10 @@
 #include "datamodel/objects/NumberFormat.h"
 #include "datamodel/objects/ParamRounding.h"
 #include "datamodel/objects/ParseParamText.h"
+#include "tests/support/NonFinite.h"
 
 namespace Orvel::DataModel::Objects {
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 struct Settings {
   const char* format;

@@ -15,6 +15,7 @@
 #include "plugin/gui/CControlSetupDialogParams.h"
 #include "plugin/gui/MIDICCSettingParams.h"
 #include "plugin/midi/CMIDICCMessage.h"
+#include "tests/support/NonFinite.h"
 
 namespace DialogParamsTest {
 namespace {
@@ -23,8 +24,6 @@ using namespace Orvel::Audio::Plugin;
 using Orvel::AppEngine::FindSkinModelObject;
 using Orvel::DataModel::Objects::CParamInfo;
 namespace SkinObject = Orvel::AppEngine::SkinObject;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // A gain parameter with its own range, unit and text.
 CParamInfo GainInfo() {

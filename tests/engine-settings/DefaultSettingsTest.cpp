@@ -42,7 +42,7 @@ class FilePaths : public CAudioPluginFilePathsBase {
   explicit FilePaths(const std::string& settingsFile) { mGlobalSettingsFile = settingsFile.c_str(); }
 };
 
-struct Counter : Orvel::Core::ICommand {
+struct DefaultsCounter : Orvel::Core::ICommand {
   void Execute() override { ++count; }
   int count = 0;
 };
@@ -58,7 +58,7 @@ void WriteFile(const std::string& path, const std::string& text) {
   std::ofstream(path) << text;
 }
 
-std::string Take(char* text) {
+std::string TakeDefaultText(char* text) {
   std::unique_ptr<char[]> owned(text);
   return owned.get();
 }
@@ -122,7 +122,7 @@ class GlobalPrefFile : public testing::Test {
   TempUserFolders folders;
   CPackageInfo package{"Corvane Audio", "Corvane's Tovra EQ 5", "Dual"};
   CAudioPluginDllFilePaths paths{&package};
-  std::string data = Take(GetPluginDataFolder());
+  std::string data = TakeDefaultText(GetPluginDataFolder());
   std::string file = paths.GetGlobalSettingsFilePath();
 
   std::unique_ptr<CAudioPluginDefaultSettings> MakeSettings(Orvel::Core::IMessageLog* log = nullptr) {
@@ -178,7 +178,7 @@ TEST_F(GlobalPrefFile, ChangesSurviveSaveAndLoad) {
 
     auto reread = MakeSettings();
     std::string expectedSkin = c.saved[0] == '/' ? c.saved : data + "/" + c.saved;
-    EXPECT_EQ(Take(reread->GetSkinFile()), expectedSkin);
+    EXPECT_EQ(TakeDefaultText(reread->GetSkinFile()), expectedSkin);
     EXPECT_EQ(reread->GetOutputRefreshRate(), 25);
     CMIDICCSettings back(2);
     reread->GetInputCCSettings(back);
@@ -196,7 +196,7 @@ TEST_F(GlobalPrefFile, UnreadableFileGivesDefaultsAMessageAndIsKeptUntilAChange)
   auto settings = MakeSettings(&log);
   EXPECT_EQ(log.GetMessageCount(Orvel::Core::kMessageWarning), 1);
   EXPECT_EQ(settings->GetOutputRefreshRate(), 50);
-  EXPECT_EQ(Take(settings->GetSkinFile()), data + "/Skins/default.xml");
+  EXPECT_EQ(TakeDefaultText(settings->GetSkinFile()), data + "/Skins/default.xml");
 
   settings->Save();
   EXPECT_EQ(ReadFile(file), broken);
@@ -234,7 +234,7 @@ TEST_F(GlobalPrefFile, StoredRefreshRateMustBeUsableAndCurrent) {
 TEST(DefaultSettings, RefreshRateSetterNotifiesOnlyUsableChanges) {
   FilePaths paths("");
   CAudioPluginDefaultSettings settings(&paths);
-  Counter changed;
+  DefaultsCounter changed;
   settings.GetOutputRefreshRateChangedEvent().AddListener(&changed);
   for (double rate : {50.0, 0.0, -1.0, std::nan(""), std::numeric_limits<double>::infinity()})
     settings.SetOutputRefreshRate(rate);
@@ -243,7 +243,7 @@ TEST(DefaultSettings, RefreshRateSetterNotifiesOnlyUsableChanges) {
   settings.SetOutputRefreshRate(10);
   EXPECT_EQ(changed.count, 1);
 
-  Counter skin;
+  DefaultsCounter skin;
   settings.GetSettingsChangedEvent().AddListener(&skin);
   settings.SetSkinFile("/a.xml");
   EXPECT_EQ(skin.count, 0);
@@ -262,7 +262,7 @@ TEST(AudioPluginConfig, OneConfigurationWhoseFirstInitWins) {
   EXPECT_EQ(mine.Get(2).GetNumber(), 2);
   EXPECT_EQ(mine.Get(5).GetNumber(), 99);  // beyond the three the first Init knew
   EXPECT_STREQ(config->GetDataPath()->GetDefaultSkinFilePath(),
-               (Take(GetPluginDataFolder()) + "/Skins/default.xml").c_str());
+               (TakeDefaultText(GetPluginDataFolder()) + "/Skins/default.xml").c_str());
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ using Orvel::Audio::Plugin::CInputMIDICCSetting;
 using Orvel::Audio::Plugin::CMIDICCSetting;
 using Orvel::Serialization::CXmlDataObject;
 
-struct Counter : Orvel::Core::ICommand {
+struct CCSettingCounter : Orvel::Core::ICommand {
   void Execute() override { ++count; }
   int count = 0;
 };
@@ -57,7 +57,7 @@ TEST(MIDICCSetting, SavesEveryFieldInOrderAndReadsItBackWithoutNotifying) {
       "automationEnabled=\"1\" curve=\"Square Root\" min=\"-12.5\" max=\"6\" type=\"NoteOnOff\" />");
 
   CMIDICCSetting copy(setting);
-  Counter changed;
+  CCSettingCounter changed;
   copy.GetChangedEvent().AddListener(&changed);
   EXPECT_TRUE(LoadText(copy, text));
   EXPECT_EQ(changed.count, 0);
@@ -164,7 +164,7 @@ TEST(MIDICCSetting, OutOfRangeCurveOrTypeIsLeftOutOfTheSave) {
 
 TEST(MIDICCSetting, SettersNotifyOnlyRealChanges) {
   CMIDICCSetting setting;
-  Counter changed;
+  CCSettingCounter changed;
   setting.GetChangedEvent().AddListener(&changed);
   setting.SetMin(0.0);
   setting.SetMin(std::nan(""));
@@ -183,7 +183,7 @@ TEST(MIDICCSetting, CopiesCarryFieldsButNotListeners) {
   EXPECT_TRUE(input.IsAutomationEnabled());
   EXPECT_FALSE(output.IsAutomationEnabled());
   input.SetNumber(20);
-  Counter changed;
+  CCSettingCounter changed;
   output.GetChangedEvent().AddListener(&changed);
   output = input;
   EXPECT_EQ(changed.count, 0);
@@ -194,7 +194,7 @@ TEST(MIDICCSetting, CopiesCarryFieldsButNotListeners) {
   Orvel::Audio::Plugin::CInputMIDICCSettings from(3);
   Orvel::Audio::Plugin::CMIDICCSettings to(2);
   from.Get(1).SetNumber(99);
-  Counter toChanged;
+  CCSettingCounter toChanged;
   to.Get(1).GetChangedEvent().AddListener(&toChanged);
   Orvel::Audio::Plugin::CopyMIDICCSettings(from, to);
   EXPECT_EQ(to.Get(1).GetNumber(), 99);

@@ -64,14 +64,14 @@ TEST(MIDIEvent, SizeStaysWithinTheFourBytesHeld) {
   EXPECT_EQ(event.GetSize(), 0);
 }
 
-struct Counter : Orvel::Core::ICommand {
+struct EventCounter : Orvel::Core::ICommand {
   void Execute() override { ++count; }
   int count = 0;
 };
 
 TEST(MIDICCMessage, ChangedFiresOnChangeOrForceReceivedAlways) {
   CMIDICCMessage message, source;
-  Counter changed, received;
+  EventCounter changed, received;
   message.GetChangedEvent().AddListener(&changed);
   message.GetReceivedEvent().AddListener(&received);
 

@@ -33,7 +33,7 @@ CDesign Design(double rate, const Params& p) {
   return {std::vector<float>(e.GetKernel(), e.GetKernel() + e.GetKernelLength()), e.GetValues()[kTovraEQGain]};
 }
 
-Params Shaped(unsigned seed) {
+Params ShapedBySeed(unsigned seed) {
   Params p = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 100, 1};
   const std::vector<float> r = TovraEQTest::Noise(10, seed);
   for (int b = 0; b <= 8; ++b) p[b] = 18.0 * r[b];
@@ -51,7 +51,7 @@ TEST(TovraEQEngineAccuracy, EqualsTheDirectSumAtEveryRateBlockSequenceAndRamp) {
         CTovraEQEngine eq;
         ASSERT_TRUE(eq.Prepare(rate));
         const int L = eq.GetKernelLength();
-        Params current = Shaped(1);
+        Params current = ShapedBySeed(1);
         eq.SetProperties(current.data());
         CDesign now = Design(rate, current);
         std::vector<float> x, y;
@@ -78,7 +78,7 @@ TEST(TovraEQEngineAccuracy, EqualsTheDirectSumAtEveryRateBlockSequenceAndRamp) {
             }
           } else {
             // A plain ramp starts where the engine is; after a ramp the next one starts from its target.
-            const Params next = Shaped(seed++);
+            const Params next = ShapedBySeed(seed++);
             const CDesign to = Design(rate, next);
             eq.ProcessBlock(in.data(), 1, target, 1, n, current.data(), next.data());
             for (int i = 0; i < n; ++i) {

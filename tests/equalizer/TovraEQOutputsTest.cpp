@@ -19,12 +19,12 @@ using namespace Orvel::Audio::DSP;
 
 namespace {
 
-constexpr double kRate = 44100.0;
+constexpr double kOutputsRate = 44100.0;
 
 void InitFilter(IFilter& eq) {
   CFilterConfig config;
   config.applyDefaults = true;
-  eq.Init(config, kRate);
+  eq.Init(config, kOutputsRate);
 }
 
 void ApplyParam(CTovraEQ& eq, int index, double value) {
@@ -38,7 +38,7 @@ void ApplyParam(CTovraEQ& eq, int index, double value) {
 void ProcessSine(IFilter& eq, int count, double frequency, float amplitude) {
   std::vector<float> x(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i)
-    x[i] = amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * frequency * i / kRate));
+    x[i] = amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * frequency * i / kOutputsRate));
   CAudioStreamToStreams streams(new CAudioStream(x.data(), count), true);
   CProcessContext context;
   context.inputs = &streams;
@@ -107,7 +107,7 @@ TEST(TovraEQOutputs, ResponseCurveShowsTheDesignedMagnitudesOncePerDesign) {
   ApplyParam(eq, kTovraEQFirstBand + 2, 12.0);
   EXPECT_TRUE(Refresh(eq)[CTovraEQ::kResponseCurve]);
   const CTovraEQEngine& engine = eq.GetEngine();
-  const double step = kRate / engine.GetKernelLength();
+  const double step = kOutputsRate / engine.GetKernelLength();
   const Orvel::Math::IFunction& response = eq.GetOutputCurvesValues().Get(CTovraEQ::kResponseCurve);
   for (int i : {0, 3, 7, 20, engine.GetBinCount() - 1}) {
     const double expected = 20 * std::log10(static_cast<double>(engine.GetMagnitudes()[i]));

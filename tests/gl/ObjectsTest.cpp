@@ -17,6 +17,7 @@
 #include "math/functions/CConstant.h"
 #include "tests/datamodel/EventCounter.h"
 #include "tests/gl/GLRecorder.h"
+#include "tests/support/NonFinite.h"
 
 namespace Orvel::DataModel::GUIWidgets {
 namespace {
@@ -27,9 +28,6 @@ using Objects::CParamInfo;
 using OrvelTest::CGLRecorder;
 using OrvelTest::EventCounter;
 using OrvelTest::GLLog;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 CParamInfo Axis(double min, double max, double defaultValue) {
   return CParamInfo(Objects::kParamTypeReal, "a", "", "", nullptr, min, max, defaultValue);

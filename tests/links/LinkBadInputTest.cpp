@@ -17,6 +17,7 @@
 #include "datamodel/objects/ScaleFunctions.h"
 #include "tests/datamodel/EventCounter.h"
 #include "tests/links/LinkFakes.h"
+#include "tests/support/NonFinite.h"
 
 namespace Orvel::DataModel::Objects {
 namespace {
@@ -26,8 +27,6 @@ using OrvelTest::CReenteringCurve;
 using OrvelTest::CReenteringParam;
 using OrvelTest::EventCounter;
 using OrvelTest::MakeParam;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Links each object of the ring to the next, enables them, then changes the first object.
 template <class Link, class Object, class Change>

@@ -9,6 +9,7 @@
 #include "datamodel/objects/ScaleFunctions.h"
 #include "tests/datamodel/EventCounter.h"
 #include "tests/links/LinkFakes.h"
+#include "tests/support/NonFinite.h"
 
 namespace Orvel::DataModel::Objects {
 namespace {
@@ -16,8 +17,6 @@ namespace {
 using OrvelTest::CLine;
 using OrvelTest::EventCounter;
 using OrvelTest::MakeParam;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 struct MapCase {
   bool normalized;

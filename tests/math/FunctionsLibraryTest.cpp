@@ -7,13 +7,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include "tests/support/NonFinite.h"
 
 namespace {
 
 namespace FL = Orvel::Math::FunctionsLibrary;
-
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Exact comparison that tells +0 from -0 and accepts NaN for NaN.
 bool SameDouble(double a, double b) {

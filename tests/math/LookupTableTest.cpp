@@ -9,14 +9,13 @@
 #include "math/library/FunctionsLibrary.h"
 #include "math/lut/LUTFunctions.h"
 #include "tests/math/MathTestSupport.h"
+#include "tests/support/NonFinite.h"
 
 namespace {
 
 using namespace Orvel::Math;
 using MathTest::ReadFrom;
 using Writer = Orvel::Serialization::IWriteDataStream;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 template <class Table>
 Table MakeTable(std::vector<double> values, double min, double max) {

@@ -11,15 +11,13 @@
 #include "math/swept/CSweptCurvesFunction.h"
 #include "math/swept/CSweptValues.h"
 #include "tests/math/MathTestSupport.h"
+#include "tests/support/NonFinite.h"
 
 namespace {
 
 using namespace Orvel::Math;
 using MathTest::ReadFrom;
 using Writer = Orvel::Serialization::IWriteDataStream;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 TEST(SweptValues, RingLengthIsAPowerOfTwo) {
   const struct {

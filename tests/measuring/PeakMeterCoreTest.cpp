@@ -12,10 +12,10 @@ using Orvel::Audio::DSP::Filters::CPeakMeterCore;
 namespace {
 
 // Attack, hold, release, meter hold, hold reset speed, clip reset, max peak reset.
-constexpr double kDefaults[CPeakMeterCore::kParamCount] = {0, 0, 400, 1500, 15, 0, 0};
+constexpr double kPeakDefaults[CPeakMeterCore::kParamCount] = {0, 0, 400, 1500, 15, 0, 0};
 
 struct CMeter {
-  explicit CMeter(double fs = 44100, const double* values = kDefaults) : core(1, -60, 0, 10) {
+  explicit CMeter(double fs = 44100, const double* values = kPeakDefaults) : core(1, -60, 0, 10) {
     EXPECT_TRUE(core.SetParameters(values, fs));
     core.Reset();
   }
@@ -133,7 +133,7 @@ TEST(PeakMeterCore, NaNSamplesDoNotStick) {
 
 TEST(PeakMeterCore, MeteringAllocatesNothing) {
   CPeakMeterCore core(2, -60, 0, 10);
-  ASSERT_TRUE(core.SetParameters(kDefaults, 48000));
+  ASSERT_TRUE(core.SetParameters(kPeakDefaults, 48000));
   std::vector<float> interleaved(2 * 512, 0.3f);
   const float* samples[] = {interleaved.data(), interleaved.data() + 1};
   const int strides[] = {2, 2};

@@ -19,7 +19,7 @@ using Orvel::Audio::DSP::Filters::CPeakMeterCore;
 
 namespace {
 
-CPeakMeterConfig Config(int channels, bool editorOnly = false) {
+CPeakMeterConfig PeakConfig(int channels, bool editorOnly = false) {
   CPeakMeterConfig config;
   config.channels = channels;
   config.editorOnly = editorOnly;
@@ -47,7 +47,7 @@ TEST(PeakMeterFilter, PublishesFourNamedReadingsPerChannelToTheChosenAudience) {
         "Clipped(2)"}},
   };
   for (const auto& c : cases) {
-    const CPeakMeter meter(Config(c.channels, c.editorOnly));
+    const CPeakMeter meter(PeakConfig(c.channels, c.editorOnly));
     const IConstParamInfos& infos = c.editorOnly ? meter.GetGUIOutputParamsInfos() : meter.GetOutputParamsInfos();
     const IConstParamInfos& other = c.editorOnly ? meter.GetOutputParamsInfos() : meter.GetGUIOutputParamsInfos();
     const IConstDoubleValues& values = c.editorOnly ? meter.GetGUIOutputParamsValues() : meter.GetOutputParamsValues();
@@ -69,7 +69,7 @@ TEST(PeakMeterFilter, PublishesFourNamedReadingsPerChannelToTheChosenAudience) {
 
   const char* names[] = {"Attack", "Hold", "Release", "Meter Hold", "Hold Reset Speed", "Clip Reset", "Max Peak Reset"};
   const double defaults[] = {0, 0, 400, 1500, 15, 0, 0};
-  const CPeakMeter meter(Config(1));
+  const CPeakMeter meter(PeakConfig(1));
   const IConstParamInfos& params = meter.GetInputParamsInfos();
   ASSERT_EQ(params.GetCount(), 7);
   for (int i = 0; i < 7; ++i) {
@@ -82,7 +82,7 @@ TEST(PeakMeterFilter, PublishesFourNamedReadingsPerChannelToTheChosenAudience) {
 }
 
 TEST(PeakMeterFilter, MetersPeaksClipsAndReleaseThroughProcess) {
-  CPeakMeter meter(Config(1));
+  CPeakMeter meter(PeakConfig(1));
   InitWithDefaults(meter, 44100);
   EXPECT_EQ(meter.GetTailLength(), 242550);
 
@@ -110,7 +110,7 @@ TEST(PeakMeterFilter, MetersPeaksClipsAndReleaseThroughProcess) {
 }
 
 TEST(PeakMeterFilter, BlocksItCannotMeterLeaveEveryReading) {
-  CPeakMeter meter(Config(2));
+  CPeakMeter meter(PeakConfig(2));
   InitWithDefaults(meter, 44100);
   CBlock stereo(2, 32, 0.5f);
   stereo.Process(meter);
@@ -131,11 +131,11 @@ TEST(PeakMeterFilter, BlocksItCannotMeterLeaveEveryReading) {
 
 TEST(PeakMeterFilter, UnusableSampleRatesIgnoreTheParameters) {
   for (double rate : {0.0, -48000.0, std::numeric_limits<double>::quiet_NaN()}) {
-    CPeakMeter fresh(Config(1));
+    CPeakMeter fresh(PeakConfig(1));
     InitWithDefaults(fresh, rate);
     EXPECT_EQ(fresh.GetTailLength(), 0) << rate;
 
-    CPeakMeter configured(Config(1));
+    CPeakMeter configured(PeakConfig(1));
     InitWithDefaults(configured, 44100);
     InitWithDefaults(configured, rate);
     EXPECT_EQ(configured.GetTailLength(), 242550) << rate;
@@ -143,7 +143,7 @@ TEST(PeakMeterFilter, UnusableSampleRatesIgnoreTheParameters) {
 }
 
 TEST(PeakMeterFilter, MeteringAndReadingAllocateNothing) {
-  CPeakMeter meter(Config(2));
+  CPeakMeter meter(PeakConfig(2));
   InitWithDefaults(meter, 48000);
   CBlock block(2, 256, 0.3f);
   OrvelTest::AllocScope scope;

@@ -19,7 +19,7 @@ struct Pair {
   const char* value;
 };
 
-Containers::CNamedAttributes Attrs(std::initializer_list<Pair> pairs) {
+Containers::CNamedAttributes DescriptionAttrs(std::initializer_list<Pair> pairs) {
   Containers::CNamedAttributes attributes;
   for (const Pair& p : pairs) attributes.SetValue(p.name, p.value);
   return attributes;
@@ -54,7 +54,7 @@ TEST_F(ModelFactoryTest, DescriptionAttributes) {
   for (const auto& c : cases) {
     log.Clear();
     CParamInfo info;
-    const Containers::CNamedAttributes attributes = Attrs(c.attributes);
+    const Containers::CNamedAttributes attributes = DescriptionAttrs(c.attributes);
     EXPECT_TRUE(factory->ReadParamInfoAttributes(info, attributes, nullptr));
     const std::string label = std::to_string(&c - cases);
     EXPECT_EQ(info.GetType(), c.type) << label;
@@ -69,13 +69,13 @@ TEST_F(ModelFactoryTest, DescriptionAttributes) {
 
 TEST_F(ModelFactoryTest, PrefixedDescriptionReadsItsOwnAttributes) {
   CParamInfo info;
-  const auto attributes = Attrs({{"x_min", "20"},
-                                 {"x_max", "20000"},
-                                 {"x_unit", "Hz"},
-                                 {"x_name", "Freq"},
-                                 {"x_comment", "c"},
-                                 {"min", "5"},
-                                 {"name", "plain"}});
+  const auto attributes = DescriptionAttrs({{"x_min", "20"},
+                                            {"x_max", "20000"},
+                                            {"x_unit", "Hz"},
+                                            {"x_name", "Freq"},
+                                            {"x_comment", "c"},
+                                            {"min", "5"},
+                                            {"name", "plain"}});
   factory->ReadParamInfoAttributes(info, attributes, "x_");
   EXPECT_DOUBLE_EQ(info.GetMin(), 20);
   EXPECT_DOUBLE_EQ(info.GetMax(), 20000);
@@ -104,7 +104,7 @@ TEST_F(ModelFactoryTest, ValueFormatAttributes) {
     log.Clear();
     CParamValueToText converter("%.1f", true, "{value}");
     converter.SetDropTrailingZeros(true);
-    EXPECT_TRUE(factory->ReadValueFormatAttributes(converter, Attrs(c.attributes)));
+    EXPECT_TRUE(factory->ReadValueFormatAttributes(converter, DescriptionAttrs(c.attributes)));
     EXPECT_STREQ(converter.GetFormat(), c.format);
     EXPECT_EQ(Messages(Core::kMessageWarning).size(), c.warned ? 1u : 0u) << c.format;
     // Flags not given are switched off on every read.
@@ -114,11 +114,12 @@ TEST_F(ModelFactoryTest, ValueFormatAttributes) {
   }
   log.Clear();
   CParamValueToText converter("%.1f", false, "{value}");
-  factory->ReadValueFormatAttributes(converter, Attrs({{"value_format", "x1"}}));
+  factory->ReadValueFormatAttributes(converter, DescriptionAttrs({{"value_format", "x1"}}));
   EXPECT_EQ(Messages(Core::kMessageWarning),
             (std::vector<std::string>{", 'x1' : Invalid value format. Using default."}));
 
-  factory->ReadValueFormatAttributes(converter, Attrs({{"drop_trailing_zeros", "true"}, {"significant_digits", "3"}}));
+  factory->ReadValueFormatAttributes(converter,
+                                     DescriptionAttrs({{"drop_trailing_zeros", "true"}, {"significant_digits", "3"}}));
   EXPECT_TRUE(converter.GetDropTrailingZeros());
   EXPECT_TRUE(converter.GetSpaceBeforePrefix());
   EXPECT_EQ(converter.GetSignificantDigits(), 3);

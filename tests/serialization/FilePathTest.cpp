@@ -15,7 +15,7 @@ using Orvel::System::CFilePath;
 
 namespace {
 
-std::string Owned(char* text) {
+std::string OwnedPathText(char* text) {
   const std::unique_ptr<char[]> holder(text);
   return text != nullptr ? text : "<null>";
 }
@@ -99,10 +99,10 @@ TEST(FilePath, PartTables) {
   };
   for (const auto& c : cases) {
     const CFilePath path(c.path);
-    EXPECT_EQ(Owned(path.GetFileName()), c.name) << c.path;
-    EXPECT_EQ(Owned(path.GetFileNameWithoutExtension()), c.stem) << c.path;
-    EXPECT_EQ(Owned(path.GetExtension()), c.extension) << c.path;
-    EXPECT_EQ(Owned(path.GetFolder()), c.folder) << c.path;
+    EXPECT_EQ(OwnedPathText(path.GetFileName()), c.name) << c.path;
+    EXPECT_EQ(OwnedPathText(path.GetFileNameWithoutExtension()), c.stem) << c.path;
+    EXPECT_EQ(OwnedPathText(path.GetExtension()), c.extension) << c.path;
+    EXPECT_EQ(OwnedPathText(path.GetFolder()), c.folder) << c.path;
   }
 }
 
@@ -110,7 +110,7 @@ TEST(FilePath, DetachAndAdopt) {
   CFilePath empty;
   EXPECT_EQ(empty.Detach(), nullptr);
   CFilePath path("a/b");
-  EXPECT_EQ(Owned(path.Detach()), "a/b");
+  EXPECT_EQ(OwnedPathText(path.Detach()), "a/b");
   EXPECT_STREQ(path.GetText(), "");
   char* text = new char[4]{'x', '/', 'y', '\0'};
   path.Adopt(text);

@@ -19,6 +19,7 @@
 #include "datamodel/objects/CCaptureString.h"
 #include "math/functions/CConstant.h"
 #include "tests/datamodel/EventCounter.h"
+#include "tests/support/NonFinite.h"
 #include "tests/support/PartialReadView.h"
 
 namespace Orvel::AppEngine {
@@ -35,9 +36,6 @@ using Serialization::IReadDataStream;
 using Serialization::IWriteDataStream;
 using State = CSkinModel::CState;
 using Journal = std::vector<std::string>;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // A custom property value with one number, so that restores can be told apart from the empty default.
 class NumberProperty : public virtual IDynamicPropertyValue {

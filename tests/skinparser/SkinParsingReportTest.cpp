@@ -31,7 +31,7 @@ struct ReportCase {
   const char* text;
 };
 
-const ReportCase kCases[] = {
+const ReportCase kReportCases[] = {
     {"EW", false, false, ESkinReportKind::kError, "There were errors while parsing the skin:\n- error: e0"},
     {"EWI", true, true, ESkinReportKind::kError,
      "There were errors while parsing the skin:\n- error: e0\n- warning: w1\n- info: i2"},
@@ -46,7 +46,7 @@ const ReportCase kCases[] = {
 
 TEST(SkinParsingReport, BoxTitleAndLinesFollowTheMessagesAndSwitches) {
   Orvel::AppEngine::SetSkinMessageBoxShower(&Responder);
-  for (const auto& c : kCases) {
+  for (const auto& c : kReportCases) {
     Orvel::CoreUtilities::CMemMessageLog log;
     const std::string letters = c.messages;
     for (std::size_t i = 0; i < letters.size(); ++i) {

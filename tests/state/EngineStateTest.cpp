@@ -77,7 +77,7 @@ struct EngineRig {
   std::unique_ptr<CRawParams> params;
 };
 
-const std::string kDecl = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>";
+const std::string kEngineDecl = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>";
 
 TEST(EngineStateDocument, GoldenTextOfAFakeFilter) {
   EngineRig rig;
@@ -85,7 +85,7 @@ TEST(EngineStateDocument, GoldenTextOfAFakeFilter) {
   rig.params->At(3).SetValue(0.1);
   rig.engine->GetInputStrings().Get(0).SetValue("a \"b\" & c");
   EXPECT_EQ(rig.Save(),
-            kDecl +
+            kEngineDecl +
                 "<Preset version=\"4\" progName=\"Default Settings\" MIDIInputDefault=\"1\" MIDIOutputDefault=\"1\">"
                 "<inputParams count=\"4\" p0=\"0\" p1=\"-12.25\" p2=\"0\" p3=\"0.10000000000000000555\" />"
                 "<inputStrings count=\"1\" s0=\"a &quot;b&quot; &amp; c\" />"
@@ -97,7 +97,7 @@ TEST(EngineStateDocument, GoldenTextOfAFakeFilter) {
 TEST(EngineStateDocument, NothingIsSavedWhileStateSavingIsOff) {
   EngineRig rig(false);
   rig.params->At(1).SetValue(3);
-  EXPECT_EQ(rig.Save(), kDecl + "<Preset />");
+  EXPECT_EQ(rig.Save(), kEngineDecl + "<Preset />");
 }
 
 TEST(EngineStateDocument, PresetFilesCarryTheStateAndForeignOnesAreRefused) {
@@ -117,7 +117,7 @@ TEST(EngineStateDocument, PresetFilesCarryTheStateAndForeignOnesAreRefused) {
   delete[] name;
 
   const std::string foreign = folder / "global.pref";
-  ASSERT_TRUE(OrvelTest::CTempFolder::Write(foreign, kDecl + "<GlobalSettings version=\"3\" />"));
+  ASSERT_TRUE(OrvelTest::CTempFolder::Write(foreign, kEngineDecl + "<GlobalSettings version=\"3\" />"));
   other.params->At(2).SetValue(5);
   EXPECT_FALSE(other.engine->GetPresets().LoadPresetFile(foreign.c_str()));
   EXPECT_EQ(other.params->At(2).GetValue(), 5);

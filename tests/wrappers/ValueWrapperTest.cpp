@@ -12,6 +12,7 @@
 #include "datamodel/wrappers/TCaptureValueWrapper.h"
 #include "tests/datamodel/EventCounter.h"
 #include "tests/support/AllocCounter.h"
+#include "tests/support/NonFinite.h"
 #include "tests/wrappers/WrapperFakes.h"
 
 namespace Orvel::DataModel {
@@ -28,9 +29,6 @@ using OrvelTest::FakeOwner;
 
 template <class TGet, class TSet = TGet>
 using Wrapper = TCaptureValueWrapper<FakeOwner, IConstParamInfo, CParamInfo, TGet, TSet, CountingProvider>;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 TEST(ValueConversion, OneRuleForEveryWrite) {
   struct Case {
