@@ -123,7 +123,7 @@ TEST(TovraEQEngine, GainRampOf64SamplesReachesTargetAfterSample60) {
 }
 
 // Fraction of the change that sample i of a ramping block of `count` samples hears.
-double RampFraction(int i, int count) {
+double EngineRampFraction(int i, int count) {
   const int heard = 4 * ((i + 3) / 4);  // whole groups of four samples
   return std::min(1.0, double(heard) / count);
 }
@@ -151,7 +151,7 @@ TEST(TovraEQEngine, RampsOfEveryLengthFollowTheStepsAndLandOnTheTarget) {
     const double gA = start.GetValues()[0], gB = target.GetValues()[0];
     std::vector<float> h(L);
     for (int i = 0; i < count; ++i) {
-      const double f = RampFraction(i, count);
+      const double f = EngineRampFraction(i, count);
       for (int j = 0; j < L; ++j)
         h[j] = float(start.GetKernel()[j] + f * (target.GetKernel()[j] - start.GetKernel()[j]));
       double scale;
