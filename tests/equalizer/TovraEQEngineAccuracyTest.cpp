@@ -18,7 +18,7 @@ namespace {
 
 using Params = std::array<double, kTovraEQParamCount>;
 
-enum class ERun { Steady, Ramping, RampAfterRamp, SilenceSkipped };
+enum class EAccuracyRun { Steady, Ramping, RampAfterRamp, SilenceSkipped };
 
 // Kernel and gain of one parameter set, as a fresh engine designs them.
 struct CDesign {
@@ -44,7 +44,7 @@ Params ShapedBySeed(unsigned seed) {
 TEST(TovraEQEngineAccuracy, EqualsTheDirectSumAtEveryRateBlockSequenceAndRamp) {
   const int sequence[] = {1, 7, 64, 3, 130, 2, 300, 5, 257, 4, 99, 1, 513, 33, 6, 31, 64, 200};
   for (double rate : {44100.0, 96000.0, 192000.0}) {
-    for (ERun run : {ERun::Steady, ERun::Ramping, ERun::RampAfterRamp, ERun::SilenceSkipped}) {
+    for (EAccuracyRun run : {EAccuracyRun::Steady, EAccuracyRun::Ramping, EAccuracyRun::RampAfterRamp, EAccuracyRun::SilenceSkipped}) {
       for (bool inPlace : {false, true}) {
         SCOPED_TRACE(std::to_string(rate) + " run " + std::to_string(static_cast<int>(run)) +
                      (inPlace ? " in place" : ""));
@@ -58,7 +58,7 @@ TEST(TovraEQEngineAccuracy, EqualsTheDirectSumAtEveryRateBlockSequenceAndRamp) {
         std::vector<std::vector<double>> kernels;  // per sample, gain folded in; empty for skipped silence
         unsigned seed = 10;
         for (int n : sequence) {
-          if (run == ERun::SilenceSkipped && n % 3 == 0) {
+          if (run == EAccuracyRun::SilenceSkipped && n % 3 == 0) {
             eq.FeedSilence(n);
             x.insert(x.end(), n, 0.0f);
             y.insert(y.end(), n, 0.0f);
@@ -67,7 +67,7 @@ TEST(TovraEQEngineAccuracy, EqualsTheDirectSumAtEveryRateBlockSequenceAndRamp) {
           }
           std::vector<float> in = TovraEQTest::Noise(n, seed++), out(n);
           x.insert(x.end(), in.begin(), in.end());
-          const bool ramps = run == ERun::Ramping || (run == ERun::RampAfterRamp && n % 2 == 1);
+          const bool ramps = run == EAccuracyRun::Ramping || (run == EAccuracyRun::RampAfterRamp && n % 2 == 1);
           float* target = inPlace ? in.data() : out.data();
           if (!ramps) {
             eq.ProcessBlock(in.data(), 1, target, 1, n);
