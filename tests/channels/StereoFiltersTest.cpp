@@ -26,7 +26,7 @@ using Dual = TMSLRFromStereoFilter<Full>;
 constexpr int kMonoParams = 2;
 
 template <class V>
-std::vector<std::string> Names(const V& infos) {
+std::vector<std::string> StereoNames(const V& infos) {
   std::vector<std::string> names;
   for (int i = 0; i < infos.GetCount(); ++i) names.emplace_back(infos.Get(i).GetName());
   return names;
@@ -40,7 +40,7 @@ CFilterConfig Config(int maxBlock = 512, bool defaults = true) {
   return config;
 }
 
-void Fill(CDynamicAudioStreams& streams, int channels, int n, std::mt19937& random) {
+void FillStereo(CDynamicAudioStreams& streams, int channels, int n, std::mt19937& random) {
   std::uniform_real_distribution<float> d(-1.0f, 1.0f);
   streams.SetSize(channels, n);
   for (int c = 0; c < channels; ++c) {
@@ -50,20 +50,20 @@ void Fill(CDynamicAudioStreams& streams, int channels, int n, std::mt19937& rand
 
 TEST(StereoFiltersTest, ListsAreDoubledThenRelabelled) {
   Full full;
-  EXPECT_EQ(Names(full.GetInputParamsInfos()),
+  EXPECT_EQ(StereoNames(full.GetInputParamsInfos()),
             (std::vector<std::string>{"Gain (L)", "Offset (L)", "Gain (R)", "Offset (R)"}));
-  EXPECT_EQ(Names(full.GetOutputCurvesInfos()),
+  EXPECT_EQ(StereoNames(full.GetOutputCurvesInfos()),
             (std::vector<std::string>{"Frequency Response (Gain) (L)", "Spectrum (L)", "Frequency Response (Gain) (R)",
                                       "Spectrum (R)"}));
   EXPECT_EQ(full.GetProcessInfo().GetInputs().GetCount(), 2);
   EXPECT_EQ(full.GetProcessInfo().GetOutputs().GetCount(), 2);
 
   Dual dual;
-  EXPECT_EQ(Names(dual.GetInputParamsInfos()),
+  EXPECT_EQ(StereoNames(dual.GetInputParamsInfos()),
             (std::vector<std::string>{"Stereo Mode", "Gain (1)", "Offset (1)", "Gain (2)", "Offset (2)"}));
-  EXPECT_EQ(Names(dual.GetGUIOutputParamsInfos()),
+  EXPECT_EQ(StereoNames(dual.GetGUIOutputParamsInfos()),
             (std::vector<std::string>{"Peak (1)", "Peak Hold (1)", "Peak (2)", "Peak Hold (2)"}));
-  EXPECT_EQ(Names(dual.GetOutputCurvesInfos()),
+  EXPECT_EQ(StereoNames(dual.GetOutputCurvesInfos()),
             (std::vector<std::string>{"Frequency Response (Gain) (1)", "Spectrum (1)", "Frequency Response (Gain) (2)",
                                       "Spectrum (2)"}));
   const auto& mode = dual.GetInputParamsInfos().Get(0);
@@ -72,10 +72,10 @@ TEST(StereoFiltersTest, ListsAreDoubledThenRelabelled) {
   EXPECT_EQ(Orvel::DataModel::Objects::ValueToString(*mode.GetValueToText(), 1.0), "Mid-Side");
 
   Dual last(true);
-  EXPECT_EQ(Names(last.GetInputParamsInfos()),
+  EXPECT_EQ(StereoNames(last.GetInputParamsInfos()),
             (std::vector<std::string>{"Gain (1)", "Offset (1)", "Gain (2)", "Offset (2)", "Stereo Mode"}));
   std::unique_ptr<IFilter> copy(last.Clone());
-  EXPECT_EQ(Names(copy->GetInputParamsInfos()), Names(last.GetInputParamsInfos()));
+  EXPECT_EQ(StereoNames(copy->GetInputParamsInfos()), StereoNames(last.GetInputParamsInfos()));
 }
 
 TEST(StereoFiltersTest, TailAndLatencyCombineBothChannels) {
@@ -149,7 +149,7 @@ TEST(StereoFiltersTest, AParameterOfOneChannelReachesOnlyThatChannel) {
     // Within a block the channel that did not move sees no increments at all.
     CDynamicAudioStreams in, out;
     std::mt19937 random(3);
-    Fill(in, 2, 16, random);
+    FillStereo(in, 2, 16, random);
     out.SetSize(2, 16);
     automation.Set(t.first + kMonoParams, 3.0);
     automation.Run(in, out, 16);
@@ -187,7 +187,7 @@ TEST(StereoFiltersTest, LeftRightModeEqualsTwoMonoFilters) {
       monoAutomation[channel]->Set((index - 1) % kMonoParams, value);
     }
     CDynamicAudioStreams in, out, monoIn[2], monoOut[2];
-    Fill(in, 2, step.samples, random);
+    FillStereo(in, 2, step.samples, random);
     out.SetSize(2, step.samples);
     dualAutomation.Run(in, out, step.samples);
     for (int c = 0; c < 2; ++c) {
@@ -217,7 +217,7 @@ TEST(StereoFiltersTest, MidSideOfFlatChannelsDelaysTheInputAcrossModeSwitches) {
     for (const Step& step : steps) {
       for (const auto& [index, value] : step.changes) automation.Set(index, value);
       CDynamicAudioStreams in, out;
-      Fill(in, 2, step.samples, random);
+      FillStereo(in, 2, step.samples, random);
       out.SetSize(2, step.samples);
       automation.Run(in, out, step.samples);
       for (int c = 0; c < 2; ++c) {
@@ -247,7 +247,7 @@ TEST(StereoFiltersTest, MidSideRoutesMidAndSideThroughTheirOwnChannels) {
   EXPECT_EQ(dual.GetModeOffset(), 0.0);
   CDynamicAudioStreams in, out;
   std::mt19937 random(9);
-  Fill(in, 2, 32, random);
+  FillStereo(in, 2, 32, random);
   out.SetSize(2, 32);
   automation.Run(in, out, 32);
   for (int i = 0; i < 32; ++i) {
@@ -280,7 +280,7 @@ TEST(StereoFiltersTest, BadContextsLeaveOutputsDefined) {
     // Too few streams: nothing is touched.
     CDynamicAudioStreams in, out;
     std::mt19937 random(1);
-    Fill(in, 1, 8, random);
+    FillStereo(in, 1, 8, random);
     out.SetSize(1, 8);
     out.GetStream(0).GetSamples()[0] = 42.0f;
     CProcessContext context;
@@ -299,7 +299,7 @@ TEST(StereoFiltersTest, BadContextsLeaveOutputsDefined) {
   CDeepVariations deep(dual, 4);
   CDynamicAudioStreams in, out;
   std::mt19937 random(2);
-  Fill(in, 2, 16, random);
+  FillStereo(in, 2, 16, random);
   out.SetSize(2, 16);
   CProcessContext context;
   context.inputs = &in;
@@ -320,7 +320,7 @@ TEST(StereoFiltersTest, FirstAutomatedBlockAllocatesNothing) {
   CAutomation automation(dual);
   CDynamicAudioStreams in, out;
   std::mt19937 random(4);
-  Fill(in, 2, 512, random);
+  FillStereo(in, 2, 512, random);
   out.SetSize(2, 512);
   automation.Set(0, 1.0);
   automation.Set(1, 2.0);

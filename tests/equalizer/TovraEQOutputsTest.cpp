@@ -21,7 +21,7 @@ namespace {
 
 constexpr double kOutputsRate = 44100.0;
 
-void InitFilter(IFilter& eq) {
+void InitOutputsFilter(IFilter& eq) {
   CFilterConfig config;
   config.applyDefaults = true;
   eq.Init(config, kOutputsRate);
@@ -100,7 +100,7 @@ TEST(TovraEQOutputs, MeterReadingsArePrivateAndTwoCurvesArePublished) {
 
 TEST(TovraEQOutputs, ResponseCurveShowsTheDesignedMagnitudesOncePerDesign) {
   CTovraEQ eq;
-  InitFilter(eq);
+  InitOutputsFilter(eq);
   EXPECT_TRUE(Refresh(eq)[CTovraEQ::kResponseCurve]) << "the first design is shown";
   EXPECT_FALSE(Refresh(eq)[CTovraEQ::kResponseCurve]);
 
@@ -118,7 +118,7 @@ TEST(TovraEQOutputs, ResponseCurveShowsTheDesignedMagnitudesOncePerDesign) {
 
 TEST(TovraEQOutputs, AnalysisOffFeedsNoAnalyzerWhileTheMeterKeepsMetering) {
   CTovraEQ eq;
-  InitFilter(eq);
+  InitOutputsFilter(eq);
   Refresh(eq);
   ApplyParam(eq, kTovraEQAnalysis, 0.0);
   ProcessSine(eq, 3 * 2048, 1000.0, 0.5f);
@@ -136,7 +136,7 @@ TEST(TovraEQOutputs, AnalysisOffFeedsNoAnalyzerWhileTheMeterKeepsMetering) {
 
 TEST(TovraEQOutputs, TailIsTheAnalyzersAndCopiesPublishTheirOwnObjects) {
   auto eq = std::make_unique<CTovraEQ>();
-  InitFilter(*eq);
+  InitOutputsFilter(*eq);
   // Two analysis frames plus the 300 ms release falling through 200 dB.
   EXPECT_EQ(eq->GetTailLength(), 2 * 2048 + 13230 * 200 / 20);
 
@@ -144,7 +144,7 @@ TEST(TovraEQOutputs, TailIsTheAnalyzersAndCopiesPublishTheirOwnObjects) {
   EXPECT_NE(&copy->GetOutputCurvesValues().Get(0), &eq->GetOutputCurvesValues().Get(0));
   EXPECT_NE(&copy->GetOutputCurvesValues().Get(1), &eq->GetOutputCurvesValues().Get(1));
   eq.reset();
-  InitFilter(*copy);
+  InitOutputsFilter(*copy);
   ProcessSine(*copy, 3 * 2048, 440.0, 0.25f);
   const std::vector<bool> raised = Refresh(*copy);
   EXPECT_TRUE(raised[0] && raised[1]);
@@ -171,7 +171,7 @@ TEST(TovraEQOutputs, SeveralChannelsShareTheFilterAndAreMeteredEach) {
   CTwoChannelTovraEQ stereo;
   CTovraEQ left, right;
   for (CTovraEQ* eq : {static_cast<CTovraEQ*>(&stereo), &left, &right}) {
-    InitFilter(*eq);
+    InitOutputsFilter(*eq);
     ApplyParam(*eq, kTovraEQFirstBand + 4, -9.0);
   }
   const IConstParamInfos& meters = stereo.GetGUIOutputParamsInfos();

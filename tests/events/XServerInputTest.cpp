@@ -56,7 +56,7 @@ class XServerInput : public OrvelTest::CInputWindowServer {
   OrvelTest::CRecordingKeyboard keyboard;
 };
 
-std::string Join(const std::vector<std::string>& calls) {
+std::string JoinInputs(const std::vector<std::string>& calls) {
   std::string text;
   for (const auto& call : calls) text += (text.empty() ? "" : ", ") + call;
   return text;
@@ -93,7 +93,7 @@ TEST_F(XServerInput, AQuickSecondClickIsADoubleClick) {
     Deliver(ButtonPress);
     Deliver(ButtonRelease);
   }
-  EXPECT_EQ(Join(mouse.calls), "LeftDown, LeftUp, LeftClick, LeftUp, LeftDoubleClick");
+  EXPECT_EQ(JoinInputs(mouse.calls), "LeftDown, LeftUp, LeftClick, LeftUp, LeftDoubleClick");
 }
 
 TEST_F(XServerInput, KeysGiveTheTableUnderTheServersKeymap) {
@@ -131,7 +131,7 @@ TEST_F(XServerInput, KeysGiveTheTableUnderTheServersKeymap) {
   Deliver(KeyPress);
   Deliver(KeyRelease);
   Deliver(KeyRelease);
-  EXPECT_EQ(Join(keyboard.calls), "KeyDown 5, KeyDown 0, KeyUp 0, KeyDown 6, KeyUp 6, KeyUp 5");
+  EXPECT_EQ(JoinInputs(keyboard.calls), "KeyDown 5, KeyDown 0, KeyUp 0, KeyDown 6, KeyUp 6, KeyUp 5");
   EXPECT_EQ(state.modifiers, 0u);
 }
 
@@ -164,7 +164,7 @@ TEST_F(XServerInput, SentEventsAreReadLikeRealOnes) {
   EXPECT_EQ(message.character, 13);
   CInputMessage press = Deliver(ButtonPress);
   EXPECT_EQ(press.position, Orvel::Core::C2DPoint(12, 34));
-  EXPECT_EQ(Join(mouse.calls), "LeftDown");
+  EXPECT_EQ(JoinInputs(mouse.calls), "LeftDown");
 }
 
 TEST_F(XServerInput, ACursorOutlivingItsConnectionMakesNoXCall) {

@@ -21,7 +21,7 @@ CGroupLayoutCell* Add(CTableLayoutCell& table, int width, int height,
   return leaf;
 }
 
-void Arrange(CTableLayoutCell& table) {
+void ArrangeTable(CTableLayoutCell& table) {
   table.EnableLayout(true);
   table.SetPosition({0, 0});
 }
@@ -36,7 +36,7 @@ TEST(TableLayout, ColumnsAreAsWideAsTheirWidestDisplayedCell) {
   table.AddRow({});
   Add(table, 30, 5);
   Add(table, 20, 5);
-  Arrange(table);
+  ArrangeTable(table);
   EXPECT_EQ(table.GetSize().width, 72);
 
   // A hidden cell takes no column: the next displayed cell moves into it.
@@ -48,7 +48,7 @@ TEST(TableLayout, ColumnsAreAsWideAsTheirWidestDisplayedCell) {
   shifted.AddRow({});
   Add(shifted, 30, 5);
   Add(shifted, 10, 5);
-  Arrange(shifted);
+  ArrangeTable(shifted);
   // The row still counts three cells: the third column is empty but keeps its spacing.
   EXPECT_EQ(shifted.GetSize().width, 30 + 2 + 20 + 2 + 0);
   EXPECT_EQ(last->GetPosition().x, 32);
@@ -67,7 +67,7 @@ TEST(TableLayout, RowHeightsFromRatioFixedHeightAndFlex) {
     table.AddRow(c.row);
     CGroupLayoutCell* follower = Add(table, 10, 10, Options(-1, 1.0f));
     Add(table, 10, c.tallest);
-    Arrange(table);
+    ArrangeTable(table);
     EXPECT_EQ(follower->GetSize().height, c.expected) << c.row.heightRatio << " " << c.row.fixedHeight;
   }
 
@@ -80,7 +80,7 @@ TEST(TableLayout, RowHeightsFromRatioFixedHeightAndFlex) {
     Add(table, 10, 30);
     followers.push_back(Add(table, 10, 10, Options(-1, 1.0f)));
   }
-  Arrange(table);
+  ArrangeTable(table);
   EXPECT_EQ(followers[0]->GetSize().height, 40);
   EXPECT_EQ(followers[1]->GetSize().height, 60);
 }
@@ -97,7 +97,7 @@ TEST(TableLayout, ColumnFlexAndPositionsRelativeToTheRow) {
   table.AddRow({});
   CGroupLayoutCell* second = Add(table, 10, 20, top);
   Add(table, 10, 10, top);
-  Arrange(table);
+  ArrangeTable(table);
   // Content width 10 + 4 + 20 = 34; 66 free, the column's flex is 1: 66 + 20 x 1 / 1.
   EXPECT_EQ(flexible->GetSize().width, 86);
   EXPECT_EQ(second->GetPosition(), Core::C2DPoint(0, 0));
@@ -114,7 +114,7 @@ TEST(TableLayout, RemovingRowsRecountsColumnsAndHeight) {
   table.AddRow({});
   Add(table, 10, 10);
   Add(table, 10, 10);
-  Arrange(table);
+  ArrangeTable(table);
   EXPECT_EQ(table.GetColumnCount(), 3);
   EXPECT_EQ(table.GetSize(), Core::C2DSize(30, 24));
   widest->Remove();
@@ -148,7 +148,7 @@ TEST(TableLayout, InsertionPointsChooseRowAndPlace) {
   EXPECT_EQ(table.GetInsertAfterRow(), nullptr);
   table.AddRow({});  // at the front
   CGroupLayoutCell* top = Add(table, 7, 10);
-  Arrange(table);
+  ArrangeTable(table);
   // Rows: (top), (a, b, c), (d); columns 10, 20 and 30 wide.
   EXPECT_EQ(b->GetPosition().x, 10);
   EXPECT_EQ(c->GetPosition().x, 30);

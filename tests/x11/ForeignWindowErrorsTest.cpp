@@ -22,7 +22,7 @@ using Orvel::Core::C2DRectangle;
 using Orvel::Core::C2DSize;
 
 int gHostErrors = 0;
-int CountingHostHandler(Display*, XErrorEvent*) {
+int CountingForeignHandler(Display*, XErrorEvent*) {
   ++gHostErrors;
   return 0;
 }
@@ -47,7 +47,7 @@ TEST_P(ParentGone, NoErrorOfOursReachesTheHostsHandler) {
   XSync(host, False);
   // Installed as a host installs its own; the default one would end the process.
   gHostErrors = 0;
-  const XErrorHandler previous = XSetErrorHandler(&CountingHostHandler);
+  const XErrorHandler previous = XSetErrorHandler(&CountingForeignHandler);
   {
     CRunLoop loop;
     auto ours = CXWindow::Create(parent, C2DRectangle(5, 5, 100, 80), "CWindow");
@@ -119,7 +119,7 @@ TEST(XErrorTrap, AnErrorOnAnotherThreadsDisplayReachesTheHostsHandler) {
   const auto connection = OrvelTest::OpenXConnection();
   ASSERT_NE(connection, nullptr);
   gHostErrors = 0;
-  const XErrorHandler previous = XSetErrorHandler(&CountingHostHandler);
+  const XErrorHandler previous = XSetErrorHandler(&CountingForeignHandler);
   {
     CXErrorTrap ours(connection.get(), false);
     std::thread host([] {

@@ -50,7 +50,7 @@ unsigned long PixelAt(Display* display, Window window, int x, int y) {
   return pixel;
 }
 
-void WaitMapped(Display* anchor, Window window) {
+void WaitCopyMapped(Display* anchor, Window window) {
   for (int i = 0; i < 200; ++i) {
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(anchor, window, &attributes) && attributes.map_state == IsViewable) return;
@@ -90,8 +90,8 @@ TEST(TwoLoadedCopies, KeepTheirOwnPrefixKindsAndWindowsAndOneUnloadedLeavesTheOt
     ASSERT_NE(windowB, 0u);
     EXPECT_EQ(first.userCount(), 1);
     EXPECT_EQ(second.userCount(), 1) << "one connection per copy";
-    WaitMapped(anchor, windowA);
-    WaitMapped(anchor, windowB);
+    WaitCopyMapped(anchor, windowA);
+    WaitCopyMapped(anchor, windowB);
     EXPECT_EQ(OrvelTest::WindowsWithClassPrefix(anchor, prefixA).size(), 1u);
     EXPECT_EQ(OrvelTest::WindowsWithClassPrefix(anchor, prefixB).size(), 1u);
     first.closeWindow();
