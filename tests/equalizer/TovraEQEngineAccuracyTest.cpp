@@ -44,7 +44,8 @@ Params ShapedBySeed(unsigned seed) {
 TEST(TovraEQEngineAccuracy, EqualsTheDirectSumAtEveryRateBlockSequenceAndRamp) {
   const int sequence[] = {1, 7, 64, 3, 130, 2, 300, 5, 257, 4, 99, 1, 513, 33, 6, 31, 64, 200};
   for (double rate : {44100.0, 96000.0, 192000.0}) {
-    for (EAccuracyRun run : {EAccuracyRun::Steady, EAccuracyRun::Ramping, EAccuracyRun::RampAfterRamp, EAccuracyRun::SilenceSkipped}) {
+    for (EAccuracyRun run :
+         {EAccuracyRun::Steady, EAccuracyRun::Ramping, EAccuracyRun::RampAfterRamp, EAccuracyRun::SilenceSkipped}) {
       for (bool inPlace : {false, true}) {
         SCOPED_TRACE(std::to_string(rate) + " run " + std::to_string(static_cast<int>(run)) +
                      (inPlace ? " in place" : ""));
