@@ -21,6 +21,7 @@
 #include "gui/views/CViewNode.h"
 #include "platform/x11/CXLibraryConnection.h"
 #include "platform/x11/CXWindow.h"
+#include "tests/datamodel/EventCounter.h"
 #include "tests/support/RecordingDialogResponder.h"
 #include "tests/views/ViewsSupport.h"
 #include "tests/x11/XTestServer.h"
@@ -35,18 +36,6 @@ namespace {
 using Orvel::AppEngine::CGUISkinWindow;
 using Orvel::Core::C2DRectangle;
 using Orvel::Core::C2DSize;
-
-class CCounter {
- public:
-  explicit CCounter(Orvel::Core::IEventProvider& event) : mEvent(event) { event.AddListener(&mCommand); }
-  ~CCounter() { mEvent.RemoveAllListener(&mCommand); }
-  int count = 0;
-
- private:
-  void Count() { ++count; }
-  Orvel::Core::IEventProvider& mEvent;
-  Orvel::Core::TCommand<CCounter> mCommand{this, &CCounter::Count};
-};
 
 // The four bytes of a pixel of a 32-bit bitmap, as one number.
 std::uint32_t PixelAt(const Orvel::Graphics::CDIBBitmap& bitmap, int x, int y) {
@@ -143,7 +132,7 @@ TEST_F(SkinWindowServer, OpacityGoesToATopLevelWindowOfOursClampedAndOnlyOnChang
   Orvel::GUI::X11::CXWindow* top = WindowOf(window);
   ASSERT_NE(top, nullptr);
   ASSERT_TRUE(top->IsTopLevel());
-  CCounter changed(*window.GetOpacityEvent());
+  OrvelTest::EventCounter changed(*window.GetOpacityEvent());
 
   struct CRow {
     float opacity;
@@ -162,7 +151,7 @@ TEST_F(SkinWindowServer, OpacityGoesToATopLevelWindowOfOursClampedAndOnlyOnChang
   for (const CRow& row : rows) {
     window.SetOpacity(row.opacity);
     EXPECT_NEAR(top->GetAlpha(), row.alpha, 1e-6) << row.opacity;
-    EXPECT_EQ(changed.count, row.events) << row.opacity;
+    EXPECT_EQ(changed.Count(), row.events) << row.opacity;
   }
   EXPECT_FLOAT_EQ(window.GetOpacity(), 1.0f) << "an opaque window answers 1";
   window.SetOpacity(0.25f);
@@ -182,10 +171,10 @@ TEST_F(SkinWindowServer, InsideSomeoneElsesWindowTheOpacityIsOnlyStored) {
   Orvel::GUI::X11::CXWindow* ours = WindowOf(window);
   ASSERT_NE(ours, nullptr);
   EXPECT_FALSE(ours->IsTopLevel());
-  CCounter changed(*window.GetOpacityEvent());
+  OrvelTest::EventCounter changed(*window.GetOpacityEvent());
   window.SetOpacity(0.5f);
   EXPECT_EQ(ours->GetAlpha(), 1.0f);
-  EXPECT_EQ(changed.count, 0);
+  EXPECT_EQ(changed.Count(), 0);
   EXPECT_FLOAT_EQ(window.GetOpacity(), 1.0f);
   window.Destroy();
   host.Destroy();

@@ -21,6 +21,7 @@
 #include "gui/events/KeyCodes.h"
 #include "gui/views/CViewNode.h"
 #include "platform/runloop/CRunLoop.h"
+#include "tests/datamodel/EventCounter.h"
 #include "tests/support/CountedCommand.h"
 #include "tests/support/PartialReadView.h"
 #include "tests/support/RecordingDialogResponder.h"
@@ -39,18 +40,6 @@ constexpr const char* kValid =
     "<PARAM id='mix' max='10' default='1' persistent='true'/><PARAM id='scratch' max='10' default='2'/><PARAM_TEXT "
     "param_id='scratch'/></SKIN>";
 constexpr const char* kSyntaxError = "<SKIN><PARAM id='gain' max='10'</SKIN>";
-
-class CCounter {
- public:
-  explicit CCounter(Orvel::Core::IEventProvider& event) : mEvent(event) { event.AddListener(&mCommand); }
-  ~CCounter() { mEvent.RemoveAllListener(&mCommand); }
-  int count = 0;
-
- private:
-  void Count() { ++count; }
-  Orvel::Core::IEventProvider& mEvent;
-  Orvel::Core::TCommand<CCounter> mCommand{this, &CCounter::Count};
-};
 
 class CCountingHistory : public Orvel::Serialization::IHistoryManager {
  public:
@@ -136,14 +125,14 @@ class SkinWindow : public ::testing::Test {
 
 TEST_F(SkinWindow, ASyntaxErrorShowsTheBoxLeavesNothingAndKeepsTheSavedState) {
   CGUISkinWindow window;
-  CCounter opened(window.GetOpenedEvent());
+  OrvelTest::EventCounter opened(window.GetOpenedEvent());
   window.SetSize(C2DSize(120, 80));
   const std::string valid = Write(kValid);
   ASSERT_TRUE(window.OpenSkin(&host, valid.c_str(), true));
-  ASSERT_EQ(opened.count, 1);
+  ASSERT_EQ(opened.Count(), 1);
   Param(window, "gain")->SetValue(7);
   window.Destroy();  // closes: the state is captured
-  ASSERT_EQ(opened.count, 2);
+  ASSERT_EQ(opened.Count(), 2);
   EXPECT_EQ(Saved(window.GetSavedState(), "gain"), 7);
 
   responder.boxes.clear();
@@ -153,14 +142,14 @@ TEST_F(SkinWindow, ASyntaxErrorShowsTheBoxLeavesNothingAndKeepsTheSavedState) {
   EXPECT_EQ(responder.boxes[0].body.rfind("There were errors while parsing the skin:", 0), 0u);
   EXPECT_FALSE(window.IsCreated()) << "no widget left";
   EXPECT_FALSE(window.IsOpen());
-  EXPECT_EQ(opened.count, 2) << "no opened event";
+  EXPECT_EQ(opened.Count(), 2) << "no opened event";
   EXPECT_EQ(window.GetSkinData().GetModel().GetObjects().Find("gain"), nullptr);
   EXPECT_EQ(Saved(window.GetSavedState(), "gain"), 7) << "saved state kept";
 
   // The window stays usable: the valid skin opens with the kept state.
   ASSERT_TRUE(window.OpenSkin(&host, valid.c_str(), true));
   EXPECT_EQ(Param(window, "gain")->GetValue(), 7);
-  EXPECT_EQ(opened.count, 3);
+  EXPECT_EQ(opened.Count(), 3);
 }
 
 TEST_F(SkinWindow, PreParseAnswersTheRegistryOrNullAfterTheBox) {
@@ -258,8 +247,8 @@ TEST_F(SkinWindow, AGestureOnAPersistentParameterStoresOneUndoStep) {
   ASSERT_TRUE(window.OpenSkin(&host, Write(kValid).c_str(), true));
   CCountingHistory history;
   window.SetEditHistory(&history);
-  CCounter completed(window.GetEditCompletedEvent());
-  CCounter userEdits(window.GetUserEditEvent());
+  OrvelTest::EventCounter completed(window.GetEditCompletedEvent());
+  OrvelTest::EventCounter userEdits(window.GetUserEditEvent());
   auto* gain = Param(window, "gain");
   auto* scratch = Param(window, "scratch");
   ASSERT_NE(scratch, nullptr);
@@ -270,16 +259,16 @@ TEST_F(SkinWindow, AGestureOnAPersistentParameterStoresOneUndoStep) {
   gain->SetValue(4);
   gain->SetValue(5);
   gain->EndCapture();
-  EXPECT_EQ(completed.count, 1);
+  EXPECT_EQ(completed.Count(), 1);
   EXPECT_EQ(history.stores, 1);
-  EXPECT_EQ(userEdits.count, 0) << "posted, not run yet";
-  ASSERT_TRUE(PumpUntil([&] { return userEdits.count == 2; }));
+  EXPECT_EQ(userEdits.Count(), 0) << "posted, not run yet";
+  ASSERT_TRUE(PumpUntil([&] { return userEdits.Count() == 2; }));
 
   // A gesture that changes nothing watched stores nothing.
   scratch->BeginCapture();
   scratch->SetValue(7);
   scratch->EndCapture();
-  EXPECT_EQ(completed.count, 1);
+  EXPECT_EQ(completed.Count(), 1);
   EXPECT_EQ(history.stores, 1);
 
   // A state applied is never an edit, but still tells the user-edit listeners.
@@ -289,9 +278,9 @@ TEST_F(SkinWindow, AGestureOnAPersistentParameterStoresOneUndoStep) {
   window.GetSkinUI().BeginCapture();
   window.ApplyState(state, true);
   window.GetSkinUI().EndCapture();
-  EXPECT_EQ(completed.count, 1);
+  EXPECT_EQ(completed.Count(), 1);
   EXPECT_EQ(history.stores, 1);
-  ASSERT_TRUE(PumpUntil([&] { return userEdits.count == 3; }));
+  ASSERT_TRUE(PumpUntil([&] { return userEdits.Count() == 3; }));
   window.SetEditHistory(nullptr);
 }
 
@@ -300,11 +289,11 @@ TEST_F(SkinWindow, AClosedWindowDropsItsPostedUserEditsUnrun) {
     CGUISkinWindow window;
     window.SetSize(C2DSize(50, 50));
     ASSERT_TRUE(window.OpenSkin(&host, Write(kValid).c_str(), true));
-    CCounter userEdits(window.GetUserEditEvent());
+    OrvelTest::EventCounter userEdits(window.GetUserEditEvent());
     Param(window, "gain")->SetValue(4);
     window.Destroy();  // the post is deleted unrun (the sanitizer build sees a leak otherwise)
     loop.Pump();
-    EXPECT_EQ(userEdits.count, 0);
+    EXPECT_EQ(userEdits.Count(), 0);
     EXPECT_EQ(window.GetSkinData().GetModel().GetObjects().Find("gain"), nullptr);
   }
   loop.Pump();  // nothing left to run into a dead window
@@ -351,12 +340,12 @@ TEST_F(SkinWindow, OpacityWithoutAWindowIsOnlyStored) {
   CGUISkinWindow window;
   window.SetSize(C2DSize(50, 50));
   ASSERT_TRUE(window.OpenSkin(&host, Write(kValid).c_str(), true));
-  CCounter changed(*window.GetOpacityEvent());
+  OrvelTest::EventCounter changed(*window.GetOpacityEvent());
   window.SetOpacity(0.5f);
-  EXPECT_EQ(changed.count, 0) << "stored only";
+  EXPECT_EQ(changed.Count(), 0) << "stored only";
   EXPECT_FLOAT_EQ(window.GetOpacity(), 0.5f) << "no window: the stored value";
   window.ReapplyOpacity();
-  EXPECT_EQ(changed.count, 0);
+  EXPECT_EQ(changed.Count(), 0);
 }
 
 TEST_F(SkinWindow, ControlClickRunsTheSkinActionElseTheDefaultElseNothing) {
