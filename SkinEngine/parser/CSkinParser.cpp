@@ -410,6 +410,7 @@ void CSkinParser::CleanUp() {
   mRecording.reset();
   mRecordingAttributes.reset();
   mRecordingDepth = 0;
+  mSharedRecording.reset();
   mDefinitions.Clear();
   mTemplates.ClearTemplates();
   mRepeatParser.ClearTemplates();
@@ -689,27 +690,56 @@ bool CSkinParser::CPublicState::DeSerialize(const Orvel::Serialization::IReadDat
 
 // ---- Recording ----
 
+namespace {
+constexpr const char* kRecordedContentId = "RecordedContent";
+}  // namespace
+
 void CSkinParser::StartRecording(CNamedAttributes* attributes) {
   // The attributes are ours from here on, also when a recording already runs.
   std::unique_ptr<CNamedAttributes> owned(attributes);
   if (mRecording) return;
   mRecording = std::make_unique<CTemplateParser>(nullptr, nullptr, nullptr);
   CNamedAttributes id;
-  id.SetValue("id", "RecordedContent");
+  id.SetValue("id", kRecordedContentId);
   mRecording->BeginDefinition(id);
   mRecordingAttributes = std::move(owned);
   mRecordingDepth = 0;
+  mSharedRecording.reset();
+}
+
+bool CSkinParser::ShareChildren(const CSharedElement& element) {
+  if (!mRecording || mRecordingDepth != 0 || mSharedRecording || mStopped || element.node == nullptr) return false;
+  const CTemplateRootNode* recorded = mRecording->FindTemplate(kRecordedContentId);
+  if (recorded == nullptr || recorded->GetChildCount() != 0) return false;
+  // Anything of its own that this parser would apply to each recorded element makes the copy differ.
+  if (mVariables.GetCount() != 0 || mDefinitions.GetCount() != 0 || mTemplates.GetTemplatesMap().GetCount() != 0 ||
+      mInDefine || mInUndefine || mInTemplate || mRepeatRecording) {
+    return false;
+  }
+  // Past a bound, the copy is made after all and stops where it passes it, with its message.
+  const long long elements = element.node->GetDescendantCount();
+  if (mDispatched + elements > mElementBound || mElementDepth + element.node->GetDescendantDepth() > kMaxElementDepth) {
+    return false;
+  }
+  mDispatched += static_cast<int>(elements);
+  mSharedRecording = std::make_unique<CSharedElement>(element);
+  return true;
 }
 
 IParsedTemplate* CSkinParser::StopRecording(CNamedAttributes*& attributes) {
   attributes = nullptr;
   if (!mRecording) return nullptr;
   mRecording->EndDefinition();
-  IParsedTemplate* recorded = mRecording->GetTemplatesMap().Detach("RecordedContent");
+  std::unique_ptr<CTemplateRootNode> root = mRecording->GetTemplatesMap().DetachRoot(kRecordedContentId);
   mRecording.reset();
   attributes = mRecordingAttributes.release();
   mRecordingDepth = 0;
-  return recorded;
+  if (mSharedRecording) {
+    IParsedTemplate* shared = new CRecordedContent(std::move(*mSharedRecording));
+    mSharedRecording.reset();
+    return shared;
+  }
+  return root != nullptr ? new CRecordedContent(std::move(root)) : nullptr;
 }
 
 }  // namespace Orvel::AppEngine

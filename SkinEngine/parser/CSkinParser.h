@@ -75,6 +75,10 @@ class CSkinParser : public IParserElementHandler {
   bool ParseXMLFile(const char* path);
   bool StartElement(const char* name, Orvel::Containers::INamedAttributes& attributes) override;
   bool EndElement(const char* name) override;
+  // Keeps the children of an element of replayed content as the recording just started for that element, when
+  // this parser would have recorded them unchanged (nothing defined, no variables or templates of its own) and
+  // they fit the element bounds; the elements count as dispatched.
+  bool ShareChildren(const CSharedElement& element) override;
 
   void SetVariable(const char* name, const char* value);
   const char* GetVariable(const char* name) const { return mVariables.GetValue(name); }
@@ -218,6 +222,7 @@ class CSkinParser : public IParserElementHandler {
   std::unique_ptr<CTemplateParser> mRecording;
   std::unique_ptr<Orvel::Containers::CNamedAttributes> mRecordingAttributes;  // owned until StopRecording
   int mRecordingDepth = 0;
+  std::unique_ptr<CSharedElement> mSharedRecording;  // the recording's content, kept instead of copied
   Orvel::Containers::CNamedAttributes mVariables;
   long long mVariableBytes = 0;
   std::vector<std::pair<int, std::string>> mLocalVariables;

@@ -1,5 +1,8 @@
 #include "SkinEngine/parser/CTemplateParser.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "core/attributes/CNamedAttributesSerializer.h"
 #include "core/attributes/NamedAttributesUtils.h"
 #include "core/serialization/ContainerKeys.h"
@@ -88,6 +91,65 @@ IParsedTemplateInstance* CTemplateRootNode::Instantiate(const IConstNamedAttribu
   --mDepth;
   if (finished) return nullptr;
   return instance.release();
+}
+
+CRecordedContent::CRecordedContent(std::unique_ptr<CTemplateRootNode> root) {
+  mDefaults = root->GetAttributes();
+  // Counted once, bottom up without recursion, before the nodes are shared.
+  std::vector<std::pair<CTemplateNode*, int>> open{{root.get(), 0}};
+  while (!open.empty()) {
+    auto& [node, next] = open.back();
+    if (next < node->GetChildCount()) {
+      open.emplace_back(node->GetChild(next++), 0);
+      continue;
+    }
+    CTemplateNode* done = node;
+    open.pop_back();
+    if (!open.empty()) {
+      CTemplateNode* parent = open.back().first;
+      parent->mDescendants += 1 + done->mDescendants;
+      parent->mDescendantDepth = std::max(parent->mDescendantDepth, 1 + done->mDescendantDepth);
+    }
+  }
+  mElement.node = std::shared_ptr<const CTemplateNode>(std::move(root));
+}
+
+CRecordedContent::CRecordedContent(CSharedElement element) : mElement(std::move(element)) {}
+
+IParsedTemplateInstance* CRecordedContent::Instantiate(const IConstNamedAttributes& attributes,
+                                                       IParserElementHandler* handler) {
+  auto own = std::make_shared<CNamedAttributes>(mDefaults);
+  CopyAttributes(attributes, *own, nullptr);
+  ReplayLayers layers(mElement.layers);
+  layers.push_back(std::move(own));
+  ++mDepth;
+  // A loop over the open elements rather than recursion: deep content costs no stack.
+  std::vector<std::pair<const CTemplateNode*, int>> open{{mElement.node.get(), 0}};
+  while (!open.empty()) {
+    auto& [node, next] = open.back();
+    if (next >= node->GetChildCount()) {
+      const CTemplateNode* done = node;
+      open.pop_back();
+      if (!open.empty() && handler != nullptr) handler->EndElement(done->GetName());
+      continue;
+    }
+    const CTemplateNode* child = node->GetChild(next++);
+    CNamedAttributes values(child->GetAttributes());
+    for (const auto& layer : layers)
+      Orvel::Containers::NamedAttributesUtils::ReplaceVariablesInValues(*layer, values, '$');
+    if (handler != nullptr) handler->StartElement(child->GetName(), values);
+    bool shared = false;
+    if (handler != nullptr && child->GetChildCount() > 0)
+      shared =
+          handler->ShareChildren(CSharedElement{std::shared_ptr<const CTemplateNode>(mElement.node, child), layers});
+    if (child->GetChildCount() > 0 && !shared) {
+      open.emplace_back(child, 0);
+    } else if (handler != nullptr) {
+      handler->EndElement(child->GetName());
+    }
+  }
+  --mDepth;
+  return nullptr;
 }
 
 // Reads a child node one level deeper.
@@ -200,10 +262,14 @@ CTemplateRootNode* CTemplateParser::CTemplatesMap::FindRoot(const char* id) cons
 }
 
 IParsedTemplate* CTemplateParser::CTemplatesMap::Detach(const char* id) {
+  return DetachRoot(id).release();
+}
+
+std::unique_ptr<CTemplateRootNode> CTemplateParser::CTemplatesMap::DetachRoot(const char* id) {
   if (id == nullptr) return nullptr;
   const auto it = mTemplates.find(id);
   if (it == mTemplates.end()) return nullptr;
-  CTemplateRootNode* root = it->second.release();
+  std::unique_ptr<CTemplateRootNode> root = std::move(it->second);
   mTemplates.erase(it);
   return root;
 }

@@ -40,14 +40,21 @@ class CTemplateNode : public virtual Orvel::Serialization::ISerializable {
   // Saved trees nested deeper than this are refused.
   static constexpr int kMaxStoredDepth = 1024;
 
+  // Elements below the node and how deep they go (children are one deep); known once it is recorded content.
+  long long GetDescendantCount() const { return mDescendants; }
+  int GetDescendantDepth() const { return mDescendantDepth; }
+
  private:
   friend class CTemplateNodeReader;
+  friend class CRecordedContent;
   bool Read(const Orvel::Serialization::IReadDataStream& reader, int depth);
 
  private:
   Orvel::Core::CCharString mName;
   Orvel::Containers::CNamedAttributes mAttributes;
   std::vector<std::unique_ptr<CTemplateNode>> mChildren;
+  long long mDescendants = 0;
+  int mDescendantDepth = 0;
 };
 
 // The place where an instance element's own children go.
@@ -67,6 +74,37 @@ class CTemplateRootNode : public CTemplateNode, public IParsedTemplate {
   int GetInstantiationDepth() const override { return mDepth; }
 
  private:
+  int mDepth = 0;
+};
+
+// The parameters a replay of recorded content substitutes, outermost first.
+using ReplayLayers = std::vector<std::shared_ptr<const Orvel::Containers::CNamedAttributes>>;
+
+// An element of recorded content, kept alive with the content, and what the replays it came through substituted.
+struct CSharedElement {
+  std::shared_ptr<const CTemplateNode> node;
+  ReplayLayers layers;
+};
+
+// Content recorded once and never changed. A recording made while it replays (a collection inside a collection
+// item) keeps the element it came from and the parameters of the replays around it, not a copy per level: the
+// nodes are shared and the parameters substituted at each replay, in the order the copies would have had them.
+class CRecordedContent : public IParsedTemplate {
+ public:
+  // The root's attributes are the default parameters, as for a template.
+  explicit CRecordedContent(std::unique_ptr<CTemplateRootNode> root);
+  // The element's children, replayed under the shared element's layers.
+  explicit CRecordedContent(CSharedElement element);
+
+  // Replays every element (recordings have no inner content to wait at), so it answers null.
+  IParsedTemplateInstance* Instantiate(const Orvel::Containers::IConstNamedAttributes& attributes,
+                                       IParserElementHandler* handler) override;
+  int GetInstantiationDepth() const override { return mDepth; }
+  const CTemplateNode& GetNode() const { return *mElement.node; }
+
+ private:
+  CSharedElement mElement;
+  Orvel::Containers::CNamedAttributes mDefaults;
   int mDepth = 0;
 };
 
@@ -115,6 +153,7 @@ class CTemplateParser {
     bool DeSerialize(const Orvel::Serialization::IReadDataStream& reader) override;
     IParsedTemplate* Find(const char* id) const override;
     IParsedTemplate* Detach(const char* id) override;
+    std::unique_ptr<CTemplateRootNode> DetachRoot(const char* id);
     CTemplateRootNode* FindRoot(const char* id) const;
     CTemplateRootNode* Add(const char* id, std::unique_ptr<CTemplateRootNode> root);
     void Clear() { mTemplates.clear(); }

@@ -185,6 +185,77 @@ TEST_F(ModelCollections, ItemsWithLargeContentShareOneBoundOnElements) {
   EXPECT_EQ(CSkinModelCollectionItemFactory::GetItemCount(&model), 10);
 }
 
+// Collections inside items keep the content they were recorded from, with the item names of the levels around
+// them filled in at each replay in the order copies would have had them.
+TEST_F(ModelCollections, NestedItemsFillInTheNamesOfEveryLevel) {
+  const struct {
+    const char* body;
+    std::vector<const char*> present;
+  } cases[] = {
+      {"<COLLECTION id='a' item_name='x' count='2'><COLLECTION id='$x$.b' item_name='y' count='2'>"
+       "<PARAM id='$y$.p'/></COLLECTION></COLLECTION>",
+       {"a[0].b[0].p", "a[0].b[1].p", "a[1].b[1].p"}},
+      // The outer replay fills in every inner use of its own name first.
+      {"<COLLECTION id='a' count='2'><COLLECTION id='$item_id$.b' count='2'><PARAM id='$item_id$.p'/>"
+       "</COLLECTION></COLLECTION>",
+       {"a[0].b", "a[1].b", "a[0].p", "a[1].p"}},
+      // A variable of the item's own is applied where the inner content is recorded.
+      {"<COLLECTION id='a' item_name='x' count='1'><VARIABLE id='w' value='7'/>"
+       "<COLLECTION id='$x$.b' item_name='y' count='1'><PARAM id='$y$.p$w$'/></COLLECTION></COLLECTION>",
+       {"a[0].b[0].p7"}},
+      {"<COLLECTION id='a' item_name='x' count='1'><COLLECTION id='$x$.b' item_name='y' count='1'>"
+       "<REPEAT count='2'><PARAM id='$y$.p$index$'/></REPEAT></COLLECTION></COLLECTION>",
+       {"a[0].b[0].p0", "a[0].b[0].p1"}},
+      {"<COLLECTION id='a' item_name='x' count='1'><COLLECTION id='$x$.b' item_name='y' count='1'>"
+       "<COLLECTION id='$y$.c' item_name='z' count='1'><PARAM id='$z$.$x$.$y$'/></COLLECTION>"
+       "</COLLECTION></COLLECTION>",
+       {"a[0].b[0].c[0].a[0].a[0].b[0]"}},
+  };
+  for (const auto& c : cases) {
+    CSkinModel one(nullptr, nullptr, &log);
+    {
+      CSkinModelFactory reader(&log, &parser, &one, nullptr, nullptr);
+      ASSERT_TRUE(Parse(reader, c.body)) << c.body << Dump();
+    }
+    for (const char* id : c.present) EXPECT_NE(one.GetObjects().Find(id), nullptr) << c.body << ": " << id;
+    one.Clear();
+  }
+}
+
+// Each level of nesting keeps what it records without copying the content inside it: sixteen levels around
+// nearly a megabyte of content hold less than one more copy of it, and their parsers keep almost no text.
+TEST_F(ModelCollections, NestedItemsShareTheirRecordedContent) {
+  std::string leaf = "<PARAM id='leaf'";
+  for (int i = 0; i < 16; ++i) leaf += " a" + std::to_string(i) + "='" + std::string(60000, 'w') + "'";
+  leaf += "/>";
+  const auto nest = [&leaf](int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+      text += "<COLLECTION id='" + (i == 0 ? std::string("n") : "$i" + std::to_string(i - 1) + "$.n") +
+              "' item_name='i" + std::to_string(i) + "' count='1'>";
+    text += leaf;
+    for (int i = 0; i < depth; ++i) text += "</COLLECTION>";
+    return text;
+  };
+  std::size_t peaks[2] = {0, 0};
+  long long kept[2] = {0, 0};
+  const int depths[2] = {1, 16};
+  for (int i = 0; i < 2; ++i) {
+    CSkinModel one(nullptr, nullptr, &log);
+    {
+      CSkinModelFactory reader(&log, &parser, &one, nullptr, nullptr);
+      const OrvelTest::AllocScope allocations;
+      ASSERT_TRUE(Parse(reader, nest(depths[i]))) << Dump();
+      peaks[i] = allocations.PeakLiveBytes();
+    }
+    EXPECT_NE(one.GetObjects().Find("leaf"), nullptr) << depths[i];
+    kept[i] = AppEngine::CSkinModelCollectionItemFactory::GetRetainedBytes(&one);
+    one.Clear();
+  }
+  EXPECT_LT(peaks[1], peaks[0] + leaf.size()) << peaks[0] << " " << peaks[1];
+  EXPECT_LT(kept[1], static_cast<long long>(leaf.size()) / 16) << kept[1];
+}
+
 TEST_F(ModelCollections, TheCountParameterResizesTheCollectionWithinItsRange) {
   ASSERT_TRUE(Parse(kBands));
   Param* count = Find<Param>("bands.count");
