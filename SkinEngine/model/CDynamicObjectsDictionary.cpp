@@ -49,8 +49,10 @@ void CDynamicObjectsDictionary::Clear() {
 
 bool CDynamicObjectsDictionary::Add(const char* id, Runtime::IDynamicObject* object, int owned) {
   auto* holder = new Core::TOwnership<Runtime::IDynamicObject>(object, owned);
+  // Ids may be long: each is hashed once and copied once.
+  const std::uint64_t hash = id != nullptr ? Table::HashOf(id) : 0;
   if (id != nullptr) mTable.PrepareInsert();
-  if (id == nullptr || mTable.Find(id) != nullptr) {
+  if (id == nullptr || mTable.Find(id, hash) != nullptr) {
     if (id != nullptr && mLog != nullptr) {
       // The id goes into the text as it is, never as a format.
       Core::CCharString message("'");
@@ -61,21 +63,22 @@ bool CDynamicObjectsDictionary::Add(const char* id, Runtime::IDynamicObject* obj
     delete holder;
     return false;
   }
-  Table::Entry* entry = mTable.Insert(Table::CopyKey(id), holder);
+  Table::Entry* entry = mTable.Insert(Table::CopyKey(id), holder, hash);
   Entry announced{entry->key, object};
   mAddedEvent.Notify(announced);
   return true;
 }
 
-CDynamicObjectsDictionary::Holder CDynamicObjectsDictionary::Take(const char* id) {
-  Table::Entry* entry = mTable.Find(id);
+CDynamicObjectsDictionary::Holder CDynamicObjectsDictionary::Take(const char* id, std::uint64_t hash) {
+  if (id == nullptr) return nullptr;
+  Table::Entry* entry = mTable.Find(id, hash);
   if (entry == nullptr) return nullptr;
   // Listeners still find the object while they run.
   Entry announced{id, entry->value->Get()};
   mRemovedEvent.Notify(announced);
   Holder holder = nullptr;
   // A listener may have removed the entry itself; then there is nothing left to take.
-  if (!mTable.Remove(id, &holder)) return nullptr;
+  if (!mTable.Remove(id, hash, &holder)) return nullptr;
   return holder;
 }
 
@@ -83,7 +86,7 @@ Runtime::IDynamicObject* CDynamicObjectsDictionary::Detach(const char* id, int& 
   Table::Entry* entry = mTable.Find(id);
   if (entry == nullptr) return nullptr;
   owned = entry->value->GetOwnership();
-  Holder holder = Take(id);
+  Holder holder = Take(id, entry->hash);
   if (holder == nullptr) return nullptr;
   Runtime::IDynamicObject* object = holder->Get();
   holder->SetOwnership(0);
@@ -92,11 +95,20 @@ Runtime::IDynamicObject* CDynamicObjectsDictionary::Detach(const char* id, int& 
 }
 
 void CDynamicObjectsDictionary::Remove(const char* id) {
-  delete Take(id);
+  if (id != nullptr) Remove(id, Table::HashOf(id));
+}
+
+void CDynamicObjectsDictionary::Remove(const char* id, std::uint64_t hash) {
+  if (mTable.GetCount() != 0) delete Take(id, hash);
 }
 
 Runtime::IDynamicObject* CDynamicObjectsDictionary::Find(const char* id) const {
-  const Table::Entry* entry = mTable.Find(id);
+  return id != nullptr ? Find(id, Table::HashOf(id)) : nullptr;
+}
+
+Runtime::IDynamicObject* CDynamicObjectsDictionary::Find(const char* id, std::uint64_t hash) const {
+  if (mTable.GetCount() == 0) return nullptr;
+  const Table::Entry* entry = mTable.Find(id, hash);
   return entry != nullptr ? entry->value->Get() : nullptr;
 }
 

@@ -29,12 +29,17 @@ class CDynamicObjectsDictionary : public virtual ISkinDynamicObjectsDictionary {
   Core::TIArgEventProvider<Entry&>& GetRemovedEvent() override { return mRemovedEvent; }
 
   int GetCount() const { return static_cast<int>(mTable.GetCount()); }
+  // The same with the id's hash (HashOf) known: a caller that works on one long id in several dictionaries
+  // hashes it once.
+  static std::uint64_t HashOf(const char* id) { return TTextTable<Holder>::HashOf(id); }
+  Runtime::IDynamicObject* Find(const char* id, std::uint64_t hash) const;
+  void Remove(const char* id, std::uint64_t hash);
   int GetBucketCount() const { return static_cast<int>(mTable.GetBucketCount()); }
 
  private:
   using Holder = Core::TOwnership<Runtime::IDynamicObject>*;
   // Unlinks the entry of id, firing the removed event first; null when absent.
-  Holder Take(const char* id);
+  Holder Take(const char* id, std::uint64_t hash);
 
   TTextTable<Holder> mTable;
   Core::IMessageLog* mLog;

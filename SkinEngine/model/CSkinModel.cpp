@@ -2,6 +2,7 @@
 
 #include "SkinEngine/model/CDynamicObject.h"
 
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -137,8 +138,14 @@ bool CSkinModel::AddObject(const char* id, Object* object, int flags, int owners
     delete r.entry;
   }
   if (refused) result = false;
-  const std::string name = id != nullptr ? id : "";
-  if (!refused && (flags & 2) != 0 && r.infos[0] != nullptr) result = PublishInfoCompanions(name, r);
+  const bool infos = !refused && (flags & 2) != 0 && r.infos[0] != nullptr;
+  std::string name;
+  if (infos || r.param != nullptr) {
+    const std::size_t length = id != nullptr ? std::strlen(id) : 0;
+    name.reserve(length + 16);
+    name.assign(id != nullptr ? id : "", length);
+  }
+  if (infos) result = PublishInfoCompanions(name, r);
   // Also after a refused id: the caller handed the object over.
   if (ownership == 1) AddOwned(new CoreUtilities::TDestroyAdapter<Object>(object));
   if (result && flags != 0 && r.joinBeforeCompanions) Join(r.list, r.disconnect, r.proxy);
@@ -147,25 +154,28 @@ bool CSkinModel::AddObject(const char* id, Object* object, int flags, int owners
   return result;
 }
 
-bool CSkinModel::PublishInfoCompanions(const std::string& id, const Registration& r) {
+bool CSkinModel::PublishInfoCompanions(std::string& name, const Registration& r) {
+  const std::size_t length = name.size();
   bool result = true;
   for (int i = 0; i < 3 && result && r.infos[i] != nullptr; ++i) {
     auto* entry = new Runtime::CDynamicObject(1);
     entry->AddInterface<IConstParamInfo>(const_cast<IConstParamInfo*>(r.infos[i]), InterfaceId::kParamInfo);
-    result = mObjects.Add((id + r.infoSuffixes[i]).c_str(), entry, 1);
+    name.append(r.infoSuffixes[i]);
+    result = mObjects.Add(name.c_str(), entry, 1);
+    name.resize(length);
   }
   return result;
 }
 
 template <class Companion>
-bool CSkinModel::PublishValueCompanion(const std::string& name, Companion* companion) {
+bool CSkinModel::PublishValueCompanion(const char* name, Companion* companion) {
   Runtime::CDynamicObject* entry = nullptr;
   if constexpr (std::is_convertible_v<Companion*, SkinObject::Param*>) {
     entry = MakeEntry<SkinObject::ConstParam, SkinObject::Param>(companion, companion);
   } else {
     entry = MakeEntry<SkinObject::ConstParam>(companion);
   }
-  if (!mObjects.Add(name.c_str(), entry, 1)) {
+  if (!mObjects.Add(name, entry, 1)) {
     delete companion;
     return false;
   }
@@ -173,8 +183,9 @@ bool CSkinModel::PublishValueCompanion(const std::string& name, Companion* compa
   return true;
 }
 
-bool CSkinModel::PublishValueCompanions(const std::string& id, int flags, const SkinObject::ConstParam& source,
+bool CSkinModel::PublishValueCompanions(std::string& id, int flags, const SkinObject::ConstParam& source,
                                         CParamInfo* writableInfo) {
+  const std::size_t length = id.size();
   enum EWhich { kDefault, kMin, kMax };
   static constexpr struct {
     int flag;
@@ -208,7 +219,9 @@ bool CSkinModel::PublishValueCompanions(const std::string& id, int flags, const 
       own.SetMin(-kLargest);
       own.SetMax(kLargest);
       own.SetDefault(bound);
-      result = PublishValueCompanion((id + c.suffix).c_str(), companion) && result;
+      id.append(c.suffix);
+      result = PublishValueCompanion(id.c_str(), companion) && result;
+      id.resize(length);
     } else {
       using Getter = double (IConstParamInfo::*)() const;
       const Getter getter = c.which == kMin   ? &IConstParamInfo::GetMin
@@ -223,7 +236,9 @@ bool CSkinModel::PublishValueCompanions(const std::string& id, int flags, const 
         own.SetMax(bound);
         own.SetDefault(bound);
       }
-      result = PublishValueCompanion((id + c.suffix).c_str(), companion) && result;
+      id.append(c.suffix);
+      result = PublishValueCompanion(id.c_str(), companion) && result;
+      id.resize(length);
     }
   }
   return result;
@@ -569,15 +584,17 @@ bool CSkinModel::Expose(const char* id) {
 }
 
 void CSkinModel::RemoveObject(const char* id) {
-  if (Runtime::IDynamicObject* object = mObjects.Find(id)) {
+  if (id == nullptr) return;
+  const std::uint64_t hash = CDynamicObjectsDictionary::HashOf(id);
+  if (Runtime::IDynamicObject* object = mObjects.Find(id, hash)) {
     if (Core::IEventProvider* source = GetChangeSource(*object)) {
       source->RemoveAllListener(&mPersistentChangeCommand);
       source->RemoveAllListener(&mReportedChangeCommand);
     }
   }
-  mExposed.Remove(id);
-  mPersistent.Remove(id);
-  mObjects.Remove(id);
+  mExposed.Remove(id, hash);
+  mPersistent.Remove(id, hash);
+  mObjects.Remove(id, hash);
 }
 
 // ---- switch and teardown

@@ -153,10 +153,12 @@ class CSkinModel : public virtual ISkinModel, public virtual Serialization::ISer
   bool AddObject(const char* id, Object* object, int flags, int ownership, const Registration& registration);
   template <class IConst, class I, class Object>
   bool AddForm(const char* id, Object* object, int flags, int ownership);
-  bool PublishInfoCompanions(const std::string& id, const Registration& registration);
+  // name holds the object's id on entry and on return; the companions' ids are built in it, so that a long id is
+  // copied once for all of them.
+  bool PublishInfoCompanions(std::string& name, const Registration& registration);
   template <class Companion>
-  bool PublishValueCompanion(const std::string& name, Companion* companion);
-  bool PublishValueCompanions(const std::string& id, int flags, const SkinObject::ConstParam& source,
+  bool PublishValueCompanion(const char* name, Companion* companion);
+  bool PublishValueCompanions(std::string& name, int flags, const SkinObject::ConstParam& source,
                               DataModel::Objects::CParamInfo* writableInfo);
   void Join(EList list, Core::IDisconnect* disconnect, DataModel::IProxyValueUpdate* proxy);
   // The change source of a registered object, or null.

@@ -35,6 +35,7 @@ class TChainedTextTable {
     char* key;
     V value;
     Entry* next;
+    std::uint64_t hash;  // of key, kept so that growing, walking and lookups never hash a key again
   };
 
   explicit TChainedTextTable(std::size_t buckets) : mBuckets(buckets, nullptr) {}
@@ -45,10 +46,14 @@ class TChainedTextTable {
   std::size_t GetCount() const { return mCount; }
   std::size_t GetBucketCount() const { return mBuckets.size(); }
 
-  Entry* Find(const char* key) const {
+  static std::uint64_t HashOf(const char* key) { return Hasher::Hash(key); }
+
+  Entry* Find(const char* key) const { return key != nullptr ? Find(key, Hasher::Hash(key)) : nullptr; }
+  // hash is HashOf(key): a caller that looks up and inserts the same key hashes it once.
+  Entry* Find(const char* key, std::uint64_t hash) const {
     if (key == nullptr) return nullptr;
-    for (Entry* e = mBuckets[Bucket(key)]; e != nullptr; e = e->next)
-      if (std::strcmp(e->key, key) == 0) return e;
+    for (Entry* e = mBuckets[BucketOf(hash)]; e != nullptr; e = e->next)
+      if (e->hash == hash && std::strcmp(e->key, key) == 0) return e;
     return nullptr;
   }
 
@@ -58,8 +63,12 @@ class TChainedTextTable {
 
   // The caller makes sure the key is absent; the table adopts keyCopy (allocated with new[], see CopyKey).
   Entry* Insert(char* keyCopy, V value) {
+    const std::uint64_t hash = Hasher::Hash(keyCopy);
+    return Insert(keyCopy, std::move(value), hash);
+  }
+  Entry* Insert(char* keyCopy, V value, std::uint64_t hash) {
     Grow(mCount + 1);
-    Entry* e = new Entry{keyCopy, std::move(value), nullptr};
+    Entry* e = new Entry{keyCopy, std::move(value), nullptr, hash};
     Link(e);
     ++mCount;
     return e;
@@ -67,10 +76,13 @@ class TChainedTextTable {
 
   // Unlinks the entry of key and frees it; its value is moved to *removed when given.
   bool Remove(const char* key, V* removed = nullptr) {
+    return key != nullptr && Remove(key, Hasher::Hash(key), removed);
+  }
+  bool Remove(const char* key, std::uint64_t hash, V* removed) {
     if (key == nullptr) return false;
-    for (Entry** link = &mBuckets[Bucket(key)]; *link != nullptr; link = &(*link)->next) {
+    for (Entry** link = &mBuckets[BucketOf(hash)]; *link != nullptr; link = &(*link)->next) {
       Entry* e = *link;
-      if (std::strcmp(e->key, key) != 0) continue;
+      if (e->hash != hash || std::strcmp(e->key, key) != 0) continue;
       *link = e->next;
       if (removed != nullptr) *removed = std::move(e->value);
       delete[] e->key;
@@ -102,18 +114,19 @@ class TChainedTextTable {
   Entry* First() const { return FirstFrom(0); }
   Entry* Next(const Entry* e) const {
     if (e->next != nullptr) return e->next;
-    return FirstFrom(Bucket(e->key) + 1);
+    return FirstFrom(BucketOf(e->hash) + 1);
   }
 
-  static char* CopyKey(const char* key) {
-    const std::size_t size = std::strlen(key) + 1;
-    char* copy = new char[size];
-    std::memcpy(copy, key, size);
+  static char* CopyKey(const char* key) { return CopyKey(key, std::strlen(key)); }
+  static char* CopyKey(const char* key, std::size_t length) {
+    char* copy = new char[length + 1];
+    std::memcpy(copy, key, length);
+    copy[length] = 0;
     return copy;
   }
 
  private:
-  std::size_t Bucket(const char* key) const { return static_cast<std::size_t>(Hasher::Hash(key) % mBuckets.size()); }
+  std::size_t BucketOf(std::uint64_t hash) const { return static_cast<std::size_t>(hash % mBuckets.size()); }
 
   Entry* FirstFrom(std::size_t bucket) const {
     for (; bucket < mBuckets.size(); ++bucket)
@@ -122,7 +135,7 @@ class TChainedTextTable {
   }
 
   void Link(Entry* e) {
-    Entry*& head = mBuckets[Bucket(e->key)];
+    Entry*& head = mBuckets[BucketOf(e->hash)];
     e->next = head;
     head = e;
   }

@@ -169,14 +169,15 @@ bool CSkinModelFactory::EndModelElement() {
   bool result = true;
   if (mSecondModel != nullptr) {
     ISkinDynamicObjectsDictionary& target = mSecondModel->GetObjects();
-    // Collected first: adding to the second model must not disturb the walk of the first.
-    std::vector<std::pair<std::string, Runtime::IDynamicObject*>> objects;
+    // Collected first: adding to the second model must not disturb the walk of the first. The first model's own
+    // ids serve (adding elsewhere leaves them in place), so a long id is not copied once more on its way.
+    std::vector<std::pair<const char*, Runtime::IDynamicObject*>> objects;
     Walk(mModel->GetObjects(), [&](const char* id, Runtime::IDynamicObject* object) {
       objects.emplace_back(id != nullptr ? id : "", object);
     });
     for (auto& [id, object] : objects) {
-      result = target.Add(id.c_str(), object, 0) && result;
-      OnObjectAdded(id.c_str());
+      result = target.Add(id, object, 0) && result;
+      OnObjectAdded(id);
     }
   }
 
