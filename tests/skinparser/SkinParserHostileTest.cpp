@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "SkinParserFixture.h"
+#include "core/files/FileSystem.h"
 #include "tests/support/AllocCounter.h"
 
 namespace OrvelTest {
@@ -13,9 +14,36 @@ using Orvel::AppEngine::CSkinParser;
 using Orvel::Core::kMessageError;
 using Orvel::Core::kMessageWarning;
 
+// Every file opened through the files layer while a hostile skin is read.
+std::vector<std::string> gHostileSkinOpened;
+void HostileSkinCountOpen(const char* path) {
+  gHostileSkinOpened.emplace_back(path);
+}
+
 class HostileSkinTest : public SkinParserTest {
  protected:
-  // Fails, says so with the expected text, and stays within the parser's bounds.
+  void SetUp() override {
+    SkinParserTest::SetUp();
+    gHostileSkinOpened.clear();
+    Orvel::System::SetFileOpenHook(&HostileSkinCountOpen);
+  }
+  void TearDown() override {
+    Orvel::System::SetFileOpenHook(nullptr);
+    SkinParserTest::TearDown();
+  }
+
+  // Every file opened since the last call lies in the folder's tree (real paths: links are followed).
+  void ExpectOpenedOnlyInside(const std::string& folder) {
+    std::error_code error;
+    const std::string inside = std::filesystem::canonical(folder, error).string() + "/";
+    for (const std::string& path : gHostileSkinOpened) {
+      const std::string real = std::filesystem::weakly_canonical(path, error).string();
+      EXPECT_EQ(real.rfind(inside, 0), 0u) << path;
+    }
+    gHostileSkinOpened.clear();
+  }
+
+  // Fails, says so with the expected text, stays within the parser's bounds and opens nothing outside the skin.
   void ExpectRefused(const std::string& body, int type, const std::string& message) {
     const auto start = std::chrono::steady_clock::now();
     {
@@ -23,6 +51,7 @@ class HostileSkinTest : public SkinParserTest {
       EXPECT_FALSE(Parse(body));
       mPeakBytes = allocations.PeakLiveBytes();
     }
+    ExpectOpenedOnlyInside(mFolder);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(seconds, 60.0) << "watchdog";
     EXPECT_TRUE(HasMessage(type, message))
@@ -84,6 +113,8 @@ TEST_F(HostileSkinTest, FilesOutsideTheSkinFoldersAreRefused) {
   for (const auto& file : cases) {
     mLog.Clear();
     EXPECT_FALSE(Parse("<SKIN><INCLUDE file='" + file + "'/><W/></SKIN>", "skin/skin.xml"));
+    EXPECT_FALSE(gHostileSkinOpened.empty()) << file;
+    ExpectOpenedOnlyInside(mFolder + "/skin");
     // An absolute path is read below the root folder, where it does not exist.
     EXPECT_TRUE(HasMessage(kMessageError, ": not a file inside the skin folders") ||
                 HasMessage(kMessageError, ": file does not exist"))
@@ -127,6 +158,7 @@ TEST_F(HostileSkinTest, PathHelpersReturnOnlyConfinedFiles) {
         }));
     mLog.Clear();
     EXPECT_TRUE(Parse("<SKIN><IMG image='" + c.file + "'/></SKIN>", "skin/skin.xml")) << c.file;
+    ExpectOpenedOnlyInside(mFolder + "/skin");
     EXPECT_EQ(given, std::vector<bool>(3, c.given)) << c.file;
     EXPECT_EQ(Messages(kMessageWarning).size(), c.given ? 0u : 3u) << c.file;
     if (!c.given) {
