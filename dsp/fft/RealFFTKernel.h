@@ -249,11 +249,10 @@ inline void Interleave(int N, const T* __restrict re, const T* __restrict im, T*
 }
 
 // Complex transform of the split arrays starting at buf[0], buf[S] (scratch at buf[2S], buf[3S]; S the layout's
-// scratch stride), or of the
-// interleaved samples when given (buf then all scratch); returns the buffer holding the result (real parts,
-// imaginary parts N further on). With keepLast, the last pass (radix-4, or radix-2 for odd powers of two; all
-// twiddles 1) is left to the caller:
-// keepLast comes back true and the buffer returned holds that pass's input.
+// scratch stride), or of the interleaved samples when given (buf then all scratch); returns the buffer holding the
+// result (real parts, imaginary parts N further on). With keepLast, the last pass (radix-4, or radix-2 for odd
+// powers of two; all twiddles 1) is left to the caller: keepLast comes back true and the buffer returned holds that
+// pass's input.
 template <typename T, typename Sample = T>
 inline T* ComplexPasses(T* buf, const RealFFTLayout& layout, const T* w, const Sample* interleaved = nullptr,
                         bool* keepLast = nullptr, const T* window = nullptr) {
