@@ -6,6 +6,7 @@
 // of a stream decodes what was encoded.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "core/containers/TDynamicCollection.h"
@@ -214,6 +215,7 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
     for (int j = 0; j < latency; ++j) modes[j] = mModes[(mModesPosition - latency + j) & mask];
     mModes.swap(modes);
     mModesPosition = latency;
+    mSteadyFor = std::min(mSteadyFor, latency);
     return true;
   }
   void ResetModes(int n) {
@@ -223,6 +225,8 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
     if (size > ModesSize()) mModes.resize(static_cast<size_t>(size));
     std::fill(mModes.begin(), mModes.end(), static_cast<float>(mState[0]));
     mModesPosition = 0;
+    mSteadyMode = static_cast<float>(mState[0]);
+    mSteadyFor = ModesSize();
   }
 
   // The encoder's mode for each sample of the block, written after the delayed part.
@@ -235,12 +239,33 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
       for (int k = 0; k < orders; ++k) UpdateMatrix(increments.Get(k), k + 1);
     }
     const int mask = ModesSize() - 1;
-    for (int i = 0; i < n; ++i) {
-      mModes[(mModesPosition + i) & mask] = static_cast<float>(mState[0]);
-      for (int k = orders - 1; k >= 0; --k) mState[k] += mState[k + 1];
+    if (orders == 0) {
+      const float mode = static_cast<float>(mState[0]);
+      for (int i = 0; i < n; ++i) mModes[(mModesPosition + i) & mask] = mode;
+      NoteModes(mode, n);
+    } else {
+      for (int i = 0; i < n; ++i) {
+        const float mode = static_cast<float>(mState[0]);
+        mModes[(mModesPosition + i) & mask] = mode;
+        NoteModes(mode, 1);
+        for (int k = orders - 1; k >= 0; --k) mState[k] += mState[k + 1];
+      }
     }
     if (variations != nullptr) UpdateMatrix(variations->GetNextProperties().GetParamsValues(), 0);
   }
+
+  // Counts `count` more modes written, all equal to `mode`: bitwise, so that a steady stretch always runs the
+  // same factors as the per-sample loops.
+  void NoteModes(float mode, int count) {
+    if (std::memcmp(&mode, &mSteadyMode, sizeof mode) == 0) {
+      mSteadyFor = std::min(mSteadyFor + count, ModesSize());
+    } else {
+      mSteadyMode = mode;
+      mSteadyFor = std::min(count, ModesSize());
+    }
+  }
+  // Whether the last `span` modes written all equal mSteadyMode.
+  bool IsSteady(int span) const { return mSteadyFor >= span; }
 
   static void Factors(float h, float& a, float& b) {
     const int kind = std::fpclassify(h);
@@ -262,6 +287,16 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
     if (e0 == nullptr || e1 == nullptr) return;
     const int ls = left.GetStride();
     const int rs = right.GetStride();
+    // The usual block has one mode throughout: its factors once, and loops the compiler vectorises.
+    if (l != nullptr && r != nullptr && ls == 1 && rs == 1 && IsSteady(n)) {
+      float a, b;
+      Factors(mSteadyMode, a, b);
+      for (int i = 0; i < n; ++i) {
+        e0[i] = (a * r[i] + b * l[i]) * 0.5f;
+        e1[i] = (b * r[i] - a * l[i]) * 0.5f;
+      }
+      return;
+    }
     const int mask = ModesSize() - 1;
     for (int i = 0; i < n; ++i) {
       float a, b;
@@ -283,6 +318,27 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
     const int ss1 = source.Get(1).GetStride();
     const int ds0 = destination.Get(0).GetStride();
     const int ds1 = destination.Get(1).GetStride();
+    if (ss0 == 1 && ss1 == 1 && ds0 == 1 && ds1 == 1 && IsSteady(n + mModesLatency)) {
+      const float h = mSteadyMode;
+      float a, b;
+      Factors(h, a, b);
+      const float d = 1.0f / (h * h + 1.0f);
+      // Source and destination are usually the same streams: eight samples read before any is written, so the
+      // compiler vectorises without proving the buffers apart.
+      int i = 0;
+      for (; i + 8 <= n; i += 8) {
+        float x[8], y[8];
+        for (int k = 0; k < 8; ++k) x[k] = s0[i + k], y[k] = s1[i + k];
+        for (int k = 0; k < 8; ++k) d1[i + k] = (a * x[k] + b * y[k]) * d, d0[i + k] = (b * x[k] - a * y[k]) * d;
+      }
+      for (; i < n; ++i) {
+        const float x = s0[i];
+        const float y = s1[i];
+        d1[i] = (a * x + b * y) * d;
+        d0[i] = (b * x - a * y) * d;
+      }
+      return;
+    }
     const int mask = ModesSize() - 1;
     for (int i = 0; i < n; ++i) {
       const float h = mModes[(mModesPosition + i - mModesLatency) & mask];
@@ -329,6 +385,9 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   std::vector<float> mModes;
   int mModesPosition = 0;
   int mModesLatency = 0;
+  // The last mSteadyFor modes written (up to the block's end) all equal mSteadyMode.
+  float mSteadyMode = -1.0f;
+  int mSteadyFor = 0;
   bool mExtraLast;
 };
 

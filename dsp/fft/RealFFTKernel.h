@@ -249,10 +249,10 @@ inline void Interleave(int N, const T* __restrict re, const T* __restrict im, T*
 }
 
 // Complex transform of the split arrays starting at buf[0], buf[S] (scratch at buf[2S], buf[3S]; S the layout's
-// scratch stride), or of the
-// interleaved samples when given (buf then all scratch); returns the buffer holding the result (real parts,
-// imaginary parts N further on). With keepLast, a last radix-4 pass (all twiddles 1) is left to the caller:
-// keepLast comes back true and the buffer returned holds that pass's input.
+// scratch stride), or of the interleaved samples when given (buf then all scratch); returns the buffer holding the
+// result (real parts, imaginary parts N further on). With keepLast, the last pass (radix-4, or radix-2 for odd
+// powers of two; all twiddles 1) is left to the caller: keepLast comes back true and the buffer returned holds that
+// pass's input.
 template <typename T, typename Sample = T>
 inline T* ComplexPasses(T* buf, const RealFFTLayout& layout, const T* w, const Sample* interleaved = nullptr,
                         bool* keepLast = nullptr, const T* window = nullptr) {
@@ -280,7 +280,8 @@ inline T* ComplexPasses(T* buf, const RealFFTLayout& layout, const T* w, const S
     tw += 6 * m;
     std::swap(x, y);
   }
-  if (m == 1 && keepLast != nullptr && *keepLast) return x;
+  // What is left is one radix-4 pass (m = 1) or, for odd powers of two, one radix-2 pass (m = 0).
+  if (keepLast != nullptr && *keepLast && (m == 1 || count >= 8)) return x;
   if (keepLast != nullptr) *keepLast = false;
   if (m == 1)
     Radix4LastPass(s, x, x + S, y, y + S);
@@ -436,6 +437,41 @@ inline void LastPassAndSplit(int N, int stride, const T* x, T* re, T* im, const 
   for (; q < s / 2; ++q) LastPassSplitStep<T, T>(q, s, xr, xi, re, im, cs, sn);
 }
 
+// The last radix-2 pass (sub-length 2, s = N/2 >= 4, for lengths that are odd powers of two) and the split step
+// together: z(k) = x(k) + x(k + s) and z(N - k) = x(s - k) - x(N - k) meet in registers, never stored.
+template <typename T>
+inline void LastPass2AndSplit(int N, int stride, const T* x, T* re, T* im, const T* cs, const T* sn) {
+  const int s = N / 2;
+  const T* xr = x;
+  const T* xi = x + stride;
+  const T z0r = xr[0] + xr[s], z0i = xi[0] + xi[s];
+  re[0] = z0r + z0i;
+  im[0] = z0r - z0i;
+  using V = TSplitLanes<T>;
+  constexpr int kLanes = sizeof(V) / sizeof(T);
+  int k = 1;
+  for (; k + kLanes <= s; k += kLanes) {
+    V ar, br, cr, dr, ai, bi, ci, di;
+    LoadUp(ar, xr + k), LoadUp(br, xr + k + s), LoadDown(cr, xr + s - k), LoadDown(dr, xr + N - k);
+    LoadUp(ai, xi + k), LoadUp(bi, xi + k + s), LoadDown(ci, xi + s - k), LoadDown(di, xi + N - k);
+    SplitPair<V, T, true>(N, k, ar + br, ai + bi, cr - dr, ci - di, re, im, cs, sn);
+  }
+  for (; k < s; ++k)
+    SplitPair<T, T, true>(N, k, xr[k] + xr[k + s], xi[k] + xi[k + s], xr[s - k] - xr[N - k], xi[s - k] - xi[N - k], re,
+                          im, cs, sn);
+  const T zsr = xr[0] - xr[s], zsi = xi[0] - xi[s];
+  SplitPair<T, T, true>(N, s, zsr, zsi, zsr, zsi, re, im, cs, sn);
+}
+
+// The pass ComplexPasses left (with keepLast) and the split step: radix-4 where N is a power of four, else radix-2.
+template <typename T>
+inline void FusedLastPassAndSplit(int N, int stride, const T* x, T* re, T* im, const T* cs, const T* sn) {
+  if ((N & 0x55555555) != 0)
+    LastPassAndSplit(N, stride, x, re, im, cs, sn);
+  else
+    LastPass2AndSplit(N, stride, x, re, im, cs, sn);
+}
+
 template <typename T>
 inline void SplitInverse(int N, const T* __restrict yrLo, const T* __restrict yiLo, const T* __restrict yrHi,
                          const T* __restrict yiHi, T* __restrict zrLo, T* __restrict ziLo, T* __restrict zrHi,
@@ -479,7 +515,7 @@ inline void ForwardTransform(int n, T* a, const int*, T* w) {
   T* y = z == buf ? buf + 2 * S : buf;
   const T* cs = w + layout.splitOffset;
   if (keepLast) {
-    LastPassAndSplit(N, S, z, y, y + S, cs, cs + N / 2 + 1);
+    FusedLastPassAndSplit(N, S, z, y, y + S, cs, cs + N / 2 + 1);
   } else {
     y[0] = z[0] + z[S];
     y[S] = z[0] - z[S];
@@ -516,7 +552,7 @@ inline void ForwardSplitCore(int n, const S* a, T* re, T* im, T* w, const T* win
   const T* cs = w + layout.splitOffset;
   const int stride = layout.scratchStride;
   if (keepLast) {
-    LastPassAndSplit(N, stride, z, re, im, cs, cs + N / 2 + 1);
+    FusedLastPassAndSplit(N, stride, z, re, im, cs, cs + N / 2 + 1);
     return;
   }
   re[0] = z[0] + z[stride];

@@ -11,6 +11,8 @@
 #include "dsp/channels/TFullStereoFromMonoFilter.h"
 #include "dsp/channels/TMSLRFromStereoFilter.h"
 #include "dsp/properties/CFilterPropertiesVariations.h"
+#include "dsp/streams/CAudioStream.h"
+#include "dsp/streams/CAudioStreams.h"
 #include "dsp/streams/CDynamicAudioStreams.h"
 #include "tests/channels/FakeMonoFilter.h"
 #include "tests/channels/FilterAutomation.h"
@@ -232,6 +234,46 @@ TEST(StereoFiltersTest, MidSideOfFlatChannelsDelaysTheInputAcrossModeSwitches) {
       }
     }
     EXPECT_EQ(dual.GetModeOffset(), 0.0 - 1.0);
+  }
+}
+
+// Blocks of one steady mode take a whole-block path for contiguous streams; interleaved streams take the
+// per-sample one. Both give the same bits, across ramped mode switches and steady stretches of every length.
+TEST(StereoFiltersTest, SteadyModeBlocksEqualThePerSampleMatrixToTheBit) {
+  for (int latency : {0, 3, 40}) {
+    CFakeMono::sDelay = latency;
+    Dual contiguous, interleaved;
+    contiguous.Init(Config(), 44100.0);
+    interleaved.Init(Config(), 44100.0);
+    CFakeMono::sDelay = 3;
+    CAutomation automationA(contiguous), automationB(interleaved);
+    const std::vector<Step> steps = {{64, {}}, {9, {{0, 1.0}}}, {64, {}}, {30, {}},         {4, {{0, 0.0}}},
+                                     {41, {}}, {1, {}},         {64, {}}, {13, {{0, 1.0}}}, {100, {}}};
+    std::mt19937 random(17);
+    for (const Step& step : steps) {
+      for (const auto& [index, value] : step.changes) automationA.Set(index, value), automationB.Set(index, value);
+      const int n = step.samples;
+      CDynamicAudioStreams in, out;
+      FillStereo(in, 2, n, random);
+      out.SetSize(2, n);
+      automationA.Run(in, out, n);
+      // The same samples as two channels of one interleaved buffer each way.
+      std::vector<float> inBuffer(2 * static_cast<size_t>(n) + 1), outBuffer(2 * static_cast<size_t>(n) + 1);
+      for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < n; ++i) inBuffer[2 * i + c] = in.GetStream(c).GetSamples()[i];
+      CAudioStream* inViews = new CAudioStream[2];
+      CAudioStream* outViews = new CAudioStream[2];
+      for (int c = 0; c < 2; ++c) {
+        inViews[c].Set(inBuffer.data() + c, 2 * n, 2);
+        outViews[c].Set(outBuffer.data() + c, 2 * n, 2);
+      }
+      CAudioStreams inB(2, inViews, true), outB(2, outViews, true);
+      automationB.Run(inB, outB, n);
+      for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < n; ++i)
+          ASSERT_EQ(out.GetStream(c).GetSamples()[i], outBuffer[2 * i + c])
+              << "latency " << latency << " channel " << c << " sample " << i;
+    }
   }
 }
 
