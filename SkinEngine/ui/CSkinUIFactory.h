@@ -35,6 +35,7 @@ class CSkinUIFactory {
 
  private:
   void Log(int type, const char* text) const;
+  void ApplyRootBackground(const Containers::IConstNamedAttributes& attributes);
 
   Core::IMessageLog* mLog;
   CSkinParser* mParser;

@@ -393,6 +393,12 @@ void* CNativeHost::GetWindowHandle() const {
   return mImpl->window.get();
 }
 
+bool CNativeHost::Reparent(unsigned long parent, const C2DPoint& position) {
+  if (!mImpl->window->Reparent(static_cast<Window>(parent), position)) return false;
+  mImpl->parent = parent;
+  return true;
+}
+
 void CNativeHost::Show(bool show) {
   mImpl->window->Show(show);
 }

@@ -64,6 +64,9 @@ class CNativeHost {
   void* GetWindowHandle() const;
   void Show(bool show);
   void SetPosition(const Core::C2DPoint& position);
+  // Moves the window with its content into another foreign window (an X window id; 0: the root). False
+  // when either is gone.
+  bool Reparent(unsigned long parent, const Core::C2DPoint& position);
   // Draws and pushes the damage now.
   void Redraw();
   // The widget under the pointer now (null: none).

@@ -88,6 +88,12 @@ bool CWidget::CreateNativeView(void* parent, const CRuntimeClass* superclass, co
   return IsCreated();
 }
 
+bool CWidget::MoveToForeignParent(void* parent) {
+  const auto id = reinterpret_cast<std::uintptr_t>(parent);
+  if (!mHost || id == 0 || id > kMaxXId) return false;
+  return mHost->Reparent(id, GetPosition());
+}
+
 bool CWidget::Create(void* parentView) {
   return CreateNativeView(parentView, GetPlainViewClass(), "CWidget");
 }

@@ -40,6 +40,10 @@ class CWidget : public CWidgetBase, public virtual ICreatableWidget {
   bool CreateNativeView(void* parent, const CRuntimeClass* superclass, const char* baseName);
   bool Create(void* parentView);
   bool Create(IWidget& parent);
+  // A view that is the content of a window of ours inside a foreign one moves with that window into another
+  // foreign window (an X window id), keeping every view under it. False for any other view, or when the
+  // window or the new parent is gone.
+  bool MoveToForeignParent(void* parent);
   // These hide IChildCreate's forms by kind of parent, which are called through the interface.
 
   // IChildCreate

@@ -182,6 +182,24 @@ void CXWindow::SetPosition(const C2DPoint& position) {
   XMoveWindow(mConnection->GetDisplay(), mWindow, position.x, position.y);
 }
 
+bool CXWindow::Reparent(Window parent, const C2DPoint& position) {
+  if (!IsAlive()) return false;
+  Display* display = mConnection->GetDisplay();
+  CXIOErrorScope ioScope(display);
+  const Window newParent = parent ? parent : DefaultRootWindow(display);
+  {
+    CXErrorTrap trap(mConnection.get());
+    XReparentWindow(display, mWindow, newParent, position.x, position.y);
+    if (trap.Check() != 0) return false;
+  }
+  mRect.x = position.x;
+  mRect.y = position.y;
+  mTopLevel = newParent == DefaultRootWindow(display);
+  // The server maps a mapped window again in its new parent; its pixels there are ours to push.
+  Invalidate(C2DRectangle(C2DPoint(), mRect.GetSize()));
+  return true;
+}
+
 void CXWindow::SetSize(const C2DSize& size) {
   if (size == mRect.GetSize() || size.width <= 0 || size.height <= 0 || size.width > 32767 || size.height > 32767)
     return;

@@ -39,6 +39,7 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const PluginDefinition& def
       mHistory(this),
       mStaticSettings(staticSettings) {
   ResetLastSentCC();
+  SetModel(definition.model);
   std::memcpy(mOptions, definition.options, sizeof(mOptions));
   if (definition.packageInfo != nullptr) {
     const IPackageInfo& p = *definition.packageInfo;

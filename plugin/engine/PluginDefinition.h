@@ -10,6 +10,7 @@ namespace Orvel::Audio::Plugin {
 
 class IPluginGUI;
 class IPackageInfo;
+class IEngineModel;
 
 struct PluginDefinition {
   static constexpr int kOptionsCount = 5;
@@ -26,6 +27,8 @@ struct PluginDefinition {
   const DSP::IConstFilterProductInfo* productInfo = nullptr;
   const IPackageInfo* packageInfo = nullptr;
   unsigned char options[kOptionsCount] = {0, 1, 1, 0, 0};
+  // Freshly created, owned by the engine: the plug-in's own model; null runs the engine without one.
+  IEngineModel* model = nullptr;
 };
 
 }  // namespace Orvel::Audio::Plugin

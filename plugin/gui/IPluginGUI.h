@@ -23,6 +23,11 @@ class IPluginGUI : public virtual Serialization::ISerializable {
   // Around a state load: the editor holds back its own updates in between.
   virtual void BeginStateLoad() = 0;
   virtual void EndStateLoad() = 0;
+  // Opens the views in a hidden window of the editor's own, so that the size is known before the host gives
+  // its window; the next Open re-parents them there. False when the editor cannot (no display).
+  virtual bool OpenHidden() { return false; }
+  // One bounded round of the editor's GUI work, on the thread its views belong to; elsewhere nothing.
+  virtual void Idle() {}
   ~IPluginGUI() override = default;
 };
 

@@ -94,7 +94,13 @@ bool CAudioPluginState::Write(IWriteDataStream& writer) const {
   } else {
     ok = writer.WriteObject("model", CEmptyObject()) && ok;
   }
-  if (IPluginGUI* editor = mEngine.GetEditor()) ok = writer.WriteObject("GUI", *editor) && ok;
+  // Also without an editor, as "model": a build without one (the 32-bit one without the GUI libraries) saves the
+  // same bytes as the others while the editor's state is empty.
+  if (IPluginGUI* editor = mEngine.GetEditor()) {
+    ok = writer.WriteObject("GUI", *editor) && ok;
+  } else {
+    ok = writer.WriteObject("GUI", CEmptyObject()) && ok;
+  }
   return ok;
 }
 

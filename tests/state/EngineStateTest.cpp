@@ -91,7 +91,7 @@ TEST(EngineStateDocument, GoldenTextOfAFakeFilter) {
                 "<inputStrings count=\"1\" s0=\"a &quot;b&quot; &amp; c\" />"
                 "<inputCurves count=\"1\"><obj0 isNull=\"0\" type=\"{72E2E475-5248-41cb-BBE2-9E1F1E4BAF30}\">"
                 "<Y29udGVudHs3MkUyRTQ3NS01MjQ4LTQxY2ItQkJFMi05RTFGMUU0QkFGMzB9 value=\"2\" /></obj0></inputCurves>"
-                "<inputSurfaces /><inputCustomProperties /><model /></Preset>");
+                "<inputSurfaces /><inputCustomProperties /><model /><GUI /></Preset>");
 }
 
 TEST(EngineStateDocument, NothingIsSavedWhileStateSavingIsOff) {

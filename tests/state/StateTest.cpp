@@ -60,7 +60,7 @@ TEST(EngineState, GoldenDocument) {
                 "<inputStrings count=\"1\" s0=\"hello\" />"
                 "<inputCurves count=\"1\"><obj0 isNull=\"0\" type=\"{72E2E475-5248-41cb-BBE2-9E1F1E4BAF30}\">"
                 "<Y29udGVudHs3MkUyRTQ3NS01MjQ4LTQxY2ItQkJFMi05RTFGMUU0QkFGMzB9 value=\"5\" /></obj0></inputCurves>"
-                "<inputSurfaces /><inputCustomProperties /><model /></Preset>");
+                "<inputSurfaces /><inputCustomProperties /><model /><GUI /></Preset>");
   EXPECT_EQ(engine.filterLocks, 0);
 }
 

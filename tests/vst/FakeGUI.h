@@ -15,6 +15,11 @@ class CFakeGUI : public Orvel::Audio::Plugin::IPluginGUI {
     parents.push_back(parent);
     return true;
   }
+  bool OpenHidden() override {
+    ++hiddenOpens;
+    return canOpenHidden;
+  }
+  void Idle() override { ++idles; }
   void Close() override { ++closes; }
   void Show(bool) override {}
   void GetSize(int& w, int& h) const override {
@@ -35,6 +40,9 @@ class CFakeGUI : public Orvel::Audio::Plugin::IPluginGUI {
   }
   std::vector<void*> parents;
   int closes = 0;
+  int hiddenOpens = 0;
+  int idles = 0;
+  bool canOpenHidden = true;
   int width = 400, height = 300;
   Orvel::Core::CEventProvider sizeChanged;
   const Orvel::Audio::Plugin::IPluginGUIConnections* connections = nullptr;

@@ -48,6 +48,50 @@ TEST_F(EditorTest, RectBeforeOpenUsesThePlaceholderThenTheHostWindow) {
   EXPECT_EQ(Host().Count(Vst::audioMasterSizeWindow), 1);
 }
 
+TEST_F(EditorTest, WithoutAPlaceholderTheRectOpensAHiddenWindowOnceAndTheHostReparents) {
+  effect.setEditor(new VSTPlugEditor(&effect, &gui));
+  Vst::ERect* rect = nullptr;
+  EXPECT_EQ(effect.Dispatch(Vst::effEditGetRect, 0, 0, &rect, 0), 1);
+  EXPECT_EQ(rect->right, 400);
+  EXPECT_EQ(rect->bottom, 300);
+  EXPECT_EQ(effect.Dispatch(Vst::effEditGetRect, 0, 0, &rect, 0), 1);
+  EXPECT_EQ(gui.hiddenOpens, 1);
+  gui.Resize(420, 310);  // in the hidden window only: the host has no window to size yet
+  EXPECT_EQ(Host().Count(Vst::audioMasterSizeWindow), 0);
+  EXPECT_EQ(effect.Dispatch(Vst::effEditOpen, 0, 0, &hostWindow, 0), 1);
+  EXPECT_EQ(gui.parents, (std::vector<void*>{&hostWindow}));
+  effect.setEditor(nullptr);
+}
+
+TEST_F(EditorTest, SizesReachTheHostOnlyWhileOpenInItsWindow) {
+  auto* editor = new VSTPlugEditor(&effect, &gui);
+  effect.setEditor(editor);
+  gui.Resize(300, 200);  // before the first open
+  EXPECT_EQ(effect.Dispatch(Vst::effEditOpen, 0, 0, &hostWindow, 0), 1);
+  gui.Resize(320, 210);
+  EXPECT_EQ(Host().Count(Vst::audioMasterSizeWindow), 1);
+  effect.Dispatch(Vst::effEditClose, 0, 0, nullptr, 0);
+  EXPECT_TRUE(editor->IsOpened());
+  EXPECT_FALSE(editor->IsInHostWindow());
+  gui.Resize(330, 220);  // after close the host's window may be gone
+  EXPECT_EQ(Host().Count(Vst::audioMasterSizeWindow), 1);
+  // A later rect request opens nothing.
+  Vst::ERect* rect = nullptr;
+  EXPECT_EQ(effect.Dispatch(Vst::effEditGetRect, 0, 0, &rect, 0), 1);
+  EXPECT_EQ(rect->right, 330);
+  EXPECT_EQ(gui.hiddenOpens, 0);
+  EXPECT_EQ(gui.parents.size(), 1u);
+  effect.setEditor(nullptr);
+}
+
+TEST_F(EditorTest, IdleRunsTheEditorsRound) {
+  effect.setEditor(new VSTPlugEditor(&effect, &gui));
+  effect.Dispatch(Vst::effEditIdle, 0, 0, nullptr, 0);
+  effect.Dispatch(Vst::effEditIdle, 0, 0, nullptr, 0);
+  EXPECT_EQ(gui.idles, 2);
+  effect.setEditor(nullptr);
+}
+
 TEST_F(EditorTest, NullParentFailsCleanly) {
   effect.setEditor(new VSTPlugEditor(&effect, &gui));
   EXPECT_EQ(effect.Dispatch(Vst::effEditOpen, 0, 0, nullptr, 0), 0);

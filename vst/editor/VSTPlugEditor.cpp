@@ -33,7 +33,13 @@ VSTPlugEditor::~VSTPlugEditor() {
 
 bool VSTPlugEditor::getRect(Vst::ERect** rect) {
   if (!rect) return false;
-  if (!mOpened && mPlaceholder) open(mPlaceholder);
+  // Opened once, so the size is the skin's; the host's own open then re-parents the views. Never again after.
+  if (!mOpened && mEditor) {
+    if (mPlaceholder)
+      mOpened = mEditor->Open(mPlaceholder);
+    else
+      mOpened = mEditor->OpenHidden();
+  }
   int width = 0, height = 0;
   if (mEditor) mEditor->GetSize(width, height);
   mRect = {0, 0, ToShort(height), ToShort(width)};
@@ -46,15 +52,22 @@ bool VSTPlugEditor::open(void* parent) {
   if (!mEditor || !mEditor->Open(parent)) return false;
   mEditor->Show(true);
   mOpened = true;
+  mInHostWindow = true;
   return true;
 }
 
 void VSTPlugEditor::close() {
+  // The host may destroy its window right after: no size request may reach it from now on.
+  mInHostWindow = false;
   if (mEditor) mEditor->Close();
 }
 
+void VSTPlugEditor::idle() {
+  if (mEditor) mEditor->Idle();
+}
+
 void VSTPlugEditor::OnGUISizeChanged() {
-  if (!mOpened || !mEditor) return;
+  if (!mInHostWindow || !mEditor) return;
   int width = 0, height = 0;
   mEditor->GetSize(width, height);
   mEffect->sizeWindow(width, height);

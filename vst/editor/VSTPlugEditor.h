@@ -14,8 +14,9 @@ class CVSTPlug;
 
 class VSTPlugEditor : public Vst::CEditorBase {
  public:
-  // The editor object stays the engine's. placeholder, when given, is a parent the editor is opened in when the
-  // host asks for the size before opening it (so the size is the skin's); it is not owned.
+  // The editor object stays the engine's. When the host asks for the size before opening the editor, the editor
+  // is opened once in placeholder (not owned) when given, else in a hidden window of its own, so the size is the
+  // skin's; the host's open then re-parents it.
   VSTPlugEditor(Vst::CEffectBase* effect, Orvel::Audio::Plugin::IPluginGUI* editor, void* placeholder = nullptr);
   ~VSTPlugEditor() override;
   VSTPlugEditor(const VSTPlugEditor&) = delete;
@@ -24,15 +25,20 @@ class VSTPlugEditor : public Vst::CEditorBase {
   bool getRect(Vst::ERect** rect) override;
   bool open(void* parent) override;
   void close() override;
-  void idle() override {}
+  // The editor's GUI work runs here, on the host's thread.
+  void idle() override;
 
+  // Opened at least once (the flag never goes back).
   bool IsOpened() const { return mOpened; }
+  // Open in the host's window: only then do size changes reach the host.
+  bool IsInHostWindow() const { return mInHostWindow; }
 
  private:
   void OnGUISizeChanged();
 
   Orvel::Audio::Plugin::IPluginGUI* mEditor;
   bool mOpened = false;
+  bool mInHostWindow = false;
   Vst::ERect mRect{};
   Orvel::Core::ICommand* mSizeSubscription = nullptr;
   void* mPlaceholder;

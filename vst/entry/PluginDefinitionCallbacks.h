@@ -11,6 +11,7 @@ class IConstFilterProductInfo;
 namespace Orvel::Audio::Plugin {
 class IPluginGUI;
 class IPackageInfo;
+class IEngineModel;
 }  // namespace Orvel::Audio::Plugin
 
 namespace OrvelExt::VSTPlugin {
@@ -25,6 +26,8 @@ int32_t GetPluginUniqueID();
 Orvel::Audio::DSP::IFilter* CreatePluginFilter();
 // A new editor object, or null for a plug-in without an editor; the caller owns it.
 Orvel::Audio::Plugin::IPluginGUI* CreatePluginGUI();
+// A new plug-in model for the engine, or null for a build without one; the caller owns it.
+Orvel::Audio::Plugin::IEngineModel* CreatePluginModel();
 // Static objects of the build, alive while the library is loaded.
 const Orvel::Audio::DSP::IConstFilterProductInfo* GetPluginObjectInfo();
 const Orvel::Audio::Plugin::IPackageInfo* GetPluginPackageInfo();

@@ -39,6 +39,7 @@ CVSTPlug* createEffectInstance(Vst::HostCallback host) {
   definition.packageInfo = GetPluginPackageInfo();
   definition.outputRefreshRate = GetDefaultOutputRefreshRate();
   std::memcpy(definition.options, GetPluginOptionFlags(), kPluginOptionCount);
+  definition.model = CreatePluginModel();
   return CreateVSTPlug(host, uniqueID, definition, &MakeEngine);
 }
 

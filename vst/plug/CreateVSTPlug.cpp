@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "plugin/engine/IEngineModel.h"
 #include "plugin/gui/IPluginGUI.h"
 #include "vst/editor/VSTPlugEditor.h"
 
@@ -18,6 +19,7 @@ CVSTPlug* CreateVSTPlug(Vst::HostCallback host, int32_t uniqueID,
     // The definition hands over its filter and editor; nobody else will take them.
     std::unique_ptr<Orvel::Audio::DSP::IFilter> filter(definition.filter);
     std::unique_ptr<Orvel::Audio::Plugin::IPluginGUI> editor(definition.editor);
+    std::unique_ptr<Orvel::Audio::Plugin::IEngineModel> model(definition.model);
     return nullptr;
   }
   Orvel::Audio::DSP::CFilterConfig config;

@@ -2,6 +2,11 @@
 
 #include "vst/entry/PluginDefinitionCallbacks.h"
 
+#if ORVEL_BUILD_HAS_EDITOR
+#include "plugin/editor/CAudioPluginSkinGUI.h"
+#include "plugin/model/CAudioPluginModel.h"
+#endif
+
 namespace OrvelExt::VSTPlugin {
 
 namespace {
@@ -24,9 +29,22 @@ Orvel::Audio::Plugin::CPackageInfo MakeBuildPackageInfo(const char* flavour) {
   return Orvel::Audio::Plugin::CPackageInfo(kVendor, kPackageProduct, flavour);
 }
 
-// No build has an editor object yet: the effect then announces no editor, and hosts never ask for one.
+// A build without the GUI libraries (a 32-bit one on a system without them) has neither: the effect then
+// announces no editor, and hosts never ask for one.
 Orvel::Audio::Plugin::IPluginGUI* CreatePluginGUI() {
+#if ORVEL_BUILD_HAS_EDITOR
+  return new Orvel::Audio::Plugin::CAudioPluginSkinGUI();
+#else
   return nullptr;
+#endif
+}
+
+Orvel::Audio::Plugin::IEngineModel* CreatePluginModel() {
+#if ORVEL_BUILD_HAS_EDITOR
+  return new Orvel::Audio::Plugin::CAudioPluginModel();
+#else
+  return nullptr;
+#endif
 }
 
 double GetDefaultOutputRefreshRate() {

@@ -1,0 +1,229 @@
+// The editor under a real server: opened hidden for its size, then re-parented into the host's window without a
+// second load; sizes reach the host through the run loop; the run loop only runs on the thread that opened the
+// editor; host windows destroyed under it and a missing display cost nothing.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "core/commands/ICommand.h"
+#include "gui/native/CNativeHost.h"
+#include "platform/runloop/CRunLoop.h"
+#include "plugin/connections/CGUIConnections.h"
+#include "plugin/editor/CAudioPluginSkinGUI.h"
+#include "plugin/editor/CEditorRunLoop.h"
+#include "plugin/paths/CAudioPluginFilePathsBase.h"
+#include "tests/datamodel/EventCounter.h"
+
+// Last: Xlib's macros clash with names of the headers above.
+#include <X11/Xlib.h>
+
+#include "platform/x11/CXLibraryConnection.h"
+#include "tests/x11/XServerSupport.h"
+
+namespace OrvelTest {
+namespace {
+
+using Orvel::Audio::Plugin::CAudioPluginSkinGUI;
+using Orvel::Audio::Plugin::CEditorRunLoop;
+
+// The root paints this colour over the skin's whole size.
+constexpr unsigned long kEditorSkinColour = 0x3366CC;
+constexpr int kEditorSkinWidth = 240;
+constexpr int kEditorSkinHeight = 160;
+
+class CEditorTestDataPath : public Orvel::Audio::Plugin::CAudioPluginFilePathsBase {
+ public:
+  explicit CEditorTestDataPath(const std::string& skin) { mDefaultSkinFile = Orvel::Core::CCharString(skin.c_str()); }
+};
+
+class CEditorCountingCommand : public Orvel::Core::ICommand {
+ public:
+  void Execute() override { ++runs; }
+  int runs = 0;
+};
+
+// The X window of ours that holds the editor's views, or 0.
+Window EditorWindowOf(CAudioPluginSkinGUI& editor) {
+  Orvel::GUI::CNativeHost* host = editor.GetIsolationView().GetHostWindow();
+  return host != nullptr ? static_cast<Window>(host->GetWindowId()) : 0;
+}
+
+Window ParentOf(Display* display, Window window) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
+  if (children) XFree(children);
+  return parent;
+}
+
+class EditorServer : public testing::Test {
+ protected:
+  void SetUp() override {
+    display = AnchorDisplay();
+    if (!display) GTEST_SKIP() << "no X server";
+    char pattern[] = "/tmp/orvel-editor-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    ASSERT_NE(made, nullptr);
+    folder = made;
+    skin = folder + "/default.xml";
+    std::ofstream(skin) << "<SKIN background_color='#3366CC' width='240' height='160'></SKIN>";
+    data = std::make_unique<CEditorTestDataPath>(skin);
+    connections.dataPath = data.get();
+  }
+  void TearDown() override {
+    for (Window w : hosts) DestroyHostWindow(display, w);
+    if (!skin.empty()) std::remove(skin.c_str());
+    if (!folder.empty()) rmdir(folder.c_str());
+  }
+  Window Host(int width = 400, int height = 300) {
+    const Window w = MapHostWindow(display, width, height);
+    hosts.push_back(w);
+    return w;
+  }
+  // Idle calls until done() (or a generous number of rounds, against hangs).
+  static bool IdleUntil(CAudioPluginSkinGUI& editor, const std::function<bool()>& done) {
+    for (int i = 0; i < 400; ++i) {
+      editor.Idle();
+      if (done()) return true;
+      usleep(5000);
+    }
+    return false;
+  }
+
+  Display* display = nullptr;
+  std::string folder;
+  std::string skin;
+  std::unique_ptr<CEditorTestDataPath> data;
+  Orvel::Audio::Plugin::CGUIConnections connections;
+  std::vector<Window> hosts;
+};
+
+TEST_F(EditorServer, HiddenOpenGivesTheSkinSizeAndTheHostsOpenReparentsWithoutASecondLoad) {
+  CAudioPluginSkinGUI editor;
+  editor.SetConnections(&connections);
+  // Fires when the skin opens and when it closes.
+  EventCounter opened(editor.GetSkinWindow().GetOpenedEvent());
+  ASSERT_TRUE(editor.OpenHidden());
+  int width = 0, height = 0;
+  editor.GetSize(width, height);
+  EXPECT_EQ(width, kEditorSkinWidth);
+  EXPECT_EQ(height, kEditorSkinHeight);
+  EXPECT_EQ(opened.Count(), 1);
+  const Window hidden = EditorWindowOf(editor);
+  ASSERT_NE(hidden, 0u);
+  EXPECT_FALSE(WindowViewable(display, hidden));
+
+  const Window host = Host();
+  ASSERT_TRUE(editor.Open(AsView(host)));
+  editor.Show(true);
+  EXPECT_EQ(opened.Count(), 1);
+  EXPECT_EQ(EditorWindowOf(editor), hidden);
+  EXPECT_EQ(ParentOf(display, hidden), host);
+  XWindowAttributes attributes{};
+  ASSERT_TRUE(XGetWindowAttributes(display, hidden, &attributes));
+  EXPECT_EQ(attributes.width, kEditorSkinWidth);
+  EXPECT_EQ(attributes.height, kEditorSkinHeight);
+  // The root's colour over the whole rectangle, corners included.
+  EXPECT_TRUE(IdleUntil(editor, [&] { return ServerPixel(display, hidden, 1, 1) == kEditorSkinColour; }));
+  EXPECT_EQ(ServerPixel(display, hidden, kEditorSkinWidth - 1, kEditorSkinHeight - 1), kEditorSkinColour);
+  EXPECT_EQ(ServerPixel(display, hidden, kEditorSkinWidth / 2, kEditorSkinHeight / 2), kEditorSkinColour);
+
+  // Attached to another window of the host: moved again, still not loaded again.
+  const Window second = Host();
+  ASSERT_TRUE(editor.Open(AsView(second)));
+  EXPECT_EQ(ParentOf(display, hidden), second);
+  EXPECT_EQ(opened.Count(), 1);
+  editor.Close();
+  EXPECT_EQ(editor.GetNativeView(), nullptr);
+}
+
+TEST_F(EditorServer, NullParentIsRefusedAndChangesNothing) {
+  CAudioPluginSkinGUI editor;
+  editor.SetConnections(&connections);
+  EXPECT_FALSE(editor.Open(nullptr));
+  EXPECT_EQ(editor.GetNativeView(), nullptr);
+  EXPECT_EQ(CEditorRunLoop::Get().GetUserCount(), 0);
+}
+
+TEST_F(EditorServer, ASizeChangeReachesListenersOnceFromTheRunLoop) {
+  CAudioPluginSkinGUI editor;
+  editor.SetConnections(&connections);
+  EventCounter sized(editor.GetSizeChangedEvent());
+  ASSERT_TRUE(editor.Open(AsView(Host())));
+  editor.Idle();
+  sized.Take();
+  editor.SetRect(0, 0, 300, 200);
+  // Posted, never sent from inside the skin window's own size change.
+  EXPECT_EQ(sized.Count(), 0);
+  editor.Idle();
+  EXPECT_EQ(sized.Count(), 1);
+  int width = 0, height = 0;
+  editor.GetSize(width, height);
+  EXPECT_EQ(width, 300);
+  EXPECT_EQ(height, 200);
+  XWindowAttributes attributes{};
+  ASSERT_TRUE(XGetWindowAttributes(display, EditorWindowOf(editor), &attributes));
+  EXPECT_EQ(attributes.width, 300);
+  EXPECT_EQ(attributes.height, 200);
+}
+
+TEST_F(EditorServer, IdleOnAnotherThreadPumpsNothing) {
+  CAudioPluginSkinGUI editor;
+  editor.SetConnections(&connections);
+  ASSERT_TRUE(editor.Open(AsView(Host())));
+  Orvel::GUI::CRunLoop* loop = CEditorRunLoop::Get().GetLoop();
+  ASSERT_NE(loop, nullptr);
+  EXPECT_TRUE(loop->IsCurrentThread());
+  CEditorCountingCommand command;
+  loop->Post(&command, false);
+  std::thread other([&] { editor.Idle(); });
+  other.join();
+  EXPECT_EQ(command.runs, 0);
+  editor.Idle();
+  EXPECT_EQ(command.runs, 1);
+}
+
+TEST_F(EditorServer, AHostWindowDestroyedUnderTheEditorCostsNothing) {
+  CAudioPluginSkinGUI editor;
+  editor.SetConnections(&connections);
+  const Window first = Host();
+  ASSERT_TRUE(editor.Open(AsView(first)));
+  // Gone before the host closes the editor.
+  DestroyHostWindow(display, first);
+  hosts.clear();
+  for (int i = 0; i < 5; ++i) editor.Idle();
+  // Opened in a new window: the views are made again there.
+  const Window second = Host();
+  ASSERT_TRUE(editor.Open(AsView(second)));
+  ASSERT_NE(EditorWindowOf(editor), 0u);
+  EXPECT_EQ(ParentOf(display, EditorWindowOf(editor)), second);
+  EXPECT_TRUE(editor.GetSkinWindow().IsOpen());
+  editor.Close();
+  // A window id nobody made, also after close.
+  EXPECT_TRUE(editor.Open(reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x1FFFFF0))));
+  EXPECT_EQ(editor.GetNativeView(), nullptr);
+  editor.Idle();
+  editor.Close();
+}
+
+TEST_F(EditorServer, WithoutADisplayNothingOpensAndNothingHangs) {
+  Orvel::GUI::X11::CXLibraryConnection::Get().SetDisplayName(":4711");
+  {
+    CAudioPluginSkinGUI editor;
+    editor.SetConnections(&connections);
+    EXPECT_FALSE(editor.OpenHidden());
+    EXPECT_TRUE(editor.Open(reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x200001))));
+    EXPECT_EQ(editor.GetNativeView(), nullptr);
+    editor.Idle();
+    editor.Close();
+  }
+  Orvel::GUI::X11::CXLibraryConnection::Get().SetDisplayName(nullptr);
+}
+
+}  // namespace
+}  // namespace OrvelTest

@@ -1,0 +1,287 @@
+// vst-editor-host: opens a VST 2.4 plug-in's editor inside an X11 window of its own, as a Linux host does
+// (effEditGetRect, effEditOpen with the window id, effEditIdle from the host's thread while audio runs), and
+// reports what it saw: the editor's place and size, a PNG of it, open/close cycles with the X errors and the
+// resident size, and the costs of opening and idling and the audio thread's allocations.
+#include <cairo.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tools/vst-render/HostedEffect.h"
+
+#include "tests/support/AllocCounter.h"
+
+// Last: Xlib's macros clash with names of the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+const char kUsage[] =
+    "usage: vst-editor-host PLUGIN.so [options]\n"
+    "      --png FILE      write the editor's picture (its rectangle in the host window) as PNG\n"
+    "      --cycles N      close and open the editor N times, reporting X errors and the resident size\n"
+    "      --idle N        effEditIdle calls while audio runs on its own thread (default 100)\n"
+    "      --expect-colour RRGGBB   count the editor's pixels of another colour\n"
+    "      --max-growth KIB         the resident size after the last cycle may exceed cycle 2's by this much\n";
+
+int gXErrors = 0;
+
+int CountXError(Display*, XErrorEvent*) {
+  ++gXErrors;
+  return 0;
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+long ResidentKiB() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+void IdleFor(VstRender::HostedEffect& effect, Display* display, int calls) {
+  for (int i = 0; i < calls; ++i) {
+    effect.Dispatch(Vst::effEditIdle);
+    XSync(display, False);
+    usleep(2000);
+  }
+}
+
+// The children of window.
+std::vector<Window> ChildrenOf(Display* display, Window window) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  std::vector<Window> result;
+  if (XQueryTree(display, window, &root, &parent, &children, &count)) {
+    result.assign(children, children + count);
+    if (children) XFree(children);
+  }
+  return result;
+}
+
+// Pixels of the window's rectangle that are not colour.
+long PixelsNotOf(Display* display, Window window, int width, int height, unsigned long colour) {
+  XImage* image =
+      XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  if (!image) return static_cast<long>(width) * height;
+  long differ = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if ((XGetPixel(image, x, y) & 0xFFFFFF) != colour) ++differ;
+  XDestroyImage(image);
+  return differ;
+}
+
+bool WritePng(Display* display, Window window, int width, int height, const std::string& path) {
+  XImage* image =
+      XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  if (!image) return false;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
+    for (int x = 0; x < width; ++x) row[x] = static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
+  }
+  cairo_surface_mark_dirty(surface);
+  const bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface);
+  XDestroyImage(image);
+  return ok;
+}
+
+// Audio on its own thread, as a host runs it, counting what the plug-in allocates there.
+class AudioThread {
+ public:
+  explicit AudioThread(VstRender::HostedEffect& effect) : mEffect(effect) {}
+  ~AudioThread() { Stop(); }
+  void Start() {
+    mRunning = true;
+    mThread = std::thread([this] { Run(); });
+  }
+  void Stop() {
+    mRunning = false;
+    if (mThread.joinable()) mThread.join();
+  }
+  long Allocations() const { return mAllocations; }
+  long Blocks() const { return mBlocks; }
+
+ private:
+  void Run() {
+    const int frames = mEffect.blockSize;
+    const int ins = mEffect.Effect()->numInputs, outs = mEffect.Effect()->numOutputs;
+    std::vector<std::vector<float>> in(static_cast<size_t>(ins), std::vector<float>(static_cast<size_t>(frames)));
+    std::vector<std::vector<float>> out(static_cast<size_t>(outs), std::vector<float>(static_cast<size_t>(frames)));
+    std::vector<float*> inPtr, outPtr;
+    for (auto& c : in) inPtr.push_back(c.data());
+    for (auto& c : out) outPtr.push_back(c.data());
+    uint32_t seed = 1;
+    // One block to settle what a first block may set up, then counted blocks.
+    bool counting = false;
+    while (mRunning) {
+      for (auto& c : in)
+        for (float& s : c) {
+          seed = seed * 1664525u + 1013904223u;
+          s = 0.25f * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
+        }
+      OrvelTest::AllocScope scope;
+      mEffect.Process(inPtr.data(), outPtr.data(), frames);
+      if (counting) mAllocations += static_cast<long>(scope.Allocations());
+      counting = true;
+      ++mBlocks;
+      std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(1e6 * frames / mEffect.sampleRate)));
+    }
+  }
+
+  VstRender::HostedEffect& mEffect;
+  std::thread mThread;
+  std::atomic<bool> mRunning{false};
+  std::atomic<long> mAllocations{0};
+  std::atomic<long> mBlocks{0};
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(kUsage, argc < 2 ? stderr : stdout);
+    return argc < 2 ? 2 : 0;
+  }
+  std::string plugin = argv[1], png;
+  int cycles = 0, idleCalls = 100;
+  long maxGrowth = -1;
+  long colour = -1;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--png" && hasValue) {
+      png = argv[++i];
+    } else if (arg == "--cycles" && hasValue) {
+      cycles = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+    } else if (arg == "--idle" && hasValue) {
+      idleCalls = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+    } else if (arg == "--expect-colour" && hasValue) {
+      colour = std::strtol(argv[++i], nullptr, 16);
+    } else if (arg == "--max-growth" && hasValue) {
+      maxGrowth = std::strtol(argv[++i], nullptr, 10);
+    } else {
+      std::fprintf(stderr, "vst-editor-host: unknown option %s\n%s", arg.c_str(), kUsage);
+      return 2;
+    }
+  }
+
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    // The status a test takes for "skipped".
+    std::fprintf(stderr, "vst-editor-host: no X display\n");
+    return 77;
+  }
+  XSetErrorHandler(&CountXError);
+
+  VstRender::HostedEffect effect;
+  if (!effect.Load(plugin)) {
+    std::fprintf(stderr, "vst-editor-host: %s\n", effect.Error().c_str());
+    return 1;
+  }
+  if (!(effect.Effect()->flags & Vst::effFlagsHasEditor)) {
+    std::printf("the plug-in has no editor\n");
+    return 1;
+  }
+  effect.Open(44100.0, 256);
+  effect.Resume();
+
+  Vst::ERect* rect = nullptr;
+  // Asked first, as hosts do: the editor opens (and loads its skin) hidden here.
+  auto start = std::chrono::steady_clock::now();
+  effect.Dispatch(Vst::effEditGetRect, 0, 0, &rect);
+  const double rectMs = MillisecondsSince(start);
+  const int width = rect ? rect->right - rect->left : 0, height = rect ? rect->bottom - rect->top : 0;
+  std::printf("editor rect: %dx%d\n", width, height);
+  std::printf("effEditGetRect: %.1f ms\n", rectMs);
+  if (width <= 0 || height <= 0) return 1;
+
+  const Window host = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
+                                          static_cast<unsigned>(height), 0, 0, 0x000000);
+  XStoreName(display, host, "vst-editor-host");
+  XMapWindow(display, host);
+  XSync(display, False);
+
+  start = std::chrono::steady_clock::now();
+  const intptr_t opened = effect.Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(host));
+  const double openMs = MillisecondsSince(start);
+  std::printf("effEditOpen: %s, %.1f ms\n", opened ? "yes" : "no", openMs);
+
+  XSync(display, False);
+  const std::vector<Window> children = ChildrenOf(display, host);
+  XWindowAttributes attributes{};
+  if (children.size() == 1 && XGetWindowAttributes(display, children[0], &attributes))
+    std::printf("editor child of host: %dx%d at %d,%d\n", attributes.width, attributes.height, attributes.x,
+                attributes.y);
+  else
+    std::printf("editor children of host: %zu\n", children.size());
+
+  // Idle calls while audio runs.
+  AudioThread audio(effect);
+  audio.Start();
+  IdleFor(effect, display, 5);
+  double idleTotal = 0;
+  for (int i = 0; i < idleCalls; ++i) {
+    start = std::chrono::steady_clock::now();
+    effect.Dispatch(Vst::effEditIdle);
+    idleTotal += MillisecondsSince(start);
+    usleep(10000);
+  }
+  std::printf("effEditIdle: mean %.3f ms over %d calls with audio running\n", idleCalls ? idleTotal / idleCalls : 0.0,
+              idleCalls);
+  std::printf("audio-thread allocations with the editor open: %ld in %ld blocks\n", audio.Allocations(),
+              audio.Blocks());
+  audio.Stop();
+
+  XSync(display, False);
+  if (colour >= 0)
+    std::printf("pixels not #%06lx: %ld of %d\n", static_cast<unsigned long>(colour),
+                PixelsNotOf(display, host, width, height, static_cast<unsigned long>(colour)), width * height);
+  if (!png.empty()) {
+    std::printf("png: %s %s\n", png.c_str(), WritePng(display, host, width, height, png) ? "written" : "failed");
+  }
+
+  if (cycles > 0) {
+    long residentAtTwo = 0, residentAtLast = 0;
+    for (int i = 1; i <= cycles; ++i) {
+      effect.Dispatch(Vst::effEditClose);
+      IdleFor(effect, display, 2);
+      effect.Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(host));
+      IdleFor(effect, display, 3);
+      if (i == 2) residentAtTwo = ResidentKiB();
+      residentAtLast = ResidentKiB();
+    }
+    std::printf("cycles: %d, resident KiB after cycle 2: %ld, after cycle %d: %ld\n", cycles, residentAtTwo, cycles,
+                residentAtLast);
+    if (maxGrowth >= 0)
+      std::printf("resident growth %s\n",
+                  residentAtLast - residentAtTwo <= maxGrowth ? "within the margin" : "too large");
+    if (colour >= 0)
+      std::printf("after the cycles, pixels not #%06lx: %ld\n", static_cast<unsigned long>(colour),
+                  PixelsNotOf(display, host, width, height, static_cast<unsigned long>(colour)));
+  }
+  effect.Dispatch(Vst::effEditClose);
+  IdleFor(effect, display, 2);
+  XSync(display, False);
+  std::printf("X errors: %d\n", gXErrors);
+  XDestroyWindow(display, host);
+  XCloseDisplay(display);
+  return 0;
+}
