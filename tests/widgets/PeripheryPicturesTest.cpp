@@ -48,7 +48,7 @@ std::unique_ptr<Graphics::ISharedImage> FramePart(int part) {
   return OrvelTest::PaintedImage(w, h, [&](int x, int y) {
     if (part == 4) {
       const bool stripe = (x + y) % 8 < 2;
-      return stripe ? CRGBColor(58, 62, 74) : CRGBColor(46, 49, 59);
+      return stripe ? CRGBColor{58, 62, 74} : CRGBColor{46, 49, 59};
     }
     // Depth into the frame from the outside (0) to the inside rim (kEdge - 1), per side.
     int depth = kEdge;
@@ -63,10 +63,10 @@ std::unique_ptr<Graphics::ISharedImage> FramePart(int part) {
     if (column == 0) nearer(x, true);
     if (row == 2) nearer(kEdge - 1 - y, false);
     if (column == 2) nearer(kEdge - 1 - x, false);
-    if (depth >= kEdge - 2) return CRGBColor(200, 160, 60);  // the rim
+    if (depth >= kEdge - 2) return CRGBColor{200, 160, 60};  // the rim
     const int shade = lit ? 150 - 8 * depth : 60 - 3 * depth;
     const auto v = static_cast<std::uint8_t>(shade);
-    return CRGBColor(v, v, static_cast<std::uint8_t>(shade + 12));
+    return CRGBColor{v, v, static_cast<std::uint8_t>(shade + 12)};
   });
 }
 
@@ -133,8 +133,8 @@ TEST(PeripheryPictures, WritesThePicture) {
   ASSERT_NE(pixels, nullptr);
   auto at = [&](int x, int y) {
     const std::uint32_t p = pixels->GetPixel({x, y});
-    return CRGBColor(static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(p >> 8),
-                     static_cast<std::uint8_t>(p >> 16));
+    return CRGBColor{static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(p >> 8),
+                     static_cast<std::uint8_t>(p >> 16)};
   };
   // The peak lies a quarter across and a quarter down (y 0.75 is near the top); the bottom-left is far from it.
   const CRGBColor top = at(20 + 75, 20 + 50);

@@ -234,7 +234,7 @@ TEST(XYCurvesGraph, PointsSampleTFromZeroToOneAsDotsOrOnePolyline) {
     const ShapeCall& shape = surface.shapes[0];
     EXPECT_EQ(shape.kind, c.kind) << c.name;
     EXPECT_EQ(shape.real, c.antiAlias) << c.name;
-    EXPECT_EQ(shape.pen, CRGBColor(1, 2, 3)) << c.name;
+    EXPECT_EQ(shape.pen, (CRGBColor{1, 2, 3})) << c.name;
     ASSERT_EQ(shape.points.size(), c.points.size()) << c.name;
     for (std::size_t i = 0; i < c.points.size(); ++i) {
       EXPECT_NEAR(shape.points[i].x, c.points[i].x, 1e-4) << c.name << " point " << i;
@@ -336,7 +336,7 @@ TEST(XYCurvesGraph, PublishesExtraPixelsStylePositionsAndAntiAliasing) {
 struct GroupBoxFixture {
   GroupBoxFixture() {
     for (int i = 0; i < 9; ++i) {
-      images[i] = OrvelTest::MakeImage(10, 10, CRGBColor(static_cast<std::uint8_t>(20 * i), 0, 0));
+      images[i] = OrvelTest::MakeImage(10, 10, CRGBColor{static_cast<std::uint8_t>(20 * i), 0, 0});
     }
   }
   void SetAll(std::initializer_list<int> parts) {
