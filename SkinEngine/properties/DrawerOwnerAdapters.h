@@ -1,7 +1,7 @@
 #pragma once
 // Curve, grid and colour-map drawers as owners of their published properties. The drawers share no
-// base for these operations, so the adapters take the drawer class as a parameter (the history colour
-// map, the curve graph, the grid). The wrappers call through an adapter: keep it as long as its drawer.
+// base for these operations, so the adapters take the drawer class as a parameter (the colour maps, the
+// curve graph, the x/y curves, the grid). The wrappers call through an adapter: keep it as long as its drawer.
 #include "SkinEngine/properties/PropertyOwners.h"
 
 namespace Orvel::AppEngine::Properties {
@@ -31,6 +31,24 @@ class TAntiAliasOwnerAdapter final : public IAntiAliasOwner {
 
   bool IsAntiAliased() const override { return mDrawer.GetAntiAlias(); }
   void SetAntiAliased(bool on) override { mDrawer.SetAntiAlias(on); }
+
+ private:
+  Drawer& mDrawer;
+};
+
+// The graph style and plotted positions of a drawer with GetGraphStyle/SetGraphStyle and
+// GetPositionsCount/SetPositionsCount (the x/y curves).
+template <class Drawer>
+class TXYCurvesOwnerAdapter final : public IXYCurvesOwner {
+ public:
+  explicit TXYCurvesOwnerAdapter(Drawer& drawer) : mDrawer(drawer) {}
+  TXYCurvesOwnerAdapter(const TXYCurvesOwnerAdapter&) = delete;
+  TXYCurvesOwnerAdapter& operator=(const TXYCurvesOwnerAdapter&) = delete;
+
+  int GetGraphStyle() const override { return static_cast<int>(mDrawer.GetGraphStyle()); }
+  void SetGraphStyle(int style) override { mDrawer.SetGraphStyle(style); }
+  int GetPositionsCount() const override { return mDrawer.GetPositionsCount(); }
+  void SetPositionsCount(int count) override { mDrawer.SetPositionsCount(count); }
 
  private:
   Drawer& mDrawer;

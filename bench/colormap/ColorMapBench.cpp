@@ -8,10 +8,10 @@
 
 #include "core/loop/CPreciseCPUWatch.h"
 #include "datamodel/controls/CCurveViewer.h"
-#include "datamodel/guiwidgets/CGUICurveOverTimeColorMapDrawer.h"
 #include "datamodel/objects/CParamInfo.h"
 #include "graphics/bitmaps/CDIBBitmap.h"
 #include "graphics/surface/IDrawSurface.h"
+#include "widgets/graphs/CGUICurveOverTimeColorMapDrawer.h"
 
 using namespace Orvel;
 

@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "datamodel/guiwidgets/CGUICurveOverTimeColorMap.h"
 #include "datamodel/objects/CParamInfo.h"
 #include "graphics/bitmaps/CDIBBitmap.h"
 #include "graphics/surface/IDrawSurface.h"
 #include "math/functions/CConstant.h"
 #include "tests/datamodel/EventCounter.h"
 #include "tests/timed/TimedFakes.h"
+#include "widgets/graphs/CGUICurveOverTimeColorMap.h"
 
 namespace Orvel::DataModel::GUIWidgets {
 namespace {

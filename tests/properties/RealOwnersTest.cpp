@@ -18,13 +18,13 @@
 #include "SkinEngine/properties/WindowWidgetProperties.h"
 #include "datamodel/controls/CCurveViewer.h"
 #include "datamodel/controls/CParamViewer.h"
-#include "datamodel/guiwidgets/CGUICurveOverTimeColorMapDrawer.h"
 #include "datamodel/objects/CCaptureCurve.h"
 #include "datamodel/objects/CCaptureParam.h"
 #include "gui/layout/CLightWidgetLayoutCell.h"
 #include "gui/opengl/CGUI3DObjectViewer.h"
 #include "tests/datamodel/EventCounter.h"
 #include "tests/lightwidgets/LightFixtures.h"
+#include "widgets/graphs/CGUICurveOverTimeColorMapDrawer.h"
 #include "widgets/graphs/GraphWidgets.h"
 
 namespace PropertiesTest {

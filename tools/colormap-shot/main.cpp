@@ -8,12 +8,12 @@
 
 #include "core/loop/CPreciseCPUWatch.h"
 #include "datamodel/controls/CCurveViewer.h"
-#include "datamodel/guiwidgets/CGUICurveOverTimeColorMapDrawer.h"
 #include "datamodel/objects/CParamInfo.h"
 #include "graphics/bitmaps/CDIBBitmap.h"
 #include "graphics/surface/IDrawSurface.h"
 #include "tools/common/BitmapPng.h"
 #include "tools/common/ToolUsage.h"
+#include "widgets/graphs/CGUICurveOverTimeColorMapDrawer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "datamodel/guiwidgets/CGUICurveOverTimeColorMap.h"
+#include "widgets/graphs/CGUICurveOverTimeColorMap.h"
 
 namespace Orvel::DataModel::GUIWidgets {
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -8,9 +7,9 @@
 #include "core/events/CEventProvider.h"
 #include "core/loop/CPreciseCPUWatch.h"
 #include "datamodel/controls/ICurveViewer.h"
-#include "graphics/bitmaps/CDIBBitmap.h"
 #include "graphics/bitmaps/CHSVColorRange.h"
 #include "graphics/drawers/C2DGraphicsBase.h"
+#include "widgets/graphs/CColorMapCells.h"
 
 namespace Orvel::DataModel::GUIWidgets {
 
@@ -21,7 +20,7 @@ namespace Orvel::DataModel::GUIWidgets {
 class CGUICurveOverTimeColorMapDrawer : public Graphics::C2DGraphicsBase {
  public:
   // Grid sides are capped so that no sample rate or steps count makes the work or the bitmap unbounded.
-  static constexpr int kMaxGridSide = 4096;
+  static constexpr int kMaxGridSide = CColorMapCells::kMaxGridSide;
 
   explicit CGUICurveOverTimeColorMapDrawer(const Controls::ICurveViewer& viewer);
   ~CGUICurveOverTimeColorMapDrawer() override;
@@ -78,7 +77,7 @@ class CGUICurveOverTimeColorMapDrawer : public Graphics::C2DGraphicsBase {
   System::CPreciseCPUWatch mWatch;
   double mAccountedTime = 0.0;
   int mWriteIndex = -1;
-  std::unique_ptr<Graphics::CDIBBitmap> mBitmap;
+  CColorMapCells mCells;
   Core::C2DSize mGrid;
   int mSampleSlot = 0;
   std::vector<std::pair<double, double>> mLineSamples;

@@ -1,28 +1,10 @@
-#include "datamodel/guiwidgets/CGUICurveOverTimeColorMapDrawer.h"
+#include "widgets/graphs/CGUICurveOverTimeColorMapDrawer.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 
-#include "graphics/bitmaps/PixelFormats.h"
 #include "graphics/surface/IDrawSurface.h"
 
 namespace Orvel::DataModel::GUIWidgets {
-
-namespace {
-
-// Cells along one side for a length in pixels: NaN, negative and huge rates give a bounded count.
-int CellsFor(int pixels, float rate) {
-  const double cells = static_cast<double>(pixels) * static_cast<double>(rate);
-  if (!(cells >= 1.0)) return 0;
-  return static_cast<int>(std::min(cells, static_cast<double>(CGUICurveOverTimeColorMapDrawer::kMaxGridSide)));
-}
-
-std::uint32_t Opaque(const Graphics::CRGBColor& c) {
-  return 0xFF000000u | std::uint32_t{c.red} << 16 | std::uint32_t{c.green} << 8 | std::uint32_t{c.blue};
-}
-
-}  // namespace
 
 CGUICurveOverTimeColorMapDrawer::CGUICurveOverTimeColorMapDrawer(const Controls::ICurveViewer& viewer)
     : mViewer(viewer), mExtraPixelsListener(this, &CGUICurveOverTimeColorMapDrawer::OnExtraPixels) {
@@ -80,7 +62,7 @@ double CGUICurveOverTimeColorMapDrawer::GetYExtraPixels() const {
 
 void CGUICurveOverTimeColorMapDrawer::Reset() {
   mWatch.Start();
-  if (mBitmap && mBitmap->GetBits() != nullptr) mBitmap->Clear();
+  mCells.Clear();
   std::fill(mLineSamples.begin(), mLineSamples.end(), std::pair<double, double>{0.0, 0.0});
   mSampleSlot = 0;
   mAccountedTime = 0.0;
@@ -89,32 +71,22 @@ void CGUICurveOverTimeColorMapDrawer::Reset() {
 
 void CGUICurveOverTimeColorMapDrawer::FitGrid() {
   const Core::C2DSize size = GetSize();
-  int steps = CellsFor(IsVertical() ? size.height : size.width, mSampleRate);
-  int lines = CellsFor(IsVertical() ? size.width : size.height, mSampleRate);
+  int steps = CColorMapCells::CellsForRate(IsVertical() ? size.height : size.width, mSampleRate);
+  int lines = CColorMapCells::CellsForRate(IsVertical() ? size.width : size.height, mSampleRate);
   const double visibleSteps = mViewer.GetXConfig().GetVisibleStepsCount();
-  if (visibleSteps != -1.0) {
-    const double rounded = visibleSteps + 0.5;
-    lines = rounded >= 1.0 ? static_cast<int>(std::min(rounded, static_cast<double>(kMaxGridSide))) : 0;
-  }
+  if (visibleSteps != -1.0) lines = CColorMapCells::CellsForSteps(visibleSteps);
   if (steps == 0 || lines == 0) steps = lines = 0;
   const Core::C2DSize grid = IsVertical() ? Core::C2DSize(lines, steps) : Core::C2DSize(steps, lines);
   if (grid == mGrid) return;
   mGrid = grid;
-  mBitmap.reset();
-  if (grid.width > 0) mBitmap = std::make_unique<Graphics::CDIBBitmap>(grid, 32);
+  mCells.Reset(grid);
   mLineSamples.resize(static_cast<std::size_t>(lines));
   Reset();
 }
 
 std::uint32_t CGUICurveOverTimeColorMapDrawer::GetCellColor(int column, int row) const {
-  if (!mBitmap || mBitmap->GetBits() == nullptr || column < 0 || row < 0 || column >= mGrid.width ||
-      row >= mGrid.height) {
-    return 0;
-  }
-  std::uint32_t pixel = 0;
-  const std::uint8_t* rowStart = mBitmap->GetBits() + Graphics::PixelFormat::RowBytes(32, mGrid.width) * row;
-  std::memcpy(&pixel, rowStart + 4 * column, 4);
-  return Graphics::PackRGB(pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF);
+  if (column >= mGrid.width || row >= mGrid.height) return 0;
+  return mCells.GetCellColor(column, row);
 }
 
 void CGUICurveOverTimeColorMapDrawer::OnTimer() {
@@ -126,9 +98,7 @@ void CGUICurveOverTimeColorMapDrawer::OnTimer() {
 }
 
 void CGUICurveOverTimeColorMapDrawer::WriteLine(int step, int lines, int slot, double fraction, bool sampled) {
-  std::uint8_t* bits = mBitmap->GetBits();
-  if (bits == nullptr) return;
-  const std::size_t rowBytes = Graphics::PixelFormat::RowBytes(32, mGrid.width);
+  if (!mCells.HasPixels()) return;
   const double increment = 1.0 / (lines - 1);
   double position = 0.0;
   for (int i = 0; i < lines; ++i, position += increment) {
@@ -142,10 +112,9 @@ void CGUICurveOverTimeColorMapDrawer::WriteLine(int step, int lines, int slot, d
       const double previous = slot == 0 ? samples.second : samples.first;
       value = previous + (newest - previous) * fraction;
     }
-    const std::uint32_t pixel = Opaque(mColorRange.GetColorBytes(value));
     const int column = IsVertical() ? i : step;
     const int row = IsVertical() ? step : lines - 1 - i;
-    std::memcpy(bits + rowBytes * row + 4 * static_cast<std::size_t>(column), &pixel, 4);
+    mCells.SetCell(column, row, mColorRange, value);
   }
 }
 
@@ -174,26 +143,26 @@ void CGUICurveOverTimeColorMapDrawer::Render() {
 
 void CGUICurveOverTimeColorMapDrawer::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion*) {
   FitGrid();
-  if (mWriteIndex < 0 || !mBitmap) return;
+  if (mWriteIndex < 0 || !mCells.HasPixels()) return;
   const Core::C2DSize size = GetSize();
   const int newest = mWriteIndex + 1;
   if (IsVertical()) {
     const int steps = mGrid.height;
     const int h1 = static_cast<int>(newest * (static_cast<double>(size.height) / steps) + 0.5);
-    surface.DrawBitmap(*mBitmap, Core::C2DRectangle(0, 0, mGrid.width, newest),
-                       Core::C2DRectangle(0, size.height - h1, size.width, h1));
+    mCells.DrawStretched(surface, Core::C2DRectangle(0, 0, mGrid.width, newest),
+                         Core::C2DRectangle(0, size.height - h1, size.width, h1));
     if (newest < steps) {
-      surface.DrawBitmap(*mBitmap, Core::C2DRectangle(0, newest, mGrid.width, steps - newest),
-                         Core::C2DRectangle(0, 0, size.width, size.height - h1));
+      mCells.DrawStretched(surface, Core::C2DRectangle(0, newest, mGrid.width, steps - newest),
+                           Core::C2DRectangle(0, 0, size.width, size.height - h1));
     }
   } else {
     const int steps = mGrid.width;
     const int w1 = static_cast<int>(newest * (static_cast<double>(size.width) / steps) + 0.5);
-    surface.DrawBitmap(*mBitmap, Core::C2DRectangle(0, 0, newest, mGrid.height),
-                       Core::C2DRectangle(size.width - w1, 0, w1, size.height));
+    mCells.DrawStretched(surface, Core::C2DRectangle(0, 0, newest, mGrid.height),
+                         Core::C2DRectangle(size.width - w1, 0, w1, size.height));
     if (newest < steps) {
-      surface.DrawBitmap(*mBitmap, Core::C2DRectangle(newest, 0, steps - newest, mGrid.height),
-                         Core::C2DRectangle(0, 0, size.width - w1, size.height));
+      mCells.DrawStretched(surface, Core::C2DRectangle(newest, 0, steps - newest, mGrid.height),
+                           Core::C2DRectangle(0, 0, size.width - w1, size.height));
     }
   }
 }

@@ -2,8 +2,8 @@
 #include "core/commands/TCommand.h"
 #include "core/loop/ITimerProvider.h"
 #include "datamodel/controls/CCurveViewer.h"
-#include "datamodel/guiwidgets/CGUICurveOverTimeColorMapDrawer.h"
 #include "gui/light/CLightWidget.h"
+#include "widgets/graphs/CGUICurveOverTimeColorMapDrawer.h"
 
 namespace Orvel::DataModel::GUIWidgets {
 
