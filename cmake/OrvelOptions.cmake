@@ -9,6 +9,21 @@ target_compile_options(orvel_options INTERFACE
   $<$<BOOL:${ORVEL_WERROR}>:-Werror>)
 target_include_directories(orvel_options INTERFACE ${PROJECT_SOURCE_DIR})
 
+# __FILE__ (assertion and test failure messages) names sources relative to the checkout, so that an object
+# compiled in one clone is the same in another and a shared compiler cache serves both.
+add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+
+# Linking with lld takes a quarter of the time of the default linker; the many test programs make that count.
+option(ORVEL_LLD "Link with lld when it is installed" OFF)
+if(ORVEL_LLD)
+  find_program(ORVEL_LLD_PROGRAM NAMES ld.lld)
+  if(ORVEL_LLD_PROGRAM)
+    add_link_options(-fuse-ld=lld)
+  else()
+    message(STATUS "ld.lld not found: linking with the default linker")
+  endif()
+endif()
+
 if(ORVEL_SANITIZERS)
   add_compile_options(-fsanitize=${ORVEL_SANITIZERS} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   # GCC's flow analysis reports uninitialised values that sanitizer instrumentation invents.
