@@ -91,4 +91,28 @@ void KnobValueChangeAllocations(benchmark::State& state) {
 }
 BENCHMARK(KnobValueChangeAllocations);
 
+// The knob's own part alone: the control and the drawer that follow the value, no tree to redraw.
+void KnobDrawerValueChangeAllocations(benchmark::State& state) {
+  auto param = OrvelTest::MakeParam(0, 1, 0.5, "Drive", "");
+  Orvel::DataModel::Controls::CParamControl control(*param);
+  class CBenchState final : public Orvel::DataModel::GUIWidgets::PushableWidget::IConstStateValue {
+   public:
+    Orvel::Core::IEventProvider& GetValueChangedEvent() const override { return mEvent; }
+    Orvel::DataModel::GUIWidgets::PushableWidget::EStateValue GetValue() const override {
+      return Orvel::DataModel::GUIWidgets::PushableWidget::kStateNormal;
+    }
+
+   private:
+    mutable Orvel::Core::CEventProvider mEvent;
+  } pushable;
+  Orvel::DataModel::GUIWidgets::CParamKnobGraphics graphics(&control, &pushable);
+  OrvelTest::KnobSupport::CKnobStrips strips(graphics, kKnobBenchFrames, kKnobBenchSize);
+  control.SetStepsCount(-1);
+  int i = 0;
+  OrvelTest::AllocScope scope;
+  for (auto _ : state) param->SetValue((++i & 1) != 0 ? 0.2 : 0.8);
+  state.counters["allocs"] = static_cast<double>(scope.Allocations()) / static_cast<double>(state.iterations());
+}
+BENCHMARK(KnobDrawerValueChangeAllocations);
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/CallCommand.h"
 #include "tests/support/CountedCommand.h"
 #include "tests/support/GestureProbe.h"
 #include "tests/widgets/KnobSupport.h"
@@ -370,6 +371,86 @@ TEST(KnobAndActionButton, BehaviourTable) {
   for (const CKnobCase& row : rows) {
     SCOPED_TRACE(row.name);
     CKnobScript(row).Run();
+  }
+}
+
+// The dispatch stops once the button is gone, as the native widget's does.
+class CButtonGoneGuard final : public Orvel::GUI::IDispatchGuard {
+ public:
+  explicit CButtonGoneGuard(const bool& gone) : mGone(gone) {}
+  bool TargetsAlive() const override { return !mGone; }
+
+ private:
+  const bool& mGone;
+};
+
+TEST(ActionButton, AnActionThatDestroysItsButtonLeavesNothingOfItTouched) {
+  const struct {
+    const char* name;
+    bool executeOnDown;
+    int deletingRun;  // the run of the action that destroys the button
+    std::vector<CKnobStep> steps;
+  } rows[] = {
+      {"release", false, 1, {Do(S::kEnter), Do(S::kDown), Do(S::kUp)}},
+      {"double click", false, 2, {Do(S::kEnter), Do(S::kDown), Do(S::kUp), Do(S::kDoubleClick)}},
+      {"press, executing on mouse down", true, 1, {Do(S::kEnter), Do(S::kDown)}},
+      {"Return released", false, 1, {KeyDown(Keys::kReturn), KeyUp(Keys::kReturn)}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    CHostedTree* hosting = nullptr;
+    CGUIImageActionButton* button = nullptr;
+    bool gone = false;
+    int runs = 0;
+    Orvel::DataModel::Objects::CAction action(new CCallCommand([&] {
+                                                if (++runs != row.deletingRun) return;
+                                                hosting->root->RemoveChild(button);
+                                                delete button;
+                                                gone = true;
+                                              }),
+                                              1);
+    // After the action: the tree may still hold the button, which refers to the action.
+    CHostedTree tree{C2DSize(100, 100)};
+    hosting = &tree;
+    button = new CGUIImageActionButton(&action);
+    auto strip = KnobSupport::MakeStrip(0, 1, 8);
+    for (int state = 0; state < 5; ++state)
+      button->GetButtonGraphics().GetCatalog().SetImage(state, strip.get(), nullptr);
+    button->GetButtonGraphics().UpdateSize();
+    button->GetUserControl().SetExecuteOnMouseDown(row.executeOnDown);
+    tree.root->AddChild(button, 1);
+    KnobSupport::CLightDriver driver(*button);
+    const CButtonGoneGuard guard(gone);
+    for (const CKnobStep& step : row.steps) {
+      ASSERT_FALSE(gone) << "the script goes on only while the button lives";
+      Orvel::GUI::CInputMessage message;
+      message.position = C2DPoint(step.x, step.y);
+      message.clickCount = 1;
+      switch (step.kind) {
+        case S::kEnter:
+          driver.Enter();
+          continue;
+        case S::kDown:
+          message.kind = EInputKind::kLeftDown;
+          break;
+        case S::kUp:
+          message.kind = EInputKind::kLeftUp;
+          break;
+        case S::kDoubleClick:
+          message.clickCount = 2;
+          message.kind = EInputKind::kLeftDown;
+          driver.Send(message, &guard);
+          message.kind = EInputKind::kLeftUp;
+          break;
+        default:
+          message.kind = step.kind == S::kKey ? EInputKind::kKeyDown : EInputKind::kKeyUp;
+          message.key = static_cast<std::uint8_t>(step.arg);
+          break;
+      }
+      driver.Send(message, &guard);
+    }
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(runs, row.deletingRun);
   }
 }
 

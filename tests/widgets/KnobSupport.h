@@ -52,10 +52,11 @@ struct CKnobStrips {
 class CLightDriver {
  public:
   explicit CLightDriver(Orvel::GUI::ILightWidget& widget) : mWidget(widget) {}
-  void Send(const Orvel::GUI::CInputMessage& message) {
+  // guard: tells the dispatch when a handler destroyed the widget.
+  void Send(const Orvel::GUI::CInputMessage& message, const Orvel::GUI::IDispatchGuard* guard = nullptr) {
     Orvel::GUI::CInputMessage sent = message;
     sent.native = &mNative;
-    Orvel::GUI::DispatchInput(sent, mState, *mWidget.GetLightMouseTarget(), *mWidget.GetLightKeyboardTarget());
+    Orvel::GUI::DispatchInput(sent, mState, *mWidget.GetLightMouseTarget(), *mWidget.GetLightKeyboardTarget(), guard);
   }
   void Enter() { mWidget.GetLightMouseTarget()->OnMouseEnter(CFakeMouseEvent(C2DPoint(1, 1))); }
   void Leave() { mWidget.GetLightMouseTarget()->OnMouseLeave(mNative); }
