@@ -8,10 +8,8 @@
 namespace Orvel::DataModel::GUIWidgets {
 
 CGUISysParamFineEditDialog::CGUISysParamFineEditDialog(Controls::IParamControl& control)
-    : CWidgetEventsTarget(CWindow::GetWidgetEventsTarget()),
+    : CFineEditDialogBase(mEditBox),
       mEditBox(control.GetControlledParam()),
-      mFocusCommand(this, &CGUISysParamFineEditDialog::OnWindowFocusChanged),
-      mCloseCommand(this, &CGUISysParamFineEditDialog::Close),
       mSourceCommand(this, &CGUISysParamFineEditDialog::OnSourceChanged),
       mParamControl(&control) {
   SetContent(&mContent, false);
@@ -19,24 +17,8 @@ CGUISysParamFineEditDialog::CGUISysParamFineEditDialog(Controls::IParamControl& 
 }
 
 CGUISysParamFineEditDialog::~CGUISysParamFineEditDialog() {
-  *mAlive = false;
   mParamControl->GetSourceChangedEvent().RemoveAllListener(&mSourceCommand);
-  Unsubscribe();
-  // The window and the field's view go while the field and the content still exist.
-  Close();
-  SetContent(nullptr, false);
-}
-
-void CGUISysParamFineEditDialog::Subscribe() {
-  mEditBox.GetFocusEvent()->AddListener(&mCloseCommand);
-  mEditBox.GetReturnEvent()->AddListener(&mCloseCommand);
-  GetFocusEvent()->AddListener(&mFocusCommand);
-}
-
-void CGUISysParamFineEditDialog::Unsubscribe() {
-  mEditBox.GetFocusEvent()->RemoveAllListener(&mCloseCommand);
-  mEditBox.GetReturnEvent()->RemoveAllListener(&mCloseCommand);
-  GetFocusEvent()->RemoveAllListener(&mFocusCommand);
+  CloseForDestruction();
 }
 
 bool CGUISysParamFineEditDialog::OnOpen(const GUI::IWindowCreateEvent& event) {
@@ -80,11 +62,6 @@ bool CGUISysParamFineEditDialog::OnWindowKey(const GUI::CInputMessage& message) 
     mEditBox.Invalidate();
   }
   return CWindow::OnWindowKey(message);
-}
-
-void CGUISysParamFineEditDialog::OnWindowFocusChanged() {
-  if (HasFocus()) return;
-  FineEditDialogSupport::PostClose(*this, mAlive);
 }
 
 void CGUISysParamFineEditDialog::OnSourceChanged() {

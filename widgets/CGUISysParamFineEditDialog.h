@@ -5,18 +5,15 @@
 // Return is released (the text committed), when the field's focus changes, when the window loses
 // the focus (a close posted to the GUI thread), and on Escape (the typed text dropped). Closing only
 // closes the window; the opener keeps the object and deletes it. GUI thread only.
-#include <memory>
-
 #include "core/commands/TCommand.h"
 #include "datamodel/controls/IParamViewer.h"
 #include "gui/native/CIsolationWidget.h"
-#include "gui/widgets/IWidgetEventsTarget.h"
-#include "gui/window/CWindow.h"
+#include "widgets/CFineEditDialogBase.h"
 #include "widgets/CGUISysParamTextEditBox.h"
 
 namespace Orvel::DataModel::GUIWidgets {
 
-class CGUISysParamFineEditDialog : public GUI::CWindow, public GUI::CWidgetEventsTarget {
+class CGUISysParamFineEditDialog : public CFineEditDialogBase {
  public:
   // control is the opener's (not owned; it must outlive the dialog); the field edits the parameter
   // it controls and follows it to another one.
@@ -47,20 +44,13 @@ class CGUISysParamFineEditDialog : public GUI::CWindow, public GUI::CWidgetEvent
   };
 
   bool Refuse();
-  void OnWindowFocusChanged();
   void OnSourceChanged();
-  void Subscribe();
-  void Unsubscribe();
 
   CBackground mContent;
   CGUISysParamTextEditBox mEditBox;
-  Core::TCommand<CGUISysParamFineEditDialog> mFocusCommand;
-  Core::TCommand<CGUISysParamFineEditDialog> mCloseCommand;
   Core::TCommand<CGUISysParamFineEditDialog> mSourceCommand;
   Controls::IParamControl* mParamControl;
   bool mCancelled = false;
-  // Cleared by the destructor: a close still posted then does nothing.
-  std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };
 
 // What an opener does with a dialog it has just made: hidden, made under the window holding widget,

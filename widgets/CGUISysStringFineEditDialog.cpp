@@ -6,31 +6,12 @@
 namespace Orvel::DataModel::GUIWidgets {
 
 CGUISysStringFineEditDialog::CGUISysStringFineEditDialog(Objects::ICaptureString& string)
-    : CWidgetEventsTarget(CWindow::GetWidgetEventsTarget()),
-      mEditBox(string),
-      mFocusCommand(this, &CGUISysStringFineEditDialog::OnWindowFocusChanged),
-      mCloseCommand(this, &CGUISysStringFineEditDialog::Close),
-      mString(&string) {
+    : CFineEditDialogBase(mEditBox), mEditBox(string), mString(&string) {
   SetContent(&mContent, false);
 }
 
 CGUISysStringFineEditDialog::~CGUISysStringFineEditDialog() {
-  *mAlive = false;
-  Unsubscribe();
-  Close();
-  SetContent(nullptr, false);
-}
-
-void CGUISysStringFineEditDialog::Subscribe() {
-  mEditBox.GetFocusEvent()->AddListener(&mCloseCommand);
-  mEditBox.GetReturnEvent()->AddListener(&mCloseCommand);
-  GetFocusEvent()->AddListener(&mFocusCommand);
-}
-
-void CGUISysStringFineEditDialog::Unsubscribe() {
-  mEditBox.GetFocusEvent()->RemoveAllListener(&mCloseCommand);
-  mEditBox.GetReturnEvent()->RemoveAllListener(&mCloseCommand);
-  GetFocusEvent()->RemoveAllListener(&mFocusCommand);
+  CloseForDestruction();
 }
 
 bool CGUISysStringFineEditDialog::OnOpen(const GUI::IWindowCreateEvent& event) {
@@ -70,11 +51,6 @@ bool CGUISysStringFineEditDialog::OnWindowKey(const GUI::CInputMessage& message)
     if (mOpeningText != (text != nullptr ? text : "")) mEditBox.GetControl().SetValue(mOpeningText.c_str());
   }
   return CWindow::OnWindowKey(message);
-}
-
-void CGUISysStringFineEditDialog::OnWindowFocusChanged() {
-  if (HasFocus()) return;
-  FineEditDialogSupport::PostClose(*this, mAlive);
 }
 
 void CGUISysStringFineEditDialog::CBackground::OnDraw(const GUI::CWidgetDrawContext& context) {

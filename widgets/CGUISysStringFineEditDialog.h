@@ -2,18 +2,15 @@
 // The small floating window in which the user types a writable string: the string twin of the
 // parameter fine-edit dialog. Every keystroke writes the string; Escape puts back the text the
 // string had when the dialog opened. GUI thread only.
-#include <memory>
 #include <string>
 
-#include "core/commands/TCommand.h"
 #include "gui/native/CIsolationWidget.h"
-#include "gui/widgets/IWidgetEventsTarget.h"
-#include "gui/window/CWindow.h"
+#include "widgets/CFineEditDialogBase.h"
 #include "widgets/CGUISysStringEditBox.h"
 
 namespace Orvel::DataModel::GUIWidgets {
 
-class CGUISysStringFineEditDialog : public GUI::CWindow, public GUI::CWidgetEventsTarget {
+class CGUISysStringFineEditDialog : public CFineEditDialogBase {
  public:
   // The string is not owned and must outlive the dialog.
   explicit CGUISysStringFineEditDialog(Objects::ICaptureString& string);
@@ -39,17 +36,11 @@ class CGUISysStringFineEditDialog : public GUI::CWindow, public GUI::CWidgetEven
   };
 
   bool Refuse();
-  void OnWindowFocusChanged();
-  void Subscribe();
-  void Unsubscribe();
 
   CBackground mContent;
   CGUISysStringEditBox mEditBox;
-  Core::TCommand<CGUISysStringFineEditDialog> mFocusCommand;
-  Core::TCommand<CGUISysStringFineEditDialog> mCloseCommand;
   Objects::ICaptureString* mString;
   std::string mOpeningText;
-  std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };
 
 }  // namespace Orvel::DataModel::GUIWidgets

@@ -2,12 +2,9 @@
 
 namespace Orvel::DataModel::GUIWidgets {
 
-namespace {
-constexpr int kStatesCount = 5;
-}
-
-CPushableImageWidgetGraphics::CPushableImageWidgetGraphics(const CPushableWidgetState& state) : mState(state) {
-  mImages.GetCatalog().SetImagesCount(kStatesCount);
+CPushableImageWidgetGraphics::CPushableImageWidgetGraphics(const PushableWidget::IConstStateValue& state)
+    : mState(state) {
+  mImages.GetCatalog().SetImagesCount(PushableWidget::kStatesCount);
   mState.GetValueChangedEvent().AddListener(&mStateListener);
   mImages.GetAreaChangedEvent().Subscribe(&mImagesListener);
   mImages.SetImageIndex(mState.GetValue());

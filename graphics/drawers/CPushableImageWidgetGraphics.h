@@ -1,18 +1,15 @@
 #pragma once
 // The look of a push button or switch: one image per widget state (0..4), following the state.
 #include "core/commands/TCommand.h"
-#include "datamodel/capture/TIValue.h"
 #include "graphics/drawers/ImageDrawers.h"
+#include "graphics/drawers/PushableWidgetStateValue.h"
 
 namespace Orvel::DataModel::GUIWidgets {
-
-// The state of a pushable widget as the drawer sees it: a value 0..4 with a change event.
-using CPushableWidgetState = Core::TIConstValue<int>;
 
 class CPushableImageWidgetGraphics : public Graphics::C2DGraphicsBase {
  public:
   // The state must outlive the drawer.
-  explicit CPushableImageWidgetGraphics(const CPushableWidgetState& state);
+  explicit CPushableImageWidgetGraphics(const PushableWidget::IConstStateValue& state);
   ~CPushableImageWidgetGraphics() override;
 
   void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override;
@@ -29,7 +26,7 @@ class CPushableImageWidgetGraphics : public Graphics::C2DGraphicsBase {
   void OnStateChanged();
   void OnImagesChanged(const Core::C2DRectangle& area);
 
-  const CPushableWidgetState& mState;
+  const PushableWidget::IConstStateValue& mState;
   Graphics::CMultiImageDrawer mImages;
   Core::TCommand<CPushableImageWidgetGraphics> mStateListener{this, &CPushableImageWidgetGraphics::OnStateChanged};
   Core::TArgCommand<CPushableImageWidgetGraphics, const Core::C2DRectangle&> mImagesListener{

@@ -168,11 +168,20 @@ void CLightWidget::InvalidateRect(const Core::C2DRectangle& rect) {
     rr = Core::C2DRectangle(origin, rr.GetSize());
     rr = rr.Intersect(Core::C2DRectangle(Core::C2DPoint(), mParent->GetSize()));
     // Siblings drawn above may hide part or all of it.
-    std::unique_ptr<Containers::I2WaysIterator<ILightWidget*>> it(mParent->GetChildren());
-    it->First();
-    while (!it->IsDone() && it->Current() != this) it->Next();
-    if (!it->IsDone()) it->Next();
-    for (; !it->IsDone() && !rr.IsEmpty(); it->Next()) CoverBySibling(it->Current(), rr);
+    if (auto* parent = dynamic_cast<CLightWidget*>(mParent)) {
+      // Walked in place: a widget following a value asks for redraws without allocating.
+      auto it = parent->mChildren.begin();
+      const auto end = parent->mChildren.end();
+      while (it != end && (*it)->Get() != this) ++it;
+      if (it != end) ++it;
+      for (; it != end && !rr.IsEmpty(); ++it) CoverBySibling((*it)->Get(), rr);
+    } else {
+      std::unique_ptr<Containers::I2WaysIterator<ILightWidget*>> it(mParent->GetChildren());
+      it->First();
+      while (!it->IsDone() && it->Current() != this) it->Next();
+      if (!it->IsDone()) it->Next();
+      for (; !it->IsDone() && !rr.IsEmpty(); it->Next()) CoverBySibling(it->Current(), rr);
+    }
     ILightWidget* parent = mParent;
     std::weak_ptr<int> life = mLife;
     parent->InvalidateRect(rr);

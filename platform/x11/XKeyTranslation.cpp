@@ -122,6 +122,22 @@ std::int32_t KeysymToCodePoint(KeySym keysym) {
       return 0x7F;
     case XK_KP_Space:
       return 0x20;
+    // The keypad's operators: a release read without the input method must carry the character its
+    // press did, or a control that took the press never sees the key go up.
+    case XK_KP_Add:
+      return '+';
+    case XK_KP_Subtract:
+      return '-';
+    case XK_KP_Multiply:
+      return '*';
+    case XK_KP_Divide:
+      return '/';
+    case XK_KP_Decimal:
+      return '.';
+    case XK_KP_Separator:
+      return ',';
+    case XK_KP_Equal:
+      return '=';
     default:
       break;
   }

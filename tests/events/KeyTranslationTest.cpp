@@ -68,6 +68,16 @@ INSTANTIATE_TEST_SUITE_P(
         CKeyCase{"TwoCharacters", XK_a, 0, "ab", 0, -1}, CKeyCase{"CombiningMark", XK_e, 0, "e\xcc\x81", 0, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Releases are read without the input method, from the keysym alone: keypad keys keep their characters there.
+TEST(KeyTranslation, KeypadKeysymsGiveTheirCharactersWithoutTheInputMethod) {
+  const struct {
+    KeySym keysym;
+    int character;
+  } rows[] = {{XK_KP_Add, '+'},     {XK_KP_Subtract, '-'},  {XK_KP_Multiply, '*'}, {XK_KP_Divide, '/'},
+              {XK_KP_Decimal, '.'}, {XK_KP_Separator, ','}, {XK_KP_Equal, '='},    {XK_KP_7, '7'}};
+  for (const auto& row : rows) EXPECT_EQ(KeysymToCodePoint(row.keysym), row.character) << row.keysym;
+}
+
 TEST(KeyTranslation, OnlyOneBasicPlaneCodePointIsACharacter) {
   struct {
     const char* text;

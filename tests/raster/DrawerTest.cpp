@@ -7,9 +7,9 @@
 #include "graphics/drawers/CMultiBitmapLinearDrawer.h"
 #include "graphics/drawers/CPushableImageWidgetGraphics.h"
 #include "graphics/drawers/ImageDrawers.h"
+#include "graphics/drawers/PushableWidgetStateValue.h"
 #include "graphics/drawers/SimpleDrawers.h"
 #include "graphics/region/CSimple2DRegion.h"
-#include "plugin/values/TValue.h"
 #include "tests/raster/DrawerNotifications.h"
 #include "tests/raster/RecordingSurface.h"
 
@@ -226,8 +226,26 @@ TEST_F(LinearDrawer, NotifiesOnRealChangesOnly) {
   EXPECT_EQ(seen.areas, 2);
 }
 
+// A pushable state a test sets freely, values outside the five states included.
+class CDrawerTestState final : public Orvel::DataModel::GUIWidgets::PushableWidget::IConstStateValue {
+ public:
+  using EStateValue = Orvel::DataModel::GUIWidgets::PushableWidget::EStateValue;
+  explicit CDrawerTestState(int value) : mValue(static_cast<EStateValue>(value)) {}
+  Orvel::Core::IEventProvider& GetValueChangedEvent() const override { return mEvent; }
+  EStateValue GetValue() const override { return mValue; }
+  void SetValue(int value) {
+    if (value == mValue) return;
+    mValue = static_cast<EStateValue>(value);
+    mEvent.Notify();
+  }
+
+ private:
+  EStateValue mValue;
+  mutable Orvel::Core::CEventProvider mEvent;
+};
+
 TEST(Drawer, PushableImagesFollowTheState) {
-  Orvel::Core::TValue<int, Orvel::Core::CEventProvider> state(2);
+  CDrawerTestState state(2);
   auto up = MakeImage(10, 8);
   auto down = MakeImage(12, 6);
   CPushableImageWidgetGraphics drawer(state);
