@@ -193,33 +193,50 @@ void ConvolveAddScaleAVX2(const float* x, const float* h, int L, float* y, int c
   for (; r < count; ++r) y[r] = (add ? y[r] + add[r] : y[r]) * gain;
 }
 
-// Eight bins at a time through every pair, four independent sums kept in registers; bin 0's two real
-// products are two of those sums.
+namespace {
+
+// W groups of eight bins from k on through every pair: with W = 2, eight independent sums hide the latency
+// of the multiply-adds. Each bin sums its pairs in order, whatever W. Bin 0's two real products are two of
+// those sums.
+template <int W>
+inline void SumProductsFrom(int k, int count, int pairs, const float* const* x, const float* h, float* sumR,
+                            float* sumI) {
+  const long stride = 2L * count;
+  __m256 rr[W], ii[W], ri[W], ir[W];
+  for (int w = 0; w < W; ++w) rr[w] = ii[w] = ri[w] = ir[w] = _mm256_setzero_ps();
+  const float* hp = h + k;
+  for (int p = 0; p < pairs; ++p, hp += stride) {
+    const float* xp = x[p] + k;
+    for (int w = 0; w < W; ++w) {
+      const __m256 xr = _mm256_loadu_ps(xp + 8 * w), xi = _mm256_loadu_ps(xp + count + 8 * w);
+      const __m256 hr = _mm256_loadu_ps(hp + 8 * w), hi = _mm256_loadu_ps(hp + count + 8 * w);
+      rr[w] = _mm256_fmadd_ps(xr, hr, rr[w]);
+      ii[w] = _mm256_fmadd_ps(xi, hi, ii[w]);
+      ri[w] = _mm256_fmadd_ps(xr, hi, ri[w]);
+      ir[w] = _mm256_fmadd_ps(xi, hr, ir[w]);
+    }
+  }
+  for (int w = 0; w < W; ++w) {
+    __m256 r = _mm256_sub_ps(rr[w], ii[w]), i = _mm256_add_ps(ri[w], ir[w]);
+    if (k + w == 0) {
+      r = _mm256_blend_ps(r, rr[w], 0x01);
+      i = _mm256_blend_ps(i, ii[w], 0x01);
+    }
+    _mm256_storeu_ps(sumR + k + 8 * w, r);
+    _mm256_storeu_ps(sumI + k + 8 * w, i);
+  }
+}
+
+}  // namespace
+
 void SumSpectrumProductsAVX2(int count, int pairs, const float* const* x, const float* h, float* sumR, float* sumI) {
   if (count % 8 != 0) {
     SumSpectrumProducts(count, pairs, x, h, sumR, sumI);
     return;
   }
-  const long stride = 2L * count;
-  for (int k = 0; k < count; k += 8) {
-    __m256 rr = _mm256_setzero_ps(), ii = rr, ri = rr, ir = rr;
-    const float* hp = h + k;
-    for (int p = 0; p < pairs; ++p, hp += stride) {
-      const __m256 xr = _mm256_loadu_ps(x[p] + k), xi = _mm256_loadu_ps(x[p] + count + k);
-      const __m256 hr = _mm256_loadu_ps(hp), hi = _mm256_loadu_ps(hp + count);
-      rr = _mm256_fmadd_ps(xr, hr, rr);
-      ii = _mm256_fmadd_ps(xi, hi, ii);
-      ri = _mm256_fmadd_ps(xr, hi, ri);
-      ir = _mm256_fmadd_ps(xi, hr, ir);
-    }
-    __m256 r = _mm256_sub_ps(rr, ii), i = _mm256_add_ps(ri, ir);
-    if (k == 0) {
-      r = _mm256_blend_ps(r, rr, 0x01);
-      i = _mm256_blend_ps(i, ii, 0x01);
-    }
-    _mm256_storeu_ps(sumR + k, r);
-    _mm256_storeu_ps(sumI + k, i);
-  }
+  int k = 0;
+  for (; k + 16 <= count; k += 16) SumProductsFrom<2>(k, count, pairs, x, h, sumR, sumI);
+  if (k < count) SumProductsFrom<1>(k, count, pairs, x, h, sumR, sumI);
 }
 
 }  // namespace Orvel::Audio::DSP::Algorithm

@@ -9,27 +9,38 @@
 namespace Orvel::Audio::DSP::Algorithm {
 namespace {
 
-// The AVX2 product sum, eight bins at a time, its results left in registers for the transform.
+// The AVX2 product sum, sixteen bins at a time so that eight independent sums hide the latency of the
+// multiply-adds; each bin still sums its pairs in order. The results stay in registers for the transform.
 inline void TailInverse128(int pairs, const float* const* x, const float* h, float* out) {
   constexpr int count = 64;
   __m256 yr[8], yi[8];
-  for (int v = 0; v < 8; ++v) {
+  for (int v = 0; v < 8; v += 2) {
     const int k = 8 * v;
-    __m256 rr = _mm256_setzero_ps(), ii = rr, ri = rr, ir = rr;
+    __m256 rr0 = _mm256_setzero_ps(), ii0 = rr0, ri0 = rr0, ir0 = rr0;
+    __m256 rr1 = rr0, ii1 = rr0, ri1 = rr0, ir1 = rr0;
     const float* hp = h + k;
     for (int p = 0; p < pairs; ++p, hp += 2 * count) {
-      const __m256 xr = _mm256_loadu_ps(x[p] + k), xi = _mm256_loadu_ps(x[p] + count + k);
-      const __m256 hr = _mm256_loadu_ps(hp), hi = _mm256_loadu_ps(hp + count);
-      rr = _mm256_fmadd_ps(xr, hr, rr);
-      ii = _mm256_fmadd_ps(xi, hi, ii);
-      ri = _mm256_fmadd_ps(xr, hi, ri);
-      ir = _mm256_fmadd_ps(xi, hr, ir);
+      const float* xp = x[p] + k;
+      const __m256 xr0 = _mm256_loadu_ps(xp), xi0 = _mm256_loadu_ps(xp + count);
+      const __m256 hr0 = _mm256_loadu_ps(hp), hi0 = _mm256_loadu_ps(hp + count);
+      rr0 = _mm256_fmadd_ps(xr0, hr0, rr0);
+      ii0 = _mm256_fmadd_ps(xi0, hi0, ii0);
+      ri0 = _mm256_fmadd_ps(xr0, hi0, ri0);
+      ir0 = _mm256_fmadd_ps(xi0, hr0, ir0);
+      const __m256 xr1 = _mm256_loadu_ps(xp + 8), xi1 = _mm256_loadu_ps(xp + count + 8);
+      const __m256 hr1 = _mm256_loadu_ps(hp + 8), hi1 = _mm256_loadu_ps(hp + count + 8);
+      rr1 = _mm256_fmadd_ps(xr1, hr1, rr1);
+      ii1 = _mm256_fmadd_ps(xi1, hi1, ii1);
+      ri1 = _mm256_fmadd_ps(xr1, hi1, ri1);
+      ir1 = _mm256_fmadd_ps(xi1, hr1, ir1);
     }
-    yr[v] = _mm256_sub_ps(rr, ii);
-    yi[v] = _mm256_add_ps(ri, ir);
+    yr[v] = _mm256_sub_ps(rr0, ii0);
+    yi[v] = _mm256_add_ps(ri0, ir0);
+    yr[v + 1] = _mm256_sub_ps(rr1, ii1);
+    yi[v + 1] = _mm256_add_ps(ri1, ir1);
     if (v == 0) {
-      yr[v] = _mm256_blend_ps(yr[v], rr, 0x01);
-      yi[v] = _mm256_blend_ps(yi[v], ii, 0x01);
+      yr[v] = _mm256_blend_ps(yr[v], rr0, 0x01);
+      yi[v] = _mm256_blend_ps(yi[v], ii0, 0x01);
     }
   }
   Inverse128(yr, yi, out, count);

@@ -6,7 +6,7 @@
 
 namespace Orvel::Audio::DSP {
 
-class CDynamicParamsValues : public virtual Containers::IValueVector<double> {
+class CDynamicParamsValues final : public virtual Containers::IValueVector<double> {
  public:
   // count values, copied from `values` when given, zeros otherwise.
   explicit CDynamicParamsValues(int count = 0, const double* values = nullptr);

@@ -171,9 +171,10 @@ DSP::CFilterProperties* CAudioPluginInternalsBase::CollectInputChanges() {
     if (n > flags.GetCount()) n = flags.GetCount();
     for (int i = 0; i < n; ++i) {
       double value = mInputParams->Get(i + 1).GetValue();
-      // Index 0 is "Bypass", which the binding gives to the bypass manager. A NaN from the host
-      // is no value at all; anything else is kept inside the parameter's range.
-      if (std::isnan(value)) continue;
+      // Index 0 is "Bypass", which the binding gives to the bypass manager. A value equal to the one
+      // kept is already inside the range (the usual case, most blocks: no description is consulted). A
+      // NaN from the host is no value at all; anything else is kept inside the parameter's range.
+      if (value == values.Get(i) || std::isnan(value)) continue;
       const DataModel::Objects::IConstParamInfo& info = infos.Get(i);
       value = DataModel::Objects::ClampParamValue(value, info.GetMin(), info.GetMax());
       if (value != values.Get(i)) {

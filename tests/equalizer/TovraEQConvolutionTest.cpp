@@ -83,7 +83,7 @@ TEST(TovraEQConvolution, EveryFusedAddAndScaleGivesTheKernelsBits) {
 // and bin 0's two real ones (DC with DC, Nyquist with Nyquist).
 TEST(TovraEQConvolution, EverySpectrumProductSumMatchesADoubleReference) {
   for (int k = 0; const CSimdKernels* set = SupportedSimdKernels(k); ++k) {
-    for (int count : {8, 12, 64}) {
+    for (int count : {8, 12, 24, 64}) {
       for (int pairs : {1, 3, 15}) {
         std::vector<std::vector<float>> xs;
         std::vector<const float*> x;
