@@ -9,13 +9,46 @@ namespace {
 // A point moves onto an edge at most once per bit; more rounds mean rounding went astray.
 constexpr int kMaxRounds = 8;
 
-using Wide = __int128;
+// a * b / c truncated toward zero, the product exact (|a * b| < 2^127); the quotient fits 64 bits.
+#if defined(__SIZEOF_INT128__)
+std::int64_t MulDiv(std::int64_t a, std::int64_t b, std::int64_t c) {
+  return static_cast<std::int64_t>(static_cast<__int128>(a) * b / c);
+}
+#else
+// 32-bit targets have no 128-bit integer: the product is kept in two halves and divided bit by bit.
+std::int64_t MulDiv(std::int64_t a, std::int64_t b, std::int64_t c) {
+  const auto magnitude = [](std::int64_t v) {
+    return v < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  };
+  const bool negative = ((a < 0) != (b < 0)) != (c < 0);
+  const std::uint64_t ua = magnitude(a);
+  const std::uint64_t ub = magnitude(b);
+  const std::uint64_t uc = magnitude(c);
+  const std::uint64_t a0 = ua & 0xffffffffu, a1 = ua >> 32, b0 = ub & 0xffffffffu, b1 = ub >> 32;
+  const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+  const std::uint64_t mid = (p00 >> 32) + (p01 & 0xffffffffu) + (p10 & 0xffffffffu);
+  const std::uint64_t lo = (p00 & 0xffffffffu) | (mid << 32);
+  const std::uint64_t hi = p11 + (p01 >> 32) + (p10 >> 32) + (mid >> 32);
+  std::uint64_t q = 0;
+  std::uint64_t r = 0;
+  for (int bit = 127; bit >= 0; --bit) {
+    const bool carry = (r >> 63) != 0;
+    r = (r << 1) | (((bit >= 64 ? hi >> (bit - 64) : lo >> bit)) & 1u);
+    q <<= 1;
+    if (carry || r >= uc) {
+      r -= uc;
+      q |= 1u;
+    }
+  }
+  return negative ? static_cast<std::int64_t>(std::uint64_t{0} - q) : static_cast<std::int64_t>(q);
+}
+#endif
 
 std::int64_t Along(std::int64_t base, std::int64_t edgeDistance, std::int64_t num, std::int64_t den) {
-  // |edgeDistance * num| < 2^127 and the quotient lies between the segment's ends. A segment that crosses
-  // an edge is never parallel to it, so den is not 0; the guard keeps that true whatever the caller.
+  // The quotient lies between the segment's ends. A segment that crosses an edge is never parallel to it, so
+  // den is not 0; the guard keeps that true whatever the caller.
   if (den == 0) return base;
-  return base + static_cast<std::int64_t>(static_cast<Wide>(edgeDistance) * num / den);
+  return base + MulDiv(edgeDistance, num, den);
 }
 
 template <class T, class Cut>

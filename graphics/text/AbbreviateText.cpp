@@ -43,7 +43,7 @@ std::string RemoveSpacesFromTheRight(std::string_view text, std::size_t removals
       --removals;
       result.insert(0, pieces[i]);
     } else {
-      result.insert(0, " ");
+      result.insert(0, 1, ' ');
       result.insert(0, pieces[i]);
     }
   }
