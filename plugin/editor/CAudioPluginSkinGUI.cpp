@@ -8,6 +8,8 @@
 #include "datamodel/objects/ParamRounding.h"
 #include "gui/dialogs/DialogWindows.h"
 #include "plugin/editor/CEditorRunLoop.h"
+#include "plugin/midicontroller/IMIDIController.h"
+#include "plugin/model/IAudioPluginModel.h"
 #include "plugin/paths/IAudioPluginDataPath.h"
 #include "plugin/presets/IPresetsManager.h"
 #include "plugin/settings/IAudioPluginDefaultSettings.h"
@@ -34,6 +36,7 @@ std::uintptr_t RootWindowId() {
 CAudioPluginSkinGUI::CAudioPluginSkinGUI() {
   mSkinWindow.SetDefaultRightClickCommand(&mOpenMenuAction);
   mSkinWindow.GetEditCompletedEvent().AddListener(&mEditCompletedListener);
+  mSkinWindow.GetUserEditEvent().AddListener(&mUserEditListener);
   mOpenPresetsMenuAction.GetInfo().SetName("Presets");
   mLoadPresetAction.GetInfo().SetName("Load...");
   mNextPresetAction.GetInfo().SetName("Next Preset");
@@ -56,8 +59,11 @@ CAudioPluginSkinGUI::~CAudioPluginSkinGUI() {
     SetConnections(nullptr);
     mSkinWindow.SetDefaultRightClickCommand(nullptr);
     mSkinWindow.GetEditCompletedEvent().RemoveAllListener(&mEditCompletedListener);
+    mSkinWindow.GetUserEditEvent().RemoveAllListener(&mUserEditListener);
     // The actions go before the isolating view: none of their posts may outlive them.
     mIsolation.GetThreadInvokerImpl()->CancelAll();
+    // The shared run loop may go with the release below; the poller's timer leaves it first.
+    mIsolation.GetTimerProviderImpl()->SetRunLoop(nullptr);
   }
   if (mUsesRunLoop) CEditorRunLoop::Get().Release();
   mUsesRunLoop = false;
@@ -67,13 +73,22 @@ void CAudioPluginSkinGUI::SetConnections(const IPluginGUIConnections* connection
   Core::CAutoLock lock(mLock);
   if (IPresetsManager* presets = mConnections.GetPresetsManager())
     presets->GetProgramChangedEvent().RemoveAllListener(&mPresetNamePoller);
+  if (IAudioPluginModel* model = mConnections.GetPluginModel()) {
+    model->GetPersistentValuesChangedEvent().RemoveAllListener(&mSkinWindow.mUserEditPostCommand);
+    model->GetFlaggedPersistentValuesChangedEvent().RemoveAllListener(&mSkinWindow.mChangeRecordCommand);
+  }
   DestroyViews();
   mRedoAction.reset();
   mUndoAction.reset();
+  mLastMIDIMessage.reset();
   mConnections.CopyFrom(connections);
   Serialization::IHistoryManager* history = connections != nullptr ? mConnections.GetHistoryManager() : nullptr;
   mSkinWindow.SetEditHistory(history);
   if (connections != nullptr) {
+    if (IAudioPluginModel* model = mConnections.GetPluginModel()) {
+      model->GetPersistentValuesChangedEvent().AddListener(&mSkinWindow.mUserEditPostCommand);
+      model->GetFlaggedPersistentValuesChangedEvent().AddListener(&mSkinWindow.mChangeRecordCommand);
+    }
     if (history != nullptr) {
       using History = Serialization::IHistoryManager;
       mUndoAction = std::make_unique<CHistoryAction>(mIsolation.GetThreadInvoker(), history, &History::Undo,
@@ -83,6 +98,9 @@ void CAudioPluginSkinGUI::SetConnections(const IPluginGUIConnections* connection
                                                      &History::CanRedo, &History::GetCanRedoChangedEvent);
       mRedoAction->GetInfo().SetName("Redo");
     }
+    if (IMIDIController* midi = mConnections.GetMIDIController())
+      mLastMIDIMessage =
+          std::make_unique<CConstMIDICCMessageTimerProxy>(&midi->GetLastMessage(), mSkinWindow.GetTimerProvider());
     if (IPresetsManager* presets = mConnections.GetPresetsManager()) {
       presets->GetProgramChangedEvent().AddListener(&mPresetNamePoller);
       PollPresetName();
@@ -232,6 +250,15 @@ void CAudioPluginSkinGUI::SuspendSkinModel() {
 void CAudioPluginSkinGUI::ResumeSkinModel() {
   Core::CAutoLock lock(mLock);
   mSkinWindow.GetSkinData().GetSkinModel().SetEnabled(true);
+}
+
+void CAudioPluginSkinGUI::RequestUndoStep() {
+  Core::CAutoLock lock(mLock);
+  if (mSkinWindow.IsCreated()) PostToGUIThread(&CAudioPluginSkinGUI::StoreUndoStep);
+}
+
+void CAudioPluginSkinGUI::StoreUndoStep() {
+  if (Serialization::IHistoryManager* history = mConnections.GetHistoryManager()) history->Store();
 }
 
 void CAudioPluginSkinGUI::PollPresetName() {

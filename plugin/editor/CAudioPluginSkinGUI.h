@@ -16,6 +16,7 @@
 #include "gui/native/CIsolationWidget.h"
 #include "plugin/connections/CGUIConnections.h"
 #include "plugin/gui/IPluginGUI.h"
+#include "plugin/midi/CConstMIDICCMessageTimerProxy.h"
 
 #include <memory>
 #include <string>
@@ -89,6 +90,12 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   Core::IEventProvider& GetPresetNameChangedEvent() { return mPresetNameChangedEvent; }
   Core::IEventProvider& GetModifiedChangedEvent() { return mModifiedChangedEvent; }
   Core::IEventProvider& GetSettingsChangedEvent() { return mSettingsChangedEvent; }
+  // The MIDI controller's last control change, refreshed on the skin window's timers; null without a controller.
+  const IConstMIDICCMessage* GetLastMIDIMessage() const { return mLastMIDIMessage.get(); }
+  // After a preset command changed the engine's state: an undo step is stored later on the GUI thread, and only
+  // while the views exist.
+  void RequestUndoStep();
+
   // Ticks on the isolating view's timers; marked by the presets manager's program-changed event.
   System::CTimerCommandAdapter& GetPresetNamePoller() { return mPresetNamePoller; }
 
@@ -135,6 +142,8 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   // Owned by the invoker; dropped when the views go first.
   void PostToGUIThread(void (CAudioPluginSkinGUI::*member)());
   void OnEditCompleted() { SetChangedSincePresetLoaded(true); }
+  void OnUserEdit() { mSettingsChangedEvent.Notify(); }
+  void StoreUndoStep();
 
   bool OpenIn(void* parent);
   void LoadSkin();
@@ -168,7 +177,9 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   CPlainAction mPasteAction{this, &CAudioPluginSkinGUI::PastePreset, &CAudioPluginSkinGUI::CanPastePreset};
   std::unique_ptr<CHistoryAction> mUndoAction;
   std::unique_ptr<CHistoryAction> mRedoAction;
+  std::unique_ptr<CConstMIDICCMessageTimerProxy> mLastMIDIMessage;
   Core::TCommand<CAudioPluginSkinGUI> mEditCompletedListener{this, &CAudioPluginSkinGUI::OnEditCompleted};
+  Core::TCommand<CAudioPluginSkinGUI> mUserEditListener{this, &CAudioPluginSkinGUI::OnUserEdit};
   System::CTimerCommandAdapter mPresetNamePoller{
       mIsolation.GetTimerProvider(),
       new Core::TCommand<CAudioPluginSkinGUI>(this, &CAudioPluginSkinGUI::PollPresetName), true};

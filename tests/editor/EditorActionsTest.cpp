@@ -13,6 +13,10 @@
 #include "plugin/connections/CGUIConnections.h"
 #include "plugin/editor/CAudioPluginSkinGUI.h"
 #include "plugin/folders/Folder.h"
+#include "plugin/midi/CMIDICCMessage.h"
+#include "plugin/midi/MIDICCSettingsCollections.h"
+#include "plugin/midicontroller/IMIDIController.h"
+#include "plugin/model/IAudioPluginModel.h"
 #include "plugin/presets/IPresetsManager.h"
 #include "tests/datamodel/EventCounter.h"
 
@@ -264,6 +268,83 @@ TEST(EditorStateLoad, WhileClosedTheModelIsSuspendedAndResumedAtOnce) {
   editor.EndStateLoad();
   EXPECT_TRUE(model.IsEnabled());
   EXPECT_EQ(editor.GetIsolationView().GetThreadInvokerImpl()->GetPendingCount(), 0);
+}
+
+class EditorActionsTestModel : public Orvel::Audio::Plugin::IAudioPluginModel {
+ public:
+  bool IsEnabled() const override { return true; }
+  Orvel::Core::IEventProvider* GetEnableChangedEvent() override { return &enableChanged; }
+  void SetEnabled(bool) override {}
+  const Orvel::AppEngine::ISkinModel* GetModel() const override { return nullptr; }
+  Orvel::AppEngine::ISkinModel* GetModel() override { return nullptr; }
+  const Orvel::AppEngine::ISkinModel* GetSharedModel() const override { return nullptr; }
+  Orvel::AppEngine::ISkinModel* GetSharedModel() override { return nullptr; }
+  const Orvel::AppEngine::ISkinModel* GetGlobalModel() const override { return nullptr; }
+  Orvel::AppEngine::ISkinModel* GetGlobalModel() override { return nullptr; }
+  Orvel::Core::IEventProvider& GetPersistentValuesChangedEvent() override { return persistentChanged; }
+  Orvel::Core::IEventProvider& GetFlaggedPersistentValuesChangedEvent() override { return flaggedChanged; }
+
+  Orvel::Core::CEventProvider enableChanged, persistentChanged, flaggedChanged;
+};
+
+class EditorActionsTestMIDI : public Orvel::Audio::Plugin::IMIDIController {
+ public:
+  Orvel::Containers::IVector<Orvel::Audio::Plugin::IMIDICCSetting>& GetInputSettings() override { return settings; }
+  const Orvel::Containers::IConstVector<Orvel::Audio::Plugin::IMIDICCSetting>& GetInputSettings() const override {
+    return settings;
+  }
+  Orvel::Containers::IVector<Orvel::Audio::Plugin::IMIDICCSetting>& GetOutputSettings() override { return settings; }
+  const Orvel::Containers::IConstVector<Orvel::Audio::Plugin::IMIDICCSetting>& GetOutputSettings() const override {
+    return settings;
+  }
+  Orvel::Audio::Plugin::IMIDICCMessage& GetLastMessage() override { return last; }
+  Orvel::Core::IEventProvider& GetEvent() override { return event; }
+
+  Orvel::Audio::Plugin::CMIDICCSettings settings;
+  Orvel::Audio::Plugin::CMIDICCMessage last;
+  Orvel::Core::CEventProvider event;
+};
+
+// Every combination of the slots the editor subscribes to: what exists follows the record, and a null record
+// leaves no listener behind.
+TEST(EditorConnections, AnyMissingSlotsConnectAndDisconnectCleanly) {
+  EditorActionsTestModel model;
+  EditorActionsTestHistory history;
+  EditorActionsTestMIDI midi;
+  EditorActionsTestPresets presets;
+  CAudioPluginSkinGUI editor;
+  for (int mask = 0; mask < 16; ++mask) {
+    SCOPED_TRACE(mask);
+    CGUIConnections connections;
+    if (mask & 1) connections.pluginModel = &model;
+    if (mask & 2) connections.historyManager = &history;
+    if (mask & 4) connections.midiController = &midi;
+    if (mask & 8) connections.presetsManager = &presets;
+    editor.SetConnections(&connections);
+    EXPECT_EQ(model.persistentChanged.GetListenerCount(), (mask & 1) ? 1 : 0);
+    EXPECT_EQ(model.flaggedChanged.GetListenerCount(), (mask & 1) ? 1 : 0);
+    EXPECT_EQ(editor.GetUndoAction() != nullptr, (mask & 2) != 0);
+    EXPECT_EQ(editor.GetLastMIDIMessage() != nullptr, (mask & 4) != 0);
+    EXPECT_EQ(presets.programChanged.GetListenerCount(), (mask & 8) ? 1 : 0);
+    // Closed: nothing to store an undo step for.
+    editor.RequestUndoStep();
+    EXPECT_EQ(editor.GetIsolationView().GetThreadInvokerImpl()->GetPendingCount(), 0);
+  }
+  editor.SetConnections(nullptr);
+  EXPECT_EQ(model.persistentChanged.GetListenerCount(), 0);
+  EXPECT_EQ(model.flaggedChanged.GetListenerCount(), 0);
+  EXPECT_EQ(history.canUndoChanged.GetListenerCount(), 0);
+  EXPECT_EQ(presets.programChanged.GetListenerCount(), 0);
+  EXPECT_EQ(editor.GetLastMIDIMessage(), nullptr);
+}
+
+TEST(EditorConnections, UserEditsReportSettingsChanges) {
+  CAudioPluginSkinGUI editor;
+  EventCounter settingsChanged(editor.GetSettingsChangedEvent());
+  auto& userEdit = dynamic_cast<Orvel::Core::INotify&>(editor.GetSkinWindow().GetUserEditEvent());
+  userEdit.Notify();
+  userEdit.Notify();
+  EXPECT_EQ(settingsChanged.Count(), 2);
 }
 
 }  // namespace
