@@ -5,9 +5,13 @@
 
 #include "core/files/FileSystem.h"
 #include "core/undo/IHistoryManager.h"
+#include "datamodel/objects/ParamRounding.h"
 #include "gui/dialogs/DialogWindows.h"
 #include "plugin/editor/CEditorRunLoop.h"
+#include "plugin/midicontroller/IMIDIController.h"
+#include "plugin/model/IAudioPluginModel.h"
 #include "plugin/paths/IAudioPluginDataPath.h"
+#include "plugin/presets/IPresetsManager.h"
 #include "plugin/settings/IAudioPluginDefaultSettings.h"
 
 // Last: Xlib's macros clash with names of the headers above.
@@ -29,13 +33,37 @@ std::uintptr_t RootWindowId() {
 
 }  // namespace AudioPluginSkinGUIDetail
 
-CAudioPluginSkinGUI::CAudioPluginSkinGUI() = default;
+CAudioPluginSkinGUI::CAudioPluginSkinGUI() {
+  mSkinWindow.SetDefaultRightClickCommand(&mOpenMenuAction);
+  mSkinWindow.GetEditCompletedEvent().AddListener(&mEditCompletedListener);
+  mSkinWindow.GetUserEditEvent().AddListener(&mUserEditListener);
+  mOpenPresetsMenuAction.GetInfo().SetName("Presets");
+  mLoadPresetAction.GetInfo().SetName("Load...");
+  mNextPresetAction.GetInfo().SetName("Next Preset");
+  mPreviousPresetAction.GetInfo().SetName("Previous Preset");
+  mAboutAction.GetInfo().SetName("About");
+  mSavePresetAsAction.GetInfo().SetName("Save As...");
+  mSaveAsDefaultAction.GetInfo().SetName("Save As Default");
+  mResetDefaultAction.GetInfo().SetName("Reset Default");
+  mManualAction.GetInfo().SetName("User Manual");
+  mWebsiteAction.GetInfo().SetName("Check for Updates");
+  mLegalInformationAction.GetInfo().SetName("Legal Information");
+  mCopyAction.GetInfo().SetName("Copy");
+  mPasteAction.GetInfo().SetName("Paste");
+}
 
 CAudioPluginSkinGUI::~CAudioPluginSkinGUI() {
   {
     Core::CAutoLock lock(mLock);
     DestroyViews();
     SetConnections(nullptr);
+    mSkinWindow.SetDefaultRightClickCommand(nullptr);
+    mSkinWindow.GetEditCompletedEvent().RemoveAllListener(&mEditCompletedListener);
+    mSkinWindow.GetUserEditEvent().RemoveAllListener(&mUserEditListener);
+    // The actions go before the isolating view: none of their posts may outlive them.
+    mIsolation.GetThreadInvokerImpl()->CancelAll();
+    // The shared run loop may go with the release below; the poller's timer leaves it first.
+    mIsolation.GetTimerProviderImpl()->SetRunLoop(nullptr);
   }
   if (mUsesRunLoop) CEditorRunLoop::Get().Release();
   mUsesRunLoop = false;
@@ -43,9 +71,44 @@ CAudioPluginSkinGUI::~CAudioPluginSkinGUI() {
 
 void CAudioPluginSkinGUI::SetConnections(const IPluginGUIConnections* connections) {
   Core::CAutoLock lock(mLock);
+  if (IPresetsManager* presets = mConnections.GetPresetsManager())
+    presets->GetProgramChangedEvent().RemoveAllListener(&mPresetNamePoller);
+  if (IAudioPluginModel* model = mConnections.GetPluginModel()) {
+    model->GetPersistentValuesChangedEvent().RemoveAllListener(&mSkinWindow.mUserEditPostCommand);
+    model->GetFlaggedPersistentValuesChangedEvent().RemoveAllListener(&mSkinWindow.mChangeRecordCommand);
+  }
   DestroyViews();
+  mRedoAction.reset();
+  mUndoAction.reset();
+  mLastMIDIMessage.reset();
   mConnections.CopyFrom(connections);
-  mSkinWindow.SetEditHistory(connections != nullptr ? mConnections.GetHistoryManager() : nullptr);
+  Serialization::IHistoryManager* history = connections != nullptr ? mConnections.GetHistoryManager() : nullptr;
+  mSkinWindow.SetEditHistory(history);
+  if (connections != nullptr) {
+    if (IAudioPluginModel* model = mConnections.GetPluginModel()) {
+      model->GetPersistentValuesChangedEvent().AddListener(&mSkinWindow.mUserEditPostCommand);
+      model->GetFlaggedPersistentValuesChangedEvent().AddListener(&mSkinWindow.mChangeRecordCommand);
+    }
+    if (history != nullptr) {
+      using History = Serialization::IHistoryManager;
+      mUndoAction = std::make_unique<CHistoryAction>(mIsolation.GetThreadInvoker(), history, &History::Undo,
+                                                     &History::CanUndo, &History::GetCanUndoChangedEvent);
+      mUndoAction->GetInfo().SetName("Undo");
+      mRedoAction = std::make_unique<CHistoryAction>(mIsolation.GetThreadInvoker(), history, &History::Redo,
+                                                     &History::CanRedo, &History::GetCanRedoChangedEvent);
+      mRedoAction->GetInfo().SetName("Redo");
+    }
+    if (IMIDIController* midi = mConnections.GetMIDIController())
+      mLastMIDIMessage =
+          std::make_unique<CConstMIDICCMessageTimerProxy>(&midi->GetLastMessage(), mSkinWindow.GetTimerProvider());
+    if (IPresetsManager* presets = mConnections.GetPresetsManager()) {
+      presets->GetProgramChangedEvent().AddListener(&mPresetNamePoller);
+      PollPresetName();
+    }
+    const bool savesEnabled = mConnections.GetFlags().stateSavingEnabled;
+    mSavePresetAsAction.SetEnabled(savesEnabled);
+    mSaveAsDefaultAction.SetEnabled(savesEnabled);
+  }
   // The global skin; without one (or without settings) the open falls back to the data folder's default.
   mSkinPath = Core::CCharString("");
   if (IAudioPluginDefaultSettings* settings = mConnections.GetDefaultSettings()) {
@@ -147,6 +210,126 @@ void CAudioPluginSkinGUI::OnSkinSizeChanged() {
   mIsolation.SetSize(mSkinWindow.GetSize());
   // Never from inside the skin window's own size change: the host hears of it from the run loop.
   if (System::IThreadInvoker* invoker = mIsolation.GetThreadInvoker()) invoker->InvokeAsync(&mSizeNotifier, false);
+}
+
+bool CAudioPluginSkinGUI::IsOnGUIThreadOrClosed() const {
+  return !mSkinWindow.IsCreated() || mSkinWindow.IsGUIThread();
+}
+
+void CAudioPluginSkinGUI::PostToGUIThread(void (CAudioPluginSkinGUI::*member)()) {
+  if (System::IThreadInvoker* invoker = mIsolation.GetThreadInvoker())
+    invoker->InvokeAsync(new Core::TCommand<CAudioPluginSkinGUI>(this, member), true);
+}
+
+void CAudioPluginSkinGUI::BeginStateLoad() {
+  Core::CAutoLock lock(mLock);
+  if (IsOnGUIThreadOrClosed()) {
+    SuspendSkinModel();
+    return;
+  }
+  // The proxies would otherwise push half-loaded values into the skin before the suspension runs.
+  mSkinWindow.GetSkinData().GetSkinModel().SetProxyUpdatesEnabled(false);
+  PostToGUIThread(&CAudioPluginSkinGUI::SuspendSkinModel);
+}
+
+void CAudioPluginSkinGUI::EndStateLoad() {
+  Core::CAutoLock lock(mLock);
+  if (IsOnGUIThreadOrClosed())
+    ResumeSkinModel();
+  else
+    PostToGUIThread(&CAudioPluginSkinGUI::ResumeSkinModel);
+}
+
+void CAudioPluginSkinGUI::SuspendSkinModel() {
+  Core::CAutoLock lock(mLock);
+  AppEngine::ISkinModel& model = mSkinWindow.GetSkinData().GetSkinModel();
+  model.SetEnabled(false);
+  model.SetProxyUpdatesEnabled(true);
+}
+
+void CAudioPluginSkinGUI::ResumeSkinModel() {
+  Core::CAutoLock lock(mLock);
+  mSkinWindow.GetSkinData().GetSkinModel().SetEnabled(true);
+}
+
+void CAudioPluginSkinGUI::RequestUndoStep() {
+  Core::CAutoLock lock(mLock);
+  if (mSkinWindow.IsCreated()) PostToGUIThread(&CAudioPluginSkinGUI::StoreUndoStep);
+}
+
+void CAudioPluginSkinGUI::StoreUndoStep() {
+  if (Serialization::IHistoryManager* history = mConnections.GetHistoryManager()) history->Store();
+}
+
+void CAudioPluginSkinGUI::PollPresetName() {
+  IPresetsManager* presets = mConnections.GetPresetsManager();
+  if (presets == nullptr) return;
+  std::unique_ptr<char[]> name(presets->GetProgramName());
+  const char* text = name != nullptr ? name.get() : "";
+  if (mPresetName == text) return;
+  mPresetName = text;
+  mPresetNameChangedEvent.Notify();
+}
+
+void CAudioPluginSkinGUI::SetChangedSincePresetLoaded(bool changed) {
+  if (changed == mChangedSincePresetLoaded) return;
+  mChangedSincePresetLoaded = changed;
+  mModifiedChangedEvent.Notify();
+}
+
+CAudioPluginSkinGUI::CPresetNameValue* CAudioPluginSkinGUI::CreatePresetNameValue() {
+  DataModel::Objects::CStringInfo info;
+  info.SetName("Preset Name");
+  info.SetDefaultText("No Name");
+  auto* value = new CPresetNameValue(this, &CAudioPluginSkinGUI::GetPresetName, &mPresetNameChangedEvent);
+  value->GetInfoImpl().CopyFrom(info);
+  return value;
+}
+
+CAudioPluginSkinGUI::CPresetModifiedValue* CAudioPluginSkinGUI::CreatePresetModifiedValue() {
+  const DataModel::Objects::CParamInfo info(DataModel::Objects::kParamTypeBoolean, "Preset Modified", "", "", nullptr,
+                                            0.0, 1.0, 0.0);
+  auto* value =
+      new CPresetModifiedValue(this, &CAudioPluginSkinGUI::IsChangedSincePresetLoaded, &mModifiedChangedEvent);
+  value->GetInfoImpl().CopyFrom(info);
+  return value;
+}
+
+DataModel::Objects::IConstAction& CAudioPluginSkinGUI::GetAction(EAction action) {
+  switch (action) {
+    case kActionOpenMenu:
+      return mOpenMenuAction;
+    case kActionOpenPresetsMenu:
+      return mOpenPresetsMenuAction;
+    case kActionLoadPreset:
+      return mLoadPresetAction;
+    case kActionNextPreset:
+      return mNextPresetAction;
+    case kActionPreviousPreset:
+      return mPreviousPresetAction;
+    case kActionAbout:
+      return mAboutAction;
+    case kActionSavePresetAs:
+      return mSavePresetAsAction;
+    case kActionSaveAsDefault:
+      return mSaveAsDefaultAction;
+    case kActionResetDefault:
+      return mResetDefaultAction;
+    case kActionManual:
+      return mManualAction;
+    case kActionWebsite:
+      return mWebsiteAction;
+    case kActionResetMIDISettings:
+      return mResetMIDISettingsAction;
+    case kActionLegalInformation:
+      return mLegalInformationAction;
+    case kActionCopy:
+      return mCopyAction;
+    case kActionPaste:
+    case kActionCount:
+      break;
+  }
+  return mPasteAction;
 }
 
 void CAudioPluginSkinGUI::Idle() {

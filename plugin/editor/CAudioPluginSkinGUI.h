@@ -5,16 +5,46 @@
 #include "SkinEngine/ui/CGUISkinWindow.h"
 #include "core/commands/TCommand.h"
 #include "core/events/CEventProvider.h"
+#include "core/loop/CTimerCommandAdapter.h"
 #include "core/string/CCharString.h"
 #include "core/threads/CCriticalSection.h"
+#include "core/undo/IHistoryManager.h"
+#include "datamodel/actions/TActionWrapper.h"
+#include "datamodel/objects/CParamInfo.h"
+#include "datamodel/objects/CStringInfo.h"
+#include "datamodel/wrappers/TCaptureValueWrapper.h"
 #include "gui/native/CIsolationWidget.h"
 #include "plugin/connections/CGUIConnections.h"
 #include "plugin/gui/IPluginGUI.h"
+#include "plugin/midi/CConstMIDICCMessageTimerProxy.h"
+
+#include <memory>
+#include <string>
 
 namespace Orvel::Audio::Plugin {
 
 class CAudioPluginSkinGUI : public virtual IPluginGUI {
  public:
+  // The editor's fixed actions, which skins bind by identifier and its menus list.
+  enum EAction {
+    kActionOpenMenu,
+    kActionOpenPresetsMenu,
+    kActionLoadPreset,
+    kActionNextPreset,
+    kActionPreviousPreset,
+    kActionAbout,
+    kActionSavePresetAs,
+    kActionSaveAsDefault,
+    kActionResetDefault,
+    kActionManual,
+    kActionWebsite,
+    kActionResetMIDISettings,
+    kActionLegalInformation,
+    kActionCopy,
+    kActionPaste,
+    kActionCount
+  };
+
   CAudioPluginSkinGUI();
   CAudioPluginSkinGUI(const CAudioPluginSkinGUI&) = delete;
   CAudioPluginSkinGUI& operator=(const CAudioPluginSkinGUI&) = delete;
@@ -32,8 +62,10 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   void GetSize(int& width, int& height) const override;
   void* GetNativeView() const override;
   Core::IEventProvider& GetSizeChangedEvent() override { return mSizeChangedEvent; }
-  void BeginStateLoad() override {}
-  void EndStateLoad() override {}
+  // From a host thread while open, the skin model's suspension and resumption run later on the GUI thread; its
+  // proxies stop at once.
+  void BeginStateLoad() override;
+  void EndStateLoad() override;
   void Idle() override;
 
   // left, top, right, bottom: moves the isolating view to (left, top) and sizes it and the skin window.
@@ -45,7 +77,74 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   AppEngine::CGUISkinWindow& GetSkinWindow() { return mSkinWindow; }
   GUI::CIsolationWidget& GetIsolationView() { return mIsolation; }
 
+  DataModel::Objects::IConstAction& GetAction(EAction action);
+  // Null while the connections name no undo history.
+  DataModel::Objects::IConstAction* GetUndoAction() { return mUndoAction.get(); }
+  DataModel::Objects::IConstAction* GetRedoAction() { return mRedoAction.get(); }
+
+  // The current preset's name as last polled ("" when there is none) and the preset "modified" flag.
+  const char* GetPresetName() const { return mPresetName.c_str(); }
+  bool IsChangedSincePresetLoaded() const { return mChangedSincePresetLoaded; }
+  // The modified-changed event fires only on a change.
+  void SetChangedSincePresetLoaded(bool changed);
+  Core::IEventProvider& GetPresetNameChangedEvent() { return mPresetNameChangedEvent; }
+  Core::IEventProvider& GetModifiedChangedEvent() { return mModifiedChangedEvent; }
+  Core::IEventProvider& GetSettingsChangedEvent() { return mSettingsChangedEvent; }
+  // The MIDI controller's last control change, refreshed on the skin window's timers; null without a controller.
+  const IConstMIDICCMessage* GetLastMIDIMessage() const { return mLastMIDIMessage.get(); }
+  // After a preset command changed the engine's state: an undo step is stored later on the GUI thread, and only
+  // while the views exist.
+  void RequestUndoStep();
+
+  // Ticks on the isolating view's timers; marked by the presets manager's program-changed event.
+  System::CTimerCommandAdapter& GetPresetNamePoller() { return mPresetNamePoller; }
+
+  using CPresetNameValue =
+      DataModel::TConstCaptureValueWrapper<CAudioPluginSkinGUI, DataModel::Objects::IConstStringInfo,
+                                           DataModel::Objects::CStringInfo, const char*>;
+  using CPresetModifiedValue =
+      DataModel::TConstCaptureValueWrapper<CAudioPluginSkinGUI, DataModel::Objects::IConstParamInfo,
+                                           DataModel::Objects::CParamInfo, bool>;
+  // "current_preset.name" and "current_preset.modified" for a skin's model, which disconnects and deletes them.
+  CPresetNameValue* CreatePresetNameValue();
+  CPresetModifiedValue* CreatePresetModifiedValue();
+
+  // Commands of the menus, the about box and the web pages; they do nothing until those arrive.
+  virtual void ShowAbout() {}
+  virtual void OpenSkinsWebPage() {}
+  virtual void OpenWebsite() {}
+  virtual void OpenManual() {}
+  virtual void OpenMenu() {}
+  virtual void OpenPresetsMenu() {}
+  virtual void OpenLegalInformation() {}
+
  private:
+  using CAsyncAction = DataModel::Objects::TConstAsyncActionWrapper<CAudioPluginSkinGUI>;
+  using CPlainAction = DataModel::Objects::TActionWrapper<CAudioPluginSkinGUI>;
+  using CHistoryAction = DataModel::Objects::TConstAsyncActionWrapper<Serialization::IHistoryManager>;
+
+  // The preset commands; they do nothing until the preset commands arrive.
+  void LoadPreset() {}
+  void NextPreset() {}
+  void PreviousPreset() {}
+  void SavePresetAs() {}
+  void SaveAsDefaultPreset() {}
+  void ResetDefaultPreset() {}
+  void ResetPresetMIDISettings() {}
+  void CopyPreset() {}
+  void PastePreset() {}
+  bool CanPastePreset() const { return false; }
+  void PollPresetName();
+  void SuspendSkinModel();
+  void ResumeSkinModel();
+  // True when widget work may run on the calling thread now: no views, or their own thread.
+  bool IsOnGUIThreadOrClosed() const;
+  // Owned by the invoker; dropped when the views go first.
+  void PostToGUIThread(void (CAudioPluginSkinGUI::*member)());
+  void OnEditCompleted() { SetChangedSincePresetLoaded(true); }
+  void OnUserEdit() { mSettingsChangedEvent.Notify(); }
+  void StoreUndoStep();
+
   bool OpenIn(void* parent);
   void LoadSkin();
   void DestroyViews();
@@ -60,6 +159,35 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   // Declared after the commands it may still hold posted: its invoker cancels them first when it goes.
   GUI::CIsolationWidget mIsolation;
   CGUIConnections mConnections;
+  // Built after the isolating view, whose invoker the posted ones use; the destructor cancels their posts first.
+  CAsyncAction mOpenMenuAction{mIsolation.GetThreadInvoker(), this, &CAudioPluginSkinGUI::OpenMenu};
+  CAsyncAction mOpenPresetsMenuAction{mIsolation.GetThreadInvoker(), this, &CAudioPluginSkinGUI::OpenPresetsMenu};
+  CAsyncAction mLoadPresetAction{mIsolation.GetThreadInvoker(), this, &CAudioPluginSkinGUI::LoadPreset};
+  CAsyncAction mNextPresetAction{mIsolation.GetThreadInvoker(), this, &CAudioPluginSkinGUI::NextPreset};
+  CAsyncAction mPreviousPresetAction{mIsolation.GetThreadInvoker(), this, &CAudioPluginSkinGUI::PreviousPreset};
+  CAsyncAction mAboutAction{mIsolation.GetThreadInvoker(), this, &CAudioPluginSkinGUI::ShowAbout};
+  CPlainAction mSavePresetAsAction{this, &CAudioPluginSkinGUI::SavePresetAs};
+  CPlainAction mSaveAsDefaultAction{this, &CAudioPluginSkinGUI::SaveAsDefaultPreset};
+  CPlainAction mResetDefaultAction{this, &CAudioPluginSkinGUI::ResetDefaultPreset};
+  CPlainAction mManualAction{this, &CAudioPluginSkinGUI::OpenManual};
+  CPlainAction mWebsiteAction{this, &CAudioPluginSkinGUI::OpenWebsite};
+  CPlainAction mResetMIDISettingsAction{this, &CAudioPluginSkinGUI::ResetPresetMIDISettings};
+  CPlainAction mLegalInformationAction{this, &CAudioPluginSkinGUI::OpenLegalInformation};
+  CPlainAction mCopyAction{this, &CAudioPluginSkinGUI::CopyPreset};
+  CPlainAction mPasteAction{this, &CAudioPluginSkinGUI::PastePreset, &CAudioPluginSkinGUI::CanPastePreset};
+  std::unique_ptr<CHistoryAction> mUndoAction;
+  std::unique_ptr<CHistoryAction> mRedoAction;
+  std::unique_ptr<CConstMIDICCMessageTimerProxy> mLastMIDIMessage;
+  Core::TCommand<CAudioPluginSkinGUI> mEditCompletedListener{this, &CAudioPluginSkinGUI::OnEditCompleted};
+  Core::TCommand<CAudioPluginSkinGUI> mUserEditListener{this, &CAudioPluginSkinGUI::OnUserEdit};
+  System::CTimerCommandAdapter mPresetNamePoller{
+      mIsolation.GetTimerProvider(),
+      new Core::TCommand<CAudioPluginSkinGUI>(this, &CAudioPluginSkinGUI::PollPresetName), true};
+  Core::CEventProvider mPresetNameChangedEvent;
+  std::string mPresetName;
+  Core::CEventProvider mModifiedChangedEvent;
+  Core::CEventProvider mSettingsChangedEvent;
+  bool mChangedSincePresetLoaded = false;
   mutable System::CCriticalSection mLock;
   bool mSizeListening = false;
   bool mUsesRunLoop = false;

@@ -12,9 +12,12 @@ using CInputMIDICCSettings =
 using CMIDICCSettings =
     CoreUtilities::TDynamicCollection<CMIDICCSetting, IMIDICCSetting, Containers::IVector<IMIDICCSetting>>;
 
-// Copies channel, number, both enable flags, min, max, curve and type of each setting over the
+// Copies type, channel, both enable flags, number, curve, max and min of each setting over the
 // shorter of the two counts, through the setters, so each changed setting notifies.
 void CopyMIDICCSettings(const Containers::IConstVector<IMIDICCSetting>& source,
                         Containers::IVector<IMIDICCSetting>& destination);
+
+// Makes the collection an editable copy of the source (same count, same fields), notifying nobody.
+void CloneMIDICCSettings(CMIDICCSettings& destination, const Containers::IConstVector<IMIDICCSetting>& source);
 
 }  // namespace Orvel::Audio::Plugin

@@ -44,9 +44,10 @@ Range GetRange(const IConstParamInfo& info, const IMIDICCSetting* setting) {
 double ParamValueToNormalized(const IConstParamInfo& info, const IMIDICCSetting* setting, double value) {
   const Range r = GetRange(info, setting);
   double t = ToPosition(info, value) - r.lo;
-  if (r.hi != r.lo) t /= r.hi - r.lo;
-  if (!(t > 0.0)) t = 0.0;
-  if (t > 1.0) t = 1.0;
+  // Without two ordered, distinct end positions there is no span to divide by: the raw difference is clamped.
+  if (!std::isnan(r.lo) && !std::isnan(r.hi) && r.hi != r.lo) t /= r.hi - r.lo;
+  if (t > 1.0 || std::isnan(t)) t = 1.0;
+  if (t < 0.0) t = 0.0;
   const Math::IFunction* forward = nullptr;
   const Math::IFunction* inverse = nullptr;
   DataModel::Objects::GetScaleFunctions(r.curve, forward, inverse);

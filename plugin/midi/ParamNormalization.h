@@ -7,7 +7,7 @@
 
 namespace Orvel::Audio::Plugin {
 
-// Clamped to 0..1; a NaN value gives 0.
+// Clamped to 0..1 before the curve's inverse; a NaN position gives 1.
 double ParamValueToNormalized(const DataModel::Objects::IConstParamInfo& info, const IMIDICCSetting* setting,
                               double value);
 // x is not clamped; the caller keeps it inside 0..1. A finite result lies inside the parameter's range.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/commands/ICommand.h"
 #include "gui/native/CNativeHost.h"
@@ -186,6 +187,37 @@ TEST_F(EditorServer, IdleOnAnotherThreadPumpsNothing) {
   EXPECT_EQ(command.runs, 0);
   editor.Idle();
   EXPECT_EQ(command.runs, 1);
+}
+
+TEST_F(EditorServer, StateLoadsFromAHostThreadRunOnTheGUIThreadInOrder) {
+  CAudioPluginSkinGUI editor;
+  editor.SetConnections(&connections);
+  ASSERT_TRUE(editor.Open(AsView(Host())));
+  Orvel::AppEngine::ISkinModel& model = editor.GetSkinWindow().GetSkinData().GetSkinModel();
+  ASSERT_TRUE(model.IsEnabled());
+  std::vector<bool> seen;
+  bool elsewhere = false;
+  const std::thread::id gui = std::this_thread::get_id();
+  EventCounter switched(*model.GetEnableChangedEvent(), [&] {
+    seen.push_back(model.IsEnabled());
+    elsewhere |= std::this_thread::get_id() != gui;
+  });
+  std::thread host([&] {
+    for (int i = 0; i < 2; ++i) {
+      editor.BeginStateLoad();
+      editor.EndStateLoad();
+    }
+  });
+  host.join();
+  EXPECT_TRUE(seen.empty());
+  EXPECT_TRUE(IdleUntil(editor, [&] { return seen.size() == 4; }));
+  EXPECT_EQ(seen, (std::vector<bool>{false, true, false, true}));
+  EXPECT_FALSE(elsewhere);
+  // On the GUI thread itself nothing is posted.
+  editor.BeginStateLoad();
+  EXPECT_FALSE(model.IsEnabled());
+  editor.EndStateLoad();
+  EXPECT_TRUE(model.IsEnabled());
 }
 
 TEST_F(EditorServer, AHostWindowDestroyedUnderTheEditorCostsNothing) {
