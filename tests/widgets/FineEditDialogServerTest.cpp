@@ -101,25 +101,7 @@ class FineEditDialogs : public CXTestServer {
     }
     Settle(4);
   }
-  // Our top-level windows on the server titled name.
-  int WindowsTitled(const std::string& name) {
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    int found = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
-    for (unsigned int i = 0; i < count; ++i) {
-      XWindowAttributes attributes{};
-      if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
-      char* title = nullptr;
-      if (XFetchName(display, children[i], &title) && title != nullptr) {
-        if (name == title) ++found;
-        XFree(title);
-      }
-    }
-    if (children) XFree(children);
-    return found;
-  }
+  int WindowsTitled(const std::string& name) { return ViewableWindowsTitled(display, name); }
 
   std::unique_ptr<Orvel::DataModel::Objects::CCaptureParam> gain = MakeParam(-24, 24, -6);
   CParamControl control{*gain};

@@ -89,26 +89,6 @@ class CKnobOwnerWindow final : public Orvel::GUI::CWindow {
   bool DoCreate(Orvel::GUI::NativeHandle parent) override { return CreateWindow(parent); }
 };
 
-// Our top-level windows on the server titled name and viewable.
-int ViewableWindowsTitled(Display* display, const std::string& name) {
-  Window root = 0, parent = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  int found = 0;
-  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
-  for (unsigned int i = 0; i < count; ++i) {
-    XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
-    char* title = nullptr;
-    if (XFetchName(display, children[i], &title) && title != nullptr) {
-      if (name == title) ++found;
-      XFree(title);
-    }
-  }
-  if (children) XFree(children);
-  return found;
-}
-
 class KnobServer : public CXTestServer {
  protected:
   void SetUp() override {

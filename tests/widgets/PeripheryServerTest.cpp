@@ -88,24 +88,7 @@ class StringViewerServer : public CXTestServer {
     for (char c : typed) TapKey(display, static_cast<KeySym>(c));
     Settle(4);
   }
-  int ShownTitled(const std::string& name) {
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    int found = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
-    for (unsigned int i = 0; i < count; ++i) {
-      XWindowAttributes attributes{};
-      if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
-      char* title = nullptr;
-      if (XFetchName(display, children[i], &title) && title != nullptr) {
-        if (name == title) ++found;
-        XFree(title);
-      }
-    }
-    if (children) XFree(children);
-    return found;
-  }
+  int ShownTitled(const std::string& name) { return ViewableWindowsTitled(display, name); }
 
   Orvel::DataModel::Objects::CCaptureString text;
   CGUIStringEditableViewer field{text, false};

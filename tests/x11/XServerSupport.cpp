@@ -58,6 +58,24 @@ bool WindowViewable(Display* display, Window window) {
   return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
+int ViewableWindowsTitled(Display* display, const std::string& name) {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  int found = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+  for (unsigned int i = 0; i < count; ++i) {
+    if (!WindowViewable(display, children[i])) continue;
+    char* title = nullptr;
+    if (XFetchName(display, children[i], &title) && title != nullptr) {
+      if (name == title) ++found;
+      XFree(title);
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
 unsigned long ServerPixel(Display* display, Window window, int x, int y) {
   XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
   if (!image) return 0x010203;

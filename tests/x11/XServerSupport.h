@@ -31,6 +31,9 @@ void* AsView(Window window);
 // Whether the window and all its ancestors are mapped.
 bool WindowViewable(Display* display, Window window);
 
+// How many viewable top-level windows on the root carry the title name.
+int ViewableWindowsTitled(Display* display, const std::string& name);
+
 // One pixel of a window as the server holds it, 0xRRGGBB; 0x010203 when it cannot be read.
 unsigned long ServerPixel(Display* display, Window window, int x, int y);
 
