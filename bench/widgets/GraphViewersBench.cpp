@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "bench/widgets/DrawerBench.h"
 #include "datamodel/objects/CCaptureCurve.h"
 #include "datamodel/objects/CParamInfo.h"
 #include "graphics/bitmaps/CDIBBitmap.h"
@@ -32,25 +33,6 @@ Objects::CParamInfo BenchAxis() {
   return Objects::CParamInfo(Objects::kParamTypeReal, "a", "", "", nullptr, 0, 1, 0);
 }
 
-// Draws the drawer on a surface of its size as often as the benchmark asks, and counts one draw's allocations.
-void RunDraws(benchmark::State& state, Orvel::Graphics::I2DGraphics& drawer) {
-  const Orvel::Core::C2DSize size = drawer.GetSize();
-  Orvel::Graphics::CDIBBitmap bitmap(size, 32);
-  std::unique_ptr<Orvel::Graphics::IAdaptedDrawSurface> surface(bitmap.CreateSurface());
-  drawer.Draw(*surface, nullptr);
-  std::size_t allocations = 0;
-  {
-    OrvelTest::AllocScope scope;
-    drawer.Draw(*surface, nullptr);
-    allocations = scope.Allocations();
-  }
-  for (auto _ : state) {
-    drawer.Draw(*surface, nullptr);
-    benchmark::ClobberMemory();
-  }
-  state.counters["allocs"] = static_cast<double>(allocations);
-}
-
 void BM_Curve2000Points(benchmark::State& state) {
   Objects::CCaptureCurve curve;
   curve.GetInfo().SetXInfo(BenchAxis());
@@ -59,7 +41,7 @@ void BM_Curve2000Points(benchmark::State& state) {
   Widgets::CGUICurveViewer widget(curve);
   widget.GetDrawer().SetAntiAlias(state.range(0) != 0);
   widget.GetDrawer().SetSize({2000, 200});
-  RunDraws(state, widget.GetDrawer());
+  OrvelBench::RunDrawerDraws(state, widget.GetDrawer());
 }
 BENCHMARK(BM_Curve2000Points)->ArgName("float")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -71,7 +53,7 @@ void BM_Grid100x50Subdivided(benchmark::State& state) {
   grid.GetDrawer().SetXSubdivCount(4);
   grid.GetDrawer().SetYSubdivCount(4);
   grid.GetDrawer().SetSize({1000, 500});
-  RunDraws(state, grid.GetDrawer());
+  OrvelBench::RunDrawerDraws(state, grid.GetDrawer());
 }
 BENCHMARK(BM_Grid100x50Subdivided)->Unit(benchmark::kMicrosecond);
 
@@ -81,7 +63,7 @@ void BM_Ruler21Labels(benchmark::State& state) {
   ruler.GetConfig().SetStepsCount(21);
   ruler.GetDrawer().SetMargin(20);
   ruler.GetDrawer().SetSize({840, 20});
-  RunDraws(state, ruler.GetDrawer());
+  OrvelBench::RunDrawerDraws(state, ruler.GetDrawer());
 }
 BENCHMARK(BM_Ruler21Labels)->Unit(benchmark::kMicrosecond);
 
@@ -91,7 +73,7 @@ void BM_ColorScale512(benchmark::State& state) {
   scale.GetDrawer().SetLowColor({0, 0, 255});
   scale.GetDrawer().SetHighColor({255, 0, 0});
   scale.GetDrawer().SetSize({512, 16});
-  RunDraws(state, scale.GetDrawer());
+  OrvelBench::RunDrawerDraws(state, scale.GetDrawer());
 }
 BENCHMARK(BM_ColorScale512)->Unit(benchmark::kMicrosecond);
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "bench/widgets/DrawerBench.h"
 #include "graphics/bitmaps/CDIBBitmap.h"
 #include "graphics/surface/IDrawSurface.h"
 #include "tests/support/AllocCounter.h"
@@ -18,24 +19,6 @@ namespace {
 
 namespace Widgets = Orvel::DataModel::GUIWidgets;
 
-void RunPeripheryDraws(benchmark::State& state, Orvel::Graphics::I2DGraphics& drawer) {
-  const Orvel::Core::C2DSize size = drawer.GetSize();
-  Orvel::Graphics::CDIBBitmap bitmap(size, 32);
-  std::unique_ptr<Orvel::Graphics::IAdaptedDrawSurface> surface(bitmap.CreateSurface());
-  drawer.Draw(*surface, nullptr);
-  std::size_t allocations = 0;
-  {
-    OrvelTest::AllocScope scope;
-    drawer.Draw(*surface, nullptr);
-    allocations = scope.Allocations();
-  }
-  for (auto _ : state) {
-    drawer.Draw(*surface, nullptr);
-    benchmark::ClobberMemory();
-  }
-  state.counters["allocs"] = static_cast<double>(allocations);
-}
-
 void BM_SurfaceMap400x200(benchmark::State& state) {
   const auto unit = OrvelTest::RealAxis(0, 1, 0);
   OrvelTest::SurfaceOf peak(unit, unit, unit, [](double x, double y) {
@@ -46,7 +29,7 @@ void BM_SurfaceMap400x200(benchmark::State& state) {
   map.GetDrawer().SetHighColor({255, 255, 0});
   map.GetDrawer().SetSampleRate(static_cast<float>(state.range(0)) / 100.0f);
   map.GetDrawer().SetSize({400, 200});
-  RunPeripheryDraws(state, map.GetDrawer());
+  OrvelBench::RunDrawerDraws(state, map.GetDrawer());
 }
 BENCHMARK(BM_SurfaceMap400x200)->ArgName("rate%")->Arg(100)->Arg(25)->Unit(benchmark::kMicrosecond);
 
@@ -59,7 +42,7 @@ void BM_XYCurves1024(benchmark::State& state) {
   viewer.GetDrawer().SetGraphStyle(static_cast<int>(state.range(1)));
   viewer.GetDrawer().SetPositionsCount(1024);
   viewer.GetDrawer().SetSize({300, 300});
-  RunPeripheryDraws(state, viewer.GetDrawer());
+  OrvelBench::RunDrawerDraws(state, viewer.GetDrawer());
 }
 BENCHMARK(BM_XYCurves1024)
     ->ArgNames({"float", "curve"})
@@ -78,7 +61,7 @@ void BM_GroupBoxTiled300x200(benchmark::State& state) {
     box.GetDrawer().SetImage(i, parts[i].get(), nullptr);
   }
   box.GetDrawer().SetSize({300, 200});
-  RunPeripheryDraws(state, box.GetDrawer());
+  OrvelBench::RunDrawerDraws(state, box.GetDrawer());
 }
 BENCHMARK(BM_GroupBoxTiled300x200)->Unit(benchmark::kMicrosecond);
 
