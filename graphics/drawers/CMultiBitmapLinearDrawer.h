@@ -18,12 +18,17 @@ class CMultiBitmapLinearDrawer : public Graphics::C2DGraphicsBase {
   void SetPosition(float position);
   float GetPosition() const { return mPosition; }
   void SetImageIndex(int index);
+  int GetImageIndex() const { return mIndex; }
   void SetReverse(bool reverse);
+  bool IsReverse() const { return mReverse; }
   void SetHorizontal(bool horizontal);
+  bool IsHorizontal() const { return mHorizontal; }
   // Pixels at the minimum end (left or bottom).
   void SetMarginBefore(int margin);
+  int GetMarginBefore() const { return mMarginBefore; }
   // Pixels at the maximum end (right or top).
   void SetMarginAfter(int margin);
+  int GetMarginAfter() const { return mMarginAfter; }
   // The largest image size over both catalogs.
   void UpdateSize();
 

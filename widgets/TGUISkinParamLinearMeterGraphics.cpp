@@ -1,0 +1,136 @@
+#include "widgets/TGUISkinParamLinearMeterGraphics.h"
+
+#include <cstdint>
+#include <memory>
+
+#include "graphics/region/ISimple2DRegion.h"
+#include "graphics/surface/IDrawSurface.h"
+
+namespace Orvel::DataModel::GUIWidgets {
+
+using Core::C2DPoint;
+using Core::C2DRectangle;
+using Core::C2DSize;
+using Core::Geometry::ClampToInt;
+
+namespace {
+
+C2DPoint Relative(const C2DPoint& point, const C2DPoint& origin) {
+  return C2DPoint(ClampToInt(std::int64_t{point.x} - origin.x), ClampToInt(std::int64_t{point.y} - origin.y));
+}
+
+}  // namespace
+
+CLinearMeterGraphicsBase::CLinearMeterGraphicsBase(const Controls::IParamViewer* viewer, int imagesCount)
+    : mViewer(viewer) {
+  mTrack.GetFirstCatalog().SetImagesCount(imagesCount);
+  mTrack.GetSecondCatalog().SetImagesCount(imagesCount);
+  mThumb.GetCatalog().SetImagesCount(imagesCount);
+  mViewer->GetPositionChangedEvent().AddListener(&mPositionCommand);
+  mViewer->GetReverseChangedEvent().AddListener(&mPositionCommand);
+  OnPositionChanged();
+}
+
+CLinearMeterGraphicsBase::~CLinearMeterGraphicsBase() {
+  mViewer->GetPositionChangedEvent().RemoveAllListener(&mPositionCommand);
+  mViewer->GetReverseChangedEvent().RemoveAllListener(&mPositionCommand);
+}
+
+CLinearMeterLayout CLinearMeterGraphicsBase::GetLayout() const {
+  CLinearMeterLayout layout;
+  layout.track = mTrack.GetSize();
+  layout.thumb = mThumb.GetMaxImageSize();
+  layout.trackCenter = mTrackCenter;
+  layout.thumbCenter = mThumbCenter;
+  layout.marginBefore = mTrack.GetMarginBefore();
+  layout.marginAfter = mTrack.GetMarginAfter();
+  layout.horizontal = mTrack.IsHorizontal();
+  return layout;
+}
+
+C2DPoint CLinearMeterGraphicsBase::GetTrackOrigin() const {
+  return LinearMeterTrackOrigin(GetLayout());
+}
+
+C2DPoint CLinearMeterGraphicsBase::GetThumbPosition() const {
+  return LinearMeterThumbPosition(GetLayout(), mTrack.GetPosition());
+}
+
+C2DRectangle CLinearMeterGraphicsBase::GetTrackRect() const {
+  return C2DRectangle(GetTrackOrigin(), mTrack.GetSize());
+}
+
+C2DRectangle CLinearMeterGraphicsBase::GetThumbRect() const {
+  return C2DRectangle(GetThumbPosition(), mThumb.GetMaxImageSize());
+}
+
+void CLinearMeterGraphicsBase::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) {
+  const C2DPoint origin = GetTrackOrigin();
+  std::unique_ptr<Graphics::ISimple2DRegion> trackRegion;
+  if (region != nullptr) {
+    trackRegion.reset(region->Clone());
+    C2DPoint back = origin;
+    back.Negate();
+    if (trackRegion != nullptr) trackRegion->Offset(back);
+  }
+  surface.SaveState();
+  surface.Translate(origin);
+  mTrack.Draw(surface, trackRegion.get());
+  surface.RestoreState();
+  surface.SaveState();
+  surface.Translate(GetThumbPosition());
+  mThumb.Draw(surface, nullptr);
+  surface.RestoreState();
+}
+
+bool CLinearMeterGraphicsBase::HitTest(const C2DPoint& point) {
+  return mTrack.HitTest(Relative(point, GetTrackOrigin())) || HitsThumb(point);
+}
+
+bool CLinearMeterGraphicsBase::HitsThumb(const C2DPoint& point) {
+  return mThumb.HitTest(Relative(point, GetThumbPosition()));
+}
+
+bool CLinearMeterGraphicsBase::IsTransparent() const {
+  const C2DSize size = GetSize();
+  const C2DSize track = mTrack.GetSize();
+  return mTrack.IsTransparent() || size.width > track.width || size.height > track.height;
+}
+
+void CLinearMeterGraphicsBase::SetSize(const C2DSize& size) {
+  C2DGraphicsBase::SetSize(size);
+  const CLinearMeterLayout layout = GetLayout();
+  const int length = LinearMeterTrackLength(layout, GetSize());
+  const C2DSize track = mTrack.GetSize();
+  mTrack.SetSize(layout.horizontal ? C2DSize(length, track.height) : C2DSize(track.width, length));
+}
+
+void CLinearMeterGraphicsBase::UpdateSize() {
+  mTrack.UpdateSize();
+  mThumb.UpdateSize();
+  SetSize(ComputeLinearMeterSize(*this));
+}
+
+void CLinearMeterGraphicsBase::OnPositionChanged() {
+  GetAreaChangedEvent().Notify(GetThumbRect());
+  double position = mViewer->GetPosition();
+  if (!(position > 0.0)) position = 0.0;
+  if (position > 1.0) position = 1.0;
+  mTrack.SetPosition(static_cast<float>(position));
+  mTrack.SetReverse(mViewer->IsReverse());
+  GetAreaChangedEvent().Notify(GetThumbRect());
+  GetAreaChangedEvent().Notify(GetTrackRect());
+}
+
+void CLinearMeterGraphicsBase::SelectImage(int index) {
+  mTrack.SetImageIndex(index);
+  mThumb.SetImageIndex(index);
+  GetAreaChangedEvent().Notify(GetThumbRect());
+  GetAreaChangedEvent().Notify(GetTrackRect());
+}
+
+C2DSize ComputeLinearMeterSize(const CLinearMeterGraphicsBase& graphics) {
+  return LinearMeterFullSize(graphics.GetLayout());
+}
+
+}  // namespace Orvel::DataModel::GUIWidgets
