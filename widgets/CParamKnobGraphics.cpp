@@ -71,13 +71,15 @@ void CParamKnobGraphics::UpdateSize() {
   SetSize(mFilmStrip.GetSize());
 }
 
-void CParamKnobGraphics::UpdateFrame() {
-  double position = mControl->GetPosition();
-  // A parameter without a position (NaN) shows the first frame; nothing outside [0, 1] reaches the cast.
+int FilmStripFrame(int imagesCount, double position) {
+  // Nothing outside [0, 1] reaches the cast.
   if (!(position >= 0.0)) position = 0.0;
   if (position > 1.0) position = 1.0;
-  const int frame = static_cast<int>((mImagesCount - 1) * position + 0.5);
-  mFilmStrip.SetFrame(frame);
+  return static_cast<int>((imagesCount - 1) * position + 0.5);
+}
+
+void CParamKnobGraphics::UpdateFrame() {
+  mFilmStrip.SetFrame(FilmStripFrame(mImagesCount, mControl->GetPosition()));
   mFilmStrip.SetImageIndex(mState->GetValue());
 }
 

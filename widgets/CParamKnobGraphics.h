@@ -8,6 +8,10 @@
 
 namespace Orvel::DataModel::GUIWidgets {
 
+// The frame of a strip of imagesCount frames that shows the position: the nearest one, halves rounded up. A
+// position that is not a number shows the first frame; one outside [0, 1] the nearest end's.
+int FilmStripFrame(int imagesCount, double position);
+
 class CParamKnobGraphics : public Graphics::C2DGraphicsBase {
  public:
   // Neither is owned; both must outlive the drawer.
