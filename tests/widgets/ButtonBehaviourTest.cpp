@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "graphics/surface/IDrawSurface.h"
 #include "tests/support/GestureProbe.h"
 #include "tests/widgets/ButtonSupport.h"
 #include "widgets/CGUIImageParamButton.h"
 #include "widgets/CGUIImageParamToggleSwitch.h"
+#include "widgets/CGUIInvisibleWidgets.h"
 
 namespace OrvelTest {
 namespace {
@@ -19,12 +21,14 @@ namespace {
 using namespace ButtonSupport;
 using Orvel::DataModel::GUIWidgets::CGUIImageParamButton;
 using Orvel::DataModel::GUIWidgets::CGUIImageParamToggleSwitch;
+using Orvel::DataModel::GUIWidgets::CGUIInvisibleParamButton;
+using Orvel::DataModel::GUIWidgets::CGUIInvisibleParamToggleSwitch;
 using Orvel::DataModel::GUIWidgets::CPushableWidgetState;
 namespace Keys = Orvel::GUI::KeyCodes;
 namespace Mods = Orvel::GUI::ModifierFlag;
 using S = EStep;
 
-enum class EKind { kButton, kToggle };
+enum class EKind { kButton, kToggle, kInvisibleButton, kInvisibleToggle };
 
 // What a script sees of the widget under test.
 struct CUnderTest {
@@ -56,8 +60,16 @@ CUnderTest Build(const CButtonCase& row, Orvel::DataModel::Objects::CCapturePara
     button->SetLoop(row.loop);
     if (row.resetWithControl) button->GetUserControl().SetResetModifierKey(Orvel::GUI::ModifierIndex::kControl);
     out = {button, &button->GetParamControl(), &button->GetPushableState()};
-  } else {
+  } else if (row.kind == EKind::kToggle) {
     auto* toggle = new CGUIImageParamToggleSwitch(param);
+    out = {toggle, &toggle->GetParamControl(), &toggle->GetPushableState()};
+  } else if (row.kind == EKind::kInvisibleButton) {
+    // No reset modifier of its own: Alt stays the one.
+    auto* button = new CGUIInvisibleParamButton(param);
+    button->SetLoop(row.loop);
+    out = {button, &button->GetParamControl(), &button->GetPushableState()};
+  } else {
+    auto* toggle = new CGUIInvisibleParamToggleSwitch(param);
     out = {toggle, &toggle->GetParamControl(), &toggle->GetPushableState()};
   }
   out.widget->SetSize(C2DSize(20, 20));
@@ -203,10 +215,80 @@ TEST(ParamButtonAndToggleSwitch, BehaviourTable) {
        .steps = {Char('d'), Do(S::kRightDown), Do(S::kRightUp), IsAt(1.0)},
        .begun = 0,
        .ended = 0},
+
+      {.name = "invisible button: Alt resets, Control advances",
+       .kind = EKind::kInvisibleButton,
+       .value = 1.0,
+       .positions = 3,
+       .steps = {Do(S::kEnter), Press(5, 5, Mods::kOption), Release(), IsAt(0.5), Press(5, 5, Mods::kControl),
+                 Release(5, 5, Mods::kControl), IsAt(1.0), click[0], click[1], IsAt(0.0)},
+       .begun = 3,
+       .ended = 3},
+      {.name = "invisible button without loop",
+       .kind = EKind::kInvisibleButton,
+       .positions = 2,
+       .loop = false,
+       .steps = {Do(S::kEnter), click[0], click[1], click[0], click[1], IsAt(1.0), Is(S::kState, 3)},
+       .begun = 2,
+       .ended = 2},
+      {.name = "invisible toggle: held max, released min",
+       .kind = EKind::kInvisibleToggle,
+       .steps = {Do(S::kEnter), Press(), IsAt(1.0), Is(S::kState, 4), Release(), IsAt(0.0)}},
   };
   for (const CButtonCase& row : rows) {
     SCOPED_TRACE(row.name);
     RunScript(row);
+  }
+}
+
+// The empty drawer hits over [0, w) x [0, h) only, and never at 0 x 0; the invisible widgets take their hits
+// from it and draw nothing, so the artwork under them stays visible.
+TEST(InvisibleHitAreas, HitOverTheirRectangleOnly) {
+  struct Row {
+    C2DSize size;
+    C2DPoint point;
+    bool hit;
+  } rows[] = {
+      {{30, 20}, {0, 0}, true},   {{30, 20}, {29, 19}, true}, {{30, 20}, {30, 5}, false}, {{30, 20}, {5, 20}, false},
+      {{30, 20}, {-1, 5}, false}, {{0, 0}, {0, 0}, false},    {{1, 1}, {0, 0}, true},
+  };
+  for (const Row& row : rows) {
+    Orvel::Graphics::C2DEmptyGraphics empty;
+    empty.SetSize(row.size);
+    EXPECT_EQ(empty.HitTest(row.point), row.hit)
+        << row.size.width << "x" << row.size.height << " at " << row.point.x << "," << row.point.y;
+  }
+  Orvel::Graphics::C2DEmptyGraphics off(true, false);
+  off.SetSize(C2DSize(10, 10));
+  EXPECT_FALSE(off.HitTest(C2DPoint(5, 5)));
+
+  auto param = MakeParam(0, 1, 0, "Mode", "");
+  CGUIInvisibleParamButton button(*param);
+  EXPECT_TRUE(button.IsTransparent());
+  EXPECT_FALSE(button.HitTest(C2DPoint(0, 0))) << "0 x 0 until the skin sizes it";
+  button.SetSize(C2DSize(30, 20));
+  EXPECT_TRUE(button.HitTest(C2DPoint(29, 0)));
+  EXPECT_FALSE(button.HitTest(C2DPoint(30, 0)));
+}
+
+// Over a red face, an invisible area changes no pixel of what the tree draws.
+TEST(InvisibleHitAreas, DrawNothing) {
+  auto param = MakeParam(0, 1, 0, "Mode", "");
+  CHostedTree tree{C2DSize(40, 40)};
+  auto* area = new CGUIInvisibleParamToggleSwitch(*param);
+  area->SetSize(C2DSize(40, 40));
+  tree.root->AddChild(area, 1);
+  Orvel::Graphics::CDIBBitmap bitmap({40, 40}, 32);
+  std::unique_ptr<Orvel::Graphics::IAdaptedDrawSurface> surface(bitmap.CreateSurface());
+  ASSERT_NE(surface, nullptr);
+  tree.root->GetRecursiveGraphics()->Draw(*surface, nullptr);
+  surface.reset();
+  std::unique_ptr<Orvel::Graphics::IRGBPixelAccess> pixels(bitmap.CreatePixelAccess());
+  ASSERT_NE(pixels, nullptr);
+  for (int y = 0; y < 40; y += 3) {
+    for (int x = 0; x < 40; x += 3) {
+      EXPECT_EQ(pixels->GetPixel({x, y}), Orvel::Graphics::PackRGB(255, 0, 0)) << x << "," << y;
+    }
   }
 }
 

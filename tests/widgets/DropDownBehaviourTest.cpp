@@ -17,6 +17,7 @@
 #include "tests/widgets/ButtonSupport.h"
 #include "tests/widgets/DropDownSupport.h"
 #include "widgets/CGUIImageParamDropDownList.h"
+#include "widgets/CGUIInvisibleWidgets.h"
 
 namespace OrvelTest {
 namespace {
@@ -234,6 +235,27 @@ TEST(DropDownList, WithoutAHostAClickOnlyChangesTheImage) {
   list.GetDropDownAction().Execute();
   EXPECT_FALSE(list.GetDropDownAction().IsOpenPending());
   EXPECT_EQ(responder.GetAskedCount(), 0);
+  EXPECT_EQ(param->GetValue(), 0.0);
+}
+
+// The invisible twin: the same menu, the same resets, over a sized area that draws nothing.
+TEST(DropDownList, TheInvisibleListPicksAndResetsAsTheImageOne) {
+  auto param = MakeOnOff(0);
+  param->GetInfo().SetDefault(0);
+  CPostingTree tree;
+  auto* list = new Orvel::DataModel::GUIWidgets::CGUIInvisibleParamDropDownList(*param);
+  list->SetSize(C2DSize(60, 20));
+  tree.root->AddChild(list, 1);
+  EXPECT_TRUE(list->HitTest(C2DPoint(59, 19)));
+  CScriptedResponder responder;
+  responder.Install();
+  responder.AnswerMenuItem(1);
+  KnobSupport::CLightDriver driver(*list);
+  for (const CStep& step : kClick) ASSERT_TRUE(SendStep(driver, step, *list));
+  tree.RunLoop();
+  EXPECT_EQ(responder.GetAskedCount(), 1);
+  EXPECT_EQ(param->GetValue(), 1.0);
+  ASSERT_TRUE(SendStep(driver, Do(S::kRightClick), *list));
   EXPECT_EQ(param->GetValue(), 0.0);
 }
 
