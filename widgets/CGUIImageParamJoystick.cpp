@@ -27,7 +27,8 @@ CGUIImageParamJoystick::~CGUIImageParamJoystick() {
   mZControl.EndCapture();
 }
 
-void CGUIImageParamJoystick::SetZEnabled(bool enabled) {
+// The name skins know it by; it is no relative of the widget's SetEnabled.
+void CGUIImageParamJoystick::SetZEnabled(bool enabled) {  // NOLINT(bugprone-virtual-near-miss)
   mMouseControl.SetZEnabled(enabled);
   mKeyboardControl.SetZEnabled(enabled);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "graphics/drawers/ImageDrawers.h"
+#include "graphics/region/ISimple2DRegion.h"
 
 namespace Orvel::DataModel::GUIWidgets {
 

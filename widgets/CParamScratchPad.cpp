@@ -57,7 +57,8 @@ int CParamScratchPad::GetZPixelRange() const {
   return PixelRangeToInt(mMouseControl.GetPixelRangeZ());
 }
 
-void CParamScratchPad::SetZEnabled(bool enabled) {
+// The name skins know it by; it is no relative of the widget's SetEnabled.
+void CParamScratchPad::SetZEnabled(bool enabled) {  // NOLINT(bugprone-virtual-near-miss)
   mMouseControl.SetZEnabled(enabled);
   mKeyboardControl.SetZEnabled(enabled);
 }
