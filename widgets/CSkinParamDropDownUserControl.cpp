@@ -1,0 +1,32 @@
+#include "widgets/CSkinParamDropDownUserControl.h"
+
+#include "gui/events/KeyCodes.h"
+
+namespace Orvel::DataModel::GUIWidgets {
+
+CSkinParamDropDownUserControl::CSkinParamDropDownUserControl(GUI::IMouseTarget* nextMouse,
+                                                             GUI::IKeyboardTarget* nextKeyboard,
+                                                             Controls::IParamControl* control)
+    : GUI::CMouseTarget(nextMouse), GUI::CKeyboardTarget(nextKeyboard), mControl(control) {}
+
+bool CSkinParamDropDownUserControl::IsResetKey(const GUI::IKeyEvent& event) {
+  return event.GetKey() == GUI::KeyCodes::kCharacter && (event.GetCharacter() == 'd' || event.GetCharacter() == 'D');
+}
+
+void CSkinParamDropDownUserControl::OnRightClick(const GUI::IMouseEvent& event) {
+  GUI::CMouseTarget::OnRightClick(event);
+  mControl->BeginCapture();
+  mControl->ResetToDefault();
+  mControl->EndCapture();
+}
+
+bool CSkinParamDropDownUserControl::AcceptsKey(const GUI::IKeyEvent& event) {
+  return IsResetKey(event) || GUI::CKeyboardTarget::AcceptsKey(event);
+}
+
+void CSkinParamDropDownUserControl::OnKeyDown(const GUI::IKeyEvent& event) {
+  if (IsResetKey(event)) mControl->ResetToDefault();
+  GUI::CKeyboardTarget::OnKeyDown(event);
+}
+
+}  // namespace Orvel::DataModel::GUIWidgets
