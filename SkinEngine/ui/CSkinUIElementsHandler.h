@@ -28,6 +28,7 @@ namespace Orvel::GUI {
 class IWidget;
 class ILightWidget;
 class ICreatableWidget;
+class CPopupMenu;
 namespace OpenGL {
 class I3DObject;
 }
@@ -221,7 +222,7 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   std::vector<std::uint32_t> mColors;
   GUI::IWidget* mPreviousNative = nullptr;
   GUI::ILightWidget* mPreviousLight = nullptr;
-  const void* mCurrentPopupMenu = nullptr;
+  GUI::CPopupMenu* mCurrentPopupMenu = nullptr;
   std::deque<COpenEntry> mOpenList;
   std::vector<CHandlerState> mCollectionStates;
   Core::IMessageLog* mLog;
