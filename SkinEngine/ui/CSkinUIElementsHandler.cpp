@@ -296,41 +296,6 @@ bool CSkinUIElementsHandler::LoadFont(const Attributes& /*attributes*/) {
   return true;
 }
 
-bool CSkinUIElementsHandler::StartLayoutElement(const Attributes& attributes) {
-  PushTextStyle(attributes);
-  PushLayoutGroup(GetCurrentLayoutGroup());
-  return true;
-}
-
-bool CSkinUIElementsHandler::EndLayoutElement() {
-  PopElementStyle();
-  return true;
-}
-
-bool CSkinUIElementsHandler::StartTable(const Attributes& attributes) {
-  PushTextStyle(attributes);
-  PushLayoutGroup(GetCurrentLayoutGroup());
-  PushTable(GetCurrentTable());
-  return true;
-}
-
-bool CSkinUIElementsHandler::EndTable() {
-  SkinUIHandler::PopIfAny(mTables);
-  PopElementStyle();
-  return true;
-}
-
-bool CSkinUIElementsHandler::StartTableRow(const Attributes& attributes) {
-  PushTextStyle(attributes);
-  PushLayoutGroup(GetCurrentLayoutGroup());
-  return true;
-}
-
-bool CSkinUIElementsHandler::EndTableRow() {
-  PopElementStyle();
-  return true;
-}
-
 bool CSkinUIElementsHandler::StartWidgetElement(const Attributes& attributes) {
   PushTextStyle(attributes);
   PushLayoutGroup(GetCurrentLayoutGroup());
