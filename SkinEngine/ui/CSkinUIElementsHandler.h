@@ -34,6 +34,22 @@ class I3DObject;
 }  // namespace Orvel::GUI
 namespace Orvel::Graphics {
 class CResourcesManager;
+class IFontDescription;
+class CFont;
+class CTextDrawer;
+}  // namespace Orvel::Graphics
+namespace Orvel::GUI {
+class CCursor;
+namespace Widgets {
+class CTooltipBase;
+}
+}  // namespace Orvel::GUI
+namespace Orvel::Core {
+template <class T>
+class TIConnect;
+}
+namespace Orvel::DataModel::Controls {
+class CParamViewerConfig;
 }
 namespace Orvel::Layout {
 class ILayoutCell;
@@ -203,6 +219,39 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool PreParseMenuItemIds(const Attributes& attributes);
   bool PreParseView3D(const Attributes& attributes);
 
+  // ---- Text style, fonts, cursors and tooltips (CSkinUIElementsHandlerTextStyle.cpp).
+  // Font sides read from skins stay within this many pixels either way (a negative side is kept as written).
+  static constexpr int kMaxFontSide = 1000;
+  void ApplyFontAttributes(Graphics::IFontDescription& font, const Attributes& attributes) const;
+  // The current font and colour, transparent, "fit_text", line and alignment attributes.
+  bool ApplyTextAttributes(Graphics::CTextDrawer& drawer, const Attributes& attributes) const;
+  // A new cursor owned by the caller, or null (the widget keeps its cursor): "system::" and a name of
+  // GetSystemCursorKind, else a cursor file of the skin.
+  GUI::CCursor* ReadCursorAttribute(const Attributes& attributes) const;
+  // The kind of a system cursor name (exact, case included), -1 for an unknown one.
+  static int GetSystemCursorKind(const char* name);
+  void ApplyTooltipAttributes(GUI::Widgets::CTooltipBase& tooltip, const Attributes& attributes);
+  bool StartParamTooltip(const Attributes& attributes);
+  // 0 solid, 1 "dash", 2 "dot", 3 "dash_dot", 4 "dash_dot_dot".
+  static int ReadPenStyle(const Attributes& attributes, const char* name);
+  // prefix + "draw_style": 0 "points", 1 "wireframe", else 2 (filled).
+  static int ReadDrawStyle(const Attributes& attributes, const char* prefix);
+
+  // ---- Bindings by id (CSkinUIElementsHandlerBindings.cpp). Each queues a connection that runs when the model
+  // is linked (an absent id is reported then, as an empty one) and leaves the target on the model's "not found"
+  // object of its kind until then, and again when the skin disconnects. A null prefix is "".
+  void BindParamViewer(Core::TIConnect<const SkinObject::ConstParam>& viewer, const Attributes& attributes);
+  void BindAction(Core::TIConnect<const DataModel::Objects::IConstAction>& target, const Attributes& attributes);
+  void BindSurface(Core::TIConnect<const SkinObject::ConstSurface>& target, const Attributes& attributes,
+                   const char* prefix = nullptr);
+  void BindParam(Core::TIConnect<SkinObject::Param>& target, const Attributes& attributes, const char* prefix);
+  void BindCurve(Core::TIConnect<const SkinObject::ConstCurve>& target, const Attributes& attributes,
+                 const char* prefix);
+  void BindStringControl(Core::TIConnect<SkinObject::String>& target, const Attributes& attributes, const char* prefix);
+  void BindStringViewer(Core::TIConnect<const SkinObject::ConstString>& target, const Attributes& attributes,
+                        const char* prefix);
+  void BindParamInfo(DataModel::Controls::CParamViewerConfig& target, const Attributes& attributes, const char* prefix);
+
  private:
   struct COpenEntry {
     const GUI::IChildCreate* key;
@@ -233,6 +282,8 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool mEnableLayoutOnBuild = true;
   CHandlerState mState;
   std::vector<std::unique_ptr<CCustomWidgetParser>> mCustomWidgets;
+  // The base of every tooltip's font, made with the first tooltip.
+  std::shared_ptr<Graphics::CFont> mTooltipBaseFont;
 };
 
 }  // namespace Orvel::AppEngine
