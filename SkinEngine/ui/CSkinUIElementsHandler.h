@@ -13,6 +13,7 @@
 // GUI thread only. Skin files are untrusted: every handler survives any attribute values.
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -50,7 +51,20 @@ class TIConnect;
 }
 namespace Orvel::DataModel::Controls {
 class CParamViewerConfig;
-}
+class IParamViewerConfig;
+class IParamViewer;
+class CParamControl;
+class ICurveViewer;
+class ISurfaceViewer;
+}  // namespace Orvel::DataModel::Controls
+namespace Orvel::DataModel::GUIWidgets {
+class CPushableImageWidgetGraphics;
+class CPushableWidgetState;
+}  // namespace Orvel::DataModel::GUIWidgets
+namespace Orvel::Graphics {
+class ISharedImage;
+class ISharedBitmap;
+}  // namespace Orvel::Graphics
 namespace Orvel::Layout {
 class ILayoutCell;
 class CTableLayoutCell;
@@ -251,6 +265,35 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   void BindStringViewer(Core::TIConnect<const SkinObject::ConstString>& target, const Attributes& attributes,
                         const char* prefix);
   void BindParamInfo(DataModel::Controls::CParamViewerConfig& target, const Attributes& attributes, const char* prefix);
+
+  // ---- State images (CSkinUIElementsHandlerImages.cpp). The attribute named by the joined parts, with its
+  // "_mask" (an alpha picture) and "_mouse_mask" (where the widget takes the mouse; without one an image with
+  // alpha uses its own alpha). Files resolve inside the skin's folders; a named file that gives no picture warns
+  // once, naming element, attribute and path, and leaves its part empty. Answers whether the image has alpha.
+  bool LoadStateImage(const Attributes& attributes, std::initializer_list<const char*> parts,
+                      std::unique_ptr<Graphics::ISharedImage>& image,
+                      std::unique_ptr<Graphics::ISharedBitmap>& mouseMask);
+  bool LoadImageAttribute(const Attributes& attributes, const char* name,
+                          std::unique_ptr<Graphics::ISharedImage>& image,
+                          std::unique_ptr<Graphics::ISharedBitmap>& mouseMask);
+  // "image" and its "_disabled", "_hover", "_focus", "_pushed" forms into states 1, 0, 3, 2, 4; then the drawer
+  // takes the size of its images.
+  bool LoadPushableImages(DataModel::GUIWidgets::CPushableImageWidgetGraphics& graphics, const Attributes& attributes);
+
+  // ---- Parameter-widget groups (CSkinUIElementsHandlerParamGroups.cpp). Every attribute name is read after the
+  // prefix (null: ""), and publications are named id "." prefix word. False when the model refused a name.
+  bool ApplyViewerConfigAttributes(DataModel::Controls::IParamViewerConfig& config, const Attributes& attributes,
+                                   const char* prefix);
+  bool ApplyCurveViewerAttributes(DataModel::Controls::ICurveViewer& viewer, const Attributes& attributes,
+                                  const char* prefix);
+  bool ApplySurfaceViewerAttributes(DataModel::Controls::ISurfaceViewer& viewer, const Attributes& attributes,
+                                    const char* prefix);
+  bool ApplyMeterAttributes(DataModel::Controls::IParamViewer& viewer, const Attributes& attributes);
+  bool ApplyControlAttributes(DataModel::Controls::CParamControl& control, const Attributes& attributes,
+                              const char* prefix);
+  bool PublishControlValue(DataModel::Controls::CParamControl& control, const Attributes& attributes,
+                           const char* prefix);
+  bool PublishPushed(DataModel::GUIWidgets::CPushableWidgetState& state, const Attributes& attributes);
 
  private:
   struct COpenEntry {
