@@ -155,7 +155,8 @@ TEST_F(SkinUITest, VocabularyIsRegisteredInOrderAndEveryNameIsAnElement) {
       body += "<" + name + "/>";
   }
   body += "<NOT_AN_ELEMENT/>";
-  EXPECT_TRUE(Parse(body));
+  // Bare elements may fail (LOAD_FONT without "file", bindings without ids); what counts is that none is unknown.
+  Parse(body);
   // The parse pass (the pre-pass knows only the elements that declare ids).
   const std::vector<std::string> texts = Texts();
   std::vector<std::string> skipped;
@@ -314,10 +315,14 @@ TEST_F(SkinUITest, TooltipOpensInTheLightParentElseTheNativeOneElseNever) {
 }
 
 TEST_F(SkinUITest, StacksAreEmptyAfterAGoodSkinAndClearedAfterAMalformedOne) {
-  ASSERT_TRUE(
-      Parse("<ROW><COLUMN><TEXT><IMAGE/></TEXT><TABLE><TABLE_ROW><CELL><IMAGE_PARAM_KNOB/></CELL></TABLE_ROW></TABLE>"
+  // LOAD_FONT without "file" is the one failing element.
+  EXPECT_FALSE(
+      Parse("<PARAM id=\"pt\"/>"
+            "<ROW><COLUMN><TEXT><IMAGE/></TEXT><TABLE><TABLE_ROW><CELL><IMAGE_PARAM_KNOB/></CELL></TABLE_ROW></TABLE>"
             "</COLUMN><LAYER_STACK><VIEW_3D><GRID_3D><XY_CURVES_3D/></GRID_3D></VIEW_3D></LAYER_STACK>"
-            "<POPUP_MENU><MENU_ITEM/></POPUP_MENU><TOOLTIP/><PARAM_TOOLTIP/><LOAD_FONT/></ROW>"));
+            "<POPUP_MENU><MENU_ITEM/></POPUP_MENU><TOOLTIP/><PARAM_TOOLTIP param_id=\"pt\"/><LOAD_FONT/></ROW>"));
+  EXPECT_EQ(Count("Cannot load font. \"file\" attribute missing."), 1);
+  EXPECT_EQ(log.GetMessageCount(Orvel::Core::kMessageError), 2) << "and the parse's fatal error";
   EXPECT_EQ(Handler().GetStackDepths().Total(), 0);
 
   // The parser stops inside open elements: their ends never run.
