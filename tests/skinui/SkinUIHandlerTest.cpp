@@ -255,7 +255,11 @@ TEST_F(SkinUITest, OpenCommandsRunAfterLinkingInElementOrderAndAFailingCreateSto
     log.AddMessage(Orvel::Core::kMessageInfo, ("queued " + name).c_str());
   });
   factory->RegisterCustomWidget("OPENER", kind, 1);
-  ASSERT_TRUE(Parse("<OPENER n=\"1\"/><ROW><OPENER n=\"2\" fail_open=\"\"/><OPENER n=\"3\"/></ROW><OPENER n=\"4\"/>"));
+  // A skin without a light root: the views open in the window itself.
+  ASSERT_TRUE(
+      Parse("<SKIN light_mode=\"false\"><OPENER n=\"1\"/><ROW><OPENER n=\"2\" fail_open=\"\"/>"
+            "<OPENER n=\"3\"/></ROW><OPENER n=\"4\"/></SKIN>",
+            true));
   EXPECT_EQ(journal, (std::vector<std::string>{"1:native", "2:native", "3:native", "4:native"}));
   EXPECT_LT(IndexOf("queued 4"), IndexOf("Linking objects..."));
   EXPECT_EQ(Handler().GetOpenCommandCount(), 0);

@@ -24,13 +24,17 @@ class CFakeSkinUI : public virtual Orvel::AppEngine::ISkinUI {
   explicit CFakeSkinUI(Orvel::Core::IMessageLog* log = nullptr) : mModel(nullptr, nullptr, log) {}
   ~CFakeSkinUI() override {
     Disconnect();
+    // In the real data's order: cells leave their groups (so that each is deleted once), the model goes, then
+    // the cells, then the widgets they arranged.
+    for (auto it = mCells.rbegin(); it != mCells.rend(); ++it) (*it)->DetachFromParent();
+    mModel.Clear();
+    mCells.clear();
     // Owned as the real skin data owns them: each distinct one once, newest first.
     std::unordered_set<Orvel::GUI::IChildCreate*> done;
     for (auto it = nativeWidgets.rbegin(); it != nativeWidgets.rend(); ++it) {
       if (*it != nullptr && done.insert(*it).second) delete *it;
     }
     nativeWidgets.clear();
-    mModel.Clear();
   }
 
   Orvel::Core::IEventProvider& GetCaptureBegunEvent() const override { return mBegun; }
