@@ -11,6 +11,7 @@
 #include "gui/layout/CWidgetLayoutCell.h"
 #include "tests/images/PngFixtures.h"
 #include "tests/skinui/SkinUIFixture.h"
+#include "tests/support/AllocCounter.h"
 #include "tests/support/CountedCommand.h"
 
 namespace OrvelTest {
@@ -177,6 +178,41 @@ TEST_F(SkinRoot, ChildrenBuildUnderTheRoot) {
   EXPECT_EQ(Handler().GetStackDepths().Total(), 0);
   ASSERT_TRUE(ParseRoot("", "<ROW><ROW><COLUMN/></ROW></ROW>"));
   EXPECT_EQ(Handler().GetStackDepths().Total(), 0);
+}
+
+TEST_F(SkinRoot, RowsNestedToTheParsersLimitAndBeyond) {
+  for (const int depth : {1000, 1100}) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+      open += "<ROW margin=\"1\">";
+      close += "</ROW>";
+    }
+    const bool parsed = ParseRoot("", open + "<COLUMN/>" + close);
+    EXPECT_EQ(parsed, depth < 1024) << depth;
+    factory->ResetState();
+    EXPECT_EQ(Handler().GetStackDepths().Total(), 0) << depth;
+  }
+}
+
+// Sibling rows cost the same each: ten times as many take about ten times the allocations and memory.
+TEST_F(SkinRoot, SiblingRowsCostLinearly) {
+  struct Cost {
+    std::size_t allocations, peak;
+  };
+  auto measure = [&](int count) {
+    std::string body;
+    for (int i = 0; i < count; ++i) body += "<ROW width=\"2\" height=\"2\"/>";
+    const std::string path = Write("<SKIN>" + body + "</SKIN>", true);
+    factory->ResetState();
+    AllocScope scope;
+    EXPECT_TRUE(factory->Parse(path.c_str()));
+    return Cost{scope.Allocations(), scope.PeakLiveBytes()};
+  };
+  const Cost small = measure(1000);
+  const Cost large = measure(10000);
+  EXPECT_LT(large.allocations, small.allocations * 12);
+  EXPECT_LT(large.peak, small.peak * 12);
+  EXPECT_GT(large.allocations, small.allocations * 8) << "each row is built";
 }
 
 }  // namespace
