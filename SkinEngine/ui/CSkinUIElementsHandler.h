@@ -22,6 +22,7 @@
 #include "SkinEngine/ui/CCustomWidgetParser.h"
 #include "SkinEngine/ui/ISkinWidgetOpenList.h"
 #include "core/attributes/INamedAttributes.h"
+#include "core/geometry/C2DSize.h"
 #include "core/log/IMessageLog.h"
 #include "graphics/fonts/CFontDescription.h"
 
@@ -29,6 +30,9 @@ namespace Orvel::GUI {
 class IWidget;
 class ILightWidget;
 class ICreatableWidget;
+class CPopupMenu;
+class CLightWidgetLayoutCell;
+class CWidgetLayoutCell;
 namespace OpenGL {
 class I3DObject;
 }
@@ -69,6 +73,9 @@ namespace Orvel::Layout {
 class ILayoutCell;
 class CTableLayoutCell;
 class ITableLayoutRow;
+class ILayoutOptions;
+class IGroupLayoutCell;
+class CGroupLayoutCell;
 }  // namespace Orvel::Layout
 
 namespace Orvel::AppEngine {
@@ -198,7 +205,10 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
 
   // Element handlers of the parse pass. Builders of later elements stand in with the context protocol alone.
   bool LoadFont(const Attributes& attributes);
-  bool StartLayoutElement(const Attributes& attributes);
+  bool StartRow(const Attributes& attributes);
+  bool StartColumn(const Attributes& attributes);
+  bool StartLayerStack(const Attributes& attributes);
+  bool StartCell(const Attributes& attributes);
   bool EndLayoutElement();
   bool StartTable(const Attributes& attributes);
   bool EndTable();
@@ -232,6 +242,26 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool PreParseActionIds(const Attributes& attributes);
   bool PreParseMenuItemIds(const Attributes& attributes);
   bool PreParseView3D(const Attributes& attributes);
+
+  // Layout cells. Every cell is placed in the enclosing group (PlaceCell) with the element's options, takes its
+  // own alignment, display, offset and margins (ApplyCellAttributes), a group also its reflow
+  // (ApplyGroupAttributes); each group publishes what the skin asks of it under the element's "id".
+  // layoutType: 0 row, 1 column, 2 layer stack.
+  bool BuildGroupElement(const Attributes& attributes, int layoutType);
+  // Adds the cell to the enclosing group (which owns it) and pushes it as the group of the nested elements.
+  bool PlaceCell(Layout::ILayoutCell* cell, const Attributes& attributes);
+  bool ApplyLayoutOptionsAttributes(Layout::ILayoutOptions& options, const Attributes& attributes);
+  bool ApplyCellAttributes(Layout::IGroupLayoutCell& cell, const Attributes& attributes);
+  bool ApplyGroupAttributes(Layout::CGroupLayoutCell& group, const Attributes& attributes);
+  // The cell a widget element sits in, placed and pushed; the given size is applied when applySize is set and
+  // the size is not wholly automatic. Null when a group failed or "<id>.visible" was refused (the cell stays
+  // placed).
+  GUI::CLightWidgetLayoutCell* CreateLightWidgetLayoutCell(GUI::ILightWidget* widget, const Attributes& attributes,
+                                                           const Core::C2DSize& size, bool autoWidth, bool autoHeight,
+                                                           bool applySize);
+  GUI::CWidgetLayoutCell* CreateWidgetLayoutCell(GUI::IWidget* widget, const Attributes& attributes,
+                                                 const Core::C2DSize& size, bool autoWidth, bool autoHeight,
+                                                 bool applySize);
 
   // ---- Text style, fonts, cursors and tooltips (CSkinUIElementsHandlerTextStyle.cpp).
   // Font sides read from skins stay within this many pixels either way (a negative side is kept as written).
@@ -313,7 +343,7 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   std::vector<std::uint32_t> mColors;
   GUI::IWidget* mPreviousNative = nullptr;
   GUI::ILightWidget* mPreviousLight = nullptr;
-  const void* mCurrentPopupMenu = nullptr;
+  GUI::CPopupMenu* mCurrentPopupMenu = nullptr;
   std::deque<COpenEntry> mOpenList;
   std::vector<CHandlerState> mCollectionStates;
   Core::IMessageLog* mLog;
