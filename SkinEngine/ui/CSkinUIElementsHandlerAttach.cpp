@@ -126,7 +126,12 @@ bool CSkinUIElementsHandler::AttachAdapter(GUI::CLightWidgetAdapter* adapter, co
 bool CSkinUIElementsHandler::AttachWidget(GUI::ILightWidget* widget, const Attributes& attributes, bool mouseDefault,
                                           const Core::C2DSize& size, bool autoWidth, bool autoHeight, bool applySize) {
   using SkinUIAttach::Attr::IsEqual;
-  if (widget == nullptr) return false;
+  if (widget == nullptr) {
+    // Nothing to place; the element's end still finds a group and a container of its own to pop.
+    PushLayoutGroup(GetCurrentLayoutGroup());
+    PushContainer(GetCurrentNativeParent(), GetCurrentLightParent());
+    return false;
+  }
   GUI::ILightWidget* container = GetCurrentLightParent();
   bool result = false;
   if (container != nullptr && mState.lightMode && !IsEqual(attributes, "system_widget", "true")) {

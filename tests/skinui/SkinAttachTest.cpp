@@ -89,6 +89,16 @@ TEST_F(SkinAttachTest, LightModeSkinsKeepWidgetsLightUnlessTheyAskForASystemWidg
   }
 }
 
+TEST_F(SkinAttachTest, NoWidgetFailsAndKeepsTheElementBalanced) {
+  Handler().PushContainer(nullptr, container);
+  Handler().PushTextStyle(Named({}));
+  EXPECT_FALSE(Handler().AttachWidget(nullptr, Named({}), true, {1, 1}, true, true, false));
+  Handler().EndWidgetElement();
+  EXPECT_EQ(Handler().GetCurrentLightParent(), container);
+  Handler().PopContainer();
+  EXPECT_EQ(Handler().GetStackDepths().Total(), 0);
+}
+
 TEST_F(SkinAttachTest, ControlsTakeTheMouseUnlessRefusedAndViewersOnlyWhenAsked) {
   struct Case {
     bool control;
