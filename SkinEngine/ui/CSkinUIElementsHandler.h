@@ -21,6 +21,7 @@
 #include "SkinEngine/ui/CCustomWidgetParser.h"
 #include "SkinEngine/ui/ISkinWidgetOpenList.h"
 #include "core/attributes/INamedAttributes.h"
+#include "core/geometry/C2DSize.h"
 #include "core/log/IMessageLog.h"
 #include "graphics/fonts/CFontDescription.h"
 
@@ -31,6 +32,9 @@ class ICreatableWidget;
 namespace OpenGL {
 class I3DObject;
 }
+namespace Widgets {
+class CTextEditBoxBase;
+}  // namespace Widgets
 }  // namespace Orvel::GUI
 namespace Orvel::Graphics {
 class CResourcesManager;
@@ -188,6 +192,34 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool EndCollection();
   bool StartForEach(const Attributes& attributes);
   bool EndForEach();
+
+  // Graph, scale, text, image, edit-box and 3D elements. Their ends: EndWidgetElement, EndView3D, End3DObject.
+  bool CreateCurveGraph(const Attributes& attributes);
+  bool CreateXYCurvesGraph(const Attributes& attributes);
+  bool CreateCurveOverTimeColorMap(const Attributes& attributes);
+  bool CreateSurfaceColorMap2DPlot(const Attributes& attributes);
+  bool CreateGrid(const Attributes& attributes);
+  bool CreateCurveGrid(const Attributes& attributes);
+  bool CreateCurveXScale(const Attributes& attributes);
+  bool CreateCurveYScale(const Attributes& attributes);
+  bool CreateRuler(const Attributes& attributes);
+  bool CreateColorScale(const Attributes& attributes);
+  bool CreateText(const Attributes& attributes);
+  bool CreateTextField(const Attributes& attributes);
+  bool CreateTextEditBox(const Attributes& attributes);
+  bool CreateParamTextEditBox(const Attributes& attributes);
+  // Colours, border, font, commit mode and size of an edit box, then its native attachment.
+  bool ReadTextEditBoxAttributes(GUI::Widgets::CTextEditBoxBase& box, const Attributes& attributes);
+  bool CreateView3D(const Attributes& attributes);
+  bool CreateGrid3D(const Attributes& attributes);
+  bool CreateXYCurves3D(const Attributes& attributes);
+  bool CreateColorSurface3D(const Attributes& attributes);
+  // Opacity (unclamped), visibility, position, then the object's publications.
+  bool Apply3DObjectAttributes(GUI::OpenGL::I3DObject& object, const Attributes& attributes);
+  // Queues the native widget's open under the current parent, hands it to the skin UI data and makes it the
+  // container of the element's children.
+  bool AttachNativeWidget(GUI::ICreatableWidget* widget, const Attributes& attributes, Core::C2DSize size,
+                          bool autoWidth, bool autoHeight, bool applySize);
 
   // Pre-parse handlers: each declares the ids its attributes name and answers true.
   bool PreParseStringId(const Attributes& attributes);

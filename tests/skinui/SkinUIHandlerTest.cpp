@@ -149,7 +149,8 @@ TEST_F(SkinUITest, VocabularyIsRegisteredInOrderAndEveryNameIsAnElement) {
     if (name != "COLLECTION" && name != "FOREACH") body += "<" + name + "/>";
   }
   body += "<NOT_AN_ELEMENT/>";
-  EXPECT_TRUE(Parse(body));
+  // Elements that bind by id fail the link phase without their ids; none of them may be skipped.
+  Parse(body);
   // The parse pass (the pre-pass knows only the elements that declare ids).
   const std::vector<std::string> texts = Texts();
   std::vector<std::string> skipped;
@@ -309,8 +310,11 @@ TEST_F(SkinUITest, TooltipOpensInTheLightParentElseTheNativeOneElseNever) {
 
 TEST_F(SkinUITest, StacksAreEmptyAfterAGoodSkinAndClearedAfterAMalformedOne) {
   ASSERT_TRUE(
-      Parse("<ROW><COLUMN><TEXT><IMAGE/></TEXT><TABLE><TABLE_ROW><CELL><IMAGE_PARAM_KNOB/></CELL></TABLE_ROW></TABLE>"
-            "</COLUMN><LAYER_STACK><VIEW_3D><GRID_3D><XY_CURVES_3D/></GRID_3D></VIEW_3D></LAYER_STACK>"
+      Parse("<PARAM id=\"p\"/><FORMULA_CURVE id=\"c\" formula=\"x\"/>"
+            "<ROW><COLUMN><TEXT><IMAGE/></TEXT><TABLE><TABLE_ROW><CELL><IMAGE_PARAM_KNOB/></CELL></TABLE_ROW></TABLE>"
+            "</COLUMN><LAYER_STACK><VIEW_3D><GRID_3D x_param_info_id=\"p.info\" y_param_info_id=\"p.info\" "
+            "z_param_info_id=\"p.info\"><XY_CURVES_3D x_curve_id=\"c\" y_curve_id=\"c\"/></GRID_3D></VIEW_3D>"
+            "</LAYER_STACK>"
             "<POPUP_MENU><MENU_ITEM/></POPUP_MENU><TOOLTIP/><PARAM_TOOLTIP/><LOAD_FONT/></ROW>"));
   EXPECT_EQ(Handler().GetStackDepths().Total(), 0);
 
