@@ -181,14 +181,6 @@ bool CSkinUIElementsHandler::StartCollectionItem(const Attributes& attributes) {
 
 // ---- context
 
-bool CSkinUIElementsHandler::PushTextStyle(const Attributes& /*attributes*/) {
-  // The element's font and colour attributes are read over the inherited style once text styles are built;
-  // until then every element inherits.
-  mFonts.push_back(GetCurrentFont());
-  mColors.push_back(GetCurrentTextColor());
-  return true;
-}
-
 void CSkinUIElementsHandler::PopContainer() {
   if (mContainers.empty()) {
     mPreviousNative = mState.previousNativeSibling;
@@ -292,10 +284,6 @@ void CSkinUIElementsHandler::RemoveOpenCommand(const GUI::IChildCreate* key) {
 
 // ---- element handlers (parse pass)
 
-bool CSkinUIElementsHandler::LoadFont(const Attributes& /*attributes*/) {
-  return true;
-}
-
 bool CSkinUIElementsHandler::StartLayoutElement(const Attributes& attributes) {
   PushTextStyle(attributes);
   PushLayoutGroup(GetCurrentLayoutGroup());
@@ -335,10 +323,6 @@ bool CSkinUIElementsHandler::StartWidgetElement(const Attributes& attributes) {
   PushTextStyle(attributes);
   PushLayoutGroup(GetCurrentLayoutGroup());
   PushContainer(GetCurrentNativeParent(), GetCurrentLightParent());
-  return true;
-}
-
-bool CSkinUIElementsHandler::StartTooltip(const Attributes& /*attributes*/) {
   return true;
 }
 

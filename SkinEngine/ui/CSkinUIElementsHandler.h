@@ -13,6 +13,7 @@
 // GUI thread only. Skin files are untrusted: every handler survives any attribute values.
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -38,7 +39,36 @@ class CTextEditBoxBase;
 }  // namespace Orvel::GUI
 namespace Orvel::Graphics {
 class CResourcesManager;
+class IFontDescription;
+class CFont;
+class CTextDrawer;
+}  // namespace Orvel::Graphics
+namespace Orvel::GUI {
+class CCursor;
+namespace Widgets {
+class CTooltipBase;
 }
+}  // namespace Orvel::GUI
+namespace Orvel::Core {
+template <class T>
+class TIConnect;
+}
+namespace Orvel::DataModel::Controls {
+class CParamViewerConfig;
+class IParamViewerConfig;
+class IParamViewer;
+class CParamControl;
+class ICurveViewer;
+class ISurfaceViewer;
+}  // namespace Orvel::DataModel::Controls
+namespace Orvel::DataModel::GUIWidgets {
+class CPushableImageWidgetGraphics;
+class CPushableWidgetState;
+}  // namespace Orvel::DataModel::GUIWidgets
+namespace Orvel::Graphics {
+class ISharedImage;
+class ISharedBitmap;
+}  // namespace Orvel::Graphics
 namespace Orvel::Layout {
 class ILayoutCell;
 class CTableLayoutCell;
@@ -235,6 +265,68 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool PreParseMenuItemIds(const Attributes& attributes);
   bool PreParseView3D(const Attributes& attributes);
 
+  // ---- Text style, fonts, cursors and tooltips (CSkinUIElementsHandlerTextStyle.cpp).
+  // Font sides read from skins stay within this many pixels either way (a negative side is kept as written).
+  static constexpr int kMaxFontSide = 1000;
+  void ApplyFontAttributes(Graphics::IFontDescription& font, const Attributes& attributes) const;
+  // The current font and colour, transparent, "fit_text", line and alignment attributes.
+  bool ApplyTextAttributes(Graphics::CTextDrawer& drawer, const Attributes& attributes) const;
+  // A new cursor owned by the caller, or null (the widget keeps its cursor): "system::" and a name of
+  // GetSystemCursorKind, else a cursor file of the skin.
+  GUI::CCursor* ReadCursorAttribute(const Attributes& attributes) const;
+  // The kind of a system cursor name (exact, case included), -1 for an unknown one.
+  static int GetSystemCursorKind(const char* name);
+  void ApplyTooltipAttributes(GUI::Widgets::CTooltipBase& tooltip, const Attributes& attributes);
+  bool StartParamTooltip(const Attributes& attributes);
+  // 0 solid, 1 "dash", 2 "dot", 3 "dash_dot", 4 "dash_dot_dot".
+  static int ReadPenStyle(const Attributes& attributes, const char* name);
+  // prefix + "draw_style": 0 "points", 1 "wireframe", else 2 (filled).
+  static int ReadDrawStyle(const Attributes& attributes, const char* prefix);
+
+  // ---- Bindings by id (CSkinUIElementsHandlerBindings.cpp). Each queues a connection that runs when the model
+  // is linked (an absent id is reported then, as an empty one) and leaves the target on the model's "not found"
+  // object of its kind until then, and again when the skin disconnects. A null prefix is "".
+  void BindParamViewer(Core::TIConnect<const SkinObject::ConstParam>& viewer, const Attributes& attributes);
+  void BindAction(Core::TIConnect<const DataModel::Objects::IConstAction>& target, const Attributes& attributes);
+  void BindSurface(Core::TIConnect<const SkinObject::ConstSurface>& target, const Attributes& attributes,
+                   const char* prefix = nullptr);
+  void BindParam(Core::TIConnect<SkinObject::Param>& target, const Attributes& attributes, const char* prefix);
+  void BindCurve(Core::TIConnect<const SkinObject::ConstCurve>& target, const Attributes& attributes,
+                 const char* prefix);
+  void BindStringControl(Core::TIConnect<SkinObject::String>& target, const Attributes& attributes, const char* prefix);
+  void BindStringViewer(Core::TIConnect<const SkinObject::ConstString>& target, const Attributes& attributes,
+                        const char* prefix);
+  void BindParamInfo(DataModel::Controls::CParamViewerConfig& target, const Attributes& attributes, const char* prefix);
+
+  // ---- State images (CSkinUIElementsHandlerImages.cpp). The attribute named by the joined parts, with its
+  // "_mask" (an alpha picture) and "_mouse_mask" (where the widget takes the mouse; without one an image with
+  // alpha uses its own alpha). Files resolve inside the skin's folders; a named file that gives no picture warns
+  // once, naming element, attribute and path, and leaves its part empty. Answers whether the image has alpha.
+  bool LoadStateImage(const Attributes& attributes, std::initializer_list<const char*> parts,
+                      std::unique_ptr<Graphics::ISharedImage>& image,
+                      std::unique_ptr<Graphics::ISharedBitmap>& mouseMask);
+  bool LoadImageAttribute(const Attributes& attributes, const char* name,
+                          std::unique_ptr<Graphics::ISharedImage>& image,
+                          std::unique_ptr<Graphics::ISharedBitmap>& mouseMask);
+  // "image" and its "_disabled", "_hover", "_focus", "_pushed" forms into states 1, 0, 3, 2, 4; then the drawer
+  // takes the size of its images.
+  bool LoadPushableImages(DataModel::GUIWidgets::CPushableImageWidgetGraphics& graphics, const Attributes& attributes);
+
+  // ---- Parameter-widget groups (CSkinUIElementsHandlerParamGroups.cpp). Every attribute name is read after the
+  // prefix (null: ""), and publications are named id "." prefix word. False when the model refused a name.
+  bool ApplyViewerConfigAttributes(DataModel::Controls::IParamViewerConfig& config, const Attributes& attributes,
+                                   const char* prefix);
+  bool ApplyCurveViewerAttributes(DataModel::Controls::ICurveViewer& viewer, const Attributes& attributes,
+                                  const char* prefix);
+  bool ApplySurfaceViewerAttributes(DataModel::Controls::ISurfaceViewer& viewer, const Attributes& attributes,
+                                    const char* prefix);
+  bool ApplyMeterAttributes(DataModel::Controls::IParamViewer& viewer, const Attributes& attributes);
+  bool ApplyControlAttributes(DataModel::Controls::CParamControl& control, const Attributes& attributes,
+                              const char* prefix);
+  bool PublishControlValue(DataModel::Controls::CParamControl& control, const Attributes& attributes,
+                           const char* prefix);
+  bool PublishPushed(DataModel::GUIWidgets::CPushableWidgetState& state, const Attributes& attributes);
+
  private:
   struct COpenEntry {
     const GUI::IChildCreate* key;
@@ -265,6 +357,8 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool mEnableLayoutOnBuild = true;
   CHandlerState mState;
   std::vector<std::unique_ptr<CCustomWidgetParser>> mCustomWidgets;
+  // The base of every tooltip's font, made with the first tooltip.
+  std::shared_ptr<Graphics::CFont> mTooltipBaseFont;
 };
 
 }  // namespace Orvel::AppEngine

@@ -18,8 +18,6 @@ namespace Orvel::AppEngine {
 namespace SkinView3DElements {
 
 using namespace SkinElements;
-using CurveConnect = Core::TIConnect<const DataModel::Objects::IConstCaptureCurve>;
-using SurfaceConnect = Core::TIConnect<const DataModel::Objects::IConstCaptureSurface>;
 
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 
@@ -63,12 +61,6 @@ Object* Adopt(CSkinUIElementsHandler& handler, GUI::OpenGL::I3DObject& parent, O
   parent.AddObject(object);
   handler.Push3DParent(object);
   return object;
-}
-
-int ReadDrawStyle(const Attributes& attributes) {
-  if (Is(attributes, "draw_style", "points")) return 0;
-  if (Is(attributes, "draw_style", "wireframe")) return 1;
-  return 2;
 }
 
 }  // namespace SkinView3DElements
@@ -152,9 +144,8 @@ bool CSkinUIElementsHandler::CreateGrid3D(const Attributes& attributes) {
   DataModel::Controls::CParamViewerConfig* configs[] = {&grid->GetXConfig(), &grid->GetYConfig(), &grid->GetZConfig()};
   const char* prefixes[] = {"x_", "y_", "z_"};
   for (int i = 0; i < 3; ++i) {
-    result = ApplyViewerConfig(*this, *configs[i], attributes, prefixes[i]) && result;
-    Bind(*this, *configs[i], &DataModel::Controls::CParamViewerConfig::SetParamInfo, attributes, prefixes[i],
-         "param_info_id", notFound.GetInfo());
+    result = ApplyViewerConfigAttributes(*configs[i], attributes, prefixes[i]) && result;
+    BindParamInfo(*configs[i], attributes, prefixes[i]);
   }
   return result;
 }
@@ -170,12 +161,10 @@ bool CSkinUIElementsHandler::CreateXYCurves3D(const Attributes& attributes) {
   auto* curves = Adopt(*this, *parent,
                        new DataModel::GUIWidgets::C3DXYZCurves(model.GetCurveNotFound(), model.GetCurveNotFound()));
   bool result = Apply3DObjectAttributes(*curves, attributes);
-  Bind<CurveConnect>(*this, curves->GetXCurveViewer(), &CurveConnect::Connect, attributes, "x_", "curve_id",
-                     model.GetCurveNotFound());
-  Bind<CurveConnect>(*this, curves->GetYCurveViewer(), &CurveConnect::Connect, attributes, "y_", "curve_id",
-                     model.GetCurveNotFound());
-  result = ApplyCurveViewer(*this, curves->GetXCurveViewer(), attributes, "x_curve.") && result;
-  result = ApplyCurveViewer(*this, curves->GetYCurveViewer(), attributes, "y_curve.") && result;
+  BindCurve(curves->GetXCurveViewer(), attributes, "x_");
+  BindCurve(curves->GetYCurveViewer(), attributes, "y_");
+  result = ApplyCurveViewerAttributes(curves->GetXCurveViewer(), attributes, "x_curve.") && result;
+  result = ApplyCurveViewerAttributes(curves->GetYCurveViewer(), attributes, "y_curve.") && result;
   curves->SetColor(ReadColor(attributes, "color", GetCurrentTextColor()));
   SetChecked(
       *this, "positions_count", ReadInt(attributes, "positions_count", 1024),
@@ -197,12 +186,11 @@ bool CSkinUIElementsHandler::CreateColorSurface3D(const Attributes& attributes) 
   ISkinModel& model = mSkinUI->GetSkinModel();
   auto* surface = Adopt(*this, *parent, new DataModel::GUIWidgets::C3DColorSurface(model.GetSurfaceNotFound()));
   bool result = Apply3DObjectAttributes(*surface, attributes);
-  Bind<SurfaceConnect>(*this, surface->GetSurfaceViewer(), &SurfaceConnect::Connect, attributes, "", "surface_id",
-                       model.GetSurfaceNotFound());
-  result = ApplySurfaceViewer(*this, surface->GetSurfaceViewer(), attributes) && result;
+  BindSurface(surface->GetSurfaceViewer(), attributes);
+  result = ApplySurfaceViewerAttributes(surface->GetSurfaceViewer(), attributes, nullptr) && result;
   surface->SetMinColor(ReadColor(attributes, "low_color", 0));
   surface->SetMaxColor(ReadColor(attributes, "high_color", 0xFFFFFF));
-  surface->SetDrawStyle(static_cast<DataModel::GUIWidgets::E3DDrawStyle>(ReadDrawStyle(attributes)));
+  surface->SetDrawStyle(static_cast<DataModel::GUIWidgets::E3DDrawStyle>(ReadDrawStyle(attributes, "")));
   if (GetId(attributes) == nullptr) return result;
   Properties::CPropertyPublisher publisher(model, GetId(attributes), &attributes);
   return Properties::Publish3DSurfaceProperties(publisher,

@@ -21,8 +21,6 @@ using Properties::TAntiAliasOwnerAdapter;
 using Properties::TExtraPixelsOwnerAdapter;
 using Properties::TPausableDrawerOwnerAdapter;
 using Properties::TXYCurvesOwnerAdapter;
-using CurveConnect = Core::TIConnect<const DataModel::Objects::IConstCaptureCurve>;
-using SurfaceConnect = Core::TIConnect<const DataModel::Objects::IConstCaptureSurface>;
 
 // The widgets keep what their publications call through for as long as their drawers live.
 class CCurveGraph final : public CGUICurveViewer {
@@ -105,12 +103,12 @@ bool IsOn(const Attributes& attributes, const char* name) {
 void ReadGridLines(CSkinUIElementsHandler& handler, CGridGraphics& drawer, const Attributes& attributes) {
   const std::uint32_t text = handler.GetCurrentTextColor();
   drawer.SetOriginColor(ReadColor(attributes, "origin_color", text));
-  drawer.SetOriginPenStyle(ReadPenStyle(attributes, "origin_pen_style"));
+  drawer.SetOriginPenStyle(CSkinUIElementsHandler::ReadPenStyle(attributes, "origin_pen_style"));
   const Graphics::CRGBColor color = ReadColor(attributes, "color", text);
   drawer.SetColor(color);
-  drawer.SetPenStyle(ReadPenStyle(attributes, "pen_style"));
+  drawer.SetPenStyle(CSkinUIElementsHandler::ReadPenStyle(attributes, "pen_style"));
   drawer.SetSubdivColor(ReadColor(attributes, "subdiv_color", Graphics::PackRGB(color.red, color.green, color.blue)));
-  drawer.SetSubdivPenStyle(ReadPenStyle(attributes, "subdiv_pen_style"));
+  drawer.SetSubdivPenStyle(CSkinUIElementsHandler::ReadPenStyle(attributes, "subdiv_pen_style"));
   drawer.SetXSubdivCount(ReadInt(attributes, "x_subdiv_count", 0));
   drawer.SetYSubdivCount(ReadInt(attributes, "y_subdiv_count", 0));
 }
@@ -137,12 +135,11 @@ bool CSkinUIElementsHandler::CreateCurveGraph(const Attributes& attributes) {
   PushTextStyle(attributes);
   ISkinModel& model = mSkinUI->GetSkinModel();
   auto* widget = new CCurveGraph(model.GetCurveNotFound());
-  Bind<CurveConnect>(*this, widget->GetViewer(), &CurveConnect::Connect, attributes, "", "curve_id",
-                     model.GetCurveNotFound());
-  bool result = ApplyCurveViewer(*this, widget->GetViewer(), attributes, "");
+  BindCurve(widget->GetViewer(), attributes, "");
+  bool result = ApplyCurveViewerAttributes(widget->GetViewer(), attributes, "");
   CCurveGraphics& drawer = widget->GetDrawer();
   drawer.SetColor(ReadColor(attributes, "color", GetCurrentTextColor()));
-  drawer.SetPenStyle(ReadPenStyle(attributes, "pen_style"));
+  drawer.SetPenStyle(CSkinUIElementsHandler::ReadPenStyle(attributes, "pen_style"));
   drawer.SetGraphStyle(Is(attributes, "graph_style", "bargraph") ? CCurveGraphics::kBarGraph : CCurveGraphics::kCurve);
   drawer.SetAntiAlias(IsOn(attributes, "anti_alias"));
   drawer.SetSampleRate(static_cast<float>(ReadReal(attributes, "sample_rate", 1.0)));
@@ -156,15 +153,13 @@ bool CSkinUIElementsHandler::CreateXYCurvesGraph(const Attributes& attributes) {
   PushTextStyle(attributes);
   ISkinModel& model = mSkinUI->GetSkinModel();
   auto* widget = new CXYCurvesGraph(model.GetCurveNotFound(), model.GetCurveNotFound());
-  Bind<CurveConnect>(*this, widget->GetFirstViewer(), &CurveConnect::Connect, attributes, "x_", "curve_id",
-                     model.GetCurveNotFound());
-  Bind<CurveConnect>(*this, widget->GetSecondViewer(), &CurveConnect::Connect, attributes, "y_", "curve_id",
-                     model.GetCurveNotFound());
-  bool result = ApplyCurveViewer(*this, widget->GetFirstViewer(), attributes, "x_curve.");
-  result = ApplyCurveViewer(*this, widget->GetSecondViewer(), attributes, "y_curve.") && result;
+  BindCurve(widget->GetFirstViewer(), attributes, "x_");
+  BindCurve(widget->GetSecondViewer(), attributes, "y_");
+  bool result = ApplyCurveViewerAttributes(widget->GetFirstViewer(), attributes, "x_curve.");
+  result = ApplyCurveViewerAttributes(widget->GetSecondViewer(), attributes, "y_curve.") && result;
   CXYCurvesGraphics& drawer = widget->GetDrawer();
   drawer.SetColor(ReadColor(attributes, "color", GetCurrentTextColor()));
-  drawer.SetPenStyle(ReadPenStyle(attributes, "pen_style"));
+  drawer.SetPenStyle(CSkinUIElementsHandler::ReadPenStyle(attributes, "pen_style"));
   drawer.SetGraphStyle(Is(attributes, "graph_style", "curve") ? CXYCurvesGraphics::kCurve : CXYCurvesGraphics::kDots);
   drawer.SetAntiAlias(IsOn(attributes, "anti_alias"));
   SetChecked(
@@ -180,11 +175,10 @@ bool CSkinUIElementsHandler::CreateCurveOverTimeColorMap(const Attributes& attri
   PushTextStyle(attributes);
   ISkinModel& model = mSkinUI->GetSkinModel();
   auto* widget = new CHistoryMap(TimersOf(model), model.GetCurveNotFound());
-  Bind<CurveConnect>(*this, widget->GetViewer(), &CurveConnect::Connect, attributes, "", "curve_id",
-                     model.GetCurveNotFound());
+  BindCurve(widget->GetViewer(), attributes, "");
   // Time runs along the map, the curve's abscissa across it and its value is the colour.
-  bool result = ApplyViewerConfig(*this, widget->GetViewer().GetXConfig(), attributes, "y_");
-  result = ApplyViewerConfig(*this, widget->GetViewer().GetYConfig(), attributes, "z_") && result;
+  bool result = ApplyViewerConfigAttributes(widget->GetViewer().GetXConfig(), attributes, "y_");
+  result = ApplyViewerConfigAttributes(widget->GetViewer().GetYConfig(), attributes, "z_") && result;
   CGUICurveOverTimeColorMapDrawer& drawer = widget->GetDrawer();
   drawer.SetLowColor(ReadColor(attributes, "low_color", 0));
   drawer.SetHighColor(ReadColor(attributes, "high_color", 0xFFFFFF));
@@ -203,9 +197,8 @@ bool CSkinUIElementsHandler::CreateSurfaceColorMap2DPlot(const Attributes& attri
   PushTextStyle(attributes);
   ISkinModel& model = mSkinUI->GetSkinModel();
   auto* widget = new CSurfaceMap(model.GetSurfaceNotFound());
-  Bind<SurfaceConnect>(*this, widget->GetViewer(), &SurfaceConnect::Connect, attributes, "", "surface_id",
-                       model.GetSurfaceNotFound());
-  bool result = ApplySurfaceViewer(*this, widget->GetViewer(), attributes);
+  BindSurface(widget->GetViewer(), attributes);
+  bool result = ApplySurfaceViewerAttributes(widget->GetViewer(), attributes, nullptr);
   CGUISurfaceColorMapDrawer& drawer = widget->GetDrawer();
   drawer.SetLowColor(ReadColor(attributes, "low_color", 0));
   drawer.SetHighColor(ReadColor(attributes, "high_color", 0xFFFFFF));
@@ -228,16 +221,14 @@ bool CSkinUIElementsHandler::CreateGrid(const Attributes& attributes) {
   const bool hasY = attributes.GetValue("y_param_info_id") != nullptr;
   // The axis groups' results do not decide the element's.
   if (hasX) {
-    Bind(*this, widget->GetXConfig(), &DataModel::Controls::CParamViewerConfig::SetParamInfo, attributes, "x_",
-         "param_info_id", notFound);
-    ApplyViewerConfig(*this, widget->GetXConfig(), attributes, "x_");
+    BindParamInfo(widget->GetXConfig(), attributes, "x_");
+    ApplyViewerConfigAttributes(widget->GetXConfig(), attributes, "x_");
   } else {
     drawer.SetXLinesVisible(false);
   }
   if (hasY) {
-    Bind(*this, widget->GetYConfig(), &DataModel::Controls::CParamViewerConfig::SetParamInfo, attributes, "y_",
-         "param_info_id", notFound);
-    ApplyViewerConfig(*this, widget->GetYConfig(), attributes, "y_");
+    BindParamInfo(widget->GetYConfig(), attributes, "y_");
+    ApplyViewerConfigAttributes(widget->GetYConfig(), attributes, "y_");
   } else {
     drawer.SetYLinesVisible(false);
   }
@@ -257,9 +248,8 @@ bool CSkinUIElementsHandler::CreateCurveGrid(const Attributes& attributes) {
   PushTextStyle(attributes);
   ISkinModel& model = mSkinUI->GetSkinModel();
   auto* widget = new CCurveGrid(model.GetCurveNotFound());
-  Bind<CurveConnect>(*this, widget->GetViewer(), &CurveConnect::Connect, attributes, "", "curve_id",
-                     model.GetCurveNotFound());
-  bool result = ApplyCurveViewer(*this, widget->GetViewer(), attributes, "");
+  BindCurve(widget->GetViewer(), attributes, "");
+  bool result = ApplyCurveViewerAttributes(widget->GetViewer(), attributes, "");
   CGridGraphics& drawer = widget->GetDrawer();
   ReadGridLines(*this, drawer, attributes);
   const CGivenSize given(*this, attributes);
@@ -275,9 +265,8 @@ bool CreateCurveScale(CSkinUIElementsHandler& handler, const Attributes& attribu
   handler.PushTextStyle(attributes);
   ISkinModel& model = handler.GetSkinUI()->GetSkinModel();
   auto* widget = new Scale(model.GetCurveNotFound());
-  Bind<CurveConnect>(handler, widget->GetViewer(), &CurveConnect::Connect, attributes, "", "curve_id",
-                     model.GetCurveNotFound());
-  bool result = ApplyCurveViewer(handler, widget->GetViewer(), attributes, "");
+  handler.BindCurve(widget->GetViewer(), attributes, "");
+  bool result = handler.ApplyCurveViewerAttributes(widget->GetViewer(), attributes, "");
   CGUIRulerGraphics& drawer = widget->GetDrawer();
   ApplyValueDisplay(handler, drawer.GetTextViewer().GetConverter(), attributes);
   ReadRulerText(handler, drawer, attributes, marginName, 0, alignName);
@@ -303,9 +292,8 @@ bool CSkinUIElementsHandler::CreateRuler(const Attributes& attributes) {
   ISkinModel& model = mSkinUI->GetSkinModel();
   const SkinObject::Info& notFound = model.GetParamNotFound().GetInfo();
   auto* widget = new CGUIRuler(notFound);
-  Bind(*this, widget->GetConfig(), &DataModel::Controls::CParamViewerConfig::SetParamInfo, attributes, "",
-       "param_info_id", notFound);
-  const bool result = ApplyViewerConfig(*this, widget->GetConfig(), attributes, "");
+  BindParamInfo(widget->GetConfig(), attributes, "");
+  const bool result = ApplyViewerConfigAttributes(widget->GetConfig(), attributes, "");
   CGUIRulerGraphics& drawer = widget->GetDrawer();
   ApplyValueDisplay(*this, drawer.GetTextViewer().GetConverter(), attributes);
   const bool vertical = Is(attributes, "orientation", "vertical");
@@ -328,9 +316,8 @@ bool CSkinUIElementsHandler::CreateColorScale(const Attributes& attributes) {
   ISkinModel& model = mSkinUI->GetSkinModel();
   const SkinObject::Info& notFound = model.GetParamNotFound().GetInfo();
   auto* widget = new CGUIColorScaleViewer(notFound);
-  Bind(*this, widget->GetConfig(), &DataModel::Controls::CParamViewerConfig::SetParamInfo, attributes, "",
-       "param_info_id", notFound);
-  const bool result = ApplyViewerConfig(*this, widget->GetConfig(), attributes, "");
+  BindParamInfo(widget->GetConfig(), attributes, "");
+  const bool result = ApplyViewerConfigAttributes(widget->GetConfig(), attributes, "");
   CColorScaleGraphics& drawer = widget->GetDrawer();
   drawer.SetLowColor(ReadColor(attributes, "low_color", 0));
   drawer.SetHighColor(ReadColor(attributes, "high_color", 0xFFFFFF));

@@ -40,7 +40,7 @@ const H::ElementRow kElements[] = {
     {"PARAM_TEXT_EDIT_BOX", &H::CreateParamTextEditBox, &H::EndWidgetElement},
     {"INVISIBLE_PARAM_BUTTON", &H::StartWidgetElement, &H::EndWidgetElement},
     {"PARAM_TEXT_CONTROL", &H::StartWidgetElement, &H::EndWidgetElement},
-    {"PARAM_TOOLTIP", &H::StartTooltip, &H::EndReturnTrue},
+    {"PARAM_TOOLTIP", &H::StartParamTooltip, &H::EndReturnTrue},
     {"TOOLTIP", &H::StartTooltip, &H::EndReturnTrue},
     {"RULER", &H::CreateRuler, &H::EndWidgetElement},
     {"COLOR_SCALE", &H::CreateColorScale, &H::EndWidgetElement},

@@ -14,29 +14,6 @@ namespace Orvel::AppEngine {
 namespace SkinTextElements {
 
 using namespace SkinElements;
-using StringViewerConnect = Core::TIConnect<const DataModel::Objects::IConstCaptureString>;
-using StringControlConnect = Core::TIConnect<DataModel::Objects::ICaptureString>;
-using ParamConnect = Core::TIConnect<DataModel::Objects::ICaptureParam>;
-
-// Font, colour, fitting, lines and alignment of a text drawer.
-bool ApplyTextGroup(CSkinUIElementsHandler& handler, Graphics::CTextDrawer& drawer, const Attributes& attributes) {
-  drawer.SetTransparent(true);
-  drawer.SetFont(Graphics::CFont(*handler.GetCurrentFont()));
-  drawer.SetTextColor(Unpack(handler.GetCurrentTextColor()));
-  if (Is(attributes, "fit_text", "truncate")) drawer.SetAbbreviationMode(Graphics::CTextDrawer::kTruncate);
-  if (Is(attributes, "fit_text", "abbreviate")) drawer.SetAbbreviationMode(Graphics::CTextDrawer::kAbbreviate);
-  Graphics::CTextFormat format = drawer.GetTextAlignment();
-  format.flags = Is(attributes, "multiline", "true") ? 0 : Graphics::CTextFormat::kOneLine;
-  if (Is(attributes, "word_break", "true")) format.flags |= Graphics::CTextFormat::kWordBreak;
-  format.hAlign = Is(attributes, "text_h_align", "left")    ? Graphics::CTextFormat::kLeft
-                  : Is(attributes, "text_h_align", "right") ? Graphics::CTextFormat::kRight
-                                                            : Graphics::CTextFormat::kHCenter;
-  format.vAlign = Is(attributes, "text_v_align", "top")      ? Graphics::CTextFormat::kTop
-                  : Is(attributes, "text_v_align", "bottom") ? Graphics::CTextFormat::kBottom
-                                                             : Graphics::CTextFormat::kVCenter;
-  drawer.SetTextAlignment(format);
-  return true;
-}
 
 // The size shared by TEXT and TEXT_FIELD: a text without a given width is never wrapped, and a side not given
 // is the text's.
@@ -66,8 +43,7 @@ bool CSkinUIElementsHandler::CreateText(const Attributes& attributes) {
   Graphics::CTextDrawer* drawer = nullptr;
   if (stringId != nullptr && *stringId != '\0') {
     auto* viewer = new DataModel::GUIWidgets::CGUIStringViewer(model.GetStringNotFound(), true);
-    Bind<StringViewerConnect>(*this, viewer->GetViewer(), &StringViewerConnect::Connect, attributes, "", "string_id",
-                              model.GetStringNotFound());
+    BindStringViewer(viewer->GetViewer(), attributes, nullptr);
     widget = viewer;
     drawer = &viewer->GetTextDrawer();
   } else {
@@ -77,7 +53,7 @@ bool CSkinUIElementsHandler::CreateText(const Attributes& attributes) {
     widget = text;
     drawer = &text->GetTextDrawer();
   }
-  const bool result = ApplyTextGroup(*this, *drawer, attributes);
+  const bool result = ApplyTextAttributes(*drawer, attributes);
   return SizeAndAttachText(*this, widget, *drawer, attributes, false) && result;
 }
 
@@ -86,9 +62,8 @@ bool CSkinUIElementsHandler::CreateTextField(const Attributes& attributes) {
   PushTextStyle(attributes);
   ISkinModel& model = mSkinUI->GetSkinModel();
   auto* field = new DataModel::GUIWidgets::CGUIStringEditableViewer(model.GetStringNotFound(), true);
-  BindWritable<StringControlConnect>(*this, field->GetControl(), &StringControlConnect::Connect, attributes, "",
-                                     "string_id", model.GetStringNotFound());
-  bool result = ApplyTextGroup(*this, field->GetTextDrawer(), attributes);
+  BindStringControl(field->GetControl(), attributes, nullptr);
+  bool result = ApplyTextAttributes(field->GetTextDrawer(), attributes);
   result = SizeAndAttachText(*this, field, field->GetTextDrawer(), attributes, true) && result;
   mSkinUI->AddEditSource(&field->GetControl());
   return result;
@@ -124,8 +99,7 @@ bool CSkinUIElementsHandler::CreateTextEditBox(const Attributes& attributes) {
   PushTextStyle(attributes);
   ISkinModel& model = mSkinUI->GetSkinModel();
   auto* box = new DataModel::GUIWidgets::CGUISysStringEditBox(model.GetStringNotFound());
-  BindWritable<StringControlConnect>(*this, box->GetControl(), &StringControlConnect::Connect, attributes, "",
-                                     "string_id", model.GetStringNotFound());
+  BindStringControl(box->GetControl(), attributes, nullptr);
   const bool result = ReadTextEditBoxAttributes(*box, attributes);
   mSkinUI->AddEditSource(&box->GetControl());
   return result;
@@ -136,8 +110,7 @@ bool CSkinUIElementsHandler::CreateParamTextEditBox(const Attributes& attributes
   PushTextStyle(attributes);
   ISkinModel& model = mSkinUI->GetSkinModel();
   auto* box = new DataModel::GUIWidgets::CGUISysParamTextEditBox(model.GetParamNotFound());
-  BindWritable<ParamConnect>(*this, box->GetControl(), &ParamConnect::Connect, attributes, "", "param_id",
-                             model.GetParamNotFound());
+  BindParam(box->GetControl(), attributes, nullptr);
   const bool display = ApplyValueDisplay(*this, box->GetControl().GetConverter(), attributes);
   const bool result = ReadTextEditBoxAttributes(*box, attributes);
   mSkinUI->AddEditSource(&box->GetControl());

@@ -39,8 +39,6 @@ bool Is(const Attributes& attributes, const char* name, const char* text);
 // "#RRGGBB", else the default (packed R | G << 8 | B << 16).
 Graphics::CRGBColor ReadColor(const Attributes& attributes, const char* name, std::uint32_t defaultPacked);
 Graphics::CRGBColor Unpack(std::uint32_t packed);
-// "dash" 1, "dot" 2, "dash_dot" 3, "dash_dot_dot" 4, anything else solid (0).
-int ReadPenStyle(const Attributes& attributes, const char* name);
 
 // Logs "<element>, '<attribute>' : <given> is out of range, <kept> is used." as a warning.
 void WarnAdjusted(CSkinUIElementsHandler& handler, const char* attribute, double given, double kept);
@@ -57,63 +55,6 @@ void SetChecked(CSkinUIElementsHandler& handler, const char* attribute, int valu
 // The element's id; null when missing or empty.
 const char* GetId(const Attributes& attributes);
 
-// A command that runs a function once.
-class CFunctionCommand : public Core::ICommand {
- public:
-  template <class F>
-  explicit CFunctionCommand(F function) : mFunction(std::make_unique<TCall<F>>(std::move(function))) {}
-  void Execute() override { mFunction->Call(); }
-
- private:
-  struct ICall {
-    virtual void Call() = 0;
-    virtual ~ICall() = default;
-  };
-  template <class F>
-  struct TCall final : ICall {
-    explicit TCall(F f) : function(std::move(f)) {}
-    void Call() override { function(); }
-    F function;
-  };
-  std::unique_ptr<ICall> mFunction;
-};
-
-// Queues the deferred connection of target to the object named by the prefixed attribute, and the command that
-// puts it back on fallback when the skin disconnects.
-template <class Target, class Source>
-void Bind(CSkinUIElementsHandler& handler, Target& target, void (Target::*member)(const Source&),
-          const Attributes& attributes, const char* prefix, const char* name,
-          std::type_identity_t<const Source&> fallback) {
-  CSkinModelFactory& factory = handler.GetModelFactory();
-  const std::string attribute = Name(prefix, name);
-  factory.AddLinkCommand(new TConnectByRefCommand<Target, Source, void (Target::*)(const Source&)>(
-      &factory.GetLookupDictionary(), &target, member, attributes.GetValue(attribute.c_str())));
-  if (ISkinUI* skinUI = handler.GetSkinUI()) {
-    skinUI->AddDisconnectCommand(new CFunctionCommand([&target, member, &fallback] { (target.*member)(fallback); }));
-  }
-}
-template <class Target, class Source>
-void BindWritable(CSkinUIElementsHandler& handler, Target& target, void (Target::*member)(Source&),
-                  const Attributes& attributes, const char* prefix, const char* name,
-                  std::type_identity_t<Source&> fallback) {
-  CSkinModelFactory& factory = handler.GetModelFactory();
-  const std::string attribute = Name(prefix, name);
-  factory.AddLinkCommand(new TConnectByRefCommand<Target, Source, void (Target::*)(Source&)>(
-      &factory.GetLookupDictionary(), &target, member, attributes.GetValue(attribute.c_str())));
-  if (ISkinUI* skinUI = handler.GetSkinUI()) {
-    skinUI->AddDisconnectCommand(new CFunctionCommand([&target, member, &fallback] { (target.*member)(fallback); }));
-  }
-}
-
-// The viewer configuration group (positions, response curve, zoom, offset, scale) with its publications.
-bool ApplyViewerConfig(CSkinUIElementsHandler& handler, DataModel::Controls::CParamViewerConfig& config,
-                       const Attributes& attributes, const std::string& prefix);
-// The x and y configurations ("x_", "y_" after the prefix), "orientation" and its publication.
-bool ApplyCurveViewer(CSkinUIElementsHandler& handler, DataModel::Controls::ICurveViewer& viewer,
-                      const Attributes& attributes, const std::string& prefix);
-// The x, y and z configurations.
-bool ApplySurfaceViewer(CSkinUIElementsHandler& handler, DataModel::Controls::ISurfaceViewer& viewer,
-                        const Attributes& attributes);
 // The value display attributes of a value-to-text converter; always succeeds.
 template <class Converter>
 bool ApplyValueDisplay(CSkinUIElementsHandler& handler, Converter& converter, const Attributes& attributes) {

@@ -149,7 +149,7 @@ TEST_F(SkinUITest, VocabularyIsRegisteredInOrderAndEveryNameIsAnElement) {
     if (name != "COLLECTION" && name != "FOREACH") body += "<" + name + "/>";
   }
   body += "<NOT_AN_ELEMENT/>";
-  // Elements that bind by id fail the link phase without their ids; none of them may be skipped.
+  // Bare elements may fail (LOAD_FONT without "file", bindings without ids); what counts is that none is unknown.
   Parse(body);
   // The parse pass (the pre-pass knows only the elements that declare ids).
   const std::vector<std::string> texts = Texts();
@@ -309,13 +309,16 @@ TEST_F(SkinUITest, TooltipOpensInTheLightParentElseTheNativeOneElseNever) {
 }
 
 TEST_F(SkinUITest, StacksAreEmptyAfterAGoodSkinAndClearedAfterAMalformedOne) {
-  ASSERT_TRUE(
-      Parse("<PARAM id=\"p\"/><FORMULA_CURVE id=\"c\" formula=\"x\"/>"
+  // LOAD_FONT without "file" is the one failing element.
+  EXPECT_FALSE(
+      Parse("<PARAM id=\"pt\"/><FORMULA_CURVE id=\"c\" formula=\"x\"/>"
             "<ROW><COLUMN><TEXT><IMAGE/></TEXT><TABLE><TABLE_ROW><CELL><IMAGE_PARAM_KNOB/></CELL></TABLE_ROW></TABLE>"
-            "</COLUMN><LAYER_STACK><VIEW_3D><GRID_3D x_param_info_id=\"p.info\" y_param_info_id=\"p.info\" "
-            "z_param_info_id=\"p.info\"><XY_CURVES_3D x_curve_id=\"c\" y_curve_id=\"c\"/></GRID_3D></VIEW_3D>"
+            "</COLUMN><LAYER_STACK><VIEW_3D><GRID_3D x_param_info_id=\"pt.info\" y_param_info_id=\"pt.info\" "
+            "z_param_info_id=\"pt.info\"><XY_CURVES_3D x_curve_id=\"c\" y_curve_id=\"c\"/></GRID_3D></VIEW_3D>"
             "</LAYER_STACK>"
-            "<POPUP_MENU><MENU_ITEM/></POPUP_MENU><TOOLTIP/><PARAM_TOOLTIP/><LOAD_FONT/></ROW>"));
+            "<POPUP_MENU><MENU_ITEM/></POPUP_MENU><TOOLTIP/><PARAM_TOOLTIP param_id=\"pt\"/><LOAD_FONT/></ROW>"));
+  EXPECT_EQ(Count("Cannot load font. \"file\" attribute missing."), 1);
+  EXPECT_EQ(log.GetMessageCount(Orvel::Core::kMessageError), 2) << "and the parse's fatal error";
   EXPECT_EQ(Handler().GetStackDepths().Total(), 0);
 
   // The parser stops inside open elements: their ends never run.
