@@ -30,6 +30,9 @@ namespace Orvel::GUI {
 class IWidget;
 class ILightWidget;
 class ICreatableWidget;
+class CPopupMenu;
+class CLightWidgetLayoutCell;
+class CWidgetLayoutCell;
 namespace OpenGL {
 class I3DObject;
 }
@@ -73,6 +76,9 @@ namespace Orvel::Layout {
 class ILayoutCell;
 class CTableLayoutCell;
 class ITableLayoutRow;
+class ILayoutOptions;
+class IGroupLayoutCell;
+class CGroupLayoutCell;
 }  // namespace Orvel::Layout
 
 namespace Orvel::AppEngine {
@@ -202,7 +208,10 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
 
   // Element handlers of the parse pass. Builders of later elements stand in with the context protocol alone.
   bool LoadFont(const Attributes& attributes);
-  bool StartLayoutElement(const Attributes& attributes);
+  bool StartRow(const Attributes& attributes);
+  bool StartColumn(const Attributes& attributes);
+  bool StartLayerStack(const Attributes& attributes);
+  bool StartCell(const Attributes& attributes);
   bool EndLayoutElement();
   bool StartTable(const Attributes& attributes);
   bool EndTable();
@@ -327,6 +336,26 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
                            const char* prefix);
   bool PublishPushed(DataModel::GUIWidgets::CPushableWidgetState& state, const Attributes& attributes);
 
+  // Layout cells. Every cell is placed in the enclosing group (PlaceCell) with the element's options, takes its
+  // own alignment, display, offset and margins (ApplyCellAttributes), a group also its reflow
+  // (ApplyGroupAttributes); each group publishes what the skin asks of it under the element's "id".
+  // layoutType: 0 row, 1 column, 2 layer stack.
+  bool BuildGroupElement(const Attributes& attributes, int layoutType);
+  // Adds the cell to the enclosing group (which owns it) and pushes it as the group of the nested elements.
+  bool PlaceCell(Layout::ILayoutCell* cell, const Attributes& attributes);
+  bool ApplyLayoutOptionsAttributes(Layout::ILayoutOptions& options, const Attributes& attributes);
+  bool ApplyCellAttributes(Layout::IGroupLayoutCell& cell, const Attributes& attributes);
+  bool ApplyGroupAttributes(Layout::CGroupLayoutCell& group, const Attributes& attributes);
+  // The cell a widget element sits in, placed and pushed; the given size is applied when applySize is set and
+  // the size is not wholly automatic. Null when a group failed or "<id>.visible" was refused (the cell stays
+  // placed).
+  GUI::CLightWidgetLayoutCell* CreateLightWidgetLayoutCell(GUI::ILightWidget* widget, const Attributes& attributes,
+                                                           const Core::C2DSize& size, bool autoWidth, bool autoHeight,
+                                                           bool applySize);
+  GUI::CWidgetLayoutCell* CreateWidgetLayoutCell(GUI::IWidget* widget, const Attributes& attributes,
+                                                 const Core::C2DSize& size, bool autoWidth, bool autoHeight,
+                                                 bool applySize);
+
  private:
   struct COpenEntry {
     const GUI::IChildCreate* key;
@@ -345,7 +374,7 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   std::vector<std::uint32_t> mColors;
   GUI::IWidget* mPreviousNative = nullptr;
   GUI::ILightWidget* mPreviousLight = nullptr;
-  const void* mCurrentPopupMenu = nullptr;
+  GUI::CPopupMenu* mCurrentPopupMenu = nullptr;
   std::deque<COpenEntry> mOpenList;
   std::vector<CHandlerState> mCollectionStates;
   Core::IMessageLog* mLog;

@@ -8,6 +8,7 @@
 #include "SkinEngine/properties/ThreeDProperties.h"
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
 #include "SkinEngine/ui/SkinElementSupport.h"
+#include "gui/layout/CWidgetLayoutCell.h"
 #include "gui/opengl/C3DColorSurface.h"
 #include "gui/opengl/C3DGrid.h"
 #include "gui/opengl/C3DXYZCurves.h"
@@ -65,15 +66,16 @@ Object* Adopt(CSkinUIElementsHandler& handler, GUI::OpenGL::I3DObject& parent, O
 
 }  // namespace SkinView3DElements
 
-bool CSkinUIElementsHandler::AttachNativeWidget(GUI::ICreatableWidget* widget, const Attributes& /*attributes*/,
-                                                Core::C2DSize size, bool /*autoWidth*/, bool /*autoHeight*/,
-                                                bool applySize) {
+bool CSkinUIElementsHandler::AttachNativeWidget(GUI::ICreatableWidget* widget, const Attributes& attributes,
+                                                Core::C2DSize size, bool autoWidth, bool autoHeight, bool applySize) {
   if (applySize) widget->SetSize(size);
+  GUI::CWidgetLayoutCell* cell = CreateWidgetLayoutCell(widget, attributes, size, autoWidth, autoHeight, applySize);
+  if (cell != nullptr) cell->SetContainer(GetCurrentLightParent());
+  // Made after the parse inside the light parent, or else as a child of the native one.
   AddOpenWidgetCommand(widget);
   mSkinUI->AddNativeWidget(widget);
-  PushLayoutGroup(GetCurrentLayoutGroup());
   PushContainer(widget, nullptr);
-  return true;
+  return cell != nullptr;
 }
 
 bool CSkinUIElementsHandler::CreateView3D(const Attributes& attributes) {

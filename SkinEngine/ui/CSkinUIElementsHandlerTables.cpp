@@ -12,10 +12,10 @@ using H = CSkinUIElementsHandler;
 // Widget builders not written yet stand in with StartWidgetElement, which keeps the context protocol.
 const H::ElementRow kElements[] = {
     {"LOAD_FONT", &H::LoadFont, nullptr},
-    {"COLUMN", &H::StartLayoutElement, &H::EndLayoutElement},
-    {"ROW", &H::StartLayoutElement, &H::EndLayoutElement},
-    {"CELL", &H::StartLayoutElement, &H::EndLayoutElement},
-    {"LAYER_STACK", &H::StartLayoutElement, &H::EndLayoutElement},
+    {"COLUMN", &H::StartColumn, &H::EndLayoutElement},
+    {"ROW", &H::StartRow, &H::EndLayoutElement},
+    {"CELL", &H::StartCell, &H::EndLayoutElement},
+    {"LAYER_STACK", &H::StartLayerStack, &H::EndLayoutElement},
     {"TABLE", &H::StartTable, &H::EndTable},
     {"TABLE_ROW", &H::StartTableRow, &H::EndTableRow},
     {"IMAGE_GROUP_BOX", &H::StartWidgetElement, &H::EndWidgetElement},

@@ -13,7 +13,10 @@
 #include "datamodel/controls/CParamViewerConfig.h"
 #include "datamodel/controls/ICurveViewer.h"
 #include "datamodel/objects/ScaleFunctions.h"
+#include "gui/layout/CLightWidgetLayoutCell.h"
+#include "gui/layout/CWidgetLayoutCell.h"
 #include "gui/light/ILightWidget.h"
+#include "gui/native/CLightWidgetAdapter.h"
 
 namespace Orvel::AppEngine::SkinElements {
 
@@ -82,16 +85,28 @@ const char* GetId(const Attributes& attributes) {
 }
 
 bool AttachLight(CSkinUIElementsHandler& handler, GUI::ILightWidget* widget, const Attributes& attributes,
-                 bool mouseDefault, Core::C2DSize size, bool /*autoWidth*/, bool /*autoHeight*/) {
-  widget->SetSize(Core::C2DSize(size.width > 0 ? size.width : 0, size.height > 0 ? size.height : 0));
-  const bool mouse =
-      mouseDefault ? !Is(attributes, "mouse_sensitive", "false") : Is(attributes, "mouse_sensitive", "true");
-  widget->SetAcceptsMouse(mouse);
-  if (GUI::ILightWidget* parent = handler.GetCurrentLightParent()) parent->AddChild(widget, 0);
-  if (ISkinUI* skinUI = handler.GetSkinUI()) skinUI->AddLightWidget(widget);
-  handler.PushLayoutGroup(handler.GetCurrentLayoutGroup());
-  handler.PushContainer(nullptr, widget);
-  return true;
+                 bool mouseDefault, Core::C2DSize size, bool autoWidth, bool autoHeight) {
+  GUI::ILightWidget* container = handler.GetCurrentLightParent();
+  bool placed = false;
+  if (container != nullptr && handler.GetState().lightMode && !Is(attributes, "system_widget", "true")) {
+    placed = handler.CreateLightWidgetLayoutCell(widget, attributes, size, autoWidth, autoHeight, true) != nullptr;
+    container->AddChild(widget, 0);
+    handler.GetSkinUI()->AddLightWidget(widget);
+    handler.PushContainer(nullptr, widget);
+  } else {
+    // A native view of its own hosts the widget as the root of its light tree.
+    auto* adapter = new GUI::CLightWidgetAdapter(widget, 1);
+    handler.GetSkinUI()->AddNativeWidget(adapter);
+    GUI::CWidgetLayoutCell* cell =
+        handler.CreateWidgetLayoutCell(adapter, attributes, size, autoWidth, autoHeight, true);
+    if (cell != nullptr) cell->SetContainer(container);
+    handler.AddOpenWidgetCommand(adapter);
+    handler.PushContainer(adapter, adapter->GetLightWidget());
+    placed = cell != nullptr;
+  }
+  widget->SetAcceptsMouse(mouseDefault ? !Is(attributes, "mouse_sensitive", "false")
+                                       : Is(attributes, "mouse_sensitive", "true"));
+  return placed;
 }
 
 }  // namespace Orvel::AppEngine::SkinElements

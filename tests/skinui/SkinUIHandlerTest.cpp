@@ -146,7 +146,13 @@ TEST_F(SkinUITest, VocabularyIsRegisteredInOrderAndEveryNameIsAnElement) {
 
   std::string body;
   for (const std::string& name : kVocabulary) {
-    if (name != "COLLECTION" && name != "FOREACH") body += "<" + name + "/>";
+    // Items and rows stand only inside their menu and table.
+    if (name == "MENU_ITEM")
+      body += "<POPUP_MENU><MENU_ITEM/></POPUP_MENU>";
+    else if (name == "TABLE_ROW")
+      body += "<TABLE><TABLE_ROW/></TABLE>";
+    else if (name != "COLLECTION" && name != "FOREACH")
+      body += "<" + name + "/>";
   }
   body += "<NOT_AN_ELEMENT/>";
   // Bare elements may fail (LOAD_FONT without "file", bindings without ids); what counts is that none is unknown.
