@@ -245,6 +245,8 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool CreateColorScale(const Attributes& attributes);
   bool CreateText(const Attributes& attributes);
   bool CreateTextField(const Attributes& attributes);
+  bool CreateImage(const Attributes& attributes);
+  bool CreateImageGroupBox(const Attributes& attributes);
   bool CreateTextEditBox(const Attributes& attributes);
   bool CreateParamTextEditBox(const Attributes& attributes);
   // Colours, border, font, commit mode and size of an edit box, then its native attachment.

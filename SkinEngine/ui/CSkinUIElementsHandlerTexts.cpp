@@ -1,10 +1,14 @@
-// Builders of the texts, the text field, the two native edit boxes and the attributes the edit boxes share.
+// Builders of the texts, the text field, the images, the image frame, the two native edit boxes and the attributes
+// the edit boxes share.
 #include "SkinEngine/model/ISkinModel.h"
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
 #include "SkinEngine/ui/SkinElementSupport.h"
 #include "graphics/fonts/CFont.h"
+#include "graphics/images/IImage.h"
 #include "graphics/text/CTextDrawer.h"
+#include "gui/light/CLightWidgets.h"
 #include "gui/light/CTextLightWidget.h"
+#include "widgets/CGUIImageGroupBox.h"
 #include "widgets/CGUIStringViewer.h"
 #include "widgets/CGUISysParamTextEditBox.h"
 #include "widgets/CGUISysStringEditBox.h"
@@ -66,6 +70,52 @@ bool CSkinUIElementsHandler::CreateTextField(const Attributes& attributes) {
   bool result = ApplyTextAttributes(field->GetTextDrawer(), attributes);
   result = SizeAndAttachText(*this, field, field->GetTextDrawer(), attributes, true) && result;
   mSkinUI->AddEditSource(&field->GetControl());
+  return result;
+}
+
+bool CSkinUIElementsHandler::CreateImage(const Attributes& attributes) {
+  using namespace SkinTextElements;
+  PushTextStyle(attributes);
+  auto* widget = new GUI::LightWidgets::CBitmapLightWidget;
+  Graphics::CImageGraphics& drawer = widget->GetImageGraphics();
+  std::unique_ptr<Graphics::ISharedImage> image;
+  std::unique_ptr<Graphics::ISharedBitmap> mouseMask;
+  const bool alpha = LoadStateImage(attributes, {"image"}, image, mouseMask);
+  if (image != nullptr && alpha) drawer.SetAlphaImage(image.get(), mouseMask.get(), 255);
+  if (image != nullptr && !alpha) drawer.SetImage(image.get(), mouseMask.get());
+  const bool repeat = Is(attributes, "repeat", "true");
+  if (repeat) drawer.SetDrawMode(Graphics::CImageGraphics::kTiled);
+  if (Is(attributes, "stretch", "true")) drawer.SetDrawMode(Graphics::CImageGraphics::kStretched);
+  drawer.FitToImage();
+  const int width = ReadSide(*this, attributes, "width");
+  const int height = ReadSide(*this, attributes, "height");
+  const Core::C2DSize fitted = drawer.GetSize();
+  const Core::C2DSize size(width >= 0 ? width : fitted.width, height >= 0 ? height : fitted.height);
+  // A tiled image fills what the layout gives; a stretched or plain one keeps its size unless the skin gives one.
+  return AttachLight(*this, widget, attributes, false, size, repeat && width == -1, repeat && height == -1);
+}
+
+bool CSkinUIElementsHandler::CreateImageGroupBox(const Attributes& attributes) {
+  using namespace SkinTextElements;
+  static constexpr const char* kParts[DataModel::GUIWidgets::CImageGroupBoxGraphics::kPartCount] = {
+      "_top_left", "_top", "_top_right", "_left", "_center", "_right", "_bottom_left", "_bottom", "_bottom_right"};
+  PushTextStyle(attributes);
+  auto* box = new DataModel::GUIWidgets::CGUIImageGroupBox;
+  DataModel::GUIWidgets::CImageGroupBoxGraphics& drawer = box->GetDrawer();
+  for (int part = 0; part < DataModel::GUIWidgets::CImageGroupBoxGraphics::kPartCount; ++part) {
+    std::unique_ptr<Graphics::ISharedImage> image;
+    std::unique_ptr<Graphics::ISharedBitmap> mouseMask;
+    const bool alpha = LoadStateImage(attributes, {"image", kParts[part]}, image, mouseMask);
+    if (image != nullptr && alpha) drawer.SetAlphaImage(part, image.get(), mouseMask.get(), 255);
+    if (image != nullptr && !alpha) drawer.SetImage(part, image.get(), mouseMask.get());
+  }
+  // The edges and the centre stretch; the corners keep their pictures' size.
+  if (Is(attributes, "stretch", "true")) drawer.SetDrawMode(Graphics::CImageGraphics::kStretched);
+  const int width = ReadSide(*this, attributes, "width");
+  const int height = ReadSide(*this, attributes, "height");
+  const Core::C2DSize size(width > 0 ? width : 0, height > 0 ? height : 0);
+  const bool result = AttachLight(*this, box, attributes, false, size, width == -1, height == -1);
+  if (width != -1 && height != -1) box->SetSize(size);
   return result;
 }
 

@@ -10,15 +10,19 @@
 
 #include "SkinEngine/model/CSkinModel.h"
 #include "SkinEngine/model/FindSkinModelObject.h"
+#include "graphics/resources/CResourcesManager.h"
+#include "gui/light/CLightWidgets.h"
 #include "gui/light/CTextLightWidget.h"
 #include "gui/native/CLightWidgetAdapter.h"
 #include "gui/opengl/C3DObjectBase.h"
 #include "gui/opengl/C3DXYZCurves.h"
 #include "gui/opengl/CGUI3DObjectViewer.h"
 #include "gui/text/CTextEditBoxBase.h"
+#include "tests/images/PngFixtures.h"
 #include "tests/skinui/SkinUIFixture.h"
 #include "tests/support/AllocCounter.h"
 #include "tests/support/CountedCommand.h"
+#include "widgets/CGUIImageGroupBox.h"
 #include "widgets/CGUIStringViewer.h"
 #include "widgets/graphs/CGUICurveOverTimeColorMap.h"
 #include "widgets/graphs/CXYCurvesViewer.h"
@@ -456,6 +460,55 @@ TEST_F(SkinElementsTest, ManyTextSiblingsCostLinearly) {
   EXPECT_GT(largeCount, 1.5 * smallCount);
   EXPECT_LT(largePeak, 2.3 * smallPeak);
   EXPECT_EQ(Widgets().size(), 15000u);
+}
+
+// ---- images
+
+TEST_F(SkinElementsTest, ImageDrawModesSizesAndAMissingFile) {
+  PngSpec spec;
+  spec.width = 12;
+  spec.height = 7;
+  spec.pixel = {10, 200, 10};
+  ASSERT_TRUE(WritePng(folder + "/tile.png", spec));
+  struct Case {
+    const char* body;
+    int mode;
+    int width, height;
+  };
+  using Orvel::Graphics::CImageGraphics;
+  const Case cases[] = {
+      {R"(<IMAGE image="tile.png"/>)", CImageGraphics::kNormal, 12, 7},
+      {R"(<IMAGE image="tile.png" repeat="true"/>)", CImageGraphics::kTiled, 12, 7},
+      {R"(<IMAGE image="tile.png" repeat="true" stretch="true" height="30"/>)", CImageGraphics::kStretched, 12, 7},
+      {R"(<IMAGE image="tile.png" stretch="true" width="40"/>)", CImageGraphics::kStretched, 12, 7},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Parse(c.body)) << c.body;
+    auto* image = Last<Orvel::GUI::LightWidgets::CBitmapLightWidget>();
+    ASSERT_NE(image, nullptr) << c.body;
+    EXPECT_EQ(image->GetImageGraphics().GetDrawMode(), c.mode) << c.body;
+    EXPECT_EQ(image->GetImageGraphics().GetImageSize().width, c.width) << c.body;
+    EXPECT_EQ(image->GetImageGraphics().GetImageSize().height, c.height) << c.body;
+  }
+  log.Clear();
+  // A missing picture: one warning, an empty image that still takes its place.
+  EXPECT_TRUE(Parse(R"(<IMAGE image="nowhere.png"/>)"));
+  EXPECT_EQ(Warnings(), 1);
+  ASSERT_NE(Last<Orvel::GUI::LightWidgets::CBitmapLightWidget>(), nullptr);
+  EXPECT_EQ(Last<Orvel::GUI::LightWidgets::CBitmapLightWidget>()->GetImageGraphics().GetSize().width, 0);
+
+  ASSERT_TRUE(Parse(R"(<IMAGE_GROUP_BOX image_top_left="tile.png" image_top="tile.png" stretch="true"/>)"
+                    R"(<IMAGE_GROUP_BOX image_center="tile.png" width="50" height="40"/>)"));
+  auto* stretched = Light<CGUIImageGroupBox>(Widgets().size() - 2);
+  auto* sized = Last<CGUIImageGroupBox>();
+  ASSERT_NE(stretched, nullptr);
+  ASSERT_NE(sized, nullptr);
+  EXPECT_EQ(stretched->GetDrawer().GetDrawMode(), CImageGraphics::kStretched);
+  EXPECT_EQ(sized->GetDrawer().GetDrawMode(), CImageGraphics::kTiled);
+  EXPECT_EQ(sized->GetSize().width, 50);
+  EXPECT_EQ(sized->GetSize().height, 40);
+  std::remove((folder + "/tile.png").c_str());
+  Orvel::GUI::CResourcesManager::GetInstance().Release(true);
 }
 
 // ---- hostile skins
