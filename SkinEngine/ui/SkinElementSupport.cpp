@@ -86,6 +86,11 @@ const char* GetId(const Attributes& attributes) {
 
 bool AttachLight(CSkinUIElementsHandler& handler, GUI::ILightWidget* widget, const Attributes& attributes,
                  bool mouseDefault, Core::C2DSize size, bool autoWidth, bool autoHeight) {
+  // The size the cell will give it, until the layout runs.
+  const Core::C2DSize current = widget->GetSize();
+  if (!autoWidth || !autoHeight) {
+    widget->SetSize(Core::C2DSize(autoWidth ? current.width : size.width, autoHeight ? current.height : size.height));
+  }
   GUI::ILightWidget* container = handler.GetCurrentLightParent();
   bool placed = false;
   if (container != nullptr && handler.GetState().lightMode && !Is(attributes, "system_widget", "true")) {
