@@ -9,6 +9,7 @@
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
 #include "SkinEngine/ui/SkinElementSupport.h"
 #include "gui/layout/CWidgetLayoutCell.h"
+#include "gui/light/ILightWidget.h"
 #include "gui/opengl/C3DColorSurface.h"
 #include "gui/opengl/C3DGrid.h"
 #include "gui/opengl/C3DXYZCurves.h"

@@ -1,5 +1,6 @@
 // Builders of the curve and surface graphs, the grids, the curve scales, the ruler and the colour scale.
 #include "SkinEngine/model/ISkinModel.h"
+#include "SkinEngine/parser/CSkinParser.h"
 #include "SkinEngine/properties/DrawerOwnerAdapters.h"
 #include "SkinEngine/properties/DrawerProperties.h"
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
