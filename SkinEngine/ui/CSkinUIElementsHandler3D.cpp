@@ -23,11 +23,24 @@ using namespace SkinElements;
 
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 
-// Keeps what the view's publications call through for as long as the view lives.
+// Keeps what the view's publications call through for as long as the view lives, and says so when the server
+// gives it no OpenGL (the view then stays empty and the rest of the skin runs).
 class CView3D final : public GUI::OpenGL::CGUI3DObjectViewer {
  public:
-  using CGUI3DObjectViewer::CGUI3DObjectViewer;
+  CView3D(GUI::OpenGL::C3DCompositeObject* root, Core::IMessageLog* log) : CGUI3DObjectViewer(root), mLog(log) {}
   Properties::C3DViewerOwnerAdapter owner{*this};
+
+ protected:
+  bool DoCreate(GUI::IWidget& parent) override {
+    const bool created = CGUI3DObjectViewer::DoCreate(parent);
+    if (created && !HasContext() && mLog != nullptr) {
+      mLog->AddMessage(Core::kMessageWarning, "VIEW_3D: OpenGL is not available, the 3D view stays empty");
+    }
+    return created;
+  }
+
+ private:
+  Core::IMessageLog* mLog;
 };
 
 // Owns an adapter until the skin disconnects, after the model has cut its wrappers.
@@ -92,7 +105,7 @@ bool CSkinUIElementsHandler::CreateView3D(const Attributes& attributes) {
   }
   auto* root = new GUI::OpenGL::C3DCompositeObject;
   Push3DParent(root);
-  auto* view = new CView3D(root);
+  auto* view = new CView3D(root, mLog);
   view->SetScaleX(static_cast<float>(ReadReal(attributes, "x_ratio", 1.0)));
   view->SetScaleY(static_cast<float>(ReadReal(attributes, "y_ratio", 1.0)));
   view->SetScaleZ(static_cast<float>(ReadReal(attributes, "z_ratio", 1.0)));
