@@ -397,6 +397,16 @@ TEST_F(SkinElementsTest, OnlyATextWithAWidthWraps) {
   EXPECT_TRUE(wraps(boxed));
 }
 
+TEST_F(SkinElementsTest, AnUnknownFontFaceDrawsInTheDefaultFace) {
+  ASSERT_TRUE(Parse(R"(<TEXT value="Hello there"/><TEXT value="Hello there" font_face="No Such Face At All"/>)"));
+  auto* plain = Light<Orvel::GUI::LightWidgets::CTextLightWidget>(0);
+  auto* unknown = Light<Orvel::GUI::LightWidgets::CTextLightWidget>(1);
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(unknown, nullptr);
+  EXPECT_GT(plain->GetSize().width, 0);
+  EXPECT_EQ(unknown->GetSize(), plain->GetSize());
+}
+
 TEST_F(SkinElementsTest, TextFieldIsAnEditSource) {
   ASSERT_TRUE(Parse(R"(<TEXT_FIELD string_id="s"/>)"));
   EXPECT_NE(Light<CGUIStringEditableViewer>(), nullptr);
