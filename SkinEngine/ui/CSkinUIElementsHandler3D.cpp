@@ -129,6 +129,7 @@ bool CSkinUIElementsHandler::CreateView3D(const Attributes& attributes) {
     result = Properties::Publish3DViewerProperties(publisher, view->owner, persistent, &persistentNames);
     for (const std::string& name : persistentNames) mModelFactory.AddPersistentId(name.c_str());
   }
+  result = ApplyWidgetAttributes(*view, attributes) && result;
   return AttachNativeWidget(view, attributes, view->GetSize(), width == -1, height == -1, true) && result;
 }
 

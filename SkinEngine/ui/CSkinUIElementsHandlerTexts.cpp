@@ -141,7 +141,8 @@ bool CSkinUIElementsHandler::ReadTextEditBoxAttributes(GUI::Widgets::CTextEditBo
     WarnAdjusted(*this, "height", height, height < 0 ? 0 : kMaxSide);
     height = height < 0 ? 0 : kMaxSide;
   }
-  return AttachNativeWidget(&box, attributes, Core::C2DSize(width, height), false, false, true);
+  const bool common = ApplyWidgetAttributes(box, attributes);
+  return AttachNativeWidget(&box, attributes, Core::C2DSize(width, height), false, false, true) && common;
 }
 
 bool CSkinUIElementsHandler::CreateTextEditBox(const Attributes& attributes) {

@@ -13,10 +13,7 @@
 #include "datamodel/controls/CParamViewerConfig.h"
 #include "datamodel/controls/ICurveViewer.h"
 #include "datamodel/objects/ScaleFunctions.h"
-#include "gui/layout/CLightWidgetLayoutCell.h"
-#include "gui/layout/CWidgetLayoutCell.h"
 #include "gui/light/ILightWidget.h"
-#include "gui/native/CLightWidgetAdapter.h"
 
 namespace Orvel::AppEngine::SkinElements {
 
@@ -91,27 +88,7 @@ bool AttachLight(CSkinUIElementsHandler& handler, GUI::ILightWidget* widget, con
   if (!autoWidth || !autoHeight) {
     widget->SetSize(Core::C2DSize(autoWidth ? current.width : size.width, autoHeight ? current.height : size.height));
   }
-  GUI::ILightWidget* container = handler.GetCurrentLightParent();
-  bool placed = false;
-  if (container != nullptr && handler.GetState().lightMode && !Is(attributes, "system_widget", "true")) {
-    placed = handler.CreateLightWidgetLayoutCell(widget, attributes, size, autoWidth, autoHeight, true) != nullptr;
-    container->AddChild(widget, 0);
-    handler.GetSkinUI()->AddLightWidget(widget);
-    handler.PushContainer(nullptr, widget);
-  } else {
-    // A native view of its own hosts the widget as the root of its light tree.
-    auto* adapter = new GUI::CLightWidgetAdapter(widget, 1);
-    handler.GetSkinUI()->AddNativeWidget(adapter);
-    GUI::CWidgetLayoutCell* cell =
-        handler.CreateWidgetLayoutCell(adapter, attributes, size, autoWidth, autoHeight, true);
-    if (cell != nullptr) cell->SetContainer(container);
-    handler.AddOpenWidgetCommand(adapter);
-    handler.PushContainer(adapter, adapter->GetLightWidget());
-    placed = cell != nullptr;
-  }
-  widget->SetAcceptsMouse(mouseDefault ? !Is(attributes, "mouse_sensitive", "false")
-                                       : Is(attributes, "mouse_sensitive", "true"));
-  return placed;
+  return handler.AttachWidget(widget, attributes, mouseDefault, size, autoWidth, autoHeight, true);
 }
 
 }  // namespace Orvel::AppEngine::SkinElements

@@ -62,8 +62,7 @@ bool ApplyValueDisplay(CSkinUIElementsHandler& handler, Converter& converter, co
   return true;
 }
 
-// Puts a light widget into the current container, hands it to the skin UI data and makes it the container of
-// the element's children. The common end handler pops what this pushes.
+// Starts the widget at the size its cell will give it, then attaches it (AttachWidget with the size applied).
 bool AttachLight(CSkinUIElementsHandler& handler, GUI::ILightWidget* widget, const Attributes& attributes,
                  bool mouseDefault, Core::C2DSize size, bool autoWidth, bool autoHeight);
 

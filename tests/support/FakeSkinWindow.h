@@ -22,15 +22,18 @@ namespace OrvelTest {
 class CFakeSkinUI : public virtual Orvel::AppEngine::ISkinUI {
  public:
   explicit CFakeSkinUI(Orvel::Core::IMessageLog* log = nullptr) : mModel(nullptr, nullptr, log) {}
+  // In the real skin data's order: links cut, the model's objects, cells, native widgets (each distinct one once,
+  // newest first), light widgets.
   ~CFakeSkinUI() override {
     Disconnect();
-    // Owned as the real skin data owns them: each distinct one once, newest first.
+    mModel.Clear();
+    while (!mCells.empty()) mCells.pop_back();
     std::unordered_set<Orvel::GUI::IChildCreate*> done;
     for (auto it = nativeWidgets.rbegin(); it != nativeWidgets.rend(); ++it) {
       if (*it != nullptr && done.insert(*it).second) delete *it;
     }
     nativeWidgets.clear();
-    mModel.Clear();
+    while (!mLight.empty()) mLight.pop_back();
   }
 
   Orvel::Core::IEventProvider& GetCaptureBegunEvent() const override { return mBegun; }
@@ -46,6 +49,8 @@ class CFakeSkinUI : public virtual Orvel::AppEngine::ISkinUI {
   // As the real skin data: the model's objects first, then the skin's own commands.
   void Disconnect() override {
     mModel.Disconnect();
+    // Light widgets leave their containers, which own them until then.
+    for (auto it = mLight.rbegin(); it != mLight.rend(); ++it) (*it)->SetParent(nullptr, 1);
     for (auto& command : mDisconnects) command->Execute();
     mDisconnects.clear();
   }
