@@ -84,15 +84,24 @@ class SkinElementsTest : public SkinUITest {
     for (const auto& light : window.GetFakeSkinUI().GetLightWidgets()) widgets.push_back(light.get());
     return widgets;
   }
+  // The widgets of one type, in order.
+  template <class Widget>
+  std::vector<Widget*> All() {
+    std::vector<Widget*> found;
+    for (Orvel::GUI::ILightWidget* widget : Widgets()) {
+      if (auto* typed = dynamic_cast<Widget*>(widget)) found.push_back(typed);
+    }
+    return found;
+  }
   template <class Widget>
   Widget* Light(size_t index = 0) {
-    const std::vector<Orvel::GUI::ILightWidget*> widgets = Widgets();
-    return index < widgets.size() ? dynamic_cast<Widget*>(widgets[index]) : nullptr;
+    const std::vector<Widget*> found = All<Widget>();
+    return index < found.size() ? found[index] : nullptr;
   }
   template <class Widget>
   Widget* Last() {
-    const std::vector<Orvel::GUI::ILightWidget*> widgets = Widgets();
-    return widgets.empty() ? nullptr : dynamic_cast<Widget*>(widgets.back());
+    const std::vector<Widget*> found = All<Widget>();
+    return found.empty() ? nullptr : found.back();
   }
   CGUI3DObjectViewer* View() {
     for (Orvel::GUI::IChildCreate* native : window.GetFakeSkinUI().nativeWidgets) {
@@ -289,8 +298,8 @@ TEST_F(SkinElementsTest, CurveScalesCentreOnlyOnTheExactWord) {
   EXPECT_FALSE(Light<CGUIXCurveRuler>(0)->GetDrawer().IsCenteredText());
   EXPECT_EQ(Light<CGUIXCurveRuler>(0)->GetDrawer().GetMargin(), 4);
   EXPECT_TRUE(Light<CGUIXCurveRuler>(1)->GetDrawer().IsCenteredText());
-  EXPECT_FALSE(Light<CGUIYCurveRuler>(2)->GetDrawer().IsCenteredText());
-  EXPECT_EQ(Light<CGUIYCurveRuler>(2)->GetDrawer().GetMargin(), 6);
+  EXPECT_FALSE(Light<CGUIYCurveRuler>(0)->GetDrawer().IsCenteredText());
+  EXPECT_EQ(Light<CGUIYCurveRuler>(0)->GetDrawer().GetMargin(), 6);
 }
 
 TEST_F(SkinElementsTest, ColourScaleDefaultsToBlackToWhite) {
@@ -380,7 +389,7 @@ TEST_F(SkinElementsTest, TextShowsItsValueUnlessAStringIsNamed) {
   EXPECT_STREQ(plain->GetText().GetValue(), "Hello");
   ASSERT_NE(Light<Orvel::GUI::LightWidgets::CTextLightWidget>(1), nullptr);
   EXPECT_STREQ(Light<Orvel::GUI::LightWidgets::CTextLightWidget>(1)->GetText().GetValue(), "");
-  EXPECT_NE(Light<CGUIStringViewer>(2), nullptr);
+  EXPECT_NE(Light<CGUIStringViewer>(0), nullptr);
 }
 
 TEST_F(SkinElementsTest, OnlyATextWithAWidthWraps) {
@@ -469,7 +478,7 @@ TEST_F(SkinElementsTest, ManyTextSiblingsCostLinearly) {
   EXPECT_LT(largeCount, 2.3 * smallCount);
   EXPECT_GT(largeCount, 1.5 * smallCount);
   EXPECT_LT(largePeak, 2.3 * smallPeak);
-  EXPECT_EQ(Widgets().size(), 15000u);
+  EXPECT_EQ(All<Orvel::GUI::LightWidgets::CTextLightWidget>().size(), 15000u);
 }
 
 // ---- images
@@ -509,7 +518,7 @@ TEST_F(SkinElementsTest, ImageDrawModesSizesAndAMissingFile) {
 
   ASSERT_TRUE(Parse(R"(<IMAGE_GROUP_BOX image_top_left="tile.png" image_top="tile.png" stretch="true"/>)"
                     R"(<IMAGE_GROUP_BOX image_center="tile.png" width="50" height="40"/>)"));
-  auto* stretched = Light<CGUIImageGroupBox>(Widgets().size() - 2);
+  auto* stretched = Light<CGUIImageGroupBox>(All<CGUIImageGroupBox>().size() - 2);
   auto* sized = Last<CGUIImageGroupBox>();
   ASSERT_NE(stretched, nullptr);
   ASSERT_NE(sized, nullptr);
