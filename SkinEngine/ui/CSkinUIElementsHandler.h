@@ -36,6 +36,9 @@ class CWidgetLayoutCell;
 namespace OpenGL {
 class I3DObject;
 }
+namespace Widgets {
+class CTextEditBoxBase;
+}  // namespace Widgets
 }  // namespace Orvel::GUI
 namespace Orvel::Graphics {
 class CResourcesManager;
@@ -231,6 +234,36 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool StartForEach(const Attributes& attributes);
   bool EndForEach();
 
+  // Graph, scale, text, image, edit-box and 3D elements. Their ends: EndWidgetElement, EndView3D, End3DObject.
+  bool CreateCurveGraph(const Attributes& attributes);
+  bool CreateXYCurvesGraph(const Attributes& attributes);
+  bool CreateCurveOverTimeColorMap(const Attributes& attributes);
+  bool CreateSurfaceColorMap2DPlot(const Attributes& attributes);
+  bool CreateGrid(const Attributes& attributes);
+  bool CreateCurveGrid(const Attributes& attributes);
+  bool CreateCurveXScale(const Attributes& attributes);
+  bool CreateCurveYScale(const Attributes& attributes);
+  bool CreateRuler(const Attributes& attributes);
+  bool CreateColorScale(const Attributes& attributes);
+  bool CreateText(const Attributes& attributes);
+  bool CreateTextField(const Attributes& attributes);
+  bool CreateImage(const Attributes& attributes);
+  bool CreateImageGroupBox(const Attributes& attributes);
+  bool CreateTextEditBox(const Attributes& attributes);
+  bool CreateParamTextEditBox(const Attributes& attributes);
+  // Colours, border, font, commit mode and size of an edit box, then its native attachment.
+  bool ReadTextEditBoxAttributes(GUI::Widgets::CTextEditBoxBase& box, const Attributes& attributes);
+  bool CreateView3D(const Attributes& attributes);
+  bool CreateGrid3D(const Attributes& attributes);
+  bool CreateXYCurves3D(const Attributes& attributes);
+  bool CreateColorSurface3D(const Attributes& attributes);
+  // Opacity (unclamped), visibility, position, then the object's publications.
+  bool Apply3DObjectAttributes(GUI::OpenGL::I3DObject& object, const Attributes& attributes);
+  // Queues the native widget's open under the current parent, hands it to the skin UI data and makes it the
+  // container of the element's children.
+  bool AttachNativeWidget(GUI::ICreatableWidget* widget, const Attributes& attributes, Core::C2DSize size,
+                          bool autoWidth, bool autoHeight, bool applySize);
+
   // Pre-parse handlers: each declares the ids its attributes name and answers true.
   bool PreParseStringId(const Attributes& attributes);
   bool PreParseParamId(const Attributes& attributes);
@@ -244,26 +277,6 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool PreParseActionIds(const Attributes& attributes);
   bool PreParseMenuItemIds(const Attributes& attributes);
   bool PreParseView3D(const Attributes& attributes);
-
-  // Layout cells. Every cell is placed in the enclosing group (PlaceCell) with the element's options, takes its
-  // own alignment, display, offset and margins (ApplyCellAttributes), a group also its reflow
-  // (ApplyGroupAttributes); each group publishes what the skin asks of it under the element's "id".
-  // layoutType: 0 row, 1 column, 2 layer stack.
-  bool BuildGroupElement(const Attributes& attributes, int layoutType);
-  // Adds the cell to the enclosing group (which owns it) and pushes it as the group of the nested elements.
-  bool PlaceCell(Layout::ILayoutCell* cell, const Attributes& attributes);
-  bool ApplyLayoutOptionsAttributes(Layout::ILayoutOptions& options, const Attributes& attributes);
-  bool ApplyCellAttributes(Layout::IGroupLayoutCell& cell, const Attributes& attributes);
-  bool ApplyGroupAttributes(Layout::CGroupLayoutCell& group, const Attributes& attributes);
-  // The cell a widget element sits in, placed and pushed; the given size is applied when applySize is set and
-  // the size is not wholly automatic. Null when a group failed or "<id>.visible" was refused (the cell stays
-  // placed).
-  GUI::CLightWidgetLayoutCell* CreateLightWidgetLayoutCell(GUI::ILightWidget* widget, const Attributes& attributes,
-                                                           const Core::C2DSize& size, bool autoWidth, bool autoHeight,
-                                                           bool applySize);
-  GUI::CWidgetLayoutCell* CreateWidgetLayoutCell(GUI::IWidget* widget, const Attributes& attributes,
-                                                 const Core::C2DSize& size, bool autoWidth, bool autoHeight,
-                                                 bool applySize);
 
   // ---- Text style, fonts, cursors and tooltips (CSkinUIElementsHandlerTextStyle.cpp).
   // Font sides read from skins stay within this many pixels either way (a negative side is kept as written).
@@ -330,6 +343,25 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
                            const char* prefix);
   bool PublishPushed(DataModel::GUIWidgets::CPushableWidgetState& state, const Attributes& attributes);
 
+  // Layout cells. Every cell is placed in the enclosing group (PlaceCell) with the element's options, takes its
+  // own alignment, display, offset and margins (ApplyCellAttributes), a group also its reflow
+  // (ApplyGroupAttributes); each group publishes what the skin asks of it under the element's "id".
+  // layoutType: 0 row, 1 column, 2 layer stack.
+  bool BuildGroupElement(const Attributes& attributes, int layoutType);
+  // Adds the cell to the enclosing group (which owns it) and pushes it as the group of the nested elements.
+  bool PlaceCell(Layout::ILayoutCell* cell, const Attributes& attributes);
+  bool ApplyLayoutOptionsAttributes(Layout::ILayoutOptions& options, const Attributes& attributes);
+  bool ApplyCellAttributes(Layout::IGroupLayoutCell& cell, const Attributes& attributes);
+  bool ApplyGroupAttributes(Layout::CGroupLayoutCell& group, const Attributes& attributes);
+  // The cell a widget element sits in, placed and pushed; the given size is applied when applySize is set and
+  // the size is not wholly automatic. Null when a group failed or "<id>.visible" was refused (the cell stays
+  // placed).
+  GUI::CLightWidgetLayoutCell* CreateLightWidgetLayoutCell(GUI::ILightWidget* widget, const Attributes& attributes,
+                                                           const Core::C2DSize& size, bool autoWidth, bool autoHeight,
+                                                           bool applySize);
+  GUI::CWidgetLayoutCell* CreateWidgetLayoutCell(GUI::IWidget* widget, const Attributes& attributes,
+                                                 const Core::C2DSize& size, bool autoWidth, bool autoHeight,
+                                                 bool applySize);
   // ---- Common widget attributes and attachment (CSkinUIElementsHandlerAttach.cpp).
   // Places a built widget: in a light-mode skin inside the current light container, else (or with
   // "system_widget" "true") in a native view of its own; gives it its layout cell, applies the common attributes

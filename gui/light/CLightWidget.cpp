@@ -169,12 +169,15 @@ void CLightWidget::InvalidateRect(const Core::C2DRectangle& rect) {
     rr = rr.Intersect(Core::C2DRectangle(Core::C2DPoint(), mParent->GetSize()));
     // Siblings drawn above may hide part or all of it.
     if (auto* parent = dynamic_cast<CLightWidget*>(mParent)) {
-      // Walked in place: a widget following a value asks for redraws without allocating.
-      auto it = parent->mChildren.begin();
-      const auto end = parent->mChildren.end();
-      while (it != end && (*it)->Get() != this) ++it;
-      if (it != end) ++it;
-      for (; it != end && !rr.IsEmpty(); ++it) CoverBySibling((*it)->Get(), rr);
+      // Walked in place: a widget following a value asks for redraws without allocating. Among very many siblings
+      // (a skin's long rows) the area is redrawn whole instead, so that laying them out stays linear.
+      if (parent->mChildren.size() <= kMaxCoveringSiblings) {
+        auto it = parent->mChildren.begin();
+        const auto end = parent->mChildren.end();
+        while (it != end && (*it)->Get() != this) ++it;
+        if (it != end) ++it;
+        for (; it != end && !rr.IsEmpty(); ++it) CoverBySibling((*it)->Get(), rr);
+      }
     } else {
       std::unique_ptr<Containers::I2WaysIterator<ILightWidget*>> it(mParent->GetChildren());
       it->First();
@@ -274,6 +277,25 @@ void CLightWidget::SetParent(ILightWidget* parent, int owned) {
 
 void CLightWidget::AddChild(ILightWidget* child, int owned) {
   if (child == nullptr || child == this) return;
+  // A child new to this widget is appended without searching the others: a skin adds thousands of siblings.
+  if (child == mAdding) {
+    mAdding = nullptr;
+    Append(child, owned);
+    return;
+  }
+  if (child->GetParent() != this) {
+    const ILightWidget* outer = mAdding;
+    mAdding = child;
+    child->SetParent(this, owned);
+    // A widget whose SetParent does not call back is appended here.
+    if (mAdding == child) {
+      mAdding = outer;
+      Append(child, owned);
+      return;
+    }
+    mAdding = outer;
+    return;
+  }
   child->SetParent(this, owned);
   for (auto it = mChildren.rbegin(); it != mChildren.rend(); ++it) {
     if ((*it)->Get() == child) {
@@ -281,6 +303,10 @@ void CLightWidget::AddChild(ILightWidget* child, int owned) {
       return;
     }
   }
+  Append(child, owned);
+}
+
+void CLightWidget::Append(ILightWidget* child, int owned) {
   mChildren.push_back(std::make_unique<Holder>(child, owned));
   InvalidateRect(Core::C2DRectangle(child->GetPosition(), child->GetSize()));
 }

@@ -2,6 +2,7 @@
 // The one light widget implementation, abstract only in its graphics: a subclass supplies the
 // drawer that paints the widget and gives it its size, calls ConnectGraphics at the end of its
 // constructor and DisconnectGraphics first thing in its destructor.
+#include <cstddef>
 #include <list>
 #include <memory>
 
@@ -187,7 +188,10 @@ class CLightWidget : public virtual ILightWidget {
   }
   // Focus, capture and hover of the tree let go of the child's subtree before it leaves.
   void ForgetInManager(const ILightWidget* child) const;
+  // Siblings an invalidation looks through for what hides the area; with more, the area is redrawn whole.
+  static constexpr std::size_t kMaxCoveringSiblings = 64;
   static void CoverBySibling(ILightWidget* sibling, Core::C2DRectangle& rect);
+  void Append(ILightWidget* child, int owned);
   // Holds while the widget lives: handlers check it after calling user code that may delete it.
   std::shared_ptr<int> Life() const { return mLife; }
 
@@ -224,6 +228,8 @@ class CLightWidget : public virtual ILightWidget {
   Core::C2DSize mLastSize;
   bool mConnected = false;
   std::shared_ptr<int> mLife = std::make_shared<int>(0);
+  // The child AddChild is adding for the first time: the call back from its SetParent appends it unsearched.
+  const ILightWidget* mAdding = nullptr;
 };
 
 }  // namespace Orvel::GUI

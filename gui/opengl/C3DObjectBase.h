@@ -29,6 +29,8 @@ class C3DObjectBase : public I3DObject {
 
   // Notifies the change event while visible.
   void NotifyChanged();
+  int GetChildCount() const { return static_cast<int>(mChildren.size()); }
+  I3DObject* GetChild(int index) const { return mChildren[static_cast<std::size_t>(index)].get(); }
 
  protected:
   // The object's own geometry, in its offset space.

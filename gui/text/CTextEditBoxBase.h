@@ -39,6 +39,10 @@ class CTextEditBoxBase : public CWidget {
   void SetBackgroundColor(const Graphics::CRGBColor& color);
   // Stored only: the field does not use it.
   void SetEditBackgroundColor(const Graphics::CRGBColor& color) { mEditBackgroundColor = color; }
+  const Graphics::CRGBColor& GetTextColor() const { return mTextColor; }
+  const Graphics::CRGBColor& GetBackgroundColor() const { return mBackgroundColor; }
+  const Graphics::CRGBColor& GetEditBackgroundColor() const { return mEditBackgroundColor; }
+  bool IsBordered() const { return mBordered; }
   void SetBordered(bool bordered);
   // A copy of the font is kept.
   void SetFont(const Graphics::IFont& font);

@@ -43,7 +43,9 @@ TEST_F(SkinUITest, NestingAtTheParsersLimitBuildsAndOneMoreFailsCleanly) {
 
 TEST_F(SkinUITest, HugeValuesAndUnknownElementsAreHarmless) {
   const std::string big(Orvel::AppEngine::CSkinParser::kMaxValueLength, 'v');
-  EXPECT_TRUE(Parse("<ROW><TEXT string_id=\"" + big + "\" font_face=\"" + big + "\"/><WHAT><TEXT/></WHAT></ROW>"));
+  // The huge id names no string: reported once when the model links.
+  Parse("<ROW><TEXT string_id=\"" + big + "\" font_face=\"" + big + "\"/><WHAT><TEXT/></WHAT></ROW>");
+  EXPECT_EQ(Count(big + ": Unknown identifier (object does not exist)."), 1);
   EXPECT_EQ(Handler().GetStackDepths().Total(), 0);
   EXPECT_EQ(Count("Skipping 'WHAT': unknown tag"), 2) << "once per pass";
   // One byte over the parser's bound: refused with its message, nothing left on the stacks afterwards.
@@ -72,7 +74,7 @@ TEST_F(SkinUITest, WorkGrowsLinearlyWithTheNumberOfElements) {
 
 // Not a check: the figures of a 500-element skin, printed for the record.
 TEST_F(SkinUITest, FiguresOfA500ElementSkin) {
-  std::string body = "<COLUMN>";
+  std::string body = "<STRING id=\"s\"/><COLUMN>";
   for (int i = 0; i < 100; ++i) {
     body += "<ROW><IMAGE_PARAM_KNOB param_id=\"k" + std::to_string(i) + "\"/><PARAM_TEXT param_id=\"k" +
             std::to_string(i) + "\"/><TEXT string_id=\"s\"/><IMAGE_ACTION_BUTTON action=\"a\"/></ROW>";

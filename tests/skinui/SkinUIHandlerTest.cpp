@@ -321,9 +321,11 @@ TEST_F(SkinUITest, TooltipOpensInTheLightParentElseTheNativeOneElseNever) {
 TEST_F(SkinUITest, StacksAreEmptyAfterAGoodSkinAndClearedAfterAMalformedOne) {
   // LOAD_FONT without "file" is the one failing element.
   EXPECT_FALSE(
-      Parse("<PARAM id=\"pt\"/>"
+      Parse("<PARAM id=\"pt\"/><FORMULA_CURVE id=\"c\" formula=\"x\"/>"
             "<ROW><COLUMN><TEXT><IMAGE/></TEXT><TABLE><TABLE_ROW><CELL><IMAGE_PARAM_KNOB/></CELL></TABLE_ROW></TABLE>"
-            "</COLUMN><LAYER_STACK><VIEW_3D><GRID_3D><XY_CURVES_3D/></GRID_3D></VIEW_3D></LAYER_STACK>"
+            "</COLUMN><LAYER_STACK><VIEW_3D><GRID_3D x_param_info_id=\"pt.info\" y_param_info_id=\"pt.info\" "
+            "z_param_info_id=\"pt.info\"><XY_CURVES_3D x_curve_id=\"c\" y_curve_id=\"c\"/></GRID_3D></VIEW_3D>"
+            "</LAYER_STACK>"
             "<POPUP_MENU><MENU_ITEM/></POPUP_MENU><TOOLTIP/><PARAM_TOOLTIP param_id=\"pt\"/><LOAD_FONT/></ROW>"));
   EXPECT_EQ(Count("Cannot load font. \"file\" attribute missing."), 1);
   EXPECT_EQ(log.GetMessageCount(Orvel::Core::kMessageError), 2) << "and the parse's fatal error";

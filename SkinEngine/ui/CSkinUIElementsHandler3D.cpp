@@ -1,0 +1,218 @@
+// Builders of the 3D view and of the 3D objects drawn in it, and the native attachment the view shares with the
+// edit boxes.
+#include <string>
+#include <vector>
+
+#include "SkinEngine/model/ISkinModel.h"
+#include "SkinEngine/properties/ThreeDOwnerAdapters.h"
+#include "SkinEngine/properties/ThreeDProperties.h"
+#include "SkinEngine/ui/CSkinUIElementsHandler.h"
+#include "SkinEngine/ui/SkinElementSupport.h"
+#include "gui/layout/CWidgetLayoutCell.h"
+#include "gui/light/ILightWidget.h"
+#include "gui/opengl/C3DColorSurface.h"
+#include "gui/opengl/C3DGrid.h"
+#include "gui/opengl/C3DXYZCurves.h"
+#include "gui/opengl/CGUI3DObjectViewer.h"
+
+namespace Orvel::AppEngine {
+
+namespace SkinView3DElements {
+
+using namespace SkinElements;
+
+constexpr double kRadiansPerDegree = 0.017453292519943295;
+
+// Keeps what the view's publications call through for as long as the view lives, and says so when the server
+// gives it no OpenGL (the view then stays empty and the rest of the skin runs).
+class CView3D final : public GUI::OpenGL::CGUI3DObjectViewer {
+ public:
+  CView3D(GUI::OpenGL::C3DCompositeObject* root, Core::IMessageLog* log) : CGUI3DObjectViewer(root), mLog(log) {}
+  Properties::C3DViewerOwnerAdapter owner{*this};
+
+ protected:
+  bool DoCreate(GUI::IWidget& parent) override {
+    const bool created = CGUI3DObjectViewer::DoCreate(parent);
+    if (created && !HasContext() && mLog != nullptr) {
+      mLog->AddMessage(Core::kMessageWarning, "VIEW_3D: OpenGL is not available, the 3D view stays empty");
+    }
+    return created;
+  }
+
+ private:
+  Core::IMessageLog* mLog;
+};
+
+// Owns an adapter until the skin disconnects, after the model has cut its wrappers.
+template <class T>
+class TKeep final : public Core::ICommand {
+ public:
+  explicit TKeep(T* object) : mObject(object) {}
+  void Execute() override {}
+
+ private:
+  std::unique_ptr<T> mObject;
+};
+
+template <class T, class Object>
+T& KeepAdapter(CSkinUIElementsHandler& handler, Object& object) {
+  auto* adapter = new T(object);
+  handler.GetSkinUI()->AddDisconnectCommand(new TKeep<T>(adapter));
+  return *adapter;
+}
+
+// The enclosing 3D object, or null after the message that there is none.
+GUI::OpenGL::I3DObject* FindParent(CSkinUIElementsHandler& handler) {
+  GUI::OpenGL::I3DObject* parent = handler.GetCurrent3DParent();
+  if (parent == nullptr && handler.GetMessageLog() != nullptr) {
+    handler.GetMessageLog()->AddMessage(Core::kMessageError, "Cannot create 3D Object outside of a 3D Viewer");
+  }
+  return parent;
+}
+
+// The object becomes a child of parent and the parent of the elements inside it.
+template <class Object>
+Object* Adopt(CSkinUIElementsHandler& handler, GUI::OpenGL::I3DObject& parent, Object* object) {
+  parent.AddObject(object);
+  handler.Push3DParent(object);
+  return object;
+}
+
+}  // namespace SkinView3DElements
+
+bool CSkinUIElementsHandler::AttachNativeWidget(GUI::ICreatableWidget* widget, const Attributes& attributes,
+                                                Core::C2DSize size, bool autoWidth, bool autoHeight, bool applySize) {
+  if (applySize) widget->SetSize(size);
+  GUI::CWidgetLayoutCell* cell = CreateWidgetLayoutCell(widget, attributes, size, autoWidth, autoHeight, applySize);
+  if (cell != nullptr) cell->SetContainer(GetCurrentLightParent());
+  // Made after the parse inside the light parent, or else as a child of the native one.
+  AddOpenWidgetCommand(widget);
+  mSkinUI->AddNativeWidget(widget);
+  PushContainer(widget, nullptr);
+  return cell != nullptr;
+}
+
+bool CSkinUIElementsHandler::CreateView3D(const Attributes& attributes) {
+  using namespace SkinView3DElements;
+  PushTextStyle(attributes);
+  if (GetCurrent3DParent() != nullptr) {
+    if (mLog != nullptr) mLog->AddMessage(Core::kMessageError, "Cannot instantiate a 3D viewer within another");
+    // Nothing is built; the end handler still pops one entry of each stack, and the objects inside find no view.
+    Push3DParent(nullptr);
+    PushLayoutGroup(GetCurrentLayoutGroup());
+    PushContainer(GetCurrentNativeParent(), GetCurrentLightParent());
+    return false;
+  }
+  auto* root = new GUI::OpenGL::C3DCompositeObject;
+  Push3DParent(root);
+  auto* view = new CView3D(root, mLog);
+  view->SetScaleX(static_cast<float>(ReadReal(attributes, "x_ratio", 1.0)));
+  view->SetScaleY(static_cast<float>(ReadReal(attributes, "y_ratio", 1.0)));
+  view->SetScaleZ(static_cast<float>(ReadReal(attributes, "z_ratio", 1.0)));
+  view->SetDefaultTranslationX(static_cast<float>(ReadReal(attributes, "transform.tx", 0.0)));
+  view->SetDefaultTranslationY(static_cast<float>(ReadReal(attributes, "transform.ty", 0.0)));
+  view->SetDefaultTranslationZ(static_cast<float>(ReadReal(attributes, "transform.tz", -2.0)));
+  view->SetDefaultRotationX(static_cast<float>(ReadReal(attributes, "transform.rx", 0.0)));
+  view->SetDefaultRotationY(static_cast<float>(ReadReal(attributes, "transform.ry", 0.0)));
+  view->SetDefaultRotationZ(static_cast<float>(ReadReal(attributes, "transform.rz", 0.0)));
+  view->ResetView();
+  const int width = ReadSide(*this, attributes, "width");
+  const int height = ReadSide(*this, attributes, "height");
+  view->SetSize(Core::C2DSize(width > 0 ? width : 0, height > 0 ? height : 0));
+  const bool persistent = Is(attributes, "persistent_viewpoint", "true");
+  bool result = true;
+  if (GetId(attributes) != nullptr) {
+    // Turning or moving the scene with the mouse is a user edit.
+    mSkinUI->AddEditSource(&view->GetViewCapture());
+    Properties::CPropertyPublisher publisher(mSkinUI->GetSkinModel(), GetId(attributes), &attributes);
+    std::vector<std::string> persistentNames;
+    result = Properties::Publish3DViewerProperties(publisher, view->owner, persistent, &persistentNames);
+    for (const std::string& name : persistentNames) mModelFactory.AddPersistentId(name.c_str());
+  }
+  result = ApplyWidgetAttributes(*view, attributes) && result;
+  return AttachNativeWidget(view, attributes, view->GetSize(), width == -1, height == -1, true) && result;
+}
+
+bool CSkinUIElementsHandler::Apply3DObjectAttributes(GUI::OpenGL::I3DObject& object, const Attributes& attributes) {
+  using namespace SkinView3DElements;
+  // Read as written: "50%" is 50.
+  object.SetOpacity(static_cast<float>(ReadReal(attributes, "opacity", 1.0)));
+  object.SetVisible(!Is(attributes, "visible", "false"));
+  object.SetPosition(static_cast<float>(ReadReal(attributes, "x_position", 0.0)),
+                     static_cast<float>(ReadReal(attributes, "y_position", 0.0)),
+                     static_cast<float>(ReadReal(attributes, "z_position", 0.0)));
+  if (GetId(attributes) == nullptr) return true;
+  Properties::CPropertyPublisher publisher(mSkinUI->GetSkinModel(), GetId(attributes), &attributes);
+  return Properties::Publish3DObjectProperties(publisher,
+                                               KeepAdapter<Properties::C3DObjectOwnerAdapter>(*this, object));
+}
+
+bool CSkinUIElementsHandler::CreateGrid3D(const Attributes& attributes) {
+  using namespace SkinView3DElements;
+  GUI::OpenGL::I3DObject* parent = FindParent(*this);
+  if (parent == nullptr) {
+    Push3DParent(nullptr);
+    return false;
+  }
+  ISkinModel& model = mSkinUI->GetSkinModel();
+  SkinObject::Param& notFound = model.GetParamNotFound();
+  auto* grid = Adopt(*this, *parent, new DataModel::GUIWidgets::C3DGrid(notFound, notFound, notFound));
+  bool result = Apply3DObjectAttributes(*grid, attributes);
+  DataModel::Controls::CParamViewerConfig* configs[] = {&grid->GetXConfig(), &grid->GetYConfig(), &grid->GetZConfig()};
+  const char* prefixes[] = {"x_", "y_", "z_"};
+  for (int i = 0; i < 3; ++i) {
+    result = ApplyViewerConfigAttributes(*configs[i], attributes, prefixes[i]) && result;
+    BindParamInfo(*configs[i], attributes, prefixes[i]);
+  }
+  return result;
+}
+
+bool CSkinUIElementsHandler::CreateXYCurves3D(const Attributes& attributes) {
+  using namespace SkinView3DElements;
+  GUI::OpenGL::I3DObject* parent = FindParent(*this);
+  if (parent == nullptr) {
+    Push3DParent(nullptr);
+    return false;
+  }
+  ISkinModel& model = mSkinUI->GetSkinModel();
+  auto* curves = Adopt(*this, *parent,
+                       new DataModel::GUIWidgets::C3DXYZCurves(model.GetCurveNotFound(), model.GetCurveNotFound()));
+  bool result = Apply3DObjectAttributes(*curves, attributes);
+  BindCurve(curves->GetXCurveViewer(), attributes, "x_");
+  BindCurve(curves->GetYCurveViewer(), attributes, "y_");
+  result = ApplyCurveViewerAttributes(curves->GetXCurveViewer(), attributes, "x_curve.") && result;
+  result = ApplyCurveViewerAttributes(curves->GetYCurveViewer(), attributes, "y_curve.") && result;
+  curves->SetColor(ReadColor(attributes, "color", GetCurrentTextColor()));
+  SetChecked(
+      *this, "positions_count", ReadInt(attributes, "positions_count", 1024),
+      [curves](int count) { curves->SetPositionsCount(count); }, [curves] { return curves->GetPositionsCount(); });
+  if (GetId(attributes) == nullptr) return result;
+  Properties::CPropertyPublisher publisher(model, GetId(attributes), &attributes);
+  return Properties::Publish3DCurvesProperties(publisher,
+                                               KeepAdapter<Properties::C3DCurvesOwnerAdapter>(*this, *curves)) &&
+         result;
+}
+
+bool CSkinUIElementsHandler::CreateColorSurface3D(const Attributes& attributes) {
+  using namespace SkinView3DElements;
+  GUI::OpenGL::I3DObject* parent = FindParent(*this);
+  if (parent == nullptr) {
+    Push3DParent(nullptr);
+    return false;
+  }
+  ISkinModel& model = mSkinUI->GetSkinModel();
+  auto* surface = Adopt(*this, *parent, new DataModel::GUIWidgets::C3DColorSurface(model.GetSurfaceNotFound()));
+  bool result = Apply3DObjectAttributes(*surface, attributes);
+  BindSurface(surface->GetSurfaceViewer(), attributes);
+  result = ApplySurfaceViewerAttributes(surface->GetSurfaceViewer(), attributes, nullptr) && result;
+  surface->SetMinColor(ReadColor(attributes, "low_color", 0));
+  surface->SetMaxColor(ReadColor(attributes, "high_color", 0xFFFFFF));
+  surface->SetDrawStyle(static_cast<DataModel::GUIWidgets::E3DDrawStyle>(ReadDrawStyle(attributes, "")));
+  if (GetId(attributes) == nullptr) return result;
+  Properties::CPropertyPublisher publisher(model, GetId(attributes), &attributes);
+  return Properties::Publish3DSurfaceProperties(publisher,
+                                                KeepAdapter<Properties::C3DSurfaceOwnerAdapter>(*this, *surface)) &&
+         result;
+}
+
+}  // namespace Orvel::AppEngine
