@@ -271,6 +271,12 @@ void CAudioPluginSkinGUI::PollPresetName() {
   mPresetNameChangedEvent.Notify();
 }
 
+void CAudioPluginSkinGUI::OnUserEdit() {
+  // A change while the user holds a control is the user's: the preset is modified. The host hears of every change.
+  if (mSkinWindow.GetSkinData().IsCaptured()) SetChangedSincePresetLoaded(true);
+  mSettingsChangedEvent.Notify();
+}
+
 void CAudioPluginSkinGUI::SetChangedSincePresetLoaded(bool changed) {
   if (changed == mChangedSincePresetLoaded) return;
   mChangedSincePresetLoaded = changed;

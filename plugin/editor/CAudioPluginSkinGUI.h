@@ -142,7 +142,7 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   // Owned by the invoker; dropped when the views go first.
   void PostToGUIThread(void (CAudioPluginSkinGUI::*member)());
   void OnEditCompleted() { SetChangedSincePresetLoaded(true); }
-  void OnUserEdit() { mSettingsChangedEvent.Notify(); }
+  void OnUserEdit();
   void StoreUndoStep();
 
   bool OpenIn(void* parent);
