@@ -53,6 +53,9 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI() {
 }
 
 CAudioPluginSkinGUI::~CAudioPluginSkinGUI() {
+  // Outside the editor lock, which a hand-off running now may be waiting for.
+  mHandOff.SetThread(nullptr);
+  mHandOff.CancelAll();
   {
     Core::CAutoLock lock(mLock);
     DestroyViews();
@@ -152,6 +155,7 @@ bool CAudioPluginSkinGUI::OpenIn(void* parent) {
   mIsolation.SetSize(Core::C2DSize(kSide, kSide));
   mIsolation.Show(false);
   if (!mIsolation.Create(parent)) return false;
+  if (mHandOff.GetThread() == nullptr) mHandOff.SetThread(mIsolation.GetThreadInvokerImpl()->GetThread());
   mSkinWindow.GetSizeChangedEvent().AddListener(&mSizeListener);
   mSizeListening = true;
   LoadSkin();
@@ -217,8 +221,7 @@ bool CAudioPluginSkinGUI::IsOnGUIThreadOrClosed() const {
 }
 
 void CAudioPluginSkinGUI::PostToGUIThread(void (CAudioPluginSkinGUI::*member)()) {
-  if (System::IThreadInvoker* invoker = mIsolation.GetThreadInvoker())
-    invoker->InvokeAsync(new Core::TCommand<CAudioPluginSkinGUI>(this, member), true);
+  mHandOff.InvokeAsync(new Core::TCommand<CAudioPluginSkinGUI>(this, member), true);
 }
 
 void CAudioPluginSkinGUI::BeginStateLoad() {

@@ -267,7 +267,7 @@ TEST(EditorStateLoad, WhileClosedTheModelIsSuspendedAndResumedAtOnce) {
   EXPECT_FALSE(model.IsEnabled());
   editor.EndStateLoad();
   EXPECT_TRUE(model.IsEnabled());
-  EXPECT_EQ(editor.GetIsolationView().GetThreadInvokerImpl()->GetPendingCount(), 0);
+  EXPECT_EQ(editor.GetHandOffInvoker().GetPendingCount(), 0);
 }
 
 class EditorActionsTestModel : public Orvel::Audio::Plugin::IAudioPluginModel {
@@ -328,7 +328,7 @@ TEST(EditorConnections, AnyMissingSlotsConnectAndDisconnectCleanly) {
     EXPECT_EQ(presets.programChanged.GetListenerCount(), (mask & 8) ? 1 : 0);
     // Closed: nothing to store an undo step for.
     editor.RequestUndoStep();
-    EXPECT_EQ(editor.GetIsolationView().GetThreadInvokerImpl()->GetPendingCount(), 0);
+    EXPECT_EQ(editor.GetHandOffInvoker().GetPendingCount(), 0);
   }
   editor.SetConnections(nullptr);
   EXPECT_EQ(model.persistentChanged.GetListenerCount(), 0);

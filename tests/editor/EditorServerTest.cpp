@@ -221,6 +221,15 @@ TEST_F(EditorServer, StateLoadsFromAHostThreadRunOnTheGUIThreadInOrder) {
   EXPECT_FALSE(model.IsEnabled());
   editor.EndStateLoad();
   EXPECT_TRUE(model.IsEnabled());
+  // Closed before the GUI thread came round to it: the bracket still completes there.
+  seen.clear();
+  std::thread([&] {
+    editor.BeginStateLoad();
+    editor.EndStateLoad();
+  }).join();
+  editor.Close();
+  EXPECT_TRUE(IdleUntil(editor, [&] { return seen.size() == 2; }));
+  EXPECT_EQ(seen, (std::vector<bool>{false, true}));
 }
 
 TEST_F(EditorServer, AHostWindowDestroyedUnderTheEditorCostsNothing) {
