@@ -327,6 +327,11 @@ TEST_F(EditorServer, AnyMissingSlotsOpenAndClose) {
     ASSERT_TRUE(editor.Open(AsView(host)));
     EXPECT_NE(editor.GetNativeView(), nullptr);
     EXPECT_EQ(editor.GetSkinWindow().IsOpen(), (mask & 1) != 0);
+    // Never an empty rectangle, which hosts cannot make a window of.
+    int width = 0, height = 0;
+    editor.GetSize(width, height);
+    EXPECT_GT(width, 0);
+    EXPECT_GT(height, 0);
     EXPECT_EQ(history.updates, updates + ((mask & 4) ? 1 : 0));
     editor.BeginStateLoad();
     editor.EndStateLoad();
