@@ -53,6 +53,9 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI() {
 }
 
 CAudioPluginSkinGUI::~CAudioPluginSkinGUI() {
+  // Outside the editor lock, which a hand-off running now may be waiting for.
+  mHandOff.SetThread(nullptr);
+  mHandOff.CancelAll();
   {
     Core::CAutoLock lock(mLock);
     DestroyViews();
@@ -152,9 +155,14 @@ bool CAudioPluginSkinGUI::OpenIn(void* parent) {
   mIsolation.SetSize(Core::C2DSize(kSide, kSide));
   mIsolation.Show(false);
   if (!mIsolation.Create(parent)) return false;
+  if (mHandOff.GetThread() == nullptr) mHandOff.SetThread(mIsolation.GetThreadInvokerImpl()->GetThread());
   mSkinWindow.GetSizeChangedEvent().AddListener(&mSizeListener);
   mSizeListening = true;
   LoadSkin();
+  // Without a skin the view stays empty, at a size hosts can make a window of: an empty rectangle is an X error
+  // that a host's error handler may take for its own and quit on.
+  const Core::C2DSize loaded = mSkinWindow.GetSize();
+  if (!(loaded.width >= 1 && loaded.height >= 1)) mSkinWindow.SetSize(Core::C2DSize(kSide, kSide));
   mIsolation.SetSize(mSkinWindow.GetSize());
   mIsolation.BringToFront();
   if (Serialization::IHistoryManager* history = mConnections.GetHistoryManager()) history->UpdateCurrent();
@@ -189,6 +197,7 @@ void CAudioPluginSkinGUI::Show(bool show) {
 }
 
 void CAudioPluginSkinGUI::SetRect(int left, int top, int right, int bottom) {
+  if (right <= left || bottom <= top) return;
   const Core::C2DSize size(right - left, bottom - top);
   mIsolation.SetPosition(Core::C2DPoint(left, top));
   mIsolation.SetSize(size);
@@ -217,8 +226,7 @@ bool CAudioPluginSkinGUI::IsOnGUIThreadOrClosed() const {
 }
 
 void CAudioPluginSkinGUI::PostToGUIThread(void (CAudioPluginSkinGUI::*member)()) {
-  if (System::IThreadInvoker* invoker = mIsolation.GetThreadInvoker())
-    invoker->InvokeAsync(new Core::TCommand<CAudioPluginSkinGUI>(this, member), true);
+  mHandOff.InvokeAsync(new Core::TCommand<CAudioPluginSkinGUI>(this, member), true);
 }
 
 void CAudioPluginSkinGUI::BeginStateLoad() {
@@ -269,6 +277,12 @@ void CAudioPluginSkinGUI::PollPresetName() {
   if (mPresetName == text) return;
   mPresetName = text;
   mPresetNameChangedEvent.Notify();
+}
+
+void CAudioPluginSkinGUI::OnUserEdit() {
+  // A change while the user holds a control is the user's: the preset is modified. The host hears of every change.
+  if (mSkinWindow.GetSkinData().IsCaptured()) SetChangedSincePresetLoaded(true);
+  mSettingsChangedEvent.Notify();
 }
 
 void CAudioPluginSkinGUI::SetChangedSincePresetLoaded(bool changed) {

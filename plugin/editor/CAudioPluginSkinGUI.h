@@ -14,6 +14,7 @@
 #include "datamodel/objects/CStringInfo.h"
 #include "datamodel/wrappers/TCaptureValueWrapper.h"
 #include "gui/native/CIsolationWidget.h"
+#include "platform/runloop/CRunLoopThreadInvoker.h"
 #include "plugin/connections/CGUIConnections.h"
 #include "plugin/gui/IPluginGUI.h"
 #include "plugin/midi/CConstMIDICCMessageTimerProxy.h"
@@ -98,6 +99,8 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
 
   // Ticks on the isolating view's timers; marked by the presets manager's program-changed event.
   System::CTimerCommandAdapter& GetPresetNamePoller() { return mPresetNamePoller; }
+  // Carries the work handed from host threads to the GUI thread (state loads, undo steps).
+  GUI::CRunLoopThreadInvoker& GetHandOffInvoker() { return mHandOff; }
 
   using CPresetNameValue =
       DataModel::TConstCaptureValueWrapper<CAudioPluginSkinGUI, DataModel::Objects::IConstStringInfo,
@@ -139,10 +142,10 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   void ResumeSkinModel();
   // True when widget work may run on the calling thread now: no views, or their own thread.
   bool IsOnGUIThreadOrClosed() const;
-  // Owned by the invoker; dropped when the views go first.
+  // Owned by the hand-off invoker; still run when the views close first, dropped when the editor goes.
   void PostToGUIThread(void (CAudioPluginSkinGUI::*member)());
   void OnEditCompleted() { SetChangedSincePresetLoaded(true); }
-  void OnUserEdit() { mSettingsChangedEvent.Notify(); }
+  void OnUserEdit();
   void StoreUndoStep();
 
   bool OpenIn(void* parent);
@@ -158,6 +161,9 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   AppEngine::CGUISkinWindow mSkinWindow;
   // Declared after the commands it may still hold posted: its invoker cancels them first when it goes.
   GUI::CIsolationWidget mIsolation;
+  // Not the view's own invoker: the hand-off work takes the editor lock while its invoker holds its run lock, and
+  // the view cancels its invoker's calls while the editor lock is held (closing). Bound with the first open.
+  GUI::CRunLoopThreadInvoker mHandOff;
   CGUIConnections mConnections;
   // Built after the isolating view, whose invoker the posted ones use; the destructor cancels their posts first.
   CAsyncAction mOpenMenuAction{mIsolation.GetThreadInvoker(), this, &CAudioPluginSkinGUI::OpenMenu};

@@ -60,7 +60,13 @@ double NormalizedToParamValue(const IConstParamInfo& info, const IMIDICCSetting*
   const Math::IFunction* inverse = nullptr;
   DataModel::Objects::GetScaleFunctions(r.curve, forward, inverse);
   const double shaped = forward ? forward->GetValue(x) : x;
-  const double value = ToValue(info, r.lo + (r.hi - r.lo) * shaped);
+  double value = ToValue(info, r.lo + (r.hi - r.lo) * shaped);
+  // Ends that are not numbers (a damaged state) would hand the parameter a NaN: the parameter's own range
+  // serves instead.
+  if (!std::isfinite(value) && setting != nullptr) {
+    const Range own = GetRange(info, nullptr);
+    value = ToValue(info, own.lo + (own.hi - own.lo) * shaped);
+  }
   // An assignment read from a state may reach outside the parameter's own range.
   return std::isfinite(value) ? DataModel::Objects::ClampParamValue(value, info.GetMin(), info.GetMax()) : value;
 }

@@ -267,7 +267,7 @@ TEST(EditorStateLoad, WhileClosedTheModelIsSuspendedAndResumedAtOnce) {
   EXPECT_FALSE(model.IsEnabled());
   editor.EndStateLoad();
   EXPECT_TRUE(model.IsEnabled());
-  EXPECT_EQ(editor.GetIsolationView().GetThreadInvokerImpl()->GetPendingCount(), 0);
+  EXPECT_EQ(editor.GetHandOffInvoker().GetPendingCount(), 0);
 }
 
 class EditorActionsTestModel : public Orvel::Audio::Plugin::IAudioPluginModel {
@@ -328,7 +328,7 @@ TEST(EditorConnections, AnyMissingSlotsConnectAndDisconnectCleanly) {
     EXPECT_EQ(presets.programChanged.GetListenerCount(), (mask & 8) ? 1 : 0);
     // Closed: nothing to store an undo step for.
     editor.RequestUndoStep();
-    EXPECT_EQ(editor.GetIsolationView().GetThreadInvokerImpl()->GetPendingCount(), 0);
+    EXPECT_EQ(editor.GetHandOffInvoker().GetPendingCount(), 0);
   }
   editor.SetConnections(nullptr);
   EXPECT_EQ(model.persistentChanged.GetListenerCount(), 0);
@@ -338,13 +338,24 @@ TEST(EditorConnections, AnyMissingSlotsConnectAndDisconnectCleanly) {
   EXPECT_EQ(editor.GetLastMIDIMessage(), nullptr);
 }
 
-TEST(EditorConnections, UserEditsReportSettingsChanges) {
+TEST(EditorConnections, UserEditsReportSettingsChangesAndMarkThePresetOnlyDuringAnUpdate) {
   CAudioPluginSkinGUI editor;
   EventCounter settingsChanged(editor.GetSettingsChangedEvent());
+  EventCounter modified(editor.GetModifiedChangedEvent());
   auto& userEdit = dynamic_cast<Orvel::Core::INotify&>(editor.GetSkinWindow().GetUserEditEvent());
+  // A change from elsewhere (host, state load) is no edit of the preset.
   userEdit.Notify();
   userEdit.Notify();
   EXPECT_EQ(settingsChanged.Count(), 2);
+  EXPECT_FALSE(editor.IsChangedSincePresetLoaded());
+  // While the user holds a control.
+  auto& data = editor.GetSkinWindow().GetSkinData();
+  data.BeginCapture();
+  for (int i = 0; i < 3; ++i) userEdit.Notify();
+  data.EndCapture();
+  EXPECT_TRUE(editor.IsChangedSincePresetLoaded());
+  EXPECT_EQ(modified.Count(), 1);
+  EXPECT_EQ(settingsChanged.Count(), 5);
 }
 
 }  // namespace

@@ -12,12 +12,15 @@
 #include <vector>
 
 #include "core/commands/ICommand.h"
+#include "core/events/CEventProvider.h"
+#include "core/undo/IHistoryManager.h"
 #include "gui/native/CNativeHost.h"
 #include "platform/runloop/CRunLoop.h"
 #include "plugin/connections/CGUIConnections.h"
 #include "plugin/editor/CAudioPluginSkinGUI.h"
 #include "plugin/editor/CEditorRunLoop.h"
 #include "plugin/paths/CAudioPluginFilePathsBase.h"
+#include "plugin/settings/CAudioPluginDefaultSettings.h"
 #include "tests/datamodel/EventCounter.h"
 
 // Last: Xlib's macros clash with names of the headers above.
@@ -218,6 +221,15 @@ TEST_F(EditorServer, StateLoadsFromAHostThreadRunOnTheGUIThreadInOrder) {
   EXPECT_FALSE(model.IsEnabled());
   editor.EndStateLoad();
   EXPECT_TRUE(model.IsEnabled());
+  // Closed before the GUI thread came round to it: the bracket still completes there.
+  seen.clear();
+  std::thread([&] {
+    editor.BeginStateLoad();
+    editor.EndStateLoad();
+  }).join();
+  editor.Close();
+  EXPECT_TRUE(IdleUntil(editor, [&] { return seen.size() == 2; }));
+  EXPECT_EQ(seen, (std::vector<bool>{false, true}));
 }
 
 TEST_F(EditorServer, AHostWindowDestroyedUnderTheEditorCostsNothing) {
@@ -241,6 +253,122 @@ TEST_F(EditorServer, AHostWindowDestroyedUnderTheEditorCostsNothing) {
   EXPECT_EQ(editor.GetNativeView(), nullptr);
   editor.Idle();
   editor.Close();
+}
+
+std::vector<Window> ChildrenOf(Display* display, Window window) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  std::vector<Window> result;
+  if (XQueryTree(display, window, &root, &parent, &children, &count)) {
+    result.assign(children, children + count);
+    if (children) XFree(children);
+  }
+  return result;
+}
+
+// Close and open as hosts do when the user hides and shows the editor: each open leaves exactly one window of
+// ours in the host's, each close none, and nothing piles up in the queues.
+TEST_F(EditorServer, TwentyCloseAndOpenCyclesLeaveNothingBehind) {
+  CAudioPluginSkinGUI editor;
+  editor.SetConnections(&connections);
+  EventCounter opened(editor.GetSkinWindow().GetOpenedEvent());
+  const Window host = Host();
+  for (int cycle = 1; cycle <= 20; ++cycle) {
+    SCOPED_TRACE(cycle);
+    ASSERT_TRUE(editor.Open(AsView(host)));
+    editor.Show(true);
+    for (int i = 0; i < 3; ++i) editor.Idle();
+    XSync(display, False);
+    EXPECT_EQ(ChildrenOf(display, host).size(), 1u);
+    EXPECT_EQ(ServerPixel(display, host, 5, 5), kEditorSkinColour);
+    editor.Close();
+    editor.Idle();
+    XSync(display, False);
+    EXPECT_TRUE(ChildrenOf(display, host).empty());
+    EXPECT_EQ(CEditorRunLoop::Get().GetUserCount(), 1);
+    EXPECT_EQ(editor.GetIsolationView().GetThreadInvokerImpl()->GetPendingCount(), 0);
+  }
+  // Each open loads the skin and each close ends it.
+  EXPECT_EQ(opened.Count(), 40);
+}
+
+class CEditorServerHistory : public Orvel::Serialization::IHistoryManager {
+ public:
+  bool CanRedo() const override { return false; }
+  bool CanUndo() const override { return false; }
+  void Redo() override {}
+  void Undo() override {}
+  void Store() override { ++stores; }
+  void UpdateCurrent() override { ++updates; }
+  void Clear() override {}
+  Orvel::Core::IEventProvider& GetCanRedoChangedEvent() override { return changed; }
+  Orvel::Core::IEventProvider& GetCanUndoChangedEvent() override { return changed; }
+  Orvel::Core::IEventProvider& GetHistoryChangedEvent() override { return changed; }
+  int stores = 0, updates = 0;
+  Orvel::Core::CEventProvider changed;
+};
+
+// Every combination of the slots an open reads: a missing data folder, global settings naming a skin that is
+// gone, no history. The editor opens (empty when no skin is found), takes requests and closes.
+TEST_F(EditorServer, AnyMissingSlotsOpenAndClose) {
+  Orvel::Audio::Plugin::CAudioPluginDefaultSettings settings(data.get());
+  settings.SetSkinFile((folder + "/gone.xml").c_str());
+  CEditorServerHistory history;
+  const Window host = Host();
+  for (int mask = 0; mask < 8; ++mask) {
+    SCOPED_TRACE(mask);
+    Orvel::Audio::Plugin::CGUIConnections slots;
+    if (mask & 1) slots.dataPath = data.get();
+    if (mask & 2) slots.defaultSettings = &settings;
+    if (mask & 4) slots.historyManager = &history;
+    CAudioPluginSkinGUI editor;
+    editor.SetConnections(&slots);
+    const int updates = history.updates;
+    ASSERT_TRUE(editor.Open(AsView(host)));
+    EXPECT_NE(editor.GetNativeView(), nullptr);
+    EXPECT_EQ(editor.GetSkinWindow().IsOpen(), (mask & 1) != 0);
+    // Never an empty rectangle, which hosts cannot make a window of.
+    int width = 0, height = 0;
+    editor.GetSize(width, height);
+    EXPECT_GT(width, 0);
+    EXPECT_GT(height, 0);
+    EXPECT_EQ(history.updates, updates + ((mask & 4) ? 1 : 0));
+    editor.BeginStateLoad();
+    editor.EndStateLoad();
+    editor.RequestUndoStep();
+    for (int i = 0; i < 3; ++i) editor.Idle();
+    editor.Close();
+    editor.Idle();
+  }
+  // Only where a skin opened (with a history).
+  EXPECT_EQ(history.stores, 2);
+}
+
+// Counts the main menu's openings instead of showing it.
+class CEditorMenuCounter : public CAudioPluginSkinGUI {
+ public:
+  void OpenMenu() override { ++menus; }
+  int menus = 0;
+};
+
+TEST_F(EditorServer, ARightClickOnTheSkinOpensTheMainMenuLater) {
+  if (!HasXTest(display)) GTEST_SKIP() << "no XTest";
+  CEditorMenuCounter editor;
+  editor.SetConnections(&connections);
+  const Window host = MapOverrideHost(display, 100, 100, kEditorSkinWidth, kEditorSkinHeight);
+  hosts.push_back(host);
+  ASSERT_TRUE(editor.Open(AsView(host)));
+  editor.Show(true);
+  ASSERT_TRUE(IdleUntil(editor, [&] { return ServerPixel(display, host, 10, 10) == kEditorSkinColour; }));
+  ClickButtonAt(display, 100 + kEditorSkinWidth / 2, 100 + kEditorSkinHeight / 2, 3);
+  EXPECT_TRUE(IdleUntil(editor, [&] { return editor.menus > 0; }));
+  for (int i = 0; i < 5; ++i) editor.Idle();
+  EXPECT_EQ(editor.menus, 1);
+  // Posted even on the GUI thread: a menu's own loop never runs inside the click's handling.
+  editor.GetAction(CAudioPluginSkinGUI::kActionOpenMenu).Execute();
+  EXPECT_EQ(editor.menus, 1);
+  EXPECT_TRUE(IdleUntil(editor, [&] { return editor.menus == 2; }));
+  ParkPointer(display);
 }
 
 TEST_F(EditorServer, WithoutADisplayNothingOpensAndNothingHangs) {

@@ -106,6 +106,31 @@ TEST(ParamNormalization, ToParamValueIsTheInverseAndLeavesTheParameterToClamp) {
   (void)Orvel::Audio::Plugin::NormalizedToParamValue(info, &infinite, 0.5);
 }
 
+// Ends read from a damaged state: whatever they hold, both ways give finite values, and the host's and MIDI's
+// values stay inside the parameter's range.
+TEST(ParamNormalization, EndsThatAreNotNumbersGiveFiniteValues) {
+  const double ends[] = {kNormalizationTestNaN, kNormalizationTestInf, -kNormalizationTestInf, -10.0, 10.0};
+  const CParamInfo info = NormalizationTestReal(-10.0, 10.0);
+  for (double min : ends) {
+    for (double max : ends) {
+      for (int curve : {static_cast<int>(Orvel::DataModel::Objects::kScaleLinear), 0, 3}) {
+        SCOPED_TRACE(testing::Message() << min << ".." << max << " curve " << curve);
+        const NormalizationTestSetting setting(min, max, curve);
+        for (double x : {0.0, 0.5, 1.0}) {
+          const double value = Orvel::Audio::Plugin::NormalizedToParamValue(info, &setting, x);
+          EXPECT_TRUE(std::isfinite(value)) << x;
+          EXPECT_GE(value, -10.0);
+          EXPECT_LE(value, 10.0);
+        }
+        for (double value : {-10.0, 0.0, 10.0, kNormalizationTestNaN, kNormalizationTestInf}) {
+          const double x = Orvel::Audio::Plugin::ParamValueToNormalized(info, &setting, value);
+          EXPECT_TRUE(std::isfinite(x)) << value;
+        }
+      }
+    }
+  }
+}
+
 TEST(ChannelCounts, ZeroCountsFollowTheOtherSideOrBecomeStereo) {
   struct Case {
     int inputs, outputs, expectedInputs, expectedOutputs;

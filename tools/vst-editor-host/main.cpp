@@ -19,6 +19,17 @@
 
 #include "tests/support/AllocCounter.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define EDITOR_HOST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define EDITOR_HOST_ASAN 1
+#endif
+#endif
+#ifdef EDITOR_HOST_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
+
 // Last: Xlib's macros clash with names of the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -31,7 +42,8 @@ const char kUsage[] =
     "      --cycles N      close and open the editor N times, reporting X errors and the resident size\n"
     "      --idle N        effEditIdle calls while audio runs on its own thread (default 100)\n"
     "      --expect-colour RRGGBB   count the editor's pixels of another colour\n"
-    "      --max-growth KIB         the resident size after the last cycle may exceed cycle 2's by this much\n";
+    "      --max-growth KIB         the resident size after the last cycle may exceed cycle 2's by this much\n"
+    "                               (under AddressSanitizer, whose quarantine holds freed memory: the live heap)\n";
 
 int gXErrors = 0;
 
@@ -49,6 +61,15 @@ long ResidentKiB() {
   long pages = 0, resident = 0;
   statm >> pages >> resident;
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The bytes the plug-in and the host hold on the heap, where the allocator can tell; else -1.
+long LiveHeapKiB() {
+#ifdef EDITOR_HOST_ASAN
+  return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+  return -1;
+#endif
 }
 
 void IdleFor(VstRender::HostedEffect& effect, Display* display, int calls) {
@@ -259,20 +280,29 @@ int main(int argc, char** argv) {
   }
 
   if (cycles > 0) {
-    long residentAtTwo = 0, residentAtLast = 0;
+    long residentAtTwo = 0, residentAtLast = 0, heapAtTwo = 0, heapAtLast = 0;
     for (int i = 1; i <= cycles; ++i) {
       effect.Dispatch(Vst::effEditClose);
       IdleFor(effect, display, 2);
       effect.Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(host));
       IdleFor(effect, display, 3);
-      if (i == 2) residentAtTwo = ResidentKiB();
+      if (i == 2) {
+        residentAtTwo = ResidentKiB();
+        heapAtTwo = LiveHeapKiB();
+      }
       residentAtLast = ResidentKiB();
+      heapAtLast = LiveHeapKiB();
     }
     std::printf("cycles: %d, resident KiB after cycle 2: %ld, after cycle %d: %ld\n", cycles, residentAtTwo, cycles,
                 residentAtLast);
-    if (maxGrowth >= 0)
-      std::printf("resident growth %s\n",
-                  residentAtLast - residentAtTwo <= maxGrowth ? "within the margin" : "too large");
+    if (heapAtLast >= 0)
+      std::printf("live heap KiB after cycle 2: %ld, after cycle %d: %ld\n", heapAtTwo, cycles, heapAtLast);
+    if (maxGrowth >= 0) {
+      const bool heap = heapAtLast >= 0;
+      const long growth = heap ? heapAtLast - heapAtTwo : residentAtLast - residentAtTwo;
+      std::printf("%s growth %s\n", heap ? "live heap" : "resident",
+                  growth <= maxGrowth ? "within the margin" : "too large");
+    }
     if (colour >= 0)
       std::printf("after the cycles, pixels not #%06lx: %ld\n", static_cast<unsigned long>(colour),
                   PixelsNotOf(display, host, width, height, static_cast<unsigned long>(colour)));

@@ -1,0 +1,151 @@
+// The editor open on this thread while a host thread loads states and changes presets: every suspension and
+// resumption of the skin model and every name change reaches the GUI thread, in order (also under
+// ThreadSanitizer).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "plugin/connections/CGUIConnections.h"
+#include "plugin/editor/CAudioPluginSkinGUI.h"
+#include "plugin/folders/Folder.h"
+#include "plugin/paths/CAudioPluginFilePathsBase.h"
+#include "plugin/presets/IPresetsManager.h"
+#include "tests/datamodel/EventCounter.h"
+
+// Last: Xlib's macros clash with names of the headers above.
+#include <X11/Xlib.h>
+
+#include "tests/x11/XServerSupport.h"
+
+namespace OrvelTest {
+namespace {
+
+using Orvel::Audio::Plugin::CAudioPluginSkinGUI;
+
+class CEditorThreadsDataPath : public Orvel::Audio::Plugin::CAudioPluginFilePathsBase {
+ public:
+  explicit CEditorThreadsDataPath(const std::string& skin) {
+    mDefaultSkinFile = Orvel::Core::CCharString(skin.c_str());
+  }
+};
+
+class CEditorThreadsNoPresets : public Orvel::Containers::IVector<Orvel::Audio::Plugin::IPreset> {
+ public:
+  int GetCount() const override { return 0; }
+  const Orvel::Audio::Plugin::IPreset& Get(int) const override { throw std::out_of_range("no presets"); }
+  Orvel::Audio::Plugin::IPreset& Get(int) override { throw std::out_of_range("no presets"); }
+};
+
+// A presets manager whose program changes on the host's thread, as a host's program change does.
+class CEditorThreadsPresets : public Orvel::Audio::Plugin::IPresetsManager {
+ public:
+  Orvel::Containers::IVector<Orvel::Audio::Plugin::IPreset>& GetFactoryPresets() override { return presets; }
+  Orvel::Containers::IFolder<int>& GetFactoryPresetsTree() override { return tree; }
+  Orvel::Containers::IVector<Orvel::Audio::Plugin::IPreset>& GetUserPresets() override { return presets; }
+  Orvel::Containers::IFolder<int>& GetUserPresetsTree() override { return tree; }
+  void RefreshPresets() override {}
+  char* GetProgramName() const override {
+    std::lock_guard<std::mutex> lock(mutex);
+    char* copy = new char[name.size() + 1];
+    std::memcpy(copy, name.c_str(), name.size() + 1);
+    return copy;
+  }
+  void PreviousPreset() override {}
+  void NextPreset() override {}
+  Orvel::Core::IEventProvider& GetProgramChangedEvent() override { return programChanged; }
+  bool SavePresetFile(const char*) override { return false; }
+  bool LoadPresetFile(const char*) override { return false; }
+  bool SaveDefaultPreset() override { return false; }
+  bool LoadDefaultPreset() override { return false; }
+  void DeleteDefaultPreset() override {}
+
+  void Change(const std::string& newName) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      name = newName;
+    }
+    programChanged.Notify();
+  }
+
+  mutable std::mutex mutex;
+  std::string name;
+  Orvel::Core::CEventProvider programChanged;
+  CEditorThreadsNoPresets presets;
+  Orvel::Containers::Folder<int, int> tree;
+};
+
+TEST(EditorThreads, StateLoadsAndPresetChangesFromAHostThreadReachTheGUIThreadInOrder) {
+  Display* display = AnchorDisplay();
+  if (!display) GTEST_SKIP() << "no X server";
+  char pattern[] = "/tmp/orvel-editor-threads-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  const std::string skin = folder + "/default.xml";
+  std::ofstream(skin) << "<SKIN background_color='#3366CC' width='120' height='80'></SKIN>";
+  CEditorThreadsDataPath data(skin);
+  CEditorThreadsPresets presets;
+  Orvel::Audio::Plugin::CGUIConnections connections;
+  connections.dataPath = &data;
+  connections.presetsManager = &presets;
+  const Window host = MapHostWindow(display, 200, 150);
+  constexpr int kLoads = 200;
+  constexpr size_t kSwitches = 2 * static_cast<size_t>(kLoads);
+  {
+    CAudioPluginSkinGUI editor;
+    editor.SetConnections(&connections);
+    ASSERT_TRUE(editor.Open(AsView(host)));
+    Orvel::AppEngine::ISkinModel& model = editor.GetSkinWindow().GetSkinData().GetSkinModel();
+    const std::thread::id gui = std::this_thread::get_id();
+    std::vector<bool> seen;
+    std::atomic<int> elsewhere{0};
+    EventCounter switched(*model.GetEnableChangedEvent(), [&] {
+      seen.push_back(model.IsEnabled());
+      if (std::this_thread::get_id() != gui) ++elsewhere;
+    });
+    std::vector<std::string> names;
+    EventCounter renamed(editor.GetPresetNameChangedEvent(), [&] {
+      names.emplace_back(editor.GetPresetName());
+      if (std::this_thread::get_id() != gui) ++elsewhere;
+    });
+    std::atomic<bool> done{false};
+    std::thread hostThread([&] {
+      for (int i = 0; i < kLoads; ++i) {
+        editor.BeginStateLoad();
+        if (i % 50 == 49) presets.Change("P" + std::to_string(i / 50));
+        editor.EndStateLoad();
+      }
+      done = true;
+    });
+    // The GUI thread pumps all the while, as the host's idle calls do.
+    const auto finished = [&] { return done && seen.size() == kSwitches && !names.empty() && names.back() == "P3"; };
+    for (int round = 0; round < 4000 && !finished(); ++round) {
+      editor.Idle();
+      usleep(1000);
+    }
+    hostThread.join();
+    ASSERT_EQ(seen.size(), kSwitches);
+    for (size_t i = 0; i < seen.size(); ++i) ASSERT_EQ(seen[i], i % 2 == 1) << i;
+    EXPECT_TRUE(model.IsEnabled());
+    EXPECT_EQ(elsewhere, 0);
+    // The poller coalesces changes within a tick: the last name always arrives, each at most once.
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.back(), "P3");
+    EXPECT_LE(names.size(), 4u);
+    editor.Close();
+  }
+  DestroyHostWindow(display, host);
+  std::remove(skin.c_str());
+  rmdir(folder.c_str());
+}
+
+}  // namespace
+}  // namespace OrvelTest
