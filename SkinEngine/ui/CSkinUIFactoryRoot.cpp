@@ -200,6 +200,8 @@ bool CSkinUIFactory::StartSkin(const Containers::IConstNamedAttributes& attribut
     mHandler.PushContainer(mWindow, nullptr);
     // The background as the light container of the whole skin, in a native view of its own in the window.
     auto* light = new GUI::LightWidgets::CGraphicsLightWidget(background.graphics.release(), 1);
+    // Clicks on the bare background belong to the window (its right-click action), not to the picture.
+    light->SetAcceptsMouse(false);
     auto* host = new GUI::CLightWidgetAdapter(light, 0);
     skinUI.AddLightWidget(light);
     skinUI.AddNativeWidget(host);
