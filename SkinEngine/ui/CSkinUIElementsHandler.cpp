@@ -9,6 +9,7 @@
 #include "SkinEngine/model/OpenCommands.h"
 #include "SkinEngine/parser/CSkinParser.h"
 #include "SkinEngine/ui/ISkinUI.h"
+#include "SkinEngine/ui/SkinCustomActions.h"
 #include "core/attributes/NamedAttributesUtils.h"
 #include "core/commands/TCommand.h"
 #include "graphics/fonts/DefaultFonts.h"
@@ -53,8 +54,7 @@ CSkinUIElementsHandler::CSkinUIElementsHandler(Core::IMessageLog* log, CSkinPars
       mState(CHandlerState::MakeDefault()) {
   if (parentSkinUI != nullptr) mModelFactory.SetSecondModel(&parentSkinUI->GetSkinModel());
   Clear();
-  // The custom action types ("DisplayFileOpenDialog", "DisplayFolderSelectDialog", "DisplayMessageBox",
-  // "OpenUrl") are registered on the model factory here, in that order, once they exist.
+  RegisterSkinCustomActions(mModelFactory);
   RegisterElements();
 }
 
@@ -181,14 +181,6 @@ bool CSkinUIElementsHandler::StartCollectionItem(const Attributes& attributes) {
 
 // ---- context
 
-bool CSkinUIElementsHandler::PushTextStyle(const Attributes& /*attributes*/) {
-  // The element's font and colour attributes are read over the inherited style once text styles are built;
-  // until then every element inherits.
-  mFonts.push_back(GetCurrentFont());
-  mColors.push_back(GetCurrentTextColor());
-  return true;
-}
-
 void CSkinUIElementsHandler::PopContainer() {
   if (mContainers.empty()) {
     mPreviousNative = mState.previousNativeSibling;
@@ -292,45 +284,6 @@ void CSkinUIElementsHandler::RemoveOpenCommand(const GUI::IChildCreate* key) {
 
 // ---- element handlers (parse pass)
 
-bool CSkinUIElementsHandler::LoadFont(const Attributes& /*attributes*/) {
-  return true;
-}
-
-bool CSkinUIElementsHandler::StartLayoutElement(const Attributes& attributes) {
-  PushTextStyle(attributes);
-  PushLayoutGroup(GetCurrentLayoutGroup());
-  return true;
-}
-
-bool CSkinUIElementsHandler::EndLayoutElement() {
-  PopElementStyle();
-  return true;
-}
-
-bool CSkinUIElementsHandler::StartTable(const Attributes& attributes) {
-  PushTextStyle(attributes);
-  PushLayoutGroup(GetCurrentLayoutGroup());
-  PushTable(GetCurrentTable());
-  return true;
-}
-
-bool CSkinUIElementsHandler::EndTable() {
-  SkinUIHandler::PopIfAny(mTables);
-  PopElementStyle();
-  return true;
-}
-
-bool CSkinUIElementsHandler::StartTableRow(const Attributes& attributes) {
-  PushTextStyle(attributes);
-  PushLayoutGroup(GetCurrentLayoutGroup());
-  return true;
-}
-
-bool CSkinUIElementsHandler::EndTableRow() {
-  PopElementStyle();
-  return true;
-}
-
 bool CSkinUIElementsHandler::StartWidgetElement(const Attributes& attributes) {
   PushTextStyle(attributes);
   PushLayoutGroup(GetCurrentLayoutGroup());
@@ -338,25 +291,7 @@ bool CSkinUIElementsHandler::StartWidgetElement(const Attributes& attributes) {
   return true;
 }
 
-bool CSkinUIElementsHandler::StartTooltip(const Attributes& /*attributes*/) {
-  return true;
-}
-
 bool CSkinUIElementsHandler::EndReturnTrue() {
-  return true;
-}
-
-bool CSkinUIElementsHandler::StartPopupMenu(const Attributes& /*attributes*/) {
-  mCurrentPopupMenu = this;
-  return true;
-}
-
-bool CSkinUIElementsHandler::EndPopupMenu() {
-  mCurrentPopupMenu = nullptr;
-  return true;
-}
-
-bool CSkinUIElementsHandler::StartMenuItem(const Attributes& /*attributes*/) {
   return true;
 }
 

@@ -13,6 +13,7 @@
 // GUI thread only. Skin files are untrusted: every handler survives any attribute values.
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "SkinEngine/ui/CCustomWidgetParser.h"
 #include "SkinEngine/ui/ISkinWidgetOpenList.h"
 #include "core/attributes/INamedAttributes.h"
+#include "core/geometry/C2DSize.h"
 #include "core/log/IMessageLog.h"
 #include "graphics/fonts/CFontDescription.h"
 
@@ -28,17 +30,52 @@ namespace Orvel::GUI {
 class IWidget;
 class ILightWidget;
 class ICreatableWidget;
+class CPopupMenu;
+class CLightWidgetLayoutCell;
+class CWidgetLayoutCell;
 namespace OpenGL {
 class I3DObject;
 }
 }  // namespace Orvel::GUI
 namespace Orvel::Graphics {
 class CResourcesManager;
+class IFontDescription;
+class CFont;
+class CTextDrawer;
+}  // namespace Orvel::Graphics
+namespace Orvel::GUI {
+class CCursor;
+namespace Widgets {
+class CTooltipBase;
 }
+}  // namespace Orvel::GUI
+namespace Orvel::Core {
+template <class T>
+class TIConnect;
+}
+namespace Orvel::DataModel::Controls {
+class CParamViewerConfig;
+class IParamViewerConfig;
+class IParamViewer;
+class CParamControl;
+class ICurveViewer;
+class ISurfaceViewer;
+}  // namespace Orvel::DataModel::Controls
+namespace Orvel::DataModel::GUIWidgets {
+class CPushableImageWidgetGraphics;
+class CPushableWidgetState;
+}  // namespace Orvel::DataModel::GUIWidgets
+namespace Orvel::Graphics {
+class ISharedImage;
+class ISharedBitmap;
+}  // namespace Orvel::Graphics
 namespace Orvel::Layout {
 class ILayoutCell;
 class CTableLayoutCell;
 class ITableLayoutRow;
+class ILayoutOptions;
+class IGroupLayoutCell;
+class CGroupLayoutCell;
 }  // namespace Orvel::Layout
 
 namespace Orvel::AppEngine {
@@ -168,7 +205,10 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
 
   // Element handlers of the parse pass. Builders of later elements stand in with the context protocol alone.
   bool LoadFont(const Attributes& attributes);
-  bool StartLayoutElement(const Attributes& attributes);
+  bool StartRow(const Attributes& attributes);
+  bool StartColumn(const Attributes& attributes);
+  bool StartLayerStack(const Attributes& attributes);
+  bool StartCell(const Attributes& attributes);
   bool EndLayoutElement();
   bool StartTable(const Attributes& attributes);
   bool EndTable();
@@ -203,6 +243,88 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool PreParseMenuItemIds(const Attributes& attributes);
   bool PreParseView3D(const Attributes& attributes);
 
+  // Layout cells. Every cell is placed in the enclosing group (PlaceCell) with the element's options, takes its
+  // own alignment, display, offset and margins (ApplyCellAttributes), a group also its reflow
+  // (ApplyGroupAttributes); each group publishes what the skin asks of it under the element's "id".
+  // layoutType: 0 row, 1 column, 2 layer stack.
+  bool BuildGroupElement(const Attributes& attributes, int layoutType);
+  // Adds the cell to the enclosing group (which owns it) and pushes it as the group of the nested elements.
+  bool PlaceCell(Layout::ILayoutCell* cell, const Attributes& attributes);
+  bool ApplyLayoutOptionsAttributes(Layout::ILayoutOptions& options, const Attributes& attributes);
+  bool ApplyCellAttributes(Layout::IGroupLayoutCell& cell, const Attributes& attributes);
+  bool ApplyGroupAttributes(Layout::CGroupLayoutCell& group, const Attributes& attributes);
+  // The cell a widget element sits in, placed and pushed; the given size is applied when applySize is set and
+  // the size is not wholly automatic. Null when a group failed or "<id>.visible" was refused (the cell stays
+  // placed).
+  GUI::CLightWidgetLayoutCell* CreateLightWidgetLayoutCell(GUI::ILightWidget* widget, const Attributes& attributes,
+                                                           const Core::C2DSize& size, bool autoWidth, bool autoHeight,
+                                                           bool applySize);
+  GUI::CWidgetLayoutCell* CreateWidgetLayoutCell(GUI::IWidget* widget, const Attributes& attributes,
+                                                 const Core::C2DSize& size, bool autoWidth, bool autoHeight,
+                                                 bool applySize);
+
+  // ---- Text style, fonts, cursors and tooltips (CSkinUIElementsHandlerTextStyle.cpp).
+  // Font sides read from skins stay within this many pixels either way (a negative side is kept as written).
+  static constexpr int kMaxFontSide = 1000;
+  void ApplyFontAttributes(Graphics::IFontDescription& font, const Attributes& attributes) const;
+  // The current font and colour, transparent, "fit_text", line and alignment attributes.
+  bool ApplyTextAttributes(Graphics::CTextDrawer& drawer, const Attributes& attributes) const;
+  // A new cursor owned by the caller, or null (the widget keeps its cursor): "system::" and a name of
+  // GetSystemCursorKind, else a cursor file of the skin.
+  GUI::CCursor* ReadCursorAttribute(const Attributes& attributes) const;
+  // The kind of a system cursor name (exact, case included), -1 for an unknown one.
+  static int GetSystemCursorKind(const char* name);
+  void ApplyTooltipAttributes(GUI::Widgets::CTooltipBase& tooltip, const Attributes& attributes);
+  bool StartParamTooltip(const Attributes& attributes);
+  // 0 solid, 1 "dash", 2 "dot", 3 "dash_dot", 4 "dash_dot_dot".
+  static int ReadPenStyle(const Attributes& attributes, const char* name);
+  // prefix + "draw_style": 0 "points", 1 "wireframe", else 2 (filled).
+  static int ReadDrawStyle(const Attributes& attributes, const char* prefix);
+
+  // ---- Bindings by id (CSkinUIElementsHandlerBindings.cpp). Each queues a connection that runs when the model
+  // is linked (an absent id is reported then, as an empty one) and leaves the target on the model's "not found"
+  // object of its kind until then, and again when the skin disconnects. A null prefix is "".
+  void BindParamViewer(Core::TIConnect<const SkinObject::ConstParam>& viewer, const Attributes& attributes);
+  void BindAction(Core::TIConnect<const DataModel::Objects::IConstAction>& target, const Attributes& attributes);
+  void BindSurface(Core::TIConnect<const SkinObject::ConstSurface>& target, const Attributes& attributes,
+                   const char* prefix = nullptr);
+  void BindParam(Core::TIConnect<SkinObject::Param>& target, const Attributes& attributes, const char* prefix);
+  void BindCurve(Core::TIConnect<const SkinObject::ConstCurve>& target, const Attributes& attributes,
+                 const char* prefix);
+  void BindStringControl(Core::TIConnect<SkinObject::String>& target, const Attributes& attributes, const char* prefix);
+  void BindStringViewer(Core::TIConnect<const SkinObject::ConstString>& target, const Attributes& attributes,
+                        const char* prefix);
+  void BindParamInfo(DataModel::Controls::CParamViewerConfig& target, const Attributes& attributes, const char* prefix);
+
+  // ---- State images (CSkinUIElementsHandlerImages.cpp). The attribute named by the joined parts, with its
+  // "_mask" (an alpha picture) and "_mouse_mask" (where the widget takes the mouse; without one an image with
+  // alpha uses its own alpha). Files resolve inside the skin's folders; a named file that gives no picture warns
+  // once, naming element, attribute and path, and leaves its part empty. Answers whether the image has alpha.
+  bool LoadStateImage(const Attributes& attributes, std::initializer_list<const char*> parts,
+                      std::unique_ptr<Graphics::ISharedImage>& image,
+                      std::unique_ptr<Graphics::ISharedBitmap>& mouseMask);
+  bool LoadImageAttribute(const Attributes& attributes, const char* name,
+                          std::unique_ptr<Graphics::ISharedImage>& image,
+                          std::unique_ptr<Graphics::ISharedBitmap>& mouseMask);
+  // "image" and its "_disabled", "_hover", "_focus", "_pushed" forms into states 1, 0, 3, 2, 4; then the drawer
+  // takes the size of its images.
+  bool LoadPushableImages(DataModel::GUIWidgets::CPushableImageWidgetGraphics& graphics, const Attributes& attributes);
+
+  // ---- Parameter-widget groups (CSkinUIElementsHandlerParamGroups.cpp). Every attribute name is read after the
+  // prefix (null: ""), and publications are named id "." prefix word. False when the model refused a name.
+  bool ApplyViewerConfigAttributes(DataModel::Controls::IParamViewerConfig& config, const Attributes& attributes,
+                                   const char* prefix);
+  bool ApplyCurveViewerAttributes(DataModel::Controls::ICurveViewer& viewer, const Attributes& attributes,
+                                  const char* prefix);
+  bool ApplySurfaceViewerAttributes(DataModel::Controls::ISurfaceViewer& viewer, const Attributes& attributes,
+                                    const char* prefix);
+  bool ApplyMeterAttributes(DataModel::Controls::IParamViewer& viewer, const Attributes& attributes);
+  bool ApplyControlAttributes(DataModel::Controls::CParamControl& control, const Attributes& attributes,
+                              const char* prefix);
+  bool PublishControlValue(DataModel::Controls::CParamControl& control, const Attributes& attributes,
+                           const char* prefix);
+  bool PublishPushed(DataModel::GUIWidgets::CPushableWidgetState& state, const Attributes& attributes);
+
  private:
   struct COpenEntry {
     const GUI::IChildCreate* key;
@@ -221,7 +343,7 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   std::vector<std::uint32_t> mColors;
   GUI::IWidget* mPreviousNative = nullptr;
   GUI::ILightWidget* mPreviousLight = nullptr;
-  const void* mCurrentPopupMenu = nullptr;
+  GUI::CPopupMenu* mCurrentPopupMenu = nullptr;
   std::deque<COpenEntry> mOpenList;
   std::vector<CHandlerState> mCollectionStates;
   Core::IMessageLog* mLog;
@@ -233,6 +355,8 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool mEnableLayoutOnBuild = true;
   CHandlerState mState;
   std::vector<std::unique_ptr<CCustomWidgetParser>> mCustomWidgets;
+  // The base of every tooltip's font, made with the first tooltip.
+  std::shared_ptr<Graphics::CFont> mTooltipBaseFont;
 };
 
 }  // namespace Orvel::AppEngine

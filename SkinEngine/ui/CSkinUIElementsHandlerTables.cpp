@@ -12,10 +12,10 @@ using H = CSkinUIElementsHandler;
 // Widget builders not written yet stand in with StartWidgetElement, which keeps the context protocol.
 const H::ElementRow kElements[] = {
     {"LOAD_FONT", &H::LoadFont, nullptr},
-    {"COLUMN", &H::StartLayoutElement, &H::EndLayoutElement},
-    {"ROW", &H::StartLayoutElement, &H::EndLayoutElement},
-    {"CELL", &H::StartLayoutElement, &H::EndLayoutElement},
-    {"LAYER_STACK", &H::StartLayoutElement, &H::EndLayoutElement},
+    {"COLUMN", &H::StartColumn, &H::EndLayoutElement},
+    {"ROW", &H::StartRow, &H::EndLayoutElement},
+    {"CELL", &H::StartCell, &H::EndLayoutElement},
+    {"LAYER_STACK", &H::StartLayerStack, &H::EndLayoutElement},
     {"TABLE", &H::StartTable, &H::EndTable},
     {"TABLE_ROW", &H::StartTableRow, &H::EndTableRow},
     {"IMAGE_GROUP_BOX", &H::StartWidgetElement, &H::EndWidgetElement},
@@ -40,7 +40,7 @@ const H::ElementRow kElements[] = {
     {"PARAM_TEXT_EDIT_BOX", &H::StartWidgetElement, &H::EndWidgetElement},
     {"INVISIBLE_PARAM_BUTTON", &H::StartWidgetElement, &H::EndWidgetElement},
     {"PARAM_TEXT_CONTROL", &H::StartWidgetElement, &H::EndWidgetElement},
-    {"PARAM_TOOLTIP", &H::StartTooltip, &H::EndReturnTrue},
+    {"PARAM_TOOLTIP", &H::StartParamTooltip, &H::EndReturnTrue},
     {"TOOLTIP", &H::StartTooltip, &H::EndReturnTrue},
     {"RULER", &H::StartWidgetElement, &H::EndWidgetElement},
     {"COLOR_SCALE", &H::StartWidgetElement, &H::EndWidgetElement},

@@ -35,7 +35,12 @@ class CSkinUIFactory {
 
  private:
   void Log(int type, const char* text) const;
-  void ApplyRootBackground(const Containers::IConstNamedAttributes& attributes);
+  // The skin root's parts (CSkinUIFactoryRoot.cpp).
+  struct CRootBackground;
+  CRootBackground MakeRootBackground(const Containers::IConstNamedAttributes& attributes);
+  void ApplyRightClickAction(const Containers::IConstNamedAttributes& attributes);
+  int ReadRootSide(const Containers::IConstNamedAttributes& attributes, const char* name);
+  bool PublishRootProperties(const Containers::IConstNamedAttributes& attributes);
 
   Core::IMessageLog* mLog;
   CSkinParser* mParser;

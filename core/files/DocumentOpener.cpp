@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/files/SystemUtils.h"
 
@@ -22,6 +23,9 @@ namespace {
 
 std::mutex gDataFolderLock;
 std::string gDataFolder;
+// Openers started and not reaped yet. No thread waits for them: a plug-in may be unloaded while one runs.
+std::mutex gOpenersLock;
+std::vector<pid_t> gOpeners;
 
 bool StartsWithNoCase(const std::string& text, const char* prefix) {
   std::size_t i = 0;
@@ -106,7 +110,37 @@ std::string OpenerArgument(const char* text) {
   return std::string();
 }
 
+// The opener started for the text, or 0 when the text is refused or nothing could be started.
+pid_t StartOpener(const char* text) {
+  if (text == nullptr) return 0;
+  std::string argument = OpenerArgument(text);
+  if (argument.empty()) return 0;
+  char program[] = "xdg-open";
+  char* argv[] = {program, argument.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) return 0;
+  return pid;
+}
+
+void AddOpener(pid_t pid) {
+  const std::lock_guard<std::mutex> lock(gOpenersLock);
+  gOpeners.push_back(pid);
+}
+
 }  // namespace
+
+int ReapDocumentOpeners() {
+  const std::lock_guard<std::mutex> lock(gOpenersLock);
+  std::erase_if(gOpeners, [](pid_t pid) {
+    int status = 0;
+    pid_t done = 0;
+    do {
+      done = waitpid(pid, &status, WNOHANG);
+    } while (done < 0 && errno == EINTR);
+    return done != 0;  // exited, or no longer our child to wait for
+  });
+  return static_cast<int>(gOpeners.size());
+}
 
 void SetDataFolder(const char* folder) {
   const std::lock_guard<std::mutex> lock(gDataFolderLock);
@@ -122,14 +156,9 @@ char* GetDataFolder() {
 }
 
 bool OpenDocument(const char* text) {
-  if (text == nullptr) return false;
-  std::string argument = OpenerArgument(text);
-  if (argument.empty()) return false;
-
-  char program[] = "xdg-open";
-  char* argv[] = {program, argument.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) return false;
+  ReapDocumentOpeners();
+  const pid_t pid = StartOpener(text);
+  if (pid == 0) return false;
 
   // The opener usually hands the document over and exits at once; never wait without bound.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -141,10 +170,15 @@ bool OpenDocument(const char* text) {
     if (std::chrono::steady_clock::now() >= deadline) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  std::thread([pid] {
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }).detach();
+  AddOpener(pid);
+  return true;
+}
+
+bool OpenDocumentNoWait(const char* text) {
+  ReapDocumentOpeners();
+  const pid_t pid = StartOpener(text);
+  if (pid == 0) return false;
+  AddOpener(pid);
   return true;
 }
 

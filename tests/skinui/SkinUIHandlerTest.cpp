@@ -146,10 +146,17 @@ TEST_F(SkinUITest, VocabularyIsRegisteredInOrderAndEveryNameIsAnElement) {
 
   std::string body;
   for (const std::string& name : kVocabulary) {
-    if (name != "COLLECTION" && name != "FOREACH") body += "<" + name + "/>";
+    // Items and rows stand only inside their menu and table.
+    if (name == "MENU_ITEM")
+      body += "<POPUP_MENU><MENU_ITEM/></POPUP_MENU>";
+    else if (name == "TABLE_ROW")
+      body += "<TABLE><TABLE_ROW/></TABLE>";
+    else if (name != "COLLECTION" && name != "FOREACH")
+      body += "<" + name + "/>";
   }
   body += "<NOT_AN_ELEMENT/>";
-  EXPECT_TRUE(Parse(body));
+  // Bare elements may fail (LOAD_FONT without "file", bindings without ids); what counts is that none is unknown.
+  Parse(body);
   // The parse pass (the pre-pass knows only the elements that declare ids).
   const std::vector<std::string> texts = Texts();
   std::vector<std::string> skipped;
@@ -248,7 +255,11 @@ TEST_F(SkinUITest, OpenCommandsRunAfterLinkingInElementOrderAndAFailingCreateSto
     log.AddMessage(Orvel::Core::kMessageInfo, ("queued " + name).c_str());
   });
   factory->RegisterCustomWidget("OPENER", kind, 1);
-  ASSERT_TRUE(Parse("<OPENER n=\"1\"/><ROW><OPENER n=\"2\" fail_open=\"\"/><OPENER n=\"3\"/></ROW><OPENER n=\"4\"/>"));
+  // A skin without a light root: the views open in the window itself.
+  ASSERT_TRUE(
+      Parse("<SKIN light_mode=\"false\"><OPENER n=\"1\"/><ROW><OPENER n=\"2\" fail_open=\"\"/>"
+            "<OPENER n=\"3\"/></ROW><OPENER n=\"4\"/></SKIN>",
+            true));
   EXPECT_EQ(journal, (std::vector<std::string>{"1:native", "2:native", "3:native", "4:native"}));
   EXPECT_LT(IndexOf("queued 4"), IndexOf("Linking objects..."));
   EXPECT_EQ(Handler().GetOpenCommandCount(), 0);
@@ -308,10 +319,14 @@ TEST_F(SkinUITest, TooltipOpensInTheLightParentElseTheNativeOneElseNever) {
 }
 
 TEST_F(SkinUITest, StacksAreEmptyAfterAGoodSkinAndClearedAfterAMalformedOne) {
-  ASSERT_TRUE(
-      Parse("<ROW><COLUMN><TEXT><IMAGE/></TEXT><TABLE><TABLE_ROW><CELL><IMAGE_PARAM_KNOB/></CELL></TABLE_ROW></TABLE>"
+  // LOAD_FONT without "file" is the one failing element.
+  EXPECT_FALSE(
+      Parse("<PARAM id=\"pt\"/>"
+            "<ROW><COLUMN><TEXT><IMAGE/></TEXT><TABLE><TABLE_ROW><CELL><IMAGE_PARAM_KNOB/></CELL></TABLE_ROW></TABLE>"
             "</COLUMN><LAYER_STACK><VIEW_3D><GRID_3D><XY_CURVES_3D/></GRID_3D></VIEW_3D></LAYER_STACK>"
-            "<POPUP_MENU><MENU_ITEM/></POPUP_MENU><TOOLTIP/><PARAM_TOOLTIP/><LOAD_FONT/></ROW>"));
+            "<POPUP_MENU><MENU_ITEM/></POPUP_MENU><TOOLTIP/><PARAM_TOOLTIP param_id=\"pt\"/><LOAD_FONT/></ROW>"));
+  EXPECT_EQ(Count("Cannot load font. \"file\" attribute missing."), 1);
+  EXPECT_EQ(log.GetMessageCount(Orvel::Core::kMessageError), 2) << "and the parse's fatal error";
   EXPECT_EQ(Handler().GetStackDepths().Total(), 0);
 
   // The parser stops inside open elements: their ends never run.

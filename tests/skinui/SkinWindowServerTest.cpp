@@ -71,7 +71,9 @@ class CBlockFactory : public Orvel::AppEngine::ICustomWidgetFactory {
 };
 
 constexpr const char* kPicture =
-    "<SKIN><PARAM id='gain' max='10' default='3' persistent='true'/>"
+    // The blocks place themselves: the root keeps the window's size and hosts them natively.
+    "<SKIN light_mode='false' width='190' height='140' background_color='#EBE6D2'>"
+    "<PARAM id='gain' max='10' default='3' persistent='true'/>"
     "<BLOCK x='10' y='10' w='80' h='60' r='200' g='40' b='40'/>"
     "<BLOCK x='100' y='10' w='80' h='60' r='40' g='160' b='60'/>"
     "<BLOCK x='55' y='80' w='80' h='50' r='40' g='70' b='200'/></SKIN>";

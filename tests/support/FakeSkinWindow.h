@@ -4,6 +4,7 @@
 // that records what the skin's root tells it.
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "SkinEngine/model/CSkinModel.h"
@@ -23,7 +24,17 @@ class CFakeSkinUI : public virtual Orvel::AppEngine::ISkinUI {
   explicit CFakeSkinUI(Orvel::Core::IMessageLog* log = nullptr) : mModel(nullptr, nullptr, log) {}
   ~CFakeSkinUI() override {
     Disconnect();
+    // In the real data's order: cells leave their groups (so that each is deleted once), the model goes, then
+    // the cells, then the widgets they arranged.
+    for (auto it = mCells.rbegin(); it != mCells.rend(); ++it) (*it)->DetachFromParent();
     mModel.Clear();
+    mCells.clear();
+    // Owned as the real skin data owns them: each distinct one once, newest first.
+    std::unordered_set<Orvel::GUI::IChildCreate*> done;
+    for (auto it = nativeWidgets.rbegin(); it != nativeWidgets.rend(); ++it) {
+      if (*it != nullptr && done.insert(*it).second) delete *it;
+    }
+    nativeWidgets.clear();
   }
 
   Orvel::Core::IEventProvider& GetCaptureBegunEvent() const override { return mBegun; }
@@ -36,7 +47,9 @@ class CFakeSkinUI : public virtual Orvel::AppEngine::ISkinUI {
     if (mCaptures <= 0) return;
     if (--mCaptures == 0) mEnded.Notify();
   }
+  // As the real skin data: the model's objects first, then the skin's own commands.
   void Disconnect() override {
+    mModel.Disconnect();
     for (auto& command : mDisconnects) command->Execute();
     mDisconnects.clear();
   }
@@ -58,7 +71,7 @@ class CFakeSkinUI : public virtual Orvel::AppEngine::ISkinUI {
   const std::vector<std::unique_ptr<Orvel::GUI::ILightWidget>>& GetLightWidgets() const { return mLight; }
 
   std::vector<std::string> fontFiles;
-  std::vector<Orvel::GUI::IChildCreate*> nativeWidgets;  // not owned here: tests keep their widgets
+  std::vector<Orvel::GUI::IChildCreate*> nativeWidgets;  // owned
   std::vector<Orvel::Layout::ITableLayoutRow*> tableRows;
   std::vector<const Orvel::Core::IConstCapture*> editSources;
 

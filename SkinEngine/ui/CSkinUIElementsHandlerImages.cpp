@@ -1,0 +1,123 @@
+// State images of skin widgets: pictures, their alpha masks and mouse masks, read through the process-wide image
+// cache from files inside the skin's folders.
+#include <string>
+
+#include "SkinEngine/parser/CSkinParser.h"
+#include "SkinEngine/ui/CSkinUIElementsHandler.h"
+#include "core/attributes/NamedAttributesUtils.h"
+#include "graphics/drawers/CPushableImageWidgetGraphics.h"
+#include "graphics/resources/CResourcesManager.h"
+#include "graphics/resources/ImageMasks.h"
+
+namespace Orvel::AppEngine {
+
+namespace SkinUIImages {
+
+// The file an attribute names, inside the skin's folders; empty when the attribute is absent or empty. failed
+// tells that a name was given but no such file may be read.
+std::string ResolveFile(const CSkinParser* parser, const Containers::IConstNamedAttributes& attributes,
+                        const std::string& name, bool& failed) {
+  failed = false;
+  const char* value = attributes.GetValue(name.c_str());
+  if (value == nullptr || *value == '\0') return {};
+  const std::unique_ptr<char[]> path(
+      Containers::NamedAttributesUtils::GetPath(attributes, name.c_str(), parser->GetRootFolder()));
+  // The parser answers only for regular files below its folders, and remembers its answers for the parse.
+  if (path == nullptr || !const_cast<CSkinParser*>(parser)->FileExistsCached(path.get())) {
+    failed = true;
+    return {};
+  }
+  return path.get();
+}
+
+void WarnNoPicture(const CSkinParser* parser, Core::IMessageLog* log, const std::string& attribute,
+                   const Containers::IConstNamedAttributes& attributes) {
+  if (log == nullptr) return;
+  const char* value = attributes.GetValue(attribute.c_str());
+  const std::string text = std::string(parser->GetCurrentElementName()) + ", '" + attribute + "': no picture from '" +
+                           (value != nullptr ? value : "") + "'";
+  log->AddMessage(Core::kMessageWarning, text.c_str());
+}
+
+}  // namespace SkinUIImages
+
+bool CSkinUIElementsHandler::LoadStateImage(const Attributes& attributes, std::initializer_list<const char*> parts,
+                                            std::unique_ptr<Graphics::ISharedImage>& image,
+                                            std::unique_ptr<Graphics::ISharedBitmap>& mouseMask) {
+  using SkinUIImages::ResolveFile;
+  using SkinUIImages::WarnNoPicture;
+  image.reset();
+  mouseMask.reset();
+  if (mParser == nullptr) return false;
+  std::string name;
+  for (const char* part : parts) name += part != nullptr ? part : "";
+  const std::string maskName = name + "_mask";
+  const std::string mouseName = name + "_mouse_mask";
+  Graphics::CGraphicResourcesManager& cache = GUI::CResourcesManager::GetInstance().GetGraphicResources();
+
+  bool failed = false;
+  const std::string path = ResolveFile(mParser, attributes, name, failed);
+  if (failed) WarnNoPicture(mParser, mLog, name, attributes);
+  std::string maskPath = ResolveFile(mParser, attributes, maskName, failed);
+  if (!maskPath.empty()) {
+    // A mask that gives no picture is reported here: the cache would quietly use the image without it.
+    bool maskAlpha = false;
+    const std::unique_ptr<Graphics::ISharedImage> mask(cache.GetImage(maskPath.c_str(), maskAlpha));
+    if (mask == nullptr) {
+      failed = true;
+      maskPath.clear();
+    }
+  }
+  if (failed) WarnNoPicture(mParser, mLog, maskName, attributes);
+
+  bool alpha = false;
+  if (!path.empty()) {
+    image.reset(cache.GetCompositeImage(path.c_str(), maskPath.empty() ? nullptr : maskPath.c_str(), alpha));
+    if (image == nullptr) {
+      WarnNoPicture(mParser, mLog, name, attributes);
+      alpha = false;
+    }
+  }
+
+  const std::string mousePath = ResolveFile(mParser, attributes, mouseName, failed);
+  if (!mousePath.empty()) {
+    mouseMask.reset(cache.GetMaskBitmap(mousePath.c_str()));
+    failed = mouseMask == nullptr;
+  }
+  if (failed) WarnNoPicture(mParser, mLog, mouseName, attributes);
+  const bool mouseNamed = attributes.GetValue(mouseName.c_str()) != nullptr;
+  if (!mouseNamed && image != nullptr && alpha) {
+    // The image's own alpha: cached for a plain file, made for a picture given a mask.
+    mouseMask.reset(maskPath.empty() ? cache.GetAlphaMask(path.c_str()) : Graphics::CreateAlphaMaskBitmap(*image));
+  }
+  return alpha;
+}
+
+bool CSkinUIElementsHandler::LoadImageAttribute(const Attributes& attributes, const char* name,
+                                                std::unique_ptr<Graphics::ISharedImage>& image,
+                                                std::unique_ptr<Graphics::ISharedBitmap>& mouseMask) {
+  return LoadStateImage(attributes, {name}, image, mouseMask);
+}
+
+bool CSkinUIElementsHandler::LoadPushableImages(DataModel::GUIWidgets::CPushableImageWidgetGraphics& graphics,
+                                                const Attributes& attributes) {
+  static constexpr struct {
+    const char* suffix;
+    int state;
+  } kStates[] = {{"", 1}, {"_disabled", 0}, {"_hover", 3}, {"_focus", 2}, {"_pushed", 4}};
+  for (const auto& row : kStates) {
+    std::unique_ptr<Graphics::ISharedImage> image;
+    std::unique_ptr<Graphics::ISharedBitmap> mouseMask;
+    const bool alpha = LoadStateImage(attributes, {"image", row.suffix}, image, mouseMask);
+    if (image == nullptr) continue;
+    if (alpha) {
+      graphics.GetCatalog().SetAlphaImage(row.state, image.get(), mouseMask.get(), 255);
+    } else {
+      graphics.GetCatalog().SetImage(row.state, image.get(), mouseMask.get());
+    }
+  }
+  graphics.UpdateSize();
+  return true;
+}
+
+}  // namespace Orvel::AppEngine
