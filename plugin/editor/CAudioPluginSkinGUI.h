@@ -22,6 +22,10 @@
 #include <memory>
 #include <string>
 
+namespace Orvel::AppEngine {
+class ISkinModelExposure;
+}
+
 namespace Orvel::Audio::Plugin {
 
 class CAudioPluginSkinGUI : public virtual IPluginGUI {
@@ -51,9 +55,9 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   CAudioPluginSkinGUI& operator=(const CAudioPluginSkinGUI&) = delete;
   ~CAudioPluginSkinGUI() override;
 
-  // The editor's own state comes with the preset; until it has any, it writes and reads nothing.
-  bool Serialize(Serialization::IWriteDataStream& writer) const override { return true; }
-  bool DeSerialize(const Serialization::IReadDataStream& reader) override { return true; }
+  // The editor's state ("GUI" of the plug-in's state): skin choice, modified flag, the skin's persistent objects.
+  bool Serialize(Serialization::IWriteDataStream& writer) const override;
+  bool DeSerialize(const Serialization::IReadDataStream& reader) override { return DeSerializeFrom(reader); }
 
   void SetConnections(const IPluginGUIConnections* connections) override;
   bool Open(void* parent) override;
@@ -121,7 +125,43 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   virtual void OpenPresetsMenu() {}
   virtual void OpenLegalInformation() {}
 
+  // Skin choice and editor state (CEditorSkinLoading.cpp, CEditorState.cpp).
+  static constexpr int kStateVersion = 1;
+  bool SerializeTo(Serialization::IWriteDataStream& writer);
+  bool WriteState(Serialization::IWriteDataStream& writer);
+  // Any thread. Values apply at once; with a skin open, its reload and state follow on the GUI thread.
+  bool DeSerializeFrom(const Serialization::IReadDataStream& reader);
+  // Reads and applies everything on the calling thread.
+  void ReadState(const Serialization::IReadDataStream& reader);
+  // The fall-back chain with its messages; true when some skin runs at the end.
+  bool LoadSkin();
+  // Until a chosen file loads (true) or the user cancels (false).
+  bool ChooseSkin();
+  // One attempt at the current skin path.
+  bool OpenSkinFile();
+  void SetPresetSkin();
+  void UseGlobalSkin();
+  bool IsUsingGlobalSkin() const { return mUseDefault; }
+  // The folder "skinFile" is stored relative to: the one holding "Legal" and "Skins" ("" when unknown).
+  std::string GetDataFolder() const;
+  // A regular ".xml" file inside the data or user data folder, a factory default skin, or a skin the user picked
+  // here.
+  bool IsSkinFileAllowed(const char* path) const;
+
  private:
+  struct CTempState;
+  class CApplyTempStateCommand;
+  // Reads the values; true when the open skin must be reloaded.
+  bool ReadValues(const Serialization::IReadDataStream& reader);
+  void ApplyTempState(CTempState& state);
+  // The global skin from the global settings (the factory default when they name none); unchanged without them.
+  void TakeGlobalSkinPath();
+  std::string GetFactorySkinPath() const;
+  void ShowSkinMessage(const char* text, const char* title, bool error);
+  void RegisterSkinObjects(AppEngine::ISkinModelExposure& exposure);
+
+  bool mUseDefault = true;
+
   using CAsyncAction = DataModel::Objects::TConstAsyncActionWrapper<CAudioPluginSkinGUI>;
   using CPlainAction = DataModel::Objects::TActionWrapper<CAudioPluginSkinGUI>;
   using CHistoryAction = DataModel::Objects::TConstAsyncActionWrapper<Serialization::IHistoryManager>;
@@ -149,7 +189,6 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   void StoreUndoStep();
 
   bool OpenIn(void* parent);
-  void LoadSkin();
   void DestroyViews();
   void OnSkinSizeChanged();
   void NotifySizeChanged() { mSizeChangedEvent.Notify(); }
