@@ -25,6 +25,9 @@
 namespace Orvel::AppEngine {
 class ISkinModelExposure;
 }
+namespace Orvel::System {
+class IClipboard;
+}
 
 namespace Orvel::Audio::Plugin {
 
@@ -142,6 +145,22 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   void SetPresetSkin();
   void UseGlobalSkin();
   bool IsUsingGlobalSkin() const { return mUseDefault; }
+
+  // The preset commands (CEditorPresetCommands.cpp); without what they need they do nothing.
+  void LoadPreset();
+  void NextPreset();
+  void PreviousPreset();
+  void SavePresetAs();
+  void SaveAsDefaultPreset();
+  void ResetDefaultPreset();
+  void ResetPresetMIDISettings();
+  void CopyPreset();
+  void PastePreset();
+  bool CanPastePreset() const;
+  // "Preset_" and the plug-in's company, product and flavour: only the same kind of plug-in pastes it.
+  std::string GetPresetClipboardType() const;
+  // Null: the system clipboard. Not owned.
+  void SetClipboard(System::IClipboard* clipboard) { mClipboard = clipboard; }
   // The folder "skinFile" is stored relative to: the one holding "Legal" and "Skins" ("" when unknown).
   std::string GetDataFolder() const;
   // A regular ".xml" file inside the data or user data folder, a factory default skin, or a skin the user picked
@@ -161,22 +180,12 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   void RegisterSkinObjects(AppEngine::ISkinModelExposure& exposure);
 
   bool mUseDefault = true;
+  System::IClipboard* mClipboard = nullptr;
 
   using CAsyncAction = DataModel::Objects::TConstAsyncActionWrapper<CAudioPluginSkinGUI>;
   using CPlainAction = DataModel::Objects::TActionWrapper<CAudioPluginSkinGUI>;
   using CHistoryAction = DataModel::Objects::TConstAsyncActionWrapper<Serialization::IHistoryManager>;
 
-  // The preset commands; they do nothing until the preset commands arrive.
-  void LoadPreset() {}
-  void NextPreset() {}
-  void PreviousPreset() {}
-  void SavePresetAs() {}
-  void SaveAsDefaultPreset() {}
-  void ResetDefaultPreset() {}
-  void ResetPresetMIDISettings() {}
-  void CopyPreset() {}
-  void PastePreset() {}
-  bool CanPastePreset() const { return false; }
   void PollPresetName();
   void SuspendSkinModel();
   void ResumeSkinModel();

@@ -27,6 +27,8 @@ class CEditorDialogRecorder : public Orvel::GUI::Dialogs::IDialogResponder {
 
   EFileAnswer TakeFileDialogAnswer(const Orvel::GUI::Dialogs::CFileDialogRequest& request, std::string& path) override {
     chooserTitles.push_back(request.title.value_or(""));
+    const bool slash = request.folder.empty() || request.folder.back() == '/';
+    chooserFiles.push_back(request.folder + (slash ? "" : "/") + request.file);
     if (files.empty()) return EFileAnswer::kCancel;
     path = files.front();
     files.pop_front();
@@ -41,6 +43,8 @@ class CEditorDialogRecorder : public Orvel::GUI::Dialogs::IDialogResponder {
   // "" cancels.
   std::deque<std::string> files;
   std::vector<std::string> chooserTitles;
+  // The folder and name each chooser started with.
+  std::vector<std::string> chooserFiles;
   std::vector<std::pair<std::string, std::string>> boxes;
 
  private:
