@@ -18,6 +18,7 @@
 #include "plugin/connections/CGUIConnections.h"
 #include "plugin/gui/IPluginGUI.h"
 #include "plugin/midi/CConstMIDICCMessageTimerProxy.h"
+#include "plugin/presets/IPresetsManager.h"
 
 #include <memory>
 #include <string>
@@ -28,6 +29,10 @@ class ISkinModelExposure;
 namespace Orvel::System {
 class IClipboard;
 }
+namespace Orvel::GUI {
+class CMenuBase;
+class CPopupMenu;
+}  // namespace Orvel::GUI
 
 namespace Orvel::Audio::Plugin {
 
@@ -119,14 +124,22 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   CPresetNameValue* CreatePresetNameValue();
   CPresetModifiedValue* CreatePresetModifiedValue();
 
-  // Commands of the menus, the about box and the web pages; they do nothing until those arrive.
+  // The about box does nothing until it arrives.
   virtual void ShowAbout() {}
-  virtual void OpenSkinsWebPage() {}
-  virtual void OpenWebsite() {}
-  virtual void OpenManual() {}
-  virtual void OpenMenu() {}
-  virtual void OpenPresetsMenu() {}
-  virtual void OpenLegalInformation() {}
+  // The menus and the pages they open (CEditorMenus.cpp).
+  virtual void OpenSkinsWebPage();
+  virtual void OpenWebsite();
+  virtual void OpenManual();
+  virtual void OpenMenu();
+  virtual void OpenPresetsMenu();
+  virtual void OpenLegalInformation();
+  // The settings dialogs do nothing until they arrive.
+  virtual void ShowPresetSettings() {}
+  virtual void ShowGlobalSettings() {}
+  // Shows a built menu at the mouse and runs the chosen item; tests look at the menu instead.
+  virtual int PopupMenu(GUI::CPopupMenu& menu);
+  // The presets menu's items (empty without a presets manager).
+  void AddPresetsMenuContents(GUI::CMenuBase& menu);
 
   // Skin choice and editor state (CEditorSkinLoading.cpp, CEditorState.cpp).
   static constexpr int kStateVersion = 1;
@@ -178,6 +191,10 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   std::string GetFactorySkinPath() const;
   void ShowSkinMessage(const char* text, const char* title, bool error);
   void RegisterSkinObjects(AppEngine::ISkinModelExposure& exposure);
+  class CPresetCommand;
+  void AddFolderSubMenu(GUI::CMenuBase& menu, Containers::IFolder<int>& folder, Containers::IVector<IPreset>& presets);
+  void AddFolderContents(GUI::CMenuBase& menu, Containers::IFolder<int>& folder, Containers::IVector<IPreset>& presets);
+  void LoadPresetFromMenu(IPreset& preset);
 
   bool mUseDefault = true;
   System::IClipboard* mClipboard = nullptr;
