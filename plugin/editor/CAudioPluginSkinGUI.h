@@ -195,6 +195,9 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   void AddFolderSubMenu(GUI::CMenuBase& menu, Containers::IFolder<int>& folder, Containers::IVector<IPreset>& presets);
   void AddFolderContents(GUI::CMenuBase& menu, Containers::IFolder<int>& folder, Containers::IVector<IPreset>& presets);
   void LoadPresetFromMenu(IPreset& preset);
+  // From the menu: the reload runs once the menu has returned.
+  void PostSetPresetSkin() { PostToGUIThread(&CAudioPluginSkinGUI::SetPresetSkin); }
+  void PostUseGlobalSkin() { PostToGUIThread(&CAudioPluginSkinGUI::UseGlobalSkin); }
 
   bool mUseDefault = true;
   System::IClipboard* mClipboard = nullptr;

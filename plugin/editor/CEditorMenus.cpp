@@ -106,8 +106,8 @@ int CAudioPluginSkinGUI::PopupMenu(GUI::CPopupMenu& menu) {
 
 void CAudioPluginSkinGUI::OpenMenu() {
   const auto skinsPage = MakeAction(*this, &CAudioPluginSkinGUI::OpenSkinsWebPage, "Get More Skins");
-  const auto presetSkin = MakeAction(*this, &CAudioPluginSkinGUI::SetPresetSkin, "Set Preset Skin...");
-  const auto globalSkin = MakeAction(*this, &CAudioPluginSkinGUI::UseGlobalSkin, "Use Global Skin");
+  const auto presetSkin = MakeAction(*this, &CAudioPluginSkinGUI::PostSetPresetSkin, "Set Preset Skin...");
+  const auto globalSkin = MakeAction(*this, &CAudioPluginSkinGUI::PostUseGlobalSkin, "Use Global Skin");
   const auto presetSettings = MakeAction(*this, &CAudioPluginSkinGUI::ShowPresetSettings, "Preset Settings...");
   const auto globalSettings = MakeAction(*this, &CAudioPluginSkinGUI::ShowGlobalSettings, "Global Settings...");
   globalSkin->SetEnabled(!mUseDefault);

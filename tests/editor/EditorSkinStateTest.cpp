@@ -14,7 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "SkinEngine/model/FindSkinModelObject.h"
 #include "core/serialization/CMemDataObject.h"
+#include "core/undo/IHistoryManager.h"
 #include "core/xml/CXmlDataObject.h"
 #include "plugin/connections/CGUIConnections.h"
 #include "plugin/editor/CAudioPluginSkinGUI.h"
@@ -340,6 +342,54 @@ TEST_F(EditorSkinState, ReloadsWaitForTheRunLoopAndHostThreadReadsApplyInOrder) 
   // A read posted but never run: the editor goes first (the sanitizer build sees a leak otherwise).
   std::thread last([&] { ReadPresetSkin(editor, "Skins/preset.xml"); });
   last.join();
+}
+
+class CRegistrationHistory : public Orvel::Serialization::IHistoryManager {
+ public:
+  void Store() override {}
+  void UpdateCurrent() override {}
+  bool CanUndo() const override { return false; }
+  bool CanRedo() const override { return false; }
+  void Undo() override {}
+  void Redo() override {}
+  void Clear() override {}
+  Orvel::Core::IEventProvider& GetHistoryChangedEvent() override { return event; }
+  Orvel::Core::IEventProvider& GetCanUndoChangedEvent() override { return event; }
+  Orvel::Core::IEventProvider& GetCanRedoChangedEvent() override { return event; }
+  Orvel::Core::CEventProvider event;
+};
+
+// A skin naming every action id gets the editor's actions it may have, and only those.
+TEST_F(EditorSkinState, ASkinGetsTheActionsItNamesThatTheConnectionsAllow) {
+  const std::vector<std::string> always = {"OpenMenu",   "OpenPresetsMenu", "DisplayAbout",
+                                           "OpenManual", "OpenWebsite",     "ResetPresetMIDISettings"};
+  const std::vector<std::string> withHistory = {"Undo", "Redo"};
+  std::string skin = "<SKIN width='80' height='50'>";
+  for (const auto* list : {&always, &withHistory})
+    for (const std::string& id : *list) skin += "<INVISIBLE_ACTION_BUTTON action='" + id + "'/>";
+  skin += "</SKIN>";
+  Write("/data/Skins/global.xml", skin);
+  CRegistrationHistory history;
+  for (const bool hasHistory : {false, true}) {
+    SCOPED_TRACE(hasHistory);
+    CEditorDialogRecorder recorder;
+    Orvel::Audio::Plugin::CGUIConnections slots = connections;
+    slots.historyManager = hasHistory ? &history : nullptr;
+    CAudioPluginSkinGUI editor;
+    editor.SetConnections(&slots);
+    ASSERT_TRUE(editor.Open(AsView(host)));
+    ASSERT_TRUE(editor.GetSkinWindow().IsOpen());
+    auto& objects = editor.GetSkinWindow().GetSkinData().GetSkinModel().GetObjects();
+    const auto found = [&](const std::string& id) {
+      return Orvel::AppEngine::FindSkinModelObject<Orvel::DataModel::Objects::IConstAction>(&objects, id.c_str(),
+                                                                                            false) != nullptr;
+    };
+    for (const std::string& id : always) EXPECT_TRUE(found(id)) << id;
+    for (const std::string& id : withHistory) EXPECT_EQ(found(id), hasHistory) << id;
+    // Not named by the skin: not registered.
+    EXPECT_FALSE(found("NextPreset"));
+    editor.Close();
+  }
 }
 
 }  // namespace
