@@ -28,6 +28,20 @@ namespace {
 std::mutex gXercesLock;
 bool gXercesReady = false;
 
+// Xerces' static data would outlive a library that a host unloads, and be made again at each load. Xerces counts
+// starts and ends, so another user of it in the process keeps it started.
+struct CXercesEnd {
+  CXercesEnd() = default;
+  CXercesEnd(const CXercesEnd&) = delete;
+  CXercesEnd& operator=(const CXercesEnd&) = delete;
+  ~CXercesEnd() {
+    const std::lock_guard<std::mutex> lock(gXercesLock);
+    if (!gXercesReady) return;
+    gXercesReady = false;
+    xercesc::XMLPlatformUtils::Terminate();
+  }
+} gXercesEnd;
+
 }  // namespace
 
 // Once per loaded library, under a lock: Xerces' start and end are not safe while another thread parses.

@@ -162,6 +162,10 @@ bool CAudioPluginSkinGUI::OpenIn(void* parent) {
   mSkinWindow.GetSizeChangedEvent().AddListener(&mSizeListener);
   mSizeListening = true;
   LoadSkin();
+  // Without a skin the view stays empty, at a size hosts can make a window of: an empty rectangle is an X error
+  // that a host's error handler may take for its own and quit on.
+  const Core::C2DSize loaded = mSkinWindow.GetSize();
+  if (!(loaded.width >= 1 && loaded.height >= 1)) mSkinWindow.SetSize(Core::C2DSize(kSide, kSide));
   mIsolation.SetSize(mSkinWindow.GetSize());
   mIsolation.BringToFront();
   if (Serialization::IHistoryManager* history = mConnections.GetHistoryManager()) history->UpdateCurrent();
@@ -185,6 +189,7 @@ void CAudioPluginSkinGUI::Show(bool show) {
 }
 
 void CAudioPluginSkinGUI::SetRect(int left, int top, int right, int bottom) {
+  if (right <= left || bottom <= top) return;
   const Core::C2DSize size(right - left, bottom - top);
   mIsolation.SetPosition(Core::C2DPoint(left, top));
   mIsolation.SetSize(size);

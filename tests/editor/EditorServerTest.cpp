@@ -256,6 +256,43 @@ TEST_F(EditorServer, AHostWindowDestroyedUnderTheEditorCostsNothing) {
   editor.Close();
 }
 
+std::vector<Window> ChildrenOf(Display* display, Window window) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  std::vector<Window> result;
+  if (XQueryTree(display, window, &root, &parent, &children, &count)) {
+    result.assign(children, children + count);
+    if (children) XFree(children);
+  }
+  return result;
+}
+
+// Close and open as hosts do when the user hides and shows the editor: each open leaves exactly one window of
+// ours in the host's, each close none, and nothing piles up in the queues.
+TEST_F(EditorServer, TwentyCloseAndOpenCyclesLeaveNothingBehind) {
+  CAudioPluginSkinGUI editor;
+  editor.SetConnections(&connections);
+  EventCounter opened(editor.GetSkinWindow().GetOpenedEvent());
+  const Window host = Host();
+  for (int cycle = 1; cycle <= 20; ++cycle) {
+    SCOPED_TRACE(cycle);
+    ASSERT_TRUE(editor.Open(AsView(host)));
+    editor.Show(true);
+    for (int i = 0; i < 3; ++i) editor.Idle();
+    XSync(display, False);
+    EXPECT_EQ(ChildrenOf(display, host).size(), 1u);
+    EXPECT_EQ(ServerPixel(display, host, 5, 5), kEditorSkinColour);
+    editor.Close();
+    editor.Idle();
+    XSync(display, False);
+    EXPECT_TRUE(ChildrenOf(display, host).empty());
+    EXPECT_EQ(CEditorRunLoop::Get().GetUserCount(), 1);
+    EXPECT_EQ(editor.GetIsolationView().GetThreadInvokerImpl()->GetPendingCount(), 0);
+  }
+  // Each open loads the skin and each close ends it.
+  EXPECT_EQ(opened.Count(), 40);
+}
+
 class CEditorServerHistory : public Orvel::Serialization::IHistoryManager {
  public:
   bool CanRedo() const override { return false; }
@@ -293,6 +330,11 @@ TEST_F(EditorServer, AnyMissingSlotsOpenAndClose) {
     ASSERT_TRUE(editor.Open(AsView(host)));
     EXPECT_NE(editor.GetNativeView(), nullptr);
     EXPECT_EQ(editor.GetSkinWindow().IsOpen(), (mask & 3) != 0);
+    // Never an empty rectangle, which hosts cannot make a window of.
+    int width = 0, height = 0;
+    editor.GetSize(width, height);
+    EXPECT_GT(width, 0);
+    EXPECT_GT(height, 0);
     EXPECT_EQ(history.updates, updates + ((mask & 4) ? 1 : 0));
     editor.BeginStateLoad();
     editor.EndStateLoad();

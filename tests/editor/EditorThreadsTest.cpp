@@ -98,6 +98,7 @@ TEST(EditorThreads, StateLoadsAndPresetChangesFromAHostThreadReachTheGUIThreadIn
   connections.presetsManager = &presets;
   const Window host = MapHostWindow(display, 200, 150);
   constexpr int kLoads = 200;
+  constexpr size_t kSwitches = 2 * static_cast<size_t>(kLoads);
   {
     CAudioPluginSkinGUI editor;
     editor.SetConnections(&connections);
@@ -125,15 +126,13 @@ TEST(EditorThreads, StateLoadsAndPresetChangesFromAHostThreadReachTheGUIThreadIn
       done = true;
     });
     // The GUI thread pumps all the while, as the host's idle calls do.
-    const auto finished = [&] {
-      return done && seen.size() == static_cast<size_t>(2 * kLoads) && !names.empty() && names.back() == "P3";
-    };
+    const auto finished = [&] { return done && seen.size() == kSwitches && !names.empty() && names.back() == "P3"; };
     for (int round = 0; round < 4000 && !finished(); ++round) {
       editor.Idle();
       usleep(1000);
     }
     hostThread.join();
-    ASSERT_EQ(seen.size(), static_cast<size_t>(2 * kLoads));
+    ASSERT_EQ(seen.size(), kSwitches);
     for (size_t i = 0; i < seen.size(); ++i) ASSERT_EQ(seen[i], i % 2 == 1) << i;
     EXPECT_TRUE(model.IsEnabled());
     EXPECT_EQ(elsewhere, 0);
