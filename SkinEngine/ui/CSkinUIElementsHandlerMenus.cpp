@@ -1,5 +1,6 @@
 #include <string>
 
+#include "SkinEngine/model/CSkinModelExposure.h"
 #include "SkinEngine/model/FindSkinModelObject.h"
 #include "SkinEngine/model/factory/CSkinModelFactory.h"
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"

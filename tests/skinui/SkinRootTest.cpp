@@ -114,6 +114,16 @@ TEST_F(SkinRoot, OpacityIsANumberOrAPercentWithinOne) {
     window.GetFakeSkinUI().GetModel().Clear();
   }
   EXPECT_EQ(FindSkinModelObject<SkinObject::ConstParam>(&Model().GetObjects(), "window.loaded", false), nullptr);
+
+  Handler().GetModelFactory().GetExposure().Request("window.loaded");
+  ASSERT_TRUE(ParseRoot(""));
+  const auto* loaded = FindSkinModelObject<SkinObject::ConstParam>(&Model().GetObjects(), "window.loaded", false);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_STREQ(loaded->GetInfo().GetName(), "Window Loaded");
+  EXPECT_EQ(loaded->GetValue(), 0) << "the stand-in window never opens";
+  EXPECT_EQ(FindSkinModelObject<SkinObject::Param>(&Model().GetObjects(), "window.loaded", false), nullptr)
+      << "read-only";
+  window.GetFakeSkinUI().GetModel().Disconnect();
 }
 
 TEST_F(SkinRoot, FormsAndSizes) {
@@ -148,8 +158,12 @@ TEST_F(SkinRoot, ATiledBackgroundLeavesTheWidthFlexible) {
   ASSERT_TRUE(ParseRoot("light_mode=\"false\" background_image=\"bg.png\""));
   EXPECT_FALSE(SizedCell()->IsAutoWidth());
   EXPECT_EQ(SizedCell()->GetFixedSize().width, 64);
+  log.Clear();
   ASSERT_TRUE(ParseRoot("light_mode=\"false\" background_image=\"missing.png\""));
   EXPECT_TRUE(SizedCell()->IsAutoWidth()) << "no picture: the colour, which fills any size";
+  int warned = 0;
+  for (const std::string& text : Texts()) warned += text.find("missing.png") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(warned, 1) << "one warning naming the file";
 }
 
 TEST_F(SkinRoot, RightClickActionIsBoundAtLinkAndDroppedOnDisconnect) {

@@ -1,0 +1,89 @@
+// The skin root in a real skin window under a server: both forms size the window from the root and show its
+// background; rows lay out inside it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "SkinEngine/ui/CGUISkinWindow.h"
+#include "graphics/bitmaps/CDIBBitmap.h"
+#include "gui/native/CNativeHost.h"
+#include "gui/views/CViewNode.h"
+#include "platform/x11/CXLibraryConnection.h"
+#include "tests/support/RecordingDialogResponder.h"
+#include "tests/views/ViewsSupport.h"
+#include "tests/x11/XTestServer.h"
+#include "tools/common/BitmapPng.h"
+
+// Last: Xlib's macros clash with names of the headers above.
+#include <X11/Xlib.h>
+
+namespace OrvelTest {
+namespace {
+
+using Orvel::AppEngine::CGUISkinWindow;
+using Orvel::Core::C2DPoint;
+using Orvel::Core::C2DRectangle;
+using Orvel::Core::C2DSize;
+
+// Red, green and blue of a pixel of a 32-bit bitmap.
+std::vector<int> RgbAt(const Orvel::Graphics::CDIBBitmap& bitmap, int x, int y) {
+  const std::uint8_t* p = bitmap.GetBits() + y * bitmap.GetSize().width * 4 + x * 4;
+  return {p[2], p[1], p[0]};
+}
+
+class SkinRootServer : public CXTestServer {
+ protected:
+  void SetUp() override {
+    CXTestServer::SetUp();
+    if (IsSkipped()) return;
+    std::string pattern = "/tmp/orvel-skinroot-XXXXXX";
+    const char* made = mkdtemp(pattern.data());
+    folder = made != nullptr ? made : "/tmp";
+    for (int i = 0; i < 8; ++i) responder.QueueBoxAnswer(0);
+  }
+  void TearDown() override {
+    std::remove(path.c_str());
+    if (!folder.empty()) rmdir(folder.c_str());
+  }
+
+  std::string folder, path;
+  CRecordingDialogResponder responder;
+};
+
+TEST_F(SkinRootServer, BothFormsSizeTheWindowAndShowTheBackground) {
+  struct Case {
+    const char* name;
+    const char* root;
+  } cases[] = {
+      {"light", "<SKIN width='120' height='80' background_color='#3050A0'>"},
+      {"native", "<SKIN light_mode='false' width='120' height='80' background_color='#3050A0'>"},
+  };
+  for (const Case& c : cases) {
+    Orvel::GUI::CIsolationWidget host;
+    host.SetSize(C2DSize(200, 150));
+    ASSERT_TRUE(host.Create(reinterpret_cast<void*>(static_cast<std::uintptr_t>(DefaultRootWindow(display)))));
+    CGUISkinWindow window;
+    path = folder + "/root.xml";
+    std::ofstream(path, std::ios::trunc) << c.root << "<ROW width='50' height='30' margin='4'/></SKIN>";
+    ASSERT_TRUE(window.OpenSkin(&host, path.c_str(), true)) << c.name;
+    EXPECT_EQ(window.GetSize(), C2DSize(120, 80)) << c.name;
+
+    Orvel::Graphics::CDIBBitmap picture(C2DSize(200, 150), 32);
+    auto* node = static_cast<Orvel::GUI::CViewNode*>(host.GetNativeHandle());
+    Orvel::GUI::PaintViewTree(node, picture, C2DRectangle(C2DPoint(), picture.GetSize()));
+    const std::string png = std::string("skin-root-") + c.name + ".png";
+    Orvel::Tools::WriteBitmapPng(picture, png.c_str(), "skinui");
+    EXPECT_EQ(RgbAt(picture, 60, 40), (std::vector<int>{0x30, 0x50, 0xA0})) << c.name;
+    EXPECT_EQ(RgbAt(picture, 118, 78), (std::vector<int>{0x30, 0x50, 0xA0})) << c.name;
+    EXPECT_NE(RgbAt(picture, 150, 120), (std::vector<int>{0x30, 0x50, 0xA0})) << c.name << ": outside the root";
+    window.Destroy();
+    host.Destroy();
+  }
+}
+
+}  // namespace
+}  // namespace OrvelTest
