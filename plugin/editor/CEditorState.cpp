@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/files/CFilePath.h"
+#include "core/serialization/CMemDataObject.h"
 #include "core/serialization/IDataStream.h"
 #include "plugin/editor/CAudioPluginSkinGUI.h"
 #include "plugin/settings/IAudioPluginDefaultSettings.h"
@@ -147,7 +148,12 @@ bool CAudioPluginSkinGUI::DeSerializeFrom(const Serialization::IReadDataStream& 
 void CAudioPluginSkinGUI::ApplyTempState(CTempState& state) {
   Core::CAutoLock lock(mLock);
   if (!mSkinWindow.IsCreated()) {
-    // Closed before the post ran: the next open loads the skin path; the state waits in the saved state.
+    // Closed before the post ran: the next open loads the skin path and the state kept as the saved one.
+    if (state.apply) {
+      Serialization::CMemDataObject saved;
+      saved.WriteObject("state", state.skinState);
+      mSkinWindow.DeSerializeFrom(saved);
+    }
     return;
   }
   if (state.reload) LoadSkin();

@@ -339,6 +339,13 @@ TEST_F(EditorSkinState, ReloadsWaitForTheRunLoopAndHostThreadReadsApplyInOrder) 
   EXPECT_EQ(Width(editor), 110);
   EXPECT_TRUE(editor.IsUsingGlobalSkin());
   EXPECT_TRUE(EditorBoxes(recorder).empty());
+  // A read posted before the editor closes still lands: the next open loads its skin.
+  std::thread before([&] { ReadPresetSkin(editor, "Skins/preset.xml"); });
+  before.join();
+  editor.Close();
+  Pump(editor);
+  ASSERT_TRUE(editor.Open(AsView(host)));
+  EXPECT_EQ(Width(editor), 120);
   // A read posted but never run: the editor goes first (the sanitizer build sees a leak otherwise).
   std::thread last([&] { ReadPresetSkin(editor, "Skins/preset.xml"); });
   last.join();
