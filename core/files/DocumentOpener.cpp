@@ -71,7 +71,7 @@ std::string FileUrlPath(const std::string& url) {
   return HasControlCharacter(path) ? std::string() : path;
 }
 
-// The real path of a regular file inside the data folder; empty otherwise.
+// The real path of a regular file inside the data folder, or of its "Legal" folder; empty otherwise.
 std::string FileInsideDataFolder(const std::string& path) {
   std::string folder;
   {
@@ -83,11 +83,14 @@ std::string FileInsideDataFolder(const std::string& path) {
   char realFile[PATH_MAX];
   if (realpath(folder.c_str(), realFolder) == nullptr || realpath(path.c_str(), realFile) == nullptr)
     return std::string();
-  struct stat st;
-  if (stat(realFile, &st) != 0 || !S_ISREG(st.st_mode)) return std::string();
   std::string base = realFolder;
   if (base.back() != '/') base += '/';
   const std::string file = realFile;
+  struct stat st;
+  if (stat(realFile, &st) != 0) return std::string();
+  // The one folder the menus open: the legal texts.
+  const bool legalFolder = S_ISDIR(st.st_mode) && file == base + "Legal";
+  if (!S_ISREG(st.st_mode) && !legalFolder) return std::string();
   if (file.compare(0, base.size(), base) != 0) return std::string();
   return file;
 }

@@ -6,6 +6,7 @@
 #include "core/files/FileSystem.h"
 #include "core/undo/IHistoryManager.h"
 #include "datamodel/objects/ParamRounding.h"
+#include "gui/dialogs/DialogServices.h"
 #include "gui/dialogs/DialogWindows.h"
 #include "plugin/editor/CEditorRunLoop.h"
 #include "plugin/midicontroller/IMIDIController.h"
@@ -147,7 +148,9 @@ bool CAudioPluginSkinGUI::OpenIn(void* parent) {
   if (!mUsesRunLoop) {
     // The thread that first opens an editor of this library becomes its GUI thread.
     mUsesRunLoop = CEditorRunLoop::Get().Acquire() != nullptr;
-    GUI::Dialogs::InstallDialogWindows();
+    // Once per process: a responder installed since (a test's) stays.
+    if (GUI::Dialogs::GetMessageBoxView() == nullptr || GUI::Dialogs::GetFileDialogView() == nullptr)
+      GUI::Dialogs::InstallDialogWindows();
   }
   // Not empty: an X window needs a size; the skin's follows once it is loaded.
   mIsolation.SetPosition(Core::C2DPoint(0, 0));
@@ -167,17 +170,6 @@ bool CAudioPluginSkinGUI::OpenIn(void* parent) {
   mIsolation.BringToFront();
   if (Serialization::IHistoryManager* history = mConnections.GetHistoryManager()) history->UpdateCurrent();
   return true;
-}
-
-void CAudioPluginSkinGUI::LoadSkin() {
-  const char* path = GetSkinPath();
-  if (path[0] == '\0' || !System::FileExists(path)) {
-    const IAudioPluginDataPath* data = mConnections.GetDataPath();
-    path = data != nullptr ? data->GetDefaultSkinFilePath() : "";
-  }
-  // Without a skin file the view stays empty; the fall-back chain and its boxes come with the skin choice.
-  if (path == nullptr || path[0] == '\0' || !System::FileExists(path)) return;
-  mSkinWindow.OpenSkin(&mIsolation, path, true);
 }
 
 void CAudioPluginSkinGUI::Close() {

@@ -18,9 +18,21 @@
 #include "plugin/connections/CGUIConnections.h"
 #include "plugin/gui/IPluginGUI.h"
 #include "plugin/midi/CConstMIDICCMessageTimerProxy.h"
+#include "plugin/presets/IPresetsManager.h"
 
 #include <memory>
 #include <string>
+
+namespace Orvel::AppEngine {
+class ISkinModelExposure;
+}
+namespace Orvel::System {
+class IClipboard;
+}
+namespace Orvel::GUI {
+class CMenuBase;
+class CPopupMenu;
+}  // namespace Orvel::GUI
 
 namespace Orvel::Audio::Plugin {
 
@@ -51,9 +63,9 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   CAudioPluginSkinGUI& operator=(const CAudioPluginSkinGUI&) = delete;
   ~CAudioPluginSkinGUI() override;
 
-  // The editor's own state comes with the preset; until it has any, it writes and reads nothing.
-  bool Serialize(Serialization::IWriteDataStream& writer) const override { return true; }
-  bool DeSerialize(const Serialization::IReadDataStream& reader) override { return true; }
+  // The editor's state ("GUI" of the plug-in's state): skin choice, modified flag, the skin's persistent objects.
+  bool Serialize(Serialization::IWriteDataStream& writer) const override;
+  bool DeSerialize(const Serialization::IReadDataStream& reader) override { return DeSerializeFrom(reader); }
 
   void SetConnections(const IPluginGUIConnections* connections) override;
   bool Open(void* parent) override;
@@ -112,31 +124,88 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   CPresetNameValue* CreatePresetNameValue();
   CPresetModifiedValue* CreatePresetModifiedValue();
 
-  // Commands of the menus, the about box and the web pages; they do nothing until those arrive.
+  // The about box does nothing until it arrives.
   virtual void ShowAbout() {}
-  virtual void OpenSkinsWebPage() {}
-  virtual void OpenWebsite() {}
-  virtual void OpenManual() {}
-  virtual void OpenMenu() {}
-  virtual void OpenPresetsMenu() {}
-  virtual void OpenLegalInformation() {}
+  // The menus and the pages they open (CEditorMenus.cpp).
+  virtual void OpenSkinsWebPage();
+  virtual void OpenWebsite();
+  virtual void OpenManual();
+  virtual void OpenMenu();
+  virtual void OpenPresetsMenu();
+  virtual void OpenLegalInformation();
+  // The settings dialogs do nothing until they arrive.
+  virtual void ShowPresetSettings() {}
+  virtual void ShowGlobalSettings() {}
+  // Shows a built menu at the mouse and runs the chosen item; tests look at the menu instead.
+  virtual int PopupMenu(GUI::CPopupMenu& menu);
+  // The presets menu's items (empty without a presets manager).
+  void AddPresetsMenuContents(GUI::CMenuBase& menu);
+
+  // Skin choice and editor state (CEditorSkinLoading.cpp, CEditorState.cpp).
+  static constexpr int kStateVersion = 1;
+  bool SerializeTo(Serialization::IWriteDataStream& writer);
+  bool WriteState(Serialization::IWriteDataStream& writer);
+  // Any thread. Values apply at once; with a skin open, its reload and state follow on the GUI thread.
+  bool DeSerializeFrom(const Serialization::IReadDataStream& reader);
+  // Reads and applies everything on the calling thread.
+  void ReadState(const Serialization::IReadDataStream& reader);
+  // The fall-back chain with its messages; true when some skin runs at the end.
+  bool LoadSkin();
+  // Until a chosen file loads (true) or the user cancels (false).
+  bool ChooseSkin();
+  // One attempt at the current skin path.
+  bool OpenSkinFile();
+  void SetPresetSkin();
+  void UseGlobalSkin();
+  bool IsUsingGlobalSkin() const { return mUseDefault; }
+
+  // The preset commands (CEditorPresetCommands.cpp); without what they need they do nothing.
+  void LoadPreset();
+  void NextPreset();
+  void PreviousPreset();
+  void SavePresetAs();
+  void SaveAsDefaultPreset();
+  void ResetDefaultPreset();
+  void ResetPresetMIDISettings();
+  void CopyPreset();
+  void PastePreset();
+  bool CanPastePreset() const;
+  // "Preset_" and the plug-in's company, product and flavour: only the same kind of plug-in pastes it.
+  std::string GetPresetClipboardType() const;
+  // Null: the system clipboard. Not owned.
+  void SetClipboard(System::IClipboard* clipboard) { mClipboard = clipboard; }
+  // The folder "skinFile" is stored relative to: the one holding "Legal" and "Skins" ("" when unknown).
+  std::string GetDataFolder() const;
+  // A regular ".xml" file inside the data or user data folder, a factory default skin, or a skin the user picked
+  // here.
+  bool IsSkinFileAllowed(const char* path) const;
 
  private:
+  struct CTempState;
+  class CApplyTempStateCommand;
+  // Reads the values; true when the open skin must be reloaded.
+  bool ReadValues(const Serialization::IReadDataStream& reader);
+  void ApplyTempState(CTempState& state);
+  // The global skin from the global settings (the factory default when they name none); unchanged without them.
+  void TakeGlobalSkinPath();
+  std::string GetFactorySkinPath() const;
+  void ShowSkinMessage(const char* text, const char* title, bool error);
+  void RegisterSkinObjects(AppEngine::ISkinModelExposure& exposure);
+  class CPresetCommand;
+  void AddFolderSubMenu(GUI::CMenuBase& menu, Containers::IFolder<int>& folder, Containers::IVector<IPreset>& presets);
+  void AddFolderContents(GUI::CMenuBase& menu, Containers::IFolder<int>& folder, Containers::IVector<IPreset>& presets);
+  void LoadPresetFromMenu(IPreset& preset);
+  // From the menu: the reload runs once the menu has returned.
+  void PostSetPresetSkin() { PostToGUIThread(&CAudioPluginSkinGUI::SetPresetSkin); }
+  void PostUseGlobalSkin() { PostToGUIThread(&CAudioPluginSkinGUI::UseGlobalSkin); }
+
+  bool mUseDefault = true;
+  System::IClipboard* mClipboard = nullptr;
+
   using CAsyncAction = DataModel::Objects::TConstAsyncActionWrapper<CAudioPluginSkinGUI>;
   using CPlainAction = DataModel::Objects::TActionWrapper<CAudioPluginSkinGUI>;
   using CHistoryAction = DataModel::Objects::TConstAsyncActionWrapper<Serialization::IHistoryManager>;
 
-  // The preset commands; they do nothing until the preset commands arrive.
-  void LoadPreset() {}
-  void NextPreset() {}
-  void PreviousPreset() {}
-  void SavePresetAs() {}
-  void SaveAsDefaultPreset() {}
-  void ResetDefaultPreset() {}
-  void ResetPresetMIDISettings() {}
-  void CopyPreset() {}
-  void PastePreset() {}
-  bool CanPastePreset() const { return false; }
   void PollPresetName();
   void SuspendSkinModel();
   void ResumeSkinModel();
@@ -149,7 +218,6 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   void StoreUndoStep();
 
   bool OpenIn(void* parent);
-  void LoadSkin();
   void DestroyViews();
   void OnSkinSizeChanged();
   void NotifySizeChanged() { mSizeChangedEvent.Notify(); }

@@ -22,6 +22,7 @@
 #include "plugin/paths/CAudioPluginFilePathsBase.h"
 #include "plugin/settings/CAudioPluginDefaultSettings.h"
 #include "tests/datamodel/EventCounter.h"
+#include "tests/editor/EditorDialogRecorder.h"
 
 // Last: Xlib's macros clash with names of the headers above.
 #include <X11/Xlib.h>
@@ -309,8 +310,10 @@ class CEditorServerHistory : public Orvel::Serialization::IHistoryManager {
 };
 
 // Every combination of the slots an open reads: a missing data folder, global settings naming a skin that is
-// gone, no history. The editor opens (empty when no skin is found), takes requests and closes.
+// gone, no history. The editor opens (empty when no skin is found, the factory skin standing in for a global one
+// that is gone once the boxes are answered), takes requests and closes.
 TEST_F(EditorServer, AnyMissingSlotsOpenAndClose) {
+  CEditorDialogRecorder dialogs;
   Orvel::Audio::Plugin::CAudioPluginDefaultSettings settings(data.get());
   settings.SetSkinFile((folder + "/gone.xml").c_str());
   CEditorServerHistory history;
@@ -326,7 +329,7 @@ TEST_F(EditorServer, AnyMissingSlotsOpenAndClose) {
     const int updates = history.updates;
     ASSERT_TRUE(editor.Open(AsView(host)));
     EXPECT_NE(editor.GetNativeView(), nullptr);
-    EXPECT_EQ(editor.GetSkinWindow().IsOpen(), (mask & 1) != 0);
+    EXPECT_EQ(editor.GetSkinWindow().IsOpen(), (mask & 3) != 0);
     // Never an empty rectangle, which hosts cannot make a window of.
     int width = 0, height = 0;
     editor.GetSize(width, height);
@@ -341,7 +344,7 @@ TEST_F(EditorServer, AnyMissingSlotsOpenAndClose) {
     editor.Idle();
   }
   // Only where a skin opened (with a history).
-  EXPECT_EQ(history.stores, 2);
+  EXPECT_EQ(history.stores, 3);
 }
 
 // Counts the main menu's openings instead of showing it.

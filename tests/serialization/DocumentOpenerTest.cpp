@@ -63,6 +63,7 @@ class DocumentOpener : public ::testing::Test {
 TEST_F(DocumentOpener, PassesTextUnchangedAsOneArgument) {
   const std::string manual = Data() + "/manual v1; $HOME 'x' \"y\".pdf";
   ASSERT_TRUE(CTempFolder::Write(manual, "%PDF"));
+  ASSERT_EQ(mkdir((Data() + "/Legal").c_str(), 0700), 0);
   struct Case {
     std::string text, argument;
   } cases[] = {
@@ -74,6 +75,8 @@ TEST_F(DocumentOpener, PassesTextUnchangedAsOneArgument) {
       {manual, Real(manual)},
       {"\"" + manual + "\"", Real(manual)},
       {"file://" + Real(Data()) + "/manual%20v1;%20$HOME%20'x'%20%22y%22.pdf", Real(manual)},
+      // The legal texts' folder, the one folder opened.
+      {Data() + "/Legal", Real(Data() + "/Legal")},
   };
   for (const Case& c : cases) {
     std::remove(Log().c_str());
@@ -86,6 +89,7 @@ TEST_F(DocumentOpener, RefusesOtherSchemesAndFilesOutsideDataFolder) {
   ASSERT_TRUE(CTempFolder::Write(mTemp / "outside.pdf", "x"));
   ASSERT_EQ(symlink((mTemp / "outside.pdf").c_str(), (Data() + "/link.pdf").c_str()), 0);
   ASSERT_TRUE(CTempFolder::Write(Data() + "/ok.pdf", "x"));
+  ASSERT_EQ(mkdir((Data() + "/Other").c_str(), 0700), 0);
   const std::string refused[] = {
       "",
       "\"",
@@ -100,6 +104,7 @@ TEST_F(DocumentOpener, RefusesOtherSchemesAndFilesOutsideDataFolder) {
       "ok.pdf",
       Data(),
       Data() + "/link.pdf",
+      Data() + "/Other",
       Data() + "/../outside.pdf",
       Data() + "/missing.pdf",
       "file:///etc/passwd",

@@ -1,0 +1,162 @@
+// The engine's preset operations as user commands: their dialogs and messages, what each does to the preset's
+// modified flag and the undo history, and copying presets through the clipboard.
+#include <memory>
+#include <string>
+
+#include "core/clipboard/CObjectClipboard.h"
+#include "core/files/CFilePath.h"
+#include "core/undo/IHistoryManager.h"
+#include "datamodel/capture/TIValue.h"
+#include "dsp/info/CFilterProductInfo.h"
+#include "gui/dialogs/CFileDialog.h"
+#include "gui/dialogs/CMessageBox.h"
+#include "plugin/editor/CAudioPluginSkinGUI.h"
+#include "plugin/midicontroller/IMIDIController.h"
+#include "plugin/paths/IAudioPluginDataPath.h"
+#include "plugin/paths/IPackageInfo.h"
+#include "plugin/presets/IPresetsManager.h"
+#include "plugin/settings/IAudioPluginDefaultSettings.h"
+
+// Last: Xlib's macros clash with names of the headers above.
+#include "platform/x11/CClipboard.h"
+
+namespace Orvel::Audio::Plugin {
+
+namespace {
+
+constexpr const char* kPresetFileTypes = "Presets Files (*.preset)";
+constexpr const char* kPresetPattern = "*.preset";
+
+std::string Text(const char* text) {
+  return text != nullptr ? text : "";
+}
+
+// The user presets folder joined with name; "" without data paths.
+std::string InUserPresets(const IAudioPluginDataPath* data, const char* name) {
+  if (data == nullptr) return std::string();
+  System::CFilePath path(data->GetUserPresetsFolder());
+  path.Append(name);
+  return path.GetText();
+}
+
+}  // namespace
+
+std::string CAudioPluginSkinGUI::GetPresetClipboardType() const {
+  std::string type = "Preset_";
+  if (const IPackageInfo* package = mConnections.GetPackageInfo()) {
+    type += Text(package->GetCompany()) + "_" + Text(package->GetProduct()) + "_" + Text(package->GetFlavour());
+  } else if (const DSP::IConstFilterProductInfo* product = mConnections.GetProductInfo()) {
+    const std::string shortName = Text(product->GetShortName());
+    type += Text(product->GetVendor()) + "_" + (shortName.empty() ? Text(product->GetName()) : shortName) + "_";
+  }
+  return type;
+}
+
+void CAudioPluginSkinGUI::LoadPreset() {
+  IPresetsManager* presets = mConnections.GetPresetsManager();
+  if (presets == nullptr) return;
+  GUI::Dialogs::CFileOpenDialog dialog;
+  dialog.SetTitle("Load Preset");
+  if (const IAudioPluginDataPath* data = mConnections.GetDataPath())
+    dialog.SetInitialFile(InUserPresets(data, "Preset File").c_str());
+  dialog.SetFileTypes(kPresetFileTypes, kPresetPattern);
+  char* chosen = nullptr;
+  if (!dialog.DoModal(&mSkinWindow, chosen)) return;
+  const std::unique_ptr<char[]> owner(chosen);
+  if (!presets->LoadPresetFile(chosen))
+    GUI::GUIUtils::ShowErrorMessageBox(&mSkinWindow, "Could not load preset file. Invalid preset file.",
+                                       "Load Preset Error");
+  SetChangedSincePresetLoaded(false);
+  RequestUndoStep();
+}
+
+void CAudioPluginSkinGUI::SavePresetAs() {
+  IPresetsManager* presets = mConnections.GetPresetsManager();
+  if (presets == nullptr) return;
+  GUI::Dialogs::CFileSaveDialog dialog;
+  dialog.SetTitle("Save Preset As");
+  if (const IAudioPluginDataPath* data = mConnections.GetDataPath())
+    dialog.SetInitialFile(InUserPresets(data, GetPresetName()).c_str());
+  dialog.SetFileTypes(kPresetFileTypes, kPresetPattern);
+  dialog.SetDefaultExtension("preset");
+  char* chosen = nullptr;
+  if (!dialog.DoModal(&mSkinWindow, chosen)) return;
+  const std::unique_ptr<char[]> owner(chosen);
+  SetChangedSincePresetLoaded(false);
+  if (!presets->SavePresetFile(chosen))
+    GUI::GUIUtils::ShowErrorMessageBox(&mSkinWindow, "Could not save preset file.", "Save Preset Error");
+  RequestUndoStep();
+}
+
+void CAudioPluginSkinGUI::SaveAsDefaultPreset() {
+  IPresetsManager* presets = mConnections.GetPresetsManager();
+  if (presets == nullptr) return;
+  SetChangedSincePresetLoaded(false);
+  presets->SaveDefaultPreset();
+  RequestUndoStep();
+}
+
+void CAudioPluginSkinGUI::ResetDefaultPreset() {
+  if (IPresetsManager* presets = mConnections.GetPresetsManager()) presets->DeleteDefaultPreset();
+}
+
+void CAudioPluginSkinGUI::NextPreset() {
+  IPresetsManager* presets = mConnections.GetPresetsManager();
+  if (presets == nullptr) return;
+  presets->NextPreset();
+  SetChangedSincePresetLoaded(false);
+  RequestUndoStep();
+}
+
+void CAudioPluginSkinGUI::PreviousPreset() {
+  IPresetsManager* presets = mConnections.GetPresetsManager();
+  if (presets == nullptr) return;
+  presets->PreviousPreset();
+  SetChangedSincePresetLoaded(false);
+  RequestUndoStep();
+}
+
+void CAudioPluginSkinGUI::CopyPreset() {
+  Serialization::ISerializable* state = mConnections.GetSerializable();
+  if (state == nullptr) return;
+  System::IClipboard* system = mClipboard != nullptr ? mClipboard : System::CClipboard::GetSystemClipboard();
+  Serialization::CObjectClipboard clipboard(system);
+  const std::string type = GetPresetClipboardType();
+  clipboard.Clear();
+  if (system == nullptr || !clipboard.Copy(*state, nullptr, type.c_str()))
+    GUI::GUIUtils::ShowErrorMessageBox(&mSkinWindow, "Failed to copy preset to clipboard.", "Copy Preset Error");
+}
+
+void CAudioPluginSkinGUI::PastePreset() {
+  Serialization::ISerializable* state = mConnections.GetSerializable();
+  if (state == nullptr) return;
+  System::IClipboard* system = mClipboard != nullptr ? mClipboard : System::CClipboard::GetSystemClipboard();
+  Serialization::CObjectClipboard clipboard(system);
+  const std::string type = GetPresetClipboardType();
+  if (system == nullptr || !clipboard.PasteInto(*state, nullptr, type.c_str()))
+    GUI::GUIUtils::ShowErrorMessageBox(&mSkinWindow, "Could not paste preset from clipboard.", "Paste Preset Error");
+  RequestUndoStep();
+}
+
+bool CAudioPluginSkinGUI::CanPastePreset() const {
+  if (mConnections.GetSerializable() == nullptr) return false;
+  System::IClipboard* system = mClipboard != nullptr ? mClipboard : System::CClipboard::GetSystemClipboard();
+  if (system == nullptr) return false;
+  Serialization::CObjectClipboard clipboard(system);
+  return clipboard.HasData(nullptr, GetPresetClipboardType().c_str());
+}
+
+void CAudioPluginSkinGUI::ResetPresetMIDISettings() {
+  IAudioPluginDefaultSettings* settings = mConnections.GetDefaultSettings();
+  IMIDIController* midi = mConnections.GetMIDIController();
+  Core::TIValue<bool>* inputDefaults = mConnections.GetMIDIInputDefault();
+  Core::TIValue<bool>* outputDefaults = mConnections.GetMIDIOutputDefault();
+  if (settings == nullptr || midi == nullptr || inputDefaults == nullptr || outputDefaults == nullptr) return;
+  settings->GetInputCCSettings(midi->GetInputSettings());
+  settings->GetOutputCCSettings(midi->GetOutputSettings());
+  inputDefaults->SetValue(true);
+  outputDefaults->SetValue(true);
+  if (Serialization::IHistoryManager* history = mConnections.GetHistoryManager()) history->Store();
+}
+
+}  // namespace Orvel::Audio::Plugin

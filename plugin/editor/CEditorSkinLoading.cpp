@@ -1,0 +1,251 @@
+// Turning the skin path into a running skin: one attempt, the chooser, the fall-back chain and its messages, and
+// the two skin commands of the main menu.
+#include <sys/stat.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SkinEngine/model/CSkinModelExposure.h"
+#include "SkinEngine/model/ModelMirroring.h"
+#include "SkinEngine/plugin/ExposePluginObjects.h"
+#include "core/files/CFilePath.h"
+#include "core/files/FileSystem.h"
+#include "gui/dialogs/CFileDialog.h"
+#include "gui/dialogs/CMessageBox.h"
+#include "plugin/editor/CAudioPluginSkinGUI.h"
+#include "plugin/model/IAudioPluginModel.h"
+#include "plugin/paths/CPickedFiles.h"
+#include "plugin/paths/IAudioPluginDataPath.h"
+#include "plugin/settings/IAudioPluginDefaultSettings.h"
+
+namespace Orvel::Audio::Plugin {
+
+namespace {
+
+constexpr const char* kSkinErrorText = "Could not load skin. Please choose a valid skin file.";
+constexpr const char* kErrorTitle = "Error";
+
+// The folder part of a path without its last "/", "" when none.
+std::string ParentOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos || slash == 0) return std::string();
+  return path.substr(0, slash);
+}
+
+// Whether the real path lies inside the real folder.
+bool IsInside(const std::string& real, const char* folder) {
+  if (folder == nullptr || folder[0] == '\0') return false;
+  const std::string base = GetRealPath(folder);
+  if (base.empty()) return false;
+  return real.size() > base.size() + 1 && real.compare(0, base.size(), base) == 0 && real[base.size()] == '/';
+}
+
+bool EndsWithXML(const std::string& path) {
+  return path.size() > 4 && path.compare(path.size() - 4, 4, ".xml") == 0;
+}
+
+}  // namespace
+
+std::string CAudioPluginSkinGUI::GetDataFolder() const {
+  const IAudioPluginDataPath* data = mConnections.GetDataPath();
+  if (data == nullptr) return std::string();
+  const char* legal = data->GetLegalFolder();
+  if (legal != nullptr && legal[0] != '\0') {
+    System::CFilePath path(legal);
+    path.Normalize();
+    return ParentOf(path.GetText());
+  }
+  const char* skin = data->GetDefaultSkinFilePath();
+  if (skin == nullptr || skin[0] == '\0') return std::string();
+  System::CFilePath path(skin);
+  path.Normalize();
+  // "<data>/Skins/default.xml"
+  return ParentOf(ParentOf(path.GetText()));
+}
+
+std::string CAudioPluginSkinGUI::GetFactorySkinPath() const {
+  if (IAudioPluginDefaultSettings* settings = mConnections.GetDefaultSettings()) {
+    std::unique_ptr<char[]> path(settings->GetDefaultSkinFile());
+    if (path != nullptr && path[0] != '\0') return path.get();
+  }
+  const IAudioPluginDataPath* data = mConnections.GetDataPath();
+  const char* path = data != nullptr ? data->GetDefaultSkinFilePath() : nullptr;
+  return path != nullptr ? path : "";
+}
+
+bool CAudioPluginSkinGUI::IsSkinFileAllowed(const char* path) const {
+  if (path == nullptr || path[0] == '\0') return false;
+  const std::string real = GetRealPath(path);
+  struct stat info {};
+  // Only regular files: a FIFO or a device would block the parser.
+  if (real.empty() || stat(real.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  const std::string factory = GetFactorySkinPath();
+  if (!factory.empty() && GetRealPath(factory.c_str()) == real) return true;
+  if (!EndsWithXML(real)) return false;
+  const std::string data = GetDataFolder();
+  if (IsInside(real, data.c_str())) return true;
+  const IAudioPluginDataPath* paths = mConnections.GetDataPath();
+  if (paths != nullptr && IsInside(real, paths->GetUserDataFolder())) return true;
+  return CPickedFiles::GetShared().Contains(EPickedKind::kSkin, real.c_str());
+}
+
+void CAudioPluginSkinGUI::ShowSkinMessage(const char* text, const char* title, bool error) {
+  if (error)
+    GUI::GUIUtils::ShowErrorMessageBox(&mIsolation, text, title);
+  else
+    GUI::GUIUtils::ShowInfoMessageBox(&mIsolation, text, title);
+}
+
+void CAudioPluginSkinGUI::RegisterSkinObjects(AppEngine::ISkinModelExposure& exposure) {
+  AppEngine::ISkinModel& model = mSkinWindow.GetSkinData().GetSkinModel();
+  const bool history = mConnections.GetHistoryManager() != nullptr;
+  const bool presets = mConnections.GetPresetsManager() != nullptr;
+  struct Entry {
+    const char* id;
+    DataModel::Objects::IConstAction* action;
+    bool available;
+  };
+  const Entry entries[] = {
+      {"OpenMenu", &mOpenMenuAction, true},
+      {"OpenPresetsMenu", &mOpenPresetsMenuAction, true},
+      {"DisplayAbout", &mAboutAction, true},
+      {"OpenManual", &mManualAction, true},
+      {"OpenWebsite", &mWebsiteAction, true},
+      {"Undo", mUndoAction.get(), history},
+      {"Redo", mRedoAction.get(), history},
+      {"LoadPreset", &mLoadPresetAction, presets},
+      {"SavePreset", &mSavePresetAsAction, presets},
+      {"SaveAsDefaultPreset", &mSaveAsDefaultAction, presets},
+      {"NextPreset", &mNextPresetAction, presets},
+      {"PreviousPreset", &mPreviousPresetAction, presets},
+      {"ResetPresetMIDISettings", &mResetMIDISettingsAction, true},
+  };
+  std::vector<const Entry*> collected;
+  for (const Entry& entry : entries)
+    if (entry.available && entry.action != nullptr && exposure.IsRequested(entry.id)) collected.push_back(&entry);
+
+  if (mConnections.GetMIDIController() != nullptr && mLastMIDIMessage != nullptr) {
+    if (int flags = exposure.GetNameRequestFlags("current_preset.name")) {
+      model.AddString("current_preset.name",
+                      static_cast<AppEngine::SkinObject::ConstStringWrapper*>(CreatePresetNameValue()), flags, 1);
+    }
+    if (int flags = exposure.GetParamRequestFlags("current_preset.modified")) {
+      model.AddParam("current_preset.modified",
+                     static_cast<AppEngine::SkinObject::ConstParamWrapper*>(CreatePresetModifiedValue()), flags, 1);
+    }
+  }
+
+  AppEngine::ExposePluginObjects(mConnections, model, &exposure, &mSkinWindow.mUserEditPostCommand,
+                                 &mSkinWindow.mChangeRecordCommand, nullptr, nullptr);
+  for (const Entry* entry : collected) model.AddAction(entry->id, entry->action, 0);
+  if (IAudioPluginModel* plugin = mConnections.GetPluginModel()) {
+    AppEngine::ISkinModel* sources[] = {plugin->GetModel(), plugin->GetSharedModel(), plugin->GetGlobalModel()};
+    for (AppEngine::ISkinModel* source : sources)
+      if (source != nullptr) AppEngine::ExposeModelObjects(model, *source, &exposure);
+  }
+}
+
+bool CAudioPluginSkinGUI::OpenSkinFile() {
+  if (mSkinWindow.IsCreated()) mSkinWindow.Destroy();
+  const char* path = GetSkinPath();
+  if (!IsSkinFileAllowed(path)) return false;
+  AppEngine::ISkinModelExposure* exposure = mSkinWindow.PreParseSkin(path);
+  if (exposure == nullptr) return false;
+  RegisterSkinObjects(*exposure);
+  return mSkinWindow.OpenSkin(&mIsolation, path, true);
+}
+
+bool CAudioPluginSkinGUI::ChooseSkin() {
+  for (;;) {
+    GUI::Dialogs::CFileOpenDialog dialog;
+    dialog.SetTitle(mUseDefault ? "Choose global skin" : "Choose skin for current preset");
+    dialog.SetFileTypes("Skin Files (*.xml)", "*.xml");
+    const char* current = GetSkinPath();
+    if (current[0] != '\0' && System::FileExists(current)) dialog.SetInitialFile(current);
+    char* chosen = nullptr;
+    if (!dialog.DoModal(&mIsolation, chosen)) return false;
+    const std::unique_ptr<char[]> owner(chosen);
+    // Picked here by the user: a state naming it later may load it.
+    CPickedFiles::GetShared().Add(EPickedKind::kSkin, chosen);
+    mSkinPath = Core::CCharString(chosen);
+    if (OpenSkinFile()) return true;
+    ShowSkinMessage(kSkinErrorText, kErrorTitle, true);
+  }
+}
+
+bool CAudioPluginSkinGUI::LoadSkin() {
+  if (GetSkinPath()[0] == '\0' || mUseDefault) {
+    mUseDefault = true;
+    TakeGlobalSkinPath();
+    if (GetSkinPath()[0] == '\0') mSkinPath = Core::CCharString(GetFactorySkinPath().c_str());
+  }
+  if (OpenSkinFile()) return true;
+  ShowSkinMessage(kSkinErrorText, kErrorTitle, true);
+  const bool chosen = ChooseSkin();
+  if (!chosen) {
+    bool loaded = false;
+    if (!mUseDefault) {
+      mUseDefault = true;
+      ShowSkinMessage("Loading global skin.", "Information", false);
+      TakeGlobalSkinPath();
+      loaded = OpenSkinFile();
+      if (!loaded)
+        ShowSkinMessage("Could not load global skin. Loading factory default skin instead.", kErrorTitle, true);
+    }
+    if (!loaded) {
+      if (mConnections.GetDefaultSettings() != nullptr || mConnections.GetDataPath() != nullptr)
+        mSkinPath = Core::CCharString(GetFactorySkinPath().c_str());
+      if (!OpenSkinFile()) {
+        ShowSkinMessage("Could not load factory default skin. Please reinstall the software.", kErrorTitle, true);
+        return false;
+      }
+    }
+  }
+  // Only a skin the user chose becomes the global one: a global skin that failed for a while (a drive not
+  // mounted) stays in the settings when the factory skin stands in for it.
+  IAudioPluginDefaultSettings* settings = mConnections.GetDefaultSettings();
+  if (chosen && mUseDefault && settings != nullptr) {
+    std::unique_ptr<char[]> global(settings->GetSkinFile());
+    if (global == nullptr || std::strcmp(global.get(), GetSkinPath()) != 0) {
+      settings->SetSkinFile(GetSkinPath());
+      settings->Save();
+    }
+  }
+  return true;
+}
+
+void CAudioPluginSkinGUI::SetPresetSkin() {
+  const std::string previousPath = GetSkinPath();
+  const bool previousUseDefault = mUseDefault;
+  const Core::C2DPoint position = mSkinWindow.GetPosition();
+  mUseDefault = false;
+  bool loaded = ChooseSkin();
+  if (!loaded && previousPath != GetSkinPath()) {
+    // A chosen file failed before the user gave up: back to the skin that ran.
+    mSkinPath = Core::CCharString(previousPath.c_str());
+    loaded = LoadSkin();
+  }
+  if (!loaded) {
+    mUseDefault = previousUseDefault;
+    return;
+  }
+  mUseDefault = false;
+  mSkinWindow.SetPosition(position);
+  SetChangedSincePresetLoaded(true);
+  if (Serialization::IHistoryManager* history = mConnections.GetHistoryManager()) history->Store();
+}
+
+void CAudioPluginSkinGUI::UseGlobalSkin() {
+  if (mUseDefault) return;
+  const std::string previousPath = GetSkinPath();
+  mUseDefault = true;
+  TakeGlobalSkinPath();
+  if (previousPath == GetSkinPath()) return;
+  LoadSkin();
+  SetChangedSincePresetLoaded(true);
+  if (Serialization::IHistoryManager* history = mConnections.GetHistoryManager()) history->Store();
+}
+
+}  // namespace Orvel::Audio::Plugin

@@ -1,0 +1,204 @@
+// The preset commands without any window: their choosers, boxes and effect on the modified flag, the clipboard
+// type, and presets copied between plug-ins of one kind only.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/clipboard/CMemClipboard.h"
+#include "core/serialization/IDataStream.h"
+#include "dsp/info/CFilterProductInfo.h"
+#include "plugin/connections/CGUIConnections.h"
+#include "plugin/editor/CAudioPluginSkinGUI.h"
+#include "plugin/folders/Folder.h"
+#include "plugin/paths/CAudioPluginFilePathsBase.h"
+#include "plugin/paths/CPackageInfo.h"
+#include "plugin/presets/IPresetsManager.h"
+#include "tests/editor/EditorDialogRecorder.h"
+
+namespace OrvelTest {
+namespace {
+
+using Orvel::Audio::Plugin::CAudioPluginSkinGUI;
+using Orvel::Audio::Plugin::CPackageInfo;
+
+class CNoPresets : public Orvel::Containers::IVector<Orvel::Audio::Plugin::IPreset> {
+ public:
+  int GetCount() const override { return 0; }
+  const Orvel::Audio::Plugin::IPreset& Get(int) const override { throw std::out_of_range("none"); }
+  Orvel::Audio::Plugin::IPreset& Get(int) override { throw std::out_of_range("none"); }
+};
+
+// Records the calls; file operations answer `result`.
+class CCommandPresets : public Orvel::Audio::Plugin::IPresetsManager {
+ public:
+  Orvel::Containers::IVector<Orvel::Audio::Plugin::IPreset>& GetFactoryPresets() override { return presets; }
+  Orvel::Containers::IFolder<int>& GetFactoryPresetsTree() override { return tree; }
+  Orvel::Containers::IVector<Orvel::Audio::Plugin::IPreset>& GetUserPresets() override { return presets; }
+  Orvel::Containers::IFolder<int>& GetUserPresetsTree() override { return tree; }
+  void RefreshPresets() override { calls.emplace_back("refresh"); }
+  char* GetProgramName() const override {
+    char* copy = new char[5];
+    std::memcpy(copy, "Warm", 5);
+    return copy;
+  }
+  void PreviousPreset() override { calls.emplace_back("previous"); }
+  void NextPreset() override { calls.emplace_back("next"); }
+  Orvel::Core::IEventProvider& GetProgramChangedEvent() override { return changed; }
+  bool SavePresetFile(const char* path) override { return Call("save " + std::string(path)); }
+  bool LoadPresetFile(const char* path) override { return Call("load " + std::string(path)); }
+  bool SaveDefaultPreset() override { return Call("save default"); }
+  bool LoadDefaultPreset() override { return Call("load default"); }
+  void DeleteDefaultPreset() override { calls.emplace_back("delete default"); }
+
+  bool Call(std::string call) {
+    calls.push_back(std::move(call));
+    return result;
+  }
+  bool result = true;
+  std::vector<std::string> calls;
+  Orvel::Core::CEventProvider changed;
+  CNoPresets presets;
+  Orvel::Containers::Folder<int, int> tree;
+};
+
+// The engine's preset state: one number.
+class CNumberState : public Orvel::Serialization::ISerializable {
+ public:
+  bool Serialize(Orvel::Serialization::IWriteDataStream& writer) const override {
+    return writer.WriteInt("value", value);
+  }
+  bool DeSerialize(const Orvel::Serialization::IReadDataStream& reader) override {
+    return reader.ReadInt("value", value);
+  }
+  int value = 0;
+};
+
+class CPresetsDataPath : public Orvel::Audio::Plugin::CAudioPluginFilePathsBase {
+ public:
+  CPresetsDataPath() { mUserPresetsFolder = Orvel::Core::CCharString("/home/u/Presets"); }
+};
+
+TEST(EditorPresetCommands, ClipboardTypeNamesCompanyProductAndFlavourOrTheProduct) {
+  CPackageInfo stereo("Corvane Audio", "Tovra EQ", "Mono-Stereo");
+  Orvel::Audio::DSP::CFilterProductInfo product("Corvane Audio", "Tovra EQ Stereo", "1.0", "", "", 0, "TovraS");
+  Orvel::Audio::DSP::CFilterProductInfo unnamed("Corvane Audio", "Tovra EQ Stereo", "1.0", "", "", 0);
+  struct Row {
+    const Orvel::Audio::Plugin::IPackageInfo* package;
+    const Orvel::Audio::DSP::IConstFilterProductInfo* product;
+    const char* type;
+  };
+  const Row rows[] = {
+      {&stereo, &product, "Preset_Corvane Audio_Tovra EQ_Mono-Stereo"},
+      {nullptr, &product, "Preset_Corvane Audio_TovraS_"},
+      {nullptr, &unnamed, "Preset_Corvane Audio_Tovra EQ Stereo_"},
+      {nullptr, nullptr, "Preset_"},
+  };
+  for (const Row& row : rows) {
+    Orvel::Audio::Plugin::CGUIConnections connections;
+    connections.packageInfo = row.package;
+    connections.productInfo = row.product;
+    CAudioPluginSkinGUI editor;
+    editor.SetConnections(&connections);
+    EXPECT_EQ(editor.GetPresetClipboardType(), row.type);
+  }
+}
+
+TEST(EditorPresetCommands, PresetsPasteOnlyIntoTheSameKindOfPlugIn) {
+  CEditorDialogRecorder dialogs;
+  Orvel::System::CMemClipboard clipboard;
+  CPackageInfo stereo("Corvane Audio", "Tovra EQ", "Mono-Stereo");
+  CPackageInfo dual("Corvane Audio", "Tovra EQ", "Dual");
+  CNumberState source, same, other;
+  source.value = 7;
+  const auto make = [&](Orvel::Audio::Plugin::CGUIConnections& slots, const CPackageInfo* package,
+                        CNumberState* state) {
+    slots.packageInfo = package;
+    slots.serializable = state;
+  };
+  Orvel::Audio::Plugin::CGUIConnections a, b, c;
+  make(a, &stereo, &source);
+  make(b, &stereo, &same);
+  make(c, &dual, &other);
+  CAudioPluginSkinGUI stereoEditor, monoEditor, dualEditor;
+  for (auto [editor, slots] : {std::pair{&stereoEditor, &a}, std::pair{&monoEditor, &b}, std::pair{&dualEditor, &c}}) {
+    editor->SetConnections(slots);
+    editor->SetClipboard(&clipboard);
+  }
+  EXPECT_FALSE(monoEditor.CanPastePreset());
+  stereoEditor.CopyPreset();
+  EXPECT_TRUE(monoEditor.CanPastePreset());
+  EXPECT_FALSE(dualEditor.CanPastePreset());
+  EXPECT_FALSE(dualEditor.GetAction(CAudioPluginSkinGUI::kActionPaste).IsEnabled());
+  monoEditor.PastePreset();
+  EXPECT_EQ(same.value, 7);
+  dualEditor.PastePreset();
+  EXPECT_EQ(other.value, 0);
+  using Box = std::pair<std::string, std::string>;
+  EXPECT_EQ(dialogs.boxes, (std::vector<Box>{{"Paste Preset Error", "Could not paste preset from clipboard."}}));
+}
+
+TEST(EditorPresetCommands, EachCommandShowsItsDialogsAndSetsTheModifiedFlagItsWay) {
+  using Box = std::pair<std::string, std::string>;
+  struct Row {
+    std::function<void(CAudioPluginSkinGUI&)> run;
+    std::vector<std::string> answers;  // "" cancels
+    bool result;
+    std::vector<std::string> calls;
+    std::vector<std::string> titles;
+    std::vector<Box> boxes;
+    bool modified;
+  };
+  const Box loadError{"Load Preset Error", "Could not load preset file. Invalid preset file."};
+  const Box saveError{"Save Preset Error", "Could not save preset file."};
+  const std::vector<Row> rows = {
+      {&CAudioPluginSkinGUI::LoadPreset, {""}, true, {}, {"Load Preset"}, {}, true},
+      {&CAudioPluginSkinGUI::LoadPreset, {"/p/a.preset"}, true, {"load /p/a.preset"}, {"Load Preset"}, {}, false},
+      {&CAudioPluginSkinGUI::LoadPreset, {"/p/x"}, false, {"load /p/x"}, {"Load Preset"}, {loadError}, false},
+      {&CAudioPluginSkinGUI::SavePresetAs, {""}, true, {}, {"Save Preset As"}, {}, true},
+      {&CAudioPluginSkinGUI::SavePresetAs,
+       {"/p/b.preset"},
+       false,
+       {"save /p/b.preset"},
+       {"Save Preset As"},
+       {saveError},
+       false},
+      {&CAudioPluginSkinGUI::SaveAsDefaultPreset, {}, true, {"save default"}, {}, {}, false},
+      {&CAudioPluginSkinGUI::ResetDefaultPreset, {}, true, {"delete default"}, {}, {}, true},
+      {&CAudioPluginSkinGUI::NextPreset, {}, true, {"next"}, {}, {}, false},
+      {&CAudioPluginSkinGUI::PreviousPreset, {}, true, {"previous"}, {}, {}, false},
+      {&CAudioPluginSkinGUI::CopyPreset, {}, true, {}, {}, {}, true},
+  };
+  CPresetsDataPath data;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Row& row = rows[i];
+    CEditorDialogRecorder dialogs;
+    for (const std::string& answer : row.answers) dialogs.files.push_back(answer);
+    CCommandPresets presets;
+    presets.result = row.result;
+    Orvel::Audio::Plugin::CGUIConnections connections;
+    connections.presetsManager = &presets;
+    connections.dataPath = &data;
+    CAudioPluginSkinGUI editor;
+    editor.SetConnections(&connections);
+    editor.SetChangedSincePresetLoaded(true);
+    row.run(editor);
+    EXPECT_EQ(presets.calls, row.calls);
+    EXPECT_EQ(dialogs.chooserTitles, row.titles);
+    EXPECT_EQ(dialogs.boxes, row.boxes);
+    EXPECT_EQ(editor.IsChangedSincePresetLoaded(), row.modified);
+    // Load starts in the user presets folder, Save As with the preset's name there.
+    if (!row.titles.empty()) {
+      EXPECT_EQ(dialogs.chooserFiles[0],
+                row.titles[0] == "Load Preset" ? "/home/u/Presets/Preset File" : "/home/u/Presets/Warm");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace OrvelTest

@@ -1,0 +1,403 @@
+// The editor's skin choice and its part of the plug-in's state: the fall-back chain with its boxes and choosers,
+// which paths a state may name, the "GUI" element's keys, and reloads that always wait for the run loop.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "SkinEngine/model/FindSkinModelObject.h"
+#include "core/serialization/CMemDataObject.h"
+#include "core/undo/IHistoryManager.h"
+#include "core/xml/CXmlDataObject.h"
+#include "plugin/connections/CGUIConnections.h"
+#include "plugin/editor/CAudioPluginSkinGUI.h"
+#include "plugin/paths/CAudioPluginFilePathsBase.h"
+#include "plugin/settings/CAudioPluginDefaultSettings.h"
+#include "tests/editor/EditorDialogRecorder.h"
+
+// Last: Xlib's macros clash with names of the headers above.
+#include <X11/Xlib.h>
+
+#include "tests/x11/XServerSupport.h"
+
+namespace OrvelTest {
+namespace {
+
+using Orvel::Audio::Plugin::CAudioPluginSkinGUI;
+using Orvel::Serialization::CMemDataObject;
+using Boxes = std::vector<std::pair<std::string, std::string>>;
+
+const std::pair<std::string, std::string> kSkinError{"Error", "Could not load skin. Please choose a valid skin file."};
+const std::pair<std::string, std::string> kLoadingGlobal{"Information", "Loading global skin."};
+const std::pair<std::string, std::string> kGlobalError{
+    "Error", "Could not load global skin. Loading factory default skin instead."};
+const std::pair<std::string, std::string> kFactoryError{
+    "Error", "Could not load factory default skin. Please reinstall the software."};
+const char* const kPresetTitle = "Choose skin for current preset";
+const char* const kGlobalTitle = "Choose global skin";
+
+class CSkinStateDataPath : public Orvel::Audio::Plugin::CAudioPluginFilePathsBase {
+ public:
+  explicit CSkinStateDataPath(const std::string& root) {
+    mLegal = Orvel::Core::CCharString((root + "/data/Legal").c_str());
+    mDefaultSkinFile = Orvel::Core::CCharString((root + "/data/Skins/default.xml").c_str());
+    mUserDataFolder = Orvel::Core::CCharString((root + "/user").c_str());
+    mGlobalSettingsFile = Orvel::Core::CCharString((root + "/global.pref").c_str());
+  }
+};
+
+// A reader of an undo step: only what changed.
+class CPartialObject : public CMemDataObject {
+ public:
+  bool IsPartial() const override { return true; }
+};
+
+std::string SkinXML(int width) {
+  return "<SKIN background_color='#3366CC' width='" + std::to_string(width) + "' height='50'></SKIN>";
+}
+
+class EditorSkinState : public testing::Test {
+ protected:
+  void SetUp() override {
+    display = AnchorDisplay();
+    if (!display) GTEST_SKIP() << "no X server";
+    char pattern[] = "/tmp/orvel-editorskin-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root = pattern;
+    for (const char* folder : {"/data", "/data/Legal", "/data/Skins", "/user", "/config", "/elsewhere"})
+      std::filesystem::create_directory(root + folder);
+    // The store of picked files lives under the preferences folder.
+    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    Write("/data/Skins/default.xml", SkinXML(100));
+    Write("/data/Skins/global.xml", SkinXML(110));
+    Write("/data/Skins/preset.xml", SkinXML(120));
+    Write("/user/mine.xml", SkinXML(130));
+    Write("/elsewhere/valid.xml", SkinXML(140));
+    Write("/data/Skins/bad.xml", "<SKIN><");
+    data = std::make_unique<CSkinStateDataPath>(root);
+    settings = std::make_unique<Orvel::Audio::Plugin::CAudioPluginDefaultSettings>(data.get());
+    settings->SetSkinFile((root + "/data/Skins/global.xml").c_str());
+    connections.dataPath = data.get();
+    connections.defaultSettings = settings.get();
+    host = MapHostWindow(display, 300, 200);
+  }
+  void TearDown() override {
+    if (host != 0) DestroyHostWindow(display, host);
+    if (!root.empty()) std::filesystem::remove_all(root);
+  }
+  void Write(const std::string& file, const std::string& text) { std::ofstream(root + file) << text; }
+  static int Width(CAudioPluginSkinGUI& editor) {
+    int width = 0, height = 0;
+    editor.GetSize(width, height);
+    return editor.GetSkinWindow().IsOpen() ? width : 0;
+  }
+  // The editor's own boxes only (a broken skin adds the parser's report).
+  static Boxes EditorBoxes(const CEditorDialogRecorder& recorder) {
+    Boxes boxes;
+    for (const auto& box : recorder.boxes)
+      if (box == kSkinError || box == kLoadingGlobal || box == kGlobalError || box == kFactoryError)
+        boxes.push_back(box);
+    return boxes;
+  }
+  static void Pump(CAudioPluginSkinGUI& editor, int rounds = 20) {
+    for (int i = 0; i < rounds; ++i) {
+      editor.Idle();
+      usleep(2000);
+    }
+  }
+  // The state of a preset using its own skin (path as stored).
+  static void ReadPresetSkin(CAudioPluginSkinGUI& editor, const char* path) {
+    CMemDataObject state;
+    state.WriteInt("version", 1);
+    state.WriteBool("useDefault", false);
+    state.WriteString("skinFile", path);
+    editor.DeSerialize(state);
+  }
+  bool GlobalPrefWritten() const { return std::filesystem::exists(root + "/global.pref"); }
+
+  Display* display = nullptr;
+  std::string root;
+  std::unique_ptr<CSkinStateDataPath> data;
+  std::unique_ptr<Orvel::Audio::Plugin::CAudioPluginDefaultSettings> settings;
+  Orvel::Audio::Plugin::CGUIConnections connections;
+  Window host = 0;
+};
+
+TEST_F(EditorSkinState, WritesTheKeysInOrderWithAPresetSkinRelativeToTheDataFolder) {
+  CAudioPluginSkinGUI editor;
+  editor.SetConnections(&connections);
+  ReadPresetSkin(editor, (root + "/data/Skins/preset.xml").c_str());
+  editor.SetChangedSincePresetLoaded(true);
+  const auto print = [&] {
+    Orvel::Serialization::CXmlDataObject doc("GUI", 0);
+    EXPECT_TRUE(editor.Serialize(doc));
+    char* text = nullptr;
+    EXPECT_TRUE(doc.SaveToString(text));
+    std::string out = text != nullptr ? text : "";
+    delete[] text;
+    return out;
+  };
+  const std::string own = print();
+  size_t at = 0;
+  for (const char* key :
+       {"version=\"1\"", "useDefault=", "skinFile=\"Skins/preset.xml\"", "changedSincePresetLoaded=\"", "<skin"}) {
+    const size_t found = own.find(key);
+    ASSERT_NE(found, std::string::npos) << key << " in " << own;
+    EXPECT_GT(found, at) << key;
+    at = found;
+  }
+  // Read back: absolute again, and the flag returns.
+  CAudioPluginSkinGUI other;
+  other.SetConnections(&connections);
+  Orvel::Serialization::CXmlDataObject back("GUI", 0);
+  ASSERT_TRUE(back.LoadFromBuffer(own.c_str(), own.size()));
+  other.DeSerialize(back);
+  EXPECT_EQ(std::string(other.GetSkinPath()), root + "/data/Skins/preset.xml");
+  EXPECT_FALSE(other.IsUsingGlobalSkin());
+  EXPECT_TRUE(other.IsChangedSincePresetLoaded());
+
+  CMemDataObject global;
+  global.WriteBool("useDefault", true);
+  editor.DeSerialize(global);
+  EXPECT_EQ(print().find("skinFile"), std::string::npos);
+}
+
+TEST_F(EditorSkinState, MissingKeysFallBackAsTheReadKindSays) {
+  CAudioPluginSkinGUI editor;
+  editor.SetConnections(&connections);
+  const std::string preset = root + "/data/Skins/preset.xml";
+  // A full read without "useDefault" while on the global skin takes the current global skin path.
+  settings->SetSkinFile((root + "/user/mine.xml").c_str());
+  editor.SetChangedSincePresetLoaded(true);
+  CMemDataObject empty;
+  editor.DeSerialize(empty);
+  EXPECT_EQ(std::string(editor.GetSkinPath()), root + "/user/mine.xml");
+  // Version 0: the flag stays.
+  EXPECT_TRUE(editor.IsChangedSincePresetLoaded());
+  // While on a preset skin, it keeps that skin.
+  ReadPresetSkin(editor, preset.c_str());
+  editor.DeSerialize(empty);
+  EXPECT_EQ(std::string(editor.GetSkinPath()), preset);
+  EXPECT_FALSE(editor.IsUsingGlobalSkin());
+  // A version-1 read sets the flag; a partial read without the keys changes nothing.
+  CMemDataObject clean;
+  clean.WriteInt("version", 1);
+  clean.WriteBool("useDefault", false);
+  clean.WriteBool("changedSincePresetLoaded", false);
+  editor.DeSerialize(clean);
+  EXPECT_FALSE(editor.IsChangedSincePresetLoaded());
+  EXPECT_EQ(std::string(editor.GetSkinPath()), preset);
+  CPartialObject step;
+  editor.DeSerialize(step);
+  EXPECT_FALSE(editor.IsUsingGlobalSkin());
+  EXPECT_EQ(std::string(editor.GetSkinPath()), preset);
+  CPartialObject back;
+  back.WriteBool("useDefault", true);
+  editor.DeSerialize(back);
+  EXPECT_TRUE(editor.IsUsingGlobalSkin());
+  EXPECT_EQ(std::string(editor.GetSkinPath()), root + "/user/mine.xml");
+}
+
+// (case, chooser answers) -> editor boxes, chooser titles, skin width, useDefault, "global.pref" written.
+TEST_F(EditorSkinState, FallBackChainShowsItsBoxesInOrderAndRewritesTheGlobalSkinOnlyWhenChosen) {
+  enum ECase { kPresetMissing, kGlobalBad, kAllBad };
+  struct Row {
+    ECase what;
+    std::vector<std::string> answers;  // "" cancels
+    Boxes boxes;
+    std::vector<std::string> titles;
+    int width;
+    bool useDefault;
+    bool written;
+  };
+  const std::string valid = "/user/mine.xml";
+  const std::string bad = "/data/Skins/bad.xml";
+  const std::vector<Row> rows = {
+      {kPresetMissing, {""}, {kSkinError, kLoadingGlobal}, {kPresetTitle}, 110, true, false},
+      {kPresetMissing, {valid}, {kSkinError}, {kPresetTitle}, 130, false, false},
+      {kPresetMissing,
+       {bad, ""},
+       {kSkinError, kSkinError, kLoadingGlobal},
+       {kPresetTitle, kPresetTitle},
+       110,
+       true,
+       false},
+      {kGlobalBad, {""}, {kSkinError}, {kGlobalTitle}, 100, true, false},
+      {kGlobalBad, {valid}, {kSkinError}, {kGlobalTitle}, 130, true, true},
+      {kGlobalBad, {bad, ""}, {kSkinError, kSkinError}, {kGlobalTitle, kGlobalTitle}, 100, true, false},
+      {kAllBad, {""}, {kSkinError, kLoadingGlobal, kGlobalError, kFactoryError}, {kPresetTitle}, 0, true, false},
+      {kAllBad, {valid}, {kSkinError}, {kPresetTitle}, 130, false, false},
+      {kAllBad,
+       {bad, ""},
+       {kSkinError, kSkinError, kLoadingGlobal, kGlobalError, kFactoryError},
+       {kPresetTitle, kPresetTitle},
+       0,
+       true,
+       false},
+  };
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Row& row = rows[i];
+    SCOPED_TRACE(i);
+    std::filesystem::remove(root + "/global.pref");
+    Write("/data/Skins/default.xml", row.what == kAllBad ? "<SKIN><" : SkinXML(100));
+    settings->SetSkinFile((root + (row.what == kPresetMissing ? "/data/Skins/global.xml" : bad)).c_str());
+    CEditorDialogRecorder recorder;
+    for (const std::string& answer : row.answers) recorder.files.push_back(answer.empty() ? "" : root + answer);
+    CAudioPluginSkinGUI editor;
+    editor.SetConnections(&connections);
+    if (row.what != kGlobalBad) ReadPresetSkin(editor, "Skins/gone.xml");
+    ASSERT_TRUE(editor.Open(AsView(host)));
+    EXPECT_EQ(EditorBoxes(recorder), row.boxes);
+    EXPECT_EQ(recorder.chooserTitles, row.titles);
+    EXPECT_EQ(Width(editor), row.width);
+    EXPECT_EQ(editor.IsUsingGlobalSkin(), row.useDefault);
+    EXPECT_EQ(GlobalPrefWritten(), row.written);
+    editor.Close();
+  }
+}
+
+// Paths a state may not load run the fall-back chain (here: cancelled to the global skin), without hanging.
+TEST_F(EditorSkinState, SkinFilesOutsideTheAllowedPlacesFallBack) {
+  mkfifo((root + "/data/Skins/fifo.xml").c_str(), 0600);
+  Write("/data/Skins/notes.txt", SkinXML(150));
+  Write("/data/Skins/folder.xml", "");
+  std::filesystem::remove(root + "/data/Skins/folder.xml");
+  std::filesystem::create_directory(root + "/data/Skins/folder.xml");
+  const std::vector<std::string> paths = {"Skins/gone.xml",
+                                          "Skins/folder.xml",
+                                          "Skins/fifo.xml",
+                                          "Skins/notes.txt",
+                                          "Skins/../../elsewhere/valid.xml",
+                                          root + "/elsewhere/valid.xml"};
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    CEditorDialogRecorder recorder;
+    CAudioPluginSkinGUI editor;
+    editor.SetConnections(&connections);
+    ReadPresetSkin(editor, path.c_str());
+    ASSERT_TRUE(editor.Open(AsView(host)));
+    EXPECT_EQ(EditorBoxes(recorder), (Boxes{kSkinError, kLoadingGlobal}));
+    EXPECT_EQ(Width(editor), 110);
+    EXPECT_TRUE(editor.IsUsingGlobalSkin());
+    editor.Close();
+  }
+  // The same outside file, once picked by the user in the chooser, may come back from a state.
+  CEditorDialogRecorder recorder;
+  recorder.files.push_back(root + "/elsewhere/valid.xml");
+  CAudioPluginSkinGUI editor;
+  editor.SetConnections(&connections);
+  ReadPresetSkin(editor, "Skins/gone.xml");
+  ASSERT_TRUE(editor.Open(AsView(host)));
+  EXPECT_EQ(Width(editor), 140);
+  editor.Close();
+  CAudioPluginSkinGUI later;
+  later.SetConnections(&connections);
+  ReadPresetSkin(later, (root + "/elsewhere/valid.xml").c_str());
+  ASSERT_TRUE(later.Open(AsView(host)));
+  EXPECT_EQ(Width(later), 140);
+  // A huge version reads like any other.
+  CMemDataObject huge;
+  huge.WriteInt("version", 2147483647);
+  huge.WriteBool("useDefault", true);
+  huge.WriteBool("changedSincePresetLoaded", true);
+  later.DeSerialize(huge);
+  EXPECT_TRUE(later.IsChangedSincePresetLoaded());
+}
+
+TEST_F(EditorSkinState, ReloadsWaitForTheRunLoopAndHostThreadReadsApplyInOrder) {
+  CEditorDialogRecorder recorder;
+  CAudioPluginSkinGUI editor;
+  editor.SetConnections(&connections);
+  ASSERT_TRUE(editor.Open(AsView(host)));
+  ASSERT_EQ(Width(editor), 110);
+  // On the GUI thread: the values at once, the reload later.
+  ReadPresetSkin(editor, "Skins/preset.xml");
+  EXPECT_FALSE(editor.IsUsingGlobalSkin());
+  EXPECT_EQ(Width(editor), 110);
+  Pump(editor);
+  EXPECT_EQ(Width(editor), 120);
+  // Two reads from a host thread: both applied, in order.
+  std::thread other([&] {
+    ReadPresetSkin(editor, "../user/mine.xml");
+    CMemDataObject global;
+    global.WriteInt("version", 1);
+    global.WriteBool("useDefault", true);
+    editor.DeSerialize(global);
+  });
+  other.join();
+  EXPECT_EQ(Width(editor), 120);
+  Pump(editor);
+  EXPECT_EQ(Width(editor), 110);
+  EXPECT_TRUE(editor.IsUsingGlobalSkin());
+  EXPECT_TRUE(EditorBoxes(recorder).empty());
+  // A read posted before the editor closes still lands: the next open loads its skin.
+  std::thread before([&] { ReadPresetSkin(editor, "Skins/preset.xml"); });
+  before.join();
+  editor.Close();
+  Pump(editor);
+  ASSERT_TRUE(editor.Open(AsView(host)));
+  EXPECT_EQ(Width(editor), 120);
+  // A read posted but never run: the editor goes first (the sanitizer build sees a leak otherwise).
+  std::thread last([&] { ReadPresetSkin(editor, "Skins/preset.xml"); });
+  last.join();
+}
+
+class CRegistrationHistory : public Orvel::Serialization::IHistoryManager {
+ public:
+  void Store() override {}
+  void UpdateCurrent() override {}
+  bool CanUndo() const override { return false; }
+  bool CanRedo() const override { return false; }
+  void Undo() override {}
+  void Redo() override {}
+  void Clear() override {}
+  Orvel::Core::IEventProvider& GetHistoryChangedEvent() override { return event; }
+  Orvel::Core::IEventProvider& GetCanUndoChangedEvent() override { return event; }
+  Orvel::Core::IEventProvider& GetCanRedoChangedEvent() override { return event; }
+  Orvel::Core::CEventProvider event;
+};
+
+// A skin naming every action id gets the editor's actions it may have, and only those.
+TEST_F(EditorSkinState, ASkinGetsTheActionsItNamesThatTheConnectionsAllow) {
+  const std::vector<std::string> always = {"OpenMenu",   "OpenPresetsMenu", "DisplayAbout",
+                                           "OpenManual", "OpenWebsite",     "ResetPresetMIDISettings"};
+  const std::vector<std::string> withHistory = {"Undo", "Redo"};
+  std::string skin = "<SKIN width='80' height='50'>";
+  for (const auto* list : {&always, &withHistory})
+    for (const std::string& id : *list) skin += "<INVISIBLE_ACTION_BUTTON action='" + id + "'/>";
+  skin += "</SKIN>";
+  Write("/data/Skins/global.xml", skin);
+  CRegistrationHistory history;
+  for (const bool hasHistory : {false, true}) {
+    SCOPED_TRACE(hasHistory);
+    CEditorDialogRecorder recorder;
+    Orvel::Audio::Plugin::CGUIConnections slots = connections;
+    slots.historyManager = hasHistory ? &history : nullptr;
+    CAudioPluginSkinGUI editor;
+    editor.SetConnections(&slots);
+    ASSERT_TRUE(editor.Open(AsView(host)));
+    ASSERT_TRUE(editor.GetSkinWindow().IsOpen());
+    auto& objects = editor.GetSkinWindow().GetSkinData().GetSkinModel().GetObjects();
+    const auto found = [&](const std::string& id) {
+      return Orvel::AppEngine::FindSkinModelObject<Orvel::DataModel::Objects::IConstAction>(&objects, id.c_str(),
+                                                                                            false) != nullptr;
+    };
+    for (const std::string& id : always) EXPECT_TRUE(found(id)) << id;
+    for (const std::string& id : withHistory) EXPECT_EQ(found(id), hasHistory) << id;
+    // Not named by the skin: not registered.
+    EXPECT_FALSE(found("NextPreset"));
+    editor.Close();
+  }
+}
+
+}  // namespace
+}  // namespace OrvelTest
