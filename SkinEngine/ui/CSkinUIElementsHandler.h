@@ -45,6 +45,8 @@ class CTextDrawer;
 }  // namespace Orvel::Graphics
 namespace Orvel::GUI {
 class CCursor;
+class CWidget;
+class CLightWidgetAdapter;
 namespace Widgets {
 class CTooltipBase;
 }
@@ -303,6 +305,9 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool LoadStateImage(const Attributes& attributes, std::initializer_list<const char*> parts,
                       std::unique_ptr<Graphics::ISharedImage>& image,
                       std::unique_ptr<Graphics::ISharedBitmap>& mouseMask);
+  bool LoadStateImage(const Attributes& attributes, const std::vector<const char*>& parts,
+                      std::unique_ptr<Graphics::ISharedImage>& image,
+                      std::unique_ptr<Graphics::ISharedBitmap>& mouseMask);
   bool LoadImageAttribute(const Attributes& attributes, const char* name,
                           std::unique_ptr<Graphics::ISharedImage>& image,
                           std::unique_ptr<Graphics::ISharedBitmap>& mouseMask);
@@ -324,6 +329,25 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool PublishControlValue(DataModel::Controls::CParamControl& control, const Attributes& attributes,
                            const char* prefix);
   bool PublishPushed(DataModel::GUIWidgets::CPushableWidgetState& state, const Attributes& attributes);
+
+  // ---- Common widget attributes and attachment (CSkinUIElementsHandlerAttach.cpp).
+  // Places a built widget: in a light-mode skin inside the current light container, else (or with
+  // "system_widget" "true") in a native view of its own; gives it its layout cell, applies the common attributes
+  // and makes it the container of the nested elements (EndWidgetElement pops it). mouseDefault: controls take the
+  // mouse unless "mouse_sensitive" is "false", viewers only when it is "true". False when an attribute group
+  // failed or no cell was made. The widget is owned from here on, whatever the result.
+  bool AttachWidget(GUI::ILightWidget* widget, const Attributes& attributes, bool mouseDefault,
+                    const Core::C2DSize& size, bool autoWidth, bool autoHeight, bool applySize);
+  // The native half of AttachWidget: cell, deferred opening, container.
+  bool AttachAdapter(GUI::CLightWidgetAdapter* adapter, const Attributes& attributes, const Core::C2DSize& size,
+                     bool autoWidth, bool autoHeight, bool applySize);
+  // "cursor", "visible", "auto_focus", the buffer mode, asynchronous redraw at high refresh, "enabled",
+  // "opacity", then the id's ".mouse_over", ".focus" and ".opacity" (the first refusal stops them).
+  bool ApplyWidgetAttributes(GUI::CWidget& widget, const Attributes& attributes);
+  // The same without buffer mode and redraw; "buffered" (else "anti_flicker") "true" buffers the widget.
+  bool ApplyLightWidgetAttributes(GUI::ILightWidget& widget, const Attributes& attributes);
+  // "opacity": a number, or a percentage when it holds '%'; clamped into [0, 1]; 1 for NaN and infinities.
+  static float ReadOpacity(const char* text);
 
  private:
   struct COpenEntry {

@@ -1,6 +1,8 @@
 // State images of skin widgets: pictures, their alpha masks and mouse masks, read through the process-wide image
 // cache from files inside the skin's folders.
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "SkinEngine/parser/CSkinParser.h"
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
@@ -15,7 +17,7 @@ namespace SkinUIImages {
 
 // The file an attribute names, inside the skin's folders; empty when the attribute is absent or empty. failed
 // tells that a name was given but no such file may be read.
-std::string ResolveFile(const CSkinParser* parser, const Containers::IConstNamedAttributes& attributes,
+std::string ResolveFile(CSkinParser* parser, const Containers::IConstNamedAttributes& attributes,
                         const std::string& name, bool& failed) {
   failed = false;
   const char* value = attributes.GetValue(name.c_str());
@@ -23,7 +25,7 @@ std::string ResolveFile(const CSkinParser* parser, const Containers::IConstNamed
   const std::unique_ptr<char[]> path(
       Containers::NamedAttributesUtils::GetPath(attributes, name.c_str(), parser->GetRootFolder()));
   // The parser answers only for regular files below its folders, and remembers its answers for the parse.
-  if (path == nullptr || !const_cast<CSkinParser*>(parser)->FileExistsCached(path.get())) {
+  if (path == nullptr || !parser->FileExistsCached(path.get())) {
     failed = true;
     return {};
   }
@@ -39,26 +41,25 @@ void WarnNoPicture(const CSkinParser* parser, Core::IMessageLog* log, const std:
   log->AddMessage(Core::kMessageWarning, text.c_str());
 }
 
-}  // namespace SkinUIImages
-
-bool CSkinUIElementsHandler::LoadStateImage(const Attributes& attributes, std::initializer_list<const char*> parts,
-                                            std::unique_ptr<Graphics::ISharedImage>& image,
-                                            std::unique_ptr<Graphics::ISharedBitmap>& mouseMask) {
-  using SkinUIImages::ResolveFile;
-  using SkinUIImages::WarnNoPicture;
+// The attribute named by the joined parts, its mask and its mouse mask.
+bool Load(CSkinUIElementsHandler& handler, const Containers::IConstNamedAttributes& attributes,
+          const char* const* parts, std::size_t count, std::unique_ptr<Graphics::ISharedImage>& image,
+          std::unique_ptr<Graphics::ISharedBitmap>& mouseMask) {
   image.reset();
   mouseMask.reset();
-  if (mParser == nullptr) return false;
+  CSkinParser* parser = handler.GetParser();
+  Core::IMessageLog* log = handler.GetMessageLog();
+  if (parser == nullptr) return false;
   std::string name;
-  for (const char* part : parts) name += part != nullptr ? part : "";
+  for (std::size_t i = 0; i < count; ++i) name += parts[i] != nullptr ? parts[i] : "";
   const std::string maskName = name + "_mask";
   const std::string mouseName = name + "_mouse_mask";
   Graphics::CGraphicResourcesManager& cache = GUI::CResourcesManager::GetInstance().GetGraphicResources();
 
   bool failed = false;
-  const std::string path = ResolveFile(mParser, attributes, name, failed);
-  if (failed) WarnNoPicture(mParser, mLog, name, attributes);
-  std::string maskPath = ResolveFile(mParser, attributes, maskName, failed);
+  const std::string path = ResolveFile(parser, attributes, name, failed);
+  if (failed) WarnNoPicture(parser, log, name, attributes);
+  std::string maskPath = ResolveFile(parser, attributes, maskName, failed);
   if (!maskPath.empty()) {
     // A mask that gives no picture is reported here: the cache would quietly use the image without it.
     bool maskAlpha = false;
@@ -68,29 +69,43 @@ bool CSkinUIElementsHandler::LoadStateImage(const Attributes& attributes, std::i
       maskPath.clear();
     }
   }
-  if (failed) WarnNoPicture(mParser, mLog, maskName, attributes);
+  if (failed) WarnNoPicture(parser, log, maskName, attributes);
 
   bool alpha = false;
   if (!path.empty()) {
     image.reset(cache.GetCompositeImage(path.c_str(), maskPath.empty() ? nullptr : maskPath.c_str(), alpha));
     if (image == nullptr) {
-      WarnNoPicture(mParser, mLog, name, attributes);
+      WarnNoPicture(parser, log, name, attributes);
       alpha = false;
     }
   }
 
-  const std::string mousePath = ResolveFile(mParser, attributes, mouseName, failed);
+  const std::string mousePath = ResolveFile(parser, attributes, mouseName, failed);
   if (!mousePath.empty()) {
     mouseMask.reset(cache.GetMaskBitmap(mousePath.c_str()));
     failed = mouseMask == nullptr;
   }
-  if (failed) WarnNoPicture(mParser, mLog, mouseName, attributes);
+  if (failed) WarnNoPicture(parser, log, mouseName, attributes);
   const bool mouseNamed = attributes.GetValue(mouseName.c_str()) != nullptr;
   if (!mouseNamed && image != nullptr && alpha) {
     // The image's own alpha: cached for a plain file, made for a picture given a mask.
     mouseMask.reset(maskPath.empty() ? cache.GetAlphaMask(path.c_str()) : Graphics::CreateAlphaMaskBitmap(*image));
   }
   return alpha;
+}
+
+}  // namespace SkinUIImages
+
+bool CSkinUIElementsHandler::LoadStateImage(const Attributes& attributes, std::initializer_list<const char*> parts,
+                                            std::unique_ptr<Graphics::ISharedImage>& image,
+                                            std::unique_ptr<Graphics::ISharedBitmap>& mouseMask) {
+  return SkinUIImages::Load(*this, attributes, parts.begin(), parts.size(), image, mouseMask);
+}
+
+bool CSkinUIElementsHandler::LoadStateImage(const Attributes& attributes, const std::vector<const char*>& parts,
+                                            std::unique_ptr<Graphics::ISharedImage>& image,
+                                            std::unique_ptr<Graphics::ISharedBitmap>& mouseMask) {
+  return SkinUIImages::Load(*this, attributes, parts.data(), parts.size(), image, mouseMask);
 }
 
 bool CSkinUIElementsHandler::LoadImageAttribute(const Attributes& attributes, const char* name,

@@ -22,19 +22,19 @@ namespace OrvelTest {
 class CFakeSkinUI : public virtual Orvel::AppEngine::ISkinUI {
  public:
   explicit CFakeSkinUI(Orvel::Core::IMessageLog* log = nullptr) : mModel(nullptr, nullptr, log) {}
+  // In the real skin data's order: links cut, the model's objects, cells, native widgets (each distinct one once,
+  // newest first), light widgets.
   ~CFakeSkinUI() override {
     Disconnect();
-    // In the real data's order: cells leave their groups (so that each is deleted once), the model goes, then
-    // the cells, then the widgets they arranged.
     for (auto it = mCells.rbegin(); it != mCells.rend(); ++it) (*it)->DetachFromParent();
     mModel.Clear();
-    mCells.clear();
-    // Owned as the real skin data owns them: each distinct one once, newest first.
+    while (!mCells.empty()) mCells.pop_back();
     std::unordered_set<Orvel::GUI::IChildCreate*> done;
     for (auto it = nativeWidgets.rbegin(); it != nativeWidgets.rend(); ++it) {
       if (*it != nullptr && done.insert(*it).second) delete *it;
     }
     nativeWidgets.clear();
+    while (!mLight.empty()) mLight.pop_back();
   }
 
   Orvel::Core::IEventProvider& GetCaptureBegunEvent() const override { return mBegun; }
@@ -50,6 +50,8 @@ class CFakeSkinUI : public virtual Orvel::AppEngine::ISkinUI {
   // As the real skin data: the model's objects first, then the skin's own commands.
   void Disconnect() override {
     mModel.Disconnect();
+    // Light widgets leave their containers, which own them until then.
+    for (auto it = mLight.rbegin(); it != mLight.rend(); ++it) (*it)->SetParent(nullptr, 1);
     for (auto& command : mDisconnects) command->Execute();
     mDisconnects.clear();
   }
