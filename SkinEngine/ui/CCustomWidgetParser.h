@@ -1,6 +1,7 @@
 #pragma once
 // Widget kinds the program hosting the skin engine supplies: each registered name becomes a skin element whose
 // widgets the type's factory makes.
+#include "SkinEngine/ui/ICustomWidget.h"
 #include "core/attributes/INamedAttributes.h"
 #include "core/ownership/TOwnership.h"
 #include "core/string/CCharString.h"
@@ -8,19 +9,6 @@
 namespace Orvel::AppEngine {
 
 class CSkinUIElementsHandler;
-
-// A widget of a registered kind; its owner deletes it through this interface.
-class ICustomWidget {
- public:
-  virtual ~ICustomWidget() = default;
-};
-
-class ICustomWidgetFactory {
- public:
-  // A new widget built from the element's attributes, owned by the caller, or null.
-  virtual ICustomWidget* Create(const Containers::IConstNamedAttributes& attributes) const = 0;
-  virtual ~ICustomWidgetFactory() = default;
-};
 
 // One registered kind: its element name, its factory (deleted with the parser when owned) and the handler whose
 // context its elements use.
@@ -35,9 +23,11 @@ class CCustomWidgetParser {
   const char* GetName() const { return mName.GetText(); }
   const ICustomWidgetFactory* GetFactory() const { return mFactory.GetConst(); }
 
-  // Start of an element of the kind, parse pass.
+  // Start of an element of the kind, parse pass: the widget is wrapped, attached and queued for linking. False
+  // when the factory makes nothing.
   bool Parse(const Containers::IConstNamedAttributes& attributes);
-  // Start of an element of the kind, pre-parse pass: declares nothing yet; always true.
+  // Start of an element of the kind, pre-parse pass: a throw-away instance connects to a model that notes the ids
+  // it asks for. False when the factory makes nothing.
   bool PreParse(const Containers::IConstNamedAttributes& attributes);
 
  private:

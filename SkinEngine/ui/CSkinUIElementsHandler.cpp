@@ -68,6 +68,7 @@ bool CSkinUIElementsHandler::AddElementHandler(CSkinParser* parser, const char* 
 }
 
 void CSkinUIElementsHandler::RegisterElements() {
+  mPreParsePass = false;
   if (mParser == nullptr) return;
   mModelFactory.RegisterParseHandlers();
   int count = 0;
@@ -87,6 +88,7 @@ void CSkinUIElementsHandler::RegisterElements() {
 }
 
 void CSkinUIElementsHandler::RegisterPreParseElements() {
+  mPreParsePass = true;
   if (mParser == nullptr) return;
   mModelFactory.RegisterPreParseHandlers();
   int count = 0;
@@ -425,23 +427,6 @@ bool CSkinUIElementsHandler::PreParseView3D(const Attributes& attributes) {
     const std::string name = std::string(id) + suffix;
     mModelFactory.GetExposure().Request(name.c_str());
   }
-  return true;
-}
-
-// ---- custom widget kinds
-
-bool CCustomWidgetParser::Parse(const Containers::IConstNamedAttributes& attributes) {
-  // The whole context is pushed before anything can fail: the end handler runs after a failed start too.
-  mHandler->PushTextStyle(attributes);
-  mHandler->PushLayoutGroup(mHandler->GetCurrentLayoutGroup());
-  mHandler->PushContainer(mHandler->GetCurrentNativeParent(), mHandler->GetCurrentLightParent());
-  const ICustomWidgetFactory* factory = mFactory.GetConst();
-  std::unique_ptr<ICustomWidget> widget(factory != nullptr ? factory->Create(attributes) : nullptr);
-  // The wrapper that lays out and shows the widget is not built yet; the widget is released with it.
-  return widget != nullptr;
-}
-
-bool CCustomWidgetParser::PreParse(const Containers::IConstNamedAttributes& /*attributes*/) {
   return true;
 }
 

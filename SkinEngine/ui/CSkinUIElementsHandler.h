@@ -152,6 +152,10 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   void RegisterPreParseElements();
   // Takes effect at the next registration. ownership 1: the handler deletes the factory.
   bool RegisterCustomWidget(const char* name, const ICustomWidgetFactory* factory, int ownership);
+  // The custom widget kinds of another handler, borrowed (a collection item's handler takes its skin's).
+  void ShareCustomWidgets(const CSkinUIElementsHandler& from);
+  // True from the pre-parse registration until the parse registration: custom widgets are made in both passes.
+  bool IsPreParsePass() const { return mPreParsePass; }
 
   void SaveState(CHandlerState& state) const;
   void RestoreState(const CHandlerState& state);
@@ -411,6 +415,7 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool mEnableLayoutOnBuild = true;
   CHandlerState mState;
   std::vector<std::unique_ptr<CCustomWidgetParser>> mCustomWidgets;
+  bool mPreParsePass = false;
   // The base of every tooltip's font, made with the first tooltip.
   std::shared_ptr<Graphics::CFont> mTooltipBaseFont;
 };

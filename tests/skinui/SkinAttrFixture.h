@@ -17,21 +17,24 @@ class CProbeWidget : public Orvel::AppEngine::ICustomWidget {};
 class CProbeFactory : public Orvel::AppEngine::ICustomWidgetFactory {
  public:
   using Hook = std::function<void(const Orvel::Containers::IConstNamedAttributes&)>;
-  explicit CProbeFactory(Hook hook) : mHook(std::move(hook)) {}
+  CProbeFactory(Hook hook, const Orvel::AppEngine::CSkinUIElementsHandler& handler)
+      : mHook(std::move(hook)), mHandler(handler) {}
+  // Both passes make a widget; the hook runs in the parse pass only.
   Orvel::AppEngine::ICustomWidget* Create(const Orvel::Containers::IConstNamedAttributes& attributes) const override {
-    mHook(attributes);
+    if (!mHandler.IsPreParsePass()) mHook(attributes);
     return new CProbeWidget;
   }
 
  private:
   Hook mHook;
+  const Orvel::AppEngine::CSkinUIElementsHandler& mHandler;
 };
 
 class SkinAttrTest : public SkinUITest {
  protected:
   // "PROBE" elements run the hook from the next parse on.
   void Probe(CProbeFactory::Hook hook) {
-    factory->RegisterCustomWidget("PROBE", new CProbeFactory(std::move(hook)), 1);
+    factory->RegisterCustomWidget("PROBE", new CProbeFactory(std::move(hook), Handler()), 1);
   }
 
   // Asks for names as a skin's elements would in the pre-pass (requests are kept).

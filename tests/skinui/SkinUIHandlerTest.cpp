@@ -66,12 +66,15 @@ class CHookFactory : public ICustomWidgetFactory {
     if (mDeletions != nullptr) ++*mDeletions;
   }
   ICustomWidget* Create(const IConstNamedAttributes& attributes) const override {
+    // Both passes make a widget; only the parse pass's are counted and hooked.
+    if (handler != nullptr && handler->IsPreParsePass()) return new CPlainCustomWidget;
     ++creates;
     if (mHook) mHook(attributes);
     const char* fail = attributes.GetValue("fail");
     return fail != nullptr && std::string(fail) == "true" ? nullptr : new CPlainCustomWidget;
   }
   mutable int creates = 0;
+  const CSkinUIElementsHandler* handler = nullptr;
 
  private:
   std::function<void(const IConstNamedAttributes&)> mHook;
@@ -197,6 +200,7 @@ TEST_F(SkinUITest, CollectionAndForEachEndsAreTheHandlersOwn) {
 TEST_F(SkinUITest, CustomKindIsAnElementFromTheNextParseOnAndItsOwnedFactoryIsDeletedOnce) {
   int deletions = 0;
   auto* kind = new CHookFactory(nullptr, &deletions);
+  kind->handler = &Handler();
   factory->RegisterCustomWidget("DIAL", kind, 1);
   // Registered after the handler's registration: not an element yet.
   CNamedAttributes none;
@@ -254,6 +258,7 @@ TEST_F(SkinUITest, OpenCommandsRunAfterLinkingInElementOrderAndAFailingCreateSto
     Handler().AddOpenWindowCommand(recorder.get());
     log.AddMessage(Orvel::Core::kMessageInfo, ("queued " + name).c_str());
   });
+  kind->handler = &Handler();
   factory->RegisterCustomWidget("OPENER", kind, 1);
   // A skin without a light root: the views open in the window itself.
   ASSERT_TRUE(

@@ -54,6 +54,8 @@ class CBlockFactory : public Orvel::AppEngine::ICustomWidgetFactory {
  public:
   explicit CBlockFactory(CGUISkinWindow& window) : mWindow(window) {}
   Orvel::AppEngine::ICustomWidget* Create(const Orvel::Containers::IConstNamedAttributes& attributes) const override {
+    // Both passes make a widget; the block belongs to the parse pass's.
+    if (mWindow.GetUIElementsHandler().GetHandler().IsPreParsePass()) return new Orvel::AppEngine::ICustomWidget();
     auto* block = new CTestWidget(Orvel::Graphics::CRGBColor{static_cast<std::uint8_t>(Attribute(attributes, "r", 0)),
                                                              static_cast<std::uint8_t>(Attribute(attributes, "g", 0)),
                                                              static_cast<std::uint8_t>(Attribute(attributes, "b", 0))});

@@ -1,0 +1,127 @@
+#include "SkinEngine/ui/CSkinUICollectionItemFactory.h"
+
+#include <algorithm>
+
+#include "SkinEngine/model/RemoveModelObjects.h"
+#include "SkinEngine/parser/IParsedTemplate.h"
+#include "SkinEngine/parser/SkinParsingReport.h"
+#include "core/attributes/CNamedAttributes.h"
+#include "core/log/CMemMessageLog.h"
+#include "gui/layout/ILayoutCell.h"
+
+namespace Orvel::AppEngine {
+
+namespace {
+
+thread_local int gItemNesting = 0;
+
+bool HasErrors(const CoreUtilities::CMemMessageLog& log) {
+  for (int i = 0; i < log.GetEntryCount(); ++i) {
+    if (log.GetEntry(i).type == Core::kMessageError) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+CSkinUICollectionItem::CSkinUICollectionItem(ISkinUI& parent)
+    : mParent(parent),
+      mData(parent.GetSkinModel().GetTimerProvider(), parent.GetSkinModel().GetThreadInvoker(), nullptr) {
+  mParent.AddEditSource(&mData);
+}
+
+CSkinUICollectionItem::~CSkinUICollectionItem() {
+  CSkinUICollectionItem::Disconnect();
+}
+
+void CSkinUICollectionItem::Disconnect() {
+  mParent.RemoveEditSource(&mData);
+  RemoveModelObjects(mParent.GetSkinModel(), mData.GetModel());
+  mData.Disconnect();
+}
+
+CSkinUICollectionItemFactory::CSkinUICollectionItemFactory(ISkinUI* parent, IParsedTemplate* content,
+                                                           Graphics::CResourcesManager* resources,
+                                                           const CSkinUIElementsHandler::CHandlerState& state,
+                                                           CSkinParser& parser)
+    : mParent(parent), mContent(content), mResources(resources), mConfinement(parser.GetConfinement()) {
+  parser.GetPublicState().Serialize(mParserState);
+  mStates.push_back(state);
+}
+
+CSkinUICollectionItemFactory::~CSkinUICollectionItemFactory() {
+  for (auto& item : mItems) item.reset();
+}
+
+void CSkinUICollectionItemFactory::BeginResize(int delta) {
+  if (!mStates.empty() && mStates[0].layoutGroup != nullptr) {
+    mSavedLayout = mStates[0].layoutGroup->IsLayoutEnabled();
+    mStates[0].layoutGroup->EnableLayout(false);
+  }
+  if (delta <= 0) return;
+  mStates.resize(mStates.size() + static_cast<std::size_t>(delta));
+  mItems.resize(mItems.size() + static_cast<std::size_t>(delta));
+}
+
+void CSkinUICollectionItemFactory::EndResize(int delta) {
+  // Switched back on, the container lays out once for every change of this resize.
+  if (!mStates.empty() && mStates[0].layoutGroup != nullptr) mStates[0].layoutGroup->EnableLayout(mSavedLayout);
+  if (delta >= 0) return;
+  const std::size_t drop = static_cast<std::size_t>(-static_cast<long long>(delta));
+  // State 0 is the collection's own and stays.
+  mStates.resize(std::max<std::size_t>(1, mStates.size() - std::min(drop, mStates.size())));
+  mItems.resize(mItems.size() - std::min(drop, mItems.size()));
+}
+
+void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::IConstNamedAttributes& attributes) {
+  if (index < 0 || index >= GetCount() || mParent == nullptr || gItemNesting >= kMaxNesting) return;
+  auto item = std::make_unique<CSkinUICollectionItem>(*mParent);
+  CoreUtilities::CMemMessageLog log;
+  {
+    CSkinParser parser(&log);
+    parser.Confine(mConfinement);
+    parser.GetPublicState().DeSerialize(mParserState);
+    CSkinUIElementsHandler handler(&log, &parser, &item->GetSkinData(), mResources, mParent);
+    handler.SetOpenList(mParentHandler);
+    if (mKinds != nullptr) handler.ShareCustomWidgets(*mKinds);
+    handler.RegisterElements();
+    if (static_cast<std::size_t>(index) < mStates.size())
+      handler.RestoreState(mStates[static_cast<std::size_t>(index)]);
+    handler.SetEnableLayoutOnBuild(false);
+    const Containers::CNamedAttributes none;
+    ++gItemNesting;
+    handler.StartCollectionItem(none);
+    if (mContent != nullptr) {
+      const std::unique_ptr<IParsedTemplateInstance> waiting(mContent->Instantiate(attributes, &parser));
+    }
+    handler.BuildWidgets();
+    --gItemNesting;
+    const std::size_t next = static_cast<std::size_t>(index) + 1;
+    if (next < mStates.size()) handler.SaveState(mStates[next]);
+  }
+  if (HasErrors(log)) ReportSkinParsingMessages(log, nullptr, true, true);
+  // The places are looked up again: nothing assumes the replay left them as they were.
+  if (index >= GetCount()) return;
+  mItems[static_cast<std::size_t>(index)] = std::move(item);
+}
+
+void CSkinUICollectionItemFactory::DestroyItem(int index) {
+  CSkinUICollectionItem* item = GetUIItem(index);
+  if (item == nullptr) return;
+  if (mParentHandler != nullptr) {
+    item->GetSkinData().ForEachNativeWidget(
+        [this](GUI::IChildCreate* widget) { mParentHandler->RemoveOpenCommand(widget); });
+  }
+  mItems[static_cast<std::size_t>(index)].reset();
+}
+
+ISkinCollectionItem* CSkinUICollectionItemFactory::GetItem(int index) {
+  return GetUIItem(index);
+}
+
+CSkinUICollectionItem* CSkinUICollectionItemFactory::GetUIItem(int index) {
+  if (index < 0 || index >= GetCount()) return nullptr;
+  return mItems[static_cast<std::size_t>(index)].get();
+}
+
+}  // namespace Orvel::AppEngine

@@ -1,0 +1,86 @@
+#pragma once
+// Makes the items of a collection in the UI part of a skin: each item is a fresh replay of the collection's
+// recorded content into skin UI data of its own, built by a handler made for that item alone, in the container
+// where the collection stands. Item i + 1 starts where item i ended; the container lays out once per count change.
+// An item's parse errors are shown in one report box. GUI thread only.
+#include <memory>
+#include <vector>
+
+#include "SkinEngine/model/ISkinCollectionItem.h"
+#include "SkinEngine/parser/CSkinParser.h"
+#include "SkinEngine/ui/CGUISkinData.h"
+#include "SkinEngine/ui/CSkinUIElementsHandler.h"
+#include "core/serialization/CMemDataObject.h"
+
+namespace Orvel::Graphics {
+class CResourcesManager;
+}
+
+namespace Orvel::AppEngine {
+
+class IParsedTemplate;
+class ISkinWidgetOpenList;
+
+// Its skin UI data runs on the parent's model timer and thread, without a message log, and takes part in the
+// parent's gestures.
+class CSkinUICollectionItem : public virtual ISkinCollectionItem {
+ public:
+  explicit CSkinUICollectionItem(ISkinUI& parent);
+  CSkinUICollectionItem(const CSkinUICollectionItem&) = delete;
+  CSkinUICollectionItem& operator=(const CSkinUICollectionItem&) = delete;
+  ~CSkinUICollectionItem() override;
+
+  // Leaves the parent's gestures, takes the item's objects out of the parent's model, cuts the item's links.
+  void Disconnect() override;
+
+  CGUISkinData& GetSkinData() { return mData; }
+
+ private:
+  ISkinUI& mParent;
+  CGUISkinData mData;
+};
+
+class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory {
+ public:
+  // The parent and resources are borrowed, the content owned. state: the handler's state at the collection.
+  CSkinUICollectionItemFactory(ISkinUI* parent, IParsedTemplate* content, Graphics::CResourcesManager* resources,
+                               const CSkinUIElementsHandler::CHandlerState& state, CSkinParser& parser);
+  CSkinUICollectionItemFactory(const CSkinUICollectionItemFactory&) = delete;
+  CSkinUICollectionItemFactory& operator=(const CSkinUICollectionItemFactory&) = delete;
+  ~CSkinUICollectionItemFactory() override;
+
+  // While the enclosing skin is being built its open list takes the items' views; null afterwards: each item
+  // opens its own.
+  void SetParentHandler(ISkinWidgetOpenList* list) { mParentHandler = list; }
+  // Items know the custom widget kinds of this handler, which must outlive the making of items (the skin
+  // window's own handler does).
+  void SetCustomWidgetSource(const CSkinUIElementsHandler* kinds) { mKinds = kinds; }
+
+  int GetCount() const override { return static_cast<int>(mItems.size()); }
+  void BeginResize(int delta) override;
+  void CreateItem(int index, const Containers::IConstNamedAttributes& attributes) override;
+  void DestroyItem(int index) override;
+  ISkinCollectionItem* GetItem(int index) override;
+  void EndResize(int delta) override;
+
+  CSkinUICollectionItem* GetUIItem(int index);
+  // Entry i is the state item i starts from.
+  const std::vector<CSkinUIElementsHandler::CHandlerState>& GetStates() const { return mStates; }
+
+  // Items inside items: a place deeper than this stays empty.
+  static constexpr int kMaxNesting = 16;
+
+ private:
+  ISkinUI* mParent;
+  std::unique_ptr<IParsedTemplate> mContent;
+  Graphics::CResourcesManager* mResources;
+  Serialization::CMemDataObject mParserState;
+  CSkinParser::Confinement mConfinement;
+  bool mSavedLayout = true;
+  ISkinWidgetOpenList* mParentHandler = nullptr;
+  const CSkinUIElementsHandler* mKinds = nullptr;
+  std::vector<CSkinUIElementsHandler::CHandlerState> mStates;
+  std::vector<std::unique_ptr<CSkinUICollectionItem>> mItems;
+};
+
+}  // namespace Orvel::AppEngine

@@ -1,0 +1,209 @@
+// Widget collection items: a recorded content replayed per item in the collection's container, items in order,
+// one layout per count change, one report box per failing item, withdrawn opens of destroyed items.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SkinEngine/model/CSkinCollection.h"
+#include "SkinEngine/parser/SkinParsingReport.h"
+#include "SkinEngine/ui/CCustomWidgetWrapper.h"
+#include "SkinEngine/ui/CSkinUICollectionItemFactory.h"
+#include "gui/layout/CGroupLayoutCell.h"
+#include "tests/skinui/SkinUIFixture.h"
+#include "tests/support/CallCommand.h"
+
+namespace {
+
+using Orvel::AppEngine::CCustomWidgetWrapper;
+using Orvel::AppEngine::CSkinCollection;
+using Orvel::AppEngine::CSkinUICollectionItemFactory;
+using Orvel::Containers::IConstNamedAttributes;
+
+// A custom kind that remembers its "label" and stands 10 x 10.
+class CLabelled : public Orvel::AppEngine::ICustomWidget, public Orvel::AppEngine::ICustomWidgetDrawer {
+ public:
+  explicit CLabelled(const char* label) : label(label != nullptr ? label : "") {}
+  ICustomWidgetDrawer* GetDrawer() override { return this; }
+  int GetWidth() override { return 10; }
+  int GetHeight() override { return 10; }
+  void SetWidth(int) override {}
+  void SetHeight(int) override {}
+  void Draw(Orvel::Graphics::PlatformContext*) override {}
+  bool IsOpaque() override { return true; }
+  bool HitTest(int, int) override { return true; }
+  std::string label;
+};
+
+class CLabelledFactory : public Orvel::AppEngine::ICustomWidgetFactory {
+ public:
+  Orvel::AppEngine::ICustomWidget* Create(const IConstNamedAttributes& attributes) const override {
+    return new CLabelled(attributes.GetValue("label"));
+  }
+};
+
+std::vector<std::string> gReports;
+void RecordReport(Orvel::AppEngine::ESkinReportKind, Orvel::GUI::IWidget*, const char* text, const char*) {
+  gReports.emplace_back(text != nullptr ? text : "");
+}
+
+// The ITEMS element of these skins records its content and, at its end, becomes a collection whose items are
+// made by the UI item factory in the context of the element's place; the hook runs while the skin is still read.
+class SkinUICollectionTest : public OrvelTest::SkinUITest {
+ protected:
+  using Hook = std::function<void(CSkinCollection&, CSkinUICollectionItemFactory&)>;
+
+  SkinUICollectionTest() { Orvel::AppEngine::SetSkinMessageBoxShower(&RecordReport); }
+  ~SkinUICollectionTest() override {
+    collection.reset();
+    Orvel::AppEngine::SetSkinMessageBoxShower(nullptr);
+    gReports.clear();
+  }
+
+  class CStart : public Orvel::AppEngine::CSkinParser::StartCommand {
+   public:
+    explicit CStart(SkinUICollectionTest& test) : mTest(test) {}
+    bool Execute(const IConstNamedAttributes&) override {
+      mTest.parser.StartRecording(nullptr);
+      return true;
+    }
+
+   private:
+    SkinUICollectionTest& mTest;
+  };
+  class CEnd : public Orvel::AppEngine::CSkinParser::EndCommand {
+   public:
+    explicit CEnd(SkinUICollectionTest& test) : mTest(test) {}
+    bool Execute() override { return mTest.EndItems(); }
+
+   private:
+    SkinUICollectionTest& mTest;
+  };
+
+  bool EndItems() {
+    Orvel::Containers::CNamedAttributes* kept = nullptr;
+    Orvel::AppEngine::IParsedTemplate* content = parser.StopRecording(kept);
+    delete kept;
+    Orvel::AppEngine::CSkinUIElementsHandler::CHandlerState state;
+    Handler().CaptureState(state);
+    items = new CSkinUICollectionItemFactory(&window.GetFakeSkinUI(), content, nullptr, state, parser);
+    items->SetParentHandler(Handler().GetOpenList());
+    items->SetCustomWidgetSource(&Handler());
+    collection = std::make_unique<CSkinCollection>("bands");
+    collection->SetItemFactory(items);
+    if (hook) hook(*collection, *items);
+    return true;
+  }
+
+  // Reads the skin as the skin window would, with ITEMS known; the items' parent list is let go after building.
+  bool Read(const std::string& body) {
+    factory->ResetState();
+    const std::string path = Write(body);
+    parser.ResetElementHandlers();
+    parser.SetRootElementName("SKIN");
+    factory->RegisterSkinElements();
+    parser.AddStartElementHandler("ITEMS", new CStart(*this));
+    parser.AddEndElementHandler("ITEMS", new CEnd(*this));
+    const bool read = parser.ParseFile(path.c_str());
+    const bool built = Handler().BuildWidgets();
+    if (items != nullptr) items->SetParentHandler(nullptr);
+    return read && built;
+  }
+
+  std::vector<CCustomWidgetWrapper*> Labelled() {
+    std::vector<CCustomWidgetWrapper*> found;
+    auto visit = [&](auto&& self, Orvel::GUI::ILightWidget* widget) -> void {
+      if (auto* wrapper = dynamic_cast<CCustomWidgetWrapper*>(widget)) found.push_back(wrapper);
+      std::unique_ptr<Orvel::Containers::I2WaysIterator<Orvel::GUI::ILightWidget*>> children(widget->GetChildren());
+      if (children == nullptr) return;
+      for (children->First(); !children->IsDone(); children->Next()) self(self, children->Current());
+    };
+    for (const auto& widget : window.GetFakeSkinUI().GetLightWidgets()) {
+      if (widget->GetParent() == nullptr) visit(visit, widget.get());
+    }
+    return found;
+  }
+  static std::string LabelOf(CCustomWidgetWrapper* wrapper) {
+    return static_cast<CLabelled*>(wrapper->GetCustomWidget())->label;
+  }
+
+  Hook hook;
+  CSkinUICollectionItemFactory* items = nullptr;  // owned by the collection
+  std::unique_ptr<CSkinCollection> collection;
+};
+
+TEST_F(SkinUICollectionTest, ItemsFollowEachOtherInTheRowAndTheRowLaysOutOncePerChange) {
+  factory->RegisterCustomWidget("LABEL", new CLabelledFactory, 1);
+  ASSERT_TRUE(Read("<ROW id=\"row\"><LABEL label=\"first\"/><ITEMS><LABEL label=\"$item_id$\"/></ITEMS></ROW>"));
+  ASSERT_NE(items, nullptr);
+  Orvel::Layout::ILayoutCell* row = items->GetStates()[0].layoutGroup;
+  ASSERT_NE(row, nullptr);
+  int resized = 0;
+  OrvelTest::CCallCommand counter([&] { ++resized; });
+  row->GetSizeChangedEvent().AddListener(&counter);
+  collection->SetCount(8);
+  row->GetSizeChangedEvent().RemoveAllListener(&counter);
+  EXPECT_EQ(resized, 1) << "one layout for eight items";
+  EXPECT_TRUE(row->IsLayoutEnabled());
+
+  const std::vector<CCustomWidgetWrapper*> labelled = Labelled();
+  ASSERT_EQ(labelled.size(), 9u);
+  std::vector<std::pair<int, std::string>> placed;
+  for (CCustomWidgetWrapper* wrapper : labelled) placed.emplace_back(wrapper->GetPosition().x, LabelOf(wrapper));
+  std::sort(placed.begin(), placed.end());
+  std::vector<std::string> order;
+  for (const auto& [x, label] : placed) order.push_back(label);
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "bands[0]", "bands[1]", "bands[2]", "bands[3]", "bands[4]",
+                                             "bands[5]", "bands[6]", "bands[7]"}));
+  for (size_t i = 1; i < placed.size(); ++i) EXPECT_GT(placed[i].first, placed[i - 1].first) << "no overlap";
+
+  collection->SetCount(2);
+  EXPECT_EQ(Labelled().size(), 3u);
+  EXPECT_EQ(items->GetStates().size(), 3u);
+  collection->SetCount(4);
+  EXPECT_EQ(Labelled().size(), 5u) << "items made again after a shrink";
+}
+
+TEST_F(SkinUICollectionTest, AnItemsErrorsShowInOneReportBoxPerItem) {
+  factory->RegisterCustomWidget("LABEL", new CLabelledFactory, 1);
+  ASSERT_TRUE(Read("<ROW><ITEMS><NO_SUCH_ELEMENT/><COLLECTION/><LABEL/></ITEMS></ROW>"));
+  collection->SetCount(2);
+  ASSERT_EQ(gReports.size(), 2u);
+  EXPECT_NE(gReports[0].find("NO_SUCH_ELEMENT"), std::string::npos) << gReports[0];
+  EXPECT_NE(gReports[0].find("id field is empty"), std::string::npos) << gReports[0];
+  gReports.clear();
+  collection->SetCount(0);
+  EXPECT_TRUE(gReports.empty());
+}
+
+TEST_F(SkinUICollectionTest, ADestroyedItemsPendingOpenIsWithdrawnAndNeverRuns) {
+  factory->RegisterCustomWidget("LABEL", new CLabelledFactory, 1);
+  int queuedForTwo = -1;
+  int queuedForOne = -1;
+  hook = [&](CSkinCollection& bands, CSkinUICollectionItemFactory&) {
+    const int before = Handler().GetOpenCommandCount();
+    bands.SetCount(2);
+    queuedForTwo = Handler().GetOpenCommandCount() - before;
+    bands.SetCount(1);
+    queuedForOne = Handler().GetOpenCommandCount() - before;
+  };
+  ASSERT_TRUE(Read("<ROW><ITEMS><LABEL system_widget=\"true\"/></ITEMS></ROW>"));
+  EXPECT_EQ(queuedForTwo, 2) << "each item's native view waits for the skin's build";
+  EXPECT_EQ(queuedForOne, 1);
+  EXPECT_EQ(Handler().GetOpenCommandCount(), 0);
+  EXPECT_EQ(items->GetCount(), 1);
+  EXPECT_NE(items->GetUIItem(0), nullptr);
+}
+
+TEST_F(SkinUICollectionTest, HugeCountsStopAtTheCapAndNestedCollectionsStayBounded) {
+  factory->RegisterCustomWidget("LABEL", new CLabelledFactory, 1);
+  ASSERT_TRUE(Read("<ROW><ITEMS><LABEL/></ITEMS></ROW>"));
+  collection->SetCount(1000000000);
+  EXPECT_EQ(items->GetCount(), Orvel::AppEngine::kMaxCollectionCount);
+  collection->SetCount(0);
+  EXPECT_EQ(Labelled().size(), 0u);
+}
+
+}  // namespace
