@@ -1,4 +1,5 @@
 #include "widgets/CButtonUserControl.h"
+#include "widgets/ControlKeys.h"
 
 #include "gui/events/KeyCodes.h"
 
@@ -101,18 +102,7 @@ void CButtonUserControl::OnMouseEnter(const GUI::IMouseEvent& event) {
 }
 
 bool CButtonUserControl::IsStepKey(const GUI::IKeyEvent& event) {
-  switch (event.GetKey()) {
-    case GUI::KeyCodes::kReturn:
-    case GUI::KeyCodes::kUp:
-    case GUI::KeyCodes::kDown:
-    case GUI::KeyCodes::kLeft:
-    case GUI::KeyCodes::kRight:
-    case GUI::KeyCodes::kPageUp:
-    case GUI::KeyCodes::kPageDown:
-      return true;
-    default:
-      return false;
-  }
+  return event.GetKey() == GUI::KeyCodes::kReturn || ControlKeys::IsStepKey(event);
 }
 
 bool CButtonUserControl::AcceptsKey(const GUI::IKeyEvent& event) {

@@ -2,6 +2,7 @@
 
 #include "gui/events/KeyCodes.h"
 #include "widgets/CParamKnobMouseControl.h"
+#include "widgets/ControlKeys.h"
 
 namespace Orvel::DataModel::GUIWidgets {
 
@@ -74,31 +75,8 @@ void CParamKnobKeyboardControl::OnKeyUp(const GUI::IKeyEvent& event) {
 }
 
 bool CParamKnobKeyboardControl::AcceptsKey(const GUI::IKeyEvent& event) {
-  switch (event.GetKey()) {
-    case GUI::KeyCodes::kShift:
-    case GUI::KeyCodes::kUp:
-    case GUI::KeyCodes::kDown:
-    case GUI::KeyCodes::kLeft:
-    case GUI::KeyCodes::kRight:
-    case GUI::KeyCodes::kPageUp:
-    case GUI::KeyCodes::kPageDown:
-      return true;
-    case GUI::KeyCodes::kCharacter:
-      switch (event.GetCharacter()) {
-        case '+':
-        case '-':
-        case 'D':
-        case 'E':
-        case 'd':
-        case 'e':
-          return true;
-        default:
-          break;
-      }
-      break;
-    default:
-      break;
-  }
+  if (event.GetKey() == GUI::KeyCodes::kShift || ControlKeys::IsStepKey(event) || ControlKeys::IsEditCharacter(event))
+    return true;
   return GUI::CKeyboardTarget::AcceptsKey(event);
 }
 

@@ -1,4 +1,5 @@
 #include "widgets/CScratchPadControls.h"
+#include "widgets/ControlKeys.h"
 
 #include "gui/events/KeyCodes.h"
 #include "widgets/CParamKnobMouseControl.h"
@@ -202,30 +203,7 @@ void CScratchPadKeyboardControl::OnKeyUp(const GUI::IKeyEvent& event) {
 }
 
 bool CScratchPadKeyboardControl::AcceptsKey(const GUI::IKeyEvent& event) {
-  switch (event.GetKey()) {
-    case GUI::KeyCodes::kUp:
-    case GUI::KeyCodes::kDown:
-    case GUI::KeyCodes::kLeft:
-    case GUI::KeyCodes::kRight:
-    case GUI::KeyCodes::kPageUp:
-    case GUI::KeyCodes::kPageDown:
-      return true;
-    case GUI::KeyCodes::kCharacter:
-      switch (event.GetCharacter()) {
-        case '+':
-        case '-':
-        case 'D':
-        case 'E':
-        case 'd':
-        case 'e':
-          return true;
-        default:
-          break;
-      }
-      break;
-    default:
-      break;
-  }
+  if (ControlKeys::IsStepKey(event) || ControlKeys::IsEditCharacter(event)) return true;
   return GUI::CKeyboardTarget::AcceptsKey(event);
 }
 

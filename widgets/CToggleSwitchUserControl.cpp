@@ -1,4 +1,5 @@
 #include "widgets/CToggleSwitchUserControl.h"
+#include "widgets/ControlKeys.h"
 
 #include "gui/events/KeyCodes.h"
 
@@ -58,18 +59,7 @@ void CToggleSwitchUserControl::OnMouseEnter(const GUI::IMouseEvent& event) {
 }
 
 bool CToggleSwitchUserControl::IsSwitchKey(const GUI::IKeyEvent& event) {
-  switch (event.GetKey()) {
-    case GUI::KeyCodes::kReturn:
-    case GUI::KeyCodes::kUp:
-    case GUI::KeyCodes::kDown:
-    case GUI::KeyCodes::kLeft:
-    case GUI::KeyCodes::kRight:
-    case GUI::KeyCodes::kPageUp:
-    case GUI::KeyCodes::kPageDown:
-      return true;
-    default:
-      return false;
-  }
+  return event.GetKey() == GUI::KeyCodes::kReturn || ControlKeys::IsStepKey(event);
 }
 
 bool CToggleSwitchUserControl::AcceptsKey(const GUI::IKeyEvent& event) {
