@@ -25,6 +25,7 @@
 #include "tests/support/CallCommand.h"
 #include "tests/support/GestureProbe.h"
 #include "tests/widgets/KnobSupport.h"
+#include "tests/widgets/LightWindowServer.h"
 #include "tests/x11/ScheduledCalls.h"
 #include "tests/x11/XTestServer.h"
 #include "tools/common/BitmapPng.h"
@@ -103,40 +104,12 @@ class CImageFace final : public Orvel::GUI::CLightWidget {
   Orvel::Graphics::CMultiImageDrawer mImage;
 };
 
-class CButtonsOwnerWindow final : public Orvel::GUI::CWindow {
+class ButtonServer : public CLightWindowServer {
  protected:
-  bool DoCreate(Orvel::GUI::NativeHandle parent) override { return CreateWindow(parent); }
-};
-
-class ButtonServer : public CXTestServer {
- protected:
-  void SetUp() override {
-    CXTestServer::SetUp();
-    if (IsSkipped()) return;
-    ParkPointer(display);
-    content.SetSize(C2DSize(kWidth, kHeight));
-    owner.SetContent(&content, false);
-    owner.SetTitle("Buttons");
-    owner.SetPosition(C2DPoint(60, 60));
-    ASSERT_TRUE(owner.CreateWithParent(nullptr));
-    ASSERT_TRUE(adapter.Create(content));
-    owner.SetFocus(true);
-    ASSERT_TRUE(PumpUntil([&] { return owner.HasFocus(); }));
-  }
+  ButtonServer() : CLightWindowServer("Buttons", kWidth, kHeight, kFace) {}
   void TearDown() override {
     steps.Cancel();
-    if (display == nullptr) return;
-    adapter.Clear();
-    if (owner.IsCreated()) owner.Close();
-    Settle(4);
-    owner.SetContent(nullptr, false);
-  }
-  void Settle(int rounds = 10) {
-    for (int i = 0; i < rounds; ++i) {
-      XSync(display, False);
-      Orvel::GUI::X11::PumpGUI(loop);
-      poll(nullptr, 0, 5);
-    }
+    CLightWindowServer::TearDown();
   }
   CGUIImageParamDropDownList* AddList(CCaptureParam& param, int x, int y) {
     auto* list = new CGUIImageParamDropDownList(param);
@@ -213,10 +186,6 @@ class ButtonServer : public CXTestServer {
   std::unique_ptr<Orvel::Graphics::ISharedImage> grid = MakeGrid(200);
   // Outlive the tree, which TearDown clears.
   std::vector<std::unique_ptr<CCaptureParam>> params;
-  Orvel::GUI::CCustomWidget content;
-  CButtonsOwnerWindow owner;
-  CTestWidget* root = new CTestWidget("face", C2DRectangle(0, 0, kWidth, kHeight), nullptr, kFace);
-  Orvel::GUI::CLightWidgetAdapter adapter{root, 1};
   CScheduledCalls steps{loop};
 };
 

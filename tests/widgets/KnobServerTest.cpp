@@ -20,6 +20,7 @@
 #include "platform/x11/WindowUtils.h"
 #include "tests/support/GestureProbe.h"
 #include "tests/widgets/KnobSupport.h"
+#include "tests/widgets/LightWindowServer.h"
 #include "tests/x11/XTestServer.h"
 #include "tools/common/BitmapPng.h"
 
@@ -84,40 +85,12 @@ std::unique_ptr<Orvel::Graphics::ISharedImage> MakeButtonFace(int state) {
       dynamic_cast<Orvel::Graphics::ISharedImage*>(bitmap.CreateImage()));
 }
 
-class CKnobOwnerWindow final : public Orvel::GUI::CWindow {
+class KnobServer : public CLightWindowServer {
  protected:
-  bool DoCreate(Orvel::GUI::NativeHandle parent) override { return CreateWindow(parent); }
-};
-
-class KnobServer : public CXTestServer {
- protected:
-  void SetUp() override {
-    CXTestServer::SetUp();
-    if (IsSkipped()) return;
-    ParkPointer(display);
-    content.SetSize(C2DSize(kWidth, kHeight));
-    owner.SetContent(&content, false);
-    owner.SetTitle("Knobs");
-    owner.SetPosition(C2DPoint(60, 60));
-    ASSERT_TRUE(owner.CreateWithParent(nullptr));
-    ASSERT_TRUE(adapter.Create(content));
-    owner.SetFocus(true);
-    ASSERT_TRUE(PumpUntil([&] { return owner.HasFocus(); }));
-  }
+  KnobServer() : CLightWindowServer("Knobs", kWidth, kHeight, {34, 36, 42}) {}
   void TearDown() override {
     Orvel::GUI::X11::CClickCounter::SetIntervalForTests(Orvel::GUI::X11::CClickCounter::kInterval);
-    if (display == nullptr) return;
-    adapter.Clear();
-    if (owner.IsCreated()) owner.Close();
-    Settle(4);
-    owner.SetContent(nullptr, false);
-  }
-  void Settle(int rounds = 10) {
-    for (int i = 0; i < rounds; ++i) {
-      XSync(display, False);
-      Orvel::GUI::X11::PumpGUI(loop);
-      poll(nullptr, 0, 5);
-    }
+    CLightWindowServer::TearDown();
   }
   // A knob of the tree on the parameter, with the look strips, at (x, y).
   CGUIImageParamKnob* AddKnob(Orvel::DataModel::Objects::CCaptureParam& param, int x, int y) {
@@ -139,10 +112,6 @@ class KnobServer : public CXTestServer {
   // Outlive the tree, which TearDown clears.
   std::vector<std::unique_ptr<Orvel::DataModel::Objects::CCaptureParam>> params;
   std::vector<std::unique_ptr<Orvel::DataModel::Objects::CAction>> actions;
-  Orvel::GUI::CCustomWidget content;
-  CKnobOwnerWindow owner;
-  CTestWidget* root = new CTestWidget("face", C2DRectangle(0, 0, kWidth, kHeight), nullptr, {34, 36, 42});
-  Orvel::GUI::CLightWidgetAdapter adapter{root, 1};
 };
 
 TEST_F(KnobServer, DragWheelKeypadAltClickAndDoubleClicksOpeningOneDialog) {

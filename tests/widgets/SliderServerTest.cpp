@@ -15,6 +15,7 @@
 #include "platform/x11/CGuiPump.h"
 #include "platform/x11/CXInputReader.h"
 #include "tests/support/GestureProbe.h"
+#include "tests/widgets/LightWindowServer.h"
 #include "tests/widgets/SliderSupport.h"
 #include "tests/x11/XTestServer.h"
 #include "widgets/CGUIImageParamLinearMeter.h"
@@ -33,40 +34,12 @@ using Orvel::DataModel::GUIWidgets::CGUIImageParamMeter;
 using Orvel::DataModel::GUIWidgets::CGUIParamTextControl;
 using Orvel::DataModel::GUIWidgets::CGUIParamTextWidget;
 
-class CSliderOwnerWindow final : public Orvel::GUI::CWindow {
+class SliderServer : public CLightWindowServer {
  protected:
-  bool DoCreate(Orvel::GUI::NativeHandle parent) override { return CreateWindow(parent); }
-};
-
-class SliderServer : public CXTestServer {
- protected:
-  void SetUp() override {
-    CXTestServer::SetUp();
-    if (IsSkipped()) return;
-    ParkPointer(display);
-    content.SetSize(C2DSize(kWidth, kHeight));
-    owner.SetContent(&content, false);
-    owner.SetTitle("Sliders");
-    owner.SetPosition(C2DPoint(60, 60));
-    ASSERT_TRUE(owner.CreateWithParent(nullptr));
-    ASSERT_TRUE(adapter.Create(content));
-    owner.SetFocus(true);
-    ASSERT_TRUE(PumpUntil([&] { return owner.HasFocus(); }));
-  }
+  SliderServer() : CLightWindowServer("Sliders", kWidth, kHeight, {34, 36, 42}) {}
   void TearDown() override {
     Orvel::GUI::X11::CClickCounter::SetIntervalForTests(Orvel::GUI::X11::CClickCounter::kInterval);
-    if (display == nullptr) return;
-    adapter.Clear();
-    if (owner.IsCreated()) owner.Close();
-    Settle(4);
-    owner.SetContent(nullptr, false);
-  }
-  void Settle(int rounds = 10) {
-    for (int i = 0; i < rounds; ++i) {
-      XSync(display, False);
-      Orvel::GUI::X11::PumpGUI(loop);
-      poll(nullptr, 0, 5);
-    }
+    CLightWindowServer::TearDown();
   }
   // The screen point at (x, y) inside the widget.
   C2DPoint OnScreen(Orvel::GUI::CLightWidget& widget, int x, int y) {
@@ -84,10 +57,6 @@ class SliderServer : public CXTestServer {
   // Outlive the tree, which TearDown clears.
   std::vector<std::unique_ptr<Orvel::DataModel::Objects::CCaptureParam>> params;
   std::vector<std::unique_ptr<Orvel::Graphics::ISharedImage>> images;
-  Orvel::GUI::CCustomWidget content;
-  CSliderOwnerWindow owner;
-  CTestWidget* root = new CTestWidget("face", C2DRectangle(0, 0, kWidth, kHeight), nullptr, {34, 36, 42});
-  Orvel::GUI::CLightWidgetAdapter adapter{root, 1};
 };
 
 TEST_F(SliderServer, ClicksAndTheWheelPassThroughMetersAndParameterText) {
