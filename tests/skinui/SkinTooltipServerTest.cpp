@@ -40,9 +40,10 @@ TEST_F(SkinTooltipServer, ParamTooltipShowsTheFormattedValueLook) {
   std::string folder = "/tmp/orvel-skinattr-XXXXXX";
   ASSERT_NE(mkdtemp(folder.data()), nullptr);
   const std::string path = folder + "/tip.xml";
-  std::ofstream(path) << "<SKIN><PARAM id=\"gain\" min=\"-24\" max=\"24\" default=\"-3.5\" unit=\"dB\"/>"
-                         "<PARAM_TOOLTIP param_id=\"gain\" font_size=\"+6\" "
-                         "tip_style=\"balloon\"/></SKIN>";
+  std::ofstream(path)
+      << "<SKIN width=\"240\" height=\"120\"><PARAM id=\"gain\" min=\"-24\" max=\"24\" default=\"-3.5\" unit=\"dB\"/>"
+         "<PARAM_TOOLTIP param_id=\"gain\" font_size=\"+6\" "
+         "tip_style=\"balloon\"/></SKIN>";
   Orvel::CoreUtilities::CMemMessageLog log;
   Orvel::AppEngine::CSkinParser parser(&log);
   CFakeSkinWindow window(&log);
