@@ -322,7 +322,8 @@ TEST_F(SkinUITest, StacksAreEmptyAfterAGoodSkinAndClearedAfterAMalformedOne) {
   // LOAD_FONT without "file" is the one failing element.
   EXPECT_FALSE(
       Parse("<PARAM id=\"pt\"/>"
-            "<ROW><COLUMN><TEXT><IMAGE/></TEXT><TABLE><TABLE_ROW><CELL><IMAGE_PARAM_KNOB/></CELL></TABLE_ROW></TABLE>"
+            "<ROW><COLUMN><TEXT><IMAGE/></TEXT><TABLE><TABLE_ROW><CELL><IMAGE_PARAM_KNOB "
+            "param_id=\"pt\"/></CELL></TABLE_ROW></TABLE>"
             "</COLUMN><LAYER_STACK><VIEW_3D><GRID_3D><XY_CURVES_3D/></GRID_3D></VIEW_3D></LAYER_STACK>"
             "<POPUP_MENU><MENU_ITEM/></POPUP_MENU><TOOLTIP/><PARAM_TOOLTIP param_id=\"pt\"/><LOAD_FONT/></ROW>"));
   EXPECT_EQ(Count("Cannot load font. \"file\" attribute missing."), 1);
