@@ -364,6 +364,9 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool CreateImageParamKnob(const Attributes& attributes);
   bool CreateXYParamPad(const Attributes& attributes);
   bool CreateXYZImageParamJoystick(const Attributes& attributes);
+  bool CreateXYZParamScratchPad(const Attributes& attributes);
+  bool CreateImageActionButton(const Attributes& attributes);
+  bool CreateInvisibleActionButton(const Attributes& attributes);
   // The smallest size holding the track and the thumb at both ends of its travel.
   static Core::C2DSize ComputeLinearMeterSize(const DataModel::GUIWidgets::CLinearMeterGraphicsBase& graphics);
   static Core::C2DSize ComputeLinearSliderSize(const DataModel::GUIWidgets::CLinearMeterGraphicsBase& graphics);

@@ -1,11 +1,15 @@
 // Knobs, pads and the joystick: controls dragged over a range of one to three parameters.
 #include <string>
 
+#include "SkinEngine/properties/ControlProperties.h"
 #include "SkinEngine/ui/CSkinUIElementsHandlerControlSupport.h"
 #include "SkinEngine/ui/ISkinUI.h"
+#include "widgets/CGUIImageActionButton.h"
 #include "widgets/CGUIImageParamJoystick.h"
 #include "widgets/CGUIImageParamKnob.h"
+#include "widgets/CGUIInvisibleWidgets.h"
 #include "widgets/CGUIParamMouseCoordinates.h"
+#include "widgets/CParamScratchPad.h"
 
 namespace Orvel::AppEngine {
 
@@ -35,6 +39,23 @@ CPadSize ReadPadSize(const Containers::IConstNamedAttributes& attributes) {
 bool Has(const Containers::IConstNamedAttributes& attributes, const char* name) {
   return attributes.GetValue(name) != nullptr;
 }
+
+// A scratch pad's drag distances, for its published pixel ranges.
+class CScratchPadOwnerAdapter final : public Properties::IScratchPadOwner {
+ public:
+  explicit CScratchPadOwnerAdapter(DataModel::GUIWidgets::CParamScratchPad& pad) : mPad(pad) {}
+  CScratchPadOwnerAdapter(const CScratchPadOwnerAdapter&) = delete;
+  CScratchPadOwnerAdapter& operator=(const CScratchPadOwnerAdapter&) = delete;
+  int GetXPixelRange() const override { return mPad.GetXPixelRange(); }
+  void SetXPixelRange(int range) override { mPad.SetXPixelRange(range); }
+  int GetYPixelRange() const override { return mPad.GetYPixelRange(); }
+  void SetYPixelRange(int range) override { mPad.SetYPixelRange(range); }
+  int GetZPixelRange() const override { return mPad.GetZPixelRange(); }
+  void SetZPixelRange(int range) override { mPad.SetZPixelRange(range); }
+
+ private:
+  DataModel::GUIWidgets::CParamScratchPad& mPad;
+};
 
 }  // namespace SkinUIContinuousControls
 
@@ -118,6 +139,68 @@ bool CSkinUIElementsHandler::CreateXYZImageParamJoystick(const Attributes& attri
   graphics.SetSize(size.size);
   result = PublishPushed(widget->GetPushableState(), attributes) && result;
   return AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
+}
+
+bool CSkinUIElementsHandler::CreateXYZParamScratchPad(const Attributes& attributes) {
+  namespace C = SkinUIControls;
+  namespace P = SkinUIContinuousControls;
+  PushTextStyle(attributes);
+  auto& notFound = mSkinUI->GetSkinModel().GetParamNotFound();
+  auto* widget = new DataModel::GUIWidgets::CParamScratchPad(notFound, notFound, notFound);
+  DataModel::Controls::CParamControl* controls[] = {&widget->GetXControl(), &widget->GetYControl(),
+                                                    &widget->GetZControl()};
+  static constexpr const char* kPrefixes[] = {"x_", "y_", "z_"};
+  bool any = false;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (!P::Has(attributes, (std::string(kPrefixes[axis]) + "param_id").c_str())) continue;
+    any = true;
+    BindParam(*controls[axis], attributes, kPrefixes[axis]);
+  }
+  if (!any) P::WarnNotConnected(mParser, mLog, "x, y or z");
+  widget->GetMouseControl().SetResetModifierKey(C::ReadResetModifierKey(attributes));
+  bool result = true;
+  for (int axis = 0; axis < 3; ++axis)
+    result = ApplyControlAttributes(*controls[axis], attributes, kPrefixes[axis]) && result;
+  widget->SetXPixelRange(C::Attr::GetInt(attributes, "x_pixel_range", -1));
+  widget->SetYPixelRange(C::Attr::GetInt(attributes, "y_pixel_range", -1));
+  widget->SetZPixelRange(C::Attr::GetInt(attributes, "z_pixel_range", -1));
+  const P::CPadSize size = P::ReadPadSize(attributes);
+  widget->GetGraphics()->SetSize(size.size);
+  result = AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
+  return C::PublishThrough<P::CScratchPadOwnerAdapter>(
+             mModelFactory.GetModel(), *widget, attributes,
+             [](Properties::CPropertyPublisher& publisher, Properties::IScratchPadOwner& owner) {
+               return Properties::PublishScratchPadProperties(publisher, owner);
+             }) &&
+         result;
+}
+
+bool CSkinUIElementsHandler::CreateImageActionButton(const Attributes& attributes) {
+  PushTextStyle(attributes);
+  auto* widget = new DataModel::GUIWidgets::CGUIImageActionButton(&mSkinUI->GetSkinModel().GetActionNotFound());
+  BindAction(widget->GetActionControl(), attributes);
+  bool result = LoadPushableImages(widget->GetButtonGraphics(), attributes);
+  result = PublishPushed(widget->GetPushableState(), attributes) && result;
+  widget->GetUserControl().SetExecuteOnMouseDown(
+      SkinUIControls::Attr::IsEqual(attributes, "execute_on_mouse_down", "true"));
+  const Core::C2DSize size = widget->GetButtonGraphics().GetSize();
+  result = AttachWidget(widget, attributes, true, size, false, false, true) && result;
+  mSkinUI->AddEditSource(&widget->GetActionControl());
+  return result;
+}
+
+bool CSkinUIElementsHandler::CreateInvisibleActionButton(const Attributes& attributes) {
+  namespace P = SkinUIContinuousControls;
+  PushTextStyle(attributes);
+  auto* widget = new DataModel::GUIWidgets::CGUIInvisibleActionButton(&mSkinUI->GetSkinModel().GetActionNotFound());
+  BindAction(widget->GetActionControl(), attributes);
+  const P::CPadSize size = P::ReadPadSize(attributes);
+  bool result = PublishPushed(widget->GetPushableState(), attributes);
+  widget->GetUserControl().SetExecuteOnMouseDown(
+      SkinUIControls::Attr::IsEqual(attributes, "execute_on_mouse_down", "true"));
+  result = AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
+  mSkinUI->AddEditSource(&widget->GetActionControl());
+  return result;
 }
 
 }  // namespace Orvel::AppEngine

@@ -18,6 +18,7 @@
 #include "widgets/CGUIImageParamMeter.h"
 #include "widgets/CGUIInvisibleWidgets.h"
 #include "widgets/CGUIParamMouseCoordinates.h"
+#include "widgets/CParamScratchPad.h"
 
 namespace OrvelTest {
 namespace {
@@ -210,6 +211,41 @@ TEST_F(SkinControlsTest, PadsAndJoystickBindTheAxesTheyNameAndWarnWithoutAny) {
   ASSERT_TRUE(Parse("<XY_PARAM_PAD/><XYZ_IMAGE_PARAM_JOYSTICK/>"));
   EXPECT_EQ(Count("XY_PARAM_PAD, not connected to any parameter (x or y)"), 1);
   EXPECT_EQ(Count("XYZ_IMAGE_PARAM_JOYSTICK, not connected to any parameter (x, y or z)"), 1);
+}
+
+TEST_F(SkinControlsTest, ScratchPadPublishesItsPixelRangesAndWarnsWithoutAnAxis) {
+  Request({"pad.x_pixel_range", "pad.z_pixel_range"});
+  ASSERT_TRUE(ParseBound("<XYZ_PARAM_SCRATCH_PAD id=\"pad\" z_param_id=\"p\" x_pixel_range=\"120\"/>"));
+  auto* pad = Last<Orvel::DataModel::GUIWidgets::CParamScratchPad>();
+  EXPECT_EQ(pad->GetXPixelRange(), 120);
+  EXPECT_NE(&pad->GetZControl().GetControlledParam(), &window.GetFakeSkinUI().GetSkinModel().GetParamNotFound());
+  Param* range = Published("pad.x_pixel_range");
+  ASSERT_NE(range, nullptr);
+  EXPECT_EQ(range->GetInfo().GetDefault(), 120.0);
+  range->SetValue(300);
+  EXPECT_EQ(pad->GetXPixelRange(), 300);
+  EXPECT_NE(Published("pad.z_pixel_range"), nullptr);
+  EXPECT_EQ(Published("pad.y_pixel_range"), nullptr) << "never referred to";
+  EXPECT_EQ(Warnings(), 0);
+
+  ASSERT_TRUE(Parse("<XYZ_PARAM_SCRATCH_PAD/>"));
+  EXPECT_EQ(Count("XYZ_PARAM_SCRATCH_PAD, not connected to any parameter (x, y or z)"), 1);
+}
+
+TEST_F(SkinControlsTest, InvisibleActionButtonWithoutASizeFollowsTheLayout) {
+  Orvel::GUI::CLightWidgetLayoutCell* cell = nullptr;
+  Probe([&](const Orvel::Containers::IConstNamedAttributes&) {
+    cell = dynamic_cast<Orvel::GUI::CLightWidgetLayoutCell*>(Handler().GetCurrentLayoutGroup());
+  });
+  ASSERT_TRUE(
+      Parse("<POPUP_MENU id=\"m\"/><INVISIBLE_ACTION_BUTTON action=\"m.Popup\"><PROBE/></INVISIBLE_ACTION_BUTTON>"))
+      << ::testing::PrintToString(Texts());
+  ASSERT_NE(cell, nullptr);
+  EXPECT_TRUE(cell->IsAutoWidth());
+  EXPECT_TRUE(cell->IsAutoHeight());
+  auto* button = Last<Orvel::DataModel::GUIWidgets::CGUIInvisibleActionButton>();
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(button->GetUserControl().IsExecuteOnMouseDown());
 }
 
 }  // namespace

@@ -83,10 +83,12 @@ TEST_F(SkinUITest, FiguresOfA500ElementSkin) {
   const auto skin = [](const std::string& prefix) {
     std::string body;
     for (int i = 0; i < 100; ++i) body += "<PARAM id=\"" + prefix + std::to_string(i) + "\"/>";
+    body += "<POPUP_MENU id=\"" + prefix + "m\"/>";
     body += "<COLUMN>";
     for (int i = 0; i < 100; ++i) {
       body += "<ROW><IMAGE_PARAM_KNOB param_id=\"" + prefix + std::to_string(i) + "\"/><PARAM_TEXT param_id=\"" +
-              prefix + std::to_string(i) + "\"/><TEXT string_id=\"s\"/><IMAGE_ACTION_BUTTON action=\"a\"/></ROW>";
+              prefix + std::to_string(i) + "\"/><TEXT string_id=\"s\"/><IMAGE_ACTION_BUTTON action=\"" + prefix +
+              "m.Popup\"/></ROW>";
     }
     return body + "</COLUMN>";
   };
