@@ -362,7 +362,9 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool CreateInvisibleParamToggleSwitch(const Attributes& attributes);
   bool CreateInvisibleParamMenuButton(const Attributes& attributes);
   bool CreateImageParamKnob(const Attributes& attributes);
+  bool CreateImageParamSlider(const Attributes& attributes);
   bool CreateXYParamPad(const Attributes& attributes);
+  bool CreateXYZoomSelectPad(const Attributes& attributes);
   bool CreateXYZImageParamJoystick(const Attributes& attributes);
   bool CreateXYZParamScratchPad(const Attributes& attributes);
   bool CreateImageActionButton(const Attributes& attributes);

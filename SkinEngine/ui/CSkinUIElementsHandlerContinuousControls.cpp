@@ -1,4 +1,6 @@
 // Knobs, pads and the joystick: controls dragged over a range of one to three parameters.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "SkinEngine/properties/ControlProperties.h"
@@ -9,7 +11,9 @@
 #include "widgets/CGUIImageParamKnob.h"
 #include "widgets/CGUIInvisibleWidgets.h"
 #include "widgets/CGUIParamMouseCoordinates.h"
+#include "widgets/CGUIXYZoomSelector.h"
 #include "widgets/CParamScratchPad.h"
+#include "widgets/CSkinLinearParamSlider.h"
 
 namespace Orvel::AppEngine {
 
@@ -201,6 +205,78 @@ bool CSkinUIElementsHandler::CreateInvisibleActionButton(const Attributes& attri
   result = AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
   mSkinUI->AddEditSource(&widget->GetActionControl());
   return result;
+}
+
+bool CSkinUIElementsHandler::CreateImageParamSlider(const Attributes& attributes) {
+  namespace C = SkinUIControls;
+  PushTextStyle(attributes);
+  auto* widget = new DataModel::GUIWidgets::CSkinLinearParamSlider(mSkinUI->GetSkinModel().GetParamNotFound());
+  auto& control = widget->GetParamControl();
+  BindParam(control, attributes, nullptr);
+  control.SetStepsCount(C::Attr::GetInt(attributes, "positions_count", -1));
+  widget->SetHorizontal(C::IsHorizontal(attributes, "orientation"));
+  widget->GetMouseControl().SetResetModifierKey(C::ReadResetModifierKey(attributes));
+  bool result = ApplyControlAttributes(control, attributes, nullptr);
+  auto& graphics = widget->GetSliderGraphics();
+  auto& track = graphics.GetTrack();
+  track.SetMarginBefore(C::Attr::GetInt(attributes, "margin_before", 0));
+  track.SetMarginAfter(C::Attr::GetInt(attributes, "margin_after", 0));
+  graphics.SetTrackCenter(
+      Core::C2DPoint(C::Attr::GetInt(attributes, "h_center", -1), C::Attr::GetInt(attributes, "v_center", -1)));
+  graphics.SetThumbCenter(Core::C2DPoint(C::Attr::GetInt(attributes, "thumb_h_center", -1),
+                                         C::Attr::GetInt(attributes, "thumb_v_center", -1)));
+  static constexpr struct {
+    const char* suffix;
+    int state;
+  } kStates[] = {{"", 1}, {"_disabled", 0}, {"_hover", 3}, {"_focus", 2}};
+  for (const auto& row : kStates) LoadStateImage(track.GetFirstCatalog(), attributes, {"image", row.suffix}, row.state);
+  for (const auto& row : kStates)
+    LoadStateImage(track.GetSecondCatalog(), attributes, {"image", "_selected", row.suffix}, row.state);
+  for (const auto& row : kStates)
+    LoadStateImage(graphics.GetThumb().GetCatalog(), attributes, {"thumb_image", row.suffix}, row.state);
+  const Core::C2DSize empty = Graphics::GetMaxImageSize(track.GetFirstCatalog());
+  const Core::C2DSize full = Graphics::GetMaxImageSize(track.GetSecondCatalog());
+  track.SetSize(
+      Core::C2DSize(std::max(empty.GetWidth(), full.GetWidth()), std::max(empty.GetHeight(), full.GetHeight())));
+  graphics.GetThumb().SetSize(graphics.GetThumb().GetMaxImageSize());
+  const Core::C2DSize preferred = ComputeLinearSliderSize(graphics);
+  const int width = C::Attr::GetInt(attributes, "width", -1);
+  const int height = C::Attr::GetInt(attributes, "height", -1);
+  graphics.SetSize(Core::C2DSize(width != -1 ? std::max(width, 0) : preferred.GetWidth(),
+                                 height != -1 ? std::max(height, 0) : preferred.GetHeight()));
+  const int pixelRange = C::Attr::GetInt(attributes, "pixel_range", -1);
+  if (pixelRange != -1) widget->SetPixelRange(pixelRange);
+  result = PublishPushed(widget->GetPushableState(), attributes) && result;
+  const Core::C2DSize size = graphics.GetSize();
+  return AttachWidget(widget, attributes, true, size, false, false, true) && result;
+}
+
+bool CSkinUIElementsHandler::CreateXYZoomSelectPad(const Attributes& attributes) {
+  namespace C = SkinUIControls;
+  namespace P = SkinUIContinuousControls;
+  PushTextStyle(attributes);
+  auto& notFound = mSkinUI->GetSkinModel().GetParamNotFound();
+  auto* widget =
+      new DataModel::GUIWidgets::CGUIXYZoomSelector(notFound, notFound, notFound, notFound, notFound, notFound);
+  DataModel::Controls::CParamControl* controls[] = {&widget->GetXControl(),       &widget->GetYControl(),
+                                                    &widget->GetXZoomControl(),   &widget->GetYZoomControl(),
+                                                    &widget->GetXOffsetControl(), &widget->GetYOffsetControl()};
+  static constexpr const char* kPrefixes[] = {"x_", "y_", "x_zoom_", "y_zoom_", "x_offset_", "y_offset_"};
+  for (int i = 0; i < 6; ++i) {
+    if (P::Has(attributes, (std::string(kPrefixes[i]) + "param_id").c_str()))
+      BindParam(*controls[i], attributes, kPrefixes[i]);
+  }
+  static constexpr unsigned char kWhite[] = {255, 255, 255};
+  const unsigned int color = C::Attr::GetColor(attributes, "color", kWhite);
+  widget->GetSelectorGraphics().GetRectangleGraphics().SetColor(
+      Graphics::CRGBColor{static_cast<std::uint8_t>(color & 0xFF), static_cast<std::uint8_t>((color >> 8) & 0xFF),
+                          static_cast<std::uint8_t>((color >> 16) & 0xFF)});
+  widget->GetMouseControl().SetResetModifier(C::ReadResetModifierKey(attributes));
+  bool result = true;
+  for (int i = 0; i < 6; ++i) result = ApplyControlAttributes(*controls[i], attributes, kPrefixes[i]) && result;
+  const P::CPadSize size = P::ReadPadSize(attributes);
+  widget->GetGraphics()->SetSize(size.size);
+  return AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
 }
 
 }  // namespace Orvel::AppEngine

@@ -18,7 +18,9 @@
 #include "widgets/CGUIImageParamMeter.h"
 #include "widgets/CGUIInvisibleWidgets.h"
 #include "widgets/CGUIParamMouseCoordinates.h"
+#include "widgets/CGUIXYZoomSelector.h"
 #include "widgets/CParamScratchPad.h"
+#include "widgets/CSkinLinearParamSlider.h"
 
 namespace OrvelTest {
 namespace {
@@ -195,6 +197,24 @@ TEST_F(SkinControlsTest, LinearMeterHoldsItsThumbAtBothEndsUnlessTheSkinSizesIt)
   }
 }
 
+TEST_F(SkinControlsTest, SliderSizesLikeTheMeterAndTakesTheSkinsSides) {
+  struct Case {
+    const char* attributes;
+    C2DSize size;
+  };
+  const Case cases[] = {
+      {"image=\"track.png\" thumb_image=\"thumb.png\"", C2DSize(20, 108)},
+      {"image=\"track.png\" thumb_image=\"thumb.png\" thumb_v_center=\"0\"", C2DSize(20, 108)},
+      {"image=\"track.png\" thumb_image=\"thumb.png\" height=\"50\"", C2DSize(20, 50)},
+      {"image=\"track.png\"", C2DSize(10, 100)},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(ParseBound(std::string("<IMAGE_PARAM_SLIDER param_id=\"p\" ") + c.attributes + "/>"));
+    auto* slider = Last<Orvel::DataModel::GUIWidgets::CSkinLinearParamSlider>();
+    EXPECT_EQ(slider->GetSliderGraphics().GetSize(), c.size) << c.attributes;
+  }
+}
+
 TEST_F(SkinControlsTest, PadsAndJoystickBindTheAxesTheyNameAndWarnWithoutAny) {
   auto& notFound = window.GetFakeSkinUI().GetSkinModel().GetParamNotFound();
   Request({"a"});
@@ -207,6 +227,14 @@ TEST_F(SkinControlsTest, PadsAndJoystickBindTheAxesTheyNameAndWarnWithoutAny) {
   EXPECT_FALSE(stick->GetYControl().IsEnabled()) << "an unbound x or y is disabled";
   EXPECT_FALSE(stick->GetMouseControl().IsZEnabled()) << "no third axis without z";
   EXPECT_EQ(Warnings(), 0);
+
+  ASSERT_TRUE(ParseBound("<XY_ZOOM_SELECT_PAD y_zoom_param_id=\"p\" color=\"#102030\"/>"));
+  auto* zoom = Last<Orvel::DataModel::GUIWidgets::CGUIXYZoomSelector>();
+  EXPECT_EQ(&zoom->GetXZoomControl().GetControlledParam(), &notFound);
+  EXPECT_NE(&zoom->GetYZoomControl().GetControlledParam(), &notFound);
+  EXPECT_EQ(zoom->GetSelectorGraphics().GetRectangleGraphics().GetColor(),
+            (Orvel::Graphics::CRGBColor{0x10, 0x20, 0x30}));
+  EXPECT_EQ(Warnings(), 0) << "the zoom pad never warns";
 
   ASSERT_TRUE(Parse("<XY_PARAM_PAD/><XYZ_IMAGE_PARAM_JOYSTICK/>"));
   EXPECT_EQ(Count("XY_PARAM_PAD, not connected to any parameter (x or y)"), 1);
