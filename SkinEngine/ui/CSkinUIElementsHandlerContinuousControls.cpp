@@ -11,6 +11,7 @@
 #include "widgets/CGUIImageParamKnob.h"
 #include "widgets/CGUIInvisibleWidgets.h"
 #include "widgets/CGUIParamMouseCoordinates.h"
+#include "widgets/CGUIParamTextWidget.h"
 #include "widgets/CGUIXYZoomSelector.h"
 #include "widgets/CParamScratchPad.h"
 #include "widgets/CSkinLinearParamSlider.h"
@@ -277,6 +278,30 @@ bool CSkinUIElementsHandler::CreateXYZoomSelectPad(const Attributes& attributes)
   const P::CPadSize size = P::ReadPadSize(attributes);
   widget->GetGraphics()->SetSize(size.size);
   return AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
+}
+
+bool CSkinUIElementsHandler::CreateParamText(const Attributes& attributes) {
+  namespace C = SkinUIControls;
+  PushTextStyle(attributes);
+  auto* widget = new DataModel::GUIWidgets::CGUIParamTextWidget(mSkinUI->GetSkinModel().GetParamNotFound());
+  BindParamViewer(widget->GetTextViewer(), attributes);
+  auto& drawer = widget->GetTextDrawer();
+  bool result = ApplyTextAttributes(drawer, attributes);
+  result = mModelFactory.ReadValueFormatAttributes(widget->GetTextViewer().GetConverter(), attributes) && result;
+  widget->GetTextViewer().Update();
+  const int width = C::Attr::GetInt(attributes, "width", -1);
+  const int height = C::Attr::GetInt(attributes, "height", -1);
+  if (width == -1) {
+    // A text that sizes itself keeps to one line.
+    Graphics::CTextFormat format = drawer.GetTextAlignment();
+    format.flags = static_cast<std::uint8_t>(format.flags & ~Graphics::CTextFormat::kWordBreak);
+    drawer.SetTextAlignment(format);
+  }
+  const Core::C2DSize measured = drawer.GetTextExtent(width == -1 ? 0 : width, nullptr);
+  const Core::C2DSize size(width != -1 ? std::max(width, 0) : measured.GetWidth(),
+                           height != -1 ? std::max(height, 0) : measured.GetHeight());
+  drawer.SetFitToText(width == -1, height == -1);
+  return AttachWidget(widget, attributes, false, size, false, false, width != -1) && result;
 }
 
 }  // namespace Orvel::AppEngine

@@ -36,7 +36,7 @@ const H::ElementRow kElements[] = {
     {"XYZ_IMAGE_PARAM_JOYSTICK", &H::CreateXYZImageParamJoystick, &H::EndWidgetElement},
     {"XY_PARAM_PAD", &H::CreateXYParamPad, &H::EndWidgetElement},
     {"XY_ZOOM_SELECT_PAD", &H::CreateXYZoomSelectPad, &H::EndWidgetElement},
-    {"PARAM_TEXT", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"PARAM_TEXT", &H::CreateParamText, &H::EndWidgetElement},
     {"PARAM_TEXT_EDIT_BOX", &H::StartWidgetElement, &H::EndWidgetElement},
     {"INVISIBLE_PARAM_BUTTON", &H::CreateInvisibleParamButton, &H::EndWidgetElement},
     {"PARAM_TEXT_CONTROL", &H::StartWidgetElement, &H::EndWidgetElement},

@@ -18,6 +18,7 @@
 #include "widgets/CGUIImageParamMeter.h"
 #include "widgets/CGUIInvisibleWidgets.h"
 #include "widgets/CGUIParamMouseCoordinates.h"
+#include "widgets/CGUIParamTextWidget.h"
 #include "widgets/CGUIXYZoomSelector.h"
 #include "widgets/CParamScratchPad.h"
 #include "widgets/CSkinLinearParamSlider.h"
@@ -274,6 +275,25 @@ TEST_F(SkinControlsTest, InvisibleActionButtonWithoutASizeFollowsTheLayout) {
   auto* button = Last<Orvel::DataModel::GUIWidgets::CGUIInvisibleActionButton>();
   ASSERT_NE(button, nullptr);
   EXPECT_FALSE(button->GetUserControl().IsExecuteOnMouseDown());
+}
+
+TEST_F(SkinControlsTest, ParamTextFitsItsTextUnlessTheSkinGivesAWidth) {
+  Orvel::GUI::CLightWidgetLayoutCell* cell = nullptr;
+  Probe([&](const Orvel::Containers::IConstNamedAttributes&) {
+    cell = dynamic_cast<Orvel::GUI::CLightWidgetLayoutCell*>(Handler().GetCurrentLayoutGroup());
+  });
+  ASSERT_TRUE(ParseBound("<PARAM_TEXT param_id=\"p\" value_suffix=\" dB\"><PROBE/></PARAM_TEXT>"));
+  ASSERT_NE(cell, nullptr);
+  auto* text = Last<Orvel::DataModel::GUIWidgets::CGUIParamTextWidget>();
+  const C2DSize measured = text->GetTextDrawer().GetTextExtent(0, nullptr);
+  EXPECT_GT(measured.GetWidth(), 0);
+  EXPECT_EQ(cell->GetFixedSize(), measured) << "the size of its text";
+  EXPECT_EQ(text->GetTextDrawer().GetTextAlignment().flags & Orvel::Graphics::CTextFormat::kWordBreak, 0);
+  EXPECT_GT(text->GetTextDrawer().GetSize().GetWidth(), 0) << "sized to its text";
+
+  ASSERT_TRUE(ParseBound("<PARAM_TEXT param_id=\"p\" width=\"200\"><PROBE/></PARAM_TEXT>"));
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->GetFixedSize().GetWidth(), 200);
 }
 
 }  // namespace
