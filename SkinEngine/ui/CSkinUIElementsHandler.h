@@ -364,6 +364,7 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool CreateImageParamKnob(const Attributes& attributes);
   bool CreateImageParamSlider(const Attributes& attributes);
   bool CreateParamText(const Attributes& attributes);
+  bool CreateParamTextControl(const Attributes& attributes);
   bool CreateXYParamPad(const Attributes& attributes);
   bool CreateXYZoomSelectPad(const Attributes& attributes);
   bool CreateXYZImageParamJoystick(const Attributes& attributes);

@@ -11,6 +11,7 @@
 #include "widgets/CGUIImageParamKnob.h"
 #include "widgets/CGUIInvisibleWidgets.h"
 #include "widgets/CGUIParamMouseCoordinates.h"
+#include "widgets/CGUIParamTextControl.h"
 #include "widgets/CGUIParamTextWidget.h"
 #include "widgets/CGUIXYZoomSelector.h"
 #include "widgets/CParamScratchPad.h"
@@ -61,6 +62,24 @@ class CScratchPadOwnerAdapter final : public Properties::IScratchPadOwner {
  private:
   DataModel::GUIWidgets::CParamScratchPad& mPad;
 };
+
+Graphics::CRGBColor Unpack(unsigned int color) {
+  return {static_cast<std::uint8_t>(color & 0xFF), static_cast<std::uint8_t>((color >> 8) & 0xFF),
+          static_cast<std::uint8_t>((color >> 16) & 0xFF)};
+}
+
+// One line when the text sizes itself; the measured size where the skin gives none.
+Core::C2DSize SizeText(Graphics::CTextDrawer& drawer, int width, int height) {
+  if (width == -1) {
+    Graphics::CTextFormat format = drawer.GetTextAlignment();
+    format.flags = static_cast<std::uint8_t>(format.flags & ~Graphics::CTextFormat::kWordBreak);
+    drawer.SetTextAlignment(format);
+  }
+  const Core::C2DSize measured = drawer.GetTextExtent(width == -1 ? 0 : width, nullptr);
+  drawer.SetFitToText(width == -1, height == -1);
+  return {width != -1 ? std::max(width, 0) : measured.GetWidth(),
+          height != -1 ? std::max(height, 0) : measured.GetHeight()};
+}
 
 }  // namespace SkinUIContinuousControls
 
@@ -269,9 +288,7 @@ bool CSkinUIElementsHandler::CreateXYZoomSelectPad(const Attributes& attributes)
   }
   static constexpr unsigned char kWhite[] = {255, 255, 255};
   const unsigned int color = C::Attr::GetColor(attributes, "color", kWhite);
-  widget->GetSelectorGraphics().GetRectangleGraphics().SetColor(
-      Graphics::CRGBColor{static_cast<std::uint8_t>(color & 0xFF), static_cast<std::uint8_t>((color >> 8) & 0xFF),
-                          static_cast<std::uint8_t>((color >> 16) & 0xFF)});
+  widget->GetSelectorGraphics().GetRectangleGraphics().SetColor(P::Unpack(color));
   widget->GetMouseControl().SetResetModifier(C::ReadResetModifierKey(attributes));
   bool result = true;
   for (int i = 0; i < 6; ++i) result = ApplyControlAttributes(*controls[i], attributes, kPrefixes[i]) && result;
@@ -290,18 +307,43 @@ bool CSkinUIElementsHandler::CreateParamText(const Attributes& attributes) {
   result = mModelFactory.ReadValueFormatAttributes(widget->GetTextViewer().GetConverter(), attributes) && result;
   widget->GetTextViewer().Update();
   const int width = C::Attr::GetInt(attributes, "width", -1);
-  const int height = C::Attr::GetInt(attributes, "height", -1);
-  if (width == -1) {
-    // A text that sizes itself keeps to one line.
-    Graphics::CTextFormat format = drawer.GetTextAlignment();
-    format.flags = static_cast<std::uint8_t>(format.flags & ~Graphics::CTextFormat::kWordBreak);
-    drawer.SetTextAlignment(format);
-  }
-  const Core::C2DSize measured = drawer.GetTextExtent(width == -1 ? 0 : width, nullptr);
-  const Core::C2DSize size(width != -1 ? std::max(width, 0) : measured.GetWidth(),
-                           height != -1 ? std::max(height, 0) : measured.GetHeight());
-  drawer.SetFitToText(width == -1, height == -1);
+  const Core::C2DSize size =
+      SkinUIContinuousControls::SizeText(drawer, width, C::Attr::GetInt(attributes, "height", -1));
   return AttachWidget(widget, attributes, false, size, false, false, width != -1) && result;
+}
+
+bool CSkinUIElementsHandler::CreateParamTextControl(const Attributes& attributes) {
+  namespace C = SkinUIControls;
+  namespace P = SkinUIContinuousControls;
+  PushTextStyle(attributes);
+  auto* widget = new DataModel::GUIWidgets::CGUIParamTextControl(mSkinUI->GetSkinModel().GetParamNotFound(), false);
+  BindParam(widget->GetParamControl(), attributes, nullptr);
+  BindParamViewer(widget->GetTextViewer(), attributes);
+  auto& drawer = widget->GetTextDrawer();
+  bool result = ApplyTextAttributes(drawer, attributes);
+  result = mModelFactory.ReadValueFormatAttributes(widget->GetTextViewer().GetConverter(), attributes) && result;
+  widget->GetTextViewer().Update();
+  widget->GetMouseControl().SetResetModifierKey(C::ReadResetModifierKey(attributes));
+  const int width = C::Attr::GetInt(attributes, "width", -1);
+  const Core::C2DSize size = P::SizeText(drawer, width, C::Attr::GetInt(attributes, "height", -1));
+  const unsigned int current = GetCurrentTextColor();
+  const unsigned char currentRGB[] = {static_cast<unsigned char>(current & 0xFF),
+                                      static_cast<unsigned char>((current >> 8) & 0xFF),
+                                      static_cast<unsigned char>((current >> 16) & 0xFF)};
+  auto& graphics = widget->GetTextGraphics();
+  graphics.SetStateTextColor(1, P::Unpack(current));
+  static constexpr struct {
+    const char* name;
+    int state;
+  } kColors[] = {
+      {"text_color_disabled", 0}, {"text_color_hover", 3}, {"text_color_focus", 2}, {"text_color_pushed", 4}};
+  for (const auto& row : kColors)
+    graphics.SetStateTextColor(row.state, P::Unpack(C::Attr::GetColor(attributes, row.name, currentRGB)));
+  const int pixelRange = C::Attr::GetInt(attributes, "pixel_range", -1);
+  if (pixelRange != -1) widget->SetPixelRange(pixelRange);
+  widget->SetHorizontal(C::IsHorizontal(attributes, "orientation"));
+  result = ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr) && result;
+  return AttachWidget(widget, attributes, true, size, false, false, width != -1) && result;
 }
 
 }  // namespace Orvel::AppEngine

@@ -39,7 +39,7 @@ const H::ElementRow kElements[] = {
     {"PARAM_TEXT", &H::CreateParamText, &H::EndWidgetElement},
     {"PARAM_TEXT_EDIT_BOX", &H::StartWidgetElement, &H::EndWidgetElement},
     {"INVISIBLE_PARAM_BUTTON", &H::CreateInvisibleParamButton, &H::EndWidgetElement},
-    {"PARAM_TEXT_CONTROL", &H::StartWidgetElement, &H::EndWidgetElement},
+    {"PARAM_TEXT_CONTROL", &H::CreateParamTextControl, &H::EndWidgetElement},
     {"PARAM_TOOLTIP", &H::StartParamTooltip, &H::EndReturnTrue},
     {"TOOLTIP", &H::StartTooltip, &H::EndReturnTrue},
     {"RULER", &H::StartWidgetElement, &H::EndWidgetElement},

@@ -18,6 +18,7 @@
 #include "widgets/CGUIImageParamMeter.h"
 #include "widgets/CGUIInvisibleWidgets.h"
 #include "widgets/CGUIParamMouseCoordinates.h"
+#include "widgets/CGUIParamTextControl.h"
 #include "widgets/CGUIParamTextWidget.h"
 #include "widgets/CGUIXYZoomSelector.h"
 #include "widgets/CParamScratchPad.h"
@@ -294,6 +295,22 @@ TEST_F(SkinControlsTest, ParamTextFitsItsTextUnlessTheSkinGivesAWidth) {
   ASSERT_TRUE(ParseBound("<PARAM_TEXT param_id=\"p\" width=\"200\"><PROBE/></PARAM_TEXT>"));
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(cell->GetFixedSize().GetWidth(), 200);
+}
+
+TEST_F(SkinControlsTest, ParamTextControlColoursEachStateFromTheCurrentTextColour) {
+  ASSERT_TRUE(
+      ParseBound("<PARAM_TEXT_CONTROL param_id=\"p\" text_color=\"#112233\" text_color_hover=\"#ff0000\" "
+                 "text_color_focus=\"red\" reset_modifier_key=\"ctrl\"/>"));
+  auto* control = Last<Orvel::DataModel::GUIWidgets::CGUIParamTextControl>();
+  const Orvel::Graphics::CRGBColor current{0x11, 0x22, 0x33};
+  auto& graphics = control->GetTextGraphics();
+  EXPECT_EQ(graphics.GetStateTextColor(1), current);
+  EXPECT_EQ(graphics.GetStateTextColor(3), (Orvel::Graphics::CRGBColor{255, 0, 0}));
+  EXPECT_EQ(graphics.GetStateTextColor(2), current) << "not a # colour";
+  EXPECT_EQ(graphics.GetStateTextColor(0), current);
+  EXPECT_EQ(control->GetMouseControl().GetResetModifierKey(), 2);
+  EXPECT_NE(&control->GetParamControl().GetControlledParam(),
+            &window.GetFakeSkinUI().GetSkinModel().GetParamNotFound());
 }
 
 }  // namespace
