@@ -69,6 +69,7 @@ class ISurfaceViewer;
 namespace Orvel::DataModel::GUIWidgets {
 class CPushableImageWidgetGraphics;
 class CPushableWidgetState;
+class CLinearMeterGraphicsBase;
 }  // namespace Orvel::DataModel::GUIWidgets
 namespace Orvel::Graphics {
 class ISharedImage;
@@ -389,6 +390,36 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool ApplyLightWidgetAttributes(GUI::ILightWidget& widget, const Attributes& attributes);
   // "opacity": a number, or a percentage when it holds '%'; clamped into [0, 1]; 1 for NaN and infinities.
   static float ReadOpacity(const char* text);
+
+  // ---- Image parameter controls and continuous controls (CSkinUIElementsHandlerControls.cpp,
+  // CSkinUIElementsHandlerContinuousControls.cpp). Each builds its widget on the model's "not found" objects,
+  // binds it by id, applies its groups and images and attaches it; the answer is the AND of those steps.
+  bool CreateImageParamButton(const Attributes& attributes);
+  bool CreateImageParamToggleSwitch(const Attributes& attributes);
+  bool CreateImageParamMenuButton(const Attributes& attributes);
+  bool CreateImageParamMeter(const Attributes& attributes);
+  bool CreateImageParamLinearMeter(const Attributes& attributes);
+  bool CreateInvisibleParamButton(const Attributes& attributes);
+  bool CreateInvisibleParamToggleSwitch(const Attributes& attributes);
+  bool CreateInvisibleParamMenuButton(const Attributes& attributes);
+  bool CreateImageParamKnob(const Attributes& attributes);
+  bool CreateImageParamSlider(const Attributes& attributes);
+  bool CreateParamText(const Attributes& attributes);
+  bool CreateParamTextControl(const Attributes& attributes);
+  bool CreateXYParamPad(const Attributes& attributes);
+  bool CreateXYZoomSelectPad(const Attributes& attributes);
+  bool CreateXYZImageParamJoystick(const Attributes& attributes);
+  bool CreateXYZParamScratchPad(const Attributes& attributes);
+  bool CreateImageActionButton(const Attributes& attributes);
+  bool CreateInvisibleActionButton(const Attributes& attributes);
+  // The smallest size holding the track and the thumb at both ends of its travel.
+  static Core::C2DSize ComputeLinearMeterSize(const DataModel::GUIWidgets::CLinearMeterGraphicsBase& graphics);
+  static Core::C2DSize ComputeLinearSliderSize(const DataModel::GUIWidgets::CLinearMeterGraphicsBase& graphics);
+  // The picture named by the joined parts into the target's entry state (SetImage, or SetAlphaImage when the
+  // picture has alpha); a name that gives no picture leaves the entry as it was.
+  template <class Target>
+  bool LoadStateImage(Target& target, const Attributes& attributes, std::initializer_list<const char*> parts,
+                      int state);
 
  private:
   struct COpenEntry {

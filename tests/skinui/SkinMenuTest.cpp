@@ -58,6 +58,8 @@ TEST_F(SkinUITest, PopupActionIsPublishedOnlyWhenReferredTo) {
   EXPECT_STREQ(action->GetInfo().GetName(), "Presets");
   EXPECT_EQ(FindSkinModelObject<IConstAction>(&model.GetObjects(), "n.Popup", false), nullptr);
 
+  // As a closing skin: the button lets go of the action before the action goes.
+  window.GetFakeSkinUI().Disconnect();
   window.GetFakeSkinUI().GetModel().Clear();
   ASSERT_TRUE(Parse("<POPUP_MENU id=\"n\"/><POPUP_MENU/>"));
   EXPECT_EQ(FindSkinModelObject<IConstAction>(&model.GetObjects(), "n.Popup", false), nullptr);
@@ -138,7 +140,7 @@ TEST_F(SkinUITest, PopupIsPostedAndSurvivesItsSkinClosing) {
   CAction close(new CCallCommand([&] {
                   ++closes;
                   factory->ResetState();
-                  model.Disconnect();
+                  window.GetFakeSkinUI().Disconnect();
                   model.Clear();
                 }),
                 1);
@@ -153,7 +155,7 @@ TEST_F(SkinUITest, PopupIsPostedAndSurvivesItsSkinClosing) {
     popup->Execute();
     EXPECT_EQ(responder.GetAskedCount(), 0) << "nothing pops up inside the call";
     if (closeFirst) {
-      model.Disconnect();
+      window.GetFakeSkinUI().Disconnect();
       model.Clear();
       loop.Pump();
       EXPECT_EQ(closes, 0) << "a menu gone before its turn is dropped";

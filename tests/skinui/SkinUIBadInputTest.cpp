@@ -12,9 +12,16 @@
 namespace OrvelTest {
 namespace {
 
+// The seven parameters the siblings name are declared, under names new to the model at every call: a knob
+// reports a name that gives no parameter, and the model keeps the names of earlier parses.
 std::string Siblings(int count, const char* element) {
-  std::string body = "<ROW>";
-  for (int i = 0; i < count; ++i) body += std::string("<") + element + " param_id=\"p" + std::to_string(i % 7) + "\"/>";
+  static int generation = 0;
+  const std::string prefix = "g" + std::to_string(generation++) + "p";
+  std::string body;
+  for (int i = 0; i < 7; ++i) body += "<PARAM id=\"" + prefix + std::to_string(i) + "\"/>";
+  body += "<ROW>";
+  for (int i = 0; i < count; ++i)
+    body += std::string("<") + element + " param_id=\"" + prefix + std::to_string(i % 7) + "\"/>";
   return body + "</ROW>";
 }
 
@@ -74,15 +81,23 @@ TEST_F(SkinUITest, WorkGrowsLinearlyWithTheNumberOfElements) {
 
 // Not a check: the figures of a 500-element skin, printed for the record.
 TEST_F(SkinUITest, FiguresOfA500ElementSkin) {
-  std::string body = "<STRING id=\"s\"/><COLUMN>";
-  for (int i = 0; i < 100; ++i) {
-    body += "<ROW><IMAGE_PARAM_KNOB param_id=\"k" + std::to_string(i) + "\"/><PARAM_TEXT param_id=\"k" +
-            std::to_string(i) + "\"/><TEXT string_id=\"s\"/><IMAGE_ACTION_BUTTON action=\"a\"/></ROW>";
-  }
-  body += "</COLUMN>";
-  const std::string path = Write(body);
+  // The warm-up skin names its parameters apart: the model keeps the names of earlier parses.
+  const auto skin = [](const std::string& prefix) {
+    std::string body = "<STRING id=\"" + prefix + "s\"/>";
+    for (int i = 0; i < 100; ++i) body += "<PARAM id=\"" + prefix + std::to_string(i) + "\"/>";
+    body += "<POPUP_MENU id=\"" + prefix + "m\"/>";
+    body += "<COLUMN>";
+    for (int i = 0; i < 100; ++i) {
+      body += "<ROW><IMAGE_PARAM_KNOB param_id=\"" + prefix + std::to_string(i) + "\"/><PARAM_TEXT param_id=\"" +
+              prefix + std::to_string(i) + "\"/><TEXT string_id=\"" + prefix + "s\"/><IMAGE_ACTION_BUTTON action=\"" +
+              prefix + "m.Popup\"/></ROW>";
+    }
+    return body + "</COLUMN>";
+  };
+  const std::string warm = Write(skin("w"));
+  const std::string path = Write(skin("k"));
   factory->ResetState();
-  ASSERT_TRUE(factory->Parse(path.c_str()));  // warm
+  ASSERT_TRUE(factory->Parse(warm.c_str()));
   factory->ResetState();
   log.Clear();
   AllocScope scope;

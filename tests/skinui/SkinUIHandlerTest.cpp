@@ -327,7 +327,8 @@ TEST_F(SkinUITest, StacksAreEmptyAfterAGoodSkinAndClearedAfterAMalformedOne) {
   // LOAD_FONT without "file" is the one failing element.
   EXPECT_FALSE(
       Parse("<PARAM id=\"pt\"/><FORMULA_CURVE id=\"c\" formula=\"x\"/>"
-            "<ROW><COLUMN><TEXT><IMAGE/></TEXT><TABLE><TABLE_ROW><CELL><IMAGE_PARAM_KNOB/></CELL></TABLE_ROW></TABLE>"
+            "<ROW><COLUMN><TEXT><IMAGE/></TEXT><TABLE><TABLE_ROW><CELL><IMAGE_PARAM_KNOB "
+            "param_id=\"pt\"/></CELL></TABLE_ROW></TABLE>"
             "</COLUMN><LAYER_STACK><VIEW_3D><GRID_3D x_param_info_id=\"pt.info\" y_param_info_id=\"pt.info\" "
             "z_param_info_id=\"pt.info\"><XY_CURVES_3D x_curve_id=\"c\" y_curve_id=\"c\"/></GRID_3D></VIEW_3D>"
             "</LAYER_STACK>"

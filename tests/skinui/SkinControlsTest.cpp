@@ -1,0 +1,317 @@
+// Builders of the image and invisible parameter controls, the knob, the pad and the joystick, read from small
+// skins whose pictures the test writes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "SkinEngine/model/FindSkinModelObject.h"
+#include "graphics/resources/CResourcesManager.h"
+#include "gui/layout/CLightWidgetLayoutCell.h"
+#include "tests/images/PngFixtures.h"  // NOLINT(misc-include-cleaner)
+#include "tests/skinui/SkinAttrFixture.h"
+#include "widgets/CGUIImageParamButton.h"
+#include "widgets/CGUIImageParamJoystick.h"
+#include "widgets/CGUIImageParamKnob.h"
+#include "widgets/CGUIImageParamLinearMeter.h"
+#include "widgets/CGUIImageParamMeter.h"
+#include "widgets/CGUIInvisibleWidgets.h"
+#include "widgets/CGUIParamMouseCoordinates.h"
+#include "widgets/CGUIParamTextControl.h"
+#include "widgets/CGUIParamTextWidget.h"
+#include "widgets/CGUIXYZoomSelector.h"
+#include "widgets/CParamScratchPad.h"
+#include "widgets/CSkinLinearParamSlider.h"
+
+namespace OrvelTest {
+namespace {
+
+using Orvel::AppEngine::FindSkinModelObject;
+using Orvel::AppEngine::SkinObject::Param;
+using Orvel::Core::C2DSize;
+
+class SkinControlsTest : public SkinAttrTest {
+ protected:
+  SkinControlsTest() {
+    Picture("strip.png", 10, 40);  // four frames of 10 x 10
+    Picture("track.png", 10, 100);
+    Picture("thumb.png", 20, 9);
+  }
+  ~SkinControlsTest() override {
+    window.GetFakeSkinUI().Disconnect();
+    for (const std::string& name : mNames) std::remove((folder + "/" + name).c_str());
+    Orvel::GUI::CResourcesManager::GetInstance().Release(true);
+  }
+  void Picture(const std::string& name, int width, int height) {
+    PngSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.colourType = 2;
+    spec.pixel = {30, 90, 200};
+    ASSERT_TRUE(WritePng(folder + "/" + name, spec));
+    mNames.push_back(name);
+  }
+  template <class Widget>
+  Widget* Last() {
+    const auto& widgets = window.GetFakeSkinUI().GetLightWidgets();
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
+      if (auto* widget = dynamic_cast<Widget*>(it->get())) return widget;
+    }
+    return nullptr;
+  }
+  Param* Published(const char* name) {
+    return FindSkinModelObject<Param>(&Handler().GetModelFactory().GetLookupDictionary(), name, false);
+  }
+  int Warnings() const { return CountOfType(Orvel::Core::kMessageWarning); }
+  // Under a skin PARAM "p", which every element's param_id names (an absent one fails the links).
+  // Each parse declares a new PARAM, as the model keeps the names of earlier parses.
+  bool ParseBound(std::string body) {
+    const std::string name = "p" + std::to_string(mParses++);
+    for (size_t at = body.find("param_id=\"p\""); at != std::string::npos; at = body.find("param_id=\"p\"", at))
+      body.replace(at, 12, "param_id=\"" + name + "\"");
+    return Parse("<PARAM id=\"" + name + "\"/>" + body);
+  }
+
+ private:
+  std::vector<std::string> mNames;
+  int mParses = 0;
+};
+
+TEST_F(SkinControlsTest, LoopIsPublishedOnRequestWithTheElementsFlagAsDefault) {
+  struct Case {
+    const char* element;
+    const char* loop;  // null: absent
+    bool looping;
+  };
+  const Case cases[] = {
+      {"IMAGE_PARAM_BUTTON", nullptr, true},     {"IMAGE_PARAM_BUTTON", "false", false},
+      {"IMAGE_PARAM_BUTTON", "no", true},        {"INVISIBLE_PARAM_BUTTON", "false", false},
+      {"INVISIBLE_PARAM_BUTTON", "FALSE", true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string id = "b" + std::to_string(n++);
+    const std::string name = id + ".loop";
+    Request({name.c_str()});
+    std::string skin = std::string("<") + c.element + " param_id=\"p\" id=\"" + id + "\"";
+    if (c.loop != nullptr) skin += std::string(" loop=\"") + c.loop + "\"";
+    ASSERT_TRUE(ParseBound(skin + "/>")) << c.element << " " << ::testing::PrintToString(Texts());
+    Param* loop = Published(name.c_str());
+    ASSERT_NE(loop, nullptr) << name;
+    EXPECT_EQ(loop->GetInfo().GetDefault(), c.looping ? 1.0 : 0.0) << name;
+    EXPECT_EQ(loop->GetValue(), c.looping ? 1.0 : 0.0) << name;
+    loop->SetValue(c.looping ? 0.0 : 1.0);
+    if (std::string(c.element) == "IMAGE_PARAM_BUTTON") {
+      EXPECT_EQ(Last<Orvel::DataModel::GUIWidgets::CGUIImageParamButton>()->GetLoop(), !c.looping) << name;
+    } else {
+      EXPECT_EQ(Last<Orvel::DataModel::GUIWidgets::CGUIInvisibleParamButton>()->GetLoop(), !c.looping) << name;
+    }
+  }
+  // Not referred to, or without an id: nothing is made.
+  ASSERT_TRUE(ParseBound(
+      "<IMAGE_PARAM_BUTTON param_id=\"p\" id=\"quiet\"/><IMAGE_PARAM_BUTTON param_id=\"p\" loop=\"false\"/>"));
+  EXPECT_EQ(Published("quiet.loop"), nullptr);
+  EXPECT_EQ(Published(".loop"), nullptr);
+  EXPECT_EQ(Warnings(), 0);
+}
+
+TEST_F(SkinControlsTest, OnlyTheExactCtrlMakesControlTheResetKey) {
+  const std::pair<const char*, int> cases[] = {{"ctrl", 2}, {"Ctrl", 0}, {"alt", 0}, {"", 0}};
+  for (const auto& [text, code] : cases) {
+    ASSERT_TRUE(ParseBound(std::string("<IMAGE_PARAM_BUTTON param_id=\"p\" reset_modifier_key=\"") + text +
+                           "\"/><IMAGE_PARAM_KNOB param_id=\"p\" reset_modifier_key=\"" + text + "\"/>"));
+    EXPECT_EQ(Last<Orvel::DataModel::GUIWidgets::CGUIImageParamButton>()->GetUserControl().GetResetModifierKey(), code)
+        << text;
+    EXPECT_EQ(Last<Orvel::DataModel::GUIWidgets::CGUIImageParamKnob>()->GetMouseControl().GetResetModifierKey(), code)
+        << text;
+  }
+}
+
+TEST_F(SkinControlsTest, ImagesCountIsBroughtIntoAStripsReachWithAWarning) {
+  struct Case {
+    const char* count;
+    int frames;
+    bool warns;
+  };
+  const Case cases[] = {{nullptr, 2, false},         {"4", 4, false},  {"0", 1, true}, {"-3", 1, true},
+                        {"2000000000", 32767, true}, {"abc", 2, false}};
+  for (const Case& c : cases) {
+    const int before = Warnings();
+    const std::string count = c.count != nullptr ? std::string(" images_count=\"") + c.count + "\"" : "";
+    ASSERT_TRUE(ParseBound("<IMAGE_PARAM_KNOB param_id=\"p\" image=\"strip.png\"" + count +
+                           "/><IMAGE_PARAM_METER param_id=\"p\" image=\"strip.png\"" + count + "/>"));
+    auto* knob = Last<Orvel::DataModel::GUIWidgets::CGUIImageParamKnob>();
+    auto* meter = Last<Orvel::DataModel::GUIWidgets::CGUIImageParamMeter>();
+    EXPECT_EQ(knob->GetKnobGraphics().GetImagesCount(), c.frames) << c.count;
+    EXPECT_EQ(meter->GetMeterGraphics().GetImagesCount(), c.frames) << c.count;
+    EXPECT_EQ(Warnings() - before, c.warns ? 2 : 0) << c.count;
+    if (c.frames == 4) {
+      EXPECT_EQ(knob->GetKnobGraphics().GetSize(), C2DSize(10, 10)) << "one frame";
+      EXPECT_EQ(meter->GetMeterGraphics().GetSize(), C2DSize(10, 10)) << "one frame";
+    }
+  }
+  EXPECT_EQ(CountStartingWith("IMAGE_PARAM_KNOB, 'images_count' 0"), 1);
+}
+
+TEST_F(SkinControlsTest, InvisibleButtonsTakeTheirSizeOrFollowTheLayout) {
+  struct Case {
+    const char* attributes;
+    C2DSize fixed;
+    bool autoWidth, autoHeight;
+  };
+  const Case cases[] = {
+      {"width=\"-5\" height=\"7\"", C2DSize(0, 7), false, false},
+      {"height=\"7\"", C2DSize(0, 7), true, false},
+      {"width=\"nan\" height=\"7\"", C2DSize(0, 7), true, false},
+  };
+  for (const Case& c : cases) {
+    Orvel::GUI::CLightWidgetLayoutCell* cell = nullptr;
+    Probe([&](const Orvel::Containers::IConstNamedAttributes&) {
+      cell = dynamic_cast<Orvel::GUI::CLightWidgetLayoutCell*>(Handler().GetCurrentLayoutGroup());
+    });
+    ASSERT_TRUE(ParseBound(std::string("<INVISIBLE_PARAM_BUTTON param_id=\"p\" ") + c.attributes +
+                           "><PROBE/></INVISIBLE_PARAM_BUTTON>"));
+    ASSERT_NE(cell, nullptr) << c.attributes;
+    EXPECT_EQ(cell->IsAutoWidth(), c.autoWidth) << c.attributes;
+    EXPECT_EQ(cell->IsAutoHeight(), c.autoHeight) << c.attributes;
+    if (!c.autoWidth || !c.autoHeight) {
+      EXPECT_EQ(cell->GetFixedSize().GetHeight(), 7) << c.attributes;
+    }
+  }
+}
+
+TEST_F(SkinControlsTest, LinearMeterHoldsItsThumbAtBothEndsUnlessTheSkinSizesIt) {
+  struct Case {
+    const char* attributes;
+    C2DSize size;
+  };
+  const Case cases[] = {
+      {"image=\"track.png\" thumb_image=\"thumb.png\"", C2DSize(20, 108)},
+      {"image=\"track.png\" thumb_image=\"thumb.png\" margin_before=\"4\" margin_after=\"4\"", C2DSize(20, 100)},
+      {"image=\"track.png\"", C2DSize(10, 100)},
+      {"image=\"track.png\" thumb_image=\"thumb.png\" width=\"40\"", C2DSize(40, 108)},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(ParseBound(std::string("<IMAGE_PARAM_LINEAR_METER param_id=\"p\" ") + c.attributes + "/>"));
+    auto* meter = Last<Orvel::DataModel::GUIWidgets::CGUIImageParamLinearMeter>();
+    EXPECT_EQ(meter->GetMeterGraphics().GetSize(), c.size) << c.attributes;
+  }
+}
+
+TEST_F(SkinControlsTest, SliderSizesLikeTheMeterAndTakesTheSkinsSides) {
+  struct Case {
+    const char* attributes;
+    C2DSize size;
+  };
+  const Case cases[] = {
+      {"image=\"track.png\" thumb_image=\"thumb.png\"", C2DSize(20, 108)},
+      {"image=\"track.png\" thumb_image=\"thumb.png\" thumb_v_center=\"0\"", C2DSize(20, 108)},
+      {"image=\"track.png\" thumb_image=\"thumb.png\" height=\"50\"", C2DSize(20, 50)},
+      {"image=\"track.png\"", C2DSize(10, 100)},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(ParseBound(std::string("<IMAGE_PARAM_SLIDER param_id=\"p\" ") + c.attributes + "/>"));
+    auto* slider = Last<Orvel::DataModel::GUIWidgets::CSkinLinearParamSlider>();
+    EXPECT_EQ(slider->GetSliderGraphics().GetSize(), c.size) << c.attributes;
+  }
+}
+
+TEST_F(SkinControlsTest, PadsAndJoystickBindTheAxesTheyNameAndWarnWithoutAny) {
+  auto& notFound = window.GetFakeSkinUI().GetSkinModel().GetParamNotFound();
+  Request({"a"});
+  ASSERT_TRUE(Parse("<PARAM id=\"a\"/><XY_PARAM_PAD y_param_id=\"a\"/><XYZ_IMAGE_PARAM_JOYSTICK x_param_id=\"a\"/>"));
+  auto* pad = Last<Orvel::DataModel::GUIWidgets::CGUIParamMouseCoordinates>();
+  auto* stick = Last<Orvel::DataModel::GUIWidgets::CGUIImageParamJoystick>();
+  EXPECT_EQ(&pad->GetXControl().GetControlledParam(), &notFound);
+  EXPECT_NE(&pad->GetYControl().GetControlledParam(), &notFound);
+  EXPECT_NE(&stick->GetXControl().GetControlledParam(), &notFound);
+  EXPECT_FALSE(stick->GetYControl().IsEnabled()) << "an unbound x or y is disabled";
+  EXPECT_FALSE(stick->GetMouseControl().IsZEnabled()) << "no third axis without z";
+  EXPECT_EQ(Warnings(), 0);
+
+  ASSERT_TRUE(ParseBound("<XY_ZOOM_SELECT_PAD y_zoom_param_id=\"p\" color=\"#102030\"/>"));
+  auto* zoom = Last<Orvel::DataModel::GUIWidgets::CGUIXYZoomSelector>();
+  EXPECT_EQ(&zoom->GetXZoomControl().GetControlledParam(), &notFound);
+  EXPECT_NE(&zoom->GetYZoomControl().GetControlledParam(), &notFound);
+  EXPECT_EQ(zoom->GetSelectorGraphics().GetRectangleGraphics().GetColor(),
+            (Orvel::Graphics::CRGBColor{0x10, 0x20, 0x30}));
+  EXPECT_EQ(Warnings(), 0) << "the zoom pad never warns";
+
+  ASSERT_TRUE(Parse("<XY_PARAM_PAD/><XYZ_IMAGE_PARAM_JOYSTICK/>"));
+  EXPECT_EQ(Count("XY_PARAM_PAD, not connected to any parameter (x or y)"), 1);
+  EXPECT_EQ(Count("XYZ_IMAGE_PARAM_JOYSTICK, not connected to any parameter (x, y or z)"), 1);
+}
+
+TEST_F(SkinControlsTest, ScratchPadPublishesItsPixelRangesAndWarnsWithoutAnAxis) {
+  Request({"pad.x_pixel_range", "pad.z_pixel_range"});
+  ASSERT_TRUE(ParseBound("<XYZ_PARAM_SCRATCH_PAD id=\"pad\" z_param_id=\"p\" x_pixel_range=\"120\"/>"));
+  auto* pad = Last<Orvel::DataModel::GUIWidgets::CParamScratchPad>();
+  EXPECT_EQ(pad->GetXPixelRange(), 120);
+  EXPECT_NE(&pad->GetZControl().GetControlledParam(), &window.GetFakeSkinUI().GetSkinModel().GetParamNotFound());
+  Param* range = Published("pad.x_pixel_range");
+  ASSERT_NE(range, nullptr);
+  EXPECT_EQ(range->GetInfo().GetDefault(), 120.0);
+  range->SetValue(300);
+  EXPECT_EQ(pad->GetXPixelRange(), 300);
+  EXPECT_NE(Published("pad.z_pixel_range"), nullptr);
+  EXPECT_EQ(Published("pad.y_pixel_range"), nullptr) << "never referred to";
+  EXPECT_EQ(Warnings(), 0);
+
+  ASSERT_TRUE(Parse("<XYZ_PARAM_SCRATCH_PAD/>"));
+  EXPECT_EQ(Count("XYZ_PARAM_SCRATCH_PAD, not connected to any parameter (x, y or z)"), 1);
+}
+
+TEST_F(SkinControlsTest, InvisibleActionButtonWithoutASizeFollowsTheLayout) {
+  Orvel::GUI::CLightWidgetLayoutCell* cell = nullptr;
+  Probe([&](const Orvel::Containers::IConstNamedAttributes&) {
+    cell = dynamic_cast<Orvel::GUI::CLightWidgetLayoutCell*>(Handler().GetCurrentLayoutGroup());
+  });
+  ASSERT_TRUE(
+      Parse("<POPUP_MENU id=\"m\"/><INVISIBLE_ACTION_BUTTON action=\"m.Popup\"><PROBE/></INVISIBLE_ACTION_BUTTON>"))
+      << ::testing::PrintToString(Texts());
+  ASSERT_NE(cell, nullptr);
+  EXPECT_TRUE(cell->IsAutoWidth());
+  EXPECT_TRUE(cell->IsAutoHeight());
+  auto* button = Last<Orvel::DataModel::GUIWidgets::CGUIInvisibleActionButton>();
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(button->GetUserControl().IsExecuteOnMouseDown());
+}
+
+TEST_F(SkinControlsTest, ParamTextFitsItsTextUnlessTheSkinGivesAWidth) {
+  Orvel::GUI::CLightWidgetLayoutCell* cell = nullptr;
+  Probe([&](const Orvel::Containers::IConstNamedAttributes&) {
+    cell = dynamic_cast<Orvel::GUI::CLightWidgetLayoutCell*>(Handler().GetCurrentLayoutGroup());
+  });
+  ASSERT_TRUE(ParseBound("<PARAM_TEXT param_id=\"p\" value_suffix=\" dB\"><PROBE/></PARAM_TEXT>"));
+  ASSERT_NE(cell, nullptr);
+  auto* text = Last<Orvel::DataModel::GUIWidgets::CGUIParamTextWidget>();
+  const C2DSize measured = text->GetTextDrawer().GetTextExtent(0, nullptr);
+  EXPECT_GT(measured.GetWidth(), 0);
+  EXPECT_EQ(cell->GetFixedSize(), measured) << "the size of its text";
+  EXPECT_EQ(text->GetTextDrawer().GetTextAlignment().flags & Orvel::Graphics::CTextFormat::kWordBreak, 0);
+  EXPECT_GT(text->GetTextDrawer().GetSize().GetWidth(), 0) << "sized to its text";
+
+  ASSERT_TRUE(ParseBound("<PARAM_TEXT param_id=\"p\" width=\"200\"><PROBE/></PARAM_TEXT>"));
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->GetFixedSize().GetWidth(), 200);
+}
+
+TEST_F(SkinControlsTest, ParamTextControlColoursEachStateFromTheCurrentTextColour) {
+  ASSERT_TRUE(
+      ParseBound("<PARAM_TEXT_CONTROL param_id=\"p\" text_color=\"#112233\" text_color_hover=\"#ff0000\" "
+                 "text_color_focus=\"red\" reset_modifier_key=\"ctrl\"/>"));
+  auto* control = Last<Orvel::DataModel::GUIWidgets::CGUIParamTextControl>();
+  const Orvel::Graphics::CRGBColor current{0x11, 0x22, 0x33};
+  auto& graphics = control->GetTextGraphics();
+  EXPECT_EQ(graphics.GetStateTextColor(1), current);
+  EXPECT_EQ(graphics.GetStateTextColor(3), (Orvel::Graphics::CRGBColor{255, 0, 0}));
+  EXPECT_EQ(graphics.GetStateTextColor(2), current) << "not a # colour";
+  EXPECT_EQ(graphics.GetStateTextColor(0), current);
+  EXPECT_EQ(control->GetMouseControl().GetResetModifierKey(), 2);
+  EXPECT_NE(&control->GetParamControl().GetControlledParam(),
+            &window.GetFakeSkinUI().GetSkinModel().GetParamNotFound());
+}
+
+}  // namespace
+}  // namespace OrvelTest
