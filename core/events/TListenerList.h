@@ -8,6 +8,8 @@
 // - a nested walk skips the nodes still running further up and leaves the cursor at the end,
 //   so the outer walk stops when the nested one returns.
 // Not thread-safe; the thread-safe providers lock around it.
+#include <unordered_map>
+#include <vector>
 
 namespace Orvel::Core {
 
@@ -33,31 +35,28 @@ class TListenerList {
       mHead = node;
     }
     mTail = node;
+    mIndex[listener].push_back(node);
   }
 
   // Removes the first node holding the listener; false when there is none.
   bool RemoveFirst(L* listener) {
-    for (Node* node = mHead; node != nullptr; node = node->next) {
-      if (node->listener == listener) {
-        Unlink(node);
-        return true;
-      }
-    }
-    return false;
+    auto found = mIndex.find(listener);
+    if (found == mIndex.end()) return false;
+    Node* node = found->second.front();
+    found->second.erase(found->second.begin());
+    if (found->second.empty()) mIndex.erase(found);
+    Unlink(node);
+    return true;
   }
 
   // Removes every node holding the listener; returns how many.
   int RemoveAll(L* listener) {
-    int removed = 0;
-    for (Node* node = mHead; node != nullptr;) {
-      Node* next = node->next;
-      if (node->listener == listener) {
-        Unlink(node);
-        ++removed;
-      }
-      node = next;
-    }
-    return removed;
+    auto found = mIndex.find(listener);
+    if (found == mIndex.end()) return 0;
+    const std::vector<Node*> nodes = std::move(found->second);
+    mIndex.erase(found);
+    for (Node* node : nodes) Unlink(node);
+    return static_cast<int>(nodes.size());
   }
 
   bool IsEmpty() const { return mHead == nullptr; }
@@ -120,6 +119,9 @@ class TListenerList {
 
   Node* mHead = nullptr;
   Node* mTail = nullptr;
+  // Each listener's nodes in list order: a removal finds them without a walk, so thousands of widgets leaving one
+  // shared provider cost linear time.
+  std::unordered_map<L*, std::vector<Node*>> mIndex;
   Node* mCursor = nullptr;
   Frame* mFrames = nullptr;
 };
