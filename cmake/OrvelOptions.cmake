@@ -39,6 +39,11 @@ endif()
 option(ORVEL_UNITY_BUILD "Compile each library's sources in batches" OFF)
 set(ORVEL_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per batch when ORVEL_UNITY_BUILD is on")
 option(ORVEL_PCH "Precompile the standard library headers (and GoogleTest for the tests)" OFF)
+# Clang records the headers' modification times in a precompiled header and refuses it once they differ: one
+# restored by ccache in a fresh clone would fail every source that is not a cache hit too.
+if(ORVEL_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-Xclang -fno-pch-timestamp>")
+endif()
 if(ORVEL_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # A class holding a type of an anonymous namespace is reported once its source is included in a batch.
   add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
