@@ -8,7 +8,6 @@
 #include "SkinEngine/model/ISkinModel.h"
 #include "SkinEngine/model/OpenCommands.h"
 #include "SkinEngine/parser/CSkinParser.h"
-#include "SkinEngine/ui/CSkinUICollectionItemFactory.h"
 #include "SkinEngine/ui/ISkinUI.h"
 #include "SkinEngine/ui/SkinCustomActions.h"
 #include "core/attributes/NamedAttributesUtils.h"
@@ -159,7 +158,6 @@ void CSkinUIElementsHandler::Clear() {
   mFonts.clear();
   mCurrentPopupMenu = nullptr;
   mCollectionStates.clear();
-  mItemFactories.clear();
   mModelFactory.Clean();
 }
 
@@ -173,8 +171,6 @@ bool CSkinUIElementsHandler::BuildWidgets() {
     mOpenList.pop_front();
     if (command != nullptr) command->Execute();
   }
-  for (CSkinUICollectionItemFactory* items : mItemFactories) items->SetParentHandler(nullptr);
-  mItemFactories.clear();
   mCollectionStates.clear();
   return result;
 }
@@ -327,9 +323,11 @@ bool CSkinUIElementsHandler::StartCollection(const Attributes& attributes) {
 }
 
 bool CSkinUIElementsHandler::EndCollection() {
-  CSkinUICollectionItemFactory* items = MakeItemFactory();
-  if (items == nullptr) return mModelFactory.EndCollection();
-  return mModelFactory.AttachCollectionItemFactory(items);
+  // The items are built from the context at the collection's place.
+  CHandlerState state;
+  CaptureState(state);
+  mCollectionStates.push_back(std::move(state));
+  return mModelFactory.EndCollection();
 }
 
 bool CSkinUIElementsHandler::StartForEach(const Attributes& attributes) {
@@ -337,28 +335,10 @@ bool CSkinUIElementsHandler::StartForEach(const Attributes& attributes) {
 }
 
 bool CSkinUIElementsHandler::EndForEach() {
-  CSkinUICollectionItemFactory* items = MakeItemFactory();
-  if (items == nullptr) return mModelFactory.EndForEach();
-  return mModelFactory.AttachForEachItemFactory(items);
-}
-
-CSkinUICollectionItemFactory* CSkinUIElementsHandler::MakeItemFactory() {
-  // The items are built from the context at the collection's place.
   CHandlerState state;
   CaptureState(state);
-  mCollectionStates.push_back(state);
-  // Without skin UI data to build into, the model's own items stand in.
-  if (mParser == nullptr || mSkinUI == nullptr) return nullptr;
-  Containers::CNamedAttributes* kept = nullptr;
-  IParsedTemplate* content = mParser->StopRecording(kept);
-  delete kept;
-  if (content == nullptr) return nullptr;
-  auto* items = new CSkinUICollectionItemFactory(mSkinUI, content, mResources, state, *mParser);
-  // Items made while this skin builds open with its views; later ones open their own.
-  items->SetParentHandler(GetOpenList());
-  items->SetCustomWidgetSource(this);
-  mItemFactories.push_back(items);
-  return items;
+  mCollectionStates.push_back(std::move(state));
+  return mModelFactory.EndForEach();
 }
 
 // ---- pre-parse declarations

@@ -85,9 +85,6 @@ class CGroupLayoutCell;
 }  // namespace Orvel::Layout
 
 namespace Orvel::AppEngine {
-class CSkinUICollectionItemFactory;
-}  // namespace Orvel::AppEngine
-namespace Orvel::AppEngine {
 
 class CSkinParser;
 class ISkinUI;
@@ -241,8 +238,6 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool EndCollection();
   bool StartForEach(const Attributes& attributes);
   bool EndForEach();
-  // The UI item factory of the collection that just ended, from its recorded content; null without one.
-  CSkinUICollectionItemFactory* MakeItemFactory();
 
   // Graph, scale, text, image, edit-box and 3D elements. Their ends: EndWidgetElement, EndView3D, End3DObject.
   bool CreateCurveGraph(const Attributes& attributes);
@@ -442,8 +437,6 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   GUI::CPopupMenu* mCurrentPopupMenu = nullptr;
   std::deque<COpenEntry> mOpenList;
   std::vector<CHandlerState> mCollectionStates;
-  // Item factories made during this build, owned by their collections: let go of the open list once built.
-  std::vector<CSkinUICollectionItemFactory*> mItemFactories;
   Core::IMessageLog* mLog;
   Graphics::CResourcesManager* mResources;
   ISkinUI* mSkinUI;
