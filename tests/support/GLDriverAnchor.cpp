@@ -1,12 +1,14 @@
 // Linked into test programs whose skins open GL views: GLX on the anchor connection, which lives as long as the
 // program, keeps Mesa's driver loaded to the end, so what the driver keeps in its globals stays reachable for the
 // leak check instead of being reported under no module name after the driver is unloaded.
-#include <GL/glx.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "tests/x11/XServerSupport.h"
+
+// Last: Xlib's macros clash with names of the headers above.
+#include <GL/glx.h>
 
 namespace {
 
