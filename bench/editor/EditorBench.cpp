@@ -1,66 +1,18 @@
+
 // The editor's own costs on its GUI thread: one posted action from its execution to its run, one tick of the
 // preset-name poller after a preset change, and a state-load bracket while closed (counter "allocs": heap
 // allocations per iteration).
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-#include <stdexcept>
-#include <string>
-
-#include "core/events/CEventProvider.h"
-#include "core/loop/CPreciseCPUWatch.h"
 #include "platform/runloop/CRunLoop.h"
 #include "plugin/connections/CGUIConnections.h"
 #include "plugin/editor/CAudioPluginSkinGUI.h"
-#include "plugin/folders/Folder.h"
-#include "plugin/presets/IPresetsManager.h"
 #include "tests/support/AllocCounter.h"
+#include "tests/support/StubPresetsManager.h"
 
 namespace {
 
 using Orvel::Audio::Plugin::CAudioPluginSkinGUI;
-
-class CBenchClock : public Orvel::GUI::IRunLoopClock {
- public:
-  uint64_t NowNanoseconds() const override { return now; }
-  void Advance(int milliseconds) { now += static_cast<uint64_t>(milliseconds) * 1000000u; }
-  uint64_t now = Orvel::System::CPreciseCPUWatch::Now();
-};
-
-class CBenchNoPresets : public Orvel::Containers::IVector<Orvel::Audio::Plugin::IPreset> {
- public:
-  int GetCount() const override { return 0; }
-  const Orvel::Audio::Plugin::IPreset& Get(int) const override { throw std::out_of_range("no presets"); }
-  Orvel::Audio::Plugin::IPreset& Get(int) override { throw std::out_of_range("no presets"); }
-};
-
-class CBenchPresets : public Orvel::Audio::Plugin::IPresetsManager {
- public:
-  Orvel::Containers::IVector<Orvel::Audio::Plugin::IPreset>& GetFactoryPresets() override { return presets; }
-  Orvel::Containers::IFolder<int>& GetFactoryPresetsTree() override { return tree; }
-  Orvel::Containers::IVector<Orvel::Audio::Plugin::IPreset>& GetUserPresets() override { return presets; }
-  Orvel::Containers::IFolder<int>& GetUserPresetsTree() override { return tree; }
-  void RefreshPresets() override {}
-  char* GetProgramName() const override {
-    const char* name = odd ? "Bright Vocal" : "Warm Bass";
-    char* copy = new char[std::strlen(name) + 1];
-    std::strcpy(copy, name);
-    return copy;
-  }
-  void PreviousPreset() override {}
-  void NextPreset() override {}
-  Orvel::Core::IEventProvider& GetProgramChangedEvent() override { return programChanged; }
-  bool SavePresetFile(const char*) override { return false; }
-  bool LoadPresetFile(const char*) override { return false; }
-  bool SaveDefaultPreset() override { return false; }
-  bool LoadDefaultPreset() override { return false; }
-  void DeleteDefaultPreset() override {}
-
-  bool odd = false;
-  Orvel::Core::CEventProvider programChanged;
-  CBenchNoPresets presets;
-  Orvel::Containers::Folder<int, int> tree;
-};
 
 void AsyncActionPostAndRun(benchmark::State& state) {
   Orvel::GUI::CRunLoop loop;
@@ -79,9 +31,9 @@ BENCHMARK(AsyncActionPostAndRun)->Unit(benchmark::kMicrosecond);
 
 // Each iteration: the host changes the preset, 50 ms pass, the poller's tick reads and publishes the new name.
 void PresetNamePollerTick(benchmark::State& state) {
-  CBenchClock clock;
+  OrvelTest::CManualRunLoopClock clock;
   Orvel::GUI::CRunLoop loop(&clock);
-  CBenchPresets presets;
+  OrvelTest::CStubPresetsManager presets;
   CAudioPluginSkinGUI editor;
   editor.GetIsolationView().GetTimerProviderImpl()->SetRunLoop(&loop);
   Orvel::Audio::Plugin::CGUIConnections connections;
@@ -89,9 +41,10 @@ void PresetNamePollerTick(benchmark::State& state) {
   editor.SetConnections(&connections);
   clock.Advance(60);
   loop.Pump();
+  bool odd = false;
   for (auto _ : state) {
-    presets.odd = !presets.odd;
-    presets.programChanged.Notify();
+    odd = !odd;
+    presets.Change(odd ? "Bright Vocal" : "Warm Bass");
     clock.Advance(50);
     loop.Pump();
   }

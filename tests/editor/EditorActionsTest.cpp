@@ -3,22 +3,19 @@
 
 #include <cstring>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "core/events/CEventProvider.h"
-#include "core/loop/CPreciseCPUWatch.h"
 #include "core/undo/IHistoryManager.h"
 #include "platform/runloop/CRunLoop.h"
 #include "plugin/connections/CGUIConnections.h"
 #include "plugin/editor/CAudioPluginSkinGUI.h"
-#include "plugin/folders/Folder.h"
 #include "plugin/midi/CMIDICCMessage.h"
 #include "plugin/midi/MIDICCSettingsCollections.h"
 #include "plugin/midicontroller/IMIDIController.h"
 #include "plugin/model/IAudioPluginModel.h"
-#include "plugin/presets/IPresetsManager.h"
 #include "tests/datamodel/EventCounter.h"
+#include "tests/support/StubPresetsManager.h"
 
 namespace OrvelTest {
 namespace {
@@ -153,60 +150,10 @@ TEST(EditorActions, TheThirdFlagEnablesBothSaves) {
   EXPECT_TRUE(editor.GetAction(CAudioPluginSkinGUI::kActionCopy).IsEnabled());
 }
 
-class EditorActionsTestClock : public Orvel::GUI::IRunLoopClock {
- public:
-  uint64_t NowNanoseconds() const override { return now; }
-  void Advance(int milliseconds) { now += static_cast<uint64_t>(milliseconds) * 1000000u; }
-  // Where the system clock is: timers added before the loop was bound were dated by it.
-  uint64_t now = Orvel::System::CPreciseCPUWatch::Now();
-};
-
-class EditorActionsTestNoPresets : public Orvel::Containers::IVector<Orvel::Audio::Plugin::IPreset> {
- public:
-  int GetCount() const override { return 0; }
-  const Orvel::Audio::Plugin::IPreset& Get(int) const override { throw std::out_of_range("no presets"); }
-  Orvel::Audio::Plugin::IPreset& Get(int) override { throw std::out_of_range("no presets"); }
-};
-
-// Only the program name and its event matter here.
-class EditorActionsTestPresets : public Orvel::Audio::Plugin::IPresetsManager {
- public:
-  Orvel::Containers::IVector<Orvel::Audio::Plugin::IPreset>& GetFactoryPresets() override { return presets; }
-  Orvel::Containers::IFolder<int>& GetFactoryPresetsTree() override { return tree; }
-  Orvel::Containers::IVector<Orvel::Audio::Plugin::IPreset>& GetUserPresets() override { return presets; }
-  Orvel::Containers::IFolder<int>& GetUserPresetsTree() override { return tree; }
-  void RefreshPresets() override {}
-  char* GetProgramName() const override {
-    ++reads;
-    char* copy = new char[name.size() + 1];
-    std::memcpy(copy, name.c_str(), name.size() + 1);
-    return copy;
-  }
-  void PreviousPreset() override {}
-  void NextPreset() override {}
-  Orvel::Core::IEventProvider& GetProgramChangedEvent() override { return programChanged; }
-  bool SavePresetFile(const char*) override { return false; }
-  bool LoadPresetFile(const char*) override { return false; }
-  bool SaveDefaultPreset() override { return false; }
-  bool LoadDefaultPreset() override { return false; }
-  void DeleteDefaultPreset() override {}
-
-  void Change(const char* newName) {
-    name = newName;
-    programChanged.Notify();
-  }
-
-  std::string name;
-  mutable int reads = 0;
-  Orvel::Core::CEventProvider programChanged;
-  EditorActionsTestNoPresets presets;
-  Orvel::Containers::Folder<int, int> tree;
-};
-
 TEST(EditorValues, PresetNameIsPolledOncePerTickAndPublished) {
-  EditorActionsTestClock clock;
+  CManualRunLoopClock clock;
   Orvel::GUI::CRunLoop loop(&clock);
-  EditorActionsTestPresets presets;
+  CStubPresetsManager presets;
   CAudioPluginSkinGUI editor;
   editor.GetIsolationView().GetTimerProviderImpl()->SetRunLoop(&loop);
   CGUIConnections connections;
@@ -311,7 +258,7 @@ TEST(EditorConnections, AnyMissingSlotsConnectAndDisconnectCleanly) {
   EditorActionsTestModel model;
   EditorActionsTestHistory history;
   EditorActionsTestMIDI midi;
-  EditorActionsTestPresets presets;
+  CStubPresetsManager presets;
   CAudioPluginSkinGUI editor;
   for (int mask = 0; mask < 16; ++mask) {
     SCOPED_TRACE(mask);

@@ -8,18 +8,15 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <mutex>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "plugin/connections/CGUIConnections.h"
 #include "plugin/editor/CAudioPluginSkinGUI.h"
-#include "plugin/folders/Folder.h"
 #include "plugin/paths/CAudioPluginFilePathsBase.h"
-#include "plugin/presets/IPresetsManager.h"
 #include "tests/datamodel/EventCounter.h"
+#include "tests/support/StubPresetsManager.h"
 
 // Last: Xlib's macros clash with names of the headers above.
 #include <X11/Xlib.h>
@@ -38,51 +35,6 @@ class CEditorThreadsDataPath : public Orvel::Audio::Plugin::CAudioPluginFilePath
   }
 };
 
-class CEditorThreadsNoPresets : public Orvel::Containers::IVector<Orvel::Audio::Plugin::IPreset> {
- public:
-  int GetCount() const override { return 0; }
-  const Orvel::Audio::Plugin::IPreset& Get(int) const override { throw std::out_of_range("no presets"); }
-  Orvel::Audio::Plugin::IPreset& Get(int) override { throw std::out_of_range("no presets"); }
-};
-
-// A presets manager whose program changes on the host's thread, as a host's program change does.
-class CEditorThreadsPresets : public Orvel::Audio::Plugin::IPresetsManager {
- public:
-  Orvel::Containers::IVector<Orvel::Audio::Plugin::IPreset>& GetFactoryPresets() override { return presets; }
-  Orvel::Containers::IFolder<int>& GetFactoryPresetsTree() override { return tree; }
-  Orvel::Containers::IVector<Orvel::Audio::Plugin::IPreset>& GetUserPresets() override { return presets; }
-  Orvel::Containers::IFolder<int>& GetUserPresetsTree() override { return tree; }
-  void RefreshPresets() override {}
-  char* GetProgramName() const override {
-    std::lock_guard<std::mutex> lock(mutex);
-    char* copy = new char[name.size() + 1];
-    std::memcpy(copy, name.c_str(), name.size() + 1);
-    return copy;
-  }
-  void PreviousPreset() override {}
-  void NextPreset() override {}
-  Orvel::Core::IEventProvider& GetProgramChangedEvent() override { return programChanged; }
-  bool SavePresetFile(const char*) override { return false; }
-  bool LoadPresetFile(const char*) override { return false; }
-  bool SaveDefaultPreset() override { return false; }
-  bool LoadDefaultPreset() override { return false; }
-  void DeleteDefaultPreset() override {}
-
-  void Change(const std::string& newName) {
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      name = newName;
-    }
-    programChanged.Notify();
-  }
-
-  mutable std::mutex mutex;
-  std::string name;
-  Orvel::Core::CEventProvider programChanged;
-  CEditorThreadsNoPresets presets;
-  Orvel::Containers::Folder<int, int> tree;
-};
-
 TEST(EditorThreads, StateLoadsAndPresetChangesFromAHostThreadReachTheGUIThreadInOrder) {
   Display* display = AnchorDisplay();
   if (!display) GTEST_SKIP() << "no X server";
@@ -92,7 +44,7 @@ TEST(EditorThreads, StateLoadsAndPresetChangesFromAHostThreadReachTheGUIThreadIn
   const std::string skin = folder + "/default.xml";
   std::ofstream(skin) << "<SKIN background_color='#3366CC' width='120' height='80'></SKIN>";
   CEditorThreadsDataPath data(skin);
-  CEditorThreadsPresets presets;
+  CStubPresetsManager presets;
   Orvel::Audio::Plugin::CGUIConnections connections;
   connections.dataPath = &data;
   connections.presetsManager = &presets;
