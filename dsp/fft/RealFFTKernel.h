@@ -379,10 +379,61 @@ template <typename V, typename T, bool kDown>
   zr[3] = er - ur, zi[3] = ei - ui;
 }
 
+// Where the split step's bins go: two arrays (re[k], im[k]) or the packed layout (a[2k], a[2k + 1]). Up stores the
+// lanes at k, k + 1, ...; Down at k, k − 1, ...
+template <typename T>
+struct CSplitOut {
+  T* re;
+  T* im;
+
+  void Ends(T r, T i) const { re[0] = r, im[0] = i; }
+  template <typename V>
+  [[gnu::always_inline]] void Up(int k, const V& r, const V& i) const {
+    StoreUp<V>(re + k, r), StoreUp<V>(im + k, i);
+  }
+  template <typename V>
+  [[gnu::always_inline]] void Down(int k, const V& r, const V& i) const {
+    StoreDown<V>(re + k, r), StoreDown<V>(im + k, i);
+  }
+};
+
+template <typename T>
+struct CPackedOut {
+  T* a;
+
+  void Ends(T r, T i) const { a[0] = r, a[1] = i; }
+  template <typename V>
+  [[gnu::always_inline]] void Up(int k, const V& r, const V& i) const {
+    constexpr int kLanes = sizeof(V) / sizeof(T);
+    if constexpr (kLanes == 1) {
+      a[2 * k] = r, a[2 * k + 1] = i;
+    } else if constexpr (kLanes == 4) {
+      StoreUp<V>(a + 2 * k, __builtin_shufflevector(r, i, 0, 4, 1, 5));
+      StoreUp<V>(a + 2 * k + 4, __builtin_shufflevector(r, i, 2, 6, 3, 7));
+    } else {
+      StoreUp<V>(a + 2 * k, __builtin_shufflevector(r, i, 0, 8, 1, 9, 2, 10, 3, 11));
+      StoreUp<V>(a + 2 * k + 8, __builtin_shufflevector(r, i, 4, 12, 5, 13, 6, 14, 7, 15));
+    }
+  }
+  template <typename V>
+  [[gnu::always_inline]] void Down(int k, const V& r, const V& i) const {
+    constexpr int kLanes = sizeof(V) / sizeof(T);
+    if constexpr (kLanes == 1) {
+      a[2 * k] = r, a[2 * k + 1] = i;
+    } else if constexpr (kLanes == 4) {
+      StoreUp<V>(a + 2 * (k - 3), __builtin_shufflevector(r, i, 3, 7, 2, 6));
+      StoreUp<V>(a + 2 * (k - 3) + 4, __builtin_shufflevector(r, i, 1, 5, 0, 4));
+    } else {
+      StoreUp<V>(a + 2 * (k - 7), __builtin_shufflevector(r, i, 7, 15, 6, 14, 5, 13, 4, 12));
+      StoreUp<V>(a + 2 * (k - 7) + 8, __builtin_shufflevector(r, i, 3, 11, 2, 10, 1, 9, 0, 8));
+    }
+  }
+};
+
 // SplitForward's step for the bins k (kUp: k, k + 1, ...; else k, k − 1, ...) and N − k, from z(k) and z(N − k).
-template <typename V, typename T, bool kUp>
+template <typename V, typename T, bool kUp, typename Out>
 [[gnu::always_inline]] inline void SplitPair(int N, int k, const V& zkr, const V& zki, const V& znr, const V& zni,
-                                             T* re, T* im, const T* cs, const T* sn) {
+                                             const Out& out, const T* cs, const T* sn) {
   V c, sv;
   if constexpr (kUp)
     LoadUp(c, cs + k), LoadUp(sv, sn + k);
@@ -392,61 +443,59 @@ template <typename V, typename T, bool kUp>
   const V orr = T(0.5) * (zki + zni), oi = T(0.5) * (znr - zkr);
   const V pr = c * orr - sv * oi, pi = c * oi + sv * orr;
   if constexpr (kUp) {
-    StoreUp<V>(re + k, er + pr), StoreUp<V>(im + k, ei + pi);
-    StoreDown<V>(re + N - k, er - pr), StoreDown<V>(im + N - k, pi - ei);
+    out.template Up<V>(k, er + pr, ei + pi);
+    out.template Down<V>(N - k, er - pr, pi - ei);
   } else {
-    StoreDown<V>(re + k, er + pr), StoreDown<V>(im + k, ei + pi);
-    StoreUp<V>(re + N - k, er - pr), StoreUp<V>(im + N - k, pi - ei);
+    out.template Down<V>(k, er + pr, ei + pi);
+    out.template Up<V>(N - k, er - pr, pi - ei);
   }
 }
 
 // The butterflies at q and s − q (lanes up from q, down from s − q) and the split of the eight bins they give.
-template <typename V, typename T>
-[[gnu::always_inline]] inline void LastPassSplitStep(int q, int s, const T* xr, const T* xi, T* re, T* im, const T* cs,
-                                                     const T* sn) {
+template <typename V, typename T, typename Out>
+[[gnu::always_inline]] inline void LastPassSplitStep(int q, int s, const T* xr, const T* xi, const Out& out,
+                                                     const T* cs, const T* sn) {
   const int N = 4 * s;
   V zr[4], zi[4], wr[4], wi[4];
   LastButterfly<V, T, false>(xr + q, xi + q, s, zr, zi);
   LastButterfly<V, T, true>(xr + s - q, xi + s - q, s, wr, wi);
-  SplitPair<V, T, true>(N, q, zr[0], zi[0], wr[3], wi[3], re, im, cs, sn);
-  SplitPair<V, T, true>(N, s + q, zr[1], zi[1], wr[2], wi[2], re, im, cs, sn);
-  SplitPair<V, T, false>(N, 2 * s - q, wr[1], wi[1], zr[2], zi[2], re, im, cs, sn);
-  SplitPair<V, T, false>(N, s - q, wr[0], wi[0], zr[3], zi[3], re, im, cs, sn);
+  SplitPair<V, T, true>(N, q, zr[0], zi[0], wr[3], wi[3], out, cs, sn);
+  SplitPair<V, T, true>(N, s + q, zr[1], zi[1], wr[2], wi[2], out, cs, sn);
+  SplitPair<V, T, false>(N, 2 * s - q, wr[1], wi[1], zr[2], zi[2], out, cs, sn);
+  SplitPair<V, T, false>(N, s - q, wr[0], wi[0], zr[3], zi[3], out, cs, sn);
 }
 
 // The last radix-4 pass (sub-length 4, s = N/4 >= 2) and the split step together, so the complex result is never
 // stored: x holds the pass's input (imaginary parts stride further on), re and im get what SplitForward gives, with
 // re[0] = R(0) and im[0] = R(n/2).
-template <typename T>
-inline void LastPassAndSplit(int N, int stride, const T* x, T* re, T* im, const T* cs, const T* sn) {
+template <typename T, typename Out>
+inline void LastPassAndSplit(int N, int stride, const T* x, const Out& out, const T* cs, const T* sn) {
   const int s = N / 4;
   const T* xr = x;
   const T* xi = x + stride;
   T zr[4], zi[4];
   LastButterfly<T, T, false>(xr, xi, s, zr, zi);
-  re[0] = zr[0] + zi[0];
-  im[0] = zr[0] - zi[0];
-  SplitPair<T, T, true>(N, s, zr[1], zi[1], zr[3], zi[3], re, im, cs, sn);
-  SplitPair<T, T, true>(N, 2 * s, zr[2], zi[2], zr[2], zi[2], re, im, cs, sn);
+  out.Ends(zr[0] + zi[0], zr[0] - zi[0]);
+  SplitPair<T, T, true>(N, s, zr[1], zi[1], zr[3], zi[3], out, cs, sn);
+  SplitPair<T, T, true>(N, 2 * s, zr[2], zi[2], zr[2], zi[2], out, cs, sn);
   LastButterfly<T, T, false>(xr + s / 2, xi + s / 2, s, zr, zi);
-  SplitPair<T, T, true>(N, s / 2, zr[0], zi[0], zr[3], zi[3], re, im, cs, sn);
-  SplitPair<T, T, true>(N, s + s / 2, zr[1], zi[1], zr[2], zi[2], re, im, cs, sn);
+  SplitPair<T, T, true>(N, s / 2, zr[0], zi[0], zr[3], zi[3], out, cs, sn);
+  SplitPair<T, T, true>(N, s + s / 2, zr[1], zi[1], zr[2], zi[2], out, cs, sn);
   int q = 1;
   constexpr int kLanes = sizeof(TSplitLanes<T>) / sizeof(T);
-  for (; q + kLanes <= s / 2; q += kLanes) LastPassSplitStep<TSplitLanes<T>, T>(q, s, xr, xi, re, im, cs, sn);
-  for (; q < s / 2; ++q) LastPassSplitStep<T, T>(q, s, xr, xi, re, im, cs, sn);
+  for (; q + kLanes <= s / 2; q += kLanes) LastPassSplitStep<TSplitLanes<T>, T>(q, s, xr, xi, out, cs, sn);
+  for (; q < s / 2; ++q) LastPassSplitStep<T, T>(q, s, xr, xi, out, cs, sn);
 }
 
 // The last radix-2 pass (sub-length 2, s = N/2 >= 4, for lengths that are odd powers of two) and the split step
 // together: z(k) = x(k) + x(k + s) and z(N - k) = x(s - k) - x(N - k) meet in registers, never stored.
-template <typename T>
-inline void LastPass2AndSplit(int N, int stride, const T* x, T* re, T* im, const T* cs, const T* sn) {
+template <typename T, typename Out>
+inline void LastPass2AndSplit(int N, int stride, const T* x, const Out& out, const T* cs, const T* sn) {
   const int s = N / 2;
   const T* xr = x;
   const T* xi = x + stride;
   const T z0r = xr[0] + xr[s], z0i = xi[0] + xi[s];
-  re[0] = z0r + z0i;
-  im[0] = z0r - z0i;
+  out.Ends(z0r + z0i, z0r - z0i);
   using V = TSplitLanes<T>;
   constexpr int kLanes = sizeof(V) / sizeof(T);
   int k = 1;
@@ -454,22 +503,22 @@ inline void LastPass2AndSplit(int N, int stride, const T* x, T* re, T* im, const
     V ar, br, cr, dr, ai, bi, ci, di;
     LoadUp(ar, xr + k), LoadUp(br, xr + k + s), LoadDown(cr, xr + s - k), LoadDown(dr, xr + N - k);
     LoadUp(ai, xi + k), LoadUp(bi, xi + k + s), LoadDown(ci, xi + s - k), LoadDown(di, xi + N - k);
-    SplitPair<V, T, true>(N, k, ar + br, ai + bi, cr - dr, ci - di, re, im, cs, sn);
+    SplitPair<V, T, true>(N, k, ar + br, ai + bi, cr - dr, ci - di, out, cs, sn);
   }
   for (; k < s; ++k)
-    SplitPair<T, T, true>(N, k, xr[k] + xr[k + s], xi[k] + xi[k + s], xr[s - k] - xr[N - k], xi[s - k] - xi[N - k], re,
-                          im, cs, sn);
+    SplitPair<T, T, true>(N, k, xr[k] + xr[k + s], xi[k] + xi[k + s], xr[s - k] - xr[N - k], xi[s - k] - xi[N - k], out,
+                          cs, sn);
   const T zsr = xr[0] - xr[s], zsi = xi[0] - xi[s];
-  SplitPair<T, T, true>(N, s, zsr, zsi, zsr, zsi, re, im, cs, sn);
+  SplitPair<T, T, true>(N, s, zsr, zsi, zsr, zsi, out, cs, sn);
 }
 
 // The pass ComplexPasses left (with keepLast) and the split step: radix-4 where N is a power of four, else radix-2.
-template <typename T>
-inline void FusedLastPassAndSplit(int N, int stride, const T* x, T* re, T* im, const T* cs, const T* sn) {
+template <typename T, typename Out>
+inline void FusedLastPassAndSplit(int N, int stride, const T* x, const Out& out, const T* cs, const T* sn) {
   if ((N & 0x55555555) != 0)
-    LastPassAndSplit(N, stride, x, re, im, cs, sn);
+    LastPassAndSplit(N, stride, x, out, cs, sn);
   else
-    LastPass2AndSplit(N, stride, x, re, im, cs, sn);
+    LastPass2AndSplit(N, stride, x, out, cs, sn);
 }
 
 template <typename T>
@@ -512,15 +561,16 @@ inline void ForwardTransform(int n, T* a, const int*, T* w) {
   T* const buf = w + layout.scratchOffset;
   bool keepLast = FusesLastPass<T>() && N >= 8;
   const T* z = ComplexPasses<T, T>(buf, layout, w, a, &keepLast);
-  T* y = z == buf ? buf + 2 * S : buf;
   const T* cs = w + layout.splitOffset;
   if (keepLast) {
-    FusedLastPassAndSplit(N, S, z, y, y + S, cs, cs + N / 2 + 1);
-  } else {
-    y[0] = z[0] + z[S];
-    y[S] = z[0] - z[S];
-    SplitForward(N, z, z + S, z + N - 1, z + S + N - 1, y, y + S, y + N - 1, y + S + N - 1, cs, cs + N / 2 + 1);
+    // The samples were all read by the first pass: the bins go straight to their packed places.
+    FusedLastPassAndSplit(N, S, z, CPackedOut<T>{a}, cs, cs + N / 2 + 1);
+    return;
   }
+  T* y = z == buf ? buf + 2 * S : buf;
+  y[0] = z[0] + z[S];
+  y[S] = z[0] - z[S];
+  SplitForward(N, z, z + S, z + N - 1, z + S + N - 1, y, y + S, y + N - 1, y + S + N - 1, cs, cs + N / 2 + 1);
   Interleave(N, y, y + S, a, T(1));
 }
 
@@ -552,7 +602,7 @@ inline void ForwardSplitCore(int n, const S* a, T* re, T* im, T* w, const T* win
   const T* cs = w + layout.splitOffset;
   const int stride = layout.scratchStride;
   if (keepLast) {
-    FusedLastPassAndSplit(N, stride, z, re, im, cs, cs + N / 2 + 1);
+    FusedLastPassAndSplit(N, stride, z, CSplitOut<T>{re, im}, cs, cs + N / 2 + 1);
     return;
   }
   re[0] = z[0] + z[stride];
