@@ -521,21 +521,140 @@ inline void FusedLastPassAndSplit(int N, int stride, const T* x, const Out& out,
     LastPass2AndSplit(N, stride, x, out, cs, sn);
 }
 
+// Where the inverse's split step reads the half spectrum: two arrays (re[k], im[k]) or the packed layout (a[2k],
+// a[2k + 1]). Up loads the lanes at k, k + 1, ...; Down at k, k − 1, ...
 template <typename T>
-inline void SplitInverse(int N, const T* __restrict yrLo, const T* __restrict yiLo, const T* __restrict yrHi,
-                         const T* __restrict yiHi, T* __restrict zrLo, T* __restrict ziLo, T* __restrict zrHi,
-                         T* __restrict ziHi, const T* __restrict cs, const T* __restrict sn) {
-  for (int k = 1; k <= N / 2; ++k) {
-    const T er = T(0.5) * (yrLo[k] + yrHi[1 - k]), ei = T(0.5) * (yiLo[k] - yiHi[1 - k]);
-    const T pr = T(0.5) * (yrLo[k] - yrHi[1 - k]), pi = T(0.5) * (yiLo[k] + yiHi[1 - k]);
-    // o = conj(W^k) p
-    const T orr = cs[k] * pr + sn[k] * pi, oi = cs[k] * pi - sn[k] * pr;
-    // Z(k) = e + i o, Z(N-k) = conj(e) + i conj(o); both stored conjugated so that the forward passes
-    // run the transform backwards.
-    zrLo[k] = er - oi;
-    ziLo[k] = -(ei + orr);
-    zrHi[1 - k] = er + oi;
-    ziHi[1 - k] = ei - orr;
+struct CSplitIn {
+  const T* re;
+  const T* im;
+
+  template <typename V>
+  [[gnu::always_inline]] void Up(int k, V& r, V& i) const {
+    LoadUp(r, re + k), LoadUp(i, im + k);
+  }
+  template <typename V>
+  [[gnu::always_inline]] void Down(int k, V& r, V& i) const {
+    LoadDown(r, re + k), LoadDown(i, im + k);
+  }
+};
+
+template <typename T>
+struct CPackedIn {
+  const T* a;
+
+  template <typename V>
+  [[gnu::always_inline]] void Up(int k, V& r, V& i) const {
+    constexpr int kLanes = sizeof(V) / sizeof(T);
+    if constexpr (kLanes == 1) {
+      r = a[2 * k], i = a[2 * k + 1];
+    } else {
+      V lo, hi;
+      LoadUp(lo, a + 2 * k), LoadUp(hi, a + 2 * k + kLanes);
+      if constexpr (kLanes == 4)
+        r = __builtin_shufflevector(lo, hi, 0, 2, 4, 6), i = __builtin_shufflevector(lo, hi, 1, 3, 5, 7);
+      else
+        r = __builtin_shufflevector(lo, hi, 0, 2, 4, 6, 8, 10, 12, 14),
+        i = __builtin_shufflevector(lo, hi, 1, 3, 5, 7, 9, 11, 13, 15);
+    }
+  }
+  template <typename V>
+  [[gnu::always_inline]] void Down(int k, V& r, V& i) const {
+    constexpr int kLanes = sizeof(V) / sizeof(T);
+    if constexpr (kLanes == 1) {
+      r = a[2 * k], i = a[2 * k + 1];
+    } else {
+      V lo, hi;
+      LoadUp(lo, a + 2 * (k - kLanes + 1)), LoadUp(hi, a + 2 * (k - kLanes + 1) + kLanes);
+      if constexpr (kLanes == 4)
+        r = __builtin_shufflevector(lo, hi, 6, 4, 2, 0), i = __builtin_shufflevector(lo, hi, 7, 5, 3, 1);
+      else
+        r = __builtin_shufflevector(lo, hi, 14, 12, 10, 8, 6, 4, 2, 0),
+        i = __builtin_shufflevector(lo, hi, 15, 13, 11, 9, 7, 5, 3, 1);
+    }
+  }
+};
+
+// The inverse's split step for the bins k (lanes up from k) and N − k (lanes down from N − k).
+template <typename V, typename T, typename In>
+[[gnu::always_inline]] inline void SplitInversePair(int N, int k, const In& in, T* zr, T* zi, const T* cs,
+                                                    const T* sn) {
+  V yrLo, yiLo, yrHi, yiHi, c, sv;
+  in.template Up<V>(k, yrLo, yiLo);
+  in.template Down<V>(N - k, yrHi, yiHi);
+  LoadUp(c, cs + k), LoadUp(sv, sn + k);
+  const V er = T(0.5) * (yrLo + yrHi), ei = T(0.5) * (yiLo - yiHi);
+  const V pr = T(0.5) * (yrLo - yrHi), pi = T(0.5) * (yiLo + yiHi);
+  // o = conj(W^k) p
+  const V orr = c * pr + sv * pi, oi = c * pi - sv * pr;
+  // Z(k) = e + i o, Z(N-k) = conj(e) + i conj(o); both stored conjugated so that the forward passes run the
+  // transform backwards.
+  StoreUp<V>(zr + k, er - oi), StoreUp<V>(zi + k, -(ei + orr));
+  StoreDown<V>(zr + N - k, er + oi), StoreDown<V>(zi + N - k, ei - orr);
+}
+
+// The inverse's split step from the half spectrum (bin 0 left to the caller) to z, whole vectors of bins below N/2
+// and their partners first; bin N/2 last, its own partner, so its second value stands.
+template <typename T, typename In>
+inline void SplitInverse(int N, const In& in, T* zr, T* zi, const T* cs, const T* sn) {
+  using V = TSplitLanes<T>;
+  constexpr int kLanes = sizeof(V) / sizeof(T);
+  int k = 1;
+  for (; k + kLanes <= N / 2; k += kLanes) SplitInversePair<V, T>(N, k, in, zr, zi, cs, sn);
+  for (; k <= N / 2; ++k) SplitInversePair<T, T>(N, k, in, zr, zi, cs, sn);
+}
+
+// The inverse's samples: 2j and 2j + 1 are the real part and the negated imaginary part of z(j). Only those from
+// sample 2·first on are written, out[0] holding sample 2·first.
+template <typename T>
+struct CSamplesOut {
+  T* out;
+  int first;
+
+  template <typename V>
+  [[gnu::always_inline]] void Store(int j, const V& r, const V& i) const {
+    constexpr int kLanes = sizeof(V) / sizeof(T);
+    if (j >= first) {
+      CPackedOut<T>{out + 2 * (j - first)}.template Up<V>(0, r, -i);
+    } else if (j + kLanes > first) {
+      T rs[kLanes], is[kLanes];
+      std::memcpy(rs, &r, sizeof r), std::memcpy(is, &i, sizeof i);
+      for (int l = first - j; l < kLanes; ++l) out[2 * (j + l - first)] = rs[l], out[2 * (j + l - first) + 1] = -is[l];
+    }
+  }
+};
+
+// The last complex pass (twiddle-free, radix-4 where N is a power of four, else radix-2) storing the samples.
+template <typename T, typename Out>
+inline void LastPassToSamples(int N, int stride, const T* x, const Out& out) {
+  using V = TSplitLanes<T>;
+  constexpr int kLanes = sizeof(V) / sizeof(T);
+  const T* xr = x;
+  const T* xi = x + stride;
+  int q = 0;
+  if ((N & 0x55555555) != 0) {
+    const int s = N / 4;
+    for (; q + kLanes <= s; q += kLanes) {
+      V zr[4], zi[4];
+      LastButterfly<V, T, false>(xr + q, xi + q, s, zr, zi);
+      for (int k = 0; k < 4; ++k) out.template Store<V>(q + k * s, zr[k], zi[k]);
+    }
+    for (; q < s; ++q) {
+      T zr[4], zi[4];
+      LastButterfly<T, T, false>(xr + q, xi + q, s, zr, zi);
+      for (int k = 0; k < 4; ++k) out.template Store<T>(q + k * s, zr[k], zi[k]);
+    }
+    return;
+  }
+  const int s = N / 2;
+  for (; q + kLanes <= s; q += kLanes) {
+    V ar, br, ai, bi;
+    LoadUp(ar, xr + q), LoadUp(br, xr + q + s), LoadUp(ai, xi + q), LoadUp(bi, xi + q + s);
+    out.template Store<V>(q, ar + br, ai + bi);
+    out.template Store<V>(q + s, ar - br, ai - bi);
+  }
+  for (; q < s; ++q) {
+    out.template Store<T>(q, xr[q] + xr[q + s], xi[q] + xi[q + s]);
+    out.template Store<T>(q + s, xr[q] - xr[q + s], xi[q] - xi[q + s]);
   }
 }
 
@@ -574,20 +693,23 @@ inline void ForwardTransform(int n, T* a, const int*, T* w) {
   Interleave(N, y, y + S, a, T(1));
 }
 
+// The split step reads the packed spectrum in place, and the last pass writes the samples over it.
 template <typename T>
 inline void InverseTransform(int n, T* a, const int*, T* w) {
   const RealFFTLayout layout(n);
   const int N = layout.complexCount;
   const int S = layout.scratchStride;
   T* const buf = w + layout.scratchOffset;
-  T* y = buf + 2 * S;
-  Deinterleave(N, a, y, y + S, T(1));
   const T* cs = w + layout.splitOffset;
   buf[0] = T(0.5) * (a[0] + a[1]);
   buf[S] = -T(0.5) * (a[0] - a[1]);
-  SplitInverse(N, y, y + S, y + N - 1, y + S + N - 1, buf, buf + S, buf + N - 1, buf + S + N - 1, cs, cs + N / 2 + 1);
-  const T* z = ComplexPasses(buf, layout, w);
-  Interleave(N, z, z + S, a, T(-1));
+  SplitInverse(N, CPackedIn<T>{a}, buf, buf + S, cs, cs + N / 2 + 1);
+  bool keepLast = true;
+  const T* z = ComplexPasses<T, T>(buf, layout, w, nullptr, &keepLast);
+  if (keepLast)
+    LastPassToSamples(N, S, z, CSamplesOut<T>{a, 0});
+  else
+    Interleave(N, z, z + S, a, T(-1));
 }
 
 // The forward transform with the half spectrum left split: re[k], im[k] as the packed layout's pairs, so
@@ -631,10 +753,14 @@ inline void InverseSplitTransform(int n, const T* re, const T* im, T* out, int f
   const T* cs = w + layout.splitOffset;
   buf[0] = T(0.5) * (re[0] + im[0]);
   buf[S] = -T(0.5) * (re[0] - im[0]);
-  SplitInverse(N, re, im, re + N - 1, im + N - 1, buf, buf + S, buf + N - 1, buf + S + N - 1, cs, cs + N / 2 + 1);
-  const T* z = ComplexPasses(buf, layout, w);
+  SplitInverse(N, CSplitIn<T>{re, im}, buf, buf + S, cs, cs + N / 2 + 1);
+  bool keepLast = true;
+  const T* z = ComplexPasses<T, T>(buf, layout, w, nullptr, &keepLast);
   const int first = from / 2;
-  Interleave(N - first, z + first, z + S + first, out, T(-1));
+  if (keepLast)
+    LastPassToSamples(N, S, z, CSamplesOut<T>{out, first});
+  else
+    Interleave(N - first, z + first, z + S + first, out, T(-1));
 }
 
 }  // namespace
