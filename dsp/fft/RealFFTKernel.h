@@ -19,6 +19,86 @@ namespace {
 // A pass over sub-length 4m with stride s maps x[q + s(p + jm)], j < 4, to y[q + s(4p + k)] = w^(kp) X_k,
 // where X is the 4-point transform and w = e^(2 pi i / 4m).
 
+// Four lanes of T. Loads and stores go through memcpy: the data is only aligned to T, and not every
+// compiler honours an alignment attribute on a vector type alias.
+template <typename T>
+using TQuad __attribute__((vector_size(4 * sizeof(T)))) = T;
+
+// By reference only: a vector returned by value would have an ABI that depends on the target flags.
+template <typename T, typename Q>
+inline void LoadQuad(Q& q, const T* p) {
+  static_assert(sizeof(Q) == 4 * sizeof(T));
+  std::memcpy(&q, p, sizeof(q));
+}
+
+template <typename T, typename Q>
+inline void StoreQuad(T* p, const Q& q) {
+  static_assert(sizeof(Q) == 4 * sizeof(T));
+  std::memcpy(p, &q, sizeof(q));
+}
+
+// Whether the first pass (stride 1) runs on explicit quads, transposing them as it stores: for doubles with AVX2,
+// where the vectoriser's own shuffles for the stride-4 stores cost more than the butterflies. Floats, and the
+// 512-bit set, do better with the vectoriser's full-width registers.
+template <typename T>
+constexpr bool QuadFirstPass() {
+#if defined(__AVX2__) && !defined(__AVX512F__)
+  return std::is_same_v<T, double>;
+#else
+  return false;
+#endif
+}
+
+// y[4p + k], for the four p of the lanes and k < 4, from the quads yk over p: a 4 x 4 transpose.
+template <typename T, typename Q>
+[[gnu::always_inline]] inline void StoreTransposed(T* y, const Q& y0, const Q& y1, const Q& y2, const Q& y3) {
+  const Q t0 = __builtin_shufflevector(y0, y1, 0, 4, 2, 6), t1 = __builtin_shufflevector(y0, y1, 1, 5, 3, 7);
+  const Q t2 = __builtin_shufflevector(y2, y3, 0, 4, 2, 6), t3 = __builtin_shufflevector(y2, y3, 1, 5, 3, 7);
+  StoreQuad(y, __builtin_shufflevector(t0, t2, 0, 1, 4, 5));
+  StoreQuad(y + 4, __builtin_shufflevector(t1, t3, 0, 1, 4, 5));
+  StoreQuad(y + 8, __builtin_shufflevector(t0, t2, 2, 3, 6, 7));
+  StoreQuad(y + 12, __builtin_shufflevector(t1, t3, 2, 3, 6, 7));
+}
+
+// The radix-4 butterflies of four p at once (quads over p) with their twiddles at p, stored transposed to
+// y[4p + k].
+template <typename T, typename Q>
+[[gnu::always_inline]] inline void FirstPassQuads(int m, int p, const Q& ar, const Q& ai, const Q& br, const Q& bi,
+                                                  const Q& cr, const Q& ci, const Q& dr, const Q& di, T* yr, T* yi,
+                                                  const T* tw) {
+  Q w1r, w1i, w2r, w2i, w3r, w3i;
+  LoadQuad(w1r, tw + p), LoadQuad(w1i, tw + m + p);
+  LoadQuad(w2r, tw + 2 * m + p), LoadQuad(w2i, tw + 3 * m + p);
+  LoadQuad(w3r, tw + 4 * m + p), LoadQuad(w3i, tw + 5 * m + p);
+  const Q sr = ar + cr, si = ai + ci, tr = br + dr, ti = bi + di;
+  const Q er = ar - cr, ei = ai - ci;
+  const Q ur = di - bi, ui = br - dr;
+  const Q x1r = er + ur, x1i = ei + ui;
+  const Q x2r = sr - tr, x2i = si - ti;
+  const Q x3r = er - ur, x3i = ei - ui;
+  StoreTransposed(yr + 4 * p, sr + tr, x1r * w1r - x1i * w1i, x2r * w2r - x2i * w2i, x3r * w3r - x3i * w3i);
+  StoreTransposed(yi + 4 * p, si + ti, x1r * w1i + x1i * w1r, x2r * w2i + x2i * w2r, x3r * w3i + x3i * w3r);
+}
+
+// Four complex samples from a[2p] on, split into quads of real and imaginary parts; samples of another type
+// than T are converted and multiplied by window[2p ...] in T.
+template <typename T, typename S, typename Q>
+[[gnu::always_inline]] inline void LoadComplexQuads(Q& re, Q& im, const S* a, const T* window, int at) {
+  Q lo, hi;
+  if constexpr (std::is_same_v<S, T>) {
+    LoadQuad(lo, a + at), LoadQuad(hi, a + at + 4);
+  } else {
+    TQuad<S> loS, hiS;
+    LoadQuad(loS, a + at), LoadQuad(hiS, a + at + 4);
+    Q gLo, gHi;
+    LoadQuad(gLo, window + at), LoadQuad(gHi, window + at + 4);
+    lo = __builtin_convertvector(loS, Q) * gLo;
+    hi = __builtin_convertvector(hiS, Q) * gHi;
+  }
+  re = __builtin_shufflevector(lo, hi, 0, 2, 4, 6);
+  im = __builtin_shufflevector(lo, hi, 1, 3, 5, 7);
+}
+
 // Pass with stride 1 (the first one): vectorised along p.
 template <typename T>
 inline void Radix4FirstPass(int m, const T* __restrict xr, const T* __restrict xi, T* __restrict yr, T* __restrict yi,
@@ -29,7 +109,16 @@ inline void Radix4FirstPass(int m, const T* __restrict xr, const T* __restrict x
   const T* __restrict w2i = tw + 3 * m;
   const T* __restrict w3r = tw + 4 * m;
   const T* __restrict w3i = tw + 5 * m;
-  for (int p = 0; p < m; ++p) {
+  int p = 0;
+  if constexpr (QuadFirstPass<T>()) {
+    for (; p + 4 <= m; p += 4) {
+      TQuad<T> ar, br, cr, dr, ai, bi, ci, di;
+      LoadQuad(ar, xr + p), LoadQuad(br, xr + p + m), LoadQuad(cr, xr + p + 2 * m), LoadQuad(dr, xr + p + 3 * m);
+      LoadQuad(ai, xi + p), LoadQuad(bi, xi + p + m), LoadQuad(ci, xi + p + 2 * m), LoadQuad(di, xi + p + 3 * m);
+      FirstPassQuads(m, p, ar, ai, br, bi, cr, ci, dr, di, yr, yi, tw);
+    }
+  }
+  for (; p < m; ++p) {
     const T ar = xr[p], br = xr[p + m], cr = xr[p + 2 * m], dr = xr[p + 3 * m];
     const T ai = xi[p], bi = xi[p + m], ci = xi[p + 2 * m], di = xi[p + 3 * m];
     const T sr = ar + cr, si = ai + ci, tr = br + dr, ti = bi + di;
@@ -83,24 +172,6 @@ inline void Radix4Run(int s, int m, const T* xr, const T* xi, T* yr, T* yi, T w1
   const int sm = s * m;
   Radix4Streams(s, xr, xr + sm, xr + 2 * sm, xr + 3 * sm, xi, xi + sm, xi + 2 * sm, xi + 3 * sm, yr, yr + s, yr + 2 * s,
                 yr + 3 * s, yi, yi + s, yi + 2 * s, yi + 3 * s, w1r, w1i, w2r, w2i, w3r, w3i);
-}
-
-// Four lanes of T. Loads and stores go through memcpy: the data is only aligned to T, and not every
-// compiler honours an alignment attribute on a vector type alias.
-template <typename T>
-using TQuad __attribute__((vector_size(4 * sizeof(T)))) = T;
-
-// By reference only: a vector returned by value would have an ABI that depends on the target flags.
-template <typename T, typename Q>
-inline void LoadQuad(Q& q, const T* p) {
-  static_assert(sizeof(Q) == 4 * sizeof(T));
-  std::memcpy(&q, p, sizeof(q));
-}
-
-template <typename T, typename Q>
-inline void StoreQuad(T* p, const Q& q) {
-  static_assert(sizeof(Q) == 4 * sizeof(T));
-  std::memcpy(p, &q, sizeof(q));
 }
 
 // The pass of stride 4: each run along q is one quad, so the p loop works on whole quads (the run loop
@@ -199,7 +270,18 @@ inline void Radix4FirstPassInterleaved(int m, const S* __restrict a, const T* __
   const T* __restrict g1 = std::is_same_v<S, T> ? nullptr : window + 2 * m;
   const T* __restrict g2 = std::is_same_v<S, T> ? nullptr : window + 4 * m;
   const T* __restrict g3 = std::is_same_v<S, T> ? nullptr : window + 6 * m;
-  for (int p = 0; p < m; ++p) {
+  int p = 0;
+  if constexpr (QuadFirstPass<T>()) {
+    for (; p + 4 <= m; p += 4) {
+      TQuad<T> ar, br, cr, dr, ai, bi, ci, di;
+      LoadComplexQuads<T, S>(ar, ai, a, window, 2 * p);
+      LoadComplexQuads<T, S>(br, bi, a, window, 2 * (p + m));
+      LoadComplexQuads<T, S>(cr, ci, a, window, 2 * (p + 2 * m));
+      LoadComplexQuads<T, S>(dr, di, a, window, 2 * (p + 3 * m));
+      FirstPassQuads(m, p, ar, ai, br, bi, cr, ci, dr, di, yr, yi, tw);
+    }
+  }
+  for (; p < m; ++p) {
     T ar = a0[2 * p], br = a1[2 * p], cr = a2[2 * p], dr = a3[2 * p];
     T ai = a0[2 * p + 1], bi = a1[2 * p + 1], ci = a2[2 * p + 1], di = a3[2 * p + 1];
     if constexpr (!std::is_same_v<S, T>) {
