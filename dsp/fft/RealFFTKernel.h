@@ -718,11 +718,13 @@ inline void LastPassToSamples(int N, int stride, const T* x, const Out& out) {
     for (; q + kLanes <= s; q += kLanes) {
       V zr[4], zi[4];
       LastButterfly<V, T, false>(xr + q, xi + q, s, zr, zi);
+#pragma GCC unroll 4
       for (int k = 0; k < 4; ++k) out.template Store<V>(q + k * s, zr[k], zi[k]);
     }
     for (; q < s; ++q) {
       T zr[4], zi[4];
       LastButterfly<T, T, false>(xr + q, xi + q, s, zr, zi);
+#pragma GCC unroll 4
       for (int k = 0; k < 4; ++k) out.template Store<T>(q + k * s, zr[k], zi[k]);
     }
     return;
