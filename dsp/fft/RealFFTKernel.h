@@ -215,6 +215,52 @@ inline void Radix4QuadPass(int m, const T* __restrict xr, const T* __restrict xi
   }
 }
 
+// Whether the passes of stride 16 and more run on explicit quads (Radix4QuadRuns): for doubles from AVX2 on.
+template <typename T>
+constexpr bool QuadRunPasses() {
+#if defined(__AVX2__)
+  return std::is_same_v<T, double>;
+#else
+  return false;
+#endif
+}
+
+// A pass of stride s >= 4 on explicit quads along q, one pointer per array walking up and the streams at fixed
+// offsets from it: the addresses fit the registers (sixteen separate streams do not).
+template <typename T>
+inline void Radix4QuadRuns(int m, int s, const T* xr, const T* xi, T* yr, T* yi, const T* tw) {
+  using Q = TQuad<T>;
+  const long sm = static_cast<long>(s) * m, sm2 = 2 * sm, sm3 = 3 * sm;
+  const long s1 = s, s2 = 2L * s, s3 = 3L * s;
+  for (int p = 0; p < m; ++p) {
+    const T w1r = tw[p], w1i = tw[m + p], w2r = tw[2 * m + p], w2i = tw[3 * m + p], w3r = tw[4 * m + p],
+            w3i = tw[5 * m + p];
+    const T* inR = xr + static_cast<long>(s) * p;
+    const T* inI = xi + static_cast<long>(s) * p;
+    T* outR = yr + 4L * s * p;
+    T* outI = yi + 4L * s * p;
+    for (const T* end = inR + s; inR != end; inR += 4, inI += 4, outR += 4, outI += 4) {
+      Q ar, br, cr, dr, ai, bi, ci, di;
+      LoadQuad(ar, inR), LoadQuad(br, inR + sm), LoadQuad(cr, inR + sm2), LoadQuad(dr, inR + sm3);
+      LoadQuad(ai, inI), LoadQuad(bi, inI + sm), LoadQuad(ci, inI + sm2), LoadQuad(di, inI + sm3);
+      const Q sr = ar + cr, si = ai + ci, tr = br + dr, ti = bi + di;
+      const Q er = ar - cr, ei = ai - ci;
+      const Q ur = di - bi, ui = br - dr;
+      const Q x1r = er + ur, x1i = ei + ui;
+      const Q x2r = sr - tr, x2i = si - ti;
+      const Q x3r = er - ur, x3i = ei - ui;
+      StoreQuad(outR, sr + tr);
+      StoreQuad(outI, si + ti);
+      StoreQuad(outR + s1, x1r * w1r - x1i * w1i);
+      StoreQuad(outI + s1, x1r * w1i + x1i * w1r);
+      StoreQuad(outR + s2, x2r * w2r - x2i * w2i);
+      StoreQuad(outI + s2, x2r * w2i + x2i * w2r);
+      StoreQuad(outR + s3, x3r * w3r - x3i * w3i);
+      StoreQuad(outI + s3, x3r * w3i + x3i * w3r);
+    }
+  }
+}
+
 template <typename T>
 inline void Radix4Pass(int m, int s, const T* xr, const T* xi, T* yr, T* yi, const T* tw) {
   if (s == 1) {
@@ -223,6 +269,10 @@ inline void Radix4Pass(int m, int s, const T* xr, const T* xi, T* yr, T* yi, con
   }
   if (s == 4) {
     Radix4QuadPass(m, xr, xi, yr, yi, tw);
+    return;
+  }
+  if constexpr (QuadRunPasses<T>()) {
+    Radix4QuadRuns(m, s, xr, xi, yr, yi, tw);
     return;
   }
   for (int p = 0; p < m; ++p) {
