@@ -653,6 +653,25 @@ inline void FusedLastPassAndSplit(int N, int stride, const T* x, const Out& out,
     LastPass2AndSplit(N, stride, x, out, cs, sn);
 }
 
+// The split step of the inverse as separate loops the vectoriser takes at full width.
+template <typename T>
+inline void SplitInverseArrays(int N, const T* __restrict yrLo, const T* __restrict yiLo, const T* __restrict yrHi,
+                               const T* __restrict yiHi, T* __restrict zrLo, T* __restrict ziLo, T* __restrict zrHi,
+                               T* __restrict ziHi, const T* __restrict cs, const T* __restrict sn) {
+  for (int k = 1; k <= N / 2; ++k) {
+    const T er = T(0.5) * (yrLo[k] + yrHi[1 - k]), ei = T(0.5) * (yiLo[k] - yiHi[1 - k]);
+    const T pr = T(0.5) * (yrLo[k] - yrHi[1 - k]), pi = T(0.5) * (yiLo[k] + yiHi[1 - k]);
+    // o = conj(W^k) p
+    const T orr = cs[k] * pr + sn[k] * pi, oi = cs[k] * pi - sn[k] * pr;
+    // Z(k) = e + i o, Z(N-k) = conj(e) + i conj(o); both stored conjugated so that the forward passes
+    // run the transform backwards.
+    zrLo[k] = er - oi;
+    ziLo[k] = -(ei + orr);
+    zrHi[1 - k] = er + oi;
+    ziHi[1 - k] = ei - orr;
+  }
+}
+
 // Where the inverse's split step reads the half spectrum: two arrays (re[k], im[k]) or the packed layout (a[2k],
 // a[2k + 1]). Up loads the lanes at k, k + 1, ...; Down at k, k − 1, ...
 template <typename T>
@@ -792,8 +811,9 @@ inline void LastPassToSamples(int N, int stride, const T* x, const Out& out) {
   }
 }
 
-// Whether the last radix-4 pass runs fused with the split step: where the vector registers hold the lanes; with
-// SSE2 alone the separate passes run faster.
+// Whether the last pass runs fused with the split step (forward), and the inverse reads the spectrum in place
+// into its split step and writes the samples from its last pass: for doubles where the vector registers hold the
+// lanes. With SSE2 alone, and for floats, the vectoriser's separate full-width loops run faster.
 template <typename T>
 constexpr bool FusesLastPass() {
 #if defined(__AVX2__)
@@ -835,10 +855,18 @@ inline void InverseTransform(int n, T* a, const int*, T* w) {
   const int S = layout.scratchStride;
   T* const buf = w + layout.scratchOffset;
   const T* cs = w + layout.splitOffset;
+  bool keepLast = FusesLastPass<T>();
+  if (keepLast) {
+    // The split step reads the packed spectrum in place, and the last pass writes the samples over it.
+    SplitInverse(N, CPackedIn<T>{a}, buf, buf + S, cs, cs + N / 2 + 1);
+  } else {
+    T* y = buf + 2 * S;
+    Deinterleave(N, a, y, y + S, T(1));
+    SplitInverseArrays(N, y, y + S, y + N - 1, y + S + N - 1, buf, buf + S, buf + N - 1, buf + S + N - 1, cs,
+                       cs + N / 2 + 1);
+  }
   buf[0] = T(0.5) * (a[0] + a[1]);
   buf[S] = -T(0.5) * (a[0] - a[1]);
-  SplitInverse(N, CPackedIn<T>{a}, buf, buf + S, cs, cs + N / 2 + 1);
-  bool keepLast = true;
   const T* z = ComplexPasses<T, T>(buf, layout, w, nullptr, &keepLast);
   if (keepLast)
     LastPassToSamples(N, S, z, CSamplesOut<T>{a, 0});
@@ -887,8 +915,12 @@ inline void InverseSplitTransform(int n, const T* re, const T* im, T* out, int f
   const T* cs = w + layout.splitOffset;
   buf[0] = T(0.5) * (re[0] + im[0]);
   buf[S] = -T(0.5) * (re[0] - im[0]);
-  SplitInverse(N, CSplitIn<T>{re, im}, buf, buf + S, cs, cs + N / 2 + 1);
-  bool keepLast = true;
+  bool keepLast = FusesLastPass<T>();
+  if (keepLast)
+    SplitInverse(N, CSplitIn<T>{re, im}, buf, buf + S, cs, cs + N / 2 + 1);
+  else
+    SplitInverseArrays(N, re, im, re + N - 1, im + N - 1, buf, buf + S, buf + N - 1, buf + S + N - 1, cs,
+                       cs + N / 2 + 1);
   const T* z = ComplexPasses<T, T>(buf, layout, w, nullptr, &keepLast);
   const int first = from / 2;
   if (keepLast)
