@@ -227,9 +227,12 @@ constexpr bool QuadRunPasses() {
 
 // A pass of stride s >= 4 on explicit quads along q, one pointer per array walking up and the streams at fixed
 // offsets from it: the addresses fit the registers (sixteen separate streams do not).
-template <typename T>
-inline void Radix4QuadRuns(int m, int s, const T* xr, const T* xi, T* yr, T* yi, const T* tw) {
+// kStride, when not 0, is s known at compile time: the stride-16 pass unrolls its four quads per p and stores at
+// constant offsets.
+template <typename T, int kStride = 0>
+inline void Radix4QuadRuns(int m, int runtimeStride, const T* xr, const T* xi, T* yr, T* yi, const T* tw) {
   using Q = TQuad<T>;
+  const int s = kStride != 0 ? kStride : runtimeStride;
   const long sm = static_cast<long>(s) * m, sm2 = 2 * sm, sm3 = 3 * sm;
   const long s1 = s, s2 = 2L * s, s3 = 3L * s;
   for (int p = 0; p < m; ++p) {
@@ -239,6 +242,7 @@ inline void Radix4QuadRuns(int m, int s, const T* xr, const T* xi, T* yr, T* yi,
     const T* inI = xi + static_cast<long>(s) * p;
     T* outR = yr + 4L * s * p;
     T* outI = yi + 4L * s * p;
+#pragma GCC unroll 4
     for (const T* end = inR + s; inR != end; inR += 4, inI += 4, outR += 4, outI += 4) {
       Q ar, br, cr, dr, ai, bi, ci, di;
       LoadQuad(ar, inR), LoadQuad(br, inR + sm), LoadQuad(cr, inR + sm2), LoadQuad(dr, inR + sm3);
@@ -272,7 +276,10 @@ inline void Radix4Pass(int m, int s, const T* xr, const T* xi, T* yr, T* yi, con
     return;
   }
   if constexpr (QuadRunPasses<T>()) {
-    Radix4QuadRuns(m, s, xr, xi, yr, yi, tw);
+    if (s == 16)
+      Radix4QuadRuns<T, 16>(m, s, xr, xi, yr, yi, tw);
+    else
+      Radix4QuadRuns<T>(m, s, xr, xi, yr, yi, tw);
     return;
   }
   for (int p = 0; p < m; ++p) {
