@@ -116,6 +116,23 @@ void BM_RealFFTSplit(benchmark::State& state) {
   }
 }
 
+// The analyzer's frame: float samples times a double window, to the split double half spectrum.
+void BM_RealFFT_ForwardSplitWindowedDouble(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  TFFT<double> fft;
+  fft.SetCount(n);
+  const std::vector<float> input = Noise<float>(n);
+  const std::vector<double> window = Noise<double>(n);
+  std::vector<double> re(n / 2), im(n / 2);
+  for (auto _ : state) {
+    Orvel::Audio::DSP::Algorithm::RealFFTSplitWindowed(n, input.data(), window.data(), re.data(), im.data(),
+                                                       fft.GetIpTable(), fft.GetWorkTable());
+    benchmark::DoNotOptimize(re.data());
+    benchmark::DoNotOptimize(im.data());
+    benchmark::ClobberMemory();
+  }
+}
+
 // The inverse from the split half spectrum to all the samples.
 void BM_RealFFTSplitInverseFloat(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -195,6 +212,7 @@ void BM_RealFFT_ForwardSplitFloat(benchmark::State& state) {
 }
 BENCHMARK(BM_RealFFT_ForwardSplitDouble)->Apply(Sizes);
 BENCHMARK(BM_RealFFT_ForwardSplitFloat)->Apply(Sizes);
+BENCHMARK(BM_RealFFT_ForwardSplitWindowedDouble)->Apply(Sizes);
 BENCHMARK(BM_RealFFTSplitInverseFloat)->Apply(Sizes);
 BENCHMARK_TEMPLATE(BM_Copy, double)->Apply(Sizes);
 BENCHMARK(BM_FFTWf_r2c)->Apply(Sizes);
