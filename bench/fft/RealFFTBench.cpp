@@ -98,6 +98,58 @@ void BM_ConvolutionPair(benchmark::State& state, const Orvel::Audio::DSP::Algori
   }
 }
 
+// The split forms read the samples where they are and write the half spectrum apart, as FFTW's out-of-place
+// transforms do: no copy in the loop. They are what the analyzer and the convolution run.
+template <typename T>
+void BM_RealFFTSplit(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  TFFT<T> fft;
+  fft.SetCount(n);
+  const std::vector<T> input = Noise<T>(n);
+  std::vector<T> re(n / 2), im(n / 2);
+  for (auto _ : state) {
+    Orvel::Audio::DSP::Algorithm::RealFFTSplit(n, input.data(), re.data(), im.data(), fft.GetIpTable(),
+                                               fft.GetWorkTable());
+    benchmark::DoNotOptimize(re.data());
+    benchmark::DoNotOptimize(im.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+// The analyzer's frame: float samples times a double window, to the split double half spectrum.
+void BM_RealFFT_ForwardSplitWindowedDouble(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  TFFT<double> fft;
+  fft.SetCount(n);
+  const std::vector<float> input = Noise<float>(n);
+  const std::vector<double> window = Noise<double>(n);
+  std::vector<double> re(n / 2), im(n / 2);
+  for (auto _ : state) {
+    Orvel::Audio::DSP::Algorithm::RealFFTSplitWindowed(n, input.data(), window.data(), re.data(), im.data(),
+                                                       fft.GetIpTable(), fft.GetWorkTable());
+    benchmark::DoNotOptimize(re.data());
+    benchmark::DoNotOptimize(im.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+// The inverse from the split half spectrum to all the samples.
+void BM_RealFFTSplitInverseFloat(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  TFFT<float> fft;
+  fft.SetCount(n);
+  const std::vector<float> input = Noise<float>(n);
+  std::vector<float> re(n / 2), im(n / 2), out(n);
+  Orvel::Audio::DSP::Algorithm::RealFFTSplit(n, input.data(), re.data(), im.data(), fft.GetIpTable(),
+                                             fft.GetWorkTable());
+  for (auto _ : state) {
+    Orvel::Audio::DSP::Algorithm::RealFFTSplitInverse(n, re.data(), im.data(), out.data(), 0, fft.GetIpTable(),
+                                                      fft.GetWorkTable());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+}
+
 void BM_FFTWf_r2c(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   float* in = fftwf_alloc_real(n);
@@ -152,6 +204,16 @@ void BM_RealFFT_ForwardFloat(benchmark::State& state) {
 BENCHMARK(BM_RealFFT_ForwardDouble)->Apply(Sizes);
 BENCHMARK(BM_RealFFT_InverseDouble)->Apply(Sizes);
 BENCHMARK(BM_RealFFT_ForwardFloat)->Apply(Sizes);
+void BM_RealFFT_ForwardSplitDouble(benchmark::State& state) {
+  BM_RealFFTSplit<double>(state);
+}
+void BM_RealFFT_ForwardSplitFloat(benchmark::State& state) {
+  BM_RealFFTSplit<float>(state);
+}
+BENCHMARK(BM_RealFFT_ForwardSplitDouble)->Apply(Sizes);
+BENCHMARK(BM_RealFFT_ForwardSplitFloat)->Apply(Sizes);
+BENCHMARK(BM_RealFFT_ForwardSplitWindowedDouble)->Apply(Sizes);
+BENCHMARK(BM_RealFFTSplitInverseFloat)->Apply(Sizes);
 BENCHMARK_TEMPLATE(BM_Copy, double)->Apply(Sizes);
 BENCHMARK(BM_FFTWf_r2c)->Apply(Sizes);
 BENCHMARK(BM_FFTW_r2c)->Apply(Sizes);

@@ -19,9 +19,11 @@ using Orvel::Audio::DSP::Algorithm::TFFT;
 
 namespace {
 
-// Straightforward transforms in long double, in the packed layout.
+// Straightforward transforms in long double, in the packed layout. Past 8192 points only every 16th bin or sample
+// (and those at both ends) is summed, the rest left NaN and skipped by MaxError: an index or twiddle fault still
+// shows in most of them, at a sixteenth of the time.
 struct CReference {
-  explicit CReference(int n) : n(n), cosTable(n), sinTable(n) {
+  explicit CReference(int n) : n(n), step(n > 8192 ? 16 : 1), cosTable(n), sinTable(n) {
     for (int m = 0; m < n; ++m) {
       const long double angle = 2.0L * std::numbers::pi_v<long double> * m / n;
       cosTable[m] = std::cos(angle);
@@ -30,8 +32,9 @@ struct CReference {
   }
 
   std::vector<long double> Forward(const std::vector<double>& x) const {
-    std::vector<long double> a(n);
+    std::vector<long double> a(n, std::numeric_limits<long double>::quiet_NaN());
     for (int k = 0; k <= n / 2; ++k) {
+      if (!Summed(k, n / 2)) continue;
       long double re = 0, im = 0;
       for (int j = 0; j < n; ++j) {
         const int m = static_cast<int>((static_cast<long long>(j) * k) % n);
@@ -51,8 +54,9 @@ struct CReference {
   }
 
   std::vector<long double> Inverse(const std::vector<double>& a) const {
-    std::vector<long double> x(n);
+    std::vector<long double> x(n, std::numeric_limits<long double>::quiet_NaN());
     for (int t = 0; t < n; ++t) {
+      if (!Summed(t, n - 1)) continue;
       long double sum = (a[0] + a[1] * ((t & 1) ? -1.0L : 1.0L)) / 2;
       for (int k = 1; k < n / 2; ++k) {
         const int m = static_cast<int>((static_cast<long long>(k) * t) % n);
@@ -63,7 +67,10 @@ struct CReference {
     return x;
   }
 
+  bool Summed(int index, int last) const { return index % step == 0 || index < 4 || index > last - 4; }
+
   int n;
+  int step;
   std::vector<long double> cosTable, sinTable;
 };
 
@@ -85,7 +92,7 @@ template <typename T>
 double MaxError(const std::vector<T>& got, const std::vector<long double>& want) {
   long double worst = 0;
   for (size_t i = 0; i < got.size(); ++i)
-    worst = std::max(worst, std::fabs(static_cast<long double>(got[i]) - want[i]));
+    if (!std::isnan(want[i])) worst = std::max(worst, std::fabs(static_cast<long double>(got[i]) - want[i]));
   return static_cast<double>(worst);
 }
 
@@ -135,6 +142,34 @@ TEST_P(RealFFTSizes, ForwardAndInverseMatchTheDirectSums) {
   }
 }
 
+// Every kernel set, both precisions, packed and split: inverse(forward(x)) == x * n / 2 to rounding.
+TEST_P(RealFFTSizes, EveryKernelSetRoundTrips) {
+  const int n = 1 << GetParam();
+  const int N = n / 2;
+  const std::vector<double> x = RandomSignal(n, 11u + n);
+  const double scale = n / 2.0;
+  const double logN = std::max(1, GetParam());
+  for (int k = 0; const auto* set = Orvel::Audio::DSP::Algorithm::SupportedSimdKernels(k); ++k) {
+    SCOPED_TRACE(set->name);
+    const CKernelSet& kernels = *set->fft;
+    const std::vector<double> packedDouble = Transform<double>(kernels, Transform<double>(kernels, x, 1), -1);
+    const std::vector<float> spectrumFloat = Transform<float>(kernels, x, 1);
+    const std::vector<float> packedFloat =
+        Transform<float>(kernels, std::vector<double>(spectrumFloat.begin(), spectrumFloat.end()), -1);
+    TFFT<float> fft;
+    fft.SetCount(n);
+    std::vector<float> samples(x.begin(), x.end()), re(N), im(N), back(n);
+    RealFFT(n, 1, std::vector<float>(samples).data(), fft.GetIpTable(), fft.GetWorkTable());  // builds the tables
+    kernels.forwardSplitFloat(n, samples.data(), re.data(), im.data(), fft.GetWorkTable());
+    kernels.inverseSplitFloat(n, re.data(), im.data(), back.data(), 0, fft.GetWorkTable());
+    for (int j = 0; j < n; ++j) {
+      ASSERT_NEAR(packedDouble[j], x[j] * scale, 1e-14 * logN * scale) << j;
+      ASSERT_NEAR(packedFloat[j], x[j] * scale, 1e-6 * logN * scale) << j;
+      ASSERT_NEAR(back[j], x[j] * scale, 1e-6 * logN * scale) << j;
+    }
+  }
+}
+
 TEST_P(RealFFTSizes, RoundTripScalesByHalfTheLength) {
   const int n = 1 << GetParam();
   const std::vector<double> x = RandomSignal(n, 7u + n);
@@ -166,7 +201,9 @@ TEST_P(RealFFTSizes, SplitFormsEqualThePackedTransforms) {
       ASSERT_EQ(re[j], packed[2 * j]) << j;
       ASSERT_EQ(im[j], packed[2 * j + 1]) << j;
     }
-    for (int from : {0, N & ~1}) {
+    // Starts inside a vector of the last pass and on its edges, so partial vectors are cut where they should be.
+    for (int from : {0, 2, 6, 10, N & ~1, (N + 2) % n, n - 2}) {
+      if (from < 0 || from >= n || from % 2 != 0) continue;
       std::vector<float> back(n - from, 1e9f);
       set->fft->inverseSplitFloat(n, re.data(), im.data(), back.data(), from, fft.GetWorkTable());
       std::vector<float> whole(packed);
@@ -207,7 +244,7 @@ TEST_P(RealFFTSizes, SplitFormsEqualThePackedTransforms) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(PowersOfTwo, RealFFTSizes, ::testing::Range(1, 14),
+INSTANTIATE_TEST_SUITE_P(PowersOfTwo, RealFFTSizes, ::testing::Range(1, 15),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return "n" + std::to_string(1 << info.param);
                          });
