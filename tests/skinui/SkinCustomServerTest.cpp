@@ -255,5 +255,16 @@ TEST_F(SkinCustomServer, AGrowingSkinResizesTheBoxAndAMissingSkinIsReported) {
   for (const std::string& report : gReports) std::printf("report: %s\n", report.c_str());
 }
 
+// The skin window installs the toolkit's boxes only where no shower is installed: the test's stays and sees the
+// report of a missing skin, once, naming the file.
+TEST_F(SkinCustomServer, AMissingAboutSkinShowsOneReportAndRunModalReturns) {
+  const std::string path = folder + "/no-such-about.xml";
+  Orvel::AppEngine::CGUISkinAboutDialog missing(path.c_str());
+  missing.RunModal();
+  EXPECT_EQ(missing.GetContentView(), nullptr);
+  ASSERT_EQ(gReports.size(), 1u);
+  EXPECT_NE(gReports[0].find("no-such-about.xml"), std::string::npos) << gReports[0];
+}
+
 }  // namespace
 }  // namespace OrvelTest
