@@ -421,6 +421,10 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   template <class Target>
   bool LoadStateImage(Target& target, const Attributes& attributes, std::initializer_list<const char*> parts,
                       int state);
+  // The five states of a pushable control from the named picture and its "_disabled", "_hover", "_focus" and
+  // "_pushed" companions.
+  template <class Target>
+  void LoadPushableStateImages(Target& target, const Attributes& attributes, const char* name);
 
  private:
   struct COpenEntry {

@@ -24,17 +24,23 @@
 #include "gui/native/CNativeHost.h"
 #include "gui/views/CViewNode.h"
 #include "platform/responder/CScriptedResponder.h"
+#include "platform/x11/CXInputReader.h"
 #include "tests/support/CallCommand.h"
 #include "tests/support/RecordingDialogResponder.h"
 #include "tests/views/ViewsSupport.h"
 #include "tests/x11/XTestServer.h"
 #include "tools/common/BitmapPng.h"
 #include "widgets/CGUIImageActionButton.h"
+#include "widgets/CGUIImageParamButton.h"
+#include "widgets/CGUIImageParamDropDownList.h"
 #include "widgets/CGUIImageParamKnob.h"
+#include "widgets/CGUIImageParamToggleSwitch.h"
+#include "widgets/CGUIInvisibleWidgets.h"
 #include "widgets/CGUIParamTextControl.h"
 
 // Last: Xlib's macros clash with names of the headers above.
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace OrvelTest {
 namespace {
@@ -254,6 +260,150 @@ TEST_F(SkinSceneServer, ADragTurnsTheKnobAndAPickClosingTheSkinReturnsIntoNothin
   EXPECT_FALSE(window->IsOpen());
   window.reset();
   Settle();
+}
+
+// The image parameter controls of a skin: a three-position button, a momentary switch, a menu button, a
+// film-strip meter, a linear meter and an invisible button over an image, on the skin's own parameters.
+constexpr const char* kControlsSkin = R"SKIN(<SKIN width="360" height="110" background_color="#22262C">
+  <PARAM id="mode" min="0" max="1" default="0"/>
+  <PARAM id="hold" type="boolean" default="0"/>
+  <PARAM id="shape" type="enumeration" enum_values="Bell;Shelf;Notch;Cut" default="0"/>
+  <PARAM id="level" min="0" max="1" default="0.625"/>
+  <PARAM id="step" type="integer" min="0" max="3" default="0"/>
+  <ROW margin="10" spacing="10">
+    <IMAGE_PARAM_BUTTON param_id="mode" image="mode.png" image_hover="mode.png" image_focus="mode.png"
+                        image_pushed="mode.png" images_count="3"/>
+    <IMAGE_PARAM_TOGGLE_SWITCH param_id="hold" image="switch.png" image_hover="switch_hover.png"
+                               image_focus="switch.png" image_pushed="switch_pushed.png"/>
+    <IMAGE_PARAM_MENU_BUTTON param_id="shape" image="menu.png" image_hover="menu.png" image_focus="menu.png"
+                             image_pushed="menu.png"/>
+    <IMAGE_PARAM_METER param_id="level" image="meter.png" images_count="8"/>
+    <IMAGE_PARAM_LINEAR_METER param_id="level" image="track.png" image_selected="track_on.png"
+                              thumb_image="thumb.png"/>
+    <LAYER_STACK>
+      <IMAGE image="pad.png"/>
+      <INVISIBLE_PARAM_BUTTON param_id="step" positions_count="4" width="40" height="40"/>
+    </LAYER_STACK>
+  </ROW>
+</SKIN>)SKIN";
+
+class SkinControlsServer : public SkinSceneServer {
+ protected:
+  void SetUp() override {
+    SkinSceneServer::SetUp();
+    if (IsSkipped()) return;
+    // Three 40 x 40 frames: dark red, amber, green.
+    const CRGBColor modes[] = {{150, 40, 40}, {220, 160, 40}, {60, 180, 80}};
+    CPicture mode(40, 120);
+    for (int i = 0; i < 3; ++i) mode.Fill(C2DRectangle(0, i * 40, 40, 40), modes[i]);
+    Write(mode, "mode.png");
+    Plain("switch.png", 30, 40, {70, 80, 90});
+    Plain("switch_hover.png", 30, 40, {90, 100, 110});
+    Plain("switch_pushed.png", 30, 40, {240, 240, 120});
+    Plain("menu.png", 50, 24, {80, 110, 160});
+    // Eight 12 x 60 frames lit from the bottom, frame i with i + 1 of eight segments.
+    CPicture meter(12, 480);
+    for (int frame = 0; frame < 8; ++frame) {
+      meter.Fill(C2DRectangle(0, frame * 60, 12, 60), CRGBColor{30, 34, 38});
+      const int lit = 60 * (frame + 1) / 8;
+      meter.Fill(C2DRectangle(2, frame * 60 + 60 - lit, 8, lit), CRGBColor{80, 220, 120});
+    }
+    Write(meter, "meter.png");
+    Plain("track.png", 10, 80, {50, 54, 60});
+    Plain("track_on.png", 10, 80, {60, 150, 230});
+    Plain("thumb.png", 16, 6, {240, 240, 240});
+    Plain("pad.png", 40, 40, {120, 70, 140});
+    std::ofstream(Path("controls.xml"), std::ios::binary | std::ios::trunc) << kControlsSkin;
+  }
+  void TearDown() override {
+    Orvel::GUI::X11::CClickCounter::SetIntervalForTests(Orvel::GUI::X11::CClickCounter::kInterval);
+    SkinSceneServer::TearDown();
+    for (const std::string& name : mWritten) std::remove(Path(name.c_str()).c_str());
+  }
+  void Plain(const char* name, int width, int height, CRGBColor color) {
+    CPicture picture(width, height);
+    picture.Fill(C2DRectangle(0, 0, width, height), color);
+    Write(picture, name);
+  }
+  void Write(CPicture& picture, const char* name) {
+    ASSERT_TRUE(picture.Write(Path(name)));
+    mWritten.emplace_back(name);
+  }
+  template <class Widget>
+  C2DPoint ScreenCentre(Widget& widget) {
+    const C2DPoint at = widget.GetScreenPosition();
+    return {at.x + widget.GetSize().width / 2, at.y + widget.GetSize().height / 2};
+  }
+  void Button(bool down) {
+    XTestFakeButtonEvent(display, 1, down ? True : False, 0);
+    XFlush(display);
+  }
+
+ private:
+  std::vector<std::string> mWritten;
+};
+
+TEST_F(SkinControlsServer, ClicksStepTheButtonsTheSwitchHoldsAndTheMenuPicks) {
+  window->SetSize(C2DSize(kWidth, 110));
+  ASSERT_TRUE(window->OpenSkin(&host, Path("controls.xml").c_str(), true));
+  const auto start = std::chrono::steady_clock::now();
+  PumpUntil([&] { return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(400); });
+  // Clicks in one place are single clicks, however fast.
+  Orvel::GUI::X11::CClickCounter::SetIntervalForTests(0);
+  auto* mode = Find<SkinObject::Param>("mode");
+  auto* hold = Find<SkinObject::Param>("hold");
+  auto* shape = Find<SkinObject::Param>("shape");
+  auto* step = Find<SkinObject::Param>("step");
+  ASSERT_NE(mode, nullptr);
+  ASSERT_NE(hold, nullptr);
+  ASSERT_NE(shape, nullptr);
+  ASSERT_NE(step, nullptr);
+  auto* button = FindWidget<Orvel::DataModel::GUIWidgets::CGUIImageParamButton>();
+  auto* toggle = FindWidget<Orvel::DataModel::GUIWidgets::CGUIImageParamToggleSwitch>();
+  auto* menu = FindWidget<Orvel::DataModel::GUIWidgets::CGUIImageParamDropDownList>();
+  auto* invisible = FindWidget<Orvel::DataModel::GUIWidgets::CGUIInvisibleParamButton>();
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(toggle, nullptr);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NE(invisible, nullptr);
+
+  Orvel::Graphics::CDIBBitmap opened(C2DSize(kWidth, 110), 32);
+  EXPECT_TRUE(Picture(opened, "skin-controls-opened.png"));
+
+  const C2DPoint at = ScreenCentre(*button);
+  std::vector<double> seen;
+  for (int click = 0; click < 3; ++click) {
+    const double before = mode->GetValue();
+    ClickAt(display, at.x, at.y);
+    PumpUntil([&] { return mode->GetValue() != before; });
+    seen.push_back(mode->GetValue());
+  }
+  EXPECT_EQ(seen, (std::vector<double>{0.5, 1.0, 0.0}));
+
+  const C2DPoint switchAt = ScreenCentre(*toggle);
+  XTestFakeMotionEvent(display, -1, switchAt.x, switchAt.y, 0);
+  Button(true);
+  EXPECT_TRUE(PumpUntil([&] { return hold->GetValue() == 1.0; }));
+  Settle();
+  Orvel::Graphics::CDIBBitmap held(C2DSize(kWidth, 110), 32);
+  EXPECT_TRUE(Picture(held, "skin-controls-held.png"));
+  Button(false);
+  EXPECT_TRUE(PumpUntil([&] { return hold->GetValue() == 0.0; })) << "momentary";
+
+  Orvel::GUI::CScriptedResponder menus;
+  menus.Install();
+  menus.AnswerMenuItem(2);
+  const C2DPoint menuAt = ScreenCentre(*menu);
+  ClickAt(display, menuAt.x, menuAt.y);
+  EXPECT_TRUE(PumpUntil([&] { return shape->GetValue() == 2.0; })) << shape->GetValue();
+  EXPECT_EQ(menus.GetAskedCount(), 1);
+
+  const C2DPoint stepAt = ScreenCentre(*invisible);
+  ClickAt(display, stepAt.x, stepAt.y);
+  EXPECT_TRUE(PumpUntil([&] { return step->GetValue() == 1.0; })) << step->GetValue();
+  Settle();
+  Orvel::Graphics::CDIBBitmap after(C2DSize(kWidth, 110), 32);
+  EXPECT_TRUE(Picture(after, "skin-controls-after.png"));
 }
 
 }  // namespace
