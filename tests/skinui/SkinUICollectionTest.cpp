@@ -47,7 +47,8 @@ class CLabelledFactory : public Orvel::AppEngine::ICustomWidgetFactory {
  public:
   Orvel::AppEngine::ICustomWidget* Create(const IConstNamedAttributes& attributes) const override {
     const char* side = attributes.GetValue("side");
-    return new CLabelled(attributes.GetValue("label"), side != nullptr ? std::atoi(side) : 10);
+    return new CLabelled(attributes.GetValue("label"),
+                         side != nullptr ? static_cast<int>(std::strtol(side, nullptr, 10)) : 10);
   }
 };
 
