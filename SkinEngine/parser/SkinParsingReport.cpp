@@ -43,6 +43,11 @@ void SetSkinMessageBoxShower(SkinMessageBoxShower shower) {
   gShower.store(shower);
 }
 
+bool InstallDefaultSkinMessageBoxShower(SkinMessageBoxShower shower) {
+  SkinMessageBoxShower none = nullptr;
+  return gShower.compare_exchange_strong(none, shower);
+}
+
 ESkinReportKind BuildSkinParsingReport(Orvel::CoreUtilities::CMemMessageLog& log, bool showWarnings, bool showInfo,
                                        CCharString& text, CCharString& title) {
   using Orvel::Core::kMessageError;

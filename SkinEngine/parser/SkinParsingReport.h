@@ -16,6 +16,8 @@ enum class ESkinReportKind { kNone, kError, kWarning, kInfo };
 using SkinMessageBoxShower = void (*)(ESkinReportKind kind, Orvel::GUI::IWidget* parent, const char* text,
                                       const char* title);
 void SetSkinMessageBoxShower(SkinMessageBoxShower shower);
+// Installs the shower only where none is installed (a host's or a test's own stays); true when installed.
+bool InstallDefaultSkinMessageBoxShower(SkinMessageBoxShower shower);
 
 // Builds the report text and title; kNone when nothing is to be shown. A clean log gets the information
 // "Skin parsing successful". At most kMaxReportLines message lines are listed, the log keeps all of them.

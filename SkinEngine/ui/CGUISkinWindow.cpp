@@ -60,7 +60,7 @@ void ShowSkinReportBox(ESkinReportKind kind, GUI::IWidget* parent, const char* t
 }  // namespace GUISkinWindowDetail
 
 void InstallSkinMessageBoxes() {
-  SetSkinMessageBoxShower(&GUISkinWindowDetail::ShowSkinReportBox);
+  InstallDefaultSkinMessageBoxShower(&GUISkinWindowDetail::ShowSkinReportBox);
 }
 
 CGUISkinWindow::CGUISkinWindow()

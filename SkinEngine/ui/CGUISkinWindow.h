@@ -188,7 +188,8 @@ class CGUISkinWindow : public GUI::CCustomWidget,
   mutable CSkinModel::CState mSavedState;
 };
 
-// Shows the skin's parse reports in the toolkit's message boxes (installed by every skin window).
+// Shows the skin's parse reports in the toolkit's message boxes (installed by every skin window unless a shower
+// is installed already).
 void InstallSkinMessageBoxes();
 
 }  // namespace Orvel::AppEngine

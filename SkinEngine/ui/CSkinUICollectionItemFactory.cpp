@@ -50,6 +50,7 @@ CSkinUICollectionItemFactory::CSkinUICollectionItemFactory(ISkinUI* parent, IPar
 }
 
 CSkinUICollectionItemFactory::~CSkinUICollectionItemFactory() {
+  if (mRegistry != nullptr) std::erase(*mRegistry, this);
   for (auto& item : mItems) item.reset();
 }
 

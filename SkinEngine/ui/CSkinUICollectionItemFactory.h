@@ -55,6 +55,9 @@ class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory {
   // Items know the custom widget kinds of this handler, which must outlive the making of items (the skin
   // window's own handler does).
   void SetCustomWidgetSource(const CSkinUIElementsHandler* kinds) { mKinds = kinds; }
+  // The list of the handler that made this factory, until its build ends: a factory deleted before then (its
+  // collection failed or went away) takes itself off it.
+  void SetRegistry(std::vector<CSkinUICollectionItemFactory*>* registry) { mRegistry = registry; }
 
   int GetCount() const override { return static_cast<int>(mItems.size()); }
   void BeginResize(int delta) override;
@@ -79,6 +82,7 @@ class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory {
   bool mSavedLayout = true;
   ISkinWidgetOpenList* mParentHandler = nullptr;
   const CSkinUIElementsHandler* mKinds = nullptr;
+  std::vector<CSkinUICollectionItemFactory*>* mRegistry = nullptr;
   std::vector<CSkinUIElementsHandler::CHandlerState> mStates;
   std::vector<std::unique_ptr<CSkinUICollectionItem>> mItems;
 };

@@ -8,8 +8,11 @@
 #include "SkinEngine/model/ISkinModel.h"
 #include "SkinEngine/model/OpenCommands.h"
 #include "SkinEngine/parser/CSkinParser.h"
+#include "SkinEngine/parser/IParsedTemplate.h"
+#include "SkinEngine/ui/CSkinUICollectionItemFactory.h"
 #include "SkinEngine/ui/ISkinUI.h"
 #include "SkinEngine/ui/SkinCustomActions.h"
+#include "core/attributes/CNamedAttributes.h"
 #include "core/attributes/NamedAttributesUtils.h"
 #include "core/commands/TCommand.h"
 #include "graphics/fonts/DefaultFonts.h"
@@ -158,7 +161,16 @@ void CSkinUIElementsHandler::Clear() {
   mFonts.clear();
   mCurrentPopupMenu = nullptr;
   mCollectionStates.clear();
+  ReleaseItemFactories();
   mModelFactory.Clean();
+}
+
+void CSkinUIElementsHandler::ReleaseItemFactories() {
+  for (CSkinUICollectionItemFactory* items : mItemFactories) {
+    items->SetRegistry(nullptr);
+    items->SetParentHandler(nullptr);
+  }
+  mItemFactories.clear();
 }
 
 bool CSkinUIElementsHandler::BuildWidgets() {
@@ -171,6 +183,7 @@ bool CSkinUIElementsHandler::BuildWidgets() {
     mOpenList.pop_front();
     if (command != nullptr) command->Execute();
   }
+  ReleaseItemFactories();
   mCollectionStates.clear();
   return result;
 }
@@ -323,11 +336,9 @@ bool CSkinUIElementsHandler::StartCollection(const Attributes& attributes) {
 }
 
 bool CSkinUIElementsHandler::EndCollection() {
-  // The items are built from the context at the collection's place.
-  CHandlerState state;
-  CaptureState(state);
-  mCollectionStates.push_back(std::move(state));
-  return mModelFactory.EndCollection();
+  CSkinUICollectionItemFactory* items = MakeItemFactory(false);
+  if (items == nullptr) return mModelFactory.EndCollection();
+  return mModelFactory.AttachCollectionItemFactory(items);
 }
 
 bool CSkinUIElementsHandler::StartForEach(const Attributes& attributes) {
@@ -335,10 +346,29 @@ bool CSkinUIElementsHandler::StartForEach(const Attributes& attributes) {
 }
 
 bool CSkinUIElementsHandler::EndForEach() {
+  CSkinUICollectionItemFactory* items = MakeItemFactory(true);
+  if (items == nullptr) return mModelFactory.EndForEach();
+  return mModelFactory.AttachForEachItemFactory(items);
+}
+
+CSkinUICollectionItemFactory* CSkinUIElementsHandler::MakeItemFactory(bool forEach) {
+  // The items are built from the context at the collection's place.
   CHandlerState state;
   CaptureState(state);
-  mCollectionStates.push_back(std::move(state));
-  return mModelFactory.EndForEach();
+  mCollectionStates.push_back(state);
+  const bool pending = forEach ? mModelFactory.HasPendingForEach() : mModelFactory.HasPendingCollection();
+  if (!pending || mParser == nullptr || mSkinUI == nullptr) return nullptr;
+  Containers::CNamedAttributes* kept = nullptr;
+  IParsedTemplate* content = mParser->StopRecording(kept);
+  delete kept;
+  if (content == nullptr) return nullptr;
+  auto* items = new CSkinUICollectionItemFactory(mSkinUI, content, mResources, state, *mParser);
+  // Items made while this skin builds open with its views; later ones open their own.
+  items->SetParentHandler(GetOpenList());
+  items->SetCustomWidgetSource(this);
+  items->SetRegistry(&mItemFactories);
+  mItemFactories.push_back(items);
+  return items;
 }
 
 // ---- pre-parse declarations

@@ -87,6 +87,7 @@ class CGroupLayoutCell;
 namespace Orvel::AppEngine {
 
 class CSkinParser;
+class CSkinUICollectionItemFactory;
 class ISkinUI;
 
 class CSkinUIElementsHandler : public ISkinWidgetOpenList {
@@ -238,6 +239,11 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool EndCollection();
   bool StartForEach(const Attributes& attributes);
   bool EndForEach();
+  // The UI item factory for the collection that just ended, from its recorded content; null (the recording left
+  // to the model factory) when no collection of that kind waits for one or there is no skin UI to build into.
+  CSkinUICollectionItemFactory* MakeItemFactory(bool forEach);
+  // Lets the factories made during this build go: later items open their own views.
+  void ReleaseItemFactories();
 
   // Graph, scale, text, image, edit-box and 3D elements. Their ends: EndWidgetElement, EndView3D, End3DObject.
   bool CreateCurveGraph(const Attributes& attributes);
@@ -415,6 +421,10 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   template <class Target>
   bool LoadStateImage(Target& target, const Attributes& attributes, std::initializer_list<const char*> parts,
                       int state);
+  // The five states of a pushable control from the named picture and its "_disabled", "_hover", "_focus" and
+  // "_pushed" companions.
+  template <class Target>
+  void LoadPushableStateImages(Target& target, const Attributes& attributes, const char* name);
 
  private:
   struct COpenEntry {
@@ -437,6 +447,8 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   GUI::CPopupMenu* mCurrentPopupMenu = nullptr;
   std::deque<COpenEntry> mOpenList;
   std::vector<CHandlerState> mCollectionStates;
+  // Made during this build and owned by their collections; each takes itself off this list when deleted first.
+  std::vector<CSkinUICollectionItemFactory*> mItemFactories;
   Core::IMessageLog* mLog;
   Graphics::CResourcesManager* mResources;
   ISkinUI* mSkinUI;

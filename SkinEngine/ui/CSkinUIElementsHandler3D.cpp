@@ -62,12 +62,15 @@ T& KeepAdapter(CSkinUIElementsHandler& handler, Object& object) {
 }
 
 // The enclosing 3D object, or null after the message that there is none.
+// Outside a view nothing is built, and the end handler still finds an entry to pop.
 GUI::OpenGL::I3DObject* FindParent(CSkinUIElementsHandler& handler) {
   GUI::OpenGL::I3DObject* parent = handler.GetCurrent3DParent();
-  if (parent == nullptr && handler.GetMessageLog() != nullptr) {
+  if (parent != nullptr) return parent;
+  if (handler.GetMessageLog() != nullptr) {
     handler.GetMessageLog()->AddMessage(Core::kMessageError, "Cannot create 3D Object outside of a 3D Viewer");
   }
-  return parent;
+  handler.Push3DParent(nullptr);
+  return nullptr;
 }
 
 // The object becomes a child of parent and the parent of the elements inside it.
@@ -150,10 +153,7 @@ bool CSkinUIElementsHandler::Apply3DObjectAttributes(GUI::OpenGL::I3DObject& obj
 bool CSkinUIElementsHandler::CreateGrid3D(const Attributes& attributes) {
   using namespace SkinView3DElements;
   GUI::OpenGL::I3DObject* parent = FindParent(*this);
-  if (parent == nullptr) {
-    Push3DParent(nullptr);
-    return false;
-  }
+  if (parent == nullptr) return false;
   ISkinModel& model = mSkinUI->GetSkinModel();
   SkinObject::Param& notFound = model.GetParamNotFound();
   auto* grid = Adopt(*this, *parent, new DataModel::GUIWidgets::C3DGrid(notFound, notFound, notFound));
@@ -170,10 +170,7 @@ bool CSkinUIElementsHandler::CreateGrid3D(const Attributes& attributes) {
 bool CSkinUIElementsHandler::CreateXYCurves3D(const Attributes& attributes) {
   using namespace SkinView3DElements;
   GUI::OpenGL::I3DObject* parent = FindParent(*this);
-  if (parent == nullptr) {
-    Push3DParent(nullptr);
-    return false;
-  }
+  if (parent == nullptr) return false;
   ISkinModel& model = mSkinUI->GetSkinModel();
   auto* curves = Adopt(*this, *parent,
                        new DataModel::GUIWidgets::C3DXYZCurves(model.GetCurveNotFound(), model.GetCurveNotFound()));
@@ -196,10 +193,7 @@ bool CSkinUIElementsHandler::CreateXYCurves3D(const Attributes& attributes) {
 bool CSkinUIElementsHandler::CreateColorSurface3D(const Attributes& attributes) {
   using namespace SkinView3DElements;
   GUI::OpenGL::I3DObject* parent = FindParent(*this);
-  if (parent == nullptr) {
-    Push3DParent(nullptr);
-    return false;
-  }
+  if (parent == nullptr) return false;
   ISkinModel& model = mSkinUI->GetSkinModel();
   auto* surface = Adopt(*this, *parent, new DataModel::GUIWidgets::C3DColorSurface(model.GetSurfaceNotFound()));
   bool result = Apply3DObjectAttributes(*surface, attributes);

@@ -96,11 +96,7 @@ bool CSkinUIElementsHandler::CreateImageParamKnob(const Attributes& attributes) 
   widget->GetMouseControl().SetResetModifierKey(C::ReadResetModifierKey(attributes));
   widget->SetHorizontal(C::IsHorizontal(attributes, "orientation"));
   graphics.SetImageOrientation(!C::IsHorizontal(attributes, "image_orientation"));
-  LoadStateImage(graphics, attributes, {"image"}, 1);
-  LoadStateImage(graphics, attributes, {"image", "_disabled"}, 0);
-  LoadStateImage(graphics, attributes, {"image", "_hover"}, 3);
-  LoadStateImage(graphics, attributes, {"image", "_focus"}, 2);
-  LoadStateImage(graphics, attributes, {"image", "_pushed"}, 4);
+  LoadPushableStateImages(graphics, attributes, "image");
   graphics.UpdateSize();
   result = PublishPushed(widget->GetPushableState(), attributes) && result;
   const Core::C2DSize size = graphics.GetSize();
@@ -152,11 +148,7 @@ bool CSkinUIElementsHandler::CreateXYZImageParamJoystick(const Attributes& attri
   for (int axis = 0; axis < 3; ++axis)
     result = ApplyControlAttributes(*controls[axis], attributes, kPrefixes[axis]) && result;
   auto& graphics = widget->GetJoystickGraphics();
-  LoadStateImage(graphics, attributes, {"thumb_image"}, 1);
-  LoadStateImage(graphics, attributes, {"thumb_image", "_disabled"}, 0);
-  LoadStateImage(graphics, attributes, {"thumb_image", "_hover"}, 3);
-  LoadStateImage(graphics, attributes, {"thumb_image", "_focus"}, 2);
-  LoadStateImage(graphics, attributes, {"thumb_image", "_pushed"}, 4);
+  LoadPushableStateImages(graphics, attributes, "thumb_image");
   graphics.SetMarginX(C::Attr::GetInt(attributes, "h_margin", graphics.GetMarginX()));
   graphics.SetMarginY(C::Attr::GetInt(attributes, "v_margin", graphics.GetMarginY()));
   const P::CPadSize size = P::ReadPadSize(attributes);

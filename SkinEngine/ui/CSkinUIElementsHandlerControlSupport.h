@@ -30,6 +30,15 @@ bool CSkinUIElementsHandler::LoadStateImage(Target& target, const Attributes& at
   return true;
 }
 
+template <class Target>
+void CSkinUIElementsHandler::LoadPushableStateImages(Target& target, const Attributes& attributes, const char* name) {
+  LoadStateImage(target, attributes, {name}, 1);
+  LoadStateImage(target, attributes, {name, "_disabled"}, 0);
+  LoadStateImage(target, attributes, {name, "_hover"}, 3);
+  LoadStateImage(target, attributes, {name, "_focus"}, 2);
+  LoadStateImage(target, attributes, {name, "_pushed"}, 4);
+}
+
 namespace SkinUIControls {
 
 namespace Attr = Containers::NamedAttributesUtils;

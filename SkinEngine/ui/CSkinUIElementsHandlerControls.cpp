@@ -54,11 +54,7 @@ bool CSkinUIElementsHandler::CreateImageParamButton(const Attributes& attributes
   widget->SetLoop(C::ReadLoop(attributes));
   widget->GetUserControl().SetResetModifierKey(C::ReadResetModifierKey(attributes));
   bool result = ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr);
-  LoadStateImage(graphics, attributes, {"image"}, 1);
-  LoadStateImage(graphics, attributes, {"image", "_disabled"}, 0);
-  LoadStateImage(graphics, attributes, {"image", "_hover"}, 3);
-  LoadStateImage(graphics, attributes, {"image", "_focus"}, 2);
-  LoadStateImage(graphics, attributes, {"image", "_pushed"}, 4);
+  LoadPushableStateImages(graphics, attributes, "image");
   graphics.UpdateSize();
   result = PublishPushed(widget->GetPushableState(), attributes) && result;
   result = C::PublishLoop(mModelFactory.GetModel(), *widget, attributes) && result;

@@ -1,4 +1,5 @@
-// Text of the drawing surface: one pango line per call, in the pen colour.
+// Text of the drawing surface: one pango line per call, or wrapped lines, in the pen colour.
+#include <algorithm>
 #include <cmath>
 
 #include "graphics/surface/CDrawSurface.h"
@@ -18,6 +19,8 @@ using SurfaceMath::TruncateToInt;
 namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
+// Wider lines need no breaking, and pango's units (1/1024 px) must hold the width in an int.
+constexpr int kMaxWrapWidth = 1 << 20;
 
 struct LineMetrics {
   double width = 0.0;
@@ -69,14 +72,30 @@ void ShowLine(cairo_t* cairo, const SurfaceText& line) {
   cairo_new_path(cairo);
 }
 
+// The lines with the top-left of the layout's box at the current point.
+void ShowLines(cairo_t* cairo, const SurfaceText& line) {
+  pango_cairo_show_layout(cairo, line.layout);
+  cairo_new_path(cairo);
+}
+
 // a = e x (1/180 as float) x pi, in float as the rotated boxes are specified.
 float Radians(float degrees) {
   return degrees * (1.0f / 180.0f) * kPi;
 }
 
+PangoAlignment AlignmentOf(int hAlign) {
+  if (hAlign == CTextFormat::kLeft) return PANGO_ALIGN_LEFT;
+  if (hAlign == CTextFormat::kRight) return PANGO_ALIGN_RIGHT;
+  return PANGO_ALIGN_CENTER;
+}
+
+int WrapWidthOf(const CTextFormat& format) {
+  return format.Wraps() ? std::min(format.wrapWidth, kMaxWrapWidth) : 0;
+}
+
 }  // namespace
 
-SurfaceText* CDrawSurface::LayOut(const char* text) {
+SurfaceText* CDrawSurface::LayOut(const char* text, int wrapWidth, int hAlign) {
   cairo_t* cairo = GetCairo(mContext);
   if (cairo == nullptr || text == nullptr || mFont == nullptr) return nullptr;
   PlatformFont* font = mFont->GetNativeFont();
@@ -90,6 +109,17 @@ SurfaceText* CDrawSurface::LayOut(const char* text) {
     mLine = std::move(line);
   }
   SurfaceText& line = *mLine;
+  if (wrapWidth != line.wrapWidth) {
+    pango_layout_set_single_paragraph_mode(line.layout, wrapWidth == 0 ? TRUE : FALSE);
+    pango_layout_set_width(line.layout, wrapWidth == 0 ? -1 : wrapWidth * PANGO_SCALE);
+    pango_layout_set_wrap(line.layout, PANGO_WRAP_WORD_CHAR);
+    line.wrapWidth = wrapWidth;
+  }
+  const PangoAlignment alignment = wrapWidth == 0 ? PANGO_ALIGN_LEFT : AlignmentOf(hAlign);
+  if (alignment != line.alignment) {
+    pango_layout_set_alignment(line.layout, alignment);
+    line.alignment = alignment;
+  }
   if (line.font != font) {
     pango_layout_set_font_description(line.layout, font->description);
     ReleasePlatformFont(line.font);
@@ -143,8 +173,24 @@ C2DSize CDrawSurface::GetTextExtent(const char* text) {
 }
 
 C2DSize CDrawSurface::GetFormattedTextExtent(const char* text, const CTextFormat& format) {
-  if ((format.flags & CTextFormat::kOneLine) == 0) return {};
-  return GetTextExtent(text);
+  const int wrapWidth = WrapWidthOf(format);
+  if (wrapWidth == 0) {
+    if ((format.flags & CTextFormat::kOneLine) == 0) return {};
+    return GetTextExtent(text);
+  }
+  SurfaceText* lines = LayOut(text, wrapWidth, format.hAlign);
+  if (lines == nullptr) return {};
+  Synchronize(GetCairo(mContext), *lines);
+  const LineMetrics metrics = Measure(*lines);
+  const C2DSize size(TruncateToInt(std::ceil(metrics.width)),
+                     TruncateToInt(std::ceil(metrics.ascent + metrics.descent)));
+  const float escapement = mFont->GetEscapement();
+  if (escapement == 0.0f) return size;
+  if (!std::isfinite(escapement)) return {};
+  const float a = Radians(escapement);
+  const float c = std::fabs(std::cos(a));
+  const float s = std::fabs(std::sin(a));
+  return {TruncateToInt(size.width * c + size.height * s + 0.5), TruncateToInt(size.width * s + size.height * c + 0.5)};
 }
 
 void CDrawSurface::DrawText(const char* text, const C2DPoint& p) {
@@ -170,8 +216,9 @@ void CDrawSurface::DrawText(const char* text, const C2DPoint& p) {
 }
 
 void CDrawSurface::DrawTextInRect(const char* text, const C2DRectangle& rect, const CTextFormat& format) {
-  if ((format.flags & CTextFormat::kOneLine) == 0) return;
-  SurfaceText* line = LayOut(text);
+  const int wrapWidth = WrapWidthOf(format);
+  if (wrapWidth == 0 && (format.flags & CTextFormat::kOneLine) == 0) return;
+  SurfaceText* line = LayOut(text, wrapWidth, format.hAlign);
   if (line == nullptr) return;
   const float escapement = mFont->GetEscapement();
   // A rotation by a non-finite angle would put the context into its error state for good.
@@ -224,21 +271,29 @@ void CDrawSurface::DrawTextInRect(const char* text, const C2DRectangle& rect, co
   } else {
     y = (innerHeight - metrics.ascent - metrics.descent) * 0.5 + metrics.ascent;
   }
+  // Wrapped lines are aligned by pango inside a box of the wrap width; the box is aligned as a line is.
+  const double boxWidth = wrapWidth == 0 ? metrics.width : wrapWidth;
   double x;
   if (format.hAlign == CTextFormat::kLeft) {
     x = 0.0;
   } else if (format.hAlign == CTextFormat::kRight) {
-    x = innerWidth - metrics.width;
+    x = innerWidth - boxWidth;
   } else {
-    x = (innerWidth - metrics.width) * 0.5;
+    x = (innerWidth - boxWidth) * 0.5;
   }
   // A line placed millions of pixels away is not visible anyway, and cairo could not hold it.
   if (CairoBounds::IsNearTarget(cairo, x, y)) {
     Synchronize(cairo, *line);
     cairo_set_source_rgb(cairo, Component(mPen.red), Component(mPen.green), Component(mPen.blue));
     cairo_new_path(cairo);
-    cairo_move_to(cairo, x, y);
-    ShowLine(cairo, *line);
+    if (wrapWidth == 0) {
+      cairo_move_to(cairo, x, y);
+      ShowLine(cairo, *line);
+    } else {
+      // y is the first baseline; the layout is placed by its top.
+      cairo_move_to(cairo, x, y - metrics.ascent);
+      ShowLines(cairo, *line);
+    }
   }
   cairo_restore(cairo);
 }

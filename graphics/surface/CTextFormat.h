@@ -1,6 +1,7 @@
 #pragma once
-// How text is laid out in a rectangle. Surfaces lay out one line only: without kOneLine they draw
-// nothing and measure (0, 0).
+// How text is laid out in a rectangle. Surfaces lay out one line: without kOneLine they draw nothing
+// and measure (0, 0). A wrap width above 0 with kWordBreak lays out lines instead: the text's own line
+// breaks are kept and lines are broken between words (inside a word too long for a line) at that width.
 #include <cstdint>
 
 namespace Orvel::Graphics {
@@ -14,6 +15,9 @@ struct CTextFormat {
   std::uint8_t flags = kOneLine;
   int vAlign = kTop;
   int hAlign = kLeft;
+  int wrapWidth = 0;
+
+  bool Wraps() const { return (flags & kWordBreak) != 0 && wrapWidth > 0; }
 };
 
 }  // namespace Orvel::Graphics

@@ -27,6 +27,9 @@ struct SurfaceText {
   PlatformFont* font = nullptr;
   bool underline = false;
   bool hasText = false;
+  // 0: one line; else the width in pixels the lines are broken at.
+  int wrapWidth = 0;
+  PangoAlignment alignment = PANGO_ALIGN_LEFT;
   cairo_antialias_t antialias = CAIRO_ANTIALIAS_DEFAULT;
   // The transformation the context was last brought up to.
   cairo_matrix_t matrix{};

@@ -46,13 +46,14 @@ void CTextDrawer::Draw(IDrawSurface& surface, const ISimple2DRegion* /*region*/)
     surface.FillRectangle(area);
   }
   const char* text = mSource.GetValue();
+  const CTextFormat format = FormatFor(mFitWidth ? 0 : size.width);
   std::string shortened;
-  if (text != nullptr && (mAbbreviationMode == kTruncate || mAbbreviationMode == kAbbreviate) &&
+  if (text != nullptr && !format.Wraps() && (mAbbreviationMode == kTruncate || mAbbreviationMode == kAbbreviate) &&
       surface.GetTextExtent(text).width > size.width) {
     shortened = FitTextToWidth(surface, text, size.width, mAbbreviationMode == kAbbreviate);
     text = shortened.c_str();
   }
-  surface.DrawTextInRect(text, area, mFormat);
+  surface.DrawTextInRect(text, area, format);
   surface.RestoreState();
 }
 
@@ -109,13 +110,19 @@ void CTextDrawer::SetFitToText(bool fit) {
 
 void CTextDrawer::FitToText() {
   if (!mFitWidth && !mFitHeight) return;
-  const Core::C2DSize measured = MeasureText(mSource.GetValue(), mFormat, mFont.get());
   const Core::C2DSize current = GetSize();
+  const Core::C2DSize measured = MeasureText(mSource.GetValue(), FormatFor(mFitWidth ? 0 : current.width), mFont.get());
   SetSize(Core::C2DSize(mFitWidth ? measured.width : current.width, mFitHeight ? measured.height : current.height));
 }
 
-Core::C2DSize CTextDrawer::GetTextExtent(int /*availableWidth*/, IDrawSurface* surface) const {
-  return MeasureText(mSource.GetValue(), mFormat, mFont.get(), surface);
+Core::C2DSize CTextDrawer::GetTextExtent(int availableWidth, IDrawSurface* surface) const {
+  return MeasureText(mSource.GetValue(), FormatFor(availableWidth), mFont.get(), surface);
+}
+
+CTextFormat CTextDrawer::FormatFor(int width) const {
+  CTextFormat format = mFormat;
+  format.wrapWidth = (format.flags & CTextFormat::kWordBreak) != 0 && width > 0 ? width : 0;
+  return format;
 }
 
 void CTextDrawer::OnTextChanged() {

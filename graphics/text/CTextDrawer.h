@@ -36,6 +36,8 @@ class CTextDrawer : public C2DGraphicsBase {
   void SetFitToText(bool fitWidth, bool fitHeight);
   void SetFitToText(bool fit);
   void FitToText();
+  // With word break on, the text is wrapped at availableWidth (0: never wrapped). A drawer whose width
+  // does not follow the text wraps at its width when it draws and when it fits its height.
   Core::C2DSize GetTextExtent(int availableWidth, IDrawSurface* surface) const;
 
   CRGBColor GetTextColor() const { return mTextColor; }
@@ -44,6 +46,8 @@ class CTextDrawer : public C2DGraphicsBase {
 
  private:
   void OnTextChanged();
+  // The drawer's format wrapping at width (0: never).
+  CTextFormat FormatFor(int width) const;
 
   TextSource& mSource;
   std::unique_ptr<IFont> mFont;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "SkinEngine/model/FindSkinModelObject.h"
+#include "SkinEngine/ui/CSkinUIElementsHandlerControlSupport.h"
+#include "graphics/catalogs/CImageCatalog.h"
 #include "graphics/resources/CResourcesManager.h"
 #include "gui/layout/CLightWidgetLayoutCell.h"
 #include "tests/images/PngFixtures.h"  // NOLINT(misc-include-cleaner)
@@ -297,6 +299,21 @@ TEST_F(SkinControlsTest, ParamTextFitsItsTextUnlessTheSkinGivesAWidth) {
   EXPECT_EQ(cell->GetFixedSize().GetWidth(), 200);
 }
 
+// The drawer follows the linked parameter's text: one line without a width, wrapped lines within one.
+TEST_F(SkinControlsTest, ParamTextWithWordBreakWrapsInItsWidthAndGrowsDown) {
+  const std::string text =
+      "<PARAM_TEXT param_id=\"p\" content=\"gain in decibels over the reference level\" word_break=\"true\"";
+  ASSERT_TRUE(ParseBound(text + "/>"));
+  const C2DSize line = Last<Orvel::DataModel::GUIWidgets::CGUIParamTextWidget>()->GetTextDrawer().GetSize();
+  EXPECT_GT(line.GetWidth(), 120) << "no width: one line";
+  ASSERT_TRUE(ParseBound(text + " width=\"60\"/>"));
+  Orvel::Graphics::CTextDrawer& wrapped = Last<Orvel::DataModel::GUIWidgets::CGUIParamTextWidget>()->GetTextDrawer();
+  EXPECT_EQ(wrapped.GetSize().GetWidth(), 60);
+  EXPECT_GE(wrapped.GetSize().GetHeight(), 3 * line.GetHeight()) << "wrapped into lines of 60 px";
+  EXPECT_EQ(wrapped.GetTextExtent(60, nullptr).GetHeight(), wrapped.GetSize().GetHeight());
+  EXPECT_LE(wrapped.GetTextExtent(60, nullptr).GetWidth(), 60);
+}
+
 TEST_F(SkinControlsTest, ParamTextControlColoursEachStateFromTheCurrentTextColour) {
   ASSERT_TRUE(
       ParseBound("<PARAM_TEXT_CONTROL param_id=\"p\" text_color=\"#112233\" text_color_hover=\"#ff0000\" "
@@ -311,6 +328,132 @@ TEST_F(SkinControlsTest, ParamTextControlColoursEachStateFromTheCurrentTextColou
   EXPECT_EQ(control->GetMouseControl().GetResetModifierKey(), 2);
   EXPECT_NE(&control->GetParamControl().GetControlledParam(),
             &window.GetFakeSkinUI().GetSkinModel().GetParamNotFound());
+}
+
+// ---- state images and hostile pictures (the reader runs inside a PROBE element, the skin's folder set)
+
+class SkinStateImageTest : public SkinControlsTest {
+ protected:
+  SkinStateImageTest() {
+    PngSpec clear;  // RGBA, see-through but for one opaque pixel at (2, 2)
+    clear.width = 6;
+    clear.height = 6;
+    clear.colourType = 6;
+    clear.pixel = {200, 40, 40, 0};
+    clear.oddX = 2;
+    clear.oddY = 2;
+    clear.oddPixel = {200, 40, 40, 255};
+    EXPECT_TRUE(WritePng(folder + "/alpha.png", clear));
+    PngSpec mask;  // grey: hits only at (4, 4)
+    mask.width = 6;
+    mask.height = 6;
+    mask.colourType = 0;
+    mask.pixel = {0};
+    mask.oddX = 4;
+    mask.oddY = 4;
+    mask.oddPixel = {255};
+    EXPECT_TRUE(WritePng(folder + "/mask.png", mask));
+    Picture("opaque.png", 6, 6);
+    PngSpec tall;
+    tall.width = 1;
+    tall.height = 40000;
+    tall.pixel = {10, 20, 30};
+    EXPECT_TRUE(WritePng(folder + "/tall.png", tall));
+  }
+  ~SkinStateImageTest() override {
+    for (const char* name : {"alpha.png", "mask.png", "tall.png"}) std::remove((folder + "/" + name).c_str());
+  }
+};
+
+TEST_F(SkinStateImageTest, EachPictureKindGoesToItsEntryAndOthersStayAsTheyWere) {
+  struct Case {
+    const char* probe;  // the PROBE element's attributes
+    std::vector<const char*> parts;
+    int state;
+    const char* kind;  // "none": the entry stays empty
+    bool hasMask;
+  };
+  const Case cases[] = {
+      {R"(image="opaque.png")", {"image", "_hover"}, 1, "none", false},
+      {R"(image="alpha.png")", {"image"}, 0, "alpha", true},
+      {R"(image="opaque.png")", {"image"}, 1, "normal", false},
+      {R"(image="opaque.png" image_mouse_mask="mask.png")", {"image"}, 1, "normal", true},
+      {R"(image="opaque.png")", {"image"}, 5, "none", false},  // past the catalog's two entries
+  };
+  for (const Case& c : cases) {
+    Orvel::Graphics::CDynamicImageCatalog catalog(2);
+    bool answered = false;
+    Probe([&](const Orvel::Containers::IConstNamedAttributes& attributes) {
+      if (c.parts.size() == 1) {
+        answered = Handler().LoadStateImage(catalog, attributes, {c.parts[0]}, c.state);
+      } else {
+        answered = Handler().LoadStateImage(catalog, attributes, {c.parts[0], c.parts[1]}, c.state);
+      }
+    });
+    ASSERT_TRUE(Parse(std::string("<PROBE ") + c.probe + "/>")) << c.probe;
+    EXPECT_TRUE(answered) << c.probe;
+    EXPECT_EQ(catalog.GetImagesCount(), 2) << c.probe;
+    const Orvel::Graphics::CImageElement* entry = catalog.GetElement(c.state);
+    const std::string kind = entry == nullptr                                                             ? "none"
+                             : dynamic_cast<const Orvel::Graphics::CAlphaImageElement*>(entry) != nullptr ? "alpha"
+                                                                                                          : "normal";
+    EXPECT_EQ(kind, c.kind) << c.probe << " state " << c.state;
+    if (entry != nullptr) {
+      EXPECT_EQ(entry->GetMask() != nullptr, c.hasMask) << c.probe;
+    }
+    if (std::string(c.kind) == "none" && c.state < 2) {
+      EXPECT_EQ(catalog.GetElement(c.state == 0 ? 1 : 0), nullptr);
+    }
+  }
+  EXPECT_EQ(Warnings(), 0) << ::testing::PrintToString(Texts());
+}
+
+TEST_F(SkinStateImageTest, AlphaPicturesAreHitOnlyWhereTheyShowAndAMouseMaskDecidesForOpaqueOnes) {
+  Orvel::Graphics::CDynamicImageCatalog catalog(2);
+  Probe([&](const Orvel::Containers::IConstNamedAttributes& attributes) {
+    Handler().LoadStateImage(catalog, attributes, {"image"}, 0);
+    Handler().LoadStateImage(catalog, attributes, {"opaque"}, 1);
+  });
+  ASSERT_TRUE(Parse(R"(<PROBE image="alpha.png" opaque="opaque.png" opaque_mouse_mask="mask.png"/>)"));
+  const Orvel::Core::C2DPoint origin(0, 0);
+  EXPECT_TRUE(catalog.HitTest(0, {2, 2}, origin, 0.5f));
+  EXPECT_FALSE(catalog.HitTest(0, {0, 0}, origin, 0.5f)) << "a clear pixel";
+  EXPECT_FALSE(catalog.HitTest(0, {4, 4}, origin, 0.5f));
+  EXPECT_TRUE(catalog.HitTest(1, {4, 4}, origin, 0.5f)) << "the mouse mask's one bright pixel";
+  EXPECT_FALSE(catalog.HitTest(1, {2, 2}, origin, 0.5f)) << "opaque, but dark in its mouse mask";
+}
+
+TEST_F(SkinStateImageTest, HostilePicturesAndSidesWarnAndStayBounded) {
+  struct Case {
+    const char* skin;
+    const char* warning;  // a warning starting with this text; null: none expected
+  };
+  const Case cases[] = {
+      {R"(<IMAGE_PARAM_KNOB param_id="p" image="tall.png" images_count="40000"/>)",
+       "IMAGE_PARAM_KNOB, 'images_count' 40000 out of 1..32767"},
+      {R"(<IMAGE_PARAM_METER param_id="p" image="tall.png" images_count="2"/>)", nullptr},
+      {R"(<IMAGE_PARAM_KNOB param_id="p" image="missing.png"/>)",
+       "IMAGE_PARAM_KNOB, 'image': no picture from 'missing.png'"},
+      {R"(<IMAGE_PARAM_KNOB param_id="p" image="../../x.png"/>)",
+       "IMAGE_PARAM_KNOB, 'image': no picture from '../../x.png'"},
+      {R"(<IMAGE_PARAM_LINEAR_METER param_id="p" image="track.png" width="nan" height="1e9"/>)", nullptr},
+      {R"(<IMAGE_PARAM_SLIDER param_id="p" image="track.png" thumb_image="thumb.png" width="1e9" height="nan"/>)",
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    log.Clear();
+    ParseBound(c.skin);
+    const auto& widgets = window.GetFakeSkinUI().GetLightWidgets();
+    ASSERT_FALSE(widgets.empty()) << c.skin;
+    const C2DSize size = widgets.back()->GetSize();
+    EXPECT_GE(size.width, 0) << c.skin;
+    EXPECT_GE(size.height, 0) << c.skin;
+    EXPECT_LE(size.width, 32767) << c.skin;
+    EXPECT_LE(size.height, 32767) << c.skin;
+    if (c.warning != nullptr) {
+      EXPECT_EQ(CountStartingWith(c.warning), 1) << c.skin << ::testing::PrintToString(Texts());
+    }
+  }
 }
 
 }  // namespace

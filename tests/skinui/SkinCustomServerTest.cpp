@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "SkinEngine/model/FindSkinModelObject.h"
+#include "SkinEngine/model/ICollection.h"
 #include "SkinEngine/parser/SkinParsingReport.h"
 #include "SkinEngine/ui/CGUISkinAboutDialog.h"
 #include "SkinEngine/ui/CGUISkinWindow.h"
@@ -253,6 +254,59 @@ TEST_F(SkinCustomServer, AGrowingSkinResizesTheBoxAndAMissingSkinIsReported) {
   EXPECT_EQ(missing.GetContentView(), nullptr) << "RunModal returned with the box closed";
   EXPECT_EQ(std::string(missing.GetSkinWindow().GetSkinFilePath()), folder + "/nothing.xml");
   for (const std::string& report : gReports) std::printf("report: %s\n", report.c_str());
+}
+
+// A collection of disc-and-label items after a custom disc in a row: the model sets the count to 4, then to 2.
+TEST_F(SkinCustomServer, CollectionItemsFollowTheCountInRowOrder) {
+  Orvel::GUI::CIsolationWidget host;
+  host.SetSize(C2DSize(420, 70));
+  host.SetPosition(Orvel::Core::C2DPoint(40, 140));
+  ASSERT_TRUE(host.Create(reinterpret_cast<void*>(static_cast<std::uintptr_t>(DefaultRootWindow(display)))));
+  Orvel::AppEngine::CGUISkinWindow window;
+  window.GetUIElementsHandler().RegisterCustomWidget("DISC", new CDiscFactory, 1);
+  window.SetSize(C2DSize(420, 70));
+  const std::string path = Write(
+      "<SKIN width='420' height='70' background_color='#203040' text_color='#F0F0F0' font_size='11'>"
+      "<ROW spacing='4'><DISC label='custom'/><COLLECTION id='bands' count='1'><COLUMN>"
+      "<DISC label='$item_id$'/><TEXT value='$item_id$'/></COLUMN></COLLECTION></ROW></SKIN>");
+  ASSERT_TRUE(window.OpenSkin(&host, path.c_str(), true));
+  auto* bands = Orvel::AppEngine::FindSkinModelObject<Orvel::DataModel::ICollection>(
+      &window.GetSkinData().GetModel().GetObjects(), "bands", false);
+  ASSERT_NE(bands, nullptr);
+  const auto litColumns = [&](const char* png) {
+    Orvel::Graphics::CDIBBitmap picture(C2DSize(420, 70), 32);
+    Paint(host.GetNativeHandle(), picture);
+    EXPECT_TRUE(Orvel::Tools::WriteBitmapPng(picture, png, "skinui"));
+    // Each disc fills its widget's width somewhere: count the runs of columns holding orange.
+    int runs = 0;
+    bool inside = false;
+    for (int x = 0; x < 420; ++x) {
+      bool orange = false;
+      for (int y = 0; y < 70 && !orange; ++y) {
+        const std::uint32_t p = PixelAt(picture, x, y);
+        orange = (p >> 16 & 0xFF) > 200 && (p >> 8 & 0xFF) > 100 && (p & 0xFF) < 60;
+      }
+      if (orange && !inside) ++runs;
+      inside = orange;
+    }
+    return runs;
+  };
+  bands->SetCount(4);
+  EXPECT_EQ(litColumns("skin-custom-collection-4.png"), 5) << "the custom disc and four items";
+  bands->SetCount(2);
+  EXPECT_EQ(litColumns("skin-custom-collection-2.png"), 3);
+  window.Destroy();
+}
+
+// The skin window installs the toolkit's boxes only where no shower is installed: the test's stays and sees the
+// report of a missing skin, once, naming the file.
+TEST_F(SkinCustomServer, AMissingAboutSkinShowsOneReportAndRunModalReturns) {
+  const std::string path = folder + "/no-such-about.xml";
+  Orvel::AppEngine::CGUISkinAboutDialog missing(path.c_str());
+  missing.RunModal();
+  EXPECT_EQ(missing.GetContentView(), nullptr);
+  ASSERT_EQ(gReports.size(), 1u);
+  EXPECT_NE(gReports[0].find("no-such-about.xml"), std::string::npos) << gReports[0];
 }
 
 }  // namespace

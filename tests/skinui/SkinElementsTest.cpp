@@ -406,6 +406,22 @@ TEST_F(SkinElementsTest, OnlyATextWithAWidthWraps) {
   EXPECT_TRUE(wraps(boxed));
 }
 
+TEST_F(SkinElementsTest, ATextWithAWidthTakesTheWrappedHeight) {
+  ASSERT_TRUE(Parse(R"(<TEXT value="one two three four five six" word_break="true"/>)"
+                    R"(<TEXT value="one two three four five six" word_break="true" width="80"/>)"
+                    R"(<TEXT value="one two three four five six" word_break="true" width="80" height="12"/>)"));
+  auto* free = Light<Orvel::GUI::LightWidgets::CTextLightWidget>(0);
+  auto* boxed = Light<Orvel::GUI::LightWidgets::CTextLightWidget>(1);
+  auto* fixed = Light<Orvel::GUI::LightWidgets::CTextLightWidget>(2);
+  ASSERT_NE(free, nullptr);
+  ASSERT_NE(boxed, nullptr);
+  ASSERT_NE(fixed, nullptr);
+  EXPECT_GT(free->GetSize().width, 80);
+  EXPECT_EQ(boxed->GetSize().width, 80);
+  EXPECT_GE(boxed->GetSize().height, 2 * free->GetSize().height) << "wrapped at 80 px";
+  EXPECT_EQ(fixed->GetSize(), Orvel::Core::C2DSize(80, 12)) << "a given height stays";
+}
+
 TEST_F(SkinElementsTest, AnUnknownFontFaceDrawsInTheDefaultFace) {
   ASSERT_TRUE(Parse(R"(<TEXT value="Hello there"/><TEXT value="Hello there" font_face="No Such Face At All"/>)"));
   auto* plain = Light<Orvel::GUI::LightWidgets::CTextLightWidget>(0);

@@ -2,16 +2,21 @@
 // one layout per count change, one report box per failing item, withdrawn opens of destroyed items.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "SkinEngine/model/CSkinCollection.h"
+#include "SkinEngine/model/FindSkinModelObject.h"
+#include "SkinEngine/model/ICollection.h"
 #include "SkinEngine/parser/SkinParsingReport.h"
 #include "SkinEngine/ui/CCustomWidgetWrapper.h"
 #include "SkinEngine/ui/CSkinUICollectionItemFactory.h"
 #include "gui/layout/CGroupLayoutCell.h"
+#include "gui/light/CTextLightWidget.h"
 #include "tests/skinui/SkinUIFixture.h"
 #include "tests/support/CallCommand.h"
 
@@ -22,25 +27,28 @@ using Orvel::AppEngine::CSkinCollection;
 using Orvel::AppEngine::CSkinUICollectionItemFactory;
 using Orvel::Containers::IConstNamedAttributes;
 
-// A custom kind that remembers its "label" and stands 10 x 10.
+// A custom kind that remembers its "label" and stands 10 x 10, or "side" x "side" as the drawer answers it.
 class CLabelled : public Orvel::AppEngine::ICustomWidget, public Orvel::AppEngine::ICustomWidgetDrawer {
  public:
-  explicit CLabelled(const char* label) : label(label != nullptr ? label : "") {}
+  explicit CLabelled(const char* label, int side = 10) : label(label != nullptr ? label : ""), side(side) {}
   ICustomWidgetDrawer* GetDrawer() override { return this; }
-  int GetWidth() override { return 10; }
-  int GetHeight() override { return 10; }
+  int GetWidth() override { return side; }
+  int GetHeight() override { return side; }
   void SetWidth(int) override {}
   void SetHeight(int) override {}
   void Draw(Orvel::Graphics::PlatformContext*) override {}
   bool IsOpaque() override { return true; }
   bool HitTest(int, int) override { return true; }
   std::string label;
+  int side;
 };
 
 class CLabelledFactory : public Orvel::AppEngine::ICustomWidgetFactory {
  public:
   Orvel::AppEngine::ICustomWidget* Create(const IConstNamedAttributes& attributes) const override {
-    return new CLabelled(attributes.GetValue("label"));
+    const char* side = attributes.GetValue("side");
+    return new CLabelled(attributes.GetValue("label"),
+                         side != nullptr ? static_cast<int>(std::strtol(side, nullptr, 10)) : 10);
   }
 };
 
@@ -207,3 +215,130 @@ TEST_F(SkinUICollectionTest, HugeCountsStopAtTheCapAndNestedCollectionsStayBound
 }
 
 }  // namespace
+
+// The skin's own COLLECTION and FOREACH elements, read by the skin UI factory: their items are made by the UI
+// item factory in the collection's place.
+class SkinCollectionElementTest : public SkinUICollectionTest {
+ protected:
+  Orvel::DataModel::ICollection* Find(const char* id) {
+    return Orvel::AppEngine::FindSkinModelObject<Orvel::DataModel::ICollection>(
+        &window.GetFakeSkinUI().GetModel().GetObjects(), id, false);
+  }
+  std::vector<std::string> LabelsInRowOrder() {
+    std::vector<std::pair<int, std::string>> placed;
+    for (CCustomWidgetWrapper* wrapper : Labelled()) placed.emplace_back(wrapper->GetPosition().x, LabelOf(wrapper));
+    std::sort(placed.begin(), placed.end());
+    std::vector<std::string> order;
+    for (const auto& [x, label] : placed) order.push_back(label);
+    return order;
+  }
+};
+
+TEST_F(SkinCollectionElementTest, CollectionItemsFollowTheCountInTheirRow) {
+  factory->RegisterCustomWidget("LABEL", new CLabelledFactory, 1);
+  ASSERT_TRUE(
+      Parse("<ROW><LABEL label=\"first\"/><COLLECTION id=\"bands\" count=\"4\"><LABEL label=\"$item_id$\"/>"
+            "</COLLECTION><LABEL label=\"last\"/></ROW>"));
+  EXPECT_EQ(LabelsInRowOrder(),
+            (std::vector<std::string>{"first", "bands[0]", "bands[1]", "bands[2]", "bands[3]", "last"}));
+  Orvel::DataModel::ICollection* bands = Find("bands");
+  ASSERT_NE(bands, nullptr);
+  bands->SetCount(2);
+  EXPECT_EQ(LabelsInRowOrder(), (std::vector<std::string>{"first", "bands[0]", "bands[1]", "last"}));
+  EXPECT_EQ(Handler().GetOpenCommandCount(), 0);
+}
+
+TEST_F(SkinCollectionElementTest, ForEachItemsFollowTheirSource) {
+  factory->RegisterCustomWidget("LABEL", new CLabelledFactory, 1);
+  ASSERT_TRUE(
+      Parse("<COLLECTION id=\"bands\" count=\"3\"/><ROW><FOREACH id=\"each\" collection_id=\"bands\">"
+            "<LABEL label=\"$item_id$\"/></FOREACH></ROW>"));
+  EXPECT_EQ(Labelled().size(), 3u);
+  Orvel::DataModel::ICollection* bands = Find("bands");
+  ASSERT_NE(bands, nullptr);
+  bands->SetCount(1);
+  EXPECT_EQ(Labelled().size(), 1u);
+}
+
+// A collection that failed (no id, no source) deletes the factory it is handed: nothing may use it afterwards.
+// An empty id is an anonymous collection that still makes its items.
+TEST_F(SkinCollectionElementTest, FailedCollectionsBuildNothingAndKeepNoFactory) {
+  factory->RegisterCustomWidget("LABEL", new CLabelledFactory, 1);
+  const struct {
+    const char* skin;
+    std::size_t items;
+  } cases[] = {
+      {"<ROW><COLLECTION count=\"2\"><LABEL/></COLLECTION><LABEL label=\"after\"/></ROW>", 0},
+      {"<ROW><FOREACH><LABEL/></FOREACH><LABEL label=\"after\"/></ROW>", 0},
+      {"<ROW><COLLECTION id=\"\" count=\"2\"><LABEL/></COLLECTION><LABEL label=\"after\"/></ROW>", 2},
+  };
+  std::size_t total = 0;
+  for (const auto& c : cases) {
+    const bool read = Parse(c.skin);
+    total += c.items + 1;
+    EXPECT_EQ(read, c.items != 0) << c.skin;
+    EXPECT_EQ(Labelled().size(), total) << c.skin;
+    EXPECT_EQ(Handler().GetOpenCommandCount(), 0) << c.skin;
+  }
+  EXPECT_EQ(Count("Cannot create collection, id field is empty."), 1);
+}
+
+TEST_F(SkinCollectionElementTest, CollectionsNestedThreeDeepMakeEveryItemAndShrink) {
+  factory->RegisterCustomWidget("LABEL", new CLabelledFactory, 1);
+  ASSERT_TRUE(
+      Parse("<ROW><COLLECTION id=\"a\" count=\"2\"><COLLECTION id=\"b\" count=\"2\">"
+            "<COLLECTION id=\"c\" count=\"2\"><LABEL label=\"$item_id$\"/></COLLECTION></COLLECTION>"
+            "</COLLECTION></ROW>"));
+  EXPECT_EQ(Labelled().size(), 8u);
+  Orvel::DataModel::ICollection* outer = Find("a");
+  ASSERT_NE(outer, nullptr);
+  outer->SetCount(1);
+  EXPECT_EQ(Labelled().size(), 4u);
+  outer->SetCount(3);
+  EXPECT_EQ(Labelled().size(), 12u);
+  outer->SetCount(0);
+  EXPECT_TRUE(Labelled().empty());
+}
+
+TEST_F(SkinCollectionElementTest, ItemsWhoseDrawerAnswersTheLargestIntBuildAndLayOut) {
+  factory->RegisterCustomWidget("LABEL", new CLabelledFactory, 1);
+  const std::string huge = std::to_string(INT_MAX);
+  ASSERT_TRUE(Parse("<ROW><COLLECTION id=\"bands\" count=\"2\"><LABEL side=\"" + huge +
+                    "\"/><LABEL side=\"-5\"/>"
+                    "</COLLECTION></ROW>"));
+  ASSERT_EQ(Labelled().size(), 4u);
+  for (CCustomWidgetWrapper* wrapper : Labelled()) {
+    EXPECT_GE(wrapper->GetSize().width, 0);
+    EXPECT_GE(wrapper->GetSize().height, 0);
+  }
+  Find("bands")->SetCount(0);
+  EXPECT_TRUE(Labelled().empty());
+}
+
+TEST_F(SkinCollectionElementTest, ItemsInARowTakeItsFontAndColour) {
+  ASSERT_TRUE(
+      Parse("<TEXT value=\"Ag\"/><ROW font_size=\"24\" text_color=\"#FF8000\"><TEXT value=\"Ag\"/>"
+            "<COLLECTION id=\"bands\" count=\"2\"><TEXT value=\"Ag\"/></COLLECTION></ROW>"));
+  // Items keep their widgets in skin data of their own: the texts are found in the widget tree.
+  std::vector<Orvel::GUI::LightWidgets::CTextLightWidget*> texts;
+  auto visit = [&](auto&& self, Orvel::GUI::ILightWidget* widget) -> void {
+    if (auto* text = dynamic_cast<Orvel::GUI::LightWidgets::CTextLightWidget*>(widget)) texts.push_back(text);
+    std::unique_ptr<Orvel::Containers::I2WaysIterator<Orvel::GUI::ILightWidget*>> children(widget->GetChildren());
+    if (children == nullptr) return;
+    for (children->First(); !children->IsDone(); children->Next()) self(self, children->Current());
+  };
+  for (const auto& widget : window.GetFakeSkinUI().GetLightWidgets()) {
+    if (widget->GetParent() == nullptr) visit(visit, widget.get());
+  }
+  ASSERT_EQ(texts.size(), 4u);
+  std::sort(texts.begin(), texts.end(), [](auto* a, auto* b) { return a->GetSize().height < b->GetSize().height; });
+  const Orvel::Core::C2DSize outside = texts[0]->GetSize();
+  const Orvel::Core::C2DSize inRow = texts[1]->GetSize();
+  EXPECT_GT(inRow.height, outside.height) << "the row's larger font";
+  const Orvel::Graphics::CRGBColor orange{255, 128, 0};
+  EXPECT_NE(texts[0]->GetTextDrawer().GetTextColor(), orange);
+  for (std::size_t i = 1; i < texts.size(); ++i) {
+    EXPECT_EQ(texts[i]->GetSize(), inRow) << i;
+    EXPECT_EQ(texts[i]->GetTextDrawer().GetTextColor(), orange) << i;
+  }
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "graphics/fonts/CFont.h"
@@ -264,3 +266,114 @@ TEST_F(Text, MeasureTextWithAndWithoutASurface) {
 }
 
 }  // namespace
+
+// ---- wrapped lines
+
+class WrappedText : public OrvelTest::SurfaceFixture {
+ protected:
+  WrappedText() : SurfaceFixture(300, 120) {
+    font.SetFaceName("Sans");
+    font.SetHeight(14);
+    surface->SetFont(font);
+    surface->SetPenColor(kWhite);
+  }
+  static CTextFormat Wrapping(int width, int hAlign = CTextFormat::kLeft, int vAlign = CTextFormat::kTop) {
+    CTextFormat format;
+    format.flags = CTextFormat::kOneLine | CTextFormat::kWordBreak;
+    format.hAlign = hAlign;
+    format.vAlign = vAlign;
+    format.wrapWidth = width;
+    return format;
+  }
+  // Rows of the rectangle with ink, counted as runs: one run per drawn line.
+  int InkedLines(const C2DRectangle& box) const {
+    int lines = 0;
+    bool previous = false;
+    for (int y = box.y; y < box.y + box.height; ++y) {
+      bool inked = false;
+      for (int x = box.x; x < box.x + box.width && !inked; ++x) inked = Pixel(x, y) != 0;
+      if (inked && !previous) ++lines;
+      previous = inked;
+    }
+    return lines;
+  }
+  CFont font;
+};
+
+TEST_F(WrappedText, MeasuresTheLinesItBreaksAtTheWidth) {
+  const C2DSize line = surface->GetTextExtent(kLabel);
+  const struct {
+    CTextFormat format;
+    int lines;  // 0: one line, measured as GetTextExtent does
+  } cases[] = {
+      {Wrapping(0), 0},          // no width: one line, as before
+      {Wrapping(INT32_MAX), 0},  // wider than any line
+      {Wrapping(80), 2},         // "Low Cut" / "Frequency"
+      {Wrapping(40), 4},         // every word alone, "Frequency" broken inside
+  };
+  for (const auto& c : cases) {
+    const C2DSize size = surface->GetFormattedTextExtent(kLabel, c.format);
+    if (c.lines == 0) {
+      EXPECT_EQ(size, line) << c.format.wrapWidth;
+      continue;
+    }
+    EXPECT_LE(size.width, std::max(c.format.wrapWidth, 0)) << c.format.wrapWidth;
+    EXPECT_GE(size.height, c.lines * line.height - 2) << c.format.wrapWidth;
+    if (c.lines == 2) {
+      EXPECT_LT(size.height, 3 * line.height) << c.format.wrapWidth;
+    }
+    EXPECT_EQ(MeasureText(kLabel, c.format, &font), size);
+  }
+  // Word break off, or no width: the one-line rules are unchanged.
+  CTextFormat plain = Wrapping(80);
+  plain.flags = CTextFormat::kOneLine;
+  EXPECT_EQ(surface->GetFormattedTextExtent(kLabel, plain), line);
+  plain.flags = CTextFormat::kWordBreak;
+  plain.wrapWidth = 0;
+  EXPECT_EQ(surface->GetFormattedTextExtent(kLabel, plain), C2DSize());
+}
+
+TEST_F(WrappedText, KeepsTheTextsLineBreaksAndDrawsInsideItsBox) {
+  const C2DSize two = surface->GetFormattedTextExtent("A\nB", Wrapping(200));
+  const C2DSize one = surface->GetFormattedTextExtent("A", Wrapping(200));
+  EXPECT_GE(two.height, 2 * one.height - 2);
+  // One line drawn without wrapping keeps the break as a glyph on one line.
+  EXPECT_LT(surface->GetTextExtent("A\nB").height, two.height);
+
+  const C2DRectangle left(4, 4, 90, 110);
+  const C2DRectangle right(200, 4, 90, 110);
+  surface->DrawTextInRect(kLabel, left, Wrapping(left.width));
+  surface->DrawTextInRect(kLabel, right, Wrapping(right.width, CTextFormat::kRight, CTextFormat::kBottom));
+  EXPECT_EQ(InkedLines(left), 2);
+  EXPECT_EQ(InkedLines(right), 2);
+  const C2DRectangle ink = InkBounds();
+  EXPECT_EQ(ink.Intersect(C2DRectangle(4, 4, 286, 110)), ink) << "nothing outside the two boxes";
+  // Right and bottom aligned: the ink ends near the box's right and bottom edges.
+  int rightmost = 0, lowest = 0;
+  for (int y = right.y; y < right.y + right.height; ++y) {
+    for (int x = right.x; x < right.x + right.width; ++x) {
+      if (Pixel(x, y) == 0) continue;
+      rightmost = std::max(rightmost, x);
+      lowest = std::max(lowest, y);
+    }
+  }
+  EXPECT_GE(rightmost, right.x + right.width - 4);
+  EXPECT_GE(lowest, right.y + right.height - 8);
+  // The single-line path is as it was after a wrapped layout.
+  EXPECT_EQ(surface->GetTextExtent(kLabel), surface->GetFormattedTextExtent(kLabel, Wrapping(0)));
+  ExpectContextHealthy();
+  // For the eye: the boxes outlined, under the text on a dark ground.
+  cairo_t* cairo = Orvel::Graphics::GetCairo(surface->GetPlatformContext());
+  cairo_save(cairo);
+  cairo_set_operator(cairo, CAIRO_OPERATOR_DEST_OVER);
+  cairo_set_source_rgb(cairo, 0.9, 0.3, 0.2);
+  cairo_set_line_width(cairo, 1.0);
+  for (const C2DRectangle& box : {left, right}) {
+    cairo_rectangle(cairo, box.x - 0.5, box.y - 0.5, box.width + 1, box.height + 1);
+    cairo_stroke(cairo);
+  }
+  cairo_set_source_rgb(cairo, 0.12, 0.16, 0.2);
+  cairo_paint(cairo);
+  cairo_restore(cairo);
+  cairo_surface_write_to_png(cairo_get_target(cairo), "surface-wrapped-text.png");
+}

@@ -254,6 +254,9 @@ void CSkinModelFactory::Clean() {
   mPreLinkCommands.clear();
   mCollectionCountCommands.clear();
   mLinkCommands.clear();
+  // The model they went to may be emptied next.
+  mPendingCollection = nullptr;
+  mPendingForEach = nullptr;
 }
 
 void CSkinModelFactory::AdoptEnumValueStrings() {

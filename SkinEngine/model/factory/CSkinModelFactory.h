@@ -194,6 +194,9 @@ class CSkinModelFactory {
   // The item factory goes to the pending collection of that kind, or is deleted when none is pending.
   bool AttachCollectionItemFactory(ISkinCollectionItemFactory* factory);
   bool AttachForEachItemFactory(ISkinCollectionItemFactory* factory);
+  // Whether an item factory handed now would be kept (a collection of that kind started and took none yet).
+  bool HasPendingCollection() const { return mPendingCollection != nullptr; }
+  bool HasPendingForEach() const { return mPendingForEach != nullptr; }
 
   // Pre-parse pass.
   bool PreParseRecordedElement(const Attributes& attributes);
