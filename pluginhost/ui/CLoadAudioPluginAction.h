@@ -244,7 +244,6 @@ class CLoadAudioPluginAction : public AppEngine::ICustomAction {
   // value written inside a capture of the object.
   static void WriteCaptured(Param* param, double value);
   static void WriteCaptured(String* string, const char* text);
-  void ResetMapping();
 
   friend class CParamLearner;
 

@@ -41,7 +41,8 @@ CLoadAudioPluginAction::CParamLearner::CParamLearner(CLoadAudioPluginAction& act
       mLearnable(learnable) {}
 
 void CLoadAudioPluginAction::CParamLearner::Learn() {
-  if (!mLearnable) return;
+  // Calls posted before learning stopped still arrive; the parameter may belong to a plug-in gone since.
+  if (!mLearnable || GetParam() == nullptr) return;
   mAction.mSkinData.BeginCapture();
   const bool mapped = mAction.MapParameter(mIndex);
   mLearnable = !mapped;

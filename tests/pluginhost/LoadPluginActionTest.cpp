@@ -412,11 +412,18 @@ TEST_F(LoadPluginAction, LearningMapsTheFirstTouchAndIgnoresTheSecond) {
   invoker.Run();
   EXPECT_EQ(Table(), (std::vector<std::pair<int, int>>{{3, 2}}));
 
-  // Unloading turns learning off; what was posted for the learners goes with the skin's queue.
+  // Unloading turns learning off; a touch posted before then maps nothing of the next plug-in.
   std::thread([this] { Hosted(0).BeginCapture(); }).join();
   action->RemovePlugin();
   EXPECT_EQ(action->GetLearnersCount(), 0);
   EXPECT_FALSE(action->IsLearning());
+  Load();
+  invoker.Run();
+  EXPECT_EQ(Table(), (std::vector<std::pair<int, int>>{{-1, -1}}));
+  // What is posted for the learners goes with the skin's queue when it closes.
+  action->ToggleLearnMode();
+  std::thread([this] { Hosted(0).BeginCapture(); }).join();
+  action->RemovePlugin();
   invoker.Discard();
 }
 
