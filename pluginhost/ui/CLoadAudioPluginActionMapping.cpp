@@ -2,6 +2,7 @@
 #include "SkinEngine/ui/ISkinUI.h"
 #include "gui/dialogs/CMessageBox.h"
 #include "pluginhost/CParamsMappingTable.h"
+#include "pluginhost/IAudioPluginPropertyValue.h"
 #include "pluginhost/ui/CLoadAudioPluginAction.h"
 
 namespace Orvel::Audio::PluginHost {
