@@ -19,6 +19,7 @@
 #include "plugin/paths/CPickedFiles.h"
 #include "plugin/paths/IAudioPluginDataPath.h"
 #include "plugin/settings/IAudioPluginDefaultSettings.h"
+#include "pluginhost/ui/CLoadAudioPluginAction.h"
 
 namespace Orvel::Audio::Plugin {
 
@@ -151,6 +152,13 @@ bool CAudioPluginSkinGUI::OpenSkinFile() {
   if (mSkinWindow.IsCreated()) mSkinWindow.Destroy();
   const char* path = GetSkinPath();
   if (!IsSkinFileAllowed(path)) return false;
+  // The skin may host a VST plug-in; the type is known before the pre-parse asks for it.
+  IAudioPluginModel* pluginModel = mConnections.GetPluginModel();
+  mSkinWindow.GetUIElementsHandler().GetHandler().GetModelFactory().AddCustomActionFactory(
+      PluginHost::kLoadPluginActionType,
+      new PluginHost::CLoadAudioPluginActionFactory(mSkinWindow, mSkinWindow.GetSkinData(), nullptr,
+                                                    pluginModel != nullptr ? pluginModel->GetGlobalModel() : nullptr),
+      1);
   AppEngine::ISkinModelExposure* exposure = mSkinWindow.PreParseSkin(path);
   if (exposure == nullptr) return false;
   RegisterSkinObjects(*exposure);
