@@ -33,6 +33,7 @@
 // Last: Xlib's macros clash with names of the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace {
 
@@ -43,7 +44,9 @@ const char kUsage[] =
     "      --idle N        effEditIdle calls while audio runs on its own thread (default 100)\n"
     "      --expect-colour RRGGBB   count the editor's pixels of another colour\n"
     "      --max-growth KIB         the resident size after the last cycle may exceed cycle 2's by this much\n"
-    "                               (under AddressSanitizer, whose quarantine holds freed memory: the live heap)\n";
+    "                               (under AddressSanitizer, whose quarantine holds freed memory: the live heap)\n"
+    "      --drag X Y DY   press the mouse at X,Y of the editor, drag DY pixels down in steps and release (XTest);\n"
+    "                      reports the host's begin-edit, automate and end-edit calls and the parameters they named\n";
 
 int gXErrors = 0;
 
@@ -78,6 +81,53 @@ void IdleFor(VstRender::HostedEffect& effect, Display* display, int calls) {
     XSync(display, False);
     usleep(2000);
   }
+}
+
+// A mouse drag made with XTest, as a user's would come: press at (x, y) of window, move dy in steps, release; the
+// editor runs between the steps. Reports what the host heard about it.
+void Drag(VstRender::HostedEffect& effect, Display* display, Window window, int x, int y, int dy) {
+  int rootX = 0, rootY = 0;
+  Window child = 0;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+  const int screen = DefaultScreen(display);
+  effect.TakeEditCalls();
+  XTestFakeMotionEvent(display, screen, rootX, rootY, CurrentTime);
+  IdleFor(effect, display, 10);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  IdleFor(effect, display, 10);
+  constexpr int kSteps = 10;
+  for (int i = 1; i <= kSteps; ++i) {
+    XTestFakeMotionEvent(display, screen, rootX, rootY + dy * i / kSteps, CurrentTime);
+    IdleFor(effect, display, 5);
+  }
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  IdleFor(effect, display, 20);
+  int begins = 0, automates = 0, ends = 0;
+  std::vector<int32_t> touched;
+  bool ordered = true;
+  for (const auto& call : effect.TakeEditCalls()) {
+    if (call.opcode == Vst::audioMasterBeginEdit) {
+      ordered = ordered && begins == ends;
+      ++begins;
+    } else if (call.opcode == Vst::audioMasterEndEdit) {
+      ++ends;
+      ordered = ordered && ends == begins;
+    } else {
+      ++automates;
+      ordered = ordered && begins == ends + 1;
+    }
+    bool known = false;
+    for (const int32_t index : touched) known = known || index == call.index;
+    if (!known) touched.push_back(call.index);
+  }
+  std::printf("drag: begin-edit %d, automate %d, end-edit %d, %s\n", begins, automates, ends,
+              ordered ? "automation inside the gesture" : "automation outside the gesture");
+  std::string names;
+  for (const int32_t index : touched) names += (names.empty() ? "" : ", ") + effect.ParamName(index);
+  std::printf("drag: parameters named: %s\n", names.empty() ? "none" : names.c_str());
+  for (const int32_t index : touched)
+    std::printf("drag: %s is now %s %s\n", effect.ParamName(index).c_str(), effect.ParamDisplay(index).c_str(),
+                effect.ParamLabel(index).c_str());
 }
 
 // The children of window.
@@ -185,6 +235,7 @@ int main(int argc, char** argv) {
   int cycles = 0, idleCalls = 100;
   long maxGrowth = -1;
   long colour = -1;
+  int dragX = -1, dragY = -1, dragDY = 0;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -196,6 +247,10 @@ int main(int argc, char** argv) {
       idleCalls = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
     } else if (arg == "--expect-colour" && hasValue) {
       colour = std::strtol(argv[++i], nullptr, 16);
+    } else if (arg == "--drag" && i + 3 < argc) {
+      dragX = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+      dragY = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+      dragDY = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
     } else if (arg == "--max-growth" && hasValue) {
       maxGrowth = std::strtol(argv[++i], nullptr, 10);
     } else {
@@ -264,6 +319,14 @@ int main(int argc, char** argv) {
     effect.Dispatch(Vst::effEditIdle);
     idleTotal += MillisecondsSince(start);
     usleep(10000);
+  }
+  if (dragX >= 0) {
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) {
+      std::fprintf(stderr, "vst-editor-host: no XTest\n");
+      return 77;
+    }
+    Drag(effect, display, host, dragX, dragY, dragDY);
   }
   std::printf("effEditIdle: mean %.3f ms over %d calls with audio running\n", idleCalls ? idleTotal / idleCalls : 0.0,
               idleCalls);
