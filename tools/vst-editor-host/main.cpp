@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,7 +47,11 @@ const char kUsage[] =
     "      --max-growth KIB         the resident size after the last cycle may exceed cycle 2's by this much\n"
     "                               (under AddressSanitizer, whose quarantine holds freed memory: the live heap)\n"
     "      --drag X Y DY   press the mouse at X,Y of the editor, drag DY pixels down in steps and release (XTest);\n"
-    "                      reports the host's begin-edit, automate and end-edit calls and the parameters they named\n";
+    "                      reports the host's begin-edit, automate and end-edit calls and the parameters they named\n"
+    "      --chunk-race N  N times, two threads load two different states (effSetChunk) at once while the editor is\n"
+    "                      open; reports whether the state that stays is one of the two\n"
+    "      --instances 2   a second instance of the plug-in with its editor open in a window of its own throughout,\n"
+    "                      closed and opened with the first in the cycles\n";
 
 int gXErrors = 0;
 
@@ -128,6 +133,41 @@ void Drag(VstRender::HostedEffect& effect, Display* display, Window window, int 
   for (const int32_t index : touched)
     std::printf("drag: %s is now %s %s\n", effect.ParamName(index).c_str(), effect.ParamDisplay(index).c_str(),
                 effect.ParamLabel(index).c_str());
+}
+
+// Two states told apart by parameter 1, loaded by two threads at once, rounds times. What stays must be one of them.
+void ChunkRace(VstRender::HostedEffect& effect, Display* display, int rounds) {
+  Vst::AEffect* e = effect.Effect();
+  e->setParameter(e, 1, 0.2f);
+  const std::vector<char> a = effect.GetChunk();
+  e->setParameter(e, 1, 0.8f);
+  const std::vector<char> b = effect.GetChunk();
+  effect.SetChunk(a);
+  const float valueA = e->getParameter(e, 1);
+  effect.SetChunk(b);
+  const float valueB = e->getParameter(e, 1);
+  for (int i = 0; i < rounds; ++i) {
+    std::atomic<int> ready{0};
+    auto load = [&](const std::vector<char>& chunk) {
+      ++ready;
+      while (ready.load() < 2) {
+      }
+      effect.SetChunk(chunk);
+    };
+    std::thread first(load, std::cref(a)), second(load, std::cref(b));
+    first.join();
+    second.join();
+    IdleFor(effect, display, 1);
+  }
+  const float value = e->getParameter(e, 1);
+  const std::vector<char> after = effect.GetChunk();
+  std::printf("chunk race: %d rounds, %s is %s, the saved state is %s\n", rounds, effect.ParamName(1).c_str(),
+              value == valueA   ? "the first state's"
+              : value == valueB ? "the second state's"
+                                : "neither state's",
+              after == a   ? "the first"
+              : after == b ? "the second"
+                           : "neither");
 }
 
 // The children of window.
@@ -236,6 +276,7 @@ int main(int argc, char** argv) {
   long maxGrowth = -1;
   long colour = -1;
   int dragX = -1, dragY = -1, dragDY = 0;
+  int chunkRounds = 0, instances = 1;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -251,6 +292,14 @@ int main(int argc, char** argv) {
       dragX = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
       dragY = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
       dragDY = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+    } else if (arg == "--chunk-race" && hasValue) {
+      chunkRounds = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+    } else if (arg == "--instances" && hasValue) {
+      instances = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+      if (instances < 1 || instances > 2) {
+        std::fprintf(stderr, "vst-editor-host: --instances is 1 or 2\n");
+        return 2;
+      }
     } else if (arg == "--max-growth" && hasValue) {
       maxGrowth = std::strtol(argv[++i], nullptr, 10);
     } else {
@@ -300,6 +349,29 @@ int main(int argc, char** argv) {
   const double openMs = MillisecondsSince(start);
   std::printf("effEditOpen: %s, %.1f ms\n", opened ? "yes" : "no", openMs);
 
+  // A second instance beside the first, its editor open in a window of its own.
+  std::unique_ptr<VstRender::HostedEffect> second;
+  Window secondHost = 0;
+  if (instances == 2) {
+    second = std::make_unique<VstRender::HostedEffect>();
+    if (!second->Load(plugin)) {
+      std::fprintf(stderr, "vst-editor-host: second instance: %s\n", second->Error().c_str());
+      return 1;
+    }
+    second->Open(44100.0, 256);
+    second->Resume();
+    Vst::ERect* secondRect = nullptr;
+    second->Dispatch(Vst::effEditGetRect, 0, 0, &secondRect);
+    secondHost = XCreateSimpleWindow(display, DefaultRootWindow(display), width, 0, static_cast<unsigned>(width),
+                                     static_cast<unsigned>(height), 0, 0, 0x000000);
+    XMapWindow(display, secondHost);
+    XSync(display, False);
+    const bool secondOpened =
+        second->Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(secondHost)) != 0 && secondRect != nullptr;
+    std::printf("second instance: editor open: %s\n", secondOpened ? "yes" : "no");
+    IdleFor(*second, display, 3);
+  }
+
   XSync(display, False);
   const std::vector<Window> children = ChildrenOf(display, host);
   XWindowAttributes attributes{};
@@ -328,6 +400,7 @@ int main(int argc, char** argv) {
     }
     Drag(effect, display, host, dragX, dragY, dragDY);
   }
+  if (chunkRounds > 0) ChunkRace(effect, display, chunkRounds);
   std::printf("effEditIdle: mean %.3f ms over %d calls with audio running\n", idleCalls ? idleTotal / idleCalls : 0.0,
               idleCalls);
   std::printf("audio-thread allocations with the editor open: %ld in %ld blocks\n", audio.Allocations(),
@@ -347,6 +420,12 @@ int main(int argc, char** argv) {
     for (int i = 1; i <= cycles; ++i) {
       effect.Dispatch(Vst::effEditClose);
       IdleFor(effect, display, 2);
+      if (second) {
+        second->Dispatch(Vst::effEditClose);
+        IdleFor(*second, display, 2);
+        second->Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(secondHost));
+        IdleFor(*second, display, 3);
+      }
       effect.Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(host));
       IdleFor(effect, display, 3);
       if (i == 2) {
@@ -372,6 +451,12 @@ int main(int argc, char** argv) {
   }
   effect.Dispatch(Vst::effEditClose);
   IdleFor(effect, display, 2);
+  if (second) {
+    second->Dispatch(Vst::effEditClose);
+    IdleFor(*second, display, 2);
+    second.reset();
+    XDestroyWindow(display, secondHost);
+  }
   XSync(display, False);
   std::printf("X errors: %d\n", gXErrors);
   XDestroyWindow(display, host);
