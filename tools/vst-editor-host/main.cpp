@@ -3,6 +3,7 @@
 // reports what it saw: the editor's place and size, a PNG of it, open/close cycles with the X errors and the
 // resident size, and the costs of opening and idling and the audio thread's allocations.
 #include <cairo.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -35,6 +36,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#ifdef EDITOR_HOST_ASAN
+#include <GL/glx.h>
+#endif
 
 namespace {
 
@@ -54,6 +58,8 @@ const char kUsage[] =
     "                      closed and opened with the first in the cycles\n";
 
 int gXErrors = 0;
+
+const char kHostWindowName[] = "vst-editor-host";
 
 int CountXError(Display*, XErrorEvent*) {
   ++gXErrors;
@@ -315,7 +321,20 @@ int main(int argc, char** argv) {
     return 77;
   }
   XSetErrorHandler(&CountXError);
+#ifdef EDITOR_HOST_ASAN
+  // GLX on a connection that stays open to the end keeps Mesa's driver loaded, so what it keeps in its globals
+  // stays reachable for the leak check instead of being reported under no module name once it is unloaded.
+  if (Display* anchor = XOpenDisplay(nullptr)) {
+    int count = 0;
+    if (GLXFBConfig* configs = glXGetFBConfigs(anchor, DefaultScreen(anchor), &count)) XFree(configs);
+  }
+#endif
 
+#ifdef EDITOR_HOST_ASAN
+  // The plug-in and the libraries it brought stay loaded to the end: the font libraries' process-lifetime caches
+  // are then checked where they are instead of being reported under no module name after an unload.
+  dlopen(plugin.c_str(), RTLD_NOW | RTLD_NODELETE);
+#endif
   VstRender::HostedEffect effect;
   if (!effect.Load(plugin)) {
     std::fprintf(stderr, "vst-editor-host: %s\n", effect.Error().c_str());
@@ -340,7 +359,7 @@ int main(int argc, char** argv) {
 
   const Window host = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
                                           static_cast<unsigned>(height), 0, 0, 0x000000);
-  XStoreName(display, host, "vst-editor-host");
+  XStoreName(display, host, kHostWindowName);
   XMapWindow(display, host);
   XSync(display, False);
 
@@ -364,6 +383,7 @@ int main(int argc, char** argv) {
     second->Dispatch(Vst::effEditGetRect, 0, 0, &secondRect);
     secondHost = XCreateSimpleWindow(display, DefaultRootWindow(display), width, 0, static_cast<unsigned>(width),
                                      static_cast<unsigned>(height), 0, 0, 0x000000);
+    XStoreName(display, secondHost, kHostWindowName);
     XMapWindow(display, secondHost);
     XSync(display, False);
     const bool secondOpened =
