@@ -36,9 +36,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-#ifdef EDITOR_HOST_ASAN
-#include <GL/glx.h>
-#endif
 
 namespace {
 
@@ -321,14 +318,6 @@ int main(int argc, char** argv) {
     return 77;
   }
   XSetErrorHandler(&CountXError);
-#ifdef EDITOR_HOST_ASAN
-  // GLX on a connection that stays open to the end keeps Mesa's driver loaded, so what it keeps in its globals
-  // stays reachable for the leak check instead of being reported under no module name once it is unloaded.
-  if (Display* anchor = XOpenDisplay(nullptr)) {
-    int count = 0;
-    if (GLXFBConfig* configs = glXGetFBConfigs(anchor, DefaultScreen(anchor), &count)) XFree(configs);
-  }
-#endif
 
 #ifdef EDITOR_HOST_ASAN
   // The plug-in and the libraries it brought stay loaded to the end: the font libraries' process-lifetime caches
