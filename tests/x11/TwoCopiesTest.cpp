@@ -14,6 +14,17 @@
 #include "platform/runtime/ClassNamePrefix.h"
 #include "tests/x11/XServerSupport.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+// The leak check's scan of dynamic thread-local storage (clang 14's runtime) follows the stale slot of the
+// unloaded copy and crashes at exit: this program's leaks are looked for without that scan.
+extern "C" const char* __lsan_default_options();
+extern "C" const char* __lsan_default_options() {
+  return "use_tls=0";
+}
+#endif
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
