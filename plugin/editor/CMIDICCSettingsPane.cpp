@@ -47,6 +47,8 @@ double AlwaysZero(DataModel::Objects::IValueIterator& /*values*/) {
 
 using CMessageReader =
     DataModel::TConstCaptureValueWrapper<IConstMIDICCMessage, IConstParamInfo, CParamInfo, int, Core::IEventProvider>;
+using CFlagParam =
+    DataModel::TCaptureValueWrapper<BoolValue, IConstParamInfo, CParamInfo, bool, bool, Core::IEventProvider>;
 using CEnableParam =
     DataModel::TCaptureValueWrapper<CEnableTarget, IConstParamInfo, CParamInfo, bool, bool, Core::IEventProvider>;
 
@@ -325,8 +327,15 @@ void CMIDICCSettingsPane::BuildContent() {
   // The column: the "Use global setting" row above the table.
   mLayout = std::make_unique<CGroupLayoutCell>(0, 0, 15, 5, 15, Layout::kColumn);
   if (mUseGlobal != nullptr) {
-    mUseGlobalSwitch = std::make_unique<CUseGlobalSwitch>(*mUseGlobal, greyed);
-    auto* box = KeepWidget(new DataModel::GUIWidgets::CGUISysParamCheckBox(mUseGlobalSwitch->GetParam()));
+    // Enabled once all targets are in: one write greys or frees them all.
+    auto* flag = Keep(new CFlagParam(mUseGlobal, &BoolValue::GetValue, &BoolValue::SetValue));
+    flag->GetInfoImpl().CopyFrom(Describe(0, 1, 0, kBoolean));
+    auto& link = *mMultiLinks.emplace_back(std::make_unique<CMultipleCaptureParamLink>());
+    link.SetReverse(true);
+    link.AddSource(flag);
+    for (Core::IEnable* target : greyed) link.AddTarget(EnableParam(*target));
+    link.SetEnabled(true);
+    auto* box = KeepWidget(new DataModel::GUIWidgets::CGUISysParamCheckBox(*flag));
     mUseGlobalBox = box;
     auto* line = new CGroupLayoutCell(0, 0, 0, 0, 5, Layout::kRow);
     line->AddCell(WidgetCell(*box, box->GetSize()), centred, 1);
@@ -356,8 +365,6 @@ void CMIDICCSettingsPane::Teardown() {
   mLayout.reset();
   mWidgets.clear();
   if (GUI::ILightWidget* root = mContent.GetLightWidget()) root->RemoveAllChildren();
-  // Its link only drops the widgets it greyed; its parameter went with the check box above.
-  mUseGlobalSwitch.reset();
   mPaneParams.reset();
   while (!mObjects.empty()) mObjects.pop_front();
 }

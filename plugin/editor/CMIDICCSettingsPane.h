@@ -109,7 +109,6 @@ class CMIDICCSettingsPane : public GUI::Widgets::CScrollablePane, public GUI::CW
   // Destroyed front to back, after the links and widgets that use them.
   std::list<std::shared_ptr<void>> mObjects;
   std::unique_ptr<CMIDICCSettingsPaneParams> mPaneParams;
-  std::unique_ptr<CUseGlobalSwitch> mUseGlobalSwitch;
   std::unique_ptr<Layout::CGroupLayoutCell> mLayout;
 
   std::vector<CRow> mRows;
