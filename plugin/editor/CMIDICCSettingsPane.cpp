@@ -52,10 +52,6 @@ using CFlagParam =
 using CEnableParam =
     DataModel::TCaptureValueWrapper<CEnableTarget, IConstParamInfo, CParamInfo, bool, bool, Core::IEventProvider>;
 
-Graphics::CRGBColor Background() {
-  return DataModel::GUIWidgets::SystemTextColor(DataModel::GUIWidgets::kSystemTextBackgroundColor);
-}
-
 CLayoutOptions Aligned(Core::Align::EHAlign h, Core::Align::EVAlign v) {
   CLayoutOptions options;
   options.SetHAlign(h);
@@ -72,7 +68,7 @@ CMIDICCSettingsPane::CMIDICCSettingsPane(IConstMIDICCMessage& message, const CPa
       mParams(parameters),
       mSettings(settings),
       mUseGlobal(useGlobal),
-      mContent(new GUI::LightWidgets::CGraphicsLightWidget(new Graphics::CColorDrawer(Background(), true), 1), 1) {
+      mContent(MakeBackgroundRoot(), 1) {
   SetHorizontalLineScroll(kLineScrollX);
   SetVerticalLineScroll(kLineScrollY);
 }

@@ -1,10 +1,13 @@
 #include "plugin/editor/MIDISetupCells.h"
 
+#include "graphics/drawers/SimpleDrawers.h"
 #include "graphics/fonts/DefaultFonts.h"
 #include "gui/layout/CLightWidgetLayoutCell.h"
 #include "gui/layout/CWidgetLayoutCell.h"
+#include "gui/light/CLightWidgets.h"
 #include "gui/light/ILightWidget.h"
 #include "gui/widgets/IWidget.h"
+#include "widgets/SystemTextColors.h"
 
 namespace Orvel::Audio::Plugin::MIDISetupCells {
 
@@ -31,6 +34,12 @@ CFonts::CFonts()
   boldItalic.SetHeight(kFontHeight);
   boldItalic.SetWeight(kBoldWeight);
   boldItalic.SetItalic(true);
+}
+
+GUI::ILightWidget* MakeBackgroundRoot() {
+  const Graphics::CRGBColor color =
+      DataModel::GUIWidgets::SystemTextColor(DataModel::GUIWidgets::kSystemTextBackgroundColor);
+  return new GUI::LightWidgets::CGraphicsLightWidget(new Graphics::CColorDrawer(color, true), 1);
 }
 
 GUI::LightWidgets::CTextLightWidget* AddText(GUI::ILightWidget& root, const char* text, const Graphics::IFont& font) {

@@ -21,6 +21,8 @@ struct CFonts {
   Graphics::CFont boldItalic;
 };
 
+// A root light widget filled with the system's text background colour.
+GUI::ILightWidget* MakeBackgroundRoot();
 // A one-line text child of root (which owns it), in the system text colour, sized to its text.
 GUI::LightWidgets::CTextLightWidget* AddText(GUI::ILightWidget& root, const char* text, const Graphics::IFont& font);
 // Cells that keep their widget at size.

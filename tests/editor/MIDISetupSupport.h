@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/commands/ICommand.h"
 #include "core/containers/IVector.h"
+#include "datamodel/capture/ICapture.h"
 #include "datamodel/objects/CCaptureParam.h"
 #include "datamodel/objects/CParamValueToText.h"
 #include "filters/dual/CDualTovraEQ.h"
@@ -95,5 +97,42 @@ inline void ClickWidget(Orvel::GUI::IWidget& target) {
   message.kind = EInputKind::kLeftUp;
   DispatchInput(message, state, *widget.GetMouseTarget(), *widget.GetKeyboardTarget());
 }
+
+}  // namespace OrvelTest
+
+namespace OrvelTest {
+
+// The skin UI's edit bracket: every begin and end in order ('(' and ')').
+class CBracketLog final : public Orvel::Core::ICapture {
+ public:
+  void BeginCapture() override {
+    log += '(';
+    if (mCaptured) return;
+    mCaptured = true;
+    mBegun.Notify();
+  }
+  void EndCapture() override {
+    log += ')';
+    if (!mCaptured) return;
+    mCaptured = false;
+    mEnded.Notify();
+  }
+  Orvel::Core::IEventProvider& GetCaptureBegunEvent() const override { return mBegun; }
+  Orvel::Core::IEventProvider& GetCaptureEndedEvent() const override { return mEnded; }
+  bool IsCaptured() const override { return mCaptured; }
+  std::string log;
+
+ private:
+  bool mCaptured = false;
+  mutable Orvel::Core::CEventProvider mBegun;
+  mutable Orvel::Core::CEventProvider mEnded;
+};
+
+// Counts its runs.
+class CRunCounter final : public Orvel::Core::ICommand {
+ public:
+  void Execute() override { ++runs; }
+  int runs = 0;
+};
 
 }  // namespace OrvelTest
