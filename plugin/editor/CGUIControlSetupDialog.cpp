@@ -83,6 +83,17 @@ bool CGUIControlSetupDialog::OnOpen(const GUI::IWindowCreateEvent& event) {
   if (!CWidgetEventsTarget::OnOpen(event)) return false;
   const char* name = mParamInfo.GetName();
   SetTitle(("\"" + std::string(name != nullptr ? name : "") + "\"" + kTitleSuffix).c_str());
+  return GetContent() != nullptr;
+}
+
+bool CGUIControlSetupDialog::DoCreate(GUI::NativeHandle parent) {
+  if (!CreateNativeWindow(parent)) return false;
+  if (BuildContent()) return true;
+  Close();
+  return false;
+}
+
+bool CGUIControlSetupDialog::BuildContent() {
   GUI::IWidget* content = GetContent();
   if (content == nullptr) return false;
   ClearContent();
@@ -117,7 +128,8 @@ bool CGUIControlSetupDialog::OnOpen(const GUI::IWindowCreateEvent& event) {
   table->AddCell(HeadingCell(root, "Control", fonts.bold, "Max", fonts.bold), heading, 1);
 
   table->AddRow({});
-  const auto native = [&](const char* id, GUI::CWidget* widget, Core::IConstCapture& face, Core::C2DSize size) {
+  // Made through the widget's own class: each makes its own kind of view.
+  const auto native = [&](const char* id, auto* widget, Core::IConstCapture& face, Core::C2DSize size) {
     mWidgets.emplace_back(widget);
     widget->Create(mBackground);
     mNamedWidgets.emplace_back(id, widget);
@@ -143,6 +155,7 @@ bool CGUIControlSetupDialog::OnOpen(const GUI::IWindowCreateEvent& event) {
   if (DataModel::Objects::ICaptureParam* param = FindParam("learn")) {
     auto* box = MIDISetupWidgets::MakeLearnButton(*param);
     native("learn", box, box->GetControl(), MIDISetupWidgets::kLearnSize);
+    MIDISetupWidgets::TitleLearnButton(*box);
   }
   table->AddCell(EmptyCell(), centred, 1);
   table->AddCell(EmptyCell(), centred, 1);

@@ -47,9 +47,11 @@ class CGUIControlSetupDialog : public GUI::CWindow, private GUI::CWidgetEventsTa
   GUI::CLightWidgetAdapter& GetBackground() { return mBackground; }
 
  protected:
-  bool DoCreate(GUI::NativeHandle parent) override { return CreateNativeWindow(parent); }
+  // The content is built once the window exists, so its controls start in a complete window.
+  bool DoCreate(GUI::NativeHandle parent) override;
 
  private:
+  bool BuildContent();
   void AttachControl(Core::IConstCapture& control);
   void ClearContent();
   DataModel::Objects::ICaptureParam* FindParam(const char* id);

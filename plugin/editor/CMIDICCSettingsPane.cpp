@@ -281,6 +281,7 @@ void CMIDICCSettingsPane::BuildContent() {
     learn->GetInfo().CopyFrom(Describe(0, 1, 0, kBoolean));
     row.learnParam = learn;
     auto* learnBox = KeepWidget(MIDISetupWidgets::MakeLearnButton(*learn));
+    MIDISetupWidgets::TitleLearnButton(*learnBox);
     table->AddCell(WidgetCell(*learnBox, MIDISetupWidgets::kLearnSize), centred, 1);
     row.learn = learnBox;
     auto& channelLink = *mLearnLinks.emplace_back(

@@ -56,12 +56,17 @@ GUI::LightWidgets::CTextLightWidget* AddText(GUI::ILightWidget& root, const char
 
 Layout::CGroupLayoutCell* WidgetCell(GUI::IWidget& widget, const Core::C2DSize& size) {
   widget.SetSize(size);
-  return Fixed(new GUI::CWidgetLayoutCell(&widget, 0, 0, 0, Layout::kColumn), size);
+  auto* cell = Fixed(new GUI::CWidgetLayoutCell(&widget, 0, 0, 0, Layout::kColumn), size);
+  // Shown with its window: a dialog is laid out while its window is still hidden.
+  cell->SetVisible(true);
+  return cell;
 }
 
 Layout::CGroupLayoutCell* LightCell(GUI::ILightWidget& widget, const Core::C2DSize& size) {
   widget.SetSize(size);
-  return Fixed(new GUI::CLightWidgetLayoutCell(&widget, 0, 0, 0, Layout::kColumn), size);
+  auto* cell = Fixed(new GUI::CLightWidgetLayoutCell(&widget, 0, 0, 0, Layout::kColumn), size);
+  cell->SetVisible(true);
+  return cell;
 }
 
 Layout::CGroupLayoutCell* TextCell(GUI::LightWidgets::CTextLightWidget& text) {

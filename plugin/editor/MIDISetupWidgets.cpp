@@ -48,9 +48,12 @@ void AddCurveItems(DataModel::GUIWidgets::CGUISysParamDropDownList& list, bool o
 DataModel::GUIWidgets::CGUISysParamCheckBox* MakeLearnButton(DataModel::Objects::ICaptureParam& param) {
   auto* box = new DataModel::GUIWidgets::CGUISysParamCheckBox(param);
   box->SetPushLike(true);
-  box->SetTitle("Learn");
   box->SetSize(kLearnSize);
   return box;
+}
+
+void TitleLearnButton(DataModel::GUIWidgets::CGUISysParamCheckBox& box) {
+  box.SetTitle("Learn");
 }
 
 DataModel::GUIWidgets::CGUIParamTextControl* MakeLimitText(DataModel::Objects::ICaptureParam& param,

@@ -30,6 +30,8 @@ DataModel::GUIWidgets::CGUISysParamDropDownList* MakeCurveList(DataModel::Object
 // The 13 response names, item k standing for curve k; an output's list runs from "Slow 5" to "Fast 5".
 void AddCurveItems(DataModel::GUIWidgets::CGUISysParamDropDownList& list, bool output);
 DataModel::GUIWidgets::CGUISysParamCheckBox* MakeLearnButton(DataModel::Objects::ICaptureParam& param);
+// The button's title, once it exists (making the control resets it).
+void TitleLearnButton(DataModel::GUIWidgets::CGUISysParamCheckBox& box);
 // The value in the parameter's own text and unit, centred at the bottom, dragged up and down under the vertical
 // resize cursor; the height fits the text.
 DataModel::GUIWidgets::CGUIParamTextControl* MakeLimitText(DataModel::Objects::ICaptureParam& param,

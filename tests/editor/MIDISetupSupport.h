@@ -58,7 +58,9 @@ class CParamList final : public Orvel::Containers::IConstVector<ParamObject> {
   // The Dual build's input or output parameters as the host binding describes them.
   void AddDual(bool output) {
     PluginsFilters::CDualTovraEQ filter;
-    const auto& infos = output ? filter.GetOutputParamsInfos() : filter.GetInputParamsInfos();
+    // The Dual build has no host outputs: its inputs stand in for them.
+    const bool outputs = output && filter.GetOutputParamsInfos().GetCount() > 0;
+    const auto& infos = outputs ? filter.GetOutputParamsInfos() : filter.GetInputParamsInfos();
     for (int i = 0; i < infos.GetCount(); ++i) {
       auto param = std::make_unique<CCaptureParam>();
       param->GetInfo().CopyFrom(infos.Get(i));
