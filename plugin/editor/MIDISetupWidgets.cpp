@@ -18,6 +18,7 @@ namespace {
 constexpr int kCurveCount = 13;
 // The system's vertical resize cursor.
 constexpr int kUpDownCursor = 7;
+constexpr Graphics::CRGBColor kDisabledText{150, 150, 150};
 
 }  // namespace
 
@@ -80,6 +81,11 @@ DataModel::GUIWidgets::CGUIParamTextControl* MakeLimitText(DataModel::Objects::I
   drawer.SetTextAlignment(format);
   drawer.SetFitToText(false, true);
   drawer.FitToText();
+  // Dialogs' text colour, greyed as the native fields grey theirs.
+  const Graphics::CRGBColor normal = DataModel::GUIWidgets::SystemTextColor(DataModel::GUIWidgets::kSystemTextColor);
+  for (int state = 0; state < DataModel::GUIWidgets::PushableWidget::kStatesCount; ++state)
+    text->GetTextGraphics().SetStateTextColor(state, normal);
+  text->GetTextGraphics().SetStateTextColor(DataModel::GUIWidgets::PushableWidget::kStateDisabled, kDisabledText);
   text->SetPixelRange(kLimitPixelRange);
   const std::unique_ptr<GUI::ICursor> cursor(GUI::CreateSystemCursor(kUpDownCursor));
   if (cursor != nullptr) text->SetCursor(cursor.get());
