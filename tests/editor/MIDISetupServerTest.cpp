@@ -4,20 +4,28 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "SkinEngine/model/FindSkinModelObject.h"
 #include "graphics/bitmaps/CDIBBitmap.h"
 #include "gui/menu/CPopupMenu.h"
 #include "gui/native/CNativeHost.h"
 #include "gui/views/CViewNode.h"
 #include "gui/window/CWindow.h"
 #include "platform/responder/CScriptedResponder.h"
+#include "plugin/connections/CGUIConnections.h"
+#include "plugin/editor/CAudioPluginSkinGUI.h"
 #include "plugin/editor/CGUIControlSetupDialog.h"
 #include "plugin/editor/CMIDIAutomSetupCommand.h"
 #include "plugin/editor/CMIDICCSettingsPane.h"
+#include "plugin/midicontroller/CMIDIController.h"
+#include "plugin/paths/CAudioPluginFilePathsBase.h"
 #include "plugin/values/TValue.h"
+#include "tests/editor/EditorDialogRecorder.h"
 #include "tests/editor/MIDISetupSupport.h"
 #include "tests/x11/XTestServer.h"
 #include "tools/common/BitmapPng.h"
@@ -309,6 +317,70 @@ TEST_F(MIDISetupServer, BadLimitsAreShownWithoutHarm) {
   EXPECT_GT(std::string(min->GetTextViewer().GetValue()).size(), 0u);
   dialog->Close();
   Settle(4);
+}
+
+// The host binding's writable parameters.
+class CInputParamList final : public Orvel::Containers::IVector<Orvel::DataModel::Objects::ICaptureParam> {
+ public:
+  explicit CInputParamList(int count) {
+    for (int i = 0; i < count; ++i) items.push_back(std::make_unique<CCaptureParam>());
+  }
+  int GetCount() const override { return static_cast<int>(items.size()); }
+  const Orvel::DataModel::Objects::ICaptureParam& Get(int index) const override {
+    return *items[static_cast<size_t>(index)];
+  }
+  Orvel::DataModel::Objects::ICaptureParam& Get(int index) override { return *items[static_cast<size_t>(index)]; }
+  std::vector<std::unique_ptr<CCaptureParam>> items;
+};
+
+class CSetupDataPath final : public Orvel::Audio::Plugin::CAudioPluginFilePathsBase {
+ public:
+  explicit CSetupDataPath(const std::string& skin) { mDefaultSkinFile = Orvel::Core::CCharString(skin.c_str()); }
+};
+
+TEST_F(MIDISetupServer, TheEditorRegistersTheActionsOfExistingSettingsOnlyWithAMIDIController) {
+  char pattern[] = "/tmp/orvel-midisetup-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  std::filesystem::create_directories(folder + "/data/Skins");
+  const std::string skin = folder + "/data/Skins/default.xml";
+  CSetupDataPath data(skin);
+  CInputParamList params(3);
+  Orvel::Audio::Plugin::CMIDIController midi(3, 0);
+  Window host = MapHostWindow(display, 200, 100);
+  struct Case {
+    int index;
+    bool controller;
+    bool registered;
+  };
+  // A skin naming an action that is not there does not load.
+  const Case cases[] = {{1, true, true}, {2, true, true}, {3, true, false}, {1, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "index " << c.index << (c.controller ? "" : ", no MIDI controller"));
+    const std::string id = "Show_dsp.input" + std::to_string(c.index) + "_ControlSetup";
+    std::ofstream(skin) << "<SKIN width='120' height='40'><INVISIBLE_ACTION_BUTTON action='" << id
+                        << "' width='20' height='20'/></SKIN>";
+    CEditorDialogRecorder recorder;
+    Orvel::Audio::Plugin::CGUIConnections connections;
+    connections.dataPath = &data;
+    connections.inputParams = &params;
+    if (c.controller) connections.midiController = &midi;
+    Orvel::Audio::Plugin::CAudioPluginSkinGUI editor;
+    editor.SetConnections(&connections);
+    // The editor opens in any case; a skin that cannot load is reported.
+    editor.Open(AsView(host));
+    const auto* action = Orvel::AppEngine::FindSkinModelObject<Orvel::DataModel::Objects::IConstAction>(
+        &editor.GetSkinWindow().GetSkinData().GetModel().GetObjects(), id.c_str(), false);
+    EXPECT_EQ(action != nullptr, c.registered);
+    bool named = false;
+    for (const auto& box : recorder.boxes)
+      named = named || box.second.find(id + ": Unknown identifier") != std::string::npos;
+    EXPECT_EQ(named, !c.registered);
+    editor.Close();
+    editor.SetConnections(nullptr);
+  }
+  DestroyHostWindow(display, host);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
