@@ -132,8 +132,12 @@ TEST_F(MIDISetupServer, PanesOfTheDualBuildRespondToClicksTypingAndListChoices) 
 
     const std::string name = output ? "midisetup-pane-output" : "midisetup-pane-input";
     EXPECT_TRUE(Shoot(owner.GetContentView(), C2DSize(720, 560), (name + ".png").c_str()));
-    EXPECT_TRUE(
-        Shoot(pane.GetContentView().GetNativeHandle(), pane.GetContentView().GetSize(), (name + "-whole.png").c_str()));
+    // The table's end, scrolled into view.
+    pane.ScrollLines(1000, 1000);
+    Settle();
+    EXPECT_TRUE(Shoot(owner.GetContentView(), C2DSize(720, 560), (name + "-end.png").c_str()));
+    pane.ScrollLines(-1000, -1000);
+    Settle();
 
     // "Learn" in the second row takes the message at once.
     message.SetChannel(3);
