@@ -323,6 +323,10 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   int mIdleTicks = 0;
   std::atomic<Core::ICommand*> mRefreshCommand{nullptr};
   InputParams* mInputParams = nullptr;
+  // The parameters' change count when they count their changes, and its value at the last full read.
+  const std::atomic<unsigned>* mParamChanges = nullptr;
+  unsigned mParamChangesSeen = 0;
+  bool mParamsRead = false;
   const OutputParams* mOutputParams = nullptr;
   bool mTornDown = false;
   std::atomic<bool> mLoadingState{false};
