@@ -241,7 +241,8 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   // PublishOutputObjects without the notifications, and the notifications alone.
   bool Publish(bool wait);
   void NotifyOutputObjects();
-  void MarkActivity() { mActivity.store(true); }
+  // The idle timer only needs to see it eventually.
+  void MarkActivity() { mActivity.store(true, std::memory_order_relaxed); }
   template <class F>
   void ForEachInputObject(F f) {
     for (int i = 0; i < mInputStrings->GetCount(); ++i) f(mInputStrings->GetElement(i));

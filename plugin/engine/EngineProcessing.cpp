@@ -68,7 +68,8 @@ void RaiseAll(DSP::CFilterProperties& set) {
 void CAudioPluginInternalsBase::TakeBlockLock() {
   MarkActivity();
   mBlockLock.Lock();
-  mProcessingActive.store(true);
+  // Cleared only under the block lock, so a store is needed only when it reads false.
+  if (!mProcessingActive.load(std::memory_order_relaxed)) mProcessingActive.store(true);
 }
 
 void CAudioPluginInternalsBase::ReleaseBlockLock() {
