@@ -31,4 +31,27 @@ bool CCriticalSection::TryLock() {
   return pthread_mutex_trylock(&mMutex) == 0;
 }
 
+void CLockableBool::Lock() {
+  if (!HeldHere()) {
+    CCriticalSection::Lock();
+    mOwner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+  }
+  ++mDepth;
+}
+
+void CLockableBool::Unlock() {
+  if (--mDepth > 0) return;
+  mOwner.store(std::thread::id(), std::memory_order_relaxed);
+  CCriticalSection::Unlock();
+}
+
+bool CLockableBool::TryLock() {
+  if (!HeldHere()) {
+    if (!CCriticalSection::TryLock()) return false;
+    mOwner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+  }
+  ++mDepth;
+  return true;
+}
+
 }  // namespace Orvel::System

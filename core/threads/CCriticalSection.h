@@ -3,6 +3,9 @@
 // waits for it lends its priority to the holder instead of waiting behind lower priorities.
 #include <pthread.h>
 
+#include <atomic>
+#include <thread>
+
 #include "core/threads/ILock.h"
 
 namespace Orvel::System {
@@ -24,7 +27,20 @@ class CCriticalSection : public virtual Orvel::Core::ILock {
   pthread_mutex_t mMutex;
 };
 
-// The plug-in engine's processing lock: a distinct type with the same behaviour.
-class CLockableBool : public CCriticalSection {};
+// The plug-in engine's processing lock, with the same behaviour. Its holder takes it again without touching the
+// mutex, so the nested takes of one audio block cost a compare; the mutex is met only across threads.
+class CLockableBool final : public CCriticalSection {
+ public:
+  void Lock() override;
+  void Unlock() override;
+  bool TryLock() override;
+
+ private:
+  bool HeldHere() const { return mOwner.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
+
+  // Written only by the holder: a thread finds its own id here only while it holds the mutex.
+  std::atomic<std::thread::id> mOwner{};
+  int mDepth = 0;
+};
 
 }  // namespace Orvel::System

@@ -40,6 +40,13 @@ void CFilterBypassManager::Init(IFilter* filter, int maxBlockSize, double sample
     CDynamicAudioStream& dry = mDry.GetStream(i);
     std::fill(dry.GetSamples(), dry.GetSamples() + dry.GetSampleCount(), 0.0f);
   }
+  mDryInRing = false;
+  mRingBlock = std::max(maxBlockSize, 0);
+  const long capacity = static_cast<long>(inputs) * (mLatency + mRingBlock);
+  if (capacity > mRingCapacity) {
+    mRing = std::make_unique<float[]>(static_cast<size_t>(capacity));
+    mRingCapacity = capacity;
+  }
 }
 
 void CFilterBypassManager::ApplyFinal(const CProcessContext& context) {
@@ -76,7 +83,79 @@ void CFilterBypassManager::SetBypass(bool bypass) {
   }
 }
 
+void CFilterBypassManager::DryToLine() {
+  if (!mDryInRing) return;
+  mDryInRing = false;
+  // The delay line as FormDry left it after the last block: its history and the block.
+  const int length = mRingLatency + mRingBlock;
+  const int count = mRingLatency + mRingLast;
+  const int start = (mRingPosition - count + length) % length;
+  const int first = std::min(count, length - start);
+  if (!mDry.SetCount(mRingChannels)) return;
+  for (int i = 0; i < mRingChannels; ++i) {
+    CDynamicAudioStream& dry = mDry.GetStream(i);
+    if (!dry.SetSize(count)) return;
+    const float* ring = mRing.get() + static_cast<long>(i) * length;
+    float* d = dry.GetSamples();
+    std::memcpy(d, ring + start, sizeof(float) * first);
+    std::memcpy(d + first, ring, sizeof(float) * (count - first));
+  }
+}
+
+bool CFilterBypassManager::DryToRing(int inputs) {
+  const int latency = mLatency;
+  const int length = latency + mRingBlock;
+  if (latency < 1 || mRingBlock < 1 || static_cast<long>(inputs) * length > mRingCapacity || !mDry.SetCount(inputs))
+    return false;
+  for (int i = 0; i < inputs; ++i) {
+    // The delay line's samples, behind zeros where it is shorter than the ring.
+    const CDynamicAudioStream& dry = mDry.GetStream(i);
+    const int old = dry.GetSampleCount();
+    const int held = std::min(old, length);
+    float* ring = mRing.get() + static_cast<long>(i) * length;
+    std::fill(ring, ring + (length - held), 0.0f);
+    if (held > 0) std::memcpy(ring + (length - held), dry.GetConstSamples() + (old - held), sizeof(float) * held);
+  }
+  mRingChannels = inputs;
+  mRingLatency = latency;
+  mRingPosition = 0;
+  mRingLast = 0;
+  mDryInRing = true;
+  return true;
+}
+
+bool CFilterBypassManager::KeepDry(const IAudioStreams& input, int n, int inputs) {
+  if (n > mRingBlock) return false;
+  if (mDryInRing && (mRingLatency != mLatency || mRingChannels != inputs)) DryToLine();
+  if (!mDryInRing && !DryToRing(inputs)) return false;
+  const int length = mRingLatency + mRingBlock;
+  for (int i = 0; i < inputs; ++i) {
+    float* ring = mRing.get() + static_cast<long>(i) * length;
+    const IAudioStream* source = i < input.GetCount() ? &input.Get(i) : nullptr;
+    const float* p = source ? source->GetConstSamples() : nullptr;
+    const long stride = p ? source->GetStride() : 0;
+    int at = mRingPosition;
+    for (int k = 0; k < n;) {
+      const int run = std::min(n - k, length - at);
+      float* q = ring + at;
+      if (!p) {
+        std::fill(q, q + run, 0.0f);
+      } else if (stride == 1) {
+        std::memcpy(q, p + k, sizeof(float) * run);
+      } else {
+        for (int j = 0; j < run; ++j) q[j] = p[(k + j) * stride];
+      }
+      k += run;
+      at = at + run == length ? 0 : at + run;
+    }
+  }
+  mRingPosition = (mRingPosition + n) % length;
+  mRingLast = n;
+  return true;
+}
+
 const IAudioStreams& CFilterBypassManager::FormDry(const IAudioStreams& input, int n, int inputs) {
+  DryToLine();
   const int latency = mLatency;
   if (latency < 1) return input;
   // Without memory for the delay line the undelayed input is the best dry signal left.
@@ -143,7 +222,8 @@ void CFilterBypassManager::Process(const CProcessContext& context) {
       ApplyFinal(context);
     return;
   }
-  const IAudioStreams& dry = FormDry(*context.inputs, n, inputs);
+  const bool steady = mState == kSteady && mActive && KeepDry(*context.inputs, n, inputs);
+  const IAudioStreams& dry = steady ? *context.inputs : FormDry(*context.inputs, n, inputs);
   IAudioStreams& out = *context.outputs;
 
   switch (mState) {
@@ -204,6 +284,7 @@ bool CFilterBypassManager::ProcessSilent(const CProcessContext& context) {
     return false;
   }
   CEmptyStreams silence(inputs, n);
+  if (mState == kSteady && mActive && KeepDry(silence, n, inputs)) return mFilter->ProcessSilent(context);
   const IAudioStreams& dry = FormDry(silence, n, inputs);
   IAudioStreams& out = *context.outputs;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 // Sits between the host binding and the filter: processes, or plays the dry input delayed by the
 // filter's latency, and switches between the two without clicks in two phases. Towards bypass the
 // output fades to dry, then the filter's input fades to silence so its history dies out; back from
@@ -41,6 +42,12 @@ class CFilterBypassManager {
   void RefreshLatency();
   // The block's input delayed by the latency (the input itself without latency).
   const IAudioStreams& FormDry(const IAudioStreams& input, int n, int inputs);
+  // While the filter runs steadily nobody reads the dry signal: the input history goes to a ring, written in
+  // O(block) instead of moving the whole delay line every block. False when the ring cannot hold it.
+  bool KeepDry(const IAudioStreams& input, int n, int inputs);
+  // The ring's history back into the delay line FormDry works on, and the other way.
+  void DryToLine();
+  bool DryToRing(int inputs);
   bool SizeWork(int channels, int n);
   // Where the filter does not get the block, the block's final properties still become its own.
   void ApplyFinal(const CProcessContext& context);
@@ -56,6 +63,16 @@ class CFilterBypassManager {
   IFilter* mFilter = nullptr;
   CDynamicAudioStreams mDry;
   int mLatency = 0;
+  // The last mRingLatency + mRingBlock input samples per channel, the next write at mRingPosition, the last
+  // block mRingLast long; sized at Init.
+  std::unique_ptr<float[]> mRing;
+  long mRingCapacity = 0;
+  int mRingBlock = 0;
+  int mRingChannels = 0;
+  int mRingLatency = 0;
+  int mRingPosition = 0;
+  int mRingLast = 0;
+  bool mDryInRing = false;
 };
 
 }  // namespace Orvel::Audio::DSP

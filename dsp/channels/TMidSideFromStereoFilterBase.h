@@ -12,6 +12,7 @@
 #include "core/containers/TDynamicCollection.h"
 #include "core/containers/TVectorMux.h"
 #include "dsp/channels/ChannelInfoLists.h"
+#include "dsp/channels/MidSideMatrix.h"
 #include "dsp/info/IIOConfiguration.h"
 #include "dsp/properties/CFilterPropertiesAdapter.h"
 #include "dsp/properties/CFilterPropertiesVariationsAdapter.h"
@@ -241,7 +242,10 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
     const int mask = ModesSize() - 1;
     if (orders == 0) {
       const float mode = static_cast<float>(mState[0]);
-      for (int i = 0; i < n; ++i) mModes[(mModesPosition + i) & mask] = mode;
+      // A ring that already holds nothing but this mode stays as it is.
+      const bool filled = IsSteady(ModesSize()) && std::memcmp(&mode, &mSteadyMode, sizeof mode) == 0;
+      if (!filled)
+        for (int i = 0; i < n; ++i) mModes[(mModesPosition + i) & mask] = mode;
       NoteModes(mode, n);
     } else {
       for (int i = 0; i < n; ++i) {
@@ -291,10 +295,7 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
     if (l != nullptr && r != nullptr && ls == 1 && rs == 1 && IsSteady(n)) {
       float a, b;
       Factors(mSteadyMode, a, b);
-      for (int i = 0; i < n; ++i) {
-        e0[i] = (a * r[i] + b * l[i]) * 0.5f;
-        e1[i] = (b * r[i] - a * l[i]) * 0.5f;
-      }
+      EncodeMidSideSteady(l, r, e0, e1, n, a, b);
       return;
     }
     const int mask = ModesSize() - 1;
@@ -323,20 +324,8 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
       float a, b;
       Factors(h, a, b);
       const float d = 1.0f / (h * h + 1.0f);
-      // Source and destination are usually the same streams: eight samples read before any is written, so the
-      // compiler vectorises without proving the buffers apart.
-      int i = 0;
-      for (; i + 8 <= n; i += 8) {
-        float x[8], y[8];
-        for (int k = 0; k < 8; ++k) x[k] = s0[i + k], y[k] = s1[i + k];
-        for (int k = 0; k < 8; ++k) d1[i + k] = (a * x[k] + b * y[k]) * d, d0[i + k] = (b * x[k] - a * y[k]) * d;
-      }
-      for (; i < n; ++i) {
-        const float x = s0[i];
-        const float y = s1[i];
-        d1[i] = (a * x + b * y) * d;
-        d0[i] = (b * x - a * y) * d;
-      }
+      // Source and destination are usually the same streams.
+      DecodeMidSideSteady(s0, s1, d0, d1, n, a, b, d);
       return;
     }
     const int mask = ModesSize() - 1;

@@ -39,7 +39,9 @@ int CPartitionedConvolver::MeasuredPartition(int kernelLength) {
   // register-held transform of length 128 and the blocked direct sum): sub-blocks of 64 beat the direct
   // sum 1.2 to 1.5x at 256 taps, 2.1x at 512 and 2.5 to 3x at 1024 (128 comes close there, its
   // transforms taking the general path); 32 and 128 lose to 64 below that. At 128 taps (22.05 kHz) the
-  // direct sum is 1.3 to 1.8x faster.
+  // direct sum is 1.3 to 1.8x faster. Measured again per rate and host block (44.1 and 96 kHz with AVX2/FMA
+  // and the portable set, 192 kHz with AVX2/FMA; blocks of 64 and 512): 64 is the fastest at every one (the
+  // portable set's 32 and 128 within 10 to 30%), so the choice needs the kernel length only.
   if (kernelLength < 256) return 0;
   // Kernels of extreme rates take longer sub-blocks, so that the delay line stays within kMaxPartitions.
   int partition = 64;

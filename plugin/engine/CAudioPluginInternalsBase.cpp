@@ -1,4 +1,5 @@
 #include "plugin/engine/CAudioPluginInternalsBase.h"
+#include "plugin/engine/IParamChangeCount.h"
 
 #include <algorithm>
 #include <cstring>
@@ -147,6 +148,9 @@ void CAudioPluginInternalsBase::ConnectAdapters(InputParams* params, const Outpu
                                                 Core::ICommand* stateListener, Core::ICommand* refreshCommand) {
   if (mTornDown) return;
   mInputParams = params;
+  const auto* counted = dynamic_cast<const IParamChangeCount*>(params);
+  mParamChanges = counted != nullptr ? &counted->GetParamChangeCount() : nullptr;
+  mParamsRead = false;
   mOutputParams = outputParams;
 
   mConnections.productInfo = &GetProductInfo();

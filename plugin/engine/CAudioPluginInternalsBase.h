@@ -241,7 +241,8 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   // PublishOutputObjects without the notifications, and the notifications alone.
   bool Publish(bool wait);
   void NotifyOutputObjects();
-  void MarkActivity() { mActivity.store(true); }
+  // The idle timer only needs to see it eventually.
+  void MarkActivity() { mActivity.store(true, std::memory_order_relaxed); }
   template <class F>
   void ForEachInputObject(F f) {
     for (int i = 0; i < mInputStrings->GetCount(); ++i) f(mInputStrings->GetElement(i));
@@ -323,6 +324,10 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   int mIdleTicks = 0;
   std::atomic<Core::ICommand*> mRefreshCommand{nullptr};
   InputParams* mInputParams = nullptr;
+  // The parameters' change count when they count their changes, and its value at the last full read.
+  const std::atomic<unsigned>* mParamChanges = nullptr;
+  unsigned mParamChangesSeen = 0;
+  bool mParamsRead = false;
   const OutputParams* mOutputParams = nullptr;
   bool mTornDown = false;
   std::atomic<bool> mLoadingState{false};

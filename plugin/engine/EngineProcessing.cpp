@@ -9,6 +9,7 @@
 #include "dsp/info/IAudioInit.h"
 #include "dsp/info/IIOConfiguration.h"
 #include "plugin/engine/CAudioPluginInternalsBase.h"
+#include "plugin/engine/IParamChangeCount.h"
 
 namespace Orvel::Audio::Plugin {
 
@@ -67,7 +68,8 @@ void RaiseAll(DSP::CFilterProperties& set) {
 void CAudioPluginInternalsBase::TakeBlockLock() {
   MarkActivity();
   mBlockLock.Lock();
-  mProcessingActive.store(true);
+  // Cleared only under the block lock, so a store is needed only when it reads false.
+  if (!mProcessingActive.load(std::memory_order_relaxed)) mProcessingActive.store(true);
 }
 
 void CAudioPluginInternalsBase::ReleaseBlockLock() {
@@ -161,7 +163,14 @@ DSP::CFilterProperties* CAudioPluginInternalsBase::CollectInputChanges() {
   DSP::CFilterProperties& next = mVariations.GetNext();
   bool changed = false;
 
-  if (mInputParams != nullptr) {
+  // Parameters that count their changes are read only after one; the count is loaded before the values, so a
+  // change landing during the read is read again next time.
+  const unsigned paramChanges = mParamChanges != nullptr ? mParamChanges->load(std::memory_order_acquire) : 0;
+  const bool paramsSeen =
+      mParamChanges != nullptr && mParamsRead && mInputsApplied && paramChanges == mParamChangesSeen;
+  if (mInputParams != nullptr && !paramsSeen) {
+    mParamChangesSeen = paramChanges;
+    mParamsRead = true;
     const ParamInfos& infos = mFilter->GetInputParamsInfos();
     DSP::CDynamicParamsValues& values = next.Params();
     DSP::CFilterProperties::DirtyFlags& flags = next.Dirty(DSP::kParamsKind);

@@ -53,8 +53,9 @@ TEST(CriticalSection, RecursiveLockAndTryLockFromAnotherThread) {
   CAutoLock nothing(nullptr);
 }
 
-TEST(CriticalSection, SerializesWriters) {
-  CCriticalSection lock;
+template <class Lock>
+int CountUnderNestedLocks() {
+  Lock lock;
   int counter = 0;
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {
@@ -62,12 +63,19 @@ TEST(CriticalSection, SerializesWriters) {
       for (int i = 0; i < 5000; ++i) {
         CAutoLock scoped(lock);
         CAutoLock nested(lock);
+        if (i % 2 == 0 && lock.TryLock()) lock.Unlock();
         ++counter;
       }
     });
   }
   for (auto& thread : threads) thread.join();
-  EXPECT_EQ(counter, 20000);
+  return counter;
+}
+
+TEST(CriticalSection, SerializesWriters) {
+  EXPECT_EQ(CountUnderNestedLocks<CCriticalSection>(), 20000);
+  // The processing lock takes nested holds without the mutex.
+  EXPECT_EQ(CountUnderNestedLocks<CLockableBool>(), 20000);
 }
 
 TEST(Deadline, CarriesNanosecondsIntoSeconds) {

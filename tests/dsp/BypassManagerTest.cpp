@@ -139,6 +139,34 @@ TEST(BypassManager, BypassFromSteadyPlaysTheInputOfEarlierBlocks) {
   }
 }
 
+// Blocks shorter than the prepared size keep the dry history in a ring while the filter runs steadily; blocks of
+// silence between them, and the ring's wrap, must leave the same history a fade then plays.
+TEST(BypassManager, BypassAfterLongSteadyRunPlaysTheInputOfEarlierBlocks) {
+  const auto input = [](int i) { return 1.0f + static_cast<float>(i % 997) * 0.001f; };
+  for (int n : {16, 48, 64}) {
+    Rig rig;
+    rig.Start();
+    std::vector<float> fed;
+    const auto run = [&](int blocks, bool silent) {
+      for (int b = 0; b < blocks; ++b)
+        for (int k = 0; k < n; ++k) fed.push_back(silent ? 0.0f : input(rig.position + b * n + k));
+      rig.Run(blocks * n, n, input, silent);
+    };
+    run(37, false);
+    run(3, true);
+    run(5, false);
+    rig.output.clear();
+    const int start = rig.position;
+    rig.manager.SetBypass(true);
+    run(256 / n + 1, false);
+    for (int k = 0; k < 256; ++k) {
+      const float f = static_cast<float>(std::min(k, 441)) / 441.0f;
+      const float delayed = fed[static_cast<size_t>(start + k - kLatency)];
+      ASSERT_NEAR(rig.output[k], delayed * (kWet * (1.0f - f) + f), 1e-5) << n << " " << k;
+    }
+  }
+}
+
 TEST(BypassManager, WithoutLatencyTheDrySignalIsTheInput) {
   Rig rig(0);
   rig.Start(true);

@@ -55,6 +55,27 @@ TEST(TovraEQConvolution, EveryKernelMatchesADoubleReference) {
   }
 }
 
+// The portable kernel sums each output's taps in order, multiply then add, whichever run it falls in: the
+// bits of the plain loop, so the vector runs and the leftover samples agree.
+TEST(TovraEQConvolution, PortableKernelGivesThePlainLoopsBits) {
+  for (int L : {2, 16, 64, 256}) {
+    for (int count : {1, 5, 16, 33, 64, 100}) {
+      std::vector<float> x = TovraEQTest::Noise(count + L - 1, L + count);
+      std::vector<float> h = TovraEQTest::Noise(L, 3 * L + count);
+      std::vector<float> y(count);
+      ConvolveDirectPortable(x.data(), h.data(), L, y.data(), count);
+      for (int r = 0; r < count; ++r) {
+        float acc = 0.0f;
+        for (int j = 0; j < L; ++j) {
+          const float product = h[j] * x[r + L - 1 - j];
+          acc += product;
+        }
+        ASSERT_EQ(y[r], acc) << "L " << L << " count " << count << " r " << r;
+      }
+    }
+  }
+}
+
 // The fused form gives the bits of the set's own kernel followed by the add and the scaling.
 TEST(TovraEQConvolution, EveryFusedAddAndScaleGivesTheKernelsBits) {
   for (int k = 0; const CSimdKernels* set = SupportedSimdKernels(k); ++k) {

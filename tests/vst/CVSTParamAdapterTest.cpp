@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -174,6 +175,34 @@ TEST_F(ParamAdapterTest, MutedEffectSendsNoEdits) {
   Gain().EndCapture();
   EXPECT_TRUE(Host().calls.empty());
   EXPECT_DOUBLE_EQ(Gain().GetValue(), 5.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The engine leaves the parameters unread while the count stands still, so every way a value moves must raise it.
+TEST_F(ParamAdapterTest, ChangeCountRisesWithEveryChangedValueOnly) {
+  const auto count = [&] { return adapters->GetParamChangeCount().load(); };
+  unsigned last = count();
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    bool changes;
+  };
+  const Step steps[] = {
+      {"host set", [&] { Gain().SetNormalizedValue(0.25f); }, true},
+      {"same host set", [&] { Gain().SetNormalizedValue(0.25f); }, false},
+      {"editor set", [&] { Gain().SetValue(12.0); }, true},
+      {"quiet set", [&] { adapters->At(1).SetValueQuietly(50.0); }, true},
+      {"same value", [&] { adapters->At(1).SetValueQuietly(50.0); }, false},
+      {"NaN", [&] { Gain().SetValue(std::nan("")); }, false},
+  };
+  for (const Step& step : steps) {
+    step.run();
+    EXPECT_EQ(count() != last, step.changes) << step.what;
+    last = count();
+  }
 }
 
 }  // namespace

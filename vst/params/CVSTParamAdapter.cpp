@@ -31,7 +31,7 @@ void CVSTParamAdapter::SetNormalizedValue(float x) {
   const double v = NormalizedToParamValue(mInfo, mSetting, x);
   if (!std::isfinite(v)) return;
   const double old = mValue.exchange(v);
-  if (v != old) mValueChangedEvent.Notify();
+  if (v != old) Changed();
 }
 
 void CVSTParamAdapter::SetValue(double x) {
@@ -54,7 +54,12 @@ void CVSTParamAdapter::Store(double x, bool automate) {
     else
       mEffect->setParameter(mIndex, n);
   }
-  if (x != old) mValueChangedEvent.Notify();
+  if (x != old) Changed();
+}
+
+void CVSTParamAdapter::Changed() {
+  if (mChangeCount != nullptr) mChangeCount->fetch_add(1, std::memory_order_release);
+  mValueChangedEvent.Notify();
 }
 
 void CVSTParamAdapter::BeginCapture() {

@@ -23,6 +23,8 @@ class CVSTParamAdapter : public virtual ICaptureParam {
   // The info is copied; effect and setting are not owned (a null setting maps over the info's range).
   CVSTParamAdapter(Vst::CEffectBase* effect, const IConstParamInfo& info, Orvel::Audio::Plugin::IMIDICCSetting* setting,
                    int index);
+  // Raised after every change of the value (not owned; may be null).
+  void SetChangeCount(std::atomic<unsigned>* count) { mChangeCount = count; }
   ~CVSTParamAdapter() override = default;
   CVSTParamAdapter(const CVSTParamAdapter&) = delete;
   CVSTParamAdapter& operator=(const CVSTParamAdapter&) = delete;
@@ -57,6 +59,7 @@ class CVSTParamAdapter : public virtual ICaptureParam {
  private:
   void Store(double x, bool automate);
   double ToNormalized(double value) const;
+  void Changed();
 
   std::atomic<bool> mHostReports{true};
   int mIndex;
@@ -68,6 +71,7 @@ class CVSTParamAdapter : public virtual ICaptureParam {
   mutable Orvel::System::CDeferredEventProvider mCaptureEndedEvent;
   std::atomic<bool> mCaptured{false};
   std::atomic<double> mValue;
+  std::atomic<unsigned>* mChangeCount = nullptr;
 };
 
 }  // namespace OrvelExt::VSTPlugin

@@ -14,6 +14,14 @@ CVSTParamAdapters::CVSTParamAdapters(Vst::CEffectBase* effect,
   }
 }
 
+CVSTParamsAdapter::CVSTParamsAdapter(Vst::CEffectBase* effect,
+                                     const Orvel::Containers::IConstVector<IConstParamInfo>& infos,
+                                     Orvel::Containers::IVector<Orvel::Audio::Plugin::IMIDICCSetting>* settings,
+                                     int firstIndex)
+    : CVSTParamAdapters(effect, infos, settings, firstIndex) {
+  for (int i = 0; i < Count(); ++i) At(i).SetChangeCount(&mChangeCount);
+}
+
 void SetHostReportsEnabled(CVSTParamAdapters& adapters, bool enabled) {
   for (int i = 0; i < adapters.Count(); ++i) adapters.At(i).SetHostReportsEnabled(enabled);
 }

@@ -6,6 +6,7 @@
 
 #include "core/containers/IVector.h"
 #include "core/events/IPendingEvents.h"
+#include "plugin/engine/IParamChangeCount.h"
 #include "vst/params/CVSTParamAdapter.h"
 
 namespace OrvelExt::VSTPlugin {
@@ -33,12 +34,19 @@ class CVSTParamAdapters : public virtual Orvel::Core::IPendingEvents {
   std::vector<std::unique_ptr<CVSTParamAdapter>> mAdapters;
 };
 
-class CVSTParamsAdapter : public CVSTParamAdapters, public virtual Orvel::Containers::IVector<ICaptureParam> {
+class CVSTParamsAdapter : public CVSTParamAdapters,
+                          public virtual Orvel::Containers::IVector<ICaptureParam>,
+                          public Orvel::Audio::Plugin::IParamChangeCount {
  public:
-  using CVSTParamAdapters::CVSTParamAdapters;
+  CVSTParamsAdapter(Vst::CEffectBase* effect, const Orvel::Containers::IConstVector<IConstParamInfo>& infos,
+                    Orvel::Containers::IVector<Orvel::Audio::Plugin::IMIDICCSetting>* settings, int firstIndex);
+  const std::atomic<unsigned>& GetParamChangeCount() const override { return mChangeCount; }
   int GetCount() const override { return Count(); }
   const ICaptureParam& Get(int index) const override { return At(index); }
   ICaptureParam& Get(int index) override { return At(index); }
+
+ private:
+  std::atomic<unsigned> mChangeCount{0};
 };
 
 class CConstVSTParamsAdapter : public CVSTParamAdapters,
