@@ -18,6 +18,10 @@
 #include "datamodel/objects/CCaptureParam.h"
 #include "datamodel/objects/CParamInfo.h"
 #include "dsp/info/CFilterProductInfo.h"
+#include "graphics/bitmaps/CDIBBitmap.h"
+#include "gui/dialogs/CMessageBoxWindow.h"
+#include "gui/native/CNativeHost.h"
+#include "gui/views/CViewNode.h"
 #include "platform/x11/CXWindow.h"
 #include "plugin/connections/CGUIConnections.h"
 #include "plugin/editor/CAudioPluginSkinGUI.h"
@@ -28,6 +32,7 @@
 #include "plugin/values/TValue.h"
 #include "tests/editor/EditorDialogRecorder.h"
 #include "tests/support/CallCommand.h"
+#include "tools/common/BitmapPng.h"
 
 // Last: Xlib's macros clash with names of the headers above.
 #include <X11/Xlib.h>
@@ -399,6 +404,52 @@ TEST_F(EditorSettings, TheTextAboutBoxTitleAndText) {
     EXPECT_EQ(recorder.boxes[0].second, row.text);
     EXPECT_EQ(editor.aboutRuns, 0) << "no about.xml";
   }
+}
+
+// Takes a picture of the box on screen and presses its button; posted again until the box is there.
+class CShootAndAnswer final : public Orvel::Core::ICommand {
+ public:
+  CShootAndAnswer(Orvel::GUI::CRunLoop& loop, bool& shot, int tries) : mLoop(loop), mShot(shot), mTries(tries) {}
+  void Execute() override {
+    Orvel::GUI::CMessageBoxPanel* panel = Orvel::GUI::CMessageBoxWindowView::GetShownPanel();
+    if (panel == nullptr || panel->GetButtonCount() == 0) {
+      usleep(2000);
+      if (mTries > 0) mLoop.Post(new CShootAndAnswer(mLoop, mShot, mTries - 1), true);
+      return;
+    }
+    auto* node = Orvel::GUI::CViewNode::FromHandle(panel->GetNativeHandle());
+    if (node != nullptr) {
+      const Orvel::Core::C2DSize size = node->GetFrame().GetSize();
+      Orvel::Graphics::CDIBBitmap picture(size, 32);
+      Orvel::GUI::PaintViewTree(node, picture, Orvel::Core::C2DRectangle(Orvel::Core::C2DPoint(), size));
+      mShot = Orvel::Tools::WriteBitmapPng(picture, "about-text-box.png", "plugineditor_settingscommands_tests");
+    }
+    panel->GetButton(0)->Click();
+  }
+
+ private:
+  Orvel::GUI::CRunLoop& mLoop;
+  bool& mShot;
+  int mTries;
+};
+
+TEST_F(EditorSettings, PictureOfTheTextAboutBox) {
+  Orvel::Audio::DSP::CFilterProductInfo product("Corvane Audio", "Tovra EQ Dual", "1.2.0", "2026 Corvane Audio", "", 0);
+  connections.productInfo = &product;
+  CAnsweredEditor editor;
+  Open(editor, nullptr);
+  editor.GetSkinWindow().SetName("Night");
+  editor.GetSkinWindow().SetAuthor("Ana");
+  editor.GetSkinWindow().SetComment("Dark and calm");
+  editor.GetSkinWindow().SetEngineVersion("1.1");
+  Orvel::GUI::Dialogs::IDialogResponder* previous = Orvel::GUI::Dialogs::GetDialogResponder();
+  Orvel::GUI::Dialogs::SetDialogResponder(nullptr);
+  bool shot = false;
+  loop.Post(new CShootAndAnswer(loop, shot, 500), true);
+  editor.ShowAbout();
+  Orvel::GUI::Dialogs::SetDialogResponder(previous);
+  EXPECT_TRUE(shot);
+  editor.GetSettingsChangedEvent().RemoveAllListener(&settingsChanged);
 }
 
 TEST_F(EditorSettings, TheSkinnedAboutBoxGetsTheSkinsNameAuthorAndEngine) {
