@@ -181,6 +181,7 @@ void CAudioPluginSkinGUI::DestroyViews() {
   if (mSizeListening) mSkinWindow.GetSizeChangedEvent().RemoveAllListener(&mSizeListener);
   mSizeListening = false;
   if (mSkinWindow.IsCreated()) mSkinWindow.Destroy();
+  mControlSetupActions.clear();
   if (mIsolation.IsCreated()) mIsolation.Destroy();
 }
 

@@ -10,6 +10,7 @@
 #include "core/string/CCharString.h"
 #include "core/threads/CCriticalSection.h"
 #include "core/undo/IHistoryManager.h"
+#include "datamodel/actions/CAction.h"
 #include "datamodel/actions/TActionWrapper.h"
 #include "datamodel/objects/CParamInfo.h"
 #include "datamodel/objects/CStringInfo.h"
@@ -23,6 +24,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Orvel::AppEngine {
 class ISkinModelExposure;
@@ -207,6 +210,8 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   std::string GetFactorySkinPath() const;
   void ShowSkinMessage(const char* text, const char* title, bool error);
   void RegisterSkinObjects(AppEngine::ISkinModelExposure& exposure);
+  // The context menus of the parameters the skin asks for (CEditorControlSetup.cpp).
+  void CreateControlSetupActions(AppEngine::ISkinModelExposure& exposure);
   class CPresetCommand;
   void AddFolderSubMenu(GUI::CMenuBase& menu, Containers::IFolder<int>& folder, Containers::IVector<IPreset>& presets);
   void AddFolderContents(GUI::CMenuBase& menu, Containers::IFolder<int>& folder, Containers::IVector<IPreset>& presets);
@@ -283,6 +288,8 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   mutable System::CCriticalSection mLock;
   bool mSizeListening = false;
   bool mUsesRunLoop = false;
+  // The per-parameter control setup actions of the loaded skin, by identifier; they own their commands.
+  std::vector<std::pair<std::string, std::unique_ptr<DataModel::Objects::CAction>>> mControlSetupActions;
 };
 
 }  // namespace Orvel::Audio::Plugin

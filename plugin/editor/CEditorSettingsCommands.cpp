@@ -153,7 +153,7 @@ void CAudioPluginSkinGUI::ShowPresetSettings() {
   Core::TIValue<bool>* outputDefaults = mConnections.GetMIDIOutputDefault();
   if (midi == nullptr || settings == nullptr || inputDefaults == nullptr || outputDefaults == nullptr) return;
 
-  const CConstMIDICCMessageTimerProxy message(&midi->GetLastMessage(), mSkinWindow.GetTimerProvider());
+  CConstMIDICCMessageTimerProxy message(&midi->GetLastMessage(), mSkinWindow.GetTimerProvider());
   DataModel::Objects::CCaptureText skinPath(GetSkinPath());
   const CSettingsParamsView inputParams(mConnections.GetInputParams());
   const CNoSettingsParams noParams;
@@ -203,7 +203,7 @@ void CAudioPluginSkinGUI::ShowGlobalSettings() {
   IAudioPluginDefaultSettings* settings = mConnections.GetDefaultSettings();
   if (midi == nullptr || settings == nullptr) return;
 
-  const CConstMIDICCMessageTimerProxy message(&midi->GetLastMessage(), mSkinWindow.GetTimerProvider());
+  CConstMIDICCMessageTimerProxy message(&midi->GetLastMessage(), mSkinWindow.GetTimerProvider());
   std::unique_ptr<char[]> global(settings->GetSkinFile());
   DataModel::Objects::CCaptureText skinPath(global.get());
   const CSettingsParamsView inputParams(mConnections.GetInputParams());

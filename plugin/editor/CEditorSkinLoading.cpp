@@ -127,6 +127,7 @@ void CAudioPluginSkinGUI::RegisterSkinObjects(AppEngine::ISkinModelExposure& exp
     if (entry.available && entry.action != nullptr && exposure.IsRequested(entry.id)) collected.push_back(&entry);
 
   if (mConnections.GetMIDIController() != nullptr && mLastMIDIMessage != nullptr) {
+    CreateControlSetupActions(exposure);
     if (int flags = exposure.GetNameRequestFlags("current_preset.name")) {
       model.AddString("current_preset.name",
                       static_cast<AppEngine::SkinObject::ConstStringWrapper*>(CreatePresetNameValue()), flags, 1);
@@ -140,6 +141,7 @@ void CAudioPluginSkinGUI::RegisterSkinObjects(AppEngine::ISkinModelExposure& exp
   AppEngine::ExposePluginObjects(mConnections, model, &exposure, &mSkinWindow.mUserEditPostCommand,
                                  &mSkinWindow.mChangeRecordCommand, nullptr, nullptr);
   for (const Entry* entry : collected) model.AddAction(entry->id, entry->action, 0);
+  for (const auto& [id, action] : mControlSetupActions) model.AddAction(id.c_str(), action.get(), 0);
   if (IAudioPluginModel* plugin = mConnections.GetPluginModel()) {
     AppEngine::ISkinModel* sources[] = {plugin->GetModel(), plugin->GetSharedModel(), plugin->GetGlobalModel()};
     for (AppEngine::ISkinModel* source : sources)
@@ -149,6 +151,7 @@ void CAudioPluginSkinGUI::RegisterSkinObjects(AppEngine::ISkinModelExposure& exp
 
 bool CAudioPluginSkinGUI::OpenSkinFile() {
   if (mSkinWindow.IsCreated()) mSkinWindow.Destroy();
+  mControlSetupActions.clear();
   const char* path = GetSkinPath();
   if (!IsSkinFileAllowed(path)) return false;
   AppEngine::ISkinModelExposure* exposure = mSkinWindow.PreParseSkin(path);

@@ -18,7 +18,7 @@ GUI::CWidgetLayoutCell* SettingsDialogCell(GUI::IWidget& widget) {
 }  // namespace
 
 CPluginSettingsDialog::CPluginSettingsDialog(
-    const IConstMIDICCMessage& message, DataModel::Objects::CCaptureText& skinPath, const SettingsParams& inputParams,
+    IConstMIDICCMessage& message, DataModel::Objects::CCaptureText& skinPath, const SettingsParams& inputParams,
     Containers::IVector<IMIDICCSetting>& inputSettings, const SettingsParams& outputParams,
     Containers::IVector<IMIDICCSetting>& outputSettings, DoubleValue* outputRefreshRate, BoolValue* useGlobalSkin,
     BoolValue* inputUseGlobal, BoolValue* outputUseGlobal, const MIDIPaneMaker& makePane)

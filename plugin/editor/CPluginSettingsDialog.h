@@ -29,7 +29,7 @@ using SettingsParams =
 
 // What a MIDI tab edits: one setting per parameter, the learn mirror and the pane's use-global flag (may be null).
 struct CMIDIPaneArgs {
-  const IConstMIDICCMessage& message;
+  IConstMIDICCMessage& message;
   const SettingsParams& params;
   Containers::IVector<IMIDICCSetting>& settings;
   BoolValue* useGlobal;
@@ -52,7 +52,7 @@ class CPluginSettingsDialog : public virtual Serialization::ISerializable,
   static constexpr int kPaneHeight = 510;
 
   // Nothing given is owned; all of it must outlive the dialog. Null values leave their rows out.
-  CPluginSettingsDialog(const IConstMIDICCMessage& message, DataModel::Objects::CCaptureText& skinPath,
+  CPluginSettingsDialog(IConstMIDICCMessage& message, DataModel::Objects::CCaptureText& skinPath,
                         const SettingsParams& inputParams, Containers::IVector<IMIDICCSetting>& inputSettings,
                         const SettingsParams& outputParams, Containers::IVector<IMIDICCSetting>& outputSettings,
                         DoubleValue* outputRefreshRate, BoolValue* useGlobalSkin, BoolValue* inputUseGlobal,

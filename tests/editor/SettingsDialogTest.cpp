@@ -25,6 +25,7 @@
 #include "plugin/midi/MIDICCSettingsCollections.h"
 #include "plugin/paths/CPickedFiles.h"
 #include "tests/editor/EditorDialogRecorder.h"
+#include "tests/editor/MIDISetupSupport.h"
 #include "tests/support/CallCommand.h"
 #include "tools/common/BitmapPng.h"
 
@@ -362,6 +363,33 @@ TEST_F(SettingsDialog, PicturesOfBothModesAndEveryTab) {
       EXPECT_TRUE(Picture(*dialog, file.c_str())) << file;
     }
     dialog->Close();
+  }
+}
+
+TEST_F(SettingsDialog, PicturesWithTheMIDIPanesOfTheDualBuild) {
+  CParamList inputParams;
+  CParamList outputParams;
+  inputParams.AddDual(false);
+  outputParams.AddDual(true);
+  CSettingList input(inputParams.GetCount(), true);
+  CSettingList output(outputParams.GetCount(), false);
+  for (const bool preset : {true, false}) {
+    Orvel::Audio::Plugin::CMIDICCMessage message;
+    Orvel::DataModel::Objects::CCaptureText skinPath("/home/me/Skins/Night/night.xml");
+    DoubleValue refresh(50.0);
+    BoolValue useGlobalSkin(false), inputUseGlobal(false), outputUseGlobal(true);
+    CPluginSettingsDialog dialog(message, skinPath, inputParams, input, outputParams, output,
+                                 preset ? nullptr : &refresh, preset ? &useGlobalSkin : nullptr,
+                                 preset ? &inputUseGlobal : nullptr, preset ? &outputUseGlobal : nullptr);
+    ASSERT_TRUE(Open(dialog));
+    EXPECT_EQ(dialog.GetTabs().GetTabCount(), 3);
+    for (int tab = 0; tab < 3; ++tab) {
+      dialog.GetTabs().SetSelectedTab(tab);
+      const std::string file =
+          std::string("settings-dual-") + (preset ? "preset" : "global") + "-tab" + std::to_string(tab) + ".png";
+      EXPECT_TRUE(Picture(dialog, file.c_str())) << file;
+    }
+    dialog.Close();
   }
 }
 

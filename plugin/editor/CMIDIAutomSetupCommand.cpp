@@ -1,0 +1,118 @@
+#include "plugin/editor/CMIDIAutomSetupCommand.h"
+
+#include "gui/menu/CPopupMenu.h"
+#include "gui/widgets/IWidget.h"
+
+// Last: Xlib's macros clash with names of the headers above.
+#include "platform/x11/GUIUtils.h"
+
+namespace Orvel::Audio::Plugin {
+
+CMIDIAutomSetupCommand::CMIDIAutomSetupCommand(GUI::IWidget& window, IMIDICCSetting& setting,
+                                               IConstMIDICCMessage* ccSource,
+                                               const DataModel::Objects::IConstParamInfo& param, Core::ICapture* skinUI,
+                                               Core::TIValue<bool>* useDefaults, bool output,
+                                               Core::ICommand* changeReport)
+    : mWindow(window),
+      mSetting(setting),
+      mCCSource(ccSource),
+      mParamInfo(param),
+      mSkinUI(skinUI),
+      mUseDefaults(useDefaults),
+      mOutput(output),
+      mChangeReport(changeReport) {
+  if (mChangeReport == nullptr) return;
+  mSetting.GetChangedEvent().AddListener(mChangeReport);
+  if (mUseDefaults != nullptr) mUseDefaults->GetValueChangedEvent().AddListener(mChangeReport);
+}
+
+CMIDIAutomSetupCommand::~CMIDIAutomSetupCommand() {
+  if (mDialog != nullptr) mDialog->GetChangeEvent().RemoveAllListener(&mDialogListener);
+  mLearner.reset();
+  mDialog.reset();
+  if (mChangeReport == nullptr) return;
+  mSetting.GetChangedEvent().RemoveAllListener(mChangeReport);
+  if (mUseDefaults != nullptr) mUseDefaults->GetValueChangedEvent().RemoveAllListener(mChangeReport);
+}
+
+int CMIDIAutomSetupCommand::ShowMenu(GUI::CPopupMenu& menu, const Core::C2DPoint& point) {
+  return menu.Popup(mWindow, point);
+}
+
+Core::C2DPoint CMIDIAutomSetupCommand::GetMousePosition() {
+  return GUI::GUIUtils::GetMousePosition(&mWindow);
+}
+
+void CMIDIAutomSetupCommand::ClearUseDefaults() {
+  if (mUseDefaults != nullptr) mUseDefaults->SetValue(false);
+}
+
+void CMIDIAutomSetupCommand::Execute() {
+  if (mSkinUI != nullptr) mSkinUI->BeginCapture();
+  GUI::CPopupMenu menu;
+  menu.AddTextItem("MIDI Learn");
+  menu.AddTextItem("MIDI Unlearn");
+  menu.AddTextItem("Enable Automation");
+  menu.AddTextItem("Settings...");
+  menu.CheckItem(kItemLearn, mLearner != nullptr);
+  menu.CheckItem(kItemAutomation, mSetting.IsAutomationEnabled());
+  menu.EnableItem(kItemAutomation, mOutput);
+  const Core::C2DPoint point = GetMousePosition();
+  switch (ShowMenu(menu, point)) {
+    case kItemLearn:
+      if (mLearner != nullptr) {
+        mLearner.reset();
+      } else {
+        mLearner = std::make_unique<CMIDILearner>(mCCSource, &mSetting, false);
+        mLearner->SetEnabled(true);
+        ClearUseDefaults();
+        mSetting.SetMIDIEnabled(true);
+      }
+      break;
+    case kItemUnlearn:
+      mLearner.reset();
+      mSetting.SetMIDIEnabled(false);
+      break;
+    case kItemAutomation:
+      // A disabled item is never chosen by the user; a script may still pick it.
+      if (mOutput) {
+        ClearUseDefaults();
+        mSetting.SetAutomationEnabled(!mSetting.IsAutomationEnabled());
+      }
+      break;
+    case kItemSettings:
+      OpenDialog(point);
+      break;
+    default:
+      break;
+  }
+  if (mSkinUI != nullptr) mSkinUI->EndCapture();
+}
+
+void CMIDIAutomSetupCommand::OpenDialog(const Core::C2DPoint& point) {
+  if (mDialog == nullptr) {
+    mDialog = std::make_unique<CGUIControlSetupDialog>(mSetting, mCCSource, mParamInfo, mSkinUI, mOutput);
+    mDialog->GetChangeEvent().AddListener(&mDialogListener);
+  }
+  if (!mDialog->IsCreated()) {
+    mDialog->Show(false);
+    if (!mDialog->CreateInWidget(mWindow)) return;
+  }
+  mDialog->BringToFront();
+  Core::C2DPoint screen = mWindow.GetScreenPosition();
+  screen.x += point.x;
+  screen.y += point.y;
+  mDialog->SetPosition(screen);
+  mDialog->Show(true);
+}
+
+void CMIDIAutomSetupCommand::OnDialogChanged() {
+  if (mUseDefaults == nullptr) return;
+  // Inside the dialog's own gesture: ending a bracket here would end that gesture before its edit.
+  const bool bracket = mSkinUI != nullptr && !mSkinUI->IsCaptured();
+  if (bracket) mSkinUI->BeginCapture();
+  mUseDefaults->SetValue(false);
+  if (bracket) mSkinUI->EndCapture();
+}
+
+}  // namespace Orvel::Audio::Plugin

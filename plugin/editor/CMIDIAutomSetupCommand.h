@@ -1,0 +1,67 @@
+#pragma once
+// The context menu of one parameter a skin shows: "MIDI Learn", "MIDI Unlearn", "Enable Automation" (outputs
+// only) and "Settings...", which opens the parameter's control setup dialog (made once, shown again at the mouse).
+// Every change made here counts as a user edit of the preset and clears the preset's use-defaults flag. GUI thread
+// only.
+#include <memory>
+
+#include "core/commands/ICommand.h"
+#include "core/commands/TCommand.h"
+#include "core/geometry/C2DPoint.h"
+#include "datamodel/capture/ICapture.h"
+#include "datamodel/capture/TIValue.h"
+#include "datamodel/objects/IConstParamInfo.h"
+#include "plugin/editor/CGUIControlSetupDialog.h"
+#include "plugin/midi/CMIDILearner.h"
+
+namespace Orvel::GUI {
+class CPopupMenu;
+class IWidget;
+}  // namespace Orvel::GUI
+
+namespace Orvel::Audio::Plugin {
+
+class CMIDIAutomSetupCommand : public virtual Core::ICommand {
+ public:
+  enum EItem { kItemLearn, kItemUnlearn, kItemAutomation, kItemSettings };
+
+  // Nothing is owned; everything outlives the command. ccSource, skinUI, useDefaults and changeReport may be
+  // null. The change report hears every change of the assignment and of the flag.
+  CMIDIAutomSetupCommand(GUI::IWidget& window, IMIDICCSetting& setting, IConstMIDICCMessage* ccSource,
+                         const DataModel::Objects::IConstParamInfo& param, Core::ICapture* skinUI,
+                         Core::TIValue<bool>* useDefaults, bool output, Core::ICommand* changeReport);
+  CMIDIAutomSetupCommand(const CMIDIAutomSetupCommand&) = delete;
+  CMIDIAutomSetupCommand& operator=(const CMIDIAutomSetupCommand&) = delete;
+  ~CMIDIAutomSetupCommand() override;
+
+  // Shows the menu at the mouse and carries out the choice, inside one capture on the skin UI.
+  void Execute() override;
+
+  bool IsLearning() const { return mLearner != nullptr; }
+  CGUIControlSetupDialog* GetDialog() { return mDialog.get(); }
+
+ protected:
+  // The chosen index, or -1 when the menu was dismissed.
+  virtual int ShowMenu(GUI::CPopupMenu& menu, const Core::C2DPoint& point);
+  // In the window's coordinates.
+  virtual Core::C2DPoint GetMousePosition();
+
+ private:
+  void ClearUseDefaults();
+  void OpenDialog(const Core::C2DPoint& point);
+  void OnDialogChanged();
+
+  GUI::IWidget& mWindow;
+  IMIDICCSetting& mSetting;
+  IConstMIDICCMessage* mCCSource;
+  const DataModel::Objects::IConstParamInfo& mParamInfo;
+  Core::ICapture* mSkinUI;
+  Core::TIValue<bool>* mUseDefaults;
+  bool mOutput;
+  std::unique_ptr<CMIDILearner> mLearner;
+  std::unique_ptr<CGUIControlSetupDialog> mDialog;
+  Core::ICommand* mChangeReport;
+  Core::TCommand<CMIDIAutomSetupCommand> mDialogListener{this, &CMIDIAutomSetupCommand::OnDialogChanged};
+};
+
+}  // namespace Orvel::Audio::Plugin
