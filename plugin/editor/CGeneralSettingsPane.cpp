@@ -46,9 +46,7 @@ CGeneralSettingsPane::CGeneralSettingsPane(DataModel::Objects::CCaptureText& ski
                                            DoubleValue* refreshRate)
     : GUI::CWidgetEventsTarget(CScrollablePane::GetWidgetEventsTarget()),
       mContent(MakePaneBackground(), 1),
-      mPathField(skinPath),
-      mUseGlobalSkin(useGlobalSkin),
-      mRefreshRate(refreshRate) {
+      mPathField(skinPath) {
   mPathField.SetSize(Core::C2DSize(kPathFieldWidth, kPathFieldHeight));
   mBrowseButton.GetClickEvent()->AddListener(&mBrowseCommand);
   mPathField.GetEnableChangedEvent()->AddListener(&mPathEnabledCommand);

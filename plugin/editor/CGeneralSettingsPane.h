@@ -56,8 +56,6 @@ class CGeneralSettingsPane : public GUI::Widgets::CScrollablePane, public GUI::C
   GUI::CLightWidgetAdapter mContent;
   GUI::Widgets::CTextEditBoxBase mPathField;
   GUI::Widgets::CButton mBrowseButton;
-  BoolValue* mUseGlobalSkin;
-  DoubleValue* mRefreshRate;
   // The switch link and the two parameters; the widgets below are deleted before it.
   std::unique_ptr<CGeneralSettingsPaneParams> mParams;
   std::unique_ptr<DataModel::GUIWidgets::CGUISysParamCheckBox> mGlobalSkinBox;

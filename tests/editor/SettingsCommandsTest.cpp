@@ -89,6 +89,10 @@ class CAnsweredEditor : public CAudioPluginSkinGUI {
     titles.emplace_back(dialog.GetTitle());
     dialog.DeSerialize(state);
     inputCounts.push_back(dialog.GetInputSettings().GetCount());
+    if (realDialog) {
+      shown = &dialog;
+      return CAudioPluginSkinGUI::RunSettingsDialog(dialog, state);
+    }
     return answer ? answer(dialog) : false;
   }
   bool RunSkinAboutBox(Orvel::AppEngine::CGUISkinAboutDialog& box) override {
@@ -107,6 +111,8 @@ class CAnsweredEditor : public CAudioPluginSkinGUI {
   std::vector<std::pair<std::string, std::string>> aboutVariables;
   int aboutRuns = 0;
   bool realAbout = false;
+  bool realDialog = false;
+  CPluginSettingsDialog* shown = nullptr;
 };
 
 // The engine's input parameters: three of them.
@@ -329,6 +335,35 @@ TEST_F(EditorSettings, GlobalOkWithANewSkinReloadsAnEditorOnTheGlobalSkin) {
   editor.GetSettingsChangedEvent().RemoveAllListener(&settingsChanged);
 }
 
+// The window a modal run shows: transient for the top-level window holding the editor.
+Window TransientFor(Display* display, Window window) {
+  Window owner = 0;
+  return XGetTransientForHint(display, window, &owner) != 0 ? owner : 0;
+}
+
+TEST_F(EditorSettings, TheDialogRunsModallyOverTheEditorsWindow) {
+  CAnsweredEditor editor;
+  Open(editor, nullptr);
+  editor.realDialog = true;
+  Window owner = 0;
+  bool modal = false;
+  loop.Post(new CCallCommand([&] {
+              Orvel::GUI::X11::CXWindow* window = Orvel::GUI::X11::GetModalWindow();
+              modal = window != nullptr && editor.shown != nullptr && editor.shown->IsModal();
+              if (window != nullptr) owner = TransientFor(display, window->GetId());
+              if (editor.shown != nullptr) editor.shown->GetOkButton().Click();
+            }),
+            true);
+  editor.ShowPresetSettings();
+  EXPECT_TRUE(modal);
+  EXPECT_NE(owner, 0u) << "owned by the editor's window";
+  EXPECT_TRUE(editor.IsChangedSincePresetLoaded()) << "\"Ok\" pressed";
+  int tab = -1;
+  EXPECT_TRUE(editor.GetPresetSettingsState().ReadInt("tab", tab));
+  EXPECT_EQ(tab, 0);
+  editor.GetSettingsChangedEvent().RemoveAllListener(&settingsChanged);
+}
+
 TEST_F(EditorSettings, AHugeSkinPathIsStoredAndTheFallBackChainRunsOnOk) {
   CEditorDialogRecorder recorder;
   CAnsweredEditor editor;
@@ -490,14 +525,17 @@ TEST_F(EditorSettings, TheSkinnedAboutBoxRunsModallyOverTheEditor) {
   Open(editor, nullptr);
   editor.realAbout = true;
   bool shown = false;
+  Window owner = 0;
   loop.Post(new CCallCommand([&] {
               shown = Orvel::GUI::X11::GetModalWindow() != nullptr;
               Orvel::GUI::X11::CXWindow* window = Orvel::GUI::X11::GetModalWindow();
+              if (window != nullptr) owner = TransientFor(display, window->GetId());
               if (window != nullptr) SendCloseRequest(display, window->GetId());
             }),
             true);
   editor.ShowAbout();
   EXPECT_TRUE(shown);
+  EXPECT_NE(owner, 0u) << "owned by the editor's window";
   EXPECT_TRUE(recorder.boxes.empty()) << "no text box after the skinned one";
   editor.GetSettingsChangedEvent().RemoveAllListener(&settingsChanged);
 }
