@@ -6,6 +6,7 @@
 #include "core/commands/TCommand.h"
 #include "core/events/CEventProvider.h"
 #include "core/loop/CTimerCommandAdapter.h"
+#include "core/serialization/CMemDataObject.h"
 #include "core/string/CCharString.h"
 #include "core/threads/CCriticalSection.h"
 #include "core/undo/IHistoryManager.h"
@@ -28,7 +29,8 @@
 
 namespace Orvel::AppEngine {
 class ISkinModelExposure;
-}
+class CGUISkinAboutDialog;
+}  // namespace Orvel::AppEngine
 namespace Orvel::System {
 class IClipboard;
 }
@@ -38,6 +40,8 @@ class CPopupMenu;
 }  // namespace Orvel::GUI
 
 namespace Orvel::Audio::Plugin {
+
+class CPluginSettingsDialog;
 
 class CAudioPluginSkinGUI : public virtual IPluginGUI {
  public:
@@ -127,8 +131,11 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   CPresetNameValue* CreatePresetNameValue();
   CPresetModifiedValue* CreatePresetModifiedValue();
 
-  // The about box does nothing until it arrives.
-  virtual void ShowAbout() {}
+  // The skinned about box from the data folder's "About/about.xml", else a text box (CEditorSettingsCommands.cpp).
+  virtual void ShowAbout();
+  // The text box's title and text.
+  std::string GetAboutTitle() const;
+  std::string GetAboutText() const;
   // The menus and the pages they open (CEditorMenus.cpp).
   virtual void OpenSkinsWebPage();
   virtual void OpenWebsite();
@@ -136,9 +143,18 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   virtual void OpenMenu();
   virtual void OpenPresetsMenu();
   virtual void OpenLegalInformation();
-  // The settings dialogs do nothing until they arrive.
-  virtual void ShowPresetSettings() {}
-  virtual void ShowGlobalSettings() {}
+  // "Preset Settings..." and "Global Settings...": each dialog edits copies and applies them on "Ok"; without a MIDI
+  // controller and the global settings (and, for the preset, both use-defaults values) they do nothing.
+  virtual void ShowPresetSettings();
+  virtual void ShowGlobalSettings();
+  // Opens the dialog over the editor's window with its remembered state and runs it; true for "Ok". Tests answer
+  // it instead.
+  virtual bool RunSettingsDialog(CPluginSettingsDialog& dialog, const Serialization::IReadDataStream& state);
+  // Opens the box over the editor's window and runs it; false when its window could not be made.
+  virtual bool RunSkinAboutBox(AppEngine::CGUISkinAboutDialog& box);
+  // The tab each settings dialog showed last; they live as long as the editor.
+  const Serialization::CMemDataObject& GetPresetSettingsState() const { return mPresetSettingsState; }
+  const Serialization::CMemDataObject& GetGlobalSettingsState() const { return mGlobalSettingsState; }
   // Shows a built menu at the mouse and runs the chosen item; tests look at the menu instead.
   virtual int PopupMenu(GUI::CPopupMenu& menu);
   // The presets menu's items (empty without a presets manager).
@@ -267,6 +283,8 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   Core::CEventProvider mModifiedChangedEvent;
   Core::CEventProvider mSettingsChangedEvent;
   bool mChangedSincePresetLoaded = false;
+  Serialization::CMemDataObject mPresetSettingsState;
+  Serialization::CMemDataObject mGlobalSettingsState;
   mutable System::CCriticalSection mLock;
   bool mSizeListening = false;
   bool mUsesRunLoop = false;
