@@ -60,15 +60,17 @@ struct CPanelLayout {
   CRect controls[2];  // one band-set section per channel
   int channels;       // 1, or 2 for Dual
   CRect presetWell;   // behind the preset's name
+  const char* buildName;
+  int labelOffset;  // the control names' middle below a section's top
 };
 
-constexpr CPanelLayout kStereo = {
-    "stereo", {56, 64, 600, 196}, {672, 64, 72, 222}, 2, 180, {{16, 300, 728, 128}, {0, 0, 0, 0}},
-    1,        {270, 11, 220, 22}};
-constexpr CPanelLayout kMono = {
-    "mono", {56, 64, 600, 196}, {672, 64, 72, 222}, 1, 180, {{16, 300, 728, 128}, {0, 0, 0, 0}}, 1, {270, 11, 220, 22}};
-constexpr CPanelLayout kDual = {
-    "dual", {56, 60, 600, 140}, {672, 60, 72, 166}, 2, 124, {{16, 236, 728, 96}, {16, 338, 728, 96}},
-    2,      {332, 11, 180, 22}};
+// clang-format off
+constexpr CPanelLayout kStereo = {"stereo", {56, 64, 600, 196}, {672, 64, 72, 222}, 2, 180,
+                                  {{16, 300, 728, 128}, {0, 0, 0, 0}}, 1, {270, 11, 220, 22}, "STEREO", 19};
+constexpr CPanelLayout kMono = {"mono", {56, 64, 600, 196}, {672, 64, 72, 222}, 1, 180,
+                                {{16, 300, 728, 128}, {0, 0, 0, 0}}, 1, {270, 11, 220, 22}, "MONO", 19};
+constexpr CPanelLayout kDual = {"dual", {56, 60, 600, 140}, {672, 60, 72, 166}, 2, 124,
+                                {{16, 236, 728, 96}, {16, 338, 728, 96}}, 2, {332, 11, 180, 22}, "DUAL", 12};
+// clang-format on
 
 }  // namespace SkinArt

@@ -474,7 +474,7 @@ void Meters(cairo_t* cr, const CPanelLayout& layout) {
     Text(cr, text, scaleX, y + 0.5, 8, false, kTextDim);
   }
   const char* names[2] = {layout.channels == 2 ? "1" : "L", layout.channels == 2 ? "2" : "R"};
-  if (layout.meterCount == 1) names[0] = "IN";
+  if (layout.meterCount == 1) names[0] = "OUT";
   for (int i = 0; i < layout.meterCount; ++i) {
     const double x = layout.meterCount == 2 ? m.x + 10 + i * (m.w - 30) + 5 : m.x + m.w / 2.0 - 14 + 5;
     Text(cr, names[i], x, top + h + 9, 8.5, true, kTextDim);
@@ -500,6 +500,27 @@ void Header(cairo_t* cr, const CRect& well) {
   cairo_stroke(cr);
 }
 
+// The fixed words of a panel: the product and build, and the names over the controls.
+void Labels(cairo_t* cr, const CPanelLayout& layout) {
+  Text(cr, "TOVRA EQ", 18, 23, 15, true, kTextBright, -1);
+  cairo_text_extents_t title;
+  cairo_text_extents(cr, "TOVRA EQ", &title);
+  Text(cr, layout.buildName, 18 + title.x_advance + 8, 24, 10, true, kAccentA, -1);
+  static const char* const kBands[8] = {"120 Hz",  "330 Hz", "640 Hz", "1.2 kHz",
+                                        "2.5 kHz", "5 kHz",  "10 kHz", "16 kHz"};
+  for (int c = 0; c < layout.channels; ++c) {
+    const CRect& r = layout.controls[c];
+    const double y = r.y + layout.labelOffset;
+    for (int i = 0; i < 8; ++i) Text(cr, kBands[i], r.x + 12 + 60 * i + 30, y, 9.5, false, kTextDim);
+    Text(cr, "GAIN", 546, y, 9.5, false, kTextDim);
+    Text(cr, "MIX", 610, y, 9.5, false, kTextDim);
+    if (layout.channels == 1) {
+      Text(cr, "SHAPE", 693, y, 9.5, false, kTextDim);
+      Text(cr, "MODE", 693, y + 50, 9.5, false, kTextDim);
+    }
+  }
+}
+
 void Panel(const CPanelLayout& layout) {
   const std::string name = std::string("panel_") + layout.name + ".png";
   Picture(name.c_str(), kPanelWidth, kPanelHeight, [&](cairo_t* cr) {
@@ -522,6 +543,7 @@ void Panel(const CPanelLayout& layout) {
       VLine(cr, bandsEnd, r.y + 10, r.y + r.h - 10, kSectionEdge);
       VLine(cr, bandsEnd + 128, r.y + 10, r.y + r.h - 10, kSectionEdge);
     }
+    Labels(cr, layout);
   });
 }
 

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tools/vst-render/HostedEffect.h"
@@ -43,6 +44,7 @@ const char kUsage[] =
     "      --idle N        effEditIdle calls while audio runs on its own thread (default 100)\n"
     "      --expect-colour RRGGBB   count the editor's pixels of another colour\n"
     "      --max-growth KIB         the resident size after the last cycle may exceed cycle 2's by this much\n"
+    "      --param NAME=V  sets a parameter (by name or index, normalised 0..1) before the editor opens\n"
     "                               (under AddressSanitizer, whose quarantine holds freed memory: the live heap)\n";
 
 int gXErrors = 0;
@@ -182,6 +184,7 @@ int main(int argc, char** argv) {
     return argc < 2 ? 2 : 0;
   }
   std::string plugin = argv[1], png;
+  std::vector<std::pair<std::string, float>> params;
   int cycles = 0, idleCalls = 100;
   long maxGrowth = -1;
   long colour = -1;
@@ -196,6 +199,15 @@ int main(int argc, char** argv) {
       idleCalls = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
     } else if (arg == "--expect-colour" && hasValue) {
       colour = std::strtol(argv[++i], nullptr, 16);
+    } else if (arg == "--param" && hasValue) {
+      const std::string setting = argv[++i];
+      const size_t equal = setting.rfind('=');
+      if (equal == std::string::npos || equal == 0) {
+        std::fprintf(stderr, "vst-editor-host: --param wants NAME=VALUE\n");
+        return 2;
+      }
+      const double value = std::strtod(setting.c_str() + equal + 1, nullptr);
+      params.emplace_back(setting.substr(0, equal), static_cast<float>(value < 0 ? 0 : (value > 1 ? 1 : value)));
     } else if (arg == "--max-growth" && hasValue) {
       maxGrowth = std::strtol(argv[++i], nullptr, 10);
     } else {
@@ -223,6 +235,16 @@ int main(int argc, char** argv) {
   }
   effect.Open(44100.0, 256);
   effect.Resume();
+  for (const auto& [name, value] : params) {
+    char* end = nullptr;
+    long index = std::strtol(name.c_str(), &end, 10);
+    if (end == name.c_str() || *end != '\0') index = effect.FindParam(name);
+    if (index < 0 || index >= effect.Effect()->numParams) {
+      std::fprintf(stderr, "vst-editor-host: no parameter %s\n", name.c_str());
+      return 2;
+    }
+    effect.Effect()->setParameter(effect.Effect(), static_cast<int32_t>(index), value);
+  }
 
   Vst::ERect* rect = nullptr;
   // Asked first, as hosts do: the editor opens (and loads its skin) hidden here.
