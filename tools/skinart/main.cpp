@@ -2,6 +2,7 @@
 // their graph grids) with cairo and writes it as PNG files into OUTDIR. The same build gives the same bytes: no
 // time, no randomness, text in "Sans" only.
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <cstdio>
@@ -575,5 +576,8 @@ int main(int argc, char** argv) {
   Panel(kStereo);
   Panel(kMono);
   Panel(kDual);
+  // The font caches go before exit, so that a leak check of the build's tools stays quiet.
+  cairo_debug_reset_static_data();
+  FcFini();
   return gFailed ? 1 : 0;
 }
