@@ -62,7 +62,7 @@ void Text(cairo_t* cr, const char* text, double cx, double cy, double size, bool
 
 // One picture of the given size, drawn by draw(cr) and written as OUTDIR/name.
 template <class Draw>
-void Picture(const char* name, int width, int height, Draw draw) {
+void Picture(const char* name, int width, int height, Draw draw, bool opaque = false) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cairo_t* cr = cairo_create(surface);
   cairo_font_options_t* options = cairo_font_options_create();
@@ -83,7 +83,9 @@ void Picture(const char* name, int width, int height, Draw draw) {
   for (int y = 0; y < height; ++y) std::memcpy(to + y * width * 4, from + y * stride, static_cast<size_t>(width) * 4);
   cairo_surface_destroy(surface);
   const std::string path = gOut + "/" + name;
-  if (!Orvel::Tools::WriteBitmapPng(bitmap, path.c_str(), kTool)) gFailed = true;
+  const bool written = opaque ? Orvel::Tools::WriteOpaqueBitmapPng(bitmap, path.c_str(), kTool)
+                              : Orvel::Tools::WriteBitmapPng(bitmap, path.c_str(), kTool);
+  if (!written) gFailed = true;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -524,28 +526,31 @@ void Labels(cairo_t* cr, const CPanelLayout& layout) {
 
 void Panel(const CPanelLayout& layout) {
   const std::string name = std::string("panel_") + layout.name + ".png";
-  Picture(name.c_str(), kPanelWidth, kPanelHeight, [&](cairo_t* cr) {
-    Set(cr, kBackground);
-    cairo_paint(cr);
-    Header(cr, layout.presetWell);
-    Graph(cr, layout);
-    Meters(cr, layout);
-    for (int c = 0; c < layout.channels; ++c) {
-      const CRect& r = layout.controls[c];
-      Section(cr, r);
-      // A coloured edge tells the Dual's two channels apart.
-      if (layout.channels == 2) {
-        Set(cr, c == 0 ? kAccentA : kAccentB);
-        RoundedRect(cr, r.x + 1, r.y + 8, 3, r.h - 16, 1.5);
-        cairo_fill(cr);
-      }
-      // Dividers between the bands, the gain and mix knobs and the switches.
-      const int bandsEnd = r.x + 12 + 8 * 60 + 6;
-      VLine(cr, bandsEnd, r.y + 10, r.y + r.h - 10, kSectionEdge);
-      VLine(cr, bandsEnd + 128, r.y + 10, r.y + r.h - 10, kSectionEdge);
-    }
-    Labels(cr, layout);
-  });
+  Picture(
+      name.c_str(), kPanelWidth, kPanelHeight,
+      [&](cairo_t* cr) {
+        Set(cr, kBackground);
+        cairo_paint(cr);
+        Header(cr, layout.presetWell);
+        Graph(cr, layout);
+        Meters(cr, layout);
+        for (int c = 0; c < layout.channels; ++c) {
+          const CRect& r = layout.controls[c];
+          Section(cr, r);
+          // A coloured edge tells the Dual's two channels apart.
+          if (layout.channels == 2) {
+            Set(cr, c == 0 ? kAccentA : kAccentB);
+            RoundedRect(cr, r.x + 1, r.y + 8, 3, r.h - 16, 1.5);
+            cairo_fill(cr);
+          }
+          // Dividers between the bands, the gain and mix knobs and the switches.
+          const int bandsEnd = r.x + 12 + 8 * 60 + 6;
+          VLine(cr, bandsEnd, r.y + 10, r.y + r.h - 10, kSectionEdge);
+          VLine(cr, bandsEnd + 128, r.y + 10, r.y + r.h - 10, kSectionEdge);
+        }
+        Labels(cr, layout);
+      },
+      true);
 }
 
 }  // namespace
