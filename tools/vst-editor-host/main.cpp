@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -34,6 +35,7 @@
 // Last: Xlib's macros clash with names of the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace {
 
@@ -44,8 +46,14 @@ const char kUsage[] =
     "      --idle N        effEditIdle calls while audio runs on its own thread (default 100)\n"
     "      --expect-colour RRGGBB   count the editor's pixels of another colour\n"
     "      --max-growth KIB         the resident size after the last cycle may exceed cycle 2's by this much\n"
+    "                               (under AddressSanitizer, whose quarantine holds freed memory: the live heap)\n"
     "      --param NAME=V  sets a parameter (by name or index, normalised 0..1) before the editor opens\n"
-    "                               (under AddressSanitizer, whose quarantine holds freed memory: the live heap)\n";
+    "      --drag X Y DY   press the mouse at X,Y of the editor, drag DY pixels down in steps and release (XTest);\n"
+    "                      reports the host's begin-edit, automate and end-edit calls and the parameters they named\n"
+    "      --chunk-race N  N times, two threads load two different states (effSetChunk) at once while the editor is\n"
+    "                      open; reports whether the state that stays is one of the two\n"
+    "      --instances 2   a second instance of the plug-in with its editor open in a window of its own throughout,\n"
+    "                      closed and opened with the first in the cycles\n";
 
 int gXErrors = 0;
 
@@ -80,6 +88,88 @@ void IdleFor(VstRender::HostedEffect& effect, Display* display, int calls) {
     XSync(display, False);
     usleep(2000);
   }
+}
+
+// A mouse drag made with XTest, as a user's would come: press at (x, y) of window, move dy in steps, release; the
+// editor runs between the steps. Reports what the host heard about it.
+void Drag(VstRender::HostedEffect& effect, Display* display, Window window, int x, int y, int dy) {
+  int rootX = 0, rootY = 0;
+  Window child = 0;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+  const int screen = DefaultScreen(display);
+  effect.TakeEditCalls();
+  XTestFakeMotionEvent(display, screen, rootX, rootY, CurrentTime);
+  IdleFor(effect, display, 10);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  IdleFor(effect, display, 10);
+  constexpr int kSteps = 10;
+  for (int i = 1; i <= kSteps; ++i) {
+    XTestFakeMotionEvent(display, screen, rootX, rootY + dy * i / kSteps, CurrentTime);
+    IdleFor(effect, display, 5);
+  }
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  IdleFor(effect, display, 20);
+  int begins = 0, automates = 0, ends = 0;
+  std::vector<int32_t> touched;
+  bool ordered = true;
+  for (const auto& call : effect.TakeEditCalls()) {
+    if (call.opcode == Vst::audioMasterBeginEdit) {
+      ordered = ordered && begins == ends;
+      ++begins;
+    } else if (call.opcode == Vst::audioMasterEndEdit) {
+      ++ends;
+      ordered = ordered && ends == begins;
+    } else {
+      ++automates;
+      ordered = ordered && begins == ends + 1;
+    }
+    bool known = false;
+    for (const int32_t index : touched) known = known || index == call.index;
+    if (!known) touched.push_back(call.index);
+  }
+  std::printf("drag: begin-edit %d, automate %d, end-edit %d, %s\n", begins, automates, ends,
+              ordered ? "automation inside the gesture" : "automation outside the gesture");
+  std::string names;
+  for (const int32_t index : touched) names += (names.empty() ? "" : ", ") + effect.ParamName(index);
+  std::printf("drag: parameters named: %s\n", names.empty() ? "none" : names.c_str());
+  for (const int32_t index : touched)
+    std::printf("drag: %s is now %s %s\n", effect.ParamName(index).c_str(), effect.ParamDisplay(index).c_str(),
+                effect.ParamLabel(index).c_str());
+}
+
+// Two states told apart by parameter 1, loaded by two threads at once, rounds times. What stays must be one of them.
+void ChunkRace(VstRender::HostedEffect& effect, Display* display, int rounds) {
+  Vst::AEffect* e = effect.Effect();
+  e->setParameter(e, 1, 0.2f);
+  const std::vector<char> a = effect.GetChunk();
+  e->setParameter(e, 1, 0.8f);
+  const std::vector<char> b = effect.GetChunk();
+  effect.SetChunk(a);
+  const float valueA = e->getParameter(e, 1);
+  effect.SetChunk(b);
+  const float valueB = e->getParameter(e, 1);
+  for (int i = 0; i < rounds; ++i) {
+    std::atomic<int> ready{0};
+    auto load = [&](const std::vector<char>& chunk) {
+      ++ready;
+      while (ready.load() < 2) {
+      }
+      effect.SetChunk(chunk);
+    };
+    std::thread first(load, std::cref(a)), second(load, std::cref(b));
+    first.join();
+    second.join();
+    IdleFor(effect, display, 1);
+  }
+  const float value = e->getParameter(e, 1);
+  const std::vector<char> after = effect.GetChunk();
+  std::printf("chunk race: %d rounds, %s is %s, the saved state is %s\n", rounds, effect.ParamName(1).c_str(),
+              value == valueA   ? "the first state's"
+              : value == valueB ? "the second state's"
+                                : "neither state's",
+              after == a   ? "the first"
+              : after == b ? "the second"
+                           : "neither");
 }
 
 // The children of window.
@@ -188,6 +278,8 @@ int main(int argc, char** argv) {
   int cycles = 0, idleCalls = 100;
   long maxGrowth = -1;
   long colour = -1;
+  int dragX = -1, dragY = -1, dragDY = 0;
+  int chunkRounds = 0, instances = 1;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -208,6 +300,18 @@ int main(int argc, char** argv) {
       }
       const double value = std::strtod(setting.c_str() + equal + 1, nullptr);
       params.emplace_back(setting.substr(0, equal), static_cast<float>(value < 0 ? 0 : (value > 1 ? 1 : value)));
+    } else if (arg == "--drag" && i + 3 < argc) {
+      dragX = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+      dragY = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+      dragDY = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+    } else if (arg == "--chunk-race" && hasValue) {
+      chunkRounds = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+    } else if (arg == "--instances" && hasValue) {
+      instances = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+      if (instances < 1 || instances > 2) {
+        std::fprintf(stderr, "vst-editor-host: --instances is 1 or 2\n");
+        return 2;
+      }
     } else if (arg == "--max-growth" && hasValue) {
       maxGrowth = std::strtol(argv[++i], nullptr, 10);
     } else {
@@ -267,6 +371,29 @@ int main(int argc, char** argv) {
   const double openMs = MillisecondsSince(start);
   std::printf("effEditOpen: %s, %.1f ms\n", opened ? "yes" : "no", openMs);
 
+  // A second instance beside the first, its editor open in a window of its own.
+  std::unique_ptr<VstRender::HostedEffect> second;
+  Window secondHost = 0;
+  if (instances == 2) {
+    second = std::make_unique<VstRender::HostedEffect>();
+    if (!second->Load(plugin)) {
+      std::fprintf(stderr, "vst-editor-host: second instance: %s\n", second->Error().c_str());
+      return 1;
+    }
+    second->Open(44100.0, 256);
+    second->Resume();
+    Vst::ERect* secondRect = nullptr;
+    second->Dispatch(Vst::effEditGetRect, 0, 0, &secondRect);
+    secondHost = XCreateSimpleWindow(display, DefaultRootWindow(display), width, 0, static_cast<unsigned>(width),
+                                     static_cast<unsigned>(height), 0, 0, 0x000000);
+    XMapWindow(display, secondHost);
+    XSync(display, False);
+    const bool secondOpened =
+        second->Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(secondHost)) != 0 && secondRect != nullptr;
+    std::printf("second instance: editor open: %s\n", secondOpened ? "yes" : "no");
+    IdleFor(*second, display, 3);
+  }
+
   XSync(display, False);
   const std::vector<Window> children = ChildrenOf(display, host);
   XWindowAttributes attributes{};
@@ -287,6 +414,15 @@ int main(int argc, char** argv) {
     idleTotal += MillisecondsSince(start);
     usleep(10000);
   }
+  if (dragX >= 0) {
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) {
+      std::fprintf(stderr, "vst-editor-host: no XTest\n");
+      return 77;
+    }
+    Drag(effect, display, host, dragX, dragY, dragDY);
+  }
+  if (chunkRounds > 0) ChunkRace(effect, display, chunkRounds);
   std::printf("effEditIdle: mean %.3f ms over %d calls with audio running\n", idleCalls ? idleTotal / idleCalls : 0.0,
               idleCalls);
   std::printf("audio-thread allocations with the editor open: %ld in %ld blocks\n", audio.Allocations(),
@@ -306,6 +442,12 @@ int main(int argc, char** argv) {
     for (int i = 1; i <= cycles; ++i) {
       effect.Dispatch(Vst::effEditClose);
       IdleFor(effect, display, 2);
+      if (second) {
+        second->Dispatch(Vst::effEditClose);
+        IdleFor(*second, display, 2);
+        second->Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(secondHost));
+        IdleFor(*second, display, 3);
+      }
       effect.Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(host));
       IdleFor(effect, display, 3);
       if (i == 2) {
@@ -331,6 +473,12 @@ int main(int argc, char** argv) {
   }
   effect.Dispatch(Vst::effEditClose);
   IdleFor(effect, display, 2);
+  if (second) {
+    second->Dispatch(Vst::effEditClose);
+    IdleFor(*second, display, 2);
+    second.reset();
+    XDestroyWindow(display, secondHost);
+  }
   XSync(display, False);
   std::printf("X errors: %d\n", gXErrors);
   XDestroyWindow(display, host);

@@ -156,6 +156,18 @@ bool HostedEffect::SetChunk(const std::vector<char>& data) {
   return Dispatch(Vst::effSetChunk, 0, static_cast<intptr_t>(copy.size()), copy.data()) != 0;
 }
 
+void HostedEffect::LogEdit(int32_t opcode, int32_t index) {
+  std::lock_guard<std::mutex> lock(mEditLock);
+  mEditCalls.push_back({opcode, index});
+}
+
+std::vector<HostedEffect::EditCall> HostedEffect::TakeEditCalls() {
+  std::lock_guard<std::mutex> lock(mEditLock);
+  std::vector<EditCall> calls;
+  calls.swap(mEditCalls);
+  return calls;
+}
+
 intptr_t HostedEffect::HostCallback(Vst::AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
                                     float opt) {
   HostedEffect* self = effect && effect->user ? static_cast<HostedEffect*>(effect->user) : tLoading;
@@ -169,12 +181,15 @@ intptr_t HostedEffect::OnHostCall(int32_t opcode, int32_t index, intptr_t value,
       return hostVersion;
     case Vst::audioMasterAutomate:
       ++automateCalls;
+      LogEdit(opcode, index);
       return 0;
     case Vst::audioMasterBeginEdit:
       ++beginEditCalls;
+      LogEdit(opcode, index);
       return 1;
     case Vst::audioMasterEndEdit:
       ++endEditCalls;
+      LogEdit(opcode, index);
       return 1;
     case Vst::audioMasterIOChanged:
       ++ioChangedCalls;

@@ -1,6 +1,7 @@
 #pragma once
 // A VST 2.4 plug-in loaded the way a host loads it: dlopen, the exported entry point, the dispatcher.
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -53,18 +54,28 @@ class HostedEffect {
   int endEditCalls = 0;
   int ioChangedCalls = 0;
 
+  // Begin-edit, automate and end-edit calls with their parameter index, in the order they came, from any thread.
+  struct EditCall {
+    int32_t opcode;
+    int32_t index;
+  };
+  std::vector<EditCall> TakeEditCalls();
+
  private:
   static intptr_t HostCallback(Vst::AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
                                float opt);
   intptr_t OnHostCall(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
   std::string StringRequest(int32_t opcode, int32_t index, size_t room);
   void Unload();
+  void LogEdit(int32_t opcode, int32_t index);
 
   void* mLibrary = nullptr;
   Vst::AEffect* mEffect = nullptr;
   bool mOpen = false;
   bool mResumed = false;
   std::string mError;
+  std::mutex mEditLock;
+  std::vector<EditCall> mEditCalls;
 };
 
 }  // namespace VstRender
