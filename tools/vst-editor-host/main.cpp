@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -53,12 +54,19 @@ const char kUsage[] =
     "      --chunk-race N  N times, two threads load two different states (effSetChunk) at once while the editor is\n"
     "                      open; reports whether the state that stays is one of the two\n"
     "      --instances 2   a second instance of the plug-in with its editor open in a window of its own throughout,\n"
-    "                      closed and opened with the first in the cycles\n";
+    "                      closed and opened with the first in the cycles\n"
+    "      --answer-dialogs PREFIX  noise plays from before effEditGetRect on; the plug-in's message boxes and file\n"
+    "                      dialogs are answered as a user would (XTest clicks on their default button, on Cancel\n"
+    "                      of a file dialog) and written as PREFIX-N.png; reports each one and the audio's gaps\n"
+    "      --timeout S     gives up (exit 3) when the host has not finished after S seconds\n";
 
-int gXErrors = 0;
+std::atomic<int> gXErrors{0};
+const char kHostWindowName[] = "vst-editor-host";
+// The dialog answerer's connection: its errors (a box gone between two requests) are not the plug-in's.
+std::atomic<Display*> gAnswererDisplay{nullptr};
 
-int CountXError(Display*, XErrorEvent*) {
-  ++gXErrors;
+int CountXError(Display* display, XErrorEvent*) {
+  if (display != gAnswererDisplay.load()) ++gXErrors;
   return 0;
 }
 
@@ -216,12 +224,106 @@ bool WritePng(Display* display, Window window, int width, int height, const std:
   return ok;
 }
 
+// Answers the modal windows the plug-in shows while the host's thread waits inside it (message boxes, file
+// dialogs), as a user would: from a thread and X connection of its own, an XTest click on the box's default
+// button (the rightmost), or on a file dialog's Cancel. Each is reported by its title and written as a PNG.
+class DialogAnswerer {
+ public:
+  explicit DialogAnswerer(std::string prefix) : mPrefix(std::move(prefix)) {}
+  ~DialogAnswerer() { Stop(); }
+  bool Start() {
+    mDisplay = XOpenDisplay(nullptr);
+    gAnswererDisplay = mDisplay;
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (!mDisplay || !XTestQueryExtension(mDisplay, &eventBase, &errorBase, &major, &minor)) return false;
+    for (const Window window : ChildrenOf(mDisplay, DefaultRootWindow(mDisplay))) mSeen.insert(window);
+    mRunning = true;
+    mThread = std::thread([this] { Run(); });
+    return true;
+  }
+  void Stop() {
+    mRunning = false;
+    if (mThread.joinable()) mThread.join();
+    if (mDisplay) XCloseDisplay(mDisplay);
+    mDisplay = nullptr;
+  }
+
+ private:
+  // The file dialog's fixed width and heights, and where its Cancel button sits.
+  static constexpr int kFileDialogWidth = 520;
+  static bool IsFileDialog(int width, int height) {
+    return width == kFileDialogWidth && (height == 432 || height == 368);
+  }
+
+  void Run() {
+    while (mRunning) {
+      std::set<Window> shown;
+      for (const Window window : ChildrenOf(mDisplay, DefaultRootWindow(mDisplay))) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(mDisplay, window, &attributes) || attributes.map_state != IsViewable ||
+            attributes.override_redirect)
+          continue;
+        shown.insert(window);
+        if (mSeen.count(window)) continue;
+        mSeen.insert(window);
+        // Let it paint before it is pictured and answered.
+        usleep(200000);
+        Answer(window, attributes.width, attributes.height);
+      }
+      // Ids come again once the plug-in's connection closes and a new one opens: a box that went is forgotten.
+      for (auto it = mSeen.begin(); it != mSeen.end();) it = shown.count(*it) ? std::next(it) : mSeen.erase(it);
+      usleep(20000);
+    }
+  }
+
+  void Answer(Window window, int width, int height) {
+    char* name = nullptr;
+    std::string title = XFetchName(mDisplay, window, &name) && name ? name : "";
+    if (name) XFree(name);
+    // The host's own windows, and untitled ones: an editor's view passing through the root on its way to or from
+    // the host's window is no box to click on.
+    if (title.empty() || title == kHostWindowName) return;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(mDisplay, window, &attributes) || attributes.map_state != IsViewable) return;
+    const std::string png = mPrefix + "-" + std::to_string(++mCount) + ".png";
+    const bool written = WritePng(mDisplay, window, width, height, png);
+    const bool file = IsFileDialog(width, height);
+    // A message box's buttons sit 20 pixels in from its right and bottom edges, 24 high; the rightmost is the one
+    // Return presses. A file dialog's Cancel is the second from the right, 80 wide, 37 up from the bottom.
+    const int x = file ? kFileDialogWidth - 12 - 88 - 40 : width - 20 - 30;
+    const int y = file ? height - 25 : height - 20 - 12;
+    // Told before it is answered: the host's thread goes on once it is.
+    std::printf("dialog: \"%s\" %dx%d, %s pressed%s%s\n", title.c_str(), width, height, file ? "Cancel" : "its button",
+                written ? ", png: " : "", written ? png.c_str() : "");
+    std::fflush(stdout);
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(mDisplay, window, DefaultRootWindow(mDisplay), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(mDisplay, DefaultScreen(mDisplay), rootX, rootY, CurrentTime);
+    XSync(mDisplay, False);
+    usleep(50000);
+    XTestFakeButtonEvent(mDisplay, 1, True, CurrentTime);
+    XSync(mDisplay, False);
+    usleep(50000);
+    XTestFakeButtonEvent(mDisplay, 1, False, CurrentTime);
+    XSync(mDisplay, False);
+  }
+
+  std::string mPrefix;
+  Display* mDisplay = nullptr;
+  std::set<Window> mSeen;
+  int mCount = 0;
+  std::thread mThread;
+  std::atomic<bool> mRunning{false};
+};
+
 // Audio on its own thread, as a host runs it, counting what the plug-in allocates there.
 class AudioThread {
  public:
   explicit AudioThread(VstRender::HostedEffect& effect) : mEffect(effect) {}
   ~AudioThread() { Stop(); }
   void Start() {
+    if (mRunning) return;
     mRunning = true;
     mThread = std::thread([this] { Run(); });
   }
@@ -231,6 +333,10 @@ class AudioThread {
   }
   long Allocations() const { return mAllocations; }
   long Blocks() const { return mBlocks; }
+  // The longest time between the starts of two blocks, and the silent output blocks once sound came out: a
+  // plug-in that holds its audio behind the editor shows both.
+  double LongestGapMs() const { return mLongestGapMs; }
+  long SilentBlocks() const { return mSilentBlocks; }
 
  private:
   void Run() {
@@ -243,8 +349,12 @@ class AudioThread {
     for (auto& c : out) outPtr.push_back(c.data());
     uint32_t seed = 1;
     // One block to settle what a first block may set up, then counted blocks.
-    bool counting = false;
+    bool counting = false, sounding = false;
+    auto last = std::chrono::steady_clock::now();
     while (mRunning) {
+      const double gap = MillisecondsSince(last);
+      last = std::chrono::steady_clock::now();
+      if (counting && gap > mLongestGapMs) mLongestGapMs = gap;
       for (auto& c : in)
         for (float& s : c) {
           seed = seed * 1664525u + 1013904223u;
@@ -254,6 +364,11 @@ class AudioThread {
       mEffect.Process(inPtr.data(), outPtr.data(), frames);
       if (counting) mAllocations += static_cast<long>(scope.Allocations());
       counting = true;
+      bool silent = true;
+      for (const auto& c : out)
+        for (const float sample : c) silent = silent && sample == 0.0f;
+      if (sounding && silent) ++mSilentBlocks;
+      sounding = sounding || !silent;
       ++mBlocks;
       std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(1e6 * frames / mEffect.sampleRate)));
     }
@@ -264,6 +379,8 @@ class AudioThread {
   std::atomic<bool> mRunning{false};
   std::atomic<long> mAllocations{0};
   std::atomic<long> mBlocks{0};
+  std::atomic<double> mLongestGapMs{0};
+  std::atomic<long> mSilentBlocks{0};
 };
 
 }  // namespace
@@ -280,6 +397,8 @@ int main(int argc, char** argv) {
   long colour = -1;
   int dragX = -1, dragY = -1, dragDY = 0;
   int chunkRounds = 0, instances = 1;
+  std::string dialogPrefix;
+  int timeoutSeconds = 0;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -312,6 +431,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vst-editor-host: --instances is 1 or 2\n");
         return 2;
       }
+    } else if (arg == "--answer-dialogs" && hasValue) {
+      dialogPrefix = argv[++i];
+    } else if (arg == "--timeout" && hasValue) {
+      timeoutSeconds = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
     } else if (arg == "--max-growth" && hasValue) {
       maxGrowth = std::strtol(argv[++i], nullptr, 10);
     } else {
@@ -320,6 +443,15 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (timeoutSeconds > 0)
+    std::thread([timeoutSeconds] {
+      std::this_thread::sleep_for(std::chrono::seconds(timeoutSeconds));
+      std::printf("timed out after %d s\n", timeoutSeconds);
+      std::fflush(stdout);
+      _exit(3);
+    }).detach();
+  // The dialog answerer's connection lives on a thread of its own.
+  if (!dialogPrefix.empty()) XInitThreads();
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
     // The status a test takes for "skipped".
@@ -350,6 +482,16 @@ int main(int argc, char** argv) {
     effect.Effect()->setParameter(effect.Effect(), static_cast<int32_t>(index), value);
   }
 
+  AudioThread audio(effect);
+  DialogAnswerer answerer(dialogPrefix);
+  if (!dialogPrefix.empty()) {
+    if (!answerer.Start()) {
+      std::fprintf(stderr, "vst-editor-host: no XTest\n");
+      return 77;
+    }
+    audio.Start();
+  }
+
   Vst::ERect* rect = nullptr;
   // Asked first, as hosts do: the editor opens (and loads its skin) hidden here.
   auto start = std::chrono::steady_clock::now();
@@ -362,7 +504,7 @@ int main(int argc, char** argv) {
 
   const Window host = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
                                           static_cast<unsigned>(height), 0, 0, 0x000000);
-  XStoreName(display, host, "vst-editor-host");
+  XStoreName(display, host, kHostWindowName);
   XMapWindow(display, host);
   XSync(display, False);
 
@@ -386,6 +528,7 @@ int main(int argc, char** argv) {
     second->Dispatch(Vst::effEditGetRect, 0, 0, &secondRect);
     secondHost = XCreateSimpleWindow(display, DefaultRootWindow(display), width, 0, static_cast<unsigned>(width),
                                      static_cast<unsigned>(height), 0, 0, 0x000000);
+    XStoreName(display, secondHost, kHostWindowName);
     XMapWindow(display, secondHost);
     XSync(display, False);
     const bool secondOpened =
@@ -404,7 +547,6 @@ int main(int argc, char** argv) {
     std::printf("editor children of host: %zu\n", children.size());
 
   // Idle calls while audio runs.
-  AudioThread audio(effect);
   audio.Start();
   IdleFor(effect, display, 5);
   double idleTotal = 0;
@@ -428,6 +570,9 @@ int main(int argc, char** argv) {
   std::printf("audio-thread allocations with the editor open: %ld in %ld blocks\n", audio.Allocations(),
               audio.Blocks());
   audio.Stop();
+  if (!dialogPrefix.empty())
+    std::printf("audio: longest gap between blocks %.1f ms, %s, silent blocks after the first sound: %ld\n",
+                audio.LongestGapMs(), audio.LongestGapMs() < 100 ? "uninterrupted" : "held up", audio.SilentBlocks());
 
   XSync(display, False);
   if (colour >= 0)
@@ -480,7 +625,7 @@ int main(int argc, char** argv) {
     XDestroyWindow(display, secondHost);
   }
   XSync(display, False);
-  std::printf("X errors: %d\n", gXErrors);
+  std::printf("X errors: %d\n", gXErrors.load());
   XDestroyWindow(display, host);
   XCloseDisplay(display);
   return 0;
