@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -37,6 +38,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -58,6 +60,10 @@ const char kUsage[] =
     "      --answer-dialogs PREFIX  noise plays from before effEditGetRect on; the plug-in's message boxes and file\n"
     "                      dialogs are answered as a user would (XTest clicks on their default button, on Cancel\n"
     "                      of a file dialog) and written as PREFIX-N.png; reports each one and the audio's gaps\n"
+    "      --click X Y     an XTest click at X,Y of the editor; with --answer-dialogs, a menu it opens is pictured\n"
+    "                      with the editor as PREFIX-menu-N.png, the pointer resting on its item at 40,16 (on each\n"
+    "                      submenu's too), then closed with Escape\n"
+    "      --menu-hover X Y  rest the pointer at X,Y of each menu instead\n"
     "      --timeout S     gives up (exit 3) when the host has not finished after S seconds\n";
 
 std::atomic<int> gXErrors{0};
@@ -145,6 +151,20 @@ void Drag(VstRender::HostedEffect& effect, Display* display, Window window, int 
                 effect.ParamLabel(index).c_str());
 }
 
+// A click made with XTest at (x, y) of window; the editor runs (and any menu it opens) until it is answered.
+void Click(VstRender::HostedEffect& effect, Display* display, Window window, int x, int y) {
+  int rootX = 0, rootY = 0;
+  Window child = 0;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+  XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, CurrentTime);
+  IdleFor(effect, display, 10);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  IdleFor(effect, display, 5);
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  IdleFor(effect, display, 20);
+  std::printf("click at %d,%d done\n", x, y);
+}
+
 // Two states told apart by parameter 1, loaded by two threads at once, rounds times. What stays must be one of them.
 void ChunkRace(VstRender::HostedEffect& effect, Display* display, int rounds) {
   Vst::AEffect* e = effect.Effect();
@@ -205,9 +225,9 @@ long PixelsNotOf(Display* display, Window window, int width, int height, unsigne
   return differ;
 }
 
-bool WritePng(Display* display, Window window, int width, int height, const std::string& path) {
+bool WritePng(Display* display, Window window, int x, int y, int width, int height, const std::string& path) {
   XImage* image =
-      XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+      XGetImage(display, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
   if (!image) return false;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   cairo_surface_flush(surface);
@@ -224,12 +244,24 @@ bool WritePng(Display* display, Window window, int width, int height, const std:
   return ok;
 }
 
+bool WritePng(Display* display, Window window, int width, int height, const std::string& path) {
+  return WritePng(display, window, 0, 0, width, height, path);
+}
+
 // Answers the modal windows the plug-in shows while the host's thread waits inside it (message boxes, file
 // dialogs), as a user would: from a thread and X connection of its own, an XTest click on the box's default
 // button (the rightmost), or on a file dialog's Cancel. Each is reported by its title and written as a PNG.
 class DialogAnswerer {
  public:
   explicit DialogAnswerer(std::string prefix) : mPrefix(std::move(prefix)) {}
+  // Pop-up menus (override-redirect windows) are pictured together with this window of the host; the pointer rests
+  // on the item at (x, y) of each menu that opens (a submenu's opens in turn) and, when no more open, Escape closes
+  // them.
+  void PictureMenusWith(Window host, int x, int y) {
+    mHoverX = x;
+    mHoverY = y;
+    mMenuHost = host;
+  }
   ~DialogAnswerer() { Stop(); }
   bool Start() {
     mDisplay = XOpenDisplay(nullptr);
@@ -256,22 +288,36 @@ class DialogAnswerer {
   }
 
   void Run() {
+    auto lastMenu = std::chrono::steady_clock::now();
     while (mRunning) {
       std::set<Window> shown;
+      bool menuShown = false;
       for (const Window window : ChildrenOf(mDisplay, DefaultRootWindow(mDisplay))) {
         XWindowAttributes attributes{};
         if (!XGetWindowAttributes(mDisplay, window, &attributes) || attributes.map_state != IsViewable ||
-            attributes.override_redirect)
+            (attributes.override_redirect && mMenuHost == 0))
           continue;
         shown.insert(window);
+        menuShown = menuShown || attributes.override_redirect;
         if (mSeen.count(window)) continue;
         mSeen.insert(window);
         // Let it paint before it is pictured and answered.
         usleep(200000);
-        Answer(window, attributes.width, attributes.height);
+        if (attributes.override_redirect) {
+          PictureMenu(attributes);
+          lastMenu = std::chrono::steady_clock::now();
+        } else
+          Answer(window, attributes.width, attributes.height);
       }
       // Ids come again once the plug-in's connection closes and a new one opens: a box that went is forgotten.
       for (auto it = mSeen.begin(); it != mSeen.end();) it = shown.count(*it) ? std::next(it) : mSeen.erase(it);
+      if (menuShown && MillisecondsSince(lastMenu) > 600) {
+        const KeyCode escape = XKeysymToKeycode(mDisplay, XK_Escape);
+        XTestFakeKeyEvent(mDisplay, escape, True, CurrentTime);
+        XTestFakeKeyEvent(mDisplay, escape, False, CurrentTime);
+        XSync(mDisplay, False);
+        lastMenu = std::chrono::steady_clock::now();
+      }
       usleep(20000);
     }
   }
@@ -309,7 +355,28 @@ class DialogAnswerer {
     XSync(mDisplay, False);
   }
 
+  void PictureMenu(const XWindowAttributes& menu) {
+    XWindowAttributes host{};
+    if (!XGetWindowAttributes(mDisplay, mMenuHost, &host)) return;
+    int hostX = 0, hostY = 0;
+    Window child = 0;
+    const Window root = DefaultRootWindow(mDisplay);
+    XTranslateCoordinates(mDisplay, mMenuHost, root, 0, 0, &hostX, &hostY, &child);
+    const int left = std::min(hostX, menu.x), top = std::min(hostY, menu.y);
+    const int right = std::max(hostX + host.width, menu.x + menu.width);
+    const int bottom = std::max(hostY + host.height, menu.y + menu.height);
+    const std::string png = mPrefix + "-menu-" + std::to_string(++mCount) + ".png";
+    const bool written = WritePng(mDisplay, root, left, top, right - left, bottom - top, png);
+    std::printf("menu: %dx%d at %d,%d of the editor%s%s\n", menu.width, menu.height, menu.x - hostX, menu.y - hostY,
+                written ? ", png: " : "", written ? png.c_str() : "");
+    std::fflush(stdout);
+    XTestFakeMotionEvent(mDisplay, DefaultScreen(mDisplay), menu.x + mHoverX, menu.y + mHoverY, CurrentTime);
+    XSync(mDisplay, False);
+  }
+
   std::string mPrefix;
+  std::atomic<Window> mMenuHost{0};
+  int mHoverX = 0, mHoverY = 0;
   Display* mDisplay = nullptr;
   std::set<Window> mSeen;
   int mCount = 0;
@@ -396,6 +463,7 @@ int main(int argc, char** argv) {
   long maxGrowth = -1;
   long colour = -1;
   int dragX = -1, dragY = -1, dragDY = 0;
+  int clickX = -1, clickY = -1, menuHoverX = 40, menuHoverY = 16;
   int chunkRounds = 0, instances = 1;
   std::string dialogPrefix;
   int timeoutSeconds = 0;
@@ -423,6 +491,12 @@ int main(int argc, char** argv) {
       dragX = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
       dragY = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
       dragDY = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+    } else if (arg == "--click" && i + 2 < argc) {
+      clickX = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+      clickY = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+    } else if (arg == "--menu-hover" && i + 2 < argc) {
+      menuHoverX = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+      menuHoverY = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
     } else if (arg == "--chunk-race" && hasValue) {
       chunkRounds = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
     } else if (arg == "--instances" && hasValue) {
@@ -563,6 +637,11 @@ int main(int argc, char** argv) {
       return 77;
     }
     Drag(effect, display, host, dragX, dragY, dragDY);
+  }
+  if (clickX >= 0) {
+    // A menu the click opens is pictured with the editor and closed by the answerer.
+    answerer.PictureMenusWith(host, menuHoverX, menuHoverY);
+    Click(effect, display, host, clickX, clickY);
   }
   if (chunkRounds > 0) ChunkRace(effect, display, chunkRounds);
   std::printf("effEditIdle: mean %.3f ms over %d calls with audio running\n", idleCalls ? idleTotal / idleCalls : 0.0,
