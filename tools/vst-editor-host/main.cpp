@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +65,8 @@ const char kUsage[] =
     "                      with the editor as PREFIX-menu-N.png, the pointer resting on its item at 40,16 (on each\n"
     "                      submenu's too), then closed with Escape\n"
     "      --menu-hover X Y  rest the pointer at X,Y of each menu instead\n"
+    "      --graph X Y W H  with --drag: the columns of the curve graph at X,Y (W by H, 20 Hz to 20 kHz on a log\n"
+    "                      scale) that the drag changed, and the picture before it as PNG.before.png\n"
     "      --timeout S     gives up (exit 3) when the host has not finished after S seconds\n";
 
 std::atomic<int> gXErrors{0};
@@ -163,6 +166,29 @@ void Click(VstRender::HostedEffect& effect, Display* display, Window window, int
   XTestFakeButtonEvent(display, 1, False, CurrentTime);
   IdleFor(effect, display, 20);
   std::printf("click at %d,%d done\n", x, y);
+}
+
+// The columns of a curve graph (20 Hz to 20 kHz, log, across its width) whose pixels differ between two pictures
+// of it; reported as the frequencies they span.
+void CompareGraph(XImage* before, XImage* after, int width, int height) {
+  int changed = 0, above = 0, first = -1, last = -1;
+  for (int x = 0; x < width; ++x) {
+    bool differs = false;
+    for (int y = 0; y < height && !differs; ++y)
+      differs = (XGetPixel(before, x, y) & 0xFFFFFF) != (XGetPixel(after, x, y) & 0xFFFFFF);
+    if (!differs) continue;
+    const double hz = 20.0 * std::pow(1000.0, static_cast<double>(x) / width);
+    ++changed;
+    if (hz > 1000.0) ++above;
+    if (first < 0) first = x;
+    last = x;
+  }
+  auto hzAt = [&](int x) { return 20.0 * std::pow(1000.0, static_cast<double>(x) / width); };
+  if (changed == 0)
+    std::printf("graph: no column changed\n");
+  else
+    std::printf("graph: %d columns changed, from %.0f Hz to %.0f Hz; above 1 kHz: %d\n", changed, hzAt(first),
+                hzAt(last + 1), above);
 }
 
 // Two states told apart by parameter 1, loaded by two threads at once, rounds times. What stays must be one of them.
@@ -463,6 +489,7 @@ int main(int argc, char** argv) {
   long maxGrowth = -1;
   long colour = -1;
   int dragX = -1, dragY = -1, dragDY = 0;
+  int graphX = -1, graphY = 0, graphW = 0, graphH = 0;
   int clickX = -1, clickY = -1, menuHoverX = 40, menuHoverY = 16;
   int chunkRounds = 0, instances = 1;
   std::string dialogPrefix;
@@ -497,6 +524,11 @@ int main(int argc, char** argv) {
     } else if (arg == "--menu-hover" && i + 2 < argc) {
       menuHoverX = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
       menuHoverY = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+    } else if (arg == "--graph" && i + 4 < argc) {
+      graphX = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+      graphY = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+      graphW = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+      graphH = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
     } else if (arg == "--chunk-race" && hasValue) {
       chunkRounds = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
     } else if (arg == "--instances" && hasValue) {
@@ -636,7 +668,23 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "vst-editor-host: no XTest\n");
       return 77;
     }
+    const bool graph = graphX >= 0 && graphW > 0 && graphH > 0;
+    XImage* before = graph ? XGetImage(display, host, graphX, graphY, static_cast<unsigned>(graphW),
+                                       static_cast<unsigned>(graphH), AllPlanes, ZPixmap)
+                           : nullptr;
+    if (graph && !png.empty()) WritePng(display, host, width, height, png + ".before.png");
     Drag(effect, display, host, dragX, dragY, dragDY);
+    if (before) {
+      // The curve follows the engine's new response.
+      IdleFor(effect, display, 50);
+      XImage* after = XGetImage(display, host, graphX, graphY, static_cast<unsigned>(graphW),
+                                static_cast<unsigned>(graphH), AllPlanes, ZPixmap);
+      if (after) {
+        CompareGraph(before, after, graphW, graphH);
+        XDestroyImage(after);
+      }
+      XDestroyImage(before);
+    }
   }
   if (clickX >= 0) {
     // A menu the click opens is pictured with the editor and closed by the answerer.
