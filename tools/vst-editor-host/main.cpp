@@ -6,15 +6,19 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tools/vst-render/HostedEffect.h"
@@ -36,6 +40,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -47,19 +52,31 @@ const char kUsage[] =
     "      --expect-colour RRGGBB   count the editor's pixels of another colour\n"
     "      --max-growth KIB         the resident size after the last cycle may exceed cycle 2's by this much\n"
     "                               (under AddressSanitizer, whose quarantine holds freed memory: the live heap)\n"
+    "      --param NAME=V  sets a parameter (by name or index, normalised 0..1) before the editor opens\n"
     "      --drag X Y DY   press the mouse at X,Y of the editor, drag DY pixels down in steps and release (XTest);\n"
     "                      reports the host's begin-edit, automate and end-edit calls and the parameters they named\n"
     "      --chunk-race N  N times, two threads load two different states (effSetChunk) at once while the editor is\n"
     "                      open; reports whether the state that stays is one of the two\n"
     "      --instances 2   a second instance of the plug-in with its editor open in a window of its own throughout,\n"
-    "                      closed and opened with the first in the cycles\n";
+    "                      closed and opened with the first in the cycles\n"
+    "      --answer-dialogs PREFIX  noise plays from before effEditGetRect on; the plug-in's message boxes and file\n"
+    "                      dialogs are answered as a user would (XTest clicks on their default button, on Cancel\n"
+    "                      of a file dialog) and written as PREFIX-N.png; reports each one and the audio's gaps\n"
+    "      --click X Y     an XTest click at X,Y of the editor; with --answer-dialogs, a menu it opens is pictured\n"
+    "                      with the editor as PREFIX-menu-N.png, the pointer resting on its item at 40,16 (on each\n"
+    "                      submenu's too), then closed with Escape\n"
+    "      --menu-hover X Y  rest the pointer at X,Y of each menu instead\n"
+    "      --graph X Y W H  with --drag: the columns of the curve graph at X,Y (W by H, 20 Hz to 20 kHz on a log\n"
+    "                      scale) that the drag changed, and the picture before it as PNG.before.png\n"
+    "      --timeout S     gives up (exit 3) when the host has not finished after S seconds\n";
 
-int gXErrors = 0;
-
+std::atomic<int> gXErrors{0};
 const char kHostWindowName[] = "vst-editor-host";
+// The dialog answerer's connection: its errors (a box gone between two requests) are not the plug-in's.
+std::atomic<Display*> gAnswererDisplay{nullptr};
 
-int CountXError(Display*, XErrorEvent*) {
-  ++gXErrors;
+int CountXError(Display* display, XErrorEvent*) {
+  if (display != gAnswererDisplay.load()) ++gXErrors;
   return 0;
 }
 
@@ -138,6 +155,43 @@ void Drag(VstRender::HostedEffect& effect, Display* display, Window window, int 
                 effect.ParamLabel(index).c_str());
 }
 
+// A click made with XTest at (x, y) of window; the editor runs (and any menu it opens) until it is answered.
+void Click(VstRender::HostedEffect& effect, Display* display, Window window, int x, int y) {
+  int rootX = 0, rootY = 0;
+  Window child = 0;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+  XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, CurrentTime);
+  IdleFor(effect, display, 10);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  IdleFor(effect, display, 5);
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  IdleFor(effect, display, 20);
+  std::printf("click at %d,%d done\n", x, y);
+}
+
+// The columns of a curve graph (20 Hz to 20 kHz, log, across its width) whose pixels differ between two pictures
+// of it; reported as the frequencies they span.
+void CompareGraph(XImage* before, XImage* after, int width, int height) {
+  int changed = 0, above = 0, first = -1, last = -1;
+  for (int x = 0; x < width; ++x) {
+    bool differs = false;
+    for (int y = 0; y < height && !differs; ++y)
+      differs = (XGetPixel(before, x, y) & 0xFFFFFF) != (XGetPixel(after, x, y) & 0xFFFFFF);
+    if (!differs) continue;
+    const double hz = 20.0 * std::pow(1000.0, static_cast<double>(x) / width);
+    ++changed;
+    if (hz > 1000.0) ++above;
+    if (first < 0) first = x;
+    last = x;
+  }
+  auto hzAt = [&](int x) { return 20.0 * std::pow(1000.0, static_cast<double>(x) / width); };
+  if (changed == 0)
+    std::printf("graph: no column changed\n");
+  else
+    std::printf("graph: %d columns changed, from %.0f Hz to %.0f Hz; above 1 kHz: %d\n", changed, hzAt(first),
+                hzAt(last + 1), above);
+}
+
 // Two states told apart by parameter 1, loaded by two threads at once, rounds times. What stays must be one of them.
 void ChunkRace(VstRender::HostedEffect& effect, Display* display, int rounds) {
   Vst::AEffect* e = effect.Effect();
@@ -198,9 +252,9 @@ long PixelsNotOf(Display* display, Window window, int width, int height, unsigne
   return differ;
 }
 
-bool WritePng(Display* display, Window window, int width, int height, const std::string& path) {
+bool WritePng(Display* display, Window window, int x, int y, int width, int height, const std::string& path) {
   XImage* image =
-      XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+      XGetImage(display, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
   if (!image) return false;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   cairo_surface_flush(surface);
@@ -217,12 +271,153 @@ bool WritePng(Display* display, Window window, int width, int height, const std:
   return ok;
 }
 
+bool WritePng(Display* display, Window window, int width, int height, const std::string& path) {
+  return WritePng(display, window, 0, 0, width, height, path);
+}
+
+// Answers the modal windows the plug-in shows while the host's thread waits inside it (message boxes, file
+// dialogs), as a user would: from a thread and X connection of its own, an XTest click on the box's default
+// button (the rightmost), or on a file dialog's Cancel. Each is reported by its title and written as a PNG.
+class DialogAnswerer {
+ public:
+  explicit DialogAnswerer(std::string prefix) : mPrefix(std::move(prefix)) {}
+  // Pop-up menus (override-redirect windows) are pictured together with this window of the host; the pointer rests
+  // on the item at (x, y) of each menu that opens (a submenu's opens in turn) and, when no more open, Escape closes
+  // them.
+  void PictureMenusWith(Window host, int x, int y) {
+    mHoverX = x;
+    mHoverY = y;
+    mMenuHost = host;
+  }
+  ~DialogAnswerer() { Stop(); }
+  bool Start() {
+    mDisplay = XOpenDisplay(nullptr);
+    gAnswererDisplay = mDisplay;
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (!mDisplay || !XTestQueryExtension(mDisplay, &eventBase, &errorBase, &major, &minor)) return false;
+    for (const Window window : ChildrenOf(mDisplay, DefaultRootWindow(mDisplay))) mSeen.insert(window);
+    mRunning = true;
+    mThread = std::thread([this] { Run(); });
+    return true;
+  }
+  void Stop() {
+    mRunning = false;
+    if (mThread.joinable()) mThread.join();
+    if (mDisplay) XCloseDisplay(mDisplay);
+    mDisplay = nullptr;
+  }
+
+ private:
+  // The file dialog's fixed width and heights, and where its Cancel button sits.
+  static constexpr int kFileDialogWidth = 520;
+  static bool IsFileDialog(int width, int height) {
+    return width == kFileDialogWidth && (height == 432 || height == 368);
+  }
+
+  void Run() {
+    auto lastMenu = std::chrono::steady_clock::now();
+    while (mRunning) {
+      std::set<Window> shown;
+      bool menuShown = false;
+      for (const Window window : ChildrenOf(mDisplay, DefaultRootWindow(mDisplay))) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(mDisplay, window, &attributes) || attributes.map_state != IsViewable ||
+            (attributes.override_redirect && mMenuHost == 0))
+          continue;
+        shown.insert(window);
+        menuShown = menuShown || attributes.override_redirect;
+        if (mSeen.count(window)) continue;
+        mSeen.insert(window);
+        // Let it paint before it is pictured and answered.
+        usleep(200000);
+        if (attributes.override_redirect) {
+          PictureMenu(attributes);
+          lastMenu = std::chrono::steady_clock::now();
+        } else
+          Answer(window, attributes.width, attributes.height);
+      }
+      // Ids come again once the plug-in's connection closes and a new one opens: a box that went is forgotten.
+      for (auto it = mSeen.begin(); it != mSeen.end();) it = shown.count(*it) ? std::next(it) : mSeen.erase(it);
+      if (menuShown && MillisecondsSince(lastMenu) > 600) {
+        const KeyCode escape = XKeysymToKeycode(mDisplay, XK_Escape);
+        XTestFakeKeyEvent(mDisplay, escape, True, CurrentTime);
+        XTestFakeKeyEvent(mDisplay, escape, False, CurrentTime);
+        XSync(mDisplay, False);
+        lastMenu = std::chrono::steady_clock::now();
+      }
+      usleep(20000);
+    }
+  }
+
+  void Answer(Window window, int width, int height) {
+    char* name = nullptr;
+    std::string title = XFetchName(mDisplay, window, &name) && name ? name : "";
+    if (name) XFree(name);
+    // The host's own windows, and untitled ones: an editor's view passing through the root on its way to or from
+    // the host's window is no box to click on.
+    if (title.empty() || title == kHostWindowName) return;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(mDisplay, window, &attributes) || attributes.map_state != IsViewable) return;
+    const std::string png = mPrefix + "-" + std::to_string(++mCount) + ".png";
+    const bool written = WritePng(mDisplay, window, width, height, png);
+    const bool file = IsFileDialog(width, height);
+    // A message box's buttons sit 20 pixels in from its right and bottom edges, 24 high; the rightmost is the one
+    // Return presses. A file dialog's Cancel is the second from the right, 80 wide, 37 up from the bottom.
+    const int x = file ? kFileDialogWidth - 12 - 88 - 40 : width - 20 - 30;
+    const int y = file ? height - 25 : height - 20 - 12;
+    // Told before it is answered: the host's thread goes on once it is.
+    std::printf("dialog: \"%s\" %dx%d, %s pressed%s%s\n", title.c_str(), width, height, file ? "Cancel" : "its button",
+                written ? ", png: " : "", written ? png.c_str() : "");
+    std::fflush(stdout);
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(mDisplay, window, DefaultRootWindow(mDisplay), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(mDisplay, DefaultScreen(mDisplay), rootX, rootY, CurrentTime);
+    XSync(mDisplay, False);
+    usleep(50000);
+    XTestFakeButtonEvent(mDisplay, 1, True, CurrentTime);
+    XSync(mDisplay, False);
+    usleep(50000);
+    XTestFakeButtonEvent(mDisplay, 1, False, CurrentTime);
+    XSync(mDisplay, False);
+  }
+
+  void PictureMenu(const XWindowAttributes& menu) {
+    XWindowAttributes host{};
+    if (!XGetWindowAttributes(mDisplay, mMenuHost, &host)) return;
+    int hostX = 0, hostY = 0;
+    Window child = 0;
+    const Window root = DefaultRootWindow(mDisplay);
+    XTranslateCoordinates(mDisplay, mMenuHost, root, 0, 0, &hostX, &hostY, &child);
+    const int left = std::min(hostX, menu.x), top = std::min(hostY, menu.y);
+    const int right = std::max(hostX + host.width, menu.x + menu.width);
+    const int bottom = std::max(hostY + host.height, menu.y + menu.height);
+    const std::string png = mPrefix + "-menu-" + std::to_string(++mCount) + ".png";
+    const bool written = WritePng(mDisplay, root, left, top, right - left, bottom - top, png);
+    std::printf("menu: %dx%d at %d,%d of the editor%s%s\n", menu.width, menu.height, menu.x - hostX, menu.y - hostY,
+                written ? ", png: " : "", written ? png.c_str() : "");
+    std::fflush(stdout);
+    XTestFakeMotionEvent(mDisplay, DefaultScreen(mDisplay), menu.x + mHoverX, menu.y + mHoverY, CurrentTime);
+    XSync(mDisplay, False);
+  }
+
+  std::string mPrefix;
+  std::atomic<Window> mMenuHost{0};
+  int mHoverX = 0, mHoverY = 0;
+  Display* mDisplay = nullptr;
+  std::set<Window> mSeen;
+  int mCount = 0;
+  std::thread mThread;
+  std::atomic<bool> mRunning{false};
+};
+
 // Audio on its own thread, as a host runs it, counting what the plug-in allocates there.
 class AudioThread {
  public:
   explicit AudioThread(VstRender::HostedEffect& effect) : mEffect(effect) {}
   ~AudioThread() { Stop(); }
   void Start() {
+    if (mRunning) return;
     mRunning = true;
     mThread = std::thread([this] { Run(); });
   }
@@ -232,6 +427,10 @@ class AudioThread {
   }
   long Allocations() const { return mAllocations; }
   long Blocks() const { return mBlocks; }
+  // The longest time between the starts of two blocks, and the silent output blocks once sound came out: a
+  // plug-in that holds its audio behind the editor shows both.
+  double LongestGapMs() const { return mLongestGapMs; }
+  long SilentBlocks() const { return mSilentBlocks; }
 
  private:
   void Run() {
@@ -244,8 +443,12 @@ class AudioThread {
     for (auto& c : out) outPtr.push_back(c.data());
     uint32_t seed = 1;
     // One block to settle what a first block may set up, then counted blocks.
-    bool counting = false;
+    bool counting = false, sounding = false;
+    auto last = std::chrono::steady_clock::now();
     while (mRunning) {
+      const double gap = MillisecondsSince(last);
+      last = std::chrono::steady_clock::now();
+      if (counting && gap > mLongestGapMs) mLongestGapMs = gap;
       for (auto& c : in)
         for (float& s : c) {
           seed = seed * 1664525u + 1013904223u;
@@ -255,6 +458,11 @@ class AudioThread {
       mEffect.Process(inPtr.data(), outPtr.data(), frames);
       if (counting) mAllocations += static_cast<long>(scope.Allocations());
       counting = true;
+      bool silent = true;
+      for (const auto& c : out)
+        for (const float sample : c) silent = silent && sample == 0.0f;
+      if (sounding && silent) ++mSilentBlocks;
+      sounding = sounding || !silent;
       ++mBlocks;
       std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(1e6 * frames / mEffect.sampleRate)));
     }
@@ -265,6 +473,8 @@ class AudioThread {
   std::atomic<bool> mRunning{false};
   std::atomic<long> mAllocations{0};
   std::atomic<long> mBlocks{0};
+  std::atomic<double> mLongestGapMs{0};
+  std::atomic<long> mSilentBlocks{0};
 };
 
 }  // namespace
@@ -275,11 +485,16 @@ int main(int argc, char** argv) {
     return argc < 2 ? 2 : 0;
   }
   std::string plugin = argv[1], png;
+  std::vector<std::pair<std::string, float>> params;
   int cycles = 0, idleCalls = 100;
   long maxGrowth = -1;
   long colour = -1;
   int dragX = -1, dragY = -1, dragDY = 0;
+  int graphX = -1, graphY = 0, graphW = 0, graphH = 0;
+  int clickX = -1, clickY = -1, menuHoverX = 40, menuHoverY = 16;
   int chunkRounds = 0, instances = 1;
+  std::string dialogPrefix;
+  int timeoutSeconds = 0;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -291,10 +506,30 @@ int main(int argc, char** argv) {
       idleCalls = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
     } else if (arg == "--expect-colour" && hasValue) {
       colour = std::strtol(argv[++i], nullptr, 16);
+    } else if (arg == "--param" && hasValue) {
+      const std::string setting = argv[++i];
+      const size_t equal = setting.rfind('=');
+      if (equal == std::string::npos || equal == 0) {
+        std::fprintf(stderr, "vst-editor-host: --param wants NAME=VALUE\n");
+        return 2;
+      }
+      const double value = std::strtod(setting.c_str() + equal + 1, nullptr);
+      params.emplace_back(setting.substr(0, equal), static_cast<float>(value < 0 ? 0 : (value > 1 ? 1 : value)));
     } else if (arg == "--drag" && i + 3 < argc) {
       dragX = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
       dragY = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
       dragDY = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+    } else if (arg == "--click" && i + 2 < argc) {
+      clickX = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+      clickY = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+    } else if (arg == "--menu-hover" && i + 2 < argc) {
+      menuHoverX = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+      menuHoverY = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+    } else if (arg == "--graph" && i + 4 < argc) {
+      graphX = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+      graphY = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+      graphW = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+      graphH = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
     } else if (arg == "--chunk-race" && hasValue) {
       chunkRounds = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
     } else if (arg == "--instances" && hasValue) {
@@ -303,6 +538,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vst-editor-host: --instances is 1 or 2\n");
         return 2;
       }
+    } else if (arg == "--answer-dialogs" && hasValue) {
+      dialogPrefix = argv[++i];
+    } else if (arg == "--timeout" && hasValue) {
+      timeoutSeconds = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
     } else if (arg == "--max-growth" && hasValue) {
       maxGrowth = std::strtol(argv[++i], nullptr, 10);
     } else {
@@ -311,6 +550,15 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (timeoutSeconds > 0)
+    std::thread([timeoutSeconds] {
+      std::this_thread::sleep_for(std::chrono::seconds(timeoutSeconds));
+      std::printf("timed out after %d s\n", timeoutSeconds);
+      std::fflush(stdout);
+      _exit(3);
+    }).detach();
+  // The dialog answerer's connection lives on a thread of its own.
+  if (!dialogPrefix.empty()) XInitThreads();
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
     // The status a test takes for "skipped".
@@ -335,6 +583,26 @@ int main(int argc, char** argv) {
   }
   effect.Open(44100.0, 256);
   effect.Resume();
+  for (const auto& [name, value] : params) {
+    char* end = nullptr;
+    long index = std::strtol(name.c_str(), &end, 10);
+    if (end == name.c_str() || *end != '\0') index = effect.FindParam(name);
+    if (index < 0 || index >= effect.Effect()->numParams) {
+      std::fprintf(stderr, "vst-editor-host: no parameter %s\n", name.c_str());
+      return 2;
+    }
+    effect.Effect()->setParameter(effect.Effect(), static_cast<int32_t>(index), value);
+  }
+
+  AudioThread audio(effect);
+  DialogAnswerer answerer(dialogPrefix);
+  if (!dialogPrefix.empty()) {
+    if (!answerer.Start()) {
+      std::fprintf(stderr, "vst-editor-host: no XTest\n");
+      return 77;
+    }
+    audio.Start();
+  }
 
   Vst::ERect* rect = nullptr;
   // Asked first, as hosts do: the editor opens (and loads its skin) hidden here.
@@ -391,7 +659,6 @@ int main(int argc, char** argv) {
     std::printf("editor children of host: %zu\n", children.size());
 
   // Idle calls while audio runs.
-  AudioThread audio(effect);
   audio.Start();
   IdleFor(effect, display, 5);
   double idleTotal = 0;
@@ -407,7 +674,28 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "vst-editor-host: no XTest\n");
       return 77;
     }
+    const bool graph = graphX >= 0 && graphW > 0 && graphH > 0;
+    XImage* before = graph ? XGetImage(display, host, graphX, graphY, static_cast<unsigned>(graphW),
+                                       static_cast<unsigned>(graphH), AllPlanes, ZPixmap)
+                           : nullptr;
+    if (graph && !png.empty()) WritePng(display, host, width, height, png + ".before.png");
     Drag(effect, display, host, dragX, dragY, dragDY);
+    if (before) {
+      // The curve follows the engine's new response.
+      IdleFor(effect, display, 50);
+      XImage* after = XGetImage(display, host, graphX, graphY, static_cast<unsigned>(graphW),
+                                static_cast<unsigned>(graphH), AllPlanes, ZPixmap);
+      if (after) {
+        CompareGraph(before, after, graphW, graphH);
+        XDestroyImage(after);
+      }
+      XDestroyImage(before);
+    }
+  }
+  if (clickX >= 0) {
+    // A menu the click opens is pictured with the editor and closed by the answerer.
+    answerer.PictureMenusWith(host, menuHoverX, menuHoverY);
+    Click(effect, display, host, clickX, clickY);
   }
   if (chunkRounds > 0) ChunkRace(effect, display, chunkRounds);
   std::printf("effEditIdle: mean %.3f ms over %d calls with audio running\n", idleCalls ? idleTotal / idleCalls : 0.0,
@@ -415,6 +703,9 @@ int main(int argc, char** argv) {
   std::printf("audio-thread allocations with the editor open: %ld in %ld blocks\n", audio.Allocations(),
               audio.Blocks());
   audio.Stop();
+  if (!dialogPrefix.empty())
+    std::printf("audio: longest gap between blocks %.1f ms, %s, silent blocks after the first sound: %ld\n",
+                audio.LongestGapMs(), audio.LongestGapMs() < 100 ? "uninterrupted" : "held up", audio.SilentBlocks());
 
   XSync(display, False);
   if (colour >= 0)
@@ -467,7 +758,7 @@ int main(int argc, char** argv) {
     XDestroyWindow(display, secondHost);
   }
   XSync(display, False);
-  std::printf("X errors: %d\n", gXErrors);
+  std::printf("X errors: %d\n", gXErrors.load());
   XDestroyWindow(display, host);
   XCloseDisplay(display);
   return 0;
