@@ -21,8 +21,6 @@ namespace SkinView3DElements {
 
 using namespace SkinElements;
 
-constexpr double kRadiansPerDegree = 0.017453292519943295;
-
 // Keeps what the view's publications call through for as long as the view lives, and says so when the server
 // gives it no OpenGL (the view then stays empty and the rest of the skin runs).
 class CView3D final : public GUI::OpenGL::CGUI3DObjectViewer {

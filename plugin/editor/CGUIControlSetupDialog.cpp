@@ -33,8 +33,6 @@ CGUIControlSetupDialog::CGUIControlSetupDialog(IMIDICCSetting& setting, IConstMI
                                                const DataModel::Objects::IConstParamInfo& param, Core::ICapture* skinUI,
                                                bool output)
     : CWidgetEventsTarget(CWindow::GetWidgetEventsTarget()),
-      mSetting(setting),
-      mCCSource(ccSource),
       mParamInfo(param),
       mSkinUI(skinUI),
       mOutput(output),

@@ -56,8 +56,6 @@ class CGUIControlSetupDialog : public GUI::CWindow, private GUI::CWidgetEventsTa
   void ClearContent();
   DataModel::Objects::ICaptureParam* FindParam(const char* id);
 
-  IMIDICCSetting& mSetting;
-  IConstMIDICCMessage* mCCSource;
   const DataModel::Objects::IConstParamInfo& mParamInfo;
   Core::ICapture* mSkinUI;
   bool mOutput;

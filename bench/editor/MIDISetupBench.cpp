@@ -86,5 +86,3 @@ void BM_ControlSetupDialogOpen(benchmark::State& state) {
 BENCHMARK(BM_ControlSetupDialogOpen)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();
