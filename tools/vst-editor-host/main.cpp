@@ -66,6 +66,10 @@ const char kUsage[] =
     "                      with the editor as PREFIX-menu-N.png, the pointer resting on its item at 40,16 (on each\n"
     "                      submenu's too), then closed with Escape\n"
     "      --menu-hover X Y  rest the pointer at X,Y of each menu instead\n"
+    "      --menu-pick X Y  click the item at X,Y of the menu the --click opens (a disabled one: Escape closes it)\n"
+    "      --second PLUGIN  the second instance (--instances 2) is this plug-in\n"
+    "      --click-second X Y PX PY  then an XTest click at X,Y of the second editor, the item at PX,PY of the menu\n"
+    "                      it opens picked; reports the parameters both instances have, equal or not\n"
     "      --graph X Y W H  with --drag: the columns of the curve graph at X,Y (W by H, 20 Hz to 20 kHz on a log\n"
     "                      scale) that the drag changed, and the picture before it as PNG.before.png\n"
     "      --timeout S     gives up (exit 3) when the host has not finished after S seconds\n";
@@ -227,6 +231,35 @@ void ChunkRace(VstRender::HostedEffect& effect, Display* display, int rounds) {
                            : "neither");
 }
 
+std::vector<float> ParamValues(VstRender::HostedEffect& effect) {
+  std::vector<float> values;
+  for (int32_t i = 0; i < effect.Effect()->numParams; ++i)
+    values.push_back(effect.Effect()->getParameter(effect.Effect(), i));
+  return values;
+}
+
+// The parameters of second that changed since before, and those that first has too (by name), equal in value or not.
+void CompareParams(VstRender::HostedEffect& first, VstRender::HostedEffect& second, const std::vector<float>& before) {
+  const std::vector<float> after = ParamValues(second);
+  long changed = 0;
+  for (size_t i = 0; i < after.size() && i < before.size(); ++i) changed += after[i] != before[i] ? 1 : 0;
+  std::printf("second instance: %ld parameters changed\n", changed);
+  int shared = 0, equal = 0;
+  for (int32_t i = 0; i < second.Effect()->numParams; ++i) {
+    const std::string name = second.ParamName(i);
+    const int32_t j = first.FindParam(name);
+    if (j < 0) continue;
+    ++shared;
+    const float a = first.Effect()->getParameter(first.Effect(), j);
+    const float b = second.Effect()->getParameter(second.Effect(), i);
+    if (a == b)
+      ++equal;
+    else
+      std::printf("parameter %s: first %g, second %g\n", name.c_str(), static_cast<double>(a), static_cast<double>(b));
+  }
+  std::printf("parameters of both instances: %d, equal: %d\n", shared, equal);
+}
+
 // The children of window.
 std::vector<Window> ChildrenOf(Display* display, Window window) {
   Window root = 0, parent = 0, *children = nullptr;
@@ -284,9 +317,10 @@ class DialogAnswerer {
   // Pop-up menus (override-redirect windows) are pictured together with this window of the host; the pointer rests
   // on the item at (x, y) of each menu that opens (a submenu's opens in turn) and, when no more open, Escape closes
   // them.
-  void PictureMenusWith(Window host, int x, int y) {
+  void PictureMenusWith(Window host, int x, int y, bool pick = false) {
     mHoverX = x;
     mHoverY = y;
+    mPick = pick;
     mMenuHost = host;
   }
   ~DialogAnswerer() { Stop(); }
@@ -399,11 +433,19 @@ class DialogAnswerer {
     std::fflush(stdout);
     XTestFakeMotionEvent(mDisplay, DefaultScreen(mDisplay), menu.x + mHoverX, menu.y + mHoverY, CurrentTime);
     XSync(mDisplay, False);
+    if (!mPick) return;
+    usleep(200000);
+    XTestFakeButtonEvent(mDisplay, 1, True, CurrentTime);
+    XSync(mDisplay, False);
+    usleep(50000);
+    XTestFakeButtonEvent(mDisplay, 1, False, CurrentTime);
+    XSync(mDisplay, False);
   }
 
   std::string mPrefix;
   std::atomic<Window> mMenuHost{0};
-  int mHoverX = 0, mHoverY = 0;
+  std::atomic<int> mHoverX{0}, mHoverY{0};
+  std::atomic<bool> mPick{false};
   Display* mDisplay = nullptr;
   std::set<Window> mSeen;
   int mCount = 0;
@@ -492,6 +534,9 @@ int main(int argc, char** argv) {
   int dragX = -1, dragY = -1, dragDY = 0;
   int graphX = -1, graphY = 0, graphW = 0, graphH = 0;
   int clickX = -1, clickY = -1, menuHoverX = 40, menuHoverY = 16;
+  bool menuPick = false;
+  int secondClickX = -1, secondClickY = -1, secondPickX = 0, secondPickY = 0;
+  std::string secondPlugin;
   int chunkRounds = 0, instances = 1;
   std::string dialogPrefix;
   int timeoutSeconds = 0;
@@ -525,6 +570,18 @@ int main(int argc, char** argv) {
     } else if (arg == "--menu-hover" && i + 2 < argc) {
       menuHoverX = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
       menuHoverY = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+    } else if (arg == "--menu-pick" && i + 2 < argc) {
+      menuPick = true;
+      menuHoverX = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+      menuHoverY = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+    } else if (arg == "--second" && hasValue) {
+      secondPlugin = argv[++i];
+      instances = 2;
+    } else if (arg == "--click-second" && i + 4 < argc) {
+      secondClickX = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+      secondClickY = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+      secondPickX = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+      secondPickY = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
     } else if (arg == "--graph" && i + 4 < argc) {
       graphX = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
       graphY = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
@@ -630,7 +687,7 @@ int main(int argc, char** argv) {
   Window secondHost = 0;
   if (instances == 2) {
     second = std::make_unique<VstRender::HostedEffect>();
-    if (!second->Load(plugin)) {
+    if (!second->Load(secondPlugin.empty() ? plugin : secondPlugin)) {
       std::fprintf(stderr, "vst-editor-host: second instance: %s\n", second->Error().c_str());
       return 1;
     }
@@ -638,8 +695,10 @@ int main(int argc, char** argv) {
     second->Resume();
     Vst::ERect* secondRect = nullptr;
     second->Dispatch(Vst::effEditGetRect, 0, 0, &secondRect);
-    secondHost = XCreateSimpleWindow(display, DefaultRootWindow(display), width, 0, static_cast<unsigned>(width),
-                                     static_cast<unsigned>(height), 0, 0, 0x000000);
+    // Beside the first, or below it where the screen is too narrow (the second is clicked on).
+    const bool below = 2 * width > DisplayWidth(display, DefaultScreen(display));
+    secondHost = XCreateSimpleWindow(display, DefaultRootWindow(display), below ? 0 : width, below ? height : 0,
+                                     static_cast<unsigned>(width), static_cast<unsigned>(height), 0, 0, 0x000000);
     XStoreName(display, secondHost, kHostWindowName);
     XMapWindow(display, secondHost);
     XSync(display, False);
@@ -694,8 +753,16 @@ int main(int argc, char** argv) {
   }
   if (clickX >= 0) {
     // A menu the click opens is pictured with the editor and closed by the answerer.
-    answerer.PictureMenusWith(host, menuHoverX, menuHoverY);
+    answerer.PictureMenusWith(host, menuHoverX, menuHoverY, menuPick);
     Click(effect, display, host, clickX, clickY);
+  }
+  if (second && secondClickX >= 0) {
+    const std::vector<float> before = ParamValues(*second);
+    answerer.PictureMenusWith(secondHost, secondPickX, secondPickY, true);
+    Click(*second, display, secondHost, secondClickX, secondClickY);
+    IdleFor(*second, display, 20);
+    IdleFor(effect, display, 5);
+    CompareParams(effect, *second, before);
   }
   if (chunkRounds > 0) ChunkRace(effect, display, chunkRounds);
   std::printf("effEditIdle: mean %.3f ms over %d calls with audio running\n", idleCalls ? idleTotal / idleCalls : 0.0,
