@@ -5,11 +5,15 @@
 # compared: "pasted" when TO changed and took every value of FROM, "kept" when TO kept all its own.
 set -eu
 tool=$1 from=$2 to=$3 prefix=$4 fromX=$5 fromY=$6 toX=$7 toY=$8
-# The presets menu: "Factory Presets", a separator, "Load Preset...", "Save Preset As...", a separator, then
+# A home of its own: no user preset shifts the menu's rows.
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+# The presets menu: "Factory Presets", a separator, "Load...", "Save As...", a separator, then
 # "Copy" and "Paste", 24 pixels each below a top edge of 5.
 copy=107 paste=131
 status=0
-out=$("$tool" "$from" --second "$to" --param 1=0.7 --param 5=0.3 --answer-dialogs "$prefix" --idle 10 \
+out=$(HOME=$home XDG_DOCUMENTS_DIR=$home/Documents XDG_CONFIG_HOME=$home/.config "$tool" "$from" --second "$to" \
+  --param 1=0.7 --param 5=0.3 --answer-dialogs "$prefix" --idle 10 \
   --click "$fromX" "$fromY" --menu-pick 40 "$copy" --click-second "$toX" "$toY" 40 "$paste" --timeout 60) || status=$?
 echo "$out"
 [ "$status" -eq 0 ] || exit "$status"

@@ -67,6 +67,7 @@ const char kUsage[] =
     "                      submenu's too), then closed with Escape\n"
     "      --menu-hover X Y  rest the pointer at X,Y of each menu instead\n"
     "      --menu-pick X Y  click the item at X,Y of the menu the --click opens (a disabled one: Escape closes it)\n"
+    "      --file-dialog-ok  the answerer picks the first entry of a file dialog's list and presses OK instead\n"
     "      --second PLUGIN  the second instance (--instances 2) is this plug-in\n"
     "      --click-second X Y PX PY  then an XTest click at X,Y of the second editor, the item at PX,PY of the menu\n"
     "                      it opens picked; reports the parameters both instances have, equal or not\n"
@@ -313,7 +314,7 @@ bool WritePng(Display* display, Window window, int width, int height, const std:
 // button (the rightmost), or on a file dialog's Cancel. Each is reported by its title and written as a PNG.
 class DialogAnswerer {
  public:
-  explicit DialogAnswerer(std::string prefix) : mPrefix(std::move(prefix)) {}
+  explicit DialogAnswerer(std::string prefix, bool fileOk = false) : mPrefix(std::move(prefix)), mFileOk(fileOk) {}
   // Pop-up menus (override-redirect windows) are pictured together with this window of the host; the pointer rests
   // on the item at (x, y) of each menu that opens (a submenu's opens in turn) and, when no more open, Escape closes
   // them.
@@ -397,12 +398,19 @@ class DialogAnswerer {
     const bool file = IsFileDialog(width, height);
     // A message box's buttons sit 20 pixels in from its right and bottom edges, 24 high; the rightmost is the one
     // Return presses. A file dialog's Cancel is the second from the right, 80 wide, 37 up from the bottom.
-    const int x = file ? kFileDialogWidth - 12 - 88 - 40 : width - 20 - 30;
+    const int x = file ? kFileDialogWidth - 12 - (mFileOk ? 0 : 88) - 40 : width - 20 - 30;
     const int y = file ? height - 25 : height - 20 - 12;
     // Told before it is answered: the host's thread goes on once it is.
-    std::printf("dialog: \"%s\" %dx%d, %s pressed%s%s\n", title.c_str(), width, height, file ? "Cancel" : "its button",
-                written ? ", png: " : "", written ? png.c_str() : "");
+    std::printf("dialog: \"%s\" %dx%d, %s pressed%s%s\n", title.c_str(), width, height,
+                file ? (mFileOk ? "OK" : "Cancel") : "its button", written ? ", png: " : "",
+                written ? png.c_str() : "");
     std::fflush(stdout);
+    // The list's first row, 20 high below its top edge at 46.
+    if (file && mFileOk) ClickAt(window, 80, 57);
+    ClickAt(window, x, y);
+  }
+
+  void ClickAt(Window window, int x, int y) {
     int rootX = 0, rootY = 0;
     Window child = 0;
     XTranslateCoordinates(mDisplay, window, DefaultRootWindow(mDisplay), x, y, &rootX, &rootY, &child);
@@ -443,6 +451,7 @@ class DialogAnswerer {
   }
 
   std::string mPrefix;
+  bool mFileOk = false;
   std::atomic<Window> mMenuHost{0};
   std::atomic<int> mHoverX{0}, mHoverY{0};
   std::atomic<bool> mPick{false};
@@ -537,6 +546,7 @@ int main(int argc, char** argv) {
   bool menuPick = false;
   int secondClickX = -1, secondClickY = -1, secondPickX = 0, secondPickY = 0;
   std::string secondPlugin;
+  bool fileDialogOk = false;
   int chunkRounds = 0, instances = 1;
   std::string dialogPrefix;
   int timeoutSeconds = 0;
@@ -574,6 +584,8 @@ int main(int argc, char** argv) {
       menuPick = true;
       menuHoverX = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
       menuHoverY = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+    } else if (arg == "--file-dialog-ok") {
+      fileDialogOk = true;
     } else if (arg == "--second" && hasValue) {
       secondPlugin = argv[++i];
       instances = 2;
@@ -652,7 +664,7 @@ int main(int argc, char** argv) {
   }
 
   AudioThread audio(effect);
-  DialogAnswerer answerer(dialogPrefix);
+  DialogAnswerer answerer(dialogPrefix, fileDialogOk);
   if (!dialogPrefix.empty()) {
     if (!answerer.Start()) {
       std::fprintf(stderr, "vst-editor-host: no XTest\n");
@@ -753,8 +765,16 @@ int main(int argc, char** argv) {
   }
   if (clickX >= 0) {
     // A menu the click opens is pictured with the editor and closed by the answerer.
+    const std::vector<float> before = ParamValues(effect);
     answerer.PictureMenusWith(host, menuHoverX, menuHoverY, menuPick);
     Click(effect, display, host, clickX, clickY);
+    if (menuPick) {
+      IdleFor(effect, display, 20);
+      const std::vector<float> after = ParamValues(effect);
+      long changed = 0;
+      for (size_t i = 0; i < after.size() && i < before.size(); ++i) changed += after[i] != before[i] ? 1 : 0;
+      std::printf("parameters changed by the pick: %ld\n", changed);
+    }
   }
   if (second && secondClickX >= 0) {
     const std::vector<float> before = ParamValues(*second);
