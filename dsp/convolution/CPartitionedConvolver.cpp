@@ -54,6 +54,7 @@ CPartitionedConvolver::CPartitionedConvolver()
       mConvolveAddScale(BestSimdKernels().convolveAddScale),
       mSpectrumProducts(BestSimdKernels().spectrumProducts),
       mTailInverse128(BestSimdKernels().tailInverse128),
+      mTailInverse128Pair(BestSimdKernels().tailInverse128Pair),
       mTransforms(BestSimdKernels().fft) {}
 
 void CPartitionedConvolver::SetDirectKernel(DirectConvolveFn convolve) {
@@ -195,18 +196,31 @@ void CPartitionedConvolver::ComputeTail(int slot) {
   const int P = mPartitions;
   float* accR = mWork.data() + 2 * B;
   float* accI = accR + B;
-  for (int c = 0; c < mChannels; ++c) {
-    const float* frames[kMaxPartitions];
+  const float* h = mKernelSpectra[slot].data();
+  const auto framesOf = [&](int c, const float** frames) {
     const float* base = mFrames.data() + static_cast<size_t>(c) * P * 2 * B;
     for (int p = 0; p < P; ++p) frames[p] = base + static_cast<size_t>((mNewest - p + P) % P) * 2 * B;
-    const float* h = mKernelSpectra[slot].data();
-    float* out = mTailOut[slot].data() + static_cast<size_t>(c) * B;
+  };
+  const auto outOf = [&](int c) { return mTailOut[slot].data() + static_cast<size_t>(c) * B; };
+  int c = 0;
+  if (B == 64 && mTailInverse128Pair) {
+    for (; c + 2 <= mChannels; c += 2) {
+      const float* frames0[kMaxPartitions];
+      const float* frames1[kMaxPartitions];
+      framesOf(c, frames0);
+      framesOf(c + 1, frames1);
+      mTailInverse128Pair(P, frames0, frames1, h, outOf(c), outOf(c + 1));
+    }
+  }
+  for (; c < mChannels; ++c) {
+    const float* frames[kMaxPartitions];
+    framesOf(c, frames);
     if (B == 64 && mTailInverse128) {
-      mTailInverse128(P, frames, h, out);
+      mTailInverse128(P, frames, h, outOf(c));
       continue;
     }
     mSpectrumProducts(B, P, frames, h, accR, accI);
-    mTransforms->inverseSplitFloat(2 * B, accR, accI, out, B, mFFT.GetWorkTable());
+    mTransforms->inverseSplitFloat(2 * B, accR, accI, outOf(c), B, mFFT.GetWorkTable());
   }
   mTailValid[slot] = true;
 }

@@ -85,6 +85,7 @@ class CPartitionedConvolver {
   ConvolveAddScaleFn mConvolveAddScale;
   SpectrumProductsFn mSpectrumProducts;
   TailInverse128Fn mTailInverse128;
+  TailInverse128PairFn mTailInverse128Pair;
   // The transforms RealFFT runs, called straight from the audio path: Prepare built their tables.
   const FFTKernels::CKernelSet* mTransforms;
   int mLength = 0;

@@ -10,5 +10,10 @@ void TailInverse128AVX2(int pairs, const float* const* x, const float* h, float*
   TailInverse128(pairs, x, h, out);
 }
 
+void TailInverse128PairAVX2(int pairs, const float* const* x0, const float* const* x1, const float* h, float* out0,
+                            float* out1) {
+  TailInverse128Pair(pairs, x0, x1, h, out0, out1);
+}
+
 }  // namespace Orvel::Audio::DSP::Algorithm
 #endif

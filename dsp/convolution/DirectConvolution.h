@@ -27,6 +27,9 @@ using ConvolveAddScaleFn = void (*)(const float* x, const float* h, int L, float
 // (dsp/fft/RealFFT.h, split layout), writing its samples 64 ... 127 to out: one sub-block's tail of the
 // partitioned convolution without the sums leaving the registers.
 using TailInverse128Fn = void (*)(int pairs, const float* const* x, const float* h, float* out);
+// The same for two channels against one kernel, bit for bit as two calls of the single form.
+using TailInverse128PairFn = void (*)(int pairs, const float* const* x0, const float* const* x1, const float* h,
+                                      float* out0, float* out1);
 
 void ConvolveDirectPortable(const float* x, const float* h, int L, float* y, int count);
 void SumSpectrumProductsPortable(int count, int pairs, const float* const* x, const float* h, float* sumR, float* sumI);
@@ -42,8 +45,12 @@ void ConvolveAddScaleAVX2(const float* x, const float* h, int L, float* y, int c
 void ConvolveDirectAVX512(const float* x, const float* h, int L, float* y, int count);
 void ConvolveAddScaleAVX512(const float* x, const float* h, int L, float* y, int count, const float* add, float gain);
 void TailInverse128AVX512(int pairs, const float* const* x, const float* h, float* out);
+void TailInverse128PairAVX512(int pairs, const float* const* x0, const float* const* x1, const float* h, float* out0,
+                              float* out1);
 // AVX2/FMA, with the 64-bit builds' vector transforms.
 void TailInverse128AVX2(int pairs, const float* const* x, const float* h, float* out);
+void TailInverse128PairAVX2(int pairs, const float* const* x0, const float* const* x1, const float* h, float* out0,
+                            float* out1);
 #endif
 
 }  // namespace Orvel::Audio::DSP::Algorithm

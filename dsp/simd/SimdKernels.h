@@ -16,7 +16,8 @@ struct CSimdKernels {
   DirectConvolveFn convolve;
   ConvolveAddScaleFn convolveAddScale;  // null: convolve, then a separate pass
   SpectrumProductsFn spectrumProducts;
-  TailInverse128Fn tailInverse128;  // null: spectrumProducts, then the fft set's inverse
+  TailInverse128Fn tailInverse128;          // null: spectrumProducts, then the fft set's inverse
+  TailInverse128PairFn tailInverse128Pair;  // null: tailInverse128 per channel
   SpectrumCurvesFn spectrumCurves;
   SmoothSpectrumFn smoothSpectrum;
   MeterChannelFn meterChannel;

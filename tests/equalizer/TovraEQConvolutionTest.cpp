@@ -156,6 +156,22 @@ TEST(TovraEQConvolution, EveryFusedTailMatchesProductsThenInverse) {
       for (int i = 0; i < kBins; ++i)
         ASSERT_NEAR(got[i], expected[i], 1e-5 * largest) << set->name << " pairs " << pairs << " sample " << i;
       EXPECT_EQ(got[kBins], 12345.0f) << set->name;  // nothing written past the tail
+      if (!set->tailInverse128Pair) continue;
+      // The two-channel form: the same bits as the single one for each channel, the kernel shared.
+      std::vector<std::vector<float>> otherXs;
+      std::vector<const float*> other;
+      for (int p = 0; p < pairs; ++p) otherXs.push_back(TovraEQTest::Noise(2 * kBins, 700 + p));
+      for (const auto& spectrum : otherXs) other.push_back(spectrum.data());
+      std::vector<float> otherAlone(kBins);
+      set->tailInverse128(pairs, other.data(), h.data(), otherAlone.data());
+      std::vector<float> first(kBins + 1, 12345.0f), second(kBins + 1, 12345.0f);
+      set->tailInverse128Pair(pairs, x.data(), other.data(), h.data(), first.data(), second.data());
+      for (int i = 0; i < kBins; ++i) {
+        ASSERT_EQ(first[i], got[i]) << set->name << " pairs " << pairs << " sample " << i;
+        ASSERT_EQ(second[i], otherAlone[i]) << set->name << " pairs " << pairs << " sample " << i;
+      }
+      EXPECT_EQ(first[kBins], 12345.0f) << set->name;
+      EXPECT_EQ(second[kBins], 12345.0f) << set->name;
     }
   }
 }
