@@ -77,15 +77,16 @@ std::string Knobs(int count) {
   return body + "</ROW>";
 }
 
-void BM_Build10000Knobs(benchmark::State& state) {
+// Also at 1,000: the time per knob stays the same.
+void BM_BuildKnobs(benchmark::State& state) {
   SkinFolder folder;
-  const std::string& path = folder.Write(Knobs(10000));
+  const std::string& path = folder.Write(Knobs(static_cast<int>(state.range(0))));
   for (auto _ : state) {
     Reader reader;
     benchmark::DoNotOptimize(reader.factory.Parse(path.c_str()));
   }
 }
-BENCHMARK(BM_Build10000Knobs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildKnobs)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // 100 rows of a knob, a button, a meter, an invisible button and a parameter text: 500 controls.
 std::string FiveHundredControls() {
