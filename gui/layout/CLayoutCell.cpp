@@ -70,7 +70,9 @@ void CLayoutCell::Relayout() {
     if (Math::HasRatio(mOptions->GetHeight())) size.height = before.height;
     SetSize(size);
   }
-  if ((mDisplayChanged || mSize != before) && mParent) {
+  // A parent that does not lay out yet places this cell with the rest once it does: laying out here too would
+  // repeat the work at every level of a deep tree when its layout is enabled.
+  if (mParent && (mDisplayChanged || mSize != before || !mParent->IsLayoutEnabled())) {
     mParent->Relayout();
   } else {
     Layout(mRequestedPosition, mPosition);

@@ -312,15 +312,36 @@ void CLightWidget::Append(ILightWidget* child, int owned) {
 }
 
 int CLightWidget::RemoveChild(ILightWidget* child) {
-  auto it = mChildren.begin();
-  while (it != mChildren.end() && (*it)->Get() != child) ++it;
+  // The child's SetParent below calls back here: it is already out, no need to search the siblings for it.
+  if (child == mRemoving) return 0;
+  // Looked for from both ends: a skin tears down its widgets in the order it made them or the reverse, and a
+  // one-way search would make that quadratic in the number of siblings.
+  auto it = mChildren.end();
+  auto front = mChildren.begin();
+  auto back = mChildren.end();
+  while (front != back) {
+    if ((*front)->Get() == child) {
+      it = front;
+      break;
+    }
+    --back;
+    if ((*back)->Get() == child) {
+      it = back;
+      break;
+    }
+    if (front == back) break;
+    ++front;
+  }
   if (it == mChildren.end()) return 0;
   ForgetInManager(child);
   std::unique_ptr<Holder> holder = std::move(*it);
   mChildren.erase(it);
   int owned = holder->GetOwnership();
   holder->Detach();
+  const ILightWidget* outer = mRemoving;
+  mRemoving = child;
   child->SetParent(nullptr, 1);
+  mRemoving = outer;
   InvalidateRect(Core::C2DRectangle(child->GetPosition(), child->GetSize()));
   return owned;
 }

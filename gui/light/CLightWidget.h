@@ -230,6 +230,8 @@ class CLightWidget : public virtual ILightWidget {
   std::shared_ptr<int> mLife = std::make_shared<int>(0);
   // The child AddChild is adding for the first time: the call back from its SetParent appends it unsearched.
   const ILightWidget* mAdding = nullptr;
+  // The child RemoveChild is letting go of, whose SetParent calls back.
+  const ILightWidget* mRemoving = nullptr;
 };
 
 }  // namespace Orvel::GUI
