@@ -1,5 +1,6 @@
 #include "graphics/bitmaps/BitmapContext.h"
 
+#include <cstdlib>
 #include <new>
 
 #include "graphics/bitmaps/CairoBitmapContext.h"
@@ -36,10 +37,11 @@ PlatformBitmap* CreateBitmapContext(const Core::C2DSize& size, int bitsPerPixel)
   const int format = PixelFormat::ForRequest(bitsPerPixel);
   const std::size_t bytes = PixelFormat::ImageBytes(format, size.width, size.height);
   if (bytes == 0) return nullptr;
-  auto* data = new (std::nothrow) std::uint8_t[bytes]();
+  // calloc: large pictures come zeroed from the system, with no pass over memory a decoder fills anyway.
+  auto* data = static_cast<std::uint8_t*>(std::calloc(bytes, 1));
   if (data == nullptr) return nullptr;
   PlatformBitmap* context = MakeContext(data, true, size, format);
-  if (context == nullptr) delete[] data;
+  if (context == nullptr) std::free(data);
   return context;
 }
 
@@ -60,7 +62,7 @@ void ReleaseBitmapContext(PlatformBitmap* context) {
     cairo_surface_finish(context->surface);
     cairo_surface_destroy(context->surface);
   }
-  if (context->ownsData) delete[] context->data;
+  if (context->ownsData) std::free(context->data);
   delete context;
 }
 

@@ -4,6 +4,7 @@
 
 #include "graphics/bitmaps/CDIBBitmap.h"
 #include "graphics/images/CImage.h"
+#include "graphics/images/CairoImage.h"
 #include "graphics/surface/IDrawSurface.h"
 
 namespace Orvel::Graphics {
@@ -26,8 +27,36 @@ void RenderImage(const IImage& image, IBitmap& bitmap, const Core::C2DPoint& des
   if (surface != nullptr) surface->DrawImage(image, {0, 0}, destination, image.GetSize());
 }
 
+namespace {
+
+// The alpha bytes of a picture held as premultiplied ARGB32 in memory (every decoded PNG): drawing it over
+// transparent black would give the very same bytes. Null for pictures held otherwise.
+ISharedBitmap* AlphaMaskOfMemoryImage(const IImage& image, const Core::C2DSize& size) {
+  cairo_surface_t* surface = ToCairoSurface(image.GetPlatformImage());
+  if (surface == nullptr || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32 ||
+      cairo_image_surface_get_width(surface) != size.width || cairo_image_surface_get_height(surface) != size.height)
+    return nullptr;
+  cairo_surface_flush(surface);
+  const std::uint8_t* source = cairo_image_surface_get_data(surface);
+  if (source == nullptr) return nullptr;
+  const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
+  auto mask = std::make_unique<CDIBBitmap>(size, 1);
+  if (!HasPixels(*mask, 8)) return nullptr;
+  std::uint8_t* target = mask->GetBits();
+  for (int y = 0; y < size.height; ++y) {
+    const auto* from = reinterpret_cast<const std::uint32_t*>(source + static_cast<std::size_t>(y) * stride);
+    std::uint8_t* to = target + static_cast<std::size_t>(y) * RowBytes(*mask);
+    for (int x = 0; x < size.width; ++x) to[x] = static_cast<std::uint8_t>(from[x] >> 24);
+  }
+  return mask.release();
+}
+
+}  // namespace
+
 ISharedBitmap* CreateAlphaMaskBitmap(const IImage& image) {
   const Core::C2DSize size = image.GetSize();
+  if (ISharedBitmap* mask = AlphaMaskOfMemoryImage(image, size)) return mask;
   CDIBBitmap colours(size, 32);
   if (!HasPixels(colours, 32)) return nullptr;
   colours.Clear();

@@ -164,6 +164,39 @@ TEST_F(ImageCacheTest, AlphaMasksOnlyForPicturesWithAlpha) {
   EXPECT_EQ(cache_.GetMaskEntryCount(), 2u);
 }
 
+// The mask read from a decoded picture's alpha bytes is the one drawing it over transparent black gives.
+TEST_F(ImageCacheTest, AlphaMaskIsTheAlphaOfThePictureDrawn) {
+  struct Case {
+    unsigned alpha, oddAlpha;
+    bool interlaced;
+  };
+  const Case cases[] = {{128, 0, false}, {1, 255, false}, {254, 7, true}, {0, 200, false}};
+  int index = 0;
+  for (const Case& c : cases) {
+    const std::string path = "varied" + std::to_string(index++) + ".png";
+    OrvelTest::PngSpec spec = Rgba(c.alpha);
+    spec.width = 9;
+    spec.interlaced = c.interlaced;
+    spec.oddX = 5, spec.oddY = 2;
+    spec.oddPixel = {10, 250, 90, c.oddAlpha};
+    ASSERT_TRUE(OrvelTest::WritePng(path, spec));
+    bool alpha = false;
+    const std::unique_ptr<ISharedImage> image(cache_.GetImage(path.c_str(), alpha));
+    ASSERT_NE(image, nullptr);
+    const std::unique_ptr<ISharedBitmap> mask(CreateAlphaMaskBitmap(*image));
+    ASSERT_NE(mask, nullptr);
+    CDIBBitmap drawn(image->GetSize(), 32);
+    drawn.Clear();
+    RenderImage(*image, drawn, {0, 0});
+    const std::size_t maskStride = GetBitmapContextRowBytes(mask->GetPlatformBitmap());
+    const std::size_t drawnStride = GetBitmapContextRowBytes(drawn.GetPlatformBitmap());
+    for (int y = 0; y < spec.height; ++y)
+      for (int x = 0; x < spec.width; ++x)
+        EXPECT_EQ(mask->GetBits()[y * maskStride + x], drawn.GetBits()[y * drawnStride + 4 * x + 3])
+            << path << " at " << x << "," << y;
+  }
+}
+
 TEST(ResourcesManager, OneInstanceOwnsTheCache) {
   auto& manager = Orvel::GUI::CResourcesManager::GetInstance();
   EXPECT_EQ(&manager, &Orvel::GUI::CResourcesManager::GetInstance());
