@@ -57,8 +57,7 @@ void CGUISkinAboutDialog::SetProductInfo(const DataModel::Objects::IConstProduct
 
 void CGUISkinAboutDialog::SetSkinVariable(const char* name, const char* value) {
   if (name == nullptr) return;
-  mSkinWindow.GetUIElementsHandler().GetHandler().GetModelFactory().GetPredefinedVariables().SetValue(
-      name, value != nullptr ? value : "");
+  mSkinWindow.GetUIElementsHandler().GetSkinDefines().SetValue(name, value != nullptr ? value : "");
 }
 
 void CGUISkinAboutDialog::RunModal(GUI::NativeHandle parent) {

@@ -31,6 +31,8 @@ class CSkinUIFactory {
   bool EndSkin();
 
   CSkinUIElementsHandler& GetHandler() { return mHandler; }
+  // The variables every pass starts with; they stay until replaced.
+  Containers::CNamedAttributes& GetSkinDefines() { return mHandler.GetModelFactory().GetPredefinedVariables(); }
   bool IsPreParsed() const { return mPreParsed; }
 
  private:

@@ -3,6 +3,7 @@
 // skin once; a later open re-parents the views into the new window. The views belong to the thread that first
 // opened them (the host's), whose idle calls run the editor's run loop.
 #include "SkinEngine/ui/CGUISkinWindow.h"
+#include "core/attributes/CNamedAttributes.h"
 #include "core/commands/TCommand.h"
 #include "core/events/CEventProvider.h"
 #include "core/loop/CTimerCommandAdapter.h"
@@ -29,6 +30,9 @@
 
 namespace Orvel::AppEngine {
 class ISkinModelExposure;
+class ISkinModel;
+class ICustomActionFactory;
+class ICustomWidgetFactory;
 class CGUISkinAboutDialog;
 }  // namespace Orvel::AppEngine
 namespace Orvel::System {
@@ -177,6 +181,11 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   void SetPresetSkin();
   void UseGlobalSkin();
   bool IsUsingGlobalSkin() const { return mUseDefault; }
+  // Copied into the variables of every skin this editor loads, over the plug-in's own.
+  void SetSkinDefine(const char* name, const char* value);
+  // Types a skin may use, on the skin window's factories; true when taken.
+  bool AddCustomActionFactory(const char* name, AppEngine::ICustomActionFactory* factory, int ownership);
+  bool RegisterCustomWidget(const char* name, const AppEngine::ICustomWidgetFactory* factory, int ownership);
 
   // The preset commands (CEditorPresetCommands.cpp); without what they need they do nothing.
   void LoadPreset();
@@ -198,6 +207,13 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   // A regular ".xml" file inside the data or user data folder, a factory default skin, or a skin the user picked
   // here.
   bool IsSkinFileAllowed(const char* path) const;
+
+ protected:
+  // Steps of every skin load a derived editor may join; empty here.
+  virtual void OnSkinDefines(Containers::INamedAttributes& defines);
+  virtual void OnSkinPreParsed(AppEngine::ISkinModelExposure& request);
+  virtual void OnExposeObjects(AppEngine::ISkinModelExposure& request, AppEngine::ISkinModel& skinModel);
+  virtual void OnSkinOpened();
 
  private:
   struct CTempState;
@@ -244,6 +260,7 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   void NotifySizeChanged() { mSizeChangedEvent.Notify(); }
 
   Core::CCharString mSkinPath;
+  Containers::CNamedAttributes mEditorDefines;
   Core::TCommand<CAudioPluginSkinGUI> mSizeListener{this, &CAudioPluginSkinGUI::OnSkinSizeChanged};
   Core::TCommand<CAudioPluginSkinGUI> mSizeNotifier{this, &CAudioPluginSkinGUI::NotifySizeChanged};
   Core::CEventProvider mSizeChangedEvent;

@@ -10,6 +10,7 @@
 #include "SkinEngine/model/CSkinModelExposure.h"
 #include "SkinEngine/model/ModelMirroring.h"
 #include "SkinEngine/plugin/ExposePluginObjects.h"
+#include "SkinEngine/plugin/LoadPluginModel.h"
 #include "core/files/CFilePath.h"
 #include "core/files/FileSystem.h"
 #include "gui/dialogs/CFileDialog.h"
@@ -41,6 +42,15 @@ bool IsInside(const std::string& real, const char* folder) {
   const std::string base = GetRealPath(folder);
   if (base.empty()) return false;
   return real.size() > base.size() + 1 && real.compare(0, base.size(), base) == 0 && real[base.size()] == '/';
+}
+
+// Every name of the source, its value replacing one already there.
+void CopyDefines(const Containers::IConstNamedAttributes& source, Containers::INamedAttributes& target) {
+  std::unique_ptr<Containers::IConstValueIterator<const char*>> names(source.GetNamesIterator());
+  std::unique_ptr<Containers::IConstValueIterator<const char*>> values(source.GetValuesIterator());
+  if (names == nullptr || values == nullptr) return;
+  for (names->First(), values->First(); !names->IsDone() && !values->IsDone(); names->Next(), values->Next())
+    target.SetValue(names->Current(), values->Current());
 }
 
 bool EndsWithXML(const std::string& path) {
@@ -137,6 +147,7 @@ void CAudioPluginSkinGUI::RegisterSkinObjects(AppEngine::ISkinModelExposure& exp
       model.AddParam("current_preset.modified",
                      static_cast<AppEngine::SkinObject::ConstParamWrapper*>(CreatePresetModifiedValue()), flags, 1);
     }
+    OnExposeObjects(exposure, model);
   }
 
   AppEngine::ExposePluginObjects(mConnections, model, &exposure, &mSkinWindow.mUserEditPostCommand,
@@ -155,6 +166,10 @@ bool CAudioPluginSkinGUI::OpenSkinFile() {
   mControlSetupActions.clear();
   const char* path = GetSkinPath();
   if (!IsSkinFileAllowed(path)) return false;
+  Containers::CNamedAttributes& defines = mSkinWindow.GetUIElementsHandler().GetSkinDefines();
+  AppEngine::DefinePluginVariables(mConnections, defines);
+  OnSkinDefines(defines);
+  CopyDefines(mEditorDefines, defines);
   // The skin may host a VST plug-in; the type is known before the pre-parse asks for it.
   IAudioPluginModel* pluginModel = mConnections.GetPluginModel();
   mSkinWindow.GetUIElementsHandler().GetHandler().GetModelFactory().AddCustomActionFactory(
@@ -164,9 +179,34 @@ bool CAudioPluginSkinGUI::OpenSkinFile() {
       1);
   AppEngine::ISkinModelExposure* exposure = mSkinWindow.PreParseSkin(path);
   if (exposure == nullptr) return false;
+  OnSkinPreParsed(*exposure);
   RegisterSkinObjects(*exposure);
-  return mSkinWindow.OpenSkin(&mIsolation, path, true);
+  if (!mSkinWindow.OpenSkin(&mIsolation, path, true)) return false;
+  OnSkinOpened();
+  return true;
 }
+
+void CAudioPluginSkinGUI::SetSkinDefine(const char* name, const char* value) {
+  if (name == nullptr || name[0] == '\0') return;
+  mEditorDefines.SetValue(name, value != nullptr ? value : "");
+}
+
+bool CAudioPluginSkinGUI::AddCustomActionFactory(const char* name, AppEngine::ICustomActionFactory* factory,
+                                                 int ownership) {
+  return mSkinWindow.GetUIElementsHandler().GetHandler().GetModelFactory().AddCustomActionFactory(name, factory,
+                                                                                                  ownership);
+}
+
+bool CAudioPluginSkinGUI::RegisterCustomWidget(const char* name, const AppEngine::ICustomWidgetFactory* factory,
+                                               int ownership) {
+  return mSkinWindow.GetUIElementsHandler().RegisterCustomWidget(name, factory, ownership);
+}
+
+void CAudioPluginSkinGUI::OnSkinDefines(Containers::INamedAttributes& /*defines*/) {}
+void CAudioPluginSkinGUI::OnSkinPreParsed(AppEngine::ISkinModelExposure& /*request*/) {}
+void CAudioPluginSkinGUI::OnExposeObjects(AppEngine::ISkinModelExposure& /*request*/,
+                                          AppEngine::ISkinModel& /*skinModel*/) {}
+void CAudioPluginSkinGUI::OnSkinOpened() {}
 
 bool CAudioPluginSkinGUI::ChooseSkin() {
   for (;;) {

@@ -18,6 +18,7 @@
 #include "core/serialization/CMemDataObject.h"
 #include "core/undo/IHistoryManager.h"
 #include "core/xml/CXmlDataObject.h"
+#include "dsp/info/CFilterProductInfo.h"
 #include "plugin/connections/CGUIConnections.h"
 #include "plugin/editor/CAudioPluginSkinGUI.h"
 #include "plugin/paths/CAudioPluginFilePathsBase.h"
@@ -397,6 +398,59 @@ TEST_F(EditorSkinState, ASkinGetsTheActionsItNamesThatTheConnectionsAllow) {
     EXPECT_FALSE(found("NextPreset"));
     editor.Close();
   }
+}
+
+// Records the load steps a derived editor can join, and what the skin's variables held when it was asked.
+class CHookedEditor : public CAudioPluginSkinGUI {
+ public:
+  std::vector<std::string> steps;
+  std::string nameSeen;
+  std::string ownSeen;
+
+ protected:
+  void OnSkinDefines(Orvel::Containers::INamedAttributes& defines) override {
+    steps.emplace_back("defines");
+    const char* name = defines.GetValue("PLUGIN_NAME");
+    nameSeen = name != nullptr ? name : "(none)";
+    const char* own = defines.GetValue("HOOK_TEXT");
+    ownSeen = own != nullptr ? own : "(none)";
+    defines.SetValue("HOOK_TEXT", "from hook");
+  }
+  void OnSkinPreParsed(Orvel::AppEngine::ISkinModelExposure& /*request*/) override { steps.emplace_back("preparsed"); }
+  void OnSkinOpened() override { steps.emplace_back("opened"); }
+};
+
+// The skin reads the plug-in's variables, then the editor's own, which win over both the plug-in's and the hook's.
+TEST_F(EditorSkinState, SkinVariablesComeFromThePluginThenTheHookThenTheEditor) {
+  Write("/data/Skins/global.xml",
+        "<SKIN width='80' height='50' name='$PLUGIN_NAME$ $PLUGIN_VERSION$' author='$HOOK_TEXT$' "
+        "comment='$PLUGIN_MANUFACTURER$ $EDITOR_TEXT$'></SKIN>");
+  CEditorDialogRecorder recorder;
+  Orvel::Audio::DSP::CFilterProductInfo product("Maker", "Product", "2.1", "(c)", "", 0);
+  Orvel::Audio::Plugin::CGUIConnections slots = connections;
+  slots.productInfo = &product;
+  CHookedEditor editor;
+  editor.SetConnections(&slots);
+  editor.SetSkinDefine("EDITOR_TEXT", "mine");
+  editor.SetSkinDefine("PLUGIN_MANUFACTURER", "Editor Maker");
+  ASSERT_TRUE(editor.Open(AsView(host)));
+  auto& window = editor.GetSkinWindow();
+  EXPECT_STREQ(window.GetName(), "Product 2.1");
+  EXPECT_STREQ(window.GetAuthor(), "from hook");
+  EXPECT_STREQ(window.GetComment(), "Editor Maker mine");
+  EXPECT_EQ(editor.nameSeen, "Product");
+  EXPECT_EQ(editor.ownSeen, "(none)");
+  EXPECT_EQ(editor.steps, (std::vector<std::string>{"defines", "preparsed", "opened"}));
+
+  // An editor define overrides the hook's value at the next load; a failed parse never reports "opened".
+  editor.SetSkinDefine("HOOK_TEXT", "editor wins");
+  editor.steps.clear();
+  ASSERT_TRUE(editor.OpenSkinFile());
+  EXPECT_STREQ(window.GetAuthor(), "editor wins");
+  Write("/data/Skins/global.xml", "<SKIN><");
+  EXPECT_FALSE(editor.OpenSkinFile());
+  EXPECT_EQ(editor.steps, (std::vector<std::string>{"defines", "preparsed", "opened", "defines"}));
+  editor.Close();
 }
 
 }  // namespace
