@@ -16,13 +16,13 @@
 
 #include "SkinEngine/model/FindSkinModelObject.h"
 #include "core/serialization/CMemDataObject.h"
-#include "core/undo/IHistoryManager.h"
 #include "core/xml/CXmlDataObject.h"
 #include "plugin/connections/CGUIConnections.h"
 #include "plugin/editor/CAudioPluginSkinGUI.h"
 #include "plugin/paths/CAudioPluginFilePathsBase.h"
 #include "plugin/settings/CAudioPluginDefaultSettings.h"
 #include "tests/editor/EditorDialogRecorder.h"
+#include "tests/support/CountingHistory.h"
 
 // Last: Xlib's macros clash with names of the headers above.
 #include <X11/Xlib.h>
@@ -351,21 +351,6 @@ TEST_F(EditorSkinState, ReloadsWaitForTheRunLoopAndHostThreadReadsApplyInOrder) 
   last.join();
 }
 
-class CRegistrationHistory : public Orvel::Serialization::IHistoryManager {
- public:
-  void Store() override {}
-  void UpdateCurrent() override {}
-  bool CanUndo() const override { return false; }
-  bool CanRedo() const override { return false; }
-  void Undo() override {}
-  void Redo() override {}
-  void Clear() override {}
-  Orvel::Core::IEventProvider& GetHistoryChangedEvent() override { return event; }
-  Orvel::Core::IEventProvider& GetCanUndoChangedEvent() override { return event; }
-  Orvel::Core::IEventProvider& GetCanRedoChangedEvent() override { return event; }
-  Orvel::Core::CEventProvider event;
-};
-
 // A skin naming every action id gets the editor's actions it may have, and only those.
 TEST_F(EditorSkinState, ASkinGetsTheActionsItNamesThatTheConnectionsAllow) {
   const std::vector<std::string> always = {"OpenMenu",   "OpenPresetsMenu", "DisplayAbout",
@@ -376,7 +361,7 @@ TEST_F(EditorSkinState, ASkinGetsTheActionsItNamesThatTheConnectionsAllow) {
     for (const std::string& id : *list) skin += "<INVISIBLE_ACTION_BUTTON action='" + id + "'/>";
   skin += "</SKIN>";
   Write("/data/Skins/global.xml", skin);
-  CRegistrationHistory history;
+  CCountingHistory history;
   for (const bool hasHistory : {false, true}) {
     SCOPED_TRACE(hasHistory);
     CEditorDialogRecorder recorder;

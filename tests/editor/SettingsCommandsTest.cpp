@@ -14,7 +14,6 @@
 
 #include "SkinEngine/ui/CGUISkinAboutDialog.h"
 #include "core/containers/TDynamicCollection.h"
-#include "core/undo/IHistoryManager.h"
 #include "datamodel/objects/CCaptureParam.h"
 #include "datamodel/objects/CParamInfo.h"
 #include "dsp/info/CFilterProductInfo.h"
@@ -32,6 +31,7 @@
 #include "plugin/values/TValue.h"
 #include "tests/editor/EditorDialogRecorder.h"
 #include "tests/support/CallCommand.h"
+#include "tests/support/CountingHistory.h"
 #include "tools/common/BitmapPng.h"
 
 // Last: Xlib's macros clash with names of the headers above.
@@ -58,22 +58,6 @@ class CSettingsDataPath : public Orvel::Audio::Plugin::CAudioPluginFilePathsBase
     mUserDataFolder = Orvel::Core::CCharString((root + "/user").c_str());
     mGlobalSettingsFile = Orvel::Core::CCharString((root + "/global.pref").c_str());
   }
-};
-
-class CCountingHistory : public Orvel::Serialization::IHistoryManager {
- public:
-  bool CanRedo() const override { return false; }
-  bool CanUndo() const override { return false; }
-  void Redo() override {}
-  void Undo() override {}
-  void Store() override { ++stored; }
-  void UpdateCurrent() override {}
-  void Clear() override {}
-  Orvel::Core::IEventProvider& GetCanRedoChangedEvent() override { return event; }
-  Orvel::Core::IEventProvider& GetCanUndoChangedEvent() override { return event; }
-  Orvel::Core::IEventProvider& GetHistoryChangedEvent() override { return event; }
-  int stored = 0;
-  Orvel::Core::CEventProvider event;
 };
 
 class CCounter : public Orvel::Core::ICommand {
@@ -224,7 +208,7 @@ TEST_F(EditorSettings, PresetOkWithoutAChangeMarksTheModifiedFlagStoresAStepAndT
   for (const Row& row : rows) {
     for (int i = 0; i < 3; ++i) midi.GetInputSettings().Get(i).SetNumber(20 + i);
     inputDefault.SetValue(row.inputFollows);
-    history.stored = 0;
+    history.stores = 0;
     settingsChanged.count = 0;
     CAnsweredEditor editor;
     Open(editor, nullptr);
@@ -234,7 +218,7 @@ TEST_F(EditorSettings, PresetOkWithoutAChangeMarksTheModifiedFlagStoresAStepAndT
     EXPECT_EQ(editor.titles[0], "Current Preset Settings");
     EXPECT_EQ(editor.inputCounts[0], 3);
     EXPECT_TRUE(editor.IsChangedSincePresetLoaded());
-    EXPECT_EQ(history.stored, 1);
+    EXPECT_EQ(history.stores, 1);
     EXPECT_EQ(settingsChanged.count, 1);
     EXPECT_EQ(Numbers(true), row.numbers) << row.inputFollows;
     EXPECT_EQ(inputDefault.GetValue(), row.inputFollows);
@@ -257,7 +241,7 @@ TEST_F(EditorSettings, PresetCancelChangesNothingButRemembersTheTab) {
   editor.ShowPresetSettings();
   EXPECT_EQ(editor.titles.at(0), "Tovra EQ Dual Current Preset Settings");
   EXPECT_FALSE(editor.IsChangedSincePresetLoaded());
-  EXPECT_EQ(history.stored, 0);
+  EXPECT_EQ(history.stores, 0);
   EXPECT_EQ(settingsChanged.count, 0);
   EXPECT_EQ(Numbers(true), (std::vector<int>{20, 21, 22}));
   EXPECT_EQ(Width(editor), 110);
@@ -283,7 +267,7 @@ TEST_F(EditorSettings, PresetOkWithAnEditedAssignmentAndAnotherSkinAppliesBoth) 
   EXPECT_EQ(Numbers(true), (std::vector<int>{20, 99, 22}));
   EXPECT_EQ(Width(editor), 130);
   EXPECT_FALSE(editor.IsUsingGlobalSkin());
-  EXPECT_EQ(history.stored, 1);
+  EXPECT_EQ(history.stores, 1);
   editor.GetSettingsChangedEvent().RemoveAllListener(&settingsChanged);
 }
 
@@ -316,7 +300,7 @@ TEST_F(EditorSettings, GlobalOkSavesDefaultsSkinAndRateButLeavesThePresetsAssign
   EXPECT_EQ(Numbers(true), (std::vector<int>{20, 21, 22})) << "not even when they follow the defaults";
   EXPECT_EQ(Width(editor), 120) << "a preset skin of its own is not reloaded";
   EXPECT_FALSE(editor.IsChangedSincePresetLoaded());
-  EXPECT_EQ(history.stored, 0);
+  EXPECT_EQ(history.stores, 0);
   editor.GetSettingsChangedEvent().RemoveAllListener(&settingsChanged);
 }
 
@@ -331,7 +315,7 @@ TEST_F(EditorSettings, GlobalOkWithANewSkinReloadsAnEditorOnTheGlobalSkin) {
   editor.ShowGlobalSettings();
   EXPECT_EQ(Width(editor), 130);
   EXPECT_TRUE(editor.IsChangedSincePresetLoaded());
-  EXPECT_EQ(history.stored, 1);
+  EXPECT_EQ(history.stores, 1);
   editor.GetSettingsChangedEvent().RemoveAllListener(&settingsChanged);
 }
 
