@@ -20,6 +20,7 @@
 #include "plugin/paths/CAudioPluginFilePathsBase.h"
 #include "plugin/settings/CAudioPluginDefaultSettings.h"
 #include "tests/datamodel/EventCounter.h"
+#include "tests/editor/EditorDataPaths.h"
 #include "tests/editor/EditorDialogRecorder.h"
 #include "tests/support/CountingHistory.h"
 #include "tests/support/HostedWindows.h"
@@ -40,11 +41,6 @@ using Orvel::Audio::Plugin::CEditorRunLoop;
 constexpr unsigned long kEditorSkinColour = 0x3366CC;
 constexpr int kEditorSkinWidth = 240;
 constexpr int kEditorSkinHeight = 160;
-
-class CEditorTestDataPath : public Orvel::Audio::Plugin::CAudioPluginFilePathsBase {
- public:
-  explicit CEditorTestDataPath(const std::string& skin) { mDefaultSkinFile = Orvel::Core::CCharString(skin.c_str()); }
-};
 
 class CEditorCountingCommand : public Orvel::Core::ICommand {
  public:
@@ -69,7 +65,7 @@ class EditorServer : public testing::Test {
     folder = made;
     skin = folder + "/default.xml";
     std::ofstream(skin) << "<SKIN background_color='#3366CC' width='240' height='160'></SKIN>";
-    data = std::make_unique<CEditorTestDataPath>(skin);
+    data = std::make_unique<CDefaultSkinPath>(skin);
     connections.dataPath = data.get();
   }
   void TearDown() override {
@@ -95,7 +91,7 @@ class EditorServer : public testing::Test {
   Display* display = nullptr;
   std::string folder;
   std::string skin;
-  std::unique_ptr<CEditorTestDataPath> data;
+  std::unique_ptr<CDefaultSkinPath> data;
   Orvel::Audio::Plugin::CGUIConnections connections;
   std::vector<Window> hosts;
 };

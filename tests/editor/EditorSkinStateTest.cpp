@@ -27,6 +27,7 @@
 // Last: Xlib's macros clash with names of the headers above.
 #include <X11/Xlib.h>
 
+#include "tests/editor/EditorDataFolder.h"
 #include "tests/x11/XServerSupport.h"
 
 namespace OrvelTest {
@@ -45,60 +46,21 @@ const std::pair<std::string, std::string> kFactoryError{
 const char* const kPresetTitle = "Choose skin for current preset";
 const char* const kGlobalTitle = "Choose global skin";
 
-class CSkinStateDataPath : public Orvel::Audio::Plugin::CAudioPluginFilePathsBase {
- public:
-  explicit CSkinStateDataPath(const std::string& root) {
-    mLegal = Orvel::Core::CCharString((root + "/data/Legal").c_str());
-    mDefaultSkinFile = Orvel::Core::CCharString((root + "/data/Skins/default.xml").c_str());
-    mUserDataFolder = Orvel::Core::CCharString((root + "/user").c_str());
-    mGlobalSettingsFile = Orvel::Core::CCharString((root + "/global.pref").c_str());
-  }
-};
-
 // A reader of an undo step: only what changed.
 class CPartialObject : public CMemDataObject {
  public:
   bool IsPartial() const override { return true; }
 };
 
-std::string SkinXML(int width) {
-  return "<SKIN background_color='#3366CC' width='" + std::to_string(width) + "' height='50'></SKIN>";
-}
-
-class EditorSkinState : public testing::Test {
+class EditorSkinState : public CEditorDataFolder {
  protected:
   void SetUp() override {
-    display = AnchorDisplay();
-    if (!display) GTEST_SKIP() << "no X server";
-    char pattern[] = "/tmp/orvel-editorskin-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
-    for (const char* folder : {"/data", "/data/Legal", "/data/Skins", "/user", "/config", "/elsewhere"})
-      std::filesystem::create_directory(root + folder);
-    // The store of picked files lives under the preferences folder.
-    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-    Write("/data/Skins/default.xml", SkinXML(100));
-    Write("/data/Skins/global.xml", SkinXML(110));
-    Write("/data/Skins/preset.xml", SkinXML(120));
+    CEditorDataFolder::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    std::filesystem::create_directory(root + "/elsewhere");
     Write("/user/mine.xml", SkinXML(130));
     Write("/elsewhere/valid.xml", SkinXML(140));
     Write("/data/Skins/bad.xml", "<SKIN><");
-    data = std::make_unique<CSkinStateDataPath>(root);
-    settings = std::make_unique<Orvel::Audio::Plugin::CAudioPluginDefaultSettings>(data.get());
-    settings->SetSkinFile((root + "/data/Skins/global.xml").c_str());
-    connections.dataPath = data.get();
-    connections.defaultSettings = settings.get();
-    host = MapHostWindow(display, 300, 200);
-  }
-  void TearDown() override {
-    if (host != 0) DestroyHostWindow(display, host);
-    if (!root.empty()) std::filesystem::remove_all(root);
-  }
-  void Write(const std::string& file, const std::string& text) { std::ofstream(root + file) << text; }
-  static int Width(CAudioPluginSkinGUI& editor) {
-    int width = 0, height = 0;
-    editor.GetSize(width, height);
-    return editor.GetSkinWindow().IsOpen() ? width : 0;
   }
   // The editor's own boxes only (a broken skin adds the parser's report).
   static Boxes EditorBoxes(const CEditorDialogRecorder& recorder) {
@@ -123,13 +85,6 @@ class EditorSkinState : public testing::Test {
     editor.DeSerialize(state);
   }
   bool GlobalPrefWritten() const { return std::filesystem::exists(root + "/global.pref"); }
-
-  Display* display = nullptr;
-  std::string root;
-  std::unique_ptr<CSkinStateDataPath> data;
-  std::unique_ptr<Orvel::Audio::Plugin::CAudioPluginDefaultSettings> settings;
-  Orvel::Audio::Plugin::CGUIConnections connections;
-  Window host = 0;
 };
 
 TEST_F(EditorSkinState, WritesTheKeysInOrderWithAPresetSkinRelativeToTheDataFolder) {

@@ -14,6 +14,7 @@
 #include "plugin/connections/CGUIConnections.h"
 #include "plugin/editor/CAudioPluginSkinGUI.h"
 #include "plugin/paths/CAudioPluginFilePathsBase.h"
+#include "tests/editor/EditorDataPaths.h"
 #include "tests/editor/EditorDialogRecorder.h"
 #include "tests/support/CountingHistory.h"
 #include "tests/support/StubPresetsManager.h"
@@ -27,11 +28,6 @@ namespace OrvelTest {
 namespace {
 
 using Orvel::Audio::Plugin::CAudioPluginSkinGUI;
-
-class CUndoDataPath : public Orvel::Audio::Plugin::CAudioPluginFilePathsBase {
- public:
-  explicit CUndoDataPath(const std::string& skin) { mDefaultSkinFile = Orvel::Core::CCharString(skin.c_str()); }
-};
 
 class CUndoState : public Orvel::Serialization::ISerializable {
  public:
@@ -52,7 +48,7 @@ TEST(EditorUndoRequests, CommandsThatChangeTheStateAskForOneUndoStep) {
   const std::string folder = pattern;
   const std::string skin = folder + "/default.xml";
   std::ofstream(skin) << "<SKIN background_color='#3366CC' width='120' height='80'></SKIN>";
-  CUndoDataPath data(skin);
+  CDefaultSkinPath data(skin);
   struct Row {
     const char* name;
     std::function<void(CAudioPluginSkinGUI&)> run;
