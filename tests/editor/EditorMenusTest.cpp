@@ -12,7 +12,6 @@
 #include "core/clipboard/CMemClipboard.h"
 #include "core/serialization/CMemDataObject.h"
 #include "core/serialization/IDataStream.h"
-#include "core/undo/IHistoryManager.h"
 #include "gui/menu/CNativeMenu.h"
 #include "gui/menu/CPopupMenu.h"
 #include "plugin/connections/CGUIConnections.h"
@@ -21,6 +20,7 @@
 #include "plugin/paths/CAudioPluginFilePathsBase.h"
 #include "plugin/presets/IPreset.h"
 #include "plugin/presets/IPresetsManager.h"
+#include "tests/support/CountingHistory.h"
 
 namespace OrvelTest {
 namespace {
@@ -93,21 +93,6 @@ class CMenuPresets : public Orvel::Audio::Plugin::IPresetsManager {
   int refreshes = 0;
 };
 
-class CEmptyHistory : public Orvel::Serialization::IHistoryManager {
- public:
-  void Store() override {}
-  void UpdateCurrent() override {}
-  bool CanUndo() const override { return false; }
-  bool CanRedo() const override { return false; }
-  void Undo() override {}
-  void Redo() override {}
-  void Clear() override {}
-  Orvel::Core::IEventProvider& GetHistoryChangedEvent() override { return event; }
-  Orvel::Core::IEventProvider& GetCanUndoChangedEvent() override { return event; }
-  Orvel::Core::IEventProvider& GetCanRedoChangedEvent() override { return event; }
-  Orvel::Core::CEventProvider event;
-};
-
 class CNoState : public Orvel::Serialization::ISerializable {
  public:
   bool Serialize(Orvel::Serialization::IWriteDataStream&) const override { return true; }
@@ -136,7 +121,7 @@ TEST(EditorMenus, MainMenuListsWhatTheConnectionsOffer) {
   // An index past the presets is skipped; an empty user folder is a submenu with "(None)".
   presets.factoryTree.AddItem(5);
   presets.userTree.AddSubFolder("Mine");
-  CEmptyHistory history;
+  CCountingHistory history;
   CNoState state;
 
   // Everything connected, a preset skin in use.

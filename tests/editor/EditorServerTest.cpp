@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "core/commands/ICommand.h"
-#include "core/events/CEventProvider.h"
-#include "core/undo/IHistoryManager.h"
 #include "gui/native/CNativeHost.h"
 #include "platform/runloop/CRunLoop.h"
 #include "plugin/connections/CGUIConnections.h"
@@ -22,7 +20,10 @@
 #include "plugin/paths/CAudioPluginFilePathsBase.h"
 #include "plugin/settings/CAudioPluginDefaultSettings.h"
 #include "tests/datamodel/EventCounter.h"
+#include "tests/editor/EditorDataPaths.h"
 #include "tests/editor/EditorDialogRecorder.h"
+#include "tests/support/CountingHistory.h"
+#include "tests/support/HostedWindows.h"
 
 // Last: Xlib's macros clash with names of the headers above.
 #include <X11/Xlib.h>
@@ -41,11 +42,6 @@ constexpr unsigned long kEditorSkinColour = 0x3366CC;
 constexpr int kEditorSkinWidth = 240;
 constexpr int kEditorSkinHeight = 160;
 
-class CEditorTestDataPath : public Orvel::Audio::Plugin::CAudioPluginFilePathsBase {
- public:
-  explicit CEditorTestDataPath(const std::string& skin) { mDefaultSkinFile = Orvel::Core::CCharString(skin.c_str()); }
-};
-
 class CEditorCountingCommand : public Orvel::Core::ICommand {
  public:
   void Execute() override { ++runs; }
@@ -56,14 +52,6 @@ class CEditorCountingCommand : public Orvel::Core::ICommand {
 Window EditorWindowOf(CAudioPluginSkinGUI& editor) {
   Orvel::GUI::CNativeHost* host = editor.GetIsolationView().GetHostWindow();
   return host != nullptr ? static_cast<Window>(host->GetWindowId()) : 0;
-}
-
-Window ParentOf(Display* display, Window window) {
-  Window root = 0, parent = 0, *children = nullptr;
-  unsigned int count = 0;
-  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
-  if (children) XFree(children);
-  return parent;
 }
 
 class EditorServer : public testing::Test {
@@ -77,7 +65,7 @@ class EditorServer : public testing::Test {
     folder = made;
     skin = folder + "/default.xml";
     std::ofstream(skin) << "<SKIN background_color='#3366CC' width='240' height='160'></SKIN>";
-    data = std::make_unique<CEditorTestDataPath>(skin);
+    data = std::make_unique<CDefaultSkinPath>(skin);
     connections.dataPath = data.get();
   }
   void TearDown() override {
@@ -103,7 +91,7 @@ class EditorServer : public testing::Test {
   Display* display = nullptr;
   std::string folder;
   std::string skin;
-  std::unique_ptr<CEditorTestDataPath> data;
+  std::unique_ptr<CDefaultSkinPath> data;
   Orvel::Audio::Plugin::CGUIConnections connections;
   std::vector<Window> hosts;
 };
@@ -293,22 +281,6 @@ TEST_F(EditorServer, TwentyCloseAndOpenCyclesLeaveNothingBehind) {
   EXPECT_EQ(opened.Count(), 40);
 }
 
-class CEditorServerHistory : public Orvel::Serialization::IHistoryManager {
- public:
-  bool CanRedo() const override { return false; }
-  bool CanUndo() const override { return false; }
-  void Redo() override {}
-  void Undo() override {}
-  void Store() override { ++stores; }
-  void UpdateCurrent() override { ++updates; }
-  void Clear() override {}
-  Orvel::Core::IEventProvider& GetCanRedoChangedEvent() override { return changed; }
-  Orvel::Core::IEventProvider& GetCanUndoChangedEvent() override { return changed; }
-  Orvel::Core::IEventProvider& GetHistoryChangedEvent() override { return changed; }
-  int stores = 0, updates = 0;
-  Orvel::Core::CEventProvider changed;
-};
-
 // Every combination of the slots an open reads: a missing data folder, global settings naming a skin that is
 // gone, no history. The editor opens (empty when no skin is found, the factory skin standing in for a global one
 // that is gone once the boxes are answered), takes requests and closes.
@@ -316,7 +288,7 @@ TEST_F(EditorServer, AnyMissingSlotsOpenAndClose) {
   CEditorDialogRecorder dialogs;
   Orvel::Audio::Plugin::CAudioPluginDefaultSettings settings(data.get());
   settings.SetSkinFile((folder + "/gone.xml").c_str());
-  CEditorServerHistory history;
+  CCountingHistory history;
   const Window host = Host();
   for (int mask = 0; mask < 8; ++mask) {
     SCOPED_TRACE(mask);

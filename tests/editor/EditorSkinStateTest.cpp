@@ -16,7 +16,6 @@
 
 #include "SkinEngine/model/FindSkinModelObject.h"
 #include "core/serialization/CMemDataObject.h"
-#include "core/undo/IHistoryManager.h"
 #include "core/xml/CXmlDataObject.h"
 #include "dsp/info/CFilterProductInfo.h"
 #include "plugin/connections/CGUIConnections.h"
@@ -24,10 +23,12 @@
 #include "plugin/paths/CAudioPluginFilePathsBase.h"
 #include "plugin/settings/CAudioPluginDefaultSettings.h"
 #include "tests/editor/EditorDialogRecorder.h"
+#include "tests/support/CountingHistory.h"
 
 // Last: Xlib's macros clash with names of the headers above.
 #include <X11/Xlib.h>
 
+#include "tests/editor/EditorDataFolder.h"
 #include "tests/x11/XServerSupport.h"
 
 namespace OrvelTest {
@@ -46,60 +47,21 @@ const std::pair<std::string, std::string> kFactoryError{
 const char* const kPresetTitle = "Choose skin for current preset";
 const char* const kGlobalTitle = "Choose global skin";
 
-class CSkinStateDataPath : public Orvel::Audio::Plugin::CAudioPluginFilePathsBase {
- public:
-  explicit CSkinStateDataPath(const std::string& root) {
-    mLegal = Orvel::Core::CCharString((root + "/data/Legal").c_str());
-    mDefaultSkinFile = Orvel::Core::CCharString((root + "/data/Skins/default.xml").c_str());
-    mUserDataFolder = Orvel::Core::CCharString((root + "/user").c_str());
-    mGlobalSettingsFile = Orvel::Core::CCharString((root + "/global.pref").c_str());
-  }
-};
-
 // A reader of an undo step: only what changed.
 class CPartialObject : public CMemDataObject {
  public:
   bool IsPartial() const override { return true; }
 };
 
-std::string SkinXML(int width) {
-  return "<SKIN background_color='#3366CC' width='" + std::to_string(width) + "' height='50'></SKIN>";
-}
-
-class EditorSkinState : public testing::Test {
+class EditorSkinState : public CEditorDataFolder {
  protected:
   void SetUp() override {
-    display = AnchorDisplay();
-    if (!display) GTEST_SKIP() << "no X server";
-    char pattern[] = "/tmp/orvel-editorskin-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
-    for (const char* folder : {"/data", "/data/Legal", "/data/Skins", "/user", "/config", "/elsewhere"})
-      std::filesystem::create_directory(root + folder);
-    // The store of picked files lives under the preferences folder.
-    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-    Write("/data/Skins/default.xml", SkinXML(100));
-    Write("/data/Skins/global.xml", SkinXML(110));
-    Write("/data/Skins/preset.xml", SkinXML(120));
+    CEditorDataFolder::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    std::filesystem::create_directory(root + "/elsewhere");
     Write("/user/mine.xml", SkinXML(130));
     Write("/elsewhere/valid.xml", SkinXML(140));
     Write("/data/Skins/bad.xml", "<SKIN><");
-    data = std::make_unique<CSkinStateDataPath>(root);
-    settings = std::make_unique<Orvel::Audio::Plugin::CAudioPluginDefaultSettings>(data.get());
-    settings->SetSkinFile((root + "/data/Skins/global.xml").c_str());
-    connections.dataPath = data.get();
-    connections.defaultSettings = settings.get();
-    host = MapHostWindow(display, 300, 200);
-  }
-  void TearDown() override {
-    if (host != 0) DestroyHostWindow(display, host);
-    if (!root.empty()) std::filesystem::remove_all(root);
-  }
-  void Write(const std::string& file, const std::string& text) { std::ofstream(root + file) << text; }
-  static int Width(CAudioPluginSkinGUI& editor) {
-    int width = 0, height = 0;
-    editor.GetSize(width, height);
-    return editor.GetSkinWindow().IsOpen() ? width : 0;
   }
   // The editor's own boxes only (a broken skin adds the parser's report).
   static Boxes EditorBoxes(const CEditorDialogRecorder& recorder) {
@@ -124,13 +86,6 @@ class EditorSkinState : public testing::Test {
     editor.DeSerialize(state);
   }
   bool GlobalPrefWritten() const { return std::filesystem::exists(root + "/global.pref"); }
-
-  Display* display = nullptr;
-  std::string root;
-  std::unique_ptr<CSkinStateDataPath> data;
-  std::unique_ptr<Orvel::Audio::Plugin::CAudioPluginDefaultSettings> settings;
-  Orvel::Audio::Plugin::CGUIConnections connections;
-  Window host = 0;
 };
 
 TEST_F(EditorSkinState, WritesTheKeysInOrderWithAPresetSkinRelativeToTheDataFolder) {
@@ -352,21 +307,6 @@ TEST_F(EditorSkinState, ReloadsWaitForTheRunLoopAndHostThreadReadsApplyInOrder) 
   last.join();
 }
 
-class CRegistrationHistory : public Orvel::Serialization::IHistoryManager {
- public:
-  void Store() override {}
-  void UpdateCurrent() override {}
-  bool CanUndo() const override { return false; }
-  bool CanRedo() const override { return false; }
-  void Undo() override {}
-  void Redo() override {}
-  void Clear() override {}
-  Orvel::Core::IEventProvider& GetHistoryChangedEvent() override { return event; }
-  Orvel::Core::IEventProvider& GetCanUndoChangedEvent() override { return event; }
-  Orvel::Core::IEventProvider& GetCanRedoChangedEvent() override { return event; }
-  Orvel::Core::CEventProvider event;
-};
-
 // A skin naming every action id gets the editor's actions it may have, and only those.
 TEST_F(EditorSkinState, ASkinGetsTheActionsItNamesThatTheConnectionsAllow) {
   const std::vector<std::string> always = {"OpenMenu",   "OpenPresetsMenu", "DisplayAbout",
@@ -377,7 +317,7 @@ TEST_F(EditorSkinState, ASkinGetsTheActionsItNamesThatTheConnectionsAllow) {
     for (const std::string& id : *list) skin += "<INVISIBLE_ACTION_BUTTON action='" + id + "'/>";
   skin += "</SKIN>";
   Write("/data/Skins/global.xml", skin);
-  CRegistrationHistory history;
+  CCountingHistory history;
   for (const bool hasHistory : {false, true}) {
     SCOPED_TRACE(hasHistory);
     CEditorDialogRecorder recorder;

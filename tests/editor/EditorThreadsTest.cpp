@@ -16,6 +16,7 @@
 #include "plugin/editor/CAudioPluginSkinGUI.h"
 #include "plugin/paths/CAudioPluginFilePathsBase.h"
 #include "tests/datamodel/EventCounter.h"
+#include "tests/editor/EditorDataPaths.h"
 #include "tests/support/StubPresetsManager.h"
 
 // Last: Xlib's macros clash with names of the headers above.
@@ -28,13 +29,6 @@ namespace {
 
 using Orvel::Audio::Plugin::CAudioPluginSkinGUI;
 
-class CEditorThreadsDataPath : public Orvel::Audio::Plugin::CAudioPluginFilePathsBase {
- public:
-  explicit CEditorThreadsDataPath(const std::string& skin) {
-    mDefaultSkinFile = Orvel::Core::CCharString(skin.c_str());
-  }
-};
-
 TEST(EditorThreads, StateLoadsAndPresetChangesFromAHostThreadReachTheGUIThreadInOrder) {
   Display* display = AnchorDisplay();
   if (!display) GTEST_SKIP() << "no X server";
@@ -43,7 +37,7 @@ TEST(EditorThreads, StateLoadsAndPresetChangesFromAHostThreadReachTheGUIThreadIn
   const std::string folder = pattern;
   const std::string skin = folder + "/default.xml";
   std::ofstream(skin) << "<SKIN background_color='#3366CC' width='120' height='80'></SKIN>";
-  CEditorThreadsDataPath data(skin);
+  CDefaultSkinPath data(skin);
   CStubPresetsManager presets;
   Orvel::Audio::Plugin::CGUIConnections connections;
   connections.dataPath = &data;

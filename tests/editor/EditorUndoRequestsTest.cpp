@@ -11,11 +11,12 @@
 
 #include "core/clipboard/CMemClipboard.h"
 #include "core/serialization/IDataStream.h"
-#include "core/undo/IHistoryManager.h"
 #include "plugin/connections/CGUIConnections.h"
 #include "plugin/editor/CAudioPluginSkinGUI.h"
 #include "plugin/paths/CAudioPluginFilePathsBase.h"
+#include "tests/editor/EditorDataPaths.h"
 #include "tests/editor/EditorDialogRecorder.h"
+#include "tests/support/CountingHistory.h"
 #include "tests/support/StubPresetsManager.h"
 
 // Last: Xlib's macros clash with names of the headers above.
@@ -27,27 +28,6 @@ namespace OrvelTest {
 namespace {
 
 using Orvel::Audio::Plugin::CAudioPluginSkinGUI;
-
-class CUndoDataPath : public Orvel::Audio::Plugin::CAudioPluginFilePathsBase {
- public:
-  explicit CUndoDataPath(const std::string& skin) { mDefaultSkinFile = Orvel::Core::CCharString(skin.c_str()); }
-};
-
-class CCountingHistory : public Orvel::Serialization::IHistoryManager {
- public:
-  void Store() override { ++stores; }
-  void UpdateCurrent() override {}
-  bool CanUndo() const override { return false; }
-  bool CanRedo() const override { return false; }
-  void Undo() override {}
-  void Redo() override {}
-  void Clear() override {}
-  Orvel::Core::IEventProvider& GetHistoryChangedEvent() override { return event; }
-  Orvel::Core::IEventProvider& GetCanUndoChangedEvent() override { return event; }
-  Orvel::Core::IEventProvider& GetCanRedoChangedEvent() override { return event; }
-  Orvel::Core::CEventProvider event;
-  int stores = 0;
-};
 
 class CUndoState : public Orvel::Serialization::ISerializable {
  public:
@@ -68,7 +48,7 @@ TEST(EditorUndoRequests, CommandsThatChangeTheStateAskForOneUndoStep) {
   const std::string folder = pattern;
   const std::string skin = folder + "/default.xml";
   std::ofstream(skin) << "<SKIN background_color='#3366CC' width='120' height='80'></SKIN>";
-  CUndoDataPath data(skin);
+  CDefaultSkinPath data(skin);
   struct Row {
     const char* name;
     std::function<void(CAudioPluginSkinGUI&)> run;

@@ -25,6 +25,7 @@
 #include "plugin/midicontroller/CMIDIController.h"
 #include "plugin/paths/CAudioPluginFilePathsBase.h"
 #include "plugin/values/TValue.h"
+#include "tests/editor/EditorDataPaths.h"
 #include "tests/editor/EditorDialogRecorder.h"
 #include "tests/editor/MIDISetupSupport.h"
 #include "tests/x11/XTestServer.h"
@@ -337,18 +338,13 @@ class CInputParamList final : public Orvel::Containers::IVector<Orvel::DataModel
   std::vector<std::unique_ptr<CCaptureParam>> items;
 };
 
-class CSetupDataPath final : public Orvel::Audio::Plugin::CAudioPluginFilePathsBase {
- public:
-  explicit CSetupDataPath(const std::string& skin) { mDefaultSkinFile = Orvel::Core::CCharString(skin.c_str()); }
-};
-
 TEST_F(MIDISetupServer, TheEditorRegistersTheActionsOfExistingSettingsOnlyWithAMIDIController) {
   char pattern[] = "/tmp/orvel-midisetup-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const std::string folder = pattern;
   std::filesystem::create_directories(folder + "/data/Skins");
   const std::string skin = folder + "/data/Skins/default.xml";
-  CSetupDataPath data(skin);
+  CDefaultSkinPath data(skin);
   CInputParamList params(3);
   Orvel::Audio::Plugin::CMIDIController midi(3, 0);
   Window host = MapHostWindow(display, 200, 100);

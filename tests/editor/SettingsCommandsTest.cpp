@@ -14,7 +14,6 @@
 
 #include "SkinEngine/ui/CGUISkinAboutDialog.h"
 #include "core/containers/TDynamicCollection.h"
-#include "core/undo/IHistoryManager.h"
 #include "datamodel/objects/CCaptureParam.h"
 #include "datamodel/objects/CParamInfo.h"
 #include "dsp/info/CFilterProductInfo.h"
@@ -32,12 +31,14 @@
 #include "plugin/values/TValue.h"
 #include "tests/editor/EditorDialogRecorder.h"
 #include "tests/support/CallCommand.h"
+#include "tests/support/CountingHistory.h"
 #include "tools/common/BitmapPng.h"
 
 // Last: Xlib's macros clash with names of the headers above.
 #include <X11/Xlib.h>
 
 #include "platform/x11/WindowRelations.h"
+#include "tests/editor/EditorDataFolder.h"
 #include "tests/x11/XServerSupport.h"
 
 namespace OrvelTest {
@@ -48,33 +49,6 @@ using Orvel::Audio::Plugin::CPluginSettingsDialog;
 using Orvel::DataModel::Objects::CParamInfo;
 using Orvel::DataModel::Objects::IConstParamInfo;
 using Boxes = std::vector<std::pair<std::string, std::string>>;
-
-class CSettingsDataPath : public Orvel::Audio::Plugin::CAudioPluginFilePathsBase {
- public:
-  explicit CSettingsDataPath(const std::string& root) {
-    mLegal = Orvel::Core::CCharString((root + "/data/Legal").c_str());
-    mDefaultSkinFile = Orvel::Core::CCharString((root + "/data/Skins/default.xml").c_str());
-    mAboutSkinFile = Orvel::Core::CCharString((root + "/data/About/about.xml").c_str());
-    mUserDataFolder = Orvel::Core::CCharString((root + "/user").c_str());
-    mGlobalSettingsFile = Orvel::Core::CCharString((root + "/global.pref").c_str());
-  }
-};
-
-class CCountingHistory : public Orvel::Serialization::IHistoryManager {
- public:
-  bool CanRedo() const override { return false; }
-  bool CanUndo() const override { return false; }
-  void Redo() override {}
-  void Undo() override {}
-  void Store() override { ++stored; }
-  void UpdateCurrent() override {}
-  void Clear() override {}
-  Orvel::Core::IEventProvider& GetCanRedoChangedEvent() override { return event; }
-  Orvel::Core::IEventProvider& GetCanUndoChangedEvent() override { return event; }
-  Orvel::Core::IEventProvider& GetHistoryChangedEvent() override { return event; }
-  int stored = 0;
-  Orvel::Core::CEventProvider event;
-};
 
 class CCounter : public Orvel::Core::ICommand {
  public:
@@ -126,30 +100,15 @@ class CThreeParams final : public Orvel::Audio::Plugin::IConnectedParams {
   Orvel::DataModel::Objects::CCaptureParam mParams[3];
 };
 
-std::string SkinXML(int width) {
-  return "<SKIN background_color='#3366CC' width='" + std::to_string(width) + "' height='50'></SKIN>";
-}
-
-class EditorSettings : public testing::Test {
+class EditorSettings : public CEditorDataFolder {
  protected:
   void SetUp() override {
-    display = AnchorDisplay();
-    if (!display) GTEST_SKIP() << "no X server";
+    CEditorDataFolder::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     loop.BindToCurrentThread();
-    char pattern[] = "/tmp/orvel-editorsettings-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
-    for (const char* folder : {"/data", "/data/Legal", "/data/Skins", "/data/About", "/user", "/config"})
-      std::filesystem::create_directory(root + folder);
-    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-    Write("/data/Skins/default.xml", SkinXML(100));
-    Write("/data/Skins/global.xml", SkinXML(110));
-    Write("/data/Skins/preset.xml", SkinXML(120));
+    std::filesystem::create_directory(root + "/data/About");
     Write("/data/Skins/other.xml", SkinXML(130));
-    data = std::make_unique<CSettingsDataPath>(root);
-    settings = std::make_unique<Orvel::Audio::Plugin::CAudioPluginDefaultSettings>(data.get());
     settings->SetParamInfos(infos, outputInfos);
-    settings->SetSkinFile((root + "/data/Skins/global.xml").c_str());
     // Global defaults that differ from what the controller holds.
     Orvel::Audio::Plugin::CMIDICCSettings defaults(3);
     for (int i = 0; i < 3; ++i) {
@@ -158,21 +117,12 @@ class EditorSettings : public testing::Test {
     }
     settings->SetInputCCSettings(defaults);
     for (int i = 0; i < 3; ++i) midi.GetInputSettings().Get(i).SetNumber(20 + i);
-    connections.dataPath = data.get();
-    connections.defaultSettings = settings.get();
     connections.midiController = &midi;
     connections.midiInputDefault = &inputDefault;
     connections.midiOutputDefault = &outputDefault;
     connections.historyManager = &history;
     connections.inputParams = &params;
-    host = MapHostWindow(display, 300, 200);
   }
-  void TearDown() override {
-    if (host != 0) DestroyHostWindow(display, host);
-    unsetenv("XDG_CONFIG_HOME");
-    if (!root.empty()) std::filesystem::remove_all(root);
-  }
-  void Write(const std::string& file, const std::string& text) { std::ofstream(root + file) << text; }
   // An editor open in the host window on the given skin.
   void Open(CAnsweredEditor& editor, const char* presetSkin) {
     editor.SetConnections(&connections);
@@ -186,11 +136,6 @@ class EditorSettings : public testing::Test {
     }
     ASSERT_TRUE(editor.Open(AsView(host)));
   }
-  static int Width(CAudioPluginSkinGUI& editor) {
-    int width = 0, height = 0;
-    editor.GetSize(width, height);
-    return editor.GetSkinWindow().IsOpen() ? width : 0;
-  }
   std::vector<int> Numbers(bool input) {
     std::vector<int> numbers;
     auto& vector = input ? midi.GetInputSettings() : midi.GetOutputSettings();
@@ -198,21 +143,15 @@ class EditorSettings : public testing::Test {
     return numbers;
   }
 
-  Display* display = nullptr;
   Orvel::GUI::CRunLoop loop;
-  std::string root;
-  Window host = 0;
   Orvel::CoreUtilities::TCollection<CParamInfo, IConstParamInfo> infos{3};
   Orvel::CoreUtilities::TCollection<CParamInfo, IConstParamInfo> outputInfos{0};
   CThreeParams params;
-  std::unique_ptr<CSettingsDataPath> data;
-  std::unique_ptr<Orvel::Audio::Plugin::CAudioPluginDefaultSettings> settings;
   Orvel::Audio::Plugin::CMIDIController midi{3, 0};
   Orvel::Core::TValue<bool, Orvel::Core::CEventProvider> inputDefault{false};
   Orvel::Core::TValue<bool, Orvel::Core::CEventProvider> outputDefault{false};
   CCountingHistory history;
   CCounter settingsChanged;
-  Orvel::Audio::Plugin::CGUIConnections connections;
 };
 
 TEST_F(EditorSettings, PresetOkWithoutAChangeMarksTheModifiedFlagStoresAStepAndTellsTheHost) {
@@ -224,7 +163,7 @@ TEST_F(EditorSettings, PresetOkWithoutAChangeMarksTheModifiedFlagStoresAStepAndT
   for (const Row& row : rows) {
     for (int i = 0; i < 3; ++i) midi.GetInputSettings().Get(i).SetNumber(20 + i);
     inputDefault.SetValue(row.inputFollows);
-    history.stored = 0;
+    history.stores = 0;
     settingsChanged.count = 0;
     CAnsweredEditor editor;
     Open(editor, nullptr);
@@ -234,7 +173,7 @@ TEST_F(EditorSettings, PresetOkWithoutAChangeMarksTheModifiedFlagStoresAStepAndT
     EXPECT_EQ(editor.titles[0], "Current Preset Settings");
     EXPECT_EQ(editor.inputCounts[0], 3);
     EXPECT_TRUE(editor.IsChangedSincePresetLoaded());
-    EXPECT_EQ(history.stored, 1);
+    EXPECT_EQ(history.stores, 1);
     EXPECT_EQ(settingsChanged.count, 1);
     EXPECT_EQ(Numbers(true), row.numbers) << row.inputFollows;
     EXPECT_EQ(inputDefault.GetValue(), row.inputFollows);
@@ -257,7 +196,7 @@ TEST_F(EditorSettings, PresetCancelChangesNothingButRemembersTheTab) {
   editor.ShowPresetSettings();
   EXPECT_EQ(editor.titles.at(0), "Tovra EQ Dual Current Preset Settings");
   EXPECT_FALSE(editor.IsChangedSincePresetLoaded());
-  EXPECT_EQ(history.stored, 0);
+  EXPECT_EQ(history.stores, 0);
   EXPECT_EQ(settingsChanged.count, 0);
   EXPECT_EQ(Numbers(true), (std::vector<int>{20, 21, 22}));
   EXPECT_EQ(Width(editor), 110);
@@ -283,7 +222,7 @@ TEST_F(EditorSettings, PresetOkWithAnEditedAssignmentAndAnotherSkinAppliesBoth) 
   EXPECT_EQ(Numbers(true), (std::vector<int>{20, 99, 22}));
   EXPECT_EQ(Width(editor), 130);
   EXPECT_FALSE(editor.IsUsingGlobalSkin());
-  EXPECT_EQ(history.stored, 1);
+  EXPECT_EQ(history.stores, 1);
   editor.GetSettingsChangedEvent().RemoveAllListener(&settingsChanged);
 }
 
@@ -316,7 +255,7 @@ TEST_F(EditorSettings, GlobalOkSavesDefaultsSkinAndRateButLeavesThePresetsAssign
   EXPECT_EQ(Numbers(true), (std::vector<int>{20, 21, 22})) << "not even when they follow the defaults";
   EXPECT_EQ(Width(editor), 120) << "a preset skin of its own is not reloaded";
   EXPECT_FALSE(editor.IsChangedSincePresetLoaded());
-  EXPECT_EQ(history.stored, 0);
+  EXPECT_EQ(history.stores, 0);
   editor.GetSettingsChangedEvent().RemoveAllListener(&settingsChanged);
 }
 
@@ -331,7 +270,7 @@ TEST_F(EditorSettings, GlobalOkWithANewSkinReloadsAnEditorOnTheGlobalSkin) {
   editor.ShowGlobalSettings();
   EXPECT_EQ(Width(editor), 130);
   EXPECT_TRUE(editor.IsChangedSincePresetLoaded());
-  EXPECT_EQ(history.stored, 1);
+  EXPECT_EQ(history.stores, 1);
   editor.GetSettingsChangedEvent().RemoveAllListener(&settingsChanged);
 }
 

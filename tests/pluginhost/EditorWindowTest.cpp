@@ -9,12 +9,14 @@
 #include "core/events/CEventProvider.h"
 #include "dsp/info/CFilterProductInfo.h"
 #include "pluginhost/ui/CPluginEditorWindow.h"
+#include "tests/support/HostedWindows.h"
 #include "tests/window/WindowSupport.h"
 
 namespace {
 
 using Orvel::Audio::PluginHost::CPluginEditorWindow;
 using Orvel::Core::C2DSize;
+using OrvelTest::DescendsFrom;
 
 class CCountingEditor : public Orvel::Audio::Plugin::IPluginEditor {
  public:
@@ -45,22 +47,6 @@ class CCountingEditor : public Orvel::Audio::Plugin::IPluginEditor {
   Window parent = 0;
   std::string titleAtOpen;
 };
-
-Window ParentOf(Display* display, Window window) {
-  Window root = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
-  if (children != nullptr) XFree(children);
-  return parent;
-}
-
-bool DescendsFrom(Display* display, Window window, Window ancestor) {
-  for (Window w = window; w != 0; w = ParentOf(display, w)) {
-    if (w == ancestor) return true;
-    if (w == DefaultRootWindow(display)) return false;
-  }
-  return false;
-}
 
 class EditorWindow : public OrvelTest::CWindowServer {};
 

@@ -5,17 +5,11 @@
 #include <sys/stat.h>
 
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <set>
 
 #include "datamodel/objects/CEmptyDynamicPropertyValue.h"
-#include "graphics/bitmaps/CDIBBitmap.h"
 #include "tests/pluginhost/LoadPluginActionFixture.h"
-#include "tools/common/BitmapPng.h"
-// Xlib's macros last.
-#include <X11/Xutil.h>
+#include "tests/support/HostedWindows.h"
 
 namespace HostedActionTest {
 namespace {
@@ -25,47 +19,6 @@ using Clock = std::chrono::steady_clock;
 
 double Milliseconds(Clock::time_point since) {
   return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
-}
-
-Window ParentOf(Display* display, Window window) {
-  Window root = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
-  if (children != nullptr) XFree(children);
-  return parent;
-}
-
-bool DescendsFrom(Display* display, Window window, Window ancestor) {
-  for (Window w = window; w != 0; w = ParentOf(display, w)) {
-    if (w == ancestor) return true;
-    if (w == DefaultRootWindow(display)) return false;
-  }
-  return false;
-}
-
-// The window's pixels into a PNG; how many distinct colours it shows.
-int Shoot(Display* display, Window window, const char* png) {
-  XWindowAttributes attributes{};
-  if (!XGetWindowAttributes(display, window, &attributes)) return 0;
-  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
-                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-  if (image == nullptr) return 0;
-  std::set<unsigned long> colours;
-  Graphics::CDIBBitmap bitmap(Core::C2DSize(attributes.width, attributes.height), 32);
-  std::uint8_t* bits = bitmap.GetBits();
-  for (int y = 0; y < attributes.height; ++y) {
-    for (int x = 0; x < attributes.width; ++x) {
-      const unsigned long pixel = XGetPixel(image, x, y) & 0xFFFFFFul;
-      colours.insert(pixel);
-      if (bits != nullptr) {
-        const std::uint32_t argb = 0xFF000000u | static_cast<std::uint32_t>(pixel);
-        std::memcpy(bits + (static_cast<size_t>(y) * attributes.width + x) * 4, &argb, 4);
-      }
-    }
-  }
-  XDestroyImage(image);
-  if (bits != nullptr) Tools::WriteBitmapPng(bitmap, png, "hosted-action");
-  return static_cast<int>(colours.size());
 }
 
 class RealHostedAction : public LoadPluginAction {
@@ -101,8 +54,8 @@ TEST_F(RealHostedAction, LoadVstShowsTheEditorDrivesControlsRestoresAndPastes) {
   auto* frame = GUI::PlatformGUIUtils::CastToWindow(window->GetNativeHandle());
   ASSERT_NE(frame, nullptr);
   SyncOurs();
-  EXPECT_TRUE(DescendsFrom(anchor, window->GetEditorView()->GetId(), frame->GetId()));
-  EXPECT_GT(Shoot(anchor, frame->GetId(), "hosted-action-3BandEQ.png"), 8);
+  EXPECT_TRUE(OrvelTest::DescendsFrom(anchor, window->GetEditorView()->GetId(), frame->GetId()));
+  EXPECT_GT(OrvelTest::ShootWindow(anchor, frame->GetId(), "hosted-action-3BandEQ.png", "hosted-action"), 8);
 
   // A parameter the plug-in moves (its automation comes on its own thread) moves the mapped control.
   ASSERT_TRUE(action->MapParameter(1));

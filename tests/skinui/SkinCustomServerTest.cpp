@@ -3,7 +3,6 @@
 // through "CloseWindow" after the action returned and through Escape, following a skin that grows, and a missing
 // skin. Pictures go to PNG files for a person to look at.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cairo.h>
 
@@ -27,6 +26,7 @@
 #include "graphics/surface/CairoAccess.h"
 #include "gui/native/CNativeHost.h"
 #include "gui/views/CViewNode.h"
+#include "tests/serialization/TempFolder.h"
 #include "tests/support/CallCommand.h"
 #include "tests/x11/XTestServer.h"
 #include "tools/common/BitmapPng.h"
@@ -119,21 +119,15 @@ class SkinCustomServer : public CXTestServer {
   void SetUp() override {
     CXTestServer::SetUp();
     if (IsSkipped()) return;
-    std::string pattern = "/tmp/orvel-skincustom-XXXXXX";
-    const char* made = mkdtemp(pattern.data());
-    folder = made != nullptr ? made : "/tmp";
     Orvel::AppEngine::SetSkinMessageBoxShower(&RecordReport);
   }
   void TearDown() override {
     Orvel::AppEngine::SetSkinMessageBoxShower(nullptr);
     gReports.clear();
-    for (const std::string& path : mFiles) std::remove(path.c_str());
-    if (!folder.empty()) rmdir(folder.c_str());
   }
   std::string Write(const std::string& text) {
-    const std::string path = folder + "/skin" + std::to_string(mFiles.size()) + ".xml";
+    const std::string path = folder / ("skin" + std::to_string(mWritten++) + ".xml");
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-    mFiles.push_back(path);
     return path;
   }
   static void Paint(Orvel::GUI::NativeHandle view, Orvel::Graphics::CDIBBitmap& bitmap) {
@@ -145,10 +139,10 @@ class SkinCustomServer : public CXTestServer {
     loop.Post(new CCallCommand(std::move(call)), true);
   }
 
-  std::string folder;
+  CTempFolder folder;
 
  private:
-  std::vector<std::string> mFiles;
+  int mWritten = 0;
 };
 
 TEST_F(SkinCustomServer, DiscsAreClippedToTheirCellsAndAClickReachesTheHandler) {
@@ -248,11 +242,11 @@ TEST_F(SkinCustomServer, AGrowingSkinResizesTheBoxAndAMissingSkinIsReported) {
   box.RunModal();
   EXPECT_EQ(seen, C2DSize(260, 90));
 
-  Orvel::AppEngine::CGUISkinAboutDialog missing((folder + "/nothing.xml").c_str());
+  Orvel::AppEngine::CGUISkinAboutDialog missing((folder / "nothing.xml").c_str());
   missing.RunModal();
   EXPECT_FALSE(missing.GetSkinWindow().IsOpen());
   EXPECT_EQ(missing.GetContentView(), nullptr) << "RunModal returned with the box closed";
-  EXPECT_EQ(std::string(missing.GetSkinWindow().GetSkinFilePath()), folder + "/nothing.xml");
+  EXPECT_EQ(std::string(missing.GetSkinWindow().GetSkinFilePath()), folder / "nothing.xml");
   for (const std::string& report : gReports) std::printf("report: %s\n", report.c_str());
 }
 
@@ -301,7 +295,7 @@ TEST_F(SkinCustomServer, CollectionItemsFollowTheCountInRowOrder) {
 // The skin window installs the toolkit's boxes only where no shower is installed: the test's stays and sees the
 // report of a missing skin, once, naming the file.
 TEST_F(SkinCustomServer, AMissingAboutSkinShowsOneReportAndRunModalReturns) {
-  const std::string path = folder + "/no-such-about.xml";
+  const std::string path = folder / "no-such-about.xml";
   Orvel::AppEngine::CGUISkinAboutDialog missing(path.c_str());
   missing.RunModal();
   EXPECT_EQ(missing.GetContentView(), nullptr);

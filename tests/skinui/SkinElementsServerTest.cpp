@@ -2,10 +2,8 @@
 // skin holding all of them, and typing into its edit boxes.
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -22,6 +20,7 @@
 #include "gui/views/CViewNode.h"
 #include "platform/x11/CXWindow.h"
 #include "tests/images/PngFixtures.h"
+#include "tests/serialization/TempFolder.h"
 #include "tests/support/RecordingDialogResponder.h"
 #include "tests/views/ViewsSupport.h"
 #include "tests/x11/XTestServer.h"
@@ -112,9 +111,6 @@ class SkinElementsServer : public CXTestServer {
   void SetUp() override {
     CXTestServer::SetUp();
     if (IsSkipped()) return;
-    std::string pattern = "/tmp/orvel-skinelements-XXXXXX";
-    const char* made = mkdtemp(pattern.data());
-    folder = made != nullptr ? made : "/tmp";
     PngSpec tile = Plain(10, 10, {90, 120, 160});
     tile.oddX = 0;
     tile.oddY = 0;
@@ -134,13 +130,9 @@ class SkinElementsServer : public CXTestServer {
     window.Destroy();
     host.Destroy();
     DestroyHostWindow(display, hostWindow);
-    for (const char* name : {"tile.png", "corner.png", "edge.png", "fill.png", "skin.xml"}) {
-      std::remove(Path(name).c_str());
-    }
-    rmdir(folder.c_str());
     Orvel::GUI::CResourcesManager::GetInstance().Release(true);
   }
-  std::string Path(const char* name) const { return folder + "/" + name; }
+  std::string Path(const char* name) const { return folder / name; }
 
   template <class Box>
   Box* Find() {
@@ -205,7 +197,7 @@ class SkinElementsServer : public CXTestServer {
     EXPECT_TRUE(Orvel::Tools::WriteBitmapPng(bitmap, name, "skinui"));
   }
 
-  std::string folder;
+  CTempFolder folder;
   Window hostWindow = 0;
   Orvel::GUI::CIsolationWidget host;
   CGUISkinWindow window;

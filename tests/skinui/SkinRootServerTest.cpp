@@ -1,9 +1,7 @@
 // The skin root in a real skin window under a server: both forms size the window from the root and show its
 // background; rows lay out inside it.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "gui/native/CNativeHost.h"
 #include "gui/views/CViewNode.h"
 #include "platform/x11/CXLibraryConnection.h"
+#include "tests/serialization/TempFolder.h"
 #include "tests/support/RecordingDialogResponder.h"
 #include "tests/views/ViewsSupport.h"
 #include "tests/x11/XTestServer.h"
@@ -40,17 +39,11 @@ class SkinRootServer : public CXTestServer {
   void SetUp() override {
     CXTestServer::SetUp();
     if (IsSkipped()) return;
-    std::string pattern = "/tmp/orvel-skinroot-XXXXXX";
-    const char* made = mkdtemp(pattern.data());
-    folder = made != nullptr ? made : "/tmp";
     for (int i = 0; i < 8; ++i) responder.QueueBoxAnswer(0);
   }
-  void TearDown() override {
-    std::remove(path.c_str());
-    if (!folder.empty()) rmdir(folder.c_str());
-  }
 
-  std::string folder, path;
+  CTempFolder folder;
+  std::string path;
   CRecordingDialogResponder responder;
 };
 
@@ -67,7 +60,7 @@ TEST_F(SkinRootServer, BothFormsSizeTheWindowAndShowTheBackground) {
     host.SetSize(C2DSize(200, 150));
     ASSERT_TRUE(host.Create(reinterpret_cast<void*>(static_cast<std::uintptr_t>(DefaultRootWindow(display)))));
     CGUISkinWindow window;
-    path = folder + "/root.xml";
+    path = folder / "root.xml";
     std::ofstream(path, std::ios::trunc) << c.root << "<ROW width='50' height='30' margin='4'/></SKIN>";
     ASSERT_TRUE(window.OpenSkin(&host, path.c_str(), true)) << c.name;
     EXPECT_EQ(window.GetSize(), C2DSize(120, 80)) << c.name;

@@ -3,11 +3,9 @@
 // knob (its parameter and the text follow); the menu's pick closes the skin window from inside the pick. The
 // picture goes to skin-scene-row.png for a person to look at.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -25,6 +23,7 @@
 #include "gui/views/CViewNode.h"
 #include "platform/responder/CScriptedResponder.h"
 #include "platform/x11/CXInputReader.h"
+#include "tests/serialization/TempFolder.h"
 #include "tests/support/CallCommand.h"
 #include "tests/support/RecordingDialogResponder.h"
 #include "tests/views/ViewsSupport.h"
@@ -106,9 +105,6 @@ class SkinSceneServer : public CXTestServer {
   void SetUp() override {
     CXTestServer::SetUp();
     if (IsSkipped()) return;
-    std::string pattern = "/tmp/orvel-skinscene-XXXXXX";
-    const char* made = mkdtemp(pattern.data());
-    folder = made != nullptr ? made : "/tmp";
     WritePictures();
     std::ofstream(Path("skin.xml"), std::ios::binary | std::ios::trunc) << kSkin;
     for (int i = 0; i < 8; ++i) boxes.QueueBoxAnswer(0);
@@ -122,12 +118,9 @@ class SkinSceneServer : public CXTestServer {
     if (IsSkipped()) return;
     window.reset();
     host.Destroy();
-    for (const char* name : {"knob.png", "knob_pushed.png", "track.png", "thumb.png", "button.png", "skin.xml"})
-      std::remove(Path(name).c_str());
-    rmdir(folder.c_str());
     Orvel::GUI::CResourcesManager::GetInstance().Release(true);
   }
-  std::string Path(const char* name) const { return folder + "/" + name; }
+  std::string Path(const char* name) const { return folder / name; }
 
   // Knob frames: a dark face with a lit bar from the bottom, frame / 15 high; held, the rim is light.
   void WritePictures() {
@@ -192,7 +185,7 @@ class SkinSceneServer : public CXTestServer {
     return Orvel::AppEngine::FindSkinModelObject<T>(&window->GetSkinUI().GetSkinModel().GetObjects(), id, false);
   }
 
-  std::string folder;
+  CTempFolder folder;
   Orvel::GUI::CIsolationWidget host;
   // The pick's action closes the skin window from inside the menu's pick; it outlives the window.
   int closes = 0;
@@ -318,17 +311,13 @@ class SkinControlsServer : public SkinSceneServer {
   void TearDown() override {
     Orvel::GUI::X11::CClickCounter::SetIntervalForTests(Orvel::GUI::X11::CClickCounter::kInterval);
     SkinSceneServer::TearDown();
-    for (const std::string& name : mWritten) std::remove(Path(name.c_str()).c_str());
   }
   void Plain(const char* name, int width, int height, CRGBColor color) {
     CPicture picture(width, height);
     picture.Fill(C2DRectangle(0, 0, width, height), color);
     Write(picture, name);
   }
-  void Write(CPicture& picture, const char* name) {
-    ASSERT_TRUE(picture.Write(Path(name)));
-    mWritten.emplace_back(name);
-  }
+  void Write(CPicture& picture, const char* name) { ASSERT_TRUE(picture.Write(Path(name))); }
   template <class Widget>
   C2DPoint ScreenCentre(Widget& widget) {
     const C2DPoint at = widget.GetScreenPosition();
@@ -338,9 +327,6 @@ class SkinControlsServer : public SkinSceneServer {
     XTestFakeButtonEvent(display, 1, down ? True : False, 0);
     XFlush(display);
   }
-
- private:
-  std::vector<std::string> mWritten;
 };
 
 TEST_F(SkinControlsServer, ClicksStepTheButtonsTheSwitchHoldsAndTheMenuPicks) {

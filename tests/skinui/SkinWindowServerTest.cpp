@@ -2,7 +2,6 @@
 // else's window, the picture of a skin open, closed and opened again, bad skins, and the open and close cost of a
 // 200-element skin.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -22,6 +21,7 @@
 #include "platform/x11/CXLibraryConnection.h"
 #include "platform/x11/CXWindow.h"
 #include "tests/datamodel/EventCounter.h"
+#include "tests/serialization/TempFolder.h"
 #include "tests/support/RecordingDialogResponder.h"
 #include "tests/views/ViewsSupport.h"
 #include "tests/x11/XTestServer.h"
@@ -85,20 +85,14 @@ class SkinWindowServer : public CXTestServer {
   void SetUp() override {
     CXTestServer::SetUp();
     if (IsSkipped()) return;
-    std::string pattern = "/tmp/orvel-skinserver-XXXXXX";
-    const char* made = mkdtemp(pattern.data());
-    folder = made != nullptr ? made : "/tmp";
     for (int i = 0; i < 16; ++i) responder.QueueBoxAnswer(0);
   }
   void TearDown() override {
-    for (const std::string& path : mFiles) std::remove(path.c_str());
-    if (!folder.empty()) rmdir(folder.c_str());
     if (foreign) DestroyHostWindow(display, foreign);
   }
   std::string Write(const std::string& text, const std::string& name = "") {
-    const std::string path = folder + "/" + (name.empty() ? "skin" + std::to_string(mFiles.size()) + ".xml" : name);
+    const std::string path = folder / (name.empty() ? "skin" + std::to_string(mWritten++) + ".xml" : name);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-    mFiles.push_back(path);
     return path;
   }
   // A top-level window of ours whose content is host.
@@ -118,13 +112,13 @@ class SkinWindowServer : public CXTestServer {
     Orvel::GUI::PaintViewTree(node, bitmap, C2DRectangle(C2DPoint(), bitmap.GetSize()));
   }
 
-  std::string folder;
+  CTempFolder folder;
   Window foreign = 0;
   CRecordingDialogResponder responder;
 
  private:
   using C2DPoint = Orvel::Core::C2DPoint;
-  std::vector<std::string> mFiles;
+  int mWritten = 0;
 };
 
 TEST_F(SkinWindowServer, OpacityGoesToATopLevelWindowOfOursClampedAndOnlyOnChange) {
@@ -227,10 +221,10 @@ TEST_F(SkinWindowServer, BadSkinsGiveMessagesFalseAndLeaveTheWindowUsable) {
   CGUISkinWindow window;
   window.SetSize(C2DSize(100, 100));
   // A file beside the skin's folder, not inside it.
-  const std::string outside = folder + "-outside.xml";
+  const std::string outside = folder.Path() + "-outside.xml";
   std::ofstream(outside) << "<PARAM id='leak' max='1' persistent='true'/>";
   const std::vector<std::string> bad = {
-      folder + "/missing.xml",
+      folder / "missing.xml",
       Write("<SKIN><PARAM id='a'"),
       Write("<?xml version='1.0'?><!DOCTYPE SKIN [<!ENTITY secret SYSTEM 'file:///etc/passwd'>]>"
             "<SKIN><STRING id='s' default='&secret;' persistent='true'/></SKIN>"),

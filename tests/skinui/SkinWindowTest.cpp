@@ -16,13 +16,13 @@
 #include "core/commands/TCommand.h"
 #include "core/loop/IRefreshTime.h"
 #include "core/serialization/CMemDataObject.h"
-#include "core/undo/IHistoryManager.h"
 #include "datamodel/actions/CAction.h"
 #include "gui/events/KeyCodes.h"
 #include "gui/views/CViewNode.h"
 #include "platform/runloop/CRunLoop.h"
 #include "tests/datamodel/EventCounter.h"
 #include "tests/support/CountedCommand.h"
+#include "tests/support/CountingHistory.h"
 #include "tests/support/PartialReadView.h"
 #include "tests/support/RecordingDialogResponder.h"
 
@@ -40,24 +40,6 @@ constexpr const char* kValid =
     "<PARAM id='mix' max='10' default='1' persistent='true'/><PARAM id='scratch' max='10' default='2'/><PARAM_TEXT "
     "param_id='scratch'/></SKIN>";
 constexpr const char* kSyntaxError = "<SKIN><PARAM id='gain' max='10'</SKIN>";
-
-class CCountingHistory : public Orvel::Serialization::IHistoryManager {
- public:
-  bool CanRedo() const override { return false; }
-  bool CanUndo() const override { return false; }
-  void Redo() override {}
-  void Undo() override {}
-  void Store() override { ++stores; }
-  void UpdateCurrent() override {}
-  void Clear() override {}
-  Orvel::Core::IEventProvider& GetCanRedoChangedEvent() override { return mEvent; }
-  Orvel::Core::IEventProvider& GetCanUndoChangedEvent() override { return mEvent; }
-  Orvel::Core::IEventProvider& GetHistoryChangedEvent() override { return mEvent; }
-  int stores = 0;
-
- private:
-  Orvel::Core::CEventProvider mEvent;
-};
 
 class CMouse : public Orvel::GUI::IMouseEvent {
  public:
