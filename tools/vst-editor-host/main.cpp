@@ -126,9 +126,10 @@ void IdleFor(VstRender::HostedEffect& effect, Display* display, int calls) {
 }
 
 // A mouse drag made with XTest, as a user's would come: press at (x, y) of window, move dy in steps, release; the
-// editor runs between the steps, and settleCalls idle calls after the release. Reports what the host heard about it.
-void Drag(VstRender::HostedEffect& effect, Display* display, Window window, int x, int y, int dy,
-          int settleCalls = 20) {
+// editor runs between the steps, and settleCalls idle calls after the release. Reports what the host heard about it;
+// timed, also how long after the press the host's begin-edit came.
+void Drag(VstRender::HostedEffect& effect, Display* display, Window window, int x, int y, int dy, int settleCalls = 20,
+          bool timed = false) {
   int rootX = 0, rootY = 0;
   Window child = 0;
   XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
@@ -137,6 +138,19 @@ void Drag(VstRender::HostedEffect& effect, Display* display, Window window, int 
   XTestFakeMotionEvent(display, screen, rootX, rootY, CurrentTime);
   IdleFor(effect, display, 10);
   XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  std::vector<VstRender::HostedEffect::EditCall> calls;
+  double pressToBeginMs = -1;
+  if (timed) {
+    XSync(display, False);
+    const auto pressed = std::chrono::steady_clock::now();
+    for (int i = 0; i < 250 && pressToBeginMs < 0; ++i) {
+      IdleFor(effect, display, 1);
+      for (const auto& call : effect.TakeEditCalls()) {
+        if (call.opcode == Vst::audioMasterBeginEdit && pressToBeginMs < 0) pressToBeginMs = MillisecondsSince(pressed);
+        calls.push_back(call);
+      }
+    }
+  }
   IdleFor(effect, display, 10);
   constexpr int kSteps = 10;
   for (int i = 1; i <= kSteps; ++i) {
@@ -145,10 +159,11 @@ void Drag(VstRender::HostedEffect& effect, Display* display, Window window, int 
   }
   XTestFakeButtonEvent(display, 1, False, CurrentTime);
   IdleFor(effect, display, settleCalls);
+  for (const auto& call : effect.TakeEditCalls()) calls.push_back(call);
   int begins = 0, automates = 0, ends = 0;
   std::vector<int32_t> touched;
   bool ordered = true;
-  for (const auto& call : effect.TakeEditCalls()) {
+  for (const auto& call : calls) {
     if (call.opcode == Vst::audioMasterBeginEdit) {
       ordered = ordered && begins == ends;
       ++begins;
@@ -171,6 +186,10 @@ void Drag(VstRender::HostedEffect& effect, Display* display, Window window, int 
   for (const int32_t index : touched)
     std::printf("drag: %s is now %s %s\n", effect.ParamName(index).c_str(), effect.ParamDisplay(index).c_str(),
                 effect.ParamLabel(index).c_str());
+  if (timed && pressToBeginMs >= 0)
+    std::printf("drag: the host's begin-edit came %.1f ms after the press\n", pressToBeginMs);
+  else if (timed)
+    std::printf("drag: no begin-edit after the press\n");
 }
 
 // A click made with XTest at (x, y) of window; the editor runs (and any menu it opens) until it is answered.
@@ -927,7 +946,7 @@ int main(int argc, char** argv) {
     if (step.kind == Step::kDragHosted) {
       const std::vector<unsigned long> before = PixelsOf(display, hosted.front());
       // The hosted editor runs on its window's own timer, its gestures reach us through the skin's queue.
-      Drag(effect, display, hosted.front(), step.x, step.y, step.pickY, 150);
+      Drag(effect, display, hosted.front(), step.x, step.y, step.pickY, 150, true);
       std::printf("hosted editor changed by the drag: %s\n",
                   PixelsOf(display, hosted.front()) != before ? "yes" : "no");
     } else {
