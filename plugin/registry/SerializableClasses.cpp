@@ -49,9 +49,18 @@ class CHostedClassFactory : public virtual Runtime::IObjectFactory {
   std::atomic<const Runtime::IObjectFactory*> mFactory{nullptr};
 };
 
-CHostedClassFactory gHostedPluginValue;
-CHostedClassFactory gHostedPluginValueAsPluginValue;
-CHostedClassFactory gHostedParamsMappingTable;
+// Made on first use: the plug-in's entry unit hands the factories in from its own static initialiser, which may
+// run before this unit's.
+struct CHostedClassFactories {
+  CHostedClassFactory pluginValue;
+  CHostedClassFactory pluginValueAsPluginValue;
+  CHostedClassFactory paramsMappingTable;
+};
+
+CHostedClassFactories& HostedFactories() {
+  static CHostedClassFactories factories;
+  return factories;
+}
 
 constexpr const char* kHostedPluginValueClassId = "{37B3E375-2258-4189-8507-350088B68F4C}";
 constexpr const char* kAudioPluginPropertyValueId = "{1CB9A905-C305-400d-8779-1D74B17255AB}";
@@ -142,9 +151,9 @@ const CRegistration* GetRegistrations(int& count) {
       Entry<CDoubleCircularLUTFunction, IFunction>(),
       Entry<CSweptCurvesFunction, IBinaryFunction>(),
       Entry<CSweptValues, IFunction>(),
-      {kHostedPluginValueClassId, IDynamicPropertyValue::InterfaceId, &gHostedPluginValue},
-      {kHostedPluginValueClassId, kAudioPluginPropertyValueId, &gHostedPluginValueAsPluginValue},
-      {kParamsMappingTableClassId, IDynamicPropertyValue::InterfaceId, &gHostedParamsMappingTable},
+      {kHostedPluginValueClassId, IDynamicPropertyValue::InterfaceId, &HostedFactories().pluginValue},
+      {kHostedPluginValueClassId, kAudioPluginPropertyValueId, &HostedFactories().pluginValueAsPluginValue},
+      {kParamsMappingTableClassId, IDynamicPropertyValue::InterfaceId, &HostedFactories().paramsMappingTable},
   };
   count = static_cast<int>(sizeof(registrations) / sizeof(registrations[0]));
   return registrations;
@@ -153,9 +162,10 @@ const CRegistration* GetRegistrations(int& count) {
 }  // namespace
 
 void SetHostedClassFactories(const HostedClassFactories& factories) {
-  gHostedPluginValue.Set(factories.pluginValue);
-  gHostedPluginValueAsPluginValue.Set(factories.pluginValueAsPluginValue);
-  gHostedParamsMappingTable.Set(factories.paramsMappingTable);
+  CHostedClassFactories& hosted = HostedFactories();
+  hosted.pluginValue.Set(factories.pluginValue);
+  hosted.pluginValueAsPluginValue.Set(factories.pluginValueAsPluginValue);
+  hosted.paramsMappingTable.Set(factories.paramsMappingTable);
 }
 
 int GetSerializableClassRegistrationCount() {

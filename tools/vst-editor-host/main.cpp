@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -73,7 +74,18 @@ const char kUsage[] =
     "                      it opens picked; reports the parameters both instances have, equal or not\n"
     "      --graph X Y W H  with --drag: the columns of the curve graph at X,Y (W by H, 20 Hz to 20 kHz on a log\n"
     "                      scale) that the drag changed, and the picture before it as PNG.before.png\n"
-    "      --timeout S     gives up (exit 3) when the host has not finished after S seconds\n";
+    "      --timeout S     gives up (exit 3) when the host has not finished after S seconds\n"
+    "      --submenu-pick X Y  with --menu-pick: the item at X,Y of each submenu that opens is clicked instead\n"
+    "      --click-more X Y PX PY  after --click, one more click at X,Y of the editor, the item at PX,PY of the menu\n"
+    "                      it opens picked (--submenu-pick applies); may be given again\n"
+    "                      (--click-more, --drag-hosted and --move-hosted run in the order given)\n"
+    "      --hosted-title PREFIX  top-level windows titled so are a hosted plug-in's editor windows: the answerer\n"
+    "                      leaves them alone; after the clicks each is reported (place, size, windows of other\n"
+    "                      clients inside it) and written as PREFIX-hosted-N.png (with --answer-dialogs)\n"
+    "      --drag-hosted X Y DY  then a drag as --drag does at X,Y of the first hosted editor window\n"
+    "      --move-hosted X Y  then that window is moved to X,Y of the screen, as a window manager would\n"
+    "      --restore-fresh  at the end the first instance's chunk is loaded into a fresh instance whose editor\n"
+    "                      opens; reports its hosted windows and whether they look like the first instance's\n";
 
 std::atomic<int> gXErrors{0};
 const char kHostWindowName[] = "vst-editor-host";
@@ -114,8 +126,10 @@ void IdleFor(VstRender::HostedEffect& effect, Display* display, int calls) {
 }
 
 // A mouse drag made with XTest, as a user's would come: press at (x, y) of window, move dy in steps, release; the
-// editor runs between the steps. Reports what the host heard about it.
-void Drag(VstRender::HostedEffect& effect, Display* display, Window window, int x, int y, int dy) {
+// editor runs between the steps, and settleCalls idle calls after the release. Reports what the host heard about it;
+// timed, also how long after the press the host's begin-edit came.
+void Drag(VstRender::HostedEffect& effect, Display* display, Window window, int x, int y, int dy, int settleCalls = 20,
+          bool timed = false) {
   int rootX = 0, rootY = 0;
   Window child = 0;
   XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
@@ -124,6 +138,19 @@ void Drag(VstRender::HostedEffect& effect, Display* display, Window window, int 
   XTestFakeMotionEvent(display, screen, rootX, rootY, CurrentTime);
   IdleFor(effect, display, 10);
   XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  std::vector<VstRender::HostedEffect::EditCall> calls;
+  double pressToBeginMs = -1;
+  if (timed) {
+    XSync(display, False);
+    const auto pressed = std::chrono::steady_clock::now();
+    for (int i = 0; i < 250 && pressToBeginMs < 0; ++i) {
+      IdleFor(effect, display, 1);
+      for (const auto& call : effect.TakeEditCalls()) {
+        if (call.opcode == Vst::audioMasterBeginEdit && pressToBeginMs < 0) pressToBeginMs = MillisecondsSince(pressed);
+        calls.push_back(call);
+      }
+    }
+  }
   IdleFor(effect, display, 10);
   constexpr int kSteps = 10;
   for (int i = 1; i <= kSteps; ++i) {
@@ -131,11 +158,12 @@ void Drag(VstRender::HostedEffect& effect, Display* display, Window window, int 
     IdleFor(effect, display, 5);
   }
   XTestFakeButtonEvent(display, 1, False, CurrentTime);
-  IdleFor(effect, display, 20);
+  IdleFor(effect, display, settleCalls);
+  for (const auto& call : effect.TakeEditCalls()) calls.push_back(call);
   int begins = 0, automates = 0, ends = 0;
   std::vector<int32_t> touched;
   bool ordered = true;
-  for (const auto& call : effect.TakeEditCalls()) {
+  for (const auto& call : calls) {
     if (call.opcode == Vst::audioMasterBeginEdit) {
       ordered = ordered && begins == ends;
       ++begins;
@@ -158,6 +186,10 @@ void Drag(VstRender::HostedEffect& effect, Display* display, Window window, int 
   for (const int32_t index : touched)
     std::printf("drag: %s is now %s %s\n", effect.ParamName(index).c_str(), effect.ParamDisplay(index).c_str(),
                 effect.ParamLabel(index).c_str());
+  if (timed && pressToBeginMs >= 0)
+    std::printf("drag: the host's begin-edit came %.1f ms after the press\n", pressToBeginMs);
+  else if (timed)
+    std::printf("drag: no begin-edit after the press\n");
 }
 
 // A click made with XTest at (x, y) of window; the editor runs (and any menu it opens) until it is answered.
@@ -309,6 +341,65 @@ bool WritePng(Display* display, Window window, int width, int height, const std:
   return WritePng(display, window, 0, 0, width, height, path);
 }
 
+// The top-level windows titled with prefix that are shown, oldest first.
+std::vector<Window> HostedWindows(Display* display, const std::string& prefix) {
+  std::vector<Window> found;
+  for (const Window window : ChildrenOf(display, DefaultRootWindow(display))) {
+    XWindowAttributes attributes{};
+    char* name = nullptr;
+    const bool titled =
+        XFetchName(display, window, &name) && name != nullptr && std::string(name).rfind(prefix, 0) == 0;
+    if (name) XFree(name);
+    if (titled && XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable)
+      found.push_back(window);
+  }
+  return found;
+}
+
+// The windows inside window made by another X client than window itself (a hosted plug-in's own view). A client's
+// ids share the bits above the server's resource mask, 0x1FFFFF unless the server takes more clients (then two
+// clients may look like one here, never one like two).
+int ForeignWindowsInside(Display* display, Window window, XID owner = 0) {
+  constexpr XID mask = 0x1FFFFF;
+  if (owner == 0) owner = window & ~mask;
+  int count = 0;
+  for (const Window child : ChildrenOf(display, window))
+    count += ((child & ~mask) != owner ? 1 : 0) + ForeignWindowsInside(display, child, owner);
+  return count;
+}
+
+std::vector<unsigned long> PixelsOf(Display* display, Window window) {
+  XWindowAttributes attributes{};
+  std::vector<unsigned long> pixels;
+  if (!XGetWindowAttributes(display, window, &attributes)) return pixels;
+  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (!image) return pixels;
+  for (int y = 0; y < attributes.height; ++y)
+    for (int x = 0; x < attributes.width; ++x) pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
+  XDestroyImage(image);
+  return pixels;
+}
+
+// Reports each hosted editor window, pictured as prefix-hosted-N.png when prefix is given.
+void ReportHosted(Display* display, const std::vector<Window>& windows, const std::string& prefix, int& count) {
+  for (const Window window : windows) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes)) continue;
+    char* name = nullptr;
+    const std::string title = XFetchName(display, window, &name) && name ? name : "";
+    if (name) XFree(name);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    const std::string png = prefix.empty() ? "" : prefix + "-hosted-" + std::to_string(++count) + ".png";
+    const bool written = !png.empty() && WritePng(display, window, attributes.width, attributes.height, png);
+    std::printf("hosted window: \"%s\" %dx%d at %d,%d, windows of another client inside: %d%s%s\n", title.c_str(),
+                attributes.width, attributes.height, x, y, ForeignWindowsInside(display, window),
+                written ? ", png: " : "", written ? png.c_str() : "");
+  }
+}
+
 // Answers the modal windows the plug-in shows while the host's thread waits inside it (message boxes, file
 // dialogs), as a user would: from a thread and X connection of its own, an XTest click on the box's default
 // button (the rightmost), or on a file dialog's Cancel. Each is reported by its title and written as a PNG.
@@ -323,8 +414,16 @@ class DialogAnswerer {
     mHoverY = y;
     mPick = pick;
     mMenuHost = host;
+    mMenusOfClick = 0;
   }
   ~DialogAnswerer() { Stop(); }
+  // Windows titled with this prefix are not answered.
+  void LeaveAlone(std::string prefix) { mLeaveAlone = std::move(prefix); }
+  // With a pick: the first menu's item at (x, y) is only pointed at, the submenu it opens is picked at (subX, subY).
+  void PickSubmenusAt(int subX, int subY) {
+    mSubmenuX = subX;
+    mSubmenuY = subY;
+  }
   bool Start() {
     mDisplay = XOpenDisplay(nullptr);
     gAnswererDisplay = mDisplay;
@@ -363,6 +462,7 @@ class DialogAnswerer {
         menuShown = menuShown || attributes.override_redirect;
         if (mSeen.count(window)) continue;
         mSeen.insert(window);
+        if (IsLeftAlone(window)) continue;
         // Let it paint before it is pictured and answered.
         usleep(200000);
         if (attributes.override_redirect) {
@@ -391,6 +491,7 @@ class DialogAnswerer {
     // The host's own windows, and untitled ones: an editor's view passing through the root on its way to or from
     // the host's window is no box to click on.
     if (title.empty() || title == kHostWindowName) return;
+    if (!mLeaveAlone.empty() && title.rfind(mLeaveAlone, 0) == 0) return;
     XWindowAttributes attributes{};
     if (!XGetWindowAttributes(mDisplay, window, &attributes) || attributes.map_state != IsViewable) return;
     const std::string png = mPrefix + "-" + std::to_string(++mCount) + ".png";
@@ -408,6 +509,22 @@ class DialogAnswerer {
     // The list's first row, 20 high below its top edge at 46.
     if (file && mFileOk) ClickAt(window, 80, 57);
     ClickAt(window, x, y);
+    if (file && mFileOk) mFileOkAt = std::chrono::steady_clock::now();
+  }
+
+  // A hosted editor's window: told when it came after a file dialog's OK, never answered.
+  bool IsLeftAlone(Window window) {
+    char* name = nullptr;
+    const bool hosted = !mLeaveAlone.empty() && XFetchName(mDisplay, window, &name) && name != nullptr &&
+                        std::string(name).rfind(mLeaveAlone, 0) == 0;
+    if (name) XFree(name);
+    if (hosted && mFileOkAt.has_value()) {
+      std::printf("hosted window shown %.0f ms after the file dialog's OK (polled every 20 ms)\n",
+                  MillisecondsSince(*mFileOkAt));
+      std::fflush(stdout);
+      mFileOkAt.reset();
+    }
+    return hosted;
   }
 
   void ClickAt(Window window, int x, int y) {
@@ -439,9 +556,11 @@ class DialogAnswerer {
     std::printf("menu: %dx%d at %d,%d of the editor%s%s\n", menu.width, menu.height, menu.x - hostX, menu.y - hostY,
                 written ? ", png: " : "", written ? png.c_str() : "");
     std::fflush(stdout);
-    XTestFakeMotionEvent(mDisplay, DefaultScreen(mDisplay), menu.x + mHoverX, menu.y + mHoverY, CurrentTime);
+    const bool submenu = mMenusOfClick++ > 0 && mSubmenuX >= 0;
+    XTestFakeMotionEvent(mDisplay, DefaultScreen(mDisplay), menu.x + (submenu ? mSubmenuX : mHoverX),
+                         menu.y + (submenu ? mSubmenuY : mHoverY), CurrentTime);
     XSync(mDisplay, False);
-    if (!mPick) return;
+    if (!mPick || (mSubmenuX >= 0 && !submenu)) return;
     usleep(200000);
     XTestFakeButtonEvent(mDisplay, 1, True, CurrentTime);
     XSync(mDisplay, False);
@@ -451,6 +570,9 @@ class DialogAnswerer {
   }
 
   std::string mPrefix;
+  std::string mLeaveAlone;
+  std::optional<std::chrono::steady_clock::time_point> mFileOkAt;
+  std::atomic<int> mSubmenuX{-1}, mSubmenuY{-1}, mMenusOfClick{0};
   bool mFileOk = false;
   std::atomic<Window> mMenuHost{0};
   std::atomic<int> mHoverX{0}, mHoverY{0};
@@ -550,6 +672,15 @@ int main(int argc, char** argv) {
   int chunkRounds = 0, instances = 1;
   std::string dialogPrefix;
   int timeoutSeconds = 0;
+  // Steps after the first click, in the order given.
+  struct Step {
+    enum { kClick, kDragHosted, kMoveHosted } kind;
+    int x, y, pickX = 0, pickY = 0, submenuX = -1, submenuY = -1;
+  };
+  std::vector<Step> steps;
+  std::string hostedTitle;
+  bool restoreFresh = false;
+  auto number = [&](int& i) { return static_cast<int>(std::strtol(argv[++i], nullptr, 10)); };
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -611,6 +742,22 @@ int main(int argc, char** argv) {
       dialogPrefix = argv[++i];
     } else if (arg == "--timeout" && hasValue) {
       timeoutSeconds = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+    } else if (arg == "--click-more" && i + 4 < argc) {
+      Step& step = steps.emplace_back(Step{Step::kClick, number(i), number(i)});
+      step.pickX = number(i);
+      step.pickY = number(i);
+    } else if (arg == "--submenu-pick" && i + 2 < argc && !steps.empty() && steps.back().kind == Step::kClick) {
+      steps.back().submenuX = number(i);
+      steps.back().submenuY = number(i);
+    } else if (arg == "--hosted-title" && hasValue) {
+      hostedTitle = argv[++i];
+    } else if (arg == "--drag-hosted" && i + 3 < argc) {
+      Step& step = steps.emplace_back(Step{Step::kDragHosted, number(i), number(i)});
+      step.pickY = number(i);
+    } else if (arg == "--move-hosted" && i + 2 < argc) {
+      steps.emplace_back(Step{Step::kMoveHosted, number(i), number(i)});
+    } else if (arg == "--restore-fresh") {
+      restoreFresh = true;
     } else if (arg == "--max-growth" && hasValue) {
       maxGrowth = std::strtol(argv[++i], nullptr, 10);
     } else {
@@ -665,6 +812,7 @@ int main(int argc, char** argv) {
 
   AudioThread audio(effect);
   DialogAnswerer answerer(dialogPrefix, fileDialogOk);
+  if (!hostedTitle.empty()) answerer.LeaveAlone(hostedTitle);
   if (!dialogPrefix.empty()) {
     if (!answerer.Start()) {
       std::fprintf(stderr, "vst-editor-host: no XTest\n");
@@ -776,6 +924,37 @@ int main(int argc, char** argv) {
       std::printf("parameters changed by the pick: %ld\n", changed);
     }
   }
+  int hostedCount = 0;
+  std::vector<Window> hosted;
+  if (!hostedTitle.empty()) {
+    IdleFor(effect, display, 20);
+    hosted = HostedWindows(display, hostedTitle);
+    ReportHosted(display, hosted, dialogPrefix, hostedCount);
+  }
+  for (const Step& step : steps) {
+    if (step.kind == Step::kClick) {
+      answerer.PictureMenusWith(host, step.pickX, step.pickY, true);
+      answerer.PickSubmenusAt(step.submenuX, step.submenuY);
+      Click(effect, display, host, step.x, step.y);
+      IdleFor(effect, display, 20);
+      continue;
+    }
+    if (hosted.empty()) {
+      std::printf("no hosted window to %s\n", step.kind == Step::kDragHosted ? "drag in" : "move");
+      continue;
+    }
+    if (step.kind == Step::kDragHosted) {
+      const std::vector<unsigned long> before = PixelsOf(display, hosted.front());
+      // The hosted editor runs on its window's own timer, its gestures reach us through the skin's queue.
+      Drag(effect, display, hosted.front(), step.x, step.y, step.pickY, 150, true);
+      std::printf("hosted editor changed by the drag: %s\n",
+                  PixelsOf(display, hosted.front()) != before ? "yes" : "no");
+    } else {
+      XMoveWindow(display, hosted.front(), step.x, step.y);
+      IdleFor(effect, display, 30);
+    }
+    ReportHosted(display, {hosted.front()}, dialogPrefix, hostedCount);
+  }
   if (second && secondClickX >= 0) {
     const std::vector<float> before = ParamValues(*second);
     answerer.PictureMenusWith(secondHost, secondPickX, secondPickY, true);
@@ -783,6 +962,16 @@ int main(int argc, char** argv) {
     IdleFor(*second, display, 20);
     IdleFor(effect, display, 5);
     CompareParams(effect, *second, before);
+    if (!hosted.empty()) {
+      // The window the paste brought is the one that was not there before.
+      IdleFor(*second, display, 30);
+      for (const Window window : HostedWindows(display, hostedTitle)) {
+        if (window == hosted.front()) continue;
+        ReportHosted(display, {window}, dialogPrefix, hostedCount);
+        std::printf("hosted editors of both instances look the same: %s\n",
+                    PixelsOf(display, window) == PixelsOf(display, hosted.front()) ? "yes" : "no");
+      }
+    }
   }
   if (chunkRounds > 0) ChunkRace(effect, display, chunkRounds);
   std::printf("effEditIdle: mean %.3f ms over %d calls with audio running\n", idleCalls ? idleTotal / idleCalls : 0.0,
@@ -835,6 +1024,42 @@ int main(int argc, char** argv) {
     if (colour >= 0)
       std::printf("after the cycles, pixels not #%06lx: %ld\n", static_cast<unsigned long>(colour),
                   PixelsNotOf(display, host, width, height, static_cast<unsigned long>(colour)));
+  }
+  if (restoreFresh) {
+    // A host saving the project, then opening it in a fresh instance: state first, editor after.
+    const std::vector<char> chunk = effect.GetChunk();
+    const std::vector<Window> before =
+        hostedTitle.empty() ? std::vector<Window>{} : HostedWindows(display, hostedTitle);
+    const std::vector<unsigned long> picture =
+        before.empty() ? std::vector<unsigned long>{} : PixelsOf(display, before.front());
+    effect.Dispatch(Vst::effEditClose);
+    IdleFor(effect, display, 10);
+    std::printf("first editor closed, hosted windows left: %zu\n", HostedWindows(display, hostedTitle).size());
+    VstRender::HostedEffect fresh;
+    if (!fresh.Load(plugin)) {
+      std::fprintf(stderr, "vst-editor-host: fresh instance: %s\n", fresh.Error().c_str());
+      return 1;
+    }
+    fresh.Open(44100.0, 256);
+    fresh.Resume();
+    std::printf("fresh instance: chunk of %zu bytes %s\n", chunk.size(), fresh.SetChunk(chunk) ? "taken" : "refused");
+    Vst::ERect* freshRect = nullptr;
+    fresh.Dispatch(Vst::effEditGetRect, 0, 0, &freshRect);
+    const Window freshHost = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
+                                                 static_cast<unsigned>(width), static_cast<unsigned>(height), 0, 0, 0);
+    XStoreName(display, freshHost, kHostWindowName);
+    XMapWindow(display, freshHost);
+    XSync(display, False);
+    fresh.Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(freshHost));
+    IdleFor(fresh, display, 60);
+    const std::vector<Window> restored = HostedWindows(display, hostedTitle);
+    ReportHosted(display, restored, dialogPrefix, hostedCount);
+    if (!restored.empty() && !picture.empty())
+      std::printf("restored hosted editor looks like the first instance's: %s\n",
+                  PixelsOf(display, restored.front()) == picture ? "yes" : "no");
+    fresh.Dispatch(Vst::effEditClose);
+    IdleFor(fresh, display, 5);
+    XDestroyWindow(display, freshHost);
   }
   effect.Dispatch(Vst::effEditClose);
   IdleFor(effect, display, 2);
