@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <png.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +27,22 @@ constexpr png_uint_32 kMaxCachedChunks = 256;
 }
 
 void OnPngWarning(png_structp /*png*/, png_const_charp /*message*/) {}
+
+// The decoder writes every row: the pages of a large picture are mapped in one call instead of one fault each, which
+// costs several times more where page tables are virtualised. Where the kernel lacks the call, nothing happens.
+void MapForWriting(std::uint8_t* data, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  constexpr std::size_t kWorthIt = 256u << 10;
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  if (bytes < kWorthIt || page == 0 || (page & (page - 1)) != 0) return;
+  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
+}
 
 // Sets the transformations that give A, R, G, B bytes for every colour type and depth. False when
 // the header does not describe a picture we accept.
@@ -88,6 +105,7 @@ PlatformBitmap* DecodeArgb(std::FILE* file) {
   std::uint8_t* data = GetBitmapContextData(context);
   const std::size_t stride = GetBitmapContextRowBytes(context);
   if (data == nullptr || stride < static_cast<std::size_t>(width) * 4u) png_error(png, "unexpected bitmap");
+  MapForWriting(data, stride * height);
   // Row by row, pass by pass: no row table to allocate and free across the long jump.
   for (int pass = 0; pass < passes; ++pass)
     for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, data + static_cast<std::size_t>(y) * stride, nullptr);
