@@ -23,13 +23,14 @@ struct CScratchSurface {
   std::unique_ptr<IAdaptedDrawSurface> surface;
 };
 
+thread_local CScratchSurface tScratch;
+
 IAdaptedDrawSurface* ScratchSurface() {
-  thread_local CScratchSurface scratch;
-  if (scratch.surface == nullptr) {
-    scratch.bitmap = std::make_unique<CDIBBitmap>(Core::C2DSize(2, 2), 32);
-    scratch.surface.reset(CreateDrawSurface(CreateBitmapDrawingContext(scratch.bitmap->GetPlatformBitmap())));
+  if (tScratch.surface == nullptr) {
+    tScratch.bitmap = std::make_unique<CDIBBitmap>(Core::C2DSize(2, 2), 32);
+    tScratch.surface.reset(CreateDrawSurface(CreateBitmapDrawingContext(tScratch.bitmap->GetPlatformBitmap())));
   }
-  return scratch.surface.get();
+  return tScratch.surface.get();
 }
 
 }  // namespace
