@@ -1,8 +1,10 @@
-// Decoding a 1024 x 1024 RGBA and a 256 x 256 palette PNG, a 1024 x 1024 baseline and progressive JPEG,
-// a hit in the image cache, and one Draw of a 60-character label abbreviated into 80 pixels.
+// Decoding a 1024 x 1024 RGBA and a 256 x 256 palette PNG, the factory skins' art (every file the art tool drew,
+// as an editor opening with a cold cache decodes its share), a 1024 x 1024 baseline and progressive JPEG, a hit in
+// the image cache, and one Draw of a 60-character label abbreviated into 80 pixels.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +55,28 @@ void Decode(benchmark::State& state, int side, int colourType) {
 
 void BM_DecodeRgba1024(benchmark::State& state) {
   Decode(state, 1024, PNG_COLOR_TYPE_RGB_ALPHA);
+}
+void BM_DecodeFactoryArt(benchmark::State& state) {
+  std::vector<std::string> files;
+  std::error_code failure;
+  for (const auto& entry : std::filesystem::directory_iterator(ORVEL_FACTORY_ART_DIR, failure))
+    if (entry.path().extension() == ".png") files.push_back(entry.path().string());
+  if (files.empty()) {
+    state.SkipWithError("no factory art in this build");
+    return;
+  }
+  std::int64_t bytes = 0;
+  for (auto _ : state) {
+    for (const std::string& file : files) {
+      bool translucent = false;
+      PlatformBitmap* context = LoadPNGFile(file.c_str(), translucent);
+      if (context != nullptr)
+        bytes += static_cast<std::int64_t>(GetBitmapContextRowBytes(context)) * GetBitmapContextSize(context).height;
+      ReleaseBitmapContext(context);
+    }
+  }
+  state.SetBytesProcessed(bytes);
+  state.counters["files"] = static_cast<double>(files.size());
 }
 void BM_DecodePalette256(benchmark::State& state) {
   Decode(state, 256, PNG_COLOR_TYPE_PALETTE);
@@ -117,6 +141,7 @@ void BM_DrawAbbreviated60Into80(benchmark::State& state) {
 
 BENCHMARK(BM_DecodeRgba1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePalette256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeFactoryArt)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeJpegBaseline1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeJpegProgressive1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CacheHit);

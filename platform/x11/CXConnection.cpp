@@ -64,6 +64,18 @@ void CXConnection::UnfocusInputContext(Window window) {
   XUnsetICFocus(mInputContext);
 }
 
+Cursor CXConnection::GetFontCursor(unsigned int shape) {
+  const std::lock_guard<std::mutex> lock(mCursorLock);
+  if (!IsAlive()) return None;
+  if (const auto found = mFontCursors.find(shape); found != mFontCursors.end()) return found->second;
+  CXIOErrorScope scope(mDisplay);
+  // Loading a themed cursor asks the server, which may bring errors of earlier requests.
+  CXErrorTrap errors(this, false);
+  const Cursor cursor = XCreateFontCursor(mDisplay, shape);
+  if (cursor != None) mFontCursors.emplace(shape, cursor);
+  return cursor;
+}
+
 void CXConnection::Close() {
   if (!mDisplay) return;
   // Closing waits for the server, which may bring errors of our last requests (a window gone with its parent).
@@ -75,6 +87,11 @@ void CXConnection::Close() {
   mInputContext = nullptr;
   mInputMethod = nullptr;
   mFocusWindow = 0;
+  {
+    // Closing the display frees the cursors with it.
+    const std::lock_guard<std::mutex> lock(mCursorLock);
+    mFontCursors.clear();
+  }
   XCloseDisplay(mDisplay);
   mDisplay = nullptr;
 }

@@ -3,7 +3,9 @@
 // display: once the connection is closed they make no X call.
 #include <X11/Xlib.h>
 
+#include <map>
 #include <memory>
+#include <mutex>
 
 namespace Orvel::GUI::X11 {
 
@@ -33,6 +35,10 @@ class CXConnection {
   // The text field of window lost the focus.
   void UnfocusInputContext(Window window);
 
+  // The cursor font's shape, made on first use and shared by every window of the connection until it closes
+  // (each one made costs a round trip and a theme lookup); None when the server refuses it.
+  Cursor GetFontCursor(unsigned int shape);
+
   void Close();
 
  private:
@@ -45,6 +51,8 @@ class CXConnection {
   XIC mInputContext = nullptr;
   bool mTriedInputMethod = false;
   Window mFocusWindow = 0;
+  std::mutex mCursorLock;  // editors of several instances may run on different host threads
+  std::map<unsigned int, Cursor> mFontCursors;
 };
 
 }  // namespace Orvel::GUI::X11

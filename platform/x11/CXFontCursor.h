@@ -1,5 +1,5 @@
 #pragma once
-// A cursor from the X cursor font, made on one connection.
+// A cursor from the X cursor font, made on one connection and shared with every other of its shape there.
 #include <X11/Xlib.h>
 
 #include <memory>
@@ -16,8 +16,8 @@ class CXFontCursor : public INativeCursor {
 
   CXFontCursor(const CXFontCursor&) = delete;
   CXFontCursor& operator=(const CXFontCursor&) = delete;
-  // Frees the X cursor only while its connection is open: a closed connection took it along.
-  ~CXFontCursor() override;
+  // The X cursor stays with the connection, which frees it when it closes.
+  ~CXFontCursor() override = default;
 
   std::uintptr_t GetHandle() const override { return mCursor; }
   const std::shared_ptr<CXConnection>& GetConnection() const { return mConnection; }

@@ -7,6 +7,8 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "graphics/loading/ImageLoading.h"
 #include "tests/images/PngFixtures.h"
@@ -110,6 +112,53 @@ TEST_F(PngLoadTest, EveryColourTypeAndDepthGivesPremultipliedBgra) {
     for (int y = 0; y < 7; ++y)
       for (int x = 0; x < 9; ++x) ASSERT_EQ(PixelAt(context, x, y), c.expected) << x << "," << y;
     ReleaseBitmapContext(context);
+  }
+}
+
+TEST_F(PngLoadTest, EachPixelLandsInItsPlace) {
+  struct OddCase {
+    const char* name;
+    PngSpec spec;
+    std::vector<unsigned> odd;
+    Bgra expected;
+    Bgra expectedOdd;
+  };
+  const OddCase cases[] = {
+      {"rgb", Spec(PNG_COLOR_TYPE_RGB, 8, {200, 100, 50}), {1, 2, 3}, {50, 100, 200, 255}, {3, 2, 1, 255}},
+      {"rgb interlaced",
+       Interlaced(Spec(PNG_COLOR_TYPE_RGB, 8, {200, 100, 50})),
+       {1, 2, 3},
+       {50, 100, 200, 255},
+       {3, 2, 1, 255}},
+      {"rgba",
+       Spec(PNG_COLOR_TYPE_RGB_ALPHA, 8, {200, 100, 50, 255}),
+       {200, 100, 50, 128},
+       {50, 100, 200, 255},
+       {25, 50, 100, 128}},
+      {"rgba interlaced",
+       Interlaced(Spec(PNG_COLOR_TYPE_RGB_ALPHA, 8, {200, 100, 50, 128})),
+       {1, 2, 3, 255},
+       {25, 50, 100, 128},
+       {3, 2, 1, 255}},
+  };
+  for (const OddCase& c : cases) {
+    for (const auto& [oddX, oddY] : {std::pair{0, 0}, std::pair{4, 3}, std::pair{8, 6}}) {
+      SCOPED_TRACE(std::string(c.name) + " odd at " + std::to_string(oddX) + "," + std::to_string(oddY));
+      PngSpec spec = c.spec;
+      spec.oddX = oddX;
+      spec.oddY = oddY;
+      spec.oddPixel = c.odd;
+      const std::string path = Path("odd.png");
+      ASSERT_TRUE(OrvelTest::WritePng(path, spec));
+      bool translucent = false;
+      PlatformBitmap* context = LoadPNGFile(path.c_str(), translucent);
+      ASSERT_NE(context, nullptr);
+      EXPECT_TRUE(translucent == (c.expected[3] < 255 || c.expectedOdd[3] < 255));
+      for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 9; ++x)
+          ASSERT_EQ(PixelAt(context, x, y), x == oddX && y == oddY ? c.expectedOdd : c.expected) << x << "," << y;
+      ReleaseBitmapContext(context);
+    }
   }
 }
 

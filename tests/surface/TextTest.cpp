@@ -263,6 +263,14 @@ TEST_F(Text, MeasureTextWithAndWithoutASurface) {
   EXPECT_EQ(MeasureText(kLabel, CTextFormat(), &font), onSurface);
   EXPECT_EQ(MeasureText(kLabel, CTextFormat(), nullptr), C2DSize());
   EXPECT_EQ(MeasureText(kLabel, CTextFormat(), nullptr, surface.get()), onSurface);
+  // The thread's scratch surface takes each call's font, never the one before.
+  CFont large;
+  large.SetFaceName("Sans");
+  large.SetHeight(40);
+  const C2DSize big = MeasureText(kLabel, CTextFormat(), &large);
+  EXPECT_GT(big.width, onSurface.width);
+  EXPECT_EQ(MeasureText(kLabel, CTextFormat(), &font), onSurface);
+  EXPECT_EQ(MeasureText(kLabel, CTextFormat(), &large), big);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "gui/views/ViewUtils.h"
 #include "platform/runloop/CRunLoop.h"
 #include "platform/x11/CGuiPump.h"
+#include "platform/x11/CXErrorTrap.h"
 #include "platform/x11/CXWindow.h"
 #include "platform/x11/GUIUtils.h"
 #include "platform/x11/WindowUtils.h"
@@ -126,6 +127,22 @@ TEST(WindowUtils, ARealWindowAnswersAndAViewTreeDrawsIntoIt) {
   Utils::SetViewSize(&content, C2DSize(160, 100));
   EXPECT_EQ(Utils::GetWindowSize(handle), C2DSize(160, 100)) << "the content view resizes its window";
   content.SetHost(nullptr);
+}
+
+TEST(WindowUtils, CursorsOfOneKindShareTheXCursorWhichOutlivesEachOfThem) {
+  if (!OrvelTest::AnchorDisplay()) GTEST_SKIP() << "no X server";
+  auto window = X11::CXWindow::Create(0, C2DRectangle(0, 0, 40, 40), "CWindow");
+  ASSERT_NE(window, nullptr);
+  std::unique_ptr<INativeCursor> first(Utils::CreateNativeCursor(12));
+  std::unique_ptr<INativeCursor> second(Utils::CreateNativeCursor(12));
+  std::unique_ptr<INativeCursor> other(Utils::CreateNativeCursor(1));
+  ASSERT_TRUE(first && second && other);
+  EXPECT_EQ(first->GetHandle(), second->GetHandle());
+  EXPECT_NE(first->GetHandle(), other->GetHandle());
+  first.reset();
+  X11::CXErrorTrap trap(window->GetConnection().get());
+  window->DefineCursor(second->GetHandle());
+  EXPECT_EQ(trap.Check(), 0) << "the cursor left is still alive";
 }
 
 }  // namespace

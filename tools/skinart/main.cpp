@@ -13,6 +13,7 @@
 #include "graphics/bitmaps/CDIBBitmap.h"
 #include "tools/common/BitmapPng.h"
 #include "tools/skinart/Palette.h"
+#include "tools/skinart/Unfiltered.h"
 
 namespace SkinArt {
 namespace {
@@ -85,7 +86,7 @@ void Picture(const char* name, int width, int height, Draw draw, bool opaque = f
   const std::string path = gOut + "/" + name;
   const bool written = opaque ? Orvel::Tools::WriteOpaqueBitmapPng(bitmap, path.c_str(), kTool)
                               : Orvel::Tools::WriteBitmapPng(bitmap, path.c_str(), kTool);
-  if (!written) gFailed = true;
+  if (!written || !SkinArt::StoreUnfiltered(path)) gFailed = true;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
