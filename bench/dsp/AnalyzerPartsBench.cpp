@@ -51,6 +51,23 @@ void FrameTransform(benchmark::State& state) {
 }
 BENCHMARK(FrameTransform)->Arg(2048)->Arg(4096)->Arg(8192)->Arg(16384);
 
+// The same as a windowing pass into doubles, then the transform of those.
+void FrameWindowThenTransform(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<float> frame = Noise(n);
+  const std::vector<double> window = Window(n);
+  std::vector<double> windowed(n), re(n / 2), im(n / 2);
+  TFFT<double> fft;
+  fft.SetCount(n);
+  for (auto _ : state) {
+    for (int i = 0; i < n; ++i) windowed[i] = static_cast<double>(frame[i]) * window[i];
+    RealFFTSplit(n, windowed.data(), re.data(), im.data(), fft.GetIpTable(), fft.GetWorkTable());
+    benchmark::DoNotOptimize(re.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(FrameWindowThenTransform)->Arg(2048)->Arg(4096);
+
 // The same through two half-length transforms.
 void FrameHalvedTransform(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));

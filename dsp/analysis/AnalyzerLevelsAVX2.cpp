@@ -44,15 +44,19 @@ template <typename V, typename T>
 }
 
 // Four levels from four lanes: (k·ln 2 + ln m)·10/ln 10 where loud (a lane mask widened to 64 bits, all ones
-// or all zeros, whose sign bit selects), else floor.
-[[gnu::always_inline]] inline void StoreLevels(__m128 kf, __m128 lnm, __m128i loud, __m256d floor, double* levels) {
+// or all zeros, whose sign bit selects), else floor. k goes to double straight from the integers (exact).
+[[gnu::always_inline]] inline void StoreLevels(__m128i k, __m128 lnm, __m128i loud, __m256d floor, double* levels) {
   const __m256d ln2 = _mm256_set1_pd(0.69314718055994530942);
   const __m256d scale = _mm256_set1_pd(4.3429448190325182765);  // 10 / ln 10
   const __m256d level =
-      _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_cvtps_pd(kf), ln2), _mm256_cvtps_pd(lnm)), scale);
+      _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(k), ln2), _mm256_cvtps_pd(lnm)), scale);
   _mm256_storeu_pd(levels, _mm256_blendv_pd(floor, level, _mm256_castsi256_pd(_mm256_cvtepi32_epi64(loud))));
 }
 
+// kNormalLoud: the threshold is a normal float, so every loud lane is normal or infinite; only the infinite ones
+// need the fix-up, and the others take their bits as they are. Lanes neither loud nor normal compute a finite
+// value from their bits that the floor replaces.
+template <bool kNormalLoud>
 void Levels(const float* spectrum, int count, double threshold, double floor, double* levels) {
   const float t = static_cast<float>(threshold);
   const float low = static_cast<double>(t) >= threshold ? t : std::nextafter(t, std::numeric_limits<float>::max());
@@ -72,14 +76,20 @@ void Levels(const float* spectrum, int count, double threshold, double floor, do
       Store(levels + i + 4, bottom);
       continue;
     }
-    const V8i normal = (p >= smallest) & (p <= largest);
-    odd |= ~normal & loud;
-    const V8i bits = reinterpret_cast<V8i>(normal != 0 ? p : one);
+    V8i bits;
+    if constexpr (kNormalLoud) {
+      odd |= p > largest;
+      bits = reinterpret_cast<V8i>(p);
+    } else {
+      const V8i normal = (p >= smallest) & (p <= largest);
+      odd |= ~normal & loud;
+      bits = reinterpret_cast<V8i>(normal != 0 ? p : one);
+    }
     const V8i fraction = bits & 0x7fffff;
     // Mantissas from √2 on take the next exponent, so that m stays within [√½, √2).
-    const V8i up = (fraction > 0x3504f2) & 1;
-    const V8f m = reinterpret_cast<V8f>(fraction | ((127 - up) << 23));
-    const V8i k = (((bits >> 23) & 0xff) - 127) + up;
+    const V8i up = fraction > 0x3504f2;  // all ones (−1) where it does
+    const V8f m = reinterpret_cast<V8f>(fraction | ((127 + up) << 23));
+    const V8i k = (((bits >> 23) & 0xff) - 127) - up;
     const V8f u = (m - one) / (m + one);
     const V8f u2 = u * u;
     V8f series = u2 * Splat<V8f>(1.0f / 9) + Splat<V8f>(1.0f / 7);
@@ -87,13 +97,13 @@ void Levels(const float* spectrum, int count, double threshold, double floor, do
     series = series * u2 + Splat<V8f>(1.0f / 3);
     series = series * u2 + one;
     const V8f lnm = (u + u) * series;
-    const __m256 kf = _mm256_cvtepi32_ps(reinterpret_cast<__m256i>(k));
+    const __m256i kw = reinterpret_cast<__m256i>(k);
     const __m256 ln = reinterpret_cast<__m256>(lnm);
     const __m256i mask = reinterpret_cast<__m256i>(loud);
-    StoreLevels(_mm256_castps256_ps128(kf), _mm256_castps256_ps128(ln), _mm256_castsi256_si128(mask), bottom,
+    StoreLevels(_mm256_castsi256_si128(kw), _mm256_castps256_ps128(ln), _mm256_castsi256_si128(mask), bottom,
                 levels + i);
-    StoreLevels(_mm256_extractf128_ps(kf, 1), _mm256_extractf128_ps(ln, 1), _mm256_extracti128_si256(mask, 1), bottom,
-                levels + i + 4);
+    StoreLevels(_mm256_extracti128_si256(kw, 1), _mm256_extractf128_ps(ln, 1), _mm256_extracti128_si256(mask, 1),
+                bottom, levels + i + 4);
   }
   const bool fix = Signs(odd) != 0;
   // Zero, subnormal (never stored) and infinite powers (an overflowing input) take the library's logarithm.
@@ -110,7 +120,10 @@ void Levels(const float* spectrum, int count, double threshold, double floor, do
 // The levels, then the maximum in a second pass: with sixteen registers, that runs faster than one pass keeping both.
 void SpectrumCurvesAVX2(const float* spectrum, int count, double threshold, double floor, double fall, double* levels,
                         double* maximum) {
-  Levels(spectrum, count, threshold, floor, levels);
+  if (threshold >= static_cast<double>(std::numeric_limits<float>::min()))
+    Levels<true>(spectrum, count, threshold, floor, levels);
+  else
+    Levels<false>(spectrum, count, threshold, floor, levels);
   if (maximum == nullptr) return;
   const __m256d drop = _mm256_set1_pd(fall);
   int i = 0;

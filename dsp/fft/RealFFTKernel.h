@@ -9,6 +9,10 @@
 #include <type_traits>
 #include <utility>
 
+#if defined(__AVX__)
+#include <immintrin.h>
+#endif
+
 namespace Orvel::Audio::DSP::Algorithm {
 namespace {
 
@@ -88,6 +92,18 @@ template <typename T, typename S, typename Q>
   if constexpr (std::is_same_v<S, T>) {
     LoadQuad(lo, a + at), LoadQuad(hi, a + at + 4);
   } else {
+#if defined(__AVX__)
+    if constexpr (std::is_same_v<S, float> && std::is_same_v<T, double> && sizeof(Q) == sizeof(__m256d)) {
+      // The conversion as one instruction from memory: the generic one goes through the stack in halves here.
+      const __m256d l = _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(a + at)), _mm256_loadu_pd(window + at));
+      const __m256d h = _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(a + at + 4)), _mm256_loadu_pd(window + at + 4));
+      std::memcpy(&lo, &l, sizeof lo);
+      std::memcpy(&hi, &h, sizeof hi);
+      re = __builtin_shufflevector(lo, hi, 0, 2, 4, 6);
+      im = __builtin_shufflevector(lo, hi, 1, 3, 5, 7);
+      return;
+    }
+#endif
     TQuad<S> loS, hiS;
     LoadQuad(loS, a + at), LoadQuad(hiS, a + at + 4);
     Q gLo, gHi;
