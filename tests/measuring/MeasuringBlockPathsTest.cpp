@@ -196,10 +196,15 @@ TEST(MeasuringBlockPaths, AnalyzerKernelSetsAgreeToTheBit) {
                                       4.0f,   1e-45f, 9.0f,
                                       1e-20f, 0.25f};
     for (double threshold : {0.0, 1e-40}) {
-      std::vector<double> want(quiet.size()), got(quiet.size());
-      SpectrumCurvesPortable(quiet.data(), static_cast<int>(quiet.size()), threshold, -200, 0, want.data(), nullptr);
-      set->spectrumCurves(quiet.data(), static_cast<int>(quiet.size()), threshold, -200, 0, got.data(), nullptr);
+      const int n = static_cast<int>(quiet.size());
+      std::vector<double> want(n), got(n), maximumWant(n, -90.0), maximumGot(n, -90.0);
+      SpectrumCurvesPortable(quiet.data(), n, threshold, -200, 0, want.data(), nullptr);
+      set->spectrumCurves(quiet.data(), n, threshold, -200, 0, got.data(), nullptr);
       EXPECT_EQ(want, got) << threshold;
+      SpectrumCurvesPortable(quiet.data(), n, threshold, -200, 2.5, want.data(), maximumWant.data());
+      set->spectrumCurves(quiet.data(), n, threshold, -200, 2.5, got.data(), maximumGot.data());
+      EXPECT_EQ(want, got) << threshold;
+      EXPECT_EQ(maximumWant, maximumGot) << threshold;
     }
     for (int count : {1, 5, 8, 13, 64, 299}) {
       std::vector<double> want(count), got(count);
