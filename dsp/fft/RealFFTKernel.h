@@ -623,8 +623,11 @@ template <typename V, typename T, typename Out>
 // The last radix-4 pass (sub-length 4, s = N/4 >= 2) and the split step together, so the complex result is never
 // stored: x holds the pass's input (imaginary parts stride further on), re and im get what SplitForward gives, with
 // re[0] = R(0) and im[0] = R(n/2).
-template <typename T, typename Out>
+// kLength, when not 0, is N known at compile time: every offset becomes a constant, which frees the registers the
+// loop would otherwise spend on running pointers.
+template <typename T, typename Out, int kLength = 0>
 inline void LastPassAndSplit(int N, int stride, const T* x, const Out& out, const T* cs, const T* sn) {
+  if constexpr (kLength != 0) N = kLength;
   const int s = N / 4;
   const T* xr = x;
   const T* xi = x + stride;
@@ -670,6 +673,13 @@ inline void LastPass2AndSplit(int N, int stride, const T* x, const Out& out, con
 // The pass ComplexPasses left (with keepLast) and the split step: radix-4 where N is a power of four, else radix-2.
 template <typename T, typename Out>
 inline void FusedLastPassAndSplit(int N, int stride, const T* x, const Out& out, const T* cs, const T* sn) {
+  // The analyzer's frames of 2048 samples at 44.1 and 48 kHz.
+  if constexpr (std::is_same_v<T, double>) {
+    if (N == 1024) {
+      LastPassAndSplit<T, Out, 1024>(N, stride, x, out, cs, sn);
+      return;
+    }
+  }
   if ((N & 0x55555555) != 0)
     LastPassAndSplit(N, stride, x, out, cs, sn);
   else
