@@ -1,8 +1,10 @@
-// One analyzer frame at 44.1 kHz (2048 samples, 1023 curve points), piece by piece, for the kernel set in use:
-// the windowed transform, the smoothing of the power spectrum, the levels and falling maximum, and the whole core
-// from a frame's samples to both curves.
+// One analyzer frame at 44.1 kHz (2048 samples, 1023 curve points), piece by piece, for the kernel set in use
+// (ORVEL_SIMD picks a narrower one): the windowed transform (also at the longer frames of higher rates and
+// precisions, directly and through halving), the smoothing of the power spectrum, the levels and falling maximum,
+// and the whole core from a frame's samples to both curves.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
