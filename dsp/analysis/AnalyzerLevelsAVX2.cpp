@@ -43,17 +43,34 @@ template <typename V, typename T>
   return _mm256_movemask_ps(reinterpret_cast<__m256>(mask));
 }
 
+// maximum = max(maximum − fall, level), four lanes.
+[[gnu::always_inline]] inline void StoreMaximum(__m256d level, __m256d fall, double* maximum) {
+  const __m256d fallen = _mm256_sub_pd(_mm256_loadu_pd(maximum), fall);
+  _mm256_storeu_pd(maximum, _mm256_blendv_pd(fallen, level, _mm256_cmp_pd(fallen, level, _CMP_LT_OQ)));
+}
+
 // Four levels from four lanes: (k·ln 2 + ln m)·10/ln 10 where loud (a lane mask widened to 64 bits, all ones
-// or all zeros, whose sign bit selects), else floor.
-[[gnu::always_inline]] inline void StoreLevels(__m128 kf, __m128 lnm, __m128i loud, __m256d floor, double* levels) {
+// or all zeros, whose sign bit selects), else floor; with kMaximum, maximum = max(maximum − fall, level) beside.
+// k goes to double straight from the integers (exact).
+template <bool kMaximum>
+[[gnu::always_inline]] inline void StoreLevels(__m128i k, __m128 lnm, __m128i loud, __m256d floor, __m256d fall,
+                                               double* levels, double* maximum) {
   const __m256d ln2 = _mm256_set1_pd(0.69314718055994530942);
   const __m256d scale = _mm256_set1_pd(4.3429448190325182765);  // 10 / ln 10
   const __m256d level =
-      _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_cvtps_pd(kf), ln2), _mm256_cvtps_pd(lnm)), scale);
-  _mm256_storeu_pd(levels, _mm256_blendv_pd(floor, level, _mm256_castsi256_pd(_mm256_cvtepi32_epi64(loud))));
+      _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(k), ln2), _mm256_cvtps_pd(lnm)), scale);
+  const __m256d chosen = _mm256_blendv_pd(floor, level, _mm256_castsi256_pd(_mm256_cvtepi32_epi64(loud)));
+  _mm256_storeu_pd(levels, chosen);
+  if constexpr (kMaximum) StoreMaximum(chosen, fall, maximum);
 }
 
-void Levels(const float* spectrum, int count, double threshold, double floor, double* levels) {
+// kNormalLoud: the threshold is a normal float, so every loud lane is normal or infinite; only the infinite ones
+// need the fix-up (to +∞, above anything the maximum took from their bits), and the others take their bits as they
+// are. Lanes neither loud nor normal compute a finite value from their bits that the floor replaces. Otherwise the
+// lanes not normal read −∞ until the fix-up, so the maximum only falls there.
+template <bool kNormalLoud, bool kMaximum>
+void Curves(const float* spectrum, int count, double threshold, double floor, double fall, double* levels,
+            double* maximum) {
   const float t = static_cast<float>(threshold);
   const float low = static_cast<double>(t) >= threshold ? t : std::nextafter(t, std::numeric_limits<float>::max());
   const V8f lowest = Splat<V8f>(low);
@@ -61,6 +78,7 @@ void Levels(const float* spectrum, int count, double threshold, double floor, do
   const V8f smallest = Splat<V8f>(std::numeric_limits<float>::min());
   const V8f largest = Splat<V8f>(std::numeric_limits<float>::max());
   const V8f one = Splat<V8f>(1.0f);
+  const __m256d drop = _mm256_set1_pd(fall);
   V8i odd{};
   int i = 0;
   for (; i + 8 <= count; i += 8) {
@@ -70,58 +88,74 @@ void Levels(const float* spectrum, int count, double threshold, double floor, do
     if (Signs(loud) == 0) {
       Store(levels + i, bottom);
       Store(levels + i + 4, bottom);
+      if constexpr (kMaximum) {
+        StoreMaximum(bottom, drop, maximum + i);
+        StoreMaximum(bottom, drop, maximum + i + 4);
+      }
       continue;
     }
-    const V8i normal = (p >= smallest) & (p <= largest);
-    odd |= ~normal & loud;
-    const V8i bits = reinterpret_cast<V8i>(normal != 0 ? p : one);
+    V8i bits;
+    V8i normal{};  // all lanes, when kNormalLoud
+    if constexpr (kNormalLoud) {
+      odd |= p > largest;
+      bits = reinterpret_cast<V8i>(p);
+    } else {
+      normal = (p >= smallest) & (p <= largest);
+      odd |= ~normal & loud;
+      bits = reinterpret_cast<V8i>(normal != 0 ? p : one);
+    }
     const V8i fraction = bits & 0x7fffff;
     // Mantissas from √2 on take the next exponent, so that m stays within [√½, √2).
-    const V8i up = (fraction > 0x3504f2) & 1;
-    const V8f m = reinterpret_cast<V8f>(fraction | ((127 - up) << 23));
-    const V8i k = (((bits >> 23) & 0xff) - 127) + up;
+    const V8i up = fraction > 0x3504f2;  // all ones (−1) where it does
+    const V8f m = reinterpret_cast<V8f>(fraction | ((127 + up) << 23));
+    const V8i k = (((bits >> 23) & 0xff) - 127) - up;
     const V8f u = (m - one) / (m + one);
     const V8f u2 = u * u;
     V8f series = u2 * Splat<V8f>(1.0f / 9) + Splat<V8f>(1.0f / 7);
     series = series * u2 + Splat<V8f>(1.0f / 5);
     series = series * u2 + Splat<V8f>(1.0f / 3);
     series = series * u2 + one;
-    const V8f lnm = (u + u) * series;
-    const __m256 kf = _mm256_cvtepi32_ps(reinterpret_cast<__m256i>(k));
+    V8f lnm = (u + u) * series;
+    if constexpr (!kNormalLoud && kMaximum)
+      lnm = normal != 0 ? lnm : Splat<V8f>(-std::numeric_limits<float>::infinity());
+    const __m256i kw = reinterpret_cast<__m256i>(k);
     const __m256 ln = reinterpret_cast<__m256>(lnm);
     const __m256i mask = reinterpret_cast<__m256i>(loud);
-    StoreLevels(_mm256_castps256_ps128(kf), _mm256_castps256_ps128(ln), _mm256_castsi256_si128(mask), bottom,
-                levels + i);
-    StoreLevels(_mm256_extractf128_ps(kf, 1), _mm256_extractf128_ps(ln, 1), _mm256_extracti128_si256(mask, 1), bottom,
-                levels + i + 4);
+    StoreLevels<kMaximum>(_mm256_castsi256_si128(kw), _mm256_castps256_ps128(ln), _mm256_castsi256_si128(mask), bottom,
+                          drop, levels + i, kMaximum ? maximum + i : nullptr);
+    StoreLevels<kMaximum>(_mm256_extracti128_si256(kw, 1), _mm256_extractf128_ps(ln, 1),
+                          _mm256_extracti128_si256(mask, 1), bottom, drop, levels + i + 4,
+                          kMaximum ? maximum + i + 4 : nullptr);
   }
   const bool fix = Signs(odd) != 0;
   // Zero, subnormal (never stored) and infinite powers (an overflowing input) take the library's logarithm.
   if (fix)
     for (int j = 0; j < i; ++j)
       if (static_cast<double>(spectrum[j]) >= threshold &&
-          !(spectrum[j] >= std::numeric_limits<float>::min() && spectrum[j] <= std::numeric_limits<float>::max()))
+          !(spectrum[j] >= std::numeric_limits<float>::min() && spectrum[j] <= std::numeric_limits<float>::max())) {
         levels[j] = 10.0 * std::log10(static_cast<double>(spectrum[j]));
-  if (i < count) SpectrumCurvesPortable(spectrum + i, count - i, threshold, floor, 0, levels + i, nullptr);
+        if constexpr (kMaximum) maximum[j] = maximum[j] < levels[j] ? levels[j] : maximum[j];
+      }
+  if (i < count)
+    SpectrumCurvesPortable(spectrum + i, count - i, threshold, floor, fall, levels + i,
+                           kMaximum ? maximum + i : nullptr);
 }
 
 }  // namespace
 
-// The levels, then the maximum in a second pass: with sixteen registers, that runs faster than one pass keeping both.
+// The levels and the maximum in one pass.
 void SpectrumCurvesAVX2(const float* spectrum, int count, double threshold, double floor, double fall, double* levels,
                         double* maximum) {
-  Levels(spectrum, count, threshold, floor, levels);
-  if (maximum == nullptr) return;
-  const __m256d drop = _mm256_set1_pd(fall);
-  int i = 0;
-  for (; i + 4 <= count; i += 4) {
-    const __m256d level = _mm256_loadu_pd(levels + i);
-    const __m256d fallen = _mm256_sub_pd(_mm256_loadu_pd(maximum + i), drop);
-    _mm256_storeu_pd(maximum + i, _mm256_blendv_pd(fallen, level, _mm256_cmp_pd(fallen, level, _CMP_LT_OQ)));
-  }
-  for (; i < count; ++i) {
-    const double fallen = maximum[i] - fall;
-    maximum[i] = fallen < levels[i] ? levels[i] : fallen;
+  const bool normalLoud = threshold >= static_cast<double>(std::numeric_limits<float>::min());
+  if (maximum == nullptr) {
+    if (normalLoud)
+      Curves<true, false>(spectrum, count, threshold, floor, fall, levels, nullptr);
+    else
+      Curves<false, false>(spectrum, count, threshold, floor, fall, levels, nullptr);
+  } else if (normalLoud) {
+    Curves<true, true>(spectrum, count, threshold, floor, fall, levels, maximum);
+  } else {
+    Curves<false, true>(spectrum, count, threshold, floor, fall, levels, maximum);
   }
 }
 

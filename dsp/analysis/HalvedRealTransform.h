@@ -1,6 +1,6 @@
-// The real transform of long analysis frames from two transforms of half the length (the even and the odd
-// samples) and one radix-2 step, halving again until the transforms are short enough to keep their work within
-// the cache, which pays from 4096 samples on. Same split layout and scale as RealFFTSplit, to rounding.
+// The real transform of long frames from two transforms of half the length (the even and the odd samples) and one
+// radix-2 step, halving again until the transforms are short. Same split layout and scale as RealFFTSplit, to
+// rounding. The analyzer no longer takes it: the direct transform has become faster at every length.
 #pragma once
 
 #include "dsp/fft/TFFT.h"
@@ -11,7 +11,7 @@ namespace Orvel::Audio::DSP::Algorithm {
 
 class CHalvedRealTransform {
  public:
-  // The length from which halving is faster than the direct transform.
+  // Halving goes on while the halves are at least this long.
   static constexpr int kFromLength = 4096;
 
   // Sizes the tables and buffers for length n, a power of two of at least 4 (halved once at least). Allocates.

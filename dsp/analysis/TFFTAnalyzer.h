@@ -5,7 +5,6 @@
 #pragma once
 
 #include "dsp/analysis/AnalyzerLevels.h"
-#include "dsp/analysis/HalvedRealTransform.h"
 #include "dsp/fft/RealFFT.h"
 #include "dsp/fft/TFFT.h"
 
@@ -65,10 +64,7 @@ class TFFTAnalyzer {
       }
       if (m_allowShrink) m_frames.shrink_to_fit();
     }
-    // Long frames in double precision go through halving, which keeps tables of its own.
-    const bool halved = std::is_same_v<TCalc, double> && N >= CHalvedRealTransform::kFromLength;
-    if (halved) m_halved.SetLength(N);
-    if ((halved ? 2 : N) != m_fft.GetCount()) m_fft.SetCount(halved ? 2 : N);
+    if (N != m_fft.GetCount()) m_fft.SetCount(N);
     if (static_cast<int>(m_re.size()) != N / 2) {
       Resize(m_re, static_cast<std::size_t>(N / 2));
       Resize(m_im, static_cast<std::size_t>(N / 2));
@@ -282,17 +278,10 @@ class TFFTAnalyzer {
     const int N = m_size;
     TCalc* re = m_re.data();
     TCalc* im = m_im.data();
-    if constexpr (kWindowInTransform) {
-      if (N == m_fft.GetCount()) {
-        RealFFTSplitWindowed(N, frame, m_window.data(), re, im, m_fft.GetIpTable(), m_fft.GetWorkTable());
-      } else {
-        m_halved.ForwardWindowed(frame, m_window.data(), re, im);
-      }
-    } else if (N == m_fft.GetCount()) {
+    if constexpr (kWindowInTransform)
+      RealFFTSplitWindowed(N, frame, m_window.data(), re, im, m_fft.GetIpTable(), m_fft.GetWorkTable());
+    else
       RealFFTSplit(N, frame, re, im, m_fft.GetIpTable(), m_fft.GetWorkTable());
-    } else if constexpr (std::is_same_v<TCalc, double>) {
-      m_halved.Forward(frame, re, im);
-    }
     const int K = std::min(N / 2 + 1, static_cast<int>(m_spectrum.size()));
     if (K <= 0) return;
     const double scale = 4.0 / (m_windowLength * m_windowLength);
@@ -335,7 +324,6 @@ class TFFTAnalyzer {
   std::int64_t m_samplesSinceUpdate = 0;
   std::vector<CFFTLocalData> m_frames;
   TFFT<TCalc> m_fft;
-  CHalvedRealTransform m_halved;  // long frames in double precision
   std::vector<TCalc> m_re, m_im;  // the last frame's half spectrum
   std::vector<TCalc> m_window;
   double m_windowLength = 0;

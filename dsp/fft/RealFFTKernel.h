@@ -9,6 +9,10 @@
 #include <type_traits>
 #include <utility>
 
+#if defined(__AVX__)
+#include <immintrin.h>
+#endif
+
 namespace Orvel::Audio::DSP::Algorithm {
 namespace {
 
@@ -88,6 +92,18 @@ template <typename T, typename S, typename Q>
   if constexpr (std::is_same_v<S, T>) {
     LoadQuad(lo, a + at), LoadQuad(hi, a + at + 4);
   } else {
+#if defined(__AVX__)
+    if constexpr (std::is_same_v<S, float> && std::is_same_v<T, double> && sizeof(Q) == sizeof(__m256d)) {
+      // The conversion as one instruction from memory: the generic one goes through the stack in halves here.
+      const __m256d l = _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(a + at)), _mm256_loadu_pd(window + at));
+      const __m256d h = _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(a + at + 4)), _mm256_loadu_pd(window + at + 4));
+      std::memcpy(&lo, &l, sizeof lo);
+      std::memcpy(&hi, &h, sizeof hi);
+      re = __builtin_shufflevector(lo, hi, 0, 2, 4, 6);
+      im = __builtin_shufflevector(lo, hi, 1, 3, 5, 7);
+      return;
+    }
+#endif
     TQuad<S> loS, hiS;
     LoadQuad(loS, a + at), LoadQuad(hiS, a + at + 4);
     Q gLo, gHi;
@@ -607,8 +623,11 @@ template <typename V, typename T, typename Out>
 // The last radix-4 pass (sub-length 4, s = N/4 >= 2) and the split step together, so the complex result is never
 // stored: x holds the pass's input (imaginary parts stride further on), re and im get what SplitForward gives, with
 // re[0] = R(0) and im[0] = R(n/2).
-template <typename T, typename Out>
+// kLength, when not 0, is N known at compile time: every offset becomes a constant, which frees the registers the
+// loop would otherwise spend on running pointers.
+template <typename T, typename Out, int kLength = 0>
 inline void LastPassAndSplit(int N, int stride, const T* x, const Out& out, const T* cs, const T* sn) {
+  if constexpr (kLength != 0) N = kLength;
   const int s = N / 4;
   const T* xr = x;
   const T* xi = x + stride;
@@ -654,6 +673,13 @@ inline void LastPass2AndSplit(int N, int stride, const T* x, const Out& out, con
 // The pass ComplexPasses left (with keepLast) and the split step: radix-4 where N is a power of four, else radix-2.
 template <typename T, typename Out>
 inline void FusedLastPassAndSplit(int N, int stride, const T* x, const Out& out, const T* cs, const T* sn) {
+  // The analyzer's frames of 2048 samples at 44.1 and 48 kHz.
+  if constexpr (std::is_same_v<T, double>) {
+    if (N == 1024) {
+      LastPassAndSplit<T, Out, 1024>(N, stride, x, out, cs, sn);
+      return;
+    }
+  }
   if ((N & 0x55555555) != 0)
     LastPassAndSplit(N, stride, x, out, cs, sn);
   else

@@ -187,6 +187,25 @@ TEST(MeasuringBlockPaths, AnalyzerKernelSetsAgreeToTheBit) {
   std::vector<double> re(samples.begin(), samples.end()), im(samples.rbegin(), samples.rend());
   for (int k = 1; const auto* set = SupportedSimdKernels(k); ++k) {
     SCOPED_TRACE(set->name);
+    // A threshold below the normal floats lets zero and subnormal powers through too (no infinite one here, whose
+    // repair would cover theirs).
+    const std::vector<float> quiet = {1e-3f,  0.0f,   std::numeric_limits<float>::denorm_min(),
+                                      1e-40f, 2.0f,   0.5f,
+                                      1e-39f, 3.0f,   1.0f,
+                                      0.0f,   7e-3f,  1e-30f,
+                                      4.0f,   1e-45f, 9.0f,
+                                      1e-20f, 0.25f};
+    for (double threshold : {0.0, 1e-40}) {
+      const int n = static_cast<int>(quiet.size());
+      std::vector<double> want(n), got(n), maximumWant(n, -90.0), maximumGot(n, -90.0);
+      SpectrumCurvesPortable(quiet.data(), n, threshold, -200, 0, want.data(), nullptr);
+      set->spectrumCurves(quiet.data(), n, threshold, -200, 0, got.data(), nullptr);
+      EXPECT_EQ(want, got) << threshold;
+      SpectrumCurvesPortable(quiet.data(), n, threshold, -200, 2.5, want.data(), maximumWant.data());
+      set->spectrumCurves(quiet.data(), n, threshold, -200, 2.5, got.data(), maximumGot.data());
+      EXPECT_EQ(want, got) << threshold;
+      EXPECT_EQ(maximumWant, maximumGot) << threshold;
+    }
     for (int count : {1, 5, 8, 13, 64, 299}) {
       std::vector<double> want(count), got(count);
       SpectrumCurvesPortable(powers.data(), count, 1e-18, -200, 0, want.data(), nullptr);
