@@ -180,7 +180,7 @@ void CPartitionedConvolver::WriteHistory(const CConvolverInput* inputs, int at, 
 void CPartitionedConvolver::PushFrames() {
   const int B = mBlock;
   const int size = mHistorySize;
-  mNewest = (mNewest + 1) % mPartitions;
+  mNewest = mNewest == 0 ? mPartitions - 1 : mNewest - 1;
   for (int c = 0; c < mChannels; ++c) {
     const float* frame = mHistory.data() + static_cast<size_t>(c) * size + mPosition - 2 * B;
     float* re = mFrames.data() + (static_cast<size_t>(c) * mPartitions + mNewest) * 2 * B;
@@ -197,9 +197,15 @@ void CPartitionedConvolver::ComputeTail(int slot) {
   float* accR = mWork.data() + 2 * B;
   float* accI = accR + B;
   const float* h = mKernelSpectra[slot].data();
+  // Frame p back is p slots after the newest: a wrapping count, where a remainder per frame would cost a
+  // division each.
   const auto framesOf = [&](int c, const float** frames) {
     const float* base = mFrames.data() + static_cast<size_t>(c) * P * 2 * B;
-    for (int p = 0; p < P; ++p) frames[p] = base + static_cast<size_t>((mNewest - p + P) % P) * 2 * B;
+    int at = mNewest;
+    for (int p = 0; p < P; ++p) {
+      frames[p] = base + static_cast<size_t>(at) * 2 * B;
+      at = at + 1 == P ? 0 : at + 1;
+    }
   };
   const auto outOf = [&](int c) { return mTailOut[slot].data() + static_cast<size_t>(c) * B; };
   int c = 0;
