@@ -41,7 +41,10 @@ int CPartitionedConvolver::MeasuredPartition(int kernelLength) {
   // transforms taking the general path); 32 and 128 lose to 64 below that. At 128 taps (22.05 kHz) the
   // direct sum is 1.3 to 1.8x faster. Measured again per rate and host block (44.1 and 96 kHz with AVX2/FMA
   // and the portable set, 192 kHz with AVX2/FMA; blocks of 64 and 512): 64 is the fastest at every one (the
-  // portable set's 32 and 128 within 10 to 30%), so the choice needs the kernel length only.
+  // portable set's 32 and 128 within 10 to 30%), so the choice needs the kernel length only. Again with the
+  // head run at 89% of the multiply-add peak (bench/dsp BM_Convolver, 256 and 512 taps, blocks of 64 and 512,
+  // one and two channels): 64 is 1.5 to 1.7x faster than 32 and 128 with AVX2/FMA and AVX-512; with SSE2,
+  // 128 ties 64 at 512 taps only.
   if (kernelLength < 256) return 0;
   // Kernels of extreme rates take longer sub-blocks, so that the delay line stays within kMaxPartitions.
   int partition = 64;
@@ -180,7 +183,7 @@ void CPartitionedConvolver::WriteHistory(const CConvolverInput* inputs, int at, 
 void CPartitionedConvolver::PushFrames() {
   const int B = mBlock;
   const int size = mHistorySize;
-  mNewest = (mNewest + 1) % mPartitions;
+  mNewest = mNewest == 0 ? mPartitions - 1 : mNewest - 1;
   for (int c = 0; c < mChannels; ++c) {
     const float* frame = mHistory.data() + static_cast<size_t>(c) * size + mPosition - 2 * B;
     float* re = mFrames.data() + (static_cast<size_t>(c) * mPartitions + mNewest) * 2 * B;
@@ -197,9 +200,15 @@ void CPartitionedConvolver::ComputeTail(int slot) {
   float* accR = mWork.data() + 2 * B;
   float* accI = accR + B;
   const float* h = mKernelSpectra[slot].data();
+  // Frame p back is p slots after the newest: a wrapping count, where a remainder per frame would cost a
+  // division each.
   const auto framesOf = [&](int c, const float** frames) {
     const float* base = mFrames.data() + static_cast<size_t>(c) * P * 2 * B;
-    for (int p = 0; p < P; ++p) frames[p] = base + static_cast<size_t>((mNewest - p + P) % P) * 2 * B;
+    int at = mNewest;
+    for (int p = 0; p < P; ++p) {
+      frames[p] = base + static_cast<size_t>(at) * 2 * B;
+      at = at + 1 == P ? 0 : at + 1;
+    }
   };
   const auto outOf = [&](int c) { return mTailOut[slot].data() + static_cast<size_t>(c) * B; };
   int c = 0;

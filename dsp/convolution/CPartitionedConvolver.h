@@ -108,7 +108,8 @@ class CPartitionedConvolver {
   // unscaled inverse transform).
   std::vector<float> mHeadTaps[2];
   std::vector<float> mKernelSpectra[2];
-  // Per channel P input-frame spectra (2B floats each), newest at mNewest.
+  // Per channel P input-frame spectra (2B floats each), newest at mNewest, older ones at the following
+  // slots (wrapping), so the frames from the newest back are read in storage order.
   std::vector<float> mFrames;
   int mNewest = 0;
   // Per slot and channel, the tail of the current sub-block (B samples), and whether it is up to date.

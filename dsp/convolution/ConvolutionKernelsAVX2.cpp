@@ -122,7 +122,7 @@ inline void Blocked64(const float* x, const float* h, int L, float* y, const flo
 
 // The same for thirty-two outputs: four output vectors in two sets (even and odd v), summed at the end,
 // keep eight chains in flight.
-inline void Blocked32(const float* x, const float* h, int L, float* y) {
+inline void Blocked32(const float* x, const float* h, int L, float* y, const float* add, float gain) {
   __m256 a[2][4];
   for (auto& set : a) set[0] = set[1] = set[2] = set[3] = _mm256_setzero_ps();
   for (int u0 = 0; u0 < L / 8; u0 += 4) {
@@ -153,7 +153,11 @@ inline void Blocked32(const float* x, const float* h, int L, float* y) {
       }
     }
   }
-  for (int t = 0; t < 4; ++t) _mm256_storeu_ps(y + 8 * t, _mm256_add_ps(a[0][t], a[1][t]));
+  const __m256 g = _mm256_set1_ps(gain);
+  for (int t = 0; t < 4; ++t) {
+    const __m256 sum = _mm256_add_ps(a[0][t], a[1][t]);
+    _mm256_storeu_ps(y + 8 * t, _mm256_mul_ps(add ? _mm256_add_ps(sum, _mm256_loadu_ps(add + 8 * t)) : sum, g));
+  }
 }
 
 inline void Dot1(const float* x, const float* h, int L, float* y) {
@@ -176,18 +180,20 @@ void ConvolveDirectAVX2(const float* x, const float* h, int L, float* y, int cou
   int r = 0;
   if (L % 32 == 0) {
     for (; r + 64 <= count; r += 64) Blocked64(x + r, h, L, y + r, nullptr, 1.0f);
-    for (; r + 32 <= count; r += 32) Blocked32(x + r, h, L, y + r);
+    for (; r + 32 <= count; r += 32) Blocked32(x + r, h, L, y + r, nullptr, 1.0f);
   }
   for (; r + 64 <= count; r += 64) Broadcast64(x + r, h, L, y + r);
   for (; r + 4 <= count; r += 4) Dot4(x + r, h, L, y + r);
   for (; r < count; ++r) Dot1(x + r, h, L, y + r);
 }
 
-// The add and the gain ride on the blocked kernel's stores; other runs take the plain kernel and a pass.
+// The add and the gain ride on the blocked kernels' stores; other runs take the plain kernel and a pass.
 void ConvolveAddScaleAVX2(const float* x, const float* h, int L, float* y, int count, const float* add, float gain) {
   int r = 0;
-  if (L >= 32 && L % 32 == 0)
+  if (L >= 32 && L % 32 == 0) {
     for (; r + 64 <= count; r += 64) Blocked64(x + r, h, L, y + r, add ? add + r : nullptr, gain);
+    for (; r + 32 <= count; r += 32) Blocked32(x + r, h, L, y + r, add ? add + r : nullptr, gain);
+  }
   if (r == count) return;
   ConvolveDirectAVX2(x + r, h, L, y + r, count - r);
   for (; r < count; ++r) y[r] = (add ? y[r] + add[r] : y[r]) * gain;

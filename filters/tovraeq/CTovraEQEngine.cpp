@@ -161,22 +161,24 @@ void CTovraEQEngine::ProcessRamp(const CTovraEQChannelIO* io, int channels, int 
       const float* y0 = mScratch.data() + static_cast<size_t>(c) * kChunk;
       const float* y1 = mScratch.data() + static_cast<size_t>(mChannels + c) * kChunk;
       float* out = io[c].out + static_cast<long>(first) * io[c].outStride;
-      for (int t = 0; t < run; ++t) {
-        // The first samples (one, or a group of four) use the starting state; every later step serves
-        // the next four samples, each taken from the start so that long blocks do not drift; the step
-        // that reaches (or would pass) the target lands on it exactly.
+      const long stride = io[c].outStride;
+      // The first samples (one, or a group of four) use the starting state; every later step serves
+      // the next four samples, each taken from the start so that long blocks do not drift; the step
+      // that reaches (or would pass) the target lands on it exactly. One fraction per step.
+      for (int t = 0; t < run;) {
         const int s = first + t;
         const int k = s < head ? 0 : (s - head) / 4 + 1;
-        float y;
         if (k == 0) {
-          y = y0[t] * startGain;
+          const int end = std::min(run, head - first);
+          for (; t < end; ++t) out[t * stride] = y0[t] * startGain;
         } else if (4 * k >= count) {
-          y = y1[t] * targetGain;
+          for (; t < run; ++t) out[t * stride] = y1[t] * targetGain;
         } else {
+          const int end = std::min(run, head + 4 * k - first);
           const float fraction = static_cast<float>(4.0 * k / count);
-          y = (y0[t] + fraction * (y1[t] - y0[t])) * (startGain + fraction * deltaGain);
+          const float gain = startGain + fraction * deltaGain;
+          for (; t < end; ++t) out[t * stride] = (y0[t] + fraction * (y1[t] - y0[t])) * gain;
         }
-        out[static_cast<long>(t) * io[c].outStride] = y;
       }
     }
   }

@@ -81,7 +81,7 @@ TEST(TovraEQConvolution, EveryFusedAddAndScaleGivesTheKernelsBits) {
   for (int k = 0; const CSimdKernels* set = SupportedSimdKernels(k); ++k) {
     if (!set->convolveAddScale) continue;
     for (int L : {16, 64, 128, 256}) {
-      for (int count : {5, 64, 130}) {
+      for (int count : {5, 40, 64, 100, 130}) {
         for (bool add : {false, true}) {
           const float gain = add ? 0.7f : 1.3f;
           const std::vector<float> x = TovraEQTest::Noise(count + L - 1, L + count);
