@@ -13,7 +13,8 @@
 #   6. The saved session is reopened in a new Ardour process: the plug-ins' state must come back (same parameters,
 #      identical exports).
 #   7. With --gui, Ardour's GUI runs on a private X server with the session, the Stereo build's editor is opened
-#      from the mixer strip, screenshots are written, and a drag on the editor must move a parameter (see gui.sh).
+#      from the mixer strip, screenshots are written, and a drag on the editor must move Ardour's parameter (see
+#      gui.sh; it clicks at fixed places of Ardour 7.3's layout, which is why ctest runs only steps 1 to 6).
 #
 # Usage: tools/ardour-check/run.sh [--gui] [--keep] [BUILD_DIR]   (BUILD_DIR defaults to build/dev)
 #   --keep leaves the temporary folder (session, exports, renders, logs, screenshots) and prints where it is.
