@@ -40,7 +40,13 @@ if step == "record" then
   Session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
   sleep(record_seconds)
   Session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
-  sleep(1)
+  -- The takes become regions once the transport has stopped and the butler has written them.
+  for _ = 1, 100 do
+    local regions = 0
+    for _, t in ipairs(layout) do regions = regions + Session:route_by_name(t.name):to_track():playlist():n_regions() end
+    if not Session:transport_rolling() and regions == #layout then break end
+    sleep(0.1)
+  end
   Session:disable_record(false, false)
   for _, t in ipairs(layout) do
     local track = Session:route_by_name(t.name):to_track()
@@ -98,7 +104,16 @@ for _, t in ipairs(layout) do
   for _, u in ipairs(layout) do
     Session:route_by_name(u.name):solo_control():set_value(u == t and 1 or 0, PBD.GroupControlDisposition.NoGroup)
   end
-  sleep(0.3)  -- solo changes take effect in the process thread
+  -- Solo changes take effect in the process thread.
+  for _ = 1, 100 do
+    local settled = true
+    for _, u in ipairs(layout) do
+      if Session:route_by_name(u.name):soloed() ~= (u == t) then settled = false end
+    end
+    if settled then break end
+    sleep(0.05)
+  end
+  sleep(0.1)
   Session:save_state(step .. "-" .. t.name, false, false, false, false, false)
   print("SNAPSHOT " .. step .. "-" .. t.name)
 end
