@@ -129,27 +129,29 @@ bool CFilterBypassManager::KeepDry(const IAudioStreams& input, int n, int inputs
   if (mDryInRing && (mRingLatency != mLatency || mRingChannels != inputs)) DryToLine();
   if (!mDryInRing && !DryToRing(inputs)) return false;
   const int length = mRingLatency + mRingBlock;
-  for (int i = 0; i < inputs; ++i) {
-    float* ring = mRing.get() + static_cast<long>(i) * length;
-    const IAudioStream* source = i < input.GetCount() ? &input.Get(i) : nullptr;
+  const int at = mRingPosition;
+  // The block lands in at most two runs: up to the ring's end, then from its start.
+  const int first = std::min(n, length - at);
+  const int given = std::min(inputs, input.GetCount());
+  float* ring = mRing.get();
+  for (int i = 0; i < inputs; ++i, ring += length) {
+    const IAudioStream* source = i < given ? &input.Get(i) : nullptr;
     const float* p = source ? source->GetConstSamples() : nullptr;
-    const long stride = p ? source->GetStride() : 0;
-    int at = mRingPosition;
-    for (int k = 0; k < n;) {
-      const int run = std::min(n - k, length - at);
-      float* q = ring + at;
-      if (!p) {
-        std::fill(q, q + run, 0.0f);
-      } else if (stride == 1) {
-        std::memcpy(q, p + k, sizeof(float) * run);
-      } else {
-        for (int j = 0; j < run; ++j) q[j] = p[(k + j) * stride];
-      }
-      k += run;
-      at = at + run == length ? 0 : at + run;
+    if (!p) {
+      std::fill(ring + at, ring + at + first, 0.0f);
+      std::fill(ring, ring + (n - first), 0.0f);
+      continue;
+    }
+    const long stride = source->GetStride();
+    if (stride == 1) {
+      std::memcpy(ring + at, p, sizeof(float) * first);
+      if (n > first) std::memcpy(ring, p + first, sizeof(float) * (n - first));
+    } else {
+      for (int k = 0; k < first; ++k) ring[at + k] = p[k * stride];
+      for (int k = first; k < n; ++k) ring[k - first] = p[k * stride];
     }
   }
-  mRingPosition = (mRingPosition + n) % length;
+  mRingPosition = at + n >= length ? at + n - length : at + n;
   mRingLast = n;
   return true;
 }

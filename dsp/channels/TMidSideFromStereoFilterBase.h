@@ -76,32 +76,34 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   // A context with fewer streams than the inner filter has channels is left alone; a block longer
   // than its streams is cut to the shortest of them.
   void Process(const CProcessContext& context) override {
-    if (!HasStreams(context.inputs, InnerInputs()) || !HasStreams(context.outputs, InnerOutputs())) {
+    const int ins = InnerInputs();
+    const int outs = InnerOutputs();
+    if (!HasStreams(context.inputs, ins) || !HasStreams(context.outputs, outs)) {
       ApplyFinal(context);
       return;
     }
-    const int n =
-        BlockLength(context.outputs, InnerOutputs(), BlockLength(context.inputs, InnerInputs(), context.samplesCount));
+    const int n = BlockLength(context.outputs, outs, BlockLength(context.inputs, ins, context.samplesCount));
     if (!mWork.SetSize(2, n) || !EnsureModes(n)) {
       ApplyFinal(context);
       return;
     }
     WalkModes(context.variations, n);
-    if (InnerInputs() > 0) EncodeInputs(*context.inputs, mWork, n);
+    if (ins > 0) EncodeInputs(*context.inputs, mWork, n);
     CProcessContext inner = context;
     inner.inputs = &mWork;
     inner.samplesCount = n;
     inner.variations = GetInnerVariations(context);
     mInner.Process(inner);
-    if (InnerOutputs() > 0) DecodeOutputs(*context.outputs, *context.outputs, n);
+    if (outs > 0) DecodeOutputs(*context.outputs, *context.outputs, n);
     mModesPosition = (mModesPosition + n) & (ModesSize() - 1);
   }
   bool ProcessSilent(const CProcessContext& context) override {
-    if (!HasStreams(context.outputs, InnerOutputs())) {
+    const int outs = InnerOutputs();
+    if (!HasStreams(context.outputs, outs)) {
       ApplyFinal(context);
       return false;
     }
-    const int n = BlockLength(context.outputs, InnerOutputs(), context.samplesCount);
+    const int n = BlockLength(context.outputs, outs, context.samplesCount);
     if (!EnsureModes(n)) {
       ApplyFinal(context);
       return false;
@@ -111,7 +113,7 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
     inner.samplesCount = n;
     inner.variations = GetInnerVariations(context);
     const bool computed = mInner.ProcessSilent(inner);
-    if (InnerOutputs() > 0) DecodeOutputs(*context.outputs, *context.outputs, n);
+    if (outs > 0) DecodeOutputs(*context.outputs, *context.outputs, n);
     mModesPosition = (mModesPosition + n) & (ModesSize() - 1);
     return computed;
   }
@@ -197,9 +199,8 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   }
   static int BlockLength(const IAudioStreams* streams, int channels, int n) {
     n = std::max(n, 0);
-    for (int c = 0; streams != nullptr && c < std::min(channels, streams->GetCount()); ++c) {
-      n = std::min(n, std::max(streams->Get(c).GetSampleCount(), 0));
-    }
+    const int count = streams != nullptr ? std::min(channels, streams->GetCount()) : 0;
+    for (int c = 0; c < count; ++c) n = std::min(n, std::max(streams->Get(c).GetSampleCount(), 0));
     return n;
   }
 
@@ -310,15 +311,21 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   }
 
   void DecodeOutputs(IAudioStreams& source, IAudioStreams& destination, int n) {
-    const float* s0 = source.Get(0).GetConstSamples();
-    const float* s1 = source.Get(1).GetConstSamples();
-    float* d0 = destination.Get(0).GetSamples();
-    float* d1 = destination.Get(1).GetSamples();
+    // Each stream looked up once: the lookups are virtual calls.
+    IAudioStream& destination0 = destination.Get(0);
+    IAudioStream& destination1 = destination.Get(1);
+    const bool inPlace = &source == &destination;
+    const IAudioStream& source0 = inPlace ? destination0 : source.Get(0);
+    const IAudioStream& source1 = inPlace ? destination1 : source.Get(1);
+    const float* s0 = source0.GetConstSamples();
+    const float* s1 = source1.GetConstSamples();
+    float* d0 = destination0.GetSamples();
+    float* d1 = destination1.GetSamples();
     if (s0 == nullptr || s1 == nullptr || d0 == nullptr || d1 == nullptr) return;
-    const int ss0 = source.Get(0).GetStride();
-    const int ss1 = source.Get(1).GetStride();
-    const int ds0 = destination.Get(0).GetStride();
-    const int ds1 = destination.Get(1).GetStride();
+    const int ss0 = source0.GetStride();
+    const int ss1 = source1.GetStride();
+    const int ds0 = destination0.GetStride();
+    const int ds1 = destination1.GetStride();
     if (ss0 == 1 && ss1 == 1 && ds0 == 1 && ds1 == 1 && IsSteady(n + mModesLatency)) {
       const float h = mSteadyMode;
       float a, b;

@@ -14,11 +14,19 @@ class CAudioStream : public virtual IAudioStream {
   ~CAudioStream() override;
 
   // Re-points the view (the binding does this for every block); an owned array is freed first.
-  void Set(float* samples, int length, int stride = 1, int first = 0, bool owns = false);
+  void Set(float* samples, int length, int stride = 1, int first = 0, bool owns = false) {
+    if (mOwns && samples != mSamples) Release();
+    mSamples = samples;
+    mFirst = first;
+    mLength = length;
+    mStride = stride;
+    mOwns = owns;
+  }
 
   const float* GetConstSamples() const override { return mSamples ? mSamples + mFirst : nullptr; }
   float* GetSamples() override { return mSamples ? mSamples + mFirst : nullptr; }
-  int GetSampleCount() const override;
+  // A stride of 0 repeats one sample; its length is then the count itself.
+  int GetSampleCount() const override { return mStride != 0 ? mLength / mStride : mLength; }
   int GetStride() const override { return mStride; }
 
  private:

@@ -9,10 +9,13 @@ namespace Orvel::Audio::DSP {
 class CAudioStreams : public IAudioStreams {
  public:
   // A null array gives count 0; with owns the array (allocated with new[]) is freed with the vector.
-  CAudioStreams(int count, CAudioStream* streams, bool owns);
+  CAudioStreams(int count, CAudioStream* streams, bool owns)
+      : mStreams(streams), mOwns(owns), mCount(streams && count > 0 ? count : 0) {}
   CAudioStreams(const CAudioStreams&) = delete;
   CAudioStreams& operator=(const CAudioStreams&) = delete;
-  ~CAudioStreams() override;
+  ~CAudioStreams() override {
+    if (mOwns) delete[] mStreams;
+  }
 
   int GetCount() const override { return mCount; }
   const IAudioStream& Get(int index) const override { return mStreams[index]; }
@@ -27,10 +30,13 @@ class CAudioStreams : public IAudioStreams {
 class CAudioStreamToStreams : public IAudioStreams {
  public:
   // Count 1, or 0 without a stream; with owns the stream is deleted with the vector.
-  explicit CAudioStreamToStreams(IAudioStream* stream = nullptr, bool owns = false);
+  explicit CAudioStreamToStreams(IAudioStream* stream = nullptr, bool owns = false)
+      : mStream(stream), mOwns(owns), mCount(stream ? 1 : 0) {}
   CAudioStreamToStreams(const CAudioStreamToStreams&) = delete;
   CAudioStreamToStreams& operator=(const CAudioStreamToStreams&) = delete;
-  ~CAudioStreamToStreams() override;
+  ~CAudioStreamToStreams() override {
+    if (mOwns) delete mStream;
+  }
 
   // Shows another stream (not owned); the one owned before is deleted.
   void SetStream(IAudioStream* stream);

@@ -53,6 +53,7 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const PluginDefinition& def
   mInputSurfaces = std::make_unique<CMTInputSurfaces>(filter.GetInputSurfacesInfos(), &mInputObjectsLock);
   mInputCustomProperties =
       std::make_unique<CMTInputCustomProperties>(filter.GetInputCustomPropertiesInfos(), &mInputObjectsLock);
+  mHasInputObjects = CountInputObjects();
   mOutputCurves = std::make_unique<CMTOutputCurves>(filter.GetOutputCurvesInfos(), filter.GetOutputCurvesValues(),
                                                     &mOutputObjectsLock);
   mOutputStrings = std::make_unique<CMTOutputStrings>(filter.GetOutputStringsInfos(), filter.GetOutputStringsValues(),
@@ -260,7 +261,7 @@ const DSP::IFilter& CAudioPluginInternalsBase::Described() const {
   return mFilter != nullptr ? *mFilter : GetNoFilter();
 }
 
-bool CAudioPluginInternalsBase::HasInputObjects() const {
+bool CAudioPluginInternalsBase::CountInputObjects() const {
   return mInputStrings->GetCount() > 0 || mInputCurves->GetCount() > 0 || mInputSurfaces->GetCount() > 0 ||
          mInputCustomProperties->GetCount() > 0;
 }

@@ -184,7 +184,7 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   CMTOutputSurfaces& GetOutputSurfaces() { return *mOutputSurfaces; }
   CMTOutputCustomProperties& GetOutputCustomProperties() { return *mOutputCustomProperties; }
   // Whether the filter declares any input string, curve, surface or custom property.
-  bool HasInputObjects() const;
+  bool HasInputObjects() const { return mHasInputObjects; }
   CMIDIController& GetMIDIController() { return mMIDIController; }
   const CMIDIController& GetMIDIController() const { return mMIDIController; }
   CAudioPluginDefaultSettings* GetDefaultSettings() const;
@@ -234,6 +234,7 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   // Prepares input custom property values that depend on the audio configuration.
   void InitCustomProperties();
   bool HasOutputObjects() const;
+  bool CountInputObjects() const;
   // The filter, or the empty stand-in without one.
   const DSP::IFilter& Described() const;
   void ApplyInputChanges();
@@ -291,6 +292,8 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   System::CCriticalSection mInputObjectsLock;
   System::CCriticalSection mFilterLock;
   bool mFilterHasState = false;
+  // The input object collections are sized once from the filter's descriptions; asked every block.
+  bool mHasInputObjects = false;
   System::CCriticalSection mOutputObjectsLock;
   std::unique_ptr<CMTInputCurves> mInputCurves;
   std::unique_ptr<CMTInputStrings> mInputStrings;

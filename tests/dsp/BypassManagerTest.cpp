@@ -167,6 +167,38 @@ TEST(BypassManager, BypassAfterLongSteadyRunPlaysTheInputOfEarlierBlocks) {
   }
 }
 
+// A host channel read with a stride (interleaved frames) keeps the same history, also where a block is split by
+// the ring's end.
+TEST(BypassManager, StridedInputKeepsTheSameHistory) {
+  const auto input = [](int i) { return 1.0f + static_cast<float>(i % 991) * 0.001f; };
+  constexpr int n = 40;
+  Rig rig;
+  rig.Start();
+  std::vector<float> frames(2 * n), out(n), fed;
+  CAudioStream inStream(frames.data(), 2 * n, 2), outStream(out.data(), n);
+  CAudioStreams ins(1, &inStream, false), outs(1, &outStream, false);
+  std::vector<float> heard;
+  for (int b = 0; b < 20; ++b) {
+    if (b == 13) rig.manager.SetBypass(true);
+    for (int k = 0; k < n; ++k) {
+      frames[2 * k] = input(b * n + k);
+      frames[2 * k + 1] = -7.0f;
+      fed.push_back(frames[2 * k]);
+    }
+    CProcessContext c;
+    c.inputs = &ins;
+    c.outputs = &outs;
+    c.samplesCount = n;
+    rig.manager.Process(c);
+    if (b >= 13) heard.insert(heard.end(), out.begin(), out.end());
+  }
+  for (int k = 0; k < static_cast<int>(heard.size()); ++k) {
+    const float f = static_cast<float>(std::min(k, 441)) / 441.0f;
+    const float delayed = fed[static_cast<size_t>(13 * n + k - kLatency)];
+    ASSERT_NEAR(heard[k], delayed * (kWet * (1.0f - f) + f), 1e-5) << k;
+  }
+}
+
 TEST(BypassManager, WithoutLatencyTheDrySignalIsTheInput) {
   Rig rig(0);
   rig.Start(true);
