@@ -278,6 +278,11 @@ inline void Forward128(const float* a, float* re, float* im) {
   if (!direct) std::memcpy(out, whole + from, sizeof(float) * (128 - from));
 }
 
+// The convolution tail's inverse, which keeps samples 64 ... 127 only: one copy, shared by its callers.
+[[gnu::noinline]] inline void InverseUpperHalf128(const __m256* yr, const __m256* yi, float* out) {
+  Inverse128(yr, yi, out, 64);
+}
+
 inline void Inverse128(const float* re, const float* im, float* out, int from) {
   __m256 yr[8], yi[8];
   for (int v = 0; v < 8; ++v) {
