@@ -43,7 +43,7 @@ inline void TailInverse128(int pairs, const float* const* x, const float* h, flo
       yi[v] = _mm256_blend_ps(yi[v], ii0, 0x01);
     }
   }
-  Inverse128(yr, yi, out, count);
+  InverseUpperHalf128(yr, yi, out);
 }
 
 // Two channels' tails against one kernel: each kernel vector is loaded once for both, which saves a third
@@ -84,8 +84,8 @@ inline void TailInverse128Pair(int pairs, const float* const* x0, const float* c
       bi[0] = _mm256_blend_ps(bi[0], ii1, 0x01);
     }
   }
-  Inverse128(ar, ai, out0, count);
-  Inverse128(br, bi, out1, count);
+  InverseUpperHalf128(ar, ai, out0);
+  InverseUpperHalf128(br, bi, out1);
 }
 
 }  // namespace

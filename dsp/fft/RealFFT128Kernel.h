@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <numbers>
+#include <utility>
 
 namespace Orvel::Audio::DSP::Algorithm {
 namespace {
@@ -36,10 +37,18 @@ constexpr CUnitRoot UnitRoot128(int num, int den) {
   return root;
 }
 
+// The lane order that in-lane shuffles and unpacks give when they split or merge interleaved pairs:
+// lane b holds element kLaneOrder[b] (its own inverse). The transform takes or gives its vectors in that
+// order, which costs no instruction, instead of crossing 128-bit lanes to sort them.
+constexpr int kLaneOrder[8] = {0, 1, 4, 5, 2, 3, 6, 7};
+
 struct CTwiddles128 {
-  // Row k, lane b: e^(+2 pi i b k / 64), the twiddles between the two rounds of 8-point transforms.
+  // Row k, lane b: e^(+2 pi i b k / 64), the twiddles between the two rounds of 8-point transforms; the
+  // shuffled rows have their lanes in the order kLaneOrder.
   alignas(32) float rowR[8][8] = {};
   alignas(32) float rowI[8][8] = {};
+  alignas(32) float shuffledRowR[8][8] = {};
+  alignas(32) float shuffledRowI[8][8] = {};
   // Lane k: e^(+2 pi i k / 128), the untangling step's factors for bins 0 ... 31.
   alignas(32) float splitR[32] = {};
   alignas(32) float splitI[32] = {};
@@ -50,6 +59,10 @@ struct CTwiddles128 {
         const CUnitRoot w = UnitRoot128(b * k, 64);
         rowR[k][b] = static_cast<float>(w.c);
         rowI[k][b] = static_cast<float>(w.s);
+      }
+      for (int b = 0; b < 8; ++b) {
+        shuffledRowR[k][b] = rowR[k][kLaneOrder[b]];
+        shuffledRowI[k][b] = rowI[k][kLaneOrder[b]];
       }
     }
     for (int j = 0; j < 32; ++j) {
@@ -131,18 +144,37 @@ inline void Transpose8(__m256* a) {
   a[7] = _mm256_permute2f128_ps(u3, u7, 0x31);
 }
 
+// Vectors 2, 3 and 4, 5 trade places: kLaneOrder applied to a row of vectors.
+inline void SwapMiddle(__m256* a) {
+  std::swap(a[2], a[4]);
+  std::swap(a[3], a[5]);
+}
+
 // 64-point complex transform (sign +): vector a, lane b holds z[8a + b] on entry; vector k holds
-// Z[8k ... 8k + 7] on return.
-inline void Complex64(__m256* r, __m256* i) {
+// Z[8k ... 8k + 7] on return. With kShuffledIn lane b holds z[8a + kLaneOrder[b]] on entry, with
+// kShuffledOut lane b of vector k holds Z[8k + kLaneOrder[b]] on return; the arithmetic is the same.
+template <bool kShuffledIn, bool kShuffledOut>
+[[gnu::always_inline]] inline void Complex64(__m256* r, __m256* i) {
   Dft8(r, i);
   for (int k = 1; k < 8; ++k) {
-    const __m256 wr = _mm256_load_ps(kTwiddles128.rowR[k]), wi = _mm256_load_ps(kTwiddles128.rowI[k]);
+    const float* rowR = kShuffledIn ? kTwiddles128.shuffledRowR[k] : kTwiddles128.rowR[k];
+    const float* rowI = kShuffledIn ? kTwiddles128.shuffledRowI[k] : kTwiddles128.rowI[k];
+    const __m256 wr = _mm256_load_ps(rowR), wi = _mm256_load_ps(rowI);
     const __m256 xr = r[k];
     r[k] = _mm256_sub_ps(_mm256_mul_ps(xr, wr), _mm256_mul_ps(i[k], wi));
     i[k] = _mm256_add_ps(_mm256_mul_ps(xr, wi), _mm256_mul_ps(i[k], wr));
   }
+  // The rows become the lanes and the lanes the rows: renaming rows here reorders lanes there.
+  if constexpr (kShuffledOut) {
+    SwapMiddle(r);
+    SwapMiddle(i);
+  }
   Transpose8(r);
   Transpose8(i);
+  if constexpr (kShuffledIn) {
+    SwapMiddle(r);
+    SwapMiddle(i);
+  }
   Dft8(r, i);
 }
 
@@ -169,13 +201,11 @@ inline void Forward128(const float* a, float* re, float* im) {
   __m256 r[8], i[8];
   for (int v = 0; v < 8; ++v) {
     const __m256 lo = _mm256_loadu_ps(a + 16 * v), hi = _mm256_loadu_ps(a + 16 * v + 8);
-    // Even samples to the real parts, odd to the imaginary ones; the 64-bit pairs back in order.
-    r[v] = _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0))),
-                                                  _MM_SHUFFLE(3, 1, 2, 0)));
-    i[v] = _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))),
-                                                  _MM_SHUFFLE(3, 1, 2, 0)));
+    // Even samples to the real parts, odd to the imaginary ones, in kLaneOrder.
+    r[v] = _mm256_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0));
+    i[v] = _mm256_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1));
   }
-  Complex64(r, i);
+  Complex64<true, false>(r, i);
   // Untangle bins k and 64 - k, eight k at a time; bin 0 carries R(0) and R(64), bin 32 stays as it is.
   const __m256 half = _mm256_set1_ps(0.5f);
   __m256 outR[8], outI[8], hiR[4], hiI[4];
@@ -205,8 +235,9 @@ inline void Forward128(const float* a, float* re, float* im) {
 }
 
 // The unscaled inverse of Forward128 from the split half spectrum in registers (vector v holding bins
-// 8v ... 8v + 7), writing samples [from, 128) (from even) to out[0, 128 - from).
-inline void Inverse128(const __m256* yr, const __m256* yi, float* out, int from) {
+// 8v ... 8v + 7), writing samples [from, 128) (from even) to out[0, 128 - from). Inlined, so that a
+// constant `from` drops the work for the samples before it.
+[[gnu::always_inline]] inline void Inverse128(const __m256* yr, const __m256* yi, float* out, int from) {
   // Z(k) = e + i o and Z(64 - k) = conj(e) + i conj(o), held conjugated so that the forward transform
   // runs backwards.
   const __m256 half = _mm256_set1_ps(0.5f);
@@ -231,7 +262,7 @@ inline void Inverse128(const __m256* yr, const __m256* yi, float* out, int from)
   i[0] = _mm256_blend_ps(i[0], _mm256_mul_ps(half, _mm256_sub_ps(yi[0], yr[0])), 0x01);
   StorePartners(hiR, yr[4], r);
   StorePartners(hiI, _mm256_sub_ps(zero, yi[4]), i);
-  Complex64(r, i);
+  Complex64<false, true>(r, i);
   // Samples 2j and 2j + 1 are the real part and the negated imaginary part of Z(j); whole vectors go
   // straight to out when from falls on one, the rest through a local copy.
   alignas(32) float whole[128];
@@ -239,12 +270,17 @@ inline void Inverse128(const __m256* yr, const __m256* yi, float* out, int from)
   const __m256 sign = _mm256_set1_ps(-0.0f);
   for (int v = from / 16; v < 8; ++v) {
     const __m256 ni = _mm256_xor_ps(i[v], sign);
-    const __m256 lo = _mm256_unpacklo_ps(r[v], ni), hi = _mm256_unpackhi_ps(r[v], ni);
     float* to = direct ? out + (16 * v - from) : whole + 16 * v;
-    _mm256_storeu_ps(to, _mm256_permute2f128_ps(lo, hi, 0x20));
-    _mm256_storeu_ps(to + 8, _mm256_permute2f128_ps(lo, hi, 0x31));
+    // In kLaneOrder the in-lane unpacks give the samples in order.
+    _mm256_storeu_ps(to, _mm256_unpacklo_ps(r[v], ni));
+    _mm256_storeu_ps(to + 8, _mm256_unpackhi_ps(r[v], ni));
   }
   if (!direct) std::memcpy(out, whole + from, sizeof(float) * (128 - from));
+}
+
+// The convolution tail's inverse, which keeps samples 64 ... 127 only: one copy, shared by its callers.
+[[gnu::noinline]] inline void InverseUpperHalf128(const __m256* yr, const __m256* yi, float* out) {
+  Inverse128(yr, yi, out, 64);
 }
 
 inline void Inverse128(const float* re, const float* im, float* out, int from) {
