@@ -13,7 +13,8 @@
 namespace Orvel::Audio::DSP {
 
 void CFilterBypassManager::GetChannelCounts(int& inputs, int& outputs) const {
-  GetFilterChannelCounts(*mFilter, inputs, outputs);
+  inputs = mInputs;
+  outputs = mOutputs;
 }
 
 void CFilterBypassManager::RefreshLatency() {
@@ -25,10 +26,11 @@ void CFilterBypassManager::Init(IFilter* filter, int maxBlockSize, double sample
   mSampleRate = sampleRate;
   mState = kSteady;
   mPosition = mActive ? 1.0f : 0.0f;
+  mInputs = mOutputs = 0;
   if (!mFilter) return;
   RefreshLatency();
-  int inputs = 0, outputs = 0;
-  GetChannelCounts(inputs, outputs);
+  GetFilterChannelCounts(*mFilter, mInputs, mOutputs);
+  const int inputs = mInputs, outputs = mOutputs;
   mWork.SetCount(std::max(inputs, outputs));
   if (maxBlockSize > 0) {
     mWork.SetSize(std::max(inputs, outputs), maxBlockSize);

@@ -21,7 +21,8 @@ class CFilterBypassManager {
   CFilterBypassManager& operator=(const CFilterBypassManager&) = delete;
   virtual ~CFilterBypassManager() = default;
 
-  // The filter is not owned. With a maximum block size, blocks up to it allocate nothing.
+  // The filter is not owned. With a maximum block size, blocks up to it allocate nothing. The filter's channel
+  // counts are read here: a filter initialised again with another I/O configuration needs Init again too.
   void Init(IFilter* filter, int maxBlockSize, double sampleRate);
   // Fades last ms milliseconds, but never fewer samples than the filter's latency.
   void SetFadeTime(double ms);
@@ -61,6 +62,9 @@ class CFilterBypassManager {
   float mIncrement = 0.0f;
   bool mActive = true;
   IFilter* mFilter = nullptr;
+  // The filter's channel counts as of Init: asking the filter takes a chain of virtual calls every block.
+  int mInputs = 0;
+  int mOutputs = 0;
   CDynamicAudioStreams mDry;
   int mLatency = 0;
   // The last mRingLatency + mRingBlock input samples per channel, the next write at mRingPosition, the last

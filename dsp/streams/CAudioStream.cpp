@@ -2,8 +2,9 @@
 
 namespace Orvel::Audio::DSP {
 
-CAudioStream::CAudioStream(float* samples, int length, int stride, int first, bool owns)
-    : mSamples(samples), mFirst(first), mLength(length), mStride(stride), mOwns(owns) {}
+CAudioStream::CAudioStream(float* samples, int length, int stride, int first, bool owns) {
+  Set(samples, length, stride, first, owns);
+}
 
 CAudioStream::~CAudioStream() {
   Release();
@@ -12,6 +13,7 @@ CAudioStream::~CAudioStream() {
 void CAudioStream::Release() {
   if (mOwns) delete[] mSamples;
   mSamples = nullptr;
+  mStart = nullptr;
   mOwns = false;
 }
 

@@ -17,24 +17,25 @@ class CAudioStream : public virtual IAudioStream {
   void Set(float* samples, int length, int stride = 1, int first = 0, bool owns = false) {
     if (mOwns && samples != mSamples) Release();
     mSamples = samples;
-    mFirst = first;
-    mLength = length;
+    mStart = samples ? samples + first : nullptr;
+    // A stride of 0 repeats one sample; its length is then the count itself.
+    mCount = stride != 0 ? length / stride : length;
     mStride = stride;
     mOwns = owns;
   }
 
-  const float* GetConstSamples() const override { return mSamples ? mSamples + mFirst : nullptr; }
-  float* GetSamples() override { return mSamples ? mSamples + mFirst : nullptr; }
-  // A stride of 0 repeats one sample; its length is then the count itself.
-  int GetSampleCount() const override { return mStride != 0 ? mLength / mStride : mLength; }
+  // Worked out when the view is set: a block asks for these many times, through virtual calls.
+  const float* GetConstSamples() const override { return mStart; }
+  float* GetSamples() override { return mStart; }
+  int GetSampleCount() const override { return mCount; }
   int GetStride() const override { return mStride; }
 
  private:
   void Release();
 
   float* mSamples = nullptr;
-  int mFirst = 0;
-  int mLength = 0;
+  float* mStart = nullptr;
+  int mCount = 0;
   int mStride = 1;
   bool mOwns = false;
 };

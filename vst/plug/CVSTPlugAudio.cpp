@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dsp/info/IIOConfiguration.h"
 #include "vst/plug/CVSTPlug.h"
 #include "vst/transport/CVSTTransportInfo.h"
 
@@ -14,9 +13,10 @@ void CVSTPlug::processReplacing(float** inputs, float** outputs, int32_t frames)
   // The layout and the wrappers change under the block lock (setSpeakerArrangement).
   engine.LockBlock();
   // Never more channels than the host handed over (its current layout) or than there are wrappers for.
-  const auto& io = Filter().GetIOConfiguration();
-  mInputStreams->Wrap(inputs, std::min(io.GetInputs().GetCount(), mCurrentInputs), n);
-  mOutputStreams->Wrap(outputs, std::min(io.GetOutputs().GetCount(), mCurrentOutputs), n);
+  int filterInputs = 0, filterOutputs = 0;
+  engine.GetFilterChannelCounts(filterInputs, filterOutputs);
+  mInputStreams->Wrap(inputs, std::min(filterInputs, mCurrentInputs), n);
+  mOutputStreams->Wrap(outputs, std::min(filterOutputs, mCurrentOutputs), n);
   const int co = mOutputStreams->GetCount();
 
   CVSTTransportInfo transport(this);
@@ -29,7 +29,7 @@ void CVSTPlug::processReplacing(float** inputs, float** outputs, int32_t frames)
   engine.ProcessBlock(block);
   SendMIDIOutput();
 
-  if (io.GetOutputs().GetCount() == 0) {
+  if (filterOutputs == 0) {
     CopyInputsToOutputs(inputs, outputs, n);
   } else if (outputs) {
     // Host channels beyond what the filter writes would otherwise carry stale memory.
