@@ -11,7 +11,7 @@ using Orvel::Audio::DSP::EMidSideWidth;
 
 void MidSideMatrix(benchmark::State& state, EMidSideWidth width) {
   if (width > Orvel::Audio::DSP::WidestMidSideWidth()) {
-    state.SkipWithError("width not run on this processor");
+    state.SkipWithError("width not run by this processor and kernel set");
     return;
   }
   const int n = static_cast<int>(state.range(0));
