@@ -79,6 +79,31 @@ struct CStep {
     envelope = next >= std::numeric_limits<float>::min() ? next : 0.0f;
     return envelope;
   }
+
+  // Advance over a chunk of normal, finite inputs v past the hold, without attack: the steps release until an
+  // input rises above the envelope, which then holds the largest input from there on. The same bits as eight
+  // Advance calls, with only the release's own operations on the chain from one step to the next. False (and
+  // nothing done) where that does not apply.
+  [[gnu::always_inline]] bool ReleaseThenHold(const CMeterFollowerSettings& s, V8 v) {
+    const float e0 = envelope;
+    if (counter < s.holdLength || s.holdLength < kMeterChunk || s.attack != 0.0f ||
+        !(e0 >= std::numeric_limits<float>::min() && e0 <= std::numeric_limits<float>::max()) ||
+        !AllLanes((v >= Splat(std::numeric_limits<float>::min())) & (v <= Splat(std::numeric_limits<float>::max()))))
+      return false;
+    float e = e0;
+    int j = 0;
+    // Each release lands between its input and the envelope: normal, never flushed.
+    for (; j < kMeterChunk && !(v[j] > e); ++j) e = (e - v[j]) * s.release + v[j];
+    if (j < kMeterChunk) {
+      // A rise takes the input as it is and restarts the count, which the rest of the chunk cannot complete.
+      int at = j;
+      for (int k = j + 1; k < kMeterChunk; ++k) at = v[k] > v[at] ? k : at;
+      e = v[at];
+      counter = kMeterChunk - 1 - at;
+    }
+    envelope = e;
+    return true;
+  }
 };
 
 template <bool kUnitStride>
@@ -210,7 +235,8 @@ void MeterRun(const CMeterSettings& settings, const float* x, long stride, int c
       hold.envelope = static_cast<float>(hs.chunkRelease * hold.envelope + sum);
     } else {
       if (released) envelopes = CChunkSteps(ps, a).Envelopes(ps, e);
-      for (int j = 0; j < kMeterChunk; ++j) hold.Advance(hs, envelopes[j]);
+      if (!hold.ReleaseThenHold(hs, envelopes))
+        for (int j = 0; j < kMeterChunk; ++j) hold.Advance(hs, envelopes[j]);
     }
   };
   V8 pairWeights[2];
