@@ -43,23 +43,25 @@ template <typename V, typename T>
   return _mm256_movemask_ps(reinterpret_cast<__m256>(mask));
 }
 
-// maximum = max(maximum − fall, level), four lanes.
+// maximum = max(maximum − fall, level), four lanes. The instruction's own choice, level > fallen ? level : fallen,
+// is the portable fallen < level ? level : fallen, NaN and signed zeros included.
 [[gnu::always_inline]] inline void StoreMaximum(__m256d level, __m256d fall, double* maximum) {
   const __m256d fallen = _mm256_sub_pd(_mm256_loadu_pd(maximum), fall);
-  _mm256_storeu_pd(maximum, _mm256_blendv_pd(fallen, level, _mm256_cmp_pd(fallen, level, _CMP_LT_OQ)));
+  _mm256_storeu_pd(maximum, _mm256_max_pd(level, fallen));
 }
 
 // Four levels from four lanes: (k·ln 2 + ln m)·10/ln 10 where loud (a lane mask widened to 64 bits, all ones
 // or all zeros, whose sign bit selects), else floor; with kMaximum, maximum = max(maximum − fall, level) beside.
-// k goes to double straight from the integers (exact).
-template <bool kMaximum>
+// k goes to double straight from the integers (exact). kAllLoud: every lane is loud, the mask is not looked at.
+template <bool kMaximum, bool kAllLoud>
 [[gnu::always_inline]] inline void StoreLevels(__m128i k, __m128 lnm, __m128i loud, __m256d floor, __m256d fall,
                                                double* levels, double* maximum) {
   const __m256d ln2 = _mm256_set1_pd(0.69314718055994530942);
   const __m256d scale = _mm256_set1_pd(4.3429448190325182765);  // 10 / ln 10
   const __m256d level =
       _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(k), ln2), _mm256_cvtps_pd(lnm)), scale);
-  const __m256d chosen = _mm256_blendv_pd(floor, level, _mm256_castsi256_pd(_mm256_cvtepi32_epi64(loud)));
+  const __m256d chosen =
+      kAllLoud ? level : _mm256_blendv_pd(floor, level, _mm256_castsi256_pd(_mm256_cvtepi32_epi64(loud)));
   _mm256_storeu_pd(levels, chosen);
   if constexpr (kMaximum) StoreMaximum(chosen, fall, maximum);
 }
@@ -105,10 +107,11 @@ void Curves(const float* spectrum, int count, double threshold, double floor, do
       bits = reinterpret_cast<V8i>(normal != 0 ? p : one);
     }
     const V8i fraction = bits & 0x7fffff;
-    // Mantissas from √2 on take the next exponent, so that m stays within [√½, √2).
-    const V8i up = fraction > 0x3504f2;  // all ones (−1) where it does
-    const V8f m = reinterpret_cast<V8f>(fraction | ((127 + up) << 23));
-    const V8i k = (((bits >> 23) & 0xff) - 127) - up;
+    // Mantissas from √2 on take the next exponent, so that m stays within [√½, √2). The lanes whose levels are
+    // kept are positive, so bits >> 23 is their biased exponent.
+    const V8i bias = 127 + (fraction > 0x3504f2);  // 126 where it does
+    const V8f m = reinterpret_cast<V8f>(fraction | (bias << 23));
+    const V8i k = (bits >> 23) - bias;
     const V8f u = (m - one) / (m + one);
     const V8f u2 = u * u;
     V8f series = u2 * Splat<V8f>(1.0f / 9) + Splat<V8f>(1.0f / 7);
@@ -121,11 +124,18 @@ void Curves(const float* spectrum, int count, double threshold, double floor, do
     const __m256i kw = reinterpret_cast<__m256i>(k);
     const __m256 ln = reinterpret_cast<__m256>(lnm);
     const __m256i mask = reinterpret_cast<__m256i>(loud);
-    StoreLevels<kMaximum>(_mm256_castsi256_si128(kw), _mm256_castps256_ps128(ln), _mm256_castsi256_si128(mask), bottom,
-                          drop, levels + i, kMaximum ? maximum + i : nullptr);
-    StoreLevels<kMaximum>(_mm256_extracti128_si256(kw, 1), _mm256_extractf128_ps(ln, 1),
-                          _mm256_extracti128_si256(mask, 1), bottom, drop, levels + i + 4,
-                          kMaximum ? maximum + i + 4 : nullptr);
+    if (Signs(loud) == 0xff) {
+      StoreLevels<kMaximum, true>(_mm256_castsi256_si128(kw), _mm256_castps256_ps128(ln), _mm_setzero_si128(), bottom,
+                                  drop, levels + i, kMaximum ? maximum + i : nullptr);
+      StoreLevels<kMaximum, true>(_mm256_extracti128_si256(kw, 1), _mm256_extractf128_ps(ln, 1), _mm_setzero_si128(),
+                                  bottom, drop, levels + i + 4, kMaximum ? maximum + i + 4 : nullptr);
+      continue;
+    }
+    StoreLevels<kMaximum, false>(_mm256_castsi256_si128(kw), _mm256_castps256_ps128(ln), _mm256_castsi256_si128(mask),
+                                 bottom, drop, levels + i, kMaximum ? maximum + i : nullptr);
+    StoreLevels<kMaximum, false>(_mm256_extracti128_si256(kw, 1), _mm256_extractf128_ps(ln, 1),
+                                 _mm256_extracti128_si256(mask, 1), bottom, drop, levels + i + 4,
+                                 kMaximum ? maximum + i + 4 : nullptr);
   }
   const bool fix = Signs(odd) != 0;
   // Zero, subnormal (never stored) and infinite powers (an overflowing input) take the library's logarithm.

@@ -14,6 +14,7 @@ const CKernelSet kGeneric = {
     &ForwardSplitTransform<double>,
     &InverseSplitTransform<float>,
     &ForwardSplitWindowedTransform,
+    nullptr,
 };
 
 }  // namespace Orvel::Audio::DSP::Algorithm::FFTKernels
