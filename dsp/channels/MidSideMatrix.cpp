@@ -14,28 +14,17 @@ namespace Orvel::Audio::DSP {
 
 namespace {
 
-// Products and sums apart (no fused multiply-add, whatever the width): every width gives the same bits.
-int EncodeMidSideFour(const float* l, const float* r, float* e0, float* e1, int n, float a, float b) {
+// Both directions of the matrix are one rotation: sum = (a·u + b·v)·s, difference = (b·u − a·v)·s. Products and
+// sums apart (no fused multiply-add, whatever the width): every width gives the same bits. Each step loads before it
+// stores, so the outputs may be the inputs.
+int RotateFour(const float* u, const float* v, float* sum, float* difference, int n, float a, float b, float s) {
   int i = 0;
 #if defined(__SSE2__)
-  const __m128 va = _mm_set1_ps(a), vb = _mm_set1_ps(b), half = _mm_set1_ps(0.5f);
+  const __m128 va = _mm_set1_ps(a), vb = _mm_set1_ps(b), vs = _mm_set1_ps(s);
   for (; i + 4 <= n; i += 4) {
-    const __m128 x = _mm_loadu_ps(l + i), y = _mm_loadu_ps(r + i);
-    _mm_storeu_ps(e0 + i, _mm_mul_ps(_mm_add_ps(_mm_mul_ps(va, y), _mm_mul_ps(vb, x)), half));
-    _mm_storeu_ps(e1 + i, _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(vb, y), _mm_mul_ps(va, x)), half));
-  }
-#endif
-  return i;
-}
-
-int DecodeMidSideFour(const float* s0, const float* s1, float* d0, float* d1, int n, float a, float b, float d) {
-  int i = 0;
-#if defined(__SSE2__)
-  const __m128 va = _mm_set1_ps(a), vb = _mm_set1_ps(b), vd = _mm_set1_ps(d);
-  for (; i + 4 <= n; i += 4) {
-    const __m128 x = _mm_loadu_ps(s0 + i), y = _mm_loadu_ps(s1 + i);
-    _mm_storeu_ps(d1 + i, _mm_mul_ps(_mm_add_ps(_mm_mul_ps(va, x), _mm_mul_ps(vb, y)), vd));
-    _mm_storeu_ps(d0 + i, _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(vb, x), _mm_mul_ps(va, y)), vd));
+    const __m128 x = _mm_loadu_ps(u + i), y = _mm_loadu_ps(v + i);
+    _mm_storeu_ps(sum + i, _mm_mul_ps(_mm_add_ps(_mm_mul_ps(va, x), _mm_mul_ps(vb, y)), vs));
+    _mm_storeu_ps(difference + i, _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(vb, x), _mm_mul_ps(va, y)), vs));
   }
 #endif
   return i;
@@ -43,30 +32,33 @@ int DecodeMidSideFour(const float* s0, const float* s1, float* d0, float* d1, in
 
 #if defined(ORVEL_MIDSIDE_EIGHT)
 // AVX without FMA: nothing the compiler could fuse.
-__attribute__((target("avx"))) int EncodeMidSideEight(const float* l, const float* r, float* e0, float* e1, int n,
-                                                      float a, float b) {
-  const __m256 va = _mm256_set1_ps(a), vb = _mm256_set1_ps(b), half = _mm256_set1_ps(0.5f);
+__attribute__((target("avx"))) int RotateEight(const float* u, const float* v, float* sum, float* difference, int n,
+                                               float a, float b, float s) {
+  const __m256 va = _mm256_set1_ps(a), vb = _mm256_set1_ps(b), vs = _mm256_set1_ps(s);
   int i = 0;
   for (; i + 8 <= n; i += 8) {
-    const __m256 x = _mm256_loadu_ps(l + i), y = _mm256_loadu_ps(r + i);
-    _mm256_storeu_ps(e0 + i, _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(va, y), _mm256_mul_ps(vb, x)), half));
-    _mm256_storeu_ps(e1 + i, _mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(vb, y), _mm256_mul_ps(va, x)), half));
-  }
-  return i;
-}
-
-__attribute__((target("avx"))) int DecodeMidSideEight(const float* s0, const float* s1, float* d0, float* d1, int n,
-                                                      float a, float b, float d) {
-  const __m256 va = _mm256_set1_ps(a), vb = _mm256_set1_ps(b), vd = _mm256_set1_ps(d);
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m256 x = _mm256_loadu_ps(s0 + i), y = _mm256_loadu_ps(s1 + i);
-    _mm256_storeu_ps(d1 + i, _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(va, x), _mm256_mul_ps(vb, y)), vd));
-    _mm256_storeu_ps(d0 + i, _mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(vb, x), _mm256_mul_ps(va, y)), vd));
+    const __m256 x = _mm256_loadu_ps(u + i), y = _mm256_loadu_ps(v + i);
+    _mm256_storeu_ps(sum + i, _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(va, x), _mm256_mul_ps(vb, y)), vs));
+    _mm256_storeu_ps(difference + i, _mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(vb, x), _mm256_mul_ps(va, y)), vs));
   }
   return i;
 }
 #endif
+
+void Rotate(const float* u, const float* v, float* sum, float* difference, int n, float a, float b, float s,
+            EMidSideWidth width) {
+  int i = 0;
+#if defined(ORVEL_MIDSIDE_EIGHT)
+  if (width == EMidSideWidth::kEight) i = RotateEight(u, v, sum, difference, n, a, b, s);
+#endif
+  if (width != EMidSideWidth::kOne) i += RotateFour(u + i, v + i, sum + i, difference + i, n - i, a, b, s);
+  for (; i < n; ++i) {
+    const float x = u[i];
+    const float y = v[i];
+    sum[i] = (a * x + b * y) * s;
+    difference[i] = (b * x - a * y) * s;
+  }
+}
 
 EMidSideWidth ChooseMidSideWidth() {
 #if defined(ORVEL_MIDSIDE_EIGHT)
@@ -91,32 +83,12 @@ EMidSideWidth WidestMidSideWidth() {
 
 void EncodeMidSideSteady(const float* l, const float* r, float* e0, float* e1, int n, float a, float b,
                          EMidSideWidth width) {
-  int i = 0;
-#if defined(ORVEL_MIDSIDE_EIGHT)
-  if (width == EMidSideWidth::kEight) i = EncodeMidSideEight(l, r, e0, e1, n, a, b);
-#endif
-  if (width != EMidSideWidth::kOne) i += EncodeMidSideFour(l + i, r + i, e0 + i, e1 + i, n - i, a, b);
-  for (; i < n; ++i) {
-    const float x = l[i];
-    const float y = r[i];
-    e0[i] = (a * y + b * x) * 0.5f;
-    e1[i] = (b * y - a * x) * 0.5f;
-  }
+  Rotate(r, l, e0, e1, n, a, b, 0.5f, width);
 }
 
 void DecodeMidSideSteady(const float* s0, const float* s1, float* d0, float* d1, int n, float a, float b, float d,
                          EMidSideWidth width) {
-  int i = 0;
-#if defined(ORVEL_MIDSIDE_EIGHT)
-  if (width == EMidSideWidth::kEight) i = DecodeMidSideEight(s0, s1, d0, d1, n, a, b, d);
-#endif
-  if (width != EMidSideWidth::kOne) i += DecodeMidSideFour(s0 + i, s1 + i, d0 + i, d1 + i, n - i, a, b, d);
-  for (; i < n; ++i) {
-    const float x = s0[i];
-    const float y = s1[i];
-    d1[i] = (a * x + b * y) * d;
-    d0[i] = (b * x - a * y) * d;
-  }
+  Rotate(s0, s1, d1, d0, n, a, b, d, width);
 }
 
 void EncodeMidSideSteady(const float* l, const float* r, float* e0, float* e1, int n, float a, float b) {
