@@ -31,7 +31,9 @@ std::vector<float> Samples(int n, std::mt19937& random) {
 }
 
 void ExpectSameBits(const std::vector<float>& a, const std::vector<float>& b, const char* what, int n, int offset) {
-  ASSERT_EQ(std::memcmp(a.data(), b.data(), sizeof(float) * a.size()), 0)
+  ASSERT_EQ(a.size(), b.size()) << what;
+  // An empty vector may have no storage, which memcmp must not be given.
+  ASSERT_TRUE(a.empty() || std::memcmp(a.data(), b.data(), sizeof(float) * a.size()) == 0)
       << what << " length " << n << " offset " << offset;
 }
 
