@@ -12,8 +12,8 @@ namespace Orvel::GUI::X11 {
 int CClickCounter::Press(unsigned int button, Time time, int rootX, int rootY) {
   // Server time is 32-bit milliseconds and wraps; the unsigned difference stays right across it.
   const unsigned long elapsed = static_cast<std::uint32_t>(time - mTime);
-  const bool continues = mCount > 0 && button == mButton && elapsed <= sInterval && std::abs(rootX - mX) <= kDistance &&
-                         std::abs(rootY - mY) <= kDistance;
+  const bool continues = mCount > 0 && sInterval > 0 && button == mButton && elapsed <= sInterval &&
+                         std::abs(rootX - mX) <= kDistance && std::abs(rootY - mY) <= kDistance;
   mCount = continues ? mCount + 1 : 1;
   mButton = button;
   mTime = time;

@@ -16,7 +16,8 @@ class CClickCounter {
   static constexpr unsigned long kInterval = 400;  // milliseconds of server time
   static constexpr int kDistance = 4;              // pixels on either axis, in root coordinates
 
-  // The interval in use: kInterval, unless a test set another (tests only: nothing else may change it).
+  // The interval in use: kInterval, unless a test set another (tests only: nothing else may change it). 0 makes
+  // every press a first click, even two within one millisecond of server time.
   static unsigned long GetInterval() { return sInterval; }
   static void SetIntervalForTests(unsigned long milliseconds) { sInterval = milliseconds; }
 

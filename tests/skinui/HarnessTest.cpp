@@ -34,6 +34,11 @@ TEST(ClickCounter, TestsMaySetTheDoubleClickInterval) {
   EXPECT_EQ(counter.Press(1, 2400, 5, 5), 2);
   CClickCounter::SetIntervalForTests(CClickCounter::kInterval);
   EXPECT_EQ(counter.Press(1, 2900, 5, 5), 1);
+  // Presses in one millisecond of server time (a fast scripted drag after another) stay single clicks at 0.
+  CClickCounter::SetIntervalForTests(0);
+  EXPECT_EQ(counter.Press(1, 2900, 5, 5), 1);
+  CClickCounter::SetIntervalForTests(CClickCounter::kInterval);
+  EXPECT_EQ(counter.Press(1, 2900, 5, 5), 2);
 }
 
 }  // namespace
