@@ -12,11 +12,6 @@
 
 namespace Orvel::Audio::DSP {
 
-void CFilterBypassManager::GetChannelCounts(int& inputs, int& outputs) const {
-  inputs = mInputs;
-  outputs = mOutputs;
-}
-
 void CFilterBypassManager::RefreshLatency() {
   mLatency = std::max(0, mFilter->GetLatency());
 }

@@ -37,9 +37,13 @@ class CFilterBypassManager {
   float GetFadeIncrement() const { return mIncrement; }
   bool IsActive() const { return mActive; }
   int GetLatency() const { return mLatency; }
+  // The filter's channel counts as of Init (0 without a filter).
+  void GetChannelCounts(int& inputs, int& outputs) const {
+    inputs = mInputs;
+    outputs = mOutputs;
+  }
 
  private:
-  void GetChannelCounts(int& inputs, int& outputs) const;
   void RefreshLatency();
   // The block's input delayed by the latency (the input itself without latency).
   const IAudioStreams& FormDry(const IAudioStreams& input, int n, int inputs);

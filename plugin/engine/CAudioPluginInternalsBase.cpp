@@ -223,7 +223,6 @@ void CAudioPluginInternalsBase::Disconnect() {
     mInputParamsInfos.SetFilterInfos(nullptr);
     mBypassManager.Init(nullptr, 0, mSampleRate.GetValue());
     mFilter.reset();
-    mFilterInputs = mFilterOutputs = 0;
   }
   PurgeInputObjects();
   // Values reading the model's preferences let go of them before the model goes.

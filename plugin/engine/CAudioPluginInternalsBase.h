@@ -164,11 +164,8 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   // The default I/O configuration's counts; a zero count takes the other's, two zeros give 2 and 2.
   void GetChannelCounts(int& inputs, int& outputs) const;
   // The counts of the filter's I/O configuration as of the last Init (0 without a filter): what a block may hand
-  // it, without asking the filter through its chain of virtual calls every block.
-  void GetFilterChannelCounts(int& inputs, int& outputs) const {
-    inputs = mFilterInputs;
-    outputs = mFilterOutputs;
-  }
+  // it, kept by the bypass manager, without asking the filter through its chain of virtual calls every block.
+  void GetFilterChannelCounts(int& inputs, int& outputs) const { mBypassManager.GetChannelCounts(inputs, outputs); }
   // Null after Disconnect.
   DSP::IFilter* GetFilter() const { return mFilter.get(); }
   IPluginGUI* GetEditor() const { return mEditor.get(); }
@@ -285,8 +282,6 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   Value<bool> mMIDIOutputDefault{true};
   Value<int> mInputsCount{0};
   Value<int> mOutputsCount{0};
-  int mFilterInputs = 0;
-  int mFilterOutputs = 0;
   Value<double> mSampleRate{0.0};
   Value<double> mMaxBlockSize{0.0};
   // One per output parameter; -1 until sent.

@@ -110,10 +110,8 @@ void CAudioPluginInternalsBase::Init(const DSP::CFilterConfig& config, double sa
     mFilter->Init(filterConfig, rate);
     UnlockFilter();
     const DSP::IIOConfiguration& io = mFilter->GetIOConfiguration();
-    mFilterInputs = io.GetInputs().GetCount();
-    mFilterOutputs = io.GetOutputs().GetCount();
-    mInputsCount.SetValue(config.inputsCount == -1 ? mFilterInputs : config.inputsCount);
-    mOutputsCount.SetValue(config.outputsCount == -1 ? mFilterOutputs : config.outputsCount);
+    mInputsCount.SetValue(config.inputsCount == -1 ? io.GetInputs().GetCount() : config.inputsCount);
+    mOutputsCount.SetValue(config.outputsCount == -1 ? io.GetOutputs().GetCount() : config.outputsCount);
   }
   mBypassManager.Init(mFilter.get(), config.maxBlockSize, rate);
   mBypassManager.SetFadeTime(kBypassFadeTime);
