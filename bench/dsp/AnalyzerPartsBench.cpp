@@ -110,21 +110,18 @@ void FrameCurves(benchmark::State& state) {
 }
 BENCHMARK(FrameCurves);
 
-// The core as the equalizer runs it: samples in, one frame completed, both curves computed. range(0): the frame
-// length, 2048 at 44.1 kHz or 4096 at 96 kHz.
+// The core as the equalizer runs it: samples in, one frame completed, both curves computed.
 void FrameCore(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const double rate = n == kSize ? 44100 : 96000;
-  const std::vector<float> x = Noise(n);
+  const std::vector<float> x = Noise(kSize);
   TFFTAnalyzer<float, double> core;
   core.SetAllowShrink(false);
   core.SetFloor(-200);
-  core.Configure(n, 1, rate, 0, 0.3 * rate, 22000);
+  core.Configure(kSize, 1, 44100, 0, 13230, 22000);
   for (auto _ : state) {
-    core.PushBlock(x.data(), 1, n);
+    core.PushBlock(x.data(), 1, kSize);
     benchmark::DoNotOptimize(core.UpdateTables());
   }
 }
-BENCHMARK(FrameCore)->Arg(2048)->Arg(4096);
+BENCHMARK(FrameCore);
 
 }  // namespace

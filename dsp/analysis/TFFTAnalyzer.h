@@ -278,19 +278,13 @@ class TFFTAnalyzer {
     const int N = m_size;
     TCalc* re = m_re.data();
     TCalc* im = m_im.data();
-    const int K = std::min(N / 2 + 1, static_cast<int>(m_spectrum.size()));
-    const double scale = 4.0 / (m_windowLength * m_windowLength);
-    if constexpr (kWindowInTransform) {
-      // Where the kernel set can, the bins go into the spectrum as the transform's last pass gives them.
-      const CPowerSmoothing smoothing{m_spectrum.data(), std::max(K, 0), scale, m_releaseCoefficient,
-                                      m_attackCoefficient};
-      if (RealFFTSmoothedWindowed(N, frame, m_window.data(), smoothing, m_fft.GetIpTable(), m_fft.GetWorkTable()))
-        return;
+    if constexpr (kWindowInTransform)
       RealFFTSplitWindowed(N, frame, m_window.data(), re, im, m_fft.GetIpTable(), m_fft.GetWorkTable());
-    } else {
+    else
       RealFFTSplit(N, frame, re, im, m_fft.GetIpTable(), m_fft.GetWorkTable());
-    }
+    const int K = std::min(N / 2 + 1, static_cast<int>(m_spectrum.size()));
     if (K <= 0) return;
+    const double scale = 4.0 / (m_windowLength * m_windowLength);
     float* spectrum = m_spectrum.data();
     spectrum[0] = Smooth(spectrum[0], static_cast<float>(re[0] * re[0]) * scale);
     const int middle = std::min(K, N / 2);

@@ -106,15 +106,6 @@ void RealFFTSplitWindowed(int n, const float* samples, const double* window, dou
   Kernels().forwardSplitWindowedDouble(n, samples, window, re, im, w);
 }
 
-bool RealFFTSmoothedWindowed(int n, const float* samples, const double* window, const CPowerSmoothing& smoothing,
-                             int* ip, double* w) {
-  const auto kernel = Kernels().forwardSmoothedWindowedDouble;
-  if (kernel == nullptr || samples == nullptr || window == nullptr ||
-      (smoothing.spectrum == nullptr && smoothing.count > 0) || !Prepare(n, ip, w))
-    return false;
-  return kernel(n, samples, window, smoothing, w);
-}
-
 void RealFFTSplitInverse(int n, const float* re, const float* im, float* out, int from, int* ip, float* w) {
   if (re == nullptr || im == nullptr || out == nullptr || from < 0 || from >= n || (from & 1) || !Prepare(n, ip, w))
     return;

@@ -26,23 +26,6 @@ void RealFFTSplit(int n, const double* a, double* re, double* im, int* ip, doubl
 // RealFFTSplit of the frame samples[j]·window[j] (taken in double), with the frame never stored.
 void RealFFTSplitWindowed(int n, const float* samples, const double* window, double* re, double* im, int* ip,
                           double* w);
-// A float power spectrum that each frame's transform moves towards its own power, bin by bin: bins 0 .. count − 1
-// (up to n/2) take p = single(R(k)² + I(k)²)·scale (single(R(0)²)·scale at 0, R(n/2)²·scale in double at n/2), and
-// the stored s becomes single((s − p)·c + p) with c = release where s > p, else attack; zero, subnormal and NaN
-// results store 0.
-struct CPowerSmoothing {
-  float* spectrum = nullptr;
-  int count = 0;
-  double scale = 1;
-  float release = 0;
-  float attack = 0;
-};
-
-// RealFFTSplitWindowed's spectrum smoothed into `smoothing` as the transform's last pass gives it, never stored.
-// Returns false, with nothing done, where the kernel set in use has no such fused form or runs the separate passes
-// faster (shorter lengths); then transform and smooth separately, for the same bits.
-bool RealFFTSmoothedWindowed(int n, const float* samples, const double* window, const CPowerSmoothing& smoothing,
-                             int* ip, double* w);
 void RealFFTSplitInverse(int n, const float* re, const float* im, float* out, int from, int* ip, float* w);
 
 }  // namespace Orvel::Audio::DSP::Algorithm

@@ -3,13 +3,9 @@
 // with its own target flags, so no inline function is ever shared (and mixed up) between them.
 #pragma once
 
-#include "dsp/fft/RealFFT.h"
 #include "dsp/fft/RealFFTLayout.h"
 
-#include <cmath>
-#include <cstdint>
 #include <cstring>
-#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -589,112 +585,8 @@ struct CPackedOut {
   }
 };
 
-#if defined(__AVX2__)
-// The value of v as it stands, opaque to the compiler: a product passed through here is rounded on its own, never
-// fused into the sum that takes it (these kernels are built with fused multiply-adds; the smoothing below must round
-// as the analyzer's separate kernels do).
-template <typename V>
-[[gnu::always_inline]] inline V Rounded(V v) {
-  asm("" : "+v"(v));
-  return v;
-}
-
-// The bins of the split step smoothed into a float power spectrum in place of being stored: bin b < min(count, N + 1)
-// gets the power single(R² + I²)·scale (single(R(0)²)·scale at 0, R(n/2)²·scale at N = n/2), and the stored value s
-// moves to single((s − p)·c + p), c = release where s > p, else attack; zero, subnormal and NaN results store 0.
-// Bins are independent, so the order the split step visits them in does not matter; each is visited once.
-struct CSmoothedPowerOut {
-  float* spectrum;
-  int count;
-  int N;
-  double scale;
-  double release;
-  double attack;
-
-  void Ends(double r, double i) const {
-    if (count > 0)
-      spectrum[0] = Next(spectrum[0], Rounded(static_cast<double>(static_cast<float>(Rounded(r * r))) * scale));
-    if (count > N) spectrum[N] = Next(spectrum[N], Rounded(Rounded(i * i) * scale));
-  }
-  template <typename V>
-  [[gnu::always_inline]] void Up(int k, const V& r, const V& i) const {
-    constexpr int kLanes = sizeof(V) / sizeof(double);
-    const int below = count < N ? count : N;
-    if (k + kLanes <= below) {
-      Smooth<false>(k, r, i);
-    } else if (k < below) {
-      double rs[kLanes], is[kLanes];
-      std::memcpy(rs, &r, sizeof rs), std::memcpy(is, &i, sizeof is);
-      for (int l = 0; k + l < below; ++l) Smooth<false>(k + l, rs[l], is[l]);
-    }
-  }
-  template <typename V>
-  [[gnu::always_inline]] void Down(int k, const V& r, const V& i) const {
-    constexpr int kLanes = sizeof(V) / sizeof(double);
-    const int below = count < N ? count : N;
-    if (k < below) {
-      Smooth<true>(k - (kLanes - 1), r, i);
-    } else if (k - (kLanes - 1) < below) {
-      double rs[kLanes], is[kLanes];
-      std::memcpy(rs, &r, sizeof rs), std::memcpy(is, &i, sizeof is);
-      for (int l = 0; l < kLanes; ++l)
-        if (k - l < below) Smooth<false>(k - l, rs[l], is[l]);
-    }
-  }
-
- private:
-  float Next(double s, double p) const {
-    const float next = static_cast<float>(Rounded((s - p) * (s > p ? release : attack)) + p);
-    return std::fabs(next) >= std::numeric_limits<float>::min() ? next : 0.0f;
-  }
-
-  // The bins from `at` on, in memory order (kReversed: the lanes of r and i run down from the last of them).
-  template <bool kReversed, typename V>
-  [[gnu::always_inline]] void Smooth(int at, const V& r, const V& i) const {
-    constexpr int kLanes = sizeof(V) / sizeof(double);
-    if constexpr (kLanes == 1) {
-      const float power = static_cast<float>(Rounded(r * r) + Rounded(i * i));
-      spectrum[at] = Next(spectrum[at], Rounded(static_cast<double>(power) * scale));
-    } else if constexpr (kLanes == 4) {
-      __m256d x, y;
-      std::memcpy(&x, &r, sizeof x), std::memcpy(&y, &i, sizeof y);
-      __m128 power = _mm256_cvtpd_ps(_mm256_add_pd(Rounded(_mm256_mul_pd(x, x)), Rounded(_mm256_mul_pd(y, y))));
-      if constexpr (kReversed) power = _mm_shuffle_ps(power, power, 0x1b);
-      const __m256d p = Rounded(_mm256_mul_pd(_mm256_cvtps_pd(power), _mm256_set1_pd(scale)));
-      const __m256d s = _mm256_cvtps_pd(_mm_loadu_ps(spectrum + at));
-      const __m256d c =
-          _mm256_blendv_pd(_mm256_set1_pd(attack), _mm256_set1_pd(release), _mm256_cmp_pd(s, p, _CMP_GT_OQ));
-      const __m128 next = _mm256_cvtpd_ps(_mm256_add_pd(Rounded(_mm256_mul_pd(_mm256_sub_pd(s, p), c)), p));
-      const __m128 magnitude = _mm_and_ps(next, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)));
-      const __m128 keep = _mm_cmp_ps(magnitude, _mm_set1_ps(std::numeric_limits<float>::min()), _CMP_GE_OQ);
-      _mm_storeu_ps(spectrum + at, _mm_and_ps(keep, next));
-    } else {
-#if defined(__AVX512F__)
-      static_assert(kLanes == 8);
-      __m512d x, y;
-      std::memcpy(&x, &r, sizeof x), std::memcpy(&y, &i, sizeof y);
-      // The conversions as vector casts: the intrinsics' undefined sources trip GCC's uninitialised-use warning.
-      __m256 power =
-          __builtin_convertvector(_mm512_add_pd(Rounded(_mm512_mul_pd(x, x)), Rounded(_mm512_mul_pd(y, y))), __m256);
-      if constexpr (kReversed) power = _mm256_permutevar8x32_ps(power, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
-      const __m512d p = Rounded(_mm512_mul_pd(__builtin_convertvector(power, __m512d), _mm512_set1_pd(scale)));
-      const __m512d s = __builtin_convertvector(_mm256_loadu_ps(spectrum + at), __m512d);
-      const __m512d c =
-          _mm512_mask_blend_pd(_mm512_cmp_pd_mask(s, p, _CMP_GT_OQ), _mm512_set1_pd(attack), _mm512_set1_pd(release));
-      const __m256 next =
-          __builtin_convertvector(_mm512_add_pd(Rounded(_mm512_mul_pd(_mm512_sub_pd(s, p), c)), p), __m256);
-      const __m256 magnitude = _mm256_and_ps(next, _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff)));
-      const __m256 keep = _mm256_cmp_ps(magnitude, _mm256_set1_ps(std::numeric_limits<float>::min()), _CMP_GE_OQ);
-      _mm256_storeu_ps(spectrum + at, _mm256_and_ps(keep, next));
-#endif
-    }
-  }
-};
-#endif
-
 // SplitForward's step for the bins k (kUp: k, k + 1, ...; else k, k − 1, ...) and N − k, from z(k) and z(N − k).
-// kMiddle: k = N − k = N/2, stored once, with the value SplitForward leaves there (its second).
-template <typename V, typename T, bool kUp, typename Out, bool kMiddle = false>
+template <typename V, typename T, bool kUp, typename Out>
 [[gnu::always_inline]] inline void SplitPair(int N, int k, const V& zkr, const V& zki, const V& znr, const V& zni,
                                              const Out& out, const T* cs, const T* sn) {
   V c, sv;
@@ -705,9 +597,7 @@ template <typename V, typename T, bool kUp, typename Out, bool kMiddle = false>
   const V er = T(0.5) * (zkr + znr), ei = T(0.5) * (zki - zni);
   const V orr = T(0.5) * (zki + zni), oi = T(0.5) * (znr - zkr);
   const V pr = c * orr - sv * oi, pi = c * oi + sv * orr;
-  if constexpr (kMiddle) {
-    out.template Down<V>(N - k, er - pr, pi - ei);
-  } else if constexpr (kUp) {
+  if constexpr (kUp) {
     out.template Up<V>(k, er + pr, ei + pi);
     out.template Down<V>(N - k, er - pr, pi - ei);
   } else {
@@ -745,7 +635,7 @@ inline void LastPassAndSplit(int N, int stride, const T* x, const Out& out, cons
   LastButterfly<T, T, false>(xr, xi, s, zr, zi);
   out.Ends(zr[0] + zi[0], zr[0] - zi[0]);
   SplitPair<T, T, true>(N, s, zr[1], zi[1], zr[3], zi[3], out, cs, sn);
-  SplitPair<T, T, true, Out, true>(N, 2 * s, zr[2], zi[2], zr[2], zi[2], out, cs, sn);
+  SplitPair<T, T, true>(N, 2 * s, zr[2], zi[2], zr[2], zi[2], out, cs, sn);
   LastButterfly<T, T, false>(xr + s / 2, xi + s / 2, s, zr, zi);
   SplitPair<T, T, true>(N, s / 2, zr[0], zi[0], zr[3], zi[3], out, cs, sn);
   SplitPair<T, T, true>(N, s + s / 2, zr[1], zi[1], zr[2], zi[2], out, cs, sn);
@@ -777,7 +667,7 @@ inline void LastPass2AndSplit(int N, int stride, const T* x, const Out& out, con
     SplitPair<T, T, true>(N, k, xr[k] + xr[k + s], xi[k] + xi[k + s], xr[s - k] - xr[N - k], xi[s - k] - xi[N - k], out,
                           cs, sn);
   const T zsr = xr[0] - xr[s], zsi = xi[0] - xi[s];
-  SplitPair<T, T, true, Out, true>(N, s, zsr, zsi, zsr, zsi, out, cs, sn);
+  SplitPair<T, T, true>(N, s, zsr, zsi, zsr, zsi, out, cs, sn);
 }
 
 // The pass ComplexPasses left (with keepLast) and the split step: radix-4 where N is a power of four, else radix-2.
@@ -1047,26 +937,6 @@ inline void ForwardSplitWindowedTransform(int n, const float* samples, const dou
                                           double* w) {
   ForwardSplitCore<double, float>(n, samples, re, im, w, window);
 }
-
-#if defined(__AVX2__)
-// ForwardSplitWindowedTransform with the bins smoothed into a power spectrum straight from the last pass
-// (CSmoothedPowerOut), never stored. False, with nothing done, below 4096 samples: while the stored bins stay in the
-// first-level cache, smoothing them in a separate pass measured faster.
-inline bool ForwardSmoothedWindowedTransform(int n, const float* samples, const double* window,
-                                             const CPowerSmoothing& smoothing, double* w) {
-  const RealFFTLayout layout(n);
-  const int N = layout.complexCount;
-  if (!FusesLastPass<double>() || N < 2048) return false;
-  double* const buf = w + layout.scratchOffset;
-  bool keepLast = true;
-  const double* z = ComplexPasses<double, float>(buf, layout, w, samples, &keepLast, window);
-  const double* cs = w + layout.splitOffset;
-  const CSmoothedPowerOut out{smoothing.spectrum, smoothing.count,   N,
-                              smoothing.scale,    smoothing.release, smoothing.attack};
-  FusedLastPassAndSplit(N, layout.scratchStride, z, out, cs, cs + N / 2 + 1);
-  return true;
-}
-#endif
 
 // The inverse from a split half spectrum, writing only samples [from, n) (from even) to out[0, n - from).
 template <typename T>

@@ -14,7 +14,6 @@ const CKernelSet kGeneric = {
     &ForwardSplitTransform<double>,
     &InverseSplitTransform<float>,
     &ForwardSplitWindowedTransform,
-    nullptr,
 };
 
 }  // namespace Orvel::Audio::DSP::Algorithm::FFTKernels

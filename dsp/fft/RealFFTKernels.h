@@ -2,8 +2,6 @@
 // (dsp/simd/SimdKernels.h). The work array w holds the tables and the transform's scratch.
 #pragma once
 
-#include "dsp/fft/RealFFT.h"
-
 namespace Orvel::Audio::DSP::Algorithm::FFTKernels {
 
 struct CKernelSet {
@@ -17,9 +15,6 @@ struct CKernelSet {
   void (*inverseSplitFloat)(int n, const float* re, const float* im, float* out, int from, float* w);
   void (*forwardSplitWindowedDouble)(int n, const float* samples, const double* window, double* re, double* im,
                                      double* w);
-  // Null where the set does not fuse the smoothing into the transform (RealFFTSmoothedWindowed).
-  bool (*forwardSmoothedWindowedDouble)(int n, const float* samples, const double* window,
-                                        const CPowerSmoothing& smoothing, double* w);
 };
 
 extern const CKernelSet kGeneric;

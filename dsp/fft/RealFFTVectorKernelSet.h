@@ -64,7 +64,6 @@ constexpr CKernelSet VectorKernelSet(const char* name) {
       &ForwardSplitTransform<double>,
       &InverseSplitFloat,
       &ForwardSplitWindowedTransform,
-      &ForwardSmoothedWindowedTransform,
   };
 }
 

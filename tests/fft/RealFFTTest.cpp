@@ -6,10 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <random>
@@ -335,58 +332,3 @@ TEST(RealFFT, TransformAllocatesNothing) {
 }
 
 }  // namespace
-
-// The spectrum smoothing fused into the windowed transform gives the separate transform and smoothing kernels' bits,
-// bin for bin: both ends, partial vectors at the spectrum's end (odd and even lengths, shorter than the half
-// spectrum), rising and falling bins, and results flushed to zero.
-TEST(RealFFT, SmoothedTransformGivesTheSeparateSmoothing) {
-  using namespace Orvel::Audio::DSP::Algorithm;
-  const float release = 0.75f, attack = 0.125f;
-  auto smooth = [&](float s, double p) {
-    const double c = s > p ? release : attack;
-    const float next = static_cast<float>((s - p) * c + p);
-    return std::fabs(next) >= std::numeric_limits<float>::min() ? next : 0.0f;
-  };
-  for (int k = 0; const auto* set = SupportedSimdKernels(k); ++k) {
-    if (set->fft->forwardSmoothedWindowedDouble == nullptr) continue;
-    SCOPED_TRACE(set->name);
-    for (int n : {4096, 8192}) {
-      TFFT<double> fft;
-      fft.SetCount(n);
-      std::vector<double> table(n);
-      RealFFT(n, 1, table.data(), fft.GetIpTable(), fft.GetWorkTable());  // builds the tables
-      const std::vector<double> x = RandomSignal(n, 7u + n);
-      std::vector<double> window(n), re(n / 2), im(n / 2);
-      for (int j = 0; j < n; ++j) window[j] = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * j / (n - 1));
-      const double scale = 4.0 / (static_cast<double>(n) * n);
-      for (int count : {n / 2 + 1, n / 2, n / 2 - 1, n / 2 - 6, 1023, 1022, 1}) {
-        SCOPED_TRACE(count);
-        // Stored powers around the new ones, so bins rise and fall; tiny ones fall below the normal floats.
-        std::vector<float> want(count), got;
-        for (int b = 0; b < count; ++b) want[b] = b % 7 == 3 ? 1e-38f : static_cast<float>(std::ldexp(1e-4, b % 5 - 2));
-        got = want;
-        std::vector<float> samples(x.begin(), x.end());
-        int rising = 0, falling = 0;
-        for (const bool silent : {false, true}) {
-          if (silent) std::fill(samples.begin(), samples.end(), 0.0f);
-          const std::vector<float> before = got;
-          ASSERT_TRUE(set->fft->forwardSmoothedWindowedDouble(
-              n, samples.data(), window.data(), {got.data(), count, scale, release, attack}, fft.GetWorkTable()));
-          set->fft->forwardSplitWindowedDouble(n, samples.data(), window.data(), re.data(), im.data(),
-                                               fft.GetWorkTable());
-          want[0] = smooth(want[0], static_cast<float>(re[0] * re[0]) * scale);
-          set->smoothSpectrum(want.data(), re.data(), im.data(), 1, std::min(count, n / 2), scale, release, attack);
-          if (count > n / 2) want[n / 2] = smooth(want[n / 2], im[0] * im[0] * scale);
-          for (int b = 0; b < count; ++b) {
-            ASSERT_EQ(std::bit_cast<std::uint32_t>(got[b]), std::bit_cast<std::uint32_t>(want[b]))
-                << "bin " << b << (silent ? " silent" : "");
-            rising += got[b] > before[b];
-            falling += got[b] < before[b];
-          }
-        }
-        EXPECT_GT(rising, 0);
-        EXPECT_GT(falling, 0);
-      }
-    }
-  }
-}
