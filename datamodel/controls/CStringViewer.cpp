@@ -48,6 +48,8 @@ void CStringControl::EndCapture() {
 }
 
 void CStringControl::Connect(Objects::ICaptureString& source) {
+  // A gesture still open ends on the string it began on.
+  EndCapture();
   mWritableSource = &source;
   SetSource(source);
 }

@@ -104,6 +104,7 @@ TEST(ParamTextControl, TypedText) {
   };
   const Case cases[] = {
       {"12", 12, "12.00 dB"},
+      {"3,5", 3.5, "3.50 dB"},
       {"100", 40, "40.00 dB"},
       {"-1e6", -40, "-40.00 dB"},
       {"abc", -3, "-3.00 dB"},
