@@ -164,6 +164,14 @@ void CTextEditBoxBase::Invalidate() {
   mUpdating = false;
 }
 
+void CTextEditBoxBase::Show(bool show) {
+  if (!show && mEditing) {
+    SetFocus(false);
+    EndEditing();
+  }
+  CWidget::Show(show);
+}
+
 void CTextEditBoxBase::SetTextColor(const CRGBColor& color) {
   if (color == mTextColor) return;
   mTextColor = color;
@@ -281,8 +289,22 @@ void CTextEditBoxBase::TextChanged() {
 }
 
 void CTextEditBoxBase::Blink() {
+  // A host that hides the editor's window takes no focus from us: the edit ends as if the focus left.
+  if (mEditing && !IsOnScreen()) {
+    SetFocus(false);
+    EndEditing();
+    return;
+  }
   mCaretOn = !mCaretOn;
   Repaint();
+}
+
+bool CTextEditBoxBase::IsOnScreen() {
+  CViewNode* node = GetNode();
+  if (node == nullptr) return true;
+  auto* window = dynamic_cast<X11::CXWindow*>(node->GetWindowHost());
+  // Without a window of ours (views only) there is nothing a host could hide.
+  return window == nullptr || window->IsOnScreen();
 }
 
 void CTextEditBoxBase::RestartBlink() {
@@ -442,8 +464,14 @@ void CTextEditBoxBase::CTargets::OnKeyDown(const IKeyEvent& event) {
   mOwner.mFreshFocus = false;
   if (event.GetKey() == KeyCodes::kTab) {
     mOwner.Commit();
-    // The next view takes the focus; the field keeps it when no other view wants it.
-    KeyViewLoop::SelectNextKeyView(mOwner.GetNativeHandle(), event.IsModifierDown(ModifierIndex::kShift));
+    // The next view takes the focus; the field keeps it when no other view wants it. A field reached so
+    // has its text selected, as a click would, so that typing replaces it.
+    CViewNode* node = mOwner.GetNode();
+    if (node == nullptr ||
+        !KeyViewLoop::SelectNextKeyView(mOwner.GetNativeHandle(), event.IsModifierDown(ModifierIndex::kShift)))
+      return;
+    CViewNode* focused = node->GetFirstResponder();
+    if (auto* next = focused ? dynamic_cast<CTextEditBoxBase*>(focused->GetWidget()) : nullptr) next->SelectAll();
     return;
   }
   if (mOwner.HandleShortcut(event) || mOwner.HandleEditKey(event)) return;

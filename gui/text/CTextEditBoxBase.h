@@ -62,6 +62,8 @@ class CTextEditBoxBase : public CWidget {
 
   // Refreshes the field from the value when the texts differ, and repaints.
   void Invalidate() override;
+  // Hidden while edited, the field ends the edit as if the focus left.
+  void Show(bool show) override;
 
   bool Create(IWidget& parent);
   IWidgetGraphics* GetGraphics() override { return &mTargets; }
@@ -114,6 +116,8 @@ class CTextEditBoxBase : public CWidget {
   bool HandleShortcut(const IKeyEvent& event);
   bool HandleEditKey(const IKeyEvent& event);
   void Blink();
+  // False once the window holding the field cannot be seen (its host hid it).
+  bool IsOnScreen();
   void RestartBlink();
   void Repaint();
   // The byte index nearest x (the widget's coordinates).
