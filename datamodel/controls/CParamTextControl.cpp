@@ -8,10 +8,13 @@ CParamTextControl::CParamTextControl(Objects::ICaptureParam& param)
     : CBaseParamTextViewer(param), mControlledParam(&param) {}
 
 void CParamTextControl::Connect(Objects::ICaptureParam& param) {
-  // The host must see the end of a gesture it saw begin; it belongs to the parameter it began on.
+  // The host must see the end of a gesture it saw begin; it belongs to the parameter it began on. The field
+  // holding it is still being edited: its gesture goes on, on the new parameter.
+  const bool holding = mHolding;
   EndCapture();
   mControlledParam = &param;
   SetParam(param);
+  if (holding) BeginCapture();
 }
 
 void CParamTextControl::BeginCapture() {

@@ -10,7 +10,8 @@ class CParamTextControl : public CBaseParamTextViewer,
  public:
   explicit CParamTextControl(Objects::ICaptureParam& param);
 
-  // Rebinds to another parameter; a gesture this control holds open is ended on the previous one first.
+  // Rebinds to another parameter; a gesture this control holds open is ended on the previous one and goes on
+  // on the new one.
   void Connect(Objects::ICaptureParam& param) override;
   // One gesture at a time: a second begin is ignored, an end without a begin does nothing.
   void BeginCapture() override;

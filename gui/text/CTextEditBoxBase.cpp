@@ -243,11 +243,7 @@ void CTextEditBoxBase::EndEditing() {
 }
 
 void CTextEditBoxBase::BeginGesture() {
-  if (mCapturing) {
-    // Ended elsewhere meanwhile (another editor of the value, or the value rebound): open it again.
-    if (mText.IsCaptured()) return;
-    mText.EndCapture();
-  }
+  if (mCapturing) return;
   mCapturing = true;
   mText.BeginCapture();
 }

@@ -212,7 +212,8 @@ TEST(ParamTextEditBox, TheFieldShowsChangesFromElsewhereAndFollowsARebinding) {
 }
 
 // Each way an edit ends, after the click that focused the box selected its text: what the parameter took, what
-// the box shows, and one gesture begun and ended (nothing more when the focus leaves later).
+// the box shows, and one gesture begun and ended (nothing more when the focus leaves later). Rebound, the box
+// goes on editing the new parameter in a gesture of its own.
 TEST(ParamTextEditBox, EveryWayOfEndingAnEditEndsItsGestureOnce) {
   namespace Keys = Orvel::GUI::KeyCodes;
   struct CRig {
@@ -231,13 +232,15 @@ TEST(ParamTextEditBox, EveryWayOfEndingAnEditEndsItsGestureOnce) {
     const char* shown;
     int gestures = 1;
     bool focusMoves = false;
+    bool rebound = false;
   } rows[] = {
       {"Return", "6", [](CRig& r) { r.field.Return(); }, 6, "6.0 dB"},
       {"Tab", "6", [](CRig& r) { r.field.Key(Keys::kTab); }, 6, "6.0 dB", 1, true},
       {"Escape", "6", [](CRig& r) { r.field.Key(Keys::kEscape); }, -6, "-6.0 dB"},
       {"a text that does not read", "abc", [](CRig& r) { r.field.Return(); }, -6, "-6.0 dB"},
       {"a decimal comma", "3,5", [](CRig& r) { r.field.Return(); }, 3.5, "3.5 dB"},
-      {"rebound to another parameter", "6", [](CRig& r) { r.box.GetControl().Connect(*r.freq); }, -6, "1000.0 Hz"},
+      {"rebound to another parameter", "6", [](CRig& r) { r.box.GetControl().Connect(*r.freq); }, -6, "1000.0 Hz", 1,
+       false, true},
       {"hidden", "6", [](CRig& r) { r.box.Show(false); }, 6, "6.0 dB"},
       {"destroyed with its window", "6", [](CRig& r) { r.box.Destroy(); }, 6, "6.0 dB"},
       {"typing again after Return", "6",
@@ -254,6 +257,7 @@ TEST(ParamTextEditBox, EveryWayOfEndingAnEditEndsItsGestureOnce) {
     ASSERT_TRUE(rig.tree.Add(rig.box, C2DPoint(10, 10)));
     ASSERT_TRUE(rig.tree.Add(rig.next, C2DPoint(10, 50)));
     CGestureProbe probe(*rig.gain);
+    CGestureProbe freqProbe(*rig.freq);
     rig.box.SetFocus(true);
     ClickAt(rig.box, C2DPoint(30, 10));
     EXPECT_EQ(rig.box.GetEditState().GetSelectedText(), "-6.0 dB") << "the focusing click selects all";
@@ -273,6 +277,10 @@ TEST(ParamTextEditBox, EveryWayOfEndingAnEditEndsItsGestureOnce) {
     EXPECT_EQ(probe.begun, row.gestures) << "the focus leaving later begins nothing";
     EXPECT_EQ(probe.ended, row.gestures) << "and ends nothing more";
     EXPECT_EQ(probe.changesOutsideGesture, 0);
+    if (row.rebound) {
+      EXPECT_EQ(freqProbe.begun, 1) << "rebound: the gesture went on on the new parameter";
+      EXPECT_EQ(freqProbe.ended, 1);
+    }
   }
 }
 
@@ -317,6 +325,7 @@ TEST(StringEditBox, ReturnEscapeAndRebindingEachEndTheGestureOnce) {
     EXPECT_FALSE(name.IsCaptured());
     field.Blur();
     EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(other.IsCaptured()) << "a gesture that went on on the new string ends with the edit";
     name.GetCaptureBegunEvent().RemoveAllListener(&onBegun);
     name.GetCaptureEndedEvent().RemoveAllListener(&onEnded);
   }

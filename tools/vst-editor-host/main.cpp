@@ -300,8 +300,8 @@ void HandStep(VstRender::HostedEffect& effect, Display* display, Window host, Ha
         else
           ++automates;
       }
-      std::printf("edits: %s: begin-edit %d, automate %d, end-edit %d, is %s %s; calls on others: %d\n", text.c_str(),
-                  begins, automates, ends, index < 0 ? "unknown" : effect.ParamDisplay(index).c_str(),
+      std::printf("edits: %s: begin-edit %d, automate %d, end-edit %d, is %s %s, calls on other parameters: %d\n",
+                  text.c_str(), begins, automates, ends, index < 0 ? "unknown" : effect.ParamDisplay(index).c_str(),
                   index < 0 ? "" : effect.ParamLabel(index).c_str(), others);
       return;
     }
