@@ -24,14 +24,6 @@ void CParamKnobKeyboardControl::Step(double steps) {
   mControl->SetPosition(mControl->GetPosition() + steps * GetStep());
 }
 
-void CParamKnobKeyboardControl::ResetToDefault() {
-  // The host hears the reset as a gesture of its own; inside one already open (a key held), it joins that one.
-  const bool open = mControl->IsCaptured();
-  if (!open) mControl->BeginCapture();
-  mControl->ResetToDefault();
-  if (!open) mControl->EndCapture();
-}
-
 void CParamKnobKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event) {
   mControl->SetFine(event.IsModifierDown(GUI::ModifierIndex::kShift));
   const double repeat = event.GetRepeatCount();
@@ -46,7 +38,7 @@ void CParamKnobKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event) {
           break;
         case 'D':
         case 'd':
-          ResetToDefault();
+          ControlKeys::ResetToDefault(*mControl);
           break;
         case 'E':
         case 'e':

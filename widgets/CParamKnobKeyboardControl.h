@@ -34,7 +34,6 @@ class CParamKnobKeyboardControl : public GUI::CKeyboardTarget {
 
  private:
   void Step(double steps);
-  void ResetToDefault();
 
   Controls::IParamControl* mControl;
   double mPixelRange = 60.0;

@@ -96,6 +96,30 @@ TEST(ParamTextViewer, RepeatsTheParametersGesture) {
   EXPECT_EQ(ended.Count(), 1);
 }
 
+TEST(ParamTextControl, RebindingEndsItsOpenGestureOnTheOldParameterOnceAndCarriesItOver) {
+  auto gain = MakeGain();
+  auto other = MakeGain();
+  CParamTextControl control(*gain);
+  EventCounter gainBegun(gain->GetCaptureBegunEvent());
+  EventCounter gainEnded(gain->GetCaptureEndedEvent());
+  EventCounter otherBegun(other->GetCaptureBegunEvent());
+  EventCounter otherEnded(other->GetCaptureEndedEvent());
+  control.BeginCapture();
+  control.BeginCapture();
+  control.Connect(*other);
+  EXPECT_FALSE(gain->IsCaptured());
+  EXPECT_TRUE(other->IsCaptured());
+  control.EndCapture();
+  control.EndCapture();
+  EXPECT_FALSE(other->IsCaptured());
+  control.Connect(*gain);  // nothing open: nothing begun
+  EXPECT_FALSE(gain->IsCaptured());
+  EXPECT_EQ(gainBegun.Count(), 1);
+  EXPECT_EQ(gainEnded.Count(), 1);
+  EXPECT_EQ(otherBegun.Count(), 1);
+  EXPECT_EQ(otherEnded.Count(), 1);
+}
+
 TEST(ParamTextControl, TypedText) {
   struct Case {
     std::string typed;
