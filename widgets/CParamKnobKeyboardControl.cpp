@@ -38,7 +38,7 @@ void CParamKnobKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event) {
           break;
         case 'D':
         case 'd':
-          mControl->ResetToDefault();
+          ControlKeys::ResetToDefault(*mControl);
           break;
         case 'E':
         case 'e':

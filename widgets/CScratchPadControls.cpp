@@ -153,9 +153,9 @@ void CScratchPadKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event) {
           break;
         case 'D':
         case 'd':
-          mX->ResetToDefault();
-          mY->ResetToDefault();
-          mZ->ResetToDefault();
+          ControlKeys::ResetToDefault(*mX);
+          ControlKeys::ResetToDefault(*mY);
+          ControlKeys::ResetToDefault(*mZ);
           break;
         case 'E':
         case 'e':

@@ -1,6 +1,7 @@
 #include "widgets/CSkinParamDropDownUserControl.h"
 
 #include "gui/events/KeyCodes.h"
+#include "widgets/ControlKeys.h"
 
 namespace Orvel::DataModel::GUIWidgets {
 
@@ -25,7 +26,7 @@ bool CSkinParamDropDownUserControl::AcceptsKey(const GUI::IKeyEvent& event) {
 }
 
 void CSkinParamDropDownUserControl::OnKeyDown(const GUI::IKeyEvent& event) {
-  if (IsResetKey(event)) mControl->ResetToDefault();
+  if (IsResetKey(event)) ControlKeys::ResetToDefault(*mControl);
   GUI::CKeyboardTarget::OnKeyDown(event);
 }
 

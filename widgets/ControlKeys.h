@@ -1,5 +1,6 @@
 #pragma once
 // The keys the parameter controls share, so that every control answers the same keys the same way.
+#include "datamodel/controls/IParamViewer.h"
 #include "gui/events/IInputEvents.h"
 #include "gui/events/KeyCodes.h"
 
@@ -34,6 +35,14 @@ inline bool IsEditCharacter(const GUI::IKeyEvent& event) {
     default:
       return false;
   }
+}
+
+// The reset key's work: the host hears it as a gesture of its own, or inside the one already open (a key held).
+inline void ResetToDefault(Controls::IParamControl& control) {
+  const bool open = control.IsCaptured();
+  if (!open) control.BeginCapture();
+  control.ResetToDefault();
+  if (!open) control.EndCapture();
 }
 
 }  // namespace Orvel::DataModel::GUIWidgets::ControlKeys

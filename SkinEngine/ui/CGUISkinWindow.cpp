@@ -11,6 +11,8 @@
 #include "graphics/resources/CResourcesManager.h"
 #include "gui/dialogs/CMessageBox.h"
 #include "gui/events/KeyCodes.h"
+#include "gui/native/CWidgetBase.h"
+#include "gui/views/CViewNode.h"
 #include "platform/x11/CXWindow.h"
 
 namespace Orvel::AppEngine {
@@ -144,6 +146,14 @@ bool CGUISkinWindow::OnOpen(const GUI::IWindowCreateEvent& event) {
 }
 
 void CGUISkinWindow::OnClose(const GUI::IEvent& event) {
+  // A field still being edited ends its edit now, while the model and the engine still take what was typed.
+  if (GUI::CViewNode* node = GetNode()) {
+    GUI::CViewNode* focused = node->GetFirstResponder();
+    GUI::CViewNode* inside = focused;
+    while (inside != nullptr && inside != node) inside = inside->GetSuperview();
+    if (inside != nullptr && focused != node)
+      if (auto* widget = dynamic_cast<GUI::CWidgetBase*>(focused->GetWidget())) widget->SetFocus(false);
+  }
   if (mOpen) CaptureState();
   CWidgetEventsTarget::OnClose(event);
   StopAndClear();

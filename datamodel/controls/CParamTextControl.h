@@ -10,9 +10,12 @@ class CParamTextControl : public CBaseParamTextViewer,
  public:
   explicit CParamTextControl(Objects::ICaptureParam& param);
 
+  // Rebinds to another parameter; a gesture this control holds open is ended on the previous one and goes on
+  // on the new one.
   void Connect(Objects::ICaptureParam& param) override;
-  void BeginCapture() override { mControlledParam->BeginCapture(); }
-  void EndCapture() override { mControlledParam->EndCapture(); }
+  // One gesture at a time: a second begin is ignored, an end without a begin does nothing.
+  void BeginCapture() override;
+  void EndCapture() override;
   // Reads the text (the parameter's converter first, then its type) and sets the value limited to the range.
   // Text that cannot be read, or reads as NaN or infinity, leaves the parameter as it is and is replaced by the
   // value's text.
@@ -21,6 +24,7 @@ class CParamTextControl : public CBaseParamTextViewer,
 
  private:
   Objects::ICaptureParam* mControlledParam;
+  bool mHolding = false;
 };
 
 }  // namespace Orvel::DataModel::Controls

@@ -48,8 +48,12 @@ void CStringControl::EndCapture() {
 }
 
 void CStringControl::Connect(Objects::ICaptureString& source) {
+  // A gesture still open ends on the string it began on and goes on on the new one.
+  const bool open = mCaptured;
+  EndCapture();
   mWritableSource = &source;
   SetSource(source);
+  if (open) BeginCapture();
 }
 
 }  // namespace Orvel::DataModel::Controls

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "datamodel/objects/ParamRounding.h"
 
@@ -33,9 +34,19 @@ bool ReadLeadingDouble(const char* text, double& value) {
   bool negative = false;
   if (*p == '+' || *p == '-') negative = (*p++ == '-');
   // Only decimal digits start a number here: words such as "inf" or "nan" are not values of a parameter.
-  if (!Core::IsAsciiDigit(*p) && !(*p == '.' && Core::IsAsciiDigit(p[1]))) return false;
-  double parsed = 0;
+  if (!Core::IsAsciiDigit(*p) && !((*p == '.' || *p == ',') && Core::IsAsciiDigit(p[1]))) return false;
   const char* end = p + std::strlen(p);
+  // A decimal comma right after the integer digits reads as the point ("3,5" is 3.5), in every locale.
+  const char* digits = p;
+  while (Core::IsAsciiDigit(*digits)) ++digits;
+  std::string pointed;
+  if (*digits == ',' && Core::IsAsciiDigit(digits[1])) {
+    pointed.assign(p, end);
+    pointed[static_cast<std::size_t>(digits - p)] = '.';
+    p = pointed.data();
+    end = p + pointed.size();
+  }
+  double parsed = 0;
   const auto result = std::from_chars(p, end, parsed, std::chars_format::general);
   if (result.ec != std::errc() || !std::isfinite(parsed)) return false;
   value = negative ? -parsed : parsed;

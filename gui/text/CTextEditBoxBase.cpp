@@ -10,6 +10,7 @@
 #include "graphics/surface/IDrawSurface.h"
 #include "graphics/surface/PlatformContext.h"
 #include "gui/controls/ControlLook.h"
+#include "gui/controls/KeyViewLoop.h"
 #include "gui/events/KeyCodes.h"
 #include "gui/native/ResourceCursors.h"
 #include "gui/views/CViewNode.h"
@@ -30,8 +31,9 @@ constexpr int kCursorIBeam = 12;
 constexpr int kPadding = 4;
 const CRGBColor kBorder{128, 128, 128};
 const CRGBColor kFocusRing{72, 144, 255};
-const CRGBColor kSelection{179, 212, 255};
-const CRGBColor kInactiveSelection{212, 212, 212};
+// Selected text is drawn white on a dark blue, legible whatever the field's own colours.
+const CRGBColor kSelection{38, 92, 190};
+const CRGBColor kSelectedText{255, 255, 255};
 const CRGBColor kDisabledText{150, 150, 150};
 
 // Return counts when it goes up: the release is what fires the return event.
@@ -124,6 +126,9 @@ CTextEditBoxBase::~CTextEditBoxBase() {
   if (mEditing) {
     mEditing = false;
     if (mState.GetText() != (mText.GetValue() ? mText.GetValue() : "")) mText.SetValue(mState.GetText().c_str());
+  }
+  if (mCapturing) {
+    mCapturing = false;
     mText.EndCapture();
   }
 }
@@ -157,6 +162,14 @@ void CTextEditBoxBase::Invalidate() {
     mScroll = 0;
   }
   mUpdating = false;
+}
+
+void CTextEditBoxBase::Show(bool show) {
+  if (!show && mEditing) {
+    SetFocus(false);
+    EndEditing();
+  }
+  CWidget::Show(show);
 }
 
 void CTextEditBoxBase::SetTextColor(const CRGBColor& color) {
@@ -212,7 +225,7 @@ void CTextEditBoxBase::BeginEditing() {
   mEditing = true;
   RestartBlink();
   Repaint();
-  if (begun) mText.BeginCapture();
+  if (begun) BeginGesture();
 }
 
 void CTextEditBoxBase::EndEditing() {
@@ -220,11 +233,41 @@ void CTextEditBoxBase::EndEditing() {
   GetTimerProviderImpl()->RemoveTimer(&mBlinkCommand, false);
   mBlinking = false;
   mCaretOn = false;
+  mFreshFocus = false;
+  mSelectAllOnRelease = false;
   Repaint();
   if (!mEditing) return;
   WriteValue();
   mEditing = false;
+  EndGesture();
+}
+
+void CTextEditBoxBase::BeginGesture() {
+  if (mCapturing) return;
+  mCapturing = true;
+  mText.BeginCapture();
+}
+
+void CTextEditBoxBase::EndGesture() {
+  if (!mCapturing) return;
+  mCapturing = false;
   mText.EndCapture();
+}
+
+void CTextEditBoxBase::Commit() {
+  WriteValue();
+  EndGesture();
+  // The written value's text, whole, so that typing on replaces it.
+  Invalidate();
+  SelectAll();
+}
+
+void CTextEditBoxBase::Revert() {
+  const char* value = mText.GetValue();
+  mState.SetText(value ? value : "");
+  mScroll = 0;
+  EndGesture();
+  SelectAll();
 }
 
 void CTextEditBoxBase::WriteValue() {
@@ -235,14 +278,29 @@ void CTextEditBoxBase::WriteValue() {
 }
 
 void CTextEditBoxBase::TextChanged() {
+  if (mEditing) BeginGesture();
   RestartBlink();
   Repaint();
   if (mChangeOnType) WriteValue();
 }
 
 void CTextEditBoxBase::Blink() {
+  // A host that hides the editor's window takes no focus from us: the edit ends as if the focus left.
+  if (mEditing && !IsOnScreen()) {
+    SetFocus(false);
+    EndEditing();
+    return;
+  }
   mCaretOn = !mCaretOn;
   Repaint();
+}
+
+bool CTextEditBoxBase::IsOnScreen() {
+  CViewNode* node = GetNode();
+  if (node == nullptr) return true;
+  auto* window = dynamic_cast<X11::CXWindow*>(node->GetWindowHost());
+  // Without a window of ours (views only) there is nothing a host could hide.
+  return window == nullptr || window->IsOnScreen();
 }
 
 void CTextEditBoxBase::RestartBlink() {
@@ -346,6 +404,8 @@ CTextEditBoxBase::CTargets::CTargets(CTextEditBoxBase& owner)
 
 void CTextEditBoxBase::CTargets::OnLeftButtonDown(const IMouseEvent& event) {
   if (!mOwner.IsEnabled()) return;
+  mOwner.mSelectAllOnRelease = mOwner.mFreshFocus && !event.IsModifierDown(ModifierIndex::kShift);
+  mOwner.mFreshFocus = false;
   mOwner.mState.MoveTo(mOwner.IndexAt(event.GetPosition().x), event.IsModifierDown(ModifierIndex::kShift));
   mOwner.mSelecting = true;
   mOwner.RestartBlink();
@@ -355,11 +415,15 @@ void CTextEditBoxBase::CTargets::OnLeftButtonDown(const IMouseEvent& event) {
 void CTextEditBoxBase::CTargets::OnMouseDrag(const IMouseEvent& event) {
   if (!mOwner.mSelecting) return;
   mOwner.mState.MoveTo(mOwner.IndexAt(event.GetPosition().x), true);
+  // A drag that selects a range keeps it.
+  if (mOwner.mState.HasSelection()) mOwner.mSelectAllOnRelease = false;
   mOwner.Repaint();
 }
 
 void CTextEditBoxBase::CTargets::OnLeftButtonUp(const IMouseEvent& event) {
   mOwner.mSelecting = false;
+  if (mOwner.mSelectAllOnRelease) mOwner.SelectAll();
+  mOwner.mSelectAllOnRelease = false;
 }
 
 void CTextEditBoxBase::CTargets::OnLeftDoubleClick(const IMouseEvent& event) {
@@ -377,8 +441,15 @@ bool CTextEditBoxBase::CTargets::AcceptsKey(const IKeyEvent& event) {
     if (mOwner.mEditing) mOwner.WriteValue();
     return false;
   }
+  // Escape goes on to the window (a dialog closes on it) once the field has let go of what was typed.
+  if (key == KeyCodes::kEscape) {
+    if (mOwner.mEditing && !IsRelease(event)) mOwner.Revert();
+    return false;
+  }
+  if (key == KeyCodes::kTab)
+    return mOwner.mEditing && !event.IsModifierDown(ModifierIndex::kControl) &&
+           !event.IsModifierDown(ModifierIndex::kOption);
   // A character composed by the input method comes without a key of its own (kNone).
-  if (key == KeyCodes::kTab || key == KeyCodes::kEscape) return false;
   if (event.IsModifierDown(ModifierIndex::kControl)) return IsPlainControl(event) && ShortcutLetter(event) != 0;
   if (IsEditKey(key)) return true;
   std::string typed;
@@ -386,13 +457,30 @@ bool CTextEditBoxBase::CTargets::AcceptsKey(const IKeyEvent& event) {
 }
 
 void CTextEditBoxBase::CTargets::OnKeyDown(const IKeyEvent& event) {
+  mOwner.mFreshFocus = false;
+  if (event.GetKey() == KeyCodes::kTab) {
+    mOwner.Commit();
+    // The next view takes the focus; the field keeps it when no other view wants it. A field reached so
+    // has its text selected, as a click would, so that typing replaces it.
+    CViewNode* node = mOwner.GetNode();
+    if (node == nullptr ||
+        !KeyViewLoop::SelectNextKeyView(mOwner.GetNativeHandle(), event.IsModifierDown(ModifierIndex::kShift)))
+      return;
+    CViewNode* focused = node->GetFirstResponder();
+    if (auto* next = focused ? dynamic_cast<CTextEditBoxBase*>(focused->GetWidget()) : nullptr) next->SelectAll();
+    return;
+  }
   if (mOwner.HandleShortcut(event) || mOwner.HandleEditKey(event)) return;
   CKeyboardTarget::OnKeyDown(event);
 }
 
 void CTextEditBoxBase::CTargets::OnKeyUp(const IKeyEvent& event) {
   if (event.GetKey() == KeyCodes::kReturn && IsRelease(event)) {
-    mOwner.WriteValue();
+    if (mOwner.mEditing) {
+      mOwner.Commit();
+    } else {
+      mOwner.WriteValue();
+    }
     // A listener may delete the box: nothing of it is touched afterwards.
     mOwner.mReturnEvent.Notify();
     return;
@@ -402,6 +490,7 @@ void CTextEditBoxBase::CTargets::OnKeyUp(const IKeyEvent& event) {
 }
 
 void CTextEditBoxBase::CTargets::OnFocus(const IEvent& event) {
+  mOwner.mFreshFocus = true;
   mOwner.BeginEditing();
   CKeyboardTarget::OnFocus(event);
 }
@@ -445,14 +534,25 @@ void CTextEditBoxBase::CTargets::Draw(Graphics::IDrawSurface& surface, const Gra
 
   surface.SaveState();
   surface.ClipToRect(C2DRectangle(2, 2, std::max(size.width - 4, 0), std::max(size.height - 4, 0)));
-  if (state.HasSelection()) {
+  // Only the focused field shows its selection: one that lost the focus keeps it undrawn.
+  const bool selection = focused && state.HasSelection();
+  C2DRectangle selected;
+  if (selection) {
     const int from = width(state.GetSelectionStart());
     const int to = width(state.GetSelectionEnd());
-    surface.SetFillColor(focused ? kSelection : kInactiveSelection);
-    surface.FillRectangle(C2DRectangle(kPadding + from - scroll, top, to - from, lineHeight));
+    selected = C2DRectangle(kPadding + from - scroll, top, to - from, lineHeight);
+    surface.SetFillColor(kSelection);
+    surface.FillRectangle(selected);
   }
   surface.SetPenColor(mOwner.IsEnabled() ? mOwner.mTextColor : kDisabledText);
   if (!text.empty()) surface.DrawText(text.c_str(), C2DPoint(kPadding - scroll, top));
+  if (selection && !text.empty()) {
+    surface.SaveState();
+    surface.ClipToRect(selected);
+    surface.SetPenColor(kSelectedText);
+    surface.DrawText(text.c_str(), C2DPoint(kPadding - scroll, top));
+    surface.RestoreState();
+  }
   if (focused && mOwner.mCaretOn && !state.HasSelection()) {
     surface.SetFillColor(mOwner.mTextColor);
     surface.FillRectangle(C2DRectangle(kPadding + caretX - scroll, top, 1, lineHeight));

@@ -1,9 +1,11 @@
 #pragma once
 // The single-line text field, drawn and run by us: bound two ways to a text value. Typing writes the
-// value (on every change, or when editing ends), the focus brackets the edit as a capture, changes of
+// value (on every change, or when editing ends), the focus opens the edit as a capture, changes of
 // the value from elsewhere refresh the field unless it already shows that text, Ctrl+X, C, V and A
 // cut, copy, paste and select all through the system clipboard, and releasing Return fires the
-// return event. GUI thread only.
+// return event. A click that gives the field the focus selects the whole text, so typing replaces it.
+// Return writes and ends the capture, Tab does so and moves the focus, Escape shows the value again
+// and ends the capture without writing; the focus leaving writes and ends it too. GUI thread only.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,7 +34,7 @@ class CTextEditBoxBase : public CWidget {
 
   TextValue& GetText() { return mText; }
   // True (the default): every change of the field's text is written at once; false: only when
-  // editing ends (the focus leaves, or Return goes down).
+  // editing ends (the focus leaves, Return or Tab).
   void SetChangeOnType(bool changeOnType) { mChangeOnType = changeOnType; }
   bool IsChangeOnType() const { return mChangeOnType; }
   void SetTextColor(const Graphics::CRGBColor& color);
@@ -47,17 +49,21 @@ class CTextEditBoxBase : public CWidget {
   // A copy of the font is kept.
   void SetFont(const Graphics::IFont& font);
   void SelectAll();
-  // Fired when Return is released in the field.
+  // Fired when Return is released in the field, after the text was written and the capture ended.
   Core::IEventProvider* GetReturnEvent() { return &mReturnEvent; }
 
   // What the field shows now (equal to the value unless editing without change-on-type).
   const std::string& GetFieldText() const { return mState.GetText(); }
   const CTextEditState& GetEditState() const { return mState; }
   bool IsEditing() const { return mEditing; }
+  // True while the field holds the value's capture open.
+  bool IsCapturing() const { return mCapturing; }
   bool IsCaretShown() const { return mCaretOn; }
 
   // Refreshes the field from the value when the texts differ, and repaints.
   void Invalidate() override;
+  // Hidden while edited, the field ends the edit as if the focus left.
+  void Show(bool show) override;
 
   bool Create(IWidget& parent);
   IWidgetGraphics* GetGraphics() override { return &mTargets; }
@@ -96,6 +102,13 @@ class CTextEditBoxBase : public CWidget {
   void FocusInputMethod(bool focus);
   void BeginEditing();
   void EndEditing();
+  // The capture of the value, opened at most once; typing after it ended opens it again.
+  void BeginGesture();
+  void EndGesture();
+  // Return and Tab: what was typed is written and the capture ends.
+  void Commit();
+  // Escape: the value's text again, the capture ended, nothing written.
+  void Revert();
   // The field's text changed by the user.
   void TextChanged();
   void WriteValue();
@@ -103,6 +116,8 @@ class CTextEditBoxBase : public CWidget {
   bool HandleShortcut(const IKeyEvent& event);
   bool HandleEditKey(const IKeyEvent& event);
   void Blink();
+  // False once the window holding the field cannot be seen (its host hid it).
+  bool IsOnScreen();
   void RestartBlink();
   void Repaint();
   // The byte index nearest x (the widget's coordinates).
@@ -128,6 +143,10 @@ class CTextEditBoxBase : public CWidget {
   bool mCaretOn = false;
   bool mBlinking = false;
   bool mSelecting = false;
+  bool mCapturing = false;
+  // The focus came and no press has been handled since: the press that took it selects all.
+  bool mFreshFocus = false;
+  bool mSelectAllOnRelease = false;
   int mScroll = 0;
   // False once the box is being destroyed, for a paste still on its way.
   std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);

@@ -182,6 +182,13 @@ void CXWindow::SetPosition(const C2DPoint& position) {
   XMoveWindow(mConnection->GetDisplay(), mWindow, position.x, position.y);
 }
 
+bool CXWindow::IsOnScreen() const {
+  if (!IsAlive()) return false;
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(mConnection->GetDisplay(), mWindow, &attributes) != 0 &&
+         attributes.map_state == IsViewable;
+}
+
 bool CXWindow::Reparent(Window parent, const C2DPoint& position) {
   if (!IsAlive()) return false;
   Display* display = mConnection->GetDisplay();

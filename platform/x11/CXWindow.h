@@ -58,6 +58,9 @@ class CXWindow final : public IXWindowClient, public IViewHost {
   void AdoptGeometry(const Core::C2DRectangle& rect);
   void Show(bool show);
   bool IsShown() const { return mShown; }
+  // Asks the server whether the window can be seen: shown itself and every ancestor too (a host may hide
+  // the window it holds ours in).
+  bool IsOnScreen() const;
   // Moves the window into another foreign window (0: the root) at position, keeping its content. False when
   // the window or the new parent is gone; the window then stays where it was (or gone).
   bool Reparent(Window parent, const Core::C2DPoint& position);

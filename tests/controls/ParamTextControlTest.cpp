@@ -96,6 +96,30 @@ TEST(ParamTextViewer, RepeatsTheParametersGesture) {
   EXPECT_EQ(ended.Count(), 1);
 }
 
+TEST(ParamTextControl, RebindingEndsItsOpenGestureOnTheOldParameterOnceAndCarriesItOver) {
+  auto gain = MakeGain();
+  auto other = MakeGain();
+  CParamTextControl control(*gain);
+  EventCounter gainBegun(gain->GetCaptureBegunEvent());
+  EventCounter gainEnded(gain->GetCaptureEndedEvent());
+  EventCounter otherBegun(other->GetCaptureBegunEvent());
+  EventCounter otherEnded(other->GetCaptureEndedEvent());
+  control.BeginCapture();
+  control.BeginCapture();
+  control.Connect(*other);
+  EXPECT_FALSE(gain->IsCaptured());
+  EXPECT_TRUE(other->IsCaptured());
+  control.EndCapture();
+  control.EndCapture();
+  EXPECT_FALSE(other->IsCaptured());
+  control.Connect(*gain);  // nothing open: nothing begun
+  EXPECT_FALSE(gain->IsCaptured());
+  EXPECT_EQ(gainBegun.Count(), 1);
+  EXPECT_EQ(gainEnded.Count(), 1);
+  EXPECT_EQ(otherBegun.Count(), 1);
+  EXPECT_EQ(otherEnded.Count(), 1);
+}
+
 TEST(ParamTextControl, TypedText) {
   struct Case {
     std::string typed;
@@ -104,6 +128,7 @@ TEST(ParamTextControl, TypedText) {
   };
   const Case cases[] = {
       {"12", 12, "12.00 dB"},
+      {"3,5", 3.5, "3.50 dB"},
       {"100", 40, "40.00 dB"},
       {"-1e6", -40, "-40.00 dB"},
       {"abc", -3, "-3.00 dB"},

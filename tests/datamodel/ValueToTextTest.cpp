@@ -245,7 +245,12 @@ TEST(ParseParamText, ReadsTypedText) {
       {"-infinity", kParamTypeReal, false, 0},
       {"nan", kParamTypeReal, false, 0},
       {"1e999", kParamTypeReal, false, 0},
-      {"1,5", kParamTypeReal, true, 1},
+      {"1,5", kParamTypeReal, true, 1.5},  // a decimal comma is the point
+      {"-3,25 dB", kParamTypeReal, true, -3.25},
+      {",5", kParamTypeReal, true, 0.5},
+      {"2.5,5", kParamTypeReal, true, 2.5},
+      {"1,", kParamTypeReal, true, 1},
+      {"1,5", kParamTypeInteger, true, 1},
       {"7.25", 99, true, 7.25},
   };
   for (const auto& c : cases) {

@@ -249,14 +249,14 @@ TEST_F(MIDISetupServer, ControlSetupDialogEditsLiveInGesturesAndReopensWithCurre
     EXPECT_EQ(changeCounter.runs, ++changes);
     EXPECT_FALSE(rig.flag.GetValue()) << "an edit in the dialog leaves the defaults";
 
-    // A typed channel: its gesture lasts until the field lets the focus go (here to the list).
+    // A typed channel: Return writes it and ends its gesture; the focus then goes to the list.
     rig.bracket.log.clear();
     Click(*dialog->GetControl("channel"));
     dynamic_cast<CGUISysParamTextEditBox&>(*dialog->GetControl("channel")).SelectAll();
     Type("0");
     Settle();
     EXPECT_EQ(rig.setting.GetChannel(), 0) << "0 is any channel for an input and still stored for an output";
-    EXPECT_EQ(rig.bracket.log, "(");
+    EXPECT_EQ(rig.bracket.log, "()");
     EXPECT_EQ(changeCounter.runs, ++changes);
 
     Orvel::GUI::CScriptedResponder responder;

@@ -3,13 +3,16 @@
 // convert, and values no widget can show.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/ownership/TRefHolder.h"
 #include "datamodel/controls/CParamTextControl.h"
 #include "tests/stdcontrols/ControlsSupport.h"
+#include "tests/support/CallCommand.h"
 #include "tests/support/GestureProbe.h"
 #include "tests/widgets/ParamWidgetsSupport.h"
 #include "widgets/CGUISysParamCheckBox.h"
@@ -206,6 +209,126 @@ TEST(ParamTextEditBox, TheFieldShowsChangesFromElsewhereAndFollowsARebinding) {
   field.Blur();
   EXPECT_DOUBLE_EQ(freq->GetValue(), 440);
   EXPECT_DOUBLE_EQ(gain->GetValue(), 1.5);
+}
+
+// Each way an edit ends, after the click that focused the box selected its text: what the parameter took, what
+// the box shows, and one gesture begun and ended (nothing more when the focus leaves later). Rebound, the box
+// goes on editing the new parameter in a gesture of its own.
+TEST(ParamTextEditBox, EveryWayOfEndingAnEditEndsItsGestureOnce) {
+  namespace Keys = Orvel::GUI::KeyCodes;
+  struct CRig {
+    CTestTree tree;
+    std::unique_ptr<Orvel::DataModel::Objects::CCaptureParam> gain = MakeParam(-24, 24, -6);
+    std::unique_ptr<Orvel::DataModel::Objects::CCaptureParam> freq = MakeParam(20, 20000, 1000, "Frequency", "Hz");
+    CGUISysParamTextEditBox box{*gain};
+    CGUISysParamTextEditBox next{*freq};
+    CFieldDriver field{box};
+  };
+  const struct {
+    const char* name;
+    const char* typed;
+    std::function<void(CRig&)> finish;
+    double value;
+    const char* shown;
+    int gestures = 1;
+    bool focusMoves = false;
+    bool rebound = false;
+  } rows[] = {
+      {"Return", "6", [](CRig& r) { r.field.Return(); }, 6, "6.0 dB"},
+      {"Tab", "6", [](CRig& r) { r.field.Key(Keys::kTab); }, 6, "6.0 dB", 1, true},
+      {"Escape", "6", [](CRig& r) { r.field.Key(Keys::kEscape); }, -6, "-6.0 dB"},
+      {"a text that does not read", "abc", [](CRig& r) { r.field.Return(); }, -6, "-6.0 dB"},
+      {"a decimal comma", "3,5", [](CRig& r) { r.field.Return(); }, 3.5, "3.5 dB"},
+      {"rebound to another parameter", "6", [](CRig& r) { r.box.GetControl().Connect(*r.freq); }, -6, "1000.0 Hz", 1,
+       false, true},
+      {"hidden", "6", [](CRig& r) { r.box.Show(false); }, 6, "6.0 dB"},
+      {"destroyed with its window", "6", [](CRig& r) { r.box.Destroy(); }, 6, "6.0 dB"},
+      {"typing again after Return", "6",
+       [](CRig& r) {
+         r.field.Return();
+         r.field.Type("7");
+         r.field.Return();
+       },
+       7, "7.0 dB", 2},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    CRig rig;
+    ASSERT_TRUE(rig.tree.Add(rig.box, C2DPoint(10, 10)));
+    ASSERT_TRUE(rig.tree.Add(rig.next, C2DPoint(10, 50)));
+    CGestureProbe probe(*rig.gain);
+    CGestureProbe freqProbe(*rig.freq);
+    rig.box.SetFocus(true);
+    ClickAt(rig.box, C2DPoint(30, 10));
+    EXPECT_EQ(rig.box.GetEditState().GetSelectedText(), "-6.0 dB") << "the focusing click selects all";
+    rig.field.Type(row.typed);
+    EXPECT_EQ(rig.box.GetFieldText(), row.typed) << "typing replaces the selection";
+    row.finish(rig);
+    EXPECT_DOUBLE_EQ(rig.gain->GetValue(), row.value);
+    EXPECT_EQ(rig.box.GetFieldText(), row.shown);
+    EXPECT_EQ(probe.begun, row.gestures);
+    EXPECT_EQ(probe.ended, row.gestures);
+    EXPECT_EQ(rig.next.HasFocus(), row.focusMoves);
+    if (row.focusMoves) {
+      EXPECT_EQ(rig.next.GetEditState().GetSelectedText(), "1000.0 Hz");
+    }
+    rig.field.Blur();
+    rig.box.Destroy();
+    EXPECT_EQ(probe.begun, row.gestures) << "the focus leaving later begins nothing";
+    EXPECT_EQ(probe.ended, row.gestures) << "and ends nothing more";
+    EXPECT_EQ(probe.changesOutsideGesture, 0);
+    if (row.rebound) {
+      EXPECT_EQ(freqProbe.begun, 1) << "rebound: the gesture went on on the new parameter";
+      EXPECT_EQ(freqProbe.ended, 1);
+    }
+  }
+}
+
+// A string box as skins make it (written when editing ends): Return writes and ends the gesture, Escape puts the
+// string back and ends it, rebinding ends it on the string it began on.
+TEST(StringEditBox, ReturnEscapeAndRebindingEachEndTheGestureOnce) {
+  namespace Keys = Orvel::GUI::KeyCodes;
+  const struct {
+    const char* name;
+    std::uint8_t key;  // kNone: rebound instead
+    const char* value;
+  } rows[] = {{"Return", Keys::kReturn, "new"}, {"Escape", Keys::kEscape, "old"}, {"rebound", Keys::kNone, "old"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    CTestTree tree;
+    CCaptureString name;
+    CCaptureString other;
+    name.SetValue("old");
+    CGUISysStringEditBox box(name);
+    box.SetChangeOnType(false);
+    ASSERT_TRUE(tree.Add(box, C2DPoint(10, 10)));
+    int begun = 0, ended = 0;
+    CCallCommand onBegun([&] { ++begun; });
+    CCallCommand onEnded([&] { ++ended; });
+    name.GetCaptureBegunEvent().AddListener(&onBegun);
+    name.GetCaptureEndedEvent().AddListener(&onEnded);
+    CFieldDriver field(box);
+    box.SetFocus(true);
+    ClickAt(box, C2DPoint(20, 10));
+    field.Type("new");
+    if (row.key == Keys::kReturn) {
+      field.Return();
+    } else if (row.key == Keys::kEscape) {
+      field.Key(Keys::kEscape);
+      EXPECT_EQ(box.GetFieldText(), "old");
+    } else {
+      box.GetControl().Connect(other);
+    }
+    EXPECT_STREQ(name.GetValue(), row.value);
+    EXPECT_EQ(begun, 1);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(name.IsCaptured());
+    field.Blur();
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(other.IsCaptured()) << "a gesture that went on on the new string ends with the edit";
+    name.GetCaptureBegunEvent().RemoveAllListener(&onBegun);
+    name.GetCaptureEndedEvent().RemoveAllListener(&onEnded);
+  }
 }
 
 TEST(StringEditBox, EveryKeystrokeIsWrittenAndAnEmptyFieldWritesAnEmptyString) {

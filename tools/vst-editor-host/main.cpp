@@ -84,6 +84,20 @@ const char kUsage[] =
     "                      clients inside it) and written as PREFIX-hosted-N.png (with --answer-dialogs)\n"
     "      --drag-hosted X Y DY  then a drag as --drag does at X,Y of the first hosted editor window\n"
     "      --move-hosted X Y  then that window is moved to X,Y of the screen, as a window manager would\n"
+    "      --hand-click X Y  then the pointer comes to X,Y of the editor as a hand brings it (motion in steps, a "
+    "rest)\n"
+    "                      and clicks there\n"
+    "      --hand-hover X Y  then the pointer comes to X,Y as a hand brings it and rests there\n"
+    "      --keys K,K,...  then XTest keys pressed and released in turn (X keysym names: 6, comma, Return, Tab, ...)\n"
+    "      --editor close|open|hide|show  then effEditClose, effEditOpen in the host window, or the host window\n"
+    "                      unmapped or mapped again (a host hiding the editor)\n"
+    "      --edits NAME    then reports the host's begin-edit, automate and end-edit calls on the parameter NAME "
+    "since\n"
+    "                      the last report, its display, and how many calls named other parameters\n"
+    "      --shot FILE     then the editor's picture as PNG\n"
+    "      --rest MS       then idle calls for MS milliseconds\n"
+    "      --hand-drag X Y DY  then the pointer comes to X,Y as a hand brings it and drags as --drag does\n"
+    "                      (these steps run with --click-more in the order given)\n"
     "      --restore-fresh  at the end the first instance's chunk is loaded into a fresh instance whose editor\n"
     "                      opens; reports its hosted windows and whether they look like the first instance's\n";
 
@@ -204,6 +218,98 @@ void Click(VstRender::HostedEffect& effect, Display* display, Window window, int
   XTestFakeButtonEvent(display, 1, False, CurrentTime);
   IdleFor(effect, display, 20);
   std::printf("click at %d,%d done\n", x, y);
+}
+
+// The pointer brought to (x, y) of window as a hand brings it: from a little above and to the left, in motion
+// steps with the editor running between them, then a rest.
+void HandMove(VstRender::HostedEffect& effect, Display* display, Window window, int x, int y) {
+  int rootX = 0, rootY = 0;
+  Window child = 0;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+  constexpr int kSteps = 5;
+  for (int i = kSteps; i >= 0; --i) {
+    XTestFakeMotionEvent(display, DefaultScreen(display), rootX - 6 * i, rootY - 4 * i, CurrentTime);
+    IdleFor(effect, display, 3);
+  }
+  IdleFor(effect, display, 40);
+}
+
+enum class HandAction { kClick, kHover, kKeys, kEditor, kEdits, kShot };
+
+bool WritePng(Display* display, Window window, int x, int y, int width, int height, const std::string& path);
+
+// One step of a user at the editor; what the host heard is reported by kEdits.
+void HandStep(VstRender::HostedEffect& effect, Display* display, Window host, HandAction action, int x, int y,
+              const std::string& text, int width, int height) {
+  switch (action) {
+    case HandAction::kClick:
+    case HandAction::kHover:
+      HandMove(effect, display, host, x, y);
+      if (action == HandAction::kHover) return;
+      XTestFakeButtonEvent(display, 1, True, CurrentTime);
+      IdleFor(effect, display, 4);
+      XTestFakeButtonEvent(display, 1, False, CurrentTime);
+      IdleFor(effect, display, 10);
+      return;
+    case HandAction::kKeys: {
+      size_t from = 0;
+      while (from <= text.size()) {
+        const size_t comma = std::min(text.find(',', from), text.size());
+        const std::string name = text.substr(from, comma - from);
+        from = comma + 1;
+        const KeySym symbol = XStringToKeysym(name.c_str());
+        const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(display, symbol);
+        if (code == 0) {
+          std::printf("keys: no key %s\n", name.c_str());
+          continue;
+        }
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        IdleFor(effect, display, 3);
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+        IdleFor(effect, display, 3);
+      }
+      IdleFor(effect, display, 10);
+      return;
+    }
+    case HandAction::kEditor:
+      if (text == "close") {
+        effect.Dispatch(Vst::effEditClose);
+      } else if (text == "open") {
+        effect.Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(host));
+      } else if (text == "hide" || text == "show") {
+        if (text == "hide")
+          XUnmapWindow(display, host);
+        else
+          XMapWindow(display, host);
+      } else {
+        std::printf("editor: no step %s\n", text.c_str());
+      }
+      IdleFor(effect, display, 10);
+      std::printf("editor: %s\n", text.c_str());
+      return;
+    case HandAction::kEdits: {
+      const int32_t index = effect.FindParam(text);
+      int begins = 0, automates = 0, ends = 0, others = 0;
+      for (const auto& call : effect.TakeEditCalls()) {
+        if (call.index != index)
+          ++others;
+        else if (call.opcode == Vst::audioMasterBeginEdit)
+          ++begins;
+        else if (call.opcode == Vst::audioMasterEndEdit)
+          ++ends;
+        else
+          ++automates;
+      }
+      std::printf("edits: %s: begin-edit %d, automate %d, end-edit %d, is %s %s, calls on other parameters: %d\n",
+                  text.c_str(), begins, automates, ends, index < 0 ? "unknown" : effect.ParamDisplay(index).c_str(),
+                  index < 0 ? "" : effect.ParamLabel(index).c_str(), others);
+      return;
+    }
+    case HandAction::kShot:
+      std::printf("png: %s %s\n", text.c_str(),
+                  WritePng(display, host, 0, 0, width, height, text) ? "written" : "failed");
+      return;
+  }
 }
 
 // The columns of a curve graph (20 Hz to 20 kHz, log, across its width) whose pixels differ between two pictures
@@ -674,8 +780,21 @@ int main(int argc, char** argv) {
   int timeoutSeconds = 0;
   // Steps after the first click, in the order given.
   struct Step {
-    enum { kClick, kDragHosted, kMoveHosted } kind;
+    enum {
+      kClick,
+      kDragHosted,
+      kMoveHosted,
+      kHandClick,
+      kHandHover,
+      kKeys,
+      kEditor,
+      kEdits,
+      kShot,
+      kRest,
+      kHandDrag
+    } kind;
     int x, y, pickX = 0, pickY = 0, submenuX = -1, submenuY = -1;
+    std::string text = {};
   };
   std::vector<Step> steps;
   std::string hostedTitle;
@@ -756,6 +875,20 @@ int main(int argc, char** argv) {
       step.pickY = number(i);
     } else if (arg == "--move-hosted" && i + 2 < argc) {
       steps.emplace_back(Step{Step::kMoveHosted, number(i), number(i)});
+    } else if ((arg == "--hand-click" || arg == "--hand-hover") && i + 2 < argc) {
+      steps.emplace_back(Step{arg == "--hand-click" ? Step::kHandClick : Step::kHandHover, number(i), number(i)});
+    } else if (arg == "--hand-drag" && i + 3 < argc) {
+      Step& step = steps.emplace_back(Step{Step::kHandDrag, number(i), number(i)});
+      step.pickY = number(i);
+    } else if (arg == "--rest" && hasValue) {
+      steps.emplace_back(Step{Step::kRest, number(i), 0});
+    } else if ((arg == "--keys" || arg == "--editor" || arg == "--edits" || arg == "--shot") && hasValue) {
+      const auto kind = arg == "--keys"     ? Step::kKeys
+                        : arg == "--editor" ? Step::kEditor
+                        : arg == "--edits"  ? Step::kEdits
+                                            : Step::kShot;
+      Step& step = steps.emplace_back(Step{kind, 0, 0});
+      step.text = argv[++i];
     } else if (arg == "--restore-fresh") {
       restoreFresh = true;
     } else if (arg == "--max-growth" && hasValue) {
@@ -932,6 +1065,27 @@ int main(int argc, char** argv) {
     ReportHosted(display, hosted, dialogPrefix, hostedCount);
   }
   for (const Step& step : steps) {
+    if (step.kind == Step::kHandDrag) {
+      HandMove(effect, display, host, step.x, step.y);
+      Drag(effect, display, host, step.x, step.y, step.pickY);
+      continue;
+    }
+    if (step.kind == Step::kRest) {
+      const auto from = std::chrono::steady_clock::now();
+      while (MillisecondsSince(from) < step.x) IdleFor(effect, display, 1);
+      continue;
+    }
+    if (step.kind >= Step::kHandClick) {
+      HandStep(effect, display, host,
+               step.kind == Step::kHandClick   ? HandAction::kClick
+               : step.kind == Step::kHandHover ? HandAction::kHover
+               : step.kind == Step::kKeys      ? HandAction::kKeys
+               : step.kind == Step::kEditor    ? HandAction::kEditor
+               : step.kind == Step::kEdits     ? HandAction::kEdits
+                                               : HandAction::kShot,
+               step.x, step.y, step.text, width, height);
+      continue;
+    }
     if (step.kind == Step::kClick) {
       answerer.PictureMenusWith(host, step.pickX, step.pickY, true);
       answerer.PickSubmenusAt(step.submenuX, step.submenuY);
