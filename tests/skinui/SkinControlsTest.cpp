@@ -314,6 +314,16 @@ TEST_F(SkinControlsTest, ParamTextWithWordBreakWrapsInItsWidthAndGrowsDown) {
   EXPECT_LE(wrapped.GetTextExtent(60, nullptr).GetWidth(), 60);
 }
 
+TEST_F(SkinControlsTest, MultilineParamTextWithoutWordBreakTakesItsOwnLines) {
+  ASSERT_TRUE(ParseBound("<PARAM_TEXT param_id=\"p\" content=\"gain\"/>"));
+  const C2DSize line = Last<Orvel::DataModel::GUIWidgets::CGUIParamTextWidget>()->GetTextDrawer().GetSize();
+  ASSERT_TRUE(ParseBound("<PARAM_TEXT param_id=\"p\" content=\"gain&#10;in dB\" multiline=\"true\"/>"));
+  const C2DSize lines = Last<Orvel::DataModel::GUIWidgets::CGUIParamTextWidget>()->GetTextDrawer().GetSize();
+  EXPECT_GT(line.GetHeight(), 0);
+  EXPECT_GE(lines.GetHeight(), 2 * line.GetHeight() - 2);
+  EXPECT_LT(lines.GetHeight(), 3 * line.GetHeight());
+}
+
 TEST_F(SkinControlsTest, ParamTextControlColoursEachStateFromTheCurrentTextColour) {
   ASSERT_TRUE(
       ParseBound("<PARAM_TEXT_CONTROL param_id=\"p\" text_color=\"#112233\" text_color_hover=\"#ff0000\" "
