@@ -94,5 +94,26 @@ TEST_F(SkinFontFileTest, AFontFileOutsideTheSkinsFoldersIsRefused) {
   EXPECT_TRUE(window.GetFakeSkinUI().fontFiles.empty()) << "nothing was loaded";
 }
 
+// A file that holds no font, or is too large to be read, loads nothing and is reported as a font that did not load.
+TEST_F(SkinFontFileTest, AFileThatIsNoFontOrTooLargeDoesNotLoad) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    long long size;
+  } cases[] = {
+      {"words.ttf", "no glyphs in here", 0},
+      {"empty.ttf", "", 0},
+      {"large.ttf", ReadFontFileSource(), 50LL << 20},  // a real font padded to 50 MB, refused by its size
+  };
+  for (const auto& c : cases) {
+    const std::string path = folder + "/" + c.name;
+    ASSERT_TRUE(WriteFontFile(path, c.bytes, c.size)) << c.name;
+    log.Clear();
+    EXPECT_FALSE(Parse(std::string("<LOAD_FONT file=\"") + c.name + "\"/>" + kLabel)) << c.name;
+    EXPECT_EQ(Count("Could not load font " + path), 1) << c.name << ::testing::PrintToString(Texts());
+    std::remove(path.c_str());
+  }
+}
+
 }  // namespace
 }  // namespace OrvelTest
