@@ -361,14 +361,24 @@ TEST_F(SkinControlsTest, ParamTextWithWordBreakWrapsInItsWidthAndGrowsDown) {
   EXPECT_LE(wrapped.GetTextExtent(60, nullptr).GetWidth(), 60);
 }
 
-TEST_F(SkinControlsTest, MultilineParamTextWithoutWordBreakTakesItsOwnLines) {
-  ASSERT_TRUE(ParseBound("<PARAM_TEXT param_id=\"p\" content=\"gain\"/>"));
-  const C2DSize line = Last<Orvel::DataModel::GUIWidgets::CGUIParamTextWidget>()->GetTextDrawer().GetSize();
-  ASSERT_TRUE(ParseBound("<PARAM_TEXT param_id=\"p\" content=\"gain&#10;in dB\" multiline=\"true\"/>"));
-  const C2DSize lines = Last<Orvel::DataModel::GUIWidgets::CGUIParamTextWidget>()->GetTextDrawer().GetSize();
-  EXPECT_GT(line.GetHeight(), 0);
-  EXPECT_GE(lines.GetHeight(), 2 * line.GetHeight() - 2);
-  EXPECT_LT(lines.GetHeight(), 3 * line.GetHeight());
+TEST_F(SkinControlsTest, MultilineParamTextsWithoutWordBreakTakeTheirOwnLines) {
+  for (const std::string element : {"PARAM_TEXT", "PARAM_TEXT_CONTROL"}) {
+    ASSERT_TRUE(ParseBound("<" + element + " param_id=\"p\" content=\"gain\"/>" + "<" + element +
+                           " param_id=\"p\" content=\"gain&#10;in dB\" multiline=\"true\"/>"));
+    std::vector<C2DSize> sizes;
+    for (const auto& widget : window.GetFakeSkinUI().GetLightWidgets()) {
+      if (auto* text = dynamic_cast<Orvel::DataModel::GUIWidgets::CGUIParamTextWidget*>(widget.get()))
+        sizes.push_back(text->GetTextDrawer().GetSize());
+      if (auto* control = dynamic_cast<Orvel::DataModel::GUIWidgets::CGUIParamTextControl*>(widget.get()))
+        sizes.push_back(control->GetTextDrawer().GetSize());
+    }
+    ASSERT_GE(sizes.size(), 2u) << element;
+    const C2DSize line = sizes[sizes.size() - 2];
+    const C2DSize lines = sizes.back();
+    EXPECT_GT(line.GetHeight(), 0) << element;
+    EXPECT_GE(lines.GetHeight(), 2 * line.GetHeight() - 2) << element;
+    EXPECT_LT(lines.GetHeight(), 3 * line.GetHeight()) << element;
+  }
 }
 
 TEST_F(SkinControlsTest, ParamTextControlColoursEachStateFromTheCurrentTextColour) {
