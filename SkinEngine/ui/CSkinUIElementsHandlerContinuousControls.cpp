@@ -177,9 +177,13 @@ bool CSkinUIElementsHandler::CreateXYZParamScratchPad(const Attributes& attribut
   bool result = true;
   for (int axis = 0; axis < 3; ++axis)
     result = ApplyControlAttributes(*controls[axis], attributes, kPrefixes[axis]) && result;
-  widget->SetXPixelRange(C::Attr::GetInt(attributes, "x_pixel_range", -1));
-  widget->SetYPixelRange(C::Attr::GetInt(attributes, "y_pixel_range", -1));
-  widget->SetZPixelRange(C::Attr::GetInt(attributes, "z_pixel_range", -1));
+  // An axis the skin gives no range (or no number) keeps the pad's own.
+  if (P::Has(attributes, "x_pixel_range"))
+    widget->SetXPixelRange(C::Attr::GetInt(attributes, "x_pixel_range", widget->GetXPixelRange()));
+  if (P::Has(attributes, "y_pixel_range"))
+    widget->SetYPixelRange(C::Attr::GetInt(attributes, "y_pixel_range", widget->GetYPixelRange()));
+  if (P::Has(attributes, "z_pixel_range"))
+    widget->SetZPixelRange(C::Attr::GetInt(attributes, "z_pixel_range", widget->GetZPixelRange()));
   const P::CPadSize size = P::ReadPadSize(attributes);
   widget->GetGraphics()->SetSize(size.size);
   result = AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;

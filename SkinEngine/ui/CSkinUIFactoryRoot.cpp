@@ -25,6 +25,7 @@
 #include "gui/layout/CWidgetLayoutCell.h"
 #include "gui/light/CLightWidgets.h"
 #include "gui/native/CLightWidgetAdapter.h"
+#include "gui/native/CWidget.h"
 
 namespace Orvel::AppEngine {
 
@@ -120,8 +121,9 @@ CSkinUIFactory::CRootBackground CSkinUIFactory::MakeRootBackground(
       const bool stretch = SkinRoot::IsEqual(attributes, "stretch", "true");
       if (repeat) graphics->SetDrawMode(Graphics::CImageGraphics::kTiled);
       if (stretch) graphics->SetDrawMode(Graphics::CImageGraphics::kStretched);
+      // Stretching wins over tiling; an image drawn once or stretched sizes the root as it is.
       background.fillsAnySize = repeat && !stretch;
-      if (!repeat) background.size = graphics->GetImageSize();
+      if (!background.fillsAnySize) background.size = graphics->GetImageSize();
       background.graphics = std::move(graphics);
       return background;
     }
@@ -198,25 +200,30 @@ bool CSkinUIFactory::StartSkin(const Containers::IConstNamedAttributes& attribut
     const Containers::CNamedAttributes none;
     rootCell = mHandler.CreateWidgetLayoutCell(mWindow, none, Core::C2DSize(0, 0), true, true, true);
     mHandler.PushContainer(mWindow, nullptr);
-    // The background as the light container of the whole skin, in a native view of its own in the window.
+    // The background as the light container of the whole skin, in a native view of its own in the window,
+    // with the attributes and published properties of any widget.
     auto* light = new GUI::LightWidgets::CGraphicsLightWidget(background.graphics.release(), 1);
-    // Clicks on the bare background belong to the window (its right-click action), not to the picture.
-    light->SetAcceptsMouse(false);
+    // Clicks on the bare background belong to the window (its right-click action), unless the skin makes
+    // it mouse sensitive.
+    light->SetAcceptsMouse(IsEqual(attributes, "mouse_sensitive", "true"));
     auto* host = new GUI::CLightWidgetAdapter(light, 0);
     skinUI.AddLightWidget(light);
     skinUI.AddNativeWidget(host);
     mHandler.PushTextStyle(attributes);
+    const bool applied = mHandler.ApplyWidgetAttributes(*host, attributes);
     const bool attached =
         mHandler.CreateWidgetLayoutCell(host, attributes, size, flexibleWidth, flexibleHeight, true) != nullptr;
     mHandler.AddOpenWidgetCommand(host);
     mHandler.PushContainer(nullptr, light);
-    result = attached && rootCell != nullptr && result;
+    result = applied && attached && rootCell != nullptr && result;
   } else {
     mExtraRootLevel = false;
     mWindow->SetBackgroundGraphics(background.graphics.release());
+    auto* window = dynamic_cast<GUI::CWidget*>(mWindow);
+    const bool applied = window == nullptr || mHandler.ApplyWidgetAttributes(*window, attributes);
     rootCell = mHandler.CreateWidgetLayoutCell(mWindow, attributes, size, flexibleWidth, flexibleHeight, true);
     mHandler.PushContainer(mWindow, nullptr);
-    result = rootCell != nullptr && result;
+    result = applied && rootCell != nullptr && result;
   }
   // Placed in no group, the root cell was handed to the skin UI data already.
   if (rootCell != nullptr) rootCell->EnableLayout(false);

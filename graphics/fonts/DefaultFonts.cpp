@@ -40,10 +40,4 @@ IFontDescription& GetDefaultFont() {
   return GetDefaultSharedFont();
 }
 
-bool LoadFontFile(const char* /*path*/) {
-  return false;
-}
-
-void UnloadFontFile(const char* /*path*/) {}
-
 }  // namespace Orvel::Graphics

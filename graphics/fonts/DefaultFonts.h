@@ -13,8 +13,12 @@ IFont& GetDefaultSharedFont();
 // The same object as its description.
 IFontDescription& GetDefaultFont();
 
-// Private font files are not registered on this platform: false, and the skin logs it.
+// A skin's font file joins the process's fonts (fontconfig's application fonts, which pango draws
+// with) until it is unloaded. False, with nothing added, for a file that is not a regular file of
+// 1 byte to kMaxFontFileBytes or that holds no font.
+constexpr long long kMaxFontFileBytes = 32LL << 20;
 bool LoadFontFile(const char* path);
+// One load of the path fewer; its fonts leave when no load is left. Unknown paths are ignored.
 void UnloadFontFile(const char* path);
 
 }  // namespace Orvel::Graphics

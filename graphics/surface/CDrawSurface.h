@@ -90,7 +90,8 @@ class CDrawSurface : public virtual IAdaptedDrawSurface {
                         std::uint8_t alpha);
   void StrokeSegment(double x1, double y1, double x2, double y2);
   // The laid-out line for the text with the current font, or null when there is nothing to draw.
-  // wrapWidth 0: one line; else lines broken at that width, aligned by hAlign (CTextFormat's values).
+  // wrapWidth 0: one line; below 0: the text's own lines; else lines broken at that width.
+  // Several lines are aligned by hAlign (CTextFormat's values).
   SurfaceText* LayOut(const char* text, int wrapWidth = 0, int hAlign = 0);
   // Anti-aliasing of the context from the font's quality.
   void ApplyTextQuality();

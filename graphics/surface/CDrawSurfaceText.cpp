@@ -1,4 +1,4 @@
-// Text of the drawing surface: one pango line per call, or wrapped lines, in the pen colour.
+// Text of the drawing surface: one pango line per call, or several lines, in the pen colour.
 #include <algorithm>
 #include <cmath>
 
@@ -21,6 +21,8 @@ namespace {
 constexpr float kPi = 3.14159265358979323846f;
 // Wider lines need no breaking, and pango's units (1/1024 px) must hold the width in an int.
 constexpr int kMaxWrapWidth = 1 << 20;
+// The layout width of text laid out in its own lines, unbroken.
+constexpr int kUnwrappedLines = -1;
 
 struct LineMetrics {
   double width = 0.0;
@@ -89,8 +91,10 @@ PangoAlignment AlignmentOf(int hAlign) {
   return PANGO_ALIGN_CENTER;
 }
 
+// 0 one line, kUnwrappedLines the text's own lines, else the wrap width.
 int WrapWidthOf(const CTextFormat& format) {
-  return format.Wraps() ? std::min(format.wrapWidth, kMaxWrapWidth) : 0;
+  if (format.Wraps()) return std::min(format.wrapWidth, kMaxWrapWidth);
+  return (format.flags & CTextFormat::kOneLine) == 0 ? kUnwrappedLines : 0;
 }
 
 }  // namespace
@@ -111,7 +115,7 @@ SurfaceText* CDrawSurface::LayOut(const char* text, int wrapWidth, int hAlign) {
   SurfaceText& line = *mLine;
   if (wrapWidth != line.wrapWidth) {
     pango_layout_set_single_paragraph_mode(line.layout, wrapWidth == 0 ? TRUE : FALSE);
-    pango_layout_set_width(line.layout, wrapWidth == 0 ? -1 : wrapWidth * PANGO_SCALE);
+    pango_layout_set_width(line.layout, wrapWidth > 0 ? wrapWidth * PANGO_SCALE : -1);
     pango_layout_set_wrap(line.layout, PANGO_WRAP_WORD_CHAR);
     line.wrapWidth = wrapWidth;
   }
@@ -174,10 +178,7 @@ C2DSize CDrawSurface::GetTextExtent(const char* text) {
 
 C2DSize CDrawSurface::GetFormattedTextExtent(const char* text, const CTextFormat& format) {
   const int wrapWidth = WrapWidthOf(format);
-  if (wrapWidth == 0) {
-    if ((format.flags & CTextFormat::kOneLine) == 0) return {};
-    return GetTextExtent(text);
-  }
+  if (wrapWidth == 0) return GetTextExtent(text);
   SurfaceText* lines = LayOut(text, wrapWidth, format.hAlign);
   if (lines == nullptr) return {};
   Synchronize(GetCairo(mContext), *lines);
@@ -217,7 +218,6 @@ void CDrawSurface::DrawText(const char* text, const C2DPoint& p) {
 
 void CDrawSurface::DrawTextInRect(const char* text, const C2DRectangle& rect, const CTextFormat& format) {
   const int wrapWidth = WrapWidthOf(format);
-  if (wrapWidth == 0 && (format.flags & CTextFormat::kOneLine) == 0) return;
   SurfaceText* line = LayOut(text, wrapWidth, format.hAlign);
   if (line == nullptr) return;
   const float escapement = mFont->GetEscapement();
@@ -271,8 +271,9 @@ void CDrawSurface::DrawTextInRect(const char* text, const C2DRectangle& rect, co
   } else {
     y = (innerHeight - metrics.ascent - metrics.descent) * 0.5 + metrics.ascent;
   }
-  // Wrapped lines are aligned by pango inside a box of the wrap width; the box is aligned as a line is.
-  const double boxWidth = wrapWidth == 0 ? metrics.width : wrapWidth;
+  // Lines are aligned by pango inside a box of the wrap width (or of the widest line); the box is
+  // aligned as a line is.
+  const double boxWidth = wrapWidth > 0 ? wrapWidth : metrics.width;
   double x;
   if (format.hAlign == CTextFormat::kLeft) {
     x = 0.0;

@@ -1,7 +1,7 @@
 #pragma once
-// How text is laid out in a rectangle. Surfaces lay out one line: without kOneLine they draw nothing
-// and measure (0, 0). A wrap width above 0 with kWordBreak lays out lines instead: the text's own line
-// breaks are kept and lines are broken between words (inside a word too long for a line) at that width.
+// How text is laid out in a rectangle. With kOneLine surfaces lay out one line (a line break is a
+// glyph); without it, the text's own lines. A wrap width above 0 with kWordBreak also breaks lines
+// between words (inside a word too long for a line) at that width, keeping the text's line breaks.
 #include <cstdint>
 
 namespace Orvel::Graphics {

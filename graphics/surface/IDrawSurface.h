@@ -74,8 +74,8 @@ class IDrawSurface {
   // One line of UTF-8 text with the top-left of its box at p, in the pen colour; the escapement is
   // ignored. Nothing without a font, for null or invalid text.
   virtual void DrawText(const char* text, const Core::C2DPoint& p) = 0;
-  // One line aligned in the rectangle and rotated by the font's escapement; nothing without a
-  // font, without kOneLine, or for a non-finite escapement.
+  // The format's line or lines aligned in the rectangle and rotated by the font's escapement;
+  // nothing without a font or for a non-finite escapement.
   virtual void DrawTextInRect(const char* text, const Core::C2DRectangle& rect, const CTextFormat& format) = 0;
   // Keeps a clone of the font; later changes of the caller's font do not reach the surface.
   virtual void SetFont(const IFont& font) = 0;
@@ -84,6 +84,7 @@ class IDrawSurface {
   // The text's box; with an escapement, the box around the rotated one. (0, 0) without a font, for
   // null or invalid text and for a non-finite escapement.
   virtual Core::C2DSize GetTextExtent(const char* text) = 0;
+  // The box of the format's line or lines, as GetTextExtent's.
   virtual Core::C2DSize GetFormattedTextExtent(const char* text, const CTextFormat& format) = 0;
   virtual void Translate(const Core::C2DVector& delta) = 0;
   virtual Core::C2DVector GetOrigin() const = 0;

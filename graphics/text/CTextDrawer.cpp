@@ -48,7 +48,9 @@ void CTextDrawer::Draw(IDrawSurface& surface, const ISimple2DRegion* /*region*/)
   const char* text = mSource.GetValue();
   const CTextFormat format = FormatFor(mFitWidth ? 0 : size.width);
   std::string shortened;
-  if (text != nullptr && !format.Wraps() && (mAbbreviationMode == kTruncate || mAbbreviationMode == kAbbreviate) &&
+  // Only one line is shortened to fit: lines keep their words.
+  const bool oneLine = (format.flags & CTextFormat::kOneLine) != 0 && !format.Wraps();
+  if (text != nullptr && oneLine && (mAbbreviationMode == kTruncate || mAbbreviationMode == kAbbreviate) &&
       surface.GetTextExtent(text).width > size.width) {
     shortened = FitTextToWidth(surface, text, size.width, mAbbreviationMode == kAbbreviate);
     text = shortened.c_str();

@@ -3,6 +3,7 @@
 #include <X11/cursorfont.h>
 
 #include "platform/x11/CXErrorTrap.h"
+#include "platform/x11/CXFileCursor.h"
 #include "platform/x11/CXFontCursor.h"
 #include "platform/x11/CXIOErrorScope.h"
 #include "platform/x11/CXLibraryConnection.h"
@@ -144,8 +145,10 @@ INativeCursor* CreateNativeCursor(int kind) {
   return X11::CXFontCursor::Create(connection, GetCursorShape(kind));
 }
 
-INativeCursor* LoadCursorFromFile(const char*) {
-  return nullptr;
+INativeCursor* LoadCursorFromFile(const char* path) {
+  const auto& connection = X11::CXLibraryConnection::Get().GetConnection();
+  if (!connection) return nullptr;
+  return X11::CXFileCursor::Load(connection, path);
 }
 
 void SetCursor(void* window, const INativeCursor* cursor) {

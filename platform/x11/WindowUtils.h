@@ -43,7 +43,8 @@ void ScreenToWindow(void* window, Core::C2DPoint& point);
 unsigned int GetCursorShape(int kind);
 // A new cursor of that kind on the library's connection, owned by the caller; null without one.
 INativeCursor* CreateNativeCursor(int kind);
-// Never available: the caller falls back on its default cursor.
+// A cursor file in the X cursor format; null (the caller falls back on its default cursor) when it
+// cannot be read.
 INativeCursor* LoadCursorFromFile(const char* path);
 // Shows the cursor over the window; the last cursor set is the current one.
 void SetCursor(void* window, const INativeCursor* cursor);

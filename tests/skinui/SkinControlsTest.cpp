@@ -264,6 +264,53 @@ TEST_F(SkinControlsTest, ScratchPadPublishesItsPixelRangesAndWarnsWithoutAnAxis)
   EXPECT_EQ(Count("XYZ_PARAM_SCRATCH_PAD, not connected to any parameter (x, y or z)"), 1);
 }
 
+// A press or drag of the left button, without modifiers.
+class CLeftDrag : public Orvel::GUI::IMouseEvent {
+ public:
+  explicit CLeftDrag(Orvel::Core::C2DPoint p) : mP(p) {}
+  Orvel::GUI::INativeEvent* GetNativeEvent() const override { return nullptr; }
+  Orvel::Core::C2DPoint GetPosition() const override { return mP; }
+  bool IsModifierDown(int) const override { return false; }
+  bool IsButtonDown(int button) const override { return button == 0; }
+  bool IsAnyButtonDown() const override { return true; }
+
+ private:
+  Orvel::Core::C2DPoint mP;
+};
+
+// An axis without a pixel range keeps the pad's 40 pixels; one with a range takes it.
+TEST_F(SkinControlsTest, ScratchPadAxesWithoutAPixelRangeKeepFortyPixels) {
+  const struct {
+    const char* ranges;
+    double x, y;  // after a drag 10 px right and 10 px up from the middle
+  } cases[] = {
+      {"", 0.75, 0.75},
+      {" x_pixel_range=\"20\"", 1.0, 0.75},
+      {" y_pixel_range=\"0\"", 0.75, 0.5},  // 0 turns the axis off
+      {" x_pixel_range=\"wide\"", 0.75, 0.75},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    // Each parse declares new names, as the model keeps those of earlier parses.
+    const std::string x = "sx" + std::to_string(n), y = "sy" + std::to_string(n++);
+    ASSERT_TRUE(Parse("<PARAM id=\"" + x + "\" max=\"1\"/><PARAM id=\"" + y + "\" max=\"1\"/>" +
+                      "<XYZ_PARAM_SCRATCH_PAD x_param_id=\"" + x + "\" y_param_id=\"" + y +
+                      "\" width=\"100\" height=\"100\"" + c.ranges + "/>"))
+        << c.ranges;
+    auto* pad = Last<Orvel::DataModel::GUIWidgets::CParamScratchPad>();
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(pad->GetZPixelRange(), 40) << c.ranges;
+    pad->GetXControl().SetPosition(0.5);
+    pad->GetYControl().SetPosition(0.5);
+    auto& mouse = pad->GetMouseControl();
+    mouse.OnLeftButtonDown(CLeftDrag({50, 50}));
+    mouse.OnMouseDrag(CLeftDrag({60, 40}));
+    mouse.OnLeftButtonUp(CLeftDrag({60, 40}));
+    EXPECT_NEAR(pad->GetXControl().GetPosition(), c.x, 1e-12) << c.ranges;
+    EXPECT_NEAR(pad->GetYControl().GetPosition(), c.y, 1e-12) << c.ranges;
+  }
+}
+
 TEST_F(SkinControlsTest, InvisibleActionButtonWithoutASizeFollowsTheLayout) {
   Orvel::GUI::CLightWidgetLayoutCell* cell = nullptr;
   Probe([&](const Orvel::Containers::IConstNamedAttributes&) {
@@ -312,6 +359,26 @@ TEST_F(SkinControlsTest, ParamTextWithWordBreakWrapsInItsWidthAndGrowsDown) {
   EXPECT_GE(wrapped.GetSize().GetHeight(), 3 * line.GetHeight()) << "wrapped into lines of 60 px";
   EXPECT_EQ(wrapped.GetTextExtent(60, nullptr).GetHeight(), wrapped.GetSize().GetHeight());
   EXPECT_LE(wrapped.GetTextExtent(60, nullptr).GetWidth(), 60);
+}
+
+TEST_F(SkinControlsTest, MultilineParamTextsWithoutWordBreakTakeTheirOwnLines) {
+  for (const std::string element : {"PARAM_TEXT", "PARAM_TEXT_CONTROL"}) {
+    ASSERT_TRUE(ParseBound("<" + element + " param_id=\"p\" content=\"gain\"/>" + "<" + element +
+                           " param_id=\"p\" content=\"gain&#10;in dB\" multiline=\"true\"/>"));
+    std::vector<C2DSize> sizes;
+    for (const auto& widget : window.GetFakeSkinUI().GetLightWidgets()) {
+      if (auto* text = dynamic_cast<Orvel::DataModel::GUIWidgets::CGUIParamTextWidget*>(widget.get()))
+        sizes.push_back(text->GetTextDrawer().GetSize());
+      if (auto* control = dynamic_cast<Orvel::DataModel::GUIWidgets::CGUIParamTextControl*>(widget.get()))
+        sizes.push_back(control->GetTextDrawer().GetSize());
+    }
+    ASSERT_GE(sizes.size(), 2u) << element;
+    const C2DSize line = sizes[sizes.size() - 2];
+    const C2DSize lines = sizes.back();
+    EXPECT_GT(line.GetHeight(), 0) << element;
+    EXPECT_GE(lines.GetHeight(), 2 * line.GetHeight() - 2) << element;
+    EXPECT_LT(lines.GetHeight(), 3 * line.GetHeight()) << element;
+  }
 }
 
 TEST_F(SkinControlsTest, ParamTextControlColoursEachStateFromTheCurrentTextColour) {

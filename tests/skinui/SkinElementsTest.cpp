@@ -422,6 +422,21 @@ TEST_F(SkinElementsTest, ATextWithAWidthTakesTheWrappedHeight) {
   EXPECT_EQ(fixed->GetSize(), Orvel::Core::C2DSize(80, 12)) << "a given height stays";
 }
 
+TEST_F(SkinElementsTest, AMultilineTextWithoutWordBreakTakesItsOwnLines) {
+  ASSERT_TRUE(Parse(R"(<TEXT value="three"/><TEXT value="one&#10;two&#10;three" multiline="true"/>)"
+                    R"(<TEXT value="three" multiline="true"/>)"));
+  auto* line = Light<Orvel::GUI::LightWidgets::CTextLightWidget>(0);
+  auto* lines = Light<Orvel::GUI::LightWidgets::CTextLightWidget>(1);
+  auto* word = Light<Orvel::GUI::LightWidgets::CTextLightWidget>(2);
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(lines, nullptr);
+  ASSERT_NE(word, nullptr);
+  EXPECT_GT(line->GetSize().width, 0);
+  EXPECT_EQ(lines->GetSize().width, line->GetSize().width) << "as wide as its widest line";
+  EXPECT_GE(lines->GetSize().height, 3 * line->GetSize().height - 2);
+  EXPECT_EQ(word->GetSize(), line->GetSize()) << "one word on one line";
+}
+
 TEST_F(SkinElementsTest, AnUnknownFontFaceDrawsInTheDefaultFace) {
   ASSERT_TRUE(Parse(R"(<TEXT value="Hello there"/><TEXT value="Hello there" font_face="No Such Face At All"/>)"));
   auto* plain = Light<Orvel::GUI::LightWidgets::CTextLightWidget>(0);

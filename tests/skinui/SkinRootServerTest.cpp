@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SkinEngine/model/FindSkinModelObject.h"
 #include "SkinEngine/ui/CGUISkinWindow.h"
 #include "graphics/bitmaps/CDIBBitmap.h"
 #include "gui/native/CNativeHost.h"
@@ -19,6 +20,7 @@
 
 // Last: Xlib's macros clash with names of the headers above.
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace OrvelTest {
 namespace {
@@ -76,6 +78,60 @@ TEST_F(SkinRootServer, BothFormsSizeTheWindowAndShowTheBackground) {
     window.Destroy();
     host.Destroy();
   }
+}
+
+// The root is a widget like any other: its published pointer state follows the pointer in both forms, and
+// "visible" false hides it.
+TEST_F(SkinRootServer, TheRootsMouseOverFollowsThePointerAndVisibleHidesIt) {
+  constexpr int kLeft = 40, kTop = 30;
+  const Window outer = MapOverrideHost(display, kLeft, kTop, 200, 150);
+  ASSERT_NE(outer, 0u);
+  struct Case {
+    const char* name;
+    const char* form;
+    bool visible;
+  } cases[] = {
+      // A light root takes the pointer only when the skin makes it mouse sensitive, as a picture does.
+      {"light", "mouse_sensitive='true'", true},
+      {"native", "light_mode='false'", true},
+      {"light-hidden", "visible='false'", false},
+      {"native-hidden", "light_mode='false' visible='false'", false},
+  };
+  for (const Case& c : cases) {
+    Orvel::GUI::CIsolationWidget host;
+    host.SetSize(C2DSize(200, 150));
+    ASSERT_TRUE(host.Create(AsView(outer))) << c.name;
+    CGUISkinWindow window;
+    path = folder / "root.xml";
+    std::ofstream(path, std::ios::trunc)
+        << "<SKIN id='panel' " << c.form << " width='120' height='80' background_color='#3050A0'>"
+        << "<PARAM_TEXT param_id='panel.mouse_over' text_color='#FFFFFF' font_size='20'/></SKIN>";
+    ASSERT_TRUE(window.OpenSkin(&host, path.c_str(), true)) << c.name;
+    const auto* over = Orvel::AppEngine::FindSkinModelObject<Orvel::AppEngine::SkinObject::ConstParam>(
+        &window.GetSkinUI().GetSkinModel().GetObjects(), "panel.mouse_over", false);
+    ASSERT_NE(over, nullptr) << c.name;
+    const auto paint = [&](const std::string& suffix) {
+      Orvel::Graphics::CDIBBitmap picture(C2DSize(200, 150), 32);
+      auto* node = static_cast<Orvel::GUI::CViewNode*>(host.GetNativeHandle());
+      Orvel::GUI::PaintViewTree(node, picture, C2DRectangle(C2DPoint(), picture.GetSize()));
+      Orvel::Tools::WriteBitmapPng(picture, (std::string("skin-root-") + c.name + suffix + ".png").c_str(), "skinui");
+      return RgbAt(picture, 4, 4);
+    };
+    if (!c.visible) {
+      EXPECT_NE(paint(""), (std::vector<int>{0x30, 0x50, 0xA0})) << c.name << ": nothing of the root shows";
+    } else {
+      XTestFakeMotionEvent(display, -1, kLeft + 60, kTop + 40, 0);
+      XSync(display, False);
+      EXPECT_TRUE(PumpUntil([&] { return over->GetValue() == 1.0; })) << c.name;
+      EXPECT_EQ(paint("-hovered"), (std::vector<int>{0x30, 0x50, 0xA0})) << c.name;
+      XTestFakeMotionEvent(display, -1, kLeft + 180, kTop + 130, 0);
+      XSync(display, False);
+      EXPECT_TRUE(PumpUntil([&] { return over->GetValue() == 0.0; })) << c.name << ": the pointer left";
+    }
+    window.Destroy();
+    host.Destroy();
+  }
+  DestroyHostWindow(display, outer);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "datamodel/actions/CAction.h"
 #include "graphics/resources/CResourcesManager.h"
 #include "gui/layout/CWidgetLayoutCell.h"
+#include "gui/native/CWidget.h"
 #include "tests/images/PngFixtures.h"
 #include "tests/skinui/SkinUIFixture.h"
 #include "tests/support/AllocCounter.h"
@@ -164,6 +165,86 @@ TEST_F(SkinRoot, ATiledBackgroundLeavesTheWidthFlexible) {
   int warned = 0;
   for (const std::string& text : Texts()) warned += text.find("missing.png") != std::string::npos ? 1 : 0;
   EXPECT_EQ(warned, 1) << "one warning naming the file";
+}
+
+TEST_F(SkinRoot, ABackgroundImageSizesTheRootUnlessItIsTiled) {
+  Picture("bg.png", 64, 32);
+  const struct {
+    const char* draw;
+    bool flexible;
+  } cases[] = {
+      {"", false},
+      {"repeat=\"true\"", true},
+      {"stretch=\"true\"", false},
+      {"repeat=\"true\" stretch=\"true\"", false},  // stretched, not tiled
+  };
+  for (const char* form : {"", "light_mode=\"false\""}) {
+    for (const auto& c : cases) {
+      const std::string attributes = std::string(form) + " background_image=\"bg.png\" " + c.draw;
+      const std::size_t natives = window.GetFakeSkinUI().nativeWidgets.size();
+      ASSERT_TRUE(ParseRoot(attributes)) << attributes;
+      if (lightForm) {
+        // The light host's cell holds the size; the layout gives it to the host.
+        ASSERT_GT(window.GetFakeSkinUI().nativeWidgets.size(), natives);
+        auto* host = dynamic_cast<Orvel::GUI::CWidget*>(window.GetFakeSkinUI().nativeWidgets[natives]);
+        ASSERT_NE(host, nullptr);
+        if (!c.flexible) {
+          EXPECT_EQ(host->GetSize(), Orvel::Core::C2DSize(64, 32)) << attributes;
+        }
+        continue;
+      }
+      auto* sized = SizedCell();
+      ASSERT_NE(sized, nullptr) << attributes;
+      EXPECT_EQ(sized->IsAutoWidth(), c.flexible) << attributes;
+      EXPECT_EQ(sized->IsAutoHeight(), c.flexible) << attributes;
+      if (!c.flexible) {
+        EXPECT_EQ(sized->GetFixedSize(), Orvel::Core::C2DSize(64, 32)) << attributes;
+      }
+    }
+  }
+}
+
+// In both forms the root is a widget: the common attributes reach it and its properties are published under
+// its id, so the skin can refer to them.
+TEST_F(SkinRoot, TheRootTakesTheCommonWidgetAttributesAndPublishesItsProperties) {
+  const struct {
+    const char* form;
+    bool light;
+  } cases[] = {{"", true}, {"light_mode=\"false\"", false}, {"system_widget=\"true\"", false}};
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string id = "panel" + std::to_string(n++);
+    Handler().GetModelFactory().GetExposure().Request((id + ".focus").c_str());
+    Handler().GetModelFactory().GetExposure().Request((id + ".opacity").c_str());
+    const std::size_t natives = window.GetFakeSkinUI().nativeWidgets.size();
+    log.Clear();
+    ASSERT_TRUE(ParseRoot(
+        std::string(c.form) + " id=\"" + id + "\" visible=\"false\" auto_focus=\"true\" offscreen_type=\"none\"",
+        "<PARAM_TEXT param_id=\"" + id + ".mouse_over\"/>"))
+        << c.form << ::testing::PrintToString(Texts());
+    EXPECT_EQ(lightForm, c.light) << c.form;
+    Orvel::GUI::CWidget* root = &window;
+    if (c.light) {
+      ASSERT_GT(window.GetFakeSkinUI().nativeWidgets.size(), natives);
+      root = dynamic_cast<Orvel::GUI::CWidget*>(window.GetFakeSkinUI().nativeWidgets[natives]);
+      ASSERT_NE(root, nullptr);
+    }
+    EXPECT_FALSE(root->IsVisible()) << c.form;
+    EXPECT_TRUE(root->IsFocusOnMouseOver()) << c.form;
+    EXPECT_EQ(root->GetBufferMode(), 0) << c.form;
+
+    const auto& objects = Model().GetObjects();
+    const auto* over = FindSkinModelObject<SkinObject::ConstParam>(&objects, (id + ".mouse_over").c_str(), false);
+    ASSERT_NE(over, nullptr) << c.form;
+    EXPECT_EQ(over->GetValue(), 0) << c.form;
+    EXPECT_NE(FindSkinModelObject<SkinObject::Param>(&objects, (id + ".focus").c_str(), false), nullptr) << c.form;
+    auto* opacity = FindSkinModelObject<SkinObject::Param>(&objects, (id + ".opacity").c_str(), false);
+    ASSERT_NE(opacity, nullptr) << c.form;
+    opacity->SetValue(0.25);
+    EXPECT_FLOAT_EQ(root->GetOpacity(), 0.25f) << c.form;
+    window.Show(true);
+    window.GetFakeSkinUI().GetModel().Disconnect();
+  }
 }
 
 TEST_F(SkinRoot, RightClickActionIsBoundAtLinkAndDroppedOnDisconnect) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "graphics/fonts/CFont.h"
@@ -80,16 +81,6 @@ TEST_F(Text, TransparentTextStaysInsideItsBox) {
   const C2DRectangle ink = InkBounds();
   EXPECT_FALSE(ink.IsEmpty());
   EXPECT_EQ(ink.Intersect(C2DRectangle(7, 9, size.width, size.height)), ink);
-}
-
-TEST_F(Text, OneLineFlagIsRequired) {
-  surface->SetFont(font);
-  CTextFormat format;
-  format.flags = CTextFormat::kWordBreak;
-  surface->DrawTextInRect(kLabel, {0, 0, 240, 120}, format);
-  EXPECT_TRUE(IsBlank());
-  EXPECT_EQ(surface->GetFormattedTextExtent(kLabel, format), C2DSize());
-  EXPECT_EQ(MeasureText(kLabel, format, &font), C2DSize());
 }
 
 TEST_F(Text, ANinetyDegreeEscapementSwapsTheExtent) {
@@ -338,7 +329,48 @@ TEST_F(WrappedText, MeasuresTheLinesItBreaksAtTheWidth) {
   EXPECT_EQ(surface->GetFormattedTextExtent(kLabel, plain), line);
   plain.flags = CTextFormat::kWordBreak;
   plain.wrapWidth = 0;
-  EXPECT_EQ(surface->GetFormattedTextExtent(kLabel, plain), C2DSize());
+  EXPECT_EQ(surface->GetFormattedTextExtent(kLabel, plain), line) << "its own one line";
+}
+
+// Without kOneLine and without a wrap width the text's own lines are drawn, each aligned, and measured.
+TEST_F(WrappedText, SeveralLinesWithoutWordBreakAreDrawnAndMeasured) {
+  const struct {
+    const char* text;
+    std::uint8_t flags;
+    int lines;
+    const char* widest;
+  } cases[] = {
+      {"Low Cut Frequency", 0, 1, "Low Cut Frequency"},
+      {"Low\nCut Frequency", 0, 2, "Cut Frequency"},
+      {"A\nBB\nCCC", CTextFormat::kWordBreak, 3, "CCC"},  // word break without a width
+      {"Gain\n\ndB", 0, 2, "Gain"},                       // an empty line between
+  };
+  const C2DSize one = surface->GetTextExtent("A");
+  for (const auto& c : cases) {
+    cairo_t* cairo = GetCairo(surface->GetPlatformContext());
+    cairo_save(cairo);
+    cairo_set_operator(cairo, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cairo);
+    cairo_restore(cairo);
+    CTextFormat format;
+    format.flags = c.flags;
+    format.hAlign = CTextFormat::kRight;
+    const C2DSize size = surface->GetFormattedTextExtent(c.text, format);
+    EXPECT_EQ(size.width, surface->GetTextExtent(c.widest).width) << c.text;
+    const int rows = static_cast<int>(std::count(c.text, c.text + std::strlen(c.text), '\n')) + 1;
+    EXPECT_GE(size.height, rows * one.height - 2) << c.text;
+    EXPECT_LE(size.height, rows * one.height + 2) << c.text;
+    EXPECT_EQ(MeasureText(c.text, format, &font), size) << c.text;
+
+    const C2DRectangle box(10, 4, 280, 112);
+    surface->DrawTextInRect(c.text, box, format);
+    EXPECT_EQ(InkedLines(box), c.lines) << c.text;
+    const C2DRectangle ink = InkBounds();
+    // A glyph's anti-aliased edge may reach one pixel past its advance.
+    const C2DRectangle grown(box.x - 1, box.y - 1, box.width + 2, box.height + 2);
+    EXPECT_EQ(ink.Intersect(grown), ink) << c.text;
+    EXPECT_GE(ink.x + ink.width, box.x + box.width - 3) << "right aligned: " << c.text;
+  }
 }
 
 TEST_F(WrappedText, KeepsTheTextsLineBreaksAndDrawsInsideItsBox) {

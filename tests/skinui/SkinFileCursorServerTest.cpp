@@ -1,0 +1,75 @@
+// "cursor" naming a cursor file in the skin's folder, on a server: a good file becomes the widget's cursor, a
+// truncated one warns once and leaves the default cursor, and the skin opens either way.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "gui/cursors/ICursor.h"
+#include "gui/light/CTextLightWidget.h"
+#include "tests/serialization/TempFolder.h"
+#include "tests/skinui/SkinAttrFixture.h"
+#include "tests/support/CursorFiles.h"
+
+// Last: Xlib's macros clash with names of the headers above.
+#include "platform/x11/CXLibraryConnection.h"
+#include "tests/x11/XServerSupport.h"
+
+namespace OrvelTest {
+namespace {
+
+using Orvel::GUI::LightWidgets::CTextLightWidget;
+
+class SkinFileCursorServer : public SkinAttrTest {
+ protected:
+  void SetUp() override {
+    if (!AnchorDisplay()) GTEST_SKIP() << "no X server";
+    // A user of the library's connection, as the skin's window is.
+    mConnection = Orvel::GUI::X11::CXLibraryConnection::Get().Acquire();
+    ASSERT_TRUE(mConnection);
+  }
+  void TearDown() override {
+    window.GetFakeSkinUI().Disconnect();
+    for (const std::string& path : mFiles) std::remove(path.c_str());
+    if (mConnection) Orvel::GUI::X11::CXLibraryConnection::Get().Release();
+  }
+  void File(const std::string& name, const std::string& bytes) {
+    const std::string path = folder + "/" + name;
+    ASSERT_TRUE(CTempFolder::Write(path, bytes));
+    mFiles.push_back(path);
+  }
+  CTextLightWidget* Text(int index) {
+    int n = 0;
+    for (const auto& widget : window.GetFakeSkinUI().GetLightWidgets()) {
+      auto* text = dynamic_cast<CTextLightWidget*>(widget.get());
+      if (text != nullptr && n++ == index) return text;
+    }
+    return nullptr;
+  }
+
+ private:
+  std::shared_ptr<Orvel::GUI::X11::CXConnection> mConnection;
+  std::vector<std::string> mFiles;
+};
+
+TEST_F(SkinFileCursorServer, AGoodCursorFileIsTheWidgetsCursorABrokenOneFallsBackWithAWarning) {
+  const std::string good = MakeCursorFile(24, 2, 0xFF20A040u);
+  File("pointer.cursor", good);
+  File("broken.cursor", good.substr(0, good.size() / 2));
+  ASSERT_TRUE(Parse(R"(<TEXT value="good" cursor="pointer.cursor"/><TEXT value="broken" cursor="broken.cursor"/>)"))
+      << ::testing::PrintToString(Texts());
+  ASSERT_NE(Text(0), nullptr);
+  ASSERT_NE(Text(1), nullptr);
+  Orvel::GUI::ICursor* loaded = Text(0)->GetCursor();
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_NE(loaded->GetNativeCursor(), nullptr);
+  EXPECT_NE(loaded->GetNativeCursor()->GetHandle(), 0u);
+  const Orvel::GUI::ICursor* fallback = Text(1)->GetCursor();
+  EXPECT_TRUE(fallback == nullptr || fallback->GetNativeCursor() == nullptr) << "the default cursor";
+  EXPECT_EQ(Count("'" + folder + "/broken.cursor': could not load cursor. Using default cursor instead."), 1);
+  EXPECT_EQ(CountOfType(Orvel::Core::kMessageWarning), 1);
+}
+
+}  // namespace
+}  // namespace OrvelTest

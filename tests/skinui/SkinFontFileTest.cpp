@@ -1,0 +1,119 @@
+// LOAD_FONT with font files a test copies into the skin's folder (and outside it): text in the loaded face,
+// files outside the skin's folders refused. fontconfig reads the tests' own configuration, which does not
+// know the face, so only the loaded file can draw it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "graphics/bitmaps/CDIBBitmap.h"
+#include "graphics/fonts/DefaultFonts.h"
+#include "graphics/surface/DrawSurfaces.h"
+#include "gui/light/CTextLightWidget.h"
+#include "tests/serialization/TempFolder.h"
+#include "tests/skinui/SkinAttrFixture.h"
+#include "tests/support/FontFiles.h"
+#include "tools/common/BitmapPng.h"
+
+namespace OrvelTest {
+namespace {
+
+using Orvel::GUI::LightWidgets::CTextLightWidget;
+
+class SkinFontFileTest : public SkinAttrTest {
+ protected:
+  ~SkinFontFileTest() override {
+    for (const std::string& path : window.GetFakeSkinUI().fontFiles) Orvel::Graphics::UnloadFontFile(path.c_str());
+    for (const std::string& path : mFiles) std::remove(path.c_str());
+  }
+  std::string Copy(const std::string& path) {
+    EXPECT_TRUE(WriteFontFile(path, ReadFontFileSource())) << path;
+    mFiles.push_back(path);
+    return path;
+  }
+  // The text's pixels (white on black), written to name for looking at.
+  std::string Draw(CTextLightWidget& text, const std::string& name) {
+    Orvel::Graphics::CDIBBitmap bitmap(Orvel::Core::C2DSize(240, 40), 32);
+    std::unique_ptr<Orvel::Graphics::IAdaptedDrawSurface> surface(
+        Orvel::Graphics::CreateDrawSurface(Orvel::Graphics::CreateBitmapDrawingContext(bitmap.GetPlatformBitmap())));
+    surface->SetFillColor({0, 0, 0});
+    surface->FillRectangle({0, 0, 240, 40});
+    text.GetTextDrawer().Draw(*surface, nullptr);
+    surface.reset();
+    Orvel::Tools::WriteBitmapPng(bitmap, name.c_str(), "skinui");
+    return std::string(reinterpret_cast<const char*>(bitmap.GetBits()), 240 * 40 * 4);
+  }
+  CTextLightWidget* Text(int index) { return Light<CTextLightWidget>(index); }
+  template <class Widget>
+  Widget* Light(int index) {
+    int n = 0;
+    for (const auto& widget : window.GetFakeSkinUI().GetLightWidgets()) {
+      if (auto* found = dynamic_cast<Widget*>(widget.get()); found != nullptr && n++ == index) return found;
+    }
+    return nullptr;
+  }
+
+ private:
+  std::vector<std::string> mFiles;
+};
+
+constexpr const char* kLabel =
+    R"(<TEXT value="Gain iiiWWW" font_face="Noto Mono" font_size="22" text_color="#FFFFFF"/>)";
+
+TEST_F(SkinFontFileTest, ALoadedFontFileInTheSkinsFolderDrawsItsLabels) {
+  ASSERT_TRUE(Parse(kLabel)) << ::testing::PrintToString(Texts());
+  ASSERT_NE(Text(0), nullptr);
+  const std::string fallback = Draw(*Text(0), "skin-font-default.png");
+
+  Copy(folder + "/face.ttf");
+  ASSERT_TRUE(Parse(std::string(R"(<LOAD_FONT file="face.ttf"/>)") + kLabel)) << ::testing::PrintToString(Texts());
+  EXPECT_EQ(window.GetFakeSkinUI().fontFiles, std::vector<std::string>{folder + "/face.ttf"});
+  ASSERT_NE(Text(1), nullptr);
+  const std::string loaded = Draw(*Text(1), "skin-font-loaded.png");
+  EXPECT_NE(loaded, fallback) << "drawn in the file's face";
+  EXPECT_NE(Text(1)->GetSize(), Text(0)->GetSize());
+  EXPECT_EQ(CountOfType(Orvel::Core::kMessageWarning) + CountOfType(Orvel::Core::kMessageError), 0);
+}
+
+TEST_F(SkinFontFileTest, AFontFileOutsideTheSkinsFoldersIsRefused) {
+  CTempFolder elsewhere;
+  const std::string outside = Copy(elsewhere / "face.ttf");
+  // Through a link inside the skin's folder too: the file's real place decides.
+  const std::string link = folder + "/linked.ttf";
+  ASSERT_EQ(::symlink(outside.c_str(), link.c_str()), 0);
+  for (const std::string& file :
+       {outside, std::string("linked.ttf"), "../" + elsewhere.Path().substr(5) + "/face.ttf"}) {
+    log.Clear();
+    EXPECT_FALSE(Parse("<LOAD_FONT file=\"" + file + "\"/>" + kLabel)) << file;
+    EXPECT_EQ(Count("LOAD_FONT, 'file': not a file inside the skin folders"), 1) << file;
+    EXPECT_EQ(Count("Could not load font " + file), 1) << file << ::testing::PrintToString(Texts());
+  }
+  std::remove(link.c_str());
+  EXPECT_TRUE(window.GetFakeSkinUI().fontFiles.empty()) << "nothing was loaded";
+}
+
+// A file that holds no font, or is too large to be read, loads nothing and is reported as a font that did not load.
+TEST_F(SkinFontFileTest, AFileThatIsNoFontOrTooLargeDoesNotLoad) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    long long size;
+  } cases[] = {
+      {"words.ttf", "no glyphs in here", 0},
+      {"empty.ttf", "", 0},
+      {"large.ttf", ReadFontFileSource(), 50LL << 20},  // a real font padded to 50 MB, refused by its size
+  };
+  for (const auto& c : cases) {
+    const std::string path = folder + "/" + c.name;
+    ASSERT_TRUE(WriteFontFile(path, c.bytes, c.size)) << c.name;
+    log.Clear();
+    EXPECT_FALSE(Parse(std::string("<LOAD_FONT file=\"") + c.name + "\"/>" + kLabel)) << c.name;
+    EXPECT_EQ(Count("Could not load font " + path), 1) << c.name << ::testing::PrintToString(Texts());
+    std::remove(path.c_str());
+  }
+}
+
+}  // namespace
+}  // namespace OrvelTest

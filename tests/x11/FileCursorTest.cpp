@@ -1,0 +1,65 @@
+// Cursor files read on the library's connection: a good file gives a cursor, anything else none.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+#include "gui/cursors/ICursor.h"
+#include "platform/x11/CXFileCursor.h"
+#include "platform/x11/CXLibraryConnection.h"
+#include "platform/x11/WindowUtils.h"
+#include "tests/serialization/TempFolder.h"
+#include "tests/support/CursorFiles.h"
+#include "tests/x11/XServerSupport.h"
+
+namespace {
+
+using Orvel::GUI::INativeCursor;
+namespace Utils = Orvel::GUI::PlatformGUIUtils;
+
+TEST(FileCursor, AGoodFileLoadsAndABadOneGivesNone) {
+  if (!OrvelTest::AnchorDisplay()) GTEST_SKIP() << "no X server";
+  // A user of the library's connection, as a window of ours is.
+  struct CUser {
+    CUser() : connection(Orvel::GUI::X11::CXLibraryConnection::Get().Acquire()) {}
+    ~CUser() { Orvel::GUI::X11::CXLibraryConnection::Get().Release(); }
+    std::shared_ptr<Orvel::GUI::X11::CXConnection> connection;
+  } user;
+  ASSERT_TRUE(user.connection);
+  OrvelTest::CTempFolder folder;
+  const std::string good = OrvelTest::MakeCursorFile(24, 3, 0xFFFF0000u);
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool loads;
+  } cases[] = {
+      {"good.cursor", good, true},
+      {"truncated.cursor", good.substr(0, good.size() - 100), false},
+      {"header.cursor", good.substr(0, 10), false},
+      {"empty.cursor", "", false},
+      {"text.cursor", "a cursor in words, not in pixels", false},
+      // A picture announced far larger than the file, which the reader would make before reading it.
+      {"huge.cursor", OrvelTest::MakeCursorFile(24, 3, 0xFFFF0000u, 30000), false},
+  };
+  for (const auto& c : cases) {
+    const std::string path = folder / c.name;
+    ASSERT_TRUE(OrvelTest::CTempFolder::Write(path, c.bytes)) << c.name;
+    const std::unique_ptr<INativeCursor> cursor(Utils::LoadCursorFromFile(path.c_str()));
+    EXPECT_EQ(cursor != nullptr, c.loads) << c.name;
+    if (cursor != nullptr) {
+      EXPECT_NE(cursor->GetHandle(), 0u) << c.name;
+    }
+  }
+  // Larger than any cursor file is read at all.
+  const std::string large = folder / "large.cursor";
+  ASSERT_TRUE(OrvelTest::CTempFolder::Write(large, good));
+  ASSERT_EQ(::truncate(large.c_str(), Orvel::GUI::X11::CXFileCursor::kMaxFileBytes + 1), 0);
+  EXPECT_EQ(std::unique_ptr<INativeCursor>(Utils::LoadCursorFromFile(large.c_str())), nullptr);
+  for (const char* path : {"", "/no/such/file.cursor", static_cast<const char*>(nullptr)}) {
+    EXPECT_EQ(std::unique_ptr<INativeCursor>(Utils::LoadCursorFromFile(path)), nullptr);
+  }
+  EXPECT_EQ(std::unique_ptr<INativeCursor>(Utils::LoadCursorFromFile(folder.Path().c_str())), nullptr) << "a folder";
+}
+
+}  // namespace
