@@ -84,6 +84,8 @@ const char kUsage[] =
     "                      clients inside it) and written as PREFIX-hosted-N.png (with --answer-dialogs)\n"
     "      --drag-hosted X Y DY  then a drag as --drag does at X,Y of the first hosted editor window\n"
     "      --move-hosted X Y  then that window is moved to X,Y of the screen, as a window manager would\n"
+    "      --chunk-has TEXT  after the clicks, reports whether the plug-in's state (effGetChunk) holds TEXT; may be\n"
+    "                      given again\n"
     "      --restore-fresh  at the end the first instance's chunk is loaded into a fresh instance whose editor\n"
     "                      opens; reports its hosted windows and whether they look like the first instance's\n";
 
@@ -680,6 +682,7 @@ int main(int argc, char** argv) {
   std::vector<Step> steps;
   std::string hostedTitle;
   bool restoreFresh = false;
+  std::vector<std::string> chunkTexts;
   auto number = [&](int& i) { return static_cast<int>(std::strtol(argv[++i], nullptr, 10)); };
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -756,6 +759,8 @@ int main(int argc, char** argv) {
       step.pickY = number(i);
     } else if (arg == "--move-hosted" && i + 2 < argc) {
       steps.emplace_back(Step{Step::kMoveHosted, number(i), number(i)});
+    } else if (arg == "--chunk-has" && hasValue) {
+      chunkTexts.emplace_back(argv[++i]);
     } else if (arg == "--restore-fresh") {
       restoreFresh = true;
     } else if (arg == "--max-growth" && hasValue) {
@@ -954,6 +959,13 @@ int main(int argc, char** argv) {
       IdleFor(effect, display, 30);
     }
     ReportHosted(display, {hosted.front()}, dialogPrefix, hostedCount);
+  }
+  if (!chunkTexts.empty()) {
+    const std::vector<char> chunk = effect.GetChunk();
+    for (const std::string& text : chunkTexts) {
+      const bool found = std::search(chunk.begin(), chunk.end(), text.begin(), text.end()) != chunk.end();
+      std::printf("chunk has %s: %s\n", text.c_str(), found ? "yes" : "no");
+    }
   }
   if (second && secondClickX >= 0) {
     const std::vector<float> before = ParamValues(*second);
