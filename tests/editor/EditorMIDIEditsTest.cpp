@@ -11,11 +11,14 @@
 
 #include "SkinEngine/model/FindSkinModelObject.h"
 #include "core/xml/CXmlDataObject.h"
+#include "datamodel/actions/CAction.h"
 #include "datamodel/actions/IAction.h"
 #include "datamodel/objects/CCaptureParam.h"
 #include "gui/light/ILightWidget.h"
 #include "platform/responder/CScriptedResponder.h"
 #include "plugin/editor/CAudioPluginSkinGUI.h"
+#include "plugin/editor/CGUIControlSetupDialog.h"
+#include "plugin/editor/CMIDIAutomSetupCommand.h"
 #include "plugin/engine/CAudioPluginInternals.h"
 #include "plugin/midicontroller/CMIDIController.h"
 #include "tests/editor/EditorDataPaths.h"
@@ -204,6 +207,50 @@ TEST_F(EditorMIDIEdits, ContextMenuEditsAreOneUndoStepEachAndUndoTakesBackOnlyTh
     EXPECT_EQ(useDefaults.GetValue(), row.followsDefaults);
     EXPECT_DOUBLE_EQ(rig.params->At(0).GetValue(), 5) << "the edit before stays";
   }
+}
+
+TEST_F(EditorMIDIEdits, AnEditInTheSettingsWindowOfTheMenuIsOneUndoStep) {
+  if (!HasXTest(display)) GTEST_SKIP() << "no XTest";
+  ParkPointer(display);
+  WriteSkin("<INVISIBLE_ACTION_BUTTON action='Show_dsp.input1_ControlSetup' width='20' height='20'/>");
+  CSkinSettings settings(skin);
+  EditorEngine rig(display, settings);
+  rig.editor->SetChangedSincePresetLoaded(false);
+  const int steps = rig.engine->GetHistory().GetCount();
+  auto* action = rig.Find<Orvel::DataModel::Objects::IConstAction>("Show_dsp.input1_ControlSetup");
+  ASSERT_NE(action, nullptr);
+  // The window opens at the pointer, which rests on the skin as after a click there.
+  XTestFakeMotionEvent(display, -1, kLeft + 30, kTop + 20, 0);
+  rig.Idle();
+  Orvel::GUI::CScriptedResponder responder;
+  responder.Install();
+  responder.AnswerMenuItem(Orvel::Audio::Plugin::CMIDIAutomSetupCommand::kItemSettings);
+  action->Execute();
+  responder.Uninstall();
+  rig.Idle();
+  EXPECT_FALSE(rig.editor->IsChangedSincePresetLoaded()) << "opening the window changes nothing";
+  EXPECT_EQ(rig.engine->GetHistory().GetCount(), steps);
+
+  auto* command = dynamic_cast<Orvel::Audio::Plugin::CMIDIAutomSetupCommand*>(
+      dynamic_cast<Orvel::DataModel::Objects::CAction*>(action)->GetCommand());
+  ASSERT_NE(command, nullptr);
+  ASSERT_NE(command->GetDialog(), nullptr);
+  Orvel::GUI::IWidget* midi = command->GetDialog()->GetControl("midiEnabled");
+  ASSERT_NE(midi, nullptr);
+  ASSERT_TRUE(command->GetDialog()->IsCreated());
+  // The window maps and settles, and the pointer rests before the press, as a hand's does.
+  rig.Idle(100);
+  const Orvel::Core::C2DPoint at = midi->GetScreenPosition();
+  const Orvel::Core::C2DSize size = midi->GetSize();
+  XTestFakeMotionEvent(display, -1, static_cast<int>(at.x + size.width / 2), static_cast<int>(at.y + size.height / 2),
+                       0);
+  rig.Idle(150);
+  ClickAt(display, static_cast<int>(at.x + size.width / 2), static_cast<int>(at.y + size.height / 2));
+  rig.Idle();
+  EXPECT_TRUE(rig.Input(1).IsMIDIEnabled());
+  EXPECT_FALSE(rig.engine->GetMIDIInputDefaultValue().GetValue()) << "the preset's own settings now";
+  EXPECT_TRUE(rig.editor->IsChangedSincePresetLoaded());
+  EXPECT_EQ(rig.engine->GetHistory().GetCount(), steps + 1) << "one undo step";
 }
 
 TEST_F(EditorMIDIEdits, AnAssignmentSwitchedInTheSkinIsTheUsersAndKeptInTheSavedState) {
