@@ -47,8 +47,10 @@ class CConstCaptureParamTimerProxy : public virtual TIConstCaptureObjectTimerPro
 
   // The source side: one atomic store each, no lock, no allocation; they may run on the audio thread.
   void OnSourceValueChanged() { mPending.store(true, std::memory_order_release); }
-  void OnSourceCaptureBegun() { mSourceCaptured.store(true, std::memory_order_release); }
-  void OnSourceCaptureEnded() { mSourceCaptured.store(false, std::memory_order_release); }
+  // Either mark takes the source's own state: a source that delivers its marks later and coalesced (begun, value,
+  // ended) reports a gesture that ended and began again within one period as "ended", while it is captured.
+  void OnSourceCaptureBegun() { mSourceCaptured.store(mSource.IsCaptured(), std::memory_order_release); }
+  void OnSourceCaptureEnded() { mSourceCaptured.store(mSource.IsCaptured(), std::memory_order_release); }
 
   // What a notification in progress keeps alive when a listener destroys the proxy.
   struct Shared {

@@ -5,6 +5,7 @@
 
 #include "core/files/FileSystem.h"
 #include "core/undo/IHistoryManager.h"
+#include "datamodel/capture/TIValue.h"
 #include "datamodel/objects/ParamRounding.h"
 #include "gui/dialogs/DialogServices.h"
 #include "gui/dialogs/DialogWindows.h"
@@ -276,6 +277,22 @@ void CAudioPluginSkinGUI::OnUserEdit() {
   // A change while the user holds a control is the user's: the preset is modified. The host hears of every change.
   if (mSkinWindow.GetSkinData().IsCaptured()) SetChangedSincePresetLoaded(true);
   mSettingsChangedEvent.Notify();
+}
+
+void CAudioPluginSkinGUI::ReportChange() {
+  mSkinWindow.mUserEditPostCommand.Execute();
+  mSkinWindow.mChangeRecordCommand.Execute();
+}
+
+void CAudioPluginSkinGUI::TurnDefaultsOff(Core::TIValue<bool>* useDefaults) {
+  // Only the user's own edit: the copies the engine makes from the defaults reach the same settings, and the
+  // preset keeps following the defaults through those.
+  if (useDefaults == nullptr || !mSkinWindow.GetSkinData().IsCaptured()) return;
+  if (useDefaults->GetValue()) useDefaults->SetValue(false);
+}
+
+void CAudioPluginSkinGUI::Redraw() {
+  if (mSkinWindow.IsCreated()) mSkinWindow.Invalidate();
 }
 
 void CAudioPluginSkinGUI::SetChangedSincePresetLoaded(bool changed) {

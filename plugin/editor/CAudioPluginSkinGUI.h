@@ -86,6 +86,9 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   void GetSize(int& width, int& height) const override;
   void* GetNativeView() const override;
   Core::IEventProvider& GetSizeChangedEvent() override { return mSizeChangedEvent; }
+  void Redraw() override;
+  float GetOpacity() const override { return mSkinWindow.GetOpacity(); }
+  Core::IEventProvider& GetOpacityChangedEvent() override { return *mSkinWindow.GetOpacityEvent(); }
   // From a host thread while open, the skin model's suspension and resumption run later on the GUI thread; its
   // proxies stop at once.
   void BeginStateLoad() override;
@@ -251,6 +254,11 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   // Owned by the hand-off invoker; still run when the views close first, dropped when the editor goes.
   void PostToGUIThread(void (CAudioPluginSkinGUI::*member)());
   void OnEditCompleted() { SetChangedSincePresetLoaded(true); }
+  // Both of the skin window's change reports: the user edit posted, and the change recorded for the running edit.
+  void ReportChange();
+  void TurnInputDefaultsOff() { TurnDefaultsOff(mConnections.GetMIDIInputDefault()); }
+  void TurnOutputDefaultsOff() { TurnDefaultsOff(mConnections.GetMIDIOutputDefault()); }
+  void TurnDefaultsOff(Core::TIValue<bool>* useDefaults);
   void OnUserEdit();
   void StoreUndoStep();
 
@@ -290,6 +298,9 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   std::unique_ptr<CHistoryAction> mUndoAction;
   std::unique_ptr<CHistoryAction> mRedoAction;
   std::unique_ptr<CConstMIDICCMessageTimerProxy> mLastMIDIMessage;
+  Core::TCommand<CAudioPluginSkinGUI> mChangeReportCommand{this, &CAudioPluginSkinGUI::ReportChange};
+  Core::TCommand<CAudioPluginSkinGUI> mInputDefaultsOffCommand{this, &CAudioPluginSkinGUI::TurnInputDefaultsOff};
+  Core::TCommand<CAudioPluginSkinGUI> mOutputDefaultsOffCommand{this, &CAudioPluginSkinGUI::TurnOutputDefaultsOff};
   Core::TCommand<CAudioPluginSkinGUI> mEditCompletedListener{this, &CAudioPluginSkinGUI::OnEditCompleted};
   Core::TCommand<CAudioPluginSkinGUI> mUserEditListener{this, &CAudioPluginSkinGUI::OnUserEdit};
   System::CTimerCommandAdapter mPresetNamePoller{

@@ -82,7 +82,8 @@ std::string CAudioPluginSkinGUI::GetAboutText() const {
     text = SettingsText(product->GetName()) + " (v" + SettingsText(product->GetVersion()) + ")";
   else
     text = kAboutNoProduct;
-  text += std::string("\nby ") + kAboutMaker + " (" + ORVEL_WEBSITE + ")";
+  // Appended piece by piece: the chain of temporaries trips a false out-of-bounds warning of the compiler.
+  text.append("\nby ").append(kAboutMaker).append(" (").append(ORVEL_WEBSITE).append(")");
   text += "\n";
   const std::string name = SettingsText(mSkinWindow.GetName());
   const std::string author = SettingsText(mSkinWindow.GetAuthor());

@@ -151,7 +151,8 @@ void CAudioPluginSkinGUI::RegisterSkinObjects(AppEngine::ISkinModelExposure& exp
   }
 
   AppEngine::ExposePluginObjects(mConnections, model, &exposure, &mSkinWindow.mUserEditPostCommand,
-                                 &mSkinWindow.mChangeRecordCommand, nullptr, nullptr);
+                                 &mSkinWindow.mChangeRecordCommand, &mInputDefaultsOffCommand,
+                                 &mOutputDefaultsOffCommand);
   for (const Entry* entry : collected) model.AddAction(entry->id, entry->action, 0);
   for (const auto& [id, action] : mControlSetupActions) model.AddAction(id.c_str(), action.get(), 0);
   if (IAudioPluginModel* plugin = mConnections.GetPluginModel()) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/commands/TCommand.h"
+#include "core/events/CEventProvider.h"
 #include "datamodel/links/CCaptureParamLink.h"
 #include "datamodel/links/CMultipleCaptureLinks.h"
 #include "datamodel/objects/CCaptureParam.h"
@@ -51,6 +53,42 @@ using CFlagParam =
     DataModel::TCaptureValueWrapper<BoolValue, IConstParamInfo, CParamInfo, bool, bool, Core::IEventProvider>;
 using CEnableParam =
     DataModel::TCaptureValueWrapper<CEnableTarget, IConstParamInfo, CParamInfo, bool, bool, Core::IEventProvider>;
+
+// The switch of a row's two learn links. Switched on, they take the last control change at once, but only one
+// that arrived: until the first does, the message holds channel 0 (received ones are 1 to 16), and its 0 / 0 would
+// overwrite the row's assignment with a controller nobody moved. The links then start with the first one.
+class CLearnLinks final : public Core::IEnable {
+ public:
+  CLearnLinks(IConstMIDICCMessage& message, CCaptureParamLink& channel, CCaptureParamLink& number)
+      : mMessage(message), mChannel(channel), mNumber(number) {
+    mMessage.GetChangedEvent().AddListener(&mMessageListener);
+  }
+  CLearnLinks(const CLearnLinks&) = delete;
+  CLearnLinks& operator=(const CLearnLinks&) = delete;
+  ~CLearnLinks() override { mMessage.GetChangedEvent().RemoveAllListener(&mMessageListener); }
+  bool IsEnabled() const override { return mOn; }
+  Core::IEventProvider* GetEnableChangedEvent() override { return &mEnableChanged; }
+  void SetEnabled(bool enabled) override {
+    if (enabled == mOn) return;
+    mOn = enabled;
+    Apply();
+    mEnableChanged.Notify();
+  }
+
+ private:
+  void Apply() {
+    const bool links = mOn && mMessage.GetChannel() != 0;
+    mChannel.SetEnabled(links);
+    mNumber.SetEnabled(links);
+  }
+
+  IConstMIDICCMessage& mMessage;
+  CCaptureParamLink& mChannel;
+  CCaptureParamLink& mNumber;
+  bool mOn = false;
+  Core::CEventProvider mEnableChanged;
+  Core::TCommand<CLearnLinks> mMessageListener{this, &CLearnLinks::Apply};
+};
 
 CLayoutOptions Aligned(Core::Align::EHAlign h, Core::Align::EVAlign v) {
   CLayoutOptions options;
@@ -290,8 +328,7 @@ void CMIDICCSettingsPane::BuildContent() {
         *mLearnLinks.emplace_back(std::make_unique<CCaptureParamLink>(numberReader, params.Get(EMIDICCField::kNumber)));
     auto& rowLink = *mMultiLinks.emplace_back(std::make_unique<CMultipleCaptureParamLink>());
     rowLink.AddSource(learn);
-    rowLink.AddTarget(EnableParam(channelLink));
-    rowLink.AddTarget(EnableParam(numberLink));
+    rowLink.AddTarget(EnableParam(*Keep(new CLearnLinks(mMessage, channelLink, numberLink))));
     rowLink.SetEnabled(true);
     exclusive.AddSource(learn);
     exclusive.AddTarget(learn);

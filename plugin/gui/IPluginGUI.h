@@ -20,6 +20,11 @@ class IPluginGUI : public virtual Serialization::ISerializable {
   // Null before the first Open.
   virtual void* GetNativeView() const = 0;
   virtual Core::IEventProvider& GetSizeChangedEvent() = 0;
+  // Repaints the editor's whole area.
+  virtual void Redraw() = 0;
+  // 0 to 1; kept even where the host's window cannot show it.
+  virtual float GetOpacity() const = 0;
+  virtual Core::IEventProvider& GetOpacityChangedEvent() = 0;
   // Around a state load: the editor holds back its own updates in between.
   virtual void BeginStateLoad() = 0;
   virtual void EndStateLoad() = 0;

@@ -305,5 +305,15 @@ TEST(EditorConnections, UserEditsReportSettingsChangesAndMarkThePresetOnlyDuring
   EXPECT_EQ(settingsChanged.Count(), 5);
 }
 
+TEST(EditorOpacity, TheEditorReportsItsSkinWindowsOpacityAndItsChanges) {
+  Orvel::Audio::Plugin::CAudioPluginSkinGUI editor;
+  Orvel::Audio::Plugin::IPluginGUI& gui = editor;
+  EXPECT_FLOAT_EQ(gui.GetOpacity(), 1.0f);
+  editor.GetSkinWindow().SetOpacity(0.5f);
+  EXPECT_FLOAT_EQ(gui.GetOpacity(), 0.5f) << "kept without a window to show it";
+  EXPECT_EQ(&gui.GetOpacityChangedEvent(), editor.GetSkinWindow().GetOpacityEvent());
+  gui.Redraw();  // nothing to repaint yet, and no harm
+}
+
 }  // namespace
 }  // namespace OrvelTest

@@ -150,6 +150,30 @@ TEST(MIDICCSettingsPane, OneRowLearnsAtATime) {
   EXPECT_EQ(rig.Setting(2).GetNumber(), 74) << "released: no longer following";
 }
 
+TEST(MIDICCSettingsPane, LearnBeforeAnyControlChangeKeepsTheAssignmentUntilOneArrives) {
+  PaneRig rig(2, 2, false, false);
+  rig.Setting(1).SetChannel(3);
+  rig.Setting(1).SetNumber(2);
+  ASSERT_TRUE(rig.Open());
+  const auto learn = [&] { ClickWidget(*rig.pane->GetRow(1).learn); };
+
+  learn();
+  ASSERT_TRUE(Box(rig.pane->GetRow(1).learn).IsChecked());
+  EXPECT_EQ(rig.Setting(1).GetNumber(), 2) << "nothing received: nothing to learn yet";
+  EXPECT_EQ(rig.Setting(1).GetChannel(), 3);
+  learn();
+  EXPECT_FALSE(Box(rig.pane->GetRow(1).learn).IsChecked()) << "pressed again: cancelled";
+  EXPECT_EQ(rig.Setting(1).GetNumber(), 2);
+  EXPECT_EQ(rig.Setting(1).GetChannel(), 3);
+
+  learn();
+  rig.message.SetChannel(7);
+  rig.message.SetNumber(64);
+  EXPECT_EQ(rig.Setting(1).GetChannel(), 7) << "the first control change is learned";
+  EXPECT_EQ(rig.Setting(1).GetNumber(), 64);
+  EXPECT_EQ(rig.Setting(0).GetNumber(), 0);
+}
+
 TEST(MIDICCSettingsPane, MastersReachEveryRow) {
   PaneRig rig(3, 3, true, false);
   ASSERT_TRUE(rig.Open());

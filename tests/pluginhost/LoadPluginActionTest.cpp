@@ -1,6 +1,10 @@
 // The skin action that hosts a plug-in, with the test plug-in.
 #include "tests/pluginhost/LoadPluginActionFixture.h"
 
+#include "datamodel/timed/CCaptureParamTimerProxy.h"
+#include "tests/loop/ManualTimerProvider.h"
+#include "vst/params/CVSTParamAdapter.h"
+
 namespace HostedActionTest {
 namespace {
 
@@ -461,6 +465,53 @@ TEST_F(LoadPluginAction, MappedControlFollowsItsHostedParameterUnlessTheUserHold
   EXPECT_STREQ(names[0].GetValue(), "Knob 0");
   EXPECT_EQ(enabled[0].GetValue(), 0.0);
   EXPECT_EQ(action->GetMappedCount(), 0);
+}
+
+TEST_F(LoadPluginAction, AControlLearnedBehindAnEngineParameterFollowsTheRestOfTheFirstGesture) {
+  // The control as a skin has it: the engine's parameter, whose marks arrive later and coalesced on the engine's
+  // timer, seen through the skin's timer proxy, whose gestures are the skin's edits.
+  DataModel::Objects::CParamInfo info;
+  info.SetName("Engine");
+  info.SetMax(10);
+  OrvelExt::VSTPlugin::CVSTParamAdapter engine(nullptr, info, nullptr, 0);
+  LoopTest::CManualTimerProvider timers;
+  DataModel::Objects::CCaptureParamTimerProxy proxy(engine, timers);
+  model.AddParam("engine", &proxy, 1, 0);
+  data.AddEditSource(&proxy);
+  CCounter editsEnded;
+  data.GetCaptureEndedEvent().AddListener(&editsEnded);
+  auto tick = [&] {
+    invoker.Run();
+    engine.DeliverPendingEvents();
+    timers.TickAll();
+  };
+  Make(1, {{"mapping_parameters_ids", "engine"}});
+  Load();
+  action->ToggleLearnMode();
+
+  std::thread([this] { Hosted(2).BeginCapture(); }).join();
+  tick();
+  ASSERT_EQ(Table(), (std::vector<std::pair<int, int>>{{3, 2}}));
+  EXPECT_TRUE(proxy.IsCaptured());
+  const int endedAtLearn = editsEnded.count;
+  for (double value : {0.2, 0.4, 0.6, 0.8}) {
+    SCOPED_TRACE(value);
+    std::thread([this, value] { Hosted(2).SetValue(value); }).join();
+    tick();
+    EXPECT_TRUE(proxy.IsCaptured()) << "still the first gesture";
+    EXPECT_NEAR(proxy.GetValue(), 10 * value, 1e-5) << "the control follows every step";
+    EXPECT_NEAR(engine.GetValue(), 10 * value, 1e-5);
+  }
+  EXPECT_EQ(editsEnded.count, endedAtLearn) << "no edit completes mid-gesture";
+  std::thread([this] { Hosted(2).EndCapture(); }).join();
+  tick();
+  EXPECT_FALSE(proxy.IsCaptured());
+  EXPECT_FALSE(engine.IsCaptured());
+  EXPECT_EQ(editsEnded.count, endedAtLearn + 1) << "one edit, completed with the gesture";
+  data.GetCaptureEndedEvent().RemoveAllListener(&editsEnded);
+  data.RemoveEditSource(&proxy);
+  action->Disconnect();
+  action.reset();
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ std::string ReadFile(const std::string& path) {
 }
 
 // A skin window whose model holds what the editor publishes for a build: the filter's parameters, outputs and
-// curves under the engine's names, the preset's name and modified flag, and the editor's commands.
+// curves under the engine's names, the preset's name and modified flag, the editor's commands and the inputs' menus.
 class CSkinUnderTest {
  public:
   explicit CSkinUnderTest(const Orvel::Audio::DSP::IFilter* filter) : window(&log) {
@@ -104,6 +104,9 @@ class CSkinUnderTest {
         param->SetValue(inputInfos.Get(i).GetDefault());
         inputs.push_back(param);
         model.AddParam(("dsp.input" + std::to_string(i)).c_str(), param, 7, 1);
+        // Each input's MIDI and automation menu, as the editor publishes it with the engine's MIDI settings.
+        model.AddAction(("Show_dsp.input" + std::to_string(i) + "_ControlSetup").c_str(),
+                        new Orvel::DataModel::Objects::CAction(new CNothing, 1), 1);
       }
       AddOutputs(filter->GetOutputParamsInfos(), "dsp.output");
       AddOutputs(filter->GetGUIOutputParamsInfos(), "dsp.private_output");

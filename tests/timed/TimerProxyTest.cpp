@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/commands/ICommand.h"
+#include "datamodel/objects/CMTCaptureParam.h"
 #include "datamodel/timed/CCaptureParamTimerProxy.h"
 #include "tests/datamodel/EventCounter.h"
 #include "tests/timed/TimedFakes.h"
@@ -74,6 +75,47 @@ TEST_F(TimerProxyTest, AGestureBegunAndEndedBetweenTicksOnlyRefreshes) {
   source->EndCapture();
   timer.Tick();
   EXPECT_EQ(journal.Take(), Entries({"value"}));
+}
+
+TEST(TimerProxyDeferredSource, CoalescedMarksLeaveTheProxyInTheSourcesGestureState) {
+  // A source that delivers its marks later, in one batch (begun, value, ended), as the engine's parameters do.
+  struct Case {
+    const char* name;
+    bool capturedBefore;
+    std::vector<bool> gestures;  // true: begin, false: end, in the order the source saw them
+    Entries expected;
+    bool capturedAfter;
+  };
+  const Case cases[] = {
+      {"an end and a new begin in one period", true, {false, true}, {"value"}, true},
+      {"a begin and an end in one period", false, {true, false}, {"value"}, false},
+      {"a begin", false, {true}, {"begun", "value"}, true},
+      {"an end", true, {false}, {"value", "ended"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OrvelTest::CFakeClock clock;
+    OrvelTest::CTickingTimerProvider timer{clock};
+    CMTCaptureParam source;
+    source.GetInfo().SetMax(10);
+    source.SetEventsDeferred(true);
+    if (c.capturedBefore) source.BeginCapture();
+    source.DeliverPendingEvents();
+    CCaptureParamTimerProxy proxy{source, timer};
+    CJournal journal{proxy};
+    for (bool begin : c.gestures) {
+      if (begin) {
+        source.BeginCapture();
+      } else {
+        source.EndCapture();
+      }
+      source.SetValue(source.GetValue() + 1);
+    }
+    source.DeliverPendingEvents();
+    timer.Tick();
+    EXPECT_EQ(journal.Take(), c.expected);
+    EXPECT_EQ(proxy.IsCaptured(), c.capturedAfter);
+  }
 }
 
 TEST_F(TimerProxyTest, PausedTicksAreSilentAndOneTickAfterResumingCatchesUp) {

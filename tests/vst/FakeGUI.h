@@ -28,6 +28,9 @@ class CFakeGUI : public Orvel::Audio::Plugin::IPluginGUI {
   }
   void* GetNativeView() const override { return nullptr; }
   Orvel::Core::IEventProvider& GetSizeChangedEvent() override { return sizeChanged; }
+  void Redraw() override {}
+  float GetOpacity() const override { return 1.0f; }
+  Orvel::Core::IEventProvider& GetOpacityChangedEvent() override { return opacityChanged; }
   void BeginStateLoad() override {}
   void EndStateLoad() override {}
   bool Serialize(Orvel::Serialization::IWriteDataStream&) const override { return true; }
@@ -45,6 +48,7 @@ class CFakeGUI : public Orvel::Audio::Plugin::IPluginGUI {
   bool canOpenHidden = true;
   int width = 400, height = 300;
   Orvel::Core::CEventProvider sizeChanged;
+  Orvel::Core::CEventProvider opacityChanged;
   const Orvel::Audio::Plugin::IPluginGUIConnections* connections = nullptr;
 };
 

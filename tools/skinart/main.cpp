@@ -308,6 +308,13 @@ void Buttons() {
   });
   ActionButton("button_ok", 72, 22,
                [](cairo_t* cr, int w, int h, const CColour& ink) { Text(cr, "OK", w / 2.0, h / 2.0, 10, true, ink); });
+  // Beside a control's name: the way to its MIDI and automation menu.
+  ActionButton("button_setup", 12, 12, [](cairo_t* cr, int w, int h, const CColour&) {
+    cairo_move_to(cr, w / 2.0 - 2.5, h / 2.0 - 1.2);
+    cairo_line_to(cr, w / 2.0, h / 2.0 + 1.3);
+    cairo_line_to(cr, w / 2.0 + 2.5, h / 2.0 - 1.2);
+    cairo_stroke(cr);
+  });
   ActionButton("button_presets", 78, 22, [](cairo_t* cr, int w, int h, const CColour& ink) {
     Text(cr, "PRESETS", w / 2.0 - 6, h / 2.0, 9.5, true, ink);
     cairo_move_to(cr, w - 17, h / 2.0 - 2);

@@ -98,6 +98,8 @@ const char kUsage[] =
     "      --rest MS       then idle calls for MS milliseconds\n"
     "      --hand-drag X Y DY  then the pointer comes to X,Y as a hand brings it and drags as --drag does\n"
     "                      (these steps run with --click-more in the order given)\n"
+    "      --chunk-has TEXT  after the clicks, reports whether the plug-in's state (effGetChunk) holds TEXT; may be\n"
+    "                      given again\n"
     "      --restore-fresh  at the end the first instance's chunk is loaded into a fresh instance whose editor\n"
     "                      opens; reports its hosted windows and whether they look like the first instance's\n";
 
@@ -799,6 +801,7 @@ int main(int argc, char** argv) {
   std::vector<Step> steps;
   std::string hostedTitle;
   bool restoreFresh = false;
+  std::vector<std::string> chunkTexts;
   auto number = [&](int& i) { return static_cast<int>(std::strtol(argv[++i], nullptr, 10)); };
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -889,6 +892,8 @@ int main(int argc, char** argv) {
                                             : Step::kShot;
       Step& step = steps.emplace_back(Step{kind, 0, 0});
       step.text = argv[++i];
+    } else if (arg == "--chunk-has" && hasValue) {
+      chunkTexts.emplace_back(argv[++i]);
     } else if (arg == "--restore-fresh") {
       restoreFresh = true;
     } else if (arg == "--max-growth" && hasValue) {
@@ -1108,6 +1113,13 @@ int main(int argc, char** argv) {
       IdleFor(effect, display, 30);
     }
     ReportHosted(display, {hosted.front()}, dialogPrefix, hostedCount);
+  }
+  if (!chunkTexts.empty()) {
+    const std::vector<char> chunk = effect.GetChunk();
+    for (const std::string& text : chunkTexts) {
+      const bool found = std::search(chunk.begin(), chunk.end(), text.begin(), text.end()) != chunk.end();
+      std::printf("chunk has %s: %s\n", text.c_str(), found ? "yes" : "no");
+    }
   }
   if (second && secondClickX >= 0) {
     const std::vector<float> before = ParamValues(*second);

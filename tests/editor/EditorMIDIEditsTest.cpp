@@ -1,0 +1,308 @@
+// MIDI assignments edited in the open editor of a whole engine: through a parameter's context menu and through a
+// skin control on the assignment itself. Each is a user edit of the preset: modified, one undo step, kept in the
+// saved state.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "SkinEngine/model/FindSkinModelObject.h"
+#include "core/xml/CXmlDataObject.h"
+#include "datamodel/actions/CAction.h"
+#include "datamodel/actions/IAction.h"
+#include "datamodel/objects/CCaptureParam.h"
+#include "gui/light/ILightWidget.h"
+#include "platform/responder/CScriptedResponder.h"
+#include "plugin/editor/CAudioPluginSkinGUI.h"
+#include "plugin/editor/CGUIControlSetupDialog.h"
+#include "plugin/editor/CMIDIAutomSetupCommand.h"
+#include "plugin/engine/CAudioPluginInternals.h"
+#include "plugin/midicontroller/CMIDIController.h"
+#include "tests/editor/EditorDataPaths.h"
+#include "tests/editor/EditorDialogRecorder.h"
+#include "tests/engine/EngineFixtures.h"
+
+// Last: Xlib's macros clash with names of the headers above.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include "tests/x11/XServerSupport.h"
+
+namespace OrvelTest {
+namespace {
+
+using Orvel::Audio::Plugin::CAudioPluginInternals;
+using Orvel::Audio::Plugin::CAudioPluginSkinGUI;
+using Orvel::Audio::Plugin::IMIDICCSetting;
+
+// Process-wide settings without a settings file, whose data paths name the test's skin.
+class CSkinSettings final : public virtual Orvel::Audio::Plugin::IStaticSettings {
+ public:
+  explicit CSkinSettings(const std::string& skin) : mPaths(skin), mSettings(&mPaths) {}
+  void Init(const ParamInfos& inputs, const ParamInfos& outputs) override {
+    if (!mInitialized) mSettings.SetParamInfos(inputs, outputs);
+    mInitialized = true;
+  }
+  Orvel::Audio::Plugin::CAudioPluginDefaultSettings* GetDefaultSettings() override { return &mSettings; }
+  const Orvel::Audio::Plugin::IAudioPluginDataPath* GetDataPath() const override { return &mPaths; }
+
+ private:
+  CDefaultSkinPath mPaths;
+  Orvel::Audio::Plugin::CAudioPluginDefaultSettings mSettings;
+  bool mInitialized = false;
+};
+
+// The host's side of the engine's one output.
+class COutputParams final : public Orvel::Containers::IConstVector<Orvel::DataModel::Objects::IConstCaptureParam> {
+ public:
+  int GetCount() const override { return 1; }
+  const Orvel::DataModel::Objects::IConstCaptureParam& Get(int) const override { return level; }
+  Orvel::DataModel::Objects::CCaptureParam level;
+};
+
+constexpr int kLeft = 100, kTop = 100;
+
+// An engine over the fake filter (inputs In0 and In1, output Level) with this editor, opened in a host window.
+struct EditorEngine {
+  EditorEngine(Display* display, CSkinSettings& settings) : display(display) {
+    Orvel::Audio::Plugin::PluginDefinition definition;
+    definition.filter = new EngineTest::CFakeFilter();
+    editor = new CAudioPluginSkinGUI();
+    definition.editor = editor;
+    engine = std::make_unique<CAudioPluginInternals>(definition, &settings);
+    params = std::make_unique<EngineTest::CRawParams>(engine->GetInputParamsInfos());
+    engine->ConnectAdapters(params.get(), &outputs, nullptr, nullptr);
+    host = MapOverrideHost(display, kLeft, kTop, 200, 100);
+    EXPECT_TRUE(editor->Open(AsView(host)));
+    editor->Show(true);
+    for (int i = 0; i < 200 && ServerPixel(display, host, 100, 90) != 0x3366CC; ++i) Idle(1);
+    EXPECT_EQ(ServerPixel(display, host, 100, 90), 0x3366CCu) << "the skin is shown";
+    for (const auto& box : dialogs.boxes) ADD_FAILURE() << box.first << ": " << box.second;
+  }
+  ~EditorEngine() {
+    editor->Close();
+    engine->Disconnect();
+    DestroyHostWindow(display, host);
+  }
+  void Idle(int rounds = 20) {
+    for (int i = 0; i < rounds; ++i) {
+      XSync(display, False);
+      editor->Idle();
+      usleep(2000);
+    }
+  }
+  template <class Interface>
+  Interface* Find(const char* id) {
+    return Orvel::AppEngine::FindSkinModelObject<Interface>(
+        &editor->GetSkinWindow().GetSkinData().GetModel().GetObjects(), id, false);
+  }
+  IMIDICCSetting& Input(int index) { return engine->GetMIDIController().GetInputSettings().Get(index); }
+  IMIDICCSetting& Output(int index) { return engine->GetMIDIController().GetOutputSettings().Get(index); }
+  std::string Save() {
+    Orvel::Serialization::CXmlDataObject document("Preset", 0);
+    EXPECT_TRUE(engine->SerializeState(document));
+    char* text = nullptr;
+    EXPECT_TRUE(document.SaveToString(text));
+    std::string result = text != nullptr ? text : "";
+    delete[] text;
+    return result;
+  }
+
+  Display* display;
+  CEditorDialogRecorder dialogs;
+  CAudioPluginSkinGUI* editor = nullptr;  // owned by the engine
+  std::unique_ptr<CAudioPluginInternals> engine;
+  std::unique_ptr<EngineTest::CRawParams> params;
+  COutputParams outputs;
+  Window host = 0;
+};
+
+class EditorMIDIEdits : public testing::Test {
+ protected:
+  void SetUp() override {
+    display = AnchorDisplay();
+    if (!display) GTEST_SKIP() << "no X server";
+    char pattern[] = "/tmp/orvel-editor-midiedits-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder = pattern;
+    skin = folder + "/default.xml";
+  }
+  void TearDown() override {
+    if (!folder.empty()) std::filesystem::remove_all(folder);
+  }
+  void WriteSkin(const std::string& body) {
+    std::ofstream(skin) << "<SKIN background_color='#3366CC' width='200' height='100'>" << body << "</SKIN>";
+  }
+
+  Display* display = nullptr;
+  std::string folder;
+  std::string skin;
+};
+
+TEST_F(EditorMIDIEdits, ContextMenuEditsAreOneUndoStepEachAndUndoTakesBackOnlyThatOne) {
+  WriteSkin(
+      "<INVISIBLE_ACTION_BUTTON action='Show_dsp.input1_ControlSetup' width='20' height='20'/>"
+      "<INVISIBLE_ACTION_BUTTON action='Show_dsp.output0_ControlSetup' width='20' height='20'/>");
+  struct Row {
+    const char* name;
+    const char* action;
+    int item;
+    bool followsDefaults;  // else the preset holds its own settings, MIDI on
+    bool changes;
+  };
+  const Row rows[] = {
+      {"MIDI Learn", "Show_dsp.input1_ControlSetup", 0, true, true},
+      {"MIDI Unlearn", "Show_dsp.input1_ControlSetup", 1, false, true},
+      {"Enable Automation", "Show_dsp.output0_ControlSetup", 2, true, true},
+      {"dismissed", "Show_dsp.input1_ControlSetup", -1, true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CSkinSettings settings(skin);
+    EditorEngine rig(display, settings);
+    const bool output = row.action == std::string("Show_dsp.output0_ControlSetup");
+    IMIDICCSetting& setting = output ? rig.Output(0) : rig.Input(1);
+    auto& useDefaults = output ? rig.engine->GetMIDIOutputDefaultValue() : rig.engine->GetMIDIInputDefaultValue();
+    // The edit before, stored as its own step: In0 at 5 (and the preset's own settings).
+    if (!row.followsDefaults) {
+      useDefaults.SetValue(false);
+      setting.SetMIDIEnabled(true);
+    }
+    rig.params->At(0).SetValue(5);
+    rig.engine->GetHistory().Store();
+    rig.Idle();
+    rig.editor->SetChangedSincePresetLoaded(false);
+    const bool midiBefore = setting.IsMIDIEnabled();
+    const bool automationBefore = setting.IsAutomationEnabled();
+    const int stepsBefore = rig.engine->GetHistory().GetCount();
+
+    auto* action = rig.Find<Orvel::DataModel::Objects::IConstAction>(row.action);
+    ASSERT_NE(action, nullptr);
+    Orvel::GUI::CScriptedResponder responder;
+    responder.Install();
+    if (row.item >= 0)
+      responder.AnswerMenuItem(row.item);
+    else
+      responder.AnswerCancel();
+    action->Execute();
+    rig.Idle();
+    responder.Uninstall();
+
+    const bool changed = setting.IsMIDIEnabled() != midiBefore || setting.IsAutomationEnabled() != automationBefore;
+    EXPECT_EQ(changed, row.changes);
+    EXPECT_EQ(rig.editor->IsChangedSincePresetLoaded(), row.changes);
+    EXPECT_EQ(rig.engine->GetHistory().GetCount(), stepsBefore + (row.changes ? 1 : 0)) << "one undo step";
+    EXPECT_EQ(useDefaults.GetValue(), row.followsDefaults && !row.changes) << "the preset's own settings now";
+    ASSERT_NE(rig.editor->GetUndoAction(), nullptr);
+    EXPECT_TRUE(rig.editor->GetUndoAction()->IsEnabled());
+    if (!row.changes) continue;
+
+    rig.editor->GetUndoAction()->Execute();
+    rig.Idle();
+    EXPECT_EQ(setting.IsMIDIEnabled(), midiBefore) << "the menu's edit is taken back";
+    EXPECT_EQ(setting.IsAutomationEnabled(), automationBefore);
+    EXPECT_EQ(useDefaults.GetValue(), row.followsDefaults);
+    EXPECT_DOUBLE_EQ(rig.params->At(0).GetValue(), 5) << "the edit before stays";
+  }
+}
+
+TEST_F(EditorMIDIEdits, AnEditInTheSettingsWindowOfTheMenuIsOneUndoStep) {
+  if (!HasXTest(display)) GTEST_SKIP() << "no XTest";
+  ParkPointer(display);
+  WriteSkin("<INVISIBLE_ACTION_BUTTON action='Show_dsp.input1_ControlSetup' width='20' height='20'/>");
+  CSkinSettings settings(skin);
+  EditorEngine rig(display, settings);
+  rig.editor->SetChangedSincePresetLoaded(false);
+  const int steps = rig.engine->GetHistory().GetCount();
+  auto* action = rig.Find<Orvel::DataModel::Objects::IConstAction>("Show_dsp.input1_ControlSetup");
+  ASSERT_NE(action, nullptr);
+  // The window opens at the pointer, which rests on the skin as after a click there.
+  XTestFakeMotionEvent(display, -1, kLeft + 30, kTop + 20, 0);
+  rig.Idle();
+  Orvel::GUI::CScriptedResponder responder;
+  responder.Install();
+  responder.AnswerMenuItem(Orvel::Audio::Plugin::CMIDIAutomSetupCommand::kItemSettings);
+  action->Execute();
+  responder.Uninstall();
+  rig.Idle();
+  EXPECT_FALSE(rig.editor->IsChangedSincePresetLoaded()) << "opening the window changes nothing";
+  EXPECT_EQ(rig.engine->GetHistory().GetCount(), steps);
+
+  auto* command = dynamic_cast<Orvel::Audio::Plugin::CMIDIAutomSetupCommand*>(
+      dynamic_cast<Orvel::DataModel::Objects::CAction*>(action)->GetCommand());
+  ASSERT_NE(command, nullptr);
+  ASSERT_NE(command->GetDialog(), nullptr);
+  Orvel::GUI::IWidget* midi = command->GetDialog()->GetControl("midiEnabled");
+  ASSERT_NE(midi, nullptr);
+  ASSERT_TRUE(command->GetDialog()->IsCreated());
+  // The window maps and settles, and the pointer rests before the press, as a hand's does.
+  rig.Idle(100);
+  const Orvel::Core::C2DPoint at = midi->GetScreenPosition();
+  const Orvel::Core::C2DSize size = midi->GetSize();
+  XTestFakeMotionEvent(display, -1, static_cast<int>(at.x + size.width / 2), static_cast<int>(at.y + size.height / 2),
+                       0);
+  rig.Idle(150);
+  ClickAt(display, static_cast<int>(at.x + size.width / 2), static_cast<int>(at.y + size.height / 2));
+  rig.Idle();
+  EXPECT_TRUE(rig.Input(1).IsMIDIEnabled());
+  EXPECT_FALSE(rig.engine->GetMIDIInputDefaultValue().GetValue()) << "the preset's own settings now";
+  EXPECT_TRUE(rig.editor->IsChangedSincePresetLoaded());
+  EXPECT_EQ(rig.engine->GetHistory().GetCount(), steps + 1) << "one undo step";
+}
+
+TEST_F(EditorMIDIEdits, AnAssignmentSwitchedInTheSkinIsTheUsersAndKeptInTheSavedState) {
+  if (!HasXTest(display)) GTEST_SKIP() << "no XTest";
+  ParkPointer(display);
+  WriteSkin("<INVISIBLE_PARAM_BUTTON param_id='midi.input1.enabled' positions_count='2' width='40' height='40'/>");
+  std::string saved;
+  {
+    CSkinSettings settings(skin);
+    EditorEngine rig(display, settings);
+    ASSERT_FALSE(rig.Input(1).IsMIDIEnabled());
+    // New defaults reach a preset that follows them, and it goes on following them.
+    Orvel::Audio::Plugin::CMIDIController defaults(3, 1);
+    defaults.GetInputSettings().Get(1).SetNumber(9);
+    settings.GetDefaultSettings()->SetInputCCSettings(defaults.GetInputSettings());
+    // Past the skin's refresh of the assignment it shows.
+    rig.Idle(60);
+    EXPECT_EQ(rig.Input(1).GetNumber(), 9);
+    EXPECT_TRUE(rig.engine->GetMIDIInputDefaultValue().GetValue());
+    // The switch is the skin's one 40 by 40 widget; the skin lays it out.
+    Orvel::Core::C2DPoint at(-1, -1);
+    rig.editor->GetSkinWindow().GetSkinData().ForEachLightWidget([&](Orvel::GUI::ILightWidget* widget) {
+      if (widget->GetSize().width == 40) at = widget->GetAbsolutePosition();
+    });
+    ASSERT_GE(at.x, 0);
+    const int x = kLeft + static_cast<int>(at.x) + 20, y = kTop + static_cast<int>(at.y) + 20;
+    // The pointer comes to rest on the switch before it presses, as a hand's does.
+    XTestFakeMotionEvent(display, -1, x - 5, y - 5, 0);
+    XTestFakeMotionEvent(display, -1, x, y, 0);
+    rig.Idle(150);
+    ClickAt(display, x, y);
+    rig.Idle();
+    EXPECT_TRUE(rig.Input(1).IsMIDIEnabled());
+    EXPECT_FALSE(rig.engine->GetMIDIInputDefaultValue().GetValue()) << "no longer the defaults";
+    EXPECT_TRUE(rig.engine->GetMIDIOutputDefaultValue().GetValue());
+    EXPECT_TRUE(rig.editor->IsChangedSincePresetLoaded());
+    saved = rig.Save();
+  }
+  EXPECT_NE(saved.find("MIDIInputDefault=\"0\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("MIDIInputSettings"), std::string::npos) << saved;
+
+  CSkinSettings settings(skin);
+  EditorEngine fresh(display, settings);
+  Orvel::Serialization::CXmlDataObject document("Preset", 0);
+  ASSERT_TRUE(document.LoadFromBuffer(saved.c_str(), static_cast<unsigned long>(saved.size())));
+  ASSERT_TRUE(fresh.engine->DeSerializeState(document));
+  fresh.Idle();
+  EXPECT_TRUE(fresh.Input(1).IsMIDIEnabled());
+  auto* shown = fresh.Find<Orvel::DataModel::Objects::IConstCaptureParam>("midi.input1.enabled");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->GetValue(), 1.0) << "the fresh editor shows On";
+}
+
+}  // namespace
+}  // namespace OrvelTest
