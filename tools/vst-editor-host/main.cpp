@@ -84,6 +84,16 @@ const char kUsage[] =
     "                      clients inside it) and written as PREFIX-hosted-N.png (with --answer-dialogs)\n"
     "      --drag-hosted X Y DY  then a drag as --drag does at X,Y of the first hosted editor window\n"
     "      --move-hosted X Y  then that window is moved to X,Y of the screen, as a window manager would\n"
+    "      --host-active   the host's window gets the keyboard focus once mapped, as a window manager gives it\n"
+    "      --no-audio      no audio thread: the host never calls process\n"
+    "      --wheel X Y     then the pointer comes to X,Y of the editor as a hand's does (motion steps, a rest) and "
+    "the\n"
+    "                      wheel turns one notch up; reports the host's calls as --drag does (may be given again)\n"
+    "      --hand-click X Y  then a click at X,Y approached the same way (may be given again)\n"
+    "      --follow N X Y W H  at the end, with the pointer away, N idle calls, then the editor's rectangle X,Y,W,H "
+    "is\n"
+    "                      compared with the same rectangle of the editor closed and opened again (may be given "
+    "again)\n"
     "      --restore-fresh  at the end the first instance's chunk is loaded into a fresh instance whose editor\n"
     "                      opens; reports its hosted windows and whether they look like the first instance's\n";
 
@@ -125,6 +135,69 @@ void IdleFor(VstRender::HostedEffect& effect, Display* display, int calls) {
   }
 }
 
+// What the host heard in calls, as one line of counts, the parameters named and their values now.
+void ReportEditCalls(VstRender::HostedEffect& effect, const char* label,
+                     const std::vector<VstRender::HostedEffect::EditCall>& calls) {
+  int begins = 0, automates = 0, ends = 0;
+  std::vector<int32_t> touched;
+  bool ordered = true;
+  for (const auto& call : calls) {
+    if (call.opcode == Vst::audioMasterBeginEdit) {
+      ordered = ordered && begins == ends;
+      ++begins;
+    } else if (call.opcode == Vst::audioMasterEndEdit) {
+      ++ends;
+      ordered = ordered && ends == begins;
+    } else {
+      ++automates;
+      ordered = ordered && begins == ends + 1;
+    }
+    bool known = false;
+    for (const int32_t index : touched) known = known || index == call.index;
+    if (!known) touched.push_back(call.index);
+  }
+  std::printf("%s: begin-edit %d, automate %d, end-edit %d, %s\n", label, begins, automates, ends,
+              ordered ? "automation inside the gesture" : "automation outside the gesture");
+  std::string names;
+  for (const int32_t index : touched) names += (names.empty() ? "" : ", ") + effect.ParamName(index);
+  std::printf("%s: parameters named: %s\n", label, names.empty() ? "none" : names.c_str());
+  for (const int32_t index : touched)
+    std::printf("%s: %s is now %s %s\n", label, effect.ParamName(index).c_str(), effect.ParamDisplay(index).c_str(),
+                effect.ParamLabel(index).c_str());
+}
+
+// The pointer comes to (x, y) of window as a hand moves it: a few motion steps, then a rest.
+void Approach(VstRender::HostedEffect& effect, Display* display, Window window, int x, int y) {
+  int rootX = 0, rootY = 0;
+  Window child = 0;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+  constexpr int kSteps = 5;
+  for (int i = kSteps - 1; i >= 0; --i) {
+    XTestFakeMotionEvent(display, DefaultScreen(display), rootX - 3 * i, rootY + 2 * i, CurrentTime);
+    IdleFor(effect, display, 2);
+  }
+  IdleFor(effect, display, 100);
+}
+
+// One notch of the wheel up at (x, y), approached as a hand does.
+void Wheel(VstRender::HostedEffect& effect, Display* display, Window window, int x, int y) {
+  Approach(effect, display, window, x, y);
+  effect.TakeEditCalls();
+  XTestFakeButtonEvent(display, 4, True, CurrentTime);
+  XTestFakeButtonEvent(display, 4, False, CurrentTime);
+  IdleFor(effect, display, 20);
+  ReportEditCalls(effect, "wheel", effect.TakeEditCalls());
+}
+
+void HandClick(VstRender::HostedEffect& effect, Display* display, Window window, int x, int y) {
+  Approach(effect, display, window, x, y);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  IdleFor(effect, display, 5);
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  IdleFor(effect, display, 5);
+  std::printf("hand click at %d,%d done\n", x, y);
+}
+
 // A mouse drag made with XTest, as a user's would come: press at (x, y) of window, move dy in steps, release; the
 // editor runs between the steps, and settleCalls idle calls after the release. Reports what the host heard about it;
 // timed, also how long after the press the host's begin-edit came.
@@ -160,32 +233,7 @@ void Drag(VstRender::HostedEffect& effect, Display* display, Window window, int 
   XTestFakeButtonEvent(display, 1, False, CurrentTime);
   IdleFor(effect, display, settleCalls);
   for (const auto& call : effect.TakeEditCalls()) calls.push_back(call);
-  int begins = 0, automates = 0, ends = 0;
-  std::vector<int32_t> touched;
-  bool ordered = true;
-  for (const auto& call : calls) {
-    if (call.opcode == Vst::audioMasterBeginEdit) {
-      ordered = ordered && begins == ends;
-      ++begins;
-    } else if (call.opcode == Vst::audioMasterEndEdit) {
-      ++ends;
-      ordered = ordered && ends == begins;
-    } else {
-      ++automates;
-      ordered = ordered && begins == ends + 1;
-    }
-    bool known = false;
-    for (const int32_t index : touched) known = known || index == call.index;
-    if (!known) touched.push_back(call.index);
-  }
-  std::printf("drag: begin-edit %d, automate %d, end-edit %d, %s\n", begins, automates, ends,
-              ordered ? "automation inside the gesture" : "automation outside the gesture");
-  std::string names;
-  for (const int32_t index : touched) names += (names.empty() ? "" : ", ") + effect.ParamName(index);
-  std::printf("drag: parameters named: %s\n", names.empty() ? "none" : names.c_str());
-  for (const int32_t index : touched)
-    std::printf("drag: %s is now %s %s\n", effect.ParamName(index).c_str(), effect.ParamDisplay(index).c_str(),
-                effect.ParamLabel(index).c_str());
+  ReportEditCalls(effect, "drag", calls);
   if (timed && pressToBeginMs >= 0)
     std::printf("drag: the host's begin-edit came %.1f ms after the press\n", pressToBeginMs);
   else if (timed)
@@ -674,12 +722,16 @@ int main(int argc, char** argv) {
   int timeoutSeconds = 0;
   // Steps after the first click, in the order given.
   struct Step {
-    enum { kClick, kDragHosted, kMoveHosted } kind;
+    enum { kClick, kDragHosted, kMoveHosted, kWheel, kHandClick } kind;
     int x, y, pickX = 0, pickY = 0, submenuX = -1, submenuY = -1;
   };
   std::vector<Step> steps;
   std::string hostedTitle;
   bool restoreFresh = false;
+  bool noAudio = false;
+  bool hostActive = false;
+  int followIdle = 0;
+  std::vector<int> followRect;  // x, y, width, height, ...
   auto number = [&](int& i) { return static_cast<int>(std::strtol(argv[++i], nullptr, 10)); };
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -756,6 +808,17 @@ int main(int argc, char** argv) {
       step.pickY = number(i);
     } else if (arg == "--move-hosted" && i + 2 < argc) {
       steps.emplace_back(Step{Step::kMoveHosted, number(i), number(i)});
+    } else if (arg == "--host-active") {
+      hostActive = true;
+    } else if (arg == "--no-audio") {
+      noAudio = true;
+    } else if (arg == "--wheel" && i + 2 < argc) {
+      steps.emplace_back(Step{Step::kWheel, number(i), number(i)});
+    } else if (arg == "--hand-click" && i + 2 < argc) {
+      steps.emplace_back(Step{Step::kHandClick, number(i), number(i)});
+    } else if (arg == "--follow" && i + 5 < argc) {
+      followIdle = number(i);
+      for (int k = 0; k < 4; ++k) followRect.push_back(number(i));
     } else if (arg == "--restore-fresh") {
       restoreFresh = true;
     } else if (arg == "--max-growth" && hasValue) {
@@ -836,6 +899,15 @@ int main(int argc, char** argv) {
   XStoreName(display, host, kHostWindowName);
   XMapWindow(display, host);
   XSync(display, False);
+  if (hostActive) {
+    for (int i = 0; i < 100; ++i) {
+      XWindowAttributes mapped{};
+      if (XGetWindowAttributes(display, host, &mapped) && mapped.map_state == IsViewable) break;
+      usleep(1000);
+    }
+    XSetInputFocus(display, host, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+  }
 
   start = std::chrono::steady_clock::now();
   const intptr_t opened = effect.Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(host));
@@ -878,7 +950,7 @@ int main(int argc, char** argv) {
     std::printf("editor children of host: %zu\n", children.size());
 
   // Idle calls while audio runs.
-  audio.Start();
+  if (!noAudio) audio.Start();
   IdleFor(effect, display, 5);
   double idleTotal = 0;
   for (int i = 0; i < idleCalls; ++i) {
@@ -932,6 +1004,10 @@ int main(int argc, char** argv) {
     ReportHosted(display, hosted, dialogPrefix, hostedCount);
   }
   for (const Step& step : steps) {
+    if (step.kind == Step::kWheel || step.kind == Step::kHandClick) {
+      (step.kind == Step::kWheel ? Wheel : HandClick)(effect, display, host, step.x, step.y);
+      continue;
+    }
     if (step.kind == Step::kClick) {
       answerer.PictureMenusWith(host, step.pickX, step.pickY, true);
       answerer.PickSubmenusAt(step.submenuX, step.submenuY);
@@ -971,6 +1047,40 @@ int main(int argc, char** argv) {
         std::printf("hosted editors of both instances look the same: %s\n",
                     PixelsOf(display, window) == PixelsOf(display, hosted.front()) ? "yes" : "no");
       }
+    }
+  }
+  if (followIdle > 0) {
+    // The pointer away from the editor, so that no control is hovered in either picture.
+    XTestFakeMotionEvent(display, DefaultScreen(display), width + 40, height + 40, CurrentTime);
+    IdleFor(effect, display, followIdle);
+    std::vector<XImage*> shown;
+    for (size_t r = 0; r + 3 < followRect.size(); r += 4)
+      shown.push_back(XGetImage(display, host, followRect[r], followRect[r + 1],
+                                static_cast<unsigned>(followRect[r + 2]), static_cast<unsigned>(followRect[r + 3]),
+                                AllPlanes, ZPixmap));
+    if (!png.empty()) WritePng(display, host, 0, 0, width, height, png + ".followed.png");
+    effect.Dispatch(Vst::effEditClose);
+    IdleFor(effect, display, 2);
+    effect.Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(host));
+    IdleFor(effect, display, 30);
+    for (size_t r = 0; r < shown.size(); ++r) {
+      const int x = followRect[4 * r], y = followRect[4 * r + 1], w = followRect[4 * r + 2], h = followRect[4 * r + 3];
+      XImage* fresh =
+          XGetImage(display, host, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
+      long differ = 0;
+      for (int py = 0; py < h && shown[r] && fresh; ++py)
+        for (int px = 0; px < w; ++px)
+          differ += (XGetPixel(shown[r], px, py) & 0xFFFFFF) != (XGetPixel(fresh, px, py) & 0xFFFFFF) ? 1 : 0;
+      if (!shown[r] || !fresh)
+        std::printf("follow: %dx%d at %d,%d: no picture\n", w, h, x, y);
+      else if (differ == 0)
+        std::printf("follow: %dx%d at %d,%d after %d idle calls: as a freshly opened editor shows it\n", w, h, x, y,
+                    followIdle);
+      else
+        std::printf("follow: %dx%d at %d,%d after %d idle calls: %ld pixels differ from a freshly opened editor\n", w,
+                    h, x, y, followIdle, differ);
+      if (fresh) XDestroyImage(fresh);
+      if (shown[r]) XDestroyImage(shown[r]);
     }
   }
   if (chunkRounds > 0) ChunkRace(effect, display, chunkRounds);
