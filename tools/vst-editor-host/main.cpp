@@ -1003,6 +1003,12 @@ int main(int argc, char** argv) {
     hosted = HostedWindows(display, hostedTitle);
     ReportHosted(display, hosted, dialogPrefix, hostedCount);
   }
+  // The --follow rectangles as they were before the gestures.
+  std::vector<XImage*> followBefore;
+  for (size_t r = 0; r + 3 < followRect.size(); r += 4)
+    followBefore.push_back(XGetImage(display, host, followRect[r], followRect[r + 1],
+                                     static_cast<unsigned>(followRect[r + 2]), static_cast<unsigned>(followRect[r + 3]),
+                                     AllPlanes, ZPixmap));
   for (const Step& step : steps) {
     if (step.kind == Step::kWheel || step.kind == Step::kHandClick) {
       (step.kind == Step::kWheel ? Wheel : HandClick)(effect, display, host, step.x, step.y);
@@ -1071,6 +1077,13 @@ int main(int argc, char** argv) {
       for (int py = 0; py < h && shown[r] && fresh; ++py)
         for (int px = 0; px < w; ++px)
           differ += (XGetPixel(shown[r], px, py) & 0xFFFFFF) != (XGetPixel(fresh, px, py) & 0xFFFFFF) ? 1 : 0;
+      long moved = 0;
+      for (int py = 0; py < h && shown[r] && followBefore[r]; ++py)
+        for (int px = 0; px < w; ++px)
+          moved += (XGetPixel(shown[r], px, py) & 0xFFFFFF) != (XGetPixel(followBefore[r], px, py) & 0xFFFFFF) ? 1 : 0;
+      if (followBefore[r]) XDestroyImage(followBefore[r]);
+      std::printf("follow: %dx%d at %d,%d %s since before the gestures\n", w, h, x, y,
+                  moved > 0 ? "changed" : "unchanged");
       if (!shown[r] || !fresh)
         std::printf("follow: %dx%d at %d,%d: no picture\n", w, h, x, y);
       else if (differ == 0)
