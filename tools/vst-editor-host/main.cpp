@@ -90,6 +90,10 @@ const char kUsage[] =
     "the\n"
     "                      wheel turns one notch up; reports the host's calls as --drag does (may be given again)\n"
     "      --hand-click X Y  then a click at X,Y approached the same way (may be given again)\n"
+    "      --hand-key X Y KEY  then a key (a keysym name: Up, e, ...) pressed with the pointer come to X,Y as a hand\n"
+    "                      brings it (no click); reports the host's calls as --drag does (may be given again)\n"
+    "      --report-windows  at the end, each other top-level window: title, place, type, whether it is transient\n"
+    "                      for the host's window and the frame functions it allows\n"
     "      --follow N X Y W H  at the end, with the pointer away, N idle calls, then the editor's rectangle X,Y,W,H "
     "is\n"
     "                      compared with the same rectangle of the editor closed and opened again (may be given "
@@ -196,6 +200,60 @@ void HandClick(VstRender::HostedEffect& effect, Display* display, Window window,
   XTestFakeButtonEvent(display, 1, False, CurrentTime);
   IdleFor(effect, display, 5);
   std::printf("hand click at %d,%d done\n", x, y);
+}
+
+void HandKey(VstRender::HostedEffect& effect, Display* display, Window window, int x, int y, const char* key) {
+  Approach(effect, display, window, x, y);
+  effect.TakeEditCalls();
+  const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(key));
+  XTestFakeKeyEvent(display, code, True, CurrentTime);
+  XTestFakeKeyEvent(display, code, False, CurrentTime);
+  IdleFor(effect, display, 20);
+  ReportEditCalls(effect, "key", effect.TakeEditCalls());
+}
+
+// The first value of a 32-bit property, or -1 when the window has none.
+long Property32(Display* display, Window window, const char* name, int index = 0) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  long value = -1;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 8, False, AnyPropertyType, &type,
+                         &format, &count, &after, &data) == Success &&
+      format == 32 && static_cast<unsigned long>(index) < count)
+    value = reinterpret_cast<long*>(data)[index];
+  if (data) XFree(data);
+  return value;
+}
+
+std::vector<Window> ChildrenOf(Display* display, Window window);
+
+// Each viewable top-level window that is not one of the host's: what a window manager is told about it.
+void ReportTopLevels(Display* display, Window host, Window secondHost) {
+  for (const Window window : ChildrenOf(display, DefaultRootWindow(display))) {
+    XWindowAttributes attributes{};
+    if (window == host || window == secondHost || !XGetWindowAttributes(display, window, &attributes) ||
+        attributes.map_state != IsViewable)
+      continue;
+    char* name = nullptr;
+    const std::string title = XFetchName(display, window, &name) && name ? name : "";
+    if (name) XFree(name);
+    const long type = Property32(display, window, "_NET_WM_WINDOW_TYPE");
+    char* typeName = type > 0 ? XGetAtomName(display, static_cast<Atom>(type)) : nullptr;
+    Window transient = 0;
+    XGetTransientForHint(display, window, &transient);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, host, 0, 0, &x, &y, &child);
+    std::printf(
+        "window: \"%s\" at %d,%d of the host, %dx%d, type %s, transient for the host: %s, frame functions %ld, "
+        "decorations %ld\n",
+        title.c_str(), x, y, attributes.width, attributes.height, typeName ? typeName : "none",
+        transient == host ? "yes" : "no", Property32(display, window, "_MOTIF_WM_HINTS", 1),
+        Property32(display, window, "_MOTIF_WM_HINTS", 2));
+    if (typeName) XFree(typeName);
+  }
 }
 
 // A mouse drag made with XTest, as a user's would come: press at (x, y) of window, move dy in steps, release; the
@@ -722,14 +780,16 @@ int main(int argc, char** argv) {
   int timeoutSeconds = 0;
   // Steps after the first click, in the order given.
   struct Step {
-    enum { kClick, kDragHosted, kMoveHosted, kWheel, kHandClick } kind;
+    enum { kClick, kDragHosted, kMoveHosted, kWheel, kHandClick, kHandKey } kind;
     int x, y, pickX = 0, pickY = 0, submenuX = -1, submenuY = -1;
+    std::string key = "";
   };
   std::vector<Step> steps;
   std::string hostedTitle;
   bool restoreFresh = false;
   bool noAudio = false;
   bool hostActive = false;
+  bool reportWindows = false;
   int followIdle = 0;
   std::vector<int> followRect;  // x, y, width, height, ...
   auto number = [&](int& i) { return static_cast<int>(std::strtol(argv[++i], nullptr, 10)); };
@@ -816,6 +876,11 @@ int main(int argc, char** argv) {
       steps.emplace_back(Step{Step::kWheel, number(i), number(i)});
     } else if (arg == "--hand-click" && i + 2 < argc) {
       steps.emplace_back(Step{Step::kHandClick, number(i), number(i)});
+    } else if (arg == "--hand-key" && i + 3 < argc) {
+      Step& step = steps.emplace_back(Step{Step::kHandKey, number(i), number(i)});
+      step.key = argv[++i];
+    } else if (arg == "--report-windows") {
+      reportWindows = true;
     } else if (arg == "--follow" && i + 5 < argc) {
       followIdle = number(i);
       for (int k = 0; k < 4; ++k) followRect.push_back(number(i));
@@ -1010,6 +1075,10 @@ int main(int argc, char** argv) {
                                      static_cast<unsigned>(followRect[r + 2]), static_cast<unsigned>(followRect[r + 3]),
                                      AllPlanes, ZPixmap));
   for (const Step& step : steps) {
+    if (step.kind == Step::kHandKey) {
+      HandKey(effect, display, host, step.x, step.y, step.key.c_str());
+      continue;
+    }
     if (step.kind == Step::kWheel || step.kind == Step::kHandClick) {
       (step.kind == Step::kWheel ? Wheel : HandClick)(effect, display, host, step.x, step.y);
       continue;
@@ -1054,6 +1123,10 @@ int main(int argc, char** argv) {
                     PixelsOf(display, window) == PixelsOf(display, hosted.front()) ? "yes" : "no");
       }
     }
+  }
+  if (reportWindows) {
+    IdleFor(effect, display, 20);
+    ReportTopLevels(display, host, secondHost);
   }
   if (followIdle > 0) {
     // The pointer away from the editor, so that no control is hovered in either picture.
