@@ -22,7 +22,10 @@ class IViewHost {
   virtual Core::C2DPoint GetHostScreenPosition() const = 0;
   // The window takes the size of its content view.
   virtual void OnContentSizeChanged(const Core::C2DSize& size) = 0;
+  // The window the user works in (for a window inside a host's: the host's top-level is the active one).
   virtual bool IsHostKey() const = 0;
+  // The keyboard focus is on this window itself, so its keys come to us.
+  virtual bool HasHostInputFocus() const { return IsHostKey(); }
   virtual void MakeHostKey() = 0;
 
  protected:

@@ -25,7 +25,7 @@ bool ViewHasFocus(void* view) {
   CViewNode* node = CastToView(view);
   if (!node) return false;
   IViewHost* host = node->GetWindowHost();
-  return host && node->GetFirstResponder() == node && host->IsHostKey();
+  return host && node->GetFirstResponder() == node && host->HasHostInputFocus();
 }
 
 void SetViewFocus(void* view) {

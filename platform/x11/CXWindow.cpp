@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "platform/runtime/ClassNamePrefix.h"
+#include "platform/x11/CXActiveTopLevel.h"
 #include "platform/x11/CXErrorTrap.h"
 #include "platform/x11/CXIOErrorScope.h"
 #include "platform/x11/WindowRelations.h"
@@ -136,6 +137,12 @@ void CXWindow::SetAlpha(float alpha) {
     XChangeProperty(display, mWindow, opacity, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&cardinal), 1);
   }
+}
+
+bool CXWindow::IsKey() const {
+  if (mKey || mTopLevel || !IsAlive()) return mKey;
+  CXIOErrorScope scope(mConnection->GetDisplay());
+  return IsTopLevelActive(*mConnection, mWindow);
 }
 
 void CXWindow::MakeKey() {

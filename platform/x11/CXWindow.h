@@ -88,7 +88,11 @@ class CXWindow final : public IXWindowClient, public IViewHost {
   float GetAlpha() const { return mAlpha; }
   // A child of the root (not of a foreign window): its opacity is ours to set.
   bool IsTopLevel() const { return mTopLevel; }
-  bool IsKey() const { return mKey; }
+  // Key: our own top-level while it has the keyboard focus; a window inside a host's while the host's top-level
+  // that holds it is the active one (asks the server).
+  bool IsKey() const;
+  // The keyboard focus is on this window itself.
+  bool HasInputFocus() const { return mKey; }
   void MakeKey();
   // The cursor shown over the window (an X cursor id; 0: the parent's).
   void DefineCursor(unsigned long cursor);
@@ -98,7 +102,8 @@ class CXWindow final : public IXWindowClient, public IViewHost {
   void InvalidateHostRect(const Core::C2DRectangle& rect) override { Invalidate(rect); }
   Core::C2DPoint GetHostScreenPosition() const override { return GetScreenPosition(); }
   void OnContentSizeChanged(const Core::C2DSize& size) override { SetSize(size); }
-  bool IsHostKey() const override { return mKey; }
+  bool IsHostKey() const override { return IsKey(); }
+  bool HasHostInputFocus() const override { return mKey; }
   void MakeHostKey() override { MakeKey(); }
 
   // IXWindowClient

@@ -140,13 +140,17 @@ void SetWindowKind(CXWindow& window, EWindowKind kind) {
   XChangeProperty(display, id, Intern(display, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&type), 1);
 
-  // Frame functions: panels can be moved but neither minimised nor maximised; only closable kinds close.
-  constexpr unsigned long kFunctions = 1;  // the functions field is valid
+  // Frame functions: panels can be moved but neither minimised nor maximised; only closable kinds close. Panels
+  // are dressed with a title and a border only, so no frame shows buttons that would do nothing.
+  constexpr unsigned long kFunctions = 1, kDecorations = 2;  // which fields are valid
   constexpr unsigned long kFunctionAll = 1, kFunctionMove = 4, kFunctionClose = 32;
+  constexpr unsigned long kDecorBorder = 2, kDecorTitle = 8;
   unsigned long functions = kFunctionMove;
   if (kind == EWindowKind::kClosablePanel) functions |= kFunctionClose;
   if (kind == EWindowKind::kWindow) functions = kFunctionAll;
-  const unsigned long hints[5] = {kFunctions, functions, 0, 0, 0};
+  const bool panel = kind != EWindowKind::kWindow;
+  const unsigned long hints[5] = {kFunctions | (panel ? kDecorations : 0), functions,
+                                  panel ? kDecorBorder | kDecorTitle : 0, 0, 0};
   const Atom motif = Intern(display, "_MOTIF_WM_HINTS");
   XChangeProperty(display, id, motif, motif, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(hints), 5);
 

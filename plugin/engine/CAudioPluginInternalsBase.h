@@ -327,6 +327,9 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   std::atomic<bool> mActivity{false};
   System::CLockableBool mBlockLock;
   std::atomic<bool> mProcessingActive{true};
+  // Set by the first block (not by the fences of Init or Suspend): until then the host has not processed at all,
+  // and the idle refresh need not wait for processing to count as stopped.
+  std::atomic<bool> mBlockSeen{false};
   int mIdleTicks = 0;
   std::atomic<Core::ICommand*> mRefreshCommand{nullptr};
   InputParams* mInputParams = nullptr;

@@ -60,6 +60,7 @@ void CAudioPluginInternalsBase::SizePieceStreams() {
 
 bool CAudioPluginInternalsBase::ProcessBlock(const CEngineBlock& block) {
   TakeBlockLock();
+  if (!mBlockSeen.load(std::memory_order_relaxed)) mBlockSeen.store(true);
   TellCurveReaders();
   mBypassManager.SetBypass(mBypass.load());
   const int n = std::max(block.samplesCount, 0);

@@ -150,6 +150,8 @@ void CAudioPluginInternalsBase::InitCustomProperties() {
 
 void CAudioPluginInternalsBase::Suspend() {
   TakeBlockLock();
+  // No block comes until the host resumes: edits meanwhile reach the curve at the next idle tick.
+  mBlockSeen.store(false);
   if (mFilter != nullptr) {
     LockFilter();
     mFilter->Suspend();
@@ -322,8 +324,10 @@ void CAudioPluginInternalsBase::OnIdleTimer() {
     mIdleTicks = 0;
   }
 
-  if (mProcessingActive.load() || !mBlockLock.TryLock()) return;
-  if (mProcessingActive.load()) {
+  // A host that has never processed (no audio engine running) sees its edits on the curve at the next tick.
+  auto processing = [this] { return mProcessingActive.load() && mBlockSeen.load(); };
+  if (processing() || !mBlockLock.TryLock()) return;
+  if (processing()) {
     mBlockLock.Unlock();
     return;
   }

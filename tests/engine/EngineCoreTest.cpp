@@ -303,6 +303,17 @@ TEST(Engine, IdleTimerRefreshesOutputsWhenTheHostStopsProcessing) {
   EXPECT_EQ(rig.engine->filter->firstApplied.load(), 9.0);
 }
 
+TEST(Engine, IdleTimerRefreshesAtOnceWhileTheHostHasNeverProcessed) {
+  CRefreshProbe probe;
+  Rig rig(FilterOptions{}, &probe);
+  rig.Init();
+  // An edit in a host whose audio engine never ran reaches the filter at the next idle ticks, not 1.5 s later.
+  rig.params->At(1).SetValue(9.0);
+  for (int tick = 0; tick < 4; ++tick) rig.engine->OnIdleTimer();  // more than the output pacing's period
+  EXPECT_GT(probe.runs.load(), 0);
+  EXPECT_EQ(rig.engine->filter->firstApplied.load(), 9.0);
+}
+
 TEST(Engine, IdleTimerStaysOffBeforeInitAndWithoutRefreshCommand) {
   CRefreshProbe probe;
   Rig connected(FilterOptions{}, &probe);

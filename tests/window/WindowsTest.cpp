@@ -87,10 +87,11 @@ TEST_F(Windows, StylesGiveTheirKindAndFrameButtons) {
   const struct {
     int style;
     Atom type;
-    long functions;  // move 4, close 32, all 1
-  } rows[] = {{CWindowBase::kPanelStyle, utility, 4},
-              {CWindowBase::kClosablePanelStyle, utility, 4 | 32},
-              {CWindowBase::kWindowStyle, normal, 1}};
+    long functions;    // move 4, close 32, all 1
+    long decorations;  // border 2 and title 8; 0: the window manager's own (every one)
+  } rows[] = {{CWindowBase::kPanelStyle, utility, 4, 2 | 8},
+              {CWindowBase::kClosablePanelStyle, utility, 4 | 32, 2 | 8},
+              {CWindowBase::kWindowStyle, normal, 1, 0}};
   for (const auto& row : rows) {
     auto window = Make(row.style);
     const Window id = window->XId();
@@ -99,6 +100,8 @@ TEST_F(Windows, StylesGiveTheirKindAndFrameButtons) {
     const std::vector<long> motif = Property(id, "_MOTIF_WM_HINTS");
     ASSERT_EQ(motif.size(), 5u);
     EXPECT_EQ(motif[1], row.functions) << row.style;
+    EXPECT_EQ((motif[0] & 2) != 0, row.decorations != 0) << row.style;
+    EXPECT_EQ(motif[2], row.decorations) << row.style;
     EXPECT_EQ(Property(id, "WM_PROTOCOLS"),
               std::vector<long>{static_cast<long>(XInternAtom(anchor, "WM_DELETE_WINDOW", False))});
   }

@@ -103,6 +103,19 @@ colours=$(python3 "$here/xwd2png.py" --colours "$work/screen.xwd" "$X" "$((Y + 3
 echo "  colours in the editor: $colours"
 [ "$colours" -gt 50 ] || fail "the editor looks unpainted ($colours colours)"
 
+# A hand comes to the 120 Hz knob (58,356 in the editor) without clicking, rests, turns the wheel one notch up and
+# presses Up: each moves the band one step (0.1 dB, 1/800 of the range) when hovering gives the knob the focus.
+for d in 12 9 6 3 0; do
+  xdotool mousemove $((X + 58 - d)) $((Y + 34 + 356 + d))
+  sleep 0.05
+done
+sleep 0.4
+xdotool click 4
+sleep 0.5
+xdotool key Up
+sleep 0.5
+shot stereo-editor-hovered "$X" "$Y" "$WIDTH" "$HEIGHT"
+
 # A drag up on the 330 Hz knob (118,354 in the editor, which sits 34 pixels below the window's top).
 xdotool mousemove $((X + 118)) $((Y + 34 + 354)) mousedown 1
 for _ in $(seq 10); do
@@ -120,6 +133,9 @@ sleep 3
 value=$(grep -o '<Controllable name="330 Hz"[^>]*value="[^"]*"' "$work/session/check.ardour" |
   sed 's/.*value="\([^"]*\)"/\1/' | sort -g | tail -1)
 echo "  Ardour's 330 Hz after the drag: ${value:-none} (0.5 is 0 dB)"
+low=$(grep -o '<Controllable name="120 Hz"[^>]*value="[^"]*"' "$work/session/check.ardour" |
+  sed 's/.*value="\([^"]*\)"/\1/' | sort -g | tail -1)
+echo "  Ardour's 120 Hz after the wheel and Up over it: ${low:-none} (each step of 0.1 dB adds 0.00125)"
 python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) > 0.55 else 1)" "${value:-0}" ||
   fail "the drag on the editor's knob did not reach Ardour"
 # Playback with the editor open: its meters and analyzer follow the audio (the Play button, the window moved aside).

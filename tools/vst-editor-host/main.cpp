@@ -100,6 +100,19 @@ const char kUsage[] =
     "                      (these steps run with --click-more in the order given)\n"
     "      --chunk-has TEXT  after the clicks, reports whether the plug-in's state (effGetChunk) holds TEXT; may be\n"
     "                      given again\n"
+    "      --host-active   the host's window gets the keyboard focus once mapped, as a window manager gives it\n"
+    "      --no-audio      no audio thread: the host never calls process\n"
+    "      --wheel X Y     then the pointer comes to X,Y of the editor as a hand's does (motion steps, a rest) and "
+    "the\n"
+    "                      wheel turns one notch up; reports the host's calls as --drag does (may be given again)\n"
+    "      --hand-key X Y KEY  then a key (a keysym name: Up, e, ...) pressed with the pointer come to X,Y as a hand\n"
+    "                      brings it (no click); reports the host's calls as --drag does (may be given again)\n"
+    "      --report-windows  at the end, each other top-level window: title, place, type, whether it is transient\n"
+    "                      for the host's window and the frame functions it allows\n"
+    "      --follow N X Y W H  at the end, with the pointer away, N idle calls, then the editor's rectangle X,Y,W,H "
+    "is\n"
+    "                      compared with the same rectangle of the editor closed and opened again (may be given "
+    "again)\n"
     "      --restore-fresh  at the end the first instance's chunk is loaded into a fresh instance whose editor\n"
     "                      opens; reports its hosted windows and whether they look like the first instance's\n";
 
@@ -141,6 +154,117 @@ void IdleFor(VstRender::HostedEffect& effect, Display* display, int calls) {
   }
 }
 
+// What the host heard in calls, as one line of counts, the parameters named and their values now.
+void ReportEditCalls(VstRender::HostedEffect& effect, const char* label,
+                     const std::vector<VstRender::HostedEffect::EditCall>& calls) {
+  int begins = 0, automates = 0, ends = 0;
+  std::vector<int32_t> touched;
+  bool ordered = true;
+  for (const auto& call : calls) {
+    if (call.opcode == Vst::audioMasterBeginEdit) {
+      ordered = ordered && begins == ends;
+      ++begins;
+    } else if (call.opcode == Vst::audioMasterEndEdit) {
+      ++ends;
+      ordered = ordered && ends == begins;
+    } else {
+      ++automates;
+      ordered = ordered && begins == ends + 1;
+    }
+    bool known = false;
+    for (const int32_t index : touched) known = known || index == call.index;
+    if (!known) touched.push_back(call.index);
+  }
+  std::printf("%s: begin-edit %d, automate %d, end-edit %d, %s\n", label, begins, automates, ends,
+              ordered ? "automation inside the gesture" : "automation outside the gesture");
+  std::string names;
+  for (const int32_t index : touched) names += (names.empty() ? "" : ", ") + effect.ParamName(index);
+  std::printf("%s: parameters named: %s\n", label, names.empty() ? "none" : names.c_str());
+  for (const int32_t index : touched)
+    std::printf("%s: %s is now %s %s\n", label, effect.ParamName(index).c_str(), effect.ParamDisplay(index).c_str(),
+                effect.ParamLabel(index).c_str());
+}
+
+// The pointer brought to (x, y) of window as a hand brings it: from a little above and to the left, in motion
+// steps with the editor running between them, then a rest.
+void HandMove(VstRender::HostedEffect& effect, Display* display, Window window, int x, int y) {
+  int rootX = 0, rootY = 0;
+  Window child = 0;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+  constexpr int kSteps = 5;
+  for (int i = kSteps; i >= 0; --i) {
+    XTestFakeMotionEvent(display, DefaultScreen(display), rootX - 6 * i, rootY - 4 * i, CurrentTime);
+    IdleFor(effect, display, 3);
+  }
+  IdleFor(effect, display, 40);
+}
+
+// One notch of the wheel up at (x, y), approached as a hand does.
+void Wheel(VstRender::HostedEffect& effect, Display* display, Window window, int x, int y) {
+  HandMove(effect, display, window, x, y);
+  IdleFor(effect, display, 60);
+  effect.TakeEditCalls();
+  XTestFakeButtonEvent(display, 4, True, CurrentTime);
+  XTestFakeButtonEvent(display, 4, False, CurrentTime);
+  IdleFor(effect, display, 20);
+  ReportEditCalls(effect, "wheel", effect.TakeEditCalls());
+}
+
+void HandKey(VstRender::HostedEffect& effect, Display* display, Window window, int x, int y, const char* key) {
+  HandMove(effect, display, window, x, y);
+  IdleFor(effect, display, 60);
+  effect.TakeEditCalls();
+  const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(key));
+  XTestFakeKeyEvent(display, code, True, CurrentTime);
+  XTestFakeKeyEvent(display, code, False, CurrentTime);
+  IdleFor(effect, display, 20);
+  ReportEditCalls(effect, "key", effect.TakeEditCalls());
+}
+
+// The first value of a 32-bit property, or -1 when the window has none.
+long Property32(Display* display, Window window, const char* name, int index = 0) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  long value = -1;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 8, False, AnyPropertyType, &type,
+                         &format, &count, &after, &data) == Success &&
+      format == 32 && static_cast<unsigned long>(index) < count)
+    value = reinterpret_cast<long*>(data)[index];
+  if (data) XFree(data);
+  return value;
+}
+
+std::vector<Window> ChildrenOf(Display* display, Window window);
+
+// Each viewable top-level window that is not one of the host's: what a window manager is told about it.
+void ReportTopLevels(Display* display, Window host, Window secondHost) {
+  for (const Window window : ChildrenOf(display, DefaultRootWindow(display))) {
+    XWindowAttributes attributes{};
+    if (window == host || window == secondHost || !XGetWindowAttributes(display, window, &attributes) ||
+        attributes.map_state != IsViewable)
+      continue;
+    char* name = nullptr;
+    const std::string title = XFetchName(display, window, &name) && name ? name : "";
+    if (name) XFree(name);
+    const long type = Property32(display, window, "_NET_WM_WINDOW_TYPE");
+    char* typeName = type > 0 ? XGetAtomName(display, static_cast<Atom>(type)) : nullptr;
+    Window transient = 0;
+    XGetTransientForHint(display, window, &transient);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, host, 0, 0, &x, &y, &child);
+    std::printf(
+        "window: \"%s\" at %d,%d of the host, %dx%d, type %s, transient for the host: %s, frame functions %ld, "
+        "decorations %ld\n",
+        title.c_str(), x, y, attributes.width, attributes.height, typeName ? typeName : "none",
+        transient == host ? "yes" : "no", Property32(display, window, "_MOTIF_WM_HINTS", 1),
+        Property32(display, window, "_MOTIF_WM_HINTS", 2));
+    if (typeName) XFree(typeName);
+  }
+}
+
 // A mouse drag made with XTest, as a user's would come: press at (x, y) of window, move dy in steps, release; the
 // editor runs between the steps, and settleCalls idle calls after the release. Reports what the host heard about it;
 // timed, also how long after the press the host's begin-edit came.
@@ -176,32 +300,7 @@ void Drag(VstRender::HostedEffect& effect, Display* display, Window window, int 
   XTestFakeButtonEvent(display, 1, False, CurrentTime);
   IdleFor(effect, display, settleCalls);
   for (const auto& call : effect.TakeEditCalls()) calls.push_back(call);
-  int begins = 0, automates = 0, ends = 0;
-  std::vector<int32_t> touched;
-  bool ordered = true;
-  for (const auto& call : calls) {
-    if (call.opcode == Vst::audioMasterBeginEdit) {
-      ordered = ordered && begins == ends;
-      ++begins;
-    } else if (call.opcode == Vst::audioMasterEndEdit) {
-      ++ends;
-      ordered = ordered && ends == begins;
-    } else {
-      ++automates;
-      ordered = ordered && begins == ends + 1;
-    }
-    bool known = false;
-    for (const int32_t index : touched) known = known || index == call.index;
-    if (!known) touched.push_back(call.index);
-  }
-  std::printf("drag: begin-edit %d, automate %d, end-edit %d, %s\n", begins, automates, ends,
-              ordered ? "automation inside the gesture" : "automation outside the gesture");
-  std::string names;
-  for (const int32_t index : touched) names += (names.empty() ? "" : ", ") + effect.ParamName(index);
-  std::printf("drag: parameters named: %s\n", names.empty() ? "none" : names.c_str());
-  for (const int32_t index : touched)
-    std::printf("drag: %s is now %s %s\n", effect.ParamName(index).c_str(), effect.ParamDisplay(index).c_str(),
-                effect.ParamLabel(index).c_str());
+  ReportEditCalls(effect, "drag", calls);
   if (timed && pressToBeginMs >= 0)
     std::printf("drag: the host's begin-edit came %.1f ms after the press\n", pressToBeginMs);
   else if (timed)
@@ -220,20 +319,6 @@ void Click(VstRender::HostedEffect& effect, Display* display, Window window, int
   XTestFakeButtonEvent(display, 1, False, CurrentTime);
   IdleFor(effect, display, 20);
   std::printf("click at %d,%d done\n", x, y);
-}
-
-// The pointer brought to (x, y) of window as a hand brings it: from a little above and to the left, in motion
-// steps with the editor running between them, then a rest.
-void HandMove(VstRender::HostedEffect& effect, Display* display, Window window, int x, int y) {
-  int rootX = 0, rootY = 0;
-  Window child = 0;
-  XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
-  constexpr int kSteps = 5;
-  for (int i = kSteps; i >= 0; --i) {
-    XTestFakeMotionEvent(display, DefaultScreen(display), rootX - 6 * i, rootY - 4 * i, CurrentTime);
-    IdleFor(effect, display, 3);
-  }
-  IdleFor(effect, display, 40);
 }
 
 enum class HandAction { kClick, kHover, kKeys, kEditor, kEdits, kShot };
@@ -786,7 +871,9 @@ int main(int argc, char** argv) {
       kClick,
       kDragHosted,
       kMoveHosted,
-      kHandClick,
+      kWheel,
+      kHandKey,
+      kHandClick,  // from here on, the steps HandStep runs
       kHandHover,
       kKeys,
       kEditor,
@@ -802,6 +889,11 @@ int main(int argc, char** argv) {
   std::string hostedTitle;
   bool restoreFresh = false;
   std::vector<std::string> chunkTexts;
+  bool noAudio = false;
+  bool hostActive = false;
+  bool reportWindows = false;
+  int followIdle = 0;
+  std::vector<int> followRect;  // x, y, width, height, ...
   auto number = [&](int& i) { return static_cast<int>(std::strtol(argv[++i], nullptr, 10)); };
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -894,6 +986,20 @@ int main(int argc, char** argv) {
       step.text = argv[++i];
     } else if (arg == "--chunk-has" && hasValue) {
       chunkTexts.emplace_back(argv[++i]);
+    } else if (arg == "--host-active") {
+      hostActive = true;
+    } else if (arg == "--no-audio") {
+      noAudio = true;
+    } else if (arg == "--wheel" && i + 2 < argc) {
+      steps.emplace_back(Step{Step::kWheel, number(i), number(i)});
+    } else if (arg == "--hand-key" && i + 3 < argc) {
+      Step& step = steps.emplace_back(Step{Step::kHandKey, number(i), number(i)});
+      step.text = argv[++i];
+    } else if (arg == "--report-windows") {
+      reportWindows = true;
+    } else if (arg == "--follow" && i + 5 < argc) {
+      followIdle = number(i);
+      for (int k = 0; k < 4; ++k) followRect.push_back(number(i));
     } else if (arg == "--restore-fresh") {
       restoreFresh = true;
     } else if (arg == "--max-growth" && hasValue) {
@@ -974,6 +1080,15 @@ int main(int argc, char** argv) {
   XStoreName(display, host, kHostWindowName);
   XMapWindow(display, host);
   XSync(display, False);
+  if (hostActive) {
+    for (int i = 0; i < 100; ++i) {
+      XWindowAttributes mapped{};
+      if (XGetWindowAttributes(display, host, &mapped) && mapped.map_state == IsViewable) break;
+      usleep(1000);
+    }
+    XSetInputFocus(display, host, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+  }
 
   start = std::chrono::steady_clock::now();
   const intptr_t opened = effect.Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(host));
@@ -1016,7 +1131,7 @@ int main(int argc, char** argv) {
     std::printf("editor children of host: %zu\n", children.size());
 
   // Idle calls while audio runs.
-  audio.Start();
+  if (!noAudio) audio.Start();
   IdleFor(effect, display, 5);
   double idleTotal = 0;
   for (int i = 0; i < idleCalls; ++i) {
@@ -1069,7 +1184,21 @@ int main(int argc, char** argv) {
     hosted = HostedWindows(display, hostedTitle);
     ReportHosted(display, hosted, dialogPrefix, hostedCount);
   }
+  // The --follow rectangles as they were before the gestures.
+  std::vector<XImage*> followBefore;
+  for (size_t r = 0; r + 3 < followRect.size(); r += 4)
+    followBefore.push_back(XGetImage(display, host, followRect[r], followRect[r + 1],
+                                     static_cast<unsigned>(followRect[r + 2]), static_cast<unsigned>(followRect[r + 3]),
+                                     AllPlanes, ZPixmap));
   for (const Step& step : steps) {
+    if (step.kind == Step::kHandKey) {
+      HandKey(effect, display, host, step.x, step.y, step.text.c_str());
+      continue;
+    }
+    if (step.kind == Step::kWheel) {
+      Wheel(effect, display, host, step.x, step.y);
+      continue;
+    }
     if (step.kind == Step::kHandDrag) {
       HandMove(effect, display, host, step.x, step.y);
       Drag(effect, display, host, step.x, step.y, step.pickY);
@@ -1137,6 +1266,51 @@ int main(int argc, char** argv) {
         std::printf("hosted editors of both instances look the same: %s\n",
                     PixelsOf(display, window) == PixelsOf(display, hosted.front()) ? "yes" : "no");
       }
+    }
+  }
+  if (reportWindows) {
+    IdleFor(effect, display, 20);
+    ReportTopLevels(display, host, secondHost);
+  }
+  if (followIdle > 0) {
+    // The pointer away from the editor, so that no control is hovered in either picture.
+    XTestFakeMotionEvent(display, DefaultScreen(display), width + 40, height + 40, CurrentTime);
+    IdleFor(effect, display, followIdle);
+    std::vector<XImage*> shown;
+    for (size_t r = 0; r + 3 < followRect.size(); r += 4)
+      shown.push_back(XGetImage(display, host, followRect[r], followRect[r + 1],
+                                static_cast<unsigned>(followRect[r + 2]), static_cast<unsigned>(followRect[r + 3]),
+                                AllPlanes, ZPixmap));
+    if (!png.empty()) WritePng(display, host, 0, 0, width, height, png + ".followed.png");
+    effect.Dispatch(Vst::effEditClose);
+    IdleFor(effect, display, 2);
+    effect.Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(host));
+    IdleFor(effect, display, 30);
+    for (size_t r = 0; r < shown.size(); ++r) {
+      const int x = followRect[4 * r], y = followRect[4 * r + 1], w = followRect[4 * r + 2], h = followRect[4 * r + 3];
+      XImage* fresh =
+          XGetImage(display, host, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
+      long differ = 0;
+      for (int py = 0; py < h && shown[r] && fresh; ++py)
+        for (int px = 0; px < w; ++px)
+          differ += (XGetPixel(shown[r], px, py) & 0xFFFFFF) != (XGetPixel(fresh, px, py) & 0xFFFFFF) ? 1 : 0;
+      long moved = 0;
+      for (int py = 0; py < h && shown[r] && followBefore[r]; ++py)
+        for (int px = 0; px < w; ++px)
+          moved += (XGetPixel(shown[r], px, py) & 0xFFFFFF) != (XGetPixel(followBefore[r], px, py) & 0xFFFFFF) ? 1 : 0;
+      if (followBefore[r]) XDestroyImage(followBefore[r]);
+      std::printf("follow: %dx%d at %d,%d %s since before the gestures\n", w, h, x, y,
+                  moved > 0 ? "changed" : "unchanged");
+      if (!shown[r] || !fresh)
+        std::printf("follow: %dx%d at %d,%d: no picture\n", w, h, x, y);
+      else if (differ == 0)
+        std::printf("follow: %dx%d at %d,%d after %d idle calls: as a freshly opened editor shows it\n", w, h, x, y,
+                    followIdle);
+      else
+        std::printf("follow: %dx%d at %d,%d after %d idle calls: %ld pixels differ from a freshly opened editor\n", w,
+                    h, x, y, followIdle, differ);
+      if (fresh) XDestroyImage(fresh);
+      if (shown[r]) XDestroyImage(shown[r]);
     }
   }
   if (chunkRounds > 0) ChunkRace(effect, display, chunkRounds);
