@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -117,10 +118,90 @@ long LiveHeapKiB() {
 #endif
 }
 
+std::vector<Window> ChildrenOf(Display* display, Window window);
+
+// Every idle call is timed: the longest is reported, and one that holds the host's thread for more than a second
+// is reported by a watchdog as it happens.
+std::atomic<int64_t> gIdleStartedNs{0};
+std::atomic<double> gLongestIdleMs{0};
+std::string gHostedTitle;
+
+int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void StartIdleWatchdog() {
+  std::thread([] {
+    int64_t reported = 0;
+    for (;;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      const int64_t started = gIdleStartedNs.load();
+      if (started != 0 && started != reported && NowNs() - started > 1000000000) {
+        reported = started;
+        std::printf("watchdog: an effEditIdle call held the host for more than 1 s\n");
+        std::fflush(stdout);
+      }
+    }
+  }).detach();
+}
+
+void TimedIdle(VstRender::HostedEffect& effect) {
+  const int64_t start = NowNs();
+  gIdleStartedNs.store(start);
+  effect.Dispatch(Vst::effEditIdle);
+  gIdleStartedNs.store(0);
+  const double ms = static_cast<double>(NowNs() - start) / 1e6;
+  if (ms > gLongestIdleMs.load()) gLongestIdleMs.store(ms);
+}
+
+// The plug-in's menus (override-redirect windows) and dialogs (titled windows that are neither ours nor hosted
+// editors) now on screen.
+std::set<Window> PluginModalWindows(Display* display) {
+  std::set<Window> found;
+  for (const Window window : ChildrenOf(display, DefaultRootWindow(display))) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) continue;
+    if (!attributes.override_redirect) {
+      char* name = nullptr;
+      const std::string title = XFetchName(display, window, &name) && name ? name : "";
+      if (name) XFree(name);
+      if (title.empty() || title == kHostWindowName || (!gHostedTitle.empty() && title.rfind(gHostedTitle, 0) == 0))
+        continue;
+    }
+    found.insert(window);
+  }
+  return found;
+}
+
+// Idle calls made while each menu or dialog was on screen; the counts of those that went, in order, told at the end
+// (the dialogs' own lines stay together).
+std::map<Window, int> gModalIdleCalls;
+std::vector<int> gModalReports;
+
+void CountModalIdleCall(Display* display) {
+  const std::set<Window> shown = PluginModalWindows(display);
+  for (auto it = gModalIdleCalls.begin(); it != gModalIdleCalls.end();) {
+    if (shown.count(it->first)) {
+      ++it;
+      continue;
+    }
+    gModalReports.push_back(it->second);
+    it = gModalIdleCalls.erase(it);
+  }
+  for (const Window window : shown) ++gModalIdleCalls[window];
+}
+
+// At least calls idle calls, and more while the plug-in shows a menu or dialog (which the idle calls drive) and
+// for a while after the last one went, as the next one of a chain may follow.
 void IdleFor(VstRender::HostedEffect& effect, Display* display, int calls) {
-  for (int i = 0; i < calls; ++i) {
-    effect.Dispatch(Vst::effEditIdle);
+  constexpr int64_t kQuietNs = 300000000;
+  int64_t lastShown = 0;
+  for (int i = 0; i < calls || (lastShown != 0 && NowNs() - lastShown < kQuietNs); ++i) {
+    TimedIdle(effect);
     XSync(display, False);
+    CountModalIdleCall(display);
+    if (!gModalIdleCalls.empty()) lastShown = NowNs();
     usleep(2000);
   }
 }
@@ -813,6 +894,8 @@ int main(int argc, char** argv) {
   AudioThread audio(effect);
   DialogAnswerer answerer(dialogPrefix, fileDialogOk);
   if (!hostedTitle.empty()) answerer.LeaveAlone(hostedTitle);
+  gHostedTitle = hostedTitle;
+  StartIdleWatchdog();
   if (!dialogPrefix.empty()) {
     if (!answerer.Start()) {
       std::fprintf(stderr, "vst-editor-host: no XTest\n");
@@ -826,9 +909,15 @@ int main(int argc, char** argv) {
   auto start = std::chrono::steady_clock::now();
   effect.Dispatch(Vst::effEditGetRect, 0, 0, &rect);
   const double rectMs = MillisecondsSince(start);
+  const int firstWidth = rect ? rect->right - rect->left : 0, firstHeight = rect ? rect->bottom - rect->top : 0;
+  // Boxes the skin raised wait for the idle calls; once they are answered the size is the loaded skin's.
+  IdleFor(effect, display, 3);
+  effect.Dispatch(Vst::effEditGetRect, 0, 0, &rect);
   const int width = rect ? rect->right - rect->left : 0, height = rect ? rect->bottom - rect->top : 0;
   std::printf("editor rect: %dx%d\n", width, height);
   std::printf("effEditGetRect: %.1f ms\n", rectMs);
+  if (firstWidth != width || firstHeight != height)
+    std::printf("effEditGetRect answered %dx%d before its boxes were answered\n", firstWidth, firstHeight);
   if (width <= 0 || height <= 0) return 1;
 
   const Window host = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
@@ -883,7 +972,7 @@ int main(int argc, char** argv) {
   double idleTotal = 0;
   for (int i = 0; i < idleCalls; ++i) {
     start = std::chrono::steady_clock::now();
-    effect.Dispatch(Vst::effEditIdle);
+    TimedIdle(effect);
     idleTotal += MillisecondsSince(start);
     usleep(10000);
   }
@@ -976,6 +1065,7 @@ int main(int argc, char** argv) {
   if (chunkRounds > 0) ChunkRace(effect, display, chunkRounds);
   std::printf("effEditIdle: mean %.3f ms over %d calls with audio running\n", idleCalls ? idleTotal / idleCalls : 0.0,
               idleCalls);
+
   std::printf("audio-thread allocations with the editor open: %ld in %ld blocks\n", audio.Allocations(),
               audio.Blocks());
   audio.Stop();
@@ -1071,6 +1161,8 @@ int main(int argc, char** argv) {
   }
   XSync(display, False);
   std::printf("X errors: %d\n", gXErrors.load());
+  for (const int calls : gModalReports) std::printf("a menu or dialog stayed open across %d idle calls\n", calls);
+  std::printf("longest effEditIdle call: %.1f ms\n", gLongestIdleMs.load());
   XDestroyWindow(display, host);
   XCloseDisplay(display);
   return 0;
