@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -86,7 +87,10 @@ const char kUsage[] =
     "      --drag-hosted X Y DY  then a drag as --drag does at X,Y of the first hosted editor window\n"
     "      --move-hosted X Y  then that window is moved to X,Y of the screen, as a window manager would\n"
     "      --restore-fresh  at the end the first instance's chunk is loaded into a fresh instance whose editor\n"
-    "                      opens; reports its hosted windows and whether they look like the first instance's\n";
+    "                      opens; reports its hosted windows and whether they look like the first instance's\n"
+    "      --while-open KIND OP  once a menu (KIND menu) or dialog (KIND dialog) of the plug-in has stayed open\n"
+    "                      across 10 idle calls, the host sends OP (editclose, close or setchunk) and ends the run,\n"
+    "                      reporting what is left on screen\n";
 
 std::atomic<int> gXErrors{0};
 const char kHostWindowName[] = "vst-editor-host";
@@ -176,8 +180,16 @@ std::set<Window> PluginModalWindows(Display* display) {
 
 // Idle calls made while each menu or dialog was on screen; the counts of those that went, in order, told at the end
 // (the dialogs' own lines stay together).
-std::map<Window, int> gModalIdleCalls;
+struct ModalShown {
+  int calls = 0;
+  bool menu = false;
+};
+std::map<Window, ModalShown> gModalIdleCalls;
 std::vector<int> gModalReports;
+// --while-open: what the host sends, once, while a menu or dialog is open.
+std::function<void()> gWhileOpen;
+bool gWhileOpenMenu = false;
+bool gWhileOpenSent = false;
 
 void CountModalIdleCall(Display* display) {
   const std::set<Window> shown = PluginModalWindows(display);
@@ -186,10 +198,28 @@ void CountModalIdleCall(Display* display) {
       ++it;
       continue;
     }
-    gModalReports.push_back(it->second);
+    gModalReports.push_back(it->second.calls);
     it = gModalIdleCalls.erase(it);
   }
-  for (const Window window : shown) ++gModalIdleCalls[window];
+  for (const Window window : shown) {
+    ModalShown& entry = gModalIdleCalls[window];
+    if (entry.calls++ == 0) {
+      XWindowAttributes attributes{};
+      entry.menu = XGetWindowAttributes(display, window, &attributes) && attributes.override_redirect;
+    }
+  }
+  if (!gWhileOpen) return;
+  for (const auto& [window, entry] : gModalIdleCalls) {
+    if (entry.calls < 10 || entry.menu != gWhileOpenMenu) continue;
+    const std::function<void()> send = std::move(gWhileOpen);
+    gWhileOpen = nullptr;
+    gWhileOpenSent = true;
+    char* name = nullptr;
+    if (!entry.menu && XFetchName(display, window, &name) && name) std::printf("open: \"%s\"\n", name);
+    if (name) XFree(name);
+    send();
+    break;
+  }
 }
 
 // At least calls idle calls, and more while the plug-in shows a menu or dialog (which the idle calls drive) and
@@ -197,7 +227,7 @@ void CountModalIdleCall(Display* display) {
 void IdleFor(VstRender::HostedEffect& effect, Display* display, int calls) {
   constexpr int64_t kQuietNs = 300000000;
   int64_t lastShown = 0;
-  for (int i = 0; i < calls || (lastShown != 0 && NowNs() - lastShown < kQuietNs); ++i) {
+  for (int i = 0; i < calls || (lastShown != 0 && !gWhileOpenSent && NowNs() - lastShown < kQuietNs); ++i) {
     TimedIdle(effect);
     XSync(display, False);
     CountModalIdleCall(display);
@@ -761,6 +791,7 @@ int main(int argc, char** argv) {
   std::vector<Step> steps;
   std::string hostedTitle;
   bool restoreFresh = false;
+  std::string whileOpenKind, whileOpenOp;
   auto number = [&](int& i) { return static_cast<int>(std::strtol(argv[++i], nullptr, 10)); };
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -837,6 +868,14 @@ int main(int argc, char** argv) {
       step.pickY = number(i);
     } else if (arg == "--move-hosted" && i + 2 < argc) {
       steps.emplace_back(Step{Step::kMoveHosted, number(i), number(i)});
+    } else if (arg == "--while-open" && i + 2 < argc) {
+      whileOpenKind = argv[++i];
+      whileOpenOp = argv[++i];
+      if ((whileOpenKind != "menu" && whileOpenKind != "dialog") ||
+          (whileOpenOp != "editclose" && whileOpenOp != "close" && whileOpenOp != "setchunk")) {
+        std::fprintf(stderr, "vst-editor-host: --while-open wants menu|dialog editclose|close|setchunk\n");
+        return 2;
+      }
     } else if (arg == "--restore-fresh") {
       restoreFresh = true;
     } else if (arg == "--max-growth" && hasValue) {
@@ -896,6 +935,38 @@ int main(int argc, char** argv) {
   if (!hostedTitle.empty()) answerer.LeaveAlone(hostedTitle);
   gHostedTitle = hostedTitle;
   StartIdleWatchdog();
+  if (!whileOpenOp.empty()) {
+    gWhileOpenMenu = whileOpenKind == "menu";
+    gWhileOpen = [&effect, &audio, whileOpenKind, whileOpenOp] {
+      std::printf("%s sent while a %s was open\n", whileOpenOp.c_str(), whileOpenKind.c_str());
+      std::fflush(stdout);
+      if (whileOpenOp == "editclose") {
+        effect.Dispatch(Vst::effEditClose);
+      } else if (whileOpenOp == "setchunk") {
+        const std::vector<char> chunk = effect.GetChunk();
+        std::printf("chunk %s\n", effect.SetChunk(chunk) ? "taken" : "refused");
+      } else {
+        audio.Stop();
+        effect.Unload();
+      }
+    };
+  }
+  // After --while-open's message: a few idle calls, what is left on screen, and the end of the run.
+  auto endAfterWhileOpen = [&] {
+    IdleFor(effect, display, 10);
+    XSync(display, False);
+    std::printf("menus and dialogs left on screen after %s: %zu\n", whileOpenOp.c_str(),
+                PluginModalWindows(display).size());
+    effect.Dispatch(Vst::effEditClose);
+    IdleFor(effect, display, 2);
+    audio.Stop();
+    effect.Unload();
+    XSync(display, False);
+    std::printf("X errors: %d\n", gXErrors.load());
+    for (const int calls : gModalReports) std::printf("a menu or dialog stayed open across %d idle calls\n", calls);
+    std::printf("longest effEditIdle call: %.1f ms\n", gLongestIdleMs.load());
+    return 0;
+  };
   if (!dialogPrefix.empty()) {
     if (!answerer.Start()) {
       std::fprintf(stderr, "vst-editor-host: no XTest\n");
@@ -918,6 +989,7 @@ int main(int argc, char** argv) {
   std::printf("effEditGetRect: %.1f ms\n", rectMs);
   if (firstWidth != width || firstHeight != height)
     std::printf("effEditGetRect answered %dx%d before its boxes were answered\n", firstWidth, firstHeight);
+  if (gWhileOpenSent) return endAfterWhileOpen();
   if (width <= 0 || height <= 0) return 1;
 
   const Window host = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
@@ -1005,8 +1077,9 @@ int main(int argc, char** argv) {
     const std::vector<float> before = ParamValues(effect);
     answerer.PictureMenusWith(host, menuHoverX, menuHoverY, menuPick);
     Click(effect, display, host, clickX, clickY);
+    if (menuPick && !gWhileOpenSent) IdleFor(effect, display, 20);
+    if (gWhileOpenSent) return endAfterWhileOpen();
     if (menuPick) {
-      IdleFor(effect, display, 20);
       const std::vector<float> after = ParamValues(effect);
       long changed = 0;
       for (size_t i = 0; i < after.size() && i < before.size(); ++i) changed += after[i] != before[i] ? 1 : 0;
