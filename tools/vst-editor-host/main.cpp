@@ -965,6 +965,7 @@ int main(int argc, char** argv) {
     std::printf("X errors: %d\n", gXErrors.load());
     for (const int calls : gModalReports) std::printf("a menu or dialog stayed open across %d idle calls\n", calls);
     std::printf("longest effEditIdle call: %.1f ms\n", gLongestIdleMs.load());
+    XCloseDisplay(display);
     return 0;
   };
   if (!dialogPrefix.empty()) {
@@ -983,13 +984,13 @@ int main(int argc, char** argv) {
   const int firstWidth = rect ? rect->right - rect->left : 0, firstHeight = rect ? rect->bottom - rect->top : 0;
   // Boxes the skin raised wait for the idle calls; once they are answered the size is the loaded skin's.
   IdleFor(effect, display, 3);
+  if (gWhileOpenSent) return endAfterWhileOpen();
   effect.Dispatch(Vst::effEditGetRect, 0, 0, &rect);
   const int width = rect ? rect->right - rect->left : 0, height = rect ? rect->bottom - rect->top : 0;
   std::printf("editor rect: %dx%d\n", width, height);
   std::printf("effEditGetRect: %.1f ms\n", rectMs);
   if (firstWidth != width || firstHeight != height)
     std::printf("effEditGetRect answered %dx%d before its boxes were answered\n", firstWidth, firstHeight);
-  if (gWhileOpenSent) return endAfterWhileOpen();
   if (width <= 0 || height <= 0) return 1;
 
   const Window host = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
