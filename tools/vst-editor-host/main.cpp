@@ -71,6 +71,7 @@ const char kUsage[] =
     "      --menu-hover X Y  rest the pointer at X,Y of each menu instead\n"
     "      --menu-pick X Y  click the item at X,Y of the menu the --click opens (a disabled one: Escape closes it)\n"
     "      --file-dialog-ok  the answerer picks the first entry of a file dialog's list and presses OK instead\n"
+    "      --dialog-return  the answerer presses Return in message boxes (and, with --file-dialog-ok, file dialogs)\n"
     "      --second PLUGIN  the second instance (--instances 2) is this plug-in\n"
     "      --click-second X Y PX PY  then an XTest click at X,Y of the second editor, the item at PX,PY of the menu\n"
     "                      it opens picked; reports the parameters both instances have, equal or not\n"
@@ -528,6 +529,8 @@ class DialogAnswerer {
     mMenusOfClick = 0;
   }
   ~DialogAnswerer() { Stop(); }
+  // Message boxes (and file dialogs with --file-dialog-ok) are answered with Return instead of a click.
+  void AnswerWithReturn() { mReturn = true; }
   // Windows titled with this prefix are not answered.
   void LeaveAlone(std::string prefix) { mLeaveAlone = std::move(prefix); }
   // With a pick: the first menu's item at (x, y) is only pointed at, the submenu it opens is picked at (subX, subY).
@@ -613,13 +616,18 @@ class DialogAnswerer {
     const int x = file ? kFileDialogWidth - 12 - (mFileOk ? 0 : 88) - 40 : width - 20 - 30;
     const int y = file ? height - 25 : height - 20 - 12;
     // Told before it is answered: the host's thread goes on once it is.
+    // Return answers as the default button (a file dialog's OK) does.
+    const bool byReturn = mReturn && (!file || mFileOk);
     std::printf("dialog: \"%s\" %dx%d, %s pressed%s%s\n", title.c_str(), width, height,
-                file ? (mFileOk ? "OK" : "Cancel") : "its button", written ? ", png: " : "",
+                byReturn ? "Return" : (file ? (mFileOk ? "OK" : "Cancel") : "its button"), written ? ", png: " : "",
                 written ? png.c_str() : "");
     std::fflush(stdout);
     // The list's first row, 20 high below its top edge at 46.
     if (file && mFileOk) ClickAt(window, 80, 57);
-    ClickAt(window, x, y);
+    if (byReturn)
+      PressReturnIn(window, width, height);
+    else
+      ClickAt(window, x, y);
     if (file && mFileOk) mFileOkAt = std::chrono::steady_clock::now();
   }
 
@@ -649,6 +657,20 @@ class DialogAnswerer {
     XSync(mDisplay, False);
     usleep(50000);
     XTestFakeButtonEvent(mDisplay, 1, False, CurrentTime);
+    XSync(mDisplay, False);
+  }
+
+  // The pointer rests inside the window (the server's focus follows it), then Return.
+  void PressReturnIn(Window window, int width, int height) {
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(mDisplay, window, DefaultRootWindow(mDisplay), width / 2, height - 4, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(mDisplay, DefaultScreen(mDisplay), rootX, rootY, CurrentTime);
+    XSync(mDisplay, False);
+    usleep(50000);
+    const KeyCode key = XKeysymToKeycode(mDisplay, XK_Return);
+    XTestFakeKeyEvent(mDisplay, key, True, CurrentTime);
+    XTestFakeKeyEvent(mDisplay, key, False, CurrentTime);
     XSync(mDisplay, False);
   }
 
@@ -685,6 +707,7 @@ class DialogAnswerer {
   std::optional<std::chrono::steady_clock::time_point> mFileOkAt;
   std::atomic<int> mSubmenuX{-1}, mSubmenuY{-1}, mMenusOfClick{0};
   bool mFileOk = false;
+  bool mReturn = false;
   std::atomic<Window> mMenuHost{0};
   std::atomic<int> mHoverX{0}, mHoverY{0};
   std::atomic<bool> mPick{false};
@@ -780,6 +803,7 @@ int main(int argc, char** argv) {
   int secondClickX = -1, secondClickY = -1, secondPickX = 0, secondPickY = 0;
   std::string secondPlugin;
   bool fileDialogOk = false;
+  bool dialogReturn = false;
   int chunkRounds = 0, instances = 1;
   std::string dialogPrefix;
   int timeoutSeconds = 0;
@@ -829,6 +853,8 @@ int main(int argc, char** argv) {
       menuHoverY = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
     } else if (arg == "--file-dialog-ok") {
       fileDialogOk = true;
+    } else if (arg == "--dialog-return") {
+      dialogReturn = true;
     } else if (arg == "--second" && hasValue) {
       secondPlugin = argv[++i];
       instances = 2;
@@ -932,6 +958,7 @@ int main(int argc, char** argv) {
 
   AudioThread audio(effect);
   DialogAnswerer answerer(dialogPrefix, fileDialogOk);
+  if (dialogReturn) answerer.AnswerWithReturn();
   if (!hostedTitle.empty()) answerer.LeaveAlone(hostedTitle);
   gHostedTitle = hostedTitle;
   StartIdleWatchdog();
