@@ -100,7 +100,7 @@ struct CModalFiber::Impl {
   }
 
   // Fiber side: back to the host; returns when resumed (never once finished).
-  void LeaveFiber(bool ending) {
+  void LeaveFiber([[maybe_unused]] bool ending) {
 #ifdef ORVEL_FIBER_ASAN
     __sanitizer_start_switch_fiber(ending ? nullptr : &fiberFakeStack, hostBottom, hostBytes);
 #endif
