@@ -3,7 +3,7 @@
 // menu, message box or dialog opened inside it hands the thread back to the host at once instead of holding
 // the call: the wait is parked on this stack, each later idle call resumes it for one round of GUI work, and
 // the code after the wait (its continuation) runs with the answer in the call that sees it. One per editor;
-// GUI thread only, except RequestCancel.
+// GUI thread only, but for Cancel, which from another thread only asks.
 #include <atomic>
 #include <cstddef>
 #include <functional>
@@ -38,7 +38,6 @@ class CModalFiber {
   // For the wait inside the fiber: parks it and hands the thread back to the host until the next round.
   // False when the wait must end now without an answer (cancelled).
   bool Park();
-  bool IsCancelling() const { return mCancelling; }
 
   // Rounds given to parked waits so far, and the times a wait parked (tests, figures).
   long GetRounds() const { return mRounds; }
