@@ -110,6 +110,10 @@ class CWaitingGUI final : public CFakeGUI {
     Wait();
     return CFakeGUI::OpenHidden();
   }
+  bool Open(void* parent) override {
+    if (waitInOpen) Wait();
+    return CFakeGUI::Open(parent);
+  }
   void Idle() override {
     if (menuOnIdle) {
       menuOnIdle = false;
@@ -128,6 +132,7 @@ class CWaitingGUI final : public CFakeGUI {
   }
   bool answered = false;
   bool menuOnIdle = false;
+  bool waitInOpen = false;
   int continuations = 0;
 };
 
@@ -152,6 +157,23 @@ TEST_F(EditorTest, ABoxWaitingInTheHiddenOpenLeavesTheHostsOpenToTheIdleCallsTha
   EXPECT_TRUE(editor->IsInHostWindow());
   waiting.Resize(500, 200);
   EXPECT_EQ(Host().Count(Vst::audioMasterSizeWindow), 1);
+  effect.setEditor(nullptr);
+}
+
+TEST_F(EditorTest, ABoxWaitingInTheHostsOpenLetsTheOpenReturnAndTheIdleCallsFinishIt) {
+  CWaitingGUI waiting;
+  waiting.waitInOpen = true;
+  auto* editor = new VSTPlugEditor(&effect, &waiting);
+  effect.setEditor(editor);
+  EXPECT_EQ(effect.Dispatch(Vst::effEditOpen, 0, 0, &hostWindow, 0), 1);
+  EXPECT_TRUE(editor->HasPendingDialog());
+  EXPECT_TRUE(editor->IsInHostWindow()) << "the skin's size, once loaded, reaches the host";
+  for (int i = 0; i < 10; ++i) effect.Dispatch(Vst::effEditIdle, 0, 0, nullptr, 0);
+  waiting.answered = true;
+  effect.Dispatch(Vst::effEditIdle, 0, 0, nullptr, 0);
+  EXPECT_FALSE(editor->HasPendingDialog());
+  EXPECT_EQ(waiting.parents, (std::vector<void*>{&hostWindow}));
+  EXPECT_TRUE(editor->IsOpened());
   effect.setEditor(nullptr);
 }
 
