@@ -1,8 +1,10 @@
 // Message loop figures: the round trip of a synchronous call from another thread, and how many
-// asynchronous calls per second the loop thread runs; the same for the GUI run loop's posted calls.
+// asynchronous calls per second the loop thread runs; the same for the GUI run loop's posted calls; what running
+// a host's idle call on the editor's fiber adds, and one round of a parked wait.
 #include "core/commands/ICommand.h"
 #include "core/loop/CMessageLoop.h"
 #include "core/threads/CEvent.h"
+#include "platform/runloop/CModalFiber.h"
 #include "platform/runloop/CRunLoop.h"
 
 #include <benchmark/benchmark.h>
@@ -61,5 +63,26 @@ void RunLoopPostAndPump(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * batch);
 }
 BENCHMARK(RunLoopPostAndPump)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The cost every idle call of an open editor now pays: its work run on the fiber's stack and back.
+void FiberRunOfAnIdleCall(benchmark::State& state) {
+  Orvel::GUI::CModalFiber fiber;
+  long runs = 0;
+  for (auto _ : state) fiber.Run([&runs] { ++runs; });
+  benchmark::DoNotOptimize(runs);
+}
+BENCHMARK(FiberRunOfAnIdleCall)->Unit(benchmark::kNanosecond);
+
+// One idle call's round of a parked menu or dialog: resumed, parked again.
+void FiberRoundOfAParkedWait(benchmark::State& state) {
+  Orvel::GUI::CModalFiber fiber;
+  fiber.Run([&fiber] {
+    while (fiber.Park()) {
+    }
+  });
+  for (auto _ : state) fiber.Resume();
+  fiber.Cancel();
+}
+BENCHMARK(FiberRoundOfAParkedWait)->Unit(benchmark::kNanosecond);
 
 }  // namespace

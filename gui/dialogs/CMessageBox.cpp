@@ -55,6 +55,8 @@ CMessageBoxModel CMessageBoxModel::FromInfo(const CMessageBoxInfo& info) {
 int CMessageBoxModel::GetEscapeButton() const {
   for (std::size_t i = 0; i < buttons.size(); ++i)
     if (buttons[i] == "Cancel") return static_cast<int>(i);
+  // A box that only tells something: Escape dismisses it as its button would.
+  if (buttons.size() == 1 && buttons[0] == "OK") return 0;
   return -1;
 }
 

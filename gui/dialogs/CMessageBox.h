@@ -33,7 +33,7 @@ struct CMessageBoxModel {
   std::int32_t buttonsCount = 0;  // as given, for the result mapping
 
   // The keys of the box: Return presses the first button; Escape presses a button titled "Cancel"
-  // (the first such), and with none it does nothing (-1).
+  // (the first such), or the only button when that is "OK", and otherwise does nothing (-1).
   int GetReturnButton() const { return 0; }
   int GetEscapeButton() const;
 

@@ -52,6 +52,7 @@ struct CLevel final : public X11::IXWindowPainter {
   C2DRectangle screen;  // where the window lies
   int highlighted = -1;
   int scroll = 0;
+  bool leftward = false;  // opened to the left of its parent
 
   C2DPoint ToLevel(const C2DPoint& global) const { return C2DPoint(global.x - screen.x, global.y - screen.y); }
   int MaxScroll() const { return std::max(layout.size.height - screen.height, 0); }
@@ -237,10 +238,19 @@ class CTracker final : public INativeMenuObserver {
     level->layout = LayoutMenu(menu);
     C2DPoint origin = anchor.GetOrigin();
     if (cascade) {
-      const C2DRectangle& parent = mLevels.back()->screen;
+      const CLevel& parentLevel = *mLevels.back();
+      const C2DRectangle& parent = parentLevel.screen;
       const int width = std::min(level->layout.size.width, mScreen.width);
-      origin.x = parent.x + parent.width - 2;
-      if (origin.x + width > mScreen.width) origin.x = parent.x - width + 2;
+      const int right = parent.x + parent.width - 2;
+      const int left = parent.x - width + 2;
+      const bool fitsRight = right + width <= mScreen.width;
+      const bool fitsLeft = left >= 0;
+      // A cascade keeps the way its parent went: turning back would cover the levels before it. Where neither side
+      // has room, the roomier one.
+      const bool roomierLeft = parent.x > mScreen.width - (parent.x + parent.width);
+      level->leftward =
+          parentLevel.leftward ? fitsLeft || (!fitsRight && roomierLeft) : !fitsRight && (fitsLeft || roomierLeft);
+      origin.x = level->leftward ? left : right;
       origin.y = anchor.y - MenuMetrics::kBorder - MenuMetrics::kPadding;
     }
     Place(*level, origin);

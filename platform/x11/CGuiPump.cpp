@@ -1,5 +1,6 @@
 #include "platform/x11/CGuiPump.h"
 
+#include "platform/runloop/CModalFiber.h"
 #include "platform/runloop/CRunLoop.h"
 #include "platform/x11/CXLibraryConnection.h"
 
@@ -16,6 +17,16 @@ int PumpGUI(CRunLoop& loop, uint64_t budgetNanoseconds) {
 
 void RunModalLoop(CRunLoop& loop, const std::function<bool()>& answered) {
   CXLibraryConnection& library = CXLibraryConnection::Get();
+  if (CModalFiber* fiber = CModalFiber::GetCurrent()) {
+    // Inside a host's call: the call returns now, and each of the host's idle calls is one round of the wait.
+    while (!answered()) {
+      const auto& connection = library.GetConnection();
+      if (connection && !connection->IsAlive() && loop.GetPostedCount() == 0 && loop.GetTimerCount() == 0) return;
+      if (!fiber->Park()) return;
+      PumpGUI(loop);
+    }
+    return;
+  }
   while (!answered()) {
     const auto& connection = library.GetConnection();
     // Without a live server nothing can answer from the screen; posted work and timers still may.

@@ -17,7 +17,8 @@ constexpr uint64_t kGuiPumpBudgetNanoseconds = 5000000;
 int PumpGUI(CRunLoop& loop, uint64_t budgetNanoseconds = kGuiPumpBudgetNanoseconds);
 
 // Pumps until answered() is true or the connection is lost, sleeping in the run loop between rounds.
-// Used by menus, message boxes and dialogs.
+// Used by menus, message boxes and dialogs. On a CModalFiber (a host's call) it never sleeps: it parks, and
+// each resume (the host's next idle call) is one round; a cancel ends it unanswered.
 void RunModalLoop(CRunLoop& loop, const std::function<bool()>& answered);
 
 }  // namespace Orvel::GUI::X11

@@ -199,7 +199,9 @@ void CAudioPluginSkinGUI::SetRect(int left, int top, int right, int bottom) {
 }
 
 void CAudioPluginSkinGUI::GetSize(int& width, int& height) const {
-  const Core::C2DSize size = mSkinWindow.GetSize();
+  Core::C2DSize size = mSkinWindow.GetSize();
+  // Asked while a box of the skin's load still waits for its answer: the empty view's size, never an empty one.
+  if (!(size.width >= 1 && size.height >= 1) && mIsolation.IsCreated()) size = mIsolation.GetSize();
   width = static_cast<int>(size.width);
   height = static_cast<int>(size.height);
 }

@@ -57,8 +57,9 @@ void CAudioPluginSkinGUI::LoadPreset() {
   if (presets == nullptr) return;
   GUI::Dialogs::CFileOpenDialog dialog;
   dialog.SetTitle("Load Preset");
+  // In the user presets folder with no name: a made-up one would only be typed over.
   if (const IAudioPluginDataPath* data = mConnections.GetDataPath())
-    dialog.SetInitialFile(InUserPresets(data, "Preset File").c_str());
+    dialog.SetInitialFolder(data->GetUserPresetsFolder());
   dialog.SetFileTypes(kPresetFileTypes, kPresetPattern);
   char* chosen = nullptr;
   if (!dialog.DoModal(&mSkinWindow, chosen)) return;

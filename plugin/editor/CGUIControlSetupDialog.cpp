@@ -25,7 +25,7 @@ using namespace MIDISetupCells;
 
 constexpr int kDialogMargin = 10;
 // The title's wording as users of earlier versions know it.
-constexpr const char* kTitleSuffix = " - MIDI & Automation Setttings";
+constexpr const char* kTitleSuffix = " - MIDI & Automation Settings";
 
 }  // namespace
 

@@ -215,6 +215,14 @@ TEST_F(DialogWindows, ReturnAndEscapeAnswerAsTheModelSays) {
   }
 }
 
+TEST_F(DialogWindows, EscapeClosesABoxWhoseOnlyButtonIsOK) {
+  WhenShown([&](CMessageBoxPanel& panel) {
+    XSetInputFocus(display, XIdOf(panel), RevertToParent, CurrentTime);
+    Key(XK_Escape);
+  });
+  EXPECT_EQ(ShowMessageBox(Box("Saved.", nullptr, 0)), 0);
+}
+
 TEST_F(DialogWindows, TheTimeoutEndsTheBoxWhenTheClockPassesItsSecondsWhileGuiTimersKeepFiring) {
   const char* buttons[] = {"OK"};
   // The run loop's clock runs at a quarter of the real speed: only moving it ends the box in time. A

@@ -103,8 +103,10 @@ TEST(MessageBoxModel, TextsButtonsAndStyles) {
       {6, {"Yes", "", "Maybe", "Cancel"}, false, 3},
       {4, {"Yes", "", "Maybe", "Cancel"}, false, 3},
       {2, {"Yes", ""}, false, -1},
-      {0, {"OK"}, true, -1},
-      {-3, {"OK"}, true, -1},
+      {1, {"Yes"}, false, -1},
+      // Escape closes a box whose only button is OK, as that button does.
+      {0, {"OK"}, true, 0},
+      {-3, {"OK"}, true, 0},
   };
   for (const Case& c : cases) {
     info.buttonsCount = c.count;

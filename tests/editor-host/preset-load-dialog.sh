@@ -1,10 +1,13 @@
 #!/bin/sh
-# preset-load-dialog.sh EDITOR_HOST PLUGIN PREFIX X Y: "Load..." from the presets menu (its button at X,Y of the
-# editor), the file dialog answered by XTest as a user would (the first file of the user presets folder, then OK).
+# preset-load-dialog.sh EDITOR_HOST PLUGIN PREFIX X Y [OPTIONS...]: "Load..." from the presets menu (its button at X,Y
+# of the editor), the file dialog answered by XTest as a user would (the first file of the user presets folder, then
+# OK); OPTIONS (words without spaces) go to the editor host.
 # Once with a factory preset there: the engine takes its values. Once with a file that is no preset: the error box
 # is answered and the engine keeps its values. Dialogs and menus are pictured as PREFIX-{good,bad}-N.png.
 set -eu
 tool=$1 plugin=$2 prefix=$3 x=$4 y=$5
+shift 5
+extra="$*"
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 presets="$home/Documents/Corvane Audio/Corvane's Tovra EQ 5/Mono-Stereo/Presets"
@@ -16,7 +19,7 @@ factory=$(find "$(dirname "$plugin")/$(basename "$plugin" .so) data/Presets" -na
 run() {
   status=0
   out=$(HOME=$home XDG_DOCUMENTS_DIR=$home/Documents XDG_CONFIG_HOME=$home/.config "$tool" "$plugin" \
-    --answer-dialogs "$prefix-$1" --idle 10 --click "$x" "$y" --menu-pick 40 74 --file-dialog-ok --timeout 60) || status=$?
+    --answer-dialogs "$prefix-$1" --idle 10 --click "$x" "$y" --menu-pick 40 74 --file-dialog-ok --timeout 60 $extra) || status=$?
   echo "$out"
   [ "$status" -eq 0 ] || exit "$status"
   changed=$(echo "$out" | sed -n 's/^parameters changed by the pick: \([0-9]*\)/\1/p')

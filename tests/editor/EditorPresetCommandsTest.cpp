@@ -192,10 +192,9 @@ TEST(EditorPresetCommands, EachCommandShowsItsDialogsAndSetsTheModifiedFlagItsWa
     EXPECT_EQ(dialogs.chooserTitles, row.titles);
     EXPECT_EQ(dialogs.boxes, row.boxes);
     EXPECT_EQ(editor.IsChangedSincePresetLoaded(), row.modified);
-    // Load starts in the user presets folder, Save As with the preset's name there.
+    // Load starts in the user presets folder with an empty name, Save As with the preset's name there.
     if (!row.titles.empty()) {
-      EXPECT_EQ(dialogs.chooserFiles[0],
-                row.titles[0] == "Load Preset" ? "/home/u/Presets/Preset File" : "/home/u/Presets/Warm");
+      EXPECT_EQ(dialogs.chooserFiles[0], row.titles[0] == "Load Preset" ? "/home/u/Presets/" : "/home/u/Presets/Warm");
     }
   }
 }

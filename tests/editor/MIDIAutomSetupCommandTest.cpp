@@ -7,6 +7,9 @@
 
 #include "gui/menu/CNativeMenu.h"
 #include "gui/menu/CPopupMenu.h"
+#include "platform/runloop/CModalFiber.h"
+#include "platform/runloop/CRunLoop.h"
+#include "platform/x11/CGuiPump.h"
 #include "plugin/editor/CMIDIAutomSetupCommand.h"
 #include "plugin/values/TValue.h"
 #include "tests/editor/MIDISetupSupport.h"
@@ -128,6 +131,52 @@ TEST(MIDIAutomSetupCommand, DeletedWhileLearningLeavesNothingListening) {
   rig->setting.SetChannel(9);
   rig->flag.SetValue(false);
   EXPECT_EQ(rig->report.runs, runs) << "the change report is no longer subscribed";
+}
+
+// The menu's wait as a real one makes it inside a host's call: parked on the editor's fiber until answered.
+class CParkedCommand final : public CMIDIAutomSetupCommand {
+ public:
+  using CMIDIAutomSetupCommand::CMIDIAutomSetupCommand;
+  Orvel::GUI::CRunLoop* loop = nullptr;
+  std::optional<int> answer;
+
+ protected:
+  int ShowMenu(Orvel::GUI::CPopupMenu& /*menu*/, const Orvel::Core::C2DPoint& /*point*/) override {
+    Orvel::GUI::X11::RunModalLoop(*loop, [this] { return answer.has_value(); });
+    return answer.value_or(-1);
+  }
+  Orvel::Core::C2DPoint GetMousePosition() override { return {12, 34}; }
+};
+
+TEST(MIDIAutomSetupCommand, AMenuWaitingInsideAHostCallHoldsItsCaptureUntilAnsweredOrCancelled) {
+  for (const bool cancelled : {false, true}) {
+    SCOPED_TRACE(cancelled ? "cancelled" : "answered");
+    Orvel::GUI::CRunLoop loop;
+    Orvel::GUI::CModalFiber fiber;
+    Orvel::GUI::CCustomWidget window;
+    Orvel::Audio::Plugin::CMIDICCSetting setting(true);
+    Orvel::Audio::Plugin::CMIDICCMessage message;
+    Orvel::DataModel::Objects::CParamInfo gain{2, "Gain", "dB", "", nullptr, -24, 24, 0};
+    CBracketLog bracket;
+    CRunCounter report;
+    CParkedCommand command(window, setting, &message, gain, &bracket, nullptr, false, &report);
+    command.loop = &loop;
+    fiber.Run([&] { command.Execute(); });
+    for (int i = 0; i < 10; ++i) fiber.Resume();
+    ASSERT_TRUE(fiber.IsPending());
+    EXPECT_EQ(bracket.log, "(") << "captured while the menu waits";
+    if (cancelled) {
+      fiber.Cancel();
+    } else {
+      command.answer = 0;
+      fiber.Resume();
+    }
+    EXPECT_FALSE(fiber.IsPending());
+    EXPECT_EQ(bracket.log, "()") << "the capture ends exactly once";
+    EXPECT_EQ(command.IsLearning(), !cancelled) << "a cancelled menu chose nothing";
+    fiber.Cancel();
+    EXPECT_EQ(bracket.log, "()");
+  }
 }
 
 }  // namespace

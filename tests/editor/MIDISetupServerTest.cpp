@@ -222,6 +222,7 @@ TEST_F(MIDISetupServer, ControlSetupDialogEditsLiveInGesturesAndReopensWithCurre
     ASSERT_NE(dialog, nullptr);
     Settle();
     ASSERT_TRUE(dialog->IsCreated());
+    EXPECT_STREQ(dialog->GetTitle(), "\"Gain (1)\" - MIDI & Automation Settings");
     EXPECT_EQ(dialog->GetControl("automationEnabled") != nullptr, output);
     for (const char* id : {"midiEnabled", "channel", "number", "learn", "curve"}) {
       EXPECT_NE(dialog->GetControl(id), nullptr) << id;

@@ -337,6 +337,45 @@ TEST_F(PopupServer, AMenuStaysOnScreenAndALongOneScrolls) {
   EXPECT_GT(Popup(menu), unscrolled);
 }
 
+TEST_F(PopupServer, NearTheRightEdgeSubmenusOpenWhereNoEarlierLevelLies) {
+  CPopupMenu menu;
+  // The deepest level the narrowest: it would fit where the first one lies.
+  auto* second = new CMenu("Factory Presets");
+  auto* third = new CMenu("Folder");
+  third->AddTextItem("A");
+  second->AddSubMenu(third, 1);
+  menu.AddSubMenu(second, 1);
+  const int width = DisplayWidth(anchor, DefaultScreen(anchor));
+  const int topWidth = LayoutMenu(menu.GetNativeMenu()).size.width;
+  std::vector<std::pair<int, int>> spans;  // each level's left and right edge, bottom to top
+  After(100, [&] {
+    Key(XK_Down);
+    Key(XK_Right);
+    Key(XK_Right);
+  });
+  After(300, [&] {
+    for (Window w : PopupWindows()) {
+      Window root = 0;
+      int x = 0, y = 0;
+      unsigned int ww = 0, wh = 0, border = 0, depth = 0;
+      XGetGeometry(anchor, w, &root, &x, &y, &ww, &wh, &border, &depth);
+      spans.emplace_back(x, x + static_cast<int>(ww));
+    }
+    Key(XK_Escape);
+  });
+  Popup(menu, C2DPoint(width - topWidth - 20, 150));
+  ASSERT_EQ(spans.size(), 3u);
+  for (size_t level = 1; level < spans.size(); ++level) {
+    EXPECT_GE(spans[level].first, 0);
+    EXPECT_LE(spans[level].second, width);
+    for (size_t earlier = 0; earlier < level; ++earlier) {
+      const int overlap =
+          std::min(spans[level].second, spans[earlier].second) - std::max(spans[level].first, spans[earlier].first);
+      EXPECT_LE(overlap, 2) << "level " << level << " over level " << earlier;
+    }
+  }
+}
+
 // Writes its reports to a log that outlives it.
 class CRecordingList : public Widgets::CDropDownListWidgetBase, public IDropDownListEventsHandler {
  public:

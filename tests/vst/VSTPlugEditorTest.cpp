@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/events/CEventProvider.h"
+#include "platform/runloop/CModalFiber.h"
 #include "tests/vst/FakeGUI.h"
 #include "tests/vst/FakeHost.h"
 #include "vst/editor/VSTPlugEditor.h"
@@ -99,6 +100,102 @@ TEST_F(EditorTest, NullParentFailsCleanly) {
   EXPECT_EQ(effect.Dispatch(Vst::effEditGetRect, 0, 0, &rect, 0), 1);
   EXPECT_TRUE(gui.parents.empty());
   effect.setEditor(nullptr);
+}
+
+// A box in the hidden open (a skin's error) and a menu in an idle call, waiting as the GUI's modal loops do inside a
+// host's call: parked on the editor's fiber until answered or cancelled.
+class CWaitingGUI final : public CFakeGUI {
+ public:
+  bool OpenHidden() override {
+    Wait();
+    return CFakeGUI::OpenHidden();
+  }
+  bool Open(void* parent) override {
+    if (waitInOpen) Wait();
+    return CFakeGUI::Open(parent);
+  }
+  void Idle() override {
+    if (menuOnIdle) {
+      menuOnIdle = false;
+      Wait();
+      ++continuations;
+      return;
+    }
+    CFakeGUI::Idle();
+  }
+  bool Wait() {
+    Orvel::GUI::CModalFiber* fiber = Orvel::GUI::CModalFiber::GetCurrent();
+    while (!answered) {
+      if (fiber == nullptr || !fiber->Park()) return false;
+    }
+    return true;
+  }
+  bool answered = false;
+  bool menuOnIdle = false;
+  bool waitInOpen = false;
+  int continuations = 0;
+};
+
+TEST_F(EditorTest, ABoxWaitingInTheHiddenOpenLeavesTheHostsOpenToTheIdleCallsThatDriveIt) {
+  CWaitingGUI waiting;
+  auto* editor = new VSTPlugEditor(&effect, &waiting);
+  effect.setEditor(editor);
+  Vst::ERect* rect = nullptr;
+  EXPECT_EQ(effect.Dispatch(Vst::effEditGetRect, 0, 0, &rect, 0), 1);
+  ASSERT_NE(rect, nullptr);
+  EXPECT_TRUE(editor->HasPendingDialog());
+  EXPECT_EQ(effect.Dispatch(Vst::effEditOpen, 0, 0, &hostWindow, 0), 1);
+  EXPECT_TRUE(waiting.parents.empty()) << "the views stay where the waiting open has them";
+  for (int i = 0; i < 10; ++i) effect.Dispatch(Vst::effEditIdle, 0, 0, nullptr, 0);
+  EXPECT_TRUE(editor->HasPendingDialog());
+  EXPECT_EQ(waiting.idles, 0) << "the idle calls are the wait's rounds";
+  waiting.answered = true;
+  effect.Dispatch(Vst::effEditIdle, 0, 0, nullptr, 0);
+  EXPECT_FALSE(editor->HasPendingDialog());
+  EXPECT_EQ(waiting.hiddenOpens, 1);
+  EXPECT_EQ(waiting.parents, (std::vector<void*>{&hostWindow}));
+  EXPECT_TRUE(editor->IsInHostWindow());
+  waiting.Resize(500, 200);
+  EXPECT_EQ(Host().Count(Vst::audioMasterSizeWindow), 1);
+  effect.setEditor(nullptr);
+}
+
+TEST_F(EditorTest, ABoxWaitingInTheHostsOpenLetsTheOpenReturnAndTheIdleCallsFinishIt) {
+  CWaitingGUI waiting;
+  waiting.waitInOpen = true;
+  auto* editor = new VSTPlugEditor(&effect, &waiting);
+  effect.setEditor(editor);
+  EXPECT_EQ(effect.Dispatch(Vst::effEditOpen, 0, 0, &hostWindow, 0), 1);
+  EXPECT_TRUE(editor->HasPendingDialog());
+  EXPECT_TRUE(editor->IsInHostWindow()) << "the skin's size, once loaded, reaches the host";
+  for (int i = 0; i < 10; ++i) effect.Dispatch(Vst::effEditIdle, 0, 0, nullptr, 0);
+  waiting.answered = true;
+  effect.Dispatch(Vst::effEditIdle, 0, 0, nullptr, 0);
+  EXPECT_FALSE(editor->HasPendingDialog());
+  EXPECT_EQ(waiting.parents, (std::vector<void*>{&hostWindow}));
+  EXPECT_TRUE(editor->IsOpened());
+  effect.setEditor(nullptr);
+}
+
+TEST_F(EditorTest, AnEditorCloseTheEffectsCloseOrAStateLoadEndsAWaitingMenuOnceUnanswered) {
+  for (const int32_t opcode : {Vst::effEditClose, Vst::effClose, Vst::effSetChunk}) {
+    SCOPED_TRACE(opcode);
+    CWaitingGUI waiting;
+    auto* editor = new VSTPlugEditor(&effect, &waiting);
+    effect.setEditor(editor);
+    EXPECT_EQ(effect.Dispatch(Vst::effEditOpen, 0, 0, &hostWindow, 0), 1);
+    waiting.menuOnIdle = true;
+    effect.Dispatch(Vst::effEditIdle, 0, 0, nullptr, 0);
+    effect.Dispatch(Vst::effEditIdle, 0, 0, nullptr, 0);
+    ASSERT_TRUE(editor->HasPendingDialog());
+    effect.Dispatch(opcode, 0, 0, nullptr, 0);
+    EXPECT_FALSE(editor->HasPendingDialog());
+    EXPECT_EQ(waiting.continuations, 1);
+    EXPECT_FALSE(waiting.answered);
+    effect.Dispatch(Vst::effEditIdle, 0, 0, nullptr, 0);
+    EXPECT_EQ(waiting.continuations, 1);
+    effect.setEditor(nullptr);
+  }
 }
 
 }  // namespace

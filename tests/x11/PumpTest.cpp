@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/commands/ICommand.h"
+#include "platform/runloop/CModalFiber.h"
 #include "platform/runloop/CRunLoop.h"
 #include "platform/x11/CGuiPump.h"
 
@@ -81,6 +82,55 @@ TEST(GuiPump, AModalLoopPumpsUntilAnswered) {
   loop.AddTimer(loop.Now() + 2000000, 0, &answer);
   X11::RunModalLoop(loop, [&] { return answered; });
   EXPECT_TRUE(answered);
+}
+
+class CCount final : public Orvel::Core::ICommand {
+ public:
+  void Execute() override { ++runs; }
+  int runs = 0;
+};
+
+TEST(GuiPump, OnAFiberAModalLoopReturnsAtOnceAndEachResumePumpsOnce) {
+  CRunLoop loop;
+  CModalFiber fiber;
+  CCount tick;
+  // Due at every pump: each round of the wait runs it once.
+  loop.AddTimer(loop.Now(), 1, &tick);
+  bool answered = false;
+  bool after = false;
+  fiber.Run([&] {
+    X11::RunModalLoop(loop, [&] { return answered; });
+    after = true;
+  });
+  EXPECT_TRUE(fiber.IsPending());
+  EXPECT_EQ(tick.runs, 0) << "opening it pumps nothing: the host's call returns at once";
+  for (int i = 0; i < 10; ++i) fiber.Resume();
+  EXPECT_EQ(tick.runs, 10);
+  EXPECT_FALSE(after);
+  answered = true;
+  fiber.Resume();
+  EXPECT_TRUE(after);
+  EXPECT_FALSE(fiber.IsPending());
+}
+
+TEST(GuiPump, OnAFiberACancelEndsTheModalLoopUnansweredWithoutPumping) {
+  CRunLoop loop;
+  CModalFiber fiber;
+  CCount tick;
+  loop.AddTimer(loop.Now(), 1, &tick);
+  int rounds = 0;
+  fiber.Run([&] {
+    X11::RunModalLoop(loop, [&] {
+      ++rounds;
+      return false;
+    });
+  });
+  fiber.Resume();
+  const int pumped = tick.runs;
+  fiber.Cancel();
+  EXPECT_FALSE(fiber.IsPending());
+  EXPECT_EQ(tick.runs, pumped);
+  EXPECT_EQ(rounds, 2);
 }
 
 }  // namespace

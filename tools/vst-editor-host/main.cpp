@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -69,6 +71,7 @@ const char kUsage[] =
     "      --menu-hover X Y  rest the pointer at X,Y of each menu instead\n"
     "      --menu-pick X Y  click the item at X,Y of the menu the --click opens (a disabled one: Escape closes it)\n"
     "      --file-dialog-ok  the answerer picks the first entry of a file dialog's list and presses OK instead\n"
+    "      --dialog-return  the answerer presses Return in message boxes (and, with --file-dialog-ok, file dialogs)\n"
     "      --second PLUGIN  the second instance (--instances 2) is this plug-in\n"
     "      --click-second X Y PX PY  then an XTest click at X,Y of the second editor, the item at PX,PY of the menu\n"
     "                      it opens picked; reports the parameters both instances have, equal or not\n"
@@ -114,7 +117,10 @@ const char kUsage[] =
     "                      compared with the same rectangle of the editor closed and opened again (may be given "
     "again)\n"
     "      --restore-fresh  at the end the first instance's chunk is loaded into a fresh instance whose editor\n"
-    "                      opens; reports its hosted windows and whether they look like the first instance's\n";
+    "                      opens; reports its hosted windows and whether they look like the first instance's\n"
+    "      --while-open KIND OP  once a menu (KIND menu) or dialog (KIND dialog) of the plug-in has stayed open\n"
+    "                      across 10 idle calls, the host sends OP (editclose, close or setchunk) and ends the run,\n"
+    "                      reporting what is left on screen\n";
 
 std::atomic<int> gXErrors{0};
 const char kHostWindowName[] = "vst-editor-host";
@@ -146,10 +152,116 @@ long LiveHeapKiB() {
 #endif
 }
 
+std::vector<Window> ChildrenOf(Display* display, Window window);
+
+// Every idle call is timed: the longest is reported, and one that holds the host's thread for more than a second
+// is reported by a watchdog as it happens.
+std::atomic<int64_t> gIdleStartedNs{0};
+std::atomic<double> gLongestIdleMs{0};
+std::string gHostedTitle;
+
+int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void StartIdleWatchdog() {
+  std::thread([] {
+    int64_t reported = 0;
+    for (;;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      const int64_t started = gIdleStartedNs.load();
+      if (started != 0 && started != reported && NowNs() - started > 1000000000) {
+        reported = started;
+        std::printf("watchdog: an effEditIdle call held the host for more than 1 s\n");
+        std::fflush(stdout);
+      }
+    }
+  }).detach();
+}
+
+void TimedIdle(VstRender::HostedEffect& effect) {
+  const int64_t start = NowNs();
+  gIdleStartedNs.store(start);
+  effect.Dispatch(Vst::effEditIdle);
+  gIdleStartedNs.store(0);
+  const double ms = static_cast<double>(NowNs() - start) / 1e6;
+  if (ms > gLongestIdleMs.load()) gLongestIdleMs.store(ms);
+}
+
+// The plug-in's menus (override-redirect windows) and dialogs (titled windows that are neither ours nor hosted
+// editors) now on screen.
+std::set<Window> PluginModalWindows(Display* display) {
+  std::set<Window> found;
+  for (const Window window : ChildrenOf(display, DefaultRootWindow(display))) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) continue;
+    if (!attributes.override_redirect) {
+      char* name = nullptr;
+      const std::string title = XFetchName(display, window, &name) && name ? name : "";
+      if (name) XFree(name);
+      if (title.empty() || title == kHostWindowName || (!gHostedTitle.empty() && title.rfind(gHostedTitle, 0) == 0))
+        continue;
+    }
+    found.insert(window);
+  }
+  return found;
+}
+
+// Idle calls made while each menu or dialog was on screen; the counts of those that went, in order, told at the end
+// (the dialogs' own lines stay together).
+struct ModalShown {
+  int calls = 0;
+  bool menu = false;
+};
+std::map<Window, ModalShown> gModalIdleCalls;
+std::vector<int> gModalReports;
+// --while-open: what the host sends, once, while a menu or dialog is open.
+std::function<void()> gWhileOpen;
+bool gWhileOpenMenu = false;
+bool gWhileOpenSent = false;
+
+void CountModalIdleCall(Display* display) {
+  const std::set<Window> shown = PluginModalWindows(display);
+  for (auto it = gModalIdleCalls.begin(); it != gModalIdleCalls.end();) {
+    if (shown.count(it->first)) {
+      ++it;
+      continue;
+    }
+    gModalReports.push_back(it->second.calls);
+    it = gModalIdleCalls.erase(it);
+  }
+  for (const Window window : shown) {
+    ModalShown& entry = gModalIdleCalls[window];
+    if (entry.calls++ == 0) {
+      XWindowAttributes attributes{};
+      entry.menu = XGetWindowAttributes(display, window, &attributes) && attributes.override_redirect;
+    }
+  }
+  if (!gWhileOpen) return;
+  for (const auto& [window, entry] : gModalIdleCalls) {
+    if (entry.calls < 10 || entry.menu != gWhileOpenMenu) continue;
+    const std::function<void()> send = std::move(gWhileOpen);
+    gWhileOpen = nullptr;
+    gWhileOpenSent = true;
+    char* name = nullptr;
+    if (!entry.menu && XFetchName(display, window, &name) && name) std::printf("open: \"%s\"\n", name);
+    if (name) XFree(name);
+    send();
+    break;
+  }
+}
+
+// At least calls idle calls, and more while the plug-in shows a menu or dialog (which the idle calls drive) and
+// for a while after the last one went, as the next one of a chain may follow.
 void IdleFor(VstRender::HostedEffect& effect, Display* display, int calls) {
-  for (int i = 0; i < calls; ++i) {
-    effect.Dispatch(Vst::effEditIdle);
+  constexpr int64_t kQuietNs = 300000000;
+  int64_t lastShown = 0;
+  for (int i = 0; i < calls || (lastShown != 0 && !gWhileOpenSent && NowNs() - lastShown < kQuietNs); ++i) {
+    TimedIdle(effect);
     XSync(display, False);
+    CountModalIdleCall(display);
+    if (!gModalIdleCalls.empty()) lastShown = NowNs();
     usleep(2000);
   }
 }
@@ -610,6 +722,8 @@ class DialogAnswerer {
     mMenusOfClick = 0;
   }
   ~DialogAnswerer() { Stop(); }
+  // Message boxes (and file dialogs with --file-dialog-ok) are answered with Return instead of a click.
+  void AnswerWithReturn() { mReturn = true; }
   // Windows titled with this prefix are not answered.
   void LeaveAlone(std::string prefix) { mLeaveAlone = std::move(prefix); }
   // With a pick: the first menu's item at (x, y) is only pointed at, the submenu it opens is picked at (subX, subY).
@@ -695,13 +809,18 @@ class DialogAnswerer {
     const int x = file ? kFileDialogWidth - 12 - (mFileOk ? 0 : 88) - 40 : width - 20 - 30;
     const int y = file ? height - 25 : height - 20 - 12;
     // Told before it is answered: the host's thread goes on once it is.
+    // Return answers as the default button (a file dialog's OK) does.
+    const bool byReturn = mReturn && (!file || mFileOk);
     std::printf("dialog: \"%s\" %dx%d, %s pressed%s%s\n", title.c_str(), width, height,
-                file ? (mFileOk ? "OK" : "Cancel") : "its button", written ? ", png: " : "",
+                byReturn ? "Return" : (file ? (mFileOk ? "OK" : "Cancel") : "its button"), written ? ", png: " : "",
                 written ? png.c_str() : "");
     std::fflush(stdout);
     // The list's first row, 20 high below its top edge at 46.
     if (file && mFileOk) ClickAt(window, 80, 57);
-    ClickAt(window, x, y);
+    if (byReturn)
+      PressReturnIn(window, width, height);
+    else
+      ClickAt(window, x, y);
     if (file && mFileOk) mFileOkAt = std::chrono::steady_clock::now();
   }
 
@@ -731,6 +850,20 @@ class DialogAnswerer {
     XSync(mDisplay, False);
     usleep(50000);
     XTestFakeButtonEvent(mDisplay, 1, False, CurrentTime);
+    XSync(mDisplay, False);
+  }
+
+  // The pointer rests inside the window (the server's focus follows it), then Return.
+  void PressReturnIn(Window window, int width, int height) {
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(mDisplay, window, DefaultRootWindow(mDisplay), width / 2, height - 4, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(mDisplay, DefaultScreen(mDisplay), rootX, rootY, CurrentTime);
+    XSync(mDisplay, False);
+    usleep(50000);
+    const KeyCode key = XKeysymToKeycode(mDisplay, XK_Return);
+    XTestFakeKeyEvent(mDisplay, key, True, CurrentTime);
+    XTestFakeKeyEvent(mDisplay, key, False, CurrentTime);
     XSync(mDisplay, False);
   }
 
@@ -767,6 +900,7 @@ class DialogAnswerer {
   std::optional<std::chrono::steady_clock::time_point> mFileOkAt;
   std::atomic<int> mSubmenuX{-1}, mSubmenuY{-1}, mMenusOfClick{0};
   bool mFileOk = false;
+  bool mReturn = false;
   std::atomic<Window> mMenuHost{0};
   std::atomic<int> mHoverX{0}, mHoverY{0};
   std::atomic<bool> mPick{false};
@@ -862,6 +996,7 @@ int main(int argc, char** argv) {
   int secondClickX = -1, secondClickY = -1, secondPickX = 0, secondPickY = 0;
   std::string secondPlugin;
   bool fileDialogOk = false;
+  bool dialogReturn = false;
   int chunkRounds = 0, instances = 1;
   std::string dialogPrefix;
   int timeoutSeconds = 0;
@@ -894,6 +1029,7 @@ int main(int argc, char** argv) {
   bool reportWindows = false;
   int followIdle = 0;
   std::vector<int> followRect;  // x, y, width, height, ...
+  std::string whileOpenKind, whileOpenOp;
   auto number = [&](int& i) { return static_cast<int>(std::strtol(argv[++i], nullptr, 10)); };
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -931,6 +1067,8 @@ int main(int argc, char** argv) {
       menuHoverY = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
     } else if (arg == "--file-dialog-ok") {
       fileDialogOk = true;
+    } else if (arg == "--dialog-return") {
+      dialogReturn = true;
     } else if (arg == "--second" && hasValue) {
       secondPlugin = argv[++i];
       instances = 2;
@@ -1000,6 +1138,14 @@ int main(int argc, char** argv) {
     } else if (arg == "--follow" && i + 5 < argc) {
       followIdle = number(i);
       for (int k = 0; k < 4; ++k) followRect.push_back(number(i));
+    } else if (arg == "--while-open" && i + 2 < argc) {
+      whileOpenKind = argv[++i];
+      whileOpenOp = argv[++i];
+      if ((whileOpenKind != "menu" && whileOpenKind != "dialog") ||
+          (whileOpenOp != "editclose" && whileOpenOp != "close" && whileOpenOp != "setchunk")) {
+        std::fprintf(stderr, "vst-editor-host: --while-open wants menu|dialog editclose|close|setchunk\n");
+        return 2;
+      }
     } else if (arg == "--restore-fresh") {
       restoreFresh = true;
     } else if (arg == "--max-growth" && hasValue) {
@@ -1056,7 +1202,43 @@ int main(int argc, char** argv) {
 
   AudioThread audio(effect);
   DialogAnswerer answerer(dialogPrefix, fileDialogOk);
+  if (dialogReturn) answerer.AnswerWithReturn();
   if (!hostedTitle.empty()) answerer.LeaveAlone(hostedTitle);
+  gHostedTitle = hostedTitle;
+  StartIdleWatchdog();
+  if (!whileOpenOp.empty()) {
+    gWhileOpenMenu = whileOpenKind == "menu";
+    gWhileOpen = [&effect, &audio, whileOpenKind, whileOpenOp] {
+      std::printf("%s sent while a %s was open\n", whileOpenOp.c_str(), whileOpenKind.c_str());
+      std::fflush(stdout);
+      if (whileOpenOp == "editclose") {
+        effect.Dispatch(Vst::effEditClose);
+      } else if (whileOpenOp == "setchunk") {
+        const std::vector<char> chunk = effect.GetChunk();
+        std::printf("chunk %s\n", effect.SetChunk(chunk) ? "taken" : "refused");
+      } else {
+        audio.Stop();
+        effect.Unload();
+      }
+    };
+  }
+  // After --while-open's message: a few idle calls, what is left on screen, and the end of the run.
+  auto endAfterWhileOpen = [&] {
+    IdleFor(effect, display, 10);
+    XSync(display, False);
+    std::printf("menus and dialogs left on screen after %s: %zu\n", whileOpenOp.c_str(),
+                PluginModalWindows(display).size());
+    effect.Dispatch(Vst::effEditClose);
+    IdleFor(effect, display, 2);
+    audio.Stop();
+    effect.Unload();
+    XSync(display, False);
+    std::printf("X errors: %d\n", gXErrors.load());
+    for (const int calls : gModalReports) std::printf("a menu or dialog stayed open across %d idle calls\n", calls);
+    std::printf("longest effEditIdle call: %.1f ms\n", gLongestIdleMs.load());
+    XCloseDisplay(display);
+    return 0;
+  };
   if (!dialogPrefix.empty()) {
     if (!answerer.Start()) {
       std::fprintf(stderr, "vst-editor-host: no XTest\n");
@@ -1070,9 +1252,16 @@ int main(int argc, char** argv) {
   auto start = std::chrono::steady_clock::now();
   effect.Dispatch(Vst::effEditGetRect, 0, 0, &rect);
   const double rectMs = MillisecondsSince(start);
+  const int firstWidth = rect ? rect->right - rect->left : 0, firstHeight = rect ? rect->bottom - rect->top : 0;
+  // Boxes the skin raised wait for the idle calls; once they are answered the size is the loaded skin's.
+  IdleFor(effect, display, 3);
+  if (gWhileOpenSent) return endAfterWhileOpen();
+  effect.Dispatch(Vst::effEditGetRect, 0, 0, &rect);
   const int width = rect ? rect->right - rect->left : 0, height = rect ? rect->bottom - rect->top : 0;
   std::printf("editor rect: %dx%d\n", width, height);
   std::printf("effEditGetRect: %.1f ms\n", rectMs);
+  if (firstWidth != width || firstHeight != height)
+    std::printf("effEditGetRect answered %dx%d before its boxes were answered\n", firstWidth, firstHeight);
   if (width <= 0 || height <= 0) return 1;
 
   const Window host = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
@@ -1136,7 +1325,7 @@ int main(int argc, char** argv) {
   double idleTotal = 0;
   for (int i = 0; i < idleCalls; ++i) {
     start = std::chrono::steady_clock::now();
-    effect.Dispatch(Vst::effEditIdle);
+    TimedIdle(effect);
     idleTotal += MillisecondsSince(start);
     usleep(10000);
   }
@@ -1169,8 +1358,9 @@ int main(int argc, char** argv) {
     const std::vector<float> before = ParamValues(effect);
     answerer.PictureMenusWith(host, menuHoverX, menuHoverY, menuPick);
     Click(effect, display, host, clickX, clickY);
+    if (menuPick && !gWhileOpenSent) IdleFor(effect, display, 20);
+    if (gWhileOpenSent) return endAfterWhileOpen();
     if (menuPick) {
-      IdleFor(effect, display, 20);
       const std::vector<float> after = ParamValues(effect);
       long changed = 0;
       for (size_t i = 0; i < after.size() && i < before.size(); ++i) changed += after[i] != before[i] ? 1 : 0;
@@ -1316,6 +1506,7 @@ int main(int argc, char** argv) {
   if (chunkRounds > 0) ChunkRace(effect, display, chunkRounds);
   std::printf("effEditIdle: mean %.3f ms over %d calls with audio running\n", idleCalls ? idleTotal / idleCalls : 0.0,
               idleCalls);
+
   std::printf("audio-thread allocations with the editor open: %ld in %ld blocks\n", audio.Allocations(),
               audio.Blocks());
   audio.Stop();
@@ -1411,6 +1602,8 @@ int main(int argc, char** argv) {
   }
   XSync(display, False);
   std::printf("X errors: %d\n", gXErrors.load());
+  for (const int calls : gModalReports) std::printf("a menu or dialog stayed open across %d idle calls\n", calls);
+  std::printf("longest effEditIdle call: %.1f ms\n", gLongestIdleMs.load());
   XDestroyWindow(display, host);
   XCloseDisplay(display);
   return 0;

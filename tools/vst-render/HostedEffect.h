@@ -43,6 +43,8 @@ class HostedEffect {
 
   std::vector<char> GetChunk();
   bool SetChunk(const std::vector<char>& data);
+  // Suspends, closes the effect (effClose) and unloads the library; Dispatch then answers 0.
+  void Unload();
 
   // Host side state the plug-in can change or ask for.
   double sampleRate = 44100.0;
@@ -66,7 +68,6 @@ class HostedEffect {
                                float opt);
   intptr_t OnHostCall(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
   std::string StringRequest(int32_t opcode, int32_t index, size_t room);
-  void Unload();
   void LogEdit(int32_t opcode, int32_t index);
 
   void* mLibrary = nullptr;

@@ -87,7 +87,7 @@ intptr_t CEffectBase::Dispatch(int32_t opcode, int32_t index, intptr_t value, vo
   // clang-format off
   switch (opcode) {
     case effOpen: open(); return 0;
-    case effClose: close(); return 1;
+    case effClose: CancelEditorDialogs(); close(); return 1;
     case effSetProgram: if (value >= 0 && value < mEffect.numPrograms) setProgram(static_cast<int32_t>(value)); return 0;
     case effGetProgram: return getProgram();
     case effSetProgramName: if (text) setProgramName(text); return 0;
@@ -100,10 +100,10 @@ intptr_t CEffectBase::Dispatch(int32_t opcode, int32_t index, intptr_t value, vo
     case effMainsChanged: if (value) resume(); else suspend(); return 0;
     case effEditGetRect: return mEditor && ptr ? mEditor->getRect(static_cast<ERect**>(ptr)) : 0;
     case effEditOpen: return mEditor ? mEditor->open(ptr) : 0;
-    case effEditClose: if (mEditor) mEditor->close(); return 0;
+    case effEditClose: CancelEditorDialogs(); if (mEditor) mEditor->close(); return 0;
     case effEditIdle: if (mEditor) mEditor->idle(); return 0;
     case effGetChunk: return ptr ? getChunk(static_cast<void**>(ptr), index != 0) : 0;
-    case effSetChunk: return setChunk(ptr, static_cast<int32_t>(value), index != 0);
+    case effSetChunk: CancelEditorDialogs(); return setChunk(ptr, static_cast<int32_t>(value), index != 0);
     case effProcessEvents: return ptr ? processEvents(static_cast<VstEvents*>(ptr)) : 0;
     case effCanBeAutomated: return canParameterBeAutomated(index) ? 1 : 0;
     case effString2Parameter: return text && string2parameter(index, text) ? 1 : 0;
@@ -132,6 +132,10 @@ intptr_t CEffectBase::Dispatch(int32_t opcode, int32_t index, intptr_t value, vo
     default: return 0;
   }
   // clang-format on
+}
+
+void CEffectBase::CancelEditorDialogs() {
+  if (mEditor) mEditor->cancelPendingDialogs();
 }
 
 intptr_t CEffectBase::DispatcherThunk(AEffect* e, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {

@@ -105,6 +105,7 @@ class CEffectBase {
   static void SetParameterThunk(AEffect* e, int32_t index, float value);
   static float GetParameterThunk(AEffect* e, int32_t index);
   void SetFlag(int32_t flag, bool on);
+  void CancelEditorDialogs();
 
   AEffect mEffect{};
   HostCallback mHost;
@@ -131,6 +132,9 @@ class CEditorBase {
   }
   virtual void close() { mSystemWindow = nullptr; }
   virtual void idle() {}
+  // A menu or dialog still waiting inside the editor ends unanswered: the editor closes, the effect ends or a
+  // state loads.
+  virtual void cancelPendingDialogs() {}
   virtual bool onKeyDown(int32_t character, int32_t virtualKey, float modifiers) { return false; }
   virtual bool onKeyUp(int32_t character, int32_t virtualKey, float modifiers) { return false; }
 

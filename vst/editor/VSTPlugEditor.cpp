@@ -1,6 +1,7 @@
 #include "vst/editor/VSTPlugEditor.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "plugin/gui/IPluginGUI.h"
 
@@ -23,6 +24,8 @@ VSTPlugEditor::VSTPlugEditor(Vst::CEffectBase* effect, Orvel::Audio::Plugin::IPl
 }
 
 VSTPlugEditor::~VSTPlugEditor() {
+  // A wait still parked finishes while everything it uses is there.
+  mFiber.Cancel();
   if (mEditor && mSizeSubscription)
     mEditor->GetSizeChangedEvent().RemoveListener(mSizeSubscription, true);
   else
@@ -34,11 +37,15 @@ VSTPlugEditor::~VSTPlugEditor() {
 bool VSTPlugEditor::getRect(Vst::ERect** rect) {
   if (!rect) return false;
   // Opened once, so the size is the skin's; the host's own open then re-parents the views. Never again after.
-  if (!mOpened && mEditor) {
-    if (mPlaceholder)
-      mOpened = mEditor->Open(mPlaceholder);
-    else
-      mOpened = mEditor->OpenHidden();
+  // A box the skin raises while it loads waits for the idle calls: the size answered then is the empty editor's,
+  // and the skin's reaches the host once the editor is in its window.
+  if (!mOpened && mEditor && !mFiber.IsPending()) {
+    mOpened = true;
+    mFiber.Run([this] {
+      if (!(mPlaceholder ? mEditor->Open(mPlaceholder) : mEditor->OpenHidden())) mOpened = false;
+      // The host's open came while this waited: the editor moves into its window now.
+      if (void* parent = std::exchange(mPendingParent, nullptr)) OpenInHostWindow(parent);
+    });
   }
   int width = 0, height = 0;
   if (mEditor) mEditor->GetSize(width, height);
@@ -49,21 +56,46 @@ bool VSTPlugEditor::getRect(Vst::ERect** rect) {
 
 bool VSTPlugEditor::open(void* parent) {
   mSystemWindow = parent;
-  if (!mEditor || !mEditor->Open(parent)) return false;
+  if (!mEditor) return false;
+  // Already so while the skin loads: a box it raises leaves the rest of the open, the skin's size included, to
+  // the idle calls.
+  mInHostWindow = true;
+  if (mFiber.IsPending()) {
+    // The size request's open still waits for an answer; the views must not go from under it.
+    mPendingParent = parent;
+    return true;
+  }
+  mFiber.Run([this, parent] { OpenInHostWindow(parent); });
+  return mInHostWindow;
+}
+
+void VSTPlugEditor::OpenInHostWindow(void* parent) {
+  if (!mEditor->Open(parent)) {
+    mInHostWindow = false;
+    return;
+  }
   mEditor->Show(true);
   mOpened = true;
-  mInHostWindow = true;
-  return true;
 }
 
 void VSTPlugEditor::close() {
   // The host may destroy its window right after: no size request may reach it from now on.
   mInHostWindow = false;
+  mPendingParent = nullptr;
+  mFiber.Cancel();
   if (mEditor) mEditor->Close();
 }
 
 void VSTPlugEditor::idle() {
-  if (mEditor) mEditor->Idle();
+  if (!mEditor) return;
+  if (mFiber.IsPending())
+    mFiber.Resume();
+  else
+    mFiber.Run([this] { mEditor->Idle(); });
+}
+
+void VSTPlugEditor::cancelPendingDialogs() {
+  mFiber.Cancel();
 }
 
 void VSTPlugEditor::OnGUISizeChanged() {

@@ -2,6 +2,7 @@
 // Lets the host open the plug-in's editor object inside a window of its own (on Linux an X11 window id), learn
 // its size and follow its size changes.
 #include "core/commands/TCommand.h"
+#include "platform/runloop/CModalFiber.h"
 #include "vst/base/CEffectBase.h"
 
 namespace Orvel::Audio::Plugin {
@@ -27,14 +28,18 @@ class VSTPlugEditor : public Vst::CEditorBase {
   void close() override;
   // The editor's GUI work runs here, on the host's thread.
   void idle() override;
+  void cancelPendingDialogs() override;
 
   // Opened at least once (the flag never goes back).
   bool IsOpened() const { return mOpened; }
   // Open in the host's window: only then do size changes reach the host.
   bool IsInHostWindow() const { return mInHostWindow; }
+  // A menu or dialog opened inside one of the host's calls that still waits for its answer.
+  bool HasPendingDialog() const { return mFiber.IsPending(); }
 
  private:
   void OnGUISizeChanged();
+  void OpenInHostWindow(void* parent);
 
   Orvel::Audio::Plugin::IPluginGUI* mEditor;
   bool mOpened = false;
@@ -42,6 +47,10 @@ class VSTPlugEditor : public Vst::CEditorBase {
   Vst::ERect mRect{};
   Orvel::Core::ICommand* mSizeSubscription = nullptr;
   void* mPlaceholder;
+  void* mPendingParent = nullptr;
+  // The size request, the open and the idle calls run on it: a menu or dialog opened inside them waits
+  // there and the call returns; the following idle calls drive it.
+  Orvel::GUI::CModalFiber mFiber;
 };
 
 }  // namespace OrvelExt::VSTPlugin
