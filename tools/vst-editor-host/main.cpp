@@ -40,6 +40,7 @@
 #endif
 
 // Last: Xlib's macros clash with names of the headers above.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -191,6 +192,24 @@ void TimedIdle(VstRender::HostedEffect& effect) {
 
 // The plug-in's menus (override-redirect windows) and dialogs (titled windows that are neither ours nor hosted
 // editors) now on screen.
+// Whether the window says it is a utility panel (_NET_WM_WINDOW_TYPE_UTILITY).
+bool IsUtilityWindow(Display* display, Window window) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool utility = false;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), 0, 8, False, XA_ATOM,
+                         &type, &format, &count, &after, &data) == Success &&
+      data != nullptr && format == 32) {
+    const Atom wanted = XInternAtom(display, "_NET_WM_WINDOW_TYPE_UTILITY", False);
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count; ++i) utility = utility || atoms[i] == wanted;
+  }
+  if (data) XFree(data);
+  return utility;
+}
+
 std::set<Window> PluginModalWindows(Display* display) {
   std::set<Window> found;
   for (const Window window : ChildrenOf(display, DefaultRootWindow(display))) {
@@ -202,6 +221,8 @@ std::set<Window> PluginModalWindows(Display* display) {
       if (name) XFree(name);
       if (title.empty() || title == kHostWindowName || (!gHostedTitle.empty() && title.rfind(gHostedTitle, 0) == 0))
         continue;
+      // The fine-edit panel is not modal: it stays while the host goes on.
+      if (IsUtilityWindow(display, window)) continue;
     }
     found.insert(window);
   }
@@ -311,10 +332,22 @@ void HandMove(VstRender::HostedEffect& effect, Display* display, Window window, 
   IdleFor(effect, display, 40);
 }
 
+// The pointer comes to (x, y) of window as a hand moves it: a few short motion steps, then a rest.
+void Approach(VstRender::HostedEffect& effect, Display* display, Window window, int x, int y) {
+  int rootX = 0, rootY = 0;
+  Window child = 0;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+  constexpr int kSteps = 5;
+  for (int i = kSteps - 1; i >= 0; --i) {
+    XTestFakeMotionEvent(display, DefaultScreen(display), rootX - 3 * i, rootY + 2 * i, CurrentTime);
+    IdleFor(effect, display, 2);
+  }
+  IdleFor(effect, display, 100);
+}
+
 // One notch of the wheel up at (x, y), approached as a hand does.
 void Wheel(VstRender::HostedEffect& effect, Display* display, Window window, int x, int y) {
-  HandMove(effect, display, window, x, y);
-  IdleFor(effect, display, 60);
+  Approach(effect, display, window, x, y);
   effect.TakeEditCalls();
   XTestFakeButtonEvent(display, 4, True, CurrentTime);
   XTestFakeButtonEvent(display, 4, False, CurrentTime);
@@ -323,8 +356,7 @@ void Wheel(VstRender::HostedEffect& effect, Display* display, Window window, int
 }
 
 void HandKey(VstRender::HostedEffect& effect, Display* display, Window window, int x, int y, const char* key) {
-  HandMove(effect, display, window, x, y);
-  IdleFor(effect, display, 60);
+  Approach(effect, display, window, x, y);
   effect.TakeEditCalls();
   const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(key));
   XTestFakeKeyEvent(display, code, True, CurrentTime);
