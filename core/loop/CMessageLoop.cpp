@@ -4,6 +4,8 @@
 #include "core/ownership/TOwnership.h"
 #include "core/threads/ILock.h"
 
+#include <cmath>
+
 namespace Orvel::System {
 
 using Core::CAutoLock;
@@ -40,7 +42,7 @@ CMessageLoop::~CMessageLoop() {
       CAutoLock lock(&mQueueLock);
       mRunFlag = false;
     }
-    mWakeEvent.Set();
+    Wake();
   }
   if (mNeedsJoin && !onLoopThread) {
     mLoopThread.Join(-1);
@@ -63,6 +65,20 @@ CMessageLoop::~CMessageLoop() {
   mDue.clear();
 }
 
+void CMessageLoop::Wake() {
+  mMessages.fetch_add(1, std::memory_order_relaxed);
+  mWakeEvent.Set();
+}
+
+CMessageLoop::Counters CMessageLoop::GetCounters() const {
+  Counters counters;
+  counters.wakeUps = mWakeUps.load(std::memory_order_relaxed);
+  counters.zeroLengthWaits = mZeroLengthWaits.load(std::memory_order_relaxed);
+  counters.timerTicks = mTimerTicks.load(std::memory_order_relaxed);
+  counters.messages = mMessages.load(std::memory_order_relaxed);
+  return counters;
+}
+
 bool CMessageLoop::IsLoopThread() {
   return tCurrentLoop == this;
 }
@@ -83,7 +99,7 @@ bool CMessageLoop::Start() {
     mRunFlag = true;
   }
   // Calls and timers left from before a Stop must not wait for the next outside wake-up.
-  mWakeEvent.Set();
+  Wake();
   mNeedsJoin = true;
   mLoopThread.Start();
   mStartedEvent.Wait(-1);
@@ -96,7 +112,7 @@ void CMessageLoop::Stop() {
     CAutoLock lock(&mQueueLock);
     mRunFlag = false;
   }
-  mWakeEvent.Set();
+  Wake();
   if (!IsLoopThread()) {
     mLoopThread.Join(-1);
     mNeedsJoin = false;
@@ -148,7 +164,7 @@ bool CMessageLoop::InvokeSync(ICommand* command, bool owned) {
     }
     mQueue.push_front(record);
   }
-  mWakeEvent.Set();
+  Wake();
   done.Wait(-1);
   return ran;
 }
@@ -159,7 +175,7 @@ bool CMessageLoop::InvokeAsync(ICommand* command, bool owned) {
     CAutoLock lock(&mQueueLock);
     mQueue.push_back(record);
   }
-  mWakeEvent.Set();
+  Wake();
   return true;
 }
 
@@ -187,7 +203,7 @@ void CMessageLoop::AddTimer(int milliseconds, ICommand* target) {
     }
   }
   delete fresh;
-  mWakeEvent.Set();
+  Wake();
 }
 
 void CMessageLoop::RemoveTimer(ICommand* target, bool deleteTarget) {
@@ -247,6 +263,7 @@ bool CMessageLoop::RunOneDueTimer() {
     mRunningEntry = entry;
     mRunningEntryRemoved = false;
   }
+  mTimerTicks.fetch_add(1, std::memory_order_relaxed);
   entry->target->Execute();
   bool removedHere = false;
   {
@@ -260,7 +277,7 @@ bool CMessageLoop::RunOneDueTimer() {
   return true;
 }
 
-int CMessageLoop::ComputeWaitTimeout() {
+int64_t CMessageLoop::ComputeWaitTimeout() {
   CAutoLock lock(&mTimerLock);
   const uint64_t t0 = CPreciseCPUWatch::Now();
   bool haveCandidate = false;
@@ -288,12 +305,15 @@ int CMessageLoop::ComputeWaitTimeout() {
   if (!mDue.empty()) return 0;
   if (!haveCandidate) return -1;
   const uint64_t spent = CPreciseCPUWatch::Now() - t0;
-  const uint64_t remaining = least > spent ? least - spent : 0;
-  CPreciseCPUWatch clock;
-  const double milliseconds = clock.TicksToMilliseconds(remaining);
-  if (milliseconds < 1.0) return 0;
-  if (milliseconds > 2.0e9) return 2000000000;
-  return static_cast<int>(milliseconds);
+  if (least <= spent) {
+    // Came due while the table was walked: found due by the next walk, which must not wait.
+    return 0;
+  }
+  // Whole ticks, never rounded down: the wait ends at the due time, not in the moment before it.
+  const double nanoseconds = std::ceil(static_cast<double>(least - spent) * CPreciseCPUWatch().GetNumerator() /
+                                       static_cast<double>(CPreciseCPUWatch().GetDenominator()));
+  constexpr double kLongest = 1.0e18;
+  return nanoseconds > kLongest ? static_cast<int64_t>(kLongest) : static_cast<int64_t>(nanoseconds);
 }
 
 void CMessageLoop::LoopBody() {
@@ -301,7 +321,14 @@ void CMessageLoop::LoopBody() {
   mRunning = true;
   mStartedEvent.Set();
   for (;;) {
-    mWakeEvent.Wait(mWaitTimeout);
+    // Something already due is drained at once; otherwise the loop sleeps until a call or the next due time.
+    if (mWaitTimeout != 0) {
+      bool timedOut = false;
+      mWakeEvent.WaitNanoseconds(mWaitTimeout, &timedOut);
+      mWakeUps.fetch_add(1, std::memory_order_relaxed);
+      if (timedOut && mRunFlag.load() && ComputeWaitTimeout() != 0)
+        mZeroLengthWaits.fetch_add(1, std::memory_order_relaxed);
+    }
     bool stop = false;
     for (;;) {
       if (!mRunFlag.load()) {
