@@ -210,6 +210,9 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   // A regular ".xml" file inside the data or user data folder, a factory default skin, or a skin the user picked
   // here.
   bool IsSkinFileAllowed(const char* path) const;
+  // Where the skin chooser starts when the current path may not be offered: the data folder's "Skins", else the
+  // user's ("" when neither exists).
+  std::string GetSkinsFolder() const;
 
  protected:
   // Steps of every skin load a derived editor may join; empty here.
