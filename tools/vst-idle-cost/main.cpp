@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,7 +31,8 @@ const char kUsage[] =
     "usage: vst-idle-cost [PLUGIN.so] [--seconds S] [--counts N,N,...]\n"
     "  Loads N instances (default 1,8,32), opens and resumes them, waits S seconds (default 5) and prints the\n"
     "  processor time used (user + system, every thread of the process) and the wake-ups (voluntary context\n"
-    "  switches) in that time. HOME is pointed at a fresh temporary folder unless IDLE_COST_KEEP_HOME is set.\n";
+    "  switches) in that time. HOME is pointed at a fresh temporary folder unless IDLE_COST_KEEP_HOME is set.\n"
+    "  A last row gives the floor of this machine: as many plain threads, each waking every 50 ms for nothing.\n";
 
 double CpuSeconds(const rusage& usage) {
   return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
@@ -67,6 +70,62 @@ bool ParseCounts(const std::string& text, std::vector<int>& counts) {
     start = comma + 1;
   }
   return !counts.empty();
+}
+
+// What a thread costs that only sleeps 50 ms at a time, as the instances' idle timers do.
+class CSleepers {
+ public:
+  explicit CSleepers(int count) {
+    for (int i = 0; i < count; ++i) mThreads.emplace_back([this] { Run(); });
+  }
+  ~CSleepers() {
+    {
+      std::lock_guard<std::mutex> lock(mLock);
+      mStop = true;
+    }
+    mWake.notify_all();
+    for (std::thread& thread : mThreads) thread.join();
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> lock(mLock);
+    while (!mStop) mWake.wait_for(lock, std::chrono::milliseconds(50));
+  }
+  std::mutex mLock;
+  std::condition_variable mWake;
+  bool mStop = false;
+  std::vector<std::thread> mThreads;
+};
+
+struct Figures {
+  double elapsed;
+  double cpu;
+  long switches;
+};
+
+// The cost of whatever runs in the process meanwhile, over a wait of the given length.
+Figures Measure(double seconds) {
+  // Settling: whatever was started just now is not idle cost.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  const long liveBefore = LiveThreadSwitches();
+  const auto start = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const long liveAfter = LiveThreadSwitches();
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  // The main thread's own sleep is one wake-up; the live-thread figure is used when getrusage lags behind.
+  const long switches = std::max(after.ru_nvcsw - before.ru_nvcsw, liveAfter - liveBefore) - 1;
+  return Figures{elapsed, CpuSeconds(after) - CpuSeconds(before), switches};
+}
+
+void Print(const char* label, int count, const Figures& f) {
+  std::printf("%-10s %6d %10.2f %12.2f %14.4f %12.1f %16.2f\n", label, count, f.elapsed, f.cpu * 1e3,
+              100.0 * f.cpu / f.elapsed / count, f.switches / f.elapsed, f.switches / f.elapsed / count);
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -112,8 +171,8 @@ int main(int argc, char** argv) {
     setenv("HOME", folder, 1);
   }
 
-  std::printf("%-10s %10s %12s %14s %12s %16s\n", "instances", "seconds", "cpu_ms", "core_%/inst", "wakeups/s",
-              "wakeups/s/inst");
+  std::printf("%-10s %6s %10s %12s %14s %12s %16s\n", "what", "count", "seconds", "cpu_ms", "core_%/each", "wakeups/s",
+              "wakeups/s/each");
   for (const int count : counts) {
     std::vector<std::unique_ptr<VstRender::HostedEffect>> effects;
     for (int i = 0; i < count; ++i) {
@@ -126,24 +185,13 @@ int main(int argc, char** argv) {
       effect->Resume();
       effects.push_back(std::move(effect));
     }
-    // Settling: whatever the instances do once after resuming is not idle cost.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    rusage before{};
-    getrusage(RUSAGE_SELF, &before);
-    const long liveBefore = LiveThreadSwitches();
-    const auto start = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const long liveAfter = LiveThreadSwitches();
-    rusage after{};
-    getrusage(RUSAGE_SELF, &after);
-    const double cpu = CpuSeconds(after) - CpuSeconds(before);
-    // The main thread's own sleep is one wake-up; the live-thread figure is used when getrusage lags behind.
-    const long switches = std::max(after.ru_nvcsw - before.ru_nvcsw, liveAfter - liveBefore) - 1;
-    std::printf("%-10d %10.2f %12.2f %14.4f %12.1f %16.2f\n", count, elapsed, cpu * 1e3, 100.0 * cpu / elapsed / count,
-                switches / elapsed, switches / elapsed / count);
-    std::fflush(stdout);
+    Print("instances", count, Measure(seconds));
     effects.clear();
+  }
+  const int most = *std::max_element(counts.begin(), counts.end());
+  {
+    CSleepers sleepers(most);
+    Print("sleepers", most, Measure(seconds));
   }
   return 0;
 }
