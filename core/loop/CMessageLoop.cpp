@@ -197,7 +197,7 @@ void CMessageLoop::AddTimer(int milliseconds, ICommand* target) {
       entry->period = fresh->period;
       entry->watch.Start();
       if (entry->onDueList) {
-        mDue.remove(entry);
+        std::erase(mDue, entry);
         entry->onDueList = false;
       }
     }
@@ -218,7 +218,7 @@ void CMessageLoop::RemoveTimer(ICommand* target, bool deleteTarget) {
       // Removed by its own tick: released when the tick returns.
       if (running && IsLoopThread()) mRunningEntryRemoved = true;
       mTimers.erase(found);
-      if (entry->onDueList) mDue.remove(entry);
+      if (entry->onDueList) std::erase(mDue, entry);
       entry->onDueList = false;
     }
   }
@@ -257,7 +257,7 @@ bool CMessageLoop::RunOneDueTimer() {
     CAutoLock lock(&mTimerLock);
     if (mDue.empty()) return false;
     entry = mDue.front();
-    mDue.pop_front();
+    mDue.erase(mDue.begin());
     entry->onDueList = false;
     entry->watch.Start();
     mRunningEntry = entry;
@@ -279,16 +279,15 @@ bool CMessageLoop::RunOneDueTimer() {
 
 int64_t CMessageLoop::ComputeWaitTimeout() {
   CAutoLock lock(&mTimerLock);
-  const uint64_t t0 = CPreciseCPUWatch::Now();
+  // One reading of the clock for the whole walk: every remaining time is counted from it.
+  const uint64_t now = CPreciseCPUWatch::Now();
   bool haveCandidate = false;
   uint64_t least = 0;
   for (auto& item : mTimers) {
     TimerEntry* entry = item.second;
     uint64_t remaining = 0;
-    if (entry->onDueList) {
-      remaining = 0;
-    } else {
-      const uint64_t elapsed = entry->watch.GetElapsedTicks();
+    if (!entry->onDueList) {
+      const uint64_t elapsed = entry->watch.GetElapsedTicksAt(now);
       if (elapsed >= entry->period) {
         // Stopped at zero until its tick starts, so it cannot be found due twice.
         entry->watch.ResetStopped();
@@ -298,18 +297,17 @@ int64_t CMessageLoop::ComputeWaitTimeout() {
         remaining = entry->period - elapsed;
       }
     }
-    const uint64_t candidate = remaining + (CPreciseCPUWatch::Now() - t0);
-    if (!haveCandidate || candidate < least) least = candidate;
+    if (!haveCandidate || remaining < least) least = remaining;
     haveCandidate = true;
   }
   if (!mDue.empty()) return 0;
   if (!haveCandidate) return -1;
-  const uint64_t spent = CPreciseCPUWatch::Now() - t0;
+  const uint64_t spent = CPreciseCPUWatch::Now() - now;
   if (least <= spent) {
     // Came due while the table was walked: found due by the next walk, which must not wait.
     return 0;
   }
-  // Whole ticks, never rounded down: the wait ends at the due time, not in the moment before it.
+  // Whole nanoseconds, never rounded down: the wait ends at the due time, not in the moment before it.
   const double nanoseconds = std::ceil(static_cast<double>(least - spent) * CPreciseCPUWatch().GetNumerator() /
                                        static_cast<double>(CPreciseCPUWatch().GetDenominator()));
   constexpr double kLongest = 1.0e18;
@@ -326,8 +324,9 @@ void CMessageLoop::LoopBody() {
       bool timedOut = false;
       mWakeEvent.WaitNanoseconds(mWaitTimeout, &timedOut);
       mWakeUps.fetch_add(1, std::memory_order_relaxed);
-      if (timedOut && mRunFlag.load() && ComputeWaitTimeout() != 0)
-        mZeroLengthWaits.fetch_add(1, std::memory_order_relaxed);
+      // What came due while it slept joins the drain; a wait that timed out before anything was due was wasted.
+      const bool due = ComputeWaitTimeout() == 0;
+      if (timedOut && !due && mRunFlag.load()) mZeroLengthWaits.fetch_add(1, std::memory_order_relaxed);
     }
     bool stop = false;
     for (;;) {

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <list>
 #include <unordered_map>
+#include <vector>
 
 namespace Orvel::System {
 
@@ -71,7 +72,8 @@ class CMessageLoop : public virtual IThreadInvoker, public virtual ITimerProvide
   CCriticalSection mQueueLock;
   std::list<CallRecord*> mQueue;
   std::unordered_map<Core::ICommand*, TimerEntry*> mTimers;
-  std::list<TimerEntry*> mDue;
+  // In the order found; a vector, so finding timers due allocates nothing once it has grown.
+  std::vector<TimerEntry*> mDue;
   CCriticalSection mTimerLock;
   std::atomic<bool> mRunFlag{false};
   std::atomic<bool> mRunning{false};

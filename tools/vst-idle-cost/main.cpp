@@ -28,11 +28,12 @@ const char* const kDefaultPlugin = "";
 #endif
 
 const char kUsage[] =
-    "usage: vst-idle-cost [PLUGIN.so] [--seconds S] [--counts N,N,...]\n"
+    "usage: vst-idle-cost [PLUGIN.so] [--seconds S] [--counts N,N,...] [--repetitions R]\n"
     "  Loads N instances (default 1,8,32), opens and resumes them, waits S seconds (default 5) and prints the\n"
     "  processor time used (user + system, every thread of the process) and the wake-ups (voluntary context\n"
     "  switches) in that time. HOME is pointed at a fresh temporary folder unless IDLE_COST_KEEP_HOME is set.\n"
-    "  A last row gives the floor of this machine: as many plain threads, each waking every 50 ms for nothing.\n";
+    "  A last row gives the floor of this machine: as many plain threads, each waking every 50 ms for nothing.\n"
+    "  Each row is the least processor time of R measurements (default 3), for machines shared with others.\n";
 
 double CpuSeconds(const rusage& usage) {
   return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
@@ -105,7 +106,7 @@ struct Figures {
 };
 
 // The cost of whatever runs in the process meanwhile, over a wait of the given length.
-Figures Measure(double seconds) {
+Figures MeasureOnce(double seconds) {
   // Settling: whatever was started just now is not idle cost.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   rusage before{};
@@ -122,6 +123,15 @@ Figures Measure(double seconds) {
   return Figures{elapsed, CpuSeconds(after) - CpuSeconds(before), switches};
 }
 
+Figures Measure(double seconds, int repetitions) {
+  Figures best = MeasureOnce(seconds);
+  for (int i = 1; i < repetitions; ++i) {
+    const Figures next = MeasureOnce(seconds);
+    if (next.cpu / next.elapsed < best.cpu / best.elapsed) best = next;
+  }
+  return best;
+}
+
 void Print(const char* label, int count, const Figures& f) {
   std::printf("%-10s %6d %10.2f %12.2f %14.4f %12.1f %16.2f\n", label, count, f.elapsed, f.cpu * 1e3,
               100.0 * f.cpu / f.elapsed / count, f.switches / f.elapsed, f.switches / f.elapsed / count);
@@ -134,6 +144,7 @@ int main(int argc, char** argv) {
   std::string plugin = kDefaultPlugin;
   double seconds = 5.0;
   std::vector<int> counts{1, 8, 32};
+  int repetitions = 3;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--seconds" && i + 1 < argc) {
@@ -144,6 +155,12 @@ int main(int argc, char** argv) {
       }
     } else if (arg == "--counts" && i + 1 < argc) {
       if (!ParseCounts(argv[++i], counts)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+      }
+    } else if (arg == "--repetitions" && i + 1 < argc) {
+      repetitions = std::atoi(argv[++i]);
+      if (repetitions < 1 || repetitions > 100) {
         std::fputs(kUsage, stderr);
         return 2;
       }
@@ -185,13 +202,13 @@ int main(int argc, char** argv) {
       effect->Resume();
       effects.push_back(std::move(effect));
     }
-    Print("instances", count, Measure(seconds));
+    Print("instances", count, Measure(seconds, repetitions));
     effects.clear();
   }
   const int most = *std::max_element(counts.begin(), counts.end());
   {
     CSleepers sleepers(most);
-    Print("sleepers", most, Measure(seconds));
+    Print("sleepers", most, Measure(seconds, repetitions));
   }
   return 0;
 }
