@@ -88,9 +88,8 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   void Disconnect();
   // Notifications the audio thread raises as marks (parameter adapters, ...), delivered every
   // kNotifyTimerPeriod on the engine's loop (after a quiet spell, first by the idle timer), so the audio thread
-  // never takes a listener's lock. At most
-  // kMaxPendingSources; the engine's own last MIDI message is always among them. Not owned; Disconnect
-  // stops the deliveries.
+  // never takes a listener's lock. At most kMaxPendingSources; the engine's own last MIDI message is always among
+  // them. Not owned; Disconnect stops the deliveries.
   void AddPendingEvents(Core::IPendingEvents* source);
   // Adopts the plug-in model (deleting one held before); call before ConnectAdapters.
   void SetModel(IEngineModel* model);
