@@ -83,14 +83,17 @@ void* CBaseCustomAction::Find(IAppModelConnect& model, const std::string& id, co
 
 // ---- OpenUrl
 
-COpenURLAction::COpenURLAction(const char* url) : mUrl(url != nullptr ? url : "") {}
+COpenURLAction::COpenURLAction(const char* url)
+    : mUrl(url != nullptr ? url : ""), mOpeners([](const std::string& message) {
+        GUI::GUIUtils::ShowErrorMessageBox(nullptr, message.c_str(), "Open Error");
+      }) {}
 
 bool COpenURLAction::Connect(IAppModelConnect& /*model*/) {
   return true;
 }
 
 void COpenURLAction::Execute() {
-  if (!mUrl.empty()) System::SystemUtils::OpenDocumentNoWait(mUrl.c_str());
+  if (!mUrl.empty()) mOpeners.Open(mUrl.c_str());
 }
 
 // ---- DisplayMessageBox

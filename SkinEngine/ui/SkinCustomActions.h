@@ -7,6 +7,7 @@
 
 #include "SkinEngine/model/ISkinModel.h"
 #include "SkinEngine/model/factory/ICustomAction.h"
+#include "platform/runloop/CDocumentOpeners.h"
 
 namespace Orvel::AppEngine {
 
@@ -41,12 +42,13 @@ class COpenURLAction : public CBaseCustomAction {
   explicit COpenURLAction(const char* url);
   bool Connect(IAppModelConnect& model) override;
   void Disconnect() override {}
-  // Hands the address to the system's opener and returns at once.
+  // Hands the address to the system's opener and returns at once; a failure to open it gives a message.
   void Execute() override;
   const std::string& GetUrl() const { return mUrl; }
 
  private:
   std::string mUrl;
+  GUI::CDocumentOpeners mOpeners;
 };
 
 class CShowMessageBoxAction : public CBaseCustomAction {

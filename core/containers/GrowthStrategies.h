@@ -29,6 +29,20 @@ class CExpGrowthStrategy {
   static std::int64_t RoundUp4(std::int64_t r) { return r >= 1 ? ((r - 1) / 4 + 1) * 4 : 0; }
 };
 
+// Doubles (at least 4) and shrinks, when allowed, only below a quarter, so n appends copy fewer than 2n
+// elements in all. For lists that grow one entry at a time to any length.
+class CDoublingGrowthStrategy {
+ public:
+  int GetCapacityFor(int count, int capacity, bool allowShrink) const {
+    if (count > capacity) {
+      const std::int64_t target = std::max<std::int64_t>({count, 2 * static_cast<std::int64_t>(capacity), 4});
+      return static_cast<int>(std::min<std::int64_t>(target, INT_MAX));
+    }
+    if (allowShrink && count < capacity / 4) return count;
+    return capacity;
+  }
+};
+
 // Grows by at least `step` and keeps the array while the count drops by at most `step`.
 class CStepGrowthStrategy {
  public:

@@ -10,7 +10,8 @@ void CDeferredEventProvider::Notify() {
 }
 
 bool CDeferredEventProvider::DeliverPending() {
-  if (!mPending.exchange(false, std::memory_order_acq_rel)) return false;
+  // Most are not pending: a plain read spares the idle deliveries a locked exchange each.
+  if (!mPending.load(std::memory_order_acquire) || !mPending.exchange(false, std::memory_order_acq_rel)) return false;
   CMTEventProvider::Notify();
   return true;
 }

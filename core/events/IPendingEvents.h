@@ -5,8 +5,8 @@ namespace Orvel::Core {
 
 class IPendingEvents {
  public:
-  // Runs the listeners of every notification raised since the last call, once each.
-  virtual void DeliverPendingEvents() = 0;
+  // Runs the listeners of every notification raised since the last call, once each; true when there was one.
+  virtual bool DeliverPendingEvents() = 0;
   virtual ~IPendingEvents() = default;
 };
 

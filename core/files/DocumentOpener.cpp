@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -24,8 +25,12 @@ namespace {
 std::mutex gDataFolderLock;
 std::string gDataFolder;
 // Openers started and not reaped yet. No thread waits for them: a plug-in may be unloaded while one runs.
+struct Opener {
+  pid_t pid;
+  bool watched;  // reaped by PollDocumentOpener, which reports how it ended
+};
 std::mutex gOpenersLock;
-std::vector<pid_t> gOpeners;
+std::vector<Opener> gOpeners;
 
 bool StartsWithNoCase(const std::string& text, const char* prefix) {
   std::size_t i = 0;
@@ -113,36 +118,79 @@ std::string OpenerArgument(const char* text) {
   return std::string();
 }
 
-// The opener started for the text, or 0 when the text is refused or nothing could be started.
-pid_t StartOpener(const char* text) {
-  if (text == nullptr) return 0;
+EOpenerStart StartOpener(const char* text, pid_t& pid) {
+  pid = 0;
+  if (text == nullptr) return EOpenerStart::kRefused;
   std::string argument = OpenerArgument(text);
-  if (argument.empty()) return 0;
+  if (argument.empty()) return EOpenerStart::kRefused;
   char program[] = "xdg-open";
   char* argv[] = {program, argument.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) return 0;
-  return pid;
+  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) {
+    pid = 0;
+    return EOpenerStart::kNoOpener;
+  }
+  return EOpenerStart::kStarted;
 }
 
-void AddOpener(pid_t pid) {
+// The opener started for the text, or 0 when the text is refused or nothing could be started.
+pid_t StartOpener(const char* text) {
+  pid_t pid = 0;
+  return StartOpener(text, pid) == EOpenerStart::kStarted ? pid : 0;
+}
+
+void AddOpener(pid_t pid, bool watched = false) {
   const std::lock_guard<std::mutex> lock(gOpenersLock);
-  gOpeners.push_back(pid);
+  gOpeners.push_back(Opener{pid, watched});
+}
+
+// waitpid without blocking: the pid when it ended, 0 while it runs, -1 when it is no child to wait for.
+pid_t Reap(pid_t pid, int& status) {
+  pid_t done = 0;
+  do {
+    done = waitpid(pid, &status, WNOHANG);
+  } while (done < 0 && errno == EINTR);
+  return done;
 }
 
 }  // namespace
 
 int ReapDocumentOpeners() {
   const std::lock_guard<std::mutex> lock(gOpenersLock);
-  std::erase_if(gOpeners, [](pid_t pid) {
+  std::erase_if(gOpeners, [](const Opener& opener) {
+    if (opener.watched) return false;
     int status = 0;
-    pid_t done = 0;
-    do {
-      done = waitpid(pid, &status, WNOHANG);
-    } while (done < 0 && errno == EINTR);
-    return done != 0;  // exited, or no longer our child to wait for
+    return Reap(opener.pid, status) != 0;  // exited, or no longer our child to wait for
   });
   return static_cast<int>(gOpeners.size());
+}
+
+EOpenerStart StartDocumentOpener(const char* text, int& pid) {
+  ReapDocumentOpeners();
+  pid_t started = 0;
+  const EOpenerStart result = StartOpener(text, started);
+  pid = static_cast<int>(started);
+  if (result == EOpenerStart::kStarted) AddOpener(started, true);
+  return result;
+}
+
+EOpenerState PollDocumentOpener(int pid) {
+  const std::lock_guard<std::mutex> lock(gOpenersLock);
+  const auto found =
+      std::find_if(gOpeners.begin(), gOpeners.end(), [pid](const Opener& opener) { return opener.pid == pid; });
+  if (found == gOpeners.end()) return EOpenerState::kSucceeded;
+  int status = 0;
+  const pid_t done = Reap(found->pid, status);
+  if (done == 0) return EOpenerState::kRunning;
+  gOpeners.erase(found);
+  // Reaped by the host (it ignores or collects its children): how it ended is not known.
+  if (done < 0) return EOpenerState::kSucceeded;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? EOpenerState::kSucceeded : EOpenerState::kFailed;
+}
+
+void ForgetDocumentOpener(int pid) {
+  const std::lock_guard<std::mutex> lock(gOpenersLock);
+  for (Opener& opener : gOpeners)
+    if (opener.pid == pid) opener.watched = false;
 }
 
 void SetDataFolder(const char* folder) {

@@ -29,7 +29,19 @@ bool OpenDocument(const char* text);
 // opener that starts a browser can take seconds. Openers still running are reaped by later calls of
 // either form or of ReapDocumentOpeners.
 bool OpenDocumentNoWait(const char* text);
-// Collects the openers that have exited (or that the host reaped itself); answers how many still run.
+// Collects the openers that have exited (or that the host reaped itself); answers how many still run. Openers
+// someone watches are left to PollDocumentOpener.
 int ReapDocumentOpeners();
+
+// The same hand-over for a caller that watches the opener: started (pid set), refused (the text is no address or
+// file that may be opened) or no opener (none installed, or it could not be started).
+enum class EOpenerStart { kStarted, kRefused, kNoOpener };
+EOpenerStart StartDocumentOpener(const char* text, int& pid);
+// A watched opener: still running, exited with status 0 (or reaped by the host, which keeps the status), or failed.
+// Reaps it once it has ended; never waits.
+enum class EOpenerState { kRunning, kSucceeded, kFailed };
+EOpenerState PollDocumentOpener(int pid);
+// Stops watching an opener that still runs; later reaps collect it.
+void ForgetDocumentOpener(int pid);
 
 }  // namespace Orvel::System::SystemUtils

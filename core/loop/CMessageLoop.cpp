@@ -4,6 +4,8 @@
 #include "core/ownership/TOwnership.h"
 #include "core/threads/ILock.h"
 
+#include <cmath>
+
 namespace Orvel::System {
 
 using Core::CAutoLock;
@@ -40,7 +42,7 @@ CMessageLoop::~CMessageLoop() {
       CAutoLock lock(&mQueueLock);
       mRunFlag = false;
     }
-    mWakeEvent.Set();
+    Wake();
   }
   if (mNeedsJoin && !onLoopThread) {
     mLoopThread.Join(-1);
@@ -63,6 +65,20 @@ CMessageLoop::~CMessageLoop() {
   mDue.clear();
 }
 
+void CMessageLoop::Wake() {
+  mMessages.fetch_add(1, std::memory_order_relaxed);
+  mWakeEvent.Set();
+}
+
+CMessageLoop::Counters CMessageLoop::GetCounters() const {
+  Counters counters;
+  counters.wakeUps = mWakeUps.load(std::memory_order_relaxed);
+  counters.zeroLengthWaits = mZeroLengthWaits.load(std::memory_order_relaxed);
+  counters.timerTicks = mTimerTicks.load(std::memory_order_relaxed);
+  counters.messages = mMessages.load(std::memory_order_relaxed);
+  return counters;
+}
+
 bool CMessageLoop::IsLoopThread() {
   return tCurrentLoop == this;
 }
@@ -83,7 +99,7 @@ bool CMessageLoop::Start() {
     mRunFlag = true;
   }
   // Calls and timers left from before a Stop must not wait for the next outside wake-up.
-  mWakeEvent.Set();
+  Wake();
   mNeedsJoin = true;
   mLoopThread.Start();
   mStartedEvent.Wait(-1);
@@ -96,7 +112,7 @@ void CMessageLoop::Stop() {
     CAutoLock lock(&mQueueLock);
     mRunFlag = false;
   }
-  mWakeEvent.Set();
+  Wake();
   if (!IsLoopThread()) {
     mLoopThread.Join(-1);
     mNeedsJoin = false;
@@ -148,7 +164,7 @@ bool CMessageLoop::InvokeSync(ICommand* command, bool owned) {
     }
     mQueue.push_front(record);
   }
-  mWakeEvent.Set();
+  Wake();
   done.Wait(-1);
   return ran;
 }
@@ -159,7 +175,7 @@ bool CMessageLoop::InvokeAsync(ICommand* command, bool owned) {
     CAutoLock lock(&mQueueLock);
     mQueue.push_back(record);
   }
-  mWakeEvent.Set();
+  Wake();
   return true;
 }
 
@@ -181,13 +197,13 @@ void CMessageLoop::AddTimer(int milliseconds, ICommand* target) {
       entry->period = fresh->period;
       entry->watch.Start();
       if (entry->onDueList) {
-        mDue.remove(entry);
+        std::erase(mDue, entry);
         entry->onDueList = false;
       }
     }
   }
   delete fresh;
-  mWakeEvent.Set();
+  Wake();
 }
 
 void CMessageLoop::RemoveTimer(ICommand* target, bool deleteTarget) {
@@ -202,7 +218,7 @@ void CMessageLoop::RemoveTimer(ICommand* target, bool deleteTarget) {
       // Removed by its own tick: released when the tick returns.
       if (running && IsLoopThread()) mRunningEntryRemoved = true;
       mTimers.erase(found);
-      if (entry->onDueList) mDue.remove(entry);
+      if (entry->onDueList) std::erase(mDue, entry);
       entry->onDueList = false;
     }
   }
@@ -241,12 +257,13 @@ bool CMessageLoop::RunOneDueTimer() {
     CAutoLock lock(&mTimerLock);
     if (mDue.empty()) return false;
     entry = mDue.front();
-    mDue.pop_front();
+    mDue.erase(mDue.begin());
     entry->onDueList = false;
     entry->watch.Start();
     mRunningEntry = entry;
     mRunningEntryRemoved = false;
   }
+  mTimerTicks.fetch_add(1, std::memory_order_relaxed);
   entry->target->Execute();
   bool removedHere = false;
   {
@@ -260,18 +277,17 @@ bool CMessageLoop::RunOneDueTimer() {
   return true;
 }
 
-int CMessageLoop::ComputeWaitTimeout() {
+int64_t CMessageLoop::ComputeWaitTimeout() {
   CAutoLock lock(&mTimerLock);
-  const uint64_t t0 = CPreciseCPUWatch::Now();
+  // One reading of the clock for the whole walk: every remaining time is counted from it.
+  const uint64_t now = CPreciseCPUWatch::Now();
   bool haveCandidate = false;
   uint64_t least = 0;
   for (auto& item : mTimers) {
     TimerEntry* entry = item.second;
     uint64_t remaining = 0;
-    if (entry->onDueList) {
-      remaining = 0;
-    } else {
-      const uint64_t elapsed = entry->watch.GetElapsedTicks();
+    if (!entry->onDueList) {
+      const uint64_t elapsed = entry->watch.GetElapsedTicksAt(now);
       if (elapsed >= entry->period) {
         // Stopped at zero until its tick starts, so it cannot be found due twice.
         entry->watch.ResetStopped();
@@ -281,19 +297,21 @@ int CMessageLoop::ComputeWaitTimeout() {
         remaining = entry->period - elapsed;
       }
     }
-    const uint64_t candidate = remaining + (CPreciseCPUWatch::Now() - t0);
-    if (!haveCandidate || candidate < least) least = candidate;
+    if (!haveCandidate || remaining < least) least = remaining;
     haveCandidate = true;
   }
   if (!mDue.empty()) return 0;
   if (!haveCandidate) return -1;
-  const uint64_t spent = CPreciseCPUWatch::Now() - t0;
-  const uint64_t remaining = least > spent ? least - spent : 0;
-  CPreciseCPUWatch clock;
-  const double milliseconds = clock.TicksToMilliseconds(remaining);
-  if (milliseconds < 1.0) return 0;
-  if (milliseconds > 2.0e9) return 2000000000;
-  return static_cast<int>(milliseconds);
+  const uint64_t spent = CPreciseCPUWatch::Now() - now;
+  if (least <= spent) {
+    // Came due while the table was walked: found due by the next walk, which must not wait.
+    return 0;
+  }
+  // Whole nanoseconds, never rounded down: the wait ends at the due time, not in the moment before it.
+  const double nanoseconds = std::ceil(static_cast<double>(least - spent) * CPreciseCPUWatch().GetNumerator() /
+                                       static_cast<double>(CPreciseCPUWatch().GetDenominator()));
+  constexpr double kLongest = 1.0e18;
+  return nanoseconds > kLongest ? static_cast<int64_t>(kLongest) : static_cast<int64_t>(nanoseconds);
 }
 
 void CMessageLoop::LoopBody() {
@@ -301,7 +319,15 @@ void CMessageLoop::LoopBody() {
   mRunning = true;
   mStartedEvent.Set();
   for (;;) {
-    mWakeEvent.Wait(mWaitTimeout);
+    // Something already due is drained at once; otherwise the loop sleeps until a call or the next due time.
+    if (mWaitTimeout != 0) {
+      bool timedOut = false;
+      mWakeEvent.WaitNanoseconds(mWaitTimeout, &timedOut);
+      mWakeUps.fetch_add(1, std::memory_order_relaxed);
+      // What came due while it slept joins the drain; a wait that timed out before anything was due was wasted.
+      const bool due = ComputeWaitTimeout() == 0;
+      if (timedOut && !due && mRunFlag.load()) mZeroLengthWaits.fetch_add(1, std::memory_order_relaxed);
+    }
     bool stop = false;
     for (;;) {
       if (!mRunFlag.load()) {

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <list>
 #include <unordered_map>
+#include <vector>
 
 namespace Orvel::System {
 
@@ -45,6 +46,15 @@ class CMessageLoop : public virtual IThreadInvoker, public virtual ITimerProvide
   // This loop's multiplexer, for components that register many timers on one loop.
   CTimerSerializer* GetTimerSerializer() { return &mTimerSerializer; }
 
+  // What the loop has done since construction; an idle loop shows whether it sleeps between its timers.
+  struct Counters {
+    uint64_t wakeUps = 0;          // waits that returned
+    uint64_t zeroLengthWaits = 0;  // waits that timed out with no timer due yet: wasted wake-ups
+    uint64_t timerTicks = 0;       // timer targets run
+    uint64_t messages = 0;         // wake-up requests: calls queued, timers added, Start and Stop
+  };
+  Counters GetCounters() const;
+
  private:
   struct CallRecord;
   struct TimerEntry;
@@ -52,7 +62,9 @@ class CMessageLoop : public virtual IThreadInvoker, public virtual ITimerProvide
   void LoopBody();
   bool RunOneCommand();
   bool RunOneDueTimer();
-  int ComputeWaitTimeout();
+  // Nanoseconds until the next timer is due: 0 when one is due now, -1 without timers.
+  int64_t ComputeWaitTimeout();
+  void Wake();
   // Releases the callers of queued synchronous calls; their commands do not run. Returns how many.
   void ReleaseWaitingCallers();
   static void DeleteRecord(CallRecord* record);
@@ -60,14 +72,20 @@ class CMessageLoop : public virtual IThreadInvoker, public virtual ITimerProvide
   CCriticalSection mQueueLock;
   std::list<CallRecord*> mQueue;
   std::unordered_map<Core::ICommand*, TimerEntry*> mTimers;
-  std::list<TimerEntry*> mDue;
+  // In the order found; a vector, so finding timers due allocates nothing once it has grown.
+  std::vector<TimerEntry*> mDue;
   CCriticalSection mTimerLock;
   std::atomic<bool> mRunFlag{false};
   std::atomic<bool> mRunning{false};
   CWaitableEvent mWakeEvent{false};
   CEvent mStartedEvent{false};
   CCommandThread mLoopThread;
-  int mWaitTimeout = -1;
+  // Until the next due time, never less: a wait that ends early would only have to wait again.
+  int64_t mWaitTimeout = -1;
+  std::atomic<uint64_t> mWakeUps{0};
+  std::atomic<uint64_t> mZeroLengthWaits{0};
+  std::atomic<uint64_t> mTimerTicks{0};
+  std::atomic<uint64_t> mMessages{0};
   CTimerSerializer mTimerSerializer;
   // A thread ended by Stop from inside itself still has to be joined before it is started again or destroyed.
   bool mNeedsJoin = false;

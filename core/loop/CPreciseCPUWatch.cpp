@@ -43,7 +43,11 @@ void CPreciseCPUWatch::ResetStopped() {
 }
 
 uint64_t CPreciseCPUWatch::GetElapsedTicks() const {
-  const uint64_t end = mRunning ? Now() : mStop;
+  return GetElapsedTicksAt(mRunning ? Now() : mStop);
+}
+
+uint64_t CPreciseCPUWatch::GetElapsedTicksAt(uint64_t now) const {
+  const uint64_t end = mRunning ? now : mStop;
   return end >= mStart ? end - mStart : 0;
 }
 

@@ -30,6 +30,8 @@ class CPreciseCPUWatch {
 
   bool IsRunning() const { return mRunning; }
   uint64_t GetElapsedTicks() const;
+  // The same with the clock already read: now is a reading of Now().
+  uint64_t GetElapsedTicksAt(uint64_t now) const;
   double GetElapsedMilliseconds() const;
 
   uint32_t GetNumerator() const { return mNumerator; }

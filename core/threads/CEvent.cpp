@@ -17,8 +17,8 @@ void InitCondition(pthread_cond_t* condition) {
 }
 
 // Waits until *signalled or the time-out; the caller holds the mutex. False on a system error.
-bool WaitLocked(pthread_cond_t* condition, pthread_mutex_t* mutex, const bool* signalled, int milliseconds) {
-  if (milliseconds < 0) {
+bool WaitLocked(pthread_cond_t* condition, pthread_mutex_t* mutex, const bool* signalled, long long nanoseconds) {
+  if (nanoseconds < 0) {
     while (!*signalled) {
       if (pthread_cond_wait(condition, mutex) != 0) return false;
     }
@@ -26,7 +26,7 @@ bool WaitLocked(pthread_cond_t* condition, pthread_mutex_t* mutex, const bool* s
   }
   timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
-  const timespec deadline = ComputeDeadline(now, milliseconds);
+  const timespec deadline = ComputeDeadlineNanoseconds(now, nanoseconds);
   while (!*signalled) {
     const int result = pthread_cond_timedwait(condition, mutex, &deadline);
     if (result == ETIMEDOUT) return true;
@@ -38,16 +38,27 @@ bool WaitLocked(pthread_cond_t* condition, pthread_mutex_t* mutex, const bool* s
 }  // namespace
 
 timespec ComputeDeadline(const timespec& now, int milliseconds) {
+  return ComputeDeadlineNanoseconds(now, static_cast<long long>(milliseconds) * 1000000LL);
+}
+
+timespec ComputeDeadlineNanoseconds(const timespec& now, long long nanoseconds) {
+  if (nanoseconds < 0) nanoseconds = 0;
   timespec deadline;
-  deadline.tv_sec = now.tv_sec + milliseconds / 1000;
-  long nanoseconds = static_cast<long>(milliseconds % 1000) * 1000000L + now.tv_nsec;
-  if (nanoseconds > 999999999L) {
-    nanoseconds -= 1000000000L;
+  deadline.tv_sec = now.tv_sec + static_cast<time_t>(nanoseconds / 1000000000LL);
+  long rest = static_cast<long>(nanoseconds % 1000000000LL) + now.tv_nsec;
+  if (rest > 999999999L) {
+    rest -= 1000000000L;
     deadline.tv_sec += 1;
   }
-  deadline.tv_nsec = nanoseconds;
+  deadline.tv_nsec = rest;
   return deadline;
 }
+
+namespace {
+long long ToNanoseconds(int milliseconds) {
+  return milliseconds < 0 ? -1 : static_cast<long long>(milliseconds) * 1000000LL;
+}
+}  // namespace
 
 CEvent::CEvent(bool signalled) : mSignalled(signalled) {
   InitCondition(&mCondition);
@@ -76,7 +87,7 @@ bool CEvent::Reset() {
 
 bool CEvent::Wait(int milliseconds) {
   pthread_mutex_lock(&mMutex);
-  const bool result = mSignalled || WaitLocked(&mCondition, &mMutex, &mSignalled, milliseconds);
+  const bool result = mSignalled || WaitLocked(&mCondition, &mMutex, &mSignalled, ToNanoseconds(milliseconds));
   pthread_mutex_unlock(&mMutex);
   return result;
 }
@@ -100,8 +111,13 @@ bool CWaitableEvent::Set() {
 }
 
 bool CWaitableEvent::Wait(int milliseconds) {
+  return WaitNanoseconds(ToNanoseconds(milliseconds));
+}
+
+bool CWaitableEvent::WaitNanoseconds(long long nanoseconds, bool* timedOut) {
   pthread_mutex_lock(&mMutex);
-  const bool result = WaitLocked(&mCondition, &mMutex, &mSignalled, milliseconds);
+  const bool result = WaitLocked(&mCondition, &mMutex, &mSignalled, nanoseconds);
+  if (timedOut) *timedOut = !mSignalled;
   mSignalled = false;  // the signal, if any, is consumed
   pthread_mutex_unlock(&mMutex);
   return result;

@@ -11,6 +11,8 @@ namespace Orvel::System {
 
 // Deadline of a timed wait: `now` plus `milliseconds`, with the nanoseconds carried into seconds.
 timespec ComputeDeadline(const timespec& now, int milliseconds);
+// The same for a wait measured in nanoseconds (not negative).
+timespec ComputeDeadlineNanoseconds(const timespec& now, long long nanoseconds);
 
 class CEvent {
  public:
@@ -38,6 +40,9 @@ class CWaitableEvent {
 
   bool Set();
   bool Wait(int milliseconds);
+  // Waits at most this many nanoseconds (negative: no limit); a timed-out wait ends no earlier than that.
+  // timedOut, when given, tells whether the wait ended without the signal.
+  bool WaitNanoseconds(long long nanoseconds, bool* timedOut = nullptr);
 
  private:
   pthread_cond_t mCondition;

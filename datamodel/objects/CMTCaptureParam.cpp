@@ -39,10 +39,11 @@ void CMTCaptureParam::SetEventsDeferred(bool deferred) {
   mCaptureEndedEvent.SetDeferred(deferred);
 }
 
-void CMTCaptureParam::DeliverPendingEvents() {
-  mCaptureBegunEvent.DeliverPending();
-  mValueChangedEvent.DeliverPending();
-  mCaptureEndedEvent.DeliverPending();
+bool CMTCaptureParam::DeliverPendingEvents() {
+  const bool begun = mCaptureBegunEvent.DeliverPending();
+  const bool changed = mValueChangedEvent.DeliverPending();
+  const bool ended = mCaptureEndedEvent.DeliverPending();
+  return begun || changed || ended;
 }
 
 }  // namespace Orvel::DataModel::Objects

@@ -32,9 +32,10 @@ class CMTCaptureParam : public virtual ICaptureParam {
   bool IsCaptured() const override { return mCaptured.load(); }
 
   // Deferred (set by the owner before the parameter is shared), events only raise marks and
-  // DeliverPendingEvents runs the listeners: for parameters written on the audio thread.
+  // DeliverPendingEvents runs the listeners (true when any was pending): for parameters written on the audio
+  // thread.
   void SetEventsDeferred(bool deferred);
-  void DeliverPendingEvents();
+  bool DeliverPendingEvents();
 
  private:
   CParamInfo mInfo;

@@ -17,6 +17,7 @@
 #include "datamodel/objects/CStringInfo.h"
 #include "datamodel/wrappers/TCaptureValueWrapper.h"
 #include "gui/native/CIsolationWidget.h"
+#include "platform/runloop/CDocumentOpeners.h"
 #include "platform/runloop/CRunLoopThreadInvoker.h"
 #include "plugin/connections/CGUIConnections.h"
 #include "plugin/gui/IPluginGUI.h"
@@ -150,6 +151,8 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   virtual void OpenMenu();
   virtual void OpenPresetsMenu();
   virtual void OpenLegalInformation();
+  // Says why a document or web page did not open (CEditorDocuments.cpp).
+  virtual void ReportOpenFailure(const std::string& message);
   // "Preset Settings..." and "Global Settings...": each dialog edits copies and applies them on "Ok"; without a MIDI
   // controller and the global settings (and, for the preset, both use-defaults values) they do nothing.
   virtual void ShowPresetSettings();
@@ -210,6 +213,9 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   // A regular ".xml" file inside the data or user data folder, a factory default skin, or a skin the user picked
   // here.
   bool IsSkinFileAllowed(const char* path) const;
+  // Where the skin chooser starts when the current path may not be offered: the data folder's "Skins", else the
+  // user's ("" when neither exists).
+  std::string GetSkinsFolder() const;
 
  protected:
   // Steps of every skin load a derived editor may join; empty here.
@@ -279,6 +285,8 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   // the view cancels its invoker's calls while the editor lock is held (closing). Bound with the first open.
   GUI::CRunLoopThreadInvoker mHandOff;
   CGUIConnections mConnections;
+  // The manual, the legal texts and the web pages; an opener that fails is reported over the editor.
+  GUI::CDocumentOpeners mDocumentOpeners{[this](const std::string& message) { ReportOpenFailure(message); }};
   // Built after the isolating view, whose invoker the posted ones use; the destructor cancels their posts first.
   CAsyncAction mOpenMenuAction{mIsolation.GetThreadInvoker(), this, &CAudioPluginSkinGUI::OpenMenu};
   CAsyncAction mOpenPresetsMenuAction{mIsolation.GetThreadInvoker(), this, &CAudioPluginSkinGUI::OpenPresetsMenu};

@@ -152,22 +152,22 @@ void CAudioPluginSkinGUI::OpenManual() {
   System::SystemUtils::SetDataFolder(GetDataFolder().c_str());
   const IAudioPluginDataPath* data = mConnections.GetDataPath();
   const char* manual = data != nullptr ? data->GetManualFilePath() : nullptr;
-  System::SystemUtils::OpenDocumentNoWait(manual != nullptr ? manual : "");
+  mDocumentOpeners.Open(manual != nullptr ? manual : "");
 }
 
 void CAudioPluginSkinGUI::OpenLegalInformation() {
   System::SystemUtils::SetDataFolder(GetDataFolder().c_str());
   const IAudioPluginDataPath* data = mConnections.GetDataPath();
   const char* legal = data != nullptr ? data->GetLegalFolder() : nullptr;
-  System::SystemUtils::OpenDocumentNoWait(legal != nullptr ? legal : "");
+  mDocumentOpeners.Open(legal != nullptr ? legal : "");
 }
 
 void CAudioPluginSkinGUI::OpenWebsite() {
-  System::SystemUtils::OpenDocumentNoWait(ORVEL_WEBSITE "?plugin");
+  mDocumentOpeners.Open(ORVEL_WEBSITE "?plugin");
 }
 
 void CAudioPluginSkinGUI::OpenSkinsWebPage() {
-  System::SystemUtils::OpenDocumentNoWait(ORVEL_WEBSITE "Skins/?plugin");
+  mDocumentOpeners.Open(ORVEL_WEBSITE "Skins/?plugin");
 }
 
 }  // namespace Orvel::Audio::Plugin

@@ -86,6 +86,16 @@ std::string CAudioPluginSkinGUI::GetFactorySkinPath() const {
   return path != nullptr ? path : "";
 }
 
+std::string CAudioPluginSkinGUI::GetSkinsFolder() const {
+  const std::string data = GetDataFolder();
+  if (!data.empty() && System::IsFolder((data + "/Skins").c_str())) return data + "/Skins";
+  const IAudioPluginDataPath* paths = mConnections.GetDataPath();
+  const char* user = paths != nullptr ? paths->GetUserDataFolder() : nullptr;
+  if (user != nullptr && user[0] != '\0' && System::IsFolder((std::string(user) + "/Skins").c_str()))
+    return std::string(user) + "/Skins";
+  return std::string();
+}
+
 bool CAudioPluginSkinGUI::IsSkinFileAllowed(const char* path) const {
   if (path == nullptr || path[0] == '\0') return false;
   const std::string real = GetRealPath(path);
@@ -214,8 +224,12 @@ bool CAudioPluginSkinGUI::ChooseSkin() {
     GUI::Dialogs::CFileOpenDialog dialog;
     dialog.SetTitle(mUseDefault ? "Choose global skin" : "Choose skin for current preset");
     dialog.SetFileTypes("Skin Files (*.xml)", "*.xml");
+    // A path a state named but may not load is never offered back: selected, it would load and count as picked.
     const char* current = GetSkinPath();
-    if (current[0] != '\0' && System::FileExists(current)) dialog.SetInitialFile(current);
+    if (IsSkinFileAllowed(current))
+      dialog.SetInitialFile(current);
+    else
+      dialog.SetInitialFolder(GetSkinsFolder().c_str());
     char* chosen = nullptr;
     if (!dialog.DoModal(&mIsolation, chosen)) return false;
     const std::unique_ptr<char[]> owner(chosen);

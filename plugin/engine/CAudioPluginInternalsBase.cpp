@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "core/commands/TCommand.h"
 #include "dsp/info/IIOConfiguration.h"
@@ -110,7 +111,7 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const PluginDefinition& def
   if (!mMessageLoop.IsRunning()) mMessageLoop.Start();
   mIdleTimer = new Core::TCommand<CAudioPluginInternalsBase>(this, &CAudioPluginInternalsBase::OnIdleTimer);
   mMessageLoop.AddTimer(kIdleTimerPeriod, mIdleTimer);
-  mNotifyTimer = new Core::TCommand<CAudioPluginInternalsBase>(this, &CAudioPluginInternalsBase::DeliverPendingEvents);
+  mNotifyTimer = new Core::TCommand<CAudioPluginInternalsBase>(this, &CAudioPluginInternalsBase::OnNotifyTimer);
   mMessageLoop.AddTimer(kNotifyTimerPeriod, mNotifyTimer);
 }
 
@@ -122,13 +123,38 @@ void CAudioPluginInternalsBase::AddPendingEvents(Core::IPendingEvents* source) {
   }
 }
 
-void CAudioPluginInternalsBase::DeliverPendingEvents() {
+bool CAudioPluginInternalsBase::DeliverPendingEvents() {
+  bool delivered = false;
   for (auto& slot : mPendingSources) {
-    if (Core::IPendingEvents* source = slot.load()) source->DeliverPendingEvents();
+    if (Core::IPendingEvents* source = slot.load()) delivered = source->DeliverPendingEvents() || delivered;
   }
-  mMIDIController.GetLastCCMessage().DeliverPendingEvents();
-  for (int i = 0; i < mGUIOutputParams.GetCount(); ++i) mGUIOutputParams.GetElement(i).DeliverPendingEvents();
-  if (mOutputsToNotify.exchange(false)) NotifyOutputObjects();
+  delivered = mMIDIController.GetLastCCMessage().DeliverPendingEvents() || delivered;
+  for (int i = 0; i < mGUIOutputParams.GetCount(); ++i)
+    delivered = mGUIOutputParams.GetElement(i).DeliverPendingEvents() || delivered;
+  if (mOutputsToNotify.exchange(false)) {
+    NotifyOutputObjects();
+    delivered = true;
+  }
+  return delivered;
+}
+
+void CAudioPluginInternalsBase::OnNotifyTimer() {
+  if (DeliverPendingEvents()) {
+    mQuietNotifies = 0;
+    return;
+  }
+  if (mNotifyResting.load() || ++mQuietNotifies < kQuietNotifyTicks) return;
+  // Kept registered with a period it never reaches: changing a period is safe from inside the timer's own tick.
+  mQuietNotifies = 0;
+  mNotifyResting.store(true);
+  mMessageLoop.AddTimer(std::numeric_limits<int>::max(), mNotifyTimer);
+}
+
+void CAudioPluginInternalsBase::WakeNotifyTimer() {
+  if (!mNotifyResting.load() || mNotifyTimer == nullptr) return;
+  mNotifyResting.store(false);
+  mQuietNotifies = 0;
+  mMessageLoop.AddTimer(kNotifyTimerPeriod, mNotifyTimer);
 }
 
 CAudioPluginInternalsBase::~CAudioPluginInternalsBase() {

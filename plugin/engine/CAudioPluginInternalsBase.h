@@ -56,6 +56,9 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   static constexpr int kIdleTimerPeriod = 50;    // ms
   static constexpr int kPurgeTimerPeriod = 100;  // ms
   static constexpr int kNotifyTimerPeriod = 10;  // ms
+  // Notify ticks without anything to deliver after which that timer rests until the idle timer finds a pending
+  // notification, so an instance that nobody uses wakes only for its idle and purge timers.
+  static constexpr int kQuietNotifyTicks = 10;
   static constexpr int kMaxPendingSources = 4;
   // Idle ticks without a block after which processing counts as stopped (1.5 s).
   static constexpr int kIdleTicksBeforeInactive = 30;
@@ -84,9 +87,9 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   // Stops the timers, drops the connections and deletes the filter; later calls do nothing.
   void Disconnect();
   // Notifications the audio thread raises as marks (parameter adapters, ...), delivered every
-  // kNotifyTimerPeriod on the engine's loop, so the audio thread never takes a listener's lock. At most
-  // kMaxPendingSources; the engine's own last MIDI message is always among them. Not owned; Disconnect
-  // stops the deliveries.
+  // kNotifyTimerPeriod on the engine's loop (after a quiet spell, first by the idle timer), so the audio thread
+  // never takes a listener's lock. At most kMaxPendingSources; the engine's own last MIDI message is always among
+  // them. Not owned; Disconnect stops the deliveries.
   void AddPendingEvents(Core::IPendingEvents* source);
   // Adopts the plug-in model (deleting one held before); call before ConnectAdapters.
   void SetModel(IEngineModel* model);
@@ -213,6 +216,8 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   Value<bool>& GetMIDIOutputDefaultValue() { return mMIDIOutputDefault; }
   bool IsInitialized() const { return mInitialized.load(); }
   bool IsProcessingActive() const { return mProcessingActive.load(); }
+  // Whether the notify timer rests after a spell with nothing to deliver.
+  bool IsNotifyTimerResting() const { return mNotifyResting.load(); }
   // While set, the MIDI assignments follow the global defaults.
   bool GetMIDIInputDefault() const { return mMIDIInputDefault.GetValue(); }
   bool GetMIDIOutputDefault() const { return mMIDIOutputDefault.GetValue(); }
@@ -228,8 +233,10 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   void OnIdleTimer();
   // Frees superseded input values nobody holds any more; never on the audio thread.
   void PurgeInputObjects();
-  // Message loop thread: runs the listeners of what the audio thread changed.
-  void DeliverPendingEvents();
+  // Message loop thread: runs the listeners of what the audio thread changed; true when anything was pending.
+  bool DeliverPendingEvents();
+  // Message loop thread: the notify timer's tick.
+  void OnNotifyTimer();
 
  private:
   // The next property set when anything has to reach the filter, else null.
@@ -256,6 +263,10 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   }
   void TakeBlockLock();
   void ReleaseBlockLock();
+  // Message loop thread: the notify timer back at its period.
+  void WakeNotifyTimer();
+  // The idle timer's activity bookkeeping and output refresh.
+  void IdleTick();
   // Tells the filter's flags of costly output curves whether anyone reads them; on the audio thread, lock-free.
   void TellCurveReaders();
   // One piece of a block, at most the prepared size; true when it carried input changes.
@@ -321,6 +332,9 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   Core::ICommand* mPurgeTimer = nullptr;
   Core::ICommand* mIdleTimer = nullptr;
   Core::ICommand* mNotifyTimer = nullptr;
+  // Loop thread only, but for the tests' look.
+  std::atomic<bool> mNotifyResting{false};
+  int mQuietNotifies = 0;
   std::atomic<Core::IPendingEvents*> mPendingSources[kMaxPendingSources] = {};
   // Output objects published on the audio thread whose listeners have not heard of it yet.
   std::atomic<bool> mOutputsToNotify{false};

@@ -309,6 +309,13 @@ void CAudioPluginInternalsBase::RefreshOutputs() {
 }
 
 void CAudioPluginInternalsBase::OnIdleTimer() {
+  IdleTick();
+  // Raised while the notify timer rests (this tick's refresh included): delivered now, and what follows at the
+  // notify timer's pace again.
+  if (mNotifyResting.load() && DeliverPendingEvents()) WakeNotifyTimer();
+}
+
+void CAudioPluginInternalsBase::IdleTick() {
   if (mRefreshCommand.load() == nullptr || !mInitialized.load() || mLoadingState.load()) return;
 
   if (mActivity.exchange(false)) {

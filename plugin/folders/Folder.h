@@ -10,8 +10,12 @@ namespace Orvel::Containers {
 template <class C, class I>
 class Folder : public virtual IFolder<I> {
  public:
-  using SubFolders = CoreUtilities::TDynamicCollection<Folder, IFolder<I>, IVector<IFolder<I>>>;
-  using Items = CoreUtilities::TDynamicCollection<C, I, IVector<I>>;
+  // Doubling: a folder of thousands of presets is filled one item at a time.
+  using SubFolders = CoreUtilities::TDynamicCollection<
+      Folder, IFolder<I>, IVector<IFolder<I>>,
+      Core::TDynamicVector<Folder, Core::CDoublingGrowthStrategy, Core::TEqualOperatorCopier>>;
+  using Items = CoreUtilities::TDynamicCollection<
+      C, I, IVector<I>, Core::TDynamicVector<C, Core::CDoublingGrowthStrategy, Core::TEqualOperatorCopier>>;
 
   explicit Folder(const char* name = "") : mName(name) {}
   Folder(const Folder& other) = default;

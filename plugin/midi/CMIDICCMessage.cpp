@@ -24,9 +24,10 @@ void CMIDICCMessage::SetQuietly(int channel, int number, int value) {
   mValue.store(value, std::memory_order_relaxed);
 }
 
-void CMIDICCMessage::DeliverPendingEvents() {
-  mChangedEvent.DeliverPending();
-  mReceivedEvent.DeliverPending();
+bool CMIDICCMessage::DeliverPendingEvents() {
+  const bool changed = mChangedEvent.DeliverPending();
+  const bool received = mReceivedEvent.DeliverPending();
+  return changed || received;
 }
 
 }  // namespace Orvel::Audio::Plugin

@@ -32,7 +32,7 @@ class CMIDICCMessage : public virtual IMIDICCMessage, public virtual Core::IPend
   // Stores the three fields and notifies nothing: the engine fills a scratch message this way
   // on the audio thread and its caller passes it on with CopyFrom.
   void SetQuietly(int channel, int number, int value);
-  void DeliverPendingEvents() override;
+  bool DeliverPendingEvents() override;
 
  private:
   void Set(std::atomic<int>& field, int value);

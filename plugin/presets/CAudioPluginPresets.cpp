@@ -58,6 +58,8 @@ void CAudioPluginPresets::InitFactoryPresets(const DSP::ILegacyPresets* legacy, 
     ScanPresetFolder(factoryFolder, mFactoryTree, *files, this, 0);
     mFactoryPresets = std::move(files);
   }
+  // The user presets are numbered after the factory ones.
+  mUserStamps.clear();
 }
 
 void CAudioPluginPresets::SetUserPresetsFolder(const char* folder) {
@@ -75,12 +77,21 @@ Containers::IFolder<int>& CAudioPluginPresets::GetUserPresetsTree() {
   return mUserTree;
 }
 
+int CAudioPluginPresets::GetUserScanCount() const {
+  CAutoLock lock(mLock);
+  return mUserScans;
+}
+
 void CAudioPluginPresets::RefreshPresets() {
   CAutoLock lock(mLock);
+  // A folder of thousands of presets is read again only when one of its folders changed.
+  if (mUserScans > 0 && mScannedUserFolder == mUserFolder && PresetFoldersUnchanged(mUserStamps)) return;
   mDefaultPreset = nullptr;
   mUserPresets.SetSize(0, true);
   mUserTree.Clear();
-  ScanPresetFolder(mUserFolder.GetText(), mUserTree, mUserPresets, this, mFactoryPresets->GetCount());
+  ScanPresetFolder(mUserFolder.GetText(), mUserTree, mUserPresets, this, mFactoryPresets->GetCount(), &mUserStamps);
+  mScannedUserFolder = mUserFolder;
+  ++mUserScans;
   mDefaultPreset = FindDefault(mUserTree, mUserPresets);
   if (mDefaultPreset == nullptr) mDefaultPreset = FindDefault(mFactoryTree, *mFactoryPresets);
 }

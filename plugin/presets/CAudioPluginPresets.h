@@ -35,6 +35,8 @@ class CAudioPluginPresets : public virtual IPresetsManager {
   void InitFactoryPresets(const DSP::ILegacyPresets* legacy, const char* factoryFolder);
   // Where user presets live; RefreshPresets reads it.
   void SetUserPresetsFolder(const char* folder);
+  // How often RefreshPresets has read the user's folder (it reads it only when something there changed).
+  int GetUserScanCount() const;
 
   Containers::IVector<IPreset>& GetFactoryPresets() override;
   Containers::IFolder<int>& GetFactoryPresetsTree() override;
@@ -84,6 +86,10 @@ class CAudioPluginPresets : public virtual IPresetsManager {
   CXMLPresetFiles mUserPresets;
   CPresetFolder mUserTree;
   Core::CCharString mUserFolder;
+  // The folder the lists were last read from and what that read saw of its folders.
+  Core::CCharString mScannedUserFolder;
+  CPresetFolderStamps mUserStamps;
+  int mUserScans = 0;
   IPreset* mDefaultPreset = nullptr;
 };
 

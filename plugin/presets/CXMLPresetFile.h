@@ -12,9 +12,12 @@ class CAudioPluginPresets;
 class CXMLPresetFile : public virtual IPreset {
  public:
   CXMLPresetFile() = default;
-  CXMLPresetFile(const CXMLPresetFile& other) = default;
-  CXMLPresetFile& operator=(const CXMLPresetFile& other) = default;
+  CXMLPresetFile(const CXMLPresetFile& other);
+  CXMLPresetFile& operator=(const CXMLPresetFile& other);
   ~CXMLPresetFile() override = default;
+
+  // Entries copied in this process so far (the list moving when it grows): what a scan of a large folder costs.
+  static long GetCopyCount();
 
   void SetPlugin(CAudioPluginPresets* presets) { mPresets = presets; }
   void SetFile(int index, const char* path);
@@ -33,6 +36,8 @@ class CXMLPresetFile : public virtual IPreset {
   Core::CCharString mName;
 };
 
-using CXMLPresetFiles = CoreUtilities::TDynamicCollection<CXMLPresetFile, IPreset, Containers::IVector<IPreset>>;
+using CXMLPresetFiles = CoreUtilities::TDynamicCollection<
+    CXMLPresetFile, IPreset, Containers::IVector<IPreset>,
+    Core::TDynamicVector<CXMLPresetFile, Core::CDoublingGrowthStrategy, Core::TEqualOperatorCopier>>;
 
 }  // namespace Orvel::Audio::Plugin

@@ -1,12 +1,11 @@
 #include "plugin/presets/PresetFolders.h"
 
-#include <sys/stat.h>
+#include <dirent.h>
+#include <time.h>
 
 #include <cstring>
 #include <utility>
-#include <vector>
 
-#include "core/files/CDirectoryWalker.h"
 #include "core/files/CFilePath.h"
 
 namespace Orvel::Audio::Plugin {
@@ -15,61 +14,98 @@ namespace {
 
 using FolderId = std::pair<dev_t, ino_t>;
 
+// Timestamps of most file systems move in clock ticks of a few milliseconds, some in whole seconds or two.
+constexpr time_t kStampGranularitySeconds = 2;
+
 bool IsDotEntry(const char* name) {
   return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
 }
 
-System::CFilePath Join(const char* folder, const char* name) {
-  System::CFilePath path(folder);
-  path.Append(name);
+bool HasPresetExtension(const char* name) {
+  // From the name's last dot on.
+  const char* dot = std::strrchr(name, '.');
+  return dot != nullptr && std::strcmp(dot, ".preset") == 0;
+}
+
+std::string Join(const std::string& folder, const char* name) {
+  std::string path = folder;
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += name;
   return path;
 }
 
-bool HasPresetExtension(const System::CFilePath& path) {
-  char* extension = path.GetExtension();
-  const bool match = extension != nullptr && std::strcmp(extension, ".preset") == 0;
-  delete[] extension;
-  return match;
+bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-// Each real folder is listed once, so symlinked loops and diamonds end.
+struct Entry {
+  std::string name;
+  bool folder = false;
+};
+
+// Each real folder is listed once, so symlinked loops and diamonds end. A folder is read once: its entries are
+// kept for the sub-folder pass and the file pass, and only entries that may be folders are looked up.
 class CScan {
  public:
-  CScan(CXMLPresetFiles& list, CAudioPluginPresets* presets, int offset)
-      : mList(list), mPresets(presets), mOffset(offset) {}
+  CScan(CXMLPresetFiles& list, CAudioPluginPresets* presets, int offset, CPresetFolderStamps* stamps)
+      : mList(list), mPresets(presets), mOffset(offset), mStamps(stamps) {
+    clock_gettime(CLOCK_REALTIME, &mStart);
+  }
 
-  bool Enter(const char* path) {
+  bool Enter(const std::string& path) {
     struct stat info {};
-    if (stat(path, &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+    if (stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
     const FolderId id{info.st_dev, info.st_ino};
     for (const FolderId& seen : mVisited)
       if (seen == id) return false;
     mVisited.push_back(id);
+    if (mStamps != nullptr) {
+      CPresetFolderStamp stamp;
+      stamp.path = path;
+      stamp.device = info.st_dev;
+      stamp.inode = info.st_ino;
+      stamp.modified = info.st_mtim;
+      stamp.changed = info.st_ctim;
+      stamp.recent = info.st_mtim.tv_sec + kStampGranularitySeconds >= mStart.tv_sec;
+      mStamps->push_back(std::move(stamp));
+    }
     return true;
   }
 
-  void Scan(const char* path, CPresetFolder& tree, int depth) {
-    System::CDirectoryWalker walker(path);
+  void Scan(const std::string& path, CPresetFolder& tree, int depth) {
+    std::vector<Entry> entries;
+    if (DIR* folder = opendir(path.c_str())) {
+      while (const dirent* entry = readdir(folder)) {
+        if (IsDotEntry(entry->d_name)) continue;
+        // A regular file is no folder; anything else (a link, or a system that does not say) is looked up.
+        const bool maybeFolder = entry->d_type != DT_REG;
+        if (!maybeFolder && !HasPresetExtension(entry->d_name)) continue;
+        entries.push_back(Entry{entry->d_name, maybeFolder});
+      }
+      closedir(folder);
+    }
     if (depth < kMaxPresetFolderDepth) {
-      for (walker.First(); !walker.IsDone(); walker.Next()) {
-        const char* name = walker.Current();
-        if (IsDotEntry(name)) continue;
-        const System::CFilePath full = Join(path, name);
-        if (!Enter(full.GetText())) continue;
-        CPresetFolder& sub = tree.AddSubFolder(name);
-        Scan(full.GetText(), sub, depth + 1);
+      for (const Entry& entry : entries) {
+        if (!entry.folder) continue;
+        const std::string full = Join(path, entry.name.c_str());
+        if (!Enter(full)) continue;
+        CPresetFolder& sub = tree.AddSubFolder(entry.name.c_str());
+        Scan(full, sub, depth + 1);
       }
     }
-    for (walker.First(); !walker.IsDone(); walker.Next()) {
-      const System::CFilePath full = Join(path, walker.Current());
-      struct stat info {};
-      // Only regular files: reading a pipe or device named *.preset would block or never end.
-      if (stat(full.GetText(), &info) != 0 || !S_ISREG(info.st_mode) || !HasPresetExtension(full)) continue;
+    for (const Entry& entry : entries) {
+      if (!HasPresetExtension(entry.name.c_str())) continue;
+      const std::string full = Join(path, entry.name.c_str());
+      if (entry.folder) {
+        struct stat info {};
+        // Only regular files: reading a pipe or device named *.preset would block or never end.
+        if (stat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+      }
       const int position = mList.GetCount();
       mList.SetSize(position + 1, false);
       CXMLPresetFile& file = mList.GetVector()[position];
       file.SetPlugin(mPresets);
-      file.SetFile(position + mOffset, full.GetText());
+      file.SetFile(position + mOffset, full.c_str());
       tree.AddItem(position);
     }
   }
@@ -78,16 +114,33 @@ class CScan {
   CXMLPresetFiles& mList;
   CAudioPluginPresets* mPresets;
   int mOffset;
+  CPresetFolderStamps* mStamps;
+  timespec mStart{};
   std::vector<FolderId> mVisited;
 };
 
 }  // namespace
 
 void ScanPresetFolder(const char* path, CPresetFolder& tree, CXMLPresetFiles& list, CAudioPluginPresets* presets,
-                      int indexOffset) {
+                      int indexOffset, CPresetFolderStamps* stamps) {
+  if (stamps != nullptr) stamps->clear();
   if (path == nullptr || path[0] == 0) return;
-  CScan scan(list, presets, indexOffset);
-  if (scan.Enter(path)) scan.Scan(path, tree, 0);
+  CScan scan(list, presets, indexOffset, stamps);
+  const std::string root = path;
+  if (scan.Enter(root)) scan.Scan(root, tree, 0);
+}
+
+bool PresetFoldersUnchanged(const CPresetFolderStamps& stamps) {
+  if (stamps.empty()) return false;
+  for (const CPresetFolderStamp& stamp : stamps) {
+    if (stamp.recent) return false;
+    struct stat info {};
+    if (stat(stamp.path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+    if (info.st_dev != stamp.device || info.st_ino != stamp.inode || !SameTime(info.st_mtim, stamp.modified) ||
+        !SameTime(info.st_ctim, stamp.changed))
+      return false;
+  }
+  return true;
 }
 
 }  // namespace Orvel::Audio::Plugin

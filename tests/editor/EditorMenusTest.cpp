@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -190,6 +191,37 @@ TEST(EditorMenus, MainMenuListsWhatTheConnectionsOffer) {
   presetsOnly.OpenPresetsMenu();
   EXPECT_EQ(presetsOnly.lines, (std::vector<std::string>{"(None) -", "---"}));
   EXPECT_EQ(none.refreshes, 1);
+  std::filesystem::remove_all(root);
+}
+
+// Keeps the messages the editor would show.
+class CReportingEditor : public CAudioPluginSkinGUI {
+ public:
+  void ReportOpenFailure(const std::string& message) override { messages.push_back(message); }
+  std::vector<std::string> messages;
+};
+
+TEST(EditorMenus, TheManualWithNoDocumentOpenerInstalledGivesAMessage) {
+  char pattern[] = "/tmp/orvel-editormenus-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string root = pattern;
+  std::ofstream(root + "/Manual.pdf") << "manual";
+  std::filesystem::create_directory(root + "/Legal");
+  std::filesystem::create_directory(root + "/bin");
+  CMenuDataPath data(root + "/Manual.pdf", root + "/Legal");
+  Orvel::Audio::Plugin::CGUIConnections connections;
+  connections.dataPath = &data;
+  const char* path = std::getenv("PATH");
+  const std::string kept = path != nullptr ? path : "/usr/bin:/bin";
+  setenv("PATH", (root + "/bin").c_str(), 1);
+  CReportingEditor editor;
+  editor.SetConnections(&connections);
+  editor.OpenManual();
+  setenv("PATH", kept.c_str(), 1);
+  ASSERT_EQ(editor.messages.size(), 1u);
+  EXPECT_NE(editor.messages[0].find("Manual.pdf"), std::string::npos) << editor.messages[0];
+  EXPECT_NE(editor.messages[0].find("xdg-open"), std::string::npos) << editor.messages[0];
+  editor.SetConnections(nullptr);
   std::filesystem::remove_all(root);
 }
 

@@ -269,6 +269,42 @@ TEST_F(EditorSkinState, SkinFilesOutsideTheAllowedPlacesFallBack) {
   EXPECT_TRUE(later.IsChangedSincePresetLoaded());
 }
 
+// The chooser that follows a refused path starts in the Skins folder with nothing selected, so Return cannot
+// load the refused file and record it as picked; a path the editor may load is still offered as it was.
+TEST_F(EditorSkinState, TheChooserAfterARefusedPathOffersNothingOfIt) {
+  struct Row {
+    std::string stored;
+    std::string chooserStart;
+  };
+  const std::vector<Row> rows = {
+      {"/etc/passwd", root + "/data/Skins/"},
+      {root + "/elsewhere/valid.xml", root + "/data/Skins/"},
+      {"Skins/../../elsewhere/valid.xml", root + "/data/Skins/"},
+      {"Skins/gone.xml", root + "/data/Skins/"},
+      // Allowed but broken: offered again, as before.
+      {"Skins/bad.xml", root + "/data/Skins/bad.xml"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.stored);
+    CEditorDialogRecorder recorder;
+    CAudioPluginSkinGUI editor;
+    editor.SetConnections(&connections);
+    ReadPresetSkin(editor, row.stored.c_str());
+    ASSERT_TRUE(editor.Open(AsView(host)));
+    EXPECT_EQ(recorder.chooserFiles, std::vector<std::string>{row.chooserStart});
+    EXPECT_TRUE(editor.IsUsingGlobalSkin());
+    editor.Close();
+  }
+  // Without the data folder's Skins folder, the user's.
+  std::filesystem::create_directory(root + "/user/Skins");
+  CAudioPluginSkinGUI editor;
+  editor.SetConnections(&connections);
+  EXPECT_EQ(editor.GetSkinsFolder(), root + "/data/Skins");
+  std::filesystem::rename(root + "/data/Skins", root + "/data/Skins.away");
+  EXPECT_EQ(editor.GetSkinsFolder(), root + "/user/Skins");
+  std::filesystem::rename(root + "/data/Skins.away", root + "/data/Skins");
+}
+
 TEST_F(EditorSkinState, ReloadsWaitForTheRunLoopAndHostThreadReadsApplyInOrder) {
   CEditorDialogRecorder recorder;
   CAudioPluginSkinGUI editor;

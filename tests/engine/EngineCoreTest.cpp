@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -326,6 +327,54 @@ TEST(Engine, IdleTimerStaysOffBeforeInitAndWithoutRefreshCommand) {
   }
   EXPECT_EQ(probe.runs.load(), 0);
   EXPECT_TRUE(unconnected.engine->IsProcessingActive());
+}
+
+// Notifications the test raises, as the audio thread would.
+class CPendingProbe : public Core::IPendingEvents {
+ public:
+  bool DeliverPendingEvents() override {
+    if (!raised.exchange(false)) return false;
+    delivered.fetch_add(1);
+    return true;
+  }
+  std::atomic<bool> raised{false};
+  std::atomic<int> delivered{0};
+};
+
+bool WaitUntil(const std::function<bool()>& condition) {
+  const auto start = std::chrono::steady_clock::now();
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+TEST(Engine, UnusedEngineSleepsBetweenItsTimersAndStillDeliversNotifications) {
+  CRefreshProbe probe;
+  Rig rig(FilterOptions{}, &probe);
+  CPendingProbe pending;
+  rig.engine->AddPendingEvents(&pending);
+  rig.Init();
+  // Processing counts as stopped 1.5 s after Init; from then on only the idle refresh runs.
+  ASSERT_TRUE(WaitUntil([&] { return !rig.engine->IsProcessingActive() && rig.engine->IsNotifyTimerResting(); }));
+  const System::CMessageLoop::Counters before = rig.engine->GetMessageLoop().GetCounters();
+  const int refreshes = probe.runs.load();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const System::CMessageLoop::Counters after = rig.engine->GetMessageLoop().GetCounters();
+  EXPECT_GT(probe.runs.load(), refreshes);
+  EXPECT_TRUE(rig.engine->IsNotifyTimerResting());
+  EXPECT_EQ(after.zeroLengthWaits, before.zeroLengthWaits);
+  EXPECT_LE(after.wakeUps - before.wakeUps,
+            after.timerTicks - before.timerTicks + after.messages - before.messages + 1);
+  // Only the idle timer ticks: a resting notify timer would double the ticks of a quiet second.
+  EXPECT_LE(after.timerTicks - before.timerTicks, 2u * (probe.runs.load() - refreshes) + 2u);
+
+  pending.raised = true;
+  ASSERT_TRUE(WaitUntil([&] { return pending.delivered.load() == 1; }));
+  pending.raised = true;
+  ASSERT_TRUE(WaitUntil([&] { return pending.delivered.load() == 2; }));
+  EXPECT_TRUE(WaitUntil([&] { return rig.engine->IsNotifyTimerResting(); }));
 }
 
 }  // namespace

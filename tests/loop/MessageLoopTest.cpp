@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -238,4 +239,48 @@ TEST(MessageLoop, RemoveTimerFromAnotherThreadWaitsForRunningTick) {
   entered.Wait(-1);
   loop.RemoveTimer(target, true);  // deletes the target: the tick must be over
   EXPECT_TRUE(finished);
+}
+
+TEST(MessageLoop, QuietLoopWakesOnlyForItsTimersAndCalls) {
+  struct Case {
+    std::vector<int> periods;
+    int calls;  // asynchronous calls posted during the quiet second
+  };
+  // The engine's timers, a fast one, periods that never line up, no timer at all, and calls among timers.
+  const std::vector<Case> cases = {{{50, 100}, 0}, {{1}, 0}, {{3, 7, 10}, 0}, {{}, 0}, {{50}, 5}};
+  std::vector<std::unique_ptr<CMessageLoop>> loops;
+  std::vector<std::unique_ptr<CFnCommand>> targets;
+  std::vector<CMessageLoop::Counters> before;
+  for (const Case& c : cases) {
+    loops.push_back(std::make_unique<CMessageLoop>());
+    loops.back()->Start();
+    for (int period : c.periods) {
+      targets.push_back(std::make_unique<CFnCommand>([] {}));
+      loops.back()->AddTimer(period, targets.back().get());
+    }
+  }
+  for (auto& loop : loops) before.push_back(loop->GetCounters());
+  for (int step = 0; step < 10; ++step) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (size_t i = 0; i < cases.size(); ++i)
+      if (step < cases[i].calls) loops[i]->InvokeAsync(new CFnCommand([] {}), true);
+  }
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const CMessageLoop::Counters after = loops[i]->GetCounters();
+    const uint64_t wakeUps = after.wakeUps - before[i].wakeUps;
+    const uint64_t ticks = after.timerTicks - before[i].timerTicks;
+    const uint64_t messages = after.messages - before[i].messages;
+    EXPECT_EQ(after.zeroLengthWaits, before[i].zeroLengthWaits) << "case " << i;
+    EXPECT_LE(wakeUps, ticks + messages + 1) << "case " << i << ": " << ticks << " ticks, " << messages << " messages";
+    EXPECT_EQ(messages, static_cast<uint64_t>(cases[i].calls)) << "case " << i;
+    if (cases[i].periods.empty()) {
+      EXPECT_EQ(wakeUps, static_cast<uint64_t>(cases[i].calls)) << "case " << i;
+    } else {
+      EXPECT_GT(ticks, 0u) << "case " << i;
+    }
+  }
+  for (size_t i = 0; i < loops.size(); ++i) loops[i]->Stop();
+  size_t next = 0;
+  for (size_t i = 0; i < cases.size(); ++i)
+    for (size_t k = 0; k < cases[i].periods.size(); ++k) loops[i]->RemoveTimer(targets[next++].get(), false);
 }

@@ -2,7 +2,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -257,3 +261,108 @@ TEST(PresetsFiles, BadDocumentsAreRefusedAndChangeNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Empty files are enough: a scan lists names and never reads the files.
+void Touch(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr) << path;
+  std::fclose(f);
+}
+
+// An hour old, so that the scan trusts the folder's stamps (a folder changed in the last moments is read again).
+void Age(const std::string& folder) {
+  timespec times[2];
+  clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= 3600;
+  times[1] = times[0];
+  ASSERT_EQ(utimensat(AT_FDCWD, folder.c_str(), times, 0), 0) << folder;
+}
+
+}  // namespace
+
+TEST(PresetsScan, TwentyThousandPresetsAreCopiedLessThanTwiceAndReadOnceWhileUnchanged) {
+  constexpr int kCount = 20000;
+  PresetFolders folders;
+  const std::string sub = folders.user + "/Sub";
+  mkdir(sub.c_str(), 0700);
+  for (int i = 0; i < kCount; ++i) Touch((i % 2 == 0 ? folders.user : sub) + "/p" + std::to_string(i) + ".preset");
+  Age(folders.user);
+  Age(sub);
+  CFakePresetsHost host;
+  host.presets.InitFactoryPresets(nullptr, folders.factory.c_str());
+  host.presets.SetUserPresetsFolder(folders.user.c_str());
+
+  const long copiesBefore = Orvel::Audio::Plugin::CXMLPresetFile::GetCopyCount();
+  host.presets.RefreshPresets();
+  EXPECT_LE(Orvel::Audio::Plugin::CXMLPresetFile::GetCopyCount() - copiesBefore, 2L * kCount);
+  ASSERT_EQ(host.presets.GetUserPresets().GetCount(), kCount);
+  EXPECT_EQ(host.presets.GetUserScanCount(), 1);
+
+  // Two more openings of the menu with nothing changed.
+  host.presets.RefreshPresets();
+  host.presets.RefreshPresets();
+  EXPECT_EQ(host.presets.GetUserScanCount(), 1);
+  EXPECT_EQ(host.presets.GetUserPresets().GetCount(), kCount);
+
+  Touch(sub + "/added.preset");
+  host.presets.RefreshPresets();
+  EXPECT_EQ(host.presets.GetUserScanCount(), 2);
+  const auto names = Names(host.presets.GetUserPresets());
+  EXPECT_EQ(names.size(), static_cast<size_t>(kCount + 1));
+  EXPECT_NE(std::find(names.begin(), names.end(), "added"), names.end());
+}
+
+TEST(PresetsScan, EveryChangeOfAFolderIsSeenAtTheNextRefresh) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& user)> change;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"file added", [](const std::string& u) { Touch(u + "/c.preset"); }, {"a", "b", "c"}},
+      {"file added below", [](const std::string& u) { Touch(u + "/Sub/c.preset"); }, {"a", "b", "c"}},
+      {"file removed", [](const std::string& u) { std::remove((u + "/b.preset").c_str()); }, {"a"}},
+      {"file renamed",
+       [](const std::string& u) { std::rename((u + "/b.preset").c_str(), (u + "/z.preset").c_str()); },
+       {"a", "z"}},
+      {"folder removed", [](const std::string& u) { rmdir((u + "/Sub").c_str()); }, {"a", "b"}},
+      {"folder replaced by a new one",
+       [](const std::string& u) {
+         rmdir((u + "/Sub").c_str());
+         mkdir((u + "/Sub").c_str(), 0700);
+         Touch(u + "/Sub/d.preset");
+       },
+       {"a", "b", "d"}},
+  };
+  for (const Case& c : cases) {
+    PresetFolders folders;
+    mkdir((folders.user + "/Sub").c_str(), 0700);
+    Touch(folders.user + "/a.preset");
+    Touch(folders.user + "/b.preset");
+    Age(folders.user + "/Sub");
+    Age(folders.user);
+    CFakePresetsHost host;
+    folders.Attach(host);
+    host.presets.RefreshPresets();
+    ASSERT_EQ(host.presets.GetUserScanCount(), 1) << c.what;
+    c.change(folders.user);
+    host.presets.RefreshPresets();
+    EXPECT_EQ(host.presets.GetUserScanCount(), 2) << c.what;
+    // In the file system's listing order; the order itself is another test's.
+    auto names = Names(host.presets.GetUserPresets());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, c.expected) << c.what;
+  }
+}
+
+TEST(PresetsScan, AFolderChangedJustBeforeTheScanIsReadAgain) {
+  PresetFolders folders;
+  Touch(folders.user + "/a.preset");
+  CFakePresetsHost host;
+  folders.Attach(host);
+  // Changed within the time stamps' granularity: a change in the same tick would leave them equal.
+  host.presets.RefreshPresets();
+  EXPECT_EQ(host.presets.GetUserScanCount(), 2);
+}

@@ -74,10 +74,11 @@ void CVSTParamAdapter::EndCapture() {
   mCaptureEndedEvent.Notify();
 }
 
-void CVSTParamAdapter::DeliverPendingEvents() {
-  mCaptureBegunEvent.DeliverPending();
-  mValueChangedEvent.DeliverPending();
-  mCaptureEndedEvent.DeliverPending();
+bool CVSTParamAdapter::DeliverPendingEvents() {
+  const bool begun = mCaptureBegunEvent.DeliverPending();
+  const bool changed = mValueChangedEvent.DeliverPending();
+  const bool ended = mCaptureEndedEvent.DeliverPending();
+  return begun || changed || ended;
 }
 
 }  // namespace OrvelExt::VSTPlugin

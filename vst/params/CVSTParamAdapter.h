@@ -49,8 +49,8 @@ class CVSTParamAdapter : public virtual ICaptureParam {
   void SetValueQuietly(double x);
 
   // Value and gesture events are raised on whatever thread the change came from (often the audio thread)
-  // as marks only; this runs their listeners, value before gesture end.
-  void DeliverPendingEvents();
+  // as marks only; this runs their listeners, value before gesture end. True when any was pending.
+  bool DeliverPendingEvents();
 
   void SetHostReportsEnabled(bool enabled) { mHostReports.store(enabled); }
   bool AreHostReportsEnabled() const { return mHostReports.load(); }

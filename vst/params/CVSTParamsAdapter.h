@@ -26,8 +26,10 @@ class CVSTParamAdapters : public virtual Orvel::Core::IPendingEvents {
     return index >= 0 && index < Count() ? mAdapters[static_cast<size_t>(index)].get() : nullptr;
   }
   CVSTParamAdapter& At(int index) const { return *mAdapters[static_cast<size_t>(index)]; }
-  void DeliverPendingEvents() override {
-    for (const auto& adapter : mAdapters) adapter->DeliverPendingEvents();
+  bool DeliverPendingEvents() override {
+    bool delivered = false;
+    for (const auto& adapter : mAdapters) delivered = adapter->DeliverPendingEvents() || delivered;
+    return delivered;
   }
 
  private:

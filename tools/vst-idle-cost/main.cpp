@@ -1,0 +1,214 @@
+// vst-idle-cost: loads 1, 8 and 32 instances of a plug-in, resumes them, leaves them without an editor and without
+// audio, and prints the processor time and the thread wake-ups (voluntary context switches) they used meanwhile.
+#include <dirent.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tools/vst-render/HostedEffect.h"
+
+namespace {
+
+#ifdef ORVEL_DEFAULT_PLUGIN
+const char* const kDefaultPlugin = ORVEL_DEFAULT_PLUGIN;
+#else
+const char* const kDefaultPlugin = "";
+#endif
+
+const char kUsage[] =
+    "usage: vst-idle-cost [PLUGIN.so] [--seconds S] [--counts N,N,...] [--repetitions R]\n"
+    "  Loads N instances (default 1,8,32), opens and resumes them, waits S seconds (default 5) and prints the\n"
+    "  processor time used (user + system, every thread of the process) and the wake-ups (voluntary context\n"
+    "  switches) in that time. HOME is pointed at a fresh temporary folder unless IDLE_COST_KEEP_HOME is set.\n"
+    "  A last row gives the floor of this machine: as many plain threads, each waking every 50 ms for nothing.\n"
+    "  Each row is the least processor time of R measurements (default 3), for machines shared with others.\n";
+
+double CpuSeconds(const rusage& usage) {
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+// Voluntary switches of the threads alive now; getrusage adds those of ended threads, so both are taken.
+long LiveThreadSwitches() {
+  long total = 0;
+  DIR* tasks = opendir("/proc/self/task");
+  if (!tasks) return 0;
+  while (dirent* entry = readdir(tasks)) {
+    if (entry->d_name[0] == '.') continue;
+    std::ifstream status(std::string("/proc/self/task/") + entry->d_name + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::strtol(line.c_str() + 24, nullptr, 10);
+    }
+  }
+  closedir(tasks);
+  return total;
+}
+
+bool ParseCounts(const std::string& text, std::vector<int>& counts) {
+  counts.clear();
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t comma = text.find(',', start);
+    const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    int n = 0;
+    auto [p, ec] = std::from_chars(part.data(), part.data() + part.size(), n);
+    if (ec != std::errc() || p != part.data() + part.size() || n < 1 || n > 512) return false;
+    counts.push_back(n);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return !counts.empty();
+}
+
+// What a thread costs that only sleeps 50 ms at a time, as the instances' idle timers do.
+class CSleepers {
+ public:
+  explicit CSleepers(int count) {
+    for (int i = 0; i < count; ++i) mThreads.emplace_back([this] { Run(); });
+  }
+  ~CSleepers() {
+    {
+      std::lock_guard<std::mutex> lock(mLock);
+      mStop = true;
+    }
+    mWake.notify_all();
+    for (std::thread& thread : mThreads) thread.join();
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> lock(mLock);
+    while (!mStop) mWake.wait_for(lock, std::chrono::milliseconds(50));
+  }
+  std::mutex mLock;
+  std::condition_variable mWake;
+  bool mStop = false;
+  std::vector<std::thread> mThreads;
+};
+
+struct Figures {
+  double elapsed;
+  double cpu;
+  long switches;
+};
+
+// The cost of whatever runs in the process meanwhile, over a wait of the given length.
+Figures MeasureOnce(double seconds) {
+  // Settling: whatever was started just now is not idle cost.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  const long liveBefore = LiveThreadSwitches();
+  const auto start = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const long liveAfter = LiveThreadSwitches();
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  // The main thread's own sleep is one wake-up; the live-thread figure is used when getrusage lags behind.
+  const long switches = std::max(after.ru_nvcsw - before.ru_nvcsw, liveAfter - liveBefore) - 1;
+  return Figures{elapsed, CpuSeconds(after) - CpuSeconds(before), switches};
+}
+
+Figures Measure(double seconds, int repetitions) {
+  Figures best = MeasureOnce(seconds);
+  for (int i = 1; i < repetitions; ++i) {
+    const Figures next = MeasureOnce(seconds);
+    if (next.cpu / next.elapsed < best.cpu / best.elapsed) best = next;
+  }
+  return best;
+}
+
+void Print(const char* label, int count, const Figures& f) {
+  std::printf("%-10s %6d %10.2f %12.2f %14.4f %12.1f %16.2f\n", label, count, f.elapsed, f.cpu * 1e3,
+              100.0 * f.cpu / f.elapsed / count, f.switches / f.elapsed, f.switches / f.elapsed / count);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string plugin = kDefaultPlugin;
+  double seconds = 5.0;
+  std::vector<int> counts{1, 8, 32};
+  int repetitions = 3;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--seconds" && i + 1 < argc) {
+      seconds = std::strtod(argv[++i], nullptr);
+      if (!(seconds > 0.0 && seconds <= 600.0)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+      }
+    } else if (arg == "--counts" && i + 1 < argc) {
+      if (!ParseCounts(argv[++i], counts)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+      }
+    } else if (arg == "--repetitions" && i + 1 < argc) {
+      repetitions = std::atoi(argv[++i]);
+      if (repetitions < 1 || repetitions > 100) {
+        std::fputs(kUsage, stderr);
+        return 2;
+      }
+    } else if (arg == "-h" || arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (!arg.empty() && arg[0] != '-') {
+      plugin = arg;
+    } else {
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
+  }
+  if (plugin.empty()) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  if (!std::getenv("IDLE_COST_KEEP_HOME")) {
+    // The instances read and write their preferences and presets below HOME; a run must not touch the user's.
+    char folder[] = "/tmp/vst-idle-cost-XXXXXX";
+    if (!mkdtemp(folder)) {
+      std::perror("mkdtemp");
+      return 1;
+    }
+    setenv("HOME", folder, 1);
+  }
+
+  std::printf("%-10s %6s %10s %12s %14s %12s %16s\n", "what", "count", "seconds", "cpu_ms", "core_%/each", "wakeups/s",
+              "wakeups/s/each");
+  for (const int count : counts) {
+    std::vector<std::unique_ptr<VstRender::HostedEffect>> effects;
+    for (int i = 0; i < count; ++i) {
+      auto effect = std::make_unique<VstRender::HostedEffect>();
+      if (!effect->Load(plugin)) {
+        std::fprintf(stderr, "vst-idle-cost: %s: %s\n", plugin.c_str(), effect->Error().c_str());
+        return 1;
+      }
+      effect->Open(48000.0, 512);
+      effect->Resume();
+      effects.push_back(std::move(effect));
+    }
+    Print("instances", count, Measure(seconds, repetitions));
+    effects.clear();
+  }
+  const int most = *std::max_element(counts.begin(), counts.end());
+  {
+    CSleepers sleepers(most);
+    Print("sleepers", most, Measure(seconds, repetitions));
+  }
+  return 0;
+}
