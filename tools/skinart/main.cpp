@@ -94,22 +94,39 @@ void Picture(const char* name, int width, int height, Draw draw, bool opaque = f
 // Knobs: a vertical strip of kKnobFrames frames, from the minimum to the maximum. Bipolar knobs light their arc
 // from the top (the default of the gain and band controls), unipolar ones from the minimum.
 
-void KnobFrame(cairo_t* cr, double size, double t, bool bipolar, const CColour& accent) {
+// How a knob looks in a state: the track and rim mixed toward a colour, the pointer's brightness, the lit arc's.
+struct CKnobLook {
+  const char* suffix;
+  double track;  // the track mixed toward white
+  double rim;    // the body's rim mixed toward the accent
+  double arc;    // the lit arc's width
+  bool grey;     // disabled: the accent turns grey, the pointer dim
+};
+
+constexpr CKnobLook kKnobLooks[] = {{"", 0, 0, 3.0, false},
+                                    {"_hover", 0.18, 0.55, 3.0, false},
+                                    {"_pushed", 0.18, 1.0, 4.0, false},
+                                    {"_focus", 0, 0.35, 3.0, false},
+                                    {"_disabled", 0, 0, 3.0, true}};
+
+void KnobFrame(cairo_t* cr, double size, double t, bool bipolar, const CColour& accent, const CKnobLook& look) {
   const double c = size / 2.0;
   const double ring = c - 2.5;
   const double start = 0.75 * kPi;  // lower left, in cairo's clockwise angles
   const double angle = start + kSweep * t;
+  const CColour lit = look.grey ? Hex(0x4E5660) : accent;
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
 
   cairo_set_line_width(cr, 3.0);
-  Set(cr, kKnobTrack);
+  Set(cr, Mix(kKnobTrack, Hex(0xFFFFFF), look.track));
   cairo_arc(cr, c, c, ring, start, start + kSweep);
   cairo_stroke(cr);
 
   const double from = bipolar ? 1.5 * kPi : start;
   double a0 = std::min(from, angle), a1 = std::max(from, angle);
   if (a1 - a0 > 0.01) {
-    Set(cr, accent);
+    cairo_set_line_width(cr, look.arc);
+    Set(cr, lit);
     cairo_arc(cr, c, c, ring, a0, a1);
     cairo_stroke(cr);
   }
@@ -120,36 +137,41 @@ void KnobFrame(cairo_t* cr, double size, double t, bool bipolar, const CColour& 
   cairo_arc(cr, c, c + 1.2, body + 0.8, 0, 2 * kPi);
   cairo_fill(cr);
   cairo_pattern_t* dome = cairo_pattern_create_linear(0, c - body, 0, c + body);
-  cairo_pattern_add_color_stop_rgb(dome, 0, 0.28, 0.30, 0.34);
+  const double dim = look.grey ? 0.6 : 1.0;
+  cairo_pattern_add_color_stop_rgb(dome, 0, 0.28 * dim, 0.30 * dim, 0.34 * dim);
   cairo_pattern_add_color_stop_rgb(dome, 1, 0.13, 0.145, 0.165);
   cairo_set_source(cr, dome);
   cairo_arc(cr, c, c, body, 0, 2 * kPi);
   cairo_fill(cr);
   cairo_pattern_destroy(dome);
   cairo_set_line_width(cr, 1.0);
-  Set(cr, Hex(0x4A525B));
+  Set(cr, Mix(Hex(0x4A525B), accent, look.rim));
   cairo_arc(cr, c, c, body - 0.5, 0, 2 * kPi);
   cairo_stroke(cr);
 
   // The pointer.
   cairo_set_line_width(cr, 2.2);
-  Set(cr, Hex(0xF0F3F6));
+  Set(cr, look.grey ? Hex(0x6A737D) : Hex(0xF0F3F6));
   cairo_move_to(cr, c + std::cos(angle) * body * 0.28, c + std::sin(angle) * body * 0.28);
   cairo_line_to(cr, c + std::cos(angle) * (body - 2.5), c + std::sin(angle) * (body - 2.5));
   cairo_stroke(cr);
 }
 
-void Knob(const char* name, int size, bool bipolar, const CColour& accent) {
-  Picture(name, size, size * kKnobFrames, [&](cairo_t* cr) {
-    for (int i = 0; i < kKnobFrames; ++i) {
-      cairo_save(cr);
-      cairo_translate(cr, 0, static_cast<double>(i) * size);
-      cairo_rectangle(cr, 0, 0, size, size);
-      cairo_clip(cr);
-      KnobFrame(cr, size, static_cast<double>(i) / (kKnobFrames - 1), bipolar, accent);
-      cairo_restore(cr);
-    }
-  });
+// One strip per look, named by its suffix after base.
+void Knob(const std::string& base, int size, bool bipolar, const CColour& accent) {
+  for (const CKnobLook& look : kKnobLooks) {
+    const std::string file = base + look.suffix + ".png";
+    Picture(file.c_str(), size, size * kKnobFrames, [&](cairo_t* cr) {
+      for (int i = 0; i < kKnobFrames; ++i) {
+        cairo_save(cr);
+        cairo_translate(cr, 0, static_cast<double>(i) * size);
+        cairo_rectangle(cr, 0, 0, size, size);
+        cairo_clip(cr);
+        KnobFrame(cr, size, static_cast<double>(i) / (kKnobFrames - 1), bipolar, accent, look);
+        cairo_restore(cr);
+      }
+    });
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -592,12 +614,12 @@ int main(int argc, char** argv) {
     return argc == 2 ? 0 : 2;
   }
   gOut = argv[1];
-  Knob("knob_bi_44_a.png", 44, true, kAccentA);
-  Knob("knob_uni_44_a.png", 44, false, kAccentA);
-  Knob("knob_bi_38_a.png", 38, true, kAccentA);
-  Knob("knob_uni_38_a.png", 38, false, kAccentA);
-  Knob("knob_bi_38_b.png", 38, true, kAccentB);
-  Knob("knob_uni_38_b.png", 38, false, kAccentB);
+  Knob("knob_bi_44_a", 44, true, kAccentA);
+  Knob("knob_uni_44_a", 44, false, kAccentA);
+  Knob("knob_bi_38_a", 38, true, kAccentA);
+  Knob("knob_uni_38_a", 38, false, kAccentA);
+  Knob("knob_bi_38_b", 38, true, kAccentB);
+  Knob("knob_uni_38_b", 38, false, kAccentB);
   Switch("switch_shape", 96, 20, "NORMAL", "NOTCH", kAccentA);
   Switch("switch_mode", 96, 20, "SMOOTH", "SHARP", kAccentA);
   Switch("switch_shape_b", 96, 20, "NORMAL", "NOTCH", kAccentB);
