@@ -92,8 +92,8 @@ std::vector<CControl> ReadControls(const std::string& skinFolder) {
     control.element = (*it)[1].str();
     const bool param = control.element == "IMAGE_PARAM_BUTTON";
     control.binding = Attribute(body, param ? "param_id" : "action");
-    control.x = std::atoi(Attribute(body, "h_position").c_str());
-    control.y = std::atoi(Attribute(body, "v_position").c_str());
+    control.x = static_cast<int>(std::strtol(Attribute(body, "h_position").c_str(), nullptr, 10));
+    control.y = static_cast<int>(std::strtol(Attribute(body, "v_position").c_str(), nullptr, 10));
     control.art = LoadArt(skinFolder, Attribute(body, "image"), param ? 2 : 1);
     controls.push_back(control);
   }
@@ -240,7 +240,7 @@ class HandTest : public testing::TestWithParam<std::string> {
         int off = 0, all = 0;
         for (int y = kInset; y < art.height - kInset; ++y) {
           for (int x = kInset; x < art.width - kInset; ++x) {
-            const unsigned a = frame[static_cast<size_t>(y * art.width + x)];
+            const unsigned a = frame[static_cast<size_t>(y) * static_cast<size_t>(art.width) + static_cast<size_t>(x)];
             const unsigned b = static_cast<unsigned>(XGetPixel(image, x, y)) & 0xFFFFFFu;
             int worst = 0;
             for (int shift = 0; shift < 24; shift += 8)

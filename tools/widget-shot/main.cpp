@@ -220,8 +220,8 @@ int main(int argc, char** argv) {
     const std::regex size("<SKIN[^>]*\\bwidth=\"([0-9]+)\"[^>]*\\bheight=\"([0-9]+)\"");
     std::smatch match;
     if (std::regex_search(text, match, size)) {
-      width = std::clamp(std::atoi(match[1].str().c_str()), 1, 8192);
-      height = std::clamp(std::atoi(match[2].str().c_str()), 1, 8192);
+      width = static_cast<int>(std::clamp(std::strtol(match[1].str().c_str(), nullptr, 10), 1L, 8192L));
+      height = static_cast<int>(std::clamp(std::strtol(match[2].str().c_str(), nullptr, 10), 1L, 8192L));
     }
   } else {
     std::ofstream skin(skinPath, std::ios::binary | std::ios::trunc);
