@@ -77,7 +77,9 @@ void CImageJoystickGraphics::Draw(Graphics::IDrawSurface& surface, const Graphic
 }
 
 bool CImageJoystickGraphics::HitTest(const Core::C2DPoint& point) {
-  return mImages.HitTest(StateIndex(), point, mHandlePosition, Graphics::kHitThreshold);
+  // A state without a picture is hit where the normal handle is.
+  return mImages.HitTest(mImages.GetHitIndex(StateIndex(), PushableWidget::kStateNormal), point, mHandlePosition,
+                         Graphics::kHitThreshold);
 }
 
 void CImageJoystickGraphics::SetImage(int state, const Graphics::ISharedImage* image,

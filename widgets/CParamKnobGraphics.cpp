@@ -6,6 +6,9 @@ CParamKnobGraphics::CParamKnobGraphics(Controls::IParamControl* control, const P
     : mControl(control), mState(state) {
   mFilmStrip.GetCatalog().SetImagesCount(PushableWidget::kStatesCount);
   mFilmStrip.SetFramesCount(mImagesCount);
+  // A state the skin gave no strip is drawn blank but still hit where the normal strip is: a control must not
+  // turn unclickable under the pointer.
+  mFilmStrip.SetHitFallback(PushableWidget::kStateNormal);
   mControl->GetPositionChangedEvent().AddListener(&mUpdateCommand);
   mState->GetValueChangedEvent().AddListener(&mUpdateCommand);
   mFilmStrip.GetAreaChangedEvent().Subscribe(&mAreaForwarder);

@@ -13,6 +13,9 @@ class CSkinParamLinearSliderGraphics final
   // Neither is owned; both must outlive the drawer.
   CSkinParamLinearSliderGraphics(const Controls::IParamViewer* viewer, GUI::CWidgetStateValue* state)
       : TGUISkinParamLinearMeterGraphics(viewer, state) {
+    // A state the skin gave no picture is still taken by the pointer where the normal one is.
+    GetTrack().SetHitFallback(1);
+    GetThumb().SetHitFallback(1);
     OnStateChanged();
   }
 

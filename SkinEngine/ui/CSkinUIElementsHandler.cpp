@@ -1,6 +1,7 @@
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -175,6 +176,14 @@ void CSkinUIElementsHandler::ReleaseItemFactories() {
 
 bool CSkinUIElementsHandler::BuildWidgets() {
   const bool result = mModelFactory.EndModelElement();
+  if (!mEmptyPointerStates.empty() && mLog != nullptr) {
+    std::string text =
+        "Controls without a picture for a state the pointer brings (they draw nothing then, and are "
+        "hit where their normal picture is): ";
+    for (std::size_t i = 0; i < mEmptyPointerStates.size(); ++i) text += (i > 0 ? "; " : "") + mEmptyPointerStates[i];
+    mLog->AddMessage(Core::kMessageWarning, text.c_str());
+  }
+  mEmptyPointerStates.clear();
   if (mState.layoutGroup != nullptr) mState.layoutGroup->EnableLayout(mEnableLayoutOnBuild);
   if (mLog != nullptr) mLog->AddMessage(Core::kMessageInfo, "Building widgets...");
   // Taken from the front one at a time: a view that is created may still withdraw a later entry.

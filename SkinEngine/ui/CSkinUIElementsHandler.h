@@ -15,6 +15,7 @@
 #include <deque>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -421,10 +422,16 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   template <class Target>
   bool LoadStateImage(Target& target, const Attributes& attributes, std::initializer_list<const char*> parts,
                       int state);
+  // The same, answering whether the entry got a picture.
+  template <class Target>
+  bool SetStateImage(Target& target, const Attributes& attributes, std::initializer_list<const char*> parts, int state);
   // The five states of a pushable control from the named picture and its "_disabled", "_hover", "_focus" and
   // "_pushed" companions.
   template <class Target>
   void LoadPushableStateImages(Target& target, const Attributes& attributes, const char* name);
+  // Remembers the current element when it has a normal picture but none for a state the pointer brings (hover,
+  // focus, pushed): it draws nothing then. BuildWidgets names every such element of the skin in one warning.
+  void NoteEmptyPointerStates(const Attributes& attributes, bool normal, bool hover, bool focus, bool pushed);
 
  private:
   struct COpenEntry {
@@ -459,6 +466,8 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   CHandlerState mState;
   std::vector<std::unique_ptr<CCustomWidgetParser>> mCustomWidgets;
   bool mPreParsePass = false;
+  // Elements noted by NoteEmptyPointerStates, each with the states it lacks.
+  std::vector<std::string> mEmptyPointerStates;
   // The base of every tooltip's font, made with the first tooltip.
   std::shared_ptr<Graphics::CFont> mTooltipBaseFont;
 };

@@ -250,6 +250,12 @@ bool CSkinUIElementsHandler::CreateImageParamSlider(const Attributes& attributes
     LoadStateImage(track.GetSecondCatalog(), attributes, {"image", "_selected", row.suffix}, row.state);
   for (const auto& row : kStates)
     LoadStateImage(graphics.GetThumb().GetCatalog(), attributes, {"thumb_image", row.suffix}, row.state);
+  // A slider has no pushed look of its own.
+  auto has = [&](int state) {
+    return track.GetFirstCatalog().GetElement(state) != nullptr ||
+           graphics.GetThumb().GetCatalog().GetElement(state) != nullptr;
+  };
+  NoteEmptyPointerStates(attributes, has(1), has(3), has(2), true);
   const Core::C2DSize empty = Graphics::GetMaxImageSize(track.GetFirstCatalog());
   const Core::C2DSize full = Graphics::GetMaxImageSize(track.GetSecondCatalog());
   track.SetSize(

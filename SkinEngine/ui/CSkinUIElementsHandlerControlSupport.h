@@ -16,12 +16,12 @@
 namespace Orvel::AppEngine {
 
 template <class Target>
-bool CSkinUIElementsHandler::LoadStateImage(Target& target, const Attributes& attributes,
-                                            std::initializer_list<const char*> parts, int state) {
+bool CSkinUIElementsHandler::SetStateImage(Target& target, const Attributes& attributes,
+                                           std::initializer_list<const char*> parts, int state) {
   std::unique_ptr<Graphics::ISharedImage> image;
   std::unique_ptr<Graphics::ISharedBitmap> mouseMask;
   const bool alpha = LoadStateImage(attributes, parts, image, mouseMask);
-  if (image == nullptr) return true;
+  if (image == nullptr) return false;
   if (alpha) {
     target.SetAlphaImage(state, image.get(), mouseMask.get(), 255);
   } else {
@@ -31,12 +31,20 @@ bool CSkinUIElementsHandler::LoadStateImage(Target& target, const Attributes& at
 }
 
 template <class Target>
+bool CSkinUIElementsHandler::LoadStateImage(Target& target, const Attributes& attributes,
+                                            std::initializer_list<const char*> parts, int state) {
+  SetStateImage(target, attributes, parts, state);
+  return true;
+}
+
+template <class Target>
 void CSkinUIElementsHandler::LoadPushableStateImages(Target& target, const Attributes& attributes, const char* name) {
-  LoadStateImage(target, attributes, {name}, 1);
-  LoadStateImage(target, attributes, {name, "_disabled"}, 0);
-  LoadStateImage(target, attributes, {name, "_hover"}, 3);
-  LoadStateImage(target, attributes, {name, "_focus"}, 2);
-  LoadStateImage(target, attributes, {name, "_pushed"}, 4);
+  const bool normal = SetStateImage(target, attributes, {name}, 1);
+  SetStateImage(target, attributes, {name, "_disabled"}, 0);
+  const bool hover = SetStateImage(target, attributes, {name, "_hover"}, 3);
+  const bool focus = SetStateImage(target, attributes, {name, "_focus"}, 2);
+  const bool pushed = SetStateImage(target, attributes, {name, "_pushed"}, 4);
+  NoteEmptyPointerStates(attributes, normal, hover, focus, pushed);
 }
 
 namespace SkinUIControls {

@@ -2,6 +2,7 @@
 // cache from files inside the skin's folders.
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SkinEngine/parser/CSkinParser.h"
@@ -120,19 +121,40 @@ bool CSkinUIElementsHandler::LoadPushableImages(DataModel::GUIWidgets::CPushable
     const char* suffix;
     int state;
   } kStates[] = {{"", 1}, {"_disabled", 0}, {"_hover", 3}, {"_focus", 2}, {"_pushed", 4}};
+  bool loaded[DataModel::GUIWidgets::PushableWidget::kStatesCount] = {};
   for (const auto& row : kStates) {
     std::unique_ptr<Graphics::ISharedImage> image;
     std::unique_ptr<Graphics::ISharedBitmap> mouseMask;
     const bool alpha = LoadStateImage(attributes, {"image", row.suffix}, image, mouseMask);
     if (image == nullptr) continue;
+    loaded[row.state] = true;
     if (alpha) {
       graphics.GetCatalog().SetAlphaImage(row.state, image.get(), mouseMask.get(), 255);
     } else {
       graphics.GetCatalog().SetImage(row.state, image.get(), mouseMask.get());
     }
   }
+  NoteEmptyPointerStates(attributes, loaded[1], loaded[3], loaded[2], loaded[4]);
   graphics.UpdateSize();
   return true;
+}
+
+void CSkinUIElementsHandler::NoteEmptyPointerStates(const Attributes& attributes, bool normal, bool hover, bool focus,
+                                                    bool pushed) {
+  if (!normal || (hover && focus && pushed) || mParser == nullptr) return;
+  std::string entry = mParser->GetCurrentElementName();
+  // The element told by what it binds: the skin's authors know their controls by it.
+  for (const char* name : {"id", "param_id", "action"}) {
+    const char* value = attributes.GetValue(name);
+    if (value == nullptr || *value == '\0') continue;
+    entry += std::string(" ") + value;
+    break;
+  }
+  std::string missing;
+  for (const auto& [present, word] :
+       {std::pair{hover, "hover"}, std::pair{focus, "focus"}, std::pair{pushed, "pushed"}})
+    if (!present) missing += (missing.empty() ? "" : ", ") + std::string(word);
+  mEmptyPointerStates.push_back(entry + " (" + missing + ")");
 }
 
 }  // namespace Orvel::AppEngine

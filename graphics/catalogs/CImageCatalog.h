@@ -33,6 +33,11 @@ class CImageCatalog {
   bool HitTest(int index, const Core::C2DPoint& point, const Core::C2DPoint& origin, float threshold) const;
   // Both entries exist and show the same platform image.
   bool IsSameImage(int a, int b) const;
+  // The entry a hit test at index uses: index itself, or fallback when index is empty and fallback is not. A
+  // state drawn with no picture is still hit where the fallback state's picture is.
+  int GetHitIndex(int index, int fallback) const {
+    return GetElement(index) == nullptr && GetElement(fallback) != nullptr ? fallback : index;
+  }
 
  protected:
   std::vector<std::unique_ptr<CImageElement>> mElements;

@@ -57,13 +57,15 @@ void CMultiBitmapLinearDrawer::Draw(Graphics::IDrawSurface& surface, const Graph
 
 bool CMultiBitmapLinearDrawer::HitTest(const C2DPoint& point) {
   // Margins and reversal play no part here.
-  const C2DSize image = mEmpty.GetImageSize(mIndex);
+  const bool empty = mEmpty.GetElement(mIndex) == nullptr && mFull.GetElement(mIndex) == nullptr;
+  const int index = empty && mHitFallback >= 0 ? mHitFallback : mIndex;
+  const C2DSize image = mEmpty.GetImageSize(index);
   if (mHorizontal) {
     const int threshold = FilledLength(image.width, mPosition);
-    return (point.x < threshold ? mFull : mEmpty).HitTest(mIndex, point, C2DPoint(), kHitThreshold);
+    return (point.x < threshold ? mFull : mEmpty).HitTest(index, point, C2DPoint(), kHitThreshold);
   }
   const std::int64_t threshold = std::int64_t{image.height} - FilledLength(image.height, mPosition);
-  return (point.y >= threshold ? mFull : mEmpty).HitTest(mIndex, point, C2DPoint(), kHitThreshold);
+  return (point.y >= threshold ? mFull : mEmpty).HitTest(index, point, C2DPoint(), kHitThreshold);
 }
 
 bool CMultiBitmapLinearDrawer::IsTransparent() const {

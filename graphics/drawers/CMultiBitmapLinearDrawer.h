@@ -19,6 +19,8 @@ class CMultiBitmapLinearDrawer : public Graphics::C2DGraphicsBase {
   float GetPosition() const { return mPosition; }
   void SetImageIndex(int index);
   int GetImageIndex() const { return mIndex; }
+  // The entry hit-tested while the shown one is empty in both catalogs (-1: none); drawing is not affected.
+  void SetHitFallback(int index) { mHitFallback = index; }
   void SetReverse(bool reverse);
   bool IsReverse() const { return mReverse; }
   void SetHorizontal(bool horizontal);
@@ -44,6 +46,7 @@ class CMultiBitmapLinearDrawer : public Graphics::C2DGraphicsBase {
   Graphics::CDynamicImageCatalog mFull;
   float mPosition = 0.0f;
   int mIndex = 0;
+  int mHitFallback = -1;
   bool mReverse = false;
   bool mHorizontal = false;
   int mMarginBefore = 0;

@@ -5,6 +5,9 @@ namespace Orvel::DataModel::GUIWidgets {
 CPushableImageWidgetGraphics::CPushableImageWidgetGraphics(const PushableWidget::IConstStateValue& state)
     : mState(state) {
   mImages.GetCatalog().SetImagesCount(PushableWidget::kStatesCount);
+  // A state the skin gave no picture is drawn blank but still hit where the normal picture is: a button must
+  // not turn unclickable under the pointer.
+  mImages.SetHitFallback(PushableWidget::kStateNormal);
   mState.GetValueChangedEvent().AddListener(&mStateListener);
   mImages.GetAreaChangedEvent().Subscribe(&mImagesListener);
   mImages.SetImageIndex(mState.GetValue());

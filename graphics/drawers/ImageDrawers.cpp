@@ -26,7 +26,7 @@ void CMultiImageDrawer::Draw(IDrawSurface& surface, const ISimple2DRegion* regio
 }
 
 bool CMultiImageDrawer::HitTest(const C2DPoint& point) {
-  return mCatalog.HitTest(mIndex, point, C2DPoint(), kHitThreshold);
+  return mCatalog.HitTest(mCatalog.GetHitIndex(mIndex, mHitFallback), point, C2DPoint(), kHitThreshold);
 }
 
 bool CMultiImageDrawer::IsTransparent() const {
@@ -43,8 +43,8 @@ void CMultiImageDrawer::UpdateSize() {
   SetSize(GetMaxImageSize());
 }
 
-Core::C2DVector CMultiFilmStripDrawer::GetFrameOffset() const {
-  const C2DSize size = mCatalog.GetImageSize(mIndex);
+Core::C2DVector CMultiFilmStripDrawer::GetFrameOffset(int index) const {
+  const C2DSize size = mCatalog.GetImageSize(index);
   const int count = FramesCount();
   // Products in 64 bits: a frame number from outside must not overflow them.
   if (mVertical) return {0, ClampToInt(std::int64_t{size.height} * mFrame / count)};
@@ -59,9 +59,10 @@ void CMultiFilmStripDrawer::Draw(IDrawSurface& surface, const ISimple2DRegion* r
 }
 
 bool CMultiFilmStripDrawer::HitTest(const C2DPoint& point) {
+  const int index = mCatalog.GetHitIndex(mIndex, mHitFallback);
   C2DPoint moved = point;
-  moved += GetFrameOffset();
-  return mCatalog.HitTest(mIndex, moved, C2DPoint(), kHitThreshold);
+  moved += GetFrameOffset(index);
+  return mCatalog.HitTest(index, moved, C2DPoint(), kHitThreshold);
 }
 
 bool CMultiFilmStripDrawer::IsTransparent() const {

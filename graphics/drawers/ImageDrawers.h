@@ -22,6 +22,8 @@ class CMultiImageDrawer : public C2DGraphicsBase {
   const CDynamicImageCatalog& GetCatalog() const { return mCatalog; }
   void SetImageIndex(int index);
   int GetImageIndex() const { return mIndex; }
+  // The entry hit-tested while the shown one is empty (-1: none); drawing is not affected.
+  void SetHitFallback(int index) { mHitFallback = index; }
   // The size becomes the largest image size.
   void UpdateSize();
   Core::C2DSize GetMaxImageSize() const { return Graphics::GetMaxImageSize(mCatalog); }
@@ -29,6 +31,7 @@ class CMultiImageDrawer : public C2DGraphicsBase {
  private:
   CDynamicImageCatalog mCatalog;
   int mIndex = 0;
+  int mHitFallback = -1;
 };
 
 // One frame of an image strip, frames laid out top to bottom (vertical) or left to right.
@@ -47,22 +50,26 @@ class CMultiFilmStripDrawer : public C2DGraphicsBase {
   // No notification when the new entry shows the same image.
   void SetImageIndex(int index);
   int GetImageIndex() const { return mIndex; }
+  // The entry hit-tested while the shown one is empty (-1: none); drawing is not affected.
+  void SetHitFallback(int index) { mHitFallback = index; }
   // The owner keeps the frame within 0 .. frames count - 1.
   void SetFrame(int frame);
   int GetFrame() const { return mFrame; }
   // The largest image size with the strip dimension divided by the frames count.
   void UpdateSize();
   // Where the current frame starts in the current entry's image.
-  Core::C2DVector GetFrameOffset() const;
+  Core::C2DVector GetFrameOffset() const { return GetFrameOffset(mIndex); }
 
  private:
   int FramesCount() const { return mFramesCount < 1 ? 1 : mFramesCount; }
+  Core::C2DVector GetFrameOffset(int index) const;
 
   CDynamicImageCatalog mCatalog;
   int mFramesCount = 1;
   bool mVertical = true;
   int mIndex = 0;
   int mFrame = 0;
+  int mHitFallback = -1;
 };
 
 }  // namespace Orvel::Graphics

@@ -92,8 +92,18 @@ void CLightMouseRouter::Press(const IMouseEvent& event, Handler handler) {
 void CLightMouseRouter::Release(const IMouseEvent& event, Handler up, Handler click) {
   ILightWidget* capture = mManager->GetCapture();
   ILightWidget* target = capture != nullptr ? capture : HitTestLightTree(mRoot, event.GetPosition());
+  const std::uint64_t changes = mManager->GetTreeChanges();
   if (target != nullptr && Deliver(target, up, event) && target == capture) Deliver(target, click, event);
-  if (!event.IsAnyButtonDown()) mManager->SetCapture(nullptr);
+  if (event.IsAnyButtonDown()) return;
+  mManager->SetCapture(nullptr);
+  // A press marks its widget as under the pointer. One with no motion before it (a warp, a host that sends the
+  // press alone) and none during it leaves the hover record elsewhere: the record follows now, so that the next
+  // motion away leaves that widget; else no leave would ever reach it and it would keep its hover look.
+  ILightWidget* hovered = mManager->GetHovered();
+  if (capture == nullptr || changes != mManager->GetTreeChanges() || hovered == capture || !capture->IsMouseOver())
+    return;
+  mManager->SetHovered(capture);
+  if (hovered != nullptr) hovered->GetLightMouseTarget()->OnMouseLeave(CEvent(event.GetNativeEvent()));
 }
 
 void CLightMouseRouter::DoubleClick(const IMouseEvent& event, Handler handler) {

@@ -61,6 +61,24 @@ TEST_F(Routing, CaptureHoldsUntilTheLastButtonIsUp) {
   EXPECT_EQ(log, expected);
 }
 
+// A press with no motion before it (a warp, a host forwarding the press alone): the widget it marks as under the
+// pointer is left when the pointer goes, and a widget hovered before is left once the click is done.
+TEST_F(Routing, APressWithoutMotionIsLeftWhenThePointerGoes) {
+  auto* other = new CTestWidget("other", C2DRectangle(40, 10, 20, 20), &log);
+  tree.root->AddChild(other, 1);
+  mouse().OnMouseMove(CFakeMouseEvent(C2DPoint(45, 15)));
+  mouse().OnLeftButtonDown(CFakeMouseEvent(C2DPoint(15, 15), true));
+  mouse().OnLeftButtonUp(CFakeMouseEvent(C2DPoint(15, 15)));
+  EXPECT_FALSE(other->IsMouseOver());
+  EXPECT_TRUE(child->IsMouseOver());
+  mouse().OnMouseMove(CFakeMouseEvent(C2DPoint(80, 80)));
+  const Events expected = {"other:enter(5,5)", "child:down(5,5)", "child:focus", "child:up(5,5)",
+                           "child:click(5,5)", "other:leave",     "child:leave", "root:enter(80,80)"};
+  EXPECT_EQ(log, expected);
+  EXPECT_FALSE(child->IsMouseOver());
+  EXPECT_EQ(tree.manager.GetHovered(), tree.root.get());
+}
+
 TEST_F(Routing, MovingFromOneWidgetToAnotherInOneStep) {
   auto* other = new CTestWidget("other", C2DRectangle(40, 10, 20, 20), &log);
   tree.root->AddChild(other, 1);

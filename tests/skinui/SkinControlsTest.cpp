@@ -12,7 +12,9 @@
 #include "graphics/resources/CResourcesManager.h"
 #include "gui/layout/CLightWidgetLayoutCell.h"
 #include "tests/images/PngFixtures.h"  // NOLINT(misc-include-cleaner)
+#include "tests/raster/RecordingSurface.h"
 #include "tests/skinui/SkinAttrFixture.h"
+#include "widgets/CGUIImageActionButton.h"
 #include "widgets/CGUIImageParamButton.h"
 #include "widgets/CGUIImageParamJoystick.h"
 #include "widgets/CGUIImageParamKnob.h"
@@ -141,8 +143,11 @@ TEST_F(SkinControlsTest, ImagesCountIsBroughtIntoAStripsReachWithAWarning) {
   for (const Case& c : cases) {
     const int before = Warnings();
     const std::string count = c.count != nullptr ? std::string(" images_count=\"") + c.count + "\"" : "";
-    ASSERT_TRUE(ParseBound("<IMAGE_PARAM_KNOB param_id=\"p\" image=\"strip.png\"" + count +
-                           "/><IMAGE_PARAM_METER param_id=\"p\" image=\"strip.png\"" + count + "/>"));
+    // Every state named: a missing one would warn as well.
+    ASSERT_TRUE(
+        ParseBound("<IMAGE_PARAM_KNOB param_id=\"p\" image=\"strip.png\" image_hover=\"strip.png\""
+                   " image_focus=\"strip.png\" image_pushed=\"strip.png\"" +
+                   count + "/><IMAGE_PARAM_METER param_id=\"p\" image=\"strip.png\"" + count + "/>"));
     auto* knob = Last<Orvel::DataModel::GUIWidgets::CGUIImageParamKnob>();
     auto* meter = Last<Orvel::DataModel::GUIWidgets::CGUIImageParamMeter>();
     EXPECT_EQ(knob->GetKnobGraphics().GetImagesCount(), c.frames) << c.count;
@@ -154,6 +159,59 @@ TEST_F(SkinControlsTest, ImagesCountIsBroughtIntoAStripsReachWithAWarning) {
     }
   }
   EXPECT_EQ(CountStartingWith("IMAGE_PARAM_KNOB, 'images_count' 0"), 1);
+}
+
+// A control given only its normal picture draws nothing while hovered, focused, pushed or disabled, but the pointer
+// still finds it where the normal picture is; one warning per skin names every such control.
+TEST_F(SkinControlsTest, ControlsWithOnlyANormalPictureAreHitInEveryStateWithOneWarningPerSkin) {
+  using Orvel::DataModel::GUIWidgets::CPushableWidgetState;
+  using Orvel::DataModel::GUIWidgets::PushableWidget::EStateValue;
+  const int before = Warnings();
+  ASSERT_TRUE(
+      ParseBound("<POPUP_MENU id=\"m\"/><IMAGE_PARAM_KNOB param_id=\"p\" image=\"strip.png\" images_count=\"4\"/>"
+                 "<IMAGE_PARAM_BUTTON param_id=\"p\" image=\"strip.png\" images_count=\"4\"/>"
+                 "<IMAGE_ACTION_BUTTON action=\"m.Popup\" image=\"thumb.png\" image_hover=\"thumb.png\"/>"));
+  auto* knob = Last<Orvel::DataModel::GUIWidgets::CGUIImageParamKnob>();
+  auto* button = Last<Orvel::DataModel::GUIWidgets::CGUIImageParamButton>();
+  auto* action = Last<Orvel::DataModel::GUIWidgets::CGUIImageActionButton>();
+  ASSERT_TRUE(knob != nullptr && button != nullptr && action != nullptr);
+  struct Case {
+    const char* name;
+    Orvel::GUI::ILightWidget* widget;
+    CPushableWidgetState* state;
+    Orvel::Core::C2DPoint inside, outside;
+    bool drawn[5];  // per state value: disabled, normal, focused, mouse over, pushed
+  };
+  const Case cases[] = {
+      {"knob", knob, &knob->GetPushableState(), {5, 5}, {12, 5}, {false, true, false, false, false}},
+      {"button", button, &button->GetPushableState(), {5, 5}, {12, 5}, {false, true, false, false, false}},
+      {"action", action, &action->GetPushableState(), {10, 4}, {25, 4}, {false, true, false, true, false}},
+  };
+  for (const Case& c : cases) {
+    for (int value = 0; value < 5; ++value) {
+      c.state->SetValue(static_cast<EStateValue>(value));
+      EXPECT_TRUE(c.widget->HitTest(c.inside)) << c.name << " in state " << value;
+      EXPECT_FALSE(c.widget->HitTest(c.outside)) << c.name << " in state " << value;
+      RecordingSurface surface;
+      c.widget->GetGraphics()->Draw(surface, nullptr);
+      EXPECT_EQ(!surface.calls.empty(), c.drawn[value]) << c.name << " in state " << value;
+    }
+  }
+  ASSERT_EQ(Warnings() - before, 1) << ::testing::PrintToString(Texts());
+  EXPECT_EQ(CountStartingWith("Controls without a picture for a state the pointer brings"), 1);
+  std::string line;
+  for (const std::string& text : Texts())
+    if (text.rfind("Controls without", 0) == 0) line = text;
+  for (const char* named :
+       {"IMAGE_PARAM_KNOB p", "(hover, focus, pushed)", "IMAGE_ACTION_BUTTON m.Popup (focus, pushed)"})
+    EXPECT_NE(line.find(named), std::string::npos) << named << " in " << line;
+
+  // A skin that names every state warns no more.
+  const int complete = Warnings();
+  ASSERT_TRUE(ParseBound(
+      "<IMAGE_PARAM_BUTTON param_id=\"p\" image=\"strip.png\" image_hover=\"strip.png\" image_focus=\"strip.png\""
+      " image_pushed=\"strip.png\"/>"));
+  EXPECT_EQ(Warnings(), complete);
 }
 
 TEST_F(SkinControlsTest, InvisibleButtonsTakeTheirSizeOrFollowTheLayout) {

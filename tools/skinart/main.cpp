@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -93,22 +94,39 @@ void Picture(const char* name, int width, int height, Draw draw, bool opaque = f
 // Knobs: a vertical strip of kKnobFrames frames, from the minimum to the maximum. Bipolar knobs light their arc
 // from the top (the default of the gain and band controls), unipolar ones from the minimum.
 
-void KnobFrame(cairo_t* cr, double size, double t, bool bipolar, const CColour& accent) {
+// How a knob looks in a state: the track and rim mixed toward a colour, the pointer's brightness, the lit arc's.
+struct CKnobLook {
+  const char* suffix;
+  double track;  // the track mixed toward white
+  double rim;    // the body's rim mixed toward the accent
+  double arc;    // the lit arc's width
+  bool grey;     // disabled: the accent turns grey, the pointer dim
+};
+
+constexpr CKnobLook kKnobLooks[] = {{"", 0, 0, 3.0, false},
+                                    {"_hover", 0.18, 0.55, 3.0, false},
+                                    {"_pushed", 0.18, 1.0, 4.0, false},
+                                    {"_focus", 0, 0.35, 3.0, false},
+                                    {"_disabled", 0, 0, 3.0, true}};
+
+void KnobFrame(cairo_t* cr, double size, double t, bool bipolar, const CColour& accent, const CKnobLook& look) {
   const double c = size / 2.0;
   const double ring = c - 2.5;
   const double start = 0.75 * kPi;  // lower left, in cairo's clockwise angles
   const double angle = start + kSweep * t;
+  const CColour lit = look.grey ? Hex(0x4E5660) : accent;
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
 
   cairo_set_line_width(cr, 3.0);
-  Set(cr, kKnobTrack);
+  Set(cr, Mix(kKnobTrack, Hex(0xFFFFFF), look.track));
   cairo_arc(cr, c, c, ring, start, start + kSweep);
   cairo_stroke(cr);
 
   const double from = bipolar ? 1.5 * kPi : start;
   double a0 = std::min(from, angle), a1 = std::max(from, angle);
   if (a1 - a0 > 0.01) {
-    Set(cr, accent);
+    cairo_set_line_width(cr, look.arc);
+    Set(cr, lit);
     cairo_arc(cr, c, c, ring, a0, a1);
     cairo_stroke(cr);
   }
@@ -119,123 +137,164 @@ void KnobFrame(cairo_t* cr, double size, double t, bool bipolar, const CColour& 
   cairo_arc(cr, c, c + 1.2, body + 0.8, 0, 2 * kPi);
   cairo_fill(cr);
   cairo_pattern_t* dome = cairo_pattern_create_linear(0, c - body, 0, c + body);
-  cairo_pattern_add_color_stop_rgb(dome, 0, 0.28, 0.30, 0.34);
+  const double dim = look.grey ? 0.6 : 1.0;
+  cairo_pattern_add_color_stop_rgb(dome, 0, 0.28 * dim, 0.30 * dim, 0.34 * dim);
   cairo_pattern_add_color_stop_rgb(dome, 1, 0.13, 0.145, 0.165);
   cairo_set_source(cr, dome);
   cairo_arc(cr, c, c, body, 0, 2 * kPi);
   cairo_fill(cr);
   cairo_pattern_destroy(dome);
   cairo_set_line_width(cr, 1.0);
-  Set(cr, Hex(0x4A525B));
+  Set(cr, Mix(Hex(0x4A525B), accent, look.rim));
   cairo_arc(cr, c, c, body - 0.5, 0, 2 * kPi);
   cairo_stroke(cr);
 
   // The pointer.
   cairo_set_line_width(cr, 2.2);
-  Set(cr, Hex(0xF0F3F6));
+  Set(cr, look.grey ? Hex(0x6A737D) : Hex(0xF0F3F6));
   cairo_move_to(cr, c + std::cos(angle) * body * 0.28, c + std::sin(angle) * body * 0.28);
   cairo_line_to(cr, c + std::cos(angle) * (body - 2.5), c + std::sin(angle) * (body - 2.5));
   cairo_stroke(cr);
 }
 
-void Knob(const char* name, int size, bool bipolar, const CColour& accent) {
-  Picture(name, size, size * kKnobFrames, [&](cairo_t* cr) {
-    for (int i = 0; i < kKnobFrames; ++i) {
-      cairo_save(cr);
-      cairo_translate(cr, 0, static_cast<double>(i) * size);
-      cairo_rectangle(cr, 0, 0, size, size);
-      cairo_clip(cr);
-      KnobFrame(cr, size, static_cast<double>(i) / (kKnobFrames - 1), bipolar, accent);
-      cairo_restore(cr);
-    }
-  });
+// One strip per look, named by its suffix after base.
+void Knob(const std::string& base, int size, bool bipolar, const CColour& accent) {
+  for (const CKnobLook& look : kKnobLooks) {
+    const std::string file = base + look.suffix + ".png";
+    Picture(file.c_str(), size, size * kKnobFrames, [&](cairo_t* cr) {
+      for (int i = 0; i < kKnobFrames; ++i) {
+        cairo_save(cr);
+        cairo_translate(cr, 0, static_cast<double>(i) * size);
+        cairo_rectangle(cr, 0, 0, size, size);
+        cairo_clip(cr);
+        KnobFrame(cr, size, static_cast<double>(i) / (kKnobFrames - 1), bipolar, accent, look);
+        cairo_restore(cr);
+      }
+    });
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// Two-way switches: frame 0 lights the left word, frame 1 the right one.
+// Every clickable control comes in the looks of the states the pointer and the host bring it: normal, hover (a
+// lighter face and an edge in the accent), pushed (a sunk face, the content one pixel down), focus (normal with a
+// faint ring) and disabled (faded). Each look is a picture of its own, named by the state's suffix.
 
-void Switch(const char* name, int w, int h, const char* left, const char* right, const CColour& accent) {
-  Picture(name, w, 2 * h, [&](cairo_t* cr) {
-    for (int f = 0; f < 2; ++f) {
-      cairo_save(cr);
-      cairo_translate(cr, 0, f * h);
-      RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 4);
-      Set(cr, Hex(0x111417));
-      cairo_fill_preserve(cr);
-      Set(cr, kSectionEdge);
-      cairo_set_line_width(cr, 1);
-      cairo_stroke(cr);
-      const double half = (w - 4) / 2.0;
-      RoundedRect(cr, 2 + f * half, 2, half, h - 4, 3);
-      Set(cr, Mix(kSection, accent, 0.38));
-      cairo_fill(cr);
-      Text(cr, left, 2 + half / 2, h / 2.0, 8.5, true, f == 0 ? kTextBright : kTextFaint);
-      Text(cr, right, 2 + half * 1.5, h / 2.0, 8.5, true, f == 1 ? kTextBright : kTextFaint);
-      cairo_restore(cr);
-    }
+struct CLook {
+  const char* suffix;
+  double lift;   // the face mixed toward white (above 0) or black (below)
+  double edge;   // the edge mixed toward the accent
+  double fade;   // the content mixed toward the face
+  double press;  // the content moved down, in pixels
+  bool ring;     // a faint accent ring inside the edge
+};
+
+constexpr CLook kLooks[] = {{"", 0, 0, 0, 0, false},
+                            {"_hover", 0.07, 0.75, 0, 0, false},
+                            {"_pushed", -0.35, 0.9, 0, 1, false},
+                            {"_focus", 0, 0, 0, 0, true},
+                            {"_disabled", -0.15, 0, 0.6, 0, false}};
+
+CColour Face(const CColour& face, const CLook& look) {
+  return look.lift >= 0 ? Mix(face, Hex(0xFFFFFF), look.lift) : Mix(face, Hex(0x000000), -look.lift);
+}
+
+// The rounded frame of a control of w x h at its top-left, in the look: face filled, edge stroked, the focus ring.
+void Frame(cairo_t* cr, double w, double h, const CColour& face, const CColour& accent, const CLook& look,
+           double radius = 4) {
+  RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, radius);
+  Set(cr, Face(face, look));
+  cairo_fill_preserve(cr);
+  Set(cr, Mix(kSectionEdge, accent, look.edge));
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  if (look.ring) {
+    RoundedRect(cr, 1.5, 1.5, w - 3, h - 3, radius - 1);
+    Set(cr, accent, 0.35);
+    cairo_stroke(cr);
+  }
+}
+
+// A content colour in the look: faded toward the face when disabled.
+CColour Ink(const CColour& ink, const CColour& face, const CLook& look) {
+  return Mix(ink, Face(face, look), look.fade);
+}
+
+// One picture per look, each a strip of frames frames of w x h drawn by frame(cr, index, look).
+template <class DrawFrame>
+void Looks(const std::string& base, int w, int h, int frames, DrawFrame frame) {
+  for (const CLook& look : kLooks) {
+    const std::string file = base + look.suffix + ".png";
+    Picture(file.c_str(), w, frames * h, [&](cairo_t* cr) {
+      for (int f = 0; f < frames; ++f) {
+        cairo_save(cr);
+        cairo_translate(cr, 0, f * h);
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_clip(cr);
+        frame(cr, f, look);
+        cairo_restore(cr);
+      }
+    });
+  }
+}
+
+// Two-way switches: frame 0 lights the left word, frame 1 the right one.
+void Switch(const char* base, int w, int h, const char* left, const char* right, const CColour& accent) {
+  Looks(base, w, h, 2, [&](cairo_t* cr, int f, const CLook& look) {
+    const CColour face = Hex(0x111417);
+    Frame(cr, w, h, face, accent, look);
+    cairo_translate(cr, 0, look.press);
+    const double half = (w - 4) / 2.0;
+    RoundedRect(cr, 2 + f * half, 2, half, h - 4, 3);
+    Set(cr, Ink(Mix(kSection, accent, look.lift > 0 ? 0.5 : 0.38), face, look));
+    cairo_fill(cr);
+    const CColour bright = Ink(kTextBright, face, look), faint = Ink(kTextFaint, face, look);
+    Text(cr, left, 2 + half / 2, h / 2.0, 8.5, true, f == 0 ? bright : faint);
+    Text(cr, right, 2 + half * 1.5, h / 2.0, 8.5, true, f == 1 ? bright : faint);
   });
 }
 
 // An on/off button with a lamp: frame 0 off, frame 1 on.
-void LampButton(const char* name, int w, int h, const char* label, const CColour& accent) {
-  Picture(name, w, 2 * h, [&](cairo_t* cr) {
-    for (int f = 0; f < 2; ++f) {
-      cairo_save(cr);
-      cairo_translate(cr, 0, f * h);
-      RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 4);
-      Set(cr, f == 1 ? Mix(kButtonFace, accent, 0.18) : kButtonFace);
-      cairo_fill_preserve(cr);
-      Set(cr, f == 1 ? Mix(kSectionEdge, accent, 0.5) : kSectionEdge);
-      cairo_set_line_width(cr, 1);
-      cairo_stroke(cr);
-      const double lx = 10, ly = h / 2.0;
-      if (f == 1) {
-        cairo_pattern_t* glow = cairo_pattern_create_radial(lx, ly, 0, lx, ly, 7);
-        cairo_pattern_add_color_stop_rgba(glow, 0, accent.r, accent.g, accent.b, 0.6);
-        cairo_pattern_add_color_stop_rgba(glow, 1, accent.r, accent.g, accent.b, 0);
-        cairo_set_source(cr, glow);
-        cairo_arc(cr, lx, ly, 7, 0, 2 * kPi);
-        cairo_fill(cr);
-        cairo_pattern_destroy(glow);
-      }
-      Set(cr, f == 1 ? accent : Hex(0x3A4149));
-      cairo_arc(cr, lx, ly, 3, 0, 2 * kPi);
+void LampButton(const char* base, int w, int h, const char* label, const CColour& accent) {
+  Looks(base, w, h, 2, [&](cairo_t* cr, int f, const CLook& look) {
+    const CColour face = f == 1 ? Mix(kButtonFace, accent, 0.18) : kButtonFace;
+    CLook lit = look;
+    if (f == 1) lit.edge = std::max(lit.edge, 0.5);
+    Frame(cr, w, h, face, accent, lit);
+    cairo_translate(cr, 0, look.press);
+    const double lx = 10, ly = h / 2.0;
+    if (f == 1 && look.fade == 0) {
+      cairo_pattern_t* glow = cairo_pattern_create_radial(lx, ly, 0, lx, ly, 7);
+      cairo_pattern_add_color_stop_rgba(glow, 0, accent.r, accent.g, accent.b, 0.6);
+      cairo_pattern_add_color_stop_rgba(glow, 1, accent.r, accent.g, accent.b, 0);
+      cairo_set_source(cr, glow);
+      cairo_arc(cr, lx, ly, 7, 0, 2 * kPi);
       cairo_fill(cr);
-      Text(cr, label, 18 + (w - 18) / 2.0, h / 2.0, 9.5, true, f == 1 ? kTextBright : kTextDim);
-      cairo_restore(cr);
+      cairo_pattern_destroy(glow);
     }
+    Set(cr, Ink(f == 1 ? accent : Hex(0x3A4149), face, look));
+    cairo_arc(cr, lx, ly, 3, 0, 2 * kPi);
+    cairo_fill(cr);
+    Text(cr, label, 18 + (w - 18) / 2.0, h / 2.0, 9.5, true,
+         Ink(f == 1 || look.lift > 0 ? kTextBright : kTextDim, face, look));
   });
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// Action buttons: one picture per state ("", "_hover", "_pushed"), the glyph drawn by glyph(cr, w, h).
+// Action buttons: one picture per look, the glyph drawn by glyph(cr, w, h, ink).
 
 template <class Glyph>
 void ActionButton(const std::string& name, int w, int h, Glyph glyph) {
-  struct State {
-    const char* suffix;
-    CColour face, ink;
-  };
-  const State states[] = {{"", kButtonFace, Hex(0xC3CAD1)},
-                          {"_hover", kButtonHover, Hex(0xFFFFFF)},
-                          {"_pushed", kButtonPushed, kAccentA},
-                          {"_disabled", kButtonPushed, Hex(0x4A525B)}};
-  for (const State& state : states) {
-    const std::string file = name + state.suffix + ".png";
-    Picture(file.c_str(), w, h, [&](cairo_t* cr) {
-      RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 4);
-      Set(cr, state.face);
-      cairo_fill_preserve(cr);
-      Set(cr, kSectionEdge);
-      cairo_set_line_width(cr, 1);
-      cairo_stroke(cr);
-      Set(cr, state.ink);
-      cairo_set_line_width(cr, 1.8);
-      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-      glyph(cr, w, h, state.ink);
-    });
-  }
+  Looks(name, w, h, 1, [&](cairo_t* cr, int, const CLook& look) {
+    Frame(cr, w, h, kButtonFace, kAccentA, look);
+    cairo_translate(cr, 0, look.press);
+    const CColour ink =
+        look.press > 0 ? kAccentA : Ink(look.lift > 0 ? Hex(0xFFFFFF) : Hex(0xC3CAD1), kButtonFace, look);
+    Set(cr, ink);
+    cairo_set_line_width(cr, 1.8);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    glyph(cr, w, h, ink);
+  });
 }
 
 void Triangle(cairo_t* cr, double cx, double cy, double s, bool right) {
@@ -266,33 +325,24 @@ void TurnArrow(cairo_t* cr, double w, double h, bool redo) {
 }
 
 // The bypass switch: frame 0 processing (a lit power sign), frame 1 bypassed (a dark one).
-void PowerSwitch(const char* name, int size) {
-  Picture(name, size, 2 * size, [&](cairo_t* cr) {
-    for (int f = 0; f < 2; ++f) {
-      cairo_save(cr);
-      cairo_translate(cr, 0, f * size);
-      RoundedRect(cr, 0.5, 0.5, size - 1, size - 1, 4);
-      Set(cr, kButtonFace);
-      cairo_fill_preserve(cr);
-      Set(cr, kSectionEdge);
-      cairo_set_line_width(cr, 1);
-      cairo_stroke(cr);
-      const double c = size / 2.0;
-      Set(cr, f == 0 ? kAccentA : Hex(0x59626C));
-      cairo_set_line_width(cr, 1.8);
-      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-      cairo_arc(cr, c, c + 0.5, 6, -0.3 * kPi, 1.3 * kPi);
-      cairo_stroke(cr);
-      cairo_move_to(cr, c, c - 6.5);
-      cairo_line_to(cr, c, c - 0.5);
-      cairo_stroke(cr);
-      cairo_restore(cr);
-    }
+void PowerSwitch(const char* base, int size) {
+  Looks(base, size, size, 2, [&](cairo_t* cr, int f, const CLook& look) {
+    Frame(cr, size, size, kButtonFace, kAccentA, look);
+    cairo_translate(cr, 0, look.press);
+    const double c = size / 2.0;
+    Set(cr, Ink(f == 0 ? kAccentA : (look.lift > 0 ? Hex(0x8A949E) : Hex(0x59626C)), kButtonFace, look));
+    cairo_set_line_width(cr, 1.8);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_arc(cr, c, c + 0.5, 6, -0.3 * kPi, 1.3 * kPi);
+    cairo_stroke(cr);
+    cairo_move_to(cr, c, c - 6.5);
+    cairo_line_to(cr, c, c - 0.5);
+    cairo_stroke(cr);
   });
 }
 
 void Buttons() {
-  PowerSwitch("switch_bypass.png", 22);
+  PowerSwitch("switch_bypass", 22);
   ActionButton("button_prev", 22, 22,
                [](cairo_t* cr, int w, int h, const CColour&) { Triangle(cr, w / 2.0, h / 2.0, 8, false); });
   ActionButton("button_next", 22, 22,
@@ -571,19 +621,19 @@ int main(int argc, char** argv) {
     return argc == 2 ? 0 : 2;
   }
   gOut = argv[1];
-  Knob("knob_bi_44_a.png", 44, true, kAccentA);
-  Knob("knob_uni_44_a.png", 44, false, kAccentA);
-  Knob("knob_bi_38_a.png", 38, true, kAccentA);
-  Knob("knob_uni_38_a.png", 38, false, kAccentA);
-  Knob("knob_bi_38_b.png", 38, true, kAccentB);
-  Knob("knob_uni_38_b.png", 38, false, kAccentB);
-  Switch("switch_shape.png", 96, 20, "NORMAL", "NOTCH", kAccentA);
-  Switch("switch_mode.png", 96, 20, "SMOOTH", "SHARP", kAccentA);
-  Switch("switch_shape_b.png", 96, 20, "NORMAL", "NOTCH", kAccentB);
-  Switch("switch_mode_b.png", 96, 20, "SMOOTH", "SHARP", kAccentB);
-  Switch("switch_stereo.png", 120, 20, "STEREO", "MID-SIDE", kAccentA);
-  LampButton("lamp_analysis.png", 96, 20, "ANALYZER", kAccentA);
-  LampButton("lamp_analysis_b.png", 96, 20, "ANALYZER", kAccentB);
+  Knob("knob_bi_44_a", 44, true, kAccentA);
+  Knob("knob_uni_44_a", 44, false, kAccentA);
+  Knob("knob_bi_38_a", 38, true, kAccentA);
+  Knob("knob_uni_38_a", 38, false, kAccentA);
+  Knob("knob_bi_38_b", 38, true, kAccentB);
+  Knob("knob_uni_38_b", 38, false, kAccentB);
+  Switch("switch_shape", 96, 20, "NORMAL", "NOTCH", kAccentA);
+  Switch("switch_mode", 96, 20, "SMOOTH", "SHARP", kAccentA);
+  Switch("switch_shape_b", 96, 20, "NORMAL", "NOTCH", kAccentB);
+  Switch("switch_mode_b", 96, 20, "SMOOTH", "SHARP", kAccentB);
+  Switch("switch_stereo", 120, 20, "STEREO", "MID-SIDE", kAccentA);
+  LampButton("lamp_analysis", 96, 20, "ANALYZER", kAccentA);
+  LampButton("lamp_analysis_b", 96, 20, "ANALYZER", kAccentB);
   Buttons();
   MeterParts();
   Panel(kStereo);
