@@ -237,8 +237,8 @@ TEST_F(EditorServer, AHostWindowDestroyedUnderTheEditorCostsNothing) {
   EXPECT_EQ(ParentOf(display, EditorWindowOf(editor)), second);
   EXPECT_TRUE(editor.GetSkinWindow().IsOpen());
   editor.Close();
-  // A window id nobody made, also after close.
-  EXPECT_TRUE(editor.Open(reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x1FFFFF0))));
+  // A window id nobody made, also after close: nothing opens, and the host is told so.
+  EXPECT_FALSE(editor.Open(reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x1FFFFF0))));
   EXPECT_EQ(editor.GetNativeView(), nullptr);
   editor.Idle();
   editor.Close();
@@ -352,7 +352,7 @@ TEST_F(EditorServer, WithoutADisplayNothingOpensAndNothingHangs) {
     CAudioPluginSkinGUI editor;
     editor.SetConnections(&connections);
     EXPECT_FALSE(editor.OpenHidden());
-    EXPECT_TRUE(editor.Open(reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x200001))));
+    EXPECT_FALSE(editor.Open(reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x200001))));
     EXPECT_EQ(editor.GetNativeView(), nullptr);
     editor.Idle();
     editor.Close();

@@ -241,6 +241,28 @@ TEST_F(EditorSkinState, AnEmptyGlobalSkinFileIsTheFactorySkinQuietly) {
   editor.Close();
 }
 
+// A host's window that does not exist (gone, or never made): the editor opens nothing and says so, whether or not
+// its size was asked for first; the real window opens it afterwards.
+TEST_F(EditorSkinState, OpeningInAWindowThatDoesNotExistOpensNothing) {
+  const Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+  XDestroyWindow(display, gone);
+  XSync(display, False);
+  for (const bool sizedFirst : {false, true}) {
+    SCOPED_TRACE(sizedFirst);
+    CAudioPluginSkinGUI editor;
+    editor.SetConnections(&connections);
+    if (sizedFirst) {
+      ASSERT_TRUE(editor.OpenHidden());
+    }
+    EXPECT_FALSE(editor.Open(AsView(gone)));
+    EXPECT_FALSE(editor.GetIsolationView().IsCreated());
+    EXPECT_FALSE(editor.GetSkinWindow().IsOpen());
+    ASSERT_TRUE(editor.Open(AsView(host)));
+    EXPECT_EQ(Width(editor), 110);
+    editor.Close();
+  }
+}
+
 // Paths a state may not load run the fall-back chain (here: cancelled to the global skin), without hanging.
 TEST_F(EditorSkinState, SkinFilesOutsideTheAllowedPlacesFallBack) {
   mkfifo((root + "/data/Skins/fifo.xml").c_str(), 0600);
