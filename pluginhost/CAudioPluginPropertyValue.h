@@ -33,7 +33,11 @@ class CAudioPluginPropertyValue : public virtual IAudioPluginPropertyValue {
   void SendToProcessor(bool reset);
   // Takes over a new plug-in (null releases the current one).
   void SetPlugin(Plugin::IAudioPlugin* plugin);
-  Plugin::IAudioPlugin* GetLoaded() const { return mPlugin != nullptr ? mPlugin->Get() : nullptr; }
+  // Through GetPlugin, so a value whose plug-in is loaded later by a shared record sees it too.
+  Plugin::IAudioPlugin* GetLoaded() const {
+    Core::IRefCountItem<Plugin::IAudioPlugin*>* holder = GetPlugin();
+    return holder != nullptr ? holder->Get() : nullptr;
+  }
 
  private:
   DSP::AudioInitInfo mAudio{-1.0, 0, -1, -1};

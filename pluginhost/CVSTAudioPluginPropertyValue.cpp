@@ -1,8 +1,11 @@
 #include "pluginhost/CVSTAudioPluginPropertyValue.h"
 
+#include <atomic>
 #include <cstring>
+#include <mutex>
 
 #include "SkinEngine/model/CAppNamedObjectsMTProxyFactory.h"
+#include "core/serialization/CMemDataObject.h"
 #include "core/serialization/IDataStream.h"
 #include "pluginhost/PluginPathGate.h"
 #include "pluginhost/VSTHost.h"
@@ -18,12 +21,27 @@ const char* const kFolderPreference = "vst_plugins_path";
 
 }  // namespace VSTAudioPluginPropertyValueDetail
 
+struct CVSTAudioPluginPropertyValue::CStoredPlugin {
+  CStoredPlugin() = default;
+  CStoredPlugin(const CStoredPlugin&) = delete;
+  CStoredPlugin& operator=(const CStoredPlugin&) = delete;
+  ~CStoredPlugin() {
+    if (PluginHolder* holder = loaded.load()) holder->Release();
+  }
+
+  std::mutex lock;
+  std::atomic<bool> tried{false};
+  std::atomic<PluginHolder*> loaded{nullptr};
+  int32_t loadedId = 0;
+};
+
 CVSTAudioPluginPropertyValue::CVSTAudioPluginPropertyValue(const CVSTAudioPluginPropertyValue& other)
     : CAudioPluginPropertyValue(other),
       mPath(other.mPath),
       mPluginId(other.mPluginId),
       mPreference(other.mPreference),
-      mUnreadState(other.mUnreadState) {
+      mUnreadState(other.mUnreadState),
+      mStored(other.mStored) {
   if (mPreference != nullptr) mPreference->Retain();
 }
 
@@ -79,9 +97,20 @@ System::CFilePath CVSTAudioPluginPropertyValue::GetPluginsFolder() const {
   return folder;
 }
 
+Core::IRefCountItem<Plugin::IAudioPlugin*>* CVSTAudioPluginPropertyValue::GetPlugin() const {
+  if (Core::IRefCountItem<Plugin::IAudioPlugin*>* own = CAudioPluginPropertyValue::GetPlugin()) return own;
+  return mStored != nullptr ? mStored->loaded.load(std::memory_order_acquire) : nullptr;
+}
+
+int32_t CVSTAudioPluginPropertyValue::CurrentPluginId() const {
+  if (mStored != nullptr && mStored->loaded.load(std::memory_order_acquire) != nullptr) return mStored->loadedId;
+  return mPluginId;
+}
+
 bool CVSTAudioPluginPropertyValue::LoadPlugin(const char* path, int32_t shellId) {
   mPath = path != nullptr ? path : "";
   mUnreadState.reset();
+  mStored.reset();
   SetPlugin(nullptr);
   Plugin::IAudioPlugin* plugin = mPath.Length() > 0 ? VSTHost::LoadVSTPlugin(mPath.GetText(), shellId) : nullptr;
   if (plugin == nullptr) {
@@ -94,20 +123,40 @@ bool CVSTAudioPluginPropertyValue::LoadPlugin(const char* path, int32_t shellId)
   return true;
 }
 
-void CVSTAudioPluginPropertyValue::LoadStored(const Core::CCharString& path, int32_t id) {
+void CVSTAudioPluginPropertyValue::DeferStored(const Core::CCharString& path, int32_t id) {
+  SetPlugin(nullptr);
+  mPath = path;
+  mPluginId = path.Length() > 0 ? id : 0;
+  mUnreadState.reset();
+  mStored = path.Length() > 0 ? std::make_shared<CStoredPlugin>() : nullptr;
+}
+
+bool CVSTAudioPluginPropertyValue::IsLoadPending() const {
+  return mStored != nullptr && !mStored->tried.load();
+}
+
+bool CVSTAudioPluginPropertyValue::LoadStoredPlugin() {
+  if (GetLoaded() != nullptr) return true;
+  if (mStored == nullptr) return false;
+  const std::lock_guard<std::mutex> guard(mStored->lock);
+  if (mStored->tried.exchange(true)) return GetLoaded() != nullptr;
   Core::CCharString preference;
   if (mPreference != nullptr) {
     Core::CAutoLock lock(mPreferenceLock);
     preference = mPreference->Get()->GetValue();
   }
-  if (path.Length() > 0 && VSTHost::IsTrustedPluginPath(path.GetText(), preference.GetText()) &&
-      LoadPlugin(path.GetText(), id))
-    return;
-  // Missing: nothing is opened, and what the data named is kept to be written back.
-  SetPlugin(nullptr);
-  mPath = path;
-  mPluginId = path.Length() > 0 ? id : 0;
-  mUnreadState.reset();
+  if (!VSTHost::IsTrustedPluginPath(mPath.GetText(), preference.GetText())) return false;
+  Plugin::IAudioPlugin* plugin = VSTHost::LoadVSTPlugin(mPath.GetText(), mPluginId);
+  if (plugin == nullptr) return false;
+  mStored->loadedId = VSTHost::GetUniqueID(*plugin);
+  mStored->loaded.store(new PluginHolder(plugin), std::memory_order_release);
+  if (GetAudioInfo().sampleRate != -1.0) SendToProcessor(true);
+  if (mUnreadState != nullptr) {
+    Serialization::CMemDataObject kept;
+    kept.WriteObject("plugin", *mUnreadState);
+    kept.ReadObject("plugin", *plugin);
+  }
+  return true;
 }
 
 bool CVSTAudioPluginPropertyValue::Serialize(Serialization::IWriteDataStream& writer) const {
@@ -120,7 +169,7 @@ bool CVSTAudioPluginPropertyValue::Serialize(Serialization::IWriteDataStream& wr
   std::string stored = folderPart != nullptr ? folderPart.get() : "";
   stored += name != nullptr ? name.get() : "";
   writer.WriteString("path", stored.c_str());
-  writer.WriteInt("pluginID", mPluginId);
+  writer.WriteInt("pluginID", CurrentPluginId());
   Plugin::IAudioPlugin* plugin = GetLoaded();
   const bool saved = plugin != nullptr || mUnreadState != nullptr;
   writer.WriteBool("savedState", saved);
@@ -155,8 +204,8 @@ bool CVSTAudioPluginPropertyValue::DeSerialize(const Serialization::IReadDataStr
     }
   }
   // A missing plug-in is tried again; a loaded one is kept when the data names it.
-  if ((pathRead || idRead) && (candidate != mPath || id != mPluginId || GetLoaded() == nullptr))
-    LoadStored(candidate, id);
+  if ((pathRead || idRead) && (candidate != mPath || id != CurrentPluginId() || GetLoaded() == nullptr))
+    DeferStored(candidate, id);
 
   bool saved = false;
   bool result = pathRead;

@@ -39,8 +39,18 @@ class CVSTAudioPluginPropertyValue : public CAudioPluginPropertyValue {
   // "type", "path" (relative to the plug-ins folder when inside it, without extension), "pluginID",
   // "savedState" and the plug-in's own "plugin" state. A missing plug-in writes back what it was given.
   bool Serialize(Serialization::IWriteDataStream& writer) const override;
-  // A stored path is loaded only when it passes the plug-in path gate; otherwise the value is missing.
+  // Reading never loads the plug-in it names (a host that only scans must not run a library a preset
+  // names): the value keeps what it read, written back unchanged, until LoadStoredPlugin.
   bool DeSerialize(const Serialization::IReadDataStream& reader) override;
+  // The own plug-in, else the one loaded for every copy of the same stored data.
+  Core::IRefCountItem<Plugin::IAudioPlugin*>* GetPlugin() const override;
+
+  // Loads the plug-in stored data named, once for all copies of the value read from that data, when its path
+  // passes the plug-in path gate, and gives it its stored state; true when a plug-in is loaded afterwards.
+  // Called by whoever needs the plug-in, on the thread its editor uses.
+  bool LoadStoredPlugin();
+  // Stored data named a plug-in that nobody has tried to load yet.
+  bool IsLoadPending() const;
 
   // Loads the plug-in the user chose (shellId selects inside a shell); true when one is loaded.
   bool LoadPlugin(const char* path, int32_t shellId);
@@ -53,8 +63,11 @@ class CVSTAudioPluginPropertyValue : public CAudioPluginPropertyValue {
   bool IsMissing() const { return mPath.Length() > 0 && GetPlugin() == nullptr; }
 
  private:
-  // The plug-in named by stored data, when the gate lets it load; missing otherwise.
-  void LoadStored(const Core::CCharString& path, int32_t id);
+  // The plug-in stored data named, loaded by the first copy that needs it.
+  struct CStoredPlugin;
+  // Names the stored plug-in without loading it.
+  void DeferStored(const Core::CCharString& path, int32_t id);
+  int32_t CurrentPluginId() const;
 
   Core::CCharString mPath;
   int32_t mPluginId = 0;
@@ -62,6 +75,7 @@ class CVSTAudioPluginPropertyValue : public CAudioPluginPropertyValue {
   mutable System::CCriticalSection mPreferenceLock;
   // The "plugin" state of a plug-in that is missing here, written back unchanged.
   std::shared_ptr<const CKeptPluginState> mUnreadState;
+  std::shared_ptr<CStoredPlugin> mStored;
 };
 
 }  // namespace Orvel::Audio::PluginHost

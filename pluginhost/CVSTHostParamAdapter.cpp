@@ -29,8 +29,8 @@ DataModel::Objects::IParamValueToText* CVSTHostParamAdapter::CVSTParamInfoAdapte
 CVSTHostParamAdapter::CVSTHostParamAdapter(Vst::AEffect* effect, Vst::HostCallback host, int index)
     : mIndex(index), mEffect(effect), mHost(host), mInfo(*this) {
   if (mEffect != nullptr) {
-    mInfo.mName = AskPluginText(mEffect, Vst::effGetParamName, index);
-    mInfo.mUnit = AskPluginText(mEffect, Vst::effGetParamLabel, index);
+    mInfo.mName = AskPluginText(mEffect, Vst::effGetParamName, index, 0, kMaxParamTextLength);
+    mInfo.mUnit = AskPluginText(mEffect, Vst::effGetParamLabel, index, 0, kMaxParamTextLength);
   }
 }
 

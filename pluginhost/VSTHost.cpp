@@ -90,10 +90,10 @@ bool IsAcceptableEffect(const Vst::AEffect* effect) {
          effect->numPrograms <= kMaxPrograms;
 }
 
-Core::CCharString AskPluginText(Vst::AEffect* effect, int32_t opcode, int32_t index, intptr_t value) {
+Core::CCharString AskPluginText(Vst::AEffect* effect, int32_t opcode, int32_t index, intptr_t value, int maxLength) {
   char buffer[kTextBufferSize] = {};
   effect->dispatcher(effect, opcode, index, value, buffer, 0.0f);
-  buffer[kTextBufferSize - 1] = '\0';
+  buffer[std::clamp(maxLength, 0, kTextBufferSize - 1)] = '\0';
   return Core::CCharString(buffer);
 }
 

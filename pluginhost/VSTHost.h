@@ -24,7 +24,7 @@ using VSTPluginList = std::vector<VSTPluginListEntry>;
 
 // What a plug-in may announce. An effect beyond these is refused before any call.
 constexpr int kMaxChannels = 64;
-constexpr int kMaxParams = 16384;
+constexpr int kMaxParams = 8192;
 constexpr int kMaxPrograms = 16384;
 // A shell that keeps answering is cut off here.
 constexpr int kMaxShellPlugins = 1024;
@@ -35,6 +35,8 @@ constexpr int kMaxChunkSize = 64 << 20;
 // Every text buffer handed to a plug-in: zero-filled, far larger than the ABI's limits, and
 // NUL-ended after the call.
 constexpr int kTextBufferSize = 1024;
+// What a parameter's name and unit keep of the plug-in's answer: every parameter stores them.
+constexpr int kMaxParamTextLength = 255;
 
 // The plug-ins one library offers: one entry {0, file name without extension} for an ordinary
 // plug-in, or the sub-plug-ins of a shell in the order it gives them. Empty when nothing loads.
@@ -60,7 +62,8 @@ int32_t GetUniqueID(Plugin::IAudioPlugin& plugin);
 int ClampPluginCount(int32_t value, int max);
 // The effect has the magic, a dispatcher, and counts within the limits.
 bool IsAcceptableEffect(const Vst::AEffect* effect);
-// The answer to a text request, asked into a zero-filled buffer of kTextBufferSize bytes.
-Core::CCharString AskPluginText(Vst::AEffect* effect, int32_t opcode, int32_t index = 0, intptr_t value = 0);
+// The answer to a text request, asked into a zero-filled buffer of kTextBufferSize bytes and cut to maxLength.
+Core::CCharString AskPluginText(Vst::AEffect* effect, int32_t opcode, int32_t index = 0, intptr_t value = 0,
+                                int maxLength = kTextBufferSize - 1);
 
 }  // namespace Orvel::Audio::VSTHost

@@ -142,6 +142,9 @@ class CSkinParser : public IParserElementHandler {
   // Text that a model built from this parse keeps (requested names, object ids, ids of queued connections) joins
   // the same retained-text budget: past it the parse is refused with a message naming the element, and false.
   bool RetainModelText(const char* name, long long bytes);
+  // Refuses the parse from what a handler found the file asks for: logs the text as an error, expands nothing
+  // more and answers false.
+  bool Refuse(const char* text) { return Fail(text); }
 
   // Formats a number as the VARIABLE element stores it: 20 significant digits, classic locale.
   static void DoubleToText(double value, Orvel::Core::CCharString& text);

@@ -287,7 +287,10 @@ void CGUISkinWindow::OnEditEnded() {
 }
 
 void CGUISkinWindow::OnRightClick(const GUI::IMouseEvent& /*event*/) {
-  if (mRightClickAction != nullptr)
+  // A skin's action that names nothing (an empty or unknown id) does nothing: the default then, so that a skin
+  // which draws nothing still leaves the main menu, and another skin, a right click away.
+  const DataModel::Objects::IConstAction* nothing = &mSkinData.GetModel().GetActionNotFound();
+  if (mRightClickAction != nullptr && mRightClickAction != nothing)
     mRightClickAction->Execute();
   else if (mDefaultRightClick != nullptr)
     mDefaultRightClick->Execute();

@@ -371,6 +371,10 @@ CSkinUICollectionItemFactory* CSkinUIElementsHandler::MakeItemFactory(bool forEa
   IParsedTemplate* content = mParser->StopRecording(kept);
   delete kept;
   if (content == nullptr) return nullptr;
+  if (!forEach && !mModelFactory.ChargeCollection(*content)) {
+    delete content;
+    return nullptr;
+  }
   auto* items = new CSkinUICollectionItemFactory(mSkinUI, content, mResources, state, *mParser);
   // Items made while this skin builds open with its views; later ones open their own.
   items->SetParentHandler(GetOpenList());

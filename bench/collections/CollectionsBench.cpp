@@ -1,5 +1,6 @@
 // Time to grow a COLLECTION whose items hold 10 objects each (8 parameters, a string and a link) from
-// 0 to 64 items: every item is its content replayed into a model of its own.
+// 0 to 64 items: every item is its content replayed into a model of its own. And the time to read, and refuse, a
+// small model file whose COLLECTION of 1,000 items each holds a COLLECTION of 1,000.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -61,5 +62,27 @@ void GrowTo64(benchmark::State& state) {
   }
 }
 BENCHMARK(GrowTo64)->Unit(benchmark::kMillisecond);
+
+void RefuseAThousandByAThousand(benchmark::State& state) {
+  char pattern[] = "/tmp/orvel-bench-nested-XXXXXX";
+  const char* made = mkdtemp(pattern);
+  const std::string path = std::string(made != nullptr ? made : "/tmp") + "/nested.xml";
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      << "<MODEL><COLLECTION id='a' count='1000'><COLLECTION id='$item_id$.b' count='1000'>"
+         "<PARAM id='$item_id$.p'/></COLLECTION></COLLECTION></MODEL>";
+  for (auto _ : state) {
+    CoreUtilities::CMemMessageLog log;
+    AppEngine::CSkinParser parser(&log);
+    AppEngine::CSkinModel model(nullptr, nullptr, &log);
+    AppEngine::CSkinModelFactory factory(&log, &parser, &model, nullptr, nullptr);
+    if (factory.ParseModel(path.c_str(), true)) {
+      state.SkipWithError("the file was read");
+      break;
+    }
+  }
+  std::remove(path.c_str());
+  if (made != nullptr) rmdir(made);
+}
+BENCHMARK(RefuseAThousandByAThousand)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

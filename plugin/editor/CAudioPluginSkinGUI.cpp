@@ -131,10 +131,11 @@ bool CAudioPluginSkinGUI::Open(void* parent) {
     mSkinWindow.ReapplyOpacity();
     return true;
   }
-  // Views lost with a window the host destroyed are made again.
+  // Views lost with a window the host destroyed are made again. A parent that does not exist opens nothing.
   DestroyViews();
-  OpenIn(parent);
-  return true;
+  if (OpenIn(parent)) return true;
+  DestroyViews();
+  return false;
 }
 
 bool CAudioPluginSkinGUI::OpenHidden() {

@@ -164,8 +164,9 @@ bool CAudioPluginDefaultSettings::DeSerialize(const Serialization::IReadDataStre
 
   char* text = nullptr;
   if (reader.ReadString("skinFile", text)) {
-    System::CFilePath skin(text);
-    skin.MakeAbsolute(mDataFolder.GetText());
+    // An empty name is no file (made absolute it would name the data folder): the factory skin, quietly.
+    System::CFilePath skin(text != nullptr ? text : "");
+    if (skin.GetText()[0] != '\0') skin.MakeAbsolute(mDataFolder.GetText());
     CAutoLock lock(mSkinLock);
     mSkinFile = skin.GetText();
   } else {

@@ -318,11 +318,21 @@ void CLoadAudioPluginAction::WriteShowEditor(double value, bool bracket) {
 
 // ---- loading, replacing, unloading
 
+void CLoadAudioPluginAction::LoadStoredPlugin(IAudioPluginPropertyValue& value) {
+  auto* vst = static_cast<CVSTAudioPluginPropertyValue*>(value.GetInterface(CVSTAudioPluginPropertyValue::ClassId));
+  if (vst == nullptr || !vst->IsLoadPending()) return;
+  ConnectPreferences(*vst);
+  if (vst->GetAudioInfo().sampleRate == -1.0) ConfigureAudio(*vst);
+  vst->LoadStoredPlugin();
+}
+
 void CLoadAudioPluginAction::OnPluginPropertyChanged() {
   const bool wasShown = IsEditorShown();
   Core::IRefCountItem<Plugin::IAudioPlugin*>* next = nullptr;
   IAudioPluginPropertyValue* value = GetPropertyValue();
   if (value != nullptr) {
+    // A plug-in named by a state or a paste is loaded here, where it is first needed.
+    LoadStoredPlugin(*value);
     next = value->GetPlugin();
     // A clone sharing the holder: nothing changed.
     if (next == mPlugin && mPlugin != nullptr) return;

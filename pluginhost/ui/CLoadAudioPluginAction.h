@@ -205,6 +205,8 @@ class CLoadAudioPluginAction : public AppEngine::ICustomAction {
  private:
   // Loading and the editor.
   void OnPluginPropertyChanged();
+  // Loads the plug-in a stored value names and nobody has loaded yet, on this (the GUI) thread.
+  void LoadStoredPlugin(IAudioPluginPropertyValue& value);
   void UnloadPlugin();
   void ConfigureAudio(DSP::IAudioInit& value);
   void ConnectPreferences(IAudioPluginPropertyValue& value);

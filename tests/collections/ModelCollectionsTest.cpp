@@ -157,12 +157,27 @@ TEST_F(ModelCollections, ASkinAskingForMoreItemsThanTheCapGetsAnError) {
   EXPECT_EQ(Find<DataModel::ICollection>("big")->GetCount(), AppEngine::kMaxCollectionCount);
 }
 
-// Collections inside items count against the same model: nesting cannot multiply the bound of each collection.
+// Collections inside items count against the file's one budget: a file whose counts ask for more is refused
+// before any item is made, and counts raised later stay within the same bound.
 TEST_F(ModelCollections, NestedCollectionsShareOneBoundOnItems) {
   using AppEngine::CSkinModelCollectionItemFactory;
-  ASSERT_TRUE(Parse("<COLLECTION id='outer' count='100'><COLLECTION id='$item_id$.inner' count='100'/></COLLECTION>"));
-  EXPECT_TRUE(Has("outer[0].inner"));
+  EXPECT_FALSE(Parse("<COLLECTION id='outer' count='100'><COLLECTION id='$item_id$.inner' count='100'/></COLLECTION>"));
+  EXPECT_EQ(factory->GetDeclaredItems(), 100 * 101);
+  EXPECT_TRUE(
+      Logged("COLLECTION, 'outer' : the file's collections ask for more than 8192 items or 200000 elements, "
+             "nested ones included; the file is not read further."))
+      << Dump();
+  EXPECT_EQ(CSkinModelCollectionItemFactory::GetItemCount(&model), 0);
+  EXPECT_FALSE(Has("outer[0].inner"));
+
+  factory.reset();
+  model.Clear();
+  factory = std::make_unique<CSkinModelFactory>(&log, &parser, &model, nullptr, nullptr);
+  ASSERT_TRUE(Parse("<COLLECTION id='outer' count='1'><COLLECTION id='$item_id$.inner' count='100'/></COLLECTION>"));
   EXPECT_EQ(Find<DataModel::ICollection>("outer[0].inner")->GetCount(), 100);
+  EXPECT_EQ(CSkinModelCollectionItemFactory::GetItemCount(&model), 101);
+  // A state may raise the outer count: the inner items of every level still count against this model.
+  Find<DataModel::ICollection>("outer")->SetCount(100);
   EXPECT_EQ(CSkinModelCollectionItemFactory::GetItemCount(&model), CSkinModelCollectionItemFactory::kMaxItemsPerModel);
   Find<DataModel::ICollection>("outer")->SetCount(1);
   EXPECT_EQ(CSkinModelCollectionItemFactory::GetItemCount(&model), 101);
@@ -170,12 +185,21 @@ TEST_F(ModelCollections, NestedCollectionsShareOneBoundOnItems) {
   EXPECT_EQ(CSkinModelCollectionItemFactory::GetItemCount(&model), 0);
 }
 
-// Large content is bounded as a whole: the items together replay no more elements than the bound allows.
+// Large content is bounded as a whole: a file whose items would replay more elements than the bound is refused,
+// and a count raised later makes no more than the bound allows.
 TEST_F(ModelCollections, ItemsWithLargeContentShareOneBoundOnElements) {
   using AppEngine::CSkinModelCollectionItemFactory;
   std::string content;
   for (int i = 0; i < 1000; ++i) content += "<X/>";
-  ASSERT_TRUE(Parse("<COLLECTION id='c' count='4096'>" + content + "</COLLECTION>"));
+  EXPECT_FALSE(Parse("<COLLECTION id='c' count='4096'>" + content + "</COLLECTION>"));
+  EXPECT_EQ(factory->GetDeclaredElements(), 4096LL * 1000);
+  EXPECT_EQ(CSkinModelCollectionItemFactory::GetItemCount(&model), 0);
+
+  factory.reset();
+  model.Clear();
+  factory = std::make_unique<CSkinModelFactory>(&log, &parser, &model, nullptr, nullptr);
+  ASSERT_TRUE(Parse("<COLLECTION id='c' count='1'>" + content + "</COLLECTION>"));
+  Find<DataModel::ICollection>("c")->SetCount(4096);
   const int items = CSkinModelCollectionItemFactory::GetItemCount(&model);
   EXPECT_GT(items, 100);
   EXPECT_LT(items, 4096);
@@ -183,6 +207,45 @@ TEST_F(ModelCollections, ItemsWithLargeContentShareOneBoundOnElements) {
             CSkinModelCollectionItemFactory::kMaxElementsPerModel + 1001);
   Find<DataModel::ICollection>("c")->SetCount(10);
   EXPECT_EQ(CSkinModelCollectionItemFactory::GetItemCount(&model), 10);
+}
+
+// The small file that once made a million items: refused from its counts, having made none and kept little.
+TEST_F(ModelCollections, AThousandCollectionsOfAThousandAreRefusedBeforeAnyItemIsMade) {
+  using AppEngine::CSkinModelCollectionItemFactory;
+  const std::string body =
+      "<COLLECTION id='a' count='1000'><COLLECTION id='$item_id$.b' count='1000'><PARAM id='$item_id$.p'/>"
+      "</COLLECTION></COLLECTION>";
+  std::size_t peak = 0;
+  {
+    const OrvelTest::AllocScope allocations;
+    EXPECT_FALSE(Parse(body));
+    peak = allocations.PeakLiveBytes();
+  }
+  EXPECT_EQ(factory->GetDeclaredItems(), 1000LL * 1001);
+  EXPECT_EQ(CSkinModelCollectionItemFactory::GetItemCount(&model), 0);
+  EXPECT_EQ(CSkinModelCollectionItemFactory::GetRetainedBytes(&model), 0);
+  EXPECT_FALSE(Has("a[0].b"));
+  EXPECT_LT(peak, static_cast<std::size_t>(1) << 20) << "peak bytes";
+  // Raised by a state afterwards, it stays empty: the refused collection has nothing to make items from.
+  Find<DataModel::ICollection>("a")->SetCount(1000);
+  EXPECT_EQ(CSkinModelCollectionItemFactory::GetItemCount(&model), 0);
+}
+
+// Collections nested hundreds deep are refused at the nesting bound as the file is read, before any item is made.
+TEST_F(ModelCollections, CollectionsNestedHundredsDeepAreRefusedBeforeAnyItemIsMade) {
+  using AppEngine::CSkinModelCollectionItemFactory;
+  std::string body;
+  for (int i = 0; i < 300; ++i) body += "<COLLECTION id='$item_id$.n' count='1'>";
+  for (int i = 0; i < 300; ++i) body += "</COLLECTION>";
+  std::size_t peak = 0;
+  {
+    const OrvelTest::AllocScope allocations;
+    EXPECT_FALSE(Parse(body));
+    peak = allocations.PeakLiveBytes();
+  }
+  EXPECT_TRUE(Logged("COLLECTION: items nested more than 16 deep are not made")) << Dump();
+  EXPECT_EQ(CSkinModelCollectionItemFactory::GetItemCount(&model), 0);
+  EXPECT_LT(peak, static_cast<std::size_t>(4) << 20) << "peak bytes";
 }
 
 // Collections inside items keep the content they were recorded from, with the item names of the levels around

@@ -237,8 +237,8 @@ TEST_F(EditorServer, AHostWindowDestroyedUnderTheEditorCostsNothing) {
   EXPECT_EQ(ParentOf(display, EditorWindowOf(editor)), second);
   EXPECT_TRUE(editor.GetSkinWindow().IsOpen());
   editor.Close();
-  // A window id nobody made, also after close.
-  EXPECT_TRUE(editor.Open(reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x1FFFFF0))));
+  // A window id nobody made, also after close: nothing opens, and the host is told so.
+  EXPECT_FALSE(editor.Open(reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x1FFFFF0))));
   EXPECT_EQ(editor.GetNativeView(), nullptr);
   editor.Idle();
   editor.Close();
@@ -346,13 +346,37 @@ TEST_F(EditorServer, ARightClickOnTheSkinOpensTheMainMenuLater) {
   ParkPointer(display);
 }
 
+// A skin that loads but draws nothing, also one whose own right-click action names nothing, still leaves the main
+// menu (and with it the skin choice) a right click away wherever no widget takes the click.
+TEST_F(EditorServer, ARightClickOnASkinThatDrawsNothingStillOpensTheMainMenu) {
+  if (!HasXTest(display)) GTEST_SKIP() << "no XTest";
+  for (const char* attributes : {"", "right_click_action=''"}) {
+    SCOPED_TRACE(attributes);
+    std::ofstream(skin, std::ios::trunc) << "<SKIN width='240' height='160' " << attributes << "></SKIN>";
+    CEditorDialogRecorder recorder;
+    CEditorMenuCounter editor;
+    editor.SetConnections(&connections);
+    const Window host = MapOverrideHost(display, 100, 100, kEditorSkinWidth, kEditorSkinHeight);
+    hosts.push_back(host);
+    ASSERT_TRUE(editor.Open(AsView(host)));
+    editor.Show(true);
+    for (int i = 0; i < 10; ++i) editor.Idle();
+    ClickButtonAt(display, 100 + kEditorSkinWidth / 2, 100 + kEditorSkinHeight / 2, 3);
+    EXPECT_TRUE(IdleUntil(editor, [&] { return editor.menus > 0; }));
+    EXPECT_EQ(editor.menus, 1);
+    EXPECT_TRUE(recorder.boxes.empty());
+    editor.Close();
+    ParkPointer(display);
+  }
+}
+
 TEST_F(EditorServer, WithoutADisplayNothingOpensAndNothingHangs) {
   Orvel::GUI::X11::CXLibraryConnection::Get().SetDisplayName(":4711");
   {
     CAudioPluginSkinGUI editor;
     editor.SetConnections(&connections);
     EXPECT_FALSE(editor.OpenHidden());
-    EXPECT_TRUE(editor.Open(reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x200001))));
+    EXPECT_FALSE(editor.Open(reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x200001))));
     EXPECT_EQ(editor.GetNativeView(), nullptr);
     editor.Idle();
     editor.Close();

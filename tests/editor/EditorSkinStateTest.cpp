@@ -221,6 +221,48 @@ TEST_F(EditorSkinState, FallBackChainShowsItsBoxesInOrderAndRewritesTheGlobalSki
   }
 }
 
+// A "global.pref" that names no skin file means the factory skin, without a box or a chooser.
+TEST_F(EditorSkinState, AnEmptyGlobalSkinFileIsTheFactorySkinQuietly) {
+  Write("/data/Skins/default.xml", SkinXML(100));
+  Orvel::Serialization::CXmlDataObject pref("GlobalSettings", 0);
+  const std::string text = "<GlobalSettings version=\"3\" skinFile=\"\" outputRefreshRate=\"50\"/>";
+  ASSERT_TRUE(pref.LoadFromBuffer(text.c_str(), text.size()));
+  settings->DeSerialize(pref);
+  const std::unique_ptr<char[]> global(settings->GetSkinFile());
+  EXPECT_STREQ(global.get(), "");
+  CEditorDialogRecorder recorder;
+  CAudioPluginSkinGUI editor;
+  editor.SetConnections(&connections);
+  ASSERT_TRUE(editor.Open(AsView(host)));
+  EXPECT_EQ(recorder.boxes.size(), 0u) << (recorder.boxes.empty() ? "" : recorder.boxes.front().second);
+  EXPECT_TRUE(recorder.chooserTitles.empty());
+  EXPECT_EQ(Width(editor), 100);
+  EXPECT_TRUE(editor.IsUsingGlobalSkin());
+  editor.Close();
+}
+
+// A host's window that does not exist (gone, or never made): the editor opens nothing and says so, whether or not
+// its size was asked for first; the real window opens it afterwards.
+TEST_F(EditorSkinState, OpeningInAWindowThatDoesNotExistOpensNothing) {
+  const Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+  XDestroyWindow(display, gone);
+  XSync(display, False);
+  for (const bool sizedFirst : {false, true}) {
+    SCOPED_TRACE(sizedFirst);
+    CAudioPluginSkinGUI editor;
+    editor.SetConnections(&connections);
+    if (sizedFirst) {
+      ASSERT_TRUE(editor.OpenHidden());
+    }
+    EXPECT_FALSE(editor.Open(AsView(gone)));
+    EXPECT_FALSE(editor.GetIsolationView().IsCreated());
+    EXPECT_FALSE(editor.GetSkinWindow().IsOpen());
+    ASSERT_TRUE(editor.Open(AsView(host)));
+    EXPECT_EQ(Width(editor), 110);
+    editor.Close();
+  }
+}
+
 // Paths a state may not load run the fall-back chain (here: cancelled to the global skin), without hanging.
 TEST_F(EditorSkinState, SkinFilesOutsideTheAllowedPlacesFallBack) {
   mkfifo((root + "/data/Skins/fifo.xml").c_str(), 0600);

@@ -111,6 +111,38 @@ TEST_F(LoadPluginAction, StatesNoneMissingLoadedAndAClonedHolderChangesNothing) 
   EXPECT_EQ(State(), "0,0,No Plug-in");
 }
 
+// A state names a plug-in without loading it; the action loads it when it follows the property. One that
+// cannot be had (not a plug-in, or announcing more than the host takes) leaves the slot empty, says so, and
+// keeps what the state named for the next save.
+TEST_F(LoadPluginAction, APlugInNamedByAStateLoadsWhenTheActionFollowsItAndARefusedOneLeavesTheSlotEmpty) {
+  Make();
+  const struct {
+    const char* variant;
+    const char* name;
+    const char* state;
+  } cases[] = {
+      {"basic", "Named", "1,0,Test Plugin"},
+      {"badmagic", "Bad", "0,1,Plug-In Missing!"},
+      {"params8193", "Many", "0,1,Plug-In Missing!"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(root / "marker");
+    fs::copy_file(PluginPath(c.variant), root / "home" / ".vst" / (std::string(c.name) + ".so"));
+    const auto value = Restored(c.name);
+    EXPECT_FALSE(MarkerWritten()) << c.variant;
+    EXPECT_TRUE(value->IsLoadPending()) << c.variant;
+    property.SetValue(*value);
+    EXPECT_TRUE(MarkerWritten()) << c.variant;
+    EXPECT_EQ(State(), c.state) << c.variant;
+    Serialization::CMemDataObject saved;
+    ASSERT_TRUE(property.GetValue().Serialize(saved));
+    char* path = nullptr;
+    ASSERT_TRUE(saved.ReadString("path", path));
+    EXPECT_STREQ(path, c.name);
+    delete[] path;
+  }
+}
+
 // ---- the editor window
 
 TEST_F(LoadPluginAction, EditorWindowKeepsItsPlaceAcrossPluginsAndGoesWithTheLastOne) {

@@ -148,6 +148,37 @@ TEST(LoadVSTPlugin, NegativeCountsReadAsZero) {
   EXPECT_EQ(plugin->GetProcessor().GetProcessInfo().GetOutputs().GetCount(), 2);
 }
 
+// What every parameter costs is bounded before the first one is made: a count past the cap is refused before
+// any call, and each name and unit keeps at most its cap.
+TEST(LoadVSTPlugin, ParameterCountsAndTextsAreCappedAtTheirLimits) {
+  using Orvel::Audio::VSTHost::kMaxParams;
+  using Orvel::Audio::VSTHost::kMaxParamTextLength;
+  const struct {
+    const char* variant;
+    int params;  // -1: refused
+    size_t nameLength;
+  } cases[] = {
+      {"params8192", kMaxParams, 0},
+      {"params8193", -1, 0},
+      {"names255", 3, static_cast<size_t>(kMaxParamTextLength)},
+      {"longnames", 3, static_cast<size_t>(kMaxParamTextLength)},
+  };
+  for (const auto& c : cases) {
+    auto& probe = FreshProbe(c.variant);
+    auto plugin = Load(c.variant);
+    ASSERT_EQ(plugin != nullptr, c.params >= 0) << c.variant;
+    if (plugin == nullptr) {
+      EXPECT_EQ(DispatcherTrace(probe), "") << c.variant;
+      continue;
+    }
+    EXPECT_EQ(plugin->GetProcessor().GetParams().GetCount(), c.params) << c.variant;
+    if (c.nameLength == 0) continue;
+    const auto& info = plugin->GetProcessor().GetParams().Get(0).GetInfo();
+    EXPECT_EQ(std::string(info.GetName()), std::string(c.nameLength, 'x')) << c.variant;
+    EXPECT_EQ(std::string(info.GetUnit()), std::string(c.nameLength, 'x')) << c.variant;
+  }
+}
+
 TEST(LoadVSTPlugin, UnterminatedTextsAreCutAtTheBuffersEnd) {
   FreshProbe("longnames");
   auto plugin = Load("longnames");
@@ -157,9 +188,10 @@ TEST(LoadVSTPlugin, UnterminatedTextsAreCutAtTheBuffersEnd) {
   EXPECT_EQ(plugin->GetInfo().GetVendor(), expected);
   EXPECT_EQ(plugin->GetInfo().GetDescription(), expected);
   EXPECT_EQ(plugin->GetPresets().Get(0).GetName(), expected);
+  // Every parameter keeps its name and unit: those are cut shorter.
   const auto& info = plugin->GetProcessor().GetParams().Get(0).GetInfo();
-  EXPECT_EQ(info.GetName(), expected);
-  EXPECT_EQ(info.GetUnit(), expected);
+  EXPECT_EQ(info.GetName(), expected.substr(0, Orvel::Audio::VSTHost::kMaxParamTextLength));
+  EXPECT_EQ(info.GetUnit(), expected.substr(0, Orvel::Audio::VSTHost::kMaxParamTextLength));
   char* text = nullptr;
   info.GetValueToText()->ToText(text, 0.25);
   ASSERT_NE(text, nullptr);

@@ -12,6 +12,7 @@
 
 #include "SkinEngine/model/CAppNamedObjectsMTProxyFactory.h"
 #include "core/serialization/CMemDataObject.h"
+#include "core/xml/CXmlDataObject.h"
 #include "datamodel/objects/CCaptureString.h"
 #include "plugin/collections/CCustomPropertyValuePostCreateCallback.h"
 #include "plugin/engine/IEngineModel.h"
@@ -146,9 +147,53 @@ TEST_F(HostedValue, PathsAreStoredRelativeInsideTheFolderAbsoluteOutsideAndReadB
     CVSTAudioPluginPropertyValue read;
     EXPECT_TRUE(read.DeSerialize(stored));
     EXPECT_EQ(read.GetPath(), c.file.string());
+    EXPECT_TRUE(read.LoadStoredPlugin()) << c.stored;
     ASSERT_NE(read.GetPlugin(), nullptr) << c.stored;
     EXPECT_STREQ(read.GetName().GetText(), "Test Plugin");
   }
+}
+
+// Reading names the plug-in without running it; until someone needs it every save writes the stored entry
+// unchanged, and the first copy that needs it loads it once for all copies, with its stored state.
+TEST_F(HostedValue, StoredPlugInLoadsOnlyWhenNeededAndKeepsItsEntryUntilThen) {
+  // The build's own copy, picked by the user, so that its calls reach the probe this test reads.
+  const fs::path file = PluginPath("basic");
+  ASSERT_TRUE(CPickedFiles::GetShared().Add(EPickedKind::kPlugin, file.c_str()));
+  auto original = std::make_unique<CVSTAudioPluginPropertyValue>();
+  ASSERT_TRUE(original->LoadPlugin(file.c_str(), 0));
+  original->GetPlugin()->Get()->GetProcessor().GetParams().Get(0).SetValue(0.75);
+  const auto save = [](const CVSTAudioPluginPropertyValue& value) {
+    Orvel::Serialization::CXmlDataObject document("Preset", 0);
+    document.WriteObject("hosted", value);
+    char* text = nullptr;
+    EXPECT_TRUE(document.SaveToString(text));
+    const std::unique_ptr<char[]> owned(text);
+    return std::string(owned != nullptr ? owned.get() : "");
+  };
+  const std::string entry = save(*original);
+  original.reset();
+  TestPlugin::Probe& probe = FreshProbe("basic");
+
+  Orvel::Serialization::CXmlDataObject document("Preset", 0);
+  ASSERT_TRUE(document.LoadFromBuffer(entry.c_str(), entry.size()));
+  CVSTAudioPluginPropertyValue read;
+  ASSERT_TRUE(document.ReadObject("hosted", read));
+  std::unique_ptr<Orvel::DataModel::Objects::IDynamicPropertyValue> clone(read.Clone());
+  auto& copy = *static_cast<CVSTAudioPluginPropertyValue*>(clone->GetInterface(CVSTAudioPluginPropertyValue::ClassId));
+  EXPECT_EQ(CountCalls(probe, TestPlugin::kCallEntry), 0);
+  EXPECT_EQ(read.GetPlugin(), nullptr);
+  EXPECT_TRUE(read.IsLoadPending());
+  EXPECT_EQ(save(read), entry);
+  EXPECT_EQ(save(copy), entry);
+
+  ASSERT_TRUE(copy.LoadStoredPlugin());
+  EXPECT_TRUE(read.LoadStoredPlugin());
+  EXPECT_FALSE(read.IsLoadPending());
+  ASSERT_NE(read.GetPlugin(), nullptr);
+  EXPECT_EQ(read.GetPlugin(), copy.GetPlugin());
+  EXPECT_EQ(CountCalls(probe, TestPlugin::kCallEntry), 1);
+  EXPECT_NEAR(read.GetPlugin()->Get()->GetProcessor().GetParams().Get(0).GetValue(), 0.75, 1e-6);
+  EXPECT_EQ(save(read), entry);
 }
 
 TEST_F(HostedValue, PrefixMatchIsCaseSensitive) {
@@ -269,6 +314,8 @@ TEST_F(HostedValue, StoredPathsLoadOnlyFromTrustedPlaces) {
     CMemDataObject stored;
     Name(stored, c.stored);
     value.DeSerialize(stored);
+    EXPECT_FALSE(MarkerWritten()) << c.stored;
+    EXPECT_EQ(value.LoadStoredPlugin(), c.loads) << c.stored;
     EXPECT_EQ(value.GetPlugin() != nullptr, c.loads) << c.stored;
     EXPECT_EQ(MarkerWritten(), c.loads) << c.stored;
     EXPECT_EQ(value.IsMissing(), !c.loads) << c.stored;

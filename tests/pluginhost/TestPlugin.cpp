@@ -30,6 +30,9 @@
 #ifndef TP_UNIQUE_ID
 #define TP_UNIQUE_ID 0x54506C67
 #endif
+#ifndef TP_LONG_NAMES_LENGTH
+#define TP_LONG_NAMES_LENGTH 300
+#endif
 #ifndef TP_SHELL_COUNT
 #define TP_SHELL_COUNT 3
 #endif
@@ -80,7 +83,7 @@ Instance& InstanceOf(Vst::AEffect* effect) {
 void WriteName(void* ptr, const char* text) {
 #ifdef TP_LONG_NAMES
   (void)text;
-  std::memset(ptr, 'x', 300);
+  std::memset(ptr, 'x', TP_LONG_NAMES_LENGTH);
 #else
   std::strcpy(static_cast<char*>(ptr), text);
 #endif

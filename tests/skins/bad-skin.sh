@@ -5,6 +5,7 @@
 #   missing: no "Skins/default.xml"      broken: a "Skins/default.xml" that is not XML
 #   nodata: no data folder at all         corruptpng: one image of the skin's art is garbage after its signature
 #   huge: one image of the art is a valid PNG of 40000x40000 pixels
+#   nested: a "Skins/default.xml" whose model asks for a collection of 1000 items each holding 1000
 set -eu
 plugin=$1 tool=$2 case=$3 prefix=$4
 shift 4
@@ -23,6 +24,10 @@ case $case in
 missing) rm "$data/Skins/default.xml" ;;
 broken) printf '<?xml version="1.0"?>\n<SKIN><ROW><broken' >"$data/Skins/default.xml" ;;
 nodata) rm -rf "$data" ;;
+nested)
+  printf '%s' "<SKIN><MODEL><COLLECTION id='a' count='1000'><COLLECTION id='\$item_id\$.b' count='1000'>" \
+    "<PARAM id='\$item_id\$.p'/></COLLECTION></COLLECTION></MODEL></SKIN>" >"$data/Skins/default.xml"
+  ;;
 corruptpng)
   f=$(image)
   head -c 33 "$f" >"$d/head"

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/runtime/KeptLibraries.h"
 #include "plugin/engine/CAudioPluginInternals.h"
 #include "plugin/engine/PluginDefinition.h"
 #include "plugin/init/LibraryInit.h"
@@ -17,9 +18,11 @@ namespace OrvelExt::VSTPlugin {
 namespace {
 
 // This unit is linked into the plug-in itself, not taken from an archive, so its initialiser always
-// runs at load: the registry is complete before the host can call the entry.
+// runs at load: the registry is complete before the host can call the entry. A host that unloads and reloads
+// the library must not collect what leaky system libraries allocate at each load.
 const bool gLibraryInitialised =
-    (Orvel::Audio::PluginHost::InstallHostedClasses(), Orvel::Audio::Plugin::InitializeLibrary());
+    (Orvel::System::KeepLeakyLibrariesLoaded(), Orvel::Audio::PluginHost::InstallHostedClasses(),
+     Orvel::Audio::Plugin::InitializeLibrary());
 
 std::unique_ptr<Orvel::Audio::Plugin::CAudioPluginInternalsBase> MakeEngine(
     const Orvel::Audio::Plugin::PluginDefinition& definition) {

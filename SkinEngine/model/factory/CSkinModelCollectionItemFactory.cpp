@@ -31,6 +31,8 @@ Tally TallyOf(const ISkinModel* parent) {
 }
 
 thread_local int gItemNesting = 0;
+// The model whose budget the items being made count against: the outermost model of the file being replayed.
+thread_local const ISkinModel* gBudgetModel = nullptr;
 thread_local int gDeepestNesting = 0;
 thread_local Core::IMessageLog* gReportLog = nullptr;
 thread_local bool gNestingReported = false;
@@ -67,7 +69,7 @@ long long CSkinModelCollectionItemFactory::GetRetainedBytes(const ISkinModel* pa
 void CSkinModelCollectionItemFactory::Release(Place& place) {
   if (place.item == nullptr) return;
   place.item.reset();
-  const auto found = LiveItems().find(mParent);
+  const auto found = LiveItems().find(mBudget);
   if (found == LiveItems().end()) return;
   found->second.elements -= place.elements;
   found->second.retained -= place.retained;
@@ -78,7 +80,11 @@ void CSkinModelCollectionItemFactory::Release(Place& place) {
 
 CSkinModelCollectionItemFactory::CSkinModelCollectionItemFactory(ISkinModel* parent, IParsedTemplate* content,
                                                                  CSkinParser& parser)
-    : mParent(parent), mContent(content), mConfinement(parser.GetConfinement()) {
+    : mParent(parent),
+      // Made inside an item's replay: the items it makes count against the model of the file, not the item's.
+      mBudget(gItemNesting > 0 && gBudgetModel != nullptr ? gBudgetModel : parent),
+      mContent(content),
+      mConfinement(parser.GetConfinement()) {
   parser.GetPublicState().Serialize(mParserState);
 }
 
@@ -100,7 +106,7 @@ void CSkinModelCollectionItemFactory::EndResize(int delta) {
 
 void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IConstNamedAttributes& attributes) {
   if (index < 0 || index >= GetCount() || mParent == nullptr) return;
-  const Tally tally = TallyOf(mParent);
+  const Tally tally = TallyOf(mBudget);
   if (tally.items >= kMaxItemsPerModel || tally.elements >= kMaxElementsPerModel ||
       tally.retained >= mConfinement.retainedBound) {
     return;
@@ -115,7 +121,7 @@ void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IC
   // Counted before the replay, so that items nested in this one see it.
   Place made;
   made.item = std::make_unique<CSkinModelCollectionItem>(*mParent);
-  ++LiveItems()[mParent].items;
+  ++LiveItems()[mBudget].items;
   if (mContent != nullptr) {
     CoreUtilities::CMemMessageLog log;
     CSkinParser parser(&log);
@@ -125,6 +131,8 @@ void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IC
     parser.SetRetainedBound(mConfinement.retainedBound - tally.retained);
     CSkinModelFactory factory(&log, &parser, &made.item->GetModel(), mParent, nullptr);
     const Containers::CNamedAttributes none;
+    const ISkinModel* const outerBudget = gBudgetModel;
+    gBudgetModel = mBudget;
     ++gItemNesting;
     gDeepestNesting = std::max(gDeepestNesting, gItemNesting);
     factory.StartModelElement(none);
@@ -132,10 +140,11 @@ void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IC
     std::unique_ptr<IParsedTemplateInstance> waiting(mContent->Instantiate(attributes, &parser));
     factory.EndModelElement();
     --gItemNesting;
+    gBudgetModel = outerBudget;
     made.elements = parser.GetDispatchedElementCount();
     made.retained = parser.GetRetainedBytes();
-    LiveItems()[mParent].elements += made.elements;
-    LiveItems()[mParent].retained += made.retained;
+    LiveItems()[mBudget].elements += made.elements;
+    LiveItems()[mBudget].retained += made.retained;
   }
   // The places are looked up again: nothing in the replay may have resized them, but nothing is assumed.
   if (index >= GetCount()) {

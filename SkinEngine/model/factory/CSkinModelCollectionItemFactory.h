@@ -1,10 +1,11 @@
 #pragma once
 // Makes the items of a model collection: each item is a fresh replay of the collection's recorded content into a
 // model of its own, read by a parser and model factory made for that item alone. The item's objects also appear
-// in the parent model under their ids; messages of an item's reading are dropped. The items under one parent
-// model, nested ones included, hold at most kMaxItemsPerModel items that replayed at most kMaxElementsPerModel
-// elements and kept at most the parse's retained-text budget together; beyond, places stay empty, so that neither
-// nesting nor large content multiplies the bound on one collection's count.
+// in the parent model under their ids; messages of an item's reading are dropped. The items of one file's model,
+// those of collections nested in items included, hold at most kMaxItemsPerModel items that replayed at most
+// kMaxElementsPerModel elements and kept at most the parse's retained-text budget together; beyond (counts raised
+// after the file was read), places stay empty, so that neither nesting nor large content multiplies the bound on
+// one collection's count. A file that asks for more is refused as it is read (CSkinModelFactory).
 #include <memory>
 #include <vector>
 
@@ -73,6 +74,8 @@ class CSkinModelCollectionItemFactory : public virtual ISkinCollectionItemFactor
 
   std::vector<Place> mItems;
   ISkinModel* mParent;
+  // The model of the file whose one budget this factory's items count against.
+  const ISkinModel* mBudget;
   std::unique_ptr<IParsedTemplate> mContent;
   Serialization::CMemDataObject mParserState;
   CSkinParser::Confinement mConfinement;

@@ -167,6 +167,8 @@ bool CSkinModelFactory::ParseModel(const char* path, bool runPrePass) {
     return false;
   }
   Log(Core::kMessageInfo, "Parsing the model...");
+  mDeclaredItems = 0;
+  mDeclaredElements = 0;
   mParser->ResetElementHandlers();
   mParser->SetRootElementName("MODEL");
   RegisterParseHandlers();

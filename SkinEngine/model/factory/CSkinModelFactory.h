@@ -52,6 +52,7 @@ class CSkinParser;
 class ISkinModelExposure;
 class CSkinCollectionBase;
 class ISkinCollectionItemFactory;
+class IParsedTemplate;
 
 class CSkinModelFactory {
  public:
@@ -191,6 +192,10 @@ class CSkinModelFactory {
   bool CreateForEach(const Attributes& attributes);
   bool EndCollection();
   bool EndForEach();
+  // Counts the pending COLLECTION's items and elements, those of collections nested in its content included,
+  // against the file's budget; past it (or nested too deep) the parse is refused, the collection keeps no content
+  // and the answer is false.
+  bool ChargeCollection(const IParsedTemplate& content);
   // The item factory goes to the pending collection of that kind, or is deleted when none is pending.
   bool AttachCollectionItemFactory(ISkinCollectionItemFactory* factory);
   bool AttachForEachItemFactory(ISkinCollectionItemFactory* factory);
@@ -225,6 +230,11 @@ class CSkinModelFactory {
   // to the parser's retained-text budget of the parse (CSkinParser::kMaxRetainedBytes): past it the parse is
   // refused with "<element>: the model keeps too much text, it is not read further".
   long long GetRetainedBytes() const { return mRetainedBytes; }
+  // The items (nested ones included) and elements the file's collections ask for: a file asking for more than
+  // one model may hold (CSkinModelCollectionItemFactory's bounds), or nesting deeper, is refused before any item
+  // is made.
+  long long GetDeclaredItems() const { return mDeclaredItems; }
+  long long GetDeclaredElements() const { return mDeclaredElements; }
   // What one kept id or queued command costs besides its characters.
   static constexpr long long kBytesPerEntry = 64;
 
@@ -279,6 +289,12 @@ class CSkinModelFactory {
   // Collections waiting for their element's end (owned by the model).
   CSkinCollectionBase* mPendingCollection = nullptr;
   CSkinCollectionBase* mPendingForEach = nullptr;
+  // The pending COLLECTION's id and count as the file asks for it.
+  std::string mPendingId;
+  int mPendingCount = 0;
+  // Items and replayed elements the file's collections ask for, nested ones included: one budget for the file.
+  long long mDeclaredItems = 0;
+  long long mDeclaredElements = 0;
   long long mRetainedBytes = 0;
   int mChargedDepth = 0;
   std::unique_ptr<CAddedListener> mAddedListener;

@@ -1,5 +1,6 @@
 // COLLECTION and FOREACH: groups of items made from the element's recorded content, and their count parameters.
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include "datamodel/objects/ParamRounding.h"
@@ -13,6 +14,7 @@
 #include "SkinEngine/model/factory/CSkinModelFactory.h"
 #include "SkinEngine/model/factory/FactoryText.h"
 #include "SkinEngine/parser/CSkinParser.h"
+#include "SkinEngine/parser/CTemplateParser.h"
 #include "core/attributes/NamedAttributesUtils.h"
 #include "core/commands/TArgCommandWrapper.h"
 #include "core/commands/TCommand.h"
@@ -69,6 +71,57 @@ void SetCountInfo(CParamInfo& target, const std::string& name, int min, int max,
   target.CopyFrom(info);
 }
 
+// The count a COLLECTION asks for, as its element's end reads it; a count not written as a number (a variable,
+// a formula) is taken as one item here and bounded when its items are made.
+int AskedCount(const Containers::IConstNamedAttributes& attributes) {
+  const auto number = [&](const char* name, int fallback) {
+    const char* text = attributes.GetValue(name);
+    if (text == nullptr) return fallback;
+    int value = 0;
+    const int used = Core::CCharString::StrToInt(text, value);
+    return used > 0 && text[used] == '\0' ? value : 1;
+  };
+  const int min = number("min_count", 0);
+  const int max = number("max_count", 2147483647);
+  const int asked = min > max ? max : std::min(std::max(number("count", 0), min), max);
+  return ClampCollectionCount(asked);
+}
+
+// What one replay of recorded content asks for: the items of the collections inside it (theirs included), the
+// elements replayed, and how deep collections nest in it. Saturates far past every bound.
+struct DeclaredCost {
+  static constexpr long long kCap = 1LL << 40;
+  static long long Sum(long long a, long long b) { return std::min(kCap, a + b); }
+  static long long Product(long long a, long long b) {
+    if (a == 0 || b == 0) return 0;
+    return a > kCap / b ? kCap : std::min(kCap, a * b);
+  }
+
+  long long items = 0;
+  long long elements = 0;
+  int depth = 0;
+};
+
+DeclaredCost CostOfChildren(const CTemplateNode& node) {
+  DeclaredCost cost;
+  for (int i = 0; i < node.GetChildCount() && cost.elements < DeclaredCost::kCap; ++i) {
+    const CTemplateNode& child = *node.GetChild(i);
+    const DeclaredCost inner = CostOfChildren(child);
+    cost.elements = DeclaredCost::Sum(cost.elements, 1);
+    if (std::strcmp(child.GetName(), "COLLECTION") == 0) {
+      const long long count = AskedCount(child.GetAttributes());
+      cost.items = DeclaredCost::Sum(cost.items, DeclaredCost::Product(count, DeclaredCost::Sum(1, inner.items)));
+      cost.elements = DeclaredCost::Sum(cost.elements, DeclaredCost::Product(count, inner.elements));
+      cost.depth = std::max(cost.depth, inner.depth + 1);
+    } else {
+      cost.items = DeclaredCost::Sum(cost.items, inner.items);
+      cost.elements = DeclaredCost::Sum(cost.elements, inner.elements);
+      cost.depth = std::max(cost.depth, inner.depth);
+    }
+  }
+  return cost;
+}
+
 std::string ItemNameOf(const Containers::IConstNamedAttributes* attributes) {
   const char* name = attributes != nullptr ? attributes->GetValue("item_name") : nullptr;
   return name != nullptr ? name : "item_id";
@@ -110,6 +163,8 @@ bool CSkinModelFactory::CreateCollection(const Attributes& attributes) {
   }
   collection->SetCountRange(min, max);
   const int count = ClampCollectionCount(asked, collection->GetMinCount(), collection->GetMaxCount());
+  mPendingId = id;
+  mPendingCount = count;
 
   if (*id != '\0') {
     const std::string name = std::string(id) + ".count";
@@ -163,13 +218,39 @@ bool CSkinModelFactory::CreateForEach(const Attributes& attributes) {
   return result;
 }
 
+bool CSkinModelFactory::ChargeCollection(const IParsedTemplate& content) {
+  if (mPendingCollection == nullptr) return true;
+  const auto* recorded = dynamic_cast<const CRecordedContent*>(&content);
+  const DeclaredCost inner = recorded != nullptr ? CostOfChildren(recorded->GetNode()) : DeclaredCost{};
+  const long long count = mPendingCount;
+  mDeclaredItems = DeclaredCost::Sum(mDeclaredItems, DeclaredCost::Product(count, DeclaredCost::Sum(1, inner.items)));
+  mDeclaredElements = DeclaredCost::Sum(mDeclaredElements, DeclaredCost::Product(count, inner.elements));
+  std::string refusal;
+  if (inner.depth + 1 > CSkinModelCollectionItemFactory::kMaxNesting) {
+    refusal = "COLLECTION: items nested more than " + std::to_string(CSkinModelCollectionItemFactory::kMaxNesting) +
+              " deep are not made";
+  } else if (mDeclaredItems > CSkinModelCollectionItemFactory::kMaxItemsPerModel ||
+             mDeclaredElements > CSkinModelCollectionItemFactory::kMaxElementsPerModel) {
+    refusal = "COLLECTION, '" + mPendingId + "' : the file's collections ask for more than " +
+              std::to_string(CSkinModelCollectionItemFactory::kMaxItemsPerModel) + " items or " +
+              std::to_string(CSkinModelCollectionItemFactory::kMaxElementsPerModel) +
+              " elements, nested ones included; the file is not read further.";
+  }
+  if (refusal.empty()) return true;
+  // The collection gets no item factory: it stays empty whatever its count becomes.
+  mPendingCollection = nullptr;
+  if (mParser != nullptr) mParser->Refuse(refusal.c_str());
+  return false;
+}
+
 bool CSkinModelFactory::EndCollection() {
   Containers::CNamedAttributes* kept = nullptr;
-  IParsedTemplate* content = mParser != nullptr ? mParser->StopRecording(kept) : nullptr;
+  std::unique_ptr<IParsedTemplate> content(mParser != nullptr ? mParser->StopRecording(kept) : nullptr);
   delete kept;
   if (content == nullptr) return true;
+  if (!ChargeCollection(*content)) return false;
   ISkinModel* parent = mSecondModel != nullptr ? mSecondModel : mModel;
-  return AttachCollectionItemFactory(new CSkinModelCollectionItemFactory(parent, content, *mParser));
+  return AttachCollectionItemFactory(new CSkinModelCollectionItemFactory(parent, content.release(), *mParser));
 }
 
 bool CSkinModelFactory::EndForEach() {
