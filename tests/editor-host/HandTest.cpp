@@ -378,7 +378,10 @@ TEST_P(HandTest, EveryActionButtonRunsItsActionOncePerGesture) {
       }
       const std::vector<float> ready = Params();
       std::unique_ptr<CMenuCloser> menus;
-      if (c.binding.find("Menu") != std::string::npos) menus = std::make_unique<CMenuCloser>();
+      // The menu buttons and the arrows beside the control names open menus.
+      const bool opensMenu =
+          c.binding.find("Menu") != std::string::npos || c.binding.find("_ControlSetup") != std::string::npos;
+      if (opensMenu) menus = std::make_unique<CMenuCloser>();
       Perform(*hand, c, gesture);
       hand->Rest(150);
       if (menus != nullptr) {

@@ -40,7 +40,6 @@
 #endif
 
 // Last: Xlib's macros clash with names of the headers above.
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -192,24 +191,6 @@ void TimedIdle(VstRender::HostedEffect& effect) {
 
 // The plug-in's menus (override-redirect windows) and dialogs (titled windows that are neither ours nor hosted
 // editors) now on screen.
-// Whether the window says it is a utility panel (_NET_WM_WINDOW_TYPE_UTILITY).
-bool IsUtilityWindow(Display* display, Window window) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  bool utility = false;
-  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), 0, 8, False, XA_ATOM,
-                         &type, &format, &count, &after, &data) == Success &&
-      data != nullptr && format == 32) {
-    const Atom wanted = XInternAtom(display, "_NET_WM_WINDOW_TYPE_UTILITY", False);
-    const auto* atoms = reinterpret_cast<const Atom*>(data);
-    for (unsigned long i = 0; i < count; ++i) utility = utility || atoms[i] == wanted;
-  }
-  if (data) XFree(data);
-  return utility;
-}
-
 std::set<Window> PluginModalWindows(Display* display) {
   std::set<Window> found;
   for (const Window window : ChildrenOf(display, DefaultRootWindow(display))) {
@@ -221,8 +202,6 @@ std::set<Window> PluginModalWindows(Display* display) {
       if (name) XFree(name);
       if (title.empty() || title == kHostWindowName || (!gHostedTitle.empty() && title.rfind(gHostedTitle, 0) == 0))
         continue;
-      // The fine-edit panel is not modal: it stays while the host goes on.
-      if (IsUtilityWindow(display, window)) continue;
     }
     found.insert(window);
   }
@@ -276,9 +255,12 @@ void CountModalIdleCall(Display* display) {
 // At least calls idle calls, and more while the plug-in shows a menu or dialog (which the idle calls drive) and
 // for a while after the last one went, as the next one of a chain may follow.
 void IdleFor(VstRender::HostedEffect& effect, Display* display, int calls) {
-  constexpr int64_t kQuietNs = 300000000;
+  constexpr int64_t kQuietNs = 1500000000;  // a chain's next box may be slow to come on a loaded machine
   int64_t lastShown = 0;
-  for (int i = 0; i < calls || (lastShown != 0 && !gWhileOpenSent && NowNs() - lastShown < kQuietNs); ++i) {
+  // Only something that answers them ends them: without it, a window that stays (the fine-edit panel) would
+  // keep the host here for good.
+  const bool answered = gAnswererDisplay.load() != nullptr || static_cast<bool>(gWhileOpen);
+  for (int i = 0; i < calls || (answered && lastShown != 0 && !gWhileOpenSent && NowNs() - lastShown < kQuietNs); ++i) {
     TimedIdle(effect);
     XSync(display, False);
     CountModalIdleCall(display);
