@@ -20,7 +20,7 @@
 #include "platform/runloop/CDocumentOpeners.h"
 #include "platform/runloop/CRunLoopThreadInvoker.h"
 #include "plugin/connections/CGUIConnections.h"
-#include "plugin/gui/IPluginGUI.h"
+#include "plugin/editor/ICustomPluginGUI.h"
 #include "plugin/midi/CConstMIDICCMessageTimerProxy.h"
 #include "plugin/presets/IPresetsManager.h"
 
@@ -48,7 +48,7 @@ namespace Orvel::Audio::Plugin {
 
 class CPluginSettingsDialog;
 
-class CAudioPluginSkinGUI : public virtual IPluginGUI {
+class CAudioPluginSkinGUI : public virtual ICustomPluginGUI {
  public:
   // The editor's fixed actions, which skins bind by identifier and its menus list.
   enum EAction {
@@ -187,11 +187,10 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI {
   void SetPresetSkin();
   void UseGlobalSkin();
   bool IsUsingGlobalSkin() const { return mUseDefault; }
-  // Copied into the variables of every skin this editor loads, over the plug-in's own.
-  void SetSkinDefine(const char* name, const char* value);
-  // Types a skin may use, on the skin window's factories; true when taken.
-  bool AddCustomActionFactory(const char* name, AppEngine::ICustomActionFactory* factory, int ownership);
-  bool RegisterCustomWidget(const char* name, const AppEngine::ICustomWidgetFactory* factory, int ownership);
+  // ICustomPluginGUI: on the skin window's factories and variables.
+  void SetSkinDefine(const char* name, const char* value) override;
+  bool AddCustomActionFactory(const char* name, AppEngine::ICustomActionFactory* factory, int ownership) override;
+  bool RegisterCustomWidget(const char* name, const AppEngine::ICustomWidgetFactory* factory, int ownership) override;
 
   // The preset commands (CEditorPresetCommands.cpp); without what they need they do nothing.
   void LoadPreset();
