@@ -115,7 +115,7 @@ void CButtonUserControl::OnKeyDown(const GUI::IKeyEvent& event) {
   if (IsStepKey(event)) {
     SetPushed(true, true);
   } else if (event.GetKey() == GUI::KeyCodes::kCharacter && event.GetCharacter() == 'd') {
-    mControl->ResetToDefault();
+    ControlKeys::ResetToDefault(*mControl);
   }
   GUI::CKeyboardTarget::OnKeyDown(event);
 }
