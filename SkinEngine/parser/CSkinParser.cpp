@@ -585,11 +585,11 @@ bool CSkinParser::StartInElements(const char* name, INamedAttributes& attributes
     if (found->GetInstantiationDepth() > kMaxTemplatesInProgress - 1 ||
         mTemplatesInProgress >= kMaxTemplatesInProgress) {
       WarnRecursion(name);
-      mInstances.push_back(nullptr);
+      mInstances.push_back({nullptr, mEnds.size()});
       return false;
     }
     if (RefuseExpansion(name, EstimateTemplate(*found))) {
-      mInstances.push_back(nullptr);
+      mInstances.push_back({nullptr, mEnds.size()});
       return false;
     }
     ++mExpansions;
@@ -598,7 +598,7 @@ bool CSkinParser::StartInElements(const char* name, INamedAttributes& attributes
     IParsedTemplateInstance* waiting = found->Instantiate(attributes, this);
     --mTemplatesInProgress;
     LowerLevel();
-    mInstances.emplace_back(waiting);
+    mInstances.push_back({std::unique_ptr<IParsedTemplateInstance>(waiting), mEnds.size()});
     return true;
   }
   if (mRecording && mRecordingDepth >= 0) {
@@ -654,10 +654,17 @@ bool CSkinParser::EndInElements(const char* name, int redispatch) {
   return EndLevel(name);
 }
 
+bool CSkinParser::EndsTemplateUse(const char* name) const {
+  if (mTemplates.FindTemplate(name) == nullptr) return false;
+  if (mMode != EMode::kDefine && mMode != EMode::kUndefine) return true;
+  // The body's children raise levels of their own, so only the use finds the levels it left.
+  return !mInstances.empty() && mInstances.back().levels == mEnds.size();
+}
+
 bool CSkinParser::EndLevel(const char* name) {
-  if (mTemplates.FindTemplate(name) != nullptr) {
+  if (EndsTemplateUse(name)) {
     if (!mInstances.empty()) {
-      std::unique_ptr<IParsedTemplateInstance> instance = std::move(mInstances.back());
+      std::unique_ptr<IParsedTemplateInstance> instance = std::move(mInstances.back().instance);
       mInstances.pop_back();
       if (instance) {
         if (mTemplatesInProgress >= kMaxTemplatesInProgress) {

@@ -186,6 +186,9 @@ class CSkinParser : public IParserElementHandler {
   // The end of an element whose level no definition redirects: a waiting template instance resumes, else the
   // running recording takes it, else its end handler runs (when its start was handled) and the level is lowered.
   bool EndLevel(const char* name);
+  // True when the element that ends now is a template use: in DEFINE and UNDEFINE, only the use whose content
+  // left the body open (a child there may share a template's name).
+  bool EndsTemplateUse(const char* name) const;
   void LowerLevel();
   void WarnRecursion(const char* name);
   bool CheckValues(const char* name, const Orvel::Containers::IConstNamedAttributes& attributes);
@@ -254,7 +257,12 @@ class CSkinParser : public IParserElementHandler {
   int mLevel = 0;
   std::set<std::string> mIncludedOnce;
   std::set<std::string> mRecursionWarned;
-  std::vector<std::unique_ptr<IParsedTemplateInstance>> mInstances;
+  // A template use until its end, with the levels open when its content stopped at the inner content.
+  struct CWaitingInstance {
+    std::unique_ptr<IParsedTemplateInstance> instance;
+    std::size_t levels = 0;
+  };
+  std::vector<CWaitingInstance> mInstances;
   std::vector<EEnd> mEnds;
   std::unordered_map<std::string, bool> mFileCache;
   std::string mFileCacheRoot;  // the answers depend on the folders they were given for

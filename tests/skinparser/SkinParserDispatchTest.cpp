@@ -120,6 +120,11 @@ const DispatchCase kCases[] = {
     {"a DEFINE left open by a template takes the children of its use",
      "<TEMPLATE id='T'><DEFINE><TEMPLATE_INNER_CONTENT/></DEFINE></TEMPLATE><T><A base_type='W'/></T><A/><X/>",
      "S:W base_type=W|E:W|S:X|E:X", true, -1, nullptr},
+    {"a definition named like a template ends with its element",
+     "<TEMPLATE id='T'><X/></TEMPLATE><DEFINE><T base_type='W'/></DEFINE><Y/><T/>", "S:Y|E:Y|S:W base_type=W|E:W", true,
+     -1, nullptr},
+    {"an undefinition named like a template ends with its element",
+     "<TEMPLATE id='T'><X/></TEMPLATE><UNDEFINE><T/></UNDEFINE><Y/><T/>", "S:Y|E:Y|S:X|E:X", true, -1, nullptr},
 };
 
 class DispatchTable : public SkinParserTest, public ::testing::WithParamInterface<DispatchCase> {};
