@@ -351,9 +351,9 @@ bool CSkinParser::ParseFile(const char* path) {
   mRepeatCount = mRepeatStart = 0;
   mRepeatIndexList.Clear();
   mRepeatIndexName.Clear();
-  mRepeatRecording = false;
   mIncludedOnce.clear();
-  mRootSeen = mInDefine = mInUndefine = mInTemplate = false;
+  mRootSeen = false;
+  mMode = EMode::kElements;
   mLevel = 0;
   mResult = true;
   mStopped = false;
@@ -417,11 +417,11 @@ void CSkinParser::CleanUp() {
   mRepeatCount = mRepeatStart = 0;
   mRepeatIndexList.Clear();
   mRepeatIndexName.Clear();
-  mRepeatRecording = false;
   mVariables.Clear();
   mIncludedOnce.clear();
   mRecursionWarned.clear();
-  mRootSeen = mInDefine = mInUndefine = mInTemplate = false;
+  mRootSeen = false;
+  mMode = EMode::kElements;
   mRootFolder.Clear();
   mRealRootFolder.clear();
   mLevel = 0;
@@ -487,57 +487,87 @@ bool CSkinParser::StartElement(const char* name, INamedAttributes& attributes) {
   return result;
 }
 
+const char* CSkinParser::ModeElement(EMode mode) {
+  switch (mode) {
+    case EMode::kDefine:
+      return "DEFINE";
+    case EMode::kUndefine:
+      return "UNDEFINE";
+    case EMode::kTemplate:
+      return "TEMPLATE";
+    case EMode::kRepeat:
+      return "REPEAT";
+    case EMode::kElements:
+      break;
+  }
+  return "";
+}
+
+bool CSkinParser::EndsBody(const char* name) {
+  // Only the body's root is open at the end of its element; a body that could not begin is closed by the first
+  // end of its element's name that no nested start opened.
+  const CTemplateParser& body = BodyRecorder();
+  return body.GetOpenNodeCount() == 1 || (std::strcmp(name, ModeElement(mMode)) == 0 && body.GetNestingCount() < 1);
+}
+
 bool CSkinParser::StartDispatch(const char* name, INamedAttributes& attributes, int redispatch) {
-  if (mRepeatRecording) {
-    if (!Retain(name, &attributes)) return false;
-    mRepeatParser.RecordStart(name, attributes);
+  switch (mMode) {
+    case EMode::kElements:
+      return StartInElements(name, attributes, redispatch);
+    case EMode::kDefine:
+      return StartInDefine(name, attributes);
+    case EMode::kUndefine:
+      ++mLevel;
+      mEnds.push_back(EEnd::kNoHandler);
+      mDefinitions.Undefine(name);
+      return true;
+    case EMode::kTemplate:
+    case EMode::kRepeat:
+      if (!Retain(name, &attributes)) return false;
+      BodyRecorder().RecordStart(name, attributes);
+      return true;
+  }
+  return false;
+}
+
+bool CSkinParser::StartInDefine(const char* name, INamedAttributes& attributes) {
+  ++mLevel;
+  mEnds.push_back(EEnd::kNoHandler);
+  if (mStartHandlers.count(name) != 0) {
+    CCharString text(name);
+    text.Append(": you cannot redefine reserved elements. Please choose another name for your definition");
+    Log(Orvel::Core::kMessageError, text.GetText());
+    return false;
+  }
+  Attr::ReplaceVariablesInValues(mVariables, attributes, '$');
+  if (!CheckValues(name, attributes) || !Retain(name, &attributes)) return false;
+  // A refused definition (its error is logged) fails the parse like every other error.
+  return mDefinitions.Define(name, attributes);
+}
+
+bool CSkinParser::CheckRoot(const char* name) {
+  if (mRootElementName.Length() == 0) return true;
+  CCharString text;
+  if (!mRootSeen) {
+    mRootSeen = true;
+    if (mRootElementName == name) return true;
+    text = "Invalid file: root element must be '";
+    text.Append(mRootElementName);
+    text.Append("'");
+  } else if (mRootElementName == name) {
+    text = "Invalid file: '";
+    text.Append(mRootElementName);
+    text.Append("' is reserved for root element");
+  } else {
     return true;
   }
-  if (mInDefine) {
-    ++mLevel;
-    mEnds.push_back(EEnd::kNoHandler);
-    if (mStartHandlers.count(name) != 0) {
-      CCharString text(name);
-      text.Append(": you cannot redefine reserved elements. Please choose another name for your definition");
-      Log(Orvel::Core::kMessageError, text.GetText());
-      return false;
-    }
-    Attr::ReplaceVariablesInValues(mVariables, attributes, '$');
-    if (!CheckValues(name, attributes) || !Retain(name, &attributes)) return false;
-    // A refused definition (its error is logged) fails the parse like every other error.
-    return mDefinitions.Define(name, attributes);
-  }
-  if (mInTemplate) {
-    if (!Retain(name, &attributes)) return false;
-    mTemplates.RecordStart(name, attributes);
-    return true;
-  }
-  if (mInUndefine) {
-    ++mLevel;
-    mEnds.push_back(EEnd::kNoHandler);
-    mDefinitions.Undefine(name);
-    return true;
-  }
-  if (mRootElementName.Length() > 0) {
-    if (!mRootSeen) {
-      mRootSeen = true;
-      if (mRootElementName != name) {
-        CCharString text("Invalid file: root element must be '");
-        text.Append(mRootElementName);
-        text.Append("'");
-        Log(Orvel::Core::kMessageError, text.GetText());
-        mEnds.push_back(EEnd::kNoHandlerNoLevel);
-        return false;
-      }
-    } else if (mRootElementName == name) {
-      CCharString text("Invalid file: '");
-      text.Append(mRootElementName);
-      text.Append("' is reserved for root element");
-      Log(Orvel::Core::kMessageError, text.GetText());
-      mEnds.push_back(EEnd::kNoHandlerNoLevel);
-      return false;
-    }
-  }
+  Log(Orvel::Core::kMessageError, text.GetText());
+  mEnds.push_back(EEnd::kNoHandlerNoLevel);
+  return false;
+}
+
+bool CSkinParser::StartInElements(const char* name, INamedAttributes& attributes, int redispatch) {
+  if (!CheckRoot(name)) return false;
   if (const char* base = mDefinitions.Resolve(name, attributes)) {
     if (redispatch >= kMaxRedispatch) {
       CCharString text(name);
@@ -555,11 +585,11 @@ bool CSkinParser::StartDispatch(const char* name, INamedAttributes& attributes, 
     if (found->GetInstantiationDepth() > kMaxTemplatesInProgress - 1 ||
         mTemplatesInProgress >= kMaxTemplatesInProgress) {
       WarnRecursion(name);
-      mInstances.push_back(nullptr);
+      mInstances.push_back({nullptr, mEnds.size()});
       return false;
     }
     if (RefuseExpansion(name, EstimateTemplate(*found))) {
-      mInstances.push_back(nullptr);
+      mInstances.push_back({nullptr, mEnds.size()});
       return false;
     }
     ++mExpansions;
@@ -568,7 +598,7 @@ bool CSkinParser::StartDispatch(const char* name, INamedAttributes& attributes, 
     IParsedTemplateInstance* waiting = found->Instantiate(attributes, this);
     --mTemplatesInProgress;
     LowerLevel();
-    mInstances.emplace_back(waiting);
+    mInstances.push_back({std::unique_ptr<IParsedTemplateInstance>(waiting), mEnds.size()});
     return true;
   }
   if (mRecording && mRecordingDepth >= 0) {
@@ -596,29 +626,45 @@ bool CSkinParser::EndElement(const char* name) {
 }
 
 bool CSkinParser::EndDispatch(const char* name, int redispatch) {
-  if (mRepeatRecording && !(mRepeatParser.GetOpenNodeCount() == 1 ||
-                            (std::strcmp(name, "REPEAT") == 0 && mRepeatParser.GetNestingCount() < 1))) {
-    mRepeatParser.RecordEnd(name);
-    return true;
-  }
-  if (mInTemplate && !(mTemplates.GetOpenNodeCount() == 1 ||
-                       (std::strcmp(name, "TEMPLATE") == 0 && mTemplates.GetNestingCount() < 1))) {
-    mTemplates.RecordEnd(name);
-    return true;
-  }
-  if (!mInDefine && !mInUndefine) {
-    if (const char* base = mDefinitions.GetBaseType(name)) {
-      if (redispatch < kMaxRedispatch) {
-        const CCharString baseType(base);
-        const bool result = EndDispatch(baseType.GetText(), redispatch + 1);
-        mResult = mResult && result;
-      }
+  switch (mMode) {
+    case EMode::kElements:
+      return EndInElements(name, redispatch);
+    case EMode::kDefine:
+    case EMode::kUndefine:
+      // No definition redirects the children or the element itself while definitions change.
+      return EndLevel(name);
+    case EMode::kTemplate:
+    case EMode::kRepeat:
+      if (EndsBody(name)) return EndInElements(name, redispatch);  // its end handler closes the mode
+      BodyRecorder().RecordEnd(name);
       return true;
-    }
   }
-  if (mTemplates.FindTemplate(name) != nullptr) {
+  return false;
+}
+
+bool CSkinParser::EndInElements(const char* name, int redispatch) {
+  if (const char* base = mDefinitions.GetBaseType(name)) {
+    if (redispatch < kMaxRedispatch) {
+      const CCharString baseType(base);
+      const bool result = EndDispatch(baseType.GetText(), redispatch + 1);
+      mResult = mResult && result;
+    }
+    return true;
+  }
+  return EndLevel(name);
+}
+
+bool CSkinParser::EndsTemplateUse(const char* name) const {
+  if (mTemplates.FindTemplate(name) == nullptr) return false;
+  if (mMode != EMode::kDefine && mMode != EMode::kUndefine) return true;
+  // The body's children raise levels of their own, so only the use finds the levels it left.
+  return !mInstances.empty() && mInstances.back().levels == mEnds.size();
+}
+
+bool CSkinParser::EndLevel(const char* name) {
+  if (EndsTemplateUse(name)) {
     if (!mInstances.empty()) {
-      std::unique_ptr<IParsedTemplateInstance> instance = std::move(mInstances.back());
+      std::unique_ptr<IParsedTemplateInstance> instance = std::move(mInstances.back().instance);
       mInstances.pop_back();
       if (instance) {
         if (mTemplatesInProgress >= kMaxTemplatesInProgress) {
@@ -639,18 +685,18 @@ bool CSkinParser::EndDispatch(const char* name, int redispatch) {
     mRecording->RecordEnd(name);
     return true;
   }
-  EEnd mode = EEnd::kHandler;
+  EEnd end = EEnd::kHandler;
   if (!mEnds.empty()) {
-    mode = mEnds.back();
+    end = mEnds.back();
     mEnds.pop_back();
   }
   bool result = true;
-  if (mode == EEnd::kHandler) {
+  if (end == EEnd::kHandler) {
     const auto it = mEndHandlers.find(name);
     if (it != mEndHandlers.end()) result = it->second->Execute();
   }
   // A start the preprocessor refused never reaches its end handler, and one that raised no level lowers none.
-  if (mode != EEnd::kNoHandlerNoLevel) LowerLevel();
+  if (end != EEnd::kNoHandlerNoLevel) LowerLevel();
   mResult = mResult && result;
   return result;
 }
@@ -713,7 +759,7 @@ bool CSkinParser::ShareChildren(const CSharedElement& element) {
   if (recorded == nullptr || recorded->GetChildCount() != 0) return false;
   // Anything of its own that this parser would apply to each recorded element makes the copy differ.
   if (mVariables.GetCount() != 0 || mDefinitions.GetCount() != 0 || mTemplates.GetTemplatesMap().GetCount() != 0 ||
-      mInDefine || mInUndefine || mInTemplate || mRepeatRecording) {
+      mMode != EMode::kElements) {
     return false;
   }
   // Past a bound, the copy is made after all and stops where it passes it, with its message.

@@ -155,12 +155,40 @@ class CSkinParser : public IParserElementHandler {
   class CElementEstimate;
   friend class CElementEstimate;
   enum class EEnd { kHandler, kNoHandler, kNoHandlerNoLevel };
+  // What the parse does with the elements it reads. The body modes do not nest: each is opened by the start
+  // handler of its element, and handlers run only in kElements; the end handler of that element closes it again
+  // (OpenMode, CloseMode). Inside a body mode, the element's own name nests without closing it.
+  enum class EMode {
+    kElements,  // definitions, variables and templates apply, then the handler (or the running recording)
+    kDefine,    // DEFINE: every child defines an element type
+    kUndefine,  // UNDEFINE: every child removes a definition
+    kTemplate,  // TEMPLATE: children are recorded as the template's body
+    kRepeat,    // REPEAT: children are recorded as the body of the rounds
+  };
+  static const char* ModeElement(EMode mode);
+  void OpenMode(EMode mode) { mMode = mode; }
+  void CloseMode(EMode mode) {
+    if (mMode == mode) mMode = EMode::kElements;
+  }
+  // The recorder of a body mode, and whether the element that ends now is the one that opened the body.
+  CTemplateParser& BodyRecorder() { return mMode == EMode::kRepeat ? mRepeatParser : mTemplates; }
+  bool EndsBody(const char* name);
 
   void Log(int type, const char* text) const;
   void LogWithLine(int type, const char* prefix, const char* message);
   bool Fail(const char* text);  // logs an error, stops every further expansion, answers false
   bool StartDispatch(const char* name, Orvel::Containers::INamedAttributes& attributes, int redispatch);
   bool EndDispatch(const char* name, int redispatch);
+  bool StartInElements(const char* name, Orvel::Containers::INamedAttributes& attributes, int redispatch);
+  bool StartInDefine(const char* name, Orvel::Containers::INamedAttributes& attributes);
+  bool CheckRoot(const char* name);
+  bool EndInElements(const char* name, int redispatch);
+  // The end of an element whose level no definition redirects: a waiting template instance resumes, else the
+  // running recording takes it, else its end handler runs (when its start was handled) and the level is lowered.
+  bool EndLevel(const char* name);
+  // True when the element that ends now is a template use: in DEFINE and UNDEFINE, only the use whose content
+  // left the body open (a child there may share a template's name).
+  bool EndsTemplateUse(const char* name) const;
   void LowerLevel();
   void WarnRecursion(const char* name);
   bool CheckValues(const char* name, const Orvel::Containers::IConstNamedAttributes& attributes);
@@ -218,10 +246,7 @@ class CSkinParser : public IParserElementHandler {
   int mRepeatStart = 0;
   Orvel::Core::CCharString mRepeatIndexList;
   Orvel::Core::CCharString mRepeatIndexName;
-  bool mRepeatRecording = false;
-  bool mInDefine = false;
-  bool mInUndefine = false;
-  bool mInTemplate = false;
+  EMode mMode = EMode::kElements;
   std::unique_ptr<CTemplateParser> mRecording;
   std::unique_ptr<Orvel::Containers::CNamedAttributes> mRecordingAttributes;  // owned until StopRecording
   int mRecordingDepth = 0;
@@ -232,7 +257,12 @@ class CSkinParser : public IParserElementHandler {
   int mLevel = 0;
   std::set<std::string> mIncludedOnce;
   std::set<std::string> mRecursionWarned;
-  std::vector<std::unique_ptr<IParsedTemplateInstance>> mInstances;
+  // A template use until its end, with the levels open when its content stopped at the inner content.
+  struct CWaitingInstance {
+    std::unique_ptr<IParsedTemplateInstance> instance;
+    std::size_t levels = 0;
+  };
+  std::vector<CWaitingInstance> mInstances;
   std::vector<EEnd> mEnds;
   std::unordered_map<std::string, bool> mFileCache;
   std::string mFileCacheRoot;  // the answers depend on the folders they were given for

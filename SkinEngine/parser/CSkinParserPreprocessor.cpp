@@ -164,33 +164,33 @@ bool CSkinParser::OnIncludeOnce(const IConstNamedAttributes& attributes) {
 }
 
 bool CSkinParser::OnDefineStart(const IConstNamedAttributes&) {
-  mInDefine = true;
+  OpenMode(EMode::kDefine);
   return true;
 }
 
 bool CSkinParser::OnDefineEnd() {
-  mInDefine = false;
+  CloseMode(EMode::kDefine);
   return true;
 }
 
 bool CSkinParser::OnUndefineStart(const IConstNamedAttributes&) {
-  mInUndefine = true;
+  OpenMode(EMode::kUndefine);
   return true;
 }
 
 bool CSkinParser::OnUndefineEnd() {
-  mInUndefine = false;
+  CloseMode(EMode::kUndefine);
   return true;
 }
 
 bool CSkinParser::OnTemplateStart(const IConstNamedAttributes& attributes) {
-  mInTemplate = true;
+  OpenMode(EMode::kTemplate);
   return mTemplates.BeginDefinition(attributes);
 }
 
 bool CSkinParser::OnTemplateEnd() {
   mTemplates.EndDefinition();
-  mInTemplate = false;
+  CloseMode(EMode::kTemplate);
   return true;
 }
 
@@ -276,7 +276,7 @@ bool CSkinParser::OnRepeatStart(const IConstNamedAttributes& attributes) {
   mRepeatIndexList = list != nullptr ? list : "";
   if (list != nullptr && attributes.GetValue("count") != nullptr)
     Log(Orvel::Core::kMessageWarning, "REPEAT: index_list attribute overrides count attribute");
-  mRepeatRecording = true;
+  OpenMode(EMode::kRepeat);
   CNamedAttributes id;
   id.SetValue("id", "RepeatTemplate");
   mRepeatParser.BeginDefinition(id);
@@ -297,7 +297,7 @@ void CSkinParser::ReplayRepeat(IParsedTemplate* body, const char* indexName, con
 
 bool CSkinParser::OnRepeatEnd() {
   mRepeatParser.EndDefinition();
-  mRepeatRecording = false;
+  CloseMode(EMode::kRepeat);
   std::unique_ptr<IParsedTemplate> body(mRepeatParser.GetTemplatesMap().Detach("RepeatTemplate"));
   const int count = mRepeatCount;
   const int start = mRepeatStart;

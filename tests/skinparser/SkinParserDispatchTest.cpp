@@ -100,6 +100,31 @@ const DispatchCase kCases[] = {
     {"missing include", "<INCLUDE file='nope.xml'/><W/>", "S:W|E:W", false, kMessageError,
      "nope.xml: file does not exist"},
     {"include without file", "<INCLUDE/>", "", false, kMessageError, ": file does not exist"},
+    // Modes: each body takes everything up to the end of the element that opened it, then elements are handled.
+    {"a nested template is recorded with the outer one",
+     "<TEMPLATE id='T'><TEMPLATE id='U'><X/></TEMPLATE><W/></TEMPLATE><U/><Y/><T/><U/>", "S:Y|E:Y|S:W|E:W|S:X|E:X",
+     true, kMessageInfo, "Skipping 'U'"},
+    {"a template body keeps preprocessor elements until it is used",
+     "<TEMPLATE id='T'><VARIABLE id='a' value='1'/><REPEAT count='2'><X/></REPEAT></TEMPLATE><W v='$a$'/><T/>"
+     "<Y v='$a$'/>",
+     "S:W v=$a$|E:W|S:X|E:X|S:X|E:X|S:Y v=1|E:Y", true, -1, nullptr},
+    {"a repeat body keeps templates and definitions",
+     "<REPEAT count='1'><TEMPLATE id='T'><X/></TEMPLATE><DEFINE><A base_type='W'/></DEFINE></REPEAT><T/><A/>",
+     "S:X|E:X|S:W base_type=W|E:W", true, -1, nullptr},
+    {"a preprocessor element inside DEFINE is refused, the definitions go on",
+     "<DEFINE><REPEAT count='1'/><A base_type='W'/></DEFINE><A/>", "S:W base_type=W|E:W", false, kMessageError,
+     "REPEAT: you cannot redefine reserved elements"},
+    {"UNDEFINE inside UNDEFINE does not end it",
+     "<DEFINE><A base_type='W'/></DEFINE><UNDEFINE><UNDEFINE/><A/></UNDEFINE><A/><X/>", "S:X|E:X", true, kMessageInfo,
+     "Skipping 'A'"},
+    {"a DEFINE left open by a template takes the children of its use",
+     "<TEMPLATE id='T'><DEFINE><TEMPLATE_INNER_CONTENT/></DEFINE></TEMPLATE><T><A base_type='W'/></T><A/><X/>",
+     "S:W base_type=W|E:W|S:X|E:X", true, -1, nullptr},
+    {"a definition named like a template ends with its element",
+     "<TEMPLATE id='T'><X/></TEMPLATE><DEFINE><T base_type='W'/></DEFINE><Y/><T/>", "S:Y|E:Y|S:W base_type=W|E:W", true,
+     -1, nullptr},
+    {"an undefinition named like a template ends with its element",
+     "<TEMPLATE id='T'><X/></TEMPLATE><UNDEFINE><T/></UNDEFINE><Y/><T/>", "S:Y|E:Y|S:X|E:X", true, -1, nullptr},
 };
 
 class DispatchTable : public SkinParserTest, public ::testing::WithParamInterface<DispatchCase> {};
