@@ -255,7 +255,7 @@ void CountModalIdleCall(Display* display) {
 // At least calls idle calls, and more while the plug-in shows a menu or dialog (which the idle calls drive) and
 // for a while after the last one went, as the next one of a chain may follow.
 void IdleFor(VstRender::HostedEffect& effect, Display* display, int calls) {
-  constexpr int64_t kQuietNs = 1500000000;  // a chain's next box may be slow to come on a loaded machine
+  constexpr int64_t kQuietNs = 800000000;  // a chain's next box may be slow to come on a loaded machine
   int64_t lastShown = 0;
   // Only something that answers them ends them: without it, a window that stays (the fine-edit panel) would
   // keep the host here for good.
