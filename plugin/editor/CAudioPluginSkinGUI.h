@@ -20,7 +20,7 @@
 #include "platform/runloop/CDocumentOpeners.h"
 #include "platform/runloop/CRunLoopThreadInvoker.h"
 #include "plugin/connections/CGUIConnections.h"
-#include "plugin/gui/IPluginGUI.h"
+#include "plugin/engine/IPluginGUI.h"
 #include "plugin/midi/CConstMIDICCMessageTimerProxy.h"
 #include "plugin/presets/IPresetsManager.h"
 
