@@ -2,6 +2,7 @@
 // What every hosted-plug-in value shares: the audio configuration it was given and the plug-in
 // holder its copies share.
 #include "core/ownership/IRefCountItem.h"
+#include "dsp/info/LibraryIdentifiers.h"
 #include "pluginhost/IAudioPluginPropertyValue.h"
 
 namespace Orvel::Audio::PluginHost {
@@ -10,7 +11,7 @@ using PluginHolder = Core::MTRefCountItem<Plugin::IAudioPlugin*, Core::OwnedPtr<
 
 class CAudioPluginPropertyValue : public virtual IAudioPluginPropertyValue {
  public:
-  static constexpr const char* ClassId = "{5E522DDD-C426-466f-ACBD-6CBAA35C2FE6}";
+  static constexpr const char* ClassId = Plugin::Identifiers::kAudioPluginPropertyValueClass;
 
   CAudioPluginPropertyValue() = default;
   // Shares the other's plug-in.

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "SkinEngine/model/CAppNamedObjectsMTProxyFactory.h"
+#include "core/runtime/INamedObjectsFactory.h"
 #include "core/serialization/CMemDataObject.h"
 #include "core/serialization/IDataStream.h"
 #include "pluginhost/PluginPathGate.h"

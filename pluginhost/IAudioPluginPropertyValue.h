@@ -4,6 +4,7 @@
 #include "core/string/CCharString.h"
 #include "datamodel/objects/IDynamicPropertyValue.h"
 #include "dsp/info/IAudioInit.h"
+#include "dsp/info/LibraryIdentifiers.h"
 #include "plugin/hosting/IAudioPlugin.h"
 #include "plugin/hosting/IPreferencesConnect.h"
 
@@ -13,7 +14,7 @@ class IAudioPluginPropertyValue : public virtual DataModel::Objects::IDynamicPro
                                   public virtual DSP::IAudioInit,
                                   public virtual Plugin::IPreferencesConnect {
  public:
-  static constexpr const char* InterfaceId = "{1CB9A905-C305-400d-8779-1D74B17255AB}";
+  static constexpr const char* InterfaceId = Plugin::Identifiers::kAudioPluginPropertyValue;
 
   // The plug-in's name when loaded, else the stored file name without extension.
   virtual Core::CCharString GetName() const = 0;

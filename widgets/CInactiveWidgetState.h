@@ -3,7 +3,7 @@
 // disabled, 1 otherwise. Recomputed whenever the widget's state changes. GUI thread only.
 #include "core/commands/TCommand.h"
 #include "core/events/CEventProvider.h"
-#include "datamodel/capture/TIValue.h"
+#include "core/events/TIValue.h"
 #include "datamodel/controls/IUpdate.h"
 #include "gui/light/ILightWidget.h"
 

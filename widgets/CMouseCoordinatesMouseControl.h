@@ -2,8 +2,8 @@
 // The XY pad's mouse: while the pointer moves over the area, the x parameter follows it from the left
 // column (0) to the right one (1) and the y parameter from the bottom row (0) to the top one (1). No edit
 // gesture is opened. GUI thread only.
+#include "core/geometry/I2DSize.h"
 #include "datamodel/controls/IParamViewer.h"
-#include "graphics/drawers/I2DSize.h"
 #include "gui/targets/CInputTargets.h"
 
 namespace Orvel::DataModel::GUIWidgets {

@@ -1,19 +1,10 @@
 #pragma once
 // Thread-safe proxies of a skin model's named string objects, for code on another thread.
+#include "core/runtime/INamedObjectsFactory.h"
+
 namespace Orvel::System {
 class IThreadInvoker;
 }
-
-namespace Orvel::Runtime {
-
-class INamedObjectsFactory {
- public:
-  // A new object standing for the named one, seen as the interface the id names, or null. The caller owns it.
-  virtual void* Create(const char* name, const char* interfaceId) = 0;
-  virtual ~INamedObjectsFactory() = default;
-};
-
-}  // namespace Orvel::Runtime
 
 namespace Orvel::AppEngine {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Capture objects: an observable value with its edit gesture and, for data-model objects, its description.
+#include "core/events/TIValue.h"
 #include "core/runtime/IConstObjectInfo.h"
 #include "datamodel/capture/ICapture.h"
-#include "datamodel/capture/TIValue.h"
 
 namespace Orvel::DataModel {
 

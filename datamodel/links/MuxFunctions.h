@@ -1,7 +1,7 @@
 #pragma once
 // The functions that fold the values of a parameter multi-link into one number, and the skin keywords naming them.
 #include "core/events/CEventProvider.h"
-#include "datamodel/capture/TIValue.h"
+#include "core/events/TIValue.h"
 #include "datamodel/links/IConstIterator.h"
 
 namespace Orvel::DataModel::Objects {

@@ -11,10 +11,10 @@
 #include "core/commands/ICommand.h"
 #include "core/commands/TCommand.h"
 #include "core/events/CEventProvider.h"
+#include "core/events/TIValue.h"
 #include "core/loop/IThreadInvoker.h"
 #include "core/threads/CCriticalSection.h"
 #include "datamodel/capture/ICapture.h"
-#include "datamodel/capture/TIValue.h"
 
 namespace Orvel::DataModel {
 

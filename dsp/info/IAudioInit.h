@@ -1,6 +1,7 @@
 #pragma once
 // Values that depend on the audio configuration (a hosted processor, a sample-rate dependent
 // table) answer these interfaces through their interface lookup.
+#include "dsp/info/LibraryIdentifiers.h"
 
 namespace Orvel::Audio::DSP {
 
@@ -14,7 +15,7 @@ struct AudioInitInfo {
 
 class IAudioInit {
  public:
-  static constexpr const char* InterfaceId = "{8A9E5CCD-CA2F-4624-9AB6-BFC70768FEBE}";
+  static constexpr const char* InterfaceId = Plugin::Identifiers::kAudioInit;
 
   virtual void Init(AudioInitInfo info) = 0;
   virtual ~IAudioInit() = default;
@@ -22,7 +23,7 @@ class IAudioInit {
 
 class ISampleRateProperty {
  public:
-  static constexpr const char* InterfaceId = "{574C8AD2-6323-4f69-8F26-2E156B5F914C}";
+  static constexpr const char* InterfaceId = Plugin::Identifiers::kSampleRateProperty;
 
   virtual double GetSampleRate() const = 0;
   virtual void SetSampleRate(double sampleRate) = 0;

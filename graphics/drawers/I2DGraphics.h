@@ -7,7 +7,7 @@
 #include "core/geometry/C2DPoint.h"
 #include "core/geometry/C2DRectangle.h"
 #include "core/geometry/C2DSize.h"
-#include "graphics/drawers/I2DSize.h"
+#include "core/geometry/I2DSize.h"
 
 namespace Orvel::Graphics {
 

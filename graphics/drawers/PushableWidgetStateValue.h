@@ -1,7 +1,7 @@
 #pragma once
 // The visual state of a button-like widget as drawers see it; the widgets that compute it live above
 // graphics, so the values are defined here.
-#include "datamodel/capture/TIValue.h"
+#include "core/events/TIValue.h"
 
 namespace Orvel::DataModel::GUIWidgets::PushableWidget {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/commands/TCommand.h"
-#include "datamodel/capture/TIValue.h"
+#include "core/events/TIValue.h"
 #include "graphics/bitmaps/CRGBColor.h"
 #include "graphics/drawers/C2DGraphicsBase.h"
 #include "graphics/fonts/IFont.h"

@@ -3,7 +3,7 @@
 // parent. Leaves carry widgets; inner nodes are groups and tables.
 #include "core/events/IEventProvider.h"
 #include "core/geometry/C2DPoint.h"
-#include "graphics/drawers/I2DSize.h"
+#include "core/geometry/I2DSize.h"
 
 namespace Orvel::Layout {
 

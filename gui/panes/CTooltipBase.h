@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/commands/TCommand.h"
-#include "datamodel/capture/TIValue.h"
+#include "core/events/TIValue.h"
 #include "graphics/fonts/IFont.h"
 #include "gui/native/CWidget.h"
 #include "gui/panes/CTooltipManager.h"

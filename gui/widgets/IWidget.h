@@ -7,10 +7,10 @@
 #include "core/events/TArgEventProvider.h"
 #include "core/geometry/C2DPoint.h"
 #include "core/geometry/C2DRectangle.h"
+#include "core/geometry/I2DSize.h"
 #include "core/loop/IEnable.h"
 #include "core/loop/IThreadInvoker.h"
 #include "core/loop/ITimerProvider.h"
-#include "graphics/drawers/I2DSize.h"
 #include "gui/cursors/ICursor.h"
 #include "gui/events/IEvent.h"
 

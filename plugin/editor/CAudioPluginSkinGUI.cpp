@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/events/TIValue.h"
 #include "core/files/FileSystem.h"
 #include "core/undo/IHistoryManager.h"
-#include "datamodel/capture/TIValue.h"
 #include "datamodel/objects/ParamRounding.h"
 #include "gui/dialogs/DialogServices.h"
 #include "gui/dialogs/DialogWindows.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/clipboard/CObjectClipboard.h"
+#include "core/events/TIValue.h"
 #include "core/files/CFilePath.h"
 #include "core/undo/IHistoryManager.h"
-#include "datamodel/capture/TIValue.h"
 #include "dsp/info/CFilterProductInfo.h"
 #include "gui/dialogs/CFileDialog.h"
 #include "gui/dialogs/CMessageBox.h"

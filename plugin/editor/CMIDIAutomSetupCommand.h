@@ -7,9 +7,9 @@
 
 #include "core/commands/ICommand.h"
 #include "core/commands/TCommand.h"
+#include "core/events/TIValue.h"
 #include "core/geometry/C2DPoint.h"
 #include "datamodel/capture/ICapture.h"
-#include "datamodel/capture/TIValue.h"
 #include "datamodel/objects/IConstParamInfo.h"
 #include "plugin/editor/CGUIControlSetupDialog.h"
 #include "plugin/midi/CMIDILearner.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/gui/IPluginGUI.h"
+#include "plugin/engine/IPluginGUI.h"
 
 namespace Orvel::AppEngine {
 class ICustomActionFactory;

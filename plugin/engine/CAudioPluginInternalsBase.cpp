@@ -11,7 +11,7 @@
 #include "plugin/engine/CNoFilter.h"
 #include "plugin/engine/ChannelCounts.h"
 #include "plugin/engine/IEngineModel.h"
-#include "plugin/gui/IPluginGUI.h"
+#include "plugin/engine/IPluginGUI.h"
 #include "plugin/hosting/IPreferencesConnect.h"
 #include "plugin/settings/CAudioPluginDefaultSettings.h"
 

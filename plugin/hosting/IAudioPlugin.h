@@ -4,6 +4,7 @@
 #include "core/containers/IVector.h"
 #include "core/serialization/ISerializable.h"
 #include "dsp/info/CFilterProductInfo.h"
+#include "dsp/info/LibraryIdentifiers.h"
 #include "plugin/hosting/IAudioProcessor.h"
 #include "plugin/hosting/IPluginEditor.h"
 #include "plugin/presets/IPreset.h"
@@ -12,7 +13,7 @@ namespace Orvel::Audio::Plugin {
 
 class IAudioPlugin : public virtual Serialization::ISerializable {
  public:
-  static constexpr const char* InterfaceId = "{E900AD5C-B0A3-480f-A963-328411029EE6}";
+  static constexpr const char* InterfaceId = Identifiers::kAudioPlugin;
 
   virtual const DSP::IConstFilterProductInfo& GetInfo() const = 0;
   virtual IAudioProcessor& GetProcessor() = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // A hosted plug-in's own editor, opened inside a native view of ours (on Linux an X11 window id).
-#include "graphics/drawers/I2DSize.h"
+#include "core/geometry/I2DSize.h"
 
 namespace Orvel::Audio::Plugin {
 

@@ -1,6 +1,8 @@
 #pragma once
 // A value that reads preferences of the plug-in model (the hosted plug-ins' folder, for one) connects
 // to them through named objects before it is shared, and lets go of them when the engine goes.
+#include "dsp/info/LibraryIdentifiers.h"
+
 namespace Orvel::Runtime {
 class INamedObjectsFactory;
 }
@@ -9,7 +11,7 @@ namespace Orvel::Audio::Plugin {
 
 class IPreferencesConnect {
  public:
-  static constexpr const char* InterfaceId = "{E00CA5A9-58FA-4e78-B724-556D1F9F9E2D}";
+  static constexpr const char* InterfaceId = Identifiers::kPreferencesConnect;
 
   // unused is null from every caller.
   virtual void ConnectPreferences(Runtime::INamedObjectsFactory& factory, void* unused) = 0;

@@ -5,6 +5,7 @@
 #include "core/runtime/TObjectFactory.h"
 #include "core/serialization/CDataBuffer.h"
 #include "datamodel/objects/CEmptyDynamicPropertyValue.h"
+#include "dsp/info/LibraryIdentifiers.h"
 #include "math/composite/CBinaryFunctionComposition.h"
 #include "math/composite/CBinaryFunctionsCombination.h"
 #include "math/composite/CConstantComposition.h"
@@ -63,7 +64,7 @@ CHostedClassFactories& HostedFactories() {
 }
 
 constexpr const char* kHostedPluginValueClassId = "{37B3E375-2258-4189-8507-350088B68F4C}";
-constexpr const char* kAudioPluginPropertyValueId = "{1CB9A905-C305-400d-8779-1D74B17255AB}";
+constexpr const char* kAudioPluginPropertyValueId = Identifiers::kAudioPluginPropertyValue;
 constexpr const char* kParamsMappingTableClassId = "{D0A22DA4-83B1-4dd4-A037-7509D066EE26}";
 
 template <class C, class I>

@@ -7,7 +7,7 @@
 #include "core/threads/ILock.h"
 #include "plugin/collections/CCustomPropertyValuePostCreateCallback.h"
 #include "plugin/collections/DefaultValues.h"
-#include "plugin/gui/IPluginGUI.h"
+#include "plugin/engine/IPluginGUI.h"
 #include "plugin/presets/CAudioPluginPresets.h"
 #include "plugin/serializers/TInputObjectsDeSerializer.h"
 #include "plugin/serializers/TInputObjectsSerializer.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Value factories: observable values that never hand out what they hold. A reader gets a new copy
 // that it owns (CreateValue); a writer hands in a value of which the factory keeps its own copy.
-#include "datamodel/capture/TIValue.h"
+#include "core/events/TIValue.h"
 #include "plugin/values/ValueKinds.h"
 
 namespace Orvel::Core {

@@ -10,8 +10,8 @@
 #include <type_traits>
 
 #include "core/events/IEventProvider.h"
+#include "core/events/TIValue.h"
 #include "core/ownership/TOwnership.h"
-#include "datamodel/capture/TIValue.h"
 #include "plugin/values/NeutralValues.h"
 #include "plugin/values/ValueKinds.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/events/CEventProvider.h"
-#include "plugin/gui/IPluginGUI.h"
+#include "plugin/engine/IPluginGUI.h"
 
 namespace VstTest {
 

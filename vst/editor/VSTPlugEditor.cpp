@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "plugin/gui/IPluginGUI.h"
+#include "plugin/engine/IPluginGUI.h"
 
 namespace OrvelExt::VSTPlugin {
 

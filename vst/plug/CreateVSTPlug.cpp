@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "plugin/engine/IEngineModel.h"
-#include "plugin/gui/IPluginGUI.h"
+#include "plugin/engine/IPluginGUI.h"
 #include "vst/editor/VSTPlugEditor.h"
 
 namespace OrvelExt::VSTPlugin {

@@ -1,6 +1,7 @@
 #pragma once
 // Identifiers that several subsystems compare byte for byte (braced GUID texts, letter case as
-// written). The interfaces they name live with their subsystems and publish these as their ids.
+// written). The interfaces they name live with their subsystems and publish these as their ids; the header
+// sits with the lowest of them (dsp), so every user includes this one copy.
 
 namespace Orvel::Audio::Plugin::Identifiers {
 
