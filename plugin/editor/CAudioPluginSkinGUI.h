@@ -17,9 +17,11 @@
 #include "datamodel/objects/CStringInfo.h"
 #include "datamodel/wrappers/TCaptureValueWrapper.h"
 #include "gui/native/CIsolationWidget.h"
-#include "platform/runloop/CDocumentOpeners.h"
 #include "platform/runloop/CRunLoopThreadInvoker.h"
 #include "plugin/connections/CGUIConnections.h"
+#include "plugin/editor/CEditorMenus.h"
+#include "plugin/editor/CEditorPresetCommands.h"
+#include "plugin/editor/CEditorSettingsCommands.h"
 #include "plugin/editor/ICustomPluginGUI.h"
 #include "plugin/midi/CConstMIDICCMessageTimerProxy.h"
 #include "plugin/presets/IPresetsManager.h"
@@ -139,36 +141,42 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI {
   CPresetNameValue* CreatePresetNameValue();
   CPresetModifiedValue* CreatePresetModifiedValue();
 
-  // The skinned about box from the data folder's "About/about.xml", else a text box (CEditorSettingsCommands.cpp).
-  virtual void ShowAbout();
+  // The skinned about box from the data folder's "About/about.xml", else a text box.
+  virtual void ShowAbout() { mSettingsCommands.ShowAbout(); }
   // The text box's title and text.
-  std::string GetAboutTitle() const;
-  std::string GetAboutText() const;
-  // The menus and the pages they open (CEditorMenus.cpp).
-  virtual void OpenSkinsWebPage();
-  virtual void OpenWebsite();
-  virtual void OpenManual();
-  virtual void OpenMenu();
-  virtual void OpenPresetsMenu();
-  virtual void OpenLegalInformation();
+  std::string GetAboutTitle() const { return mSettingsCommands.GetAboutTitle(); }
+  std::string GetAboutText() const { return mSettingsCommands.GetAboutText(); }
+  // The menus and the pages they open.
+  virtual void OpenSkinsWebPage() { mMenus.OpenSkinsWebPage(); }
+  virtual void OpenWebsite() { mMenus.OpenWebsite(); }
+  virtual void OpenManual() { mMenus.OpenManual(); }
+  virtual void OpenMenu() { mMenus.OpenMenu(); }
+  virtual void OpenPresetsMenu() { mMenus.OpenPresetsMenu(); }
+  virtual void OpenLegalInformation() { mMenus.OpenLegalInformation(); }
   // Says why a document or web page did not open (CEditorDocuments.cpp).
   virtual void ReportOpenFailure(const std::string& message);
   // "Preset Settings..." and "Global Settings...": each dialog edits copies and applies them on "Ok"; without a MIDI
   // controller and the global settings (and, for the preset, both use-defaults values) they do nothing.
-  virtual void ShowPresetSettings();
-  virtual void ShowGlobalSettings();
+  virtual void ShowPresetSettings() { mSettingsCommands.ShowPresetSettings(); }
+  virtual void ShowGlobalSettings() { mSettingsCommands.ShowGlobalSettings(); }
   // Opens the dialog over the editor's window with its remembered state and runs it; true for "Ok". Tests answer
   // it instead.
-  virtual bool RunSettingsDialog(CPluginSettingsDialog& dialog, const Serialization::IReadDataStream& state);
+  virtual bool RunSettingsDialog(CPluginSettingsDialog& dialog, const Serialization::IReadDataStream& state) {
+    return mSettingsCommands.RunSettingsDialog(dialog, state);
+  }
   // Opens the box over the editor's window and runs it; false when its window could not be made.
-  virtual bool RunSkinAboutBox(AppEngine::CGUISkinAboutDialog& box);
+  virtual bool RunSkinAboutBox(AppEngine::CGUISkinAboutDialog& box) { return mSettingsCommands.RunSkinAboutBox(box); }
   // The tab each settings dialog showed last; they live as long as the editor.
-  const Serialization::CMemDataObject& GetPresetSettingsState() const { return mPresetSettingsState; }
-  const Serialization::CMemDataObject& GetGlobalSettingsState() const { return mGlobalSettingsState; }
+  const Serialization::CMemDataObject& GetPresetSettingsState() const {
+    return mSettingsCommands.GetPresetSettingsState();
+  }
+  const Serialization::CMemDataObject& GetGlobalSettingsState() const {
+    return mSettingsCommands.GetGlobalSettingsState();
+  }
   // Shows a built menu at the mouse and runs the chosen item; tests look at the menu instead.
-  virtual int PopupMenu(GUI::CPopupMenu& menu);
+  virtual int PopupMenu(GUI::CPopupMenu& menu) { return mMenus.PopupMenu(menu); }
   // The presets menu's items (empty without a presets manager).
-  void AddPresetsMenuContents(GUI::CMenuBase& menu);
+  void AddPresetsMenuContents(GUI::CMenuBase& menu) { mMenus.AddPresetsMenuContents(menu); }
 
   // Skin choice and editor state (CEditorSkinLoading.cpp, CEditorState.cpp).
   static constexpr int kStateVersion = 1;
@@ -192,21 +200,21 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI {
   bool AddCustomActionFactory(const char* name, AppEngine::ICustomActionFactory* factory, int ownership) override;
   bool RegisterCustomWidget(const char* name, const AppEngine::ICustomWidgetFactory* factory, int ownership) override;
 
-  // The preset commands (CEditorPresetCommands.cpp); without what they need they do nothing.
-  void LoadPreset();
-  void NextPreset();
-  void PreviousPreset();
-  void SavePresetAs();
-  void SaveAsDefaultPreset();
-  void ResetDefaultPreset();
-  void ResetPresetMIDISettings();
-  void CopyPreset();
-  void PastePreset();
-  bool CanPastePreset() const;
+  // The preset commands; without what they need they do nothing.
+  void LoadPreset() { mPresetCommands.LoadPreset(); }
+  void NextPreset() { mPresetCommands.NextPreset(); }
+  void PreviousPreset() { mPresetCommands.PreviousPreset(); }
+  void SavePresetAs() { mPresetCommands.SavePresetAs(); }
+  void SaveAsDefaultPreset() { mPresetCommands.SaveAsDefaultPreset(); }
+  void ResetDefaultPreset() { mPresetCommands.ResetDefaultPreset(); }
+  void ResetPresetMIDISettings() { mPresetCommands.ResetPresetMIDISettings(); }
+  void CopyPreset() { mPresetCommands.CopyPreset(); }
+  void PastePreset() { mPresetCommands.PastePreset(); }
+  bool CanPastePreset() const { return mPresetCommands.CanPastePreset(); }
   // "Preset_" and the plug-in's company, product and flavour: only the same kind of plug-in pastes it.
-  std::string GetPresetClipboardType() const;
+  std::string GetPresetClipboardType() const { return mPresetCommands.GetPresetClipboardType(); }
   // Null: the system clipboard. Not owned.
-  void SetClipboard(System::IClipboard* clipboard) { mClipboard = clipboard; }
+  void SetClipboard(System::IClipboard* clipboard) { mPresetCommands.SetClipboard(clipboard); }
   // The folder "skinFile" is stored relative to: the one holding "Legal" and "Skins" ("" when unknown).
   std::string GetDataFolder() const;
   // A regular ".xml" file inside the data or user data folder, a factory default skin, or a skin the user picked
@@ -236,16 +244,16 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI {
   void RegisterSkinObjects(AppEngine::ISkinModelExposure& exposure);
   // The context menus of the parameters the skin asks for (CEditorControlSetup.cpp).
   void CreateControlSetupActions(AppEngine::ISkinModelExposure& exposure);
-  class CPresetCommand;
-  void AddFolderSubMenu(GUI::CMenuBase& menu, Containers::IFolder<int>& folder, Containers::IVector<IPreset>& presets);
-  void AddFolderContents(GUI::CMenuBase& menu, Containers::IFolder<int>& folder, Containers::IVector<IPreset>& presets);
-  void LoadPresetFromMenu(IPreset& preset);
   // From the menu: the reload runs once the menu has returned.
   void PostSetPresetSkin() { PostToGUIThread(&CAudioPluginSkinGUI::SetPresetSkin); }
   void PostUseGlobalSkin() { PostToGUIThread(&CAudioPluginSkinGUI::UseGlobalSkin); }
 
+  // The settings dialogs change the skin choice and report the change.
+  friend class CEditorSettingsCommands;
+  // The main menu offers the two skin commands.
+  friend class CEditorMenus;
+
   bool mUseDefault = true;
-  System::IClipboard* mClipboard = nullptr;
 
   using CAsyncAction = DataModel::Objects::TConstAsyncActionWrapper<CAudioPluginSkinGUI>;
   using CPlainAction = DataModel::Objects::TActionWrapper<CAudioPluginSkinGUI>;
@@ -284,8 +292,10 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI {
   // the view cancels its invoker's calls while the editor lock is held (closing). Bound with the first open.
   GUI::CRunLoopThreadInvoker mHandOff;
   CGUIConnections mConnections;
-  // The manual, the legal texts and the web pages; an opener that fails is reported over the editor.
-  GUI::CDocumentOpeners mDocumentOpeners{[this](const std::string& message) { ReportOpenFailure(message); }};
+  // What the menus, the preset commands and the settings dialogs keep; they work through the editor.
+  CEditorMenus mMenus{*this, mConnections, mSkinWindow};
+  CEditorPresetCommands mPresetCommands{*this, mConnections, mSkinWindow};
+  CEditorSettingsCommands mSettingsCommands{*this, mConnections, mSkinWindow, mIsolation};
   // Built after the isolating view, whose invoker the posted ones use; the destructor cancels their posts first.
   CAsyncAction mOpenMenuAction{mIsolation.GetThreadInvoker(), this, &CAudioPluginSkinGUI::OpenMenu};
   CAsyncAction mOpenPresetsMenuAction{mIsolation.GetThreadInvoker(), this, &CAudioPluginSkinGUI::OpenPresetsMenu};
@@ -318,8 +328,6 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI {
   Core::CEventProvider mModifiedChangedEvent;
   Core::CEventProvider mSettingsChangedEvent;
   bool mChangedSincePresetLoaded = false;
-  Serialization::CMemDataObject mPresetSettingsState;
-  Serialization::CMemDataObject mGlobalSettingsState;
   mutable System::CCriticalSection mLock;
   bool mSizeListening = false;
   bool mUsesRunLoop = false;

@@ -1,4 +1,5 @@
-// The main menu and the presets menu, built afresh each time they open, and the pages they open.
+#include "plugin/editor/CEditorMenus.h"
+
 #include <memory>
 #include <string>
 
@@ -23,13 +24,13 @@
 namespace Orvel::Audio::Plugin {
 
 // Loads one preset when its menu item is chosen.
-class CAudioPluginSkinGUI::CPresetCommand final : public Core::ICommand {
+class CEditorMenus::CPresetCommand final : public Core::ICommand {
  public:
-  CPresetCommand(CAudioPluginSkinGUI& editor, IPreset& preset) : mEditor(editor), mPreset(preset) {}
-  void Execute() override { mEditor.LoadPresetFromMenu(mPreset); }
+  CPresetCommand(CEditorMenus& menus, IPreset& preset) : mMenus(menus), mPreset(preset) {}
+  void Execute() override { mMenus.LoadPresetFromMenu(mPreset); }
 
  private:
-  CAudioPluginSkinGUI& mEditor;
+  CEditorMenus& mMenus;
   IPreset& mPreset;
 };
 
@@ -47,14 +48,21 @@ std::unique_ptr<DataModel::Objects::CAction> MakeAction(CAudioPluginSkinGUI& edi
 
 }  // namespace
 
-void CAudioPluginSkinGUI::LoadPresetFromMenu(IPreset& preset) {
+CEditorMenus::CEditorMenus(CAudioPluginSkinGUI& editor, const CGUIConnections& connections,
+                           AppEngine::CGUISkinWindow& skinWindow)
+    : mEditor(editor),
+      mConnections(connections),
+      mSkinWindow(skinWindow),
+      mDocumentOpeners([this](const std::string& message) { mEditor.ReportOpenFailure(message); }) {}
+
+void CEditorMenus::LoadPresetFromMenu(IPreset& preset) {
   preset.Load();
-  SetChangedSincePresetLoaded(false);
-  RequestUndoStep();
+  mEditor.SetChangedSincePresetLoaded(false);
+  mEditor.RequestUndoStep();
 }
 
-void CAudioPluginSkinGUI::AddFolderSubMenu(GUI::CMenuBase& menu, Containers::IFolder<int>& folder,
-                                           Containers::IVector<IPreset>& presets) {
+void CEditorMenus::AddFolderSubMenu(GUI::CMenuBase& menu, Containers::IFolder<int>& folder,
+                                    Containers::IVector<IPreset>& presets) {
   auto* submenu = new GUI::CMenu(folder.GetName());
   menu.AddSubMenu(submenu, 1);
   if (folder.GetSubFolders().GetCount() == 0 && folder.GetItems().GetCount() == 0) {
@@ -64,8 +72,8 @@ void CAudioPluginSkinGUI::AddFolderSubMenu(GUI::CMenuBase& menu, Containers::IFo
   AddFolderContents(*submenu, folder, presets);
 }
 
-void CAudioPluginSkinGUI::AddFolderContents(GUI::CMenuBase& menu, Containers::IFolder<int>& folder,
-                                            Containers::IVector<IPreset>& presets) {
+void CEditorMenus::AddFolderContents(GUI::CMenuBase& menu, Containers::IFolder<int>& folder,
+                                     Containers::IVector<IPreset>& presets) {
   Containers::IVector<Containers::IFolder<int>>& folders = folder.GetSubFolders();
   for (int i = 0; i < folders.GetCount(); ++i) AddFolderSubMenu(menu, folders.Get(i), presets);
   Containers::IVector<int>& indices = folder.GetItems();
@@ -79,7 +87,7 @@ void CAudioPluginSkinGUI::AddFolderContents(GUI::CMenuBase& menu, Containers::IF
   }
 }
 
-void CAudioPluginSkinGUI::AddPresetsMenuContents(GUI::CMenuBase& menu) {
+void CEditorMenus::AddPresetsMenuContents(GUI::CMenuBase& menu) {
   IPresetsManager* presets = mConnections.GetPresetsManager();
   if (presets == nullptr) return;
   Containers::IVector<IPreset>& factory = presets->GetFactoryPresets();
@@ -90,27 +98,27 @@ void CAudioPluginSkinGUI::AddPresetsMenuContents(GUI::CMenuBase& menu) {
   AddFolderContents(menu, presets->GetUserPresetsTree(), presets->GetUserPresets());
   menu.AddSeparator();
   if (mConnections.GetSerializable() == nullptr) return;
-  menu.AddItem(&mLoadPresetAction, 0);
-  menu.AddItem(&mSavePresetAsAction, 0);
+  menu.AddItem(&mEditor.GetAction(CAudioPluginSkinGUI::kActionLoadPreset), 0);
+  menu.AddItem(&mEditor.GetAction(CAudioPluginSkinGUI::kActionSavePresetAs), 0);
   menu.AddSeparator();
-  menu.AddItem(&mCopyAction, 0);
-  menu.AddItem(&mPasteAction, 0);
+  menu.AddItem(&mEditor.GetAction(CAudioPluginSkinGUI::kActionCopy), 0);
+  menu.AddItem(&mEditor.GetAction(CAudioPluginSkinGUI::kActionPaste), 0);
   menu.AddSeparator();
-  menu.AddItem(&mSaveAsDefaultAction, 0);
-  menu.AddItem(&mResetDefaultAction, 0);
+  menu.AddItem(&mEditor.GetAction(CAudioPluginSkinGUI::kActionSaveAsDefault), 0);
+  menu.AddItem(&mEditor.GetAction(CAudioPluginSkinGUI::kActionResetDefault), 0);
 }
 
-int CAudioPluginSkinGUI::PopupMenu(GUI::CPopupMenu& menu) {
+int CEditorMenus::PopupMenu(GUI::CPopupMenu& menu) {
   return menu.Popup(mSkinWindow, GUI::GUIUtils::GetMousePosition(&mSkinWindow));
 }
 
-void CAudioPluginSkinGUI::OpenMenu() {
-  const auto skinsPage = MakeAction(*this, &CAudioPluginSkinGUI::OpenSkinsWebPage, "Get More Skins");
-  const auto presetSkin = MakeAction(*this, &CAudioPluginSkinGUI::PostSetPresetSkin, "Set Preset Skin...");
-  const auto globalSkin = MakeAction(*this, &CAudioPluginSkinGUI::PostUseGlobalSkin, "Use Global Skin");
-  const auto presetSettings = MakeAction(*this, &CAudioPluginSkinGUI::ShowPresetSettings, "Preset Settings...");
-  const auto globalSettings = MakeAction(*this, &CAudioPluginSkinGUI::ShowGlobalSettings, "Global Settings...");
-  globalSkin->SetEnabled(!mUseDefault);
+void CEditorMenus::OpenMenu() {
+  const auto skinsPage = MakeAction(mEditor, &CAudioPluginSkinGUI::OpenSkinsWebPage, "Get More Skins");
+  const auto presetSkin = MakeAction(mEditor, &CAudioPluginSkinGUI::PostSetPresetSkin, "Set Preset Skin...");
+  const auto globalSkin = MakeAction(mEditor, &CAudioPluginSkinGUI::PostUseGlobalSkin, "Use Global Skin");
+  const auto presetSettings = MakeAction(mEditor, &CAudioPluginSkinGUI::ShowPresetSettings, "Preset Settings...");
+  const auto globalSettings = MakeAction(mEditor, &CAudioPluginSkinGUI::ShowGlobalSettings, "Global Settings...");
+  globalSkin->SetEnabled(!mEditor.IsUsingGlobalSkin());
 
   GUI::CPopupMenu menu;
   if (mConnections.GetPresetsManager() != nullptr) {
@@ -122,51 +130,53 @@ void CAudioPluginSkinGUI::OpenMenu() {
   menu.AddItem(presetSkin.get(), 0);
   const int globalIndex = menu.AddItem(globalSkin.get(), 0);
   menu.AddSeparator();
-  if (mUndoAction != nullptr) menu.AddItem(mUndoAction.get(), 0);
-  if (mRedoAction != nullptr) menu.AddItem(mRedoAction.get(), 0);
+  if (mEditor.GetUndoAction() != nullptr) menu.AddItem(mEditor.GetUndoAction(), 0);
+  if (mEditor.GetRedoAction() != nullptr) menu.AddItem(mEditor.GetRedoAction(), 0);
   menu.AddSeparator();
   menu.AddItem(presetSettings.get(), 0);
   menu.AddItem(globalSettings.get(), 0);
   menu.AddSeparator();
   const IAudioPluginDataPath* data = mConnections.GetDataPath();
   const char* manual = data != nullptr ? data->GetManualFilePath() : nullptr;
-  if (manual != nullptr && manual[0] != '\0' && System::FileExists(manual)) menu.AddItem(&mManualAction, 0);
-  menu.AddItem(&mWebsiteAction, 0);
+  if (manual != nullptr && manual[0] != '\0' && System::FileExists(manual))
+    menu.AddItem(&mEditor.GetAction(CAudioPluginSkinGUI::kActionManual), 0);
+  menu.AddItem(&mEditor.GetAction(CAudioPluginSkinGUI::kActionWebsite), 0);
   menu.AddItem(skinsPage.get(), 0);
   menu.AddSeparator();
   const char* legal = data != nullptr ? data->GetLegalFolder() : nullptr;
-  if (legal != nullptr && legal[0] != '\0' && System::IsFolder(legal)) menu.AddItem(&mLegalInformationAction, 0);
-  menu.AddItem(&mAboutAction, 0);
-  menu.CheckItem(globalIndex, mUseDefault);
+  if (legal != nullptr && legal[0] != '\0' && System::IsFolder(legal))
+    menu.AddItem(&mEditor.GetAction(CAudioPluginSkinGUI::kActionLegalInformation), 0);
+  menu.AddItem(&mEditor.GetAction(CAudioPluginSkinGUI::kActionAbout), 0);
+  menu.CheckItem(globalIndex, mEditor.IsUsingGlobalSkin());
   // The chosen item's action has run when this returns; the temporary actions outlive it.
-  PopupMenu(menu);
+  mEditor.PopupMenu(menu);
 }
 
-void CAudioPluginSkinGUI::OpenPresetsMenu() {
+void CEditorMenus::OpenPresetsMenu() {
   GUI::CPopupMenu menu;
   AddPresetsMenuContents(menu);
-  PopupMenu(menu);
+  mEditor.PopupMenu(menu);
 }
 
-void CAudioPluginSkinGUI::OpenManual() {
-  System::SystemUtils::SetDataFolder(GetDataFolder().c_str());
+void CEditorMenus::OpenManual() {
+  System::SystemUtils::SetDataFolder(mEditor.GetDataFolder().c_str());
   const IAudioPluginDataPath* data = mConnections.GetDataPath();
   const char* manual = data != nullptr ? data->GetManualFilePath() : nullptr;
   mDocumentOpeners.Open(manual != nullptr ? manual : "");
 }
 
-void CAudioPluginSkinGUI::OpenLegalInformation() {
-  System::SystemUtils::SetDataFolder(GetDataFolder().c_str());
+void CEditorMenus::OpenLegalInformation() {
+  System::SystemUtils::SetDataFolder(mEditor.GetDataFolder().c_str());
   const IAudioPluginDataPath* data = mConnections.GetDataPath();
   const char* legal = data != nullptr ? data->GetLegalFolder() : nullptr;
   mDocumentOpeners.Open(legal != nullptr ? legal : "");
 }
 
-void CAudioPluginSkinGUI::OpenWebsite() {
+void CEditorMenus::OpenWebsite() {
   mDocumentOpeners.Open(ORVEL_WEBSITE "?plugin");
 }
 
-void CAudioPluginSkinGUI::OpenSkinsWebPage() {
+void CEditorMenus::OpenSkinsWebPage() {
   mDocumentOpeners.Open(ORVEL_WEBSITE "Skins/?plugin");
 }
 

@@ -1,5 +1,5 @@
-// The engine's preset operations as user commands: their dialogs and messages, what each does to the preset's
-// modified flag and the undo history, and copying presets through the clipboard.
+#include "plugin/editor/CEditorPresetCommands.h"
+
 #include <memory>
 #include <string>
 
@@ -41,7 +41,7 @@ std::string InUserPresets(const IAudioPluginDataPath* data, const char* name) {
 
 }  // namespace
 
-std::string CAudioPluginSkinGUI::GetPresetClipboardType() const {
+std::string CEditorPresetCommands::GetPresetClipboardType() const {
   std::string type = "Preset_";
   if (const IPackageInfo* package = mConnections.GetPackageInfo()) {
     type += Text(package->GetCompany()) + "_" + Text(package->GetProduct()) + "_" + Text(package->GetFlavour());
@@ -52,7 +52,7 @@ std::string CAudioPluginSkinGUI::GetPresetClipboardType() const {
   return type;
 }
 
-void CAudioPluginSkinGUI::LoadPreset() {
+void CEditorPresetCommands::LoadPreset() {
   IPresetsManager* presets = mConnections.GetPresetsManager();
   if (presets == nullptr) return;
   GUI::Dialogs::CFileOpenDialog dialog;
@@ -67,57 +67,57 @@ void CAudioPluginSkinGUI::LoadPreset() {
   if (!presets->LoadPresetFile(chosen))
     GUI::GUIUtils::ShowErrorMessageBox(&mSkinWindow, "Could not load preset file. Invalid preset file.",
                                        "Load Preset Error");
-  SetChangedSincePresetLoaded(false);
-  RequestUndoStep();
+  mEditor.SetChangedSincePresetLoaded(false);
+  mEditor.RequestUndoStep();
 }
 
-void CAudioPluginSkinGUI::SavePresetAs() {
+void CEditorPresetCommands::SavePresetAs() {
   IPresetsManager* presets = mConnections.GetPresetsManager();
   if (presets == nullptr) return;
   GUI::Dialogs::CFileSaveDialog dialog;
   dialog.SetTitle("Save Preset As");
   if (const IAudioPluginDataPath* data = mConnections.GetDataPath())
-    dialog.SetInitialFile(InUserPresets(data, GetPresetName()).c_str());
+    dialog.SetInitialFile(InUserPresets(data, mEditor.GetPresetName()).c_str());
   dialog.SetFileTypes(kPresetFileTypes, kPresetPattern);
   dialog.SetDefaultExtension("preset");
   char* chosen = nullptr;
   if (!dialog.DoModal(&mSkinWindow, chosen)) return;
   const std::unique_ptr<char[]> owner(chosen);
-  SetChangedSincePresetLoaded(false);
+  mEditor.SetChangedSincePresetLoaded(false);
   if (!presets->SavePresetFile(chosen))
     GUI::GUIUtils::ShowErrorMessageBox(&mSkinWindow, "Could not save preset file.", "Save Preset Error");
-  RequestUndoStep();
+  mEditor.RequestUndoStep();
 }
 
-void CAudioPluginSkinGUI::SaveAsDefaultPreset() {
+void CEditorPresetCommands::SaveAsDefaultPreset() {
   IPresetsManager* presets = mConnections.GetPresetsManager();
   if (presets == nullptr) return;
-  SetChangedSincePresetLoaded(false);
+  mEditor.SetChangedSincePresetLoaded(false);
   presets->SaveDefaultPreset();
-  RequestUndoStep();
+  mEditor.RequestUndoStep();
 }
 
-void CAudioPluginSkinGUI::ResetDefaultPreset() {
+void CEditorPresetCommands::ResetDefaultPreset() {
   if (IPresetsManager* presets = mConnections.GetPresetsManager()) presets->DeleteDefaultPreset();
 }
 
-void CAudioPluginSkinGUI::NextPreset() {
+void CEditorPresetCommands::NextPreset() {
   IPresetsManager* presets = mConnections.GetPresetsManager();
   if (presets == nullptr) return;
   presets->NextPreset();
-  SetChangedSincePresetLoaded(false);
-  RequestUndoStep();
+  mEditor.SetChangedSincePresetLoaded(false);
+  mEditor.RequestUndoStep();
 }
 
-void CAudioPluginSkinGUI::PreviousPreset() {
+void CEditorPresetCommands::PreviousPreset() {
   IPresetsManager* presets = mConnections.GetPresetsManager();
   if (presets == nullptr) return;
   presets->PreviousPreset();
-  SetChangedSincePresetLoaded(false);
-  RequestUndoStep();
+  mEditor.SetChangedSincePresetLoaded(false);
+  mEditor.RequestUndoStep();
 }
 
-void CAudioPluginSkinGUI::CopyPreset() {
+void CEditorPresetCommands::CopyPreset() {
   Serialization::ISerializable* state = mConnections.GetSerializable();
   if (state == nullptr) return;
   System::IClipboard* system = mClipboard != nullptr ? mClipboard : System::CClipboard::GetSystemClipboard();
@@ -128,7 +128,7 @@ void CAudioPluginSkinGUI::CopyPreset() {
     GUI::GUIUtils::ShowErrorMessageBox(&mSkinWindow, "Failed to copy preset to clipboard.", "Copy Preset Error");
 }
 
-void CAudioPluginSkinGUI::PastePreset() {
+void CEditorPresetCommands::PastePreset() {
   Serialization::ISerializable* state = mConnections.GetSerializable();
   if (state == nullptr) return;
   System::IClipboard* system = mClipboard != nullptr ? mClipboard : System::CClipboard::GetSystemClipboard();
@@ -136,10 +136,10 @@ void CAudioPluginSkinGUI::PastePreset() {
   const std::string type = GetPresetClipboardType();
   if (system == nullptr || !clipboard.PasteInto(*state, nullptr, type.c_str()))
     GUI::GUIUtils::ShowErrorMessageBox(&mSkinWindow, "Could not paste preset from clipboard.", "Paste Preset Error");
-  RequestUndoStep();
+  mEditor.RequestUndoStep();
 }
 
-bool CAudioPluginSkinGUI::CanPastePreset() const {
+bool CEditorPresetCommands::CanPastePreset() const {
   if (mConnections.GetSerializable() == nullptr) return false;
   System::IClipboard* system = mClipboard != nullptr ? mClipboard : System::CClipboard::GetSystemClipboard();
   if (system == nullptr) return false;
@@ -147,7 +147,7 @@ bool CAudioPluginSkinGUI::CanPastePreset() const {
   return clipboard.HasData(nullptr, GetPresetClipboardType().c_str());
 }
 
-void CAudioPluginSkinGUI::ResetPresetMIDISettings() {
+void CEditorPresetCommands::ResetPresetMIDISettings() {
   IAudioPluginDefaultSettings* settings = mConnections.GetDefaultSettings();
   IMIDIController* midi = mConnections.GetMIDIController();
   Core::TIValue<bool>* inputDefaults = mConnections.GetMIDIInputDefault();

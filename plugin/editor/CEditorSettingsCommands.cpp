@@ -1,4 +1,5 @@
-// The about box and the two settings dialogs of the main menu: what each is given and what "Ok" applies.
+#include "plugin/editor/CEditorSettingsCommands.h"
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -70,12 +71,12 @@ void ShowAboutSkinReport(AppEngine::ESkinReportKind kind, GUI::IWidget* parent, 
 
 }  // namespace
 
-std::string CAudioPluginSkinGUI::GetAboutTitle() const {
+std::string CEditorSettingsCommands::GetAboutTitle() const {
   const DSP::IConstFilterProductInfo* product = mConnections.GetProductInfo();
   return std::string("About ") + (product != nullptr ? SettingsText(product->GetName()) : kAboutNoProduct);
 }
 
-std::string CAudioPluginSkinGUI::GetAboutText() const {
+std::string CEditorSettingsCommands::GetAboutText() const {
   const DSP::IConstFilterProductInfo* product = mConnections.GetProductInfo();
   std::string text;
   if (product != nullptr)
@@ -96,7 +97,7 @@ std::string CAudioPluginSkinGUI::GetAboutText() const {
   return text;
 }
 
-bool CAudioPluginSkinGUI::RunSkinAboutBox(AppEngine::CGUISkinAboutDialog& box) {
+bool CEditorSettingsCommands::RunSkinAboutBox(AppEngine::CGUISkinAboutDialog& box) {
   gOpeningAboutSkin = &box.GetSkinWindow();
   gAboutSkinFaulty = false;
   AppEngine::SetSkinMessageBoxShower(&ShowAboutSkinReport);
@@ -116,7 +117,7 @@ bool CAudioPluginSkinGUI::RunSkinAboutBox(AppEngine::CGUISkinAboutDialog& box) {
   return true;
 }
 
-void CAudioPluginSkinGUI::ShowAbout() {
+void CEditorSettingsCommands::ShowAbout() {
   const IAudioPluginDataPath* data = mConnections.GetDataPath();
   const char* skin = data != nullptr ? data->GetAboutSkinFilePath() : nullptr;
   if (skin != nullptr && skin[0] != '\0' && System::FileExists(skin)) {
@@ -130,15 +131,15 @@ void CAudioPluginSkinGUI::ShowAbout() {
       box.SetSkinVariable("SKIN_AUTHOR", author.empty() ? "Unknown" : author.c_str());
       box.SetSkinVariable("SKIN_ENGINE_VERSION", mSkinWindow.GetEngineVersion());
     }
-    if (RunSkinAboutBox(box)) return;
+    if (mEditor.RunSkinAboutBox(box)) return;
   }
   const std::string title = GetAboutTitle();
   const std::string text = GetAboutText();
   GUI::GUIUtils::ShowInfoMessageBox(&mIsolation, text.c_str(), title.c_str());
 }
 
-bool CAudioPluginSkinGUI::RunSettingsDialog(CPluginSettingsDialog& dialog,
-                                            const Serialization::IReadDataStream& state) {
+bool CEditorSettingsCommands::RunSettingsDialog(CPluginSettingsDialog& dialog,
+                                                const Serialization::IReadDataStream& state) {
   dialog.Show(false);
   if (!dialog.CreateInWidget(mIsolation)) return false;
   GUI::CenterWindow(dialog);
@@ -147,7 +148,7 @@ bool CAudioPluginSkinGUI::RunSettingsDialog(CPluginSettingsDialog& dialog,
   return dialog.DoModal();
 }
 
-void CAudioPluginSkinGUI::ShowPresetSettings() {
+void CEditorSettingsCommands::ShowPresetSettings() {
   IMIDIController* midi = mConnections.GetMIDIController();
   IAudioPluginDefaultSettings* settings = mConnections.GetDefaultSettings();
   Core::TIValue<bool>* inputDefaults = mConnections.GetMIDIInputDefault();
@@ -155,7 +156,7 @@ void CAudioPluginSkinGUI::ShowPresetSettings() {
   if (midi == nullptr || settings == nullptr || inputDefaults == nullptr || outputDefaults == nullptr) return;
 
   CConstMIDICCMessageTimerProxy message(&midi->GetLastMessage(), mSkinWindow.GetTimerProvider());
-  DataModel::Objects::CCaptureText skinPath(GetSkinPath());
+  DataModel::Objects::CCaptureText skinPath(mEditor.GetSkinPath());
   const CSettingsParamsView inputParams(mConnections.GetInputParams());
   const CNoSettingsParams noParams;
   const SettingsParams* outputParams = mConnections.GetOutputParams();
@@ -163,7 +164,7 @@ void CAudioPluginSkinGUI::ShowPresetSettings() {
   CMIDICCSettings outputSettings;
   CloneMIDICCSettings(inputSettings, midi->GetInputSettings());
   CloneMIDICCSettings(outputSettings, midi->GetOutputSettings());
-  BoolValue useGlobalSkin(mUseDefault);
+  BoolValue useGlobalSkin(mEditor.mUseDefault);
   BoolValue inputUseGlobal(inputDefaults->GetValue());
   BoolValue outputUseGlobal(outputDefaults->GetValue());
 
@@ -172,7 +173,7 @@ void CAudioPluginSkinGUI::ShowPresetSettings() {
                                &useGlobalSkin, &inputUseGlobal, &outputUseGlobal);
   const std::string title = SettingsTitle(mConnections.GetProductInfo(), "Current Preset Settings");
   dialog.SetTitle(title.c_str());
-  if (RunSettingsDialog(dialog, mPresetSettingsState)) {
+  if (mEditor.RunSettingsDialog(dialog, mPresetSettingsState)) {
     if (inputUseGlobal.GetValue())
       settings->GetInputCCSettings(midi->GetInputSettings());
     else
@@ -183,23 +184,23 @@ void CAudioPluginSkinGUI::ShowPresetSettings() {
       CopyMIDICCSettings(outputSettings, midi->GetOutputSettings());
     inputDefaults->SetValue(inputUseGlobal.GetValue());
     outputDefaults->SetValue(outputUseGlobal.GetValue());
-    mUseDefault = useGlobalSkin.GetValue();
-    const std::string previous = GetSkinPath();
-    if (mUseDefault)
-      TakeGlobalSkinPath();
+    mEditor.mUseDefault = useGlobalSkin.GetValue();
+    const std::string previous = mEditor.GetSkinPath();
+    if (mEditor.mUseDefault)
+      mEditor.TakeGlobalSkinPath();
     else
-      mSkinPath = Core::CCharString(skinPath.GetValue());
+      mEditor.mSkinPath = Core::CCharString(skinPath.GetValue());
     // A path that did not change keeps the running skin; a new one loads (through the fall-back chain).
-    if (previous != GetSkinPath() && mIsolation.IsCreated()) LoadSkin();
-    SetChangedSincePresetLoaded(true);
+    if (previous != mEditor.GetSkinPath() && mIsolation.IsCreated()) mEditor.LoadSkin();
+    mEditor.SetChangedSincePresetLoaded(true);
     if (Serialization::IHistoryManager* history = mConnections.GetHistoryManager()) history->Store();
-    mSettingsChangedEvent.Notify();
+    mEditor.mSettingsChangedEvent.Notify();
   }
   mPresetSettingsState.Clear();
   dialog.Serialize(mPresetSettingsState);
 }
 
-void CAudioPluginSkinGUI::ShowGlobalSettings() {
+void CEditorSettingsCommands::ShowGlobalSettings() {
   IMIDIController* midi = mConnections.GetMIDIController();
   IAudioPluginDefaultSettings* settings = mConnections.GetDefaultSettings();
   if (midi == nullptr || settings == nullptr) return;
@@ -221,7 +222,7 @@ void CAudioPluginSkinGUI::ShowGlobalSettings() {
                                nullptr, nullptr, nullptr);
   const std::string title = SettingsTitle(mConnections.GetProductInfo(), "Global Settings");
   dialog.SetTitle(title.c_str());
-  if (RunSettingsDialog(dialog, mGlobalSettingsState)) {
+  if (mEditor.RunSettingsDialog(dialog, mGlobalSettingsState)) {
     // The preset's own assignments stay as they are, also when they follow the defaults: they take the new
     // defaults when the preset's settings are applied again.
     settings->SetInputCCSettings(inputSettings);
@@ -231,11 +232,11 @@ void CAudioPluginSkinGUI::ShowGlobalSettings() {
     settings->Save();
     // An empty global skin stands for the factory skin.
     std::string wanted = skinPath.GetValue();
-    if (wanted.empty()) wanted = GetFactorySkinPath();
-    if (mUseDefault && wanted != GetSkinPath() && mIsolation.IsCreated()) {
-      mSkinPath = Core::CCharString(wanted.c_str());
-      LoadSkin();
-      SetChangedSincePresetLoaded(true);
+    if (wanted.empty()) wanted = mEditor.GetFactorySkinPath();
+    if (mEditor.mUseDefault && wanted != mEditor.GetSkinPath() && mIsolation.IsCreated()) {
+      mEditor.mSkinPath = Core::CCharString(wanted.c_str());
+      mEditor.LoadSkin();
+      mEditor.SetChangedSincePresetLoaded(true);
       if (Serialization::IHistoryManager* history = mConnections.GetHistoryManager()) history->Store();
     }
   }

@@ -3,7 +3,6 @@
 // plug-in's state through skin parameters, shows the plug-in's editor in a window of its own, offers the menu that
 // loads, copies, pastes and removes plug-ins, and drives the skin's mapping controls from hosted parameters.
 // Everything runs on the GUI thread except the hosted parameters' listeners, which only post to the skin's invoker.
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -11,12 +10,16 @@
 #include "SkinEngine/model/InterfaceIds.h"
 #include "SkinEngine/model/factory/ICustomAction.h"
 #include "core/commands/TCommand.h"
-#include "core/loop/TAsyncCommand.h"
 #include "core/ownership/IRefCountItem.h"
 #include "core/string/CCharString.h"
-#include "datamodel/objects/CCaptureCustomProperty.h"
-#include "dsp/info/IAudioInit.h"
 #include "plugin/hosting/IAudioPlugin.h"
+#include "pluginhost/ui/CHostedEditorWindow.h"
+#include "pluginhost/ui/CHostedParamsMapping.h"
+#include "pluginhost/ui/CHostedPluginClipboard.h"
+#include "pluginhost/ui/CHostedPluginLoader.h"
+#include "pluginhost/ui/CHostedUndoTracking.h"
+#include "pluginhost/ui/CParameterListener.h"
+#include "pluginhost/ui/LoadPluginSkinObjects.h"
 
 namespace Orvel::AppEngine {
 class CGUISkinWindow;
@@ -36,34 +39,6 @@ class CPluginEditorWindow;
 class IAudioPluginPropertyValue;
 }  // namespace Orvel::Audio::PluginHost
 
-// Listens to one hosted parameter from any thread; its operations run later on the GUI thread.
-class CParameterListener {
- public:
-  // Neither is owned; the parameter must stay until Disconnect.
-  CParameterListener(Orvel::DataModel::Objects::ICaptureParam* param, Orvel::System::IThreadInvoker* invoker);
-  CParameterListener(const CParameterListener&) = delete;
-  CParameterListener& operator=(const CParameterListener&) = delete;
-  // Stops listening; posts already made still reach this object, so delete it through the same invoker.
-  virtual void Disconnect();
-  virtual ~CParameterListener();
-
- protected:
-  virtual void OnCaptureBegun() {}
-  virtual void OnValueChanged() {}
-  virtual void OnCaptureEnded() {}
-  Orvel::DataModel::Objects::ICaptureParam* GetParam() const { return mParam; }
-
- private:
-  void RunCaptureBegun() { OnCaptureBegun(); }
-  void RunValueChanged() { OnValueChanged(); }
-  void RunCaptureEnded() { OnCaptureEnded(); }
-
-  Orvel::DataModel::Objects::ICaptureParam* mParam;
-  Orvel::System::TAsyncCommand<CParameterListener> mCaptureBegun;
-  Orvel::System::TAsyncCommand<CParameterListener> mValueChanged;
-  Orvel::System::TAsyncCommand<CParameterListener> mCaptureEnded;
-};
-
 namespace Orvel::Audio::PluginHost {
 
 class CLoadAudioPluginAction : public AppEngine::ICustomAction {
@@ -74,46 +49,11 @@ class CLoadAudioPluginAction : public AppEngine::ICustomAction {
   using CustomProperty = AppEngine::SkinObject::CustomProperty;
 
   // The position that means "none set": the window is centred.
-  static constexpr double kNoPosition = 9999999;
+  static constexpr double kNoPosition = CHostedEditorWindow::kNoPosition;
 
-  // Follows one hosted parameter while the user may learn it.
-  class CParamLearner : public CParameterListener {
-   public:
-    CParamLearner(CLoadAudioPluginAction& action, int index, bool learnable);
-    void SetLearnable(bool learnable) { mLearnable = learnable; }
-    bool IsLearnable() const { return mLearnable; }
-    int GetIndex() const { return mIndex; }
-
-   protected:
-    void OnCaptureBegun() override { Learn(); }
-    void OnValueChanged() override { Learn(); }
-    void OnCaptureEnded() override { Learn(); }
-
-   private:
-    void Learn();
-
-    CLoadAudioPluginAction& mAction;
-    int mIndex;
-    bool mLearnable;
-  };
-
-  // Drives one mapping control from one hosted parameter.
-  class CMappedParameter : public CParameterListener {
-   public:
-    CMappedParameter(DataModel::Objects::ICaptureParam* param, Param* control, System::IThreadInvoker* invoker);
-    void Disconnect() override;
-    void SetCaptured(bool captured) { mCaptured = captured; }
-    Param* GetControl() const { return mControl; }
-
-   protected:
-    void OnCaptureBegun() override;
-    void OnValueChanged() override;
-    void OnCaptureEnded() override;
-
-   private:
-    Param* mControl;
-    bool mCaptured = false;
-  };
+  // The mapping's listeners, by their old names.
+  using CParamLearner = CHostedParamsMapping::CParamLearner;
+  using CMappedParameter = CHostedParamsMapping::CMappedParameter;
 
   // None of the references is owned. changeReport and preferences may be null.
   CLoadAudioPluginAction(AppEngine::CGUISkinWindow& skinWindow, AppEngine::ISkinUI& skinData,
@@ -155,7 +95,7 @@ class CLoadAudioPluginAction : public AppEngine::ICustomAction {
   void ToggleLearnMode();
 
   // Null: the system clipboard. Not owned.
-  void SetClipboard(System::IClipboard* clipboard) { mClipboard = clipboard; }
+  void SetClipboard(System::IClipboard* clipboard) { mClipboard.SetClipboard(clipboard); }
 
   // What the menu and the tests read.
   const Core::CCharString& GetId(int field) const { return mIds[field]; }
@@ -163,17 +103,17 @@ class CLoadAudioPluginAction : public AppEngine::ICustomAction {
   const std::vector<Core::CCharString>& GetMappingNameIds() const { return mMappingNameIds; }
   const std::vector<Core::CCharString>& GetMappingEnabledIds() const { return mMappingEnabledIds; }
   const Core::CCharString& GetDisplayPrefix() const { return mDisplayPrefix; }
-  int GetPluginPropertyIndex() const { return mPluginPropertyIndex; }
-  int GetMappingControlsCount() const { return static_cast<int>(mMappingParams.size()); }
-  const Param* GetMappingControl(int index) const { return mMappingParams[static_cast<size_t>(index)]; }
-  int GetMappedCount() const { return static_cast<int>(mMapped.size()); }
-  int GetLearnersCount() const { return static_cast<int>(mLearners.size()); }
-  bool IsLearning() const { return mLearnMode; }
-  bool IsTrackingUndo() const { return mUndoTracking.load(); }
-  int GetGestureCount() const { return mGestureCount; }
+  int GetPluginPropertyIndex() const { return mSkin.pluginPropertyIndex; }
+  int GetMappingControlsCount() const { return mMapping.GetMappingControlsCount(); }
+  const Param* GetMappingControl(int index) const { return mSkin.mappingParams[static_cast<size_t>(index)]; }
+  int GetMappedCount() const { return mMapping.GetMappedCount(); }
+  int GetLearnersCount() const { return mMapping.GetLearnersCount(); }
+  bool IsLearning() const { return mMapping.IsLearning(); }
+  bool IsTrackingUndo() const { return mUndo.IsTracking(); }
+  int GetGestureCount() const { return mUndo.GetGestureCount(); }
   // The loaded plug-in, or null.
   Plugin::IAudioPlugin* GetLoadedPlugin() const;
-  CPluginEditorWindow* GetEditorWindow() const { return mEditorWindow.get(); }
+  CPluginEditorWindow* GetEditorWindow() const { return mEditor.GetWindow(); }
   bool IsEditorOpen() const;
 
   // The identifier fields, in attribute order.
@@ -203,51 +143,15 @@ class CLoadAudioPluginAction : public AppEngine::ICustomAction {
   void FillMenu(GUI::CPopupMenu& menu, CMenuEntries& entries);
 
  private:
-  // Loading and the editor.
   void OnPluginPropertyChanged();
-  // Loads the plug-in a stored value names and nobody has loaded yet, on this (the GUI) thread.
-  void LoadStoredPlugin(IAudioPluginPropertyValue& value);
   void UnloadPlugin();
-  void ConfigureAudio(DSP::IAudioInit& value);
-  void ConnectPreferences(IAudioPluginPropertyValue& value);
-  void OpenEditorWindow(void* parent);
-  void ApplyEditorPosition();
-  void OnEditorWindowClosed();
-  void OnEditorWindowMoved();
-  void OnShowEditorParamChanged();
-  void OnAliveChanged();
-  void OnSkinViewMovedToWindow();
   void OnBypassParamChanged();
-  void OnTrackUndoParamChanged();
-  void DeleteEditorWindow();
-  void WriteShowEditor(double value, bool bracket);
-  bool IsEditorShown() const;
   IAudioPluginPropertyValue* GetPropertyValue() const;
-  bool IsAlive() const;
 
-  // Undo tracking.
-  void OnHostedCaptureBegun();
-  void OnHostedValueChanged();
-  void OnHostedCaptureEnded();
-  void CountGestureBegun();
-  void NoteHostedChange();
-  void CountGestureEnded();
-  void ListenToHostedParams(bool listen);
-
-  // Mapping.
-  void OnMappingPropertyChanged() { ApplyMapping(); }
-  void ApplyMapping();
-  void ClearMappedParameters();
-  void StartLearning();
-  void StopLearning();
-  const CParamsMappingTable* GetMappingTable() const;
-  // The listener goes through the invoker when there is one, so that its queued calls run first.
-  void DeleteListener(CParameterListener* listener);
-  // value written inside a capture of the object.
-  static void WriteCaptured(Param* param, double value);
-  static void WriteCaptured(String* string, const char* text);
-
-  friend class CParamLearner;
+  friend class CHostedEditorWindow;
+  friend class CHostedParamsMapping;
+  friend class CHostedPluginClipboard;
+  friend class CHostedPluginLoader;
 
   Core::CCharString mIds[kIdCount];
   std::vector<Core::CCharString> mMappingParamIds;
@@ -257,62 +161,19 @@ class CLoadAudioPluginAction : public AppEngine::ICustomAction {
 
   using Listener = Core::TCommand<CLoadAudioPluginAction>;
   Listener mPluginPropertyListener{this, &CLoadAudioPluginAction::OnPluginPropertyChanged};
-  Listener mMappingPropertyListener{this, &CLoadAudioPluginAction::OnMappingPropertyChanged};
-  Listener mTrackUndoListener{this, &CLoadAudioPluginAction::OnTrackUndoParamChanged};
-  Listener mAliveListener{this, &CLoadAudioPluginAction::OnAliveChanged};
   Listener mBypassListener{this, &CLoadAudioPluginAction::OnBypassParamChanged};
-  Listener mShowEditorListener{this, &CLoadAudioPluginAction::OnShowEditorParamChanged};
-  Listener mPositionListener{this, &CLoadAudioPluginAction::ApplyEditorPosition};
-  Listener mHostedCaptureBegun{this, &CLoadAudioPluginAction::OnHostedCaptureBegun};
-  Listener mHostedValueChanged{this, &CLoadAudioPluginAction::OnHostedValueChanged};
-  Listener mHostedCaptureEnded{this, &CLoadAudioPluginAction::OnHostedCaptureEnded};
-  Listener mCountGestureBegun{this, &CLoadAudioPluginAction::CountGestureBegun};
-  Listener mNoteHostedChange{this, &CLoadAudioPluginAction::NoteHostedChange};
-  Listener mCountGestureEnded{this, &CLoadAudioPluginAction::CountGestureEnded};
-  Listener mSkinViewMoved{this, &CLoadAudioPluginAction::OnSkinViewMovedToWindow};
 
   Core::IMessageLog* mLog = nullptr;
-  std::atomic<System::IThreadInvoker*> mInvoker{nullptr};
-
-  CustomProperty* mPluginProperty = nullptr;
-  ConstParam* mSampleRate = nullptr;
-  ConstParam* mMaxBlockSize = nullptr;
-  ConstParam* mInputsCount = nullptr;
-  ConstParam* mOutputsCount = nullptr;
-  String* mNameString = nullptr;
-  Param* mErrorParam = nullptr;
-  Param* mLoadedParam = nullptr;
-  Param* mBypassParam = nullptr;
-  Param* mShowEditorParam = nullptr;
-  Param* mHPositionParam = nullptr;
-  Param* mVPositionParam = nullptr;
-  Param* mTrackUndoParam = nullptr;
-  String* mFolderString = nullptr;
-  ConstParam* mAlive = nullptr;
-  CustomProperty* mMappingProperty = nullptr;
-  std::vector<Param*> mMappingParams;
-  std::vector<Param*> mMappingEnabled;
-  std::vector<String*> mMappingNames;
-  String* mMessageString = nullptr;
-
-  std::vector<std::unique_ptr<CMappedParameter>> mMapped;
-  std::vector<std::unique_ptr<CParamLearner>> mLearners;
-  std::unique_ptr<CPluginEditorWindow> mEditorWindow;
-  Listener mEditorClosedListener{this, &CLoadAudioPluginAction::OnEditorWindowClosed};
-  Listener mEditorMovedListener{this, &CLoadAudioPluginAction::OnEditorWindowMoved};
-
+  LoadPluginSkinObjects mSkin;
   Core::IRefCountItem<Plugin::IAudioPlugin*>* mPlugin = nullptr;
   AppEngine::CGUISkinWindow& mSkinWindow;
   AppEngine::ISkinUI& mSkinData;
-  Core::ICommand* mChangeReport;
-  int mGestureCount = 0;
-  bool mChangedDuringGesture = false;
-  AppEngine::ISkinModel* mPreferences;
-  std::atomic<bool> mUndoTracking{true};
-  bool mShowEditorSync = true;
-  int mPluginPropertyIndex = -1;
-  bool mLearnMode = false;
-  System::IClipboard* mClipboard = nullptr;
+
+  CHostedPluginLoader mLoader;
+  CHostedEditorWindow mEditor;
+  CHostedParamsMapping mMapping;
+  CHostedPluginClipboard mClipboard;
+  CHostedUndoTracking mUndo;
 };
 
 class CLoadAudioPluginActionFactory : public AppEngine::ICustomActionFactory {

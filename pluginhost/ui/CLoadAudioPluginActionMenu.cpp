@@ -63,7 +63,7 @@ int CLoadAudioPluginAction::PopupMenu(GUI::CPopupMenu& menu) {
 }
 
 void CLoadAudioPluginAction::Execute() {
-  if (mPluginProperty == nullptr || mSampleRate == nullptr) return;
+  if (mSkin.pluginProperty == nullptr || mSkin.sampleRate == nullptr) return;
   CMenuEntries entries(*this);
   GUI::CPopupMenu menu;
   FillMenu(menu, entries);
@@ -78,7 +78,7 @@ void CLoadAudioPluginAction::FillMenu(GUI::CPopupMenu& menu, CMenuEntries& entri
   const char* editorName = "Show Editor";
   if (valueSet && plugin == nullptr) {
     editorName = "More Info";
-  } else if (IsEditorShown()) {
+  } else if (mEditor.IsEditorShown()) {
     editorName = "Hide Editor";
   }
   entries.editor.GetInfo().SetName(editorName);
@@ -115,16 +115,16 @@ void CLoadAudioPluginAction::FillMenu(GUI::CPopupMenu& menu, CMenuEntries& entri
   if (valueSet) menu.CheckItem(menu.AddItem(&entries.remove, 0), false);
   menu.AddSeparator();
 
-  if (plugin != nullptr && mMappingProperty != nullptr && mPluginPropertyIndex != -1) {
+  if (plugin != nullptr && mSkin.mappingProperty != nullptr && mSkin.pluginPropertyIndex != -1) {
     using MapCommand = Core::TArgCommandWrapper<Core::TArgCommand<CLoadAudioPluginAction, int>>;
     const Core::TArgCommand<CLoadAudioPluginAction, int> map(this, &CLoadAudioPluginAction::MapParameterCommand);
     Containers::IVector<DataModel::Objects::ICaptureParam>& params = plugin->GetProcessor().GetParams();
     const int count = params.GetCount();
     std::vector<int> assignment(static_cast<size_t>(count), -1);
-    if (const CParamsMappingTable* table = GetMappingTable()) {
+    if (const CParamsMappingTable* table = mMapping.GetMappingTable()) {
       for (int i = 0; i < table->GetCount(); ++i) {
         const CParamsMappingTable::PluginParamIndex& entry = table->Get(i);
-        if (entry.pluginPropIndex == mPluginPropertyIndex && entry.paramIndex >= 0 && entry.paramIndex < count)
+        if (entry.pluginPropIndex == mSkin.pluginPropertyIndex && entry.paramIndex >= 0 && entry.paramIndex < count)
           assignment[static_cast<size_t>(entry.paramIndex)] = i;
       }
     }
@@ -135,16 +135,17 @@ void CLoadAudioPluginAction::FillMenu(GUI::CPopupMenu& menu, CMenuEntries& entri
         1);
     const int learn = mapping->AddItem(
         NewItem(new Core::TCommand<CLoadAudioPluginAction>(this, &CLoadAudioPluginAction::ToggleLearnMode),
-                mLearnMode ? "Learn Mode (On)" : "Learn Mode (Off)"),
+                mMapping.IsLearning() ? "Learn Mode (On)" : "Learn Mode (Off)"),
         1);
-    mapping->CheckItem(learn, mLearnMode);
+    mapping->CheckItem(learn, mMapping.IsLearning());
     mapping->AddItem(NewItem(new MapCommand(map, -1), "Reset All Assignments"), 1);
     mapping->AddSeparator();
     for (int j = 0; j < count; ++j) {
       std::string name = params.Get(j).GetInfo().GetName();
       const int entry = assignment[static_cast<size_t>(j)];
       if (entry != -1) {
-        const Param* control = entry < GetMappingControlsCount() ? mMappingParams[static_cast<size_t>(entry)] : nullptr;
+        const Param* control =
+            entry < GetMappingControlsCount() ? mSkin.mappingParams[static_cast<size_t>(entry)] : nullptr;
         if (control != nullptr) {
           name += std::string(" (") + control->GetInfo().GetName() + ")";
         } else {
@@ -156,7 +157,7 @@ void CLoadAudioPluginAction::FillMenu(GUI::CPopupMenu& menu, CMenuEntries& entri
     }
     menu.EnableItem(menu.AddSubMenu(mapping, 1), count > 0);
   }
-  menu.CheckItem(menu.AddItem(&entries.undo, 0), mUndoTracking.load());
+  menu.CheckItem(menu.AddItem(&entries.undo, 0), mUndo.IsTracking());
   if (plugin != nullptr && bypassIndex >= 0) menu.CheckItem(bypassIndex, plugin->GetProcessor().IsBypassed());
 }
 
@@ -165,7 +166,7 @@ void CLoadAudioPluginAction::ChoosePluginFile() {
   GUI::Dialogs::CFileOpenDialog dialog;
   dialog.SetTitle(kFileTitle);
   dialog.SetTreatPackagesAsFolders(false);
-  const char* folder = mFolderString != nullptr ? mFolderString->GetValue() : nullptr;
+  const char* folder = mSkin.folderString != nullptr ? mSkin.folderString->GetValue() : nullptr;
   const Core::CCharString fallback = VSTHost::GetDefaultVSTPluginsFolder();
   dialog.SetInitialFolder(folder != nullptr && folder[0] != '\0' ? folder : fallback.GetText());
   Core::CCharString pattern("*.");

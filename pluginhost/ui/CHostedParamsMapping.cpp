@@ -1,4 +1,6 @@
-// Mapping hosted parameters onto the skin's mapping controls, and learning the next one the user touches.
+#include "pluginhost/ui/CHostedParamsMapping.h"
+
+#include "SkinEngine/ui/CGUISkinWindow.h"
 #include "SkinEngine/ui/ISkinUI.h"
 #include "gui/dialogs/CMessageBox.h"
 #include "pluginhost/CParamsMappingTable.h"
@@ -33,54 +35,68 @@ bool IsAssigned(const CParamsMappingTable::PluginParamIndex& entry) {
 
 }  // namespace LoadAudioPluginMappingDetail
 
+using LoadAudioPluginActionDetail::WriteCaptured;
+
+CHostedParamsMapping::CHostedParamsMapping(CLoadAudioPluginAction& action, LoadPluginSkinObjects& skin,
+                                           AppEngine::CGUISkinWindow& skinWindow, AppEngine::ISkinUI& skinData,
+                                           const std::vector<Core::CCharString>& mappingEnabledIds)
+    : mAction(action),
+      mSkin(skin),
+      mSkinWindow(skinWindow),
+      mSkinData(skinData),
+      mMappingEnabledIds(mappingEnabledIds) {}
+
+CHostedParamsMapping::~CHostedParamsMapping() = default;
+
 // ---- listeners
 
-CLoadAudioPluginAction::CParamLearner::CParamLearner(CLoadAudioPluginAction& action, int index, bool learnable)
-    : CParameterListener(&action.GetLoadedPlugin()->GetProcessor().GetParams().Get(index), action.mInvoker.load()),
-      mAction(action),
+CHostedParamsMapping::CParamLearner::CParamLearner(CHostedParamsMapping& mapping, int index, bool learnable)
+    : CParameterListener(&mapping.mAction.GetLoadedPlugin()->GetProcessor().GetParams().Get(index),
+                         mapping.mSkin.invoker.load()),
+      mMapping(mapping),
       mIndex(index),
       mLearnable(learnable) {}
 
-void CLoadAudioPluginAction::CParamLearner::Learn() {
+void CHostedParamsMapping::CParamLearner::Learn() {
   // Calls posted before learning stopped still arrive; the parameter may belong to a plug-in gone since.
   if (!mLearnable || GetParam() == nullptr) return;
-  mAction.mSkinData.BeginCapture();
-  const bool mapped = mAction.MapParameter(mIndex);
+  mMapping.mSkinData.BeginCapture();
+  const bool mapped = mMapping.MapParameter(mIndex);
   mLearnable = !mapped;
-  if (!mapped) WriteCaptured(mAction.mMessageString, "Mapping failed: no control available.");
-  mAction.mSkinData.EndCapture();
+  if (!mapped) WriteCaptured(mMapping.mSkin.messageString, "Mapping failed: no control available.");
+  mMapping.mSkinData.EndCapture();
 }
 
-CLoadAudioPluginAction::CMappedParameter::CMappedParameter(DataModel::Objects::ICaptureParam* param, Param* control,
-                                                           System::IThreadInvoker* invoker)
+CHostedParamsMapping::CMappedParameter::CMappedParameter(DataModel::Objects::ICaptureParam* param, Param* control,
+                                                         System::IThreadInvoker* invoker)
     : CParameterListener(param, invoker), mControl(control) {}
 
-void CLoadAudioPluginAction::CMappedParameter::OnCaptureBegun() {
+void CHostedParamsMapping::CMappedParameter::OnCaptureBegun() {
   mCaptured = true;
   if (mControl != nullptr) mControl->BeginCapture();
 }
 
-void CLoadAudioPluginAction::CMappedParameter::OnValueChanged() {
+void CHostedParamsMapping::CMappedParameter::OnValueChanged() {
   DataModel::Objects::ICaptureParam* param = GetParam();
   // A control the user holds while the hosted parameter is free is not pulled back.
   if (param == nullptr || mControl == nullptr || mControl->IsCaptured() != mCaptured) return;
   mControl->SetValue(LoadAudioPluginMappingDetail::Carry(param->GetInfo(), param->GetValue(), mControl->GetInfo()));
 }
 
-void CLoadAudioPluginAction::CMappedParameter::OnCaptureEnded() {
+void CHostedParamsMapping::CMappedParameter::OnCaptureEnded() {
   if (mControl != nullptr) mControl->EndCapture();
   mCaptured = false;
 }
 
-void CLoadAudioPluginAction::CMappedParameter::Disconnect() {
+void CHostedParamsMapping::CMappedParameter::Disconnect() {
   CParameterListener::Disconnect();
   if (mControl != nullptr && mCaptured) OnCaptureEnded();
   mControl = nullptr;
 }
 
-void CLoadAudioPluginAction::DeleteListener(CParameterListener* listener) {
+void CHostedParamsMapping::DeleteListener(CParameterListener* listener) {
   listener->Disconnect();
-  if (System::IThreadInvoker* invoker = mInvoker.load()) {
+  if (System::IThreadInvoker* invoker = mSkin.invoker.load()) {
     invoker->InvokeAsync(new LoadAudioPluginMappingDetail::CDeleteListener(listener), true);
   } else {
     delete listener;
@@ -89,14 +105,14 @@ void CLoadAudioPluginAction::DeleteListener(CParameterListener* listener) {
 
 // ---- the table
 
-const CParamsMappingTable* CLoadAudioPluginAction::GetMappingTable() const {
-  if (mMappingProperty == nullptr) return nullptr;
+const CParamsMappingTable* CHostedParamsMapping::GetMappingTable() const {
+  if (mSkin.mappingProperty == nullptr) return nullptr;
   return static_cast<const CParamsMappingTable*>(
-      mMappingProperty->GetValue().GetInterface(CParamsMappingTable::ClassId));
+      mSkin.mappingProperty->GetValue().GetInterface(CParamsMappingTable::ClassId));
 }
 
-bool CLoadAudioPluginAction::ToggleMapping(CParamsMappingTable& table, int paramIndex) {
-  const int own = mPluginPropertyIndex;
+bool CHostedParamsMapping::ToggleMapping(CParamsMappingTable& table, int paramIndex) {
+  const int own = mSkin.pluginPropertyIndex;
   if (paramIndex == -1) {
     for (int i = 0; i < table.GetCount(); ++i)
       if (table.Get(i).pluginPropIndex == own) table.Get(i).Reset();
@@ -121,55 +137,56 @@ bool CLoadAudioPluginAction::ToggleMapping(CParamsMappingTable& table, int param
     free = table.GetCount() - 1;
   }
   table.Get(free) = CParamsMappingTable::PluginParamIndex(own, paramIndex);
-  Plugin::IAudioPlugin* plugin = GetLoadedPlugin();
-  Param* control = free < controls ? mMappingParams[static_cast<size_t>(free)] : nullptr;
+  Plugin::IAudioPlugin* plugin = mAction.GetLoadedPlugin();
+  Param* control = free < controls ? mSkin.mappingParams[static_cast<size_t>(free)] : nullptr;
   if (control != nullptr && plugin != nullptr && paramIndex >= 0 &&
       plugin->GetProcessor().GetParams().GetCount() > paramIndex) {
     const DataModel::Objects::ICaptureParam& hosted = plugin->GetProcessor().GetParams().Get(paramIndex);
     WriteCaptured(control,
                   LoadAudioPluginMappingDetail::Carry(hosted.GetInfo(), hosted.GetValue(), control->GetInfo()));
-    if (mMessageString != nullptr) {
+    if (mSkin.messageString != nullptr) {
       Core::CCharString text(hosted.GetInfo().GetName());
       text.Append(" mapped to ");
       text.Append(control->GetInfo().GetName());
-      WriteCaptured(mMessageString, text.GetText());
+      WriteCaptured(mSkin.messageString, text.GetText());
     }
   }
   return true;
 }
 
-bool CLoadAudioPluginAction::MapParameter(int paramIndex) {
-  if (mMappingProperty == nullptr) return false;
-  mMappingProperty->BeginCapture();
+bool CHostedParamsMapping::MapParameter(int paramIndex) {
+  if (mSkin.mappingProperty == nullptr) return false;
+  mSkin.mappingProperty->BeginCapture();
   const CParamsMappingTable* current = GetMappingTable();
   CParamsMappingTable working = current != nullptr ? CParamsMappingTable(*current) : CParamsMappingTable();
   const bool result = ToggleMapping(working, paramIndex);
   // The property keeps a clone; its change event applies the mapping.
-  if (result) mMappingProperty->SetValue(working);
-  mMappingProperty->EndCapture();
+  if (result) mSkin.mappingProperty->SetValue(working);
+  mSkin.mappingProperty->EndCapture();
   return result;
 }
 
-void CLoadAudioPluginAction::MapParameterCommand(int paramIndex) {
-  if (mMappingProperty != nullptr && !MapParameter(paramIndex)) {
+void CHostedParamsMapping::MapParameterCommand(int paramIndex) {
+  if (mSkin.mappingProperty != nullptr && !MapParameter(paramIndex)) {
     GUI::GUIUtils::ShowAlert(&mSkinWindow, "Could not map parameter: all controls are already assigned.",
                              "Parameter Mapping Failed", GUI::EMessageKind::kError);
   }
 }
 
-void CLoadAudioPluginAction::MapAllParameters() {
-  if (mMappingProperty == nullptr) return;
-  mMappingProperty->BeginCapture();
+void CHostedParamsMapping::MapAllParameters() {
+  if (mSkin.mappingProperty == nullptr) return;
+  mSkin.mappingProperty->BeginCapture();
   const CParamsMappingTable* current = GetMappingTable();
   CParamsMappingTable working = current != nullptr ? CParamsMappingTable(*current) : CParamsMappingTable();
   ToggleMapping(working, -1);
-  Plugin::IAudioPlugin* plugin = GetLoadedPlugin();
-  if (mPluginProperty != nullptr && mPluginPropertyIndex != -1 && GetPropertyValue() != nullptr && plugin != nullptr) {
+  Plugin::IAudioPlugin* plugin = mAction.GetLoadedPlugin();
+  if (mSkin.pluginProperty != nullptr && mSkin.pluginPropertyIndex != -1 && mAction.GetPropertyValue() != nullptr &&
+      plugin != nullptr) {
     const int count = plugin->GetProcessor().GetParams().GetCount();
     for (int i = 0; i < count; ++i) {
       if (ToggleMapping(working, i)) continue;
-      if (mMessageString != nullptr) {
-        WriteCaptured(mMessageString, "Not enough controls for all parameters.");
+      if (mSkin.messageString != nullptr) {
+        WriteCaptured(mSkin.messageString, "Not enough controls for all parameters.");
       } else {
         GUI::GUIUtils::ShowAlert(&mSkinWindow, "All parameters could not be mapped: not enough controls available.",
                                  "Not Enough Controls for All Parameters", GUI::EMessageKind::kWarning);
@@ -177,49 +194,49 @@ void CLoadAudioPluginAction::MapAllParameters() {
       break;
     }
   }
-  mMappingProperty->SetValue(working);
-  mMappingProperty->EndCapture();
+  mSkin.mappingProperty->SetValue(working);
+  mSkin.mappingProperty->EndCapture();
 }
 
 // ---- mapped parameters
 
-void CLoadAudioPluginAction::ClearMappedParameters() {
+void CHostedParamsMapping::ClearMappedParameters() {
   using LoadAudioPluginMappingDetail::IsAssigned;
   for (auto& learner : mLearners) learner->SetLearnable(true);
   for (auto& mapped : mMapped) DeleteListener(mapped.release());
   mMapped.clear();
-  if (mMappingProperty == nullptr) return;
+  if (mSkin.mappingProperty == nullptr) return;
   const CParamsMappingTable* table = GetMappingTable();
   const auto assigned = [table](size_t i) {
     return table != nullptr && static_cast<int>(i) < table->GetCount() && IsAssigned(table->Get(static_cast<int>(i)));
   };
-  for (size_t i = 0; i < mMappingNames.size(); ++i) {
-    if (mMappingNames[i] != nullptr && !assigned(i))
-      WriteCaptured(mMappingNames[i], mMappingNames[i]->GetInfo().GetDefaultText());
+  for (size_t i = 0; i < mSkin.mappingNames.size(); ++i) {
+    if (mSkin.mappingNames[i] != nullptr && !assigned(i))
+      WriteCaptured(mSkin.mappingNames[i], mSkin.mappingNames[i]->GetInfo().GetDefaultText());
   }
-  for (size_t i = 0; i < mMappingEnabled.size(); ++i) {
-    if (mMappingEnabled[i] != nullptr && !assigned(i)) WriteCaptured(mMappingEnabled[i], 0.0);
+  for (size_t i = 0; i < mSkin.mappingEnabled.size(); ++i) {
+    if (mSkin.mappingEnabled[i] != nullptr && !assigned(i)) WriteCaptured(mSkin.mappingEnabled[i], 0.0);
   }
 }
 
-void CLoadAudioPluginAction::ApplyMapping() {
+void CHostedParamsMapping::ApplyMapping() {
   ClearMappedParameters();
-  Plugin::IAudioPlugin* plugin = GetLoadedPlugin();
-  IAudioPluginPropertyValue* value = GetPropertyValue();
+  Plugin::IAudioPlugin* plugin = mAction.GetLoadedPlugin();
+  IAudioPluginPropertyValue* value = mAction.GetPropertyValue();
   const CParamsMappingTable* table = GetMappingTable();
-  if (mPluginProperty == nullptr || mMappingProperty == nullptr || mPluginPropertyIndex == -1 || value == nullptr ||
-      value->GetPlugin() == nullptr || plugin == nullptr || table == nullptr)
+  if (mSkin.pluginProperty == nullptr || mSkin.mappingProperty == nullptr || mSkin.pluginPropertyIndex == -1 ||
+      value == nullptr || value->GetPlugin() == nullptr || plugin == nullptr || table == nullptr)
     return;
   Containers::IVector<DataModel::Objects::ICaptureParam>& params = plugin->GetProcessor().GetParams();
   const int controls = GetMappingControlsCount();
   for (int i = 0; i < controls && i < table->GetCount(); ++i) {
     const CParamsMappingTable::PluginParamIndex& entry = table->Get(i);
     const int p = entry.paramIndex;
-    Param* control = mMappingParams[static_cast<size_t>(i)];
-    if (entry.pluginPropIndex != mPluginPropertyIndex || p < 0 || p >= params.GetCount() || control == nullptr)
+    Param* control = mSkin.mappingParams[static_cast<size_t>(i)];
+    if (entry.pluginPropIndex != mSkin.pluginPropertyIndex || p < 0 || p >= params.GetCount() || control == nullptr)
       continue;
     DataModel::Objects::ICaptureParam& hosted = params.Get(p);
-    auto mapped = std::make_unique<CMappedParameter>(&hosted, control, mInvoker.load());
+    auto mapped = std::make_unique<CMappedParameter>(&hosted, control, mSkin.invoker.load());
     if (hosted.IsCaptured()) {
       mapped->SetCaptured(true);
       control->BeginCapture();
@@ -227,27 +244,27 @@ void CLoadAudioPluginAction::ApplyMapping() {
     mMapped.push_back(std::move(mapped));
     for (auto& learner : mLearners)
       if (learner->GetIndex() == p) learner->SetLearnable(false);
-    if (static_cast<size_t>(i) < mMappingNames.size())
-      WriteCaptured(mMappingNames[static_cast<size_t>(i)], hosted.GetInfo().GetName());
+    if (static_cast<size_t>(i) < mSkin.mappingNames.size())
+      WriteCaptured(mSkin.mappingNames[static_cast<size_t>(i)], hosted.GetInfo().GetName());
     if (static_cast<size_t>(i) < mMappingEnabledIds.size() && mMappingEnabledIds[static_cast<size_t>(i)].Length() > 0)
-      WriteCaptured(mMappingEnabled[static_cast<size_t>(i)], 1.0);
+      WriteCaptured(mSkin.mappingEnabled[static_cast<size_t>(i)], 1.0);
   }
 }
 
 // ---- learning
 
-void CLoadAudioPluginAction::StartLearning() {
-  if (!mLearners.empty() || mPluginProperty == nullptr || mMappingProperty == nullptr || mPluginPropertyIndex == -1 ||
-      GetPropertyValue() == nullptr)
+void CHostedParamsMapping::StartLearning() {
+  if (!mLearners.empty() || mSkin.pluginProperty == nullptr || mSkin.mappingProperty == nullptr ||
+      mSkin.pluginPropertyIndex == -1 || mAction.GetPropertyValue() == nullptr)
     return;
-  Plugin::IAudioPlugin* plugin = GetLoadedPlugin();
+  Plugin::IAudioPlugin* plugin = mAction.GetLoadedPlugin();
   if (plugin == nullptr) return;
   const int count = plugin->GetProcessor().GetParams().GetCount();
   std::vector<bool> assigned(static_cast<size_t>(count), false);
   if (const CParamsMappingTable* table = GetMappingTable()) {
     for (int i = 0; i < table->GetCount(); ++i) {
       const CParamsMappingTable::PluginParamIndex& entry = table->Get(i);
-      if (entry.pluginPropIndex == mPluginPropertyIndex && entry.paramIndex >= 0 && entry.paramIndex < count)
+      if (entry.pluginPropIndex == mSkin.pluginPropertyIndex && entry.paramIndex >= 0 && entry.paramIndex < count)
         assigned[static_cast<size_t>(entry.paramIndex)] = true;
     }
   }
@@ -255,12 +272,12 @@ void CLoadAudioPluginAction::StartLearning() {
     mLearners.push_back(std::make_unique<CParamLearner>(*this, i, !assigned[static_cast<size_t>(i)]));
 }
 
-void CLoadAudioPluginAction::StopLearning() {
+void CHostedParamsMapping::StopLearning() {
   for (auto& learner : mLearners) DeleteListener(learner.release());
   mLearners.clear();
 }
 
-void CLoadAudioPluginAction::ToggleLearnMode() {
+void CHostedParamsMapping::ToggleLearnMode() {
   mLearnMode = !mLearnMode;
   if (mLearnMode) {
     StartLearning();
