@@ -50,7 +50,6 @@ AppEngine::ICustomAction* CLoadAudioPluginActionFactory::Create(
 CLoadAudioPluginAction::CLoadAudioPluginAction(AppEngine::CGUISkinWindow& skinWindow, AppEngine::ISkinUI& skinData,
                                                Core::ICommand* changeReport, AppEngine::ISkinModel* preferences)
     : mSkinWindow(skinWindow),
-      mSkinData(skinData),
       mLoader(*this, mSkin, skinWindow, preferences),
       mEditor(*this, mSkin, skinWindow, skinData, mDisplayPrefix),
       mMapping(*this, mSkin, skinWindow, skinData, mMappingEnabledIds),

@@ -167,7 +167,6 @@ class CLoadAudioPluginAction : public AppEngine::ICustomAction {
   LoadPluginSkinObjects mSkin;
   Core::IRefCountItem<Plugin::IAudioPlugin*>* mPlugin = nullptr;
   AppEngine::CGUISkinWindow& mSkinWindow;
-  AppEngine::ISkinUI& mSkinData;
 
   CHostedPluginLoader mLoader;
   CHostedEditorWindow mEditor;
