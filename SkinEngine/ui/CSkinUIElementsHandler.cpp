@@ -10,6 +10,7 @@
 #include "SkinEngine/model/OpenCommands.h"
 #include "SkinEngine/parser/CSkinParser.h"
 #include "SkinEngine/parser/IParsedTemplate.h"
+#include "SkinEngine/ui/CSkinMenuBuilder.h"
 #include "SkinEngine/ui/CSkinUICollectionItemFactory.h"
 #include "SkinEngine/ui/ISkinUI.h"
 #include "SkinEngine/ui/SkinCustomActions.h"
@@ -55,7 +56,8 @@ CSkinUIElementsHandler::CSkinUIElementsHandler(Core::IMessageLog* log, CSkinPars
       mModelFactory(log, parser, &skinUI->GetSkinModel(), nullptr, nullptr),
       mParentSkinUI(parentSkinUI),
       mOpenListTarget(this),
-      mState(CHandlerState::MakeDefault()) {
+      mState(CHandlerState::MakeDefault()),
+      mMenus(std::make_unique<CSkinMenuBuilder>(*this)) {
   if (parentSkinUI != nullptr) mModelFactory.SetSecondModel(&parentSkinUI->GetSkinModel());
   Clear();
   RegisterSkinCustomActions(mModelFactory);
@@ -160,7 +162,7 @@ void CSkinUIElementsHandler::Clear() {
   mContainers.clear();
   mColors.clear();
   mFonts.clear();
-  mCurrentPopupMenu = nullptr;
+  mMenus->Clear();
   mCollectionStates.clear();
   ReleaseItemFactories();
   mModelFactory.Clean();

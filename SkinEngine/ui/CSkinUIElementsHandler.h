@@ -88,6 +88,7 @@ class CGroupLayoutCell;
 namespace Orvel::AppEngine {
 
 class CSkinParser;
+class CSkinMenuBuilder;
 class CSkinUICollectionItemFactory;
 class ISkinUI;
 
@@ -451,7 +452,6 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   std::vector<std::uint32_t> mColors;
   GUI::IWidget* mPreviousNative = nullptr;
   GUI::ILightWidget* mPreviousLight = nullptr;
-  GUI::CPopupMenu* mCurrentPopupMenu = nullptr;
   std::deque<COpenEntry> mOpenList;
   std::vector<CHandlerState> mCollectionStates;
   // Made during this build and owned by their collections; each takes itself off this list when deleted first.
@@ -470,6 +470,8 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   std::vector<std::string> mEmptyPointerStates;
   // The base of every tooltip's font, made with the first tooltip.
   std::shared_ptr<Graphics::CFont> mTooltipBaseFont;
+  // The element families, made last: they copy the shared pieces above.
+  std::unique_ptr<CSkinMenuBuilder> mMenus;
 };
 
 }  // namespace Orvel::AppEngine
