@@ -10,7 +10,10 @@
 #include "SkinEngine/model/OpenCommands.h"
 #include "SkinEngine/parser/CSkinParser.h"
 #include "SkinEngine/parser/IParsedTemplate.h"
+#include "SkinEngine/ui/CSkin3DBuilder.h"
+#include "SkinEngine/ui/CSkinGraphBuilder.h"
 #include "SkinEngine/ui/CSkinMenuBuilder.h"
+#include "SkinEngine/ui/CSkinTextBuilder.h"
 #include "SkinEngine/ui/CSkinUICollectionItemFactory.h"
 #include "SkinEngine/ui/ISkinUI.h"
 #include "SkinEngine/ui/SkinCustomActions.h"
@@ -57,7 +60,10 @@ CSkinUIElementsHandler::CSkinUIElementsHandler(Core::IMessageLog* log, CSkinPars
       mParentSkinUI(parentSkinUI),
       mOpenListTarget(this),
       mState(CHandlerState::MakeDefault()),
-      mMenus(std::make_unique<CSkinMenuBuilder>(*this)) {
+      mMenus(std::make_unique<CSkinMenuBuilder>(*this)),
+      mTexts(std::make_unique<CSkinTextBuilder>(*this)),
+      mGraphs(std::make_unique<CSkinGraphBuilder>(*this)),
+      m3D(std::make_unique<CSkin3DBuilder>(*this)) {
   if (parentSkinUI != nullptr) mModelFactory.SetSecondModel(&parentSkinUI->GetSkinModel());
   Clear();
   RegisterSkinCustomActions(mModelFactory);

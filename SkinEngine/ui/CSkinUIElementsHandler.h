@@ -89,6 +89,9 @@ namespace Orvel::AppEngine {
 
 class CSkinParser;
 class CSkinMenuBuilder;
+class CSkinTextBuilder;
+class CSkinGraphBuilder;
+class CSkin3DBuilder;
 class CSkinUICollectionItemFactory;
 class ISkinUI;
 
@@ -247,7 +250,6 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   // Lets the factories made during this build go: later items open their own views.
   void ReleaseItemFactories();
 
-  // Graph, scale, text, image, edit-box and 3D elements. Their ends: EndWidgetElement, EndView3D, End3DObject.
   bool CreateCurveGraph(const Attributes& attributes);
   bool CreateXYCurvesGraph(const Attributes& attributes);
   bool CreateCurveOverTimeColorMap(const Attributes& attributes);
@@ -264,16 +266,10 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool CreateImageGroupBox(const Attributes& attributes);
   bool CreateTextEditBox(const Attributes& attributes);
   bool CreateParamTextEditBox(const Attributes& attributes);
-  // Colours, border, font, commit mode and size of an edit box, then its native attachment.
-  bool ReadTextEditBoxAttributes(GUI::Widgets::CTextEditBoxBase& box, const Attributes& attributes);
   bool CreateView3D(const Attributes& attributes);
   bool CreateGrid3D(const Attributes& attributes);
   bool CreateXYCurves3D(const Attributes& attributes);
   bool CreateColorSurface3D(const Attributes& attributes);
-  // Opacity (unclamped), visibility, position, then the object's publications.
-  bool Apply3DObjectAttributes(GUI::OpenGL::I3DObject& object, const Attributes& attributes);
-  // Queues the native widget's open under the current parent, hands it to the skin UI data and makes it the
-  // container of the element's children.
   bool AttachNativeWidget(GUI::ICreatableWidget* widget, const Attributes& attributes, Core::C2DSize size,
                           bool autoWidth, bool autoHeight, bool applySize);
 
@@ -472,6 +468,9 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   std::shared_ptr<Graphics::CFont> mTooltipBaseFont;
   // The element families, made last: they copy the shared pieces above.
   std::unique_ptr<CSkinMenuBuilder> mMenus;
+  std::unique_ptr<CSkinTextBuilder> mTexts;
+  std::unique_ptr<CSkinGraphBuilder> mGraphs;
+  std::unique_ptr<CSkin3DBuilder> m3D;
 };
 
 }  // namespace Orvel::AppEngine

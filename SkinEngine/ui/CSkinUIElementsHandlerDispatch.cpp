@@ -1,5 +1,8 @@
 // The element entries the tables name, each handed to the builder of its family.
+#include "SkinEngine/ui/CSkin3DBuilder.h"
+#include "SkinEngine/ui/CSkinGraphBuilder.h"
 #include "SkinEngine/ui/CSkinMenuBuilder.h"
+#include "SkinEngine/ui/CSkinTextBuilder.h"
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
 
 namespace Orvel::AppEngine {
@@ -14,6 +17,91 @@ bool CSkinUIElementsHandler::EndPopupMenu() {
 
 bool CSkinUIElementsHandler::StartMenuItem(const Attributes& attributes) {
   return mMenus->StartMenuItem(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateView3D(const Attributes& attributes) {
+  return m3D->CreateView3D(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateGrid3D(const Attributes& attributes) {
+  return m3D->CreateGrid3D(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateXYCurves3D(const Attributes& attributes) {
+  return m3D->CreateXYCurves3D(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateColorSurface3D(const Attributes& attributes) {
+  return m3D->CreateColorSurface3D(attributes);
+}
+
+bool CSkinUIElementsHandler::AttachNativeWidget(GUI::ICreatableWidget* widget, const Attributes& attributes,
+                                                Core::C2DSize size, bool autoWidth, bool autoHeight, bool applySize) {
+  return m3D->AttachNativeWidget(widget, attributes, size, autoWidth, autoHeight, applySize);
+}
+
+bool CSkinUIElementsHandler::CreateCurveGraph(const Attributes& attributes) {
+  return mGraphs->CreateCurveGraph(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateXYCurvesGraph(const Attributes& attributes) {
+  return mGraphs->CreateXYCurvesGraph(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateCurveOverTimeColorMap(const Attributes& attributes) {
+  return mGraphs->CreateCurveOverTimeColorMap(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateSurfaceColorMap2DPlot(const Attributes& attributes) {
+  return mGraphs->CreateSurfaceColorMap2DPlot(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateGrid(const Attributes& attributes) {
+  return mGraphs->CreateGrid(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateCurveGrid(const Attributes& attributes) {
+  return mGraphs->CreateCurveGrid(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateCurveXScale(const Attributes& attributes) {
+  return mGraphs->CreateCurveXScale(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateCurveYScale(const Attributes& attributes) {
+  return mGraphs->CreateCurveYScale(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateRuler(const Attributes& attributes) {
+  return mGraphs->CreateRuler(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateColorScale(const Attributes& attributes) {
+  return mGraphs->CreateColorScale(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateText(const Attributes& attributes) {
+  return mTexts->CreateText(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateTextField(const Attributes& attributes) {
+  return mTexts->CreateTextField(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateImage(const Attributes& attributes) {
+  return mTexts->CreateImage(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateImageGroupBox(const Attributes& attributes) {
+  return mTexts->CreateImageGroupBox(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateTextEditBox(const Attributes& attributes) {
+  return mTexts->CreateTextEditBox(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateParamTextEditBox(const Attributes& attributes) {
+  return mTexts->CreateParamTextEditBox(attributes);
 }
 
 }  // namespace Orvel::AppEngine
