@@ -11,6 +11,8 @@
 #include "SkinEngine/parser/CSkinParser.h"
 #include "SkinEngine/parser/IParsedTemplate.h"
 #include "SkinEngine/ui/CSkin3DBuilder.h"
+#include "SkinEngine/ui/CSkinContinuousControlBuilder.h"
+#include "SkinEngine/ui/CSkinControlBuilder.h"
 #include "SkinEngine/ui/CSkinGraphBuilder.h"
 #include "SkinEngine/ui/CSkinMenuBuilder.h"
 #include "SkinEngine/ui/CSkinTextBuilder.h"
@@ -61,6 +63,8 @@ CSkinUIElementsHandler::CSkinUIElementsHandler(Core::IMessageLog* log, CSkinPars
       mOpenListTarget(this),
       mState(CHandlerState::MakeDefault()),
       mMenus(std::make_unique<CSkinMenuBuilder>(*this)),
+      mContinuousControls(std::make_unique<CSkinContinuousControlBuilder>(*this)),
+      mControls(std::make_unique<CSkinControlBuilder>(*this)),
       mTexts(std::make_unique<CSkinTextBuilder>(*this)),
       mGraphs(std::make_unique<CSkinGraphBuilder>(*this)),
       m3D(std::make_unique<CSkin3DBuilder>(*this)) {

@@ -89,6 +89,8 @@ namespace Orvel::AppEngine {
 
 class CSkinParser;
 class CSkinMenuBuilder;
+class CSkinContinuousControlBuilder;
+class CSkinControlBuilder;
 class CSkinTextBuilder;
 class CSkinGraphBuilder;
 class CSkin3DBuilder;
@@ -391,8 +393,6 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   static float ReadOpacity(const char* text);
 
   // ---- Image parameter controls and continuous controls (CSkinUIElementsHandlerControls.cpp,
-  // CSkinUIElementsHandlerContinuousControls.cpp). Each builds its widget on the model's "not found" objects,
-  // binds it by id, applies its groups and images and attaches it; the answer is the AND of those steps.
   bool CreateImageParamButton(const Attributes& attributes);
   bool CreateImageParamToggleSwitch(const Attributes& attributes);
   bool CreateImageParamMenuButton(const Attributes& attributes);
@@ -411,7 +411,6 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool CreateXYZParamScratchPad(const Attributes& attributes);
   bool CreateImageActionButton(const Attributes& attributes);
   bool CreateInvisibleActionButton(const Attributes& attributes);
-  // The smallest size holding the track and the thumb at both ends of its travel.
   static Core::C2DSize ComputeLinearMeterSize(const DataModel::GUIWidgets::CLinearMeterGraphicsBase& graphics);
   static Core::C2DSize ComputeLinearSliderSize(const DataModel::GUIWidgets::CLinearMeterGraphicsBase& graphics);
   // The picture named by the joined parts into the target's entry state (SetImage, or SetAlphaImage when the
@@ -468,6 +467,8 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   std::shared_ptr<Graphics::CFont> mTooltipBaseFont;
   // The element families, made last: they copy the shared pieces above.
   std::unique_ptr<CSkinMenuBuilder> mMenus;
+  std::unique_ptr<CSkinContinuousControlBuilder> mContinuousControls;
+  std::unique_ptr<CSkinControlBuilder> mControls;
   std::unique_ptr<CSkinTextBuilder> mTexts;
   std::unique_ptr<CSkinGraphBuilder> mGraphs;
   std::unique_ptr<CSkin3DBuilder> m3D;

@@ -1,5 +1,7 @@
 // The element entries the tables name, each handed to the builder of its family.
 #include "SkinEngine/ui/CSkin3DBuilder.h"
+#include "SkinEngine/ui/CSkinContinuousControlBuilder.h"
+#include "SkinEngine/ui/CSkinControlBuilder.h"
 #include "SkinEngine/ui/CSkinGraphBuilder.h"
 #include "SkinEngine/ui/CSkinMenuBuilder.h"
 #include "SkinEngine/ui/CSkinTextBuilder.h"
@@ -102,6 +104,88 @@ bool CSkinUIElementsHandler::CreateTextEditBox(const Attributes& attributes) {
 
 bool CSkinUIElementsHandler::CreateParamTextEditBox(const Attributes& attributes) {
   return mTexts->CreateParamTextEditBox(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateImageParamButton(const Attributes& attributes) {
+  return mControls->CreateImageParamButton(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateImageParamToggleSwitch(const Attributes& attributes) {
+  return mControls->CreateImageParamToggleSwitch(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateImageParamMenuButton(const Attributes& attributes) {
+  return mControls->CreateImageParamMenuButton(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateImageParamMeter(const Attributes& attributes) {
+  return mControls->CreateImageParamMeter(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateImageParamLinearMeter(const Attributes& attributes) {
+  return mControls->CreateImageParamLinearMeter(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateInvisibleParamButton(const Attributes& attributes) {
+  return mControls->CreateInvisibleParamButton(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateInvisibleParamToggleSwitch(const Attributes& attributes) {
+  return mControls->CreateInvisibleParamToggleSwitch(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateInvisibleParamMenuButton(const Attributes& attributes) {
+  return mControls->CreateInvisibleParamMenuButton(attributes);
+}
+
+Core::C2DSize CSkinUIElementsHandler::ComputeLinearMeterSize(
+    const DataModel::GUIWidgets::CLinearMeterGraphicsBase& graphics) {
+  return CSkinControlBuilder::ComputeLinearMeterSize(graphics);
+}
+
+Core::C2DSize CSkinUIElementsHandler::ComputeLinearSliderSize(
+    const DataModel::GUIWidgets::CLinearMeterGraphicsBase& graphics) {
+  return CSkinControlBuilder::ComputeLinearSliderSize(graphics);
+}
+
+bool CSkinUIElementsHandler::CreateImageParamKnob(const Attributes& attributes) {
+  return mContinuousControls->CreateImageParamKnob(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateImageParamSlider(const Attributes& attributes) {
+  return mContinuousControls->CreateImageParamSlider(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateParamText(const Attributes& attributes) {
+  return mContinuousControls->CreateParamText(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateParamTextControl(const Attributes& attributes) {
+  return mContinuousControls->CreateParamTextControl(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateXYParamPad(const Attributes& attributes) {
+  return mContinuousControls->CreateXYParamPad(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateXYZoomSelectPad(const Attributes& attributes) {
+  return mContinuousControls->CreateXYZoomSelectPad(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateXYZImageParamJoystick(const Attributes& attributes) {
+  return mContinuousControls->CreateXYZImageParamJoystick(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateXYZParamScratchPad(const Attributes& attributes) {
+  return mContinuousControls->CreateXYZParamScratchPad(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateImageActionButton(const Attributes& attributes) {
+  return mContinuousControls->CreateImageActionButton(attributes);
+}
+
+bool CSkinUIElementsHandler::CreateInvisibleActionButton(const Attributes& attributes) {
+  return mContinuousControls->CreateInvisibleActionButton(attributes);
 }
 
 }  // namespace Orvel::AppEngine
