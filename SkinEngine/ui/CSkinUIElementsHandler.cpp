@@ -14,6 +14,7 @@
 #include "SkinEngine/ui/CSkinContinuousControlBuilder.h"
 #include "SkinEngine/ui/CSkinControlBuilder.h"
 #include "SkinEngine/ui/CSkinGraphBuilder.h"
+#include "SkinEngine/ui/CSkinLayoutBuilder.h"
 #include "SkinEngine/ui/CSkinMenuBuilder.h"
 #include "SkinEngine/ui/CSkinTextBuilder.h"
 #include "SkinEngine/ui/CSkinUICollectionItemFactory.h"
@@ -63,6 +64,7 @@ CSkinUIElementsHandler::CSkinUIElementsHandler(Core::IMessageLog* log, CSkinPars
       mOpenListTarget(this),
       mState(CHandlerState::MakeDefault()),
       mMenus(std::make_unique<CSkinMenuBuilder>(*this)),
+      mLayout(std::make_unique<CSkinLayoutBuilder>(*this)),
       mContinuousControls(std::make_unique<CSkinContinuousControlBuilder>(*this)),
       mControls(std::make_unique<CSkinControlBuilder>(*this)),
       mTexts(std::make_unique<CSkinTextBuilder>(*this)),

@@ -89,6 +89,7 @@ namespace Orvel::AppEngine {
 
 class CSkinParser;
 class CSkinMenuBuilder;
+class CSkinLayoutBuilder;
 class CSkinContinuousControlBuilder;
 class CSkinControlBuilder;
 class CSkinTextBuilder;
@@ -186,6 +187,14 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool PushTextStyle(const Attributes& attributes);
   void PushLayoutGroup(Layout::ILayoutCell* cell) { mLayoutGroups.push_back(cell); }
   void PushTable(Layout::CTableLayoutCell* table) { mTables.push_back(table); }
+  void PopTable() {
+    if (!mTables.empty()) mTables.pop_back();
+  }
+  // The font and colour alone (a table row keeps its cell).
+  void PopTextStyle() {
+    if (!mFonts.empty()) mFonts.pop_back();
+    if (!mColors.empty()) mColors.pop_back();
+  }
   void Push3DParent(GUI::OpenGL::I3DObject* parent) { mParents3D.push_back(parent); }
   // One of the two is set: the native container, or the light one.
   void PushContainer(GUI::IWidget* native, GUI::ILightWidget* light) { mContainers.emplace_back(native, light); }
@@ -354,19 +363,7 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
                            const char* prefix);
   bool PublishPushed(DataModel::GUIWidgets::CPushableWidgetState& state, const Attributes& attributes);
 
-  // Layout cells. Every cell is placed in the enclosing group (PlaceCell) with the element's options, takes its
-  // own alignment, display, offset and margins (ApplyCellAttributes), a group also its reflow
-  // (ApplyGroupAttributes); each group publishes what the skin asks of it under the element's "id".
-  // layoutType: 0 row, 1 column, 2 layer stack.
-  bool BuildGroupElement(const Attributes& attributes, int layoutType);
-  // Adds the cell to the enclosing group (which owns it) and pushes it as the group of the nested elements.
-  bool PlaceCell(Layout::ILayoutCell* cell, const Attributes& attributes);
   bool ApplyLayoutOptionsAttributes(Layout::ILayoutOptions& options, const Attributes& attributes);
-  bool ApplyCellAttributes(Layout::IGroupLayoutCell& cell, const Attributes& attributes);
-  bool ApplyGroupAttributes(Layout::CGroupLayoutCell& group, const Attributes& attributes);
-  // The cell a widget element sits in, placed and pushed; the given size is applied when applySize is set and
-  // the size is not wholly automatic. Null when a group failed or "<id>.visible" was refused (the cell stays
-  // placed).
   GUI::CLightWidgetLayoutCell* CreateLightWidgetLayoutCell(GUI::ILightWidget* widget, const Attributes& attributes,
                                                            const Core::C2DSize& size, bool autoWidth, bool autoHeight,
                                                            bool applySize);
@@ -467,6 +464,7 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   std::shared_ptr<Graphics::CFont> mTooltipBaseFont;
   // The element families, made last: they copy the shared pieces above.
   std::unique_ptr<CSkinMenuBuilder> mMenus;
+  std::unique_ptr<CSkinLayoutBuilder> mLayout;
   std::unique_ptr<CSkinContinuousControlBuilder> mContinuousControls;
   std::unique_ptr<CSkinControlBuilder> mControls;
   std::unique_ptr<CSkinTextBuilder> mTexts;

@@ -3,6 +3,7 @@
 #include "SkinEngine/ui/CSkinContinuousControlBuilder.h"
 #include "SkinEngine/ui/CSkinControlBuilder.h"
 #include "SkinEngine/ui/CSkinGraphBuilder.h"
+#include "SkinEngine/ui/CSkinLayoutBuilder.h"
 #include "SkinEngine/ui/CSkinMenuBuilder.h"
 #include "SkinEngine/ui/CSkinTextBuilder.h"
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
@@ -186,6 +187,62 @@ bool CSkinUIElementsHandler::CreateImageActionButton(const Attributes& attribute
 
 bool CSkinUIElementsHandler::CreateInvisibleActionButton(const Attributes& attributes) {
   return mContinuousControls->CreateInvisibleActionButton(attributes);
+}
+
+bool CSkinUIElementsHandler::StartRow(const Attributes& attributes) {
+  return mLayout->StartRow(attributes);
+}
+
+bool CSkinUIElementsHandler::StartColumn(const Attributes& attributes) {
+  return mLayout->StartColumn(attributes);
+}
+
+bool CSkinUIElementsHandler::StartLayerStack(const Attributes& attributes) {
+  return mLayout->StartLayerStack(attributes);
+}
+
+bool CSkinUIElementsHandler::StartCell(const Attributes& attributes) {
+  return mLayout->StartCell(attributes);
+}
+
+bool CSkinUIElementsHandler::EndLayoutElement() {
+  return mLayout->EndLayoutElement();
+}
+
+bool CSkinUIElementsHandler::StartTable(const Attributes& attributes) {
+  return mLayout->StartTable(attributes);
+}
+
+bool CSkinUIElementsHandler::EndTable() {
+  return mLayout->EndTable();
+}
+
+bool CSkinUIElementsHandler::StartTableRow(const Attributes& attributes) {
+  return mLayout->StartTableRow(attributes);
+}
+
+bool CSkinUIElementsHandler::EndTableRow() {
+  return mLayout->EndTableRow();
+}
+
+bool CSkinUIElementsHandler::ApplyLayoutOptionsAttributes(Layout::ILayoutOptions& options,
+                                                          const Attributes& attributes) {
+  return mLayout->ApplyLayoutOptionsAttributes(options, attributes);
+}
+
+GUI::CLightWidgetLayoutCell* CSkinUIElementsHandler::CreateLightWidgetLayoutCell(GUI::ILightWidget* widget,
+                                                                                 const Attributes& attributes,
+                                                                                 const Core::C2DSize& size,
+                                                                                 bool autoWidth, bool autoHeight,
+                                                                                 bool applySize) {
+  return mLayout->CreateLightWidgetLayoutCell(widget, attributes, size, autoWidth, autoHeight, applySize);
+}
+
+GUI::CWidgetLayoutCell* CSkinUIElementsHandler::CreateWidgetLayoutCell(GUI::IWidget* widget,
+                                                                       const Attributes& attributes,
+                                                                       const Core::C2DSize& size, bool autoWidth,
+                                                                       bool autoHeight, bool applySize) {
+  return mLayout->CreateWidgetLayoutCell(widget, attributes, size, autoWidth, autoHeight, applySize);
 }
 
 }  // namespace Orvel::AppEngine
