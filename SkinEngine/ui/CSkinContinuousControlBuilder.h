@@ -9,6 +9,7 @@ class CSkinContinuousControlBuilder final : public CSkinElementBuilder {
  public:
   using CSkinElementBuilder::CSkinElementBuilder;
 
+  // Built as the parameter controls are: on the "not found" objects, bound by id, then attached.
   bool CreateImageParamKnob(const Attributes& attributes);
   bool CreateImageParamSlider(const Attributes& attributes);
   bool CreateParamText(const Attributes& attributes);

@@ -9,8 +9,8 @@ class CSkinControlBuilder final : public CSkinElementBuilder {
  public:
   using CSkinElementBuilder::CSkinElementBuilder;
 
-  // CSkinUIElementsHandlerContinuousControls.cpp). Each builds its widget on the model's "not found" objects,
-  // binds it by id, applies its groups and images and attaches it; the answer is the AND of those steps.
+  // Each builds its widget on the model's "not found" objects, binds it by id, applies its groups and images and
+  // attaches it; the answer is the AND of those steps.
   bool CreateImageParamButton(const Attributes& attributes);
   bool CreateImageParamToggleSwitch(const Attributes& attributes);
   bool CreateImageParamMenuButton(const Attributes& attributes);

@@ -9,7 +9,7 @@ class CSkinGraphBuilder final : public CSkinElementBuilder {
  public:
   using CSkinElementBuilder::CSkinElementBuilder;
 
-  // Graph, scale, text, image, edit-box and 3D elements. Their ends: EndWidgetElement, EndView3D, End3DObject.
+  // Their end is the handler's EndWidgetElement.
   bool CreateCurveGraph(const Attributes& attributes);
   bool CreateXYCurvesGraph(const Attributes& attributes);
   bool CreateCurveOverTimeColorMap(const Attributes& attributes);

@@ -17,6 +17,7 @@
 #include "SkinEngine/ui/CSkinLayoutBuilder.h"
 #include "SkinEngine/ui/CSkinMenuBuilder.h"
 #include "SkinEngine/ui/CSkinTextBuilder.h"
+#include "SkinEngine/ui/CSkinTextStyleBuilder.h"
 #include "SkinEngine/ui/CSkinUICollectionItemFactory.h"
 #include "SkinEngine/ui/ISkinUI.h"
 #include "SkinEngine/ui/SkinCustomActions.h"
@@ -64,6 +65,7 @@ CSkinUIElementsHandler::CSkinUIElementsHandler(Core::IMessageLog* log, CSkinPars
       mOpenListTarget(this),
       mState(CHandlerState::MakeDefault()),
       mMenus(std::make_unique<CSkinMenuBuilder>(*this)),
+      mTextStyle(std::make_unique<CSkinTextStyleBuilder>(*this)),
       mLayout(std::make_unique<CSkinLayoutBuilder>(*this)),
       mContinuousControls(std::make_unique<CSkinContinuousControlBuilder>(*this)),
       mControls(std::make_unique<CSkinControlBuilder>(*this)),

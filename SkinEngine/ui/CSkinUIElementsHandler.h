@@ -89,6 +89,7 @@ namespace Orvel::AppEngine {
 
 class CSkinParser;
 class CSkinMenuBuilder;
+class CSkinTextStyleBuilder;
 class CSkinLayoutBuilder;
 class CSkinContinuousControlBuilder;
 class CSkinControlBuilder;
@@ -183,10 +184,11 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   void SetEnableLayoutOnBuild(bool enable) { mEnableLayoutOnBuild = enable; }
   bool StartCollectionItem(const Attributes& attributes);
 
-  // Context.
   bool PushTextStyle(const Attributes& attributes);
   void PushLayoutGroup(Layout::ILayoutCell* cell) { mLayoutGroups.push_back(cell); }
   void PushTable(Layout::CTableLayoutCell* table) { mTables.push_back(table); }
+  void PushFont(FontPtr font) { mFonts.push_back(std::move(font)); }
+  void PushTextColor(std::uint32_t color) { mColors.push_back(color); }
   void PopTable() {
     if (!mTables.empty()) mTables.pop_back();
   }
@@ -230,7 +232,6 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   // The states captured at the collections' places, for their item factories.
   const std::vector<CHandlerState>& GetCollectionStates() const { return mCollectionStates; }
 
-  // Element handlers of the parse pass. Builders of later elements stand in with the context protocol alone.
   bool LoadFont(const Attributes& attributes);
   bool StartRow(const Attributes& attributes);
   bool StartColumn(const Attributes& attributes);
@@ -302,18 +303,12 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   // Font sides read from skins stay within this many pixels either way (a negative side is kept as written).
   static constexpr int kMaxFontSide = 1000;
   void ApplyFontAttributes(Graphics::IFontDescription& font, const Attributes& attributes) const;
-  // The current font and colour, transparent, "fit_text", line and alignment attributes.
   bool ApplyTextAttributes(Graphics::CTextDrawer& drawer, const Attributes& attributes) const;
-  // A new cursor owned by the caller, or null (the widget keeps its cursor): "system::" and a name of
-  // GetSystemCursorKind, else a cursor file of the skin.
   GUI::CCursor* ReadCursorAttribute(const Attributes& attributes) const;
-  // The kind of a system cursor name (exact, case included), -1 for an unknown one.
   static int GetSystemCursorKind(const char* name);
   void ApplyTooltipAttributes(GUI::Widgets::CTooltipBase& tooltip, const Attributes& attributes);
   bool StartParamTooltip(const Attributes& attributes);
-  // 0 solid, 1 "dash", 2 "dot", 3 "dash_dot", 4 "dash_dot_dot".
   static int ReadPenStyle(const Attributes& attributes, const char* name);
-  // prefix + "draw_style": 0 "points", 1 "wireframe", else 2 (filled).
   static int ReadDrawStyle(const Attributes& attributes, const char* prefix);
 
   // ---- Bindings by id (CSkinUIElementsHandlerBindings.cpp). Each queues a connection that runs when the model
@@ -460,10 +455,9 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool mPreParsePass = false;
   // Elements noted by NoteEmptyPointerStates, each with the states it lacks.
   std::vector<std::string> mEmptyPointerStates;
-  // The base of every tooltip's font, made with the first tooltip.
-  std::shared_ptr<Graphics::CFont> mTooltipBaseFont;
   // The element families, made last: they copy the shared pieces above.
   std::unique_ptr<CSkinMenuBuilder> mMenus;
+  std::unique_ptr<CSkinTextStyleBuilder> mTextStyle;
   std::unique_ptr<CSkinLayoutBuilder> mLayout;
   std::unique_ptr<CSkinContinuousControlBuilder> mContinuousControls;
   std::unique_ptr<CSkinControlBuilder> mControls;

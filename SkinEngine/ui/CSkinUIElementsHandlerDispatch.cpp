@@ -6,6 +6,7 @@
 #include "SkinEngine/ui/CSkinLayoutBuilder.h"
 #include "SkinEngine/ui/CSkinMenuBuilder.h"
 #include "SkinEngine/ui/CSkinTextBuilder.h"
+#include "SkinEngine/ui/CSkinTextStyleBuilder.h"
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
 
 namespace Orvel::AppEngine {
@@ -243,6 +244,50 @@ GUI::CWidgetLayoutCell* CSkinUIElementsHandler::CreateWidgetLayoutCell(GUI::IWid
                                                                        const Core::C2DSize& size, bool autoWidth,
                                                                        bool autoHeight, bool applySize) {
   return mLayout->CreateWidgetLayoutCell(widget, attributes, size, autoWidth, autoHeight, applySize);
+}
+
+bool CSkinUIElementsHandler::PushTextStyle(const Attributes& attributes) {
+  return mTextStyle->PushTextStyle(attributes);
+}
+
+bool CSkinUIElementsHandler::LoadFont(const Attributes& attributes) {
+  return mTextStyle->LoadFont(attributes);
+}
+
+bool CSkinUIElementsHandler::StartTooltip(const Attributes& attributes) {
+  return mTextStyle->StartTooltip(attributes);
+}
+
+void CSkinUIElementsHandler::ApplyFontAttributes(Graphics::IFontDescription& font, const Attributes& attributes) const {
+  return mTextStyle->ApplyFontAttributes(font, attributes);
+}
+
+bool CSkinUIElementsHandler::ApplyTextAttributes(Graphics::CTextDrawer& drawer, const Attributes& attributes) const {
+  return mTextStyle->ApplyTextAttributes(drawer, attributes);
+}
+
+GUI::CCursor* CSkinUIElementsHandler::ReadCursorAttribute(const Attributes& attributes) const {
+  return mTextStyle->ReadCursorAttribute(attributes);
+}
+
+int CSkinUIElementsHandler::GetSystemCursorKind(const char* name) {
+  return CSkinTextStyleBuilder::GetSystemCursorKind(name);
+}
+
+void CSkinUIElementsHandler::ApplyTooltipAttributes(GUI::Widgets::CTooltipBase& tooltip, const Attributes& attributes) {
+  return mTextStyle->ApplyTooltipAttributes(tooltip, attributes);
+}
+
+bool CSkinUIElementsHandler::StartParamTooltip(const Attributes& attributes) {
+  return mTextStyle->StartParamTooltip(attributes);
+}
+
+int CSkinUIElementsHandler::ReadPenStyle(const Attributes& attributes, const char* name) {
+  return CSkinTextStyleBuilder::ReadPenStyle(attributes, name);
+}
+
+int CSkinUIElementsHandler::ReadDrawStyle(const Attributes& attributes, const char* prefix) {
+  return CSkinTextStyleBuilder::ReadDrawStyle(attributes, prefix);
 }
 
 }  // namespace Orvel::AppEngine
