@@ -11,6 +11,7 @@
 #include "SkinEngine/parser/CSkinParser.h"
 #include "SkinEngine/parser/IParsedTemplate.h"
 #include "SkinEngine/ui/CSkin3DBuilder.h"
+#include "SkinEngine/ui/CSkinAttributeBuilder.h"
 #include "SkinEngine/ui/CSkinContinuousControlBuilder.h"
 #include "SkinEngine/ui/CSkinControlBuilder.h"
 #include "SkinEngine/ui/CSkinGraphBuilder.h"
@@ -65,6 +66,7 @@ CSkinUIElementsHandler::CSkinUIElementsHandler(Core::IMessageLog* log, CSkinPars
       mOpenListTarget(this),
       mState(CHandlerState::MakeDefault()),
       mMenus(std::make_unique<CSkinMenuBuilder>(*this)),
+      mAttributes(std::make_unique<CSkinAttributeBuilder>(*this)),
       mTextStyle(std::make_unique<CSkinTextStyleBuilder>(*this)),
       mLayout(std::make_unique<CSkinLayoutBuilder>(*this)),
       mContinuousControls(std::make_unique<CSkinContinuousControlBuilder>(*this)),
@@ -192,14 +194,7 @@ void CSkinUIElementsHandler::ReleaseItemFactories() {
 
 bool CSkinUIElementsHandler::BuildWidgets() {
   const bool result = mModelFactory.EndModelElement();
-  if (!mEmptyPointerStates.empty() && mLog != nullptr) {
-    std::string text =
-        "Controls without a picture for a state the pointer brings (they draw nothing then, and are "
-        "hit where their normal picture is): ";
-    for (std::size_t i = 0; i < mEmptyPointerStates.size(); ++i) text += (i > 0 ? "; " : "") + mEmptyPointerStates[i];
-    mLog->AddMessage(Core::kMessageWarning, text.c_str());
-  }
-  mEmptyPointerStates.clear();
+  mAttributes->ReportEmptyPointerStates();
   if (mState.layoutGroup != nullptr) mState.layoutGroup->EnableLayout(mEnableLayoutOnBuild);
   if (mLog != nullptr) mLog->AddMessage(Core::kMessageInfo, "Building widgets...");
   // Taken from the front one at a time: a view that is created may still withdraw a later entry.

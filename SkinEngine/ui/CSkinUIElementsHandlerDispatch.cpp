@@ -1,5 +1,6 @@
 // The element entries the tables name, each handed to the builder of its family.
 #include "SkinEngine/ui/CSkin3DBuilder.h"
+#include "SkinEngine/ui/CSkinAttributeBuilder.h"
 #include "SkinEngine/ui/CSkinContinuousControlBuilder.h"
 #include "SkinEngine/ui/CSkinControlBuilder.h"
 #include "SkinEngine/ui/CSkinGraphBuilder.h"
@@ -288,6 +289,121 @@ int CSkinUIElementsHandler::ReadPenStyle(const Attributes& attributes, const cha
 
 int CSkinUIElementsHandler::ReadDrawStyle(const Attributes& attributes, const char* prefix) {
   return CSkinTextStyleBuilder::ReadDrawStyle(attributes, prefix);
+}
+
+void CSkinUIElementsHandler::BindParamViewer(Core::TIConnect<const SkinObject::ConstParam>& viewer,
+                                             const Attributes& attributes) {
+  return mAttributes->BindParamViewer(viewer, attributes);
+}
+
+void CSkinUIElementsHandler::BindAction(Core::TIConnect<const DataModel::Objects::IConstAction>& target,
+                                        const Attributes& attributes) {
+  return mAttributes->BindAction(target, attributes);
+}
+
+void CSkinUIElementsHandler::BindSurface(Core::TIConnect<const SkinObject::ConstSurface>& target,
+                                         const Attributes& attributes, const char* prefix) {
+  return mAttributes->BindSurface(target, attributes, prefix);
+}
+
+void CSkinUIElementsHandler::BindParam(Core::TIConnect<SkinObject::Param>& target, const Attributes& attributes,
+                                       const char* prefix) {
+  return mAttributes->BindParam(target, attributes, prefix);
+}
+
+void CSkinUIElementsHandler::BindCurve(Core::TIConnect<const SkinObject::ConstCurve>& target,
+                                       const Attributes& attributes, const char* prefix) {
+  return mAttributes->BindCurve(target, attributes, prefix);
+}
+
+void CSkinUIElementsHandler::BindStringControl(Core::TIConnect<SkinObject::String>& target,
+                                               const Attributes& attributes, const char* prefix) {
+  return mAttributes->BindStringControl(target, attributes, prefix);
+}
+
+void CSkinUIElementsHandler::BindStringViewer(Core::TIConnect<const SkinObject::ConstString>& target,
+                                              const Attributes& attributes, const char* prefix) {
+  return mAttributes->BindStringViewer(target, attributes, prefix);
+}
+
+void CSkinUIElementsHandler::BindParamInfo(DataModel::Controls::CParamViewerConfig& target,
+                                           const Attributes& attributes, const char* prefix) {
+  return mAttributes->BindParamInfo(target, attributes, prefix);
+}
+
+bool CSkinUIElementsHandler::LoadStateImage(const Attributes& attributes, std::initializer_list<const char*> parts,
+                                            std::unique_ptr<Graphics::ISharedImage>& image,
+                                            std::unique_ptr<Graphics::ISharedBitmap>& mouseMask) {
+  return mAttributes->LoadStateImage(attributes, parts, image, mouseMask);
+}
+
+bool CSkinUIElementsHandler::LoadStateImage(const Attributes& attributes, const std::vector<const char*>& parts,
+                                            std::unique_ptr<Graphics::ISharedImage>& image,
+                                            std::unique_ptr<Graphics::ISharedBitmap>& mouseMask) {
+  return mAttributes->LoadStateImage(attributes, parts, image, mouseMask);
+}
+
+bool CSkinUIElementsHandler::LoadImageAttribute(const Attributes& attributes, const char* name,
+                                                std::unique_ptr<Graphics::ISharedImage>& image,
+                                                std::unique_ptr<Graphics::ISharedBitmap>& mouseMask) {
+  return mAttributes->LoadImageAttribute(attributes, name, image, mouseMask);
+}
+
+bool CSkinUIElementsHandler::LoadPushableImages(DataModel::GUIWidgets::CPushableImageWidgetGraphics& graphics,
+                                                const Attributes& attributes) {
+  return mAttributes->LoadPushableImages(graphics, attributes);
+}
+
+bool CSkinUIElementsHandler::ApplyViewerConfigAttributes(DataModel::Controls::IParamViewerConfig& config,
+                                                         const Attributes& attributes, const char* prefix) {
+  return mAttributes->ApplyViewerConfigAttributes(config, attributes, prefix);
+}
+
+bool CSkinUIElementsHandler::ApplyCurveViewerAttributes(DataModel::Controls::ICurveViewer& viewer,
+                                                        const Attributes& attributes, const char* prefix) {
+  return mAttributes->ApplyCurveViewerAttributes(viewer, attributes, prefix);
+}
+
+bool CSkinUIElementsHandler::ApplySurfaceViewerAttributes(DataModel::Controls::ISurfaceViewer& viewer,
+                                                          const Attributes& attributes, const char* prefix) {
+  return mAttributes->ApplySurfaceViewerAttributes(viewer, attributes, prefix);
+}
+
+bool CSkinUIElementsHandler::ApplyMeterAttributes(DataModel::Controls::IParamViewer& viewer,
+                                                  const Attributes& attributes) {
+  return mAttributes->ApplyMeterAttributes(viewer, attributes);
+}
+
+bool CSkinUIElementsHandler::ApplyControlAttributes(DataModel::Controls::CParamControl& control,
+                                                    const Attributes& attributes, const char* prefix) {
+  return mAttributes->ApplyControlAttributes(control, attributes, prefix);
+}
+
+bool CSkinUIElementsHandler::PublishPushed(DataModel::GUIWidgets::CPushableWidgetState& state,
+                                           const Attributes& attributes) {
+  return mAttributes->PublishPushed(state, attributes);
+}
+
+bool CSkinUIElementsHandler::AttachWidget(GUI::ILightWidget* widget, const Attributes& attributes, bool mouseDefault,
+                                          const Core::C2DSize& size, bool autoWidth, bool autoHeight, bool applySize) {
+  return mAttributes->AttachWidget(widget, attributes, mouseDefault, size, autoWidth, autoHeight, applySize);
+}
+
+bool CSkinUIElementsHandler::ApplyWidgetAttributes(GUI::CWidget& widget, const Attributes& attributes) {
+  return mAttributes->ApplyWidgetAttributes(widget, attributes);
+}
+
+bool CSkinUIElementsHandler::ApplyLightWidgetAttributes(GUI::ILightWidget& widget, const Attributes& attributes) {
+  return mAttributes->ApplyLightWidgetAttributes(widget, attributes);
+}
+
+float CSkinUIElementsHandler::ReadOpacity(const char* text) {
+  return CSkinAttributeBuilder::ReadOpacity(text);
+}
+
+void CSkinUIElementsHandler::NoteEmptyPointerStates(const Attributes& attributes, bool normal, bool hover, bool focus,
+                                                    bool pushed) {
+  return mAttributes->NoteEmptyPointerStates(attributes, normal, hover, focus, pushed);
 }
 
 }  // namespace Orvel::AppEngine
