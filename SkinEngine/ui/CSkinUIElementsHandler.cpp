@@ -12,6 +12,7 @@
 #include "SkinEngine/parser/IParsedTemplate.h"
 #include "SkinEngine/ui/CSkin3DBuilder.h"
 #include "SkinEngine/ui/CSkinAttributeBuilder.h"
+#include "SkinEngine/ui/CSkinCollectionBuilder.h"
 #include "SkinEngine/ui/CSkinContinuousControlBuilder.h"
 #include "SkinEngine/ui/CSkinControlBuilder.h"
 #include "SkinEngine/ui/CSkinGraphBuilder.h"
@@ -66,6 +67,7 @@ CSkinUIElementsHandler::CSkinUIElementsHandler(Core::IMessageLog* log, CSkinPars
       mOpenListTarget(this),
       mState(CHandlerState::MakeDefault()),
       mMenus(std::make_unique<CSkinMenuBuilder>(*this)),
+      mCollections(std::make_unique<CSkinCollectionBuilder>(*this)),
       mAttributes(std::make_unique<CSkinAttributeBuilder>(*this)),
       mTextStyle(std::make_unique<CSkinTextStyleBuilder>(*this)),
       mLayout(std::make_unique<CSkinLayoutBuilder>(*this)),
@@ -179,17 +181,9 @@ void CSkinUIElementsHandler::Clear() {
   mColors.clear();
   mFonts.clear();
   mMenus->Clear();
-  mCollectionStates.clear();
+  mCollections->ClearStates();
   ReleaseItemFactories();
   mModelFactory.Clean();
-}
-
-void CSkinUIElementsHandler::ReleaseItemFactories() {
-  for (CSkinUICollectionItemFactory* items : mItemFactories) {
-    items->SetRegistry(nullptr);
-    items->SetParentHandler(nullptr);
-  }
-  mItemFactories.clear();
 }
 
 bool CSkinUIElementsHandler::BuildWidgets() {
@@ -204,7 +198,7 @@ bool CSkinUIElementsHandler::BuildWidgets() {
     if (command != nullptr) command->Execute();
   }
   ReleaseItemFactories();
-  mCollectionStates.clear();
+  mCollections->ClearStates();
   return result;
 }
 
@@ -349,50 +343,6 @@ bool CSkinUIElementsHandler::Start3DObject(const Attributes& /*attributes*/) {
 bool CSkinUIElementsHandler::End3DObject() {
   SkinUIHandler::PopIfAny(mParents3D);
   return true;
-}
-
-bool CSkinUIElementsHandler::StartCollection(const Attributes& attributes) {
-  return mModelFactory.CreateCollection(attributes);
-}
-
-bool CSkinUIElementsHandler::EndCollection() {
-  CSkinUICollectionItemFactory* items = MakeItemFactory(false);
-  if (items == nullptr) return mModelFactory.EndCollection();
-  return mModelFactory.AttachCollectionItemFactory(items);
-}
-
-bool CSkinUIElementsHandler::StartForEach(const Attributes& attributes) {
-  return mModelFactory.CreateForEach(attributes);
-}
-
-bool CSkinUIElementsHandler::EndForEach() {
-  CSkinUICollectionItemFactory* items = MakeItemFactory(true);
-  if (items == nullptr) return mModelFactory.EndForEach();
-  return mModelFactory.AttachForEachItemFactory(items);
-}
-
-CSkinUICollectionItemFactory* CSkinUIElementsHandler::MakeItemFactory(bool forEach) {
-  // The items are built from the context at the collection's place.
-  CHandlerState state;
-  CaptureState(state);
-  mCollectionStates.push_back(state);
-  const bool pending = forEach ? mModelFactory.HasPendingForEach() : mModelFactory.HasPendingCollection();
-  if (!pending || mParser == nullptr || mSkinUI == nullptr) return nullptr;
-  Containers::CNamedAttributes* kept = nullptr;
-  IParsedTemplate* content = mParser->StopRecording(kept);
-  delete kept;
-  if (content == nullptr) return nullptr;
-  if (!forEach && !mModelFactory.ChargeCollection(*content)) {
-    delete content;
-    return nullptr;
-  }
-  auto* items = new CSkinUICollectionItemFactory(mSkinUI, content, mResources, state, *mParser);
-  // Items made while this skin builds open with its views; later ones open their own.
-  items->SetParentHandler(GetOpenList());
-  items->SetCustomWidgetSource(this);
-  items->SetRegistry(&mItemFactories);
-  mItemFactories.push_back(items);
-  return items;
 }
 
 // ---- pre-parse declarations

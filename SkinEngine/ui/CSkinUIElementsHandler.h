@@ -89,6 +89,7 @@ namespace Orvel::AppEngine {
 
 class CSkinParser;
 class CSkinMenuBuilder;
+class CSkinCollectionBuilder;
 class CSkinAttributeBuilder;
 class CSkinTextStyleBuilder;
 class CSkinLayoutBuilder;
@@ -231,7 +232,7 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   Core::IMessageLog* GetMessageLog() const { return mLog; }
   Graphics::CResourcesManager* GetResourcesManager() const { return mResources; }
   // The states captured at the collections' places, for their item factories.
-  const std::vector<CHandlerState>& GetCollectionStates() const { return mCollectionStates; }
+  const std::vector<CHandlerState>& GetCollectionStates() const;
 
   bool LoadFont(const Attributes& attributes);
   bool StartRow(const Attributes& attributes);
@@ -257,10 +258,6 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool EndCollection();
   bool StartForEach(const Attributes& attributes);
   bool EndForEach();
-  // The UI item factory for the collection that just ended, from its recorded content; null (the recording left
-  // to the model factory) when no collection of that kind waits for one or there is no skin UI to build into.
-  CSkinUICollectionItemFactory* MakeItemFactory(bool forEach);
-  // Lets the factories made during this build go: later items open their own views.
   void ReleaseItemFactories();
 
   bool CreateCurveGraph(const Attributes& attributes);
@@ -417,9 +414,6 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   GUI::IWidget* mPreviousNative = nullptr;
   GUI::ILightWidget* mPreviousLight = nullptr;
   std::deque<COpenEntry> mOpenList;
-  std::vector<CHandlerState> mCollectionStates;
-  // Made during this build and owned by their collections; each takes itself off this list when deleted first.
-  std::vector<CSkinUICollectionItemFactory*> mItemFactories;
   Core::IMessageLog* mLog;
   Graphics::CResourcesManager* mResources;
   ISkinUI* mSkinUI;
@@ -432,6 +426,7 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool mPreParsePass = false;
   // The element families, made last: they copy the shared pieces above.
   std::unique_ptr<CSkinMenuBuilder> mMenus;
+  std::unique_ptr<CSkinCollectionBuilder> mCollections;
   std::unique_ptr<CSkinAttributeBuilder> mAttributes;
   std::unique_ptr<CSkinTextStyleBuilder> mTextStyle;
   std::unique_ptr<CSkinLayoutBuilder> mLayout;

@@ -1,6 +1,7 @@
 // The element entries the tables name, each handed to the builder of its family.
 #include "SkinEngine/ui/CSkin3DBuilder.h"
 #include "SkinEngine/ui/CSkinAttributeBuilder.h"
+#include "SkinEngine/ui/CSkinCollectionBuilder.h"
 #include "SkinEngine/ui/CSkinContinuousControlBuilder.h"
 #include "SkinEngine/ui/CSkinControlBuilder.h"
 #include "SkinEngine/ui/CSkinGraphBuilder.h"
@@ -404,6 +405,30 @@ float CSkinUIElementsHandler::ReadOpacity(const char* text) {
 void CSkinUIElementsHandler::NoteEmptyPointerStates(const Attributes& attributes, bool normal, bool hover, bool focus,
                                                     bool pushed) {
   return mAttributes->NoteEmptyPointerStates(attributes, normal, hover, focus, pushed);
+}
+
+bool CSkinUIElementsHandler::StartCollection(const Attributes& attributes) {
+  return mCollections->StartCollection(attributes);
+}
+
+bool CSkinUIElementsHandler::EndCollection() {
+  return mCollections->EndCollection();
+}
+
+bool CSkinUIElementsHandler::StartForEach(const Attributes& attributes) {
+  return mCollections->StartForEach(attributes);
+}
+
+bool CSkinUIElementsHandler::EndForEach() {
+  return mCollections->EndForEach();
+}
+
+void CSkinUIElementsHandler::ReleaseItemFactories() {
+  return mCollections->ReleaseItemFactories();
+}
+
+const std::vector<CSkinUIElementsHandler::CHandlerState>& CSkinUIElementsHandler::GetCollectionStates() const {
+  return mCollections->GetCollectionStates();
 }
 
 }  // namespace Orvel::AppEngine
