@@ -10,6 +10,10 @@
 // without touching the containers. Every element is balanced, so children see their element as container, group
 // and style; after a malformed file Clear empties what the missing ends left.
 //
+// The elements are built by one builder per family (layout, text styles, attributes, controls, continuous
+// controls, graphs, texts, menus, 3D, collections; CSkin*Builder.h), which the handler owns and hands each element
+// to; the builders share the context and the open list kept here.
+//
 // GUI thread only. Skin files are untrusted: every handler survives any attribute values.
 #include <cstdint>
 #include <deque>
@@ -186,6 +190,7 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   void SetEnableLayoutOnBuild(bool enable) { mEnableLayoutOnBuild = enable; }
   bool StartCollectionItem(const Attributes& attributes);
 
+  // Context.
   bool PushTextStyle(const Attributes& attributes);
   void PushLayoutGroup(Layout::ILayoutCell* cell) { mLayoutGroups.push_back(cell); }
   void PushTable(Layout::CTableLayoutCell* table) { mTables.push_back(table); }
@@ -234,7 +239,20 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   // The states captured at the collections' places, for their item factories.
   const std::vector<CHandlerState>& GetCollectionStates() const;
 
+  // The context protocol alone: elements without a builder of their own, the 3D view's and objects' parents.
+  bool StartWidgetElement(const Attributes& attributes);
+  bool EndReturnTrue();
+  bool StartView3D(const Attributes& attributes);
+  bool EndView3D();
+  bool Start3DObject(const Attributes& attributes);
+  bool End3DObject();
+
+  // Parse-pass elements and the helpers other builders and callers use, each handed to the builder of its
+  // family (CSkin*Builder.h, which say what they do).
+  // Layout: CSkinLayoutBuilder; fonts and tooltips: CSkinTextStyleBuilder; menus: CSkinMenuBuilder;
+  // collections: CSkinCollectionBuilder.
   bool LoadFont(const Attributes& attributes);
+  bool StartTooltip(const Attributes& attributes);
   bool StartRow(const Attributes& attributes);
   bool StartColumn(const Attributes& attributes);
   bool StartLayerStack(const Attributes& attributes);
@@ -244,22 +262,16 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool EndTable();
   bool StartTableRow(const Attributes& attributes);
   bool EndTableRow();
-  bool StartWidgetElement(const Attributes& attributes);
-  bool StartTooltip(const Attributes& attributes);
-  bool EndReturnTrue();
   bool StartPopupMenu(const Attributes& attributes);
   bool EndPopupMenu();
   bool StartMenuItem(const Attributes& attributes);
-  bool StartView3D(const Attributes& attributes);
-  bool EndView3D();
-  bool Start3DObject(const Attributes& attributes);
-  bool End3DObject();
   bool StartCollection(const Attributes& attributes);
   bool EndCollection();
   bool StartForEach(const Attributes& attributes);
   bool EndForEach();
   void ReleaseItemFactories();
 
+  // Graphs: CSkinGraphBuilder; texts, images and edit boxes: CSkinTextBuilder; 3D: CSkin3DBuilder.
   bool CreateCurveGraph(const Attributes& attributes);
   bool CreateXYCurvesGraph(const Attributes& attributes);
   bool CreateCurveOverTimeColorMap(const Attributes& attributes);
@@ -297,7 +309,7 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool PreParseMenuItemIds(const Attributes& attributes);
   bool PreParseView3D(const Attributes& attributes);
 
-  // ---- Text style, fonts, cursors and tooltips (CSkinUIElementsHandlerTextStyle.cpp).
+  // Text styles, fonts, cursors, tooltips, pen and draw styles: CSkinTextStyleBuilder.
   // Font sides read from skins stay within this many pixels either way (a negative side is kept as written).
   static constexpr int kMaxFontSide = 1000;
   void ApplyFontAttributes(Graphics::IFontDescription& font, const Attributes& attributes) const;
@@ -309,7 +321,7 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   static int ReadPenStyle(const Attributes& attributes, const char* name);
   static int ReadDrawStyle(const Attributes& attributes, const char* prefix);
 
-  // ---- Bindings by id (CSkinUIElementsHandlerBindings.cpp). Each queues a connection that runs when the model
+  // Bindings by id, state images, parameter-widget groups, attachment: CSkinAttributeBuilder.
   void BindParamViewer(Core::TIConnect<const SkinObject::ConstParam>& viewer, const Attributes& attributes);
   void BindAction(Core::TIConnect<const DataModel::Objects::IConstAction>& target, const Attributes& attributes);
   void BindSurface(Core::TIConnect<const SkinObject::ConstSurface>& target, const Attributes& attributes,
@@ -322,7 +334,6 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
                         const char* prefix);
   void BindParamInfo(DataModel::Controls::CParamViewerConfig& target, const Attributes& attributes, const char* prefix);
 
-  // ---- State images (CSkinUIElementsHandlerImages.cpp). The attribute named by the joined parts, with its
   bool LoadStateImage(const Attributes& attributes, std::initializer_list<const char*> parts,
                       std::unique_ptr<Graphics::ISharedImage>& image,
                       std::unique_ptr<Graphics::ISharedBitmap>& mouseMask);
@@ -334,7 +345,6 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
                           std::unique_ptr<Graphics::ISharedBitmap>& mouseMask);
   bool LoadPushableImages(DataModel::GUIWidgets::CPushableImageWidgetGraphics& graphics, const Attributes& attributes);
 
-  // ---- Parameter-widget groups (CSkinUIElementsHandlerParamGroups.cpp). Every attribute name is read after the
   bool ApplyViewerConfigAttributes(DataModel::Controls::IParamViewerConfig& config, const Attributes& attributes,
                                    const char* prefix);
   bool ApplyCurveViewerAttributes(DataModel::Controls::ICurveViewer& viewer, const Attributes& attributes,
@@ -346,6 +356,7 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
                               const char* prefix);
   bool PublishPushed(DataModel::GUIWidgets::CPushableWidgetState& state, const Attributes& attributes);
 
+  // Layout cells: CSkinLayoutBuilder.
   bool ApplyLayoutOptionsAttributes(Layout::ILayoutOptions& options, const Attributes& attributes);
   GUI::CLightWidgetLayoutCell* CreateLightWidgetLayoutCell(GUI::ILightWidget* widget, const Attributes& attributes,
                                                            const Core::C2DSize& size, bool autoWidth, bool autoHeight,
@@ -353,14 +364,13 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   GUI::CWidgetLayoutCell* CreateWidgetLayoutCell(GUI::IWidget* widget, const Attributes& attributes,
                                                  const Core::C2DSize& size, bool autoWidth, bool autoHeight,
                                                  bool applySize);
-  // ---- Common widget attributes and attachment (CSkinUIElementsHandlerAttach.cpp).
   bool AttachWidget(GUI::ILightWidget* widget, const Attributes& attributes, bool mouseDefault,
                     const Core::C2DSize& size, bool autoWidth, bool autoHeight, bool applySize);
   bool ApplyWidgetAttributes(GUI::CWidget& widget, const Attributes& attributes);
   bool ApplyLightWidgetAttributes(GUI::ILightWidget& widget, const Attributes& attributes);
   static float ReadOpacity(const char* text);
 
-  // ---- Image parameter controls and continuous controls (CSkinUIElementsHandlerControls.cpp,
+  // Parameter controls (CSkinControlBuilder) and continuous controls (CSkinContinuousControlBuilder).
   bool CreateImageParamButton(const Attributes& attributes);
   bool CreateImageParamToggleSwitch(const Attributes& attributes);
   bool CreateImageParamMenuButton(const Attributes& attributes);
@@ -381,6 +391,7 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool CreateInvisibleActionButton(const Attributes& attributes);
   static Core::C2DSize ComputeLinearMeterSize(const DataModel::GUIWidgets::CLinearMeterGraphicsBase& graphics);
   static Core::C2DSize ComputeLinearSliderSize(const DataModel::GUIWidgets::CLinearMeterGraphicsBase& graphics);
+  // State images of the controls, templates on the target (CSkinUIElementsHandlerControlSupport.h).
   // The picture named by the joined parts into the target's entry state (SetImage, or SetAlphaImage when the
   // picture has alpha); a name that gives no picture leaves the entry as it was.
   template <class Target>
