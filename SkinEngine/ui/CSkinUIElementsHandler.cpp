@@ -10,6 +10,16 @@
 #include "SkinEngine/model/OpenCommands.h"
 #include "SkinEngine/parser/CSkinParser.h"
 #include "SkinEngine/parser/IParsedTemplate.h"
+#include "SkinEngine/ui/CSkin3DBuilder.h"
+#include "SkinEngine/ui/CSkinAttributeBuilder.h"
+#include "SkinEngine/ui/CSkinCollectionBuilder.h"
+#include "SkinEngine/ui/CSkinContinuousControlBuilder.h"
+#include "SkinEngine/ui/CSkinControlBuilder.h"
+#include "SkinEngine/ui/CSkinGraphBuilder.h"
+#include "SkinEngine/ui/CSkinLayoutBuilder.h"
+#include "SkinEngine/ui/CSkinMenuBuilder.h"
+#include "SkinEngine/ui/CSkinTextBuilder.h"
+#include "SkinEngine/ui/CSkinTextStyleBuilder.h"
 #include "SkinEngine/ui/CSkinUICollectionItemFactory.h"
 #include "SkinEngine/ui/ISkinUI.h"
 #include "SkinEngine/ui/SkinCustomActions.h"
@@ -55,7 +65,17 @@ CSkinUIElementsHandler::CSkinUIElementsHandler(Core::IMessageLog* log, CSkinPars
       mModelFactory(log, parser, &skinUI->GetSkinModel(), nullptr, nullptr),
       mParentSkinUI(parentSkinUI),
       mOpenListTarget(this),
-      mState(CHandlerState::MakeDefault()) {
+      mState(CHandlerState::MakeDefault()),
+      mMenus(std::make_unique<CSkinMenuBuilder>(*this)),
+      mCollections(std::make_unique<CSkinCollectionBuilder>(*this)),
+      mAttributes(std::make_unique<CSkinAttributeBuilder>(*this)),
+      mTextStyle(std::make_unique<CSkinTextStyleBuilder>(*this)),
+      mLayout(std::make_unique<CSkinLayoutBuilder>(*this)),
+      mContinuousControls(std::make_unique<CSkinContinuousControlBuilder>(*this)),
+      mControls(std::make_unique<CSkinControlBuilder>(*this)),
+      mTexts(std::make_unique<CSkinTextBuilder>(*this)),
+      mGraphs(std::make_unique<CSkinGraphBuilder>(*this)),
+      m3D(std::make_unique<CSkin3DBuilder>(*this)) {
   if (parentSkinUI != nullptr) mModelFactory.SetSecondModel(&parentSkinUI->GetSkinModel());
   Clear();
   RegisterSkinCustomActions(mModelFactory);
@@ -160,30 +180,15 @@ void CSkinUIElementsHandler::Clear() {
   mContainers.clear();
   mColors.clear();
   mFonts.clear();
-  mCurrentPopupMenu = nullptr;
-  mCollectionStates.clear();
+  mMenus->Clear();
+  mCollections->ClearStates();
   ReleaseItemFactories();
   mModelFactory.Clean();
 }
 
-void CSkinUIElementsHandler::ReleaseItemFactories() {
-  for (CSkinUICollectionItemFactory* items : mItemFactories) {
-    items->SetRegistry(nullptr);
-    items->SetParentHandler(nullptr);
-  }
-  mItemFactories.clear();
-}
-
 bool CSkinUIElementsHandler::BuildWidgets() {
   const bool result = mModelFactory.EndModelElement();
-  if (!mEmptyPointerStates.empty() && mLog != nullptr) {
-    std::string text =
-        "Controls without a picture for a state the pointer brings (they draw nothing then, and are "
-        "hit where their normal picture is): ";
-    for (std::size_t i = 0; i < mEmptyPointerStates.size(); ++i) text += (i > 0 ? "; " : "") + mEmptyPointerStates[i];
-    mLog->AddMessage(Core::kMessageWarning, text.c_str());
-  }
-  mEmptyPointerStates.clear();
+  mAttributes->ReportEmptyPointerStates();
   if (mState.layoutGroup != nullptr) mState.layoutGroup->EnableLayout(mEnableLayoutOnBuild);
   if (mLog != nullptr) mLog->AddMessage(Core::kMessageInfo, "Building widgets...");
   // Taken from the front one at a time: a view that is created may still withdraw a later entry.
@@ -193,7 +198,7 @@ bool CSkinUIElementsHandler::BuildWidgets() {
     if (command != nullptr) command->Execute();
   }
   ReleaseItemFactories();
-  mCollectionStates.clear();
+  mCollections->ClearStates();
   return result;
 }
 
@@ -338,50 +343,6 @@ bool CSkinUIElementsHandler::Start3DObject(const Attributes& /*attributes*/) {
 bool CSkinUIElementsHandler::End3DObject() {
   SkinUIHandler::PopIfAny(mParents3D);
   return true;
-}
-
-bool CSkinUIElementsHandler::StartCollection(const Attributes& attributes) {
-  return mModelFactory.CreateCollection(attributes);
-}
-
-bool CSkinUIElementsHandler::EndCollection() {
-  CSkinUICollectionItemFactory* items = MakeItemFactory(false);
-  if (items == nullptr) return mModelFactory.EndCollection();
-  return mModelFactory.AttachCollectionItemFactory(items);
-}
-
-bool CSkinUIElementsHandler::StartForEach(const Attributes& attributes) {
-  return mModelFactory.CreateForEach(attributes);
-}
-
-bool CSkinUIElementsHandler::EndForEach() {
-  CSkinUICollectionItemFactory* items = MakeItemFactory(true);
-  if (items == nullptr) return mModelFactory.EndForEach();
-  return mModelFactory.AttachForEachItemFactory(items);
-}
-
-CSkinUICollectionItemFactory* CSkinUIElementsHandler::MakeItemFactory(bool forEach) {
-  // The items are built from the context at the collection's place.
-  CHandlerState state;
-  CaptureState(state);
-  mCollectionStates.push_back(state);
-  const bool pending = forEach ? mModelFactory.HasPendingForEach() : mModelFactory.HasPendingCollection();
-  if (!pending || mParser == nullptr || mSkinUI == nullptr) return nullptr;
-  Containers::CNamedAttributes* kept = nullptr;
-  IParsedTemplate* content = mParser->StopRecording(kept);
-  delete kept;
-  if (content == nullptr) return nullptr;
-  if (!forEach && !mModelFactory.ChargeCollection(*content)) {
-    delete content;
-    return nullptr;
-  }
-  auto* items = new CSkinUICollectionItemFactory(mSkinUI, content, mResources, state, *mParser);
-  // Items made while this skin builds open with its views; later ones open their own.
-  items->SetParentHandler(GetOpenList());
-  items->SetCustomWidgetSource(this);
-  items->SetRegistry(&mItemFactories);
-  mItemFactories.push_back(items);
-  return items;
 }
 
 // ---- pre-parse declarations

@@ -10,6 +10,10 @@
 // without touching the containers. Every element is balanced, so children see their element as container, group
 // and style; after a malformed file Clear empties what the missing ends left.
 //
+// The elements are built by one builder per family (layout, text styles, attributes, controls, continuous
+// controls, graphs, texts, menus, 3D, collections; CSkin*Builder.h), which the handler owns and hands each element
+// to; the builders share the context and the open list kept here.
+//
 // GUI thread only. Skin files are untrusted: every handler survives any attribute values.
 #include <cstdint>
 #include <deque>
@@ -88,6 +92,16 @@ class CGroupLayoutCell;
 namespace Orvel::AppEngine {
 
 class CSkinParser;
+class CSkinMenuBuilder;
+class CSkinCollectionBuilder;
+class CSkinAttributeBuilder;
+class CSkinTextStyleBuilder;
+class CSkinLayoutBuilder;
+class CSkinContinuousControlBuilder;
+class CSkinControlBuilder;
+class CSkinTextBuilder;
+class CSkinGraphBuilder;
+class CSkin3DBuilder;
 class CSkinUICollectionItemFactory;
 class ISkinUI;
 
@@ -180,6 +194,16 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool PushTextStyle(const Attributes& attributes);
   void PushLayoutGroup(Layout::ILayoutCell* cell) { mLayoutGroups.push_back(cell); }
   void PushTable(Layout::CTableLayoutCell* table) { mTables.push_back(table); }
+  void PushFont(FontPtr font) { mFonts.push_back(std::move(font)); }
+  void PushTextColor(std::uint32_t color) { mColors.push_back(color); }
+  void PopTable() {
+    if (!mTables.empty()) mTables.pop_back();
+  }
+  // The font and colour alone (a table row keeps its cell).
+  void PopTextStyle() {
+    if (!mFonts.empty()) mFonts.pop_back();
+    if (!mColors.empty()) mColors.pop_back();
+  }
   void Push3DParent(GUI::OpenGL::I3DObject* parent) { mParents3D.push_back(parent); }
   // One of the two is set: the native container, or the light one.
   void PushContainer(GUI::IWidget* native, GUI::ILightWidget* light) { mContainers.emplace_back(native, light); }
@@ -213,10 +237,22 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   Core::IMessageLog* GetMessageLog() const { return mLog; }
   Graphics::CResourcesManager* GetResourcesManager() const { return mResources; }
   // The states captured at the collections' places, for their item factories.
-  const std::vector<CHandlerState>& GetCollectionStates() const { return mCollectionStates; }
+  const std::vector<CHandlerState>& GetCollectionStates() const;
 
-  // Element handlers of the parse pass. Builders of later elements stand in with the context protocol alone.
+  // The context protocol alone: elements without a builder of their own, the 3D view's and objects' parents.
+  bool StartWidgetElement(const Attributes& attributes);
+  bool EndReturnTrue();
+  bool StartView3D(const Attributes& attributes);
+  bool EndView3D();
+  bool Start3DObject(const Attributes& attributes);
+  bool End3DObject();
+
+  // Parse-pass elements and the helpers other builders and callers use, each handed to the builder of its
+  // family (CSkin*Builder.h, which say what they do).
+  // Layout: CSkinLayoutBuilder; fonts and tooltips: CSkinTextStyleBuilder; menus: CSkinMenuBuilder;
+  // collections: CSkinCollectionBuilder.
   bool LoadFont(const Attributes& attributes);
+  bool StartTooltip(const Attributes& attributes);
   bool StartRow(const Attributes& attributes);
   bool StartColumn(const Attributes& attributes);
   bool StartLayerStack(const Attributes& attributes);
@@ -226,27 +262,16 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool EndTable();
   bool StartTableRow(const Attributes& attributes);
   bool EndTableRow();
-  bool StartWidgetElement(const Attributes& attributes);
-  bool StartTooltip(const Attributes& attributes);
-  bool EndReturnTrue();
   bool StartPopupMenu(const Attributes& attributes);
   bool EndPopupMenu();
   bool StartMenuItem(const Attributes& attributes);
-  bool StartView3D(const Attributes& attributes);
-  bool EndView3D();
-  bool Start3DObject(const Attributes& attributes);
-  bool End3DObject();
   bool StartCollection(const Attributes& attributes);
   bool EndCollection();
   bool StartForEach(const Attributes& attributes);
   bool EndForEach();
-  // The UI item factory for the collection that just ended, from its recorded content; null (the recording left
-  // to the model factory) when no collection of that kind waits for one or there is no skin UI to build into.
-  CSkinUICollectionItemFactory* MakeItemFactory(bool forEach);
-  // Lets the factories made during this build go: later items open their own views.
   void ReleaseItemFactories();
 
-  // Graph, scale, text, image, edit-box and 3D elements. Their ends: EndWidgetElement, EndView3D, End3DObject.
+  // Graphs: CSkinGraphBuilder; texts, images and edit boxes: CSkinTextBuilder; 3D: CSkin3DBuilder.
   bool CreateCurveGraph(const Attributes& attributes);
   bool CreateXYCurvesGraph(const Attributes& attributes);
   bool CreateCurveOverTimeColorMap(const Attributes& attributes);
@@ -263,16 +288,10 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool CreateImageGroupBox(const Attributes& attributes);
   bool CreateTextEditBox(const Attributes& attributes);
   bool CreateParamTextEditBox(const Attributes& attributes);
-  // Colours, border, font, commit mode and size of an edit box, then its native attachment.
-  bool ReadTextEditBoxAttributes(GUI::Widgets::CTextEditBoxBase& box, const Attributes& attributes);
   bool CreateView3D(const Attributes& attributes);
   bool CreateGrid3D(const Attributes& attributes);
   bool CreateXYCurves3D(const Attributes& attributes);
   bool CreateColorSurface3D(const Attributes& attributes);
-  // Opacity (unclamped), visibility, position, then the object's publications.
-  bool Apply3DObjectAttributes(GUI::OpenGL::I3DObject& object, const Attributes& attributes);
-  // Queues the native widget's open under the current parent, hands it to the skin UI data and makes it the
-  // container of the element's children.
   bool AttachNativeWidget(GUI::ICreatableWidget* widget, const Attributes& attributes, Core::C2DSize size,
                           bool autoWidth, bool autoHeight, bool applySize);
 
@@ -290,27 +309,19 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool PreParseMenuItemIds(const Attributes& attributes);
   bool PreParseView3D(const Attributes& attributes);
 
-  // ---- Text style, fonts, cursors and tooltips (CSkinUIElementsHandlerTextStyle.cpp).
+  // Text styles, fonts, cursors, tooltips, pen and draw styles: CSkinTextStyleBuilder.
   // Font sides read from skins stay within this many pixels either way (a negative side is kept as written).
   static constexpr int kMaxFontSide = 1000;
   void ApplyFontAttributes(Graphics::IFontDescription& font, const Attributes& attributes) const;
-  // The current font and colour, transparent, "fit_text", line and alignment attributes.
   bool ApplyTextAttributes(Graphics::CTextDrawer& drawer, const Attributes& attributes) const;
-  // A new cursor owned by the caller, or null (the widget keeps its cursor): "system::" and a name of
-  // GetSystemCursorKind, else a cursor file of the skin.
   GUI::CCursor* ReadCursorAttribute(const Attributes& attributes) const;
-  // The kind of a system cursor name (exact, case included), -1 for an unknown one.
   static int GetSystemCursorKind(const char* name);
   void ApplyTooltipAttributes(GUI::Widgets::CTooltipBase& tooltip, const Attributes& attributes);
   bool StartParamTooltip(const Attributes& attributes);
-  // 0 solid, 1 "dash", 2 "dot", 3 "dash_dot", 4 "dash_dot_dot".
   static int ReadPenStyle(const Attributes& attributes, const char* name);
-  // prefix + "draw_style": 0 "points", 1 "wireframe", else 2 (filled).
   static int ReadDrawStyle(const Attributes& attributes, const char* prefix);
 
-  // ---- Bindings by id (CSkinUIElementsHandlerBindings.cpp). Each queues a connection that runs when the model
-  // is linked (an absent id is reported then, as an empty one) and leaves the target on the model's "not found"
-  // object of its kind until then, and again when the skin disconnects. A null prefix is "".
+  // Bindings by id, state images, parameter-widget groups, attachment: CSkinAttributeBuilder.
   void BindParamViewer(Core::TIConnect<const SkinObject::ConstParam>& viewer, const Attributes& attributes);
   void BindAction(Core::TIConnect<const DataModel::Objects::IConstAction>& target, const Attributes& attributes);
   void BindSurface(Core::TIConnect<const SkinObject::ConstSurface>& target, const Attributes& attributes,
@@ -323,10 +334,6 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
                         const char* prefix);
   void BindParamInfo(DataModel::Controls::CParamViewerConfig& target, const Attributes& attributes, const char* prefix);
 
-  // ---- State images (CSkinUIElementsHandlerImages.cpp). The attribute named by the joined parts, with its
-  // "_mask" (an alpha picture) and "_mouse_mask" (where the widget takes the mouse; without one an image with
-  // alpha uses its own alpha). Files resolve inside the skin's folders; a named file that gives no picture warns
-  // once, naming element, attribute and path, and leaves its part empty. Answers whether the image has alpha.
   bool LoadStateImage(const Attributes& attributes, std::initializer_list<const char*> parts,
                       std::unique_ptr<Graphics::ISharedImage>& image,
                       std::unique_ptr<Graphics::ISharedBitmap>& mouseMask);
@@ -336,12 +343,8 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool LoadImageAttribute(const Attributes& attributes, const char* name,
                           std::unique_ptr<Graphics::ISharedImage>& image,
                           std::unique_ptr<Graphics::ISharedBitmap>& mouseMask);
-  // "image" and its "_disabled", "_hover", "_focus", "_pushed" forms into states 1, 0, 3, 2, 4; then the drawer
-  // takes the size of its images.
   bool LoadPushableImages(DataModel::GUIWidgets::CPushableImageWidgetGraphics& graphics, const Attributes& attributes);
 
-  // ---- Parameter-widget groups (CSkinUIElementsHandlerParamGroups.cpp). Every attribute name is read after the
-  // prefix (null: ""), and publications are named id "." prefix word. False when the model refused a name.
   bool ApplyViewerConfigAttributes(DataModel::Controls::IParamViewerConfig& config, const Attributes& attributes,
                                    const char* prefix);
   bool ApplyCurveViewerAttributes(DataModel::Controls::ICurveViewer& viewer, const Attributes& attributes,
@@ -351,51 +354,23 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool ApplyMeterAttributes(DataModel::Controls::IParamViewer& viewer, const Attributes& attributes);
   bool ApplyControlAttributes(DataModel::Controls::CParamControl& control, const Attributes& attributes,
                               const char* prefix);
-  bool PublishControlValue(DataModel::Controls::CParamControl& control, const Attributes& attributes,
-                           const char* prefix);
   bool PublishPushed(DataModel::GUIWidgets::CPushableWidgetState& state, const Attributes& attributes);
 
-  // Layout cells. Every cell is placed in the enclosing group (PlaceCell) with the element's options, takes its
-  // own alignment, display, offset and margins (ApplyCellAttributes), a group also its reflow
-  // (ApplyGroupAttributes); each group publishes what the skin asks of it under the element's "id".
-  // layoutType: 0 row, 1 column, 2 layer stack.
-  bool BuildGroupElement(const Attributes& attributes, int layoutType);
-  // Adds the cell to the enclosing group (which owns it) and pushes it as the group of the nested elements.
-  bool PlaceCell(Layout::ILayoutCell* cell, const Attributes& attributes);
+  // Layout cells: CSkinLayoutBuilder.
   bool ApplyLayoutOptionsAttributes(Layout::ILayoutOptions& options, const Attributes& attributes);
-  bool ApplyCellAttributes(Layout::IGroupLayoutCell& cell, const Attributes& attributes);
-  bool ApplyGroupAttributes(Layout::CGroupLayoutCell& group, const Attributes& attributes);
-  // The cell a widget element sits in, placed and pushed; the given size is applied when applySize is set and
-  // the size is not wholly automatic. Null when a group failed or "<id>.visible" was refused (the cell stays
-  // placed).
   GUI::CLightWidgetLayoutCell* CreateLightWidgetLayoutCell(GUI::ILightWidget* widget, const Attributes& attributes,
                                                            const Core::C2DSize& size, bool autoWidth, bool autoHeight,
                                                            bool applySize);
   GUI::CWidgetLayoutCell* CreateWidgetLayoutCell(GUI::IWidget* widget, const Attributes& attributes,
                                                  const Core::C2DSize& size, bool autoWidth, bool autoHeight,
                                                  bool applySize);
-  // ---- Common widget attributes and attachment (CSkinUIElementsHandlerAttach.cpp).
-  // Places a built widget: in a light-mode skin inside the current light container, else (or with
-  // "system_widget" "true") in a native view of its own; gives it its layout cell, applies the common attributes
-  // and makes it the container of the nested elements (EndWidgetElement pops it). mouseDefault: controls take the
-  // mouse unless "mouse_sensitive" is "false", viewers only when it is "true". False when an attribute group
-  // failed or no cell was made. The widget is owned from here on, whatever the result.
   bool AttachWidget(GUI::ILightWidget* widget, const Attributes& attributes, bool mouseDefault,
                     const Core::C2DSize& size, bool autoWidth, bool autoHeight, bool applySize);
-  // The native half of AttachWidget: cell, deferred opening, container.
-  bool AttachAdapter(GUI::CLightWidgetAdapter* adapter, const Attributes& attributes, const Core::C2DSize& size,
-                     bool autoWidth, bool autoHeight, bool applySize);
-  // "cursor", "visible", "auto_focus", the buffer mode, asynchronous redraw at high refresh, "enabled",
-  // "opacity", then the id's ".mouse_over", ".focus" and ".opacity" (the first refusal stops them).
   bool ApplyWidgetAttributes(GUI::CWidget& widget, const Attributes& attributes);
-  // The same without buffer mode and redraw; "buffered" (else "anti_flicker") "true" buffers the widget.
   bool ApplyLightWidgetAttributes(GUI::ILightWidget& widget, const Attributes& attributes);
-  // "opacity": a number, or a percentage when it holds '%'; clamped into [0, 1]; 1 for NaN and infinities.
   static float ReadOpacity(const char* text);
 
-  // ---- Image parameter controls and continuous controls (CSkinUIElementsHandlerControls.cpp,
-  // CSkinUIElementsHandlerContinuousControls.cpp). Each builds its widget on the model's "not found" objects,
-  // binds it by id, applies its groups and images and attaches it; the answer is the AND of those steps.
+  // Parameter controls (CSkinControlBuilder) and continuous controls (CSkinContinuousControlBuilder).
   bool CreateImageParamButton(const Attributes& attributes);
   bool CreateImageParamToggleSwitch(const Attributes& attributes);
   bool CreateImageParamMenuButton(const Attributes& attributes);
@@ -414,9 +389,9 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool CreateXYZParamScratchPad(const Attributes& attributes);
   bool CreateImageActionButton(const Attributes& attributes);
   bool CreateInvisibleActionButton(const Attributes& attributes);
-  // The smallest size holding the track and the thumb at both ends of its travel.
   static Core::C2DSize ComputeLinearMeterSize(const DataModel::GUIWidgets::CLinearMeterGraphicsBase& graphics);
   static Core::C2DSize ComputeLinearSliderSize(const DataModel::GUIWidgets::CLinearMeterGraphicsBase& graphics);
+  // State images of the controls, templates on the target (CSkinUIElementsHandlerControlSupport.h).
   // The picture named by the joined parts into the target's entry state (SetImage, or SetAlphaImage when the
   // picture has alpha); a name that gives no picture leaves the entry as it was.
   template <class Target>
@@ -429,8 +404,6 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   // "_pushed" companions.
   template <class Target>
   void LoadPushableStateImages(Target& target, const Attributes& attributes, const char* name);
-  // Remembers the current element when it has a normal picture but none for a state the pointer brings (hover,
-  // focus, pushed): it draws nothing then. BuildWidgets names every such element of the skin in one warning.
   void NoteEmptyPointerStates(const Attributes& attributes, bool normal, bool hover, bool focus, bool pushed);
 
  private:
@@ -451,11 +424,7 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   std::vector<std::uint32_t> mColors;
   GUI::IWidget* mPreviousNative = nullptr;
   GUI::ILightWidget* mPreviousLight = nullptr;
-  GUI::CPopupMenu* mCurrentPopupMenu = nullptr;
   std::deque<COpenEntry> mOpenList;
-  std::vector<CHandlerState> mCollectionStates;
-  // Made during this build and owned by their collections; each takes itself off this list when deleted first.
-  std::vector<CSkinUICollectionItemFactory*> mItemFactories;
   Core::IMessageLog* mLog;
   Graphics::CResourcesManager* mResources;
   ISkinUI* mSkinUI;
@@ -466,10 +435,17 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   CHandlerState mState;
   std::vector<std::unique_ptr<CCustomWidgetParser>> mCustomWidgets;
   bool mPreParsePass = false;
-  // Elements noted by NoteEmptyPointerStates, each with the states it lacks.
-  std::vector<std::string> mEmptyPointerStates;
-  // The base of every tooltip's font, made with the first tooltip.
-  std::shared_ptr<Graphics::CFont> mTooltipBaseFont;
+  // The element families, made last: they copy the shared pieces above.
+  std::unique_ptr<CSkinMenuBuilder> mMenus;
+  std::unique_ptr<CSkinCollectionBuilder> mCollections;
+  std::unique_ptr<CSkinAttributeBuilder> mAttributes;
+  std::unique_ptr<CSkinTextStyleBuilder> mTextStyle;
+  std::unique_ptr<CSkinLayoutBuilder> mLayout;
+  std::unique_ptr<CSkinContinuousControlBuilder> mContinuousControls;
+  std::unique_ptr<CSkinControlBuilder> mControls;
+  std::unique_ptr<CSkinTextBuilder> mTexts;
+  std::unique_ptr<CSkinGraphBuilder> mGraphs;
+  std::unique_ptr<CSkin3DBuilder> m3D;
 };
 
 }  // namespace Orvel::AppEngine

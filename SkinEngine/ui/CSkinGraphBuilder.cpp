@@ -1,4 +1,5 @@
 // Builders of the curve and surface graphs, the grids, the curve scales, the ruler and the colour scale.
+#include "SkinEngine/ui/CSkinGraphBuilder.h"
 #include "SkinEngine/model/ISkinModel.h"
 #include "SkinEngine/parser/CSkinParser.h"
 #include "SkinEngine/properties/DrawerOwnerAdapters.h"
@@ -131,55 +132,55 @@ System::ITimerProvider& TimersOf(ISkinModel& model) {
 
 }  // namespace SkinGraphElements
 
-bool CSkinUIElementsHandler::CreateCurveGraph(const Attributes& attributes) {
+bool CSkinGraphBuilder::CreateCurveGraph(const Attributes& attributes) {
   using namespace SkinGraphElements;
-  PushTextStyle(attributes);
+  mHandler.PushTextStyle(attributes);
   ISkinModel& model = mSkinUI->GetSkinModel();
   auto* widget = new CCurveGraph(model.GetCurveNotFound());
-  BindCurve(widget->GetViewer(), attributes, "");
-  bool result = ApplyCurveViewerAttributes(widget->GetViewer(), attributes, "");
+  mHandler.BindCurve(widget->GetViewer(), attributes, "");
+  bool result = mHandler.ApplyCurveViewerAttributes(widget->GetViewer(), attributes, "");
   CCurveGraphics& drawer = widget->GetDrawer();
-  drawer.SetColor(ReadColor(attributes, "color", GetCurrentTextColor()));
+  drawer.SetColor(ReadColor(attributes, "color", mHandler.GetCurrentTextColor()));
   drawer.SetPenStyle(CSkinUIElementsHandler::ReadPenStyle(attributes, "pen_style"));
   drawer.SetGraphStyle(Is(attributes, "graph_style", "bargraph") ? CCurveGraphics::kBarGraph : CCurveGraphics::kCurve);
   drawer.SetAntiAlias(IsOn(attributes, "anti_alias"));
   drawer.SetSampleRate(static_cast<float>(ReadReal(attributes, "sample_rate", 1.0)));
-  const CGivenSize given(*this, attributes);
-  result = Publish(*this, attributes, {widget->extraPixels, &widget->antiAlias}) && result;
-  return SizeAndAttach(*this, widget, drawer, attributes, given) && result;
+  const CGivenSize given(mHandler, attributes);
+  result = Publish(mHandler, attributes, {widget->extraPixels, &widget->antiAlias}) && result;
+  return SizeAndAttach(mHandler, widget, drawer, attributes, given) && result;
 }
 
-bool CSkinUIElementsHandler::CreateXYCurvesGraph(const Attributes& attributes) {
+bool CSkinGraphBuilder::CreateXYCurvesGraph(const Attributes& attributes) {
   using namespace SkinGraphElements;
-  PushTextStyle(attributes);
+  mHandler.PushTextStyle(attributes);
   ISkinModel& model = mSkinUI->GetSkinModel();
   auto* widget = new CXYCurvesGraph(model.GetCurveNotFound(), model.GetCurveNotFound());
-  BindCurve(widget->GetFirstViewer(), attributes, "x_");
-  BindCurve(widget->GetSecondViewer(), attributes, "y_");
-  bool result = ApplyCurveViewerAttributes(widget->GetFirstViewer(), attributes, "x_curve.");
-  result = ApplyCurveViewerAttributes(widget->GetSecondViewer(), attributes, "y_curve.") && result;
+  mHandler.BindCurve(widget->GetFirstViewer(), attributes, "x_");
+  mHandler.BindCurve(widget->GetSecondViewer(), attributes, "y_");
+  bool result = mHandler.ApplyCurveViewerAttributes(widget->GetFirstViewer(), attributes, "x_curve.");
+  result = mHandler.ApplyCurveViewerAttributes(widget->GetSecondViewer(), attributes, "y_curve.") && result;
   CXYCurvesGraphics& drawer = widget->GetDrawer();
-  drawer.SetColor(ReadColor(attributes, "color", GetCurrentTextColor()));
+  drawer.SetColor(ReadColor(attributes, "color", mHandler.GetCurrentTextColor()));
   drawer.SetPenStyle(CSkinUIElementsHandler::ReadPenStyle(attributes, "pen_style"));
   drawer.SetGraphStyle(Is(attributes, "graph_style", "curve") ? CXYCurvesGraphics::kCurve : CXYCurvesGraphics::kDots);
   drawer.SetAntiAlias(IsOn(attributes, "anti_alias"));
   SetChecked(
-      *this, "positions_count", ReadInt(attributes, "positions_count", 1024),
+      mHandler, "positions_count", ReadInt(attributes, "positions_count", 1024),
       [&drawer](int count) { drawer.SetPositionsCount(count); }, [&drawer] { return drawer.GetPositionsCount(); });
-  const CGivenSize given(*this, attributes);
-  result = Publish(*this, attributes, {widget->extraPixels, &widget->antiAlias, &widget->xyCurves}) && result;
-  return SizeAndAttach(*this, widget, drawer, attributes, given) && result;
+  const CGivenSize given(mHandler, attributes);
+  result = Publish(mHandler, attributes, {widget->extraPixels, &widget->antiAlias, &widget->xyCurves}) && result;
+  return SizeAndAttach(mHandler, widget, drawer, attributes, given) && result;
 }
 
-bool CSkinUIElementsHandler::CreateCurveOverTimeColorMap(const Attributes& attributes) {
+bool CSkinGraphBuilder::CreateCurveOverTimeColorMap(const Attributes& attributes) {
   using namespace SkinGraphElements;
-  PushTextStyle(attributes);
+  mHandler.PushTextStyle(attributes);
   ISkinModel& model = mSkinUI->GetSkinModel();
   auto* widget = new CHistoryMap(TimersOf(model), model.GetCurveNotFound());
-  BindCurve(widget->GetViewer(), attributes, "");
+  mHandler.BindCurve(widget->GetViewer(), attributes, "");
   // Time runs along the map, the curve's abscissa across it and its value is the colour.
-  bool result = ApplyViewerConfigAttributes(widget->GetViewer().GetXConfig(), attributes, "y_");
-  result = ApplyViewerConfigAttributes(widget->GetViewer().GetYConfig(), attributes, "z_") && result;
+  bool result = mHandler.ApplyViewerConfigAttributes(widget->GetViewer().GetXConfig(), attributes, "y_");
+  result = mHandler.ApplyViewerConfigAttributes(widget->GetViewer().GetYConfig(), attributes, "z_") && result;
   CGUICurveOverTimeColorMapDrawer& drawer = widget->GetDrawer();
   drawer.SetLowColor(ReadColor(attributes, "low_color", 0));
   drawer.SetHighColor(ReadColor(attributes, "high_color", 0xFFFFFF));
@@ -188,32 +189,32 @@ bool CSkinUIElementsHandler::CreateCurveOverTimeColorMap(const Attributes& attri
   drawer.SetDuration(ReadInt(attributes, "duration_ms", 5000));
   drawer.SetPaused(Is(attributes, "paused", "true"));
   drawer.SetSampleRate(static_cast<float>(ReadReal(attributes, "sample_rate", 1.0)));
-  const CGivenSize given(*this, attributes);
-  result = Publish(*this, attributes, {widget->extraPixels, nullptr, nullptr, &widget->pausable}) && result;
-  return SizeAndAttach(*this, widget, drawer, attributes, given) && result;
+  const CGivenSize given(mHandler, attributes);
+  result = Publish(mHandler, attributes, {widget->extraPixels, nullptr, nullptr, &widget->pausable}) && result;
+  return SizeAndAttach(mHandler, widget, drawer, attributes, given) && result;
 }
 
-bool CSkinUIElementsHandler::CreateSurfaceColorMap2DPlot(const Attributes& attributes) {
+bool CSkinGraphBuilder::CreateSurfaceColorMap2DPlot(const Attributes& attributes) {
   using namespace SkinGraphElements;
-  PushTextStyle(attributes);
+  mHandler.PushTextStyle(attributes);
   ISkinModel& model = mSkinUI->GetSkinModel();
   auto* widget = new CSurfaceMap(model.GetSurfaceNotFound());
-  BindSurface(widget->GetViewer(), attributes);
-  bool result = ApplySurfaceViewerAttributes(widget->GetViewer(), attributes, nullptr);
+  mHandler.BindSurface(widget->GetViewer(), attributes);
+  bool result = mHandler.ApplySurfaceViewerAttributes(widget->GetViewer(), attributes, nullptr);
   CGUISurfaceColorMapDrawer& drawer = widget->GetDrawer();
   drawer.SetLowColor(ReadColor(attributes, "low_color", 0));
   drawer.SetHighColor(ReadColor(attributes, "high_color", 0xFFFFFF));
   drawer.SetAntiAlias(IsOn(attributes, "anti_alias"));
   if (Is(attributes, "orientation", "vertical")) drawer.SetVertical(1);
   drawer.SetSampleRate(static_cast<float>(ReadReal(attributes, "sample_rate", 1.0)));
-  const CGivenSize given(*this, attributes);
-  result = Publish(*this, attributes, {widget->extraPixels}) && result;
-  return SizeAndAttach(*this, widget, drawer, attributes, given) && result;
+  const CGivenSize given(mHandler, attributes);
+  result = Publish(mHandler, attributes, {widget->extraPixels}) && result;
+  return SizeAndAttach(mHandler, widget, drawer, attributes, given) && result;
 }
 
-bool CSkinUIElementsHandler::CreateGrid(const Attributes& attributes) {
+bool CSkinGraphBuilder::CreateGrid(const Attributes& attributes) {
   using namespace SkinGraphElements;
-  PushTextStyle(attributes);
+  mHandler.PushTextStyle(attributes);
   ISkinModel& model = mSkinUI->GetSkinModel();
   const SkinObject::Info& notFound = model.GetParamNotFound().GetInfo();
   auto* widget = new CParamGrid(notFound, notFound);
@@ -222,14 +223,14 @@ bool CSkinUIElementsHandler::CreateGrid(const Attributes& attributes) {
   const bool hasY = attributes.GetValue("y_param_info_id") != nullptr;
   // The axis groups' results do not decide the element's.
   if (hasX) {
-    BindParamInfo(widget->GetXConfig(), attributes, "x_");
-    ApplyViewerConfigAttributes(widget->GetXConfig(), attributes, "x_");
+    mHandler.BindParamInfo(widget->GetXConfig(), attributes, "x_");
+    mHandler.ApplyViewerConfigAttributes(widget->GetXConfig(), attributes, "x_");
   } else {
     drawer.SetXLinesVisible(false);
   }
   if (hasY) {
-    BindParamInfo(widget->GetYConfig(), attributes, "y_");
-    ApplyViewerConfigAttributes(widget->GetYConfig(), attributes, "y_");
+    mHandler.BindParamInfo(widget->GetYConfig(), attributes, "y_");
+    mHandler.ApplyViewerConfigAttributes(widget->GetYConfig(), attributes, "y_");
   } else {
     drawer.SetYLinesVisible(false);
   }
@@ -238,24 +239,24 @@ bool CSkinUIElementsHandler::CreateGrid(const Attributes& attributes) {
                              ", not connected to any parameter information (x or y)";
     mLog->AddMessage(Core::kMessageWarning, text.c_str());
   }
-  ReadGridLines(*this, drawer, attributes);
-  const CGivenSize given(*this, attributes);
-  const bool result = Publish(*this, attributes, {widget->extraPixels});
-  return SizeAndAttach(*this, widget, drawer, attributes, given) && result;
+  ReadGridLines(mHandler, drawer, attributes);
+  const CGivenSize given(mHandler, attributes);
+  const bool result = Publish(mHandler, attributes, {widget->extraPixels});
+  return SizeAndAttach(mHandler, widget, drawer, attributes, given) && result;
 }
 
-bool CSkinUIElementsHandler::CreateCurveGrid(const Attributes& attributes) {
+bool CSkinGraphBuilder::CreateCurveGrid(const Attributes& attributes) {
   using namespace SkinGraphElements;
-  PushTextStyle(attributes);
+  mHandler.PushTextStyle(attributes);
   ISkinModel& model = mSkinUI->GetSkinModel();
   auto* widget = new CCurveGrid(model.GetCurveNotFound());
-  BindCurve(widget->GetViewer(), attributes, "");
-  bool result = ApplyCurveViewerAttributes(widget->GetViewer(), attributes, "");
+  mHandler.BindCurve(widget->GetViewer(), attributes, "");
+  bool result = mHandler.ApplyCurveViewerAttributes(widget->GetViewer(), attributes, "");
   CGridGraphics& drawer = widget->GetDrawer();
-  ReadGridLines(*this, drawer, attributes);
-  const CGivenSize given(*this, attributes);
-  result = Publish(*this, attributes, {widget->extraPixels}) && result;
-  return SizeAndAttach(*this, widget, drawer, attributes, given) && result;
+  ReadGridLines(mHandler, drawer, attributes);
+  const CGivenSize given(mHandler, attributes);
+  result = Publish(mHandler, attributes, {widget->extraPixels}) && result;
+  return SizeAndAttach(mHandler, widget, drawer, attributes, given) && result;
 }
 
 namespace SkinGraphElements {
@@ -277,54 +278,54 @@ bool CreateCurveScale(CSkinUIElementsHandler& handler, const Attributes& attribu
 
 }  // namespace SkinGraphElements
 
-bool CSkinUIElementsHandler::CreateCurveXScale(const Attributes& attributes) {
+bool CSkinGraphBuilder::CreateCurveXScale(const Attributes& attributes) {
   using namespace SkinGraphElements;
-  return CreateCurveScale<CGUIXCurveRuler>(*this, attributes, "h_margin", "text_h_align");
+  return CreateCurveScale<CGUIXCurveRuler>(mHandler, attributes, "h_margin", "text_h_align");
 }
 
-bool CSkinUIElementsHandler::CreateCurveYScale(const Attributes& attributes) {
+bool CSkinGraphBuilder::CreateCurveYScale(const Attributes& attributes) {
   using namespace SkinGraphElements;
-  return CreateCurveScale<CGUIYCurveRuler>(*this, attributes, "v_margin", "text_v_align");
+  return CreateCurveScale<CGUIYCurveRuler>(mHandler, attributes, "v_margin", "text_v_align");
 }
 
-bool CSkinUIElementsHandler::CreateRuler(const Attributes& attributes) {
+bool CSkinGraphBuilder::CreateRuler(const Attributes& attributes) {
   using namespace SkinGraphElements;
-  PushTextStyle(attributes);
+  mHandler.PushTextStyle(attributes);
   ISkinModel& model = mSkinUI->GetSkinModel();
   const SkinObject::Info& notFound = model.GetParamNotFound().GetInfo();
   auto* widget = new CGUIRuler(notFound);
-  BindParamInfo(widget->GetConfig(), attributes, "");
-  const bool result = ApplyViewerConfigAttributes(widget->GetConfig(), attributes, "");
+  mHandler.BindParamInfo(widget->GetConfig(), attributes, "");
+  const bool result = mHandler.ApplyViewerConfigAttributes(widget->GetConfig(), attributes, "");
   CGUIRulerGraphics& drawer = widget->GetDrawer();
-  ApplyValueDisplay(*this, drawer.GetTextViewer().GetConverter(), attributes);
+  ApplyValueDisplay(mHandler, drawer.GetTextViewer().GetConverter(), attributes);
   const bool vertical = Is(attributes, "orientation", "vertical");
   if (vertical) drawer.SetOrientation(CGUIRulerGraphics::kVertical);
-  ReadRulerText(*this, drawer, attributes, vertical ? "v_margin" : "h_margin", ReadInt(attributes, "margin", 0),
+  ReadRulerText(mHandler, drawer, attributes, vertical ? "v_margin" : "h_margin", ReadInt(attributes, "margin", 0),
                 vertical ? "text_v_align" : "text_h_align");
   drawer.FitHeightToText();
-  const int width = ReadSide(*this, attributes, "width");
-  const int height = ReadSide(*this, attributes, "height");
+  const int width = ReadSide(mHandler, attributes, "width");
+  const int height = ReadSide(mHandler, attributes, "height");
   const Core::C2DSize fitted = drawer.GetSize();
   const Core::C2DSize size(width >= 0 ? width : fitted.width, height >= 0 ? height : fitted.height);
   drawer.SetSize(size);
   // The height is the given one or the labels'; it never follows the layout.
-  return AttachLight(*this, widget, attributes, false, size, width == -1, false) && result;
+  return AttachLight(mHandler, widget, attributes, false, size, width == -1, false) && result;
 }
 
-bool CSkinUIElementsHandler::CreateColorScale(const Attributes& attributes) {
+bool CSkinGraphBuilder::CreateColorScale(const Attributes& attributes) {
   using namespace SkinGraphElements;
-  PushTextStyle(attributes);
+  mHandler.PushTextStyle(attributes);
   ISkinModel& model = mSkinUI->GetSkinModel();
   const SkinObject::Info& notFound = model.GetParamNotFound().GetInfo();
   auto* widget = new CGUIColorScaleViewer(notFound);
-  BindParamInfo(widget->GetConfig(), attributes, "");
-  const bool result = ApplyViewerConfigAttributes(widget->GetConfig(), attributes, "");
+  mHandler.BindParamInfo(widget->GetConfig(), attributes, "");
+  const bool result = mHandler.ApplyViewerConfigAttributes(widget->GetConfig(), attributes, "");
   CColorScaleGraphics& drawer = widget->GetDrawer();
   drawer.SetLowColor(ReadColor(attributes, "low_color", 0));
   drawer.SetHighColor(ReadColor(attributes, "high_color", 0xFFFFFF));
   if (Is(attributes, "orientation", "vertical")) drawer.SetVertical(1);
-  const CGivenSize given(*this, attributes);
-  return SizeAndAttach(*this, widget, drawer, attributes, given) && result;
+  const CGivenSize given(mHandler, attributes);
+  return SizeAndAttach(mHandler, widget, drawer, attributes, given) && result;
 }
 
 }  // namespace Orvel::AppEngine

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SkinEngine/parser/CSkinParser.h"
+#include "SkinEngine/ui/CSkinAttributeBuilder.h"
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
 #include "core/attributes/NamedAttributesUtils.h"
 #include "graphics/drawers/CPushableImageWidgetGraphics.h"
@@ -97,26 +98,26 @@ bool Load(CSkinUIElementsHandler& handler, const Containers::IConstNamedAttribut
 
 }  // namespace SkinUIImages
 
-bool CSkinUIElementsHandler::LoadStateImage(const Attributes& attributes, std::initializer_list<const char*> parts,
-                                            std::unique_ptr<Graphics::ISharedImage>& image,
-                                            std::unique_ptr<Graphics::ISharedBitmap>& mouseMask) {
-  return SkinUIImages::Load(*this, attributes, parts.begin(), parts.size(), image, mouseMask);
+bool CSkinAttributeBuilder::LoadStateImage(const Attributes& attributes, std::initializer_list<const char*> parts,
+                                           std::unique_ptr<Graphics::ISharedImage>& image,
+                                           std::unique_ptr<Graphics::ISharedBitmap>& mouseMask) {
+  return SkinUIImages::Load(mHandler, attributes, parts.begin(), parts.size(), image, mouseMask);
 }
 
-bool CSkinUIElementsHandler::LoadStateImage(const Attributes& attributes, const std::vector<const char*>& parts,
-                                            std::unique_ptr<Graphics::ISharedImage>& image,
-                                            std::unique_ptr<Graphics::ISharedBitmap>& mouseMask) {
-  return SkinUIImages::Load(*this, attributes, parts.data(), parts.size(), image, mouseMask);
+bool CSkinAttributeBuilder::LoadStateImage(const Attributes& attributes, const std::vector<const char*>& parts,
+                                           std::unique_ptr<Graphics::ISharedImage>& image,
+                                           std::unique_ptr<Graphics::ISharedBitmap>& mouseMask) {
+  return SkinUIImages::Load(mHandler, attributes, parts.data(), parts.size(), image, mouseMask);
 }
 
-bool CSkinUIElementsHandler::LoadImageAttribute(const Attributes& attributes, const char* name,
-                                                std::unique_ptr<Graphics::ISharedImage>& image,
-                                                std::unique_ptr<Graphics::ISharedBitmap>& mouseMask) {
+bool CSkinAttributeBuilder::LoadImageAttribute(const Attributes& attributes, const char* name,
+                                               std::unique_ptr<Graphics::ISharedImage>& image,
+                                               std::unique_ptr<Graphics::ISharedBitmap>& mouseMask) {
   return LoadStateImage(attributes, {name}, image, mouseMask);
 }
 
-bool CSkinUIElementsHandler::LoadPushableImages(DataModel::GUIWidgets::CPushableImageWidgetGraphics& graphics,
-                                                const Attributes& attributes) {
+bool CSkinAttributeBuilder::LoadPushableImages(DataModel::GUIWidgets::CPushableImageWidgetGraphics& graphics,
+                                               const Attributes& attributes) {
   static constexpr struct {
     const char* suffix;
     int state;
@@ -139,8 +140,8 @@ bool CSkinUIElementsHandler::LoadPushableImages(DataModel::GUIWidgets::CPushable
   return true;
 }
 
-void CSkinUIElementsHandler::NoteEmptyPointerStates(const Attributes& attributes, bool normal, bool hover, bool focus,
-                                                    bool pushed) {
+void CSkinAttributeBuilder::NoteEmptyPointerStates(const Attributes& attributes, bool normal, bool hover, bool focus,
+                                                   bool pushed) {
   if (!normal || (hover && focus && pushed) || mParser == nullptr) return;
   std::string entry = mParser->GetCurrentElementName();
   // The element told by what it binds: the skin's authors know their controls by it.
@@ -155,6 +156,17 @@ void CSkinUIElementsHandler::NoteEmptyPointerStates(const Attributes& attributes
        {std::pair{hover, "hover"}, std::pair{focus, "focus"}, std::pair{pushed, "pushed"}})
     if (!present) missing += (missing.empty() ? "" : ", ") + std::string(word);
   mEmptyPointerStates.push_back(entry + " (" + missing + ")");
+}
+
+void CSkinAttributeBuilder::ReportEmptyPointerStates() {
+  if (!mEmptyPointerStates.empty() && mLog != nullptr) {
+    std::string text =
+        "Controls without a picture for a state the pointer brings (they draw nothing then, and are "
+        "hit where their normal picture is): ";
+    for (std::size_t i = 0; i < mEmptyPointerStates.size(); ++i) text += (i > 0 ? "; " : "") + mEmptyPointerStates[i];
+    mLog->AddMessage(Core::kMessageWarning, text.c_str());
+  }
+  mEmptyPointerStates.clear();
 }
 
 }  // namespace Orvel::AppEngine

@@ -8,6 +8,7 @@
 #include "SkinEngine/model/ISkinModel.h"
 #include "SkinEngine/properties/WidgetOwnerAdapter.h"
 #include "SkinEngine/properties/WindowWidgetProperties.h"
+#include "SkinEngine/ui/CSkinAttributeBuilder.h"
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
 #include "SkinEngine/ui/ISkinUI.h"
 #include "core/attributes/NamedAttributesUtils.h"
@@ -57,7 +58,7 @@ bool ApplyState(CSkinUIElementsHandler& handler, GUI::IWidgetBase& widget,
                 const Containers::IConstNamedAttributes& attributes) {
   const bool enabled = handler.GetModelFactory().SetupEnableParam(widget, attributes, nullptr);
   const char* opacity = attributes.GetValue("opacity");
-  if (opacity != nullptr && *opacity != '\0') widget.SetOpacity(CSkinUIElementsHandler::ReadOpacity(opacity));
+  if (opacity != nullptr && *opacity != '\0') widget.SetOpacity(CSkinAttributeBuilder::ReadOpacity(opacity));
   return enabled;
 }
 
@@ -75,7 +76,7 @@ bool Publish(CSkinUIElementsHandler& handler, GUI::IWidgetBase& widget,
 
 }  // namespace SkinUIAttach
 
-float CSkinUIElementsHandler::ReadOpacity(const char* text) {
+float CSkinAttributeBuilder::ReadOpacity(const char* text) {
   if (text == nullptr) return 1.0f;
   const bool percent = std::strchr(text, '%') != nullptr;
   // The longest number at the start ("50%" reads 50), whatever the process locale; none gives the default.
@@ -87,9 +88,9 @@ float CSkinUIElementsHandler::ReadOpacity(const char* text) {
   return static_cast<float>(value < 0.0 ? 0.0 : (value > 1.0 ? 1.0 : value));
 }
 
-bool CSkinUIElementsHandler::ApplyWidgetAttributes(GUI::CWidget& widget, const Attributes& attributes) {
+bool CSkinAttributeBuilder::ApplyWidgetAttributes(GUI::CWidget& widget, const Attributes& attributes) {
   using SkinUIAttach::Attr::IsEqual;
-  SkinUIAttach::ApplyPresentation(*this, widget, attributes);
+  SkinUIAttach::ApplyPresentation(mHandler, widget, attributes);
   int mode = 2;
   if (IsEqual(attributes, "offscreen_type", "card")) {
     mode = 1;
@@ -101,46 +102,47 @@ bool CSkinUIElementsHandler::ApplyWidgetAttributes(GUI::CWidget& widget, const A
   }
   widget.SetBufferMode(mode);
   if (mSkinUI != nullptr && mSkinUI->GetRefreshMode() > 1) widget.SetAsyncRedraw(true);
-  const bool state = SkinUIAttach::ApplyState(*this, widget, attributes);
-  return SkinUIAttach::Publish(*this, widget, attributes) && state;
+  const bool state = SkinUIAttach::ApplyState(mHandler, widget, attributes);
+  return SkinUIAttach::Publish(mHandler, widget, attributes) && state;
 }
 
-bool CSkinUIElementsHandler::ApplyLightWidgetAttributes(GUI::ILightWidget& widget, const Attributes& attributes) {
-  SkinUIAttach::ApplyPresentation(*this, widget, attributes);
-  const bool state = SkinUIAttach::ApplyState(*this, widget, attributes);
+bool CSkinAttributeBuilder::ApplyLightWidgetAttributes(GUI::ILightWidget& widget, const Attributes& attributes) {
+  SkinUIAttach::ApplyPresentation(mHandler, widget, attributes);
+  const bool state = SkinUIAttach::ApplyState(mHandler, widget, attributes);
   const char* buffered = attributes.GetValue("buffered");
   if (buffered == nullptr) buffered = attributes.GetValue("anti_flicker");
   if (buffered != nullptr && std::strcmp(buffered, "true") == 0) widget.SetBuffered(true);
-  return SkinUIAttach::Publish(*this, widget, attributes) && state;
+  return SkinUIAttach::Publish(mHandler, widget, attributes) && state;
 }
 
-bool CSkinUIElementsHandler::AttachAdapter(GUI::CLightWidgetAdapter* adapter, const Attributes& attributes,
-                                           const Core::C2DSize& size, bool autoWidth, bool autoHeight, bool applySize) {
-  GUI::CWidgetLayoutCell* cell = CreateWidgetLayoutCell(adapter, attributes, size, autoWidth, autoHeight, applySize);
-  if (cell != nullptr) cell->SetContainer(GetCurrentLightParent());
-  AddOpenWidgetCommand(adapter);
-  PushContainer(adapter, adapter->GetLightWidget());
+bool CSkinAttributeBuilder::AttachAdapter(GUI::CLightWidgetAdapter* adapter, const Attributes& attributes,
+                                          const Core::C2DSize& size, bool autoWidth, bool autoHeight, bool applySize) {
+  GUI::CWidgetLayoutCell* cell =
+      mHandler.CreateWidgetLayoutCell(adapter, attributes, size, autoWidth, autoHeight, applySize);
+  if (cell != nullptr) cell->SetContainer(mHandler.GetCurrentLightParent());
+  mHandler.AddOpenWidgetCommand(adapter);
+  mHandler.PushContainer(adapter, adapter->GetLightWidget());
   return cell != nullptr;
 }
 
-bool CSkinUIElementsHandler::AttachWidget(GUI::ILightWidget* widget, const Attributes& attributes, bool mouseDefault,
-                                          const Core::C2DSize& size, bool autoWidth, bool autoHeight, bool applySize) {
+bool CSkinAttributeBuilder::AttachWidget(GUI::ILightWidget* widget, const Attributes& attributes, bool mouseDefault,
+                                         const Core::C2DSize& size, bool autoWidth, bool autoHeight, bool applySize) {
   using SkinUIAttach::Attr::IsEqual;
   if (widget == nullptr) {
     // Nothing to place; the element's end still finds a group and a container of its own to pop.
-    PushLayoutGroup(GetCurrentLayoutGroup());
-    PushContainer(GetCurrentNativeParent(), GetCurrentLightParent());
+    mHandler.PushLayoutGroup(mHandler.GetCurrentLayoutGroup());
+    mHandler.PushContainer(mHandler.GetCurrentNativeParent(), mHandler.GetCurrentLightParent());
     return false;
   }
-  GUI::ILightWidget* container = GetCurrentLightParent();
+  GUI::ILightWidget* container = mHandler.GetCurrentLightParent();
   bool result = false;
-  if (container != nullptr && mState.lightMode && !IsEqual(attributes, "system_widget", "true")) {
+  if (container != nullptr && mHandler.GetState().lightMode && !IsEqual(attributes, "system_widget", "true")) {
     const bool applied = ApplyLightWidgetAttributes(*widget, attributes);
     GUI::CLightWidgetLayoutCell* cell =
-        CreateLightWidgetLayoutCell(widget, attributes, size, autoWidth, autoHeight, applySize);
+        mHandler.CreateLightWidgetLayoutCell(widget, attributes, size, autoWidth, autoHeight, applySize);
     container->AddChild(widget, 1);
     if (mSkinUI != nullptr) mSkinUI->AddLightWidget(widget);
-    PushContainer(nullptr, widget);
+    mHandler.PushContainer(nullptr, widget);
     result = applied && cell != nullptr;
   } else {
     auto* adapter = new GUI::CLightWidgetAdapter(widget, 1);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "SkinEngine/properties/ControlProperties.h"
+#include "SkinEngine/ui/CSkinContinuousControlBuilder.h"
 #include "SkinEngine/ui/CSkinUIElementsHandlerControlSupport.h"
 #include "SkinEngine/ui/ISkinUI.h"
 #include "widgets/CGUIImageActionButton.h"
@@ -83,47 +84,47 @@ Core::C2DSize SizeText(Graphics::CTextDrawer& drawer, int width, int height) {
 
 }  // namespace SkinUIContinuousControls
 
-bool CSkinUIElementsHandler::CreateImageParamKnob(const Attributes& attributes) {
+bool CSkinContinuousControlBuilder::CreateImageParamKnob(const Attributes& attributes) {
   namespace C = SkinUIControls;
-  PushTextStyle(attributes);
+  mHandler.PushTextStyle(attributes);
   auto* widget = new DataModel::GUIWidgets::CGUIImageParamKnob(mSkinUI->GetSkinModel().GetParamNotFound());
-  BindParam(widget->GetParamControl(), attributes, nullptr);
+  mHandler.BindParam(widget->GetParamControl(), attributes, nullptr);
   auto& graphics = widget->GetKnobGraphics();
   graphics.SetImagesCount(C::ReadImagesCount(attributes, mParser, mLog));
-  bool result = ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr);
+  bool result = mHandler.ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr);
   const int pixelRange = C::Attr::GetInt(attributes, "pixel_range", -1);
   if (pixelRange != -1) widget->SetPixelRange(pixelRange);
   widget->GetMouseControl().SetResetModifierKey(C::ReadResetModifierKey(attributes));
   widget->SetHorizontal(C::IsHorizontal(attributes, "orientation"));
   graphics.SetImageOrientation(!C::IsHorizontal(attributes, "image_orientation"));
-  LoadPushableStateImages(graphics, attributes, "image");
+  mHandler.LoadPushableStateImages(graphics, attributes, "image");
   graphics.UpdateSize();
-  result = PublishPushed(widget->GetPushableState(), attributes) && result;
+  result = mHandler.PublishPushed(widget->GetPushableState(), attributes) && result;
   const Core::C2DSize size = graphics.GetSize();
-  return AttachWidget(widget, attributes, true, size, false, false, true) && result;
+  return mHandler.AttachWidget(widget, attributes, true, size, false, false, true) && result;
 }
 
-bool CSkinUIElementsHandler::CreateXYParamPad(const Attributes& attributes) {
+bool CSkinContinuousControlBuilder::CreateXYParamPad(const Attributes& attributes) {
   namespace P = SkinUIContinuousControls;
-  PushTextStyle(attributes);
+  mHandler.PushTextStyle(attributes);
   auto& notFound = mSkinUI->GetSkinModel().GetParamNotFound();
   auto* widget = new DataModel::GUIWidgets::CGUIParamMouseCoordinates(notFound, notFound);
   const bool hasX = P::Has(attributes, "x_param_id");
   const bool hasY = P::Has(attributes, "y_param_id");
-  if (hasX) BindParam(widget->GetXControl(), attributes, "x_");
-  if (hasY) BindParam(widget->GetYControl(), attributes, "y_");
+  if (hasX) mHandler.BindParam(widget->GetXControl(), attributes, "x_");
+  if (hasY) mHandler.BindParam(widget->GetYControl(), attributes, "y_");
   if (!hasX && !hasY) P::WarnNotConnected(mParser, mLog, "x or y");
-  bool result = ApplyControlAttributes(widget->GetXControl(), attributes, "x_");
-  result = ApplyControlAttributes(widget->GetYControl(), attributes, "y_") && result;
+  bool result = mHandler.ApplyControlAttributes(widget->GetXControl(), attributes, "x_");
+  result = mHandler.ApplyControlAttributes(widget->GetYControl(), attributes, "y_") && result;
   const P::CPadSize size = P::ReadPadSize(attributes);
   widget->GetGraphics()->SetSize(size.size);
-  return AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
+  return mHandler.AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
 }
 
-bool CSkinUIElementsHandler::CreateXYZImageParamJoystick(const Attributes& attributes) {
+bool CSkinContinuousControlBuilder::CreateXYZImageParamJoystick(const Attributes& attributes) {
   namespace C = SkinUIControls;
   namespace P = SkinUIContinuousControls;
-  PushTextStyle(attributes);
+  mHandler.PushTextStyle(attributes);
   auto& notFound = mSkinUI->GetSkinModel().GetParamNotFound();
   auto* widget = new DataModel::GUIWidgets::CGUIImageParamJoystick(notFound, notFound, notFound);
   DataModel::Controls::CParamControl* controls[] = {&widget->GetXControl(), &widget->GetYControl(),
@@ -135,7 +136,7 @@ bool CSkinUIElementsHandler::CreateXYZImageParamJoystick(const Attributes& attri
     const std::string id = std::string(kPrefixes[axis]) + "param_id";
     if (P::Has(attributes, id.c_str())) {
       any = true;
-      BindParam(*controls[axis], attributes, kPrefixes[axis]);
+      mHandler.BindParam(*controls[axis], attributes, kPrefixes[axis]);
       result = mModelFactory.SetupEnableParam(*controls[axis], attributes, kPrefixes[axis]) && result;
     } else if (axis < 2) {
       controls[axis]->SetEnabled(false);
@@ -146,21 +147,21 @@ bool CSkinUIElementsHandler::CreateXYZImageParamJoystick(const Attributes& attri
   if (!any) P::WarnNotConnected(mParser, mLog, "x, y or z");
   widget->GetMouseControl().SetResetModifierKey(C::ReadResetModifierKey(attributes));
   for (int axis = 0; axis < 3; ++axis)
-    result = ApplyControlAttributes(*controls[axis], attributes, kPrefixes[axis]) && result;
+    result = mHandler.ApplyControlAttributes(*controls[axis], attributes, kPrefixes[axis]) && result;
   auto& graphics = widget->GetJoystickGraphics();
-  LoadPushableStateImages(graphics, attributes, "thumb_image");
+  mHandler.LoadPushableStateImages(graphics, attributes, "thumb_image");
   graphics.SetMarginX(C::Attr::GetInt(attributes, "h_margin", graphics.GetMarginX()));
   graphics.SetMarginY(C::Attr::GetInt(attributes, "v_margin", graphics.GetMarginY()));
   const P::CPadSize size = P::ReadPadSize(attributes);
   graphics.SetSize(size.size);
-  result = PublishPushed(widget->GetPushableState(), attributes) && result;
-  return AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
+  result = mHandler.PublishPushed(widget->GetPushableState(), attributes) && result;
+  return mHandler.AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
 }
 
-bool CSkinUIElementsHandler::CreateXYZParamScratchPad(const Attributes& attributes) {
+bool CSkinContinuousControlBuilder::CreateXYZParamScratchPad(const Attributes& attributes) {
   namespace C = SkinUIControls;
   namespace P = SkinUIContinuousControls;
-  PushTextStyle(attributes);
+  mHandler.PushTextStyle(attributes);
   auto& notFound = mSkinUI->GetSkinModel().GetParamNotFound();
   auto* widget = new DataModel::GUIWidgets::CParamScratchPad(notFound, notFound, notFound);
   DataModel::Controls::CParamControl* controls[] = {&widget->GetXControl(), &widget->GetYControl(),
@@ -170,13 +171,13 @@ bool CSkinUIElementsHandler::CreateXYZParamScratchPad(const Attributes& attribut
   for (int axis = 0; axis < 3; ++axis) {
     if (!P::Has(attributes, (std::string(kPrefixes[axis]) + "param_id").c_str())) continue;
     any = true;
-    BindParam(*controls[axis], attributes, kPrefixes[axis]);
+    mHandler.BindParam(*controls[axis], attributes, kPrefixes[axis]);
   }
   if (!any) P::WarnNotConnected(mParser, mLog, "x, y or z");
   widget->GetMouseControl().SetResetModifierKey(C::ReadResetModifierKey(attributes));
   bool result = true;
   for (int axis = 0; axis < 3; ++axis)
-    result = ApplyControlAttributes(*controls[axis], attributes, kPrefixes[axis]) && result;
+    result = mHandler.ApplyControlAttributes(*controls[axis], attributes, kPrefixes[axis]) && result;
   // An axis the skin gives no range (or no number) keeps the pad's own.
   if (P::Has(attributes, "x_pixel_range"))
     widget->SetXPixelRange(C::Attr::GetInt(attributes, "x_pixel_range", widget->GetXPixelRange()));
@@ -186,7 +187,7 @@ bool CSkinUIElementsHandler::CreateXYZParamScratchPad(const Attributes& attribut
     widget->SetZPixelRange(C::Attr::GetInt(attributes, "z_pixel_range", widget->GetZPixelRange()));
   const P::CPadSize size = P::ReadPadSize(attributes);
   widget->GetGraphics()->SetSize(size.size);
-  result = AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
+  result = mHandler.AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
   return C::PublishThrough<P::CScratchPadOwnerAdapter>(
              mModelFactory.GetModel(), *widget, attributes,
              [](Properties::CPropertyPublisher& publisher, Properties::IScratchPadOwner& owner) {
@@ -195,44 +196,44 @@ bool CSkinUIElementsHandler::CreateXYZParamScratchPad(const Attributes& attribut
          result;
 }
 
-bool CSkinUIElementsHandler::CreateImageActionButton(const Attributes& attributes) {
-  PushTextStyle(attributes);
+bool CSkinContinuousControlBuilder::CreateImageActionButton(const Attributes& attributes) {
+  mHandler.PushTextStyle(attributes);
   auto* widget = new DataModel::GUIWidgets::CGUIImageActionButton(&mSkinUI->GetSkinModel().GetActionNotFound());
-  BindAction(widget->GetActionControl(), attributes);
-  bool result = LoadPushableImages(widget->GetButtonGraphics(), attributes);
-  result = PublishPushed(widget->GetPushableState(), attributes) && result;
+  mHandler.BindAction(widget->GetActionControl(), attributes);
+  bool result = mHandler.LoadPushableImages(widget->GetButtonGraphics(), attributes);
+  result = mHandler.PublishPushed(widget->GetPushableState(), attributes) && result;
   widget->GetUserControl().SetExecuteOnMouseDown(
       SkinUIControls::Attr::IsEqual(attributes, "execute_on_mouse_down", "true"));
   const Core::C2DSize size = widget->GetButtonGraphics().GetSize();
-  result = AttachWidget(widget, attributes, true, size, false, false, true) && result;
+  result = mHandler.AttachWidget(widget, attributes, true, size, false, false, true) && result;
   mSkinUI->AddEditSource(&widget->GetActionControl());
   return result;
 }
 
-bool CSkinUIElementsHandler::CreateInvisibleActionButton(const Attributes& attributes) {
+bool CSkinContinuousControlBuilder::CreateInvisibleActionButton(const Attributes& attributes) {
   namespace P = SkinUIContinuousControls;
-  PushTextStyle(attributes);
+  mHandler.PushTextStyle(attributes);
   auto* widget = new DataModel::GUIWidgets::CGUIInvisibleActionButton(&mSkinUI->GetSkinModel().GetActionNotFound());
-  BindAction(widget->GetActionControl(), attributes);
+  mHandler.BindAction(widget->GetActionControl(), attributes);
   const P::CPadSize size = P::ReadPadSize(attributes);
-  bool result = PublishPushed(widget->GetPushableState(), attributes);
+  bool result = mHandler.PublishPushed(widget->GetPushableState(), attributes);
   widget->GetUserControl().SetExecuteOnMouseDown(
       SkinUIControls::Attr::IsEqual(attributes, "execute_on_mouse_down", "true"));
-  result = AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
+  result = mHandler.AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
   mSkinUI->AddEditSource(&widget->GetActionControl());
   return result;
 }
 
-bool CSkinUIElementsHandler::CreateImageParamSlider(const Attributes& attributes) {
+bool CSkinContinuousControlBuilder::CreateImageParamSlider(const Attributes& attributes) {
   namespace C = SkinUIControls;
-  PushTextStyle(attributes);
+  mHandler.PushTextStyle(attributes);
   auto* widget = new DataModel::GUIWidgets::CSkinLinearParamSlider(mSkinUI->GetSkinModel().GetParamNotFound());
   auto& control = widget->GetParamControl();
-  BindParam(control, attributes, nullptr);
+  mHandler.BindParam(control, attributes, nullptr);
   control.SetStepsCount(C::Attr::GetInt(attributes, "positions_count", -1));
   widget->SetHorizontal(C::IsHorizontal(attributes, "orientation"));
   widget->GetMouseControl().SetResetModifierKey(C::ReadResetModifierKey(attributes));
-  bool result = ApplyControlAttributes(control, attributes, nullptr);
+  bool result = mHandler.ApplyControlAttributes(control, attributes, nullptr);
   auto& graphics = widget->GetSliderGraphics();
   auto& track = graphics.GetTrack();
   track.SetMarginBefore(C::Attr::GetInt(attributes, "margin_before", 0));
@@ -245,38 +246,39 @@ bool CSkinUIElementsHandler::CreateImageParamSlider(const Attributes& attributes
     const char* suffix;
     int state;
   } kStates[] = {{"", 1}, {"_disabled", 0}, {"_hover", 3}, {"_focus", 2}};
-  for (const auto& row : kStates) LoadStateImage(track.GetFirstCatalog(), attributes, {"image", row.suffix}, row.state);
   for (const auto& row : kStates)
-    LoadStateImage(track.GetSecondCatalog(), attributes, {"image", "_selected", row.suffix}, row.state);
+    mHandler.LoadStateImage(track.GetFirstCatalog(), attributes, {"image", row.suffix}, row.state);
   for (const auto& row : kStates)
-    LoadStateImage(graphics.GetThumb().GetCatalog(), attributes, {"thumb_image", row.suffix}, row.state);
+    mHandler.LoadStateImage(track.GetSecondCatalog(), attributes, {"image", "_selected", row.suffix}, row.state);
+  for (const auto& row : kStates)
+    mHandler.LoadStateImage(graphics.GetThumb().GetCatalog(), attributes, {"thumb_image", row.suffix}, row.state);
   // A slider has no pushed look of its own.
   auto has = [&](int state) {
     return track.GetFirstCatalog().GetElement(state) != nullptr ||
            graphics.GetThumb().GetCatalog().GetElement(state) != nullptr;
   };
-  NoteEmptyPointerStates(attributes, has(1), has(3), has(2), true);
+  mHandler.NoteEmptyPointerStates(attributes, has(1), has(3), has(2), true);
   const Core::C2DSize empty = Graphics::GetMaxImageSize(track.GetFirstCatalog());
   const Core::C2DSize full = Graphics::GetMaxImageSize(track.GetSecondCatalog());
   track.SetSize(
       Core::C2DSize(std::max(empty.GetWidth(), full.GetWidth()), std::max(empty.GetHeight(), full.GetHeight())));
   graphics.GetThumb().SetSize(graphics.GetThumb().GetMaxImageSize());
-  const Core::C2DSize preferred = ComputeLinearSliderSize(graphics);
+  const Core::C2DSize preferred = mHandler.ComputeLinearSliderSize(graphics);
   const int width = C::Attr::GetInt(attributes, "width", -1);
   const int height = C::Attr::GetInt(attributes, "height", -1);
   graphics.SetSize(Core::C2DSize(width != -1 ? std::max(width, 0) : preferred.GetWidth(),
                                  height != -1 ? std::max(height, 0) : preferred.GetHeight()));
   const int pixelRange = C::Attr::GetInt(attributes, "pixel_range", -1);
   if (pixelRange != -1) widget->SetPixelRange(pixelRange);
-  result = PublishPushed(widget->GetPushableState(), attributes) && result;
+  result = mHandler.PublishPushed(widget->GetPushableState(), attributes) && result;
   const Core::C2DSize size = graphics.GetSize();
-  return AttachWidget(widget, attributes, true, size, false, false, true) && result;
+  return mHandler.AttachWidget(widget, attributes, true, size, false, false, true) && result;
 }
 
-bool CSkinUIElementsHandler::CreateXYZoomSelectPad(const Attributes& attributes) {
+bool CSkinContinuousControlBuilder::CreateXYZoomSelectPad(const Attributes& attributes) {
   namespace C = SkinUIControls;
   namespace P = SkinUIContinuousControls;
-  PushTextStyle(attributes);
+  mHandler.PushTextStyle(attributes);
   auto& notFound = mSkinUI->GetSkinModel().GetParamNotFound();
   auto* widget =
       new DataModel::GUIWidgets::CGUIXYZoomSelector(notFound, notFound, notFound, notFound, notFound, notFound);
@@ -286,49 +288,50 @@ bool CSkinUIElementsHandler::CreateXYZoomSelectPad(const Attributes& attributes)
   static constexpr const char* kPrefixes[] = {"x_", "y_", "x_zoom_", "y_zoom_", "x_offset_", "y_offset_"};
   for (int i = 0; i < 6; ++i) {
     if (P::Has(attributes, (std::string(kPrefixes[i]) + "param_id").c_str()))
-      BindParam(*controls[i], attributes, kPrefixes[i]);
+      mHandler.BindParam(*controls[i], attributes, kPrefixes[i]);
   }
   static constexpr unsigned char kWhite[] = {255, 255, 255};
   const unsigned int color = C::Attr::GetColor(attributes, "color", kWhite);
   widget->GetSelectorGraphics().GetRectangleGraphics().SetColor(P::Unpack(color));
   widget->GetMouseControl().SetResetModifier(C::ReadResetModifierKey(attributes));
   bool result = true;
-  for (int i = 0; i < 6; ++i) result = ApplyControlAttributes(*controls[i], attributes, kPrefixes[i]) && result;
+  for (int i = 0; i < 6; ++i)
+    result = mHandler.ApplyControlAttributes(*controls[i], attributes, kPrefixes[i]) && result;
   const P::CPadSize size = P::ReadPadSize(attributes);
   widget->GetGraphics()->SetSize(size.size);
-  return AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
+  return mHandler.AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
 }
 
-bool CSkinUIElementsHandler::CreateParamText(const Attributes& attributes) {
+bool CSkinContinuousControlBuilder::CreateParamText(const Attributes& attributes) {
   namespace C = SkinUIControls;
-  PushTextStyle(attributes);
+  mHandler.PushTextStyle(attributes);
   auto* widget = new DataModel::GUIWidgets::CGUIParamTextWidget(mSkinUI->GetSkinModel().GetParamNotFound());
-  BindParamViewer(widget->GetTextViewer(), attributes);
+  mHandler.BindParamViewer(widget->GetTextViewer(), attributes);
   auto& drawer = widget->GetTextDrawer();
-  bool result = ApplyTextAttributes(drawer, attributes);
+  bool result = mHandler.ApplyTextAttributes(drawer, attributes);
   result = mModelFactory.ReadValueFormatAttributes(widget->GetTextViewer().GetConverter(), attributes) && result;
   widget->GetTextViewer().Update();
   const int width = C::Attr::GetInt(attributes, "width", -1);
   const Core::C2DSize size =
       SkinUIContinuousControls::SizeText(drawer, width, C::Attr::GetInt(attributes, "height", -1));
-  return AttachWidget(widget, attributes, false, size, false, false, width != -1) && result;
+  return mHandler.AttachWidget(widget, attributes, false, size, false, false, width != -1) && result;
 }
 
-bool CSkinUIElementsHandler::CreateParamTextControl(const Attributes& attributes) {
+bool CSkinContinuousControlBuilder::CreateParamTextControl(const Attributes& attributes) {
   namespace C = SkinUIControls;
   namespace P = SkinUIContinuousControls;
-  PushTextStyle(attributes);
+  mHandler.PushTextStyle(attributes);
   auto* widget = new DataModel::GUIWidgets::CGUIParamTextControl(mSkinUI->GetSkinModel().GetParamNotFound(), false);
-  BindParam(widget->GetParamControl(), attributes, nullptr);
-  BindParamViewer(widget->GetTextViewer(), attributes);
+  mHandler.BindParam(widget->GetParamControl(), attributes, nullptr);
+  mHandler.BindParamViewer(widget->GetTextViewer(), attributes);
   auto& drawer = widget->GetTextDrawer();
-  bool result = ApplyTextAttributes(drawer, attributes);
+  bool result = mHandler.ApplyTextAttributes(drawer, attributes);
   result = mModelFactory.ReadValueFormatAttributes(widget->GetTextViewer().GetConverter(), attributes) && result;
   widget->GetTextViewer().Update();
   widget->GetMouseControl().SetResetModifierKey(C::ReadResetModifierKey(attributes));
   const int width = C::Attr::GetInt(attributes, "width", -1);
   const Core::C2DSize size = P::SizeText(drawer, width, C::Attr::GetInt(attributes, "height", -1));
-  const unsigned int current = GetCurrentTextColor();
+  const unsigned int current = mHandler.GetCurrentTextColor();
   const unsigned char currentRGB[] = {static_cast<unsigned char>(current & 0xFF),
                                       static_cast<unsigned char>((current >> 8) & 0xFF),
                                       static_cast<unsigned char>((current >> 16) & 0xFF)};
@@ -344,8 +347,8 @@ bool CSkinUIElementsHandler::CreateParamTextControl(const Attributes& attributes
   const int pixelRange = C::Attr::GetInt(attributes, "pixel_range", -1);
   if (pixelRange != -1) widget->SetPixelRange(pixelRange);
   widget->SetHorizontal(C::IsHorizontal(attributes, "orientation"));
-  result = ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr) && result;
-  return AttachWidget(widget, attributes, true, size, false, false, width != -1) && result;
+  result = mHandler.ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr) && result;
+  return mHandler.AttachWidget(widget, attributes, true, size, false, false, width != -1) && result;
 }
 
 }  // namespace Orvel::AppEngine

@@ -8,6 +8,7 @@
 #include "SkinEngine/model/ISkinModel.h"
 #include "SkinEngine/parser/CSkinParser.h"
 #include "SkinEngine/properties/LayoutOwnerAdapters.h"
+#include "SkinEngine/ui/CSkinLayoutBuilder.h"
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
 #include "SkinEngine/ui/ISkinUI.h"
 #include "core/attributes/NamedAttributesUtils.h"
@@ -83,8 +84,7 @@ Adapter& MakeAdapter(ISkinModel& model, Object& object) {
 
 // ---- attribute groups
 
-bool CSkinUIElementsHandler::ApplyLayoutOptionsAttributes(Layout::ILayoutOptions& options,
-                                                          const Attributes& attributes) {
+bool CSkinLayoutBuilder::ApplyLayoutOptionsAttributes(Layout::ILayoutOptions& options, const Attributes& attributes) {
   using namespace SkinLayout;  // NOLINT(google-build-using-namespace): the readers of this file
   if (IsEqual(attributes, "h_align", "left")) options.SetHAlign(Core::Align::kLeft);
   if (IsEqual(attributes, "h_align", "right")) options.SetHAlign(Core::Align::kRight);
@@ -104,7 +104,7 @@ bool CSkinUIElementsHandler::ApplyLayoutOptionsAttributes(Layout::ILayoutOptions
   return Properties::PublishLayoutOptionsProperties(publisher, owner);
 }
 
-bool CSkinUIElementsHandler::ApplyCellAttributes(Layout::IGroupLayoutCell& cell, const Attributes& attributes) {
+bool CSkinLayoutBuilder::ApplyCellAttributes(Layout::IGroupLayoutCell& cell, const Attributes& attributes) {
   using namespace SkinLayout;  // NOLINT(google-build-using-namespace): the readers of this file
   Core::Align::EHAlign hAlign = Core::Align::kHCenter;
   if (IsEqual(attributes, "internal_h_align", "left")) hAlign = Core::Align::kLeft;
@@ -122,7 +122,7 @@ bool CSkinUIElementsHandler::ApplyCellAttributes(Layout::IGroupLayoutCell& cell,
   return Properties::PublishCellProperties(publisher, owner.GetOwners());
 }
 
-bool CSkinUIElementsHandler::ApplyGroupAttributes(Layout::CGroupLayoutCell& group, const Attributes& attributes) {
+bool CSkinLayoutBuilder::ApplyGroupAttributes(Layout::CGroupLayoutCell& group, const Attributes& attributes) {
   using namespace SkinLayout;  // NOLINT(google-build-using-namespace): the readers of this file
   const bool cellResult = ApplyCellAttributes(group, attributes);
   group.SetReflow(IsEqual(attributes, "reflow", "true"));
@@ -133,32 +133,32 @@ bool CSkinUIElementsHandler::ApplyGroupAttributes(Layout::CGroupLayoutCell& grou
   return Properties::PublishGroupProperties(publisher, owner);
 }
 
-bool CSkinUIElementsHandler::PlaceCell(Layout::ILayoutCell* cell, const Attributes& attributes) {
+bool CSkinLayoutBuilder::PlaceCell(Layout::ILayoutCell* cell, const Attributes& attributes) {
   if (cell == nullptr) return false;
-  Layout::ILayoutCell* enclosing = GetCurrentLayoutGroup();
+  Layout::ILayoutCell* enclosing = mHandler.GetCurrentLayoutGroup();
   auto* group = dynamic_cast<Layout::IGroupLayoutCell*>(enclosing);
   bool result = true;
   Layout::ILayoutOptions* options = group != nullptr ? group->AddCell(cell, Layout::CLayoutOptions(), 1) : nullptr;
   if (options != nullptr) {
     result = ApplyLayoutOptionsAttributes(*options, attributes);
-    if (enclosing == mState.layoutGroup && mSkinUI != nullptr) mSkinUI->AddLayoutCell(cell);
+    if (enclosing == mHandler.GetState().layoutGroup && mSkinUI != nullptr) mSkinUI->AddLayoutCell(cell);
   } else if (mSkinUI != nullptr) {
     // Nobody else would own it.
     mSkinUI->AddLayoutCell(cell);
   }
-  PushLayoutGroup(cell);
+  mHandler.PushLayoutGroup(cell);
   return result;
 }
 
 // ---- group elements
 
-bool CSkinUIElementsHandler::BuildGroupElement(const Attributes& attributes, int layoutType) {
+bool CSkinLayoutBuilder::BuildGroupElement(const Attributes& attributes, int layoutType) {
   using namespace SkinLayout;  // NOLINT(google-build-using-namespace): the readers of this file
-  PushTextStyle(attributes);
+  mHandler.PushTextStyle(attributes);
   const int margin = ReadSpan(attributes, "margin", 0);
   // Read once: -1 when absent, which the group is first made with as 0.
-  const int width = ReadSide(*this, attributes, "width", -1);
-  const int height = ReadSide(*this, attributes, "height", -1);
+  const int width = ReadSide(mHandler, attributes, "width", -1);
+  const int height = ReadSide(mHandler, attributes, "height", -1);
   auto* group =
       new Layout::CGroupLayoutCell(width == -1 ? 0 : width, height == -1 ? 0 : height,
                                    ReadSpan(attributes, "h_margin", margin), ReadSpan(attributes, "v_margin", margin),
@@ -171,19 +171,19 @@ bool CSkinUIElementsHandler::BuildGroupElement(const Attributes& attributes, int
   return groupResult && placed;
 }
 
-bool CSkinUIElementsHandler::StartRow(const Attributes& attributes) {
+bool CSkinLayoutBuilder::StartRow(const Attributes& attributes) {
   return BuildGroupElement(attributes, Layout::kRow);
 }
 
-bool CSkinUIElementsHandler::StartColumn(const Attributes& attributes) {
+bool CSkinLayoutBuilder::StartColumn(const Attributes& attributes) {
   return BuildGroupElement(attributes, Layout::kColumn);
 }
 
-bool CSkinUIElementsHandler::StartLayerStack(const Attributes& attributes) {
+bool CSkinLayoutBuilder::StartLayerStack(const Attributes& attributes) {
   return BuildGroupElement(attributes, Layout::kStack);
 }
 
-bool CSkinUIElementsHandler::StartCell(const Attributes& attributes) {
+bool CSkinLayoutBuilder::StartCell(const Attributes& attributes) {
   using Containers::NamedAttributesUtils::IsEqual;
   int type = Layout::kColumn;
   if (IsEqual(attributes, "layout_type", "row")) type = Layout::kRow;
@@ -191,16 +191,16 @@ bool CSkinUIElementsHandler::StartCell(const Attributes& attributes) {
   return BuildGroupElement(attributes, type);
 }
 
-bool CSkinUIElementsHandler::EndLayoutElement() {
-  PopElementStyle();
+bool CSkinLayoutBuilder::EndLayoutElement() {
+  mHandler.PopElementStyle();
   return true;
 }
 
 // ---- tables
 
-bool CSkinUIElementsHandler::StartTable(const Attributes& attributes) {
+bool CSkinLayoutBuilder::StartTable(const Attributes& attributes) {
   using namespace SkinLayout;  // NOLINT(google-build-using-namespace): the readers of this file
-  PushTextStyle(attributes);
+  mHandler.PushTextStyle(attributes);
   const int margin = ReadSpan(attributes, "margin", 0);
   const int spacing = ReadSpan(attributes, "spacing", 0);
   int hSpacing = ReadSpan(attributes, "h_spacing", -1);
@@ -209,25 +209,25 @@ bool CSkinUIElementsHandler::StartTable(const Attributes& attributes) {
   if (vSpacing == -1) vSpacing = spacing;
   auto* table = new Layout::CTableLayoutCell(0, 0, ReadSpan(attributes, "h_margin", margin),
                                              ReadSpan(attributes, "v_margin", margin), hSpacing, vSpacing);
-  PushTable(table);
+  mHandler.PushTable(table);
   ApplyCellAttributes(*table, attributes);
-  const int width = ReadSide(*this, attributes, "width", -1);
-  const int height = ReadSide(*this, attributes, "height", -1);
+  const int width = ReadSide(mHandler, attributes, "width", -1);
+  const int height = ReadSide(mHandler, attributes, "height", -1);
   table->SetAutoWidth(width == -1);
   table->SetAutoHeight(height == -1);
   table->SetFixedSize(Core::C2DSize(width, height));
   return PlaceCell(table, attributes);
 }
 
-bool CSkinUIElementsHandler::EndTable() {
-  if (!mTables.empty()) mTables.pop_back();
-  PopElementStyle();
+bool CSkinLayoutBuilder::EndTable() {
+  mHandler.PopTable();
+  mHandler.PopElementStyle();
   return true;
 }
 
-bool CSkinUIElementsHandler::StartTableRow(const Attributes& attributes) {
-  PushTextStyle(attributes);
-  Layout::CTableLayoutCell* table = GetCurrentTable();
+bool CSkinLayoutBuilder::StartTableRow(const Attributes& attributes) {
+  mHandler.PushTextStyle(attributes);
+  Layout::CTableLayoutCell* table = mHandler.GetCurrentTable();
   if (table == nullptr) {
     if (mLog != nullptr) mLog->AddMessage(Core::kMessageError, "Cannot TABLE_ROW element outside a TABLE element.", 0);
     return false;
@@ -238,20 +238,19 @@ bool CSkinUIElementsHandler::StartTableRow(const Attributes& attributes) {
   if (ratio >= 0) {
     values.heightRatio = ratio;
   } else if (height != nullptr && *height != '\0' && height[std::strlen(height) - 1] != '%') {
-    values.fixedHeight = SkinLayout::ReadSide(*this, attributes, "height", -1);
+    values.fixedHeight = SkinLayout::ReadSide(mHandler, attributes, "height", -1);
   }
   values.flex = SkinLayout::ReadFinite(attributes, "flex", 0.0f);
   table->AddRow(values);
   // A collection item's rows go with the item, not with the table.
-  if (table == mState.table && mSkinUI != nullptr) {
+  if (table == mHandler.GetState().table && mSkinUI != nullptr) {
     if (Layout::ITableLayoutRow* row = table->GetInsertAfterRow()) mSkinUI->AddTableRow(row);
   }
   return true;
 }
 
-bool CSkinUIElementsHandler::EndTableRow() {
-  if (!mFonts.empty()) mFonts.pop_back();
-  if (!mColors.empty()) mColors.pop_back();
+bool CSkinLayoutBuilder::EndTableRow() {
+  mHandler.PopTextStyle();
   return true;
 }
 

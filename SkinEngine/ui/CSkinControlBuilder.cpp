@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "SkinEngine/properties/ControlProperties.h"
+#include "SkinEngine/ui/CSkinControlBuilder.h"
 #include "SkinEngine/ui/CSkinUIElementsHandlerControlSupport.h"
 #include "SkinEngine/ui/ISkinUI.h"
 #include "widgets/CGUIImageParamButton.h"
@@ -43,83 +44,83 @@ inline CInvisibleSize ReadInvisibleSize(const Containers::IConstNamedAttributes&
 
 }  // namespace SkinUIControls
 
-bool CSkinUIElementsHandler::CreateImageParamButton(const Attributes& attributes) {
+bool CSkinControlBuilder::CreateImageParamButton(const Attributes& attributes) {
   namespace C = SkinUIControls;
-  PushTextStyle(attributes);
+  mHandler.PushTextStyle(attributes);
   auto* widget = new DataModel::GUIWidgets::CGUIImageParamButton(mSkinUI->GetSkinModel().GetParamNotFound());
-  BindParam(widget->GetParamControl(), attributes, nullptr);
+  mHandler.BindParam(widget->GetParamControl(), attributes, nullptr);
   auto& graphics = widget->GetKnobGraphics();
   graphics.SetImagesCount(C::ReadImagesCount(attributes, mParser, mLog));
   graphics.SetImageOrientation(!C::IsHorizontal(attributes, "image_orientation"));
   widget->SetLoop(C::ReadLoop(attributes));
   widget->GetUserControl().SetResetModifierKey(C::ReadResetModifierKey(attributes));
-  bool result = ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr);
-  LoadPushableStateImages(graphics, attributes, "image");
+  bool result = mHandler.ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr);
+  mHandler.LoadPushableStateImages(graphics, attributes, "image");
   graphics.UpdateSize();
-  result = PublishPushed(widget->GetPushableState(), attributes) && result;
+  result = mHandler.PublishPushed(widget->GetPushableState(), attributes) && result;
   result = C::PublishLoop(mModelFactory.GetModel(), *widget, attributes) && result;
   const Core::C2DSize size = graphics.GetSize();
-  return AttachWidget(widget, attributes, true, size, false, false, true) && result;
+  return mHandler.AttachWidget(widget, attributes, true, size, false, false, true) && result;
 }
 
-bool CSkinUIElementsHandler::CreateImageParamToggleSwitch(const Attributes& attributes) {
-  PushTextStyle(attributes);
+bool CSkinControlBuilder::CreateImageParamToggleSwitch(const Attributes& attributes) {
+  mHandler.PushTextStyle(attributes);
   auto* widget = new DataModel::GUIWidgets::CGUIImageParamToggleSwitch(mSkinUI->GetSkinModel().GetParamNotFound());
-  bool result = ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr);
-  BindParam(widget->GetParamControl(), attributes, nullptr);
-  result = LoadPushableImages(widget->GetSwitchGraphics(), attributes) && result;
-  result = PublishPushed(widget->GetPushableState(), attributes) && result;
+  bool result = mHandler.ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr);
+  mHandler.BindParam(widget->GetParamControl(), attributes, nullptr);
+  result = mHandler.LoadPushableImages(widget->GetSwitchGraphics(), attributes) && result;
+  result = mHandler.PublishPushed(widget->GetPushableState(), attributes) && result;
   const Core::C2DSize size = widget->GetSwitchGraphics().GetSize();
-  return AttachWidget(widget, attributes, true, size, false, false, true) && result;
+  return mHandler.AttachWidget(widget, attributes, true, size, false, false, true) && result;
 }
 
-bool CSkinUIElementsHandler::CreateImageParamMenuButton(const Attributes& attributes) {
-  PushTextStyle(attributes);
+bool CSkinControlBuilder::CreateImageParamMenuButton(const Attributes& attributes) {
+  mHandler.PushTextStyle(attributes);
   auto* widget = new DataModel::GUIWidgets::CGUIImageParamDropDownList(mSkinUI->GetSkinModel().GetParamNotFound());
-  bool result = ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr);
+  bool result = mHandler.ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr);
   result =
       mModelFactory.ReadValueFormatAttributes(widget->GetDropDownAction().GetTextViewer().GetConverter(), attributes) &&
       result;
-  BindParam(widget->GetParamControl(), attributes, nullptr);
-  result = LoadPushableImages(widget->GetButtonGraphics(), attributes) && result;
-  result = PublishPushed(widget->GetPushableState(), attributes) && result;
+  mHandler.BindParam(widget->GetParamControl(), attributes, nullptr);
+  result = mHandler.LoadPushableImages(widget->GetButtonGraphics(), attributes) && result;
+  result = mHandler.PublishPushed(widget->GetPushableState(), attributes) && result;
   const Core::C2DSize size = widget->GetButtonGraphics().GetSize();
-  return AttachWidget(widget, attributes, true, size, false, false, true) && result;
+  return mHandler.AttachWidget(widget, attributes, true, size, false, false, true) && result;
 }
 
-bool CSkinUIElementsHandler::CreateImageParamMeter(const Attributes& attributes) {
+bool CSkinControlBuilder::CreateImageParamMeter(const Attributes& attributes) {
   namespace C = SkinUIControls;
-  PushTextStyle(attributes);
+  mHandler.PushTextStyle(attributes);
   auto* widget = new DataModel::GUIWidgets::CGUIImageParamMeter(mSkinUI->GetSkinModel().GetParamNotFound());
-  BindParamViewer(widget->GetParamViewer(), attributes);
+  mHandler.BindParamViewer(widget->GetParamViewer(), attributes);
   auto& graphics = widget->GetMeterGraphics();
   graphics.SetImagesCount(C::ReadImagesCount(attributes, mParser, mLog));
   graphics.SetImageOrientation(!C::IsHorizontal(attributes, "image_orientation"));
-  bool result = ApplyMeterAttributes(widget->GetParamViewer(), attributes);
-  LoadStateImage(graphics, attributes, {"image"}, 1);
-  LoadStateImage(graphics, attributes, {"image", "_disabled"}, 0);
+  bool result = mHandler.ApplyMeterAttributes(widget->GetParamViewer(), attributes);
+  mHandler.LoadStateImage(graphics, attributes, {"image"}, 1);
+  mHandler.LoadStateImage(graphics, attributes, {"image", "_disabled"}, 0);
   graphics.UpdateSize();
   const Core::C2DSize size = graphics.GetSize();
-  return AttachWidget(widget, attributes, false, size, false, false, true) && result;
+  return mHandler.AttachWidget(widget, attributes, false, size, false, false, true) && result;
 }
 
-bool CSkinUIElementsHandler::CreateImageParamLinearMeter(const Attributes& attributes) {
+bool CSkinControlBuilder::CreateImageParamLinearMeter(const Attributes& attributes) {
   namespace C = SkinUIControls;
-  PushTextStyle(attributes);
+  mHandler.PushTextStyle(attributes);
   auto* widget = new DataModel::GUIWidgets::CGUIImageParamLinearMeter(mSkinUI->GetSkinModel().GetParamNotFound());
-  BindParamViewer(widget->GetParamViewer(), attributes);
+  mHandler.BindParamViewer(widget->GetParamViewer(), attributes);
   auto& graphics = widget->GetMeterGraphics();
   auto& track = graphics.GetTrack();
   track.SetHorizontal(C::IsHorizontal(attributes, "orientation"));
-  bool result = ApplyMeterAttributes(widget->GetParamViewer(), attributes);
+  bool result = mHandler.ApplyMeterAttributes(widget->GetParamViewer(), attributes);
   track.SetMarginBefore(C::Attr::GetInt(attributes, "margin_before", 0));
   track.SetMarginAfter(C::Attr::GetInt(attributes, "margin_after", 0));
-  LoadStateImage(track.GetFirstCatalog(), attributes, {"image"}, 1);
-  LoadStateImage(track.GetFirstCatalog(), attributes, {"image", "_disabled"}, 0);
-  LoadStateImage(track.GetSecondCatalog(), attributes, {"image", "_selected"}, 1);
-  LoadStateImage(track.GetSecondCatalog(), attributes, {"image", "_selected", "_disabled"}, 0);
-  LoadStateImage(graphics.GetThumb().GetCatalog(), attributes, {"thumb_image"}, 1);
-  LoadStateImage(graphics.GetThumb().GetCatalog(), attributes, {"thumb_image", "_disabled"}, 0);
+  mHandler.LoadStateImage(track.GetFirstCatalog(), attributes, {"image"}, 1);
+  mHandler.LoadStateImage(track.GetFirstCatalog(), attributes, {"image", "_disabled"}, 0);
+  mHandler.LoadStateImage(track.GetSecondCatalog(), attributes, {"image", "_selected"}, 1);
+  mHandler.LoadStateImage(track.GetSecondCatalog(), attributes, {"image", "_selected", "_disabled"}, 0);
+  mHandler.LoadStateImage(graphics.GetThumb().GetCatalog(), attributes, {"thumb_image"}, 1);
+  mHandler.LoadStateImage(graphics.GetThumb().GetCatalog(), attributes, {"thumb_image", "_disabled"}, 0);
   const Core::C2DSize empty = Graphics::GetMaxImageSize(track.GetFirstCatalog());
   const Core::C2DSize full = Graphics::GetMaxImageSize(track.GetSecondCatalog());
   track.SetSize(
@@ -134,53 +135,53 @@ bool CSkinUIElementsHandler::CreateImageParamLinearMeter(const Attributes& attri
                                    height != -1 ? std::max(height, 0) : preferred.GetHeight()));
   }
   const Core::C2DSize size = graphics.GetSize();
-  return AttachWidget(widget, attributes, false, size, false, false, true) && result;
+  return mHandler.AttachWidget(widget, attributes, false, size, false, false, true) && result;
 }
 
-bool CSkinUIElementsHandler::CreateInvisibleParamButton(const Attributes& attributes) {
+bool CSkinControlBuilder::CreateInvisibleParamButton(const Attributes& attributes) {
   namespace C = SkinUIControls;
-  PushTextStyle(attributes);
+  mHandler.PushTextStyle(attributes);
   auto* widget = new DataModel::GUIWidgets::CGUIInvisibleParamButton(mSkinUI->GetSkinModel().GetParamNotFound());
-  BindParam(widget->GetParamControl(), attributes, nullptr);
+  mHandler.BindParam(widget->GetParamControl(), attributes, nullptr);
   widget->SetLoop(C::ReadLoop(attributes));
-  bool result = ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr);
+  bool result = mHandler.ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr);
   const C::CInvisibleSize size = C::ReadInvisibleSize(attributes);
-  result = PublishPushed(widget->GetPushableState(), attributes) && result;
+  result = mHandler.PublishPushed(widget->GetPushableState(), attributes) && result;
   result = C::PublishLoop(mModelFactory.GetModel(), *widget, attributes) && result;
-  return AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
+  return mHandler.AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
 }
 
-bool CSkinUIElementsHandler::CreateInvisibleParamToggleSwitch(const Attributes& attributes) {
+bool CSkinControlBuilder::CreateInvisibleParamToggleSwitch(const Attributes& attributes) {
   namespace C = SkinUIControls;
-  PushTextStyle(attributes);
+  mHandler.PushTextStyle(attributes);
   auto* widget = new DataModel::GUIWidgets::CGUIInvisibleParamToggleSwitch(mSkinUI->GetSkinModel().GetParamNotFound());
-  bool result = ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr);
-  BindParam(widget->GetParamControl(), attributes, nullptr);
+  bool result = mHandler.ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr);
+  mHandler.BindParam(widget->GetParamControl(), attributes, nullptr);
   const C::CInvisibleSize size = C::ReadInvisibleSize(attributes);
-  result = PublishPushed(widget->GetPushableState(), attributes) && result;
-  return AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
+  result = mHandler.PublishPushed(widget->GetPushableState(), attributes) && result;
+  return mHandler.AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
 }
 
-bool CSkinUIElementsHandler::CreateInvisibleParamMenuButton(const Attributes& attributes) {
+bool CSkinControlBuilder::CreateInvisibleParamMenuButton(const Attributes& attributes) {
   namespace C = SkinUIControls;
-  PushTextStyle(attributes);
+  mHandler.PushTextStyle(attributes);
   auto* widget = new DataModel::GUIWidgets::CGUIInvisibleParamDropDownList(mSkinUI->GetSkinModel().GetParamNotFound());
-  bool result = ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr);
+  bool result = mHandler.ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr);
   result =
       mModelFactory.ReadValueFormatAttributes(widget->GetDropDownAction().GetTextViewer().GetConverter(), attributes) &&
       result;
-  BindParam(widget->GetParamControl(), attributes, nullptr);
+  mHandler.BindParam(widget->GetParamControl(), attributes, nullptr);
   const C::CInvisibleSize size = C::ReadInvisibleSize(attributes);
-  result = PublishPushed(widget->GetPushableState(), attributes) && result;
-  return AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
+  result = mHandler.PublishPushed(widget->GetPushableState(), attributes) && result;
+  return mHandler.AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
 }
 
-Core::C2DSize CSkinUIElementsHandler::ComputeLinearMeterSize(
+Core::C2DSize CSkinControlBuilder::ComputeLinearMeterSize(
     const DataModel::GUIWidgets::CLinearMeterGraphicsBase& graphics) {
   return DataModel::GUIWidgets::ComputeLinearMeterSize(graphics);
 }
 
-Core::C2DSize CSkinUIElementsHandler::ComputeLinearSliderSize(
+Core::C2DSize CSkinControlBuilder::ComputeLinearSliderSize(
     const DataModel::GUIWidgets::CLinearMeterGraphicsBase& graphics) {
   return DataModel::GUIWidgets::ComputeLinearMeterSize(graphics);
 }

@@ -6,6 +6,7 @@
 
 #include "SkinEngine/model/ISkinModel.h"
 #include "SkinEngine/parser/CSkinParser.h"
+#include "SkinEngine/ui/CSkinTextStyleBuilder.h"
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
 #include "SkinEngine/ui/ISkinUI.h"
 #include "core/attributes/NamedAttributesUtils.h"
@@ -111,7 +112,7 @@ constexpr const char kSystemPrefix[] = "system::";
 
 // ---- fonts and the inherited style
 
-void CSkinUIElementsHandler::ApplyFontAttributes(Graphics::IFontDescription& font, const Attributes& attributes) const {
+void CSkinTextStyleBuilder::ApplyFontAttributes(Graphics::IFontDescription& font, const Attributes& attributes) const {
   using namespace SkinUITextStyle;  // NOLINT(google-build-using-namespace): this file's helpers
   if (const char* face = attributes.GetValue("font_face")) font.SetFaceName(face);
   ApplySize(attributes.GetValue("font_size"), font);
@@ -150,26 +151,26 @@ void CSkinUIElementsHandler::ApplyFontAttributes(Graphics::IFontDescription& fon
   }
 }
 
-bool CSkinUIElementsHandler::PushTextStyle(const Attributes& attributes) {
+bool CSkinTextStyleBuilder::PushTextStyle(const Attributes& attributes) {
   bool hasFont = false;
   for (const char* name : SkinUITextStyle::kFontAttributes) hasFont = hasFont || attributes.GetValue(name) != nullptr;
   if (hasFont) {
-    auto font = std::make_shared<Graphics::CFontDescription>(*GetCurrentFont());
+    auto font = std::make_shared<Graphics::CFontDescription>(*mHandler.GetCurrentFont());
     ApplyFontAttributes(*font, attributes);
-    mFonts.push_back(std::move(font));
+    mHandler.PushFont(std::move(font));
   } else {
     // Descriptions on the stack are never changed: the parent's is shared.
-    mFonts.push_back(GetCurrentFont());
+    mHandler.PushFont(mHandler.GetCurrentFont());
   }
-  mColors.push_back(SkinUITextStyle::ReadColor(attributes, "text_color", GetCurrentTextColor()));
+  mHandler.PushTextColor(SkinUITextStyle::ReadColor(attributes, "text_color", mHandler.GetCurrentTextColor()));
   return true;
 }
 
-bool CSkinUIElementsHandler::ApplyTextAttributes(Graphics::CTextDrawer& drawer, const Attributes& attributes) const {
+bool CSkinTextStyleBuilder::ApplyTextAttributes(Graphics::CTextDrawer& drawer, const Attributes& attributes) const {
   namespace Attr = Containers::NamedAttributesUtils;
-  const Graphics::CSharedFont font(Graphics::GetFontManager(), *GetCurrentFont());
+  const Graphics::CSharedFont font(Graphics::GetFontManager(), *mHandler.GetCurrentFont());
   drawer.SetFont(font);
-  drawer.SetTextColor(SkinUITextStyle::ToRGB(GetCurrentTextColor()));
+  drawer.SetTextColor(SkinUITextStyle::ToRGB(mHandler.GetCurrentTextColor()));
   drawer.SetTransparent(true);
   if (Attr::IsEqual(attributes, "fit_text", "truncate")) {
     drawer.SetAbbreviationMode(Graphics::CTextDrawer::kTruncate);
@@ -195,7 +196,7 @@ bool CSkinUIElementsHandler::ApplyTextAttributes(Graphics::CTextDrawer& drawer, 
   return true;
 }
 
-bool CSkinUIElementsHandler::LoadFont(const Attributes& attributes) {
+bool CSkinTextStyleBuilder::LoadFont(const Attributes& attributes) {
   if (attributes.GetValue("file") == nullptr) {
     if (mLog != nullptr) mLog->AddMessage(Core::kMessageError, "Cannot load font. \"file\" attribute missing.");
     return false;
@@ -219,7 +220,7 @@ bool CSkinUIElementsHandler::LoadFont(const Attributes& attributes) {
 
 // ---- cursors
 
-int CSkinUIElementsHandler::GetSystemCursorKind(const char* name) {
+int CSkinTextStyleBuilder::GetSystemCursorKind(const char* name) {
   if (name == nullptr) return -1;
   int kind = 0;
   for (const char* known : SkinUITextStyle::kSystemCursorNames) {
@@ -229,7 +230,7 @@ int CSkinUIElementsHandler::GetSystemCursorKind(const char* name) {
   return -1;
 }
 
-GUI::CCursor* CSkinUIElementsHandler::ReadCursorAttribute(const Attributes& attributes) const {
+GUI::CCursor* CSkinTextStyleBuilder::ReadCursorAttribute(const Attributes& attributes) const {
   const char* value = attributes.GetValue("cursor");
   if (value == nullptr || *value == '\0') return nullptr;
   // System names are looked up without touching the file system.
@@ -257,7 +258,7 @@ GUI::CCursor* CSkinUIElementsHandler::ReadCursorAttribute(const Attributes& attr
 
 // ---- tooltips
 
-void CSkinUIElementsHandler::ApplyTooltipAttributes(GUI::Widgets::CTooltipBase& tooltip, const Attributes& attributes) {
+void CSkinTextStyleBuilder::ApplyTooltipAttributes(GUI::Widgets::CTooltipBase& tooltip, const Attributes& attributes) {
   namespace Attr = Containers::NamedAttributesUtils;
   tooltip.SetBackgroundColor(SkinUITextStyle::ReadColor(attributes, "background_color", tooltip.GetBackgroundColor()));
   tooltip.SetTextColor(SkinUITextStyle::ReadColor(attributes, "text_color", tooltip.GetTextColor()));
@@ -271,21 +272,21 @@ void CSkinUIElementsHandler::ApplyTooltipAttributes(GUI::Widgets::CTooltipBase& 
   tooltip.SetFont(font);
 }
 
-bool CSkinUIElementsHandler::StartParamTooltip(const Attributes& attributes) {
+bool CSkinTextStyleBuilder::StartParamTooltip(const Attributes& attributes) {
   namespace Attr = Containers::NamedAttributesUtils;
   if (mSkinUI == nullptr) return false;
   const bool balloon = Attr::IsEqual(attributes, "tip_style", "balloon");
   auto* tooltip =
       new DataModel::GUIWidgets::CGUISysParamTooltip(mSkinUI->GetSkinModel().GetParamNotFound(), balloon ? 1U : 0U);
-  BindParamViewer(tooltip->GetViewer(), attributes);
+  mHandler.BindParamViewer(tooltip->GetViewer(), attributes);
   mSkinUI->AddNativeWidget(tooltip);
   ApplyTooltipAttributes(*tooltip, attributes);
   const bool result = mModelFactory.ReadValueFormatAttributes(tooltip->GetViewer().GetConverter(), attributes);
-  AddOpenWindowCommand(tooltip);
+  mHandler.AddOpenWindowCommand(tooltip);
   return result;
 }
 
-bool CSkinUIElementsHandler::StartTooltip(const Attributes& attributes) {
+bool CSkinTextStyleBuilder::StartTooltip(const Attributes& attributes) {
   namespace Attr = Containers::NamedAttributesUtils;
   if (mSkinUI == nullptr) return false;
   const bool balloon = Attr::IsEqual(attributes, "tip_style", "balloon");
@@ -293,7 +294,7 @@ bool CSkinUIElementsHandler::StartTooltip(const Attributes& attributes) {
   if (attributes.GetValue("string_id") != nullptr) {
     // A bound string is always shown plain.
     auto* stringTooltip = new DataModel::GUIWidgets::CGUISysStringTooltip(mSkinUI->GetSkinModel().GetStringNotFound());
-    BindStringViewer(stringTooltip->GetViewer(), attributes, nullptr);
+    mHandler.BindStringViewer(stringTooltip->GetViewer(), attributes, nullptr);
     tooltip = stringTooltip;
   } else {
     auto* textTooltip = new GUI::Widgets::CTooltip(balloon);
@@ -303,13 +304,13 @@ bool CSkinUIElementsHandler::StartTooltip(const Attributes& attributes) {
   }
   mSkinUI->AddNativeWidget(tooltip);
   ApplyTooltipAttributes(*tooltip, attributes);
-  AddOpenWindowCommand(tooltip);
+  mHandler.AddOpenWindowCommand(tooltip);
   return true;
 }
 
 // ---- small readers
 
-int CSkinUIElementsHandler::ReadPenStyle(const Attributes& attributes, const char* name) {
+int CSkinTextStyleBuilder::ReadPenStyle(const Attributes& attributes, const char* name) {
   const char* value = name != nullptr ? attributes.GetValue(name) : nullptr;
   if (value == nullptr) return 0;
   static constexpr const char* kStyles[] = {"dash", "dot", "dash_dot", "dash_dot_dot"};
@@ -319,7 +320,7 @@ int CSkinUIElementsHandler::ReadPenStyle(const Attributes& attributes, const cha
   return 0;
 }
 
-int CSkinUIElementsHandler::ReadDrawStyle(const Attributes& attributes, const char* prefix) {
+int CSkinTextStyleBuilder::ReadDrawStyle(const Attributes& attributes, const char* prefix) {
   const std::string name = std::string(prefix != nullptr ? prefix : "") + "draw_style";
   const char* value = attributes.GetValue(name.c_str());
   if (value == nullptr) return 2;

@@ -3,6 +3,7 @@
 #include "SkinEngine/model/CSkinModelExposure.h"
 #include "SkinEngine/model/FindSkinModelObject.h"
 #include "SkinEngine/model/factory/CSkinModelFactory.h"
+#include "SkinEngine/ui/CSkinMenuBuilder.h"
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
 #include "SkinEngine/ui/SkinMenus.h"
 #include "datamodel/actions/CAction.h"
@@ -151,7 +152,7 @@ void CMenuItemConnect::CMenuItemCheckListener::Disconnect() {
 
 // ---- elements
 
-bool CSkinUIElementsHandler::StartPopupMenu(const Attributes& attributes) {
+bool CSkinMenuBuilder::StartPopupMenu(const Attributes& attributes) {
   if (mCurrentPopupMenu != nullptr) {
     if (mLog != nullptr) mLog->AddMessage(Core::kMessageError, "Cannot instantiate a popup menu within another", 0);
     return false;
@@ -160,7 +161,7 @@ bool CSkinUIElementsHandler::StartPopupMenu(const Attributes& attributes) {
   mCurrentPopupMenu = &widget->GetMenu();
   ISkinModel& model = mModelFactory.GetModel();
   model.AddDisconnectable(widget, 1);
-  AddOpenWindowCommand(widget);
+  mHandler.AddOpenWindowCommand(widget);
   const char* id = attributes.GetValue("id");
   if (id == nullptr || *id == '\0') return true;
   const std::string name = std::string(id) + ".Popup";
@@ -171,12 +172,12 @@ bool CSkinUIElementsHandler::StartPopupMenu(const Attributes& attributes) {
   return model.AddAction(name.c_str(), static_cast<DataModel::Objects::IConstActionWrapper*>(action), flags, 1);
 }
 
-bool CSkinUIElementsHandler::EndPopupMenu() {
+bool CSkinMenuBuilder::EndPopupMenu() {
   mCurrentPopupMenu = nullptr;
   return true;
 }
 
-bool CSkinUIElementsHandler::StartMenuItem(const Attributes& attributes) {
+bool CSkinMenuBuilder::StartMenuItem(const Attributes& attributes) {
   if (mCurrentPopupMenu == nullptr) {
     if (mLog != nullptr) mLog->AddMessage(Core::kMessageError, "Cannot instantiate a menu item outside of a menu", 0);
     return false;

@@ -6,6 +6,7 @@
 #include "SkinEngine/model/ISkinModel.h"
 #include "SkinEngine/properties/ThreeDOwnerAdapters.h"
 #include "SkinEngine/properties/ThreeDProperties.h"
+#include "SkinEngine/ui/CSkin3DBuilder.h"
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
 #include "SkinEngine/ui/SkinElementSupport.h"
 #include "gui/layout/CWidgetLayoutCell.h"
@@ -81,31 +82,32 @@ Object* Adopt(CSkinUIElementsHandler& handler, GUI::OpenGL::I3DObject& parent, O
 
 }  // namespace SkinView3DElements
 
-bool CSkinUIElementsHandler::AttachNativeWidget(GUI::ICreatableWidget* widget, const Attributes& attributes,
-                                                Core::C2DSize size, bool autoWidth, bool autoHeight, bool applySize) {
+bool CSkin3DBuilder::AttachNativeWidget(GUI::ICreatableWidget* widget, const Attributes& attributes, Core::C2DSize size,
+                                        bool autoWidth, bool autoHeight, bool applySize) {
   if (applySize) widget->SetSize(size);
-  GUI::CWidgetLayoutCell* cell = CreateWidgetLayoutCell(widget, attributes, size, autoWidth, autoHeight, applySize);
-  if (cell != nullptr) cell->SetContainer(GetCurrentLightParent());
+  GUI::CWidgetLayoutCell* cell =
+      mHandler.CreateWidgetLayoutCell(widget, attributes, size, autoWidth, autoHeight, applySize);
+  if (cell != nullptr) cell->SetContainer(mHandler.GetCurrentLightParent());
   // Made after the parse inside the light parent, or else as a child of the native one.
-  AddOpenWidgetCommand(widget);
+  mHandler.AddOpenWidgetCommand(widget);
   mSkinUI->AddNativeWidget(widget);
-  PushContainer(widget, nullptr);
+  mHandler.PushContainer(widget, nullptr);
   return cell != nullptr;
 }
 
-bool CSkinUIElementsHandler::CreateView3D(const Attributes& attributes) {
+bool CSkin3DBuilder::CreateView3D(const Attributes& attributes) {
   using namespace SkinView3DElements;
-  PushTextStyle(attributes);
-  if (GetCurrent3DParent() != nullptr) {
+  mHandler.PushTextStyle(attributes);
+  if (mHandler.GetCurrent3DParent() != nullptr) {
     if (mLog != nullptr) mLog->AddMessage(Core::kMessageError, "Cannot instantiate a 3D viewer within another");
     // Nothing is built; the end handler still pops one entry of each stack, and the objects inside find no view.
-    Push3DParent(nullptr);
-    PushLayoutGroup(GetCurrentLayoutGroup());
-    PushContainer(GetCurrentNativeParent(), GetCurrentLightParent());
+    mHandler.Push3DParent(nullptr);
+    mHandler.PushLayoutGroup(mHandler.GetCurrentLayoutGroup());
+    mHandler.PushContainer(mHandler.GetCurrentNativeParent(), mHandler.GetCurrentLightParent());
     return false;
   }
   auto* root = new GUI::OpenGL::C3DCompositeObject;
-  Push3DParent(root);
+  mHandler.Push3DParent(root);
   auto* view = new CView3D(root, mLog);
   view->SetScaleX(static_cast<float>(ReadReal(attributes, "x_ratio", 1.0)));
   view->SetScaleY(static_cast<float>(ReadReal(attributes, "y_ratio", 1.0)));
@@ -117,8 +119,8 @@ bool CSkinUIElementsHandler::CreateView3D(const Attributes& attributes) {
   view->SetDefaultRotationY(static_cast<float>(ReadReal(attributes, "transform.ry", 0.0)));
   view->SetDefaultRotationZ(static_cast<float>(ReadReal(attributes, "transform.rz", 0.0)));
   view->ResetView();
-  const int width = ReadSide(*this, attributes, "width");
-  const int height = ReadSide(*this, attributes, "height");
+  const int width = ReadSide(mHandler, attributes, "width");
+  const int height = ReadSide(mHandler, attributes, "height");
   view->SetSize(Core::C2DSize(width > 0 ? width : 0, height > 0 ? height : 0));
   const bool persistent = Is(attributes, "persistent_viewpoint", "true");
   bool result = true;
@@ -130,11 +132,11 @@ bool CSkinUIElementsHandler::CreateView3D(const Attributes& attributes) {
     result = Properties::Publish3DViewerProperties(publisher, view->owner, persistent, &persistentNames);
     for (const std::string& name : persistentNames) mModelFactory.AddPersistentId(name.c_str());
   }
-  result = ApplyWidgetAttributes(*view, attributes) && result;
+  result = mHandler.ApplyWidgetAttributes(*view, attributes) && result;
   return AttachNativeWidget(view, attributes, view->GetSize(), width == -1, height == -1, true) && result;
 }
 
-bool CSkinUIElementsHandler::Apply3DObjectAttributes(GUI::OpenGL::I3DObject& object, const Attributes& attributes) {
+bool CSkin3DBuilder::Apply3DObjectAttributes(GUI::OpenGL::I3DObject& object, const Attributes& attributes) {
   using namespace SkinView3DElements;
   // Read as written: "50%" is 50.
   object.SetOpacity(static_cast<float>(ReadReal(attributes, "opacity", 1.0)));
@@ -145,65 +147,65 @@ bool CSkinUIElementsHandler::Apply3DObjectAttributes(GUI::OpenGL::I3DObject& obj
   if (GetId(attributes) == nullptr) return true;
   Properties::CPropertyPublisher publisher(mSkinUI->GetSkinModel(), GetId(attributes), &attributes);
   return Properties::Publish3DObjectProperties(publisher,
-                                               KeepAdapter<Properties::C3DObjectOwnerAdapter>(*this, object));
+                                               KeepAdapter<Properties::C3DObjectOwnerAdapter>(mHandler, object));
 }
 
-bool CSkinUIElementsHandler::CreateGrid3D(const Attributes& attributes) {
+bool CSkin3DBuilder::CreateGrid3D(const Attributes& attributes) {
   using namespace SkinView3DElements;
-  GUI::OpenGL::I3DObject* parent = FindParent(*this);
+  GUI::OpenGL::I3DObject* parent = FindParent(mHandler);
   if (parent == nullptr) return false;
   ISkinModel& model = mSkinUI->GetSkinModel();
   SkinObject::Param& notFound = model.GetParamNotFound();
-  auto* grid = Adopt(*this, *parent, new DataModel::GUIWidgets::C3DGrid(notFound, notFound, notFound));
+  auto* grid = Adopt(mHandler, *parent, new DataModel::GUIWidgets::C3DGrid(notFound, notFound, notFound));
   bool result = Apply3DObjectAttributes(*grid, attributes);
   DataModel::Controls::CParamViewerConfig* configs[] = {&grid->GetXConfig(), &grid->GetYConfig(), &grid->GetZConfig()};
   const char* prefixes[] = {"x_", "y_", "z_"};
   for (int i = 0; i < 3; ++i) {
-    result = ApplyViewerConfigAttributes(*configs[i], attributes, prefixes[i]) && result;
-    BindParamInfo(*configs[i], attributes, prefixes[i]);
+    result = mHandler.ApplyViewerConfigAttributes(*configs[i], attributes, prefixes[i]) && result;
+    mHandler.BindParamInfo(*configs[i], attributes, prefixes[i]);
   }
   return result;
 }
 
-bool CSkinUIElementsHandler::CreateXYCurves3D(const Attributes& attributes) {
+bool CSkin3DBuilder::CreateXYCurves3D(const Attributes& attributes) {
   using namespace SkinView3DElements;
-  GUI::OpenGL::I3DObject* parent = FindParent(*this);
+  GUI::OpenGL::I3DObject* parent = FindParent(mHandler);
   if (parent == nullptr) return false;
   ISkinModel& model = mSkinUI->GetSkinModel();
-  auto* curves = Adopt(*this, *parent,
+  auto* curves = Adopt(mHandler, *parent,
                        new DataModel::GUIWidgets::C3DXYZCurves(model.GetCurveNotFound(), model.GetCurveNotFound()));
   bool result = Apply3DObjectAttributes(*curves, attributes);
-  BindCurve(curves->GetXCurveViewer(), attributes, "x_");
-  BindCurve(curves->GetYCurveViewer(), attributes, "y_");
-  result = ApplyCurveViewerAttributes(curves->GetXCurveViewer(), attributes, "x_curve.") && result;
-  result = ApplyCurveViewerAttributes(curves->GetYCurveViewer(), attributes, "y_curve.") && result;
-  curves->SetColor(ReadColor(attributes, "color", GetCurrentTextColor()));
+  mHandler.BindCurve(curves->GetXCurveViewer(), attributes, "x_");
+  mHandler.BindCurve(curves->GetYCurveViewer(), attributes, "y_");
+  result = mHandler.ApplyCurveViewerAttributes(curves->GetXCurveViewer(), attributes, "x_curve.") && result;
+  result = mHandler.ApplyCurveViewerAttributes(curves->GetYCurveViewer(), attributes, "y_curve.") && result;
+  curves->SetColor(ReadColor(attributes, "color", mHandler.GetCurrentTextColor()));
   SetChecked(
-      *this, "positions_count", ReadInt(attributes, "positions_count", 1024),
+      mHandler, "positions_count", ReadInt(attributes, "positions_count", 1024),
       [curves](int count) { curves->SetPositionsCount(count); }, [curves] { return curves->GetPositionsCount(); });
   if (GetId(attributes) == nullptr) return result;
   Properties::CPropertyPublisher publisher(model, GetId(attributes), &attributes);
   return Properties::Publish3DCurvesProperties(publisher,
-                                               KeepAdapter<Properties::C3DCurvesOwnerAdapter>(*this, *curves)) &&
+                                               KeepAdapter<Properties::C3DCurvesOwnerAdapter>(mHandler, *curves)) &&
          result;
 }
 
-bool CSkinUIElementsHandler::CreateColorSurface3D(const Attributes& attributes) {
+bool CSkin3DBuilder::CreateColorSurface3D(const Attributes& attributes) {
   using namespace SkinView3DElements;
-  GUI::OpenGL::I3DObject* parent = FindParent(*this);
+  GUI::OpenGL::I3DObject* parent = FindParent(mHandler);
   if (parent == nullptr) return false;
   ISkinModel& model = mSkinUI->GetSkinModel();
-  auto* surface = Adopt(*this, *parent, new DataModel::GUIWidgets::C3DColorSurface(model.GetSurfaceNotFound()));
+  auto* surface = Adopt(mHandler, *parent, new DataModel::GUIWidgets::C3DColorSurface(model.GetSurfaceNotFound()));
   bool result = Apply3DObjectAttributes(*surface, attributes);
-  BindSurface(surface->GetSurfaceViewer(), attributes);
-  result = ApplySurfaceViewerAttributes(surface->GetSurfaceViewer(), attributes, nullptr) && result;
+  mHandler.BindSurface(surface->GetSurfaceViewer(), attributes);
+  result = mHandler.ApplySurfaceViewerAttributes(surface->GetSurfaceViewer(), attributes, nullptr) && result;
   surface->SetMinColor(ReadColor(attributes, "low_color", 0));
   surface->SetMaxColor(ReadColor(attributes, "high_color", 0xFFFFFF));
-  surface->SetDrawStyle(static_cast<DataModel::GUIWidgets::E3DDrawStyle>(ReadDrawStyle(attributes, "")));
+  surface->SetDrawStyle(static_cast<DataModel::GUIWidgets::E3DDrawStyle>(mHandler.ReadDrawStyle(attributes, "")));
   if (GetId(attributes) == nullptr) return result;
   Properties::CPropertyPublisher publisher(model, GetId(attributes), &attributes);
   return Properties::Publish3DSurfaceProperties(publisher,
-                                                KeepAdapter<Properties::C3DSurfaceOwnerAdapter>(*this, *surface)) &&
+                                                KeepAdapter<Properties::C3DSurfaceOwnerAdapter>(mHandler, *surface)) &&
          result;
 }
 

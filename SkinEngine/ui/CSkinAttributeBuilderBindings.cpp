@@ -5,6 +5,7 @@
 
 #include "SkinEngine/model/ISkinModel.h"
 #include "SkinEngine/model/TConnectCommand.h"
+#include "SkinEngine/ui/CSkinAttributeBuilder.h"
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
 #include "SkinEngine/ui/ISkinUI.h"
 #include "datamodel/actions/IAction.h"
@@ -53,53 +54,53 @@ void BindConnect(CSkinUIElementsHandler& handler, Core::TIConnect<Object>& targe
 
 }  // namespace SkinUIBindings
 
-void CSkinUIElementsHandler::BindParamViewer(Core::TIConnect<const SkinObject::ConstParam>& viewer,
-                                             const Attributes& attributes) {
-  SkinUIBindings::BindConnect<const SkinObject::ConstParam>(*this, viewer, attributes, nullptr, "param_id",
+void CSkinAttributeBuilder::BindParamViewer(Core::TIConnect<const SkinObject::ConstParam>& viewer,
+                                            const Attributes& attributes) {
+  SkinUIBindings::BindConnect<const SkinObject::ConstParam>(mHandler, viewer, attributes, nullptr, "param_id",
                                                             mSkinUI->GetSkinModel().GetParamNotFound());
 }
 
-void CSkinUIElementsHandler::BindAction(Core::TIConnect<const DataModel::Objects::IConstAction>& target,
-                                        const Attributes& attributes) {
+void CSkinAttributeBuilder::BindAction(Core::TIConnect<const DataModel::Objects::IConstAction>& target,
+                                       const Attributes& attributes) {
   const char* name = attributes.GetValue("action") != nullptr ? "action" : "action_id";
-  SkinUIBindings::BindConnect<const DataModel::Objects::IConstAction>(*this, target, attributes, nullptr, name,
+  SkinUIBindings::BindConnect<const DataModel::Objects::IConstAction>(mHandler, target, attributes, nullptr, name,
                                                                       mSkinUI->GetSkinModel().GetActionNotFound());
 }
 
-void CSkinUIElementsHandler::BindSurface(Core::TIConnect<const SkinObject::ConstSurface>& target,
-                                         const Attributes& attributes, const char* prefix) {
-  SkinUIBindings::BindConnect<const SkinObject::ConstSurface>(*this, target, attributes, prefix, "surface_id",
+void CSkinAttributeBuilder::BindSurface(Core::TIConnect<const SkinObject::ConstSurface>& target,
+                                        const Attributes& attributes, const char* prefix) {
+  SkinUIBindings::BindConnect<const SkinObject::ConstSurface>(mHandler, target, attributes, prefix, "surface_id",
                                                               mSkinUI->GetSkinModel().GetSurfaceNotFound());
 }
 
-void CSkinUIElementsHandler::BindParam(Core::TIConnect<SkinObject::Param>& target, const Attributes& attributes,
-                                       const char* prefix) {
-  SkinUIBindings::BindConnect<SkinObject::Param>(*this, target, attributes, prefix, "param_id",
+void CSkinAttributeBuilder::BindParam(Core::TIConnect<SkinObject::Param>& target, const Attributes& attributes,
+                                      const char* prefix) {
+  SkinUIBindings::BindConnect<SkinObject::Param>(mHandler, target, attributes, prefix, "param_id",
                                                  mSkinUI->GetSkinModel().GetParamNotFound());
 }
 
-void CSkinUIElementsHandler::BindCurve(Core::TIConnect<const SkinObject::ConstCurve>& target,
-                                       const Attributes& attributes, const char* prefix) {
-  SkinUIBindings::BindConnect<const SkinObject::ConstCurve>(*this, target, attributes, prefix, "curve_id",
+void CSkinAttributeBuilder::BindCurve(Core::TIConnect<const SkinObject::ConstCurve>& target,
+                                      const Attributes& attributes, const char* prefix) {
+  SkinUIBindings::BindConnect<const SkinObject::ConstCurve>(mHandler, target, attributes, prefix, "curve_id",
                                                             mSkinUI->GetSkinModel().GetCurveNotFound());
 }
 
-void CSkinUIElementsHandler::BindStringControl(Core::TIConnect<SkinObject::String>& target,
-                                               const Attributes& attributes, const char* prefix) {
-  SkinUIBindings::BindConnect<SkinObject::String>(*this, target, attributes, prefix, "string_id",
+void CSkinAttributeBuilder::BindStringControl(Core::TIConnect<SkinObject::String>& target, const Attributes& attributes,
+                                              const char* prefix) {
+  SkinUIBindings::BindConnect<SkinObject::String>(mHandler, target, attributes, prefix, "string_id",
                                                   mSkinUI->GetSkinModel().GetStringNotFound());
 }
 
-void CSkinUIElementsHandler::BindStringViewer(Core::TIConnect<const SkinObject::ConstString>& target,
-                                              const Attributes& attributes, const char* prefix) {
-  SkinUIBindings::BindConnect<const SkinObject::ConstString>(*this, target, attributes, prefix, "string_id",
+void CSkinAttributeBuilder::BindStringViewer(Core::TIConnect<const SkinObject::ConstString>& target,
+                                             const Attributes& attributes, const char* prefix) {
+  SkinUIBindings::BindConnect<const SkinObject::ConstString>(mHandler, target, attributes, prefix, "string_id",
                                                              mSkinUI->GetSkinModel().GetStringNotFound());
 }
 
-void CSkinUIElementsHandler::BindParamInfo(DataModel::Controls::CParamViewerConfig& target,
-                                           const Attributes& attributes, const char* prefix) {
+void CSkinAttributeBuilder::BindParamInfo(DataModel::Controls::CParamViewerConfig& target, const Attributes& attributes,
+                                          const char* prefix) {
   // The description of the "not found" parameter is the model's and lives as long.
-  SkinUIBindings::Bind<SkinObject::Info>(*this, target, &DataModel::Controls::CParamViewerConfig::SetParamInfo,
+  SkinUIBindings::Bind<SkinObject::Info>(mHandler, target, &DataModel::Controls::CParamViewerConfig::SetParamInfo,
                                          attributes, prefix, "param_info_id",
                                          mSkinUI->GetSkinModel().GetParamNotFound().GetInfo());
 }

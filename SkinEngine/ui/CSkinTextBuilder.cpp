@@ -1,5 +1,6 @@
 // Builders of the texts, the text field, the images, the image frame, the two native edit boxes and the attributes
 // the edit boxes share.
+#include "SkinEngine/ui/CSkinTextBuilder.h"
 #include "SkinEngine/model/ISkinModel.h"
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
 #include "SkinEngine/ui/SkinElementSupport.h"
@@ -38,16 +39,16 @@ bool SizeAndAttachText(CSkinUIElementsHandler& handler, GUI::ILightWidget* widge
 
 }  // namespace SkinTextElements
 
-bool CSkinUIElementsHandler::CreateText(const Attributes& attributes) {
+bool CSkinTextBuilder::CreateText(const Attributes& attributes) {
   using namespace SkinTextElements;
-  PushTextStyle(attributes);
+  mHandler.PushTextStyle(attributes);
   ISkinModel& model = mSkinUI->GetSkinModel();
   const char* stringId = attributes.GetValue("string_id");
   GUI::ILightWidget* widget = nullptr;
   Graphics::CTextDrawer* drawer = nullptr;
   if (stringId != nullptr && *stringId != '\0') {
     auto* viewer = new DataModel::GUIWidgets::CGUIStringViewer(model.GetStringNotFound(), true);
-    BindStringViewer(viewer->GetViewer(), attributes, nullptr);
+    mHandler.BindStringViewer(viewer->GetViewer(), attributes, nullptr);
     widget = viewer;
     drawer = &viewer->GetTextDrawer();
   } else {
@@ -57,112 +58,111 @@ bool CSkinUIElementsHandler::CreateText(const Attributes& attributes) {
     widget = text;
     drawer = &text->GetTextDrawer();
   }
-  const bool result = ApplyTextAttributes(*drawer, attributes);
-  return SizeAndAttachText(*this, widget, *drawer, attributes, false) && result;
+  const bool result = mHandler.ApplyTextAttributes(*drawer, attributes);
+  return SizeAndAttachText(mHandler, widget, *drawer, attributes, false) && result;
 }
 
-bool CSkinUIElementsHandler::CreateTextField(const Attributes& attributes) {
+bool CSkinTextBuilder::CreateTextField(const Attributes& attributes) {
   using namespace SkinTextElements;
-  PushTextStyle(attributes);
+  mHandler.PushTextStyle(attributes);
   ISkinModel& model = mSkinUI->GetSkinModel();
   auto* field = new DataModel::GUIWidgets::CGUIStringEditableViewer(model.GetStringNotFound(), true);
-  BindStringControl(field->GetControl(), attributes, nullptr);
-  bool result = ApplyTextAttributes(field->GetTextDrawer(), attributes);
-  result = SizeAndAttachText(*this, field, field->GetTextDrawer(), attributes, true) && result;
+  mHandler.BindStringControl(field->GetControl(), attributes, nullptr);
+  bool result = mHandler.ApplyTextAttributes(field->GetTextDrawer(), attributes);
+  result = SizeAndAttachText(mHandler, field, field->GetTextDrawer(), attributes, true) && result;
   mSkinUI->AddEditSource(&field->GetControl());
   return result;
 }
 
-bool CSkinUIElementsHandler::CreateImage(const Attributes& attributes) {
+bool CSkinTextBuilder::CreateImage(const Attributes& attributes) {
   using namespace SkinTextElements;
-  PushTextStyle(attributes);
+  mHandler.PushTextStyle(attributes);
   auto* widget = new GUI::LightWidgets::CBitmapLightWidget;
   Graphics::CImageGraphics& drawer = widget->GetImageGraphics();
   std::unique_ptr<Graphics::ISharedImage> image;
   std::unique_ptr<Graphics::ISharedBitmap> mouseMask;
-  const bool alpha = LoadStateImage(attributes, {"image"}, image, mouseMask);
+  const bool alpha = mHandler.LoadStateImage(attributes, {"image"}, image, mouseMask);
   if (image != nullptr && alpha) drawer.SetAlphaImage(image.get(), mouseMask.get(), 255);
   if (image != nullptr && !alpha) drawer.SetImage(image.get(), mouseMask.get());
   const bool repeat = Is(attributes, "repeat", "true");
   if (repeat) drawer.SetDrawMode(Graphics::CImageGraphics::kTiled);
   if (Is(attributes, "stretch", "true")) drawer.SetDrawMode(Graphics::CImageGraphics::kStretched);
   drawer.FitToImage();
-  const int width = ReadSide(*this, attributes, "width");
-  const int height = ReadSide(*this, attributes, "height");
+  const int width = ReadSide(mHandler, attributes, "width");
+  const int height = ReadSide(mHandler, attributes, "height");
   const Core::C2DSize fitted = drawer.GetSize();
   const Core::C2DSize size(width >= 0 ? width : fitted.width, height >= 0 ? height : fitted.height);
   // A tiled image fills what the layout gives; a stretched or plain one keeps its size unless the skin gives one.
-  return AttachLight(*this, widget, attributes, false, size, repeat && width == -1, repeat && height == -1);
+  return AttachLight(mHandler, widget, attributes, false, size, repeat && width == -1, repeat && height == -1);
 }
 
-bool CSkinUIElementsHandler::CreateImageGroupBox(const Attributes& attributes) {
+bool CSkinTextBuilder::CreateImageGroupBox(const Attributes& attributes) {
   using namespace SkinTextElements;
   static constexpr const char* kParts[DataModel::GUIWidgets::CImageGroupBoxGraphics::kPartCount] = {
       "_top_left", "_top", "_top_right", "_left", "_center", "_right", "_bottom_left", "_bottom", "_bottom_right"};
-  PushTextStyle(attributes);
+  mHandler.PushTextStyle(attributes);
   auto* box = new DataModel::GUIWidgets::CGUIImageGroupBox;
   DataModel::GUIWidgets::CImageGroupBoxGraphics& drawer = box->GetDrawer();
   for (int part = 0; part < DataModel::GUIWidgets::CImageGroupBoxGraphics::kPartCount; ++part) {
     std::unique_ptr<Graphics::ISharedImage> image;
     std::unique_ptr<Graphics::ISharedBitmap> mouseMask;
-    const bool alpha = LoadStateImage(attributes, {"image", kParts[part]}, image, mouseMask);
+    const bool alpha = mHandler.LoadStateImage(attributes, {"image", kParts[part]}, image, mouseMask);
     if (image != nullptr && alpha) drawer.SetAlphaImage(part, image.get(), mouseMask.get(), 255);
     if (image != nullptr && !alpha) drawer.SetImage(part, image.get(), mouseMask.get());
   }
   // The edges and the centre stretch; the corners keep their pictures' size.
   if (Is(attributes, "stretch", "true")) drawer.SetDrawMode(Graphics::CImageGraphics::kStretched);
-  const int width = ReadSide(*this, attributes, "width");
-  const int height = ReadSide(*this, attributes, "height");
+  const int width = ReadSide(mHandler, attributes, "width");
+  const int height = ReadSide(mHandler, attributes, "height");
   const Core::C2DSize size(width > 0 ? width : 0, height > 0 ? height : 0);
-  const bool result = AttachLight(*this, box, attributes, false, size, width == -1, height == -1);
+  const bool result = AttachLight(mHandler, box, attributes, false, size, width == -1, height == -1);
   if (width != -1 && height != -1) box->SetSize(size);
   return result;
 }
 
-bool CSkinUIElementsHandler::ReadTextEditBoxAttributes(GUI::Widgets::CTextEditBoxBase& box,
-                                                       const Attributes& attributes) {
+bool CSkinTextBuilder::ReadTextEditBoxAttributes(GUI::Widgets::CTextEditBoxBase& box, const Attributes& attributes) {
   using namespace SkinTextElements;
   const auto pack = [](const Graphics::CRGBColor& c) { return Graphics::PackRGB(c.red, c.green, c.blue); };
-  box.SetTextColor(Unpack(GetCurrentTextColor()));
+  box.SetTextColor(Unpack(mHandler.GetCurrentTextColor()));
   box.SetBackgroundColor(ReadColor(attributes, "background_color", pack(box.GetBackgroundColor())));
   // While typing: "background_edit_color", else "background_color", else the box's own.
   box.SetEditBackgroundColor(ReadColor(attributes, "background_color", pack(box.GetEditBackgroundColor())));
   box.SetEditBackgroundColor(ReadColor(attributes, "background_edit_color", pack(box.GetEditBackgroundColor())));
   box.SetBordered(!Is(attributes, "show_edges", "false"));
-  box.SetFont(Graphics::CFont(*GetCurrentFont()));
+  box.SetFont(Graphics::CFont(*mHandler.GetCurrentFont()));
   box.SetChangeOnType(Is(attributes, "change_on_type", "true"));
   int width = ReadInt(attributes, "width", 100);
   int height = ReadInt(attributes, "height", 20);
   if (width > kMaxSide || width < 0) {
-    WarnAdjusted(*this, "width", width, width < 0 ? 0 : kMaxSide);
+    WarnAdjusted(mHandler, "width", width, width < 0 ? 0 : kMaxSide);
     width = width < 0 ? 0 : kMaxSide;
   }
   if (height > kMaxSide || height < 0) {
-    WarnAdjusted(*this, "height", height, height < 0 ? 0 : kMaxSide);
+    WarnAdjusted(mHandler, "height", height, height < 0 ? 0 : kMaxSide);
     height = height < 0 ? 0 : kMaxSide;
   }
-  const bool common = ApplyWidgetAttributes(box, attributes);
-  return AttachNativeWidget(&box, attributes, Core::C2DSize(width, height), false, false, true) && common;
+  const bool common = mHandler.ApplyWidgetAttributes(box, attributes);
+  return mHandler.AttachNativeWidget(&box, attributes, Core::C2DSize(width, height), false, false, true) && common;
 }
 
-bool CSkinUIElementsHandler::CreateTextEditBox(const Attributes& attributes) {
+bool CSkinTextBuilder::CreateTextEditBox(const Attributes& attributes) {
   using namespace SkinTextElements;
-  PushTextStyle(attributes);
+  mHandler.PushTextStyle(attributes);
   ISkinModel& model = mSkinUI->GetSkinModel();
   auto* box = new DataModel::GUIWidgets::CGUISysStringEditBox(model.GetStringNotFound());
-  BindStringControl(box->GetControl(), attributes, nullptr);
+  mHandler.BindStringControl(box->GetControl(), attributes, nullptr);
   const bool result = ReadTextEditBoxAttributes(*box, attributes);
   mSkinUI->AddEditSource(&box->GetControl());
   return result;
 }
 
-bool CSkinUIElementsHandler::CreateParamTextEditBox(const Attributes& attributes) {
+bool CSkinTextBuilder::CreateParamTextEditBox(const Attributes& attributes) {
   using namespace SkinTextElements;
-  PushTextStyle(attributes);
+  mHandler.PushTextStyle(attributes);
   ISkinModel& model = mSkinUI->GetSkinModel();
   auto* box = new DataModel::GUIWidgets::CGUISysParamTextEditBox(model.GetParamNotFound());
-  BindParam(box->GetControl(), attributes, nullptr);
-  const bool display = ApplyValueDisplay(*this, box->GetControl().GetConverter(), attributes);
+  mHandler.BindParam(box->GetControl(), attributes, nullptr);
+  const bool display = ApplyValueDisplay(mHandler, box->GetControl().GetConverter(), attributes);
   const bool result = ReadTextEditBoxAttributes(*box, attributes);
   mSkinUI->AddEditSource(&box->GetControl());
   return result && display;

@@ -1,7 +1,7 @@
 // The layout cell every widget element sits in, which is also the group of the elements nested in the widget.
 #include "SkinEngine/model/ISkinModel.h"
 #include "SkinEngine/properties/LayoutOwnerAdapters.h"
-#include "SkinEngine/ui/CSkinUIElementsHandler.h"
+#include "SkinEngine/ui/CSkinLayoutBuilder.h"
 #include "core/attributes/NamedAttributesUtils.h"
 #include "core/ownership/TOwnership.h"
 #include "gui/layout/CLightWidgetLayoutCell.h"
@@ -46,18 +46,19 @@ namespace {
 
 // The steps both kinds of cell share once the cell exists.
 template <class Cell>
-bool FinishWidgetCell(CSkinUIElementsHandler& handler, Cell& cell, const Containers::IConstNamedAttributes& attributes,
-                      const Core::C2DSize& size, bool autoWidth, bool autoHeight, bool applySize) {
+bool FinishWidgetCell(CSkinLayoutBuilder& builder, CSkinModelFactory& factory, Cell& cell,
+                      const Containers::IConstNamedAttributes& attributes, const Core::C2DSize& size, bool autoWidth,
+                      bool autoHeight, bool applySize) {
   cell.SetAutoWidth(autoWidth);
   cell.SetAutoHeight(autoHeight);
   // Sized by the skin: the cell keeps this size instead of its widget's.
   if (applySize && !(autoWidth && autoHeight)) cell.SetFixedSize(size);
-  const bool grouped = handler.ApplyGroupAttributes(cell, attributes);
-  const bool placed = handler.PlaceCell(&cell, attributes);
+  const bool grouped = builder.ApplyGroupAttributes(cell, attributes);
+  const bool placed = builder.PlaceCell(&cell, attributes);
   const char* id = attributes.GetValue("id");
   if (id == nullptr || *id == '\0') return grouped && placed;
   if (!grouped || !placed) return false;
-  ISkinModel& model = handler.GetModelFactory().GetModel();
+  ISkinModel& model = factory.GetModel();
   using Adapter = Properties::TWidgetCellOwnerAdapter<Cell>;
   auto* owner = new Adapter(cell);
   model.AddOwned(new CoreUtilities::TDestroyAdapter<Adapter>(owner));
@@ -67,23 +68,23 @@ bool FinishWidgetCell(CSkinUIElementsHandler& handler, Cell& cell, const Contain
 
 }  // namespace
 
-GUI::CLightWidgetLayoutCell* CSkinUIElementsHandler::CreateLightWidgetLayoutCell(GUI::ILightWidget* widget,
-                                                                                 const Attributes& attributes,
-                                                                                 const Core::C2DSize& size,
-                                                                                 bool autoWidth, bool autoHeight,
-                                                                                 bool applySize) {
+GUI::CLightWidgetLayoutCell* CSkinLayoutBuilder::CreateLightWidgetLayoutCell(GUI::ILightWidget* widget,
+                                                                             const Attributes& attributes,
+                                                                             const Core::C2DSize& size, bool autoWidth,
+                                                                             bool autoHeight, bool applySize) {
   const SkinWidgetCells::CCellLayout layout = SkinWidgetCells::ReadCellLayout(attributes);
   auto* cell = new GUI::CLightWidgetLayoutCell(widget, layout.hMargin, layout.vMargin, layout.spacing, layout.type);
-  return FinishWidgetCell(*this, *cell, attributes, size, autoWidth, autoHeight, applySize) ? cell : nullptr;
+  return FinishWidgetCell(*this, mModelFactory, *cell, attributes, size, autoWidth, autoHeight, applySize) ? cell
+                                                                                                           : nullptr;
 }
 
-GUI::CWidgetLayoutCell* CSkinUIElementsHandler::CreateWidgetLayoutCell(GUI::IWidget* widget,
-                                                                       const Attributes& attributes,
-                                                                       const Core::C2DSize& size, bool autoWidth,
-                                                                       bool autoHeight, bool applySize) {
+GUI::CWidgetLayoutCell* CSkinLayoutBuilder::CreateWidgetLayoutCell(GUI::IWidget* widget, const Attributes& attributes,
+                                                                   const Core::C2DSize& size, bool autoWidth,
+                                                                   bool autoHeight, bool applySize) {
   const SkinWidgetCells::CCellLayout layout = SkinWidgetCells::ReadCellLayout(attributes);
   auto* cell = new GUI::CWidgetLayoutCell(widget, layout.hMargin, layout.vMargin, layout.spacing, layout.type);
-  return FinishWidgetCell(*this, *cell, attributes, size, autoWidth, autoHeight, applySize) ? cell : nullptr;
+  return FinishWidgetCell(*this, mModelFactory, *cell, attributes, size, autoWidth, autoHeight, applySize) ? cell
+                                                                                                           : nullptr;
 }
 
 }  // namespace Orvel::AppEngine

@@ -5,6 +5,7 @@
 #include "SkinEngine/properties/ControlOwnerAdapters.h"
 #include "SkinEngine/properties/ControlProperties.h"
 #include "SkinEngine/properties/PushableOwnerAdapter.h"
+#include "SkinEngine/ui/CSkinAttributeBuilder.h"
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
 #include "SkinEngine/ui/ISkinUI.h"
 #include "core/attributes/NamedAttributesUtils.h"
@@ -52,8 +53,8 @@ bool PublishOver(ISkinModel& model, Target& target, const Containers::IConstName
 
 }  // namespace SkinUIParamGroups
 
-bool CSkinUIElementsHandler::ApplyViewerConfigAttributes(DataModel::Controls::IParamViewerConfig& config,
-                                                         const Attributes& attributes, const char* prefix) {
+bool CSkinAttributeBuilder::ApplyViewerConfigAttributes(DataModel::Controls::IParamViewerConfig& config,
+                                                        const Attributes& attributes, const char* prefix) {
   using SkinUIParamGroups::Name;
   namespace Attr = SkinUIParamGroups::Attr;
   const int steps = Attr::GetInt(attributes, Name(prefix, "positions_count").c_str(), -1);
@@ -78,8 +79,8 @@ bool CSkinUIElementsHandler::ApplyViewerConfigAttributes(DataModel::Controls::IP
   return result;
 }
 
-bool CSkinUIElementsHandler::ApplyCurveViewerAttributes(DataModel::Controls::ICurveViewer& viewer,
-                                                        const Attributes& attributes, const char* prefix) {
+bool CSkinAttributeBuilder::ApplyCurveViewerAttributes(DataModel::Controls::ICurveViewer& viewer,
+                                                       const Attributes& attributes, const char* prefix) {
   using SkinUIParamGroups::Name;
   bool result = ApplyViewerConfigAttributes(viewer.GetXConfig(), attributes, Name(prefix, "x_").c_str());
   result = ApplyViewerConfigAttributes(viewer.GetYConfig(), attributes, Name(prefix, "y_").c_str()) && result;
@@ -95,8 +96,8 @@ bool CSkinUIElementsHandler::ApplyCurveViewerAttributes(DataModel::Controls::ICu
   return result;
 }
 
-bool CSkinUIElementsHandler::ApplySurfaceViewerAttributes(DataModel::Controls::ISurfaceViewer& viewer,
-                                                          const Attributes& attributes, const char* prefix) {
+bool CSkinAttributeBuilder::ApplySurfaceViewerAttributes(DataModel::Controls::ISurfaceViewer& viewer,
+                                                         const Attributes& attributes, const char* prefix) {
   using SkinUIParamGroups::Name;
   bool result = ApplyViewerConfigAttributes(viewer.GetXConfig(), attributes, Name(prefix, "x_").c_str());
   result = ApplyViewerConfigAttributes(viewer.GetYConfig(), attributes, Name(prefix, "y_").c_str()) && result;
@@ -104,8 +105,8 @@ bool CSkinUIElementsHandler::ApplySurfaceViewerAttributes(DataModel::Controls::I
   return result;
 }
 
-bool CSkinUIElementsHandler::ApplyMeterAttributes(DataModel::Controls::IParamViewer& viewer,
-                                                  const Attributes& attributes) {
+bool CSkinAttributeBuilder::ApplyMeterAttributes(DataModel::Controls::IParamViewer& viewer,
+                                                 const Attributes& attributes) {
   const bool config = ApplyViewerConfigAttributes(viewer, attributes, nullptr);
   const bool value = SkinUIParamGroups::PublishOver<Properties::CParamViewerOwnerAdapter>(
       mModelFactory.GetModel(), viewer, attributes, nullptr,
@@ -115,8 +116,8 @@ bool CSkinUIElementsHandler::ApplyMeterAttributes(DataModel::Controls::IParamVie
   return config && value;
 }
 
-bool CSkinUIElementsHandler::PublishControlValue(DataModel::Controls::CParamControl& control,
-                                                 const Attributes& attributes, const char* prefix) {
+bool CSkinAttributeBuilder::PublishControlValue(DataModel::Controls::CParamControl& control,
+                                                const Attributes& attributes, const char* prefix) {
   return SkinUIParamGroups::PublishOver<Properties::CParamControlOwnerAdapter>(
       mModelFactory.GetModel(), control, attributes, prefix,
       [](Properties::CPropertyPublisher& publisher, Properties::IParamControlOwner& owner) {
@@ -124,8 +125,8 @@ bool CSkinUIElementsHandler::PublishControlValue(DataModel::Controls::CParamCont
       });
 }
 
-bool CSkinUIElementsHandler::ApplyControlAttributes(DataModel::Controls::CParamControl& control,
-                                                    const Attributes& attributes, const char* prefix) {
+bool CSkinAttributeBuilder::ApplyControlAttributes(DataModel::Controls::CParamControl& control,
+                                                   const Attributes& attributes, const char* prefix) {
   using SkinUIParamGroups::Name;
   const bool config = ApplyViewerConfigAttributes(control, attributes, prefix);
   const int ratio = SkinUIParamGroups::Attr::GetInt(attributes, Name(prefix, "fine_ratio").c_str(), 10);
@@ -136,8 +137,8 @@ bool CSkinUIElementsHandler::ApplyControlAttributes(DataModel::Controls::CParamC
   return config && value;
 }
 
-bool CSkinUIElementsHandler::PublishPushed(DataModel::GUIWidgets::CPushableWidgetState& state,
-                                           const Attributes& attributes) {
+bool CSkinAttributeBuilder::PublishPushed(DataModel::GUIWidgets::CPushableWidgetState& state,
+                                          const Attributes& attributes) {
   return SkinUIParamGroups::PublishOver<Properties::CPushableStateOwnerAdapter>(
       mModelFactory.GetModel(), state, attributes, nullptr,
       [](Properties::CPropertyPublisher& publisher, Properties::IPushableStateOwner& owner) {

@@ -1,0 +1,38 @@
+#pragma once
+// Text styles, fonts, cursors, tooltips and pen and draw styles.
+#include <memory>
+
+#include "SkinEngine/ui/CSkinElementBuilder.h"
+#include "SkinEngine/ui/CSkinUIElementsHandler.h"
+
+namespace Orvel::AppEngine {
+
+class CSkinTextStyleBuilder final : public CSkinElementBuilder {
+ public:
+  using CSkinElementBuilder::CSkinElementBuilder;
+
+  // The element's font (the current one changed by its font attributes) and "text_color".
+  bool PushTextStyle(const Attributes& attributes);
+  bool LoadFont(const Attributes& attributes);
+  bool StartTooltip(const Attributes& attributes);
+  void ApplyFontAttributes(Graphics::IFontDescription& font, const Attributes& attributes) const;
+  // The current font and colour, transparent, "fit_text", line and alignment attributes.
+  bool ApplyTextAttributes(Graphics::CTextDrawer& drawer, const Attributes& attributes) const;
+  // A new cursor owned by the caller, or null (the widget keeps its cursor): "system::" and a name of
+  // GetSystemCursorKind, else a cursor file of the skin.
+  GUI::CCursor* ReadCursorAttribute(const Attributes& attributes) const;
+  // The kind of a system cursor name (exact, case included), -1 for an unknown one.
+  static int GetSystemCursorKind(const char* name);
+  void ApplyTooltipAttributes(GUI::Widgets::CTooltipBase& tooltip, const Attributes& attributes);
+  bool StartParamTooltip(const Attributes& attributes);
+  // 0 solid, 1 "dash", 2 "dot", 3 "dash_dot", 4 "dash_dot_dot".
+  static int ReadPenStyle(const Attributes& attributes, const char* name);
+  // prefix + "draw_style": 0 "points", 1 "wireframe", else 2 (filled).
+  static int ReadDrawStyle(const Attributes& attributes, const char* prefix);
+
+ private:
+  // The base of every tooltip's font, made with the first tooltip.
+  std::shared_ptr<Graphics::CFont> mTooltipBaseFont;
+};
+
+}  // namespace Orvel::AppEngine
