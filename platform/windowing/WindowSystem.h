@@ -16,6 +16,13 @@ enum class EWindowRole { kTooltip, kPopupMenu };
 // lies under it). window: one of our window objects.
 void SetWindowRole(void* window, EWindowRole role);
 
+// One of our window objects (not yet destroyed), and one that still has its window on a live connection.
+bool IsOwnWindow(void* window);
+bool IsWindowAlive(void* window);
+// A modal run of one of our windows begins or ends (runs nest): meanwhile our other windows take no input.
+void BeginModal(void* window);
+void EndModal(void* window);
+
 // The window system's id of one of our window objects; 0 for anything else.
 std::uintptr_t GetWindowId(void* window);
 // True for one of our window objects that is a top level (a child of the root): its opacity is ours to set.

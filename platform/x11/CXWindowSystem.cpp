@@ -66,6 +66,24 @@ void SetWindowRole(void* handle, EWindowRole role) {
                   reinterpret_cast<const unsigned char*>(&value), 1);
 }
 
+bool IsOwnWindow(void* handle) {
+  return X11::CXWindow::FromHandle(handle) != nullptr;
+}
+
+bool IsWindowAlive(void* handle) {
+  const X11::CXWindow* window = X11::CXWindow::FromHandle(handle);
+  return window != nullptr && window->IsAlive();
+}
+
+void BeginModal(void* handle) {
+  X11::BeginModal(X11::CXWindow::FromHandle(handle));
+}
+
+void EndModal(void* handle) {
+  // The window may be gone by now: its run is found by the pointer alone.
+  X11::EndModal(static_cast<X11::CXWindow*>(handle));
+}
+
 std::uintptr_t GetWindowId(void* handle) {
   const X11::CXWindow* window = X11::CXWindow::FromHandle(handle);
   return window != nullptr ? window->GetId() : 0;
