@@ -13,7 +13,7 @@
 #include "gui/events/KeyCodes.h"
 #include "gui/native/CWidgetBase.h"
 #include "gui/views/CViewNode.h"
-#include "platform/x11/CXWindow.h"
+#include "platform/windowing/WindowSystem.h"
 
 namespace Orvel::AppEngine {
 
@@ -39,9 +39,9 @@ float WindowAlphaFor(double opacity) {
 
 // The window of ours that holds the view and whose opacity is ours to set, or null (no view, or inside
 // someone else's window).
-GUI::X11::CXWindow* OwnTopLevelWindow(const GUI::CWidget& widget) {
-  GUI::X11::CXWindow* window = GUI::X11::CXWindow::FromHandle(widget.GetOwnerWindow());
-  return window != nullptr && window->IsTopLevel() ? window : nullptr;
+void* OwnTopLevelWindow(const GUI::CWidget& widget) {
+  void* window = widget.GetOwnerWindow();
+  return GUI::WindowSystem::IsOwnTopLevel(window) ? window : nullptr;
 }
 
 GUI::EMessageKind MessageKindOf(ESkinReportKind kind) {
@@ -256,16 +256,16 @@ void CGUISkinWindow::SetOpacity(float opacity) {
   value = value < 0.0 ? 0.0 : (value > 1.0 ? 1.0 : value);
   const double previous = mOpacity;
   mOpacity = value;
-  GUI::X11::CXWindow* window = GUISkinWindowDetail::OwnTopLevelWindow(*this);
+  void* window = GUISkinWindowDetail::OwnTopLevelWindow(*this);
   if (window == nullptr) return;
-  window->SetAlpha(GUISkinWindowDetail::WindowAlphaFor(value));
+  GUI::WindowSystem::SetOwnWindowAlpha(window, GUISkinWindowDetail::WindowAlphaFor(value));
   if (value != previous) mOpacityChangedEvent.Notify();
 }
 
 float CGUISkinWindow::GetOpacity() const {
-  const GUI::X11::CXWindow* window = GUISkinWindowDetail::OwnTopLevelWindow(*this);
+  void* window = GUISkinWindowDetail::OwnTopLevelWindow(*this);
   if (window == nullptr && GetOwnerWindow() != nullptr) return 1.0f;
-  if (window != nullptr && window->GetAlpha() == 1.0f) return 1.0f;
+  if (window != nullptr && GUI::WindowSystem::GetOwnWindowAlpha(window) == 1.0f) return 1.0f;
   return static_cast<float>(mOpacity);
 }
 

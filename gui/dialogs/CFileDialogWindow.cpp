@@ -13,8 +13,8 @@
 #include "gui/text/CTextEditBoxBase.h"
 #include "gui/window/CWindow.h"
 #include "platform/runloop/CRunLoop.h"
+#include "platform/windowing/WindowSystem.h"
 #include "platform/x11/CGuiPump.h"
-#include "platform/x11/CXWindow.h"
 #include "platform/x11/WindowRelations.h"
 #include "platform/x11/WindowUtils.h"
 
@@ -320,18 +320,17 @@ EDialogOutcome RunChooserWindow(const CFileDialogRequest& request, CChooserPanel
   CenterWindow(window);
   window.ShowOnTop();
   panel.GetList().SetFocus(true);
-  X11::CXWindow* xwindow = PlatformGUIUtils::CastToWindow(window.GetNativeHandle());
-  if (xwindow == nullptr) {
+  void* xwindow = window.GetNativeHandle();
+  if (!WindowSystem::IsOwnWindow(xwindow)) {
     window.Close();
     return EDialogOutcome::kNotShown;
   }
   CChooserPanel* const outer = gShownChooser;
   gShownChooser = &panel;
-  X11::BeginModal(xwindow);
-  X11::RunModalLoop(*loop, [&] {
-    return answer.ended || !window.IsCreated() || X11::CXWindow::FromHandle(xwindow) != xwindow || !xwindow->IsAlive();
-  });
-  X11::EndModal(xwindow);
+  WindowSystem::BeginModal(xwindow);
+  X11::RunModalLoop(*loop,
+                    [&] { return answer.ended || !window.IsCreated() || !WindowSystem::IsWindowAlive(xwindow); });
+  WindowSystem::EndModal(xwindow);
   gShownChooser = outer;
   // Closed by the close box or with its server: cancelled.
   answer.End(EDialogOutcome::kCancelled);

@@ -10,8 +10,8 @@
 #include "gui/controls/ControlLook.h"
 #include "gui/window/CWindow.h"
 #include "platform/runloop/CRunLoop.h"
+#include "platform/windowing/WindowSystem.h"
 #include "platform/x11/CGuiPump.h"
-#include "platform/x11/CXWindow.h"
 #include "platform/x11/WindowRelations.h"
 #include "platform/x11/WindowUtils.h"
 
@@ -228,20 +228,18 @@ bool CMessageBoxWindowView::Run(const CMessageBoxModel& model, CModalAnswer& ans
   window.SetTitle(TitleOf(layout).c_str());
   CenterWindow(window);
   window.ShowOnTop();
-  X11::CXWindow* xwindow = PlatformGUIUtils::CastToWindow(window.GetNativeHandle());
-  if (xwindow == nullptr) {
+  void* xwindow = window.GetNativeHandle();
+  if (!WindowSystem::IsOwnWindow(xwindow)) {
     window.Close();
     return false;
   }
   CMessageBoxPanel* const outer = gShownPanel;
   gShownPanel = &panel;
-  X11::BeginModal(xwindow);
+  WindowSystem::BeginModal(xwindow);
   // A window that closed or lost its server can give no answer any more: that ends the run too.
-  X11::RunModalLoop(*loop, [&] {
-    return answer.IsEnded() || !window.IsCreated() || X11::CXWindow::FromHandle(xwindow) != xwindow ||
-           !xwindow->IsAlive();
-  });
-  X11::EndModal(xwindow);
+  X11::RunModalLoop(*loop,
+                    [&] { return answer.IsEnded() || !window.IsCreated() || !WindowSystem::IsWindowAlive(xwindow); });
+  WindowSystem::EndModal(xwindow);
   gShownPanel = outer;
   answer.End(CModalAnswer::kNoButton);
   window.SetContent(nullptr, false);

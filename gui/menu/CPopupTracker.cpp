@@ -1,9 +1,5 @@
 #include "gui/menu/CPopupTracker.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/keysym.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -16,9 +12,8 @@
 #include "gui/menu/MenuPainter.h"
 #include "gui/native/CWidgetBase.h"
 #include "platform/runloop/CRunLoop.h"
+#include "platform/windowing/WindowSystem.h"
 #include "platform/x11/CGuiPump.h"
-#include "platform/x11/CXErrorTrap.h"
-#include "platform/x11/CXIOErrorScope.h"
 #include "platform/x11/CXWindow.h"
 
 namespace Orvel::GUI {
@@ -83,50 +78,20 @@ class CTracker final : public INativeMenuObserver {
     mConnection = X11::CXLibraryConnection::Get().Acquire();
     if (!mConnection) return false;
     mHoldsConnection = true;
-    Display* display = mConnection->GetDisplay();
-    mScreen = C2DSize(DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display)));
+    mScreen = WindowSystem::GetScreenSize();
     if (!OpenLevel(menu, C2DRectangle(global, C2DSize()), false)) {
       Close();
       return false;
     }
-    X11::CXIOErrorScope scope(display);
-    const Window grabWindow = mLevels.front()->window->GetId();
-    bool grabbed = false;
-    {
-      X11::CXErrorTrap trap(mConnection.get());
-      XSync(display, False);  // the window must be viewable before it can take the grab
-      // Not owner events: every pointer and key event comes to the first level, also over our other windows.
-      const unsigned int mask =
-          ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
-      if (XGrabPointer(display, grabWindow, False, mask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) ==
-          GrabSuccess) {
-        if (XGrabKeyboard(display, grabWindow, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess) {
-          grabbed = true;
-        } else {
-          XUngrabPointer(display, CurrentTime);
-        }
-      }
-      if (trap.Check() != 0 && grabbed) {
-        XUngrabKeyboard(display, CurrentTime);
-        XUngrabPointer(display, CurrentTime);
-        grabbed = false;
-      }
-    }
-    if (!grabbed) {
+    void* grabWindow = mLevels.front()->window.get();
+    if (!WindowSystem::GrabInput(grabWindow)) {
       // Another client holds a grab (or the window went): without it the menu could never be answered.
       Close();
       return false;
     }
     mGrabbed = true;
-    Window root = 0;
-    Window child = 0;
-    int x = 0;
-    int y = 0;
-    int wx = 0;
-    int wy = 0;
-    unsigned int state = 0;
-    X11::CXErrorTrap errors(mConnection.get(), false);  // the answer may bring errors of earlier requests
-    if (XQueryPointer(display, grabWindow, &root, &child, &x, &y, &wx, &wy, &state)) mStart = C2DPoint(x, y);
+    C2DPoint start;
+    if (WindowSystem::GetPointerPosition(grabWindow, start)) mStart = start;
     return true;
   }
 
@@ -148,25 +113,24 @@ class CTracker final : public INativeMenuObserver {
 
   CPopupTracker::CChoice GetChoice() const { return mChoice; }
 
-  void OnEvent(CLevel& level, const XEvent& event) {
+  void OnEvent(CLevel& level, const WindowSystem::CMenuInput& input) {
     if (mDone) return;
-    switch (event.type) {
-      case MotionNotify:
-        OnMotion(C2DPoint(event.xmotion.x_root, event.xmotion.y_root));
+    switch (input.kind) {
+      case WindowSystem::EMenuInput::kMove:
+        OnMotion(input.root);
         break;
-      case ButtonPress:
-        OnButton(event.xbutton, true);
+      case WindowSystem::EMenuInput::kPress:
+        OnButton(input, true);
         break;
-      case ButtonRelease:
-        OnButton(event.xbutton, false);
+      case WindowSystem::EMenuInput::kRelease:
+        OnButton(input, false);
         break;
-      case KeyPress:
-        OnKey(XLookupKeysym(const_cast<XKeyEvent*>(&event.xkey), 0));
+      case WindowSystem::EMenuInput::kKey:
+        OnKey(input.key);
         break;
-      case UnmapNotify:
-      case DestroyNotify:
+      case WindowSystem::EMenuInput::kGone:
         // Taken away from outside: the grab went with it.
-        if (level.window && event.xany.window == level.window->GetId()) Dismiss();
+        if (level.window && input.window == level.window->GetId()) Dismiss();
         break;
       default:
         break;
@@ -257,19 +221,7 @@ class CTracker final : public INativeMenuObserver {
     level->window = X11::CXWindow::Create(0, level->screen, "CPopupMenu", level.get());
     if (!level->window) return false;
     X11::CXWindow& window = *level->window;
-    {
-      Display* display = window.GetConnection()->GetDisplay();
-      X11::CXIOErrorScope scope(display);
-      X11::CXErrorTrap trap(window.GetConnection().get());
-      XSetWindowAttributes attributes{};
-      attributes.override_redirect = True;  // placed by us, above everything, never decorated
-      attributes.save_under = True;
-      XChangeWindowAttributes(display, window.GetId(), CWOverrideRedirect | CWSaveUnder, &attributes);
-      const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
-      const Atom popup = XInternAtom(display, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
-      XChangeProperty(display, window.GetId(), type, XA_ATOM, 32, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(&popup), 1);
-    }
+    WindowSystem::SetWindowRole(&window, WindowSystem::EWindowRole::kPopupMenu);
     window.Invalidate(C2DRectangle(C2DPoint(), level->screen.GetSize()));
     window.Show(true);
     window.Raise();
@@ -295,15 +247,7 @@ class CTracker final : public INativeMenuObserver {
   }
 
   void Close() {
-    if (mGrabbed && mConnection && mConnection->IsAlive()) {
-      Display* display = mConnection->GetDisplay();
-      X11::CXIOErrorScope scope(display);
-      // The flush may read errors of earlier requests (a level's window gone from outside): they are ours.
-      X11::CXErrorTrap errors(mConnection.get(), false);
-      XUngrabKeyboard(display, CurrentTime);
-      XUngrabPointer(display, CurrentTime);
-      XFlush(display);
-    }
+    if (mGrabbed && mConnection && mConnection->IsAlive()) WindowSystem::ReleaseInput();
     mGrabbed = false;
     if (!mLevels.empty()) CloseLevelsAfter(0);
     if (!mLevels.empty()) {
@@ -440,8 +384,8 @@ class CTracker final : public INativeMenuObserver {
     if (index >= 0 && level->menu->GetItem(index)->submenu) OpenSubmenu(depth, index, false);
   }
 
-  void OnButton(const XButtonEvent& event, bool press) {
-    const C2DPoint global(event.x_root, event.y_root);
+  void OnButton(const WindowSystem::CMenuInput& event, bool press) {
+    const C2DPoint global = event.root;
     size_t depth = 0;
     CLevel* level = LevelAt(global, &depth);
     if (event.button >= 4 && event.button <= 7) {
@@ -473,31 +417,26 @@ class CTracker final : public INativeMenuObserver {
     if (level->menu && level->menu->IsChoosable(index)) Choose(*level, index);
   }
 
-  void OnKey(KeySym key) {
+  void OnKey(WindowSystem::EMenuKey key) {
     const size_t depth = mLevels.size() - 1;
     CLevel& level = *mLevels[depth];
     switch (key) {
-      case XK_Escape:
+      case WindowSystem::EMenuKey::kEscape:
         Dismiss();
         break;
-      case XK_Up:
-      case XK_KP_Up:
+      case WindowSystem::EMenuKey::kUp:
         MoveHighlight(depth, -1);
         break;
-      case XK_Down:
-      case XK_KP_Down:
+      case WindowSystem::EMenuKey::kDown:
         MoveHighlight(depth, 1);
         break;
-      case XK_Right:
-      case XK_KP_Right:
+      case WindowSystem::EMenuKey::kRight:
         OpenSubmenu(depth, level.highlighted, true);
         break;
-      case XK_Left:
-      case XK_KP_Left:
+      case WindowSystem::EMenuKey::kLeft:
         if (depth > 0) CloseLevelsAfter(depth - 1);
         break;
-      case XK_Return:
-      case XK_KP_Enter:
+      case WindowSystem::EMenuKey::kEnter:
         if (level.menu && level.menu->IsChoosable(level.highlighted))
           Choose(level, level.highlighted);
         else
@@ -536,7 +475,7 @@ class CTracker final : public INativeMenuObserver {
 };
 
 void CLevel::OnXEvent(X11::CXWindow&, const XEvent& event) {
-  tracker->OnEvent(*this, event);
+  tracker->OnEvent(*this, WindowSystem::ReadMenuInput(&event));
 }
 
 }  // namespace

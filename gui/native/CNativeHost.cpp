@@ -1,7 +1,5 @@
 #include "gui/native/CNativeHost.h"
 
-#include <X11/Xlib.h>
-
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -16,6 +14,7 @@
 #include "gui/events/InputDispatch.h"
 #include "gui/native/CWidget.h"
 #include "gui/views/CViewNode.h"
+#include "platform/windowing/WindowSystem.h"
 #include "platform/x11/CXInputReader.h"
 #include "platform/x11/CXNativeEvent.h"
 #include "platform/x11/CXWindow.h"
@@ -66,10 +65,6 @@ void WatchPointer(const void* host, const C2DPoint& point, bool inside, bool pre
 void NotifyInput(CWidgetBase* widget, const IEvent& event) {
   if (auto* events = dynamic_cast<Core::TArgEventProvider<const IEvent&>*>(widget->GetEventProvider()))
     events->Notify(event);
-}
-
-bool IsUserInput(int type) {
-  return type == ButtonPress || type == ButtonRelease || type == MotionNotify || type == KeyPress || type == KeyRelease;
 }
 
 void PaintNode(CViewNode* node, Graphics::IAdaptedDrawSurface& surface, const Graphics::IBitmap& target,
@@ -250,10 +245,10 @@ struct CNativeHost::Impl final : public X11::IXWindowPainter {
     if (!DispatchKey(message, &gone) && !gone && listener) listener->OnUnhandledKey(message);
   }
 
-  void OnConfigure(X11::CXWindow& w, const XConfigureEvent& configure) {
+  void OnConfigure(X11::CXWindow& w, const C2DSize& size) {
     if (!listener) return;
     const C2DRectangle before(w.GetPosition(), w.GetSize());
-    w.AdoptGeometry(C2DRectangle(w.GetScreenPosition(), C2DSize(configure.width, configure.height)));
+    w.AdoptGeometry(C2DRectangle(w.GetScreenPosition(), size));
     const bool moved = !(before.GetOrigin() == w.GetPosition());
     const bool resized = !(before.GetSize() == w.GetSize());
     if (moved || resized) listener->OnGeometryChanged(moved, resized);
@@ -306,52 +301,52 @@ struct CNativeHost::Impl final : public X11::IXWindowPainter {
   }
 
   void OnXEvent(X11::CXWindow& w, const XEvent& event) override {
+    using WindowSystem::EHostEvent;
+    const WindowSystem::CHostEvent input = WindowSystem::ReadHostEvent(&event);
     // While a modal window runs, the others of ours take no input.
-    if (IsUserInput(event.type) && !X11::IsInputAllowed(&w)) return;
-    switch (event.type) {
-      case KeyPress:
-      case KeyRelease:
+    if (input.userInput && !X11::IsInputAllowed(&w)) return;
+    switch (input.kind) {
+      case EHostEvent::kKey:
         OnKey(event);
         break;
-      case ClientMessage:
-        if (listener && X11::IsCloseRequest(event)) listener->OnCloseRequest();
+      case EHostEvent::kCloseRequest:
+        if (listener) listener->OnCloseRequest();
         break;
-      case ConfigureNotify:
-        if (event.xconfigure.window == w.GetId()) OnConfigure(w, event.xconfigure);
+      case EHostEvent::kConfigured:
+        if (input.window == w.GetId()) OnConfigure(w, input.size);
         break;
-      case FocusIn:
-      case FocusOut:
+      case EHostEvent::kFocusChanged:
         if (listener) listener->OnKeyWindowChanged();
         break;
-      case MotionNotify:
-        if (event.xmotion.state & (Button1Mask | Button3Mask)) {
-          DispatchPointer(event, C2DPoint(event.xmotion.x, event.xmotion.y));
+      case EHostEvent::kMotion:
+        if (input.dragging) {
+          DispatchPointer(event, input.point);
         } else {
-          Track(C2DPoint(event.xmotion.x, event.xmotion.y), true);
+          Track(input.point, true);
         }
         break;
-      case EnterNotify:
-        Track(C2DPoint(event.xcrossing.x, event.xcrossing.y), true);
+      case EHostEvent::kEnter:
+        Track(input.point, true);
         break;
-      case LeaveNotify:
+      case EHostEvent::kLeave:
         // A grab taken elsewhere while a button is down (a context menu opened by the press) keeps the
         // release from us: the press is over for this window.
-        if (event.xcrossing.mode == NotifyGrab) ReleaseButtons();
-        Track(C2DPoint(event.xcrossing.x, event.xcrossing.y), false);
+        if (input.grabbed) ReleaseButtons();
+        Track(input.point, false);
         break;
-      case ButtonPress:
-        WatchPointer(static_cast<const IViewHost*>(&w), C2DPoint(event.xbutton.x, event.xbutton.y), true, true);
-        if (event.xbutton.button == Button1 || event.xbutton.button == Button3) {
+      case EHostEvent::kPress:
+        WatchPointer(static_cast<const IViewHost*>(&w), input.point, true, true);
+        if (input.button == 1 || input.button == 3) {
           C2DPoint local;
-          if (CWidgetBase* hit = FindWidgetAt(content, C2DPoint(event.xbutton.x, event.xbutton.y), &local)) {
+          if (CWidgetBase* hit = FindWidgetAt(content, input.point, &local)) {
             // The press gives the keyboard focus to a view that accepts it.
             hit->SetFocus(true);
           }
         }
-        DispatchPointer(event, C2DPoint(event.xbutton.x, event.xbutton.y));
+        DispatchPointer(event, input.point);
         break;
-      case ButtonRelease:
-        DispatchPointer(event, C2DPoint(event.xbutton.x, event.xbutton.y));
+      case EHostEvent::kRelease:
+        DispatchPointer(event, input.point);
         break;
       default:
         break;

@@ -1,9 +1,7 @@
 #include "gui/native/CWidgetAdapter.h"
 
-// Before the X11 headers, whose macros clash with a member name in it.
+// Before the platform's X11 headers, whose macros clash with a member name in it.
 #include "gui/widgets/CLockedList.h"
-
-#include <X11/Xlib.h>
 
 #include <cstdint>
 #include <mutex>
@@ -11,7 +9,7 @@
 
 #include "gui/events/CDummyEvent.h"
 #include "gui/views/CViewNode.h"
-#include "platform/x11/CXErrorTrap.h"
+#include "platform/windowing/WindowSystem.h"
 #include "platform/x11/CXLibraryConnection.h"
 
 // X.h names a close-down mode so; here it is the adapter list's operation.
@@ -50,15 +48,16 @@ CLockedList& AdapterList() {
 struct CWidgetAdapter::Impl final : public X11::IXWindowClient {
   CWidgetAdapter* owner = nullptr;
   std::shared_ptr<X11::CXConnection> connection;
-  Window window = 0;
+  std::uintptr_t window = 0;
   long savedMask = 0;
   bool listed = false;
 
   void OnXEvent(const XEvent& event) override {
-    if (event.type == ConfigureNotify && event.xconfigure.window == window) {
-      owner->OnConfigured(C2DPoint(event.xconfigure.x, event.xconfigure.y),
-                          C2DSize(event.xconfigure.width, event.xconfigure.height));
-    } else if (event.type == DestroyNotify && event.xdestroywindow.window == window) {
+    Core::C2DRectangle geometry;
+    const WindowSystem::EStructureChange change = WindowSystem::ReadStructureChange(&event, window, geometry);
+    if (change == WindowSystem::EStructureChange::kConfigured) {
+      owner->OnConfigured(geometry.GetOrigin(), geometry.GetSize());
+    } else if (change == WindowSystem::EStructureChange::kDestroyed) {
       CDummyEvent dummy;
       owner->OnDealloc(dummy);  // deletes the adapter and this object
     }
@@ -108,24 +107,17 @@ bool CWidgetAdapter::Attach(void* view) {
   if (FindAdapter(view) || CViewNode::FromHandle(view)) return false;
   std::shared_ptr<X11::CXConnection> connection = X11::CXLibraryConnection::Get().Acquire();
   if (!connection) return false;
-  const auto window = static_cast<Window>(reinterpret_cast<std::uintptr_t>(view));
-  XWindowAttributes attributes{};
-  bool known = false;
-  {
-    X11::CXErrorTrap trap(connection.get());
-    known = XGetWindowAttributes(connection->GetDisplay(), window, &attributes) != 0;
-    if (known) XSelectInput(connection->GetDisplay(), window, attributes.your_event_mask | StructureNotifyMask);
-    known = trap.Check() == 0 && known;
-  }
-  if (!known) {
+  const auto window = reinterpret_cast<std::uintptr_t>(view);
+  WindowSystem::CForeignWindow found;
+  if (!WindowSystem::WatchForeignWindow(window, found)) {
     X11::CXLibraryConnection::Get().Release();
     return false;
   }
   mImpl->connection = std::move(connection);
   mImpl->window = window;
-  mImpl->savedMask = attributes.your_event_mask;
-  mSize = C2DSize(attributes.width, attributes.height);
-  mPosition = C2DPoint(attributes.x, attributes.y);
+  mImpl->savedMask = found.eventMask;
+  mSize = found.size;
+  mPosition = found.position;
   X11::CXLibraryConnection::Get().AddClient(window, mImpl.get());
   GetRuntimeClass(GetPlainViewClass(), "GUIWidgetAdapter");
   AttachView(view);
@@ -150,10 +142,8 @@ void CWidgetAdapter::Detach() {
   }
   X11::CXLibraryConnection& library = X11::CXLibraryConnection::Get();
   library.RemoveClient(mImpl->window);
-  if (mImpl->connection && mImpl->connection->IsAlive()) {
-    X11::CXErrorTrap trap(mImpl->connection.get());
-    XSelectInput(mImpl->connection->GetDisplay(), mImpl->window, mImpl->savedMask);
-  }
+  if (mImpl->connection && mImpl->connection->IsAlive())
+    WindowSystem::RestoreForeignWindow(mImpl->window, mImpl->savedMask);
   mImpl->connection.reset();
   mImpl->window = 0;
   library.Release();
@@ -163,7 +153,7 @@ void CWidgetAdapter::Detach() {
 void CWidgetAdapter::OnDealloc(INativeEvent& event) {
   // The window is gone: nothing is given back to it.
   if (mImpl->connection) mImpl->savedMask = 0;
-  const Window window = mImpl->window;
+  const std::uintptr_t window = mImpl->window;
   {
     AdapterTable& table = Table();
     std::lock_guard<std::mutex> guard(table.lock);

@@ -1,16 +1,11 @@
 #include "gui/native/CWidgetIterator.h"
 
-// Before the X11 headers, whose macros clash with a member name in it.
-#include "gui/native/CWidgetAdapter.h"
-
-#include <X11/Xlib.h>
-
 #include <cstdint>
 #include <vector>
 
+#include "gui/native/CWidgetAdapter.h"
 #include "gui/views/CViewNode.h"
-#include "platform/x11/CXErrorTrap.h"
-#include "platform/x11/CXLibraryConnection.h"
+#include "platform/windowing/WindowSystem.h"
 
 namespace Orvel::GUI {
 
@@ -25,19 +20,8 @@ std::vector<void*> Children(const IWidget* owner) {
     return children;
   }
   if (!CWidgetAdapter::FindAdapter(view)) return children;
-  const std::shared_ptr<X11::CXConnection>& connection = X11::CXLibraryConnection::Get().GetConnection();
-  if (!connection || !connection->IsAlive()) return children;
-  Window root = 0;
-  Window parent = 0;
-  Window* list = nullptr;
-  unsigned int count = 0;
-  // The host may have destroyed the window: the answer carries that error, no wait is needed.
-  X11::CXErrorTrap trap(connection.get(), false);
-  const auto window = static_cast<Window>(reinterpret_cast<std::uintptr_t>(view));
-  if (XQueryTree(connection->GetDisplay(), window, &root, &parent, &list, &count) != 0 && list) {
-    for (unsigned int i = 0; i < count; ++i) children.push_back(reinterpret_cast<void*>(list[i]));
-  }
-  if (list) XFree(list);
+  for (std::uintptr_t id : WindowSystem::GetChildWindows(reinterpret_cast<std::uintptr_t>(view)))
+    children.push_back(reinterpret_cast<void*>(id));
   return children;
 }
 

@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 #include <GL/glext.h>
-#include <GL/glx.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -11,8 +10,7 @@
 #include "graphics/bitmaps/CDIBBitmap.h"
 #include "graphics/surface/IDrawSurface.h"
 #include "gui/views/CViewNode.h"
-#include "platform/x11/CXErrorTrap.h"
-#include "platform/x11/CXLibraryConnection.h"
+#include "platform/x11/gl/CXGLContext.h"
 
 namespace Orvel::GUI::OpenGL {
 
@@ -36,21 +34,13 @@ bool HasFramebufferObjects() {
 
 template <class F>
 F Proc(const char* name) {
-  return reinterpret_cast<F>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+  return reinterpret_cast<F>(X11::CXGLContext::GetProcAddress(name));
 }
 
 }  // namespace
 
 struct COpenGLWidgetBase::Impl {
-  std::shared_ptr<X11::CXConnection> connection;
-  GLXFBConfig config = nullptr;
-  GLXContext context = nullptr;
-  bool usePbuffer = false;
-  GLXPbuffer pbuffer = 0;
-  C2DSize pbufferSize;
-  Window window = 0;
-  Colormap colormap = 0;
-  GLXWindow glxWindow = 0;
+  X11::CXGLContext gl;
 
   PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
   PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
@@ -66,13 +56,6 @@ struct COpenGLWidgetBase::Impl {
   GLuint depthBuffer = 0;
   C2DSize framebufferSize;
 
-  // What the thread had current before our first MakeCurrent.
-  int currentDepth = 0;
-  Display* savedDisplay = nullptr;
-  GLXDrawable savedDraw = 0;
-  GLXDrawable savedRead = 0;
-  GLXContext savedContext = nullptr;
-
   bool needsInit = true;
   C2DSize initSize;
   bool frameStale = true;
@@ -84,79 +67,10 @@ struct COpenGLWidgetBase::Impl {
   std::string renderer;
   std::string version;
 
-  Display* GetDisplay() const { return connection && connection->IsAlive() ? connection->GetDisplay() : nullptr; }
-  GLXDrawable Drawable() const { return usePbuffer ? pbuffer : glxWindow; }
-
-  GLXFBConfig Choose(Display* display, bool forPbuffer, const std::vector<int>& depths) const;
-  bool MakeDrawable(Display* display, bool forPbuffer);
-  void DestroyDrawables(Display* display);
   bool LoadFramebufferFunctions();
-  bool EnsureTarget(Display* display, const C2DSize& size);
+  bool EnsureTarget(const C2DSize& size);
   void ReadFrame(const C2DSize& size);
 };
-
-GLXFBConfig COpenGLWidgetBase::Impl::Choose(Display* display, bool forPbuffer, const std::vector<int>& depths) const {
-  const int drawable = forPbuffer ? GLX_PBUFFER_BIT : GLX_WINDOW_BIT;
-  // Multisampled with 4, then 2 samples, then without; each depth in turn.
-  const int samples[] = {4, 2, 0};
-  for (const int depth : depths)
-    for (const int count : samples) {
-      std::vector<int> attributes = {GLX_RENDER_TYPE,   GLX_RGBA_BIT,
-                                     GLX_DRAWABLE_TYPE, drawable,
-                                     GLX_RED_SIZE,      8,
-                                     GLX_GREEN_SIZE,    8,
-                                     GLX_BLUE_SIZE,     8,
-                                     GLX_DOUBLEBUFFER,  True,
-                                     GLX_DEPTH_SIZE,    depth};
-      if (count > 0) attributes.insert(attributes.end(), {GLX_SAMPLE_BUFFERS, 1, GLX_SAMPLES, count});
-      attributes.push_back(None);
-      int found = 0;
-      GLXFBConfig* configs = glXChooseFBConfig(display, DefaultScreen(display), attributes.data(), &found);
-      GLXFBConfig chosen = configs && found > 0 ? configs[0] : nullptr;
-      if (configs) XFree(configs);
-      if (chosen) return chosen;
-    }
-  return nullptr;
-}
-
-bool COpenGLWidgetBase::Impl::MakeDrawable(Display* display, bool forPbuffer) {
-  X11::CXErrorTrap trap(connection.get());
-  if (forPbuffer) {
-    const int attributes[] = {GLX_PBUFFER_WIDTH, 1, GLX_PBUFFER_HEIGHT, 1, None};
-    pbuffer = glXCreatePbuffer(display, config, attributes);
-    pbufferSize = C2DSize(1, 1);
-  } else {
-    XVisualInfo* visual = glXGetVisualFromFBConfig(display, config);
-    if (!visual) return false;
-    const Window root = RootWindow(display, visual->screen);
-    colormap = XCreateColormap(display, root, visual->visual, AllocNone);
-    XSetWindowAttributes attributes{};
-    attributes.colormap = colormap;
-    attributes.border_pixel = 0;
-    // Never mapped: it only gives the context something to be current on.
-    window = XCreateWindow(display, root, 0, 0, 1, 1, 0, visual->depth, InputOutput, visual->visual,
-                           CWColormap | CWBorderPixel, &attributes);
-    XFree(visual);
-    if (window) glxWindow = glXCreateWindow(display, config, window, nullptr);
-  }
-  if (trap.Check() != 0) {
-    DestroyDrawables(display);
-    return false;
-  }
-  return Drawable() != 0;
-}
-
-void COpenGLWidgetBase::Impl::DestroyDrawables(Display* display) {
-  X11::CXErrorTrap trap(connection.get());
-  if (pbuffer) glXDestroyPbuffer(display, pbuffer);
-  if (glxWindow) glXDestroyWindow(display, glxWindow);
-  if (window) XDestroyWindow(display, window);
-  if (colormap) XFreeColormap(display, colormap);
-  pbuffer = 0;
-  glxWindow = 0;
-  window = 0;
-  colormap = 0;
-}
 
 bool COpenGLWidgetBase::Impl::LoadFramebufferFunctions() {
   if (!HasFramebufferObjects()) return false;
@@ -173,22 +87,8 @@ bool COpenGLWidgetBase::Impl::LoadFramebufferFunctions() {
          bindRenderbuffer && renderbufferStorage && framebufferRenderbuffer && checkFramebufferStatus;
 }
 
-bool COpenGLWidgetBase::Impl::EnsureTarget(Display* display, const C2DSize& size) {
-  if (usePbuffer) {
-    if (pbuffer && pbufferSize == size) return true;
-    X11::CXErrorTrap trap(connection.get());
-    const int attributes[] = {GLX_PBUFFER_WIDTH, size.width, GLX_PBUFFER_HEIGHT, size.height, None};
-    const GLXPbuffer made = glXCreatePbuffer(display, config, attributes);
-    if (trap.Check() != 0 || !made) return false;
-    if (!glXMakeContextCurrent(display, made, made, context)) {
-      glXDestroyPbuffer(display, made);
-      return false;
-    }
-    if (pbuffer) glXDestroyPbuffer(display, pbuffer);
-    pbuffer = made;
-    pbufferSize = size;
-    return true;
-  }
+bool COpenGLWidgetBase::Impl::EnsureTarget(const C2DSize& size) {
+  if (gl.UsesPbuffer()) return gl.EnsurePbuffer(size);
   if (!framebuffer) {
     genFramebuffers(1, &framebuffer);
     genRenderbuffers(1, &colorBuffer);
@@ -225,7 +125,7 @@ void COpenGLWidgetBase::Impl::ReadFrame(const C2DSize& size) {
   }
   const std::size_t stride = static_cast<std::size_t>(size.width) * 4;
   rows.resize(stride * static_cast<std::size_t>(size.height));
-  glReadBuffer(usePbuffer ? GL_BACK : GL_COLOR_ATTACHMENT0);
+  glReadBuffer(gl.UsesPbuffer() ? GL_BACK : GL_COLOR_ATTACHMENT0);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
   glReadPixels(0, 0, size.width, size.height, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
@@ -259,29 +159,8 @@ bool COpenGLWidgetBase::OnCreate(const IWindowCreateEvent& event) {
 
 void COpenGLWidgetBase::CreateContext() {
   Impl& d = *mImpl;
-  d.connection = X11::CXLibraryConnection::Get().Acquire();
-  Display* display = d.GetDisplay();
-  // GLX asks the server throughout; errors of our earlier requests read meanwhile are ours.
-  X11::CXErrorTrap errors(d.connection.get(), false);
-  int major = 0;
-  int minor = 0;
-  if (!display || !glXQueryVersion(display, &major, &minor) || major < 1 || (major == 1 && minor < 3)) return;
-  const std::vector<int> depths = GetDepthSizes();
-  for (const bool forPbuffer : {true, false}) {
-    if (forPbuffer && !AllowPbuffer()) continue;
-    d.config = d.Choose(display, forPbuffer, depths);
-    if (!d.config) continue;
-    d.usePbuffer = forPbuffer;
-    if (!d.MakeDrawable(display, forPbuffer)) continue;
-    {
-      X11::CXErrorTrap trap(d.connection.get());
-      d.context = glXCreateNewContext(display, d.config, GLX_RGBA_TYPE, nullptr, True);
-      if (trap.Check() != 0 && d.context) {
-        glXDestroyContext(display, d.context);
-        d.context = nullptr;
-      }
-    }
-    bool usable = d.context != nullptr && MakeCurrent();
+  d.gl.Create(AllowPbuffer(), GetDepthSizes(), [this, &d](bool forPbuffer) {
+    bool usable = MakeCurrent();
     if (usable) {
       if (!forPbuffer) usable = d.LoadFramebufferFunctions();
       if (usable) {
@@ -291,88 +170,40 @@ void COpenGLWidgetBase::CreateContext() {
       }
       ClearCurrent();
     }
-    if (usable) return;
-    if (d.context) glXDestroyContext(display, d.context);
-    d.context = nullptr;
-    d.DestroyDrawables(display);
-  }
-  d.config = nullptr;
+    return usable;
+  });
 }
 
 void COpenGLWidgetBase::DestroyContext() {
   Impl& d = *mImpl;
-  if (Display* display = d.GetDisplay()) {
-    X11::CXErrorTrap errors(d.connection.get(), false);
-    if (d.context) {
-      if (d.framebuffer && MakeCurrent()) {
-        d.deleteRenderbuffers(1, &d.colorBuffer);
-        d.deleteRenderbuffers(1, &d.depthBuffer);
-        d.deleteFramebuffers(1, &d.framebuffer);
-        ClearCurrent();
-      }
-      // Never destroyed while current on this thread: hand the thread back what it had.
-      if (glXGetCurrentContext() == d.context) glXMakeContextCurrent(display, None, None, nullptr);
-      glXDestroyContext(display, d.context);
+  d.gl.Destroy([this, &d] {
+    if (d.framebuffer && MakeCurrent()) {
+      d.deleteRenderbuffers(1, &d.colorBuffer);
+      d.deleteRenderbuffers(1, &d.depthBuffer);
+      d.deleteFramebuffers(1, &d.framebuffer);
+      ClearCurrent();
     }
-    d.DestroyDrawables(display);
-  }
-  // A lost server leaves nothing to free there: no call may reach the dead connection.
-  d.context = nullptr;
-  d.config = nullptr;
-  d.pbuffer = d.glxWindow = d.window = d.colormap = 0;
+  });
   d.framebuffer = d.colorBuffer = d.depthBuffer = 0;
-  d.framebufferSize = d.pbufferSize = C2DSize();
-  d.currentDepth = 0;
+  d.framebufferSize = C2DSize();
   d.needsInit = true;
   d.frame.reset();
-  if (d.connection) {
-    X11::CXLibraryConnection& library = X11::CXLibraryConnection::Get();
-    // A connection replaced after a lost server has its own users.
-    const bool ours = library.GetConnection() == d.connection;
-    d.connection.reset();
-    if (ours) library.Release();
-  }
 }
 
 bool COpenGLWidgetBase::HasContext() const {
-  return mImpl->context != nullptr;
+  return mImpl->gl.HasContext();
 }
 
 bool COpenGLWidgetBase::UsesFramebufferObject() const {
-  return mImpl->context != nullptr && !mImpl->usePbuffer;
+  return mImpl->gl.HasContext() && !mImpl->gl.UsesPbuffer();
 }
 
 bool COpenGLWidgetBase::MakeCurrent() {
-  Impl& d = *mImpl;
-  Display* display = d.GetDisplay();
-  if (!d.context || !display) return false;
-  if (d.currentDepth == 0) {
-    d.savedContext = glXGetCurrentContext();
-    d.savedDisplay = glXGetCurrentDisplay();
-    d.savedDraw = glXGetCurrentDrawable();
-    d.savedRead = glXGetCurrentReadDrawable();
-  }
-  if (!glXMakeContextCurrent(display, d.Drawable(), d.Drawable(), d.context)) {
-    if (d.currentDepth == 0) {
-      ++d.currentDepth;
-      ClearCurrent();
-    }
-    return false;
-  }
-  ++d.currentDepth;
-  return true;
+  return mImpl->gl.MakeCurrent();
 }
 
 void COpenGLWidgetBase::ClearCurrent() {
-  Impl& d = *mImpl;
-  if (d.currentDepth == 0 || --d.currentDepth > 0) return;
-  if (d.savedContext && d.savedDisplay) {
-    glXMakeContextCurrent(d.savedDisplay, d.savedDraw, d.savedRead, d.savedContext);
-  } else if (Display* display = d.GetDisplay()) {
-    glXMakeContextCurrent(display, None, None, nullptr);
-  }
-  d.savedContext = nullptr;
-  d.savedDisplay = nullptr;
+  mImpl->gl.ClearCurrent();
 }
 
 const char* COpenGLWidgetBase::GetGLVendor() const {
@@ -399,23 +230,24 @@ const Graphics::IBitmap* COpenGLWidgetBase::RenderFrame() {
   if (size.width <= 0 || size.height <= 0 || size.width > kMaxSide || size.height > kMaxSide) return nullptr;
   // Making current and reading back wait for the server: errors of earlier requests read then are ours, and no
   // wait is added to the frame.
-  X11::CXErrorTrap errors(d.connection.get(), false);
-  if (!MakeCurrent()) return nullptr;
   const Graphics::IBitmap* result = nullptr;
-  if (d.EnsureTarget(d.GetDisplay(), size)) {
-    if (d.needsInit || !(d.initSize == size)) {
-      InitGL();
-      d.needsInit = false;
-      d.initSize = size;
+  d.gl.RunTrapped([this, &d, &size, &result] {
+    if (!MakeCurrent()) return;
+    if (d.EnsureTarget(size)) {
+      if (d.needsInit || !(d.initSize == size)) {
+        InitGL();
+        d.needsInit = false;
+        d.initSize = size;
+      }
+      Render();
+      glFinish();
+      d.ReadFrame(size);
+      result = d.frame.get();
+      d.frameStale = false;
+      ++d.framesRendered;
     }
-    Render();
-    glFinish();
-    d.ReadFrame(size);
-    result = d.frame.get();
-    d.frameStale = false;
-    ++d.framesRendered;
-  }
-  ClearCurrent();
+    ClearCurrent();
+  });
   return result;
 }
 

@@ -1,8 +1,5 @@
 #include "gui/panes/CTooltipManager.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -17,8 +14,7 @@
 #include "gui/panes/PaneText.h"
 #include "gui/views/CViewNode.h"
 #include "platform/runloop/CRunLoop.h"
-#include "platform/x11/CXErrorTrap.h"
-#include "platform/x11/CXIOErrorScope.h"
+#include "platform/windowing/WindowSystem.h"
 #include "platform/x11/CXWindow.h"
 
 namespace Orvel::GUI::Tooltips {
@@ -71,18 +67,7 @@ class CTipWindow final : public X11::IXWindowPainter {
     tip->mWindow = X11::CXWindow::Create(0, C2DRectangle(screenPoint, size), "CTooltip", tip.get());
     if (!tip->mWindow) return nullptr;
     X11::CXWindow& window = *tip->mWindow;
-    {
-      Display* display = window.GetConnection()->GetDisplay();
-      X11::CXIOErrorScope scope(display);
-      X11::CXErrorTrap trap(window.GetConnection().get());
-      XSetWindowAttributes attributes{};
-      attributes.override_redirect = True;  // placed by us, above everything, never decorated
-      XChangeWindowAttributes(display, window.GetId(), CWOverrideRedirect, &attributes);
-      const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
-      const Atom tooltip = XInternAtom(display, "_NET_WM_WINDOW_TYPE_TOOLTIP", False);
-      XChangeProperty(display, window.GetId(), type, XA_ATOM, 32, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(&tooltip), 1);
-    }
+    WindowSystem::SetWindowRole(&window, WindowSystem::EWindowRole::kTooltip);
     window.Invalidate(C2DRectangle(C2DPoint(), size));
     window.Show(true);
     window.Raise();

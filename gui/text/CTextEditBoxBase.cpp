@@ -1,7 +1,5 @@
 #include "gui/text/CTextEditBoxBase.h"
 
-#include <X11/X.h>
-
 #include <algorithm>
 
 #include "graphics/bitmaps/CDIBBitmap.h"
@@ -15,8 +13,8 @@
 #include "gui/native/ResourceCursors.h"
 #include "gui/views/CViewNode.h"
 #include "platform/runtime/CRuntimeClassRegistry.h"
+#include "platform/windowing/WindowSystem.h"
 #include "platform/x11/CXClipboard.h"
-#include "platform/x11/CXWindow.h"
 
 namespace Orvel::GUI::Widgets {
 
@@ -209,13 +207,8 @@ void CTextEditBoxBase::Repaint() {
 
 void CTextEditBoxBase::FocusInputMethod(bool focus) {
   CViewNode* node = GetNode();
-  auto* window = node ? dynamic_cast<X11::CXWindow*>(node->GetWindowHost()) : nullptr;
-  if (!window || !window->IsAlive()) return;
-  if (focus) {
-    window->GetConnection()->FocusInputContext(window->GetId());
-  } else {
-    window->GetConnection()->UnfocusInputContext(window->GetId());
-  }
+  IViewHost* host = node ? node->GetWindowHost() : nullptr;
+  WindowSystem::FocusInputMethod(host ? host->GetHostHandle() : nullptr, focus);
 }
 
 void CTextEditBoxBase::BeginEditing() {
@@ -298,9 +291,9 @@ void CTextEditBoxBase::Blink() {
 bool CTextEditBoxBase::IsOnScreen() {
   CViewNode* node = GetNode();
   if (node == nullptr) return true;
-  auto* window = dynamic_cast<X11::CXWindow*>(node->GetWindowHost());
+  IViewHost* host = node->GetWindowHost();
   // Without a window of ours (views only) there is nothing a host could hide.
-  return window == nullptr || window->IsOnScreen();
+  return host == nullptr || WindowSystem::IsOnScreen(host->GetHostHandle());
 }
 
 void CTextEditBoxBase::RestartBlink() {

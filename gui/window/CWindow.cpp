@@ -3,8 +3,8 @@
 #include "gui/events/CDummyEvent.h"
 #include "gui/light/ILightWidget.h"
 #include "platform/runloop/CRunLoop.h"
+#include "platform/windowing/WindowSystem.h"
 #include "platform/x11/CGuiPump.h"
-#include "platform/x11/CXWindow.h"
 #include "platform/x11/WindowRelations.h"
 #include "platform/x11/WindowUtils.h"
 
@@ -37,16 +37,15 @@ bool CWindow::OnWindowKey(const CInputMessage& message) {
 
 void CWindow::RunModal() {
   CRunLoop* loop = CRunLoop::GetCurrent();
-  X11::CXWindow* xwindow = PlatformGUIUtils::CastToWindow(GetNativeHandle());
-  if (!loop || !xwindow) return;
+  void* xwindow = GetNativeHandle();
+  if (!loop || !WindowSystem::IsOwnWindow(xwindow)) return;
   const auto alive = GetAliveToken();
   mModal = true;
-  X11::BeginModal(xwindow);
+  WindowSystem::BeginModal(xwindow);
   // A window whose server or X window went away can never be closed by anyone: that ends the run too.
-  X11::RunModalLoop(*loop, [this, alive, xwindow] {
-    return !*alive || !IsCreated() || X11::CXWindow::FromHandle(xwindow) != xwindow || !xwindow->IsAlive();
-  });
-  X11::EndModal(xwindow);
+  X11::RunModalLoop(
+      *loop, [this, alive, xwindow] { return !*alive || !IsCreated() || !WindowSystem::IsWindowAlive(xwindow); });
+  WindowSystem::EndModal(xwindow);
   if (!*alive) return;
   mModal = false;
   if (IsCreated()) Close();

@@ -13,7 +13,8 @@ Core::C2DSize CXForeignChildWindow::Limit(const Core::C2DSize& size) {
   return {std::clamp(size.width, 1, 32767), std::clamp(size.height, 1, 32767)};
 }
 
-std::unique_ptr<CXForeignChildWindow> CXForeignChildWindow::Create(Window parent, const Core::C2DRectangle& rect) {
+std::unique_ptr<CXForeignChildWindow> CXForeignChildWindow::Create(unsigned long parent,
+                                                                   const Core::C2DRectangle& rect) {
   if (!parent) return nullptr;
   CXLibraryConnection& library = CXLibraryConnection::Get();
   std::shared_ptr<CXConnection> connection = library.Acquire();

@@ -1,8 +1,7 @@
 #pragma once
 // A bare child window for a foreign editor (a hosted plug-in's): no back buffer, nothing painted and no
 // input taken by us. The editor draws into it and may even destroy it; that costs a trapped X error only.
-#include <X11/Xlib.h>
-
+// Window ids are plain integers here, so that its includers see no X11 header.
 #include <memory>
 
 #include "core/geometry/C2DRectangle.h"
@@ -14,12 +13,12 @@ class CXConnection;
 class CXForeignChildWindow {
  public:
   // Sizes are held within 1..32767 on each side. Null without a server or when parent does not exist.
-  static std::unique_ptr<CXForeignChildWindow> Create(Window parent, const Core::C2DRectangle& rect);
+  static std::unique_ptr<CXForeignChildWindow> Create(unsigned long parent, const Core::C2DRectangle& rect);
   CXForeignChildWindow(const CXForeignChildWindow&) = delete;
   CXForeignChildWindow& operator=(const CXForeignChildWindow&) = delete;
   ~CXForeignChildWindow();
 
-  Window GetId() const { return mWindow; }
+  unsigned long GetId() const { return mWindow; }
   Core::C2DSize GetSize() const { return mSize; }
   // Held within the same limits; an unchanged size sends nothing.
   void SetSize(const Core::C2DSize& size);
@@ -28,11 +27,11 @@ class CXForeignChildWindow {
   static Core::C2DSize Limit(const Core::C2DSize& size);
 
  private:
-  CXForeignChildWindow(std::shared_ptr<CXConnection> connection, Window window, const Core::C2DSize& size)
+  CXForeignChildWindow(std::shared_ptr<CXConnection> connection, unsigned long window, const Core::C2DSize& size)
       : mConnection(std::move(connection)), mWindow(window), mSize(size) {}
 
   std::shared_ptr<CXConnection> mConnection;
-  Window mWindow;
+  unsigned long mWindow;
   Core::C2DSize mSize;
 };
 

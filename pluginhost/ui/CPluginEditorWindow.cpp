@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/x11/CXWindow.h"
-#include "platform/x11/WindowUtils.h"
+#include "platform/windowing/WindowSystem.h"
 
 namespace Orvel::Audio::PluginHost {
 
@@ -92,10 +91,10 @@ Core::C2DSize CPluginEditorWindow::LimitEditorSize(const Core::C2DSize& size) {
 bool CPluginEditorWindow::OpenEditor() {
   if (mEditor == nullptr) return false;
   // The content view is ours, drawn into the X window; the editor gets an X window of its own over it.
-  GUI::X11::CXWindow* content = GUI::PlatformGUIUtils::CastToWindow(GetNativeHandle());
-  if (content == nullptr) return false;
-  mView = GUI::X11::CXForeignChildWindow::Create(content->GetId(),
-                                                 Core::C2DRectangle({0, 0}, LimitEditorSize(mEditor->GetSize())));
+  const std::uintptr_t content = GUI::WindowSystem::GetWindowId(GetNativeHandle());
+  if (content == 0) return false;
+  mView =
+      GUI::X11::CXForeignChildWindow::Create(content, Core::C2DRectangle({0, 0}, LimitEditorSize(mEditor->GetSize())));
   if (mView == nullptr) return false;
   const bool opened = mEditor->Open(reinterpret_cast<void*>(static_cast<std::uintptr_t>(mView->GetId())));
   OnEditorSizeChanged();

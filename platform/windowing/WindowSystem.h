@@ -1,0 +1,106 @@
+#pragma once
+// What the toolkit asks of the window system beyond its window objects, in plain data: windows are the
+// framework's window objects (void*) or window ids (std::uintptr_t), events are passed through untouched.
+// The window system's library (platform/x11) implements it.
+#include <cstdint>
+#include <vector>
+
+#include "core/geometry/C2DRectangle.h"
+
+namespace Orvel::GUI::WindowSystem {
+
+// What a window of ours shows: a window manager and a compositor treat each role its own way.
+enum class EWindowRole { kTooltip, kPopupMenu };
+
+// Placed by us above everything, never decorated, with its role announced (a pop-up menu also keeps what
+// lies under it). window: one of our window objects.
+void SetWindowRole(void* window, EWindowRole role);
+
+// One of our window objects (not yet destroyed), and one that still has its window on a live connection.
+bool IsOwnWindow(void* window);
+bool IsWindowAlive(void* window);
+// A modal run of one of our windows begins or ends (runs nest): meanwhile our other windows take no input.
+void BeginModal(void* window);
+void EndModal(void* window);
+
+// The window system's id of one of our window objects; 0 for anything else.
+std::uintptr_t GetWindowId(void* window);
+// True for one of our window objects that is a top level (a child of the root): its opacity is ours to set.
+bool IsOwnTopLevel(void* window);
+// Stored, and handed to a compositor; 1 for anything but one of our windows.
+float GetOwnWindowAlpha(void* window);
+void SetOwnWindowAlpha(void* window, float alpha);
+
+// The size of the default screen of the library's connection (empty without one).
+Core::C2DSize GetScreenSize();
+// Takes pointer and keyboard for window (every pointer and key event comes to it, also over our other
+// windows); false, with nothing held, when either is refused or the window went.
+bool GrabInput(void* window);
+// Gives back what GrabInput took; safe when the connection is gone.
+void ReleaseInput();
+// The pointer in root coordinates; false when the server does not answer it.
+bool GetPointerPosition(void* window, Core::C2DPoint& root);
+
+// Typed text of window goes through the input method while it has the focus. window: a view host's handle;
+// anything but one of our windows is left alone.
+void FocusInputMethod(void* window, bool focus);
+// False only for one of our windows that cannot be seen (hidden itself or by an ancestor, as a host may do).
+bool IsOnScreen(void* window);
+
+// A foreign window one of our views stands for: its geometry and the events its owner asked for.
+struct CForeignWindow {
+  Core::C2DPoint position;
+  Core::C2DSize size;
+  long eventMask = 0;
+};
+// Asks for the window's structure events too (moves, resizes, its end) on the library's connection; false when
+// the window is unknown there.
+bool WatchForeignWindow(std::uintptr_t window, CForeignWindow& found);
+// Gives the window back the events its owner had asked for.
+void RestoreForeignWindow(std::uintptr_t window, long eventMask);
+enum class EStructureChange { kNone, kConfigured, kDestroyed };
+// What one event says of window's structure; kConfigured fills in its new geometry (relative to its parent).
+EStructureChange ReadStructureChange(const void* event, std::uintptr_t window, Core::C2DRectangle& geometry);
+
+// The child windows of a window id of the library's connection; none when it is gone or unknown.
+std::vector<std::uintptr_t> GetChildWindows(std::uintptr_t window);
+
+// What a native host reads of one event of its window.
+enum class EHostEvent {
+  kNone,
+  kKey,
+  kCloseRequest,
+  kConfigured,
+  kFocusChanged,
+  kMotion,
+  kEnter,
+  kLeave,
+  kPress,
+  kRelease
+};
+struct CHostEvent {
+  EHostEvent kind = EHostEvent::kNone;
+  bool userInput = false;     // pointer buttons, motion and keys (what a modal window holds back)
+  std::uintptr_t window = 0;  // the window the event is about
+  Core::C2DPoint point;       // pointer events: in the window's coordinates
+  Core::C2DSize size;         // kConfigured: the window's new size
+  unsigned int button = 0;    // presses and releases: 1 left, 2 middle, 3 right, 4 and up the wheel
+  bool dragging = false;      // kMotion: with the left or right button down
+  bool grabbed = false;       // kLeave: because a grab was taken
+};
+CHostEvent ReadHostEvent(const void* event);
+
+// What a pop-up menu reads of one event of its windows.
+enum class EMenuInput { kNone, kMove, kPress, kRelease, kKey, kGone };
+enum class EMenuKey { kNone, kEscape, kUp, kDown, kRight, kLeft, kEnter };
+struct CMenuInput {
+  EMenuInput kind = EMenuInput::kNone;
+  std::uintptr_t window = 0;  // the window the event is about
+  Core::C2DPoint root;        // pointer events: in root coordinates
+  unsigned int button = 0;    // presses and releases: 1 left, 2 middle, 3 right, 4 and 5 the wheel
+  EMenuKey key = EMenuKey::kNone;
+};
+// event: the window system's event as handed to a window's painter.
+CMenuInput ReadMenuInput(const void* event);
+
+}  // namespace Orvel::GUI::WindowSystem

@@ -1,0 +1,310 @@
+#include "platform/windowing/WindowSystem.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include "platform/x11/CXErrorTrap.h"
+#include "platform/x11/CXIOErrorScope.h"
+#include "platform/x11/CXLibraryConnection.h"
+#include "platform/x11/CXWindow.h"
+#include "platform/x11/WindowRelations.h"
+
+namespace Orvel::GUI::WindowSystem {
+
+namespace {
+
+Display* LibraryDisplay() {
+  const std::shared_ptr<X11::CXConnection>& connection = X11::CXLibraryConnection::Get().GetConnection();
+  return connection && connection->IsAlive() ? connection->GetDisplay() : nullptr;
+}
+
+EMenuKey MenuKey(KeySym key) {
+  switch (key) {
+    case XK_Escape:
+      return EMenuKey::kEscape;
+    case XK_Up:
+    case XK_KP_Up:
+      return EMenuKey::kUp;
+    case XK_Down:
+    case XK_KP_Down:
+      return EMenuKey::kDown;
+    case XK_Right:
+    case XK_KP_Right:
+      return EMenuKey::kRight;
+    case XK_Left:
+    case XK_KP_Left:
+      return EMenuKey::kLeft;
+    case XK_Return:
+    case XK_KP_Enter:
+      return EMenuKey::kEnter;
+    default:
+      return EMenuKey::kNone;
+  }
+}
+
+}  // namespace
+
+void SetWindowRole(void* handle, EWindowRole role) {
+  X11::CXWindow* window = X11::CXWindow::FromHandle(handle);
+  if (!window || !window->GetConnection()) return;
+  Display* display = window->GetConnection()->GetDisplay();
+  X11::CXIOErrorScope scope(display);
+  X11::CXErrorTrap trap(window->GetConnection().get());
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  unsigned long mask = CWOverrideRedirect;
+  if (role == EWindowRole::kPopupMenu) {
+    attributes.save_under = True;
+    mask |= CWSaveUnder;
+  }
+  XChangeWindowAttributes(display, window->GetId(), mask, &attributes);
+  const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+  const Atom value = XInternAtom(
+      display, role == EWindowRole::kTooltip ? "_NET_WM_WINDOW_TYPE_TOOLTIP" : "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
+  XChangeProperty(display, window->GetId(), type, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&value), 1);
+}
+
+bool IsOwnWindow(void* handle) {
+  return X11::CXWindow::FromHandle(handle) != nullptr;
+}
+
+bool IsWindowAlive(void* handle) {
+  const X11::CXWindow* window = X11::CXWindow::FromHandle(handle);
+  return window != nullptr && window->IsAlive();
+}
+
+void BeginModal(void* handle) {
+  X11::BeginModal(X11::CXWindow::FromHandle(handle));
+}
+
+void EndModal(void* handle) {
+  // The window may be gone by now: its run is found by the pointer alone.
+  X11::EndModal(static_cast<X11::CXWindow*>(handle));
+}
+
+std::uintptr_t GetWindowId(void* handle) {
+  const X11::CXWindow* window = X11::CXWindow::FromHandle(handle);
+  return window != nullptr ? window->GetId() : 0;
+}
+
+bool IsOwnTopLevel(void* handle) {
+  const X11::CXWindow* window = X11::CXWindow::FromHandle(handle);
+  return window != nullptr && window->IsTopLevel();
+}
+
+float GetOwnWindowAlpha(void* handle) {
+  const X11::CXWindow* window = X11::CXWindow::FromHandle(handle);
+  return window != nullptr ? window->GetAlpha() : 1.0f;
+}
+
+void SetOwnWindowAlpha(void* handle, float alpha) {
+  if (X11::CXWindow* window = X11::CXWindow::FromHandle(handle)) window->SetAlpha(alpha);
+}
+
+Core::C2DSize GetScreenSize() {
+  Display* display = LibraryDisplay();
+  if (!display) return Core::C2DSize();
+  return Core::C2DSize(DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display)));
+}
+
+bool GrabInput(void* handle) {
+  X11::CXWindow* window = X11::CXWindow::FromHandle(handle);
+  if (!window || !window->GetConnection()) return false;
+  Display* display = window->GetConnection()->GetDisplay();
+  X11::CXIOErrorScope scope(display);
+  const Window grabWindow = window->GetId();
+  bool grabbed = false;
+  X11::CXErrorTrap trap(window->GetConnection().get());
+  XSync(display, False);  // the window must be viewable before it can take the grab
+  // Not owner events: every pointer and key event comes to this window, also over our other windows.
+  const unsigned int mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
+  if (XGrabPointer(display, grabWindow, False, mask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) ==
+      GrabSuccess) {
+    if (XGrabKeyboard(display, grabWindow, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess) {
+      grabbed = true;
+    } else {
+      XUngrabPointer(display, CurrentTime);
+    }
+  }
+  if (trap.Check() != 0 && grabbed) {
+    XUngrabKeyboard(display, CurrentTime);
+    XUngrabPointer(display, CurrentTime);
+    grabbed = false;
+  }
+  return grabbed;
+}
+
+void ReleaseInput() {
+  const std::shared_ptr<X11::CXConnection>& connection = X11::CXLibraryConnection::Get().GetConnection();
+  if (!connection || !connection->IsAlive()) return;
+  Display* display = connection->GetDisplay();
+  X11::CXIOErrorScope scope(display);
+  // The flush may read errors of earlier requests (a window gone from outside): they are ours.
+  X11::CXErrorTrap errors(connection.get(), false);
+  XUngrabKeyboard(display, CurrentTime);
+  XUngrabPointer(display, CurrentTime);
+  XFlush(display);
+}
+
+bool GetPointerPosition(void* handle, Core::C2DPoint& point) {
+  X11::CXWindow* window = X11::CXWindow::FromHandle(handle);
+  if (!window || !window->GetConnection()) return false;
+  Display* display = window->GetConnection()->GetDisplay();
+  X11::CXIOErrorScope scope(display);
+  Window root = 0;
+  Window child = 0;
+  int x = 0;
+  int y = 0;
+  int wx = 0;
+  int wy = 0;
+  unsigned int state = 0;
+  X11::CXErrorTrap errors(window->GetConnection().get(), false);  // the answer may bring errors of earlier requests
+  if (!XQueryPointer(display, window->GetId(), &root, &child, &x, &y, &wx, &wy, &state)) return false;
+  point = Core::C2DPoint(x, y);
+  return true;
+}
+
+void FocusInputMethod(void* handle, bool focus) {
+  X11::CXWindow* window = X11::CXWindow::FromHandle(handle);
+  if (!window || !window->IsAlive()) return;
+  if (focus) {
+    window->GetConnection()->FocusInputContext(window->GetId());
+  } else {
+    window->GetConnection()->UnfocusInputContext(window->GetId());
+  }
+}
+
+bool IsOnScreen(void* handle) {
+  const X11::CXWindow* window = X11::CXWindow::FromHandle(handle);
+  return window == nullptr || window->IsOnScreen();
+}
+
+bool WatchForeignWindow(std::uintptr_t id, CForeignWindow& found) {
+  const std::shared_ptr<X11::CXConnection>& connection = X11::CXLibraryConnection::Get().GetConnection();
+  if (!connection || !connection->IsAlive()) return false;
+  const auto window = static_cast<Window>(id);
+  XWindowAttributes attributes{};
+  X11::CXErrorTrap trap(connection.get());
+  bool known = XGetWindowAttributes(connection->GetDisplay(), window, &attributes) != 0;
+  if (known) XSelectInput(connection->GetDisplay(), window, attributes.your_event_mask | StructureNotifyMask);
+  known = trap.Check() == 0 && known;
+  if (!known) return false;
+  found.position = Core::C2DPoint(attributes.x, attributes.y);
+  found.size = Core::C2DSize(attributes.width, attributes.height);
+  found.eventMask = attributes.your_event_mask;
+  return true;
+}
+
+void RestoreForeignWindow(std::uintptr_t window, long eventMask) {
+  const std::shared_ptr<X11::CXConnection>& connection = X11::CXLibraryConnection::Get().GetConnection();
+  if (!connection || !connection->IsAlive()) return;
+  X11::CXErrorTrap trap(connection.get());
+  XSelectInput(connection->GetDisplay(), static_cast<Window>(window), eventMask);
+}
+
+EStructureChange ReadStructureChange(const void* raw, std::uintptr_t window, Core::C2DRectangle& geometry) {
+  const auto& event = *static_cast<const XEvent*>(raw);
+  if (event.type == ConfigureNotify && event.xconfigure.window == window) {
+    geometry = Core::C2DRectangle(Core::C2DPoint(event.xconfigure.x, event.xconfigure.y),
+                                  Core::C2DSize(event.xconfigure.width, event.xconfigure.height));
+    return EStructureChange::kConfigured;
+  }
+  if (event.type == DestroyNotify && event.xdestroywindow.window == window) return EStructureChange::kDestroyed;
+  return EStructureChange::kNone;
+}
+
+std::vector<std::uintptr_t> GetChildWindows(std::uintptr_t id) {
+  std::vector<std::uintptr_t> children;
+  const std::shared_ptr<X11::CXConnection>& connection = X11::CXLibraryConnection::Get().GetConnection();
+  if (!connection || !connection->IsAlive()) return children;
+  Window root = 0;
+  Window parent = 0;
+  Window* list = nullptr;
+  unsigned int count = 0;
+  // The host may have destroyed the window: the answer carries that error, no wait is needed.
+  X11::CXErrorTrap trap(connection.get(), false);
+  if (XQueryTree(connection->GetDisplay(), static_cast<Window>(id), &root, &parent, &list, &count) != 0 && list) {
+    for (unsigned int i = 0; i < count; ++i) children.push_back(list[i]);
+  }
+  if (list) XFree(list);
+  return children;
+}
+
+CHostEvent ReadHostEvent(const void* raw) {
+  const auto& event = *static_cast<const XEvent*>(raw);
+  CHostEvent input;
+  input.window = event.xany.window;
+  input.userInput = event.type == ButtonPress || event.type == ButtonRelease || event.type == MotionNotify ||
+                    event.type == KeyPress || event.type == KeyRelease;
+  switch (event.type) {
+    case KeyPress:
+    case KeyRelease:
+      input.kind = EHostEvent::kKey;
+      break;
+    case ClientMessage:
+      if (X11::IsCloseRequest(event)) input.kind = EHostEvent::kCloseRequest;
+      break;
+    case ConfigureNotify:
+      input.kind = EHostEvent::kConfigured;
+      input.window = event.xconfigure.window;
+      input.size = Core::C2DSize(event.xconfigure.width, event.xconfigure.height);
+      break;
+    case FocusIn:
+    case FocusOut:
+      input.kind = EHostEvent::kFocusChanged;
+      break;
+    case MotionNotify:
+      input.kind = EHostEvent::kMotion;
+      input.point = Core::C2DPoint(event.xmotion.x, event.xmotion.y);
+      input.dragging = (event.xmotion.state & (Button1Mask | Button3Mask)) != 0;
+      break;
+    case EnterNotify:
+    case LeaveNotify:
+      input.kind = event.type == EnterNotify ? EHostEvent::kEnter : EHostEvent::kLeave;
+      input.point = Core::C2DPoint(event.xcrossing.x, event.xcrossing.y);
+      input.grabbed = event.xcrossing.mode == NotifyGrab;
+      break;
+    case ButtonPress:
+    case ButtonRelease:
+      input.kind = event.type == ButtonPress ? EHostEvent::kPress : EHostEvent::kRelease;
+      input.point = Core::C2DPoint(event.xbutton.x, event.xbutton.y);
+      input.button = event.xbutton.button;
+      break;
+    default:
+      break;
+  }
+  return input;
+}
+
+CMenuInput ReadMenuInput(const void* raw) {
+  const auto& event = *static_cast<const XEvent*>(raw);
+  CMenuInput input;
+  input.window = event.xany.window;
+  switch (event.type) {
+    case MotionNotify:
+      input.kind = EMenuInput::kMove;
+      input.root = Core::C2DPoint(event.xmotion.x_root, event.xmotion.y_root);
+      break;
+    case ButtonPress:
+    case ButtonRelease:
+      input.kind = event.type == ButtonPress ? EMenuInput::kPress : EMenuInput::kRelease;
+      input.root = Core::C2DPoint(event.xbutton.x_root, event.xbutton.y_root);
+      input.button = event.xbutton.button;
+      break;
+    case KeyPress:
+      input.kind = EMenuInput::kKey;
+      input.key = MenuKey(XLookupKeysym(const_cast<XKeyEvent*>(&event.xkey), 0));
+      break;
+    case UnmapNotify:
+    case DestroyNotify:
+      input.kind = EMenuInput::kGone;
+      break;
+    default:
+      break;
+  }
+  return input;
+}
+
+}  // namespace Orvel::GUI::WindowSystem
