@@ -2,6 +2,7 @@
 // One hosted parameter followed from any thread, its events replayed on the GUI thread.
 #include "core/loop/TAsyncCommand.h"
 #include "datamodel/objects/CCaptureCustomProperty.h"
+#include "datamodel/objects/CCaptureParam.h"
 
 // Listens to one hosted parameter from any thread; its operations run later on the GUI thread.
 class CParameterListener {

@@ -34,10 +34,13 @@ int ZombieChildren() {
     // pid (name) state ppid ...: the name may hold spaces, so read after its closing parenthesis.
     const size_t close = line.rfind(')');
     if (close == std::string::npos) continue;
-    char state = 0;
-    long parent = 0;
-    if (std::sscanf(line.c_str() + close + 1, " %c %ld", &state, &parent) == 2 && parent == getpid() && state == 'Z')
-      ++zombies;
+    const char* field = line.c_str() + close + 1;
+    while (*field == ' ') ++field;
+    const char state = *field;
+    if (state == 0) continue;
+    char* end = nullptr;
+    const long parent = std::strtol(field + 1, &end, 10);
+    if (end != field + 1 && parent == getpid() && state == 'Z') ++zombies;
   }
   closedir(processes);
   return zombies;

@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
         return 2;
       }
     } else if (arg == "--repetitions" && i + 1 < argc) {
-      repetitions = std::atoi(argv[++i]);
+      repetitions = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
       if (repetitions < 1 || repetitions > 100) {
         std::fputs(kUsage, stderr);
         return 2;
