@@ -18,7 +18,7 @@ cp -R "$(dirname "$plugin")/$name data" "$data"
 # The largest image the skin names: the one a decoder spends most on.
 image() {
   grep -o '"[^"]*\.png"' "$data/Skins/default.xml" | tr -d '"' | sort -u | sed "s|^|$data/Skins/|" |
-    xargs -d '\n' ls -S | head -n 1
+    xargs -d '\n' ls -S | sed -n 1p  # reads all of it: ls is not cut off mid-list
 }
 case $case in
 missing) rm "$data/Skins/default.xml" ;;
