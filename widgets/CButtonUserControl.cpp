@@ -1,7 +1,7 @@
 #include "widgets/CButtonUserControl.h"
 #include "widgets/ControlKeys.h"
 
-#include "gui/events/KeyCodes.h"
+#include "platform/windowing/events/KeyCodes.h"
 
 namespace Orvel::DataModel::GUIWidgets {
 

@@ -1,6 +1,6 @@
 #include "widgets/CGUISysStringFineEditDialog.h"
 
-#include "gui/events/KeyCodes.h"
+#include "platform/windowing/events/KeyCodes.h"
 #include "widgets/FineEditDialogSupport.h"
 
 namespace Orvel::DataModel::GUIWidgets {

@@ -1,6 +1,6 @@
 #include "widgets/CParamKnobKeyboardControl.h"
 
-#include "gui/events/KeyCodes.h"
+#include "platform/windowing/events/KeyCodes.h"
 #include "widgets/CParamKnobMouseControl.h"
 #include "widgets/ControlKeys.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/CParamKnobMouseControl.h"
 
-#include "gui/events/KeyCodes.h"
+#include "platform/windowing/events/KeyCodes.h"
 
 namespace Orvel::DataModel::GUIWidgets {
 

@@ -1,7 +1,7 @@
 #include "widgets/CScratchPadControls.h"
 #include "widgets/ControlKeys.h"
 
-#include "gui/events/KeyCodes.h"
+#include "platform/windowing/events/KeyCodes.h"
 #include "widgets/CParamKnobMouseControl.h"
 
 namespace Orvel::DataModel::GUIWidgets {

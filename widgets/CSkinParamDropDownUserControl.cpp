@@ -1,6 +1,6 @@
 #include "widgets/CSkinParamDropDownUserControl.h"
 
-#include "gui/events/KeyCodes.h"
+#include "platform/windowing/events/KeyCodes.h"
 #include "widgets/ControlKeys.h"
 
 namespace Orvel::DataModel::GUIWidgets {

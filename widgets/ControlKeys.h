@@ -2,7 +2,7 @@
 // The keys the parameter controls share, so that every control answers the same keys the same way.
 #include "datamodel/controls/IParamViewer.h"
 #include "gui/events/IInputEvents.h"
-#include "gui/events/KeyCodes.h"
+#include "platform/windowing/events/KeyCodes.h"
 
 namespace Orvel::DataModel::GUIWidgets::ControlKeys {
 

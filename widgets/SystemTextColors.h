@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "graphics/bitmaps/CRGBColor.h"
-#include "platform/x11/GUIUtils.h"
+#include "platform/windowing/GUIUtils.h"
 
 namespace Orvel::DataModel::GUIWidgets {
 

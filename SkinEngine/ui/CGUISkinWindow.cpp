@@ -10,10 +10,10 @@
 #include "graphics/drawers/I2DGraphics.h"
 #include "graphics/resources/CResourcesManager.h"
 #include "gui/dialogs/CMessageBox.h"
-#include "gui/events/KeyCodes.h"
 #include "gui/native/CWidgetBase.h"
 #include "gui/views/CViewNode.h"
 #include "platform/windowing/WindowSystem.h"
+#include "platform/windowing/events/KeyCodes.h"
 
 namespace Orvel::AppEngine {
 

@@ -10,7 +10,7 @@
 #include "gui/light/ILightWidget.h"
 #include "gui/widgets/IWidget.h"
 #include "gui/window/IWindow.h"
-#include "platform/x11/WindowUtils.h"
+#include "platform/windowing/WindowUtils.h"
 
 namespace Orvel::AppEngine {
 

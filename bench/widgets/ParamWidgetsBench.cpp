@@ -12,7 +12,7 @@
 #include "gui/views/CViewNode.h"
 #include "gui/window/CWindow.h"
 #include "platform/runloop/CRunLoop.h"
-#include "platform/x11/CGuiPump.h"
+#include "platform/windowing/CGuiPump.h"
 #include "tests/support/AllocCounter.h"
 #include "widgets/CGUISysParamCheckBox.h"
 #include "widgets/CGUISysParamDropDownList.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/runloop/CRunLoop.h"
-#include "platform/x11/CGuiPump.h"
+#include "platform/windowing/CGuiPump.h"
 #include "platform/x11/CXLibraryConnection.h"
 #include "platform/x11/CXWindow.h"
 

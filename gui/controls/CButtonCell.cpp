@@ -2,9 +2,9 @@
 
 #include "graphics/region/ISimple2DRegion.h"
 #include "gui/controls/ControlLook.h"
-#include "gui/events/KeyCodes.h"
 #include "gui/native/CWidget.h"
 #include "platform/runtime/CRuntimeClassRegistry.h"
+#include "platform/windowing/events/KeyCodes.h"
 
 namespace Orvel::GUI {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "gui/controls/CButton.h"
-#include "gui/events/KeyCodes.h"
 #include "gui/widgets/CWidgetRoot.h"
+#include "platform/windowing/events/KeyCodes.h"
 
 namespace Orvel::GUI {
 

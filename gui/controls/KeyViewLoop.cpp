@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "gui/events/KeyCodes.h"
 #include "gui/native/CWidgetBase.h"
 #include "gui/views/CViewNode.h"
+#include "platform/windowing/events/KeyCodes.h"
 
 namespace Orvel::GUI::KeyViewLoop {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A shared, reference-counted handle on one platform cursor. Clones share a record; the record
 // owns the platform cursor and releases it with its last holder. GUI thread only.
-#include "gui/cursors/ICursor.h"
+#include "platform/windowing/ICursor.h"
 
 namespace Orvel::GUI {
 

@@ -8,15 +8,15 @@
 #include "graphics/surface/IDrawSurface.h"
 #include "gui/controls/CButton.h"
 #include "gui/controls/ControlLook.h"
-#include "gui/events/KeyCodes.h"
 #include "gui/menu/CDropDownListWidgetBase.h"
 #include "gui/text/CTextEditBoxBase.h"
 #include "gui/window/CWindow.h"
 #include "platform/runloop/CRunLoop.h"
+#include "platform/windowing/CGuiPump.h"
 #include "platform/windowing/WindowSystem.h"
-#include "platform/x11/CGuiPump.h"
+#include "platform/windowing/WindowUtils.h"
+#include "platform/windowing/events/KeyCodes.h"
 #include "platform/x11/WindowRelations.h"
-#include "platform/x11/WindowUtils.h"
 
 #include "gui/dialogs/DialogColors.h"
 

@@ -4,9 +4,9 @@
 
 #include "graphics/surface/IDrawSurface.h"
 #include "gui/controls/ControlLook.h"
-#include "gui/events/KeyCodes.h"
 #include "gui/widgets/CNativeTargets.h"
 #include "platform/runtime/CRuntimeClassRegistry.h"
+#include "platform/windowing/events/KeyCodes.h"
 
 namespace Orvel::GUI::Dialogs {
 

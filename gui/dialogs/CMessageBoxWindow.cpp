@@ -10,10 +10,10 @@
 #include "gui/controls/ControlLook.h"
 #include "gui/window/CWindow.h"
 #include "platform/runloop/CRunLoop.h"
+#include "platform/windowing/CGuiPump.h"
 #include "platform/windowing/WindowSystem.h"
-#include "platform/x11/CGuiPump.h"
+#include "platform/windowing/WindowUtils.h"
 #include "platform/x11/WindowRelations.h"
-#include "platform/x11/WindowUtils.h"
 
 #include "gui/dialogs/DialogColors.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Events that carry no platform message, and events that only point at one.
-#include "gui/events/IEvent.h"
+#include "platform/windowing/events/IEvent.h"
 
 namespace Orvel::GUI {
 

@@ -3,7 +3,7 @@
 // stack of whoever dispatches the message.
 #include "gui/events/CDummyEvent.h"
 #include "gui/events/IInputEvents.h"
-#include "gui/events/InputMessage.h"
+#include "platform/windowing/events/InputMessage.h"
 
 namespace Orvel::GUI {
 

@@ -6,7 +6,7 @@
 #include "core/geometry/C2DPoint.h"
 #include "core/geometry/C2DRectangle.h"
 #include "core/geometry/C2DSize.h"
-#include "gui/events/IEvent.h"
+#include "platform/windowing/events/IEvent.h"
 
 namespace Orvel::GUI {
 

@@ -3,8 +3,8 @@
 // keyboard targets.
 #include <cstdint>
 
-#include "gui/events/InputMessage.h"
 #include "gui/targets/IInputTargets.h"
+#include "platform/windowing/events/InputMessage.h"
 
 namespace Orvel::GUI {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/x11/GUIUtils.h"
+#include "platform/windowing/GUIUtils.h"
 
 namespace Orvel::GUI::LightWidgets {
 

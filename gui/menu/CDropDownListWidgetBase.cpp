@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "graphics/fonts/DefaultFonts.h"
-#include "gui/events/KeyCodes.h"
 #include "gui/menu/CPopupMenu.h"
 #include "gui/menu/DropDownPainter.h"
 #include "gui/menu/MenuPainter.h"
 #include "gui/widgets/CNativeTargets.h"
 #include "platform/runtime/CRuntimeClassRegistry.h"
+#include "platform/windowing/events/KeyCodes.h"
 
 namespace Orvel::GUI::Widgets {
 

@@ -12,8 +12,8 @@
 #include "gui/menu/MenuPainter.h"
 #include "gui/native/CWidgetBase.h"
 #include "platform/runloop/CRunLoop.h"
+#include "platform/windowing/CGuiPump.h"
 #include "platform/windowing/WindowSystem.h"
-#include "platform/x11/CGuiPump.h"
 #include "platform/x11/CXWindow.h"
 
 namespace Orvel::GUI {

@@ -1,7 +1,7 @@
 #include "gui/native/CLightWidgetAdapter.h"
 
 #include "gui/cursors/CCursor.h"
-#include "platform/x11/GUIUtils.h"
+#include "platform/windowing/GUIUtils.h"
 
 namespace Orvel::GUI {
 

@@ -15,11 +15,11 @@
 #include "gui/native/CWidget.h"
 #include "gui/views/CViewNode.h"
 #include "platform/windowing/WindowSystem.h"
+#include "platform/windowing/WindowUtils.h"
 #include "platform/x11/CXInputReader.h"
 #include "platform/x11/CXNativeEvent.h"
 #include "platform/x11/CXWindow.h"
 #include "platform/x11/WindowRelations.h"
-#include "platform/x11/WindowUtils.h"
 
 namespace Orvel::GUI {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/geometry/C2DRectangle.h"
-#include "gui/events/InputMessage.h"
+#include "platform/windowing/events/InputMessage.h"
 
 namespace Orvel::Graphics {
 class IBitmap;

@@ -1,6 +1,6 @@
 #include "gui/native/ResourceCursors.h"
 
-#include "platform/x11/GUIUtils.h"
+#include "platform/windowing/GUIUtils.h"
 
 namespace Orvel::GUI {
 

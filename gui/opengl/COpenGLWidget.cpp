@@ -5,8 +5,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "gui/events/KeyCodes.h"
 #include "gui/opengl/GLSeam.h"
+#include "platform/windowing/events/KeyCodes.h"
 
 namespace Orvel::GUI::OpenGL {
 

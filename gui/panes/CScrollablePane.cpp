@@ -4,8 +4,8 @@
 
 #include "core/commands/TCommand.h"
 #include "graphics/surface/IDrawSurface.h"
-#include "gui/events/KeyCodes.h"
 #include "gui/views/CViewNode.h"
+#include "platform/windowing/events/KeyCodes.h"
 
 namespace Orvel::GUI::Widgets {
 

@@ -4,10 +4,10 @@
 
 #include "graphics/surface/IDrawSurface.h"
 #include "gui/controls/ControlLook.h"
-#include "gui/events/KeyCodes.h"
 #include "gui/panes/PaneText.h"
 #include "gui/targets/CInputTargets.h"
 #include "gui/views/CViewNode.h"
+#include "platform/windowing/events/KeyCodes.h"
 
 namespace Orvel::GUI::Widgets {
 

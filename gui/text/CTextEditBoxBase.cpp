@@ -9,11 +9,11 @@
 #include "graphics/surface/PlatformContext.h"
 #include "gui/controls/ControlLook.h"
 #include "gui/controls/KeyViewLoop.h"
-#include "gui/events/KeyCodes.h"
 #include "gui/native/ResourceCursors.h"
 #include "gui/views/CViewNode.h"
 #include "platform/runtime/CRuntimeClassRegistry.h"
 #include "platform/windowing/WindowSystem.h"
+#include "platform/windowing/events/KeyCodes.h"
 #include "platform/x11/CXClipboard.h"
 
 namespace Orvel::GUI::Widgets {

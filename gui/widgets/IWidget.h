@@ -11,8 +11,8 @@
 #include "core/loop/IEnable.h"
 #include "core/loop/IThreadInvoker.h"
 #include "core/loop/ITimerProvider.h"
-#include "gui/cursors/ICursor.h"
-#include "gui/events/IEvent.h"
+#include "platform/windowing/ICursor.h"
+#include "platform/windowing/events/IEvent.h"
 
 namespace Orvel::GUI {
 

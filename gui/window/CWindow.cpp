@@ -3,10 +3,10 @@
 #include "gui/events/CDummyEvent.h"
 #include "gui/light/ILightWidget.h"
 #include "platform/runloop/CRunLoop.h"
+#include "platform/windowing/CGuiPump.h"
 #include "platform/windowing/WindowSystem.h"
-#include "platform/x11/CGuiPump.h"
+#include "platform/windowing/WindowUtils.h"
 #include "platform/x11/WindowRelations.h"
-#include "platform/x11/WindowUtils.h"
 
 namespace Orvel::GUI {
 

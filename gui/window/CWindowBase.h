@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "gui/events/IInputEvents.h"
-#include "gui/events/InputMessage.h"
 #include "gui/window/CWindowRoot.h"
+#include "platform/windowing/events/InputMessage.h"
 
 namespace Orvel::GUI {
 

@@ -1,6 +1,6 @@
 #include "gui/window/CWindowRoot.h"
 
-#include "platform/x11/WindowUtils.h"
+#include "platform/windowing/WindowUtils.h"
 
 namespace Orvel::GUI {
 

@@ -1,4 +1,4 @@
-#include "platform/x11/CClipboard.h"
+#include "platform/windowing/CClipboard.h"
 
 #include <string>
 #include <vector>

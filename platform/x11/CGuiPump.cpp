@@ -1,4 +1,4 @@
-#include "platform/x11/CGuiPump.h"
+#include "platform/windowing/CGuiPump.h"
 
 #include "platform/runloop/CModalFiber.h"
 #include "platform/runloop/CRunLoop.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "gui/cursors/ICursor.h"
+#include "platform/windowing/ICursor.h"
 #include "platform/x11/CXConnection.h"
 
 namespace Orvel::GUI::X11 {

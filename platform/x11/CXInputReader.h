@@ -2,7 +2,7 @@
 // Reads X input events as framework input messages for one native widget's dispatcher.
 #include <X11/Xlib.h>
 
-#include "gui/events/InputMessage.h"
+#include "platform/windowing/events/InputMessage.h"
 
 namespace Orvel::GUI::X11 {
 

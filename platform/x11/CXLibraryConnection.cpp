@@ -4,7 +4,7 @@
 
 #include "platform/runloop/CRunLoop.h"
 #include "platform/runtime/ClassNamePrefix.h"
-#include "platform/x11/CGuiPump.h"
+#include "platform/windowing/CGuiPump.h"
 #include "platform/x11/CXErrorTrap.h"
 #include "platform/x11/CXIOErrorScope.h"
 

@@ -2,7 +2,7 @@
 // The native event over one X event; the event stays the caller's and must outlive the wrapper.
 #include <X11/Xlib.h>
 
-#include "gui/events/IEvent.h"
+#include "platform/windowing/events/IEvent.h"
 
 namespace Orvel::GUI::X11 {
 

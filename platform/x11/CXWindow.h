@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/geometry/C2DRectangle.h"
-#include "gui/views/CViewNode.h"
+#include "platform/windowing/IViewHost.h"
 #include "platform/x11/CXBackBuffer.h"
 #include "platform/x11/CXLibraryConnection.h"
 #include "platform/x11/CXVisual.h"

@@ -2,7 +2,7 @@
 
 #include <X11/keysym.h>
 
-#include "gui/events/KeyCodes.h"
+#include "platform/windowing/events/KeyCodes.h"
 
 namespace Orvel::GUI::X11 {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "gui/events/InputMessage.h"
+#include "platform/windowing/events/InputMessage.h"
 
 namespace Orvel::GUI::X11 {
 

@@ -15,7 +15,7 @@
 #include "plugin/presets/IPreset.h"
 
 // Last: Xlib's macros clash with names of the headers above.
-#include "platform/x11/GUIUtils.h"
+#include "platform/windowing/GUIUtils.h"
 
 #ifndef ORVEL_WEBSITE
 #define ORVEL_WEBSITE "https://www.corvane-audio.example/"

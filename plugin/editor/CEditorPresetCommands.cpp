@@ -18,7 +18,7 @@
 #include "plugin/settings/IAudioPluginDefaultSettings.h"
 
 // Last: Xlib's macros clash with names of the headers above.
-#include "platform/x11/CClipboard.h"
+#include "platform/windowing/CClipboard.h"
 
 namespace Orvel::Audio::Plugin {
 

@@ -1,7 +1,7 @@
 #include "plugin/editor/CEditorRunLoop.h"
 
 #include "platform/runloop/CRunLoop.h"
-#include "platform/x11/CGuiPump.h"
+#include "platform/windowing/CGuiPump.h"
 #include "platform/x11/CXLibraryConnection.h"
 
 namespace Orvel::Audio::Plugin {

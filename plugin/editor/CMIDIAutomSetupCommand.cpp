@@ -4,7 +4,7 @@
 #include "gui/widgets/IWidget.h"
 
 // Last: Xlib's macros clash with names of the headers above.
-#include "platform/x11/GUIUtils.h"
+#include "platform/windowing/GUIUtils.h"
 
 namespace Orvel::Audio::Plugin {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/clipboard/CObjectClipboard.h"
-#include "platform/x11/CClipboard.h"
+#include "platform/windowing/CClipboard.h"
 #include "pluginhost/IAudioPluginPropertyValue.h"
 #include "pluginhost/ui/CHostedPluginLoader.h"
 #include "pluginhost/ui/CLoadAudioPluginAction.h"

@@ -10,7 +10,7 @@
 #include "gui/menu/CMenu.h"
 #include "gui/menu/CPopupMenu.h"
 #include "gui/panes/CDropDownDialog.h"
-#include "platform/x11/GUIUtils.h"
+#include "platform/windowing/GUIUtils.h"
 #include "pluginhost/CParamsMappingTable.h"
 #include "pluginhost/VSTHost.h"
 #include "pluginhost/ui/CLoadAudioPluginAction.h"

@@ -9,7 +9,7 @@
 #include "gui/menu/CPopupMenu.h"
 #include "platform/runloop/CModalFiber.h"
 #include "platform/runloop/CRunLoop.h"
-#include "platform/x11/CGuiPump.h"
+#include "platform/windowing/CGuiPump.h"
 #include "plugin/editor/CMIDIAutomSetupCommand.h"
 #include "plugin/values/TValue.h"
 #include "tests/editor/MIDISetupSupport.h"

@@ -39,7 +39,7 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
-#include "platform/x11/CGuiPump.h"
+#include "platform/windowing/CGuiPump.h"
 
 namespace OrvelTest {
 namespace {

@@ -8,7 +8,7 @@
 #include "gui/native/CLightWidgetAdapter.h"
 #include "gui/native/CNativeHost.h"
 #include "platform/runloop/CRunLoop.h"
-#include "platform/x11/GUIUtils.h"
+#include "platform/windowing/GUIUtils.h"
 #include "tests/lightwidgets/LightFixtures.h"
 #include "tests/x11/XTestServer.h"
 

@@ -22,7 +22,7 @@
 #include "gui/native/CIsolationWidget.h"
 #include "platform/runloop/CRunLoop.h"
 #include "platform/runtime/ClassNamePrefix.h"
-#include "platform/x11/CGuiPump.h"
+#include "platform/windowing/CGuiPump.h"
 #include "tests/menus/MenuFixtures.h"
 #include "tests/x11/ScheduledCalls.h"
 #include "tests/x11/XServerSupport.h"

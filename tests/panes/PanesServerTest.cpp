@@ -25,7 +25,7 @@
 #include "gui/views/CViewNode.h"
 #include "platform/responder/CScriptedResponder.h"
 #include "platform/runloop/CRunLoop.h"
-#include "platform/x11/CGuiPump.h"
+#include "platform/windowing/CGuiPump.h"
 #include "platform/x11/CXWindow.h"
 #include "platform/x11/WindowUtils.h"
 #include "tests/x11/ScheduledCalls.h"

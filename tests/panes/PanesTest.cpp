@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "core/commands/TCommand.h"
-#include "gui/events/KeyCodes.h"
 #include "gui/panes/CScrollablePane.h"
 #include "gui/panes/CTabWidget.h"
 #include "gui/panes/CTooltip.h"
+#include "platform/windowing/events/KeyCodes.h"
 #include "tests/stdcontrols/ControlsSupport.h"
 
 namespace {

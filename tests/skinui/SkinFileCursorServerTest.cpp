@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "gui/cursors/ICursor.h"
 #include "gui/light/CTextLightWidget.h"
+#include "platform/windowing/ICursor.h"
 #include "tests/serialization/TempFolder.h"
 #include "tests/skinui/SkinAttrFixture.h"
 #include "tests/support/CursorFiles.h"

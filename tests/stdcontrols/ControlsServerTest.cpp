@@ -12,7 +12,7 @@
 #include "gui/controls/CDefaultButtonManager.h"
 #include "gui/controls/KeyViewLoop.h"
 #include "gui/native/CNativeHost.h"
-#include "platform/x11/CGuiPump.h"
+#include "platform/windowing/CGuiPump.h"
 #include "platform/x11/CXInputReader.h"
 #include "platform/x11/CXNativeEvent.h"
 #include "platform/x11/CXWindow.h"

@@ -8,8 +8,8 @@
 #include "graphics/bitmaps/CDIBBitmap.h"
 #include "gui/controls/ControlLook.h"
 #include "gui/controls/KeyViewLoop.h"
-#include "gui/events/KeyCodes.h"
 #include "gui/native/CNativeHost.h"
+#include "platform/windowing/events/KeyCodes.h"
 #include "tests/stdcontrols/ControlsSupport.h"
 
 namespace OrvelTest {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "gui/controls/CDefaultButtonManager.h"
-#include "gui/events/KeyCodes.h"
+#include "platform/windowing/events/KeyCodes.h"
 #include "tests/stdcontrols/ControlsSupport.h"
 
 namespace OrvelTest {

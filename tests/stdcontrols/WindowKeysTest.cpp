@@ -8,7 +8,7 @@
 #include "gui/controls/CDefaultButtonManager.h"
 #include "gui/native/CIsolationWidget.h"
 #include "gui/window/CWindow.h"
-#include "platform/x11/CGuiPump.h"
+#include "platform/windowing/CGuiPump.h"
 #include "platform/x11/CXLibraryConnection.h"
 #include "tests/stdcontrols/ControlsSupport.h"
 #include "tests/x11/XTestServer.h"

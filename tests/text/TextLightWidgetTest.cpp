@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/light/CTextLightWidget.h"
-#include "platform/x11/GUIUtils.h"
+#include "platform/windowing/GUIUtils.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "platform/runloop/CRunLoop.h"
-#include "platform/x11/CGuiPump.h"
+#include "platform/windowing/CGuiPump.h"
 #include "platform/x11/CXClipboard.h"
 #include "tests/x11/XServerSupport.h"
 

@@ -15,7 +15,7 @@
 #include "gui/native/CIsolationWidget.h"
 #include "gui/text/CTextEditBoxBase.h"
 #include "gui/window/CWindow.h"
-#include "platform/x11/CGuiPump.h"
+#include "platform/windowing/CGuiPump.h"
 #include "tests/x11/XTestServer.h"
 
 // Last: Xlib's macros clash with names of the headers above.

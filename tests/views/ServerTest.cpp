@@ -14,7 +14,7 @@
 #include "gui/native/CWidgetAdapter.h"
 #include "gui/native/CWidgetIterator.h"
 #include "platform/runloop/CRunLoop.h"
-#include "platform/x11/CGuiPump.h"
+#include "platform/windowing/CGuiPump.h"
 #include "platform/x11/CXLibraryConnection.h"
 #include "tests/events/RecordingTargets.h"
 #include "tests/views/ViewsSupport.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gui/events/InputDispatch.h"
-#include "gui/events/KeyCodes.h"
+#include "platform/windowing/events/KeyCodes.h"
 #include "tests/widgets/KnobSupport.h"
 
 namespace OrvelTest::ButtonSupport {

@@ -11,7 +11,7 @@
 #include "datamodel/controls/CParamControl.h"
 #include "gui/native/CIsolationWidget.h"
 #include "gui/window/CWindow.h"
-#include "platform/x11/CGuiPump.h"
+#include "platform/windowing/CGuiPump.h"
 #include "platform/x11/CXClipboard.h"
 #include "platform/x11/CXLibraryConnection.h"
 #include "platform/x11/CXWindow.h"

@@ -14,7 +14,7 @@
 #include "gui/native/CIsolationWidget.h"
 #include "gui/native/CLightWidgetAdapter.h"
 #include "gui/window/CWindow.h"
-#include "platform/x11/CGuiPump.h"
+#include "platform/windowing/CGuiPump.h"
 #include "platform/x11/CXInputReader.h"
 #include "platform/x11/CXWindow.h"
 #include "platform/x11/WindowUtils.h"

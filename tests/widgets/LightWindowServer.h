@@ -6,7 +6,7 @@
 #include "gui/native/CIsolationWidget.h"
 #include "gui/native/CLightWidgetAdapter.h"
 #include "gui/window/CWindow.h"
-#include "platform/x11/CGuiPump.h"
+#include "platform/windowing/CGuiPump.h"
 #include "tests/lightwidgets/LightFixtures.h"
 #include "tests/x11/XTestServer.h"
 

@@ -10,7 +10,7 @@
 #include "datamodel/objects/CCaptureString.h"
 #include "gui/native/CLightWidgetAdapter.h"
 #include "gui/window/CWindow.h"
-#include "platform/x11/CGuiPump.h"
+#include "platform/windowing/CGuiPump.h"
 #include "tests/datamodel/EventCounter.h"
 #include "tests/widgets/ParamWidgetsSupport.h"
 #include "tests/x11/XTestServer.h"

@@ -12,7 +12,7 @@
 
 #include "gui/native/CLightWidgetAdapter.h"
 #include "gui/window/CWindow.h"
-#include "platform/x11/CGuiPump.h"
+#include "platform/windowing/CGuiPump.h"
 #include "platform/x11/CXInputReader.h"
 #include "tests/support/GestureProbe.h"
 #include "tests/widgets/LightWindowServer.h"

@@ -16,7 +16,7 @@
 #include "gui/widgets/CNativeTargets.h"
 #include "gui/window/CWindow.h"
 #include "platform/runloop/CRunLoop.h"
-#include "platform/x11/CGuiPump.h"
+#include "platform/windowing/CGuiPump.h"
 #include "platform/x11/CXLibraryConnection.h"
 #include "platform/x11/CXWindow.h"
 #include "platform/x11/WindowUtils.h"

@@ -9,7 +9,7 @@
 #include "core/serialization/IDataStream.h"
 #include "platform/runtime/CRuntimeClassRegistry.h"
 #include "platform/runtime/ClassNamePrefix.h"
-#include "platform/x11/CClipboard.h"
+#include "platform/windowing/CClipboard.h"
 #include "platform/x11/CXClipboard.h"
 #include "platform/x11/CXLibraryConnection.h"
 #include "platform/x11/CXWindow.h"

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "gui/cursors/ICursor.h"
+#include "platform/windowing/ICursor.h"
+#include "platform/windowing/WindowUtils.h"
 #include "platform/x11/CXFileCursor.h"
 #include "platform/x11/CXLibraryConnection.h"
-#include "platform/x11/WindowUtils.h"
 #include "tests/serialization/TempFolder.h"
 #include "tests/support/CursorFiles.h"
 #include "tests/x11/XServerSupport.h"

@@ -6,11 +6,11 @@
 #include <thread>
 
 #include "platform/runloop/CRunLoop.h"
+#include "platform/windowing/WindowUtils.h"
 #include "platform/x11/CXErrorTrap.h"
 #include "platform/x11/CXFontCursor.h"
 #include "platform/x11/CXWindow.h"
 #include "platform/x11/WindowRelations.h"
-#include "platform/x11/WindowUtils.h"
 #include "tests/x11/XServerSupport.h"
 
 namespace {

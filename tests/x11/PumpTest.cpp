@@ -7,7 +7,7 @@
 #include "core/commands/ICommand.h"
 #include "platform/runloop/CModalFiber.h"
 #include "platform/runloop/CRunLoop.h"
-#include "platform/x11/CGuiPump.h"
+#include "platform/windowing/CGuiPump.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "gui/views/CViewNode.h"
 #include "gui/views/ViewUtils.h"
 #include "platform/runloop/CRunLoop.h"
-#include "platform/x11/CGuiPump.h"
+#include "platform/windowing/CGuiPump.h"
+#include "platform/windowing/GUIUtils.h"
 #include "platform/x11/CXErrorTrap.h"
 #include "platform/x11/CXWindow.h"
-#include "platform/x11/GUIUtils.h"
 #include "platform/x11/WindowUtils.h"
 #include "tests/x11/XServerSupport.h"
 

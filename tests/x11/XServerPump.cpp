@@ -1,7 +1,7 @@
 #include <poll.h>
 
 #include "platform/runloop/CRunLoop.h"
-#include "platform/x11/CGuiPump.h"
+#include "platform/windowing/CGuiPump.h"
 #include "platform/x11/CXConnection.h"
 #include "tests/x11/XServerSupport.h"
 

@@ -19,7 +19,7 @@
 #include "gui/native/CIsolationWidget.h"
 #include "gui/window/CWindow.h"
 #include "platform/runloop/CRunLoop.h"
-#include "platform/x11/CGuiPump.h"
+#include "platform/windowing/CGuiPump.h"
 #include "platform/x11/CXWindow.h"
 #include "platform/x11/WindowUtils.h"
 #include "tools/common/BitmapPng.h"

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "core/geometry/C2DPoint.h"
-#include "gui/events/IEvent.h"
-#include "gui/events/KeyCodes.h"
+#include "platform/windowing/events/IEvent.h"
+#include "platform/windowing/events/KeyCodes.h"
 
 namespace Orvel::GUI {
 

@@ -1,4 +1,4 @@
-#include "gui/events/KeyCodes.h"
+#include "platform/windowing/events/KeyCodes.h"
 
 namespace Orvel::GUI {
 

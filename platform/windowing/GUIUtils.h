@@ -1,0 +1,20 @@
+#pragma once
+// The portable entry points the rest of the program calls; they forward to the platform utilities. The
+// few that prefer the framework object behind a native handle are in gui/native/FrameworkGUIUtils.h.
+#include <cstdint>
+
+#include "core/geometry/C2DRectangle.h"
+#include "platform/windowing/ICursor.h"
+
+namespace Orvel::GUI::GUIUtils {
+
+// Red in the low byte, then green, then blue.
+std::uint32_t GetSystemColor(int index);
+INativeCursor* CreateNativeCursor(int kind);
+INativeCursor* LoadCursorFromFile(const char* path);
+Core::C2DPoint GetMousePosition(void* widget);
+void SetCursor(void* window, const INativeCursor* cursor);
+std::uintptr_t GetCurrentCursor();
+Core::C2DPoint GetWindowRectPosition(const Core::C2DRectangle& rect);
+
+}  // namespace Orvel::GUI::GUIUtils
