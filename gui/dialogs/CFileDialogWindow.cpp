@@ -15,7 +15,6 @@
 #include "platform/runloop/CRunLoop.h"
 #include "platform/windowing/WindowSystem.h"
 #include "platform/x11/CGuiPump.h"
-#include "platform/x11/WindowRelations.h"
 #include "platform/x11/WindowUtils.h"
 
 #include "gui/dialogs/DialogColors.h"

@@ -5,7 +5,6 @@
 #include "platform/runloop/CRunLoop.h"
 #include "platform/windowing/WindowSystem.h"
 #include "platform/x11/CGuiPump.h"
-#include "platform/x11/WindowRelations.h"
 #include "platform/x11/WindowUtils.h"
 
 namespace Orvel::GUI {
@@ -52,7 +51,7 @@ void CWindow::RunModal() {
 }
 
 void CenterWindow(IWindow& window) {
-  const Core::C2DSize screen = X11::GetScreenSize();
+  const Core::C2DSize screen = WindowSystem::GetScreenSize();
   const Core::C2DSize size = window.GetSize();
   if (screen.width <= 0 || !window.IsCreated()) return;
   window.SetPosition(Core::C2DPoint((screen.width - size.width) / 2, (screen.height - size.height) / 2));
