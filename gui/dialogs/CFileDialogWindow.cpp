@@ -16,7 +16,6 @@
 #include "platform/windowing/WindowSystem.h"
 #include "platform/windowing/WindowUtils.h"
 #include "platform/windowing/events/KeyCodes.h"
-#include "platform/x11/WindowRelations.h"
 
 #include "gui/dialogs/DialogColors.h"
 

@@ -13,7 +13,6 @@
 #include "platform/windowing/CGuiPump.h"
 #include "platform/windowing/WindowSystem.h"
 #include "platform/windowing/WindowUtils.h"
-#include "platform/x11/WindowRelations.h"
 
 #include "gui/dialogs/DialogColors.h"
 
@@ -219,7 +218,7 @@ bool CMessageBoxWindowView::Run(const CMessageBoxModel& model, CModalAnswer& ans
   if (!window.CreateWithParent(nullptr)) return false;
   const CFontTextMeasure heading(GetMessageBoxHeadingFont());
   const CFontTextMeasure body(GetMessageBoxBodyFont());
-  layout = LayOutMessageBox(model, heading, body, X11::GetScreenSize());
+  layout = LayOutMessageBox(model, heading, body, WindowSystem::GetScreenSize());
   if (!panel.Build(window.GetContentView())) {
     window.Close();
     return false;

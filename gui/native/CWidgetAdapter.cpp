@@ -1,21 +1,14 @@
 #include "gui/native/CWidgetAdapter.h"
 
-// Before the platform's X11 headers, whose macros clash with a member name in it.
-#include "gui/widgets/CLockedList.h"
-
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
 
 #include "gui/events/CDummyEvent.h"
-#include "gui/views/CViewNode.h"
-#include "platform/windowing/WindowSystem.h"
-#include "platform/x11/CXLibraryConnection.h"
-
-// X.h names a close-down mode so; here it is the adapter list's operation.
-#undef DestroyAll
-
 #include "gui/native/XWindowIds.h"
+#include "gui/views/CViewNode.h"
+#include "gui/widgets/CLockedList.h"
+#include "platform/windowing/WindowSystem.h"
 
 namespace Orvel::GUI {
 
@@ -38,23 +31,22 @@ AdapterTable& Table() {
 // Owns the adapters still alive; at unload it detaches and deletes them. The library connection is
 // made first, so it outlives the list.
 CLockedList& AdapterList() {
-  X11::CXLibraryConnection::Get();
+  WindowSystem::PrepareConnection();
   static CLockedList list;
   return list;
 }
 
 }  // namespace
 
-struct CWidgetAdapter::Impl final : public X11::IXWindowClient {
+struct CWidgetAdapter::Impl final : public WindowSystem::IForeignWindowClient {
   CWidgetAdapter* owner = nullptr;
-  std::shared_ptr<X11::CXConnection> connection;
+  void* follow = nullptr;
   std::uintptr_t window = 0;
-  long savedMask = 0;
   bool listed = false;
 
-  void OnXEvent(const XEvent& event) override {
+  void OnForeignWindowEvent(const void* event) override {
     Core::C2DRectangle geometry;
-    const WindowSystem::EStructureChange change = WindowSystem::ReadStructureChange(&event, window, geometry);
+    const WindowSystem::EStructureChange change = WindowSystem::ReadStructureChange(event, window, geometry);
     if (change == WindowSystem::EStructureChange::kConfigured) {
       owner->OnConfigured(geometry.GetOrigin(), geometry.GetSize());
     } else if (change == WindowSystem::EStructureChange::kDestroyed) {
@@ -62,7 +54,6 @@ struct CWidgetAdapter::Impl final : public X11::IXWindowClient {
       owner->OnDealloc(dummy);  // deletes the adapter and this object
     }
   }
-  void Redraw() override {}
 };
 
 IWidget* CWidgetAdapter::GetWidgetForView(void* view) {
@@ -105,20 +96,13 @@ CWidgetAdapter::CWidgetAdapter(void* view) : mImpl(std::make_unique<Impl>()) {
 
 bool CWidgetAdapter::Attach(void* view) {
   if (FindAdapter(view) || CViewNode::FromHandle(view)) return false;
-  std::shared_ptr<X11::CXConnection> connection = X11::CXLibraryConnection::Get().Acquire();
-  if (!connection) return false;
   const auto window = reinterpret_cast<std::uintptr_t>(view);
   WindowSystem::CForeignWindow found;
-  if (!WindowSystem::WatchForeignWindow(window, found)) {
-    X11::CXLibraryConnection::Get().Release();
-    return false;
-  }
-  mImpl->connection = std::move(connection);
+  mImpl->follow = WindowSystem::FollowForeignWindow(window, mImpl.get(), found);
+  if (!mImpl->follow) return false;
   mImpl->window = window;
-  mImpl->savedMask = found.eventMask;
   mSize = found.size;
   mPosition = found.position;
-  X11::CXLibraryConnection::Get().AddClient(window, mImpl.get());
   GetRuntimeClass(GetPlainViewClass(), "GUIWidgetAdapter");
   AttachView(view);
   BindToCurrentThread();
@@ -140,19 +124,14 @@ void CWidgetAdapter::Detach() {
     auto found = table.entries.find(mImpl->window);
     if (found != table.entries.end() && found->second == this) table.entries.erase(found);
   }
-  X11::CXLibraryConnection& library = X11::CXLibraryConnection::Get();
-  library.RemoveClient(mImpl->window);
-  if (mImpl->connection && mImpl->connection->IsAlive())
-    WindowSystem::RestoreForeignWindow(mImpl->window, mImpl->savedMask);
-  mImpl->connection.reset();
+  void* const follow = mImpl->follow;
+  mImpl->follow = nullptr;
   mImpl->window = 0;
-  library.Release();
+  WindowSystem::StopFollowingForeignWindow(follow, true);
   ForgetView();
 }
 
 void CWidgetAdapter::OnDealloc(INativeEvent& event) {
-  // The window is gone: nothing is given back to it.
-  if (mImpl->connection) mImpl->savedMask = 0;
   const std::uintptr_t window = mImpl->window;
   {
     AdapterTable& table = Table();
@@ -160,11 +139,11 @@ void CWidgetAdapter::OnDealloc(INativeEvent& event) {
     table.entries.erase(window);
   }
   CWidgetBase::OnDealloc(event);
-  X11::CXLibraryConnection& library = X11::CXLibraryConnection::Get();
-  library.RemoveClient(window);
-  mImpl->connection.reset();
+  void* const follow = mImpl->follow;
+  mImpl->follow = nullptr;
   mImpl->window = 0;
-  library.Release();
+  // The window is gone: nothing is given back to it.
+  WindowSystem::StopFollowingForeignWindow(follow, false);
   if (mImpl->listed) AdapterList().Remove(this);
   mImpl->listed = false;
   delete this;

@@ -12,9 +12,9 @@
 #include "gui/native/ResourceCursors.h"
 #include "gui/views/CViewNode.h"
 #include "platform/runtime/CRuntimeClassRegistry.h"
+#include "platform/windowing/TextClipboard.h"
 #include "platform/windowing/WindowSystem.h"
 #include "platform/windowing/events/KeyCodes.h"
-#include "platform/x11/CXClipboard.h"
 
 namespace Orvel::GUI::Widgets {
 
@@ -37,7 +37,7 @@ const CRGBColor kDisabledText{150, 150, 150};
 // Return counts when it goes up: the release is what fires the return event.
 bool IsRelease(const IKeyEvent& event) {
   const INativeEvent* native = event.GetNativeEvent();
-  return native != nullptr && native->GetSelector() == KeyRelease;
+  return native != nullptr && WindowSystem::IsKeyReleaseSelector(native->GetSelector());
 }
 
 bool IsPlainControl(const IKeyEvent& event) {
@@ -307,19 +307,18 @@ void CTextEditBoxBase::RestartBlink() {
 
 bool CTextEditBoxBase::HandleShortcut(const IKeyEvent& event) {
   if (!HasFocus() || !IsPlainControl(event)) return false;
-  X11::CXClipboard& clipboard = X11::CXClipboard::Get();
   switch (ShortcutLetter(event)) {
     case 'x':
-      if (mState.HasSelection() && clipboard.SetText(mState.GetSelectedText().c_str()) && mState.Delete(true))
+      if (mState.HasSelection() && TextClipboard::SetText(mState.GetSelectedText().c_str()) && mState.Delete(true))
         TextChanged();
       return true;
     case 'c':
-      if (mState.HasSelection()) clipboard.SetText(mState.GetSelectedText().c_str());
+      if (mState.HasSelection()) TextClipboard::SetText(mState.GetSelectedText().c_str());
       return true;
     case 'v': {
       // The owner may be another copy of ours on this thread: the text is inserted when it comes.
       const std::shared_ptr<bool> alive = mAlive;
-      clipboard.RequestText([this, alive](bool ok, const std::string& text) {
+      TextClipboard::RequestText([this, alive](bool ok, const std::string& text) {
         if (*alive && ok && mEditing && mState.Insert(text)) TextChanged();
       });
       return true;

@@ -6,7 +6,6 @@
 #include "platform/windowing/CGuiPump.h"
 #include "platform/windowing/WindowSystem.h"
 #include "platform/windowing/WindowUtils.h"
-#include "platform/x11/WindowRelations.h"
 
 namespace Orvel::GUI {
 
@@ -52,7 +51,7 @@ void CWindow::RunModal() {
 }
 
 void CenterWindow(IWindow& window) {
-  const Core::C2DSize screen = X11::GetScreenSize();
+  const Core::C2DSize screen = WindowSystem::GetScreenSize();
   const Core::C2DSize size = window.GetSize();
   if (screen.width <= 0 || !window.IsCreated()) return;
   window.SetPosition(Core::C2DPoint((screen.width - size.width) / 2, (screen.height - size.height) / 2));

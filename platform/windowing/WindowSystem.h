@@ -103,4 +103,33 @@ struct CMenuInput {
 // event: the window system's event as handed to a window's painter.
 CMenuInput ReadMenuInput(const void* event);
 
+// The library's connection is a registry made on first use: made now (nothing is opened), it outlives the statics
+// made after this call when the library unloads.
+void PrepareConnection();
+// Windows of ours or other users still hold the library's connection.
+bool IsConnectionInUse();
+// The root window of the library's connection's default screen, opening the connection for the look when there is
+// none (and letting it go again); 0 without a server.
+std::uintptr_t GetRootWindowId();
+
+// Hears the events of a foreign window it follows.
+class IForeignWindowClient {
+ public:
+  // event: as ReadStructureChange reads it.
+  virtual void OnForeignWindowEvent(const void* event) = 0;
+
+ protected:
+  ~IForeignWindowClient() = default;
+};
+// A new user of the library's connection (opened when there is none, or only a dead one) that watches window as
+// WatchForeignWindow does and hands its events to client (instead of any client it had). Null, with nothing held,
+// without a server or for a window unknown there; else the follow, ended once by StopFollowingForeignWindow.
+void* FollowForeignWindow(std::uintptr_t window, IForeignWindowClient* client, CForeignWindow& found);
+// Ends a follow and lets the connection go. restore: the window first gets back the events its owner had asked for,
+// while the connection it was followed on is alive.
+void StopFollowingForeignWindow(void* follow, bool restore);
+
+// A native event's selector (the window system's event type) is a key's release.
+bool IsKeyReleaseSelector(int selector);
+
 }  // namespace Orvel::GUI::WindowSystem

@@ -307,4 +307,68 @@ CMenuInput ReadMenuInput(const void* raw) {
   return input;
 }
 
+namespace {
+
+// A foreign window followed: the connection it is watched on, and its events handed on.
+struct CForeignFollow final : public X11::IXWindowClient {
+  std::shared_ptr<X11::CXConnection> connection;
+  std::uintptr_t window = 0;
+  long eventMask = 0;
+  IForeignWindowClient* client = nullptr;
+
+  // The client may end the follow (this object) here.
+  void OnXEvent(const XEvent& event) override { client->OnForeignWindowEvent(&event); }
+  void Redraw() override {}
+};
+
+}  // namespace
+
+void PrepareConnection() {
+  X11::CXLibraryConnection::Get();
+}
+
+bool IsConnectionInUse() {
+  return X11::CXLibraryConnection::Get().GetUserCount() > 0;
+}
+
+std::uintptr_t GetRootWindowId() {
+  X11::CXLibraryConnection& library = X11::CXLibraryConnection::Get();
+  std::shared_ptr<X11::CXConnection> connection = library.Acquire();
+  if (!connection) return 0;
+  const std::uintptr_t root = DefaultRootWindow(connection->GetDisplay());
+  library.Release();
+  return root;
+}
+
+void* FollowForeignWindow(std::uintptr_t window, IForeignWindowClient* client, CForeignWindow& found) {
+  X11::CXLibraryConnection& library = X11::CXLibraryConnection::Get();
+  std::shared_ptr<X11::CXConnection> connection = library.Acquire();
+  if (!connection) return nullptr;
+  if (!WatchForeignWindow(window, found)) {
+    library.Release();
+    return nullptr;
+  }
+  auto* follow = new CForeignFollow();
+  follow->connection = std::move(connection);
+  follow->window = window;
+  follow->eventMask = found.eventMask;
+  follow->client = client;
+  library.AddClient(window, follow);
+  return follow;
+}
+
+void StopFollowingForeignWindow(void* handle, bool restore) {
+  auto* follow = static_cast<CForeignFollow*>(handle);
+  if (follow == nullptr) return;
+  X11::CXLibraryConnection& library = X11::CXLibraryConnection::Get();
+  library.RemoveClient(follow->window);
+  if (restore && follow->connection->IsAlive()) RestoreForeignWindow(follow->window, follow->eventMask);
+  delete follow;
+  library.Release();
+}
+
+bool IsKeyReleaseSelector(int selector) {
+  return selector == KeyRelease;
+}
+
 }  // namespace Orvel::GUI::WindowSystem

@@ -9,6 +9,7 @@
 #include "datamodel/objects/ParamRounding.h"
 #include "gui/dialogs/DialogServices.h"
 #include "gui/dialogs/DialogWindows.h"
+#include "platform/windowing/WindowSystem.h"
 #include "plugin/editor/CEditorRunLoop.h"
 #include "plugin/midicontroller/IMIDIController.h"
 #include "plugin/model/IAudioPluginModel.h"
@@ -16,24 +17,7 @@
 #include "plugin/presets/IPresetsManager.h"
 #include "plugin/settings/IAudioPluginDefaultSettings.h"
 
-// Last: Xlib's macros clash with names of the headers above.
-#include "platform/x11/CXLibraryConnection.h"
-
 namespace Orvel::Audio::Plugin {
-
-namespace AudioPluginSkinGUIDetail {
-
-// The root window of the library's display, or 0 without a server.
-std::uintptr_t RootWindowId() {
-  GUI::X11::CXLibraryConnection& library = GUI::X11::CXLibraryConnection::Get();
-  std::shared_ptr<GUI::X11::CXConnection> connection = library.Acquire();
-  if (!connection) return 0;
-  const std::uintptr_t root = DefaultRootWindow(connection->GetDisplay());
-  library.Release();
-  return root;
-}
-
-}  // namespace AudioPluginSkinGUIDetail
 
 CAudioPluginSkinGUI::CAudioPluginSkinGUI() {
   mSkinWindow.SetDefaultRightClickCommand(&mOpenMenuAction);
@@ -141,7 +125,7 @@ bool CAudioPluginSkinGUI::Open(void* parent) {
 bool CAudioPluginSkinGUI::OpenHidden() {
   Core::CAutoLock lock(mLock);
   if (mIsolation.IsCreated()) return true;
-  const std::uintptr_t root = AudioPluginSkinGUIDetail::RootWindowId();
+  const std::uintptr_t root = GUI::WindowSystem::GetRootWindowId();
   if (root == 0) return false;
   return OpenIn(reinterpret_cast<void*>(root));
 }

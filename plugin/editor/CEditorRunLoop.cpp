@@ -2,7 +2,7 @@
 
 #include "platform/runloop/CRunLoop.h"
 #include "platform/windowing/CGuiPump.h"
-#include "platform/x11/CXLibraryConnection.h"
+#include "platform/windowing/WindowSystem.h"
 
 namespace Orvel::Audio::Plugin {
 
@@ -49,7 +49,7 @@ void CEditorRunLoop::DropIfUnused() {
     return;
   }
   // Windows or the clipboard still on the connection have their descriptor in the loop.
-  if (GUI::X11::CXLibraryConnection::Get().GetUserCount() > 0) return;
+  if (GUI::WindowSystem::IsConnectionInUse()) return;
   // Elsewhere the loop's thread would keep a dangling current loop.
   if (!mLoop->IsCurrentThread()) return;
   mOwned.reset();
