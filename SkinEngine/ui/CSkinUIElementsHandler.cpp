@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <string>
 
-#include "SkinEngine/model/CSkinModelExposure.h"
 #include "SkinEngine/model/ISkinModel.h"
 #include "SkinEngine/model/OpenCommands.h"
 #include "SkinEngine/parser/CSkinParser.h"
@@ -18,13 +16,13 @@
 #include "SkinEngine/ui/CSkinGraphBuilder.h"
 #include "SkinEngine/ui/CSkinLayoutBuilder.h"
 #include "SkinEngine/ui/CSkinMenuBuilder.h"
+#include "SkinEngine/ui/CSkinPreParseDeclarations.h"
 #include "SkinEngine/ui/CSkinTextBuilder.h"
 #include "SkinEngine/ui/CSkinTextStyleBuilder.h"
 #include "SkinEngine/ui/CSkinUICollectionItemFactory.h"
 #include "SkinEngine/ui/ISkinUI.h"
 #include "SkinEngine/ui/SkinCustomActions.h"
 #include "core/attributes/CNamedAttributes.h"
-#include "core/attributes/NamedAttributesUtils.h"
 #include "core/commands/TCommand.h"
 #include "graphics/fonts/DefaultFonts.h"
 #include "gui/layout/CTableLayoutCell.h"
@@ -75,7 +73,8 @@ CSkinUIElementsHandler::CSkinUIElementsHandler(Core::IMessageLog* log, CSkinPars
       mControls(std::make_unique<CSkinControlBuilder>(*this)),
       mTexts(std::make_unique<CSkinTextBuilder>(*this)),
       mGraphs(std::make_unique<CSkinGraphBuilder>(*this)),
-      m3D(std::make_unique<CSkin3DBuilder>(*this)) {
+      m3D(std::make_unique<CSkin3DBuilder>(*this)),
+      mPreParseDeclarations(std::make_unique<CSkinPreParseDeclarations>(mModelFactory)) {
   if (parentSkinUI != nullptr) mModelFactory.SetSecondModel(&parentSkinUI->GetSkinModel());
   Clear();
   RegisterSkinCustomActions(mModelFactory);
@@ -115,9 +114,7 @@ void CSkinUIElementsHandler::RegisterPreParseElements() {
   mPreParsePass = true;
   if (mParser == nullptr) return;
   mModelFactory.RegisterPreParseHandlers();
-  int count = 0;
-  const ElementRow* rows = GetPreParseTable(count);
-  for (int i = 0; i < count; ++i) AddElementHandler(mParser, rows[i].element, this, rows[i].start);
+  mPreParseDeclarations->RegisterElements(*mParser);
   for (const auto& custom : mCustomWidgets) {
     mParser->AddStartElementHandler(
         custom->GetName(), new SkinUIHandler::CustomStartCommand(custom.get(), &CCustomWidgetParser::PreParse));
@@ -342,95 +339,6 @@ bool CSkinUIElementsHandler::Start3DObject(const Attributes& /*attributes*/) {
 
 bool CSkinUIElementsHandler::End3DObject() {
   SkinUIHandler::PopIfAny(mParents3D);
-  return true;
-}
-
-// ---- pre-parse declarations
-
-void CSkinUIElementsHandler::Declare(const Attributes& attributes, const char* name) {
-  mModelFactory.RequestObjectFromAttribute(attributes, name);
-}
-
-// prefixes: the letters joined with "_" to the base name, in order ("xyz" declares x_, y_ and z_).
-void CSkinUIElementsHandler::DeclarePrefixed(const Attributes& attributes, const char* base, const char* prefixes) {
-  for (const char* p = prefixes; *p != '\0'; ++p) {
-    const std::string name = std::string(1, *p) + "_" + base;
-    Declare(attributes, name.c_str());
-  }
-}
-
-bool CSkinUIElementsHandler::PreParseStringId(const Attributes& attributes) {
-  Declare(attributes, "string_id");
-  return true;
-}
-
-bool CSkinUIElementsHandler::PreParseParamId(const Attributes& attributes) {
-  Declare(attributes, "param_id");
-  return true;
-}
-
-bool CSkinUIElementsHandler::PreParseXYZParamIds(const Attributes& attributes) {
-  DeclarePrefixed(attributes, "param_id", "xyz");
-  return true;
-}
-
-bool CSkinUIElementsHandler::PreParseZoomPadIds(const Attributes& attributes) {
-  for (const char* name :
-       {"x_param_id", "y_param_id", "x_zoom_param_id", "y_zoom_param_id", "x_offset_param_id", "y_offset_param_id"}) {
-    Declare(attributes, name);
-  }
-  return true;
-}
-
-bool CSkinUIElementsHandler::PreParseParamInfoId(const Attributes& attributes) {
-  Declare(attributes, "param_info_id");
-  return true;
-}
-
-bool CSkinUIElementsHandler::PreParseXYZParamInfoIds(const Attributes& attributes) {
-  DeclarePrefixed(attributes, "param_info_id", "xyz");
-  return true;
-}
-
-bool CSkinUIElementsHandler::PreParseCurveId(const Attributes& attributes) {
-  Declare(attributes, "curve_id");
-  return true;
-}
-
-bool CSkinUIElementsHandler::PreParseXYCurveIds(const Attributes& attributes) {
-  DeclarePrefixed(attributes, "curve_id", "xy");
-  return true;
-}
-
-bool CSkinUIElementsHandler::PreParseSurfaceId(const Attributes& attributes) {
-  Declare(attributes, "surface_id");
-  return true;
-}
-
-bool CSkinUIElementsHandler::PreParseActionIds(const Attributes& attributes) {
-  Declare(attributes, "action_id");
-  Declare(attributes, "action");
-  return true;
-}
-
-bool CSkinUIElementsHandler::PreParseMenuItemIds(const Attributes& attributes) {
-  Declare(attributes, "action_id");
-  Declare(attributes, "action");
-  Declare(attributes, "checked_param_id");
-  return true;
-}
-
-bool CSkinUIElementsHandler::PreParseView3D(const Attributes& attributes) {
-  const char* id = attributes.GetValue("id");
-  if (id == nullptr || *id == '\0' ||
-      !Containers::NamedAttributesUtils::IsEqual(attributes, "persistent_viewpoint", "true")) {
-    return true;
-  }
-  for (const char* suffix :
-       {".transform.tx", ".transform.ty", ".transform.tz", ".transform.rx", ".transform.ry", ".transform.rz"}) {
-    const std::string name = std::string(id) + suffix;
-    mModelFactory.GetExposure().Request(name.c_str());
-  }
   return true;
 }
 

@@ -12,7 +12,8 @@
 //
 // The elements are built by one builder per family (layout, text styles, attributes, controls, continuous
 // controls, graphs, texts, menus, 3D, collections; CSkin*Builder.h), which the handler owns and hands each element
-// to; the builders share the context and the open list kept here.
+// to; the builders share the context and the open list kept here. The pre-parse pass's declarations are a class
+// of their own (CSkinPreParseDeclarations.h), which needs nothing of the context.
 //
 // GUI thread only. Skin files are untrusted: every handler survives any attribute values.
 #include <cstdint>
@@ -102,6 +103,7 @@ class CSkinControlBuilder;
 class CSkinTextBuilder;
 class CSkinGraphBuilder;
 class CSkin3DBuilder;
+class CSkinPreParseDeclarations;
 class CSkinUICollectionItemFactory;
 class ISkinUI;
 
@@ -157,15 +159,15 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   CSkinUIElementsHandler& operator=(const CSkinUIElementsHandler&) = delete;
   ~CSkinUIElementsHandler() override;
 
-  // The UI vocabulary in registration order, and the pre-parse declarations.
+  // The UI vocabulary in registration order.
   static const ElementRow* GetElementTable(int& count);
-  static const ElementRow* GetPreParseTable(int& count);
 
   // Hands a start command bound to (handler, member) to the parser, which owns it from then on.
   static bool AddElementHandler(CSkinParser* parser, const char* name, CSkinUIElementsHandler* handler,
                                 StartMember member);
   // The model vocabulary, then the UI table, then the custom widget kinds. A later name replaces an earlier one.
   void RegisterElements();
+  // The same for the pre-parse pass, whose UI part declares the ids the widgets name (CSkinPreParseDeclarations).
   void RegisterPreParseElements();
   // Takes effect at the next registration. ownership 1: the handler deletes the factory.
   bool RegisterCustomWidget(const char* name, const ICustomWidgetFactory* factory, int ownership);
@@ -295,20 +297,6 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool AttachNativeWidget(GUI::ICreatableWidget* widget, const Attributes& attributes, Core::C2DSize size,
                           bool autoWidth, bool autoHeight, bool applySize);
 
-  // Pre-parse handlers: each declares the ids its attributes name and answers true.
-  bool PreParseStringId(const Attributes& attributes);
-  bool PreParseParamId(const Attributes& attributes);
-  bool PreParseXYZParamIds(const Attributes& attributes);
-  bool PreParseZoomPadIds(const Attributes& attributes);
-  bool PreParseParamInfoId(const Attributes& attributes);
-  bool PreParseXYZParamInfoIds(const Attributes& attributes);
-  bool PreParseCurveId(const Attributes& attributes);
-  bool PreParseXYCurveIds(const Attributes& attributes);
-  bool PreParseSurfaceId(const Attributes& attributes);
-  bool PreParseActionIds(const Attributes& attributes);
-  bool PreParseMenuItemIds(const Attributes& attributes);
-  bool PreParseView3D(const Attributes& attributes);
-
   // Text styles, fonts, cursors, tooltips, pen and draw styles: CSkinTextStyleBuilder.
   // Font sides read from skins stay within this many pixels either way (a negative side is kept as written).
   static constexpr int kMaxFontSide = 1000;
@@ -411,8 +399,6 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
     const GUI::IChildCreate* key;
     std::unique_ptr<Core::ICommand> command;
   };
-  void Declare(const Attributes& attributes, const char* name);
-  void DeclarePrefixed(const Attributes& attributes, const char* base, const char* prefixes);
   void ReadSettings(CHandlerState& state) const;
 
   CSkinParser* mParser;
@@ -446,6 +432,7 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   std::unique_ptr<CSkinTextBuilder> mTexts;
   std::unique_ptr<CSkinGraphBuilder> mGraphs;
   std::unique_ptr<CSkin3DBuilder> m3D;
+  std::unique_ptr<CSkinPreParseDeclarations> mPreParseDeclarations;
 };
 
 }  // namespace Orvel::AppEngine

@@ -1,4 +1,5 @@
-// The UI vocabulary of skins: the parse-pass table in registration order and the pre-parse declarations.
+// The UI vocabulary of skins: the parse-pass table in registration order (the pre-parse declarations are
+// CSkinPreParseDeclarations').
 #include <iterator>
 
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
@@ -64,58 +65,11 @@ const H::ElementRow kElements[] = {
     {"FOREACH", &H::StartForEach, &H::EndForEach},
 };
 
-const H::ElementRow kPreParse[] = {
-    {"TEXT", &H::PreParseStringId, nullptr},
-    {"TEXT_FIELD", &H::PreParseStringId, nullptr},
-    {"TEXT_EDIT_BOX", &H::PreParseStringId, nullptr},
-    {"TOOLTIP", &H::PreParseStringId, nullptr},
-    {"IMAGE_PARAM_BUTTON", &H::PreParseParamId, nullptr},
-    {"IMAGE_PARAM_TOGGLE_SWITCH", &H::PreParseParamId, nullptr},
-    {"INVISIBLE_PARAM_TOGGLE_SWITCH", &H::PreParseParamId, nullptr},
-    {"IMAGE_PARAM_SLIDER", &H::PreParseParamId, nullptr},
-    {"IMAGE_PARAM_METER", &H::PreParseParamId, nullptr},
-    {"IMAGE_PARAM_LINEAR_METER", &H::PreParseParamId, nullptr},
-    {"IMAGE_PARAM_KNOB", &H::PreParseParamId, nullptr},
-    {"IMAGE_PARAM_MENU_BUTTON", &H::PreParseParamId, nullptr},
-    {"INVISIBLE_PARAM_MENU_BUTTON", &H::PreParseParamId, nullptr},
-    {"PARAM_TEXT", &H::PreParseParamId, nullptr},
-    {"PARAM_TEXT_EDIT_BOX", &H::PreParseParamId, nullptr},
-    {"INVISIBLE_PARAM_BUTTON", &H::PreParseParamId, nullptr},
-    {"PARAM_TEXT_CONTROL", &H::PreParseParamId, nullptr},
-    {"PARAM_TOOLTIP", &H::PreParseParamId, nullptr},
-    {"XYZ_PARAM_SCRATCH_PAD", &H::PreParseXYZParamIds, nullptr},
-    {"XYZ_IMAGE_PARAM_JOYSTICK", &H::PreParseXYZParamIds, nullptr},
-    {"XY_PARAM_PAD", &H::PreParseXYZParamIds, nullptr},
-    {"XY_ZOOM_SELECT_PAD", &H::PreParseZoomPadIds, nullptr},
-    {"COLOR_SCALE", &H::PreParseParamInfoId, nullptr},
-    {"RULER", &H::PreParseParamInfoId, nullptr},
-    {"GRID", &H::PreParseXYZParamInfoIds, nullptr},
-    {"GRID_3D", &H::PreParseXYZParamInfoIds, nullptr},
-    {"CURVE_GRAPH", &H::PreParseCurveId, nullptr},
-    {"XY_CURVES_GRAPH", &H::PreParseXYCurveIds, nullptr},
-    {"CURVE_GRID", &H::PreParseCurveId, nullptr},
-    {"CURVE_XSCALE", &H::PreParseCurveId, nullptr},
-    {"CURVE_YSCALE", &H::PreParseCurveId, nullptr},
-    {"CURVE_OVER_TIME_COLOR_MAP", &H::PreParseCurveId, nullptr},
-    {"SURFACE_COLORMAP_2DPLOT", &H::PreParseSurfaceId, nullptr},
-    {"COLOR_SURFACE_3D", &H::PreParseSurfaceId, nullptr},
-    {"IMAGE_ACTION_BUTTON", &H::PreParseActionIds, nullptr},
-    {"INVISIBLE_ACTION_BUTTON", &H::PreParseActionIds, nullptr},
-    {"MENU_ITEM", &H::PreParseMenuItemIds, nullptr},
-    {"XY_CURVES_3D", &H::PreParseXYCurveIds, nullptr},
-    {"VIEW_3D", &H::PreParseView3D, nullptr},
-};
-
 }  // namespace SkinUITables
 
 const CSkinUIElementsHandler::ElementRow* CSkinUIElementsHandler::GetElementTable(int& count) {
   count = static_cast<int>(std::size(SkinUITables::kElements));
   return SkinUITables::kElements;
-}
-
-const CSkinUIElementsHandler::ElementRow* CSkinUIElementsHandler::GetPreParseTable(int& count) {
-  count = static_cast<int>(std::size(SkinUITables::kPreParse));
-  return SkinUITables::kPreParse;
 }
 
 }  // namespace Orvel::AppEngine

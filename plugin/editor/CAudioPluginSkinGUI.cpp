@@ -99,11 +99,7 @@ void CAudioPluginSkinGUI::SetConnections(const IPluginGUIConnections* connection
     mSaveAsDefaultAction.SetEnabled(savesEnabled);
   }
   // The global skin; without one (or without settings) the open falls back to the data folder's default.
-  mSkinPath = Core::CCharString("");
-  if (IAudioPluginDefaultSettings* settings = mConnections.GetDefaultSettings()) {
-    std::unique_ptr<char[]> path(settings->GetSkinFile());
-    if (path != nullptr) mSkinPath = Core::CCharString(path.get());
-  }
+  mSkinLoader.TakeConnectedSkinPath();
 }
 
 bool CAudioPluginSkinGUI::Open(void* parent) {
@@ -263,7 +259,7 @@ void CAudioPluginSkinGUI::PollPresetName() {
 void CAudioPluginSkinGUI::OnUserEdit() {
   // A change while the user holds a control is the user's: the preset is modified. The host hears of every change.
   if (mSkinWindow.GetSkinData().IsCaptured()) SetChangedSincePresetLoaded(true);
-  mSettingsChangedEvent.Notify();
+  mState.NotifySettingsChanged();
 }
 
 void CAudioPluginSkinGUI::ReportChange() {
@@ -282,12 +278,6 @@ void CAudioPluginSkinGUI::Redraw() {
   if (mSkinWindow.IsCreated()) mSkinWindow.Invalidate();
 }
 
-void CAudioPluginSkinGUI::SetChangedSincePresetLoaded(bool changed) {
-  if (changed == mChangedSincePresetLoaded) return;
-  mChangedSincePresetLoaded = changed;
-  mModifiedChangedEvent.Notify();
-}
-
 CAudioPluginSkinGUI::CPresetNameValue* CAudioPluginSkinGUI::CreatePresetNameValue() {
   DataModel::Objects::CStringInfo info;
   info.SetName("Preset Name");
@@ -300,8 +290,8 @@ CAudioPluginSkinGUI::CPresetNameValue* CAudioPluginSkinGUI::CreatePresetNameValu
 CAudioPluginSkinGUI::CPresetModifiedValue* CAudioPluginSkinGUI::CreatePresetModifiedValue() {
   const DataModel::Objects::CParamInfo info(DataModel::Objects::kParamTypeBoolean, "Preset Modified", "", "", nullptr,
                                             0.0, 1.0, 0.0);
-  auto* value =
-      new CPresetModifiedValue(this, &CAudioPluginSkinGUI::IsChangedSincePresetLoaded, &mModifiedChangedEvent);
+  auto* value = new CPresetModifiedValue(this, &CAudioPluginSkinGUI::IsChangedSincePresetLoaded,
+                                         &mState.GetModifiedChangedEvent());
   value->GetInfoImpl().CopyFrom(info);
   return value;
 }

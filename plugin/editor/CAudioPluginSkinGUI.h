@@ -3,12 +3,10 @@
 // skin once; a later open re-parents the views into the new window. The views belong to the thread that first
 // opened them (the host's), whose idle calls run the editor's run loop.
 #include "SkinEngine/ui/CGUISkinWindow.h"
-#include "core/attributes/CNamedAttributes.h"
 #include "core/commands/TCommand.h"
 #include "core/events/CEventProvider.h"
 #include "core/loop/CTimerCommandAdapter.h"
 #include "core/serialization/CMemDataObject.h"
-#include "core/string/CCharString.h"
 #include "core/threads/CCriticalSection.h"
 #include "core/undo/IHistoryManager.h"
 #include "datamodel/actions/CAction.h"
@@ -22,6 +20,8 @@
 #include "plugin/editor/CEditorMenus.h"
 #include "plugin/editor/CEditorPresetCommands.h"
 #include "plugin/editor/CEditorSettingsCommands.h"
+#include "plugin/editor/CEditorSkinLoader.h"
+#include "plugin/editor/CEditorState.h"
 #include "plugin/editor/ICustomPluginGUI.h"
 #include "plugin/midi/CConstMIDICCMessageTimerProxy.h"
 #include "plugin/presets/IPresetsManager.h"
@@ -78,7 +78,9 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI {
   ~CAudioPluginSkinGUI() override;
 
   // The editor's state ("GUI" of the plug-in's state): skin choice, modified flag, the skin's persistent objects.
-  bool Serialize(Serialization::IWriteDataStream& writer) const override;
+  bool Serialize(Serialization::IWriteDataStream& writer) const override {
+    return const_cast<CAudioPluginSkinGUI*>(this)->SerializeTo(writer);
+  }
   bool DeSerialize(const Serialization::IReadDataStream& reader) override { return DeSerializeFrom(reader); }
 
   void SetConnections(const IPluginGUIConnections* connections) override;
@@ -102,7 +104,7 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI {
   void SetRect(int left, int top, int right, int bottom);
   const char* GetText() const { return ""; }
   // The skin file the next open loads: the global skin when one is set, else the data folder's default skin.
-  const char* GetSkinPath() const { return mSkinPath.GetText() != nullptr ? mSkinPath.GetText() : ""; }
+  const char* GetSkinPath() const { return mSkinLoader.GetSkinPath(); }
   const IPluginGUIConnections& GetConnections() const { return mConnections; }
   AppEngine::CGUISkinWindow& GetSkinWindow() { return mSkinWindow; }
   GUI::CIsolationWidget& GetIsolationView() { return mIsolation; }
@@ -114,12 +116,12 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI {
 
   // The current preset's name as last polled ("" when there is none) and the preset "modified" flag.
   const char* GetPresetName() const { return mPresetName.c_str(); }
-  bool IsChangedSincePresetLoaded() const { return mChangedSincePresetLoaded; }
+  bool IsChangedSincePresetLoaded() const { return mState.IsChangedSincePresetLoaded(); }
   // The modified-changed event fires only on a change.
-  void SetChangedSincePresetLoaded(bool changed);
+  void SetChangedSincePresetLoaded(bool changed) { mState.SetChangedSincePresetLoaded(changed); }
   Core::IEventProvider& GetPresetNameChangedEvent() { return mPresetNameChangedEvent; }
-  Core::IEventProvider& GetModifiedChangedEvent() { return mModifiedChangedEvent; }
-  Core::IEventProvider& GetSettingsChangedEvent() { return mSettingsChangedEvent; }
+  Core::IEventProvider& GetModifiedChangedEvent() { return mState.GetModifiedChangedEvent(); }
+  Core::IEventProvider& GetSettingsChangedEvent() { return mState.GetSettingsChangedEvent(); }
   // The MIDI controller's last control change, refreshed on the skin window's timers; null without a controller.
   const IConstMIDICCMessage* GetLastMIDIMessage() const { return mLastMIDIMessage.get(); }
   // After a preset command changed the engine's state: an undo step is stored later on the GUI thread, and only
@@ -153,7 +155,7 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI {
   virtual void OpenMenu() { mMenus.OpenMenu(); }
   virtual void OpenPresetsMenu() { mMenus.OpenPresetsMenu(); }
   virtual void OpenLegalInformation() { mMenus.OpenLegalInformation(); }
-  // Says why a document or web page did not open (CEditorDocuments.cpp).
+  // Says why a document or web page did not open.
   virtual void ReportOpenFailure(const std::string& message);
   // "Preset Settings..." and "Global Settings...": each dialog edits copies and applies them on "Ok"; without a MIDI
   // controller and the global settings (and, for the preset, both use-defaults values) they do nothing.
@@ -178,27 +180,32 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI {
   // The presets menu's items (empty without a presets manager).
   void AddPresetsMenuContents(GUI::CMenuBase& menu) { mMenus.AddPresetsMenuContents(menu); }
 
-  // Skin choice and editor state (CEditorSkinLoading.cpp, CEditorState.cpp).
-  static constexpr int kStateVersion = 1;
-  bool SerializeTo(Serialization::IWriteDataStream& writer);
-  bool WriteState(Serialization::IWriteDataStream& writer);
+  // The editor's state (CEditorState).
+  static constexpr int kStateVersion = CEditorState::kStateVersion;
+  bool SerializeTo(Serialization::IWriteDataStream& writer) { return mState.SerializeTo(writer); }
+  bool WriteState(Serialization::IWriteDataStream& writer) { return mState.WriteState(writer); }
   // Any thread. Values apply at once; with a skin open, its reload and state follow on the GUI thread.
-  bool DeSerializeFrom(const Serialization::IReadDataStream& reader);
+  bool DeSerializeFrom(const Serialization::IReadDataStream& reader) { return mState.DeSerializeFrom(reader); }
   // Reads and applies everything on the calling thread.
-  void ReadState(const Serialization::IReadDataStream& reader);
+  void ReadState(const Serialization::IReadDataStream& reader) { mState.ReadState(reader); }
+  // The skin choice and its loads (CEditorSkinLoader).
   // The fall-back chain with its messages; true when some skin runs at the end.
-  bool LoadSkin();
+  bool LoadSkin() { return mSkinLoader.LoadSkin(); }
   // Until a chosen file loads (true) or the user cancels (false).
-  bool ChooseSkin();
+  bool ChooseSkin() { return mSkinLoader.ChooseSkin(); }
   // One attempt at the current skin path.
-  bool OpenSkinFile();
-  void SetPresetSkin();
-  void UseGlobalSkin();
-  bool IsUsingGlobalSkin() const { return mUseDefault; }
+  bool OpenSkinFile() { return mSkinLoader.OpenSkinFile(); }
+  void SetPresetSkin() { mSkinLoader.SetPresetSkin(); }
+  void UseGlobalSkin() { mSkinLoader.UseGlobalSkin(); }
+  bool IsUsingGlobalSkin() const { return mSkinLoader.IsUsingGlobalSkin(); }
   // ICustomPluginGUI: on the skin window's factories and variables.
-  void SetSkinDefine(const char* name, const char* value) override;
-  bool AddCustomActionFactory(const char* name, AppEngine::ICustomActionFactory* factory, int ownership) override;
-  bool RegisterCustomWidget(const char* name, const AppEngine::ICustomWidgetFactory* factory, int ownership) override;
+  void SetSkinDefine(const char* name, const char* value) override { mSkinLoader.SetSkinDefine(name, value); }
+  bool AddCustomActionFactory(const char* name, AppEngine::ICustomActionFactory* factory, int ownership) override {
+    return mSkinLoader.AddCustomActionFactory(name, factory, ownership);
+  }
+  bool RegisterCustomWidget(const char* name, const AppEngine::ICustomWidgetFactory* factory, int ownership) override {
+    return mSkinLoader.RegisterCustomWidget(name, factory, ownership);
+  }
 
   // The preset commands; without what they need they do nothing.
   void LoadPreset() { mPresetCommands.LoadPreset(); }
@@ -216,13 +223,13 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI {
   // Null: the system clipboard. Not owned.
   void SetClipboard(System::IClipboard* clipboard) { mPresetCommands.SetClipboard(clipboard); }
   // The folder "skinFile" is stored relative to: the one holding "Legal" and "Skins" ("" when unknown).
-  std::string GetDataFolder() const;
+  std::string GetDataFolder() const { return mSkinLoader.GetDataFolder(); }
   // A regular ".xml" file inside the data or user data folder, a factory default skin, or a skin the user picked
   // here.
-  bool IsSkinFileAllowed(const char* path) const;
+  bool IsSkinFileAllowed(const char* path) const { return mSkinLoader.IsSkinFileAllowed(path); }
   // Where the skin chooser starts when the current path may not be offered: the data folder's "Skins", else the
   // user's ("" when neither exists).
-  std::string GetSkinsFolder() const;
+  std::string GetSkinsFolder() const { return mSkinLoader.GetSkinsFolder(); }
 
  protected:
   // Steps of every skin load a derived editor may join; empty here.
@@ -232,28 +239,25 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI {
   virtual void OnSkinOpened();
 
  private:
-  struct CTempState;
-  class CApplyTempStateCommand;
-  // Reads the values; true when the open skin must be reloaded.
-  bool ReadValues(const Serialization::IReadDataStream& reader);
-  void ApplyTempState(CTempState& state);
-  // The global skin from the global settings (the factory default when they name none); unchanged without them.
-  void TakeGlobalSkinPath();
-  std::string GetFactorySkinPath() const;
-  void ShowSkinMessage(const char* text, const char* title, bool error);
+  // The editor's part of every skin load: its hooks, its objects for the skin and the preset's modified flag.
+  class CSkinLoadSteps final : public IEditorSkinLoadSteps {
+   public:
+    explicit CSkinLoadSteps(CAudioPluginSkinGUI& editor) : mEditor(editor) {}
+    void OnSkinClosed() override;
+    void OnSkinDefines(Containers::INamedAttributes& defines) override;
+    void OnSkinPreParsed(AppEngine::ISkinModelExposure& exposure) override;
+    void OnSkinOpened() override;
+    void OnPresetSkinChanged() override;
+
+   private:
+    CAudioPluginSkinGUI& mEditor;
+  };
+
+  // What the skin asks for of the editor's actions and values and of the plug-in's objects
+  // (CAudioPluginSkinGUISkinObjects.cpp).
   void RegisterSkinObjects(AppEngine::ISkinModelExposure& exposure);
-  // The context menus of the parameters the skin asks for (CEditorControlSetup.cpp).
+  // The context menus of the parameters the skin asks for.
   void CreateControlSetupActions(AppEngine::ISkinModelExposure& exposure);
-  // From the menu: the reload runs once the menu has returned.
-  void PostSetPresetSkin() { PostToGUIThread(&CAudioPluginSkinGUI::SetPresetSkin); }
-  void PostUseGlobalSkin() { PostToGUIThread(&CAudioPluginSkinGUI::UseGlobalSkin); }
-
-  // The settings dialogs change the skin choice and report the change.
-  friend class CEditorSettingsCommands;
-  // The main menu offers the two skin commands.
-  friend class CEditorMenus;
-
-  bool mUseDefault = true;
 
   using CAsyncAction = DataModel::Objects::TConstAsyncActionWrapper<CAudioPluginSkinGUI>;
   using CPlainAction = DataModel::Objects::TActionWrapper<CAudioPluginSkinGUI>;
@@ -280,8 +284,6 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI {
   void OnSkinSizeChanged();
   void NotifySizeChanged() { mSizeChangedEvent.Notify(); }
 
-  Core::CCharString mSkinPath;
-  Containers::CNamedAttributes mEditorDefines;
   Core::TCommand<CAudioPluginSkinGUI> mSizeListener{this, &CAudioPluginSkinGUI::OnSkinSizeChanged};
   Core::TCommand<CAudioPluginSkinGUI> mSizeNotifier{this, &CAudioPluginSkinGUI::NotifySizeChanged};
   Core::CEventProvider mSizeChangedEvent;
@@ -292,10 +294,16 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI {
   // the view cancels its invoker's calls while the editor lock is held (closing). Bound with the first open.
   GUI::CRunLoopThreadInvoker mHandOff;
   CGUIConnections mConnections;
-  // What the menus, the preset commands and the settings dialogs keep; they work through the editor.
-  CEditorMenus mMenus{*this, mConnections, mSkinWindow};
+  mutable System::CCriticalSection mLock;
+  CSkinLoadSteps mSkinLoadSteps{*this};
+  // The skin choice and its loads; the state the editor keeps, which includes that choice.
+  CEditorSkinLoader mSkinLoader{mSkinLoadSteps, mConnections, mSkinWindow, mIsolation, mHandOff};
+  CEditorState mState{mSkinLoader, mSkinWindow, mHandOff, mLock};
+  // What the menus, the preset commands and the settings dialogs keep; they work through the editor and the two
+  // above.
+  CEditorMenus mMenus{*this, mSkinLoader, mConnections, mSkinWindow};
   CEditorPresetCommands mPresetCommands{*this, mConnections, mSkinWindow};
-  CEditorSettingsCommands mSettingsCommands{*this, mConnections, mSkinWindow, mIsolation};
+  CEditorSettingsCommands mSettingsCommands{*this, mSkinLoader, mState, mConnections, mSkinWindow, mIsolation};
   // Built after the isolating view, whose invoker the posted ones use; the destructor cancels their posts first.
   CAsyncAction mOpenMenuAction{mIsolation.GetThreadInvoker(), this, &CAudioPluginSkinGUI::OpenMenu};
   CAsyncAction mOpenPresetsMenuAction{mIsolation.GetThreadInvoker(), this, &CAudioPluginSkinGUI::OpenPresetsMenu};
@@ -325,10 +333,6 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI {
       new Core::TCommand<CAudioPluginSkinGUI>(this, &CAudioPluginSkinGUI::PollPresetName), true};
   Core::CEventProvider mPresetNameChangedEvent;
   std::string mPresetName;
-  Core::CEventProvider mModifiedChangedEvent;
-  Core::CEventProvider mSettingsChangedEvent;
-  bool mChangedSincePresetLoaded = false;
-  mutable System::CCriticalSection mLock;
   bool mSizeListening = false;
   bool mUsesRunLoop = false;
   // The per-parameter control setup actions of the loaded skin, by identifier; they own their commands.

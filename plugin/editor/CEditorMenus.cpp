@@ -10,6 +10,7 @@
 #include "gui/menu/CMenu.h"
 #include "gui/menu/CPopupMenu.h"
 #include "plugin/editor/CAudioPluginSkinGUI.h"
+#include "plugin/editor/CEditorSkinLoader.h"
 #include "plugin/folders/IFolder.h"
 #include "plugin/paths/IAudioPluginDataPath.h"
 #include "plugin/presets/IPreset.h"
@@ -36,21 +37,20 @@ class CEditorMenus::CPresetCommand final : public Core::ICommand {
 
 namespace {
 
-using Member = void (CAudioPluginSkinGUI::*)();
-
 // A plain action that lives while its menu is open.
-std::unique_ptr<DataModel::Objects::CAction> MakeAction(CAudioPluginSkinGUI& editor, Member member, const char* name) {
-  auto action =
-      std::make_unique<DataModel::Objects::CAction>(new Core::TCommand<CAudioPluginSkinGUI>(&editor, member), 1);
+template <class Target>
+std::unique_ptr<DataModel::Objects::CAction> MakeAction(Target& target, void (Target::*member)(), const char* name) {
+  auto action = std::make_unique<DataModel::Objects::CAction>(new Core::TCommand<Target>(&target, member), 1);
   action->GetInfo().SetName(name);
   return action;
 }
 
 }  // namespace
 
-CEditorMenus::CEditorMenus(CAudioPluginSkinGUI& editor, const CGUIConnections& connections,
-                           AppEngine::CGUISkinWindow& skinWindow)
+CEditorMenus::CEditorMenus(CAudioPluginSkinGUI& editor, CEditorSkinLoader& skinLoader,
+                           const CGUIConnections& connections, AppEngine::CGUISkinWindow& skinWindow)
     : mEditor(editor),
+      mSkinLoader(skinLoader),
       mConnections(connections),
       mSkinWindow(skinWindow),
       mDocumentOpeners([this](const std::string& message) { mEditor.ReportOpenFailure(message); }) {}
@@ -114,11 +114,11 @@ int CEditorMenus::PopupMenu(GUI::CPopupMenu& menu) {
 
 void CEditorMenus::OpenMenu() {
   const auto skinsPage = MakeAction(mEditor, &CAudioPluginSkinGUI::OpenSkinsWebPage, "Get More Skins");
-  const auto presetSkin = MakeAction(mEditor, &CAudioPluginSkinGUI::PostSetPresetSkin, "Set Preset Skin...");
-  const auto globalSkin = MakeAction(mEditor, &CAudioPluginSkinGUI::PostUseGlobalSkin, "Use Global Skin");
+  const auto presetSkin = MakeAction(mSkinLoader, &CEditorSkinLoader::PostSetPresetSkin, "Set Preset Skin...");
+  const auto globalSkin = MakeAction(mSkinLoader, &CEditorSkinLoader::PostUseGlobalSkin, "Use Global Skin");
   const auto presetSettings = MakeAction(mEditor, &CAudioPluginSkinGUI::ShowPresetSettings, "Preset Settings...");
   const auto globalSettings = MakeAction(mEditor, &CAudioPluginSkinGUI::ShowGlobalSettings, "Global Settings...");
-  globalSkin->SetEnabled(!mEditor.IsUsingGlobalSkin());
+  globalSkin->SetEnabled(!mSkinLoader.IsUsingGlobalSkin());
 
   GUI::CPopupMenu menu;
   if (mConnections.GetPresetsManager() != nullptr) {
@@ -147,7 +147,7 @@ void CEditorMenus::OpenMenu() {
   if (legal != nullptr && legal[0] != '\0' && System::IsFolder(legal))
     menu.AddItem(&mEditor.GetAction(CAudioPluginSkinGUI::kActionLegalInformation), 0);
   menu.AddItem(&mEditor.GetAction(CAudioPluginSkinGUI::kActionAbout), 0);
-  menu.CheckItem(globalIndex, mEditor.IsUsingGlobalSkin());
+  menu.CheckItem(globalIndex, mSkinLoader.IsUsingGlobalSkin());
   // The chosen item's action has run when this returns; the temporary actions outlive it.
   mEditor.PopupMenu(menu);
 }
@@ -159,14 +159,14 @@ void CEditorMenus::OpenPresetsMenu() {
 }
 
 void CEditorMenus::OpenManual() {
-  System::SystemUtils::SetDataFolder(mEditor.GetDataFolder().c_str());
+  System::SystemUtils::SetDataFolder(mSkinLoader.GetDataFolder().c_str());
   const IAudioPluginDataPath* data = mConnections.GetDataPath();
   const char* manual = data != nullptr ? data->GetManualFilePath() : nullptr;
   mDocumentOpeners.Open(manual != nullptr ? manual : "");
 }
 
 void CEditorMenus::OpenLegalInformation() {
-  System::SystemUtils::SetDataFolder(mEditor.GetDataFolder().c_str());
+  System::SystemUtils::SetDataFolder(mSkinLoader.GetDataFolder().c_str());
   const IAudioPluginDataPath* data = mConnections.GetDataPath();
   const char* legal = data != nullptr ? data->GetLegalFolder() : nullptr;
   mDocumentOpeners.Open(legal != nullptr ? legal : "");

@@ -15,13 +15,16 @@ class CPopupMenu;
 
 namespace Orvel::Audio::Plugin {
 class CAudioPluginSkinGUI;
+class CEditorSkinLoader;
 class CGUIConnections;
 class IPreset;
 
 class CEditorMenus {
  public:
-  // None is owned; the editor shows the menus (tests look at them instead) and reports what did not open.
-  CEditorMenus(CAudioPluginSkinGUI& editor, const CGUIConnections& connections, AppEngine::CGUISkinWindow& skinWindow);
+  // None is owned; the editor shows the menus (tests look at them instead) and reports what did not open, the
+  // skin loader runs the two skin commands.
+  CEditorMenus(CAudioPluginSkinGUI& editor, CEditorSkinLoader& skinLoader, const CGUIConnections& connections,
+               AppEngine::CGUISkinWindow& skinWindow);
   CEditorMenus(const CEditorMenus&) = delete;
   CEditorMenus& operator=(const CEditorMenus&) = delete;
 
@@ -43,6 +46,7 @@ class CEditorMenus {
   void LoadPresetFromMenu(IPreset& preset);
 
   CAudioPluginSkinGUI& mEditor;
+  CEditorSkinLoader& mSkinLoader;
   const CGUIConnections& mConnections;
   AppEngine::CGUISkinWindow& mSkinWindow;
   // The manual, the legal texts and the web pages; an opener that fails is reported over the editor.

@@ -11,6 +11,8 @@
 #include "dsp/info/CFilterProductInfo.h"
 #include "gui/dialogs/CMessageBox.h"
 #include "plugin/editor/CAudioPluginSkinGUI.h"
+#include "plugin/editor/CEditorSkinLoader.h"
+#include "plugin/editor/CEditorState.h"
 #include "plugin/editor/CPluginSettingsDialog.h"
 #include "plugin/midi/MIDICCSettingsCollections.h"
 #include "plugin/midicontroller/IMIDIController.h"
@@ -156,7 +158,7 @@ void CEditorSettingsCommands::ShowPresetSettings() {
   if (midi == nullptr || settings == nullptr || inputDefaults == nullptr || outputDefaults == nullptr) return;
 
   CConstMIDICCMessageTimerProxy message(&midi->GetLastMessage(), mSkinWindow.GetTimerProvider());
-  DataModel::Objects::CCaptureText skinPath(mEditor.GetSkinPath());
+  DataModel::Objects::CCaptureText skinPath(mSkinLoader.GetSkinPath());
   const CSettingsParamsView inputParams(mConnections.GetInputParams());
   const CNoSettingsParams noParams;
   const SettingsParams* outputParams = mConnections.GetOutputParams();
@@ -164,7 +166,7 @@ void CEditorSettingsCommands::ShowPresetSettings() {
   CMIDICCSettings outputSettings;
   CloneMIDICCSettings(inputSettings, midi->GetInputSettings());
   CloneMIDICCSettings(outputSettings, midi->GetOutputSettings());
-  BoolValue useGlobalSkin(mEditor.mUseDefault);
+  BoolValue useGlobalSkin(mSkinLoader.IsUsingGlobalSkin());
   BoolValue inputUseGlobal(inputDefaults->GetValue());
   BoolValue outputUseGlobal(outputDefaults->GetValue());
 
@@ -184,17 +186,17 @@ void CEditorSettingsCommands::ShowPresetSettings() {
       CopyMIDICCSettings(outputSettings, midi->GetOutputSettings());
     inputDefaults->SetValue(inputUseGlobal.GetValue());
     outputDefaults->SetValue(outputUseGlobal.GetValue());
-    mEditor.mUseDefault = useGlobalSkin.GetValue();
-    const std::string previous = mEditor.GetSkinPath();
-    if (mEditor.mUseDefault)
-      mEditor.TakeGlobalSkinPath();
+    mSkinLoader.SetUsingGlobalSkin(useGlobalSkin.GetValue());
+    const std::string previous = mSkinLoader.GetSkinPath();
+    if (mSkinLoader.IsUsingGlobalSkin())
+      mSkinLoader.TakeGlobalSkinPath();
     else
-      mEditor.mSkinPath = Core::CCharString(skinPath.GetValue());
+      mSkinLoader.SetSkinPath(skinPath.GetValue());
     // A path that did not change keeps the running skin; a new one loads (through the fall-back chain).
-    if (previous != mEditor.GetSkinPath() && mIsolation.IsCreated()) mEditor.LoadSkin();
-    mEditor.SetChangedSincePresetLoaded(true);
+    if (previous != mSkinLoader.GetSkinPath() && mIsolation.IsCreated()) mSkinLoader.LoadSkin();
+    mState.SetChangedSincePresetLoaded(true);
     if (Serialization::IHistoryManager* history = mConnections.GetHistoryManager()) history->Store();
-    mEditor.mSettingsChangedEvent.Notify();
+    mState.NotifySettingsChanged();
   }
   mPresetSettingsState.Clear();
   dialog.Serialize(mPresetSettingsState);
@@ -232,11 +234,11 @@ void CEditorSettingsCommands::ShowGlobalSettings() {
     settings->Save();
     // An empty global skin stands for the factory skin.
     std::string wanted = skinPath.GetValue();
-    if (wanted.empty()) wanted = mEditor.GetFactorySkinPath();
-    if (mEditor.mUseDefault && wanted != mEditor.GetSkinPath() && mIsolation.IsCreated()) {
-      mEditor.mSkinPath = Core::CCharString(wanted.c_str());
-      mEditor.LoadSkin();
-      mEditor.SetChangedSincePresetLoaded(true);
+    if (wanted.empty()) wanted = mSkinLoader.GetFactorySkinPath();
+    if (mSkinLoader.IsUsingGlobalSkin() && wanted != mSkinLoader.GetSkinPath() && mIsolation.IsCreated()) {
+      mSkinLoader.SetSkinPath(wanted.c_str());
+      mSkinLoader.LoadSkin();
+      mState.SetChangedSincePresetLoaded(true);
       if (Serialization::IHistoryManager* history = mConnections.GetHistoryManager()) history->Store();
     }
   }

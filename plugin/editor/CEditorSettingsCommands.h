@@ -18,15 +18,24 @@ class IReadDataStream;
 
 namespace Orvel::Audio::Plugin {
 class CAudioPluginSkinGUI;
+class CEditorSkinLoader;
+class CEditorState;
 class CGUIConnections;
 class CPluginSettingsDialog;
 
 class CEditorSettingsCommands {
  public:
-  // None is owned; the editor runs the boxes (tests answer them) and keeps the skin choice.
-  CEditorSettingsCommands(CAudioPluginSkinGUI& editor, const CGUIConnections& connections,
-                          AppEngine::CGUISkinWindow& skinWindow, GUI::CIsolationWidget& isolation)
-      : mEditor(editor), mConnections(connections), mSkinWindow(skinWindow), mIsolation(isolation) {}
+  // None is owned; the editor runs the boxes (tests answer them), the skin loader keeps the skin choice and the
+  // editor state the modified flag and the change reports.
+  CEditorSettingsCommands(CAudioPluginSkinGUI& editor, CEditorSkinLoader& skinLoader, CEditorState& state,
+                          const CGUIConnections& connections, AppEngine::CGUISkinWindow& skinWindow,
+                          GUI::CIsolationWidget& isolation)
+      : mEditor(editor),
+        mSkinLoader(skinLoader),
+        mState(state),
+        mConnections(connections),
+        mSkinWindow(skinWindow),
+        mIsolation(isolation) {}
   CEditorSettingsCommands(const CEditorSettingsCommands&) = delete;
   CEditorSettingsCommands& operator=(const CEditorSettingsCommands&) = delete;
 
@@ -43,6 +52,8 @@ class CEditorSettingsCommands {
 
  private:
   CAudioPluginSkinGUI& mEditor;
+  CEditorSkinLoader& mSkinLoader;
+  CEditorState& mState;
   const CGUIConnections& mConnections;
   AppEngine::CGUISkinWindow& mSkinWindow;
   GUI::CIsolationWidget& mIsolation;

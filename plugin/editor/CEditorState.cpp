@@ -1,17 +1,19 @@
-// The editor's part of the plug-in's state: which skin the preset uses, its modified flag and the skin's
-// persistent objects. Values apply on the caller's thread; widget work always waits for the GUI thread's run loop.
+#include "plugin/editor/CEditorState.h"
+
 #include <memory>
 #include <string>
 
+#include "SkinEngine/ui/CGUISkinWindow.h"
 #include "core/files/CFilePath.h"
 #include "core/serialization/CMemDataObject.h"
 #include "core/serialization/IDataStream.h"
-#include "plugin/editor/CAudioPluginSkinGUI.h"
-#include "plugin/settings/IAudioPluginDefaultSettings.h"
+#include "core/threads/CCriticalSection.h"
+#include "platform/runloop/CRunLoopThreadInvoker.h"
+#include "plugin/editor/CEditorSkinLoader.h"
 
 namespace Orvel::Audio::Plugin {
 
-struct CAudioPluginSkinGUI::CTempState {
+struct CEditorState::CTempState {
   bool reload = false;
   bool partial = false;
   // False when the GUI thread's own read had no "skin": the skin keeps its state then.
@@ -20,14 +22,14 @@ struct CAudioPluginSkinGUI::CTempState {
 };
 
 // Owns its state, so a post the invoker drops frees it.
-class CAudioPluginSkinGUI::CApplyTempStateCommand final : public Core::ICommand {
+class CEditorState::CApplyTempStateCommand final : public Core::ICommand {
  public:
-  CApplyTempStateCommand(CAudioPluginSkinGUI& editor, std::unique_ptr<CTempState> state)
-      : mEditor(editor), mState(std::move(state)) {}
-  void Execute() override { mEditor.ApplyTempState(*mState); }
+  CApplyTempStateCommand(CEditorState& editorState, std::unique_ptr<CTempState> state)
+      : mEditorState(editorState), mState(std::move(state)) {}
+  void Execute() override { mEditorState.ApplyTempState(*mState); }
 
  private:
-  CAudioPluginSkinGUI& mEditor;
+  CEditorState& mEditorState;
   std::unique_ptr<CTempState> mState;
 };
 
@@ -49,22 +51,24 @@ class CStateDeSerializer final : public Serialization::IDeSerialize {
 
 }  // namespace
 
-bool CAudioPluginSkinGUI::Serialize(Serialization::IWriteDataStream& writer) const {
-  return const_cast<CAudioPluginSkinGUI*>(this)->SerializeTo(writer);
+void CEditorState::SetChangedSincePresetLoaded(bool changed) {
+  if (changed == mChangedSincePresetLoaded) return;
+  mChangedSincePresetLoaded = changed;
+  mModifiedChangedEvent.Notify();
 }
 
-bool CAudioPluginSkinGUI::SerializeTo(Serialization::IWriteDataStream& writer) {
+bool CEditorState::SerializeTo(Serialization::IWriteDataStream& writer) {
   Core::CAutoLock lock(mLock);
   WriteState(writer);
   return true;
 }
 
-bool CAudioPluginSkinGUI::WriteState(Serialization::IWriteDataStream& writer) {
+bool CEditorState::WriteState(Serialization::IWriteDataStream& writer) {
   writer.WriteInt("version", kStateVersion);
-  writer.WriteBool("useDefault", mUseDefault);
-  if (!mUseDefault) {
-    System::CFilePath path(GetSkinPath());
-    const std::string data = GetDataFolder();
+  writer.WriteBool("useDefault", mSkinLoader.IsUsingGlobalSkin());
+  if (!mSkinLoader.IsUsingGlobalSkin()) {
+    System::CFilePath path(mSkinLoader.GetSkinPath());
+    const std::string data = mSkinLoader.GetDataFolder();
     if (data.empty())
       path.Normalize();
     else
@@ -75,44 +79,34 @@ bool CAudioPluginSkinGUI::WriteState(Serialization::IWriteDataStream& writer) {
   return writer.WriteObject("skin", mSkinWindow);
 }
 
-void CAudioPluginSkinGUI::TakeGlobalSkinPath() {
-  IAudioPluginDefaultSettings* settings = mConnections.GetDefaultSettings();
-  if (settings == nullptr) return;
-  std::unique_ptr<char[]> path(settings->GetSkinFile());
-  if (path != nullptr && path[0] != '\0')
-    mSkinPath = Core::CCharString(path.get());
-  else
-    mSkinPath = Core::CCharString(GetFactorySkinPath().c_str());
-}
-
-bool CAudioPluginSkinGUI::ReadValues(const Serialization::IReadDataStream& reader) {
+bool CEditorState::ReadValues(const Serialization::IReadDataStream& reader) {
   const bool partial = reader.IsPartial();
-  const bool oldUseDefault = mUseDefault;
-  const std::string oldPath = GetSkinPath();
+  const bool oldUseDefault = mSkinLoader.IsUsingGlobalSkin();
+  const std::string oldPath = mSkinLoader.GetSkinPath();
   int version = 0;
   reader.ReadInt("version", version);
-  bool useDefault = mUseDefault;
+  bool useDefault = mSkinLoader.IsUsingGlobalSkin();
   const bool hasUseDefault = reader.ReadBool("useDefault", useDefault);
   if (hasUseDefault || partial) {
-    mUseDefault = useDefault;
-    if (!mUseDefault) {
+    mSkinLoader.SetUsingGlobalSkin(useDefault);
+    if (!useDefault) {
       char* file = nullptr;
       if (reader.ReadString("skinFile", file) && file != nullptr) {
         System::CFilePath path;
         path.Adopt(file);
         path.Normalize();
-        const std::string data = GetDataFolder();
+        const std::string data = mSkinLoader.GetDataFolder();
         if (!data.empty()) path.MakeAbsolute(data.c_str());
         // Checked when it loads: a path outside the allowed places runs the fall-back chain there.
-        mSkinPath = Core::CCharString(path.GetText());
+        mSkinLoader.SetSkinPath(path.GetText());
       } else {
         delete[] file;
       }
     } else {
-      TakeGlobalSkinPath();
+      mSkinLoader.TakeGlobalSkinPath();
     }
-  } else if (mUseDefault) {
-    TakeGlobalSkinPath();
+  } else if (mSkinLoader.IsUsingGlobalSkin()) {
+    mSkinLoader.TakeGlobalSkinPath();
   }
   if (version > 0 || partial) {
     bool changed = mChangedSincePresetLoaded;
@@ -120,15 +114,15 @@ bool CAudioPluginSkinGUI::ReadValues(const Serialization::IReadDataStream& reade
     SetChangedSincePresetLoaded(changed);
   }
   if (!mSkinWindow.IsCreated()) return false;
-  return oldUseDefault != mUseDefault || oldPath != GetSkinPath();
+  return oldUseDefault != mSkinLoader.IsUsingGlobalSkin() || oldPath != mSkinLoader.GetSkinPath();
 }
 
-void CAudioPluginSkinGUI::ReadState(const Serialization::IReadDataStream& reader) {
-  if (ReadValues(reader)) LoadSkin();
+void CEditorState::ReadState(const Serialization::IReadDataStream& reader) {
+  if (ReadValues(reader)) mSkinLoader.LoadSkin();
   reader.ReadObject("skin", mSkinWindow);
 }
 
-bool CAudioPluginSkinGUI::DeSerializeFrom(const Serialization::IReadDataStream& reader) {
+bool CEditorState::DeSerializeFrom(const Serialization::IReadDataStream& reader) {
   Core::CAutoLock lock(mLock);
   if (!mSkinWindow.IsCreated()) {
     ReadState(reader);
@@ -145,7 +139,7 @@ bool CAudioPluginSkinGUI::DeSerializeFrom(const Serialization::IReadDataStream& 
   return true;
 }
 
-void CAudioPluginSkinGUI::ApplyTempState(CTempState& state) {
+void CEditorState::ApplyTempState(CTempState& state) {
   Core::CAutoLock lock(mLock);
   if (!mSkinWindow.IsCreated()) {
     // Closed before the post ran: the next open loads the skin path and the state kept as the saved one.
@@ -156,7 +150,7 @@ void CAudioPluginSkinGUI::ApplyTempState(CTempState& state) {
     }
     return;
   }
-  if (state.reload) LoadSkin();
+  if (state.reload) mSkinLoader.LoadSkin();
   if (state.apply) mSkinWindow.ApplyState(state.skinState, state.partial);
 }
 

@@ -1,21 +1,23 @@
-// Turning the skin path into a running skin: one attempt, the chooser, the fall-back chain and its messages, and
-// the two skin commands of the main menu.
+#include "plugin/editor/CEditorSkinLoader.h"
+
 #include <sys/stat.h>
 
 #include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "SkinEngine/model/CSkinModelExposure.h"
-#include "SkinEngine/model/ModelMirroring.h"
-#include "SkinEngine/plugin/ExposePluginObjects.h"
 #include "SkinEngine/plugin/LoadPluginModel.h"
+#include "SkinEngine/ui/CGUISkinWindow.h"
+#include "core/commands/TCommand.h"
 #include "core/files/CFilePath.h"
 #include "core/files/FileSystem.h"
+#include "core/undo/IHistoryManager.h"
 #include "gui/dialogs/CFileDialog.h"
 #include "gui/dialogs/CMessageBox.h"
-#include "plugin/editor/CAudioPluginSkinGUI.h"
+#include "gui/native/CIsolationWidget.h"
+#include "platform/runloop/CRunLoopThreadInvoker.h"
+#include "plugin/connections/CGUIConnections.h"
 #include "plugin/model/IAudioPluginModel.h"
 #include "plugin/paths/CPickedFiles.h"
 #include "plugin/paths/IAudioPluginDataPath.h"
@@ -59,7 +61,7 @@ bool EndsWithXML(const std::string& path) {
 
 }  // namespace
 
-std::string CAudioPluginSkinGUI::GetDataFolder() const {
+std::string CEditorSkinLoader::GetDataFolder() const {
   const IAudioPluginDataPath* data = mConnections.GetDataPath();
   if (data == nullptr) return std::string();
   const char* legal = data->GetLegalFolder();
@@ -76,7 +78,7 @@ std::string CAudioPluginSkinGUI::GetDataFolder() const {
   return ParentOf(ParentOf(path.GetText()));
 }
 
-std::string CAudioPluginSkinGUI::GetFactorySkinPath() const {
+std::string CEditorSkinLoader::GetFactorySkinPath() const {
   if (IAudioPluginDefaultSettings* settings = mConnections.GetDefaultSettings()) {
     std::unique_ptr<char[]> path(settings->GetDefaultSkinFile());
     if (path != nullptr && path[0] != '\0') return path.get();
@@ -86,7 +88,25 @@ std::string CAudioPluginSkinGUI::GetFactorySkinPath() const {
   return path != nullptr ? path : "";
 }
 
-std::string CAudioPluginSkinGUI::GetSkinsFolder() const {
+void CEditorSkinLoader::TakeConnectedSkinPath() {
+  mSkinPath = Core::CCharString("");
+  if (IAudioPluginDefaultSettings* settings = mConnections.GetDefaultSettings()) {
+    std::unique_ptr<char[]> path(settings->GetSkinFile());
+    if (path != nullptr) mSkinPath = Core::CCharString(path.get());
+  }
+}
+
+void CEditorSkinLoader::TakeGlobalSkinPath() {
+  IAudioPluginDefaultSettings* settings = mConnections.GetDefaultSettings();
+  if (settings == nullptr) return;
+  std::unique_ptr<char[]> path(settings->GetSkinFile());
+  if (path != nullptr && path[0] != '\0')
+    mSkinPath = Core::CCharString(path.get());
+  else
+    mSkinPath = Core::CCharString(GetFactorySkinPath().c_str());
+}
+
+std::string CEditorSkinLoader::GetSkinsFolder() const {
   const std::string data = GetDataFolder();
   if (!data.empty() && System::IsFolder((data + "/Skins").c_str())) return data + "/Skins";
   const IAudioPluginDataPath* paths = mConnections.GetDataPath();
@@ -96,7 +116,7 @@ std::string CAudioPluginSkinGUI::GetSkinsFolder() const {
   return std::string();
 }
 
-bool CAudioPluginSkinGUI::IsSkinFileAllowed(const char* path) const {
+bool CEditorSkinLoader::IsSkinFileAllowed(const char* path) const {
   if (path == nullptr || path[0] == '\0') return false;
   const std::string real = GetRealPath(path);
   struct stat info {};
@@ -112,74 +132,21 @@ bool CAudioPluginSkinGUI::IsSkinFileAllowed(const char* path) const {
   return CPickedFiles::GetShared().Contains(EPickedKind::kSkin, real.c_str());
 }
 
-void CAudioPluginSkinGUI::ShowSkinMessage(const char* text, const char* title, bool error) {
+void CEditorSkinLoader::ShowSkinMessage(const char* text, const char* title, bool error) {
   if (error)
     GUI::GUIUtils::ShowErrorMessageBox(&mIsolation, text, title);
   else
     GUI::GUIUtils::ShowInfoMessageBox(&mIsolation, text, title);
 }
 
-void CAudioPluginSkinGUI::RegisterSkinObjects(AppEngine::ISkinModelExposure& exposure) {
-  AppEngine::ISkinModel& model = mSkinWindow.GetSkinData().GetSkinModel();
-  const bool history = mConnections.GetHistoryManager() != nullptr;
-  const bool presets = mConnections.GetPresetsManager() != nullptr;
-  struct Entry {
-    const char* id;
-    DataModel::Objects::IConstAction* action;
-    bool available;
-  };
-  const Entry entries[] = {
-      {"OpenMenu", &mOpenMenuAction, true},
-      {"OpenPresetsMenu", &mOpenPresetsMenuAction, true},
-      {"DisplayAbout", &mAboutAction, true},
-      {"OpenManual", &mManualAction, true},
-      {"OpenWebsite", &mWebsiteAction, true},
-      {"Undo", mUndoAction.get(), history},
-      {"Redo", mRedoAction.get(), history},
-      {"LoadPreset", &mLoadPresetAction, presets},
-      {"SavePreset", &mSavePresetAsAction, presets},
-      {"SaveAsDefaultPreset", &mSaveAsDefaultAction, presets},
-      {"NextPreset", &mNextPresetAction, presets},
-      {"PreviousPreset", &mPreviousPresetAction, presets},
-      {"ResetPresetMIDISettings", &mResetMIDISettingsAction, true},
-  };
-  std::vector<const Entry*> collected;
-  for (const Entry& entry : entries)
-    if (entry.available && entry.action != nullptr && exposure.IsRequested(entry.id)) collected.push_back(&entry);
-
-  if (mConnections.GetMIDIController() != nullptr && mLastMIDIMessage != nullptr) {
-    CreateControlSetupActions(exposure);
-    if (int flags = exposure.GetNameRequestFlags("current_preset.name")) {
-      model.AddString("current_preset.name",
-                      static_cast<AppEngine::SkinObject::ConstStringWrapper*>(CreatePresetNameValue()), flags, 1);
-    }
-    if (int flags = exposure.GetParamRequestFlags("current_preset.modified")) {
-      model.AddParam("current_preset.modified",
-                     static_cast<AppEngine::SkinObject::ConstParamWrapper*>(CreatePresetModifiedValue()), flags, 1);
-    }
-    OnExposeObjects(exposure, model);
-  }
-
-  AppEngine::ExposePluginObjects(mConnections, model, &exposure, &mSkinWindow.mUserEditPostCommand,
-                                 &mSkinWindow.mChangeRecordCommand, &mInputDefaultsOffCommand,
-                                 &mOutputDefaultsOffCommand);
-  for (const Entry* entry : collected) model.AddAction(entry->id, entry->action, 0);
-  for (const auto& [id, action] : mControlSetupActions) model.AddAction(id.c_str(), action.get(), 0);
-  if (IAudioPluginModel* plugin = mConnections.GetPluginModel()) {
-    AppEngine::ISkinModel* sources[] = {plugin->GetModel(), plugin->GetSharedModel(), plugin->GetGlobalModel()};
-    for (AppEngine::ISkinModel* source : sources)
-      if (source != nullptr) AppEngine::ExposeModelObjects(model, *source, &exposure);
-  }
-}
-
-bool CAudioPluginSkinGUI::OpenSkinFile() {
+bool CEditorSkinLoader::OpenSkinFile() {
   if (mSkinWindow.IsCreated()) mSkinWindow.Destroy();
-  mControlSetupActions.clear();
+  mSteps.OnSkinClosed();
   const char* path = GetSkinPath();
   if (!IsSkinFileAllowed(path)) return false;
   Containers::CNamedAttributes& defines = mSkinWindow.GetUIElementsHandler().GetSkinDefines();
   AppEngine::DefinePluginVariables(mConnections, defines);
-  OnSkinDefines(defines);
+  mSteps.OnSkinDefines(defines);
   CopyDefines(mEditorDefines, defines);
   // The skin may host a VST plug-in; the type is known before the pre-parse asks for it.
   IAudioPluginModel* pluginModel = mConnections.GetPluginModel();
@@ -190,36 +157,37 @@ bool CAudioPluginSkinGUI::OpenSkinFile() {
       1);
   AppEngine::ISkinModelExposure* exposure = mSkinWindow.PreParseSkin(path);
   if (exposure == nullptr) return false;
-  OnSkinPreParsed(*exposure);
-  RegisterSkinObjects(*exposure);
+  mSteps.OnSkinPreParsed(*exposure);
   if (!mSkinWindow.OpenSkin(&mIsolation, path, true)) return false;
-  OnSkinOpened();
+  mSteps.OnSkinOpened();
   return true;
 }
 
-void CAudioPluginSkinGUI::SetSkinDefine(const char* name, const char* value) {
+void CEditorSkinLoader::SetSkinDefine(const char* name, const char* value) {
   if (name == nullptr || name[0] == '\0') return;
   mEditorDefines.SetValue(name, value != nullptr ? value : "");
 }
 
-bool CAudioPluginSkinGUI::AddCustomActionFactory(const char* name, AppEngine::ICustomActionFactory* factory,
-                                                 int ownership) {
+bool CEditorSkinLoader::AddCustomActionFactory(const char* name, AppEngine::ICustomActionFactory* factory,
+                                               int ownership) {
   return mSkinWindow.GetUIElementsHandler().GetHandler().GetModelFactory().AddCustomActionFactory(name, factory,
                                                                                                   ownership);
 }
 
-bool CAudioPluginSkinGUI::RegisterCustomWidget(const char* name, const AppEngine::ICustomWidgetFactory* factory,
-                                               int ownership) {
+bool CEditorSkinLoader::RegisterCustomWidget(const char* name, const AppEngine::ICustomWidgetFactory* factory,
+                                             int ownership) {
   return mSkinWindow.GetUIElementsHandler().RegisterCustomWidget(name, factory, ownership);
 }
 
-void CAudioPluginSkinGUI::OnSkinDefines(Containers::INamedAttributes& /*defines*/) {}
-void CAudioPluginSkinGUI::OnSkinPreParsed(AppEngine::ISkinModelExposure& /*request*/) {}
-void CAudioPluginSkinGUI::OnExposeObjects(AppEngine::ISkinModelExposure& /*request*/,
-                                          AppEngine::ISkinModel& /*skinModel*/) {}
-void CAudioPluginSkinGUI::OnSkinOpened() {}
+void CEditorSkinLoader::PostSetPresetSkin() {
+  mHandOff.InvokeAsync(new Core::TCommand<CEditorSkinLoader>(this, &CEditorSkinLoader::SetPresetSkin), true);
+}
 
-bool CAudioPluginSkinGUI::ChooseSkin() {
+void CEditorSkinLoader::PostUseGlobalSkin() {
+  mHandOff.InvokeAsync(new Core::TCommand<CEditorSkinLoader>(this, &CEditorSkinLoader::UseGlobalSkin), true);
+}
+
+bool CEditorSkinLoader::ChooseSkin() {
   for (;;) {
     GUI::Dialogs::CFileOpenDialog dialog;
     dialog.SetTitle(mUseDefault ? "Choose global skin" : "Choose skin for current preset");
@@ -241,7 +209,7 @@ bool CAudioPluginSkinGUI::ChooseSkin() {
   }
 }
 
-bool CAudioPluginSkinGUI::LoadSkin() {
+bool CEditorSkinLoader::LoadSkin() {
   if (GetSkinPath()[0] == '\0' || mUseDefault) {
     mUseDefault = true;
     TakeGlobalSkinPath();
@@ -282,7 +250,7 @@ bool CAudioPluginSkinGUI::LoadSkin() {
   return true;
 }
 
-void CAudioPluginSkinGUI::SetPresetSkin() {
+void CEditorSkinLoader::SetPresetSkin() {
   const std::string previousPath = GetSkinPath();
   const bool previousUseDefault = mUseDefault;
   const Core::C2DPoint position = mSkinWindow.GetPosition();
@@ -299,18 +267,18 @@ void CAudioPluginSkinGUI::SetPresetSkin() {
   }
   mUseDefault = false;
   mSkinWindow.SetPosition(position);
-  SetChangedSincePresetLoaded(true);
+  mSteps.OnPresetSkinChanged();
   if (Serialization::IHistoryManager* history = mConnections.GetHistoryManager()) history->Store();
 }
 
-void CAudioPluginSkinGUI::UseGlobalSkin() {
+void CEditorSkinLoader::UseGlobalSkin() {
   if (mUseDefault) return;
   const std::string previousPath = GetSkinPath();
   mUseDefault = true;
   TakeGlobalSkinPath();
   if (previousPath == GetSkinPath()) return;
   LoadSkin();
-  SetChangedSincePresetLoaded(true);
+  mSteps.OnPresetSkinChanged();
   if (Serialization::IHistoryManager* history = mConnections.GetHistoryManager()) history->Store();
 }
 
