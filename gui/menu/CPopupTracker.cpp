@@ -13,8 +13,8 @@
 #include "gui/native/CWidgetBase.h"
 #include "platform/runloop/CRunLoop.h"
 #include "platform/windowing/CGuiPump.h"
+#include "platform/windowing/NativeWindow.h"
 #include "platform/windowing/WindowSystem.h"
-#include "platform/x11/CXWindow.h"
 
 namespace Orvel::GUI {
 
@@ -33,17 +33,17 @@ constexpr int kScrollZone = 12;
 constexpr uint64_t kScrollTickNanoseconds = 40000000;
 
 bool IsViewAlive(void* view) {
-  return CWidgetBase::FromView(view) != nullptr || X11::CXWindow::FromHandle(view) != nullptr;
+  return CWidgetBase::FromView(view) != nullptr || WindowSystem::IsOwnWindow(view);
 }
 
 class CTracker;
 
 // One open level of the menu: its window and what it shows.
-struct CLevel final : public X11::IXWindowPainter {
+struct CLevel final : public WindowSystem::INativeWindowPainter {
   CTracker* tracker = nullptr;
   CNativeMenu* menu = nullptr;  // null once the menu is gone
   CMenuLayout layout;
-  std::unique_ptr<X11::CXWindow> window;
+  std::unique_ptr<WindowSystem::INativeWindow> window;
   C2DRectangle screen;  // where the window lies
   int highlighted = -1;
   int scroll = 0;
@@ -52,7 +52,7 @@ struct CLevel final : public X11::IXWindowPainter {
   C2DPoint ToLevel(const C2DPoint& global) const { return C2DPoint(global.x - screen.x, global.y - screen.y); }
   int MaxScroll() const { return std::max(layout.size.height - screen.height, 0); }
 
-  void Paint(X11::CXWindow& w, const C2DRectangle& area) override {
+  void Paint(WindowSystem::INativeWindow& w, const C2DRectangle& area) override {
     if (!menu) return;
     Graphics::CBitmap target(Graphics::CreateBitmapContextForData(w.GetPixels(), w.GetSize(), 32));
     std::unique_ptr<Graphics::IAdaptedDrawSurface> surface(
@@ -62,7 +62,7 @@ struct CLevel final : public X11::IXWindowPainter {
     PaintMenu(*surface, *menu, layout, highlighted, scroll, screen.height);
   }
 
-  void OnXEvent(X11::CXWindow& w, const XEvent& event) override;
+  void OnEvent(WindowSystem::INativeWindow& w, const void* event) override;
 };
 
 class CTracker final : public INativeMenuObserver {
@@ -75,15 +75,14 @@ class CTracker final : public INativeMenuObserver {
   // Shows the first level and grabs pointer and keyboard; false (nothing left open) when either fails.
   bool Open(CNativeMenu& menu, const C2DPoint& global) {
     // Held for the menu's whole time, so that its windows share one connection and one screen size.
-    mConnection = X11::CXLibraryConnection::Get().Acquire();
+    mConnection = WindowSystem::HoldConnection();
     if (!mConnection) return false;
-    mHoldsConnection = true;
     mScreen = WindowSystem::GetScreenSize();
     if (!OpenLevel(menu, C2DRectangle(global, C2DSize()), false)) {
       Close();
       return false;
     }
-    void* grabWindow = mLevels.front()->window.get();
+    void* grabWindow = mLevels.front()->window->GetHandle();
     if (!WindowSystem::GrabInput(grabWindow)) {
       // Another client holds a grab (or the window went): without it the menu could never be answered.
       Close();
@@ -218,10 +217,10 @@ class CTracker final : public INativeMenuObserver {
       origin.y = anchor.y - MenuMetrics::kBorder - MenuMetrics::kPadding;
     }
     Place(*level, origin);
-    level->window = X11::CXWindow::Create(0, level->screen, "CPopupMenu", level.get());
+    level->window = WindowSystem::INativeWindow::Create(0, level->screen, "CPopupMenu", level.get());
     if (!level->window) return false;
-    X11::CXWindow& window = *level->window;
-    WindowSystem::SetWindowRole(&window, WindowSystem::EWindowRole::kPopupMenu);
+    WindowSystem::INativeWindow& window = *level->window;
+    WindowSystem::SetWindowRole(window.GetHandle(), WindowSystem::EWindowRole::kPopupMenu);
     window.Invalidate(C2DRectangle(C2DPoint(), level->screen.GetSize()));
     window.Show(true);
     window.Raise();
@@ -255,9 +254,7 @@ class CTracker final : public INativeMenuObserver {
       mLevels.pop_back();
       Forget(level->menu);
     }
-    X11::CXLibraryConnection& library = X11::CXLibraryConnection::Get();
-    if (mHoldsConnection && library.GetConnection() == mConnection) library.Release();
-    mHoldsConnection = false;
+    mConnection.reset();
   }
 
   // The deepest level under the point (cascades lie above their parents), or null.
@@ -448,7 +445,7 @@ class CTracker final : public INativeMenuObserver {
   }
 
   std::vector<std::unique_ptr<CLevel>> mLevels;
-  std::shared_ptr<X11::CXConnection> mConnection;
+  std::unique_ptr<WindowSystem::IConnectionHold> mConnection;
   void* mView;
   bool mWatchView;
   C2DSize mScreen;
@@ -457,7 +454,6 @@ class CTracker final : public INativeMenuObserver {
   bool mPressSeen = false;
   bool mDone = false;
   bool mGrabbed = false;
-  bool mHoldsConnection = false;
   CPopupTracker::CChoice mChoice;
 
   class CScrollTick final : public Core::ICommand {
@@ -474,8 +470,8 @@ class CTracker final : public INativeMenuObserver {
   C2DPoint mPointer;
 };
 
-void CLevel::OnXEvent(X11::CXWindow&, const XEvent& event) {
-  tracker->OnEvent(*this, WindowSystem::ReadMenuInput(&event));
+void CLevel::OnEvent(WindowSystem::INativeWindow&, const void* event) {
+  tracker->OnEvent(*this, WindowSystem::ReadMenuInput(event));
 }
 
 }  // namespace

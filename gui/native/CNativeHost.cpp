@@ -14,12 +14,10 @@
 #include "gui/events/InputDispatch.h"
 #include "gui/native/CWidget.h"
 #include "gui/views/CViewNode.h"
+#include "platform/windowing/InputReader.h"
+#include "platform/windowing/NativeWindow.h"
 #include "platform/windowing/WindowSystem.h"
 #include "platform/windowing/WindowUtils.h"
-#include "platform/x11/CXInputReader.h"
-#include "platform/x11/CXNativeEvent.h"
-#include "platform/x11/CXWindow.h"
-#include "platform/x11/WindowRelations.h"
 
 namespace Orvel::GUI {
 
@@ -127,14 +125,14 @@ void PaintViewTree(CViewNode* root, Graphics::IBitmap& target, const C2DRectangl
   PaintNode(root, *surface, target, clip);
 }
 
-struct CNativeHost::Impl final : public X11::IXWindowPainter {
+struct CNativeHost::Impl final : public WindowSystem::INativeWindowPainter {
   // Cleared when this object goes: a dispatch holds a copy, and after a handler that destroyed the
   // window (and so this object) it touches nothing of ours.
   using CLife = std::shared_ptr<bool>;
   CLife life = std::make_shared<bool>(true);
   ~Impl() override {
     *life = false;
-    Watchers().erase(static_cast<const IViewHost*>(window.get()));
+    if (window) Watchers().erase(window->GetViewHost());
   }
 
   // The targets of one widget while a dispatch uses them: alive while the window and the widget's view
@@ -150,7 +148,7 @@ struct CNativeHost::Impl final : public X11::IXWindowPainter {
     CWidgetBase* mWidget;
     void* mHandle;
   };
-  std::unique_ptr<X11::CXWindow> window;
+  std::unique_ptr<WindowSystem::INativeWindow> window;
   CViewNode* content = nullptr;
   CWidget* owner = nullptr;
   unsigned long parent = 0;
@@ -159,12 +157,12 @@ struct CNativeHost::Impl final : public X11::IXWindowPainter {
   // The widget a button went down on keeps the pointer until every button is up again.
   CWidgetBase* pressed = nullptr;
   void* pressedHandle = nullptr;
-  X11::CXInputReader reader;
+  std::unique_ptr<WindowSystem::IInputReader> reader;
   CInputState inputState;
   INativeHostListener* listener = nullptr;
   std::unique_ptr<INativeCursor> arrow;
 
-  void Paint(X11::CXWindow& w, const C2DRectangle& area) override {
+  void Paint(WindowSystem::INativeWindow& w, const C2DRectangle& area) override {
     Graphics::CBitmap target(Graphics::CreateBitmapContextForData(w.GetPixels(), w.GetSize(), 32));
     PaintViewTree(content, target, area);
   }
@@ -197,7 +195,7 @@ struct CNativeHost::Impl final : public X11::IXWindowPainter {
       ShowCursorOf(hit);
       hit->OnMouseTracking(kMove, local);
     }
-    if (*watch) WatchPointer(static_cast<const IViewHost*>(window.get()), point, inside, false);
+    if (*watch) WatchPointer(window->GetViewHost(), point, inside, false);
   }
 
   // The widget's own cursor, or the arrow for a widget without one.
@@ -208,7 +206,7 @@ struct CNativeHost::Impl final : public X11::IXWindowPainter {
       if (!arrow) arrow.reset(PlatformGUIUtils::CreateNativeCursor(0));
       native = arrow.get();
     }
-    PlatformGUIUtils::SetCursor(window.get(), native);
+    PlatformGUIUtils::SetCursor(window->GetHandle(), native);
   }
 
   // The focused widget of the tree, else the content's widget.
@@ -236,16 +234,16 @@ struct CNativeHost::Impl final : public X11::IXWindowPainter {
     return !unhandled;
   }
 
-  void OnKey(const XEvent& event) {
-    X11::CXNativeEvent native(event);
-    const CInputMessage message = reader.Read(event, &native);
+  void OnKey(const void* event) {
+    const WindowSystem::NativeEventPtr native = WindowSystem::MakeNativeEvent(event);
+    const CInputMessage message = reader->Read(event, native.get());
     if (message.kind == EInputKind::kNone) return;
     bool gone = false;
     // The listener may close the window: nothing of ours is touched afterwards.
     if (!DispatchKey(message, &gone) && !gone && listener) listener->OnUnhandledKey(message);
   }
 
-  void OnConfigure(X11::CXWindow& w, const C2DSize& size) {
+  void OnConfigure(WindowSystem::INativeWindow& w, const C2DSize& size) {
     if (!listener) return;
     const C2DRectangle before(w.GetPosition(), w.GetSize());
     w.AdoptGeometry(C2DRectangle(w.GetScreenPosition(), size));
@@ -260,9 +258,9 @@ struct CNativeHost::Impl final : public X11::IXWindowPainter {
 
   // Button presses, releases and drags go through the native dispatcher to the pressed widget, or to
   // the one under the pointer when none is pressed.
-  void DispatchPointer(const XEvent& event, const C2DPoint& point) {
-    X11::CXNativeEvent native(event);
-    CInputMessage message = reader.Read(event, &native);
+  void DispatchPointer(const void* event, const C2DPoint& point) {
+    const WindowSystem::NativeEventPtr native = WindowSystem::MakeNativeEvent(event);
+    CInputMessage message = reader->Read(event, native.get());
     if (message.kind == EInputKind::kNone || message.kind == EInputKind::kMove) return;
     CWidgetBase* target = Alive(pressed, pressedHandle);
     C2DPoint local = point;
@@ -285,7 +283,7 @@ struct CNativeHost::Impl final : public X11::IXWindowPainter {
       // The dispatch writes the state before it calls a handler, never after.
       DispatchInput(message, inputState, *widget->GetMouseTarget(), *widget->GetKeyboardTarget(), &guard);
       if (!*watch) return;
-      if (guard.TargetsAlive()) NotifyInput(widget, CEvent(&native));
+      if (guard.TargetsAlive()) NotifyInput(widget, CEvent(native.get()));
     }
     if (!inputState.left && !inputState.right) {
       pressed = nullptr;
@@ -300,11 +298,11 @@ struct CNativeHost::Impl final : public X11::IXWindowPainter {
     pressedHandle = nullptr;
   }
 
-  void OnXEvent(X11::CXWindow& w, const XEvent& event) override {
+  void OnEvent(WindowSystem::INativeWindow& w, const void* event) override {
     using WindowSystem::EHostEvent;
-    const WindowSystem::CHostEvent input = WindowSystem::ReadHostEvent(&event);
+    const WindowSystem::CHostEvent input = WindowSystem::ReadHostEvent(event);
     // While a modal window runs, the others of ours take no input.
-    if (input.userInput && !X11::IsInputAllowed(&w)) return;
+    if (input.userInput && !WindowSystem::IsInputAllowed(w.GetHandle())) return;
     switch (input.kind) {
       case EHostEvent::kKey:
         OnKey(event);
@@ -335,7 +333,7 @@ struct CNativeHost::Impl final : public X11::IXWindowPainter {
         Track(input.point, false);
         break;
       case EHostEvent::kPress:
-        WatchPointer(static_cast<const IViewHost*>(&w), input.point, true, true);
+        WatchPointer(w.GetViewHost(), input.point, true, true);
         if (input.button == 1 || input.button == 3) {
           C2DPoint local;
           if (CWidgetBase* hit = FindWidgetAt(content, input.point, &local)) {
@@ -363,10 +361,10 @@ std::unique_ptr<CNativeHost> CNativeHost::Create(unsigned long parent, const C2D
   impl->content = content;
   impl->owner = owner;
   impl->parent = parent;
-  impl->window = X11::CXWindow::Create(static_cast<Window>(parent), rect, "CWidget", impl.get());
+  impl->window = WindowSystem::INativeWindow::Create(parent, rect, "CWidget", impl.get());
   if (!impl->window) return nullptr;
-  content->SetHost(impl->window.get());
-  impl->reader = X11::CXInputReader(impl->window->GetConnection().get());
+  content->SetHost(impl->window->GetViewHost());
+  impl->reader = WindowSystem::CreateInputReader(impl->window->GetHandle());
   impl->window->Invalidate(C2DRectangle(C2DPoint(), rect.GetSize()));
   if (shown) impl->window->Show(true);
   return std::unique_ptr<CNativeHost>(new CNativeHost(std::move(impl)));
@@ -385,11 +383,11 @@ unsigned long CNativeHost::GetParentId() const {
 }
 
 void* CNativeHost::GetWindowHandle() const {
-  return mImpl->window.get();
+  return mImpl->window->GetHandle();
 }
 
 bool CNativeHost::Reparent(unsigned long parent, const C2DPoint& position) {
-  if (!mImpl->window->Reparent(static_cast<Window>(parent), position)) return false;
+  if (!mImpl->window->Reparent(parent, position)) return false;
   mImpl->parent = parent;
   return true;
 }

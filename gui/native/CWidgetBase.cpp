@@ -6,7 +6,7 @@
 #include "gui/native/ViewDispatch.h"
 #include "gui/views/CViewNode.h"
 #include "gui/views/ViewUtils.h"
-#include "platform/x11/CXWindow.h"
+#include "platform/windowing/NativeWindow.h"
 
 namespace Orvel::GUI {
 
@@ -165,7 +165,7 @@ void CWidgetBase::Redraw() {
   mRedrawPending = false;
   CViewNode* node = GetNode();
   if (!node) return;
-  if (auto* window = dynamic_cast<X11::CXWindow*>(node->GetWindowHost())) window->Redraw();
+  if (auto* window = dynamic_cast<WindowSystem::INativeWindow*>(node->GetWindowHost())) window->Redraw();
 }
 
 void CWidgetBase::SetPosition(const C2DPoint& position) {

@@ -14,8 +14,8 @@
 #include "gui/panes/PaneText.h"
 #include "gui/views/CViewNode.h"
 #include "platform/runloop/CRunLoop.h"
+#include "platform/windowing/NativeWindow.h"
 #include "platform/windowing/WindowSystem.h"
-#include "platform/x11/CXWindow.h"
 
 namespace Orvel::GUI::Tooltips {
 
@@ -59,15 +59,15 @@ void PaintTip(Graphics::IDrawSurface& surface, const C2DSize& size, const char* 
 namespace {
 
 // The tip window.
-class CTipWindow final : public X11::IXWindowPainter {
+class CTipWindow final : public WindowSystem::INativeWindowPainter {
  public:
   static std::unique_ptr<CTipWindow> Show(const std::string& text, const C2DPoint& screenPoint) {
     auto tip = std::unique_ptr<CTipWindow>(new CTipWindow(text));
     const C2DSize size = GetTipSize(tip->mText.c_str());
-    tip->mWindow = X11::CXWindow::Create(0, C2DRectangle(screenPoint, size), "CTooltip", tip.get());
+    tip->mWindow = WindowSystem::INativeWindow::Create(0, C2DRectangle(screenPoint, size), "CTooltip", tip.get());
     if (!tip->mWindow) return nullptr;
-    X11::CXWindow& window = *tip->mWindow;
-    WindowSystem::SetWindowRole(&window, WindowSystem::EWindowRole::kTooltip);
+    WindowSystem::INativeWindow& window = *tip->mWindow;
+    WindowSystem::SetWindowRole(window.GetHandle(), WindowSystem::EWindowRole::kTooltip);
     window.Invalidate(C2DRectangle(C2DPoint(), size));
     window.Show(true);
     window.Raise();
@@ -75,7 +75,7 @@ class CTipWindow final : public X11::IXWindowPainter {
   }
   const std::string& GetText() const { return mText; }
 
-  void Paint(X11::CXWindow& w, const C2DRectangle& area) override {
+  void Paint(WindowSystem::INativeWindow& w, const C2DRectangle& area) override {
     Graphics::CBitmap target(Graphics::CreateBitmapContextForData(w.GetPixels(), w.GetSize(), 32));
     std::unique_ptr<Graphics::IAdaptedDrawSurface> surface(
         Graphics::CreateDrawSurface(Graphics::CreateBitmapDrawingContext(target.GetPlatformBitmap())));
@@ -86,7 +86,7 @@ class CTipWindow final : public X11::IXWindowPainter {
   explicit CTipWindow(const std::string& text) : mText(ControlLook::MakeValidUtf8(text.c_str())) {}
 
   std::string mText;
-  std::unique_ptr<X11::CXWindow> mWindow;
+  std::unique_ptr<WindowSystem::INativeWindow> mWindow;
 };
 
 class CWindowWatcher;

@@ -14,9 +14,8 @@
 #include "platform/runloop/CRunLoop.h"
 #include "platform/runloop/CRunLoopThreadInvoker.h"
 #include "platform/runloop/CRunLoopTimerProvider.h"
-#include "platform/x11/CXWindow.h"
-#include "platform/x11/WindowRelations.h"
-#include "platform/x11/WindowUtils.h"
+#include "platform/windowing/WindowSystem.h"
+#include "platform/windowing/WindowUtils.h"
 
 namespace Orvel::GUI {
 
@@ -46,14 +45,19 @@ class CRetiredWindow final : public Core::ICommand {
   std::unique_ptr<CNativeHost> mHost;
 };
 
-X11::EWindowKind KindOf(int style) {
-  if (style == CWindowBase::kWindowStyle) return X11::EWindowKind::kWindow;
-  return (style & 2) ? X11::EWindowKind::kClosablePanel : X11::EWindowKind::kPanel;
+WindowSystem::EWindowKind KindOf(int style) {
+  if (style == CWindowBase::kWindowStyle) return WindowSystem::EWindowKind::kWindow;
+  return (style & 2) ? WindowSystem::EWindowKind::kClosablePanel : WindowSystem::EWindowKind::kPanel;
+}
+
+// A window of ours, or null.
+void* OwnWindow(void* handle) {
+  return WindowSystem::IsOwnWindow(handle) ? handle : nullptr;
 }
 
 }  // namespace
 
-struct CWindowBase::Impl final : public INativeHostListener, public X11::IOwnerObserver {
+struct CWindowBase::Impl final : public INativeHostListener, public WindowSystem::IOwnerObserver {
   explicit Impl(CWindowBase* self)
       : window(self), contentGone(this, &Impl::OnContentGone), alive(std::make_shared<bool>(true)) {}
 
@@ -91,7 +95,7 @@ struct CWindowBase::Impl final : public INativeHostListener, public X11::IOwnerO
     window->GetContentHolder().Detach();
   }
 
-  X11::CXWindow* XWindow() const { return Utils::CastToWindow(window->GetNativeHandle()); }
+  void* OwnHandle() const { return OwnWindow(window->GetNativeHandle()); }
 
   CWindowBase* window;
   std::unique_ptr<CViewNode> root;
@@ -118,11 +122,11 @@ CWindowBase::~CWindowBase() {
     if (other->mImpl->childOf == this) other->mImpl->childOf = nullptr;
   UnsubscribeContent();
   if (IsCreated()) {
-    X11::CXWindow* xwindow = mImpl->XWindow();
+    void* own = mImpl->OwnHandle();
     StopNotifications();
     SetWindowHandle(nullptr);
     if (mImpl->host) mImpl->host->Show(false);
-    X11::NotifyWindowClosing(xwindow);
+    WindowSystem::NotifyWindowClosing(own);
   }
   if (mImpl->host) {
     if (CRunLoop* loop = CRunLoop::GetCurrent()) {
@@ -183,11 +187,11 @@ bool CWindowBase::CreateNativeWindow(NativeHandle parent, int style) {
     mImpl->lastPosition = rect.GetOrigin();
     BindToCurrentThread();
     mImpl->host->SetListener(mImpl.get());
-    X11::CXWindow* xwindow = mImpl->XWindow();
-    X11::SetWindowKind(*xwindow, KindOf(style));
+    void* own = mImpl->OwnHandle();
+    WindowSystem::SetWindowKind(own, KindOf(style));
     SetParentWindow(parent, false);
-    Utils::SetWindowTitle(xwindow, title.c_str());
-    Utils::SetWindowAlpha(xwindow, opacity);
+    Utils::SetWindowTitle(own, title.c_str());
+    Utils::SetWindowAlpha(own, opacity);
     AttachContent();
     // A default chosen before the window existed takes effect now that its buttons sit in the window.
     CDefaultButtonManager* buttons = GetDefaultButtonManager();
@@ -305,26 +309,26 @@ void CWindowBase::Moved(const C2DPoint& before) {
 }
 
 void CWindowBase::ShowOnTop() {
-  if (X11::CXWindow* xwindow = mImpl->XWindow()) X11::KeepAbove(*xwindow);
+  if (void* own = mImpl->OwnHandle()) WindowSystem::KeepAbove(own);
   CWindowRoot::ShowOnTop();
 }
 
 void CWindowBase::SetParentWindow(NativeHandle parent, bool asChild) {
-  X11::CXWindow* xwindow = mImpl->XWindow();
-  X11::DetachFromOwner(xwindow);
+  void* own = mImpl->OwnHandle();
+  WindowSystem::DetachFromOwner(own);
   mImpl->owner = nullptr;
   mImpl->childOf = nullptr;
-  X11::CXWindow* parentWindow = Utils::CastToWindow(parent);
-  if (!parentWindow || !xwindow || parentWindow == xwindow) return;
+  void* parentWindow = OwnWindow(parent);
+  if (!parentWindow || !own || parentWindow == own) return;
   // Never below the window it belongs to.
-  if (X11::IsKeptAbove(*parentWindow)) X11::KeepAbove(*xwindow);
+  if (WindowSystem::IsKeptAbove(parentWindow)) WindowSystem::KeepAbove(own);
   if (asChild) {
     for (CWindowBase* other : LiveWindows())
       if (other != this && other->GetNativeHandle() == parent) mImpl->childOf = other;
     return;
   }
-  X11::AttachToOwner(xwindow, parentWindow, mImpl.get());
-  if (X11::GetOwner(xwindow) == parentWindow) mImpl->owner = parent;
+  WindowSystem::AttachToOwner(own, parentWindow, mImpl.get());
+  if (WindowSystem::GetOwner(own) == parentWindow) mImpl->owner = parent;
 }
 
 void CWindowBase::StopNotifications() {
@@ -341,7 +345,7 @@ void CWindowBase::OnNativeDestroy(INativeEvent&) {
 void CWindowBase::Close() {
   if (!IsCreated()) return;
   const auto alive = mImpl->alive;
-  X11::CXWindow* xwindow = mImpl->XWindow();
+  void* own = mImpl->OwnHandle();
   OnWillClose();
   if (!*alive || !IsCreated()) return;
   // The focused widget hears that it loses the focus while its window still exists (a text field
@@ -350,7 +354,7 @@ void CWindowBase::Close() {
     if (ViewDispatch::ResignFirstResponder(focused) && mImpl->root) mImpl->root->ClearFirstResponder();
   if (!*alive || !IsCreated()) return;
   // The windows this one owns close before it does.
-  X11::NotifyWindowClosing(xwindow);
+  WindowSystem::NotifyWindowClosing(own);
   if (!*alive || !IsCreated()) return;
   if (IsCloseRequested()) {
     SetCloseRequested(false);

@@ -3,6 +3,7 @@
 // framework's window objects (void*) or window ids (std::uintptr_t), events are passed through untouched.
 // The window system's library (platform/x11) implements it.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/geometry/C2DRectangle.h"
@@ -131,5 +132,47 @@ void StopFollowingForeignWindow(void* follow, bool restore);
 
 // A native event's selector (the window system's event type) is a key's release.
 bool IsKeyReleaseSelector(int selector);
+
+// Input reaches the window (one of our window objects): no modal run, or it is the innermost modal window or
+// owned by it.
+bool IsInputAllowed(void* window);
+
+// Owners among our top-level windows (window handles: our window objects). A window closes with its owner: the
+// window manager is told, and observers hear it, since the window system closes nothing for us.
+class IOwnerObserver {
+ public:
+  virtual void OnOwnerClosing() = 0;
+
+ protected:
+  virtual ~IOwnerObserver() = default;
+};
+// owned follows owner from now on (an earlier owner is forgotten), and observer is told when owner closes. Null
+// or closed windows attach nothing.
+void AttachToOwner(void* owned, void* owner, IOwnerObserver* observer);
+void DetachFromOwner(void* owned);
+// The window owned follows, or null.
+void* GetOwner(void* owned);
+// The window is closing: the windows it owns hear it, and it leaves every list. Safe to call twice, and for a
+// window already gone.
+void NotifyWindowClosing(void* window);
+
+// Window manager dress of a top-level window of ours (before it is shown): the close protocol, its type (utility
+// for panels), which frame buttons it gets, and that its position is the one asked for.
+enum class EWindowKind { kPanel, kClosablePanel, kWindow };
+void SetWindowKind(void* window, EWindowKind kind);
+// Keeps the window above normal windows (the window manager's "above" state), shown or not.
+void KeepAbove(void* window);
+bool IsKeptAbove(void* window);
+
+// Holds the window system's connection (opening it when there is none) while it lives: windows made meanwhile
+// share it. Dropping the hold gives the connection back if it is still the current one.
+class IConnectionHold {
+ public:
+  virtual ~IConnectionHold() = default;
+  // False once the server is gone.
+  virtual bool IsAlive() const = 0;
+};
+// Null without a server.
+std::unique_ptr<IConnectionHold> HoldConnection();
 
 }  // namespace Orvel::GUI::WindowSystem

@@ -4,7 +4,10 @@
 
 #include <cstdlib>
 
+#include "platform/windowing/InputReader.h"
 #include "platform/x11/CXConnection.h"
+#include "platform/x11/CXNativeEvent.h"
+#include "platform/x11/CXWindow.h"
 #include "platform/x11/XKeyTranslation.h"
 
 namespace Orvel::GUI::X11 {
@@ -136,3 +139,32 @@ void CXInputReader::ReadKey(const XKeyEvent& event, CInputMessage& message) {
 }
 
 }  // namespace Orvel::GUI::X11
+
+namespace Orvel::GUI::WindowSystem {
+
+namespace {
+
+class CReader final : public IInputReader {
+ public:
+  explicit CReader(X11::CXConnection* connection) : mReader(connection) {}
+  CInputMessage Read(const void* event, INativeEvent* native) override {
+    return mReader.Read(*static_cast<const XEvent*>(event), native);
+  }
+
+ private:
+  X11::CXInputReader mReader;
+};
+
+}  // namespace
+
+std::unique_ptr<IInputReader> CreateInputReader(void* window) {
+  const X11::CXWindow* own = X11::CXWindow::FromHandle(window);
+  return std::make_unique<CReader>(own ? own->GetConnection().get() : nullptr);
+}
+
+NativeEventPtr MakeNativeEvent(const void* event) {
+  return NativeEventPtr(new X11::CXNativeEvent(*static_cast<const XEvent*>(event)),
+                        [](INativeEvent* native) { delete dynamic_cast<X11::CXNativeEvent*>(native); });
+}
+
+}  // namespace Orvel::GUI::WindowSystem

@@ -46,6 +46,17 @@ C2DRectangle Bounds(const C2DRectangle& a, const C2DRectangle& b) {
 
 }  // namespace
 
+// Hands a portable painter what a window's painter gets.
+class CXWindow::CPortablePainter final : public IXWindowPainter {
+ public:
+  explicit CPortablePainter(WindowSystem::INativeWindowPainter* painter) : mPainter(painter) {}
+  void Paint(CXWindow& window, const C2DRectangle& area) override { mPainter->Paint(window, area); }
+  void OnXEvent(CXWindow& window, const XEvent& event) override { mPainter->OnEvent(window, &event); }
+
+ private:
+  WindowSystem::INativeWindowPainter* mPainter;
+};
+
 std::unique_ptr<CXWindow> CXWindow::Create(Window parent, const C2DRectangle& rect, const char* kindName,
                                            IXWindowPainter* painter) {
   if (rect.IsEmpty() || rect.width > 32767 || rect.height > 32767) return nullptr;
@@ -196,7 +207,7 @@ bool CXWindow::IsOnScreen() const {
          attributes.map_state == IsViewable;
 }
 
-bool CXWindow::Reparent(Window parent, const C2DPoint& position) {
+bool CXWindow::Reparent(std::uintptr_t parent, const C2DPoint& position) {
   if (!IsAlive()) return false;
   Display* display = mConnection->GetDisplay();
   CXIOErrorScope ioScope(display);
@@ -341,3 +352,20 @@ void CXWindow::Redraw() {
 }
 
 }  // namespace Orvel::GUI::X11
+
+namespace Orvel::GUI::WindowSystem {
+
+std::unique_ptr<INativeWindow> INativeWindow::Create(std::uintptr_t parent, const Core::C2DRectangle& rect,
+                                                     const char* kindName, INativeWindowPainter* painter) {
+  using X11::CXWindow;
+  auto adapter = painter ? std::make_unique<CXWindow::CPortablePainter>(painter) : nullptr;
+  std::unique_ptr<CXWindow> window = CXWindow::Create(static_cast<Window>(parent), rect, kindName, adapter.get());
+  if (window) window->mPortablePainter = std::move(adapter);
+  return window;
+}
+
+INativeWindow* INativeWindow::FromHandle(void* handle) {
+  return X11::CXWindow::FromHandle(handle);
+}
+
+}  // namespace Orvel::GUI::WindowSystem

@@ -11,6 +11,7 @@
 
 #include "core/geometry/C2DRectangle.h"
 #include "platform/windowing/IViewHost.h"
+#include "platform/windowing/NativeWindow.h"
 #include "platform/x11/CXBackBuffer.h"
 #include "platform/x11/CXLibraryConnection.h"
 #include "platform/x11/CXVisual.h"
@@ -29,7 +30,7 @@ class IXWindowPainter {
   virtual ~IXWindowPainter() = default;
 };
 
-class CXWindow final : public IXWindowClient, public IViewHost {
+class CXWindow final : public IXWindowClient, public IViewHost, public WindowSystem::INativeWindow {
  public:
   // Opens the library's connection when this is its first window. parent 0 makes a top-level window
   // on the root; otherwise parent is a foreign window id. Null without a server, for an empty size, or
@@ -41,35 +42,35 @@ class CXWindow final : public IXWindowClient, public IViewHost {
   // Destroys the X window; the last window closes the connection.
   ~CXWindow() override;
 
-  Window GetId() const { return mWindow; }
+  std::uintptr_t GetId() const override { return mWindow; }
   // False once the server or the X window is gone (a parent destroyed by its owner takes its children
   // along); the object then answers from its stored state only and sends nothing.
   bool IsAlive() const { return !mGone && mConnection && mConnection->IsAlive(); }
   const std::shared_ptr<CXConnection>& GetConnection() const { return mConnection; }
 
-  Core::C2DPoint GetPosition() const { return mRect.GetOrigin(); }
-  Core::C2DSize GetSize() const { return mRect.GetSize(); }
+  Core::C2DPoint GetPosition() const override { return mRect.GetOrigin(); }
+  Core::C2DSize GetSize() const override { return mRect.GetSize(); }
   // Unchanged values send nothing to the server.
-  void SetPosition(const Core::C2DPoint& position);
+  void SetPosition(const Core::C2DPoint& position) override;
   // A new size makes a new, cleared back buffer and damages the whole window.
-  void SetSize(const Core::C2DSize& size);
+  void SetSize(const Core::C2DSize& size) override;
   // Takes over a geometry the server reports (a window manager moved or resized the window) without
   // asking for it again.
-  void AdoptGeometry(const Core::C2DRectangle& rect);
-  void Show(bool show);
+  void AdoptGeometry(const Core::C2DRectangle& rect) override;
+  void Show(bool show) override;
   bool IsShown() const { return mShown; }
   // Asks the server whether the window can be seen: shown itself and every ancestor too (a host may hide
   // the window it holds ours in).
   bool IsOnScreen() const;
   // Moves the window into another foreign window (0: the root) at position, keeping its content. False when
   // the window or the new parent is gone; the window then stays where it was (or gone).
-  bool Reparent(Window parent, const Core::C2DPoint& position);
-  void Raise();
+  bool Reparent(std::uintptr_t parent, const Core::C2DPoint& position) override;
+  void Raise() override;
   void SetTitle(const char* utf8);
   // The window's top-left corner in root coordinates (its stored position when the server is gone).
-  Core::C2DPoint GetScreenPosition() const;
+  Core::C2DPoint GetScreenPosition() const override;
 
-  std::uint8_t* GetPixels() const { return mBuffer.GetPixels(); }
+  std::uint8_t* GetPixels() const override { return mBuffer.GetPixels(); }
   int GetStride() const { return mBuffer.GetStride(); }
   bool UsesSharedMemory() const { return mBuffer.UsesSharedMemory(); }
   // The window's visual and depth, which pushes convert the ARGB32 pixels to.
@@ -77,7 +78,7 @@ class CXWindow final : public IXWindowClient, public IViewHost {
   // Pushes these rectangles of the back buffer now.
   bool Push(const Core::C2DRectangle* rects, int count);
 
-  void Invalidate(const Core::C2DRectangle& area);
+  void Invalidate(const Core::C2DRectangle& area) override;
   bool HasDamage() const { return !mDamage.empty(); }
 
   // A window of this library still alive, or null (null, foreign and freed handles alike).
@@ -97,6 +98,10 @@ class CXWindow final : public IXWindowClient, public IViewHost {
   // The cursor shown over the window (an X cursor id; 0: the parent's).
   void DefineCursor(unsigned long cursor);
 
+  // INativeWindow
+  void* GetHandle() override { return this; }
+  IViewHost* GetViewHost() override { return this; }
+
   // IViewHost: a tree of view nodes drawn into this window.
   void* GetHostHandle() override { return this; }
   void InvalidateHostRect(const Core::C2DRectangle& rect) override { Invalidate(rect); }
@@ -111,6 +116,10 @@ class CXWindow final : public IXWindowClient, public IViewHost {
   void Redraw() override;
 
  private:
+  // Makes windows for portable painters, which get the events through an adapter the window owns.
+  friend class WindowSystem::INativeWindow;
+  class CPortablePainter;
+
   CXWindow(std::shared_ptr<CXConnection> connection, Window window, const Core::C2DRectangle& rect,
            IXWindowPainter* painter);
 
@@ -118,6 +127,7 @@ class CXWindow final : public IXWindowClient, public IViewHost {
   Window mWindow;
   Core::C2DRectangle mRect;
   IXWindowPainter* mPainter;
+  std::unique_ptr<CPortablePainter> mPortablePainter;
   CXWindowVisual mVisual;
   CXBackBuffer mBuffer;
   std::vector<Core::C2DRectangle> mDamage;

@@ -4,6 +4,9 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <memory>
+#include <utility>
+
 #include "platform/x11/CXErrorTrap.h"
 #include "platform/x11/CXIOErrorScope.h"
 #include "platform/x11/CXLibraryConnection.h"
@@ -305,6 +308,67 @@ CMenuInput ReadMenuInput(const void* raw) {
       break;
   }
   return input;
+}
+
+bool IsInputAllowed(void* handle) {
+  return X11::IsInputAllowed(X11::CXWindow::FromHandle(handle));
+}
+
+// The relations compare windows by pointer alone: a window already gone is still found in (and taken out of) them.
+void AttachToOwner(void* owned, void* owner, IOwnerObserver* observer) {
+  X11::AttachToOwner(static_cast<X11::CXWindow*>(owned), static_cast<X11::CXWindow*>(owner), observer);
+}
+
+void DetachFromOwner(void* owned) {
+  X11::DetachFromOwner(static_cast<X11::CXWindow*>(owned));
+}
+
+void* GetOwner(void* owned) {
+  return X11::GetOwner(static_cast<const X11::CXWindow*>(owned));
+}
+
+void NotifyWindowClosing(void* handle) {
+  X11::NotifyWindowClosing(static_cast<X11::CXWindow*>(handle));
+}
+
+void SetWindowKind(void* handle, EWindowKind kind) {
+  X11::CXWindow* window = X11::CXWindow::FromHandle(handle);
+  if (!window) return;
+  constexpr X11::EWindowKind kKinds[] = {X11::EWindowKind::kPanel, X11::EWindowKind::kClosablePanel,
+                                         X11::EWindowKind::kWindow};
+  X11::SetWindowKind(*window, kKinds[static_cast<int>(kind)]);
+}
+
+void KeepAbove(void* handle) {
+  if (X11::CXWindow* window = X11::CXWindow::FromHandle(handle)) X11::KeepAbove(*window);
+}
+
+bool IsKeptAbove(void* handle) {
+  const X11::CXWindow* window = X11::CXWindow::FromHandle(handle);
+  return window != nullptr && X11::IsKeptAbove(*window);
+}
+
+namespace {
+
+class CConnectionHold final : public IConnectionHold {
+ public:
+  explicit CConnectionHold(std::shared_ptr<X11::CXConnection> connection) : mConnection(std::move(connection)) {}
+  ~CConnectionHold() override {
+    X11::CXLibraryConnection& library = X11::CXLibraryConnection::Get();
+    if (library.GetConnection() == mConnection) library.Release();
+  }
+  bool IsAlive() const override { return mConnection->IsAlive(); }
+
+ private:
+  std::shared_ptr<X11::CXConnection> mConnection;
+};
+
+}  // namespace
+
+std::unique_ptr<IConnectionHold> HoldConnection() {
+  std::shared_ptr<X11::CXConnection> connection = X11::CXLibraryConnection::Get().Acquire();
+  if (!connection) return nullptr;
+  return std::make_unique<CConnectionHold>(std::move(connection));
 }
 
 namespace {

@@ -5,19 +5,14 @@
 #include <X11/Xlib.h>
 
 #include "core/geometry/C2DRectangle.h"
+#include "platform/windowing/WindowSystem.h"
 
 namespace Orvel::GUI::X11 {
 
 class CXWindow;
 
 // Hears that the window it was attached to is closing.
-class IOwnerObserver {
- public:
-  virtual void OnOwnerClosing() = 0;
-
- protected:
-  virtual ~IOwnerObserver() = default;
-};
+using IOwnerObserver = WindowSystem::IOwnerObserver;
 
 // owned follows owner from now on (an earlier owner is forgotten): transient for owner's top-level
 // window, and observer is told when owner closes. Null or closed windows attach nothing.
