@@ -4,9 +4,9 @@
 // drawers and 3D objects implement them (directly or through an adapter); the publisher knows nothing else of
 // them. Event getters answer providers that live as long as the owner.
 #include "core/events/IEventProvider.h"
+#include "core/geometry/Align.h"
 #include "core/geometry/C2DPoint.h"
 #include "core/geometry/C2DSize.h"
-#include "gui/layout/Align.h"
 
 namespace Orvel::AppEngine::Properties {
 

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "SkinEngine/model/ISkinModel.h"
-#include "SkinEngine/properties/ThreeDOwnerAdapters.h"
 #include "SkinEngine/properties/ThreeDProperties.h"
 #include "SkinEngine/ui/CSkin3DBuilder.h"
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
 #include "SkinEngine/ui/SkinElementSupport.h"
+#include "SkinEngine/ui/properties/ThreeDOwnerAdapters.h"
 #include "gui/layout/CWidgetLayoutCell.h"
 #include "gui/light/ILightWidget.h"
 #include "gui/opengl/C3DColorSurface.h"

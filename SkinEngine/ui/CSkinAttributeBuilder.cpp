@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "SkinEngine/model/ISkinModel.h"
-#include "SkinEngine/properties/WidgetOwnerAdapter.h"
 #include "SkinEngine/properties/WindowWidgetProperties.h"
 #include "SkinEngine/ui/CSkinAttributeBuilder.h"
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
 #include "SkinEngine/ui/ISkinUI.h"
+#include "SkinEngine/ui/properties/WidgetOwnerAdapter.h"
 #include "core/attributes/NamedAttributesUtils.h"
 #include "gui/cursors/CCursor.h"
 #include "gui/layout/CLightWidgetLayoutCell.h"

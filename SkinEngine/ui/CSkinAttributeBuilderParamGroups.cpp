@@ -4,10 +4,10 @@
 
 #include "SkinEngine/properties/ControlOwnerAdapters.h"
 #include "SkinEngine/properties/ControlProperties.h"
-#include "SkinEngine/properties/PushableOwnerAdapter.h"
 #include "SkinEngine/ui/CSkinAttributeBuilder.h"
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
 #include "SkinEngine/ui/ISkinUI.h"
+#include "SkinEngine/ui/properties/PushableOwnerAdapter.h"
 #include "core/attributes/NamedAttributesUtils.h"
 #include "datamodel/controls/CParamControl.h"
 #include "datamodel/controls/ICurveViewer.h"

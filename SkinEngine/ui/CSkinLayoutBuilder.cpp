@@ -7,10 +7,10 @@
 
 #include "SkinEngine/model/ISkinModel.h"
 #include "SkinEngine/parser/CSkinParser.h"
-#include "SkinEngine/properties/LayoutOwnerAdapters.h"
 #include "SkinEngine/ui/CSkinLayoutBuilder.h"
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
 #include "SkinEngine/ui/ISkinUI.h"
+#include "SkinEngine/ui/properties/LayoutOwnerAdapters.h"
 #include "core/attributes/NamedAttributesUtils.h"
 #include "core/ownership/TOwnership.h"
 #include "gui/layout/CGroupLayoutCell.h"

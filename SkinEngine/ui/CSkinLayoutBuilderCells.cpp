@@ -1,7 +1,7 @@
 // The layout cell every widget element sits in, which is also the group of the elements nested in the widget.
 #include "SkinEngine/model/ISkinModel.h"
-#include "SkinEngine/properties/LayoutOwnerAdapters.h"
 #include "SkinEngine/ui/CSkinLayoutBuilder.h"
+#include "SkinEngine/ui/properties/LayoutOwnerAdapters.h"
 #include "core/attributes/NamedAttributesUtils.h"
 #include "core/ownership/TOwnership.h"
 #include "gui/layout/CLightWidgetLayoutCell.h"

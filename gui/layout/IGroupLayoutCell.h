@@ -2,7 +2,7 @@
 // A cell that holds child cells and arranges them.
 #include <utility>
 
-#include "gui/layout/Align.h"
+#include "core/geometry/Align.h"
 #include "gui/layout/ILayoutCell.h"
 
 namespace Orvel::Layout {

@@ -1,7 +1,7 @@
 #pragma once
 // How one child sits in its parent: alignment, a fixed position, ratios of the parent's room, flex.
 #include "core/events/IEventProvider.h"
-#include "gui/layout/Align.h"
+#include "core/geometry/Align.h"
 
 namespace Orvel::Layout {
 

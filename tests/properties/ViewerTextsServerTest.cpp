@@ -8,8 +8,8 @@
 #include <string>
 
 #include "OwnersSupport.h"
-#include "SkinEngine/properties/ThreeDOwnerAdapters.h"
 #include "SkinEngine/properties/ThreeDProperties.h"
+#include "SkinEngine/ui/properties/ThreeDOwnerAdapters.h"
 #include "gui/opengl/CGUI3DObjectViewer.h"
 #include "platform/runloop/CRunLoop.h"
 #include "tests/views/ViewsSupport.h"
