@@ -7,13 +7,13 @@
 
 #include <memory>
 
-#include "gui/events/IEvent.h"
-#include "gui/events/InputMessage.h"
 #include "gui/views/CViewNode.h"
 #include "platform/runloop/CRunLoop.h"
 #include "platform/windowing/InputReader.h"
 #include "platform/windowing/NativeWindow.h"
 #include "platform/windowing/WindowSystem.h"
+#include "platform/windowing/events/IEvent.h"
+#include "platform/windowing/events/InputMessage.h"
 #include "platform/x11/CXLibraryConnection.h"
 #include "platform/x11/CXWindow.h"
 #include "platform/x11/WindowUtils.h"
