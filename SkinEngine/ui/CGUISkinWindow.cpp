@@ -7,7 +7,7 @@
 #include "SkinEngine/parser/SkinParsingReport.h"
 #include "core/undo/IHistoryManager.h"
 #include "datamodel/actions/IAction.h"
-#include "graphics/drawers/I2DGraphics.h"
+#include "datamodel/drawers/I2DGraphics.h"
 #include "graphics/resources/CResourcesManager.h"
 #include "gui/dialogs/CMessageBox.h"
 #include "gui/native/CWidgetBase.h"

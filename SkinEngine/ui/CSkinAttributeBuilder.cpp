@@ -13,8 +13,8 @@
 #include "SkinEngine/ui/properties/WidgetOwnerAdapter.h"
 #include "core/attributes/NamedAttributesUtils.h"
 #include "gui/cursors/CCursor.h"
-#include "gui/layout/CLightWidgetLayoutCell.h"
 #include "gui/layout/CWidgetLayoutCell.h"
+#include "gui/light/CLightWidgetLayoutCell.h"
 #include "gui/light/ILightWidget.h"
 #include "gui/native/CLightWidgetAdapter.h"
 

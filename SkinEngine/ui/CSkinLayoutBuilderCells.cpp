@@ -4,8 +4,8 @@
 #include "SkinEngine/ui/properties/LayoutOwnerAdapters.h"
 #include "core/attributes/NamedAttributesUtils.h"
 #include "core/ownership/TOwnership.h"
-#include "gui/layout/CLightWidgetLayoutCell.h"
 #include "gui/layout/CWidgetLayoutCell.h"
+#include "gui/light/CLightWidgetLayoutCell.h"
 
 namespace Orvel::AppEngine {
 

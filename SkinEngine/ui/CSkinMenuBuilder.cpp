@@ -8,8 +8,8 @@
 #include "SkinEngine/ui/SkinMenus.h"
 #include "datamodel/actions/CAction.h"
 #include "gui/light/ILightWidget.h"
+#include "gui/native/IWindow.h"
 #include "gui/widgets/IWidget.h"
-#include "gui/window/IWindow.h"
 #include "platform/windowing/WindowUtils.h"
 
 namespace Orvel::AppEngine {

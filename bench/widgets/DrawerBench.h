@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <memory>
 
+#include "datamodel/drawers/I2DGraphics.h"
 #include "graphics/bitmaps/CDIBBitmap.h"
-#include "graphics/drawers/I2DGraphics.h"
 #include "graphics/surface/IDrawSurface.h"
 #include "tests/support/AllocCounter.h"
 

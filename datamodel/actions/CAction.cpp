@@ -1,6 +1,6 @@
 #include "datamodel/actions/CAction.h"
 
-#include "graphics/drawers/I2DGraphics.h"
+#include "datamodel/drawers/I2DGraphics.h"
 
 namespace Orvel::DataModel::Objects {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The common part of every drawer: its size (never negative) with the size-changed event, and the
 // area-changed event that setters fire only on a real change.
-#include "graphics/drawers/I2DGraphics.h"
+#include "datamodel/drawers/I2DGraphics.h"
 
 namespace Orvel::Graphics {
 

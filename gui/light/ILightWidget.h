@@ -4,7 +4,7 @@
 // holding the focus.
 #include "core/attributes/IConstValueIterator.h"
 #include "core/events/CEventProvider.h"
-#include "graphics/drawers/I2DGraphics.h"
+#include "datamodel/drawers/I2DGraphics.h"
 #include "gui/targets/IInputTargets.h"
 #include "gui/widgets/IWidget.h"
 

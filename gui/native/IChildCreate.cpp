@@ -1,8 +1,8 @@
 #include "gui/native/IChildCreate.h"
 
 #include "gui/light/ILightWidget.h"
+#include "gui/native/IWindow.h"
 #include "gui/widgets/IWidget.h"
-#include "gui/window/IWindow.h"
 
 namespace Orvel::GUI {
 

@@ -2,9 +2,9 @@
 
 #include "gui/controls/ControlLook.h"
 #include "gui/light/ILightWidget.h"
+#include "gui/native/IWindow.h"
 #include "gui/views/CViewNode.h"
 #include "gui/widgets/CWidgetRoot.h"
-#include "gui/window/IWindow.h"
 
 namespace Orvel::GUI::Widgets {
 

@@ -9,7 +9,7 @@
 #include "core/events/TArgEventProvider.h"
 #include "core/ownership/TOwnership.h"
 #include "gui/controls/CDefaultButtonManager.h"
-#include "gui/window/IWindow.h"
+#include "gui/native/IWindow.h"
 
 namespace Orvel::GUI {
 

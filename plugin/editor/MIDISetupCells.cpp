@@ -2,8 +2,8 @@
 
 #include "graphics/drawers/SimpleDrawers.h"
 #include "graphics/fonts/DefaultFonts.h"
-#include "gui/layout/CLightWidgetLayoutCell.h"
 #include "gui/layout/CWidgetLayoutCell.h"
+#include "gui/light/CLightWidgetLayoutCell.h"
 #include "gui/light/CLightWidgets.h"
 #include "gui/light/ILightWidget.h"
 #include "gui/widgets/IWidget.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "graphics/drawers/SimpleDrawers.h"
-#include "gui/layout/CLightWidgetLayoutCell.h"
+#include "gui/light/CLightWidgetLayoutCell.h"
 #include "gui/light/CLightWidgets.h"
 
 using namespace Orvel;

@@ -20,7 +20,7 @@
 #include "datamodel/controls/CParamViewer.h"
 #include "datamodel/objects/CCaptureCurve.h"
 #include "datamodel/objects/CCaptureParam.h"
-#include "gui/layout/CLightWidgetLayoutCell.h"
+#include "gui/light/CLightWidgetLayoutCell.h"
 #include "gui/opengl/CGUI3DObjectViewer.h"
 #include "tests/datamodel/EventCounter.h"
 #include "tests/lightwidgets/LightFixtures.h"

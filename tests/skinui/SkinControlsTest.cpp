@@ -10,7 +10,7 @@
 #include "SkinEngine/ui/CSkinUIElementsHandlerControlSupport.h"
 #include "graphics/catalogs/CImageCatalog.h"
 #include "graphics/resources/CResourcesManager.h"
-#include "gui/layout/CLightWidgetLayoutCell.h"
+#include "gui/light/CLightWidgetLayoutCell.h"
 #include "tests/images/PngFixtures.h"  // NOLINT(misc-include-cleaner)
 #include "tests/raster/RecordingSurface.h"
 #include "tests/skinui/SkinAttrFixture.h"

@@ -10,7 +10,7 @@
 #include "SkinEngine/model/factory/CSkinModelFactory.h"
 #include "SkinEngine/ui/CCustomWidgetWrapper.h"
 #include "gui/events/CInputEvents.h"
-#include "gui/layout/CLightWidgetLayoutCell.h"
+#include "gui/light/CLightWidgetLayoutCell.h"
 #include "tests/skinui/SkinUIFixture.h"
 #include "tests/support/AllocCounter.h"
 #include "tests/support/CallCommand.h"

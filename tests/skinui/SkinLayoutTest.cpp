@@ -11,8 +11,8 @@
 #include "graphics/drawers/SimpleDrawers.h"
 #include "gui/layout/CGroupLayoutCell.h"
 #include "gui/layout/CLayoutOptions.h"
-#include "gui/layout/CLightWidgetLayoutCell.h"
 #include "gui/layout/CTableLayoutCell.h"
+#include "gui/light/CLightWidgetLayoutCell.h"
 #include "gui/light/CLightWidgets.h"
 #include "tests/skinui/SkinUIFixture.h"
 

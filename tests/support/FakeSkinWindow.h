@@ -12,7 +12,7 @@
 #include "SkinEngine/ui/ISkinWindow.h"
 #include "core/commands/ICommand.h"
 #include "core/events/CEventProvider.h"
-#include "graphics/drawers/I2DGraphics.h"
+#include "datamodel/drawers/I2DGraphics.h"
 #include "gui/layout/ILayoutCell.h"
 #include "gui/light/ILightWidget.h"
 #include "gui/native/CIsolationWidget.h"

@@ -1,7 +1,8 @@
 #pragma once
 // A top-level window: dialogs, setup and settings windows, the about box, hosted editors' windows.
 // Positions are global top-left screen coordinates. The native handle is a window of the platform
-// layer (null before the window exists and after it closed).
+// layer (null before the window exists and after it closed). Declared beside the native widgets,
+// which are made in a window's content.
 #include "gui/widgets/IWidget.h"
 
 namespace Orvel::GUI {

@@ -1,7 +1,8 @@
 #pragma once
 // Drawers: objects with a size that paint themselves onto a surface through a clip region, answer
 // hit tests, say whether they leave parts of their area see-through, and announce the rectangles
-// to paint again. Coordinates are the drawer's own: (0, 0) is its top-left corner.
+// to paint again. Coordinates are the drawer's own: (0, 0) is its top-left corner. They sit below the
+// graphics library because actions carry, and may own, the drawing that shows them.
 #include "core/events/CEventProvider.h"
 #include "core/events/TArgEventProvider.h"
 #include "core/geometry/C2DPoint.h"

@@ -1,4 +1,4 @@
-#include "gui/layout/CLightWidgetLayoutCell.h"
+#include "gui/light/CLightWidgetLayoutCell.h"
 
 #include <algorithm>
 
