@@ -10,7 +10,7 @@
 #include "graphics/bitmaps/CDIBBitmap.h"
 #include "graphics/surface/IDrawSurface.h"
 #include "gui/views/CViewNode.h"
-#include "platform/x11/gl/CXGLContext.h"
+#include "platform/windowing/GLContext.h"
 
 namespace Orvel::GUI::OpenGL {
 
@@ -34,13 +34,13 @@ bool HasFramebufferObjects() {
 
 template <class F>
 F Proc(const char* name) {
-  return reinterpret_cast<F>(X11::CXGLContext::GetProcAddress(name));
+  return reinterpret_cast<F>(WindowSystem::IGLContext::GetProcAddress(name));
 }
 
 }  // namespace
 
 struct COpenGLWidgetBase::Impl {
-  X11::CXGLContext gl;
+  std::unique_ptr<WindowSystem::IGLContext> gl = WindowSystem::IGLContext::Make();
 
   PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
   PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
@@ -88,7 +88,7 @@ bool COpenGLWidgetBase::Impl::LoadFramebufferFunctions() {
 }
 
 bool COpenGLWidgetBase::Impl::EnsureTarget(const C2DSize& size) {
-  if (gl.UsesPbuffer()) return gl.EnsurePbuffer(size);
+  if (gl->UsesPbuffer()) return gl->EnsurePbuffer(size);
   if (!framebuffer) {
     genFramebuffers(1, &framebuffer);
     genRenderbuffers(1, &colorBuffer);
@@ -125,7 +125,7 @@ void COpenGLWidgetBase::Impl::ReadFrame(const C2DSize& size) {
   }
   const std::size_t stride = static_cast<std::size_t>(size.width) * 4;
   rows.resize(stride * static_cast<std::size_t>(size.height));
-  glReadBuffer(gl.UsesPbuffer() ? GL_BACK : GL_COLOR_ATTACHMENT0);
+  glReadBuffer(gl->UsesPbuffer() ? GL_BACK : GL_COLOR_ATTACHMENT0);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
   glReadPixels(0, 0, size.width, size.height, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
@@ -159,7 +159,7 @@ bool COpenGLWidgetBase::OnCreate(const IWindowCreateEvent& event) {
 
 void COpenGLWidgetBase::CreateContext() {
   Impl& d = *mImpl;
-  d.gl.Create(AllowPbuffer(), GetDepthSizes(), [this, &d](bool forPbuffer) {
+  d.gl->Create(AllowPbuffer(), GetDepthSizes(), [this, &d](bool forPbuffer) {
     bool usable = MakeCurrent();
     if (usable) {
       if (!forPbuffer) usable = d.LoadFramebufferFunctions();
@@ -176,7 +176,7 @@ void COpenGLWidgetBase::CreateContext() {
 
 void COpenGLWidgetBase::DestroyContext() {
   Impl& d = *mImpl;
-  d.gl.Destroy([this, &d] {
+  d.gl->Destroy([this, &d] {
     if (d.framebuffer && MakeCurrent()) {
       d.deleteRenderbuffers(1, &d.colorBuffer);
       d.deleteRenderbuffers(1, &d.depthBuffer);
@@ -191,19 +191,19 @@ void COpenGLWidgetBase::DestroyContext() {
 }
 
 bool COpenGLWidgetBase::HasContext() const {
-  return mImpl->gl.HasContext();
+  return mImpl->gl->HasContext();
 }
 
 bool COpenGLWidgetBase::UsesFramebufferObject() const {
-  return mImpl->gl.HasContext() && !mImpl->gl.UsesPbuffer();
+  return mImpl->gl->HasContext() && !mImpl->gl->UsesPbuffer();
 }
 
 bool COpenGLWidgetBase::MakeCurrent() {
-  return mImpl->gl.MakeCurrent();
+  return mImpl->gl->MakeCurrent();
 }
 
 void COpenGLWidgetBase::ClearCurrent() {
-  mImpl->gl.ClearCurrent();
+  mImpl->gl->ClearCurrent();
 }
 
 const char* COpenGLWidgetBase::GetGLVendor() const {
@@ -231,7 +231,7 @@ const Graphics::IBitmap* COpenGLWidgetBase::RenderFrame() {
   // Making current and reading back wait for the server: errors of earlier requests read then are ours, and no
   // wait is added to the frame.
   const Graphics::IBitmap* result = nullptr;
-  d.gl.RunTrapped([this, &d, &size, &result] {
+  d.gl->RunTrapped([this, &d, &size, &result] {
     if (!MakeCurrent()) return;
     if (d.EnsureTarget(size)) {
       if (d.needsInit || !(d.initSize == size)) {

@@ -9,11 +9,7 @@
 
 namespace Orvel::GUI::X11 {
 
-Core::C2DSize CXForeignChildWindow::Limit(const Core::C2DSize& size) {
-  return {std::clamp(size.width, 1, 32767), std::clamp(size.height, 1, 32767)};
-}
-
-std::unique_ptr<CXForeignChildWindow> CXForeignChildWindow::Create(unsigned long parent,
+std::unique_ptr<CXForeignChildWindow> CXForeignChildWindow::Create(std::uintptr_t parent,
                                                                    const Core::C2DRectangle& rect) {
   if (!parent) return nullptr;
   CXLibraryConnection& library = CXLibraryConnection::Get();
@@ -65,3 +61,16 @@ void CXForeignChildWindow::SetSize(const Core::C2DSize& size) {
 }
 
 }  // namespace Orvel::GUI::X11
+
+namespace Orvel::GUI::WindowSystem {
+
+Core::C2DSize IForeignChildWindow::Limit(const Core::C2DSize& size) {
+  return {std::clamp(size.width, 1, 32767), std::clamp(size.height, 1, 32767)};
+}
+
+std::unique_ptr<IForeignChildWindow> IForeignChildWindow::Create(std::uintptr_t parent,
+                                                                 const Core::C2DRectangle& rect) {
+  return X11::CXForeignChildWindow::Create(parent, rect);
+}
+
+}  // namespace Orvel::GUI::WindowSystem

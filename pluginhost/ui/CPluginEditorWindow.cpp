@@ -84,7 +84,7 @@ void CPluginEditorWindow::Close() {
 }
 
 Core::C2DSize CPluginEditorWindow::LimitEditorSize(const Core::C2DSize& size) {
-  const Core::C2DSize limited = GUI::X11::CXForeignChildWindow::Limit(size);
+  const Core::C2DSize limited = GUI::WindowSystem::IForeignChildWindow::Limit(size);
   return {std::min(limited.width, kMaxEditorSide), std::min(limited.height, kMaxEditorSide)};
 }
 
@@ -93,8 +93,8 @@ bool CPluginEditorWindow::OpenEditor() {
   // The content view is ours, drawn into the X window; the editor gets an X window of its own over it.
   const std::uintptr_t content = GUI::WindowSystem::GetWindowId(GetNativeHandle());
   if (content == 0) return false;
-  mView =
-      GUI::X11::CXForeignChildWindow::Create(content, Core::C2DRectangle({0, 0}, LimitEditorSize(mEditor->GetSize())));
+  mView = GUI::WindowSystem::IForeignChildWindow::Create(
+      content, Core::C2DRectangle({0, 0}, LimitEditorSize(mEditor->GetSize())));
   if (mView == nullptr) return false;
   const bool opened = mEditor->Open(reinterpret_cast<void*>(static_cast<std::uintptr_t>(mView->GetId())));
   OnEditorSizeChanged();

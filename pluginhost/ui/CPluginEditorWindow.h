@@ -8,7 +8,7 @@
 #include "core/string/CCharString.h"
 #include "dsp/info/CFilterProductInfo.h"
 #include "gui/window/CFrameWindow.h"
-#include "platform/x11/CXForeignChildWindow.h"
+#include "platform/windowing/ForeignChildWindow.h"
 #include "plugin/hosting/IPluginEditor.h"
 
 namespace Orvel::Audio::PluginHost {
@@ -48,7 +48,7 @@ class CPluginEditorWindow : public GUI::CFrameWindow {
   bool SetEditor(Plugin::IPluginEditor* editor, const DSP::IConstFilterProductInfo* info, GUI::NativeHandle parent);
   Plugin::IPluginEditor* GetEditor() const { return mEditor; }
   // The window the editor draws into; null while closed.
-  const GUI::X11::CXForeignChildWindow* GetEditorView() const { return mView.get(); }
+  const GUI::WindowSystem::IForeignChildWindow* GetEditorView() const { return mView.get(); }
 
   // Closes the editor first.
   void Close() override;
@@ -68,7 +68,7 @@ class CPluginEditorWindow : public GUI::CFrameWindow {
   CWindowEvents mEvents;
   Core::CCharString mTitlePrefix;
   Core::CCharString mPluginName;
-  std::unique_ptr<GUI::X11::CXForeignChildWindow> mView;
+  std::unique_ptr<GUI::WindowSystem::IForeignChildWindow> mView;
 };
 
 }  // namespace Orvel::Audio::PluginHost

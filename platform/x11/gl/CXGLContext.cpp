@@ -231,3 +231,15 @@ void CXGLContext::RunTrapped(const std::function<void()>& body) {
 }
 
 }  // namespace Orvel::GUI::X11
+
+namespace Orvel::GUI::WindowSystem {
+
+std::unique_ptr<IGLContext> IGLContext::Make() {
+  return std::make_unique<X11::CXGLContext>();
+}
+
+IGLContext::Proc IGLContext::GetProcAddress(const char* name) {
+  return X11::CXGLContext::GetProcAddress(name);
+}
+
+}  // namespace Orvel::GUI::WindowSystem
