@@ -49,8 +49,8 @@ if(ORVEL_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
 endif()
 
-# orvel_use_unity(TARGET): the library's sources compile in batches when ORVEL_UNITY_BUILD is on. Only the
-# libraries: the test programs keep one translation unit per file, where file-local helpers often share names.
+# orvel_use_unity(TARGET): the target's sources (a library's or a test program's) compile in batches when
+# ORVEL_UNITY_BUILD is on; tools and benchmarks keep one translation unit per file.
 function(orvel_use_unity target)
   if(ORVEL_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVEL_UNITY_BATCH_SIZE})
