@@ -235,8 +235,8 @@ struct CNativeHost::Impl final : public WindowSystem::INativeWindowPainter {
   }
 
   void OnKey(const void* event) {
-    const WindowSystem::NativeEventPtr native = WindowSystem::MakeNativeEvent(event);
-    const CInputMessage message = reader->Read(event, native.get());
+    WindowSystem::CNativeEvent native(event);
+    const CInputMessage message = reader->Read(event, &native);
     if (message.kind == EInputKind::kNone) return;
     bool gone = false;
     // The listener may close the window: nothing of ours is touched afterwards.
@@ -259,8 +259,8 @@ struct CNativeHost::Impl final : public WindowSystem::INativeWindowPainter {
   // Button presses, releases and drags go through the native dispatcher to the pressed widget, or to
   // the one under the pointer when none is pressed.
   void DispatchPointer(const void* event, const C2DPoint& point) {
-    const WindowSystem::NativeEventPtr native = WindowSystem::MakeNativeEvent(event);
-    CInputMessage message = reader->Read(event, native.get());
+    WindowSystem::CNativeEvent native(event);
+    CInputMessage message = reader->Read(event, &native);
     if (message.kind == EInputKind::kNone || message.kind == EInputKind::kMove) return;
     CWidgetBase* target = Alive(pressed, pressedHandle);
     C2DPoint local = point;
@@ -283,7 +283,7 @@ struct CNativeHost::Impl final : public WindowSystem::INativeWindowPainter {
       // The dispatch writes the state before it calls a handler, never after.
       DispatchInput(message, inputState, *widget->GetMouseTarget(), *widget->GetKeyboardTarget(), &guard);
       if (!*watch) return;
-      if (guard.TargetsAlive()) NotifyInput(widget, CEvent(native.get()));
+      if (guard.TargetsAlive()) NotifyInput(widget, CEvent(&native));
     }
     if (!inputState.left && !inputState.right) {
       pressed = nullptr;

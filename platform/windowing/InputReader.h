@@ -1,11 +1,13 @@
 #pragma once
 // The window system's input events of one window read as the toolkit's input messages, and the native event
 // a message carries. Events are the window system's own, passed through untouched (const void*).
+#include <cstdint>
 #include <memory>
+
+#include "platform/windowing/events/IEvent.h"
 
 namespace Orvel::GUI {
 struct CInputMessage;
-class INativeEvent;
 }  // namespace Orvel::GUI
 
 namespace Orvel::GUI::WindowSystem {
@@ -22,8 +24,23 @@ class IInputReader {
 // without one through the plain lookup.
 std::unique_ptr<IInputReader> CreateInputReader(void* window);
 
-// The native event over one event, which must outlive it.
-using NativeEventPtr = std::unique_ptr<INativeEvent, void (*)(INativeEvent*)>;
-NativeEventPtr MakeNativeEvent(const void* event);
+// The native event over one event, which stays the caller's and must outlive it: a value made where the event is
+// read, one for each pointer motion too, so nothing is allocated.
+class CNativeEvent : public virtual IEvent, public virtual INativeEvent {
+ public:
+  explicit CNativeEvent(const void* event) : mEvent(event) {}
+
+  INativeEvent* GetNativeEvent() const override { return const_cast<CNativeEvent*>(this); }
+  // Nothing: the window system has no default handling to hand a message to, and nothing is ever sent on to
+  // another client's window.
+  void CallSuperclass() override {}
+  std::uintptr_t GetReceiver() const override;
+  int GetSelector() const override;
+  const PlatformEvent* GetPlatformEvent() const override { return static_cast<const PlatformEvent*>(mEvent); }
+  const void* GetArguments() const override { return nullptr; }
+
+ private:
+  const void* mEvent;
+};
 
 }  // namespace Orvel::GUI::WindowSystem

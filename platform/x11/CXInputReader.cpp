@@ -6,7 +6,6 @@
 
 #include "platform/windowing/InputReader.h"
 #include "platform/x11/CXConnection.h"
-#include "platform/x11/CXNativeEvent.h"
 #include "platform/x11/CXWindow.h"
 #include "platform/x11/XKeyTranslation.h"
 
@@ -162,9 +161,12 @@ std::unique_ptr<IInputReader> CreateInputReader(void* window) {
   return std::make_unique<CReader>(own ? own->GetConnection().get() : nullptr);
 }
 
-NativeEventPtr MakeNativeEvent(const void* event) {
-  return NativeEventPtr(new X11::CXNativeEvent(*static_cast<const XEvent*>(event)),
-                        [](INativeEvent* native) { delete dynamic_cast<X11::CXNativeEvent*>(native); });
+std::uintptr_t CNativeEvent::GetReceiver() const {
+  return static_cast<const XEvent*>(mEvent)->xany.window;
+}
+
+int CNativeEvent::GetSelector() const {
+  return static_cast<const XEvent*>(mEvent)->type;
 }
 
 }  // namespace Orvel::GUI::WindowSystem

@@ -110,11 +110,12 @@ TEST(NativeWindow, TheInputReaderCountsClicksAcrossEventsAndTheNativeEventCarrie
   press.xbutton.y = 6;
   for (int count = 1; count <= 2; ++count) {
     press.xbutton.time = 1000 + static_cast<Time>(count) * 50;
-    const WindowSystem::NativeEventPtr native = WindowSystem::MakeNativeEvent(&press);
-    const CInputMessage message = reader->Read(&press, native.get());
+    WindowSystem::CNativeEvent event(&press);
+    const INativeEvent* native = &event;
+    const CInputMessage message = reader->Read(&press, &event);
     EXPECT_EQ(message.kind, EInputKind::kLeftDown);
     EXPECT_EQ(message.clickCount, count);
-    EXPECT_EQ(message.native, native.get());
+    EXPECT_EQ(message.native, native);
     EXPECT_EQ(native->GetReceiver(), window->GetId());
     EXPECT_EQ(native->GetSelector(), ButtonPress);
     EXPECT_EQ(native->GetPlatformEvent(), reinterpret_cast<const PlatformEvent*>(&press));
