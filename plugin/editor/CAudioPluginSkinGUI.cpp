@@ -167,8 +167,8 @@ void CAudioPluginSkinGUI::DestroyViews() {
   if (mIsolation.IsCreated()) mIsolation.Destroy();
 }
 
-void CAudioPluginSkinGUI::Show(bool show) {
-  if (show != mIsolation.IsShown()) mIsolation.Show(show);
+void CAudioPluginSkinGUI::SetVisible(bool visible) {
+  if (visible != mIsolation.IsShown()) mIsolation.Show(visible);
 }
 
 void CAudioPluginSkinGUI::SetRect(int left, int top, int right, int bottom) {

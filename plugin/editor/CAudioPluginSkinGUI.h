@@ -87,11 +87,15 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI {
   bool Open(void* parent) override;
   bool OpenHidden() override;
   void Close() override;
-  void Show(bool show) override;
+  void SetVisible(bool visible) override;
+  // left, top, right, bottom: moves the isolating view to (left, top) and sizes it and the skin window.
+  void SetRect(int left, int top, int right, int bottom) override;
+  void Redraw() override;
   void GetSize(int& width, int& height) const override;
+  const char* GetText() const override { return ""; }
   void* GetNativeView() const override;
   Core::IEventProvider& GetSizeChangedEvent() override { return mSizeChangedEvent; }
-  void Redraw() override;
+  Core::IEventProvider& GetSettingsChangedEvent() override { return mState.GetSettingsChangedEvent(); }
   float GetOpacity() const override { return mSkinWindow.GetOpacity(); }
   Core::IEventProvider& GetOpacityChangedEvent() override { return *mSkinWindow.GetOpacityEvent(); }
   // From a host thread while open, the skin model's suspension and resumption run later on the GUI thread; its
@@ -100,9 +104,6 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI {
   void EndStateLoad() override;
   void Idle() override;
 
-  // left, top, right, bottom: moves the isolating view to (left, top) and sizes it and the skin window.
-  void SetRect(int left, int top, int right, int bottom);
-  const char* GetText() const { return ""; }
   // The skin file the next open loads: the global skin when one is set, else the data folder's default skin.
   const char* GetSkinPath() const { return mSkinLoader.GetSkinPath(); }
   const IPluginGUIConnections& GetConnections() const { return mConnections; }
@@ -121,7 +122,6 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI {
   void SetChangedSincePresetLoaded(bool changed) { mState.SetChangedSincePresetLoaded(changed); }
   Core::IEventProvider& GetPresetNameChangedEvent() { return mPresetNameChangedEvent; }
   Core::IEventProvider& GetModifiedChangedEvent() { return mState.GetModifiedChangedEvent(); }
-  Core::IEventProvider& GetSettingsChangedEvent() { return mState.GetSettingsChangedEvent(); }
   // The MIDI controller's last control change, refreshed on the skin window's timers; null without a controller.
   const IConstMIDICCMessage* GetLastMIDIMessage() const { return mLastMIDIMessage.get(); }
   // After a preset command changed the engine's state: an undo step is stored later on the GUI thread, and only

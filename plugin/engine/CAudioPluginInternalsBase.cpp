@@ -76,6 +76,11 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const PluginDefinition& def
   for (int i = 0; i < mGUIOutputParams.GetCount(); ++i) mGUIOutputParams.GetElement(i).SetEventsDeferred(true);
 
   SubscribeToDefaultSettings();
+  if (mEditor != nullptr) {
+    mEditorSettingsRelay =
+        new Core::TCommand<CAudioPluginInternalsBase>(this, &CAudioPluginInternalsBase::RelayEditorSettingsChanged);
+    mEditor->GetSettingsChangedEvent().AddListener(mEditorSettingsRelay);
+  }
   if (definition.productInfo != nullptr) {
     mProductInfo = std::make_unique<DSP::CFilterProductInfo>(*definition.productInfo);
   }
@@ -159,6 +164,9 @@ void CAudioPluginInternalsBase::WakeNotifyTimer() {
 
 CAudioPluginInternalsBase::~CAudioPluginInternalsBase() {
   Disconnect();
+  if (mEditor != nullptr && mEditorSettingsRelay != nullptr)
+    mEditor->GetSettingsChangedEvent().RemoveListener(mEditorSettingsRelay, true);
+  mEditorSettingsRelay = nullptr;
   // The editor goes before the filter and the model it may still point at.
   mEditor.reset();
   mFilter.reset();
@@ -350,6 +358,10 @@ void CAudioPluginInternalsBase::SubscribeToDefaultSettings() {
   settings->GetInputCCSettingsChangedEvent().AddListener(mInputCCSettingsCommand);
   settings->GetOutputCCSettingsChangedEvent().AddListener(mOutputCCSettingsCommand);
   settings->GetOutputRefreshRateChangedEvent().AddListener(mRefreshRateCommand);
+}
+
+void CAudioPluginInternalsBase::RelayEditorSettingsChanged() {
+  if (Core::ICommand* listener = mStateListener) listener->Execute();
 }
 
 void CAudioPluginInternalsBase::UnsubscribeFromDefaultSettings() {

@@ -278,6 +278,8 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   void OnDefaultInputCCSettingsChanged();
   void OnDefaultOutputCCSettingsChanged();
   void OnOutputRefreshRateChanged();
+  // The editor's settings changed: the host hears it as a change of the engine's state.
+  void RelayEditorSettingsChanged();
   void SubscribeToDefaultSettings();
   void UnsubscribeFromDefaultSettings();
 
@@ -324,6 +326,7 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   Core::ICommand* mOutputCCSettingsCommand = nullptr;
   Core::ICommand* mRefreshRateCommand = nullptr;
   Core::ICommand* mStateListener = nullptr;
+  Core::ICommand* mEditorSettingsRelay = nullptr;
   DSP::COutputDataSync mOutputDataSync;
   IPresetsManager* mPresetsManager = nullptr;
   bool mInputsApplied = false;

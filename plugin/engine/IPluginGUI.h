@@ -15,13 +15,18 @@ class IPluginGUI : public virtual Serialization::ISerializable {
   // Creates or re-parents the editor's views under the host's native view; false for a null parent.
   virtual bool Open(void* parent) = 0;
   virtual void Close() = 0;
-  virtual void Show(bool show) = 0;
+  virtual void SetVisible(bool visible) = 0;
+  // Moves the editor to (left, top) inside the host's view and sizes it to the rest.
+  virtual void SetRect(int left, int top, int right, int bottom) = 0;
+  // Repaints the editor's whole area.
+  virtual void Redraw() = 0;
   virtual void GetSize(int& width, int& height) const = 0;
+  virtual const char* GetText() const = 0;
   // Null before the first Open.
   virtual void* GetNativeView() const = 0;
   virtual Core::IEventProvider& GetSizeChangedEvent() = 0;
-  // Repaints the editor's whole area.
-  virtual void Redraw() = 0;
+  // Fired when the user changes something the host should save; the engine relays it as a state change.
+  virtual Core::IEventProvider& GetSettingsChangedEvent() = 0;
   // 0 to 1; kept even where the host's window cannot show it.
   virtual float GetOpacity() const = 0;
   virtual Core::IEventProvider& GetOpacityChangedEvent() = 0;

@@ -77,7 +77,7 @@ struct EditorEngine {
     engine->ConnectAdapters(params.get(), &outputs, nullptr, nullptr);
     host = MapOverrideHost(display, kLeft, kTop, 200, 100);
     EXPECT_TRUE(editor->Open(AsView(host)));
-    editor->Show(true);
+    editor->SetVisible(true);
     for (int i = 0; i < 200 && ServerPixel(display, host, 100, 90) != 0x3366CC; ++i) Idle(1);
     EXPECT_EQ(ServerPixel(display, host, 100, 90), 0x3366CCu) << "the skin is shown";
     for (const auto& box : dialogs.boxes) ADD_FAILURE() << box.first << ": " << box.second;

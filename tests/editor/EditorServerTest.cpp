@@ -113,7 +113,7 @@ TEST_F(EditorServer, HiddenOpenGivesTheSkinSizeAndTheHostsOpenReparentsWithoutAS
 
   const Window host = Host();
   ASSERT_TRUE(editor.Open(AsView(host)));
-  editor.Show(true);
+  editor.SetVisible(true);
   EXPECT_EQ(opened.Count(), 1);
   EXPECT_EQ(EditorWindowOf(editor), hidden);
   EXPECT_EQ(ParentOf(display, hidden), host);
@@ -265,7 +265,7 @@ TEST_F(EditorServer, TwentyCloseAndOpenCyclesLeaveNothingBehind) {
   for (int cycle = 1; cycle <= 20; ++cycle) {
     SCOPED_TRACE(cycle);
     ASSERT_TRUE(editor.Open(AsView(host)));
-    editor.Show(true);
+    editor.SetVisible(true);
     for (int i = 0; i < 3; ++i) editor.Idle();
     XSync(display, False);
     EXPECT_EQ(ChildrenOf(display, host).size(), 1u);
@@ -333,7 +333,7 @@ TEST_F(EditorServer, ARightClickOnTheSkinOpensTheMainMenuLater) {
   const Window host = MapOverrideHost(display, 100, 100, kEditorSkinWidth, kEditorSkinHeight);
   hosts.push_back(host);
   ASSERT_TRUE(editor.Open(AsView(host)));
-  editor.Show(true);
+  editor.SetVisible(true);
   ASSERT_TRUE(IdleUntil(editor, [&] { return ServerPixel(display, host, 10, 10) == kEditorSkinColour; }));
   ClickButtonAt(display, 100 + kEditorSkinWidth / 2, 100 + kEditorSkinHeight / 2, 3);
   EXPECT_TRUE(IdleUntil(editor, [&] { return editor.menus > 0; }));
@@ -359,7 +359,7 @@ TEST_F(EditorServer, ARightClickOnASkinThatDrawsNothingStillOpensTheMainMenu) {
     const Window host = MapOverrideHost(display, 100, 100, kEditorSkinWidth, kEditorSkinHeight);
     hosts.push_back(host);
     ASSERT_TRUE(editor.Open(AsView(host)));
-    editor.Show(true);
+    editor.SetVisible(true);
     for (int i = 0; i < 10; ++i) editor.Idle();
     ClickButtonAt(display, 100 + kEditorSkinWidth / 2, 100 + kEditorSkinHeight / 2, 3);
     EXPECT_TRUE(IdleUntil(editor, [&] { return editor.menus > 0; }));

@@ -248,10 +248,11 @@ class COutputChanges : public Plugin::IOutputChangesReceiver {
 
 // An engine over a fake filter, connected to raw parameters.
 struct Rig {
-  explicit Rig(FilterOptions options = {}, Core::ICommand* refresh = nullptr) {
+  explicit Rig(FilterOptions options = {}, Core::ICommand* refresh = nullptr, Plugin::IPluginGUI* editor = nullptr) {
     auto* f = new CFakeFilter(options, &deletions);
     Plugin::PluginDefinition definition;
     definition.filter = f;
+    definition.editor = editor;
     engine = std::make_unique<CTestEngine>(definition, &settings);
     engine->filter = f;
     params = std::make_unique<CRawParams>(engine->GetInputParamsInfos());

@@ -8,6 +8,7 @@
 
 #include "math/functions/CConstant.h"
 #include "tests/engine/EngineFixtures.h"
+#include "tests/vst/FakeGUI.h"
 
 using namespace EngineTest;
 
@@ -41,6 +42,24 @@ TEST(EngineObjects, OutputCurvesReachTheEditorOnlyWhenTheFilterMarksThem) {
   EXPECT_EQ(changed.runs.load(), before + 1);
   EXPECT_EQ(CurveLevel(rig.engine->GetOutputCurves()), 0.25);
   rig.engine->GetOutputCurves().Get(0).GetValueChangedEvent().RemoveAllListener(&changed);
+}
+
+TEST(EngineObjects, TheEditorsSettingsChangesReachTheHostAsStateChanges) {
+  auto* gui = new VstTest::CFakeGUI;  // owned by the engine
+  CCounter listener;
+  {
+    Rig rig({}, nullptr, gui);
+    rig.engine->ConnectAdapters(rig.params.get(), nullptr, &listener, nullptr);
+    Plugin::IPluginGUI& editor = *rig.engine->GetEditor();
+    gui->settingsChanged.Notify();
+    EXPECT_EQ(listener.runs.load(), 1);
+    editor.SetVisible(true);
+    editor.SetRect(10, 20, 310, 220);
+    EXPECT_EQ(gui->visibles, std::vector<bool>{true});
+    EXPECT_EQ(gui->rect, (std::vector<int>{10, 20, 310, 220}));
+    EXPECT_STREQ(editor.GetText(), "");
+  }
+  EXPECT_EQ(listener.runs.load(), 1);
 }
 
 TEST(EngineObjects, EditedInputObjectsTravelWithTheNextBlock) {

@@ -21,7 +21,10 @@ class CFakeGUI : public Orvel::Audio::Plugin::IPluginGUI {
   }
   void Idle() override { ++idles; }
   void Close() override { ++closes; }
-  void Show(bool) override {}
+  void SetVisible(bool visible) override { visibles.push_back(visible); }
+  void SetRect(int left, int top, int right, int bottom) override { rect = {left, top, right, bottom}; }
+  const char* GetText() const override { return ""; }
+  Orvel::Core::IEventProvider& GetSettingsChangedEvent() override { return settingsChanged; }
   void GetSize(int& w, int& h) const override {
     w = width;
     h = height;
@@ -42,6 +45,8 @@ class CFakeGUI : public Orvel::Audio::Plugin::IPluginGUI {
     sizeChanged.Notify();
   }
   std::vector<void*> parents;
+  std::vector<bool> visibles;
+  std::vector<int> rect;
   int closes = 0;
   int hiddenOpens = 0;
   int idles = 0;
@@ -49,6 +54,7 @@ class CFakeGUI : public Orvel::Audio::Plugin::IPluginGUI {
   int width = 400, height = 300;
   Orvel::Core::CEventProvider sizeChanged;
   Orvel::Core::CEventProvider opacityChanged;
+  Orvel::Core::CEventProvider settingsChanged;
   const Orvel::Audio::Plugin::IPluginGUIConnections* connections = nullptr;
 };
 

@@ -35,6 +35,7 @@ TEST_F(EditorTest, RectBeforeOpenUsesThePlaceholderThenTheHostWindow) {
   EXPECT_EQ(gui.parents, (std::vector<void*>{&placeholder}));
   EXPECT_EQ(effect.Dispatch(Vst::effEditOpen, 0, 0, &hostWindow, 0), 1);
   EXPECT_EQ(gui.parents.back(), &hostWindow);
+  EXPECT_EQ(gui.visibles, std::vector<bool>{true});
   gui.Resize(640, 480);
   ASSERT_EQ(Host().Count(Vst::audioMasterSizeWindow), 1);
   EXPECT_EQ(Host().calls.back().index, 640);

@@ -74,7 +74,7 @@ void VSTPlugEditor::OpenInHostWindow(void* parent) {
     mInHostWindow = false;
     return;
   }
-  mEditor->Show(true);
+  mEditor->SetVisible(true);
   mOpened = true;
 }
 
