@@ -10,6 +10,7 @@
 #include "SkinEngine/model/TConnectCommand.h"
 #include "SkinEngine/parser/CSkinParser.h"
 #include "SkinEngine/properties/WindowWidgetProperties.h"
+#include "SkinEngine/ui/CSkinAttributeBuilder.h"
 #include "SkinEngine/ui/CSkinUIFactory.h"
 #include "SkinEngine/ui/ISkinUI.h"
 #include "SkinEngine/ui/ISkinWindow.h"
@@ -56,18 +57,6 @@ Graphics::CRGBColor ReadRootColor(const char* text) {
   }
   return Graphics::CRGBColor{static_cast<std::uint8_t>(channels[0]), static_cast<std::uint8_t>(channels[1]),
                              static_cast<std::uint8_t>(channels[2])};
-}
-
-// "window.opacity": a number, divided by 100 when the text has a "%"; within 0..1; 1 when not a number.
-double ReadOpacity(const char* text) {
-  if (text == nullptr || *text == '\0') return 1.0;
-  const bool percent = std::strchr(text, '%') != nullptr;
-  char* end = nullptr;
-  double value = std::strtod(text, &end);
-  if (end == text) value = percent ? 100.0 : 1.0;
-  if (percent) value *= 0.01;
-  if (std::isnan(value)) return 1.0;
-  return value < 0 ? 0.0 : (value > 1 ? 1.0 : value);
 }
 
 class CClearRightClick final : public Core::ICommand {
@@ -231,8 +220,7 @@ bool CSkinUIFactory::StartSkin(const Containers::IConstNamedAttributes& attribut
   state.nativeParent = mWindow;
   mHandler.RestoreState(state);
 
-  const double opacity = SkinRoot::ReadOpacity(attributes.GetValue("window.opacity"));
-  mWindow->SetOpacity(static_cast<float>(opacity));
+  mWindow->SetOpacity(CSkinAttributeBuilder::ReadOpacity(attributes.GetValue("window.opacity")));
   return PublishRootProperties(attributes) && result;
 }
 

@@ -133,8 +133,12 @@ TEST(CaptureParam, DestructionUnsubscribesFromItsDescription) {
   param->GetInfo().SetMax(1);
   CParamInfo copy(param->GetInfo());
   param.reset();
+  EventCounter changed(copy.GetChangedEvent());
   copy.SetMax(2);
-  SUCCEED();
+  EXPECT_EQ(copy.GetMax(), 2.0);
+  EXPECT_EQ(changed.Count(), 1);
+  // The copy took none of the dead parameter's listeners with it.
+  EXPECT_EQ(dynamic_cast<Core::CEventProvider&>(copy.GetChangedEvent()).GetListenerCount(), 1);
 }
 
 TEST(MTCaptureParam, CopiesStateButNotListeners) {

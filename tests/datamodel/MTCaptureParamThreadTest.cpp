@@ -49,6 +49,8 @@ TEST(MTCaptureParamThreads, WriterAndReaderShareOneParameter) {
 TEST(MTCaptureParamThreads, ListenersComeAndGoWhileFiring) {
   CMTCaptureParam param;
   param.GetInfo().SetMax(1);
+  // A listener that stays hears every change, whoever comes and goes beside it.
+  OrvelTest::EventCounter steady(param.GetValueChangedEvent());
   std::atomic<bool> done{false};
   std::thread firer([&] {
     for (int i = 0; i < 5000; ++i) param.SetValue((i % 2) ? 1.0 : 0.0);
@@ -62,7 +64,8 @@ TEST(MTCaptureParamThreads, ListenersComeAndGoWhileFiring) {
   });
   firer.join();
   subscriber.join();
-  SUCCEED();
+  EXPECT_EQ(steady.Count(), 4999);  // the first value set is the one it starts with
+  EXPECT_EQ(param.GetValue(), 1.0);
 }
 
 }  // namespace

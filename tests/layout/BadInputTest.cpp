@@ -18,6 +18,7 @@ using OrvelTest::Options;
 namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr int kMaxInt = std::numeric_limits<int>::max();
 const float kNaN = std::nanf("");
 
 struct Hostile {
@@ -62,6 +63,14 @@ TEST(LayoutBadInput, HugeMarginsSpacingsAndTableValues) {
         group.EnableLayout(true);
         group.SetPosition({big, big});
         group.SetOffset({big, big});
+        // Sums beyond the int range saturate; none wraps round to the other sign.
+        const Core::C2DSize size = group.GetSize();
+        if (big > 0) {
+          EXPECT_EQ(size, Core::C2DSize(kMaxInt, kMaxInt)) << type << " " << reflow;
+        } else {
+          EXPECT_LE(size.width, 0) << type << " " << reflow;
+          EXPECT_LE(size.height, 0) << type << " " << reflow;
+        }
       }
     }
     CTableLayoutCell table(big, big, big, big, big, big);
@@ -74,6 +83,7 @@ TEST(LayoutBadInput, HugeMarginsSpacingsAndTableValues) {
     }
     table.EnableLayout(true);
     table.SetPosition({big, big});
+    EXPECT_EQ(table.GetSize(), Core::C2DSize(big, big));  // not auto-sized: it keeps the size it was given
   }
 }
 

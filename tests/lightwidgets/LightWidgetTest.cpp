@@ -272,15 +272,23 @@ namespace {
 TEST(LightWidgetDrawing, SizesNoBitmapCanHoldDrawNothingThroughTheCache) {
   for (const C2DSize size : {C2DSize(0, 0), C2DSize(40000, 10), C2DSize(10, 40000)}) {
     CHostedTree tree(C2DSize(20, 20));
-    auto* w = new CTestWidget("w", C2DRectangle(C2DPoint(2, 2), size));
+    auto* w = new CTestWidget("w", C2DRectangle(C2DPoint(2, 2), size), nullptr, {0, 255, 0});
     tree.root->AddChild(w, 1);
     w->SetOpacity(0.5f);
     w->SetBuffered(true);
     Graphics::CDIBBitmap target(C2DSize(20, 20), 32);
+    target.Clear();
     std::unique_ptr<Graphics::IAdaptedDrawSurface> surface(target.CreateSurface());
     tree.root->GetRecursiveGraphics()->Draw(*surface, nullptr);
     Graphics::CSimple2DRegion region(C2DRectangle(0, 0, 20, 20));
     tree.root->GetRecursiveGraphics()->Draw(*surface, &region);
+    surface.reset();
+    // The root's opaque red everywhere: the green child left no trace.
+    const std::uint8_t* px = target.GetBits();  // B, G, R, A
+    int others = 0;
+    for (int i = 0; i < 20 * 20; ++i)
+      if (px[4 * i] != 0 || px[4 * i + 1] != 0 || px[4 * i + 2] != 255 || px[4 * i + 3] != 255) ++others;
+    EXPECT_EQ(others, 0) << size.width << "x" << size.height;
   }
 }
 
