@@ -205,9 +205,10 @@ bool CSkinTextStyleBuilder::LoadFont(const Attributes& attributes) {
       mParser != nullptr ? mParser->GetFilePathAttribute(attributes, "file", nullptr, nullptr) : nullptr);
   bool loaded = false;
   if (path != nullptr) {
-    Graphics::UnloadFontFile(path.get());
+    // Each load reads the file afresh and is counted on its own, so this skin's loads are undone without touching
+    // a load of the same file by another skin, instance or build; only a load that happened is the skin's to undo.
     loaded = Graphics::LoadFontFile(path.get());
-    if (mSkinUI != nullptr) mSkinUI->AddFontFile(path.get());
+    if (loaded && mSkinUI != nullptr) mSkinUI->AddFontFile(path.get());
   }
   if (!loaded && mLog != nullptr) {
     // A path the parser refused is named as the skin wrote it.

@@ -18,7 +18,8 @@ IFontDescription& GetDefaultFont();
 // 1 byte to kMaxFontFileBytes or that holds no font.
 constexpr long long kMaxFontFileBytes = 32LL << 20;
 bool LoadFontFile(const char* path);
-// One load of the path fewer; its fonts leave when no load is left. Unknown paths are ignored.
+// One load of the path fewer; its fonts leave when no load is left. Loads are counted across every build of ours
+// in the process, and fonts that others added (the host) are never touched. Unknown paths are ignored.
 void UnloadFontFile(const char* path);
 
 }  // namespace Orvel::Graphics

@@ -1,14 +1,16 @@
-// Skin font files as fontconfig application fonts. fontconfig cannot drop one file, so an unload
-// clears the application fonts and adds back the files still loaded.
+// Skin font files as fontconfig application fonts. Those are the process's, shared with the host and with every
+// other build of ours loaded beside this one (each links its own copy of this code), so the count of loads lives in
+// fontconfig itself: each load adds the file's faces again, marked with the path and the load, and an unload
+// removes the faces of the path's last load. Fonts anyone else added are never touched.
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 #include <sys/stat.h>
 
-#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string>
-#include <vector>
 
 #include "graphics/fonts/DefaultFonts.h"
 
@@ -16,9 +18,13 @@ namespace Orvel::Graphics {
 
 namespace {
 
+// Pattern properties fontconfig keeps but never matches on: the path a face was loaded by, and which load added it
+// (the address of that load's first pattern, unique while the load's patterns are there). Their names are part of
+// what builds of ours share: keep them.
+constexpr const char* kLoadedBy = "orvelskinfontfile";
+constexpr const char* kLoad = "orvelskinfontload";
+
 std::mutex gFontFilesMutex;
-// One entry per load, so a file two skins load stays until both unload it.
-std::vector<std::string> gLoadedFontFiles;
 
 // Checked before fontconfig reads a byte of it.
 bool IsFontFileSized(const char* path) {
@@ -26,9 +32,24 @@ bool IsFontFileSized(const char* path) {
   return ::stat(path, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 && info.st_size <= kMaxFontFileBytes;
 }
 
+FcFontSet* ApplicationFonts(FcConfig* config) {
+  return config != nullptr ? FcConfigGetFonts(config, FcSetApplication) : nullptr;
+}
+
 int ApplicationFontCount(FcConfig* config) {
-  FcFontSet* fonts = FcConfigGetFonts(config, FcSetApplication);
+  FcFontSet* fonts = ApplicationFonts(config);
   return fonts != nullptr ? fonts->nfont : 0;
+}
+
+// The load that added font when it is one of path's, else null.
+const FcChar8* LoadOf(FcPattern* font, const char* path) {
+  FcChar8* marked = nullptr;
+  FcChar8* load = nullptr;
+  if (FcPatternGetString(font, kLoadedBy, 0, &marked) != FcResultMatch ||
+      std::strcmp(reinterpret_cast<const char*>(marked), path) != 0 ||
+      FcPatternGetString(font, kLoad, 0, &load) != FcResultMatch)
+    return nullptr;
+  return load;
 }
 
 // Pango keeps what it matched; the thread's font map forgets it and asks fontconfig again.
@@ -49,7 +70,14 @@ bool LoadFontFile(const char* path) {
   if (FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path)) != FcTrue ||
       ApplicationFontCount(config) <= before)
     return false;
-  gLoadedFontFiles.emplace_back(path);
+  // The faces this call appended, marked before anything matches against them.
+  FcFontSet* fonts = ApplicationFonts(config);
+  char load[32];
+  std::snprintf(load, sizeof load, "%p", static_cast<void*>(fonts->fonts[before]));
+  for (int i = before; i < fonts->nfont; ++i) {
+    FcPatternAddString(fonts->fonts[i], kLoadedBy, reinterpret_cast<const FcChar8*>(path));
+    FcPatternAddString(fonts->fonts[i], kLoad, reinterpret_cast<const FcChar8*>(load));
+  }
   FontsChanged();
   return true;
 }
@@ -57,19 +85,25 @@ bool LoadFontFile(const char* path) {
 void UnloadFontFile(const char* path) {
   if (path == nullptr) return;
   const std::lock_guard<std::mutex> lock(gFontFilesMutex);
-  const auto found = std::find(gLoadedFontFiles.begin(), gLoadedFontFiles.end(), path);
-  if (found == gLoadedFontFiles.end()) return;
-  gLoadedFontFiles.erase(found);
-  FcConfig* config = FcConfigGetCurrent();
-  if (config == nullptr) return;
-  FcConfigAppFontClear(config);
-  std::vector<std::string> kept;
-  for (const std::string& file : gLoadedFontFiles) {
-    if (std::find(kept.begin(), kept.end(), file) != kept.end()) continue;
-    // A file changed since it was loaded is read again under the same limits.
-    if (IsFontFileSized(file.c_str())) FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str()));
-    kept.push_back(file);
+  FcFontSet* fonts = ApplicationFonts(FcConfigGetCurrent());
+  if (fonts == nullptr) return;
+  // The last load of the path goes, all its faces; fontconfig has no call that drops fonts, so the set closes up
+  // over the patterns taken out (whoever still holds one keeps it alive by its reference).
+  std::string last;
+  for (int i = fonts->nfont - 1; i >= 0 && last.empty(); --i) {
+    if (const FcChar8* load = LoadOf(fonts->fonts[i], path)) last = reinterpret_cast<const char*>(load);
   }
+  if (last.empty()) return;
+  int kept = 0;
+  for (int i = 0; i < fonts->nfont; ++i) {
+    const FcChar8* load = LoadOf(fonts->fonts[i], path);
+    if (load != nullptr && last == reinterpret_cast<const char*>(load)) {
+      FcPatternDestroy(fonts->fonts[i]);
+    } else {
+      fonts->fonts[kept++] = fonts->fonts[i];
+    }
+  }
+  fonts->nfont = kept;
   FontsChanged();
 }
 

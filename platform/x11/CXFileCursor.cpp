@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "platform/x11/CXErrorTrap.h"
@@ -70,6 +71,36 @@ bool PicturesFit(const std::string& bytes) {
   return pictures > 0;
 }
 
+}  // namespace
+
+CXFileCursor::CDecodeCount CXFileCursor::CountDecode(const std::string& bytes) {
+  CDecodeCount largest;
+  const std::size_t size = bytes.size();
+  if (size < kFileHeaderBytes || Word(bytes, 0) != kMagic) return largest;
+  const std::size_t header = Word(bytes, 4);
+  const std::size_t entries = Word(bytes, 12);
+  if (header < kFileHeaderBytes || header > size || entries > (size - header) / kTocEntryBytes) return largest;
+  // Per nominal size: each entry is decoded on its own, however many point at the same picture.
+  std::map<std::uint32_t, CDecodeCount> sizes;
+  for (std::size_t i = 0; i < entries; ++i) {
+    const std::size_t entry = header + i * kTocEntryBytes;
+    if (Word(bytes, entry) != kImageType) continue;
+    const std::size_t position = Word(bytes, entry + 8);
+    if (position > size || size - position < kImageHeaderBytes) continue;
+    CDecodeCount& count = sizes[Word(bytes, entry + 4)];
+    ++count.pictures;
+    // Sides past the library's own limit are counted at it, so that the product cannot wrap.
+    const std::uint64_t width = std::min<std::uint64_t>(Word(bytes, position + 16), 0x8000);
+    const std::uint64_t height = std::min<std::uint64_t>(Word(bytes, position + 20), 0x8000);
+    count.bytes += width * height * 4;
+    largest.pictures = std::max(largest.pictures, count.pictures);
+    largest.bytes = std::max(largest.bytes, count.bytes);
+  }
+  return largest;
+}
+
+namespace {
+
 // libXcursor's reader over the bytes in memory (the file's closure).
 struct CMemoryFile {
   const std::string* bytes;
@@ -107,6 +138,8 @@ CXFileCursor* CXFileCursor::Load(const std::shared_ptr<CXConnection>& connection
   if (!connection || !connection->IsAlive() || path == nullptr || *path == '\0') return nullptr;
   std::string bytes;
   if (!ReadWhole(path, bytes) || !PicturesFit(bytes)) return nullptr;
+  const CDecodeCount decoded = CountDecode(bytes);
+  if (decoded.pictures > kMaxPicturesOfOneSize || decoded.bytes > kMaxDecodedBytes) return nullptr;
   Display* display = connection->GetDisplay();
   CXIOErrorScope scope(display);
   CMemoryFile memory{&bytes, 0};

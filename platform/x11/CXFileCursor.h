@@ -3,7 +3,9 @@
 #include <X11/Xlib.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/windowing/ICursor.h"
 #include "platform/x11/CXConnection.h"
@@ -15,8 +17,22 @@ class CXFileCursor : public INativeCursor {
   // Files are read whole into memory, so larger ones are refused unread.
   static constexpr std::size_t kMaxFileBytes = 4u << 20;
 
-  // Null when the connection is closed or the file is missing, too large, not a cursor file, or
-  // announces pictures it does not hold.
+  // A small file can still make the cursor library decode far more than it holds: table entries may all
+  // point at one picture, and every entry of the size it picks is decoded. These bound what one size may make.
+  static constexpr std::uint64_t kMaxPicturesOfOneSize = 256;
+  static constexpr std::uint64_t kMaxDecodedBytes = 32u << 20;
+
+  // What decoding a file would make for one of its nominal sizes: the most pictures, and the most pixel
+  // bytes, that any one size gives (the library's choice follows the server's cursor size, so every size
+  // counts). Zero for bytes that are no cursor file.
+  struct CDecodeCount {
+    std::uint64_t pictures = 0;
+    std::uint64_t bytes = 0;
+  };
+  static CDecodeCount CountDecode(const std::string& bytes);
+
+  // Null when the connection is closed or the file is missing, too large, not a cursor file,
+  // announces pictures it does not hold, or would decode to more than the bounds above.
   static CXFileCursor* Load(const std::shared_ptr<CXConnection>& connection, const char* path);
 
   CXFileCursor(const CXFileCursor&) = delete;

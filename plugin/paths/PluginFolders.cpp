@@ -1,6 +1,8 @@
 #include "plugin/paths/PluginFolders.h"
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "core/files/CFilePath.h"
 #include "core/files/CModuleInfo.h"
@@ -25,12 +27,23 @@ char* DetachOrEmpty(System::CFilePath& path) {
   return text != nullptr ? text : System::DuplicateText("");
 }
 
-// The path of the image this code is linked into: the plug-in library (or, when the loader
-// cannot tell, the executable).
+// The real path of the image this code is linked into: the plug-in library (or, when the loader cannot tell,
+// the executable). The loader keeps the path the host loaded it by, which may be relative to a working folder
+// the host changes later, so it is resolved once, while the library loads.
+const std::string& ModuleRealPath() {
+  static const std::string path = [] {
+    static const int kAnchor = 0;
+    const std::unique_ptr<System::CModuleInfo> module = System::CModuleInfo::LocateModule(&kAnchor);
+    const char* loaded = module != nullptr ? module->GetPath() : "";
+    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(loaded, nullptr), &std::free);
+    return std::string(real != nullptr ? real.get() : loaded);
+  }();
+  return path;
+}
+[[maybe_unused]] const std::string& gModuleRealPathAtLoad = ModuleRealPath();
+
 char* ModulePath() {
-  static const int kAnchor = 0;
-  std::unique_ptr<System::CModuleInfo> module = System::CModuleInfo::LocateModule(&kAnchor);
-  return System::DuplicateText(module != nullptr ? module->GetPath() : "");
+  return System::DuplicateText(ModuleRealPath().c_str());
 }
 
 char* LibraryName() {

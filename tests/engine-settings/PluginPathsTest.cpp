@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -46,7 +47,8 @@ TEST(PluginPaths, DataFolderLiesBesideTheLibrary) {
     EXPECT_EQ(Take(PathDetail::GetLibraryName(c.module)), c.name);
     EXPECT_EQ(Take(PathDetail::GetDataFolderOf(c.module)), c.data);
   }
-  const std::string module = Orvel::System::CModuleInfo::LocateModule()->GetPath();
+  // Beside the library's real file, whatever path it was loaded by.
+  const std::string module = std::filesystem::canonical(Orvel::System::CModuleInfo::LocateModule()->GetPath());
   EXPECT_EQ(Take(GetPluginDataFolder()), Take(PathDetail::GetDataFolderOf(module.c_str())));
 }
 

@@ -2,9 +2,11 @@
 // truncated one warns once and leaves the default cursor, and the skin opens either way.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gui/light/CTextLightWidget.h"
 #include "platform/windowing/ICursor.h"
@@ -68,6 +70,17 @@ TEST_F(SkinFileCursorServer, AGoodCursorFileIsTheWidgetsCursorABrokenOneFallsBac
   const Orvel::GUI::ICursor* fallback = Text(1)->GetCursor();
   EXPECT_TRUE(fallback == nullptr || fallback->GetNativeCursor() == nullptr) << "the default cursor";
   EXPECT_EQ(Count("'" + folder + "/broken.cursor': could not load cursor. Using default cursor instead."), 1);
+  EXPECT_EQ(CountOfType(Orvel::Core::kMessageWarning), 1);
+}
+
+// One picture under 65,536 table entries: 2.7 MB on disk, 128 GB once decoded. Refused from its counts, once.
+TEST_F(SkinFileCursorServer, ACursorFileThatWouldDecodeTooMuchWarnsOnceAndLeavesTheDefaultCursor) {
+  File("bomb.cursor", MakeSharedPictureCursorFile(700, std::vector<std::uint32_t>(65536, 700)));
+  ASSERT_TRUE(Parse(R"(<TEXT value="bomb" cursor="bomb.cursor"/>)")) << ::testing::PrintToString(Texts());
+  ASSERT_NE(Text(0), nullptr);
+  const Orvel::GUI::ICursor* fallback = Text(0)->GetCursor();
+  EXPECT_TRUE(fallback == nullptr || fallback->GetNativeCursor() == nullptr) << "the default cursor";
+  EXPECT_EQ(Count("'" + folder + "/bomb.cursor': could not load cursor. Using default cursor instead."), 1);
   EXPECT_EQ(CountOfType(Orvel::Core::kMessageWarning), 1);
 }
 

@@ -236,8 +236,8 @@ TEST_F(SkinAttrTest, LoadFontReportsAMissingFileAttributeAndAFontThatDidNotLoad)
   EXPECT_EQ(Count("Could not load font fonts/a.ttf"), 1) << "refused by the parser: named as written";
   EXPECT_FALSE(Parse("<LOAD_FONT file=\"a.ttf\"/>"));
   EXPECT_EQ(Count("Could not load font " + folder + "/a.ttf"), 1);
-  EXPECT_EQ(window.GetFakeSkinUI().fontFiles, std::vector<std::string>{folder + "/a.ttf"})
-      << "kept for unloading even though it failed";
+  EXPECT_TRUE(window.GetFakeSkinUI().fontFiles.empty())
+      << "a load that failed is not kept: unloading it would take another skin's load of the same file";
 }
 
 TEST_F(SkinAttrTest, PenAndDrawStylesReadTheirWords) {

@@ -1,8 +1,9 @@
 #pragma once
 // Cursor files in the X cursor format, made by the tests that load them: a header, a table of
-// contents and one square ARGB picture.
+// contents and square ARGB pictures.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace OrvelTest {
 
@@ -32,6 +33,33 @@ inline std::string MakeCursorFile(std::uint32_t side, std::uint32_t hot, std::ui
   AppendCursorWord(bytes, hot);
   AppendCursorWord(bytes, 0);  // delay
   for (std::uint32_t i = 0; i < side * side; ++i) AppendCursorWord(bytes, colour);
+  return bytes;
+}
+
+// One side x side picture that every entry of the table points at, an entry per nominal size listed: how a small
+// file makes the reader decode the same picture over and over.
+inline std::string MakeSharedPictureCursorFile(std::uint32_t side, const std::vector<std::uint32_t>& nominalSizes) {
+  std::string bytes;
+  AppendCursorWord(bytes, 0x72756358);  // "Xcur"
+  AppendCursorWord(bytes, 16);
+  AppendCursorWord(bytes, 0x10000);
+  AppendCursorWord(bytes, static_cast<std::uint32_t>(nominalSizes.size()));
+  const auto picture = static_cast<std::uint32_t>(16 + 12 * nominalSizes.size());
+  for (const std::uint32_t nominal : nominalSizes) {
+    AppendCursorWord(bytes, 0xfffd0002);
+    AppendCursorWord(bytes, nominal);
+    AppendCursorWord(bytes, picture);
+  }
+  AppendCursorWord(bytes, 36);
+  AppendCursorWord(bytes, 0xfffd0002);
+  AppendCursorWord(bytes, side);
+  AppendCursorWord(bytes, 1);
+  AppendCursorWord(bytes, side);
+  AppendCursorWord(bytes, side);
+  AppendCursorWord(bytes, 0);
+  AppendCursorWord(bytes, 0);
+  AppendCursorWord(bytes, 50);  // delay
+  bytes.append(std::size_t{side} * side * 4, '\x80');
   return bytes;
 }
 

@@ -1,8 +1,16 @@
 // Font files loaded into the process's fonts: text in their face until they are unloaded, and files
 // that are no fonts (or too large to read) refused.
+#include <dlfcn.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "graphics/fonts/CFont.h"
 #include "graphics/fonts/DefaultFonts.h"
@@ -70,6 +78,89 @@ TEST(FontFile, FilesThatAreNoFontsOrTooLargeAreRefused) {
     EXPECT_FALSE(LoadFontFile(path.c_str())) << path;
   }
   EXPECT_FALSE(LoadFontFile(nullptr));
+}
+
+// One build of ours in the process, as a host loads it: a file copy of the font-file code's library.
+struct CBuildCopy {
+  explicit CBuildCopy(const std::string& path) {
+    std::filesystem::copy_file(ORVEL_FONT_COPY_MODULE, path, std::filesystem::copy_options::overwrite_existing);
+    handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) return;
+    load = reinterpret_cast<bool (*)(const char*)>(dlsym(handle, "CopyLoadFontFile"));
+    unload = reinterpret_cast<void (*)(const char*)>(dlsym(handle, "CopyUnloadFontFile"));
+  }
+  ~CBuildCopy() {
+    if (handle != nullptr) dlclose(handle);
+  }
+  CBuildCopy(const CBuildCopy&) = delete;
+  CBuildCopy& operator=(const CBuildCopy&) = delete;
+  void* handle = nullptr;
+  bool (*load)(const char*) = nullptr;
+  void (*unload)(const char*) = nullptr;
+};
+
+std::vector<FcPattern*> ApplicationFonts() {
+  FcFontSet* fonts = FcConfigGetFonts(FcConfigGetCurrent(), FcSetApplication);
+  return fonts != nullptr ? std::vector<FcPattern*>(fonts->fonts, fonts->fonts + fonts->nfont)
+                          : std::vector<FcPattern*>();
+}
+
+bool Holds(const std::vector<FcPattern*>& fonts, const std::vector<FcPattern*>& wanted) {
+  return std::all_of(wanted.begin(), wanted.end(),
+                     [&](FcPattern* font) { return std::find(fonts.begin(), fonts.end(), font) != fonts.end(); });
+}
+
+// The host's own application font, two builds of ours and the test's own copy of the code each loading the same
+// skin font: every unload takes exactly one load's faces away, whichever copy made it, and the host's font stays
+// the very same pattern throughout.
+TEST(FontFile, LoadsAreCountedAcrossBuildsAndLeaveEveryoneElsesFontsAlone) {
+  OrvelTest::CTempFolder folder;
+  const std::string font = OrvelTest::ReadFontFileSource();
+  const std::string host = folder / "host.ttf";
+  const std::string skin = folder / "skin.ttf";
+  ASSERT_TRUE(OrvelTest::WriteFontFile(host, font));
+  ASSERT_TRUE(OrvelTest::WriteFontFile(skin, font));
+  CBuildCopy dual(folder / "dual.so");
+  CBuildCopy mono(folder / "mono.so");
+  ASSERT_TRUE(dual.load != nullptr && dual.unload != nullptr) << dlerror();
+  ASSERT_TRUE(mono.load != nullptr && mono.unload != nullptr) << dlerror();
+
+  const std::size_t before = ApplicationFonts().size();
+  const Orvel::Core::C2DSize fallback = Measure();
+  ASSERT_EQ(FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(host.c_str())), FcTrue);
+  // As a host that draws with pango tells it.
+  pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(pango_cairo_font_map_get_default()));
+  const std::vector<FcPattern*> withHost = ApplicationFonts();
+  const std::vector<FcPattern*> hosts(withHost.begin() + static_cast<std::ptrdiff_t>(before), withHost.end());
+  ASSERT_FALSE(hosts.empty());
+  const std::size_t base = before + hosts.size();
+  const std::size_t faces = hosts.size();  // the skin's file is the same font
+  const Orvel::Core::C2DSize hostFace = Measure();
+  ASSERT_NE(hostFace, fallback);
+
+  const struct {
+    const char* step;
+    std::function<void()> act;
+    std::size_t fonts;
+  } steps[] = {
+      {"the Dual build loads", [&] { EXPECT_TRUE(dual.load(skin.c_str())); }, base + faces},
+      {"the Mono build loads", [&] { EXPECT_TRUE(mono.load(skin.c_str())); }, base + 2 * faces},
+      {"this copy loads", [&] { EXPECT_TRUE(LoadFontFile(skin.c_str())); }, base + 3 * faces},
+      {"the Dual build unloads", [&] { dual.unload(skin.c_str()); }, base + 2 * faces},
+      {"the host's own font is no skin's", [&] { mono.unload(host.c_str()); }, base + 2 * faces},
+      {"this copy unloads", [&] { UnloadFontFile(skin.c_str()); }, base + faces},
+      {"the Mono build unloads", [&] { mono.unload(skin.c_str()); }, base},
+      {"nothing of the skin's is left", [&] { dual.unload(skin.c_str()); }, base},
+  };
+  for (const auto& s : steps) {
+    s.act();
+    const std::vector<FcPattern*> now = ApplicationFonts();
+    EXPECT_EQ(now.size(), s.fonts) << s.step;
+    EXPECT_TRUE(Holds(now, hosts)) << s.step << ": the host's font went";
+  }
+  EXPECT_EQ(Measure(), hostFace) << "the host's font still draws";
+  // The host leaves too, so that the tests after this one see the fonts they saw before it.
+  if (before == 0) FcConfigAppFontClear(FcConfigGetCurrent());
 }
 
 }  // namespace

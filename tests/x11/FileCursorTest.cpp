@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/windowing/ICursor.h"
 #include "platform/windowing/WindowUtils.h"
@@ -51,6 +53,21 @@ TEST(FileCursor, AGoodFileLoadsAndABadOneGivesNone) {
       EXPECT_NE(cursor->GetHandle(), 0u) << c.name;
     }
   }
+  // Table entries that make the reader decode more than the file holds: refused from their counts.
+  const struct {
+    const char* name;
+    std::string bytes;
+  } bombs[] = {
+      {"frames.cursor", OrvelTest::MakeSharedPictureCursorFile(24, std::vector<std::uint32_t>(257, 24))},
+      {"pixels.cursor", OrvelTest::MakeSharedPictureCursorFile(1000, std::vector<std::uint32_t>(9, 24))},
+      {"bomb.cursor", OrvelTest::MakeSharedPictureCursorFile(700, std::vector<std::uint32_t>(65536, 700))},
+  };
+  for (const auto& c : bombs) {
+    const std::string path = folder / c.name;
+    ASSERT_TRUE(OrvelTest::CTempFolder::Write(path, c.bytes)) << c.name;
+    ASSERT_LE(c.bytes.size(), Orvel::GUI::X11::CXFileCursor::kMaxFileBytes) << c.name;
+    EXPECT_EQ(std::unique_ptr<INativeCursor>(Utils::LoadCursorFromFile(path.c_str())), nullptr) << c.name;
+  }
   // Larger than any cursor file is read at all.
   const std::string large = folder / "large.cursor";
   ASSERT_TRUE(OrvelTest::CTempFolder::Write(large, good));
@@ -60,6 +77,31 @@ TEST(FileCursor, AGoodFileLoadsAndABadOneGivesNone) {
     EXPECT_EQ(std::unique_ptr<INativeCursor>(Utils::LoadCursorFromFile(path)), nullptr);
   }
   EXPECT_EQ(std::unique_ptr<INativeCursor>(Utils::LoadCursorFromFile(folder.Path().c_str())), nullptr) << "a folder";
+}
+
+TEST(FileCursor, WhatAFileWouldDecodeIsCountedPerNominalSize) {
+  using Orvel::GUI::X11::CXFileCursor;
+  using Sizes = std::vector<std::uint32_t>;
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::uint64_t pictures;
+    std::uint64_t pixelBytes;
+  } cases[] = {
+      {"one picture", OrvelTest::MakeCursorFile(24, 3, 0xFFFF0000u), 1, 24 * 24 * 4},
+      {"three frames of one size", OrvelTest::MakeSharedPictureCursorFile(32, Sizes(3, 32)), 3, 3 * 32 * 32 * 4},
+      // The library decodes the entries of one size only: the larger size counts, not the sum.
+      {"two sizes", OrvelTest::MakeSharedPictureCursorFile(16, Sizes{24, 48, 48, 24, 48}), 3, 3 * 16 * 16 * 4},
+      // 2.7 MB on disk, 128 GB decoded.
+      {"one picture under 65,536 entries", OrvelTest::MakeSharedPictureCursorFile(700, Sizes(65536, 700)), 65536,
+       65536ull * 700 * 700 * 4},
+      {"no cursor file", "Xcur, but no more", 0, 0},
+  };
+  for (const auto& c : cases) {
+    const CXFileCursor::CDecodeCount count = CXFileCursor::CountDecode(c.bytes);
+    EXPECT_EQ(count.pictures, c.pictures) << c.name;
+    EXPECT_EQ(count.bytes, c.pixelBytes) << c.name;
+  }
 }
 
 }  // namespace
