@@ -9,6 +9,14 @@
 #include <cstring>
 #include <set>
 
+namespace {
+
+int Number(const char* text) {
+  return static_cast<int>(std::strtol(text, nullptr, 10));
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (argc < 7) {
     std::fputs("usage: graph-trace SHOT.png ART.png X Y W H [ROW...]\n", stderr);
@@ -16,9 +24,9 @@ int main(int argc, char** argv) {
   }
   cairo_surface_t* shot = cairo_image_surface_create_from_png(argv[1]);
   cairo_surface_t* art = cairo_image_surface_create_from_png(argv[2]);
-  const int x0 = std::atoi(argv[3]), y0 = std::atoi(argv[4]), w = std::atoi(argv[5]), h = std::atoi(argv[6]);
+  const int x0 = Number(argv[3]), y0 = Number(argv[4]), w = Number(argv[5]), h = Number(argv[6]);
   std::set<int> skipped;
-  for (int i = 7; i < argc; ++i) skipped.insert(std::atoi(argv[i]));
+  for (int i = 7; i < argc; ++i) skipped.insert(Number(argv[i]));
   auto fits = [&](cairo_surface_t* s) {
     return cairo_surface_status(s) == CAIRO_STATUS_SUCCESS && cairo_image_surface_get_width(s) >= x0 + w &&
            cairo_image_surface_get_height(s) >= y0 + h && x0 >= 0 && y0 >= 0 && w > 0 && h > 0;
