@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "tests/editor-host/Hand.h"
+#include "tests/support/SkinDefinitions.h"
 #include "tools/vst-render/HostedEffect.h"
 
 namespace OrvelTest {
@@ -42,6 +43,10 @@ struct CControl {
   std::string element, binding;  // the element and its param_id or action
   int x = 0, y = 0;
   std::shared_ptr<CArt> art;
+  // A segment of a two-word switch (loop off) selects its own word: the first position when reversed, else the last.
+  bool segment = false, reversed = false;
+  int index = -1;  // of the parameter among the plug-in's
+  float Word() const { return reversed ? 0.0f : 1.0f; }
   int CentreX() const { return x + art->width / 2; }
   int CentreY() const { return y + art->height / 2; }
 };
@@ -83,18 +88,20 @@ std::vector<CControl> ReadControls(const std::string& skinFolder) {
   std::ifstream file(skinFolder + "/default.xml");
   std::stringstream text;
   text << file.rdbuf();
-  const std::string skin = text.str();
   std::vector<CControl> controls;
-  const std::regex element("<(IMAGE_PARAM_BUTTON|IMAGE_ACTION_BUTTON)\\b[^>]*>");
-  for (auto it = std::sregex_iterator(skin.begin(), skin.end(), element); it != std::sregex_iterator(); ++it) {
-    const std::string body = it->str();
+  for (const CSkinElement& element : ResolvedSkinElements(text.str())) {
+    if (element.name != "IMAGE_PARAM_BUTTON" && element.name != "IMAGE_ACTION_BUTTON") continue;
+    const std::string& body = element.attributes;
     CControl control;
-    control.element = (*it)[1].str();
+    control.element = element.name;
     const bool param = control.element == "IMAGE_PARAM_BUTTON";
     control.binding = Attribute(body, param ? "param_id" : "action");
     control.x = static_cast<int>(std::strtol(Attribute(body, "h_position").c_str(), nullptr, 10));
     control.y = static_cast<int>(std::strtol(Attribute(body, "v_position").c_str(), nullptr, 10));
     control.art = LoadArt(skinFolder, Attribute(body, "image"), param ? 2 : 1);
+    control.segment = Attribute(body, "loop") == "false";
+    control.reversed = Attribute(body, "reverse") == "true";
+    if (param) control.index = static_cast<int>(std::strtol(control.binding.c_str() + 9, nullptr, 10));  // dsp.inputN
     controls.push_back(control);
   }
   return controls;
@@ -294,7 +301,7 @@ void Perform(CHand& hand, const CControl& c, EGesture gesture) {
   hand.Release();
 }
 
-TEST_P(HandTest, EverySwitchTogglesOnceWithOneGesturePerPress) {
+TEST_P(HandTest, EverySwitchAnswersOnceWithOneGesturePerPress) {
   for (const CControl& c : controls) {
     if (c.element != "IMAGE_PARAM_BUTTON") continue;
     for (const EGesture gesture : {EGesture::kFiveStepsAndRest, EGesture::kWarpAndPress, EGesture::kOneInside,
@@ -304,7 +311,12 @@ TEST_P(HandTest, EverySwitchTogglesOnceWithOneGesturePerPress) {
       Brackets();
       Perform(*hand, c, gesture);
       hand->Rest(20);
-      EXPECT_EQ(Changed(before, Params()), 1) << what;
+      // A segment whose word is lit stays as it is.
+      const bool lit = c.segment && before[static_cast<size_t>(c.index)] == c.Word();
+      EXPECT_EQ(Changed(before, Params()), lit ? 0 : 1) << what;
+      if (c.segment) {
+        EXPECT_EQ(Params()[static_cast<size_t>(c.index)], c.Word()) << what << ": its word";
+      }
       EXPECT_EQ(Brackets(), std::make_pair(1, 1)) << what << ": begin-edit, end-edit";
       EXPECT_GE(LookOnScreen(c), 0) << what << ": drawn under the pointer";
       Away();
@@ -313,7 +325,7 @@ TEST_P(HandTest, EverySwitchTogglesOnceWithOneGesturePerPress) {
   }
 }
 
-TEST_P(HandTest, ASwitchClickedTwiceTogglesTwiceAndIsDrawnAllAlong) {
+TEST_P(HandTest, ASwitchClickedTwiceAnswersEachClickAndIsDrawnAllAlong) {
   for (const CControl& c : controls) {
     if (c.element != "IMAGE_PARAM_BUTTON") continue;
     const std::vector<float> start = Params();
@@ -322,7 +334,9 @@ TEST_P(HandTest, ASwitchClickedTwiceTogglesTwiceAndIsDrawnAllAlong) {
       const std::string what = c.binding + ", click " + std::to_string(click);
       hand->Click(c.CentreX(), c.CentreY(), 3);
       hand->Rest(20);
-      EXPECT_EQ(Changed(start, Params()), click == 1 ? 1 : 0) << what;
+      // A switch toggles there and back; a segment selects its word once and keeps it.
+      const bool lit = c.segment && start[static_cast<size_t>(c.index)] == c.Word();
+      EXPECT_EQ(Changed(start, Params()), c.segment ? (lit ? 0 : 1) : (click == 1 ? 1 : 0)) << what;
       EXPECT_EQ(LookOnScreen(c), kHover) << what << ": hovered";
       Away();
       const int look = LookOnScreen(c);

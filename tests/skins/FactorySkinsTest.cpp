@@ -32,6 +32,8 @@
 #include "graphics/resources/CResourcesManager.h"
 #include "plugin/engine/CInputParamInfos.h"
 #include "tests/support/FakeSkinWindow.h"
+#include "tests/support/SkinDefinitions.h"
+#include "widgets/CGUISysParamTextEditBox.h"
 
 namespace OrvelTest {
 namespace {
@@ -175,6 +177,7 @@ TEST_P(FactorySkin, ParsesWithoutAMessageAndBindsEveryInputParameter) {
   const std::string path = DataFolder(GetParam().name) + "/Skins/default.xml";
   ASSERT_TRUE(skin.Parse(path)) << path << testing::PrintToString(skin.Messages());
   EXPECT_EQ(skin.Messages(), std::vector<std::string>());
+  EXPECT_EQ(skin.window.GetFakeSkinUI().GetRefreshMode(), 0) << "the skin asks for a timer thread of its own";
   ASSERT_EQ(skin.inputs.size(), static_cast<size_t>(filter->GetInputParamsInfos().GetCount() + 1));
   // A control bound to a parameter listens to its changes; nothing else in this model does.
   for (size_t i = 0; i < skin.inputs.size(); ++i) {
@@ -183,25 +186,46 @@ TEST_P(FactorySkin, ParsesWithoutAMessageAndBindsEveryInputParameter) {
   }
 }
 
+// Every value box shows its value with the unit: decibels with two decimals, the mix in whole percent.
+TEST_P(FactorySkin, ValueBoxesShowTheUnitAndTwoDecimalsOfADecibel) {
+  const std::unique_ptr<Orvel::Audio::DSP::IFilter> filter(GetParam().make());
+  CSkinUnderTest skin(filter.get());
+  for (CCaptureParam* input : skin.inputs) {
+    if (std::string(input->GetInfo().GetUnit()) == "dB") input->SetValue(-7.125);
+  }
+  ASSERT_TRUE(skin.Parse(DataFolder(GetParam().name) + "/Skins/default.xml"));
+  const std::regex shown(R"((-7\.13|-7\.12) dB|100 %)");
+  int boxes = 0;
+  for (Orvel::GUI::IChildCreate* widget : skin.window.GetFakeSkinUI().nativeWidgets) {
+    auto* box = dynamic_cast<Orvel::DataModel::GUIWidgets::CGUISysParamTextEditBox*>(widget);
+    if (box == nullptr) continue;
+    ++boxes;
+    EXPECT_TRUE(std::regex_match(box->GetControl().GetValue(), shown)) << box->GetControl().GetValue();
+  }
+  // A box under each band, gain and mix knob.
+  EXPECT_EQ(boxes, GetParam().name == std::string("Dual") ? 20 : 10);
+}
+
 // Each image attribute of the skin: the file exists, and a film strip holds the frames the element declares.
 TEST_P(FactorySkin, NamesOnlyImagesThatExistWithTheirFrames) {
   const std::string folder = DataFolder(GetParam().name) + "/Skins";
   const std::string xml = ReadFile(folder + "/default.xml");
   ASSERT_FALSE(xml.empty());
-  const std::regex element(R"(<([A-Z_]+)\s([^>]*)>)");
   const std::regex image(R"re(\b((?:background_|thumb_)?image(?:_[a-z_]+)?)="([^"]+)")re");
   const std::regex count(R"re(\bimages_count="(\d+)")re");
   int checked = 0;
-  for (std::sregex_iterator e(xml.begin(), xml.end(), element), end; e != end; ++e) {
-    const std::string name = (*e)[1], attributes = (*e)[2];
+  const std::sregex_iterator end;
+  for (const auto& [name, attributes] : ResolvedSkinElements(xml)) {
     std::smatch frames;
     int declared = 1;
     if (std::regex_search(attributes, frames, count))
       declared = std::stoi(frames[1]);
     else if (name == "IMAGE_PARAM_BUTTON" || name == "IMAGE_PARAM_KNOB")
       declared = 2;
+    std::set<std::string> seen;
     for (std::sregex_iterator i(attributes.begin(), attributes.end(), image); i != end; ++i) {
       const std::string attribute = (*i)[1], file = folder + "/" + std::string((*i)[2]);
+      if (!seen.insert(attribute).second) continue;  // set by the element over its definition's
       cairo_surface_t* picture = cairo_image_surface_create_from_png(file.c_str());
       ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS) << file;
       const int width = cairo_image_surface_get_width(picture), height = cairo_image_surface_get_height(picture);

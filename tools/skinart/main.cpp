@@ -237,20 +237,28 @@ void Looks(const std::string& base, int w, int h, int frames, DrawFrame frame) {
   }
 }
 
-// Two-way switches: frame 0 lights the left word, frame 1 the right one.
+// Two-way switches, drawn as two segments that are pictures of their own (base_left, base_right), so that each
+// half is a button that selects its word. Frame 0 of a segment is its word dark, frame 1 its word lit.
 void Switch(const char* base, int w, int h, const char* left, const char* right, const CColour& accent) {
-  Looks(base, w, h, 2, [&](cairo_t* cr, int f, const CLook& look) {
-    const CColour face = Hex(0x111417);
-    Frame(cr, w, h, face, accent, look);
-    cairo_translate(cr, 0, look.press);
-    const double half = (w - 4) / 2.0;
-    RoundedRect(cr, 2 + f * half, 2, half, h - 4, 3);
-    Set(cr, Ink(Mix(kSection, accent, look.lift > 0 ? 0.5 : 0.38), face, look));
-    cairo_fill(cr);
-    const CColour bright = Ink(kTextBright, face, look), faint = Ink(kTextFaint, face, look);
-    Text(cr, left, 2 + half / 2, h / 2.0, 8.5, true, f == 0 ? bright : faint);
-    Text(cr, right, 2 + half * 1.5, h / 2.0, 8.5, true, f == 1 ? bright : faint);
-  });
+  const int half = w / 2;
+  for (int side = 0; side < 2; ++side) {
+    const std::string name = std::string(base) + (side == 0 ? "_left" : "_right");
+    Looks(name, half, h, 2, [&](cairo_t* cr, int f, const CLook& look) {
+      // The whole switch, lit on this side (frame 1) or the other, seen through this side's half.
+      const int lit = f == 1 ? side : 1 - side;
+      cairo_translate(cr, -side * half, 0);
+      const CColour face = Hex(0x111417);
+      Frame(cr, w, h, face, accent, look);
+      cairo_translate(cr, 0, look.press);
+      const double inner = (w - 4) / 2.0;
+      RoundedRect(cr, 2 + lit * inner, 2, inner, h - 4, 3);
+      Set(cr, Ink(Mix(kSection, accent, look.lift > 0 ? 0.5 : 0.38), face, look));
+      cairo_fill(cr);
+      const CColour bright = Ink(kTextBright, face, look), faint = Ink(kTextFaint, face, look);
+      Text(cr, left, 2 + inner / 2, h / 2.0, 8.5, true, lit == 0 ? bright : faint);
+      Text(cr, right, 2 + inner * 1.5, h / 2.0, 8.5, true, lit == 1 ? bright : faint);
+    });
+  }
 }
 
 // An on/off button with a lamp: frame 0 off, frame 1 on.
@@ -575,9 +583,10 @@ void Labels(cairo_t* cr, const CPanelLayout& layout) {
     for (int i = 0; i < 8; ++i) Text(cr, kBands[i], r.x + 12 + 60 * i + 30, y, 9.5, false, kTextDim);
     Text(cr, "GAIN", 546, y, 9.5, false, kTextDim);
     Text(cr, "MIX", 610, y, 9.5, false, kTextDim);
+    // The switches' column also holds the analyzer's button, under the two named switches.
     if (layout.channels == 1) {
-      Text(cr, "SHAPE", 693, y, 9.5, false, kTextDim);
-      Text(cr, "MODE", 693, y + 50, 9.5, false, kTextDim);
+      Text(cr, "SHAPE", 693, r.y + 14, 9.5, false, kTextDim);
+      Text(cr, "MODE", 693, r.y + 54, 9.5, false, kTextDim);
     }
   }
 }
