@@ -1,6 +1,6 @@
 // Each built plug-in against a reference linear-phase equalizer (Debian's graphic equalizer x16 stereo, FIR
 // mode), loaded the same way, fed the same noise with every band boosted or cut, in one process and one run, in
-// blocks of 512 and 64 at 44.1 and 96 kHz. After the table it prints each build's throughput relative to the
+// blocks of 64 to 2048 at 44.1, 96 and 192 kHz. After the table it prints each build's throughput relative to the
 // reference at the same block length and rate (with --benchmark_repetitions, of the fastest repetitions), and
 // our builds with analysis on (and a stand-in editor reading the spectrum) against the reference with its own
 // spectrum analyzer on.
@@ -34,7 +34,11 @@ struct CSetting {
   int block;
   double rate;
 };
-const CSetting kSettings[] = {{512, 44100}, {64, 44100}, {512, 96000}, {64, 96000}};
+// Every rate and host block the throughput is held to; --benchmark_filter picks fewer (e.g. 'Block(64|512)@').
+const CSetting kSettings[] = {{64, 44100},   {128, 44100},   {256, 44100},  {512, 44100},  {1024, 44100},
+                              {2048, 44100}, {64, 96000},    {128, 96000},  {256, 96000},  {512, 96000},
+                              {1024, 96000}, {2048, 96000},  {64, 192000},  {128, 192000}, {256, 192000},
+                              {512, 192000}, {1024, 192000}, {2048, 192000}};
 
 std::string SettingName(const CSetting& setting) {
   return "Block" + std::to_string(setting.block) + "@" + std::to_string(static_cast<int>(setting.rate)) + "/";
@@ -180,8 +184,8 @@ std::vector<std::string> OwnBands(const std::string& suffix) {
   return names;
 }
 
-void Run(benchmark::State& state, std::string path, EKind kind, CSetting setting, std::string kernelSet) {
-  const int blockLength = setting.block;
+// Loads the reference (path ignored) or a build of ours with its bands bent; the error, or empty.
+std::string LoadBent(VstRender::HostedEffect& fx, std::string path, EKind kind, const std::string& kernelSet) {
   const bool reference = kind == EKind::Reference || kind == EKind::ReferenceAnalysis;
   if (reference) {
     path = ReferencePath();
@@ -189,32 +193,48 @@ void Run(benchmark::State& state, std::string path, EKind kind, CSetting setting
     path = std::string(dir) + path.substr(path.rfind('/'));
   }
   if (!kernelSet.empty() && !path.empty()) path = KernelSetCopy(path, kernelSet);
-  VstRender::HostedEffect fx;
-  if (path.empty() || !LoadWithKernelSet(fx, path, kernelSet)) {
-    state.SkipWithError(path.empty() ? "reference equalizer not installed" : fx.Error().c_str());
-    return;
-  }
+  if (path.empty()) return "reference equalizer not installed";
+  if (!LoadWithKernelSet(fx, path, kernelSet)) return fx.Error().empty() ? "cannot load " + path : fx.Error();
   if (reference) {
     std::vector<std::string> bands;
     for (int k = 0; k < 16; ++k) bands.push_back("g_" + std::to_string(k));
     // Its spectrum analyzer is off by default; on, it analyses the output, as ours does.
     const bool analysis = kind != EKind::ReferenceAnalysis || SetByDisplay(fx, "fft", "Post-eq");
-    if (!analysis || !SetByDisplay(fx, "mode", "FIR") || BendBands(fx, bands) != 16) {
-      state.SkipWithError("reference equalizer parameters not found");
-      return;
+    if (!analysis || !SetByDisplay(fx, "mode", "FIR") || BendBands(fx, bands) != 16)
+      return "reference equalizer parameters not found";
+    return {};
+  }
+  const bool dual = fx.FindParam("120 Hz") < 0;
+  int bent = 0;
+  for (const std::string& suffix : dual ? std::vector<std::string>{" (1)", " (2)"} : std::vector<std::string>{""})
+    bent += BendBands(fx, OwnBands(suffix));
+  if (bent == 0) return "equalizer bands not found";
+  if (kind == EKind::OwnAnalysisOff)
+    for (const char* name : {"Analysis", "Analysis (1)", "Analysis (2)"})
+      if (const int32_t index = fx.FindParam(name); index >= 0) fx.Effect()->setParameter(fx.Effect(), index, 0.0f);
+  return {};
+}
+
+// A few seconds of noise cycled through, so neither side sees silence or a repeated block.
+constexpr int kNoiseCycle = 32768;
+
+std::vector<std::vector<float>> Noise(int channels) {
+  std::vector<std::vector<float>> in(channels, std::vector<float>(kNoiseCycle));
+  std::uint32_t seed = 1;
+  for (auto& channel : in)
+    for (float& x : channel) {
+      seed = seed * 1664525u + 1013904223u;
+      x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
     }
-  } else {
-    const bool dual = fx.FindParam("120 Hz") < 0;
-    int bent = 0;
-    for (const std::string& suffix : dual ? std::vector<std::string>{" (1)", " (2)"} : std::vector<std::string>{""})
-      bent += BendBands(fx, OwnBands(suffix));
-    if (bent == 0) {
-      state.SkipWithError("equalizer bands not found");
-      return;
-    }
-    if (kind == EKind::OwnAnalysisOff)
-      for (const char* name : {"Analysis", "Analysis (1)", "Analysis (2)"})
-        if (const int32_t index = fx.FindParam(name); index >= 0) fx.Effect()->setParameter(fx.Effect(), index, 0.0f);
+  return in;
+}
+
+void Run(benchmark::State& state, std::string path, EKind kind, CSetting setting, std::string kernelSet) {
+  const int blockLength = setting.block;
+  VstRender::HostedEffect fx;
+  if (const std::string error = LoadBent(fx, path, kind, kernelSet); !error.empty()) {
+    state.SkipWithError(error.c_str());
+    return;
   }
   std::unique_ptr<CStandInEditor> editor;
   if (kind == EKind::Own || kind == EKind::OwnAnalysisOff) {
@@ -227,23 +247,16 @@ void Run(benchmark::State& state, std::string path, EKind kind, CSetting setting
 
   Vst::AEffect* effect = fx.Effect();
   const int channels = std::max(effect->numInputs, effect->numOutputs);
-  // A few seconds of noise cycled through, so neither side sees silence or a repeated block.
-  const int cycle = 32768;
-  std::vector<std::vector<float>> in(channels, std::vector<float>(cycle)),
-      out(channels, std::vector<float>(blockLength));
-  std::uint32_t seed = 1;
-  for (auto& channel : in)
-    for (float& x : channel) {
-      seed = seed * 1664525u + 1013904223u;
-      x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
-    }
+  const int cycle = kNoiseCycle;
+  const std::vector<std::vector<float>> in = Noise(channels);
+  std::vector<std::vector<float>> out(channels, std::vector<float>(blockLength));
   std::vector<float*> inPtrs(channels), outPtrs(channels);
   for (int c = 0; c < channels; ++c) outPtrs[c] = out[c].data();
   fx.Open(setting.rate, blockLength);
   fx.Resume();
   int offset = 0;
   auto block = [&] {
-    for (int c = 0; c < channels; ++c) inPtrs[c] = in[c].data() + offset;
+    for (int c = 0; c < channels; ++c) inPtrs[c] = const_cast<float*>(in[c].data()) + offset;
     fx.Process(inPtrs.data(), outPtrs.data(), blockLength);
     offset = (offset + blockLength) % cycle;
   };
@@ -255,6 +268,50 @@ void Run(benchmark::State& state, std::string path, EKind kind, CSetting setting
   }
   fx.Suspend();
   state.SetItemsProcessed(state.iterations() * blockLength);
+}
+
+// `count` instances on one thread, each block through every one in turn with buffers of its own, as a host
+// runs tracks; the time is per instance and block, so that it stays flat while the instances fit the caches.
+void RunInstances(benchmark::State& state, std::string path, EKind kind, CSetting setting, int count) {
+  const int blockLength = setting.block;
+  std::vector<std::unique_ptr<VstRender::HostedEffect>> effects;
+  for (int i = 0; i < count; ++i) {
+    effects.push_back(std::make_unique<VstRender::HostedEffect>());
+    if (const std::string error = LoadBent(*effects.back(), path, kind, std::string()); !error.empty()) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+  }
+  const int channels = std::max(effects[0]->Effect()->numInputs, effects[0]->Effect()->numOutputs);
+  const std::vector<std::vector<float>> in = Noise(channels);
+  std::vector<std::vector<float>> out(static_cast<size_t>(count) * channels, std::vector<float>(blockLength));
+  std::vector<float*> inPtrs(channels), outPtrs(channels);
+  for (auto& fx : effects) {
+    fx->Open(setting.rate, blockLength);
+    fx->Resume();
+  }
+  int offset = 0;
+  auto round = [&] {
+    for (int i = 0; i < count; ++i) {
+      // Each instance its own stretch of the noise.
+      const int at = (offset + i * 4099) % (kNoiseCycle - blockLength);
+      for (int c = 0; c < channels; ++c) {
+        inPtrs[c] = const_cast<float*>(in[c].data()) + at;
+        outPtrs[c] = out[static_cast<size_t>(i) * channels + c].data();
+      }
+      effects[i]->Process(inPtrs.data(), outPtrs.data(), blockLength);
+    }
+    offset = (offset + blockLength) % kNoiseCycle;
+  };
+  for (int i = 0; i < 102400 / blockLength; ++i) round();
+  for (auto _ : state) {
+    round();
+    benchmark::DoNotOptimize(out[0][0]);
+  }
+  for (auto& fx : effects) fx->Suspend();
+  state.SetItemsProcessed(state.iterations() * blockLength * count);
+  state.counters["per_instance_block_us"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * count * 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Keeps the time per block of every run for the ratio table.
@@ -306,6 +363,19 @@ int main(int argc, char** argv) {
       }
     }
   }
+  // Instances on one core: the cost per instance at 64 against 16.
+  const CSetting kInstanceSetting{512, 44100};
+  const int kInstanceCounts[] = {16, 64};
+  for (int count : kInstanceCounts) {
+    const std::string prefix = "Instances" + std::to_string(count) + "/";
+    benchmark::RegisterBenchmark((prefix + "ReferenceFIR").c_str(), RunInstances, std::string(), EKind::Reference,
+                                 kInstanceSetting, count)
+        ->ComputeStatistics("min", Fastest);
+    for (const auto& [name, path] : builds)
+      benchmark::RegisterBenchmark((prefix + name + "NoReader").c_str(), RunInstances, std::string(path),
+                                   EKind::OwnNoReader, kInstanceSetting, count)
+          ->ComputeStatistics("min", Fastest);
+  }
   benchmark::Initialize(&argc, argv);
   CRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -335,6 +405,19 @@ int main(int argc, char** argv) {
       else
         std::printf("  %-34s %.3f         %8.1f\n", name.c_str(), reference->second / time, blockNs / time);
     }
+  }
+  // Cost per instance and block at 64 instances over that at 16 (1: linear).
+  const std::string few = "Instances" + std::to_string(kInstanceCounts[0]) + "/";
+  const std::string many = "Instances" + std::to_string(kInstanceCounts[1]) + "/";
+  bool instancesHeader = false;
+  for (const auto& [name, time] : reporter.times) {
+    if (name.compare(0, few.size(), few) != 0) continue;
+    const auto other = reporter.times.find(many + name.substr(few.size()));
+    if (other == reporter.times.end()) continue;
+    if (!instancesHeader) std::printf("\nCost per instance, %s over %s (1.00: linear):\n", many.c_str(), few.c_str());
+    instancesHeader = true;
+    std::printf("  %-34s %.3f\n", name.substr(few.size()).c_str(),
+                (other->second / kInstanceCounts[1]) / (time / kInstanceCounts[0]));
   }
   benchmark::Shutdown();
   std::error_code error;
