@@ -12,12 +12,13 @@
 //
 // Which path a kernel takes: partition B = 0, or a kernel shorter than 2B, sums all L taps directly;
 // otherwise the head takes B taps and the tail L - B. L and B are powers of two. The direct sums run the
-// kernel table's direct convolution (AVX-512 or AVX2/FMA for lengths that are multiples of 64 or 16,
+// kernel table's direct convolution (AVX2/FMA for lengths that are multiples of 16,
 // portable otherwise), the transforms the table's real FFT (held in registers from end to end at length
 // 128, the transform of sub-blocks of 64), the spectrum products its product sum. MeasuredPartition gives
 // the equalizer's choice: direct below 256 taps, B = 64 from 256 taps (44.1/48 kHz) up, longer sub-blocks
 // only past 4160 taps. The transforms run in single precision: their rounding is about 1e-7 of
-// |h|_2 |x|_2 over the last L + 2B inputs, far below 1e-6 of sum |h x| in any running signal.
+// |h|_2 |x|_2 over the inputs they read (the last L + 2B, and the rest of a sub-block taken whole), far below
+// 1e-6 of sum |h x| in any running signal.
 //
 // Two kernel slots let a caller cross-fade between the outputs of two kernels (a kernel moving linearly
 // between them). Replacing a slot's kernel mid sub-block is exact: that slot's tail is recomputed from
