@@ -44,10 +44,12 @@ std::string SettingName(const CSetting& setting) {
   return "Block" + std::to_string(setting.block) + "@" + std::to_string(static_cast<int>(setting.rate)) + "/";
 }
 
-std::string ReferencePath() {
-  if (const char* path = std::getenv("ORVEL_REFERENCE_EQ")) return path;
+// The stereo reference, or its mono form for the Mono build (ORVEL_REFERENCE_EQ_MONO to point elsewhere).
+std::string ReferencePath(bool mono = false) {
+  if (const char* path = std::getenv(mono ? "ORVEL_REFERENCE_EQ_MONO" : "ORVEL_REFERENCE_EQ")) return path;
   for (const char* dir : {"/usr/lib/vst/lsp-plugins", "/usr/local/lib/vst/lsp-plugins", "/usr/lib/lxvst/lsp-plugins"}) {
-    const std::string path = std::string(dir) + "/graph-equalizer-x16-stereo.so";
+    const std::string path =
+        std::string(dir) + (mono ? "/graph-equalizer-x16-mono.so" : "/graph-equalizer-x16-stereo.so");
     if (FILE* file = std::fopen(path.c_str(), "rb")) {
       std::fclose(file);
       return path;
@@ -83,7 +85,7 @@ int BendBands(VstRender::HostedEffect& fx, const std::vector<std::string>& bands
 
 // Our builds analyse only for a reader of their spectrum curves (the editor): "Own" stands in for an open editor,
 // "OwnNoReader" is the usual case of a closed one, "OwnAnalysisOff" has "Analysis" off (with the editor open).
-enum class EKind { Reference, ReferenceAnalysis, Own, OwnNoReader, OwnAnalysisOff };
+enum class EKind { Reference, ReferenceAnalysis, ReferenceMono, Own, OwnNoReader, OwnAnalysisOff };
 
 class CNoOpCommand : public Orvel::Core::ICommand {
  public:
@@ -186,9 +188,9 @@ std::vector<std::string> OwnBands(const std::string& suffix) {
 
 // Loads the reference (path ignored) or a build of ours with its bands bent; the error, or empty.
 std::string LoadBent(VstRender::HostedEffect& fx, std::string path, EKind kind, const std::string& kernelSet) {
-  const bool reference = kind == EKind::Reference || kind == EKind::ReferenceAnalysis;
+  const bool reference = kind == EKind::Reference || kind == EKind::ReferenceAnalysis || kind == EKind::ReferenceMono;
   if (reference) {
-    path = ReferencePath();
+    path = ReferencePath(kind == EKind::ReferenceMono);
   } else if (const char* dir = std::getenv("ORVEL_OWN_PLUGINS")) {
     path = std::string(dir) + path.substr(path.rfind('/'));
   }
@@ -346,6 +348,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark((prefix + "ReferenceFIR").c_str(), Run, std::string(), EKind::Reference, setting,
                                  std::string())
         ->ComputeStatistics("min", Fastest);
+    benchmark::RegisterBenchmark((prefix + "ReferenceFIRMono").c_str(), Run, std::string(), EKind::ReferenceMono,
+                                 setting, std::string())
+        ->ComputeStatistics("min", Fastest);
     benchmark::RegisterBenchmark((prefix + "ReferenceFIRAnalysis").c_str(), Run, std::string(),
                                  EKind::ReferenceAnalysis, setting, std::string())
         ->ComputeStatistics("min", Fastest);
@@ -380,7 +385,7 @@ int main(int argc, char** argv) {
   CRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   // Throughput relative to the reference (above 1 is faster) and multiple of real time. Mono processes one
-  // channel of the two.
+  // channel of the two: its rows hold it against the mono reference where that ran.
   bool header = false;
   for (const CSetting& setting : kSettings) {
     const std::string prefix = SettingName(setting);
@@ -388,22 +393,24 @@ int main(int argc, char** argv) {
     if (reference == reporter.times.end()) continue;
     if (!header)
       std::printf(
-          "\nThroughput relative to the reference FIR equalizer (stereo, 16 bands): with its analyzer off; with it"
-          " on (against our builds with analysis on); x realtime:\n");
+          "\nThroughput relative to the reference FIR equalizer (stereo, 16 bands; Mono rows: its mono form): with its"
+          " analyzer off; with it on (against our builds with analysis on); x realtime:\n");
     header = true;
     const auto analysing = reporter.times.find(prefix + "ReferenceFIRAnalysis");
+    const auto mono = reporter.times.find(prefix + "ReferenceFIRMono");
     const double blockNs = 1e9 * setting.block / setting.rate;
     std::printf("  %-34s               %8.1f\n", reference->first.c_str(), blockNs / reference->second);
     for (const auto& [name, time] : reporter.times) {
       if (name == reference->first || name.compare(0, prefix.size(), prefix) != 0) continue;
+      const bool monoRow = name.compare(prefix.size(), 4, "Mono") == 0 && mono != reporter.times.end();
+      const double base = monoRow ? mono->second : reference->second;
       const bool likeForLike = analysing != reporter.times.end() && name.find("Reference") == std::string::npos &&
                                name.find("AnalysisOff") == std::string::npos &&
                                name.find("NoReader") == std::string::npos;
       if (likeForLike)
-        std::printf("  %-34s %.3f  %.3f  %8.1f\n", name.c_str(), reference->second / time, analysing->second / time,
-                    blockNs / time);
+        std::printf("  %-34s %.3f  %.3f  %8.1f\n", name.c_str(), base / time, analysing->second / time, blockNs / time);
       else
-        std::printf("  %-34s %.3f         %8.1f\n", name.c_str(), reference->second / time, blockNs / time);
+        std::printf("  %-34s %.3f         %8.1f\n", name.c_str(), base / time, blockNs / time);
     }
   }
   // Cost per instance and block at 64 instances over that at 16 (1: linear).
