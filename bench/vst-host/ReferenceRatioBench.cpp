@@ -10,6 +10,7 @@
 // copy of the library per set, loaded with ORVEL_SIMD naming it, so one machine measures them all.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cstdint>
@@ -316,6 +317,128 @@ void RunInstances(benchmark::State& state, std::string path, EKind kind, CSettin
       static_cast<double>(state.iterations()) * count * 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// One or more loaded instances of one kind, each block through every one in turn (buffers of its own each), for
+// the alternating measurement.
+class CPlayers {
+ public:
+  CPlayers(const std::string& path, EKind kind, const std::string& kernelSet, CSetting setting, int count)
+      : mBlock(setting.block) {
+    for (int i = 0; i < count && mError.empty(); ++i) {
+      mEffects.push_back(std::make_unique<VstRender::HostedEffect>());
+      mError = LoadBent(*mEffects.back(), path, kind, kernelSet);
+    }
+    if (!mError.empty()) return;
+    mChannels = std::max(mEffects[0]->Effect()->numInputs, mEffects[0]->Effect()->numOutputs);
+    mIn = Noise(mChannels);
+    mOut.assign(static_cast<size_t>(count) * mChannels, std::vector<float>(mBlock));
+    mInPtrs.resize(mChannels);
+    mOutPtrs.resize(mChannels);
+    for (auto& fx : mEffects) {
+      fx->Open(setting.rate, mBlock);
+      fx->Resume();
+    }
+    for (int i = 0; i < 102400 / mBlock; ++i) Round();
+  }
+  ~CPlayers() {
+    if (mError.empty())
+      for (auto& fx : mEffects) fx->Suspend();
+  }
+  CPlayers(const CPlayers&) = delete;
+  CPlayers& operator=(const CPlayers&) = delete;
+  const std::string& Error() const { return mError; }
+  int Count() const { return static_cast<int>(mEffects.size()); }
+
+  void Round() {
+    for (size_t i = 0; i < mEffects.size(); ++i) {
+      const int at = (mOffset + static_cast<int>(i) * 4099) % (kNoiseCycle - mBlock);
+      for (int c = 0; c < mChannels; ++c) {
+        mInPtrs[c] = const_cast<float*>(mIn[c].data()) + at;
+        mOutPtrs[c] = mOut[i * mChannels + c].data();
+      }
+      mEffects[i]->Process(mInPtrs.data(), mOutPtrs.data(), mBlock);
+    }
+    mOffset = (mOffset + mBlock) % kNoiseCycle;
+  }
+
+ private:
+  int mBlock;
+  int mChannels = 0;
+  int mOffset = 0;
+  std::string mError;
+  std::vector<std::unique_ptr<VstRender::HostedEffect>> mEffects;
+  std::vector<std::vector<float>> mIn, mOut;
+  std::vector<float*> mInPtrs, mOutPtrs;
+};
+
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Slices of about 5 ms of processor time, A and B in turn, `slices` each: the least time per round of each
+// side, so that both meet the same machine. Returns B's time over A's.
+double AlternatingRatio(CPlayers& a, CPlayers& b, int slices) {
+  const auto slice = [](CPlayers& p, int rounds) {
+    const double start = ThreadSeconds();
+    for (int r = 0; r < rounds; ++r) p.Round();
+    return (ThreadSeconds() - start) / rounds;
+  };
+  const auto roundsFor = [&](CPlayers& p) {
+    return std::max(1, static_cast<int>(0.005 / std::max(slice(p, 4), 1e-9)));
+  };
+  const int ra = roundsFor(a), rb = roundsFor(b);
+  double bestA = 1e30, bestB = 1e30;
+  for (int i = 0; i < slices; ++i) {
+    bestA = std::min(bestA, slice(a, ra));
+    bestB = std::min(bestB, slice(b, rb));
+  }
+  return bestB / bestA;
+}
+
+// --alternate: every build (and narrower kernel set) against the reference of its channel count, each pair in
+// alternating slices, then 16 against 64 instances of each the same way; prints the tables only.
+int RunAlternating(const std::vector<std::pair<std::string, std::string>>& builds,
+                   const std::vector<std::string>& kernelSets, int slices, bool instancesOnly) {
+  if (!instancesOnly)
+    std::printf("Throughput relative to the reference (its time over ours), alternating slices, fastest of %d:\n",
+                slices);
+  for (const auto& [name, path] : builds) {
+    if (instancesOnly) break;
+    const bool mono = name == "Mono";
+    for (const std::string& set : kernelSets) {
+      std::printf("%s%s%s\n%-8s", name.c_str(), set.empty() ? "" : "@", set.c_str(), "rate");
+      for (const CSetting& setting : kSettings)
+        if (setting.rate == kSettings[0].rate) std::printf(" %7d", setting.block);
+      double rate = 0.0;
+      for (const CSetting& setting : kSettings) {
+        if (setting.rate != rate) std::printf("\n%-8d", static_cast<int>(setting.rate));
+        rate = setting.rate;
+        CPlayers reference(std::string(), mono ? EKind::ReferenceMono : EKind::Reference, std::string(), setting, 1);
+        CPlayers own(path, EKind::OwnNoReader, set, setting, 1);
+        if (!reference.Error().empty() || !own.Error().empty()) {
+          std::printf("\n%s\n", (reference.Error().empty() ? own.Error() : reference.Error()).c_str());
+          return 1;
+        }
+        std::printf(" %7.2f", AlternatingRatio(own, reference, slices));
+        std::fflush(stdout);
+      }
+      std::printf("\n");
+    }
+  }
+  const CSetting setting{512, 44100};
+  std::printf("\nCost per instance, 64 over 16 instances (1.00: linear), block 512 at 44.1 kHz:\n");
+  for (const auto& [name, path] :
+       std::vector<std::pair<std::string, std::string>>{{"ReferenceFIR", ""}, builds[0], builds[1], builds[2]}) {
+    const EKind kind = path.empty() ? EKind::Reference : EKind::OwnNoReader;
+    CPlayers few(path, kind, std::string(), setting, 16), many(path, kind, std::string(), setting, 64);
+    if (!few.Error().empty() || !many.Error().empty()) continue;
+    std::printf("  %-14s %.3f\n", name.c_str(), AlternatingRatio(few, many, slices) * 16.0 / 64.0);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
 // Keeps the time per block of every run for the ratio table.
 class CRatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -343,6 +466,20 @@ int main(int argc, char** argv) {
   // The widest set first (the library's own choice), then the narrower ones.
   std::vector<std::string> kernelSets{std::string()};
   for (const std::string& set : NarrowerKernelSets()) kernelSets.push_back(set);
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--alternate" || arg.rfind("--alternate=", 0) == 0 || arg == "--alternate-instances") {
+      const bool instancesOnly = arg == "--alternate-instances";
+      const int slices = !instancesOnly && arg.size() > 12 ? std::max(1, std::atoi(arg.c_str() + 12)) : 21;
+      std::vector<std::pair<std::string, std::string>> named;
+      for (const auto& [name, path] : builds) named.emplace_back(name, path);
+      const int result = RunAlternating(named, kernelSets, slices, instancesOnly);
+      std::error_code error;
+      std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("orvel-bench-" + std::to_string(getpid())),
+                                  error);
+      return result;
+    }
+  }
   for (const CSetting& setting : kSettings) {
     const std::string prefix = SettingName(setting);
     benchmark::RegisterBenchmark((prefix + "ReferenceFIR").c_str(), Run, std::string(), EKind::Reference, setting,

@@ -12,9 +12,10 @@ namespace {
 
 // Longest run summed in one direct call when nothing is partitioned.
 constexpr int kMaxDirectRun = 256;
-// Samples written to a channel's history between two moves of its kept samples to the front: the move
-// costs mKeep samples every kSlide, where a ring would write every sample twice.
-constexpr int kSlide = 1024;
+// Least number of samples written to a channel's history between two moves of its kept samples to the front.
+// The line holds the kept samples twice over (at least this many more): each move then costs at most one sample
+// per sample written, as a ring would, and the line stays small enough that many instances share the caches.
+constexpr int kMinSlide = 256;
 
 void AddTo(float* __restrict y, const float* __restrict tail, int count) {
   for (int t = 0; t < count; ++t) y[t] += tail[t];
@@ -83,7 +84,7 @@ bool CPartitionedConvolver::Prepare(int kernelLength, int channels, int partitio
   mPartitions = mTail ? kernelLength / partition - 1 : 0;
   mSlots = mTail ? mPartitions + 1 : 0;
   mKeep = std::max(kernelLength, 2 * mBlock);
-  mHistorySize = mKeep + std::max(kSlide, mTail ? mBlock : kMaxDirectRun);
+  mHistorySize = mKeep + std::max({kMinSlide, mKeep, mTail ? mBlock : kMaxDirectRun});
   mHistory.assign(static_cast<size_t>(mHistorySize) * channels, 0.0f);
   mPosition = mKeep;
   mFill = 0;
