@@ -1,13 +1,15 @@
 // Each built plug-in against a reference linear-phase equalizer (Debian's graphic equalizer x16 stereo, FIR
 // mode), loaded the same way, fed the same noise with every band boosted or cut, in one process and one run, in
-// blocks of 64 to 2048 at 44.1, 96 and 192 kHz. After the table it prints each build's throughput relative to the
-// reference at the same block length and rate (with --benchmark_repetitions, of the fastest repetitions), and
-// our builds with analysis on (and a stand-in editor reading the spectrum) against the reference with its own
-// spectrum analyzer on.
-// The reference is looked up under the usual VST folders; set ORVEL_REFERENCE_EQ to point elsewhere, and
-// ORVEL_OWN_PLUGINS to a folder of other builds of ours (an earlier version, to compare).
-// Our builds also run with each narrower kernel set the processor has ("Stereo@avx2", "Stereo@sse2", ...): a
-// copy of the library per set, loaded with ORVEL_SIMD naming it, so one machine measures them all.
+// blocks of 64 to 2048 at 44.1, 96 and 192 kHz, and 16 against 64 instances on one thread. After the table it prints
+// each build's throughput relative to the reference at the same block length and rate (with --benchmark_repetitions, of
+// the fastest repetitions), and our builds with analysis on (and a stand-in editor reading the spectrum) against the
+// reference with its own spectrum analyzer on. The reference is looked up under the usual VST folders; set
+// ORVEL_REFERENCE_EQ to point elsewhere, and ORVEL_OWN_PLUGINS to a folder of other builds of ours (an earlier version,
+// to compare). Our builds also run with each narrower kernel set the processor has ("Stereo@avx2", "Stereo@sse2", ...):
+// a copy of the library per set, loaded with ORVEL_SIMD naming it, so one machine measures them all.
+// --alternate[=N] instead measures each build (without a spectrum reader) against the reference of its channel
+// count, the two loaded side by side and run in N alternating slices of about 5 ms (default 15), and 16 against 64
+// instances the same way (--alternate-instances: those only): the ratios hold on a machine shared with others.
 #include <benchmark/benchmark.h>
 
 #include <time.h>

@@ -45,7 +45,9 @@ int CPartitionedConvolver::MeasuredPartition(int kernelLength) {
   // portable set's 32 and 128 within 10 to 30%), so the choice needs the kernel length only. Again with the
   // head run at 89% of the multiply-add peak (bench/dsp BM_Convolver, 256 and 512 taps, blocks of 64 and 512,
   // one and two channels): 64 is 1.5 to 1.7x faster than 32 and 128 with AVX2/FMA and AVX-512; with SSE2,
-  // 128 ties 64 at 512 taps only.
+  // 128 ties 64 at 512 taps only. With whole sub-blocks taken by transform (host blocks of 512; 512 and 1024
+  // taps): 64 is within 10% of 128 and 256 with AVX2/FMA; the portable set runs 1.4 to 1.5x faster with 256, a
+  // gain only hosts whose blocks are multiples of 256 would see.
   if (kernelLength < 256) return 0;
   // Kernels of extreme rates take longer sub-blocks, so that the delay line stays within kMaxPartitions.
   int partition = 64;
