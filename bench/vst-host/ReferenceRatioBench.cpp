@@ -8,7 +8,7 @@
 // to compare). Our builds also run with each narrower kernel set the processor has ("Stereo@avx2", "Stereo@sse2", ...):
 // a copy of the library per set, loaded with ORVEL_SIMD naming it, so one machine measures them all.
 // --alternate[=N] instead measures each build (without a spectrum reader) against the reference of its channel
-// count, the two loaded side by side and run in N alternating slices of about 5 ms (default 15), and 16 against 64
+// count, the two loaded side by side and run in N alternating slices of about 5 ms (default 21), and 16 against 64
 // instances the same way (--alternate-instances: those only): the ratios hold on a machine shared with others.
 #include <benchmark/benchmark.h>
 
@@ -472,10 +472,11 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--alternate" || arg.rfind("--alternate=", 0) == 0 || arg == "--alternate-instances") {
       const bool instancesOnly = arg == "--alternate-instances";
-      const int slices = !instancesOnly && arg.size() > 12 ? std::max(1, std::atoi(arg.c_str() + 12)) : 21;
+      long slices = 21;
+      if (!instancesOnly && arg.size() > 12) slices = std::clamp(std::strtol(arg.c_str() + 12, nullptr, 10), 1L, 1000L);
       std::vector<std::pair<std::string, std::string>> named;
       for (const auto& [name, path] : builds) named.emplace_back(name, path);
-      const int result = RunAlternating(named, kernelSets, slices, instancesOnly);
+      const int result = RunAlternating(named, kernelSets, static_cast<int>(slices), instancesOnly);
       std::error_code error;
       std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("orvel-bench-" + std::to_string(getpid())),
                                   error);
