@@ -1,15 +1,18 @@
 // Each built plug-in against a reference linear-phase equalizer (Debian's graphic equalizer x16 stereo, FIR
 // mode), loaded the same way, fed the same noise with every band boosted or cut, in one process and one run, in
-// blocks of 512 and 64 at 44.1 and 96 kHz. After the table it prints each build's throughput relative to the
-// reference at the same block length and rate (with --benchmark_repetitions, of the fastest repetitions), and
-// our builds with analysis on (and a stand-in editor reading the spectrum) against the reference with its own
-// spectrum analyzer on.
-// The reference is looked up under the usual VST folders; set ORVEL_REFERENCE_EQ to point elsewhere, and
-// ORVEL_OWN_PLUGINS to a folder of other builds of ours (an earlier version, to compare).
-// Our builds also run with each narrower kernel set the processor has ("Stereo@avx2", "Stereo@sse2", ...): a
-// copy of the library per set, loaded with ORVEL_SIMD naming it, so one machine measures them all.
+// blocks of 64 to 2048 at 44.1, 96 and 192 kHz, and 16 against 64 instances on one thread. After the table it prints
+// each build's throughput relative to the reference at the same block length and rate (with --benchmark_repetitions, of
+// the fastest repetitions), and our builds with analysis on (and a stand-in editor reading the spectrum) against the
+// reference with its own spectrum analyzer on. The reference is looked up under the usual VST folders; set
+// ORVEL_REFERENCE_EQ to point elsewhere, and ORVEL_OWN_PLUGINS to a folder of other builds of ours (an earlier version,
+// to compare). Our builds also run with each narrower kernel set the processor has ("Stereo@avx2", "Stereo@sse2", ...):
+// a copy of the library per set, loaded with ORVEL_SIMD naming it, so one machine measures them all.
+// --alternate[=N] instead measures each build (without a spectrum reader) against the reference of its channel
+// count, the two loaded side by side and run in N alternating slices of about 5 ms (default 21), and 16 against 64
+// instances the same way (--alternate-instances: those only): the ratios hold on a machine shared with others.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cstdint>
@@ -34,16 +37,22 @@ struct CSetting {
   int block;
   double rate;
 };
-const CSetting kSettings[] = {{512, 44100}, {64, 44100}, {512, 96000}, {64, 96000}};
+// Every rate and host block the throughput is held to; --benchmark_filter picks fewer (e.g. 'Block(64|512)@').
+const CSetting kSettings[] = {{64, 44100},   {128, 44100},   {256, 44100},  {512, 44100},  {1024, 44100},
+                              {2048, 44100}, {64, 96000},    {128, 96000},  {256, 96000},  {512, 96000},
+                              {1024, 96000}, {2048, 96000},  {64, 192000},  {128, 192000}, {256, 192000},
+                              {512, 192000}, {1024, 192000}, {2048, 192000}};
 
 std::string SettingName(const CSetting& setting) {
   return "Block" + std::to_string(setting.block) + "@" + std::to_string(static_cast<int>(setting.rate)) + "/";
 }
 
-std::string ReferencePath() {
-  if (const char* path = std::getenv("ORVEL_REFERENCE_EQ")) return path;
+// The stereo reference, or its mono form for the Mono build (ORVEL_REFERENCE_EQ_MONO to point elsewhere).
+std::string ReferencePath(bool mono = false) {
+  if (const char* path = std::getenv(mono ? "ORVEL_REFERENCE_EQ_MONO" : "ORVEL_REFERENCE_EQ")) return path;
   for (const char* dir : {"/usr/lib/vst/lsp-plugins", "/usr/local/lib/vst/lsp-plugins", "/usr/lib/lxvst/lsp-plugins"}) {
-    const std::string path = std::string(dir) + "/graph-equalizer-x16-stereo.so";
+    const std::string path =
+        std::string(dir) + (mono ? "/graph-equalizer-x16-mono.so" : "/graph-equalizer-x16-stereo.so");
     if (FILE* file = std::fopen(path.c_str(), "rb")) {
       std::fclose(file);
       return path;
@@ -79,7 +88,7 @@ int BendBands(VstRender::HostedEffect& fx, const std::vector<std::string>& bands
 
 // Our builds analyse only for a reader of their spectrum curves (the editor): "Own" stands in for an open editor,
 // "OwnNoReader" is the usual case of a closed one, "OwnAnalysisOff" has "Analysis" off (with the editor open).
-enum class EKind { Reference, ReferenceAnalysis, Own, OwnNoReader, OwnAnalysisOff };
+enum class EKind { Reference, ReferenceAnalysis, ReferenceMono, Own, OwnNoReader, OwnAnalysisOff };
 
 class CNoOpCommand : public Orvel::Core::ICommand {
  public:
@@ -180,41 +189,57 @@ std::vector<std::string> OwnBands(const std::string& suffix) {
   return names;
 }
 
-void Run(benchmark::State& state, std::string path, EKind kind, CSetting setting, std::string kernelSet) {
-  const int blockLength = setting.block;
-  const bool reference = kind == EKind::Reference || kind == EKind::ReferenceAnalysis;
+// Loads the reference (path ignored) or a build of ours with its bands bent; the error, or empty.
+std::string LoadBent(VstRender::HostedEffect& fx, std::string path, EKind kind, const std::string& kernelSet) {
+  const bool reference = kind == EKind::Reference || kind == EKind::ReferenceAnalysis || kind == EKind::ReferenceMono;
   if (reference) {
-    path = ReferencePath();
+    path = ReferencePath(kind == EKind::ReferenceMono);
   } else if (const char* dir = std::getenv("ORVEL_OWN_PLUGINS")) {
     path = std::string(dir) + path.substr(path.rfind('/'));
   }
   if (!kernelSet.empty() && !path.empty()) path = KernelSetCopy(path, kernelSet);
-  VstRender::HostedEffect fx;
-  if (path.empty() || !LoadWithKernelSet(fx, path, kernelSet)) {
-    state.SkipWithError(path.empty() ? "reference equalizer not installed" : fx.Error().c_str());
-    return;
-  }
+  if (path.empty()) return "reference equalizer not installed";
+  if (!LoadWithKernelSet(fx, path, kernelSet)) return fx.Error().empty() ? "cannot load " + path : fx.Error();
   if (reference) {
     std::vector<std::string> bands;
     for (int k = 0; k < 16; ++k) bands.push_back("g_" + std::to_string(k));
     // Its spectrum analyzer is off by default; on, it analyses the output, as ours does.
     const bool analysis = kind != EKind::ReferenceAnalysis || SetByDisplay(fx, "fft", "Post-eq");
-    if (!analysis || !SetByDisplay(fx, "mode", "FIR") || BendBands(fx, bands) != 16) {
-      state.SkipWithError("reference equalizer parameters not found");
-      return;
+    if (!analysis || !SetByDisplay(fx, "mode", "FIR") || BendBands(fx, bands) != 16)
+      return "reference equalizer parameters not found";
+    return {};
+  }
+  const bool dual = fx.FindParam("120 Hz") < 0;
+  int bent = 0;
+  for (const std::string& suffix : dual ? std::vector<std::string>{" (1)", " (2)"} : std::vector<std::string>{""})
+    bent += BendBands(fx, OwnBands(suffix));
+  if (bent == 0) return "equalizer bands not found";
+  if (kind == EKind::OwnAnalysisOff)
+    for (const char* name : {"Analysis", "Analysis (1)", "Analysis (2)"})
+      if (const int32_t index = fx.FindParam(name); index >= 0) fx.Effect()->setParameter(fx.Effect(), index, 0.0f);
+  return {};
+}
+
+// A few seconds of noise cycled through, so neither side sees silence or a repeated block.
+constexpr int kNoiseCycle = 32768;
+
+std::vector<std::vector<float>> Noise(int channels) {
+  std::vector<std::vector<float>> in(channels, std::vector<float>(kNoiseCycle));
+  std::uint32_t seed = 1;
+  for (auto& channel : in)
+    for (float& x : channel) {
+      seed = seed * 1664525u + 1013904223u;
+      x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
     }
-  } else {
-    const bool dual = fx.FindParam("120 Hz") < 0;
-    int bent = 0;
-    for (const std::string& suffix : dual ? std::vector<std::string>{" (1)", " (2)"} : std::vector<std::string>{""})
-      bent += BendBands(fx, OwnBands(suffix));
-    if (bent == 0) {
-      state.SkipWithError("equalizer bands not found");
-      return;
-    }
-    if (kind == EKind::OwnAnalysisOff)
-      for (const char* name : {"Analysis", "Analysis (1)", "Analysis (2)"})
-        if (const int32_t index = fx.FindParam(name); index >= 0) fx.Effect()->setParameter(fx.Effect(), index, 0.0f);
+  return in;
+}
+
+void Run(benchmark::State& state, std::string path, EKind kind, CSetting setting, std::string kernelSet) {
+  const int blockLength = setting.block;
+  VstRender::HostedEffect fx;
+  if (const std::string error = LoadBent(fx, path, kind, kernelSet); !error.empty()) {
+    state.SkipWithError(error.c_str());
+    return;
   }
   std::unique_ptr<CStandInEditor> editor;
   if (kind == EKind::Own || kind == EKind::OwnAnalysisOff) {
@@ -227,23 +252,16 @@ void Run(benchmark::State& state, std::string path, EKind kind, CSetting setting
 
   Vst::AEffect* effect = fx.Effect();
   const int channels = std::max(effect->numInputs, effect->numOutputs);
-  // A few seconds of noise cycled through, so neither side sees silence or a repeated block.
-  const int cycle = 32768;
-  std::vector<std::vector<float>> in(channels, std::vector<float>(cycle)),
-      out(channels, std::vector<float>(blockLength));
-  std::uint32_t seed = 1;
-  for (auto& channel : in)
-    for (float& x : channel) {
-      seed = seed * 1664525u + 1013904223u;
-      x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
-    }
+  const int cycle = kNoiseCycle;
+  const std::vector<std::vector<float>> in = Noise(channels);
+  std::vector<std::vector<float>> out(channels, std::vector<float>(blockLength));
   std::vector<float*> inPtrs(channels), outPtrs(channels);
   for (int c = 0; c < channels; ++c) outPtrs[c] = out[c].data();
   fx.Open(setting.rate, blockLength);
   fx.Resume();
   int offset = 0;
   auto block = [&] {
-    for (int c = 0; c < channels; ++c) inPtrs[c] = in[c].data() + offset;
+    for (int c = 0; c < channels; ++c) inPtrs[c] = const_cast<float*>(in[c].data()) + offset;
     fx.Process(inPtrs.data(), outPtrs.data(), blockLength);
     offset = (offset + blockLength) % cycle;
   };
@@ -255,6 +273,172 @@ void Run(benchmark::State& state, std::string path, EKind kind, CSetting setting
   }
   fx.Suspend();
   state.SetItemsProcessed(state.iterations() * blockLength);
+}
+
+// `count` instances on one thread, each block through every one in turn with buffers of its own, as a host
+// runs tracks; the time is per instance and block, so that it stays flat while the instances fit the caches.
+void RunInstances(benchmark::State& state, std::string path, EKind kind, CSetting setting, int count) {
+  const int blockLength = setting.block;
+  std::vector<std::unique_ptr<VstRender::HostedEffect>> effects;
+  for (int i = 0; i < count; ++i) {
+    effects.push_back(std::make_unique<VstRender::HostedEffect>());
+    if (const std::string error = LoadBent(*effects.back(), path, kind, std::string()); !error.empty()) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+  }
+  const int channels = std::max(effects[0]->Effect()->numInputs, effects[0]->Effect()->numOutputs);
+  const std::vector<std::vector<float>> in = Noise(channels);
+  std::vector<std::vector<float>> out(static_cast<size_t>(count) * channels, std::vector<float>(blockLength));
+  std::vector<float*> inPtrs(channels), outPtrs(channels);
+  for (auto& fx : effects) {
+    fx->Open(setting.rate, blockLength);
+    fx->Resume();
+  }
+  int offset = 0;
+  auto round = [&] {
+    for (int i = 0; i < count; ++i) {
+      // Each instance its own stretch of the noise.
+      const int at = (offset + i * 4099) % (kNoiseCycle - blockLength);
+      for (int c = 0; c < channels; ++c) {
+        inPtrs[c] = const_cast<float*>(in[c].data()) + at;
+        outPtrs[c] = out[static_cast<size_t>(i) * channels + c].data();
+      }
+      effects[i]->Process(inPtrs.data(), outPtrs.data(), blockLength);
+    }
+    offset = (offset + blockLength) % kNoiseCycle;
+  };
+  for (int i = 0; i < 102400 / blockLength; ++i) round();
+  for (auto _ : state) {
+    round();
+    benchmark::DoNotOptimize(out[0][0]);
+  }
+  for (auto& fx : effects) fx->Suspend();
+  state.SetItemsProcessed(state.iterations() * blockLength * count);
+  state.counters["per_instance_block_us"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * count * 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// One or more loaded instances of one kind, each block through every one in turn (buffers of its own each), for
+// the alternating measurement.
+class CPlayers {
+ public:
+  CPlayers(const std::string& path, EKind kind, const std::string& kernelSet, CSetting setting, int count)
+      : mBlock(setting.block) {
+    for (int i = 0; i < count && mError.empty(); ++i) {
+      mEffects.push_back(std::make_unique<VstRender::HostedEffect>());
+      mError = LoadBent(*mEffects.back(), path, kind, kernelSet);
+    }
+    if (!mError.empty()) return;
+    mChannels = std::max(mEffects[0]->Effect()->numInputs, mEffects[0]->Effect()->numOutputs);
+    mIn = Noise(mChannels);
+    mOut.assign(static_cast<size_t>(count) * mChannels, std::vector<float>(mBlock));
+    mInPtrs.resize(mChannels);
+    mOutPtrs.resize(mChannels);
+    for (auto& fx : mEffects) {
+      fx->Open(setting.rate, mBlock);
+      fx->Resume();
+    }
+    for (int i = 0; i < 102400 / mBlock; ++i) Round();
+  }
+  ~CPlayers() {
+    if (mError.empty())
+      for (auto& fx : mEffects) fx->Suspend();
+  }
+  CPlayers(const CPlayers&) = delete;
+  CPlayers& operator=(const CPlayers&) = delete;
+  const std::string& Error() const { return mError; }
+  int Count() const { return static_cast<int>(mEffects.size()); }
+
+  void Round() {
+    for (size_t i = 0; i < mEffects.size(); ++i) {
+      const int at = (mOffset + static_cast<int>(i) * 4099) % (kNoiseCycle - mBlock);
+      for (int c = 0; c < mChannels; ++c) {
+        mInPtrs[c] = const_cast<float*>(mIn[c].data()) + at;
+        mOutPtrs[c] = mOut[i * mChannels + c].data();
+      }
+      mEffects[i]->Process(mInPtrs.data(), mOutPtrs.data(), mBlock);
+    }
+    mOffset = (mOffset + mBlock) % kNoiseCycle;
+  }
+
+ private:
+  int mBlock;
+  int mChannels = 0;
+  int mOffset = 0;
+  std::string mError;
+  std::vector<std::unique_ptr<VstRender::HostedEffect>> mEffects;
+  std::vector<std::vector<float>> mIn, mOut;
+  std::vector<float*> mInPtrs, mOutPtrs;
+};
+
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Slices of about 5 ms of processor time, A and B in turn, `slices` each: the least time per round of each
+// side, so that both meet the same machine. Returns B's time over A's.
+double AlternatingRatio(CPlayers& a, CPlayers& b, int slices) {
+  const auto slice = [](CPlayers& p, int rounds) {
+    const double start = ThreadSeconds();
+    for (int r = 0; r < rounds; ++r) p.Round();
+    return (ThreadSeconds() - start) / rounds;
+  };
+  const auto roundsFor = [&](CPlayers& p) {
+    return std::max(1, static_cast<int>(0.005 / std::max(slice(p, 4), 1e-9)));
+  };
+  const int ra = roundsFor(a), rb = roundsFor(b);
+  double bestA = 1e30, bestB = 1e30;
+  for (int i = 0; i < slices; ++i) {
+    bestA = std::min(bestA, slice(a, ra));
+    bestB = std::min(bestB, slice(b, rb));
+  }
+  return bestB / bestA;
+}
+
+// --alternate: every build (and narrower kernel set) against the reference of its channel count, each pair in
+// alternating slices, then 16 against 64 instances of each the same way; prints the tables only.
+int RunAlternating(const std::vector<std::pair<std::string, std::string>>& builds,
+                   const std::vector<std::string>& kernelSets, int slices, bool instancesOnly) {
+  if (!instancesOnly)
+    std::printf("Throughput relative to the reference (its time over ours), alternating slices, fastest of %d:\n",
+                slices);
+  for (const auto& [name, path] : builds) {
+    if (instancesOnly) break;
+    const bool mono = name == "Mono";
+    for (const std::string& set : kernelSets) {
+      std::printf("%s%s%s\n%-8s", name.c_str(), set.empty() ? "" : "@", set.c_str(), "rate");
+      for (const CSetting& setting : kSettings)
+        if (setting.rate == kSettings[0].rate) std::printf(" %7d", setting.block);
+      double rate = 0.0;
+      for (const CSetting& setting : kSettings) {
+        if (setting.rate != rate) std::printf("\n%-8d", static_cast<int>(setting.rate));
+        rate = setting.rate;
+        CPlayers reference(std::string(), mono ? EKind::ReferenceMono : EKind::Reference, std::string(), setting, 1);
+        CPlayers own(path, EKind::OwnNoReader, set, setting, 1);
+        if (!reference.Error().empty() || !own.Error().empty()) {
+          std::printf("\n%s\n", (reference.Error().empty() ? own.Error() : reference.Error()).c_str());
+          return 1;
+        }
+        std::printf(" %7.2f", AlternatingRatio(own, reference, slices));
+        std::fflush(stdout);
+      }
+      std::printf("\n");
+    }
+  }
+  const CSetting setting{512, 44100};
+  std::printf("\nCost per instance, 64 over 16 instances (1.00: linear), block 512 at 44.1 kHz:\n");
+  for (const auto& [name, path] :
+       std::vector<std::pair<std::string, std::string>>{{"ReferenceFIR", ""}, builds[0], builds[1], builds[2]}) {
+    const EKind kind = path.empty() ? EKind::Reference : EKind::OwnNoReader;
+    CPlayers few(path, kind, std::string(), setting, 16), many(path, kind, std::string(), setting, 64);
+    if (!few.Error().empty() || !many.Error().empty()) continue;
+    std::printf("  %-14s %.3f\n", name.c_str(), AlternatingRatio(few, many, slices) * 16.0 / 64.0);
+    std::fflush(stdout);
+  }
+  return 0;
 }
 
 // Keeps the time per block of every run for the ratio table.
@@ -284,10 +468,28 @@ int main(int argc, char** argv) {
   // The widest set first (the library's own choice), then the narrower ones.
   std::vector<std::string> kernelSets{std::string()};
   for (const std::string& set : NarrowerKernelSets()) kernelSets.push_back(set);
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--alternate" || arg.rfind("--alternate=", 0) == 0 || arg == "--alternate-instances") {
+      const bool instancesOnly = arg == "--alternate-instances";
+      long slices = 21;
+      if (!instancesOnly && arg.size() > 12) slices = std::clamp(std::strtol(arg.c_str() + 12, nullptr, 10), 1L, 1000L);
+      std::vector<std::pair<std::string, std::string>> named;
+      for (const auto& [name, path] : builds) named.emplace_back(name, path);
+      const int result = RunAlternating(named, kernelSets, static_cast<int>(slices), instancesOnly);
+      std::error_code error;
+      std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("orvel-bench-" + std::to_string(getpid())),
+                                  error);
+      return result;
+    }
+  }
   for (const CSetting& setting : kSettings) {
     const std::string prefix = SettingName(setting);
     benchmark::RegisterBenchmark((prefix + "ReferenceFIR").c_str(), Run, std::string(), EKind::Reference, setting,
                                  std::string())
+        ->ComputeStatistics("min", Fastest);
+    benchmark::RegisterBenchmark((prefix + "ReferenceFIRMono").c_str(), Run, std::string(), EKind::ReferenceMono,
+                                 setting, std::string())
         ->ComputeStatistics("min", Fastest);
     benchmark::RegisterBenchmark((prefix + "ReferenceFIRAnalysis").c_str(), Run, std::string(),
                                  EKind::ReferenceAnalysis, setting, std::string())
@@ -306,11 +508,24 @@ int main(int argc, char** argv) {
       }
     }
   }
+  // Instances on one core: the cost per instance at 64 against 16.
+  const CSetting kInstanceSetting{512, 44100};
+  const int kInstanceCounts[] = {16, 64};
+  for (int count : kInstanceCounts) {
+    const std::string prefix = "Instances" + std::to_string(count) + "/";
+    benchmark::RegisterBenchmark((prefix + "ReferenceFIR").c_str(), RunInstances, std::string(), EKind::Reference,
+                                 kInstanceSetting, count)
+        ->ComputeStatistics("min", Fastest);
+    for (const auto& [name, path] : builds)
+      benchmark::RegisterBenchmark((prefix + name + "NoReader").c_str(), RunInstances, std::string(path),
+                                   EKind::OwnNoReader, kInstanceSetting, count)
+          ->ComputeStatistics("min", Fastest);
+  }
   benchmark::Initialize(&argc, argv);
   CRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   // Throughput relative to the reference (above 1 is faster) and multiple of real time. Mono processes one
-  // channel of the two.
+  // channel of the two: its rows hold it against the mono reference where that ran.
   bool header = false;
   for (const CSetting& setting : kSettings) {
     const std::string prefix = SettingName(setting);
@@ -318,23 +533,38 @@ int main(int argc, char** argv) {
     if (reference == reporter.times.end()) continue;
     if (!header)
       std::printf(
-          "\nThroughput relative to the reference FIR equalizer (stereo, 16 bands): with its analyzer off; with it"
-          " on (against our builds with analysis on); x realtime:\n");
+          "\nThroughput relative to the reference FIR equalizer (stereo, 16 bands; Mono rows: its mono form): with its"
+          " analyzer off; with it on (against our builds with analysis on); x realtime:\n");
     header = true;
     const auto analysing = reporter.times.find(prefix + "ReferenceFIRAnalysis");
+    const auto mono = reporter.times.find(prefix + "ReferenceFIRMono");
     const double blockNs = 1e9 * setting.block / setting.rate;
     std::printf("  %-34s               %8.1f\n", reference->first.c_str(), blockNs / reference->second);
     for (const auto& [name, time] : reporter.times) {
       if (name == reference->first || name.compare(0, prefix.size(), prefix) != 0) continue;
+      const bool monoRow = name.compare(prefix.size(), 4, "Mono") == 0 && mono != reporter.times.end();
+      const double base = monoRow ? mono->second : reference->second;
       const bool likeForLike = analysing != reporter.times.end() && name.find("Reference") == std::string::npos &&
                                name.find("AnalysisOff") == std::string::npos &&
                                name.find("NoReader") == std::string::npos;
       if (likeForLike)
-        std::printf("  %-34s %.3f  %.3f  %8.1f\n", name.c_str(), reference->second / time, analysing->second / time,
-                    blockNs / time);
+        std::printf("  %-34s %.3f  %.3f  %8.1f\n", name.c_str(), base / time, analysing->second / time, blockNs / time);
       else
-        std::printf("  %-34s %.3f         %8.1f\n", name.c_str(), reference->second / time, blockNs / time);
+        std::printf("  %-34s %.3f         %8.1f\n", name.c_str(), base / time, blockNs / time);
     }
+  }
+  // Cost per instance and block at 64 instances over that at 16 (1: linear).
+  const std::string few = "Instances" + std::to_string(kInstanceCounts[0]) + "/";
+  const std::string many = "Instances" + std::to_string(kInstanceCounts[1]) + "/";
+  bool instancesHeader = false;
+  for (const auto& [name, time] : reporter.times) {
+    if (name.compare(0, few.size(), few) != 0) continue;
+    const auto other = reporter.times.find(many + name.substr(few.size()));
+    if (other == reporter.times.end()) continue;
+    if (!instancesHeader) std::printf("\nCost per instance, %s over %s (1.00: linear):\n", many.c_str(), few.c_str());
+    instancesHeader = true;
+    std::printf("  %-34s %.3f\n", name.substr(few.size()).c_str(),
+                (other->second / kInstanceCounts[1]) / (time / kInstanceCounts[0]));
   }
   benchmark::Shutdown();
   std::error_code error;

@@ -12,9 +12,10 @@ namespace {
 
 // Longest run summed in one direct call when nothing is partitioned.
 constexpr int kMaxDirectRun = 256;
-// Samples written to a channel's history between two moves of its kept samples to the front: the move
-// costs mKeep samples every kSlide, where a ring would write every sample twice.
-constexpr int kSlide = 1024;
+// Least number of samples written to a channel's history between two moves of its kept samples to the front.
+// The line holds the kept samples twice over (at least this many more): each move then costs at most one sample
+// per sample written, as a ring would, and the line stays small enough that many instances share the caches.
+constexpr int kMinSlide = 256;
 
 void AddTo(float* __restrict y, const float* __restrict tail, int count) {
   for (int t = 0; t < count; ++t) y[t] += tail[t];
@@ -44,7 +45,9 @@ int CPartitionedConvolver::MeasuredPartition(int kernelLength) {
   // portable set's 32 and 128 within 10 to 30%), so the choice needs the kernel length only. Again with the
   // head run at 89% of the multiply-add peak (bench/dsp BM_Convolver, 256 and 512 taps, blocks of 64 and 512,
   // one and two channels): 64 is 1.5 to 1.7x faster than 32 and 128 with AVX2/FMA and AVX-512; with SSE2,
-  // 128 ties 64 at 512 taps only.
+  // 128 ties 64 at 512 taps only. With whole sub-blocks taken by transform (host blocks of 512; 512 and 1024
+  // taps): 64 is within 10% of 128 and 256 with AVX2/FMA; the portable set runs 1.4 to 1.5x faster with 256, a
+  // gain only hosts whose blocks are multiples of 256 would see.
   if (kernelLength < 256) return 0;
   // Kernels of extreme rates take longer sub-blocks, so that the delay line stays within kMaxPartitions.
   int partition = 64;
@@ -52,13 +55,18 @@ int CPartitionedConvolver::MeasuredPartition(int kernelLength) {
   return partition;
 }
 
-CPartitionedConvolver::CPartitionedConvolver()
-    : mConvolve(BestSimdKernels().convolve),
-      mConvolveAddScale(BestSimdKernels().convolveAddScale),
-      mSpectrumProducts(BestSimdKernels().spectrumProducts),
-      mTailInverse128(BestSimdKernels().tailInverse128),
-      mTailInverse128Pair(BestSimdKernels().tailInverse128Pair),
-      mTransforms(BestSimdKernels().fft) {}
+CPartitionedConvolver::CPartitionedConvolver() {
+  UseKernelSet(BestSimdKernels());
+}
+
+void CPartitionedConvolver::UseKernelSet(const CSimdKernels& set) {
+  mConvolve = set.convolve;
+  mConvolveAddScale = set.convolveAddScale;
+  mSpectrumProducts = set.spectrumProducts;
+  mTailInverse128 = set.tailInverse128;
+  mTailInverse128Pair = set.tailInverse128Pair;
+  mTransforms = set.fft;
+}
 
 void CPartitionedConvolver::SetDirectKernel(DirectConvolveFn convolve) {
   mConvolve = convolve ? convolve : BestSimdKernels().convolve;
@@ -76,19 +84,20 @@ bool CPartitionedConvolver::Prepare(int kernelLength, int channels, int partitio
   mBlock = mTail ? partition : 0;
   mHead = mTail ? partition : kernelLength;
   mPartitions = mTail ? kernelLength / partition - 1 : 0;
+  mSlots = mTail ? mPartitions + 1 : 0;
   mKeep = std::max(kernelLength, 2 * mBlock);
-  mHistorySize = mKeep + std::max(kSlide, mTail ? mBlock : kMaxDirectRun);
+  mHistorySize = mKeep + std::max({kMinSlide, mKeep, mTail ? mBlock : kMaxDirectRun});
   mHistory.assign(static_cast<size_t>(mHistorySize) * channels, 0.0f);
   mPosition = mKeep;
   mFill = 0;
   const size_t spectrum = 2 * static_cast<size_t>(mBlock);
   for (int s = 0; s < 2; ++s) {
     mHeadTaps[s].assign(mHead, 0.0f);
-    mKernelSpectra[s].assign(spectrum * mPartitions, 0.0f);
+    mKernelSpectra[s].assign(spectrum * mSlots, 0.0f);
     mTailOut[s].assign(static_cast<size_t>(mBlock) * channels, 0.0f);
     mTailValid[s] = true;
   }
-  mFrames.assign(spectrum * mPartitions * channels, 0.0f);
+  mFrames.assign(spectrum * mSlots * channels, 0.0f);
   mNewest = 0;
   mWork.assign(std::max<size_t>(2 * spectrum, 2), 0.0f);
   if (mTail) {
@@ -108,12 +117,12 @@ void CPartitionedConvolver::SetKernel(int slot, const float* h) {
   // 2/n undoes the unscaled inverse transform of length n = 2B.
   const float scale = 1.0f / static_cast<float>(B);
   float* a = mWork.data();
-  for (int p = 0; p < mPartitions; ++p) {
-    const float* part = h + B + static_cast<size_t>(p) * B;
+  for (int p = 0; p < mSlots; ++p) {
+    const float* part = h + static_cast<size_t>(p) * B;
     for (int m = 0; m < B; ++m) a[m] = part[m] * scale;
     std::fill(a + B, a + 2 * B, 0.0f);
     float* re = mKernelSpectra[slot].data() + static_cast<size_t>(p) * 2 * B;
-    RealFFTSplit(2 * B, a, re, re + B, mFFT.GetIpTable(), mFFT.GetWorkTable());
+    mTransforms->forwardSplitFloat(2 * B, a, re, re + B, mFFT.GetWorkTable());
   }
   mTailValid[slot] = false;
 }
@@ -141,7 +150,7 @@ void CPartitionedConvolver::ClearChannel(int channel) {
   zero(mHistory, c * mHistorySize, static_cast<size_t>(mHistorySize));
   if (!mTail) return;
   const size_t frame = 2 * static_cast<size_t>(mBlock);
-  zero(mFrames, c * mPartitions * frame, mPartitions * frame);
+  zero(mFrames, c * mSlots * frame, mSlots * frame);
   for (auto& tail : mTailOut) zero(tail, c * mBlock, static_cast<size_t>(mBlock));
 }
 
@@ -183,33 +192,36 @@ void CPartitionedConvolver::WriteHistory(const CConvolverInput* inputs, int at, 
 void CPartitionedConvolver::PushFrames() {
   const int B = mBlock;
   const int size = mHistorySize;
-  mNewest = mNewest == 0 ? mPartitions - 1 : mNewest - 1;
+  mNewest = mNewest == 0 ? mSlots - 1 : mNewest - 1;
   for (int c = 0; c < mChannels; ++c) {
     const float* frame = mHistory.data() + static_cast<size_t>(c) * size + mPosition - 2 * B;
-    float* re = mFrames.data() + (static_cast<size_t>(c) * mPartitions + mNewest) * 2 * B;
+    float* re = mFrames.data() + (static_cast<size_t>(c) * mSlots + mNewest) * 2 * B;
     mTransforms->forwardSplitFloat(2 * B, frame, re, re + B, mFFT.GetWorkTable());
   }
   mTailValid[0] = mTailValid[1] = false;
 }
 
-// Tail of the current sub-block for one kernel: frame p back meets partition p (taps B(p + 1) ...).
+// Frame p back is p slots after the newest: a wrapping count, where a remainder per frame would cost a
+// division each.
+void CPartitionedConvolver::FramesOf(int c, int count, const float** frames) const {
+  const size_t frame = 2 * static_cast<size_t>(mBlock);
+  const float* base = mFrames.data() + static_cast<size_t>(c) * mSlots * frame;
+  int at = mNewest;
+  for (int p = 0; p < count; ++p) {
+    frames[p] = base + static_cast<size_t>(at) * frame;
+    at = at + 1 == mSlots ? 0 : at + 1;
+  }
+}
+
+// Tail of the current sub-block for one kernel: frame p back meets partition p + 1 (taps B(p + 1) ...).
 // Only the last B samples of each circular product are free of wrap-around; they are the tail.
 void CPartitionedConvolver::ComputeTail(int slot) {
   const int B = mBlock;
   const int P = mPartitions;
   float* accR = mWork.data() + 2 * B;
   float* accI = accR + B;
-  const float* h = mKernelSpectra[slot].data();
-  // Frame p back is p slots after the newest: a wrapping count, where a remainder per frame would cost a
-  // division each.
-  const auto framesOf = [&](int c, const float** frames) {
-    const float* base = mFrames.data() + static_cast<size_t>(c) * P * 2 * B;
-    int at = mNewest;
-    for (int p = 0; p < P; ++p) {
-      frames[p] = base + static_cast<size_t>(at) * 2 * B;
-      at = at + 1 == P ? 0 : at + 1;
-    }
-  };
+  const float* h = mKernelSpectra[slot].data() + 2 * static_cast<size_t>(B);
+  const auto framesOf = [&](int c, const float** frames) { FramesOf(c, P, frames); };
   const auto outOf = [&](int c) { return mTailOut[slot].data() + static_cast<size_t>(c) * B; };
   int c = 0;
   if (B == 64 && mTailInverse128Pair) {
@@ -234,6 +246,50 @@ void CPartitionedConvolver::ComputeTail(int slot) {
   mTailValid[slot] = true;
 }
 
+// The frame closed by the sub-block just written meets the head's partition, the P frames before it the
+// tail's: one product sum over P + 1 pairs and one inverse transform give the sub-block's outputs whole.
+void CPartitionedConvolver::ProcessWhole(float* const* out0, float* const* out1, int done, float gain0) {
+  const int B = mBlock;
+  const int pairs = mSlots;
+  mPosition += B;
+  PushFrames();
+  mPosition -= B;
+  float* accR = mWork.data() + 2 * B;
+  float* accI = accR + B;
+  for (int slot = 0; slot < 2; ++slot) {
+    float* const* outs = slot == 0 ? out0 : out1;
+    if (!outs) continue;
+    const float* h = mKernelSpectra[slot].data();
+    const auto outOf = [&](int c) { return outs[c] ? outs[c] + done : nullptr; };
+    int c = 0;
+    if (B == 64 && mTailInverse128Pair) {
+      for (; c + 2 <= mChannels; c += 2) {
+        if (!outs[c] || !outs[c + 1]) break;
+        const float* frames0[kMaxPartitions + 1];
+        const float* frames1[kMaxPartitions + 1];
+        FramesOf(c, pairs, frames0);
+        FramesOf(c + 1, pairs, frames1);
+        mTailInverse128Pair(pairs, frames0, frames1, h, outOf(c), outOf(c + 1));
+      }
+    }
+    for (; c < mChannels; ++c) {
+      float* y = outOf(c);
+      if (!y) continue;
+      const float* frames[kMaxPartitions + 1];
+      FramesOf(c, pairs, frames);
+      if (B == 64 && mTailInverse128) {
+        mTailInverse128(pairs, frames, h, y);
+      } else {
+        mSpectrumProducts(B, pairs, frames, h, accR, accI);
+        mTransforms->inverseSplitFloat(2 * B, accR, accI, y, B, mFFT.GetWorkTable());
+      }
+    }
+    if (slot == 0 && gain0 != 1.0f)
+      for (c = 0; c < mChannels; ++c)
+        if (outs[c]) ScaleBy(outs[c] + done, gain0, B);
+  }
+}
+
 void CPartitionedConvolver::Process(const CConvolverInput* inputs, int count, float* const* out0, float* const* out1,
                                     float gain0) {
   if (!IsPrepared() || count <= 0) return;
@@ -242,6 +298,12 @@ void CPartitionedConvolver::Process(const CConvolverInput* inputs, int count, fl
   while (done < count) {
     const int run = std::min(count - done, mTail ? mBlock - mFill : kMaxDirectRun);
     WriteHistory(inputs, done, run);
+    if (mTail && run == mBlock && (out0 || out1)) {
+      ProcessWhole(out0, out1, done, gain0);
+      mPosition += run;
+      done += run;
+      continue;
+    }
     for (int slot = 0; slot < 2; ++slot) {
       float* const* outs = slot == 0 ? out0 : out1;
       if (!outs) continue;

@@ -5,14 +5,20 @@
 // past input frames form a delay line that meets the spectra of the kernel's B-tap partitions, so the tail
 // of a sub-block is known when it starts and no sample waits for a later one.
 //
+// A whole sub-block that arrives in one run needs no direct head: its own samples are in before any of its
+// outputs is due, so the head's partition joins the tail's in one product sum and one inverse transform (the
+// frame's spectrum is taken as the sub-block comes in rather than once it is over). Runs that start or end
+// inside a sub-block take the direct head.
+//
 // Which path a kernel takes: partition B = 0, or a kernel shorter than 2B, sums all L taps directly;
 // otherwise the head takes B taps and the tail L - B. L and B are powers of two. The direct sums run the
-// kernel table's direct convolution (AVX-512 or AVX2/FMA for lengths that are multiples of 64 or 16,
+// kernel table's direct convolution (AVX2/FMA for lengths that are multiples of 16,
 // portable otherwise), the transforms the table's real FFT (held in registers from end to end at length
 // 128, the transform of sub-blocks of 64), the spectrum products its product sum. MeasuredPartition gives
 // the equalizer's choice: direct below 256 taps, B = 64 from 256 taps (44.1/48 kHz) up, longer sub-blocks
 // only past 4160 taps. The transforms run in single precision: their rounding is about 1e-7 of
-// |h|_2 |x|_2 over the last L + 2B inputs, far below 1e-6 of sum |h x| in any running signal.
+// |h|_2 |x|_2 over the inputs they read (the last L + 2B, and the rest of a sub-block taken whole), far below
+// 1e-6 of sum |h x| in any running signal.
 //
 // Two kernel slots let a caller cross-fade between the outputs of two kernels (a kernel moving linearly
 // between them). Replacing a slot's kernel mid sub-block is exact: that slot's tail is recomputed from
@@ -26,6 +32,8 @@
 #include "dsp/fft/TFFT.h"
 
 namespace Orvel::Audio::DSP::Algorithm {
+
+struct CSimdKernels;
 
 // One channel's input: `samples` null is silence; stride 0 repeats one sample.
 struct CConvolverInput {
@@ -75,11 +83,18 @@ class CPartitionedConvolver {
 
   // Replaces the direct convolution kernel (tests compare them); null restores the kernel table's.
   void SetDirectKernel(DirectConvolveFn convolve);
+  // Runs every kernel of the given set rather than the best one (tests cover each); before Prepare.
+  void UseKernelSet(const CSimdKernels& set);
 
  private:
   void WriteHistory(const CConvolverInput* inputs, int at, int run);
+  // Spectra of the frames that end at the write position, as the newest entries of the delay lines.
   void PushFrames();
+  // Frames of channel c from the newest back, `count` of them.
+  void FramesOf(int c, int count, const float** frames) const;
   void ComputeTail(int slot);
+  // One whole sub-block just written at the write position, every output by transform.
+  void ProcessWhole(float* const* out0, float* const* out1, int done, float gain0);
 
   DirectConvolveFn mConvolve;
   ConvolveAddScaleFn mConvolveAddScale;
@@ -104,13 +119,15 @@ class CPartitionedConvolver {
   int mPosition = 0;
   int mFill = 0;  // samples of the current sub-block already in
 
-  // Per slot: the head taps, then P partition spectra of B split re/im floats each (scaled for the
-  // unscaled inverse transform).
+  // Per slot: the head taps, then P + 1 partition spectra of B split re/im floats each (scaled for the
+  // unscaled inverse transform), the head's first.
   std::vector<float> mHeadTaps[2];
   std::vector<float> mKernelSpectra[2];
-  // Per channel P input-frame spectra (2B floats each), newest at mNewest, older ones at the following
-  // slots (wrapping), so the frames from the newest back are read in storage order.
+  // Per channel P + 1 input-frame spectra (2B floats each), newest at mNewest, older ones at the following
+  // slots (wrapping), so the frames from the newest back are read in storage order. The tail of a sub-block
+  // reads the P frames before it; a sub-block by transform adds its own, the oldest then still in its slot.
   std::vector<float> mFrames;
+  int mSlots = 0;
   int mNewest = 0;
   // Per slot and channel, the tail of the current sub-block (B samples), and whether it is up to date.
   std::vector<float> mTailOut[2];

@@ -55,8 +55,51 @@ void ConvolveDirectPortable(const float* x, const float* h, int L, float* y, int
   }
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// Eight bins, every pair summed in registers: the plain loop streams the sums through memory once per pair,
+// and the compiler, unable to prove the sums apart from the spectra, keeps it scalar. Eight registers only,
+// as 32-bit code has.
+inline void SumEightBins(int k, int count, int pairs, const float* const* x, const float* h, float* sumR, float* sumI) {
+  __m128 r0 = _mm_setzero_ps(), r1 = r0, i0 = r0, i1 = r0;
+  const float* hp = h + k;
+  for (int p = 0; p < pairs; ++p, hp += 2 * count) {
+    const float* xp = x[p] + k;
+    const __m128 xr0 = _mm_loadu_ps(xp), xi0 = _mm_loadu_ps(xp + count);
+    const __m128 hr0 = _mm_loadu_ps(hp), hi0 = _mm_loadu_ps(hp + count);
+    r0 = _mm_add_ps(r0, _mm_sub_ps(_mm_mul_ps(xr0, hr0), _mm_mul_ps(xi0, hi0)));
+    i0 = _mm_add_ps(i0, _mm_add_ps(_mm_mul_ps(xr0, hi0), _mm_mul_ps(xi0, hr0)));
+    const __m128 xr1 = _mm_loadu_ps(xp + 4), xi1 = _mm_loadu_ps(xp + count + 4);
+    const __m128 hr1 = _mm_loadu_ps(hp + 4), hi1 = _mm_loadu_ps(hp + count + 4);
+    r1 = _mm_add_ps(r1, _mm_sub_ps(_mm_mul_ps(xr1, hr1), _mm_mul_ps(xi1, hi1)));
+    i1 = _mm_add_ps(i1, _mm_add_ps(_mm_mul_ps(xr1, hi1), _mm_mul_ps(xi1, hr1)));
+  }
+  _mm_storeu_ps(sumR + k, r0);
+  _mm_storeu_ps(sumR + k + 4, r1);
+  _mm_storeu_ps(sumI + k, i0);
+  _mm_storeu_ps(sumI + k + 4, i1);
+}
+
+}  // namespace
+#endif
+
 void SumSpectrumProductsPortable(int count, int pairs, const float* const* x, const float* h, float* sumR,
                                  float* sumI) {
+#if defined(__SSE2__)
+  if (count % 8 == 0) {
+    for (int k = 0; k < count; k += 8) SumEightBins(k, count, pairs, x, h, sumR, sumI);
+    // Bin 0: DC and Nyquist, two real products.
+    float dc = 0.0f, nyquist = 0.0f;
+    for (int p = 0; p < pairs; ++p) {
+      dc += x[p][0] * h[2L * count * p];
+      nyquist += x[p][count] * h[2L * count * p + count];
+    }
+    sumR[0] = dc;
+    sumI[0] = nyquist;
+    return;
+  }
+#endif
   SumSpectrumProducts(count, pairs, x, h, sumR, sumI);
 }
 

@@ -6,7 +6,6 @@
 // - portable: any L >= 1; plain C++ the compiler vectorises for the baseline instruction set.
 // - AVX2/FMA: L a multiple of 16 (every partitioned head and every equalizer kernel from 16 taps up);
 //   other lengths fall back to the portable kernel.
-// - AVX-512: L a multiple of 64, whole runs of 64 outputs; the rest goes to the AVX2/FMA kernel.
 //
 // Sum of spectrum products over split complex arrays, for the partitioned convolution: spectrum p of x
 // has its real parts at x[p], imaginary parts at x[p] + count; of h at h + 2 count p and count further on;
@@ -41,12 +40,6 @@ void SumSpectrumProductsAVX2(int count, int pairs, const float* const* x, const 
 void ConvolveAddScaleAVX2(const float* x, const float* h, int L, float* y, int count, const float* add, float gain);
 #endif
 #if defined(__x86_64__)
-// Reached only through the kernel table, after the processor was found to run AVX-512 (F, DQ, VL).
-void ConvolveDirectAVX512(const float* x, const float* h, int L, float* y, int count);
-void ConvolveAddScaleAVX512(const float* x, const float* h, int L, float* y, int count, const float* add, float gain);
-void TailInverse128AVX512(int pairs, const float* const* x, const float* h, float* out);
-void TailInverse128PairAVX512(int pairs, const float* const* x0, const float* const* x1, const float* h, float* out0,
-                              float* out1);
 // AVX2/FMA, with the 64-bit builds' vector transforms.
 void TailInverse128AVX2(int pairs, const float* const* x, const float* h, float* out);
 void TailInverse128PairAVX2(int pairs, const float* const* x0, const float* const* x1, const float* h, float* out0,

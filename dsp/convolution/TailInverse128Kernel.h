@@ -1,5 +1,5 @@
-// One sub-block's tail for sub-blocks of 64, compiled once per instruction set (ConvolutionKernelsAVX512.cpp,
-// ConvolutionTailAVX2.cpp). Unnamed namespace on purpose: each including file keeps its own copy.
+// One sub-block's tail for sub-blocks of 64, compiled with the AVX2 transforms' flags
+// (ConvolutionTailAVX2.cpp). Unnamed namespace on purpose: each including file keeps its own copy.
 #pragma once
 
 #include <immintrin.h>

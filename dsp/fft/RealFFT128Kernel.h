@@ -2,7 +2,7 @@
 // from end to end: the 64-point complex transform as eight 8-point transforms down the vectors, twiddles,
 // one 8 x 8 transpose and eight more 8-point transforms, with the even/odd untangling of the real
 // transform around it. Same layouts and sign as RealFFTKernel.h; only the rounding differs.
-// Included by the AVX2 and AVX-512 kernel files only (unnamed namespace: one copy per instruction set).
+// Included by the AVX2 kernel files only (unnamed namespace: one copy per instruction set).
 #pragma once
 
 #include <immintrin.h>

@@ -20,7 +20,6 @@ struct CKernelSet {
 extern const CKernelSet kGeneric;
 #if defined(__x86_64__)
 extern const CKernelSet kAVX2;
-extern const CKernelSet kAVX512;
 #endif
 
 }  // namespace Orvel::Audio::DSP::Algorithm::FFTKernels

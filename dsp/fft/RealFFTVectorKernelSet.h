@@ -1,5 +1,5 @@
-// The kernel set of the vector instruction sets, shared by RealFFTKernelAVX2.cpp and RealFFTKernelAVX512.cpp:
-// each includes it once and builds it with its own flags (unnamed namespace: one copy per instruction set).
+// The kernel set of the vector instruction sets, built by RealFFTKernelAVX2.cpp with its own flags (unnamed
+// namespace: one copy per including file).
 #pragma once
 
 #include "dsp/fft/RealFFT128Kernel.h"

@@ -28,14 +28,16 @@ const CSimdKernels kAVX2Set = {"avx2",
                                &SpectrumCurvesAVX2,
                                &SmoothSpectrumAVX2,
                                &MeterChannelAVX2};
-// The spectrum products and the meter have no 512-bit kernels; their AVX2 ones serve beside the 512-bit ones.
+// 512-bit vectors pay in the analyzer's per-bin work only (1.5 to 1.7x the AVX2 kernels with the data in cache);
+// the transforms and the convolution ran 0.86 to 1.18x AVX2, within the clock cost of 512-bit work, so the
+// AVX2 ones serve there.
 const CSimdKernels kAVX512Set = {"avx512",
-                                 &FFTKernels::kAVX512,
-                                 &ConvolveDirectAVX512,
-                                 &ConvolveAddScaleAVX512,
+                                 &FFTKernels::kAVX2,
+                                 &ConvolveDirectAVX2,
+                                 &ConvolveAddScaleAVX2,
                                  &SumSpectrumProductsAVX2,
-                                 &TailInverse128AVX512,
-                                 &TailInverse128PairAVX512,
+                                 &TailInverse128AVX2,
+                                 &TailInverse128PairAVX2,
                                  &SpectrumCurvesAVX512,
                                  &SmoothSpectrumAVX512,
                                  &MeterChannelAVX2};

@@ -41,8 +41,10 @@ float RampFraction(int i, int count) {
 // Drives a convolver through blocks and keeps, per output sample, the kernel that sample used, so that a
 // double-precision direct sum can check it.
 struct CDriver {
-  CDriver(int L, int channels, int partition, ERun run, bool inPlace, unsigned seed)
-      : L(L), channels(channels), run(run), inPlace(inPlace), seed(seed) {
+  CDriver(int L, int channels, int partition, ERun run, bool inPlace, unsigned seed, const CSimdKernels* set = nullptr,
+          int misalign = 0)
+      : L(L), channels(channels), run(run), inPlace(inPlace), seed(seed), misalign(misalign) {
+    if (set) conv.UseKernelSet(*set);
     EXPECT_TRUE(conv.Prepare(L, channels, partition));
     h0 = Kernel();
     h1 = Kernel();
@@ -69,13 +71,14 @@ struct CDriver {
     std::vector<CConvolverInput> inputs(channels);
     std::vector<float*> out0(channels), out1(channels);
     for (int c = 0; c < channels; ++c) {
-      in[c] = TovraEQTest::Noise(count, seed++);
-      x[c].insert(x[c].end(), in[c].begin(), in[c].end());
-      out[c].assign(count, 0.0f);
-      alt[c].assign(count, 0.0f);
-      inputs[c].samples = in[c].data();
-      out0[c] = inPlace ? in[c].data() : out[c].data();
-      out1[c] = alt[c].data();
+      // `misalign` floats ahead of every buffer, so that none starts where a vector would.
+      in[c] = TovraEQTest::Noise(count + misalign, seed++);
+      x[c].insert(x[c].end(), in[c].begin() + misalign, in[c].end());
+      out[c].assign(count + misalign, 0.0f);
+      alt[c].assign(count + misalign, 0.0f);
+      inputs[c].samples = in[c].data() + misalign;
+      out0[c] = (inPlace ? in[c].data() : out[c].data()) + misalign;
+      out1[c] = alt[c].data() + misalign;
     }
     const bool ramps = run == ERun::Ramping || run == ERun::ChangeMidRamp;
     // A change mid-ramp splits the block: the first part ramps towards h1, then the kernel reached becomes
@@ -129,13 +132,14 @@ struct CDriver {
   }
 
   // Largest error of any output sample against the direct sum in double, over its bound.
-  double WorstError() const {
+  double WorstError(bool whole = false) const {
     double worst = 0.0;
     const int total = static_cast<int>(kernels.size());
     for (int c = 0; c < channels; ++c) {
       for (int i = 0; i < total; ++i) {
         if (kernels[i] < 0) continue;
-        worst = std::max(worst, TovraEQTest::ErrorOverBound(used[kernels[i]], x[c], i, y[c][i], conv.GetPartition()));
+        worst = std::max(worst,
+                         TovraEQTest::ErrorOverBound(used[kernels[i]], x[c], i, y[c][i], conv.GetPartition(), whole));
       }
     }
     return worst;
@@ -145,6 +149,7 @@ struct CDriver {
   ERun run;
   bool inPlace;
   unsigned seed;
+  int misalign;
   CPartitionedConvolver conv;
   std::vector<float> h0, h1;
   std::vector<std::vector<float>> x, y;
@@ -169,6 +174,26 @@ TEST(PartitionedConvolver, EqualsTheDirectSumForEveryRunAndBlockSequence) {
         CDriver driver(k.L, 2, k.partition, run, inPlace, 17u + k.L + k.partition);
         for (int count : sequence) driver.Block(count);
         EXPECT_LE(driver.WorstError(), 1.0);
+      }
+    }
+  }
+}
+
+// Host blocks of whole sub-blocks take every output from the transforms, the head's partition included; a block
+// that is not a multiple moves the sub-blocks off the host's grid, where the direct head serves again until
+// whole ones come round. Every kernel set, three channels (a pair and one alone), buffers off the vector grid.
+TEST(PartitionedConvolver, WholeSubBlocksEqualTheDirectSumWithEveryKernelSet) {
+  const CCase cases[] = {{256, 64}, {512, 64}, {1024, 64}, {512, 128}};
+  const int sequence[] = {64, 128, 512, 2048, 64, 100, 28, 192, 37, 91, 256, 1, 63, 64, 1024};
+  for (int k = 0; const CSimdKernels* set = SupportedSimdKernels(k); ++k) {
+    for (const CCase& c : cases) {
+      for (ERun run : {ERun::Steady, ERun::Ramping}) {
+        const bool inPlace = run == ERun::Ramping;
+        SCOPED_TRACE(std::string(set->name) + ", " + Name(run) + ", L " + std::to_string(c.L) + ", partition " +
+                     std::to_string(c.partition));
+        CDriver driver(c.L, 3, c.partition, run, inPlace, 5u + c.L + c.partition, set, 1);
+        for (int count : sequence) driver.Block(count);
+        EXPECT_LE(driver.WorstError(true), 1.0);
       }
     }
   }

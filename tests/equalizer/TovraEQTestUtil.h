@@ -1,5 +1,6 @@
 #pragma once
 // Double-precision references shared by the equalizer tests.
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -53,8 +54,10 @@ inline double FitAmplitude(const std::vector<float>& y, int first, int last, dou
 // 1e-6 of sum_j |h[j] x(i - j)|, plus, when a partitioned FFT tail of sub-blocks of B samples computed it,
 // the float transforms' rounding, 1e-7 of |h|_2 times the 2-norm of the last L + 2B inputs (their frames
 // reach 2B samples past the kernel). That term matters only where the signal starts from or falls to
-// silence; in a running signal the first alone holds. Above 1 fails.
-inline double ErrorOverBound(const std::vector<double>& h, const std::vector<float>& x, int i, float y, int partition) {
+// silence; in a running signal the first alone holds. `whole`: the sub-block of sample i may have been taken
+// whole by transform, whose rounding then reaches the rest of that sub-block too. Above 1 fails.
+inline double ErrorOverBound(const std::vector<double>& h, const std::vector<float>& x, int i, float y, int partition,
+                             bool whole = false) {
   const int L = static_cast<int>(h.size());
   double sum = 0.0, bound = 0.0;
   for (int j = 0; j < L && j <= i; ++j) {
@@ -66,6 +69,8 @@ inline double ErrorOverBound(const std::vector<double>& h, const std::vector<flo
     double hh = 0.0, xx = 0.0;
     for (double v : h) hh += v * v;
     for (int j = 0; j < L + 2 * partition && j <= i; ++j) xx += double(x[i - j]) * x[i - j];
+    const int end = whole ? std::min(static_cast<int>(x.size()), (i / partition + 1) * partition) : 0;
+    for (int k = i + 1; k < end; ++k) xx += double(x[k]) * x[k];
     bound += 1e-7 * std::sqrt(hh * xx);
   }
   const double error = std::abs(y - sum);
