@@ -248,6 +248,45 @@ TEST_F(ModelCollections, CollectionsNestedHundredsDeepAreRefusedBeforeAnyItemIsM
   EXPECT_LT(peak, static_cast<std::size_t>(4) << 20) << "peak bytes";
 }
 
+// The pre-parse replays each level's content to request the names of its items: a thousand levels cost about what
+// the file does, refused at once (COLLECTION) or not replayed below the depth where items are never made (FOREACH).
+TEST_F(ModelCollections, APreParseOfCollectionsNestedAThousandDeepCostsAboutTheFile) {
+  using AppEngine::CSkinModelCollectionItemFactory;
+  const int depth = 1000;
+  const struct {
+    const char* open;
+    const char* close;
+    bool read;
+    long long elementsPerLevel;  // dispatched elements at most, per element of the file
+  } cases[] = {
+      {"<COLLECTION id='n@' count='1'>", "</COLLECTION>", false, 2},
+      {"<FOREACH id='n@' collection_id='src'>", "</FOREACH>", true, CSkinModelCollectionItemFactory::kMaxNesting + 1},
+  };
+  for (const auto& c : cases) {
+    std::string body = "<COLLECTION id='src' count='1'/>";
+    for (int i = 0; i < depth; ++i) {
+      std::string open = c.open;
+      body += open.replace(open.find('@'), 1, std::to_string(i));
+    }
+    body += "<PARAM id='$item_id$.leaf'/>";
+    for (int i = 0; i < depth; ++i) body += c.close;
+    log.Clear();
+    CSkinModel one(nullptr, nullptr, &log);
+    CSkinModelFactory reader(&log, &parser, &one, nullptr, nullptr);
+    std::size_t peak = 0;
+    {
+      const OrvelTest::AllocScope allocations;
+      EXPECT_EQ(reader.PreParseModel(Write(body).c_str()), c.read) << c.open << Dump();
+      peak = allocations.PeakLiveBytes();
+    }
+    const long long fileElements = depth + 3;
+    EXPECT_LE(parser.GetDispatchedElementCount(), c.elementsPerLevel * fileElements) << c.open;
+    EXPECT_LE(parser.GetRetainedBytes(), 2 * c.elementsPerLevel * static_cast<long long>(body.size())) << c.open;
+    EXPECT_LT(peak, static_cast<std::size_t>(c.elementsPerLevel) * (body.size() << 6)) << c.open << " peak bytes";
+    EXPECT_EQ(Logged("COLLECTION: items nested more than 16 deep are not made"), !c.read) << c.open << Dump();
+  }
+}
+
 // Collections inside items keep the content they were recorded from, with the item names of the levels around
 // them filled in at each replay in the order copies would have had them.
 TEST_F(ModelCollections, NestedItemsFillInTheNamesOfEveryLevel) {

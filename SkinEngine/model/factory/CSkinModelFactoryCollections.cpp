@@ -122,6 +122,11 @@ DeclaredCost CostOfChildren(const CTemplateNode& node) {
   return cost;
 }
 
+std::string NestingRefusal() {
+  return "COLLECTION: items nested more than " + std::to_string(CSkinModelCollectionItemFactory::kMaxNesting) +
+         " deep are not made";
+}
+
 std::string ItemNameOf(const Containers::IConstNamedAttributes* attributes) {
   const char* name = attributes != nullptr ? attributes->GetValue("item_name") : nullptr;
   return name != nullptr ? name : "item_id";
@@ -227,8 +232,7 @@ bool CSkinModelFactory::ChargeCollection(const IParsedTemplate& content) {
   mDeclaredElements = DeclaredCost::Sum(mDeclaredElements, DeclaredCost::Product(count, inner.elements));
   std::string refusal;
   if (inner.depth + 1 > CSkinModelCollectionItemFactory::kMaxNesting) {
-    refusal = "COLLECTION: items nested more than " + std::to_string(CSkinModelCollectionItemFactory::kMaxNesting) +
-              " deep are not made";
+    refusal = NestingRefusal();
   } else if (mDeclaredItems > CSkinModelCollectionItemFactory::kMaxItemsPerModel ||
              mDeclaredElements > CSkinModelCollectionItemFactory::kMaxElementsPerModel) {
     refusal = "COLLECTION, '" + mPendingId + "' : the file's collections ask for more than " +
@@ -302,6 +306,17 @@ bool CSkinModelFactory::PreParseEndRecorded(bool forEach) {
   const std::unique_ptr<IParsedTemplate> content(mParser->StopRecording(keptPointer));
   const std::unique_ptr<Containers::CNamedAttributes> kept(keptPointer);
   if (content == nullptr) return true;
+  // Items deeper than the bound are never made: their names need no requests, and each level replayed would
+  // record the levels inside it once more. A COLLECTION whose content nests past it is refused as the parse
+  // pass refuses it, before any level is replayed.
+  if (mPreParseNesting >= CSkinModelCollectionItemFactory::kMaxNesting) return true;
+  if (!forEach) {
+    const auto* recorded = dynamic_cast<const CRecordedContent*>(content.get());
+    if (recorded != nullptr &&
+        CostOfChildren(recorded->GetNode()).depth + 1 > CSkinModelCollectionItemFactory::kMaxNesting) {
+      return mParser->Refuse(NestingRefusal().c_str());
+    }
+  }
   const std::string itemName = ItemNameOf(kept.get());
   const std::string id = kept != nullptr ? NonNull(kept->GetValue("id")) : "";
   // Every item's names at once: the request registry takes "*" as any run of characters.
@@ -312,7 +327,9 @@ bool CSkinModelFactory::PreParseEndRecorded(bool forEach) {
       parameters.SetValue((source + "_" + itemName).c_str(), (source + "[*]").c_str());
     });
   }
+  ++mPreParseNesting;
   const std::unique_ptr<IParsedTemplateInstance> waiting(content->Instantiate(parameters, mParser));
+  --mPreParseNesting;
   return true;
 }
 
