@@ -13,6 +13,7 @@
 
 #include "SkinEngine/model/CSkinModelExposure.h"
 #include "SkinEngine/model/FindSkinModelObject.h"
+#include "SkinEngine/model/ICollection.h"
 #include "SkinEngine/model/IDynamicObject.h"
 #include "SkinEngine/ui/CGUISkinWindow.h"
 #include "core/commands/TCommand.h"
@@ -300,6 +301,38 @@ TEST_F(SkinWindow, PropertyValuesTheSkinHasNoObjectForStayInEverySave) {
   window.ApplyState(*state({{"hosted", 9}}), false);
   window.Destroy();
   EXPECT_EQ(saved(window), "hosted=9 ");
+}
+
+// The inner items are made long after the file was read, by the state applied as the skin opens and by a count
+// set later: each is made with what is alive then.
+TEST_F(SkinWindow, AStateRaisesTheCountOfACollectionNestedInAnother) {
+  CGUISkinWindow window;
+  window.SetSize(C2DSize(200, 100));
+  const std::string path = Write(
+      "<SKIN><ROW><COLLECTION id='a' count='1' persistent='true'><COLUMN>"
+      "<COLLECTION id='$item_id$b' count='1' persistent='true'><TEXT value='$item_id$'/></COLLECTION>"
+      "</COLUMN></COLLECTION></ROW></SKIN>");
+  {
+    CSkinModel::CState state;
+    state.mCollectionCounts.emplace_back("a[0]b.count", 2);
+    CMemDataObject stored;
+    stored.WriteObject("state", state);
+    ASSERT_TRUE(window.DeSerializeFrom(stored));
+  }
+  ASSERT_TRUE(window.OpenSkin(&host, path.c_str(), true));
+  const auto inner = [&](const char* id) {
+    return Orvel::AppEngine::FindSkinModelObject<Orvel::DataModel::ICollection>(
+        &window.GetSkinData().GetModel().GetObjects(), id, false);
+  };
+  ASSERT_NE(inner("a[0]b"), nullptr);
+  EXPECT_EQ(inner("a[0]b")->GetCount(), 2);
+  inner("a")->SetCount(2);
+  ASSERT_NE(inner("a[1]b"), nullptr);
+  inner("a[1]b")->SetCount(3);
+  EXPECT_EQ(inner("a[1]b")->GetCount(), 3);
+  EXPECT_TRUE(responder.boxes.empty()) << responder.boxes.front().body;
+  window.Destroy();
+  EXPECT_EQ(window.GetSavedState().mCollectionCounts.size(), 3u);
 }
 
 TEST_F(SkinWindow, AGestureOnAPersistentParameterStoresOneUndoStep) {
