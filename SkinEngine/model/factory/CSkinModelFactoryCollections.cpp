@@ -1,5 +1,6 @@
 // COLLECTION and FOREACH: groups of items made from the element's recorded content, and their count parameters.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -37,8 +38,10 @@ class CCountAccess {
  public:
   CCountAccess(Containers::IConstCount* reader, Containers::ICount* writer) : mReader(reader), mWriter(writer) {}
   int Get() const { return mReader->GetCount(); }
-  void Set(int count) {
-    if (mWriter != nullptr) mWriter->SetCount(count);
+  // As written, truncated; what passes the item cap (however large) is the cap. Not a number changes nothing.
+  void Set(double count) {
+    if (mWriter == nullptr || std::isnan(count)) return;
+    mWriter->SetCount(count >= kMaxCollectionCount ? kMaxCollectionCount : count <= 0 ? 0 : static_cast<int>(count));
   }
 
  private:
@@ -48,7 +51,7 @@ class CCountAccess {
 
 // Writing it resizes the collection; it changes with the collection's items.
 class CCountParam : private CCountAccess,
-                    public DataModel::TCaptureValueWrapper<CCountAccess, IConstParamInfo, CParamInfo, int, int,
+                    public DataModel::TCaptureValueWrapper<CCountAccess, IConstParamInfo, CParamInfo, int, double,
                                                            Core::IEventProvider> {
  public:
   explicit CCountParam(CSkinCollection& collection)
