@@ -3,7 +3,7 @@
 namespace Orvel::AppEngine {
 
 void CSkinCollection::SetCount(int count) {
-  count = ClampCollectionCount(count, mMin, mMax);
+  count = ClampCollectionCount(count);
   if (count == mCount) return;
   mCount = count;
   UpdateItems();

@@ -1,6 +1,8 @@
 #pragma once
-// The collection whose count its users set: a skin, its count parameter, a restored state. The count always stays
-// within the collection's own range and within 0 .. kMaxCollectionCount.
+// The collection whose count its users set: a skin, its count parameter, a link or formula through it, a restored
+// state. A count is taken as set, within 0 .. kMaxCollectionCount only: the range the skin declares bounds the
+// element's initial count and describes the count parameter (the items themselves stay within the skin's budget,
+// see the item factories).
 #include "SkinEngine/model/CSkinCollectionBase.h"
 #include "SkinEngine/model/CollectionCount.h"
 
@@ -10,9 +12,9 @@ class CSkinCollection : public CSkinCollectionBase, public virtual DataModel::IC
  public:
   explicit CSkinCollection(const char* id) : CSkinCollectionBase(id) {}
 
-  // Clamped to the range (a minimum above the maximum gives the maximum); the same count does nothing.
+  // Kept within 0 .. kMaxCollectionCount; the same count does nothing.
   void SetCount(int count) override;
-  // Each bound is kept within 0 .. kMaxCollectionCount.
+  // The declared range; each bound is kept within 0 .. kMaxCollectionCount.
   void SetCountRange(int min, int max);
   int GetMinCount() const { return mMin; }
   int GetMaxCount() const { return mMax; }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -220,6 +221,15 @@ void CSkinModel::SetState(const CState& state, bool partial) {
   }
 
   if (wasEnabled) SetEnabled(true);
+}
+
+void CSkinModel::MoveUnclaimedProperties(CState& from, CState& into) const {
+  for (auto it = from.mProperties.begin(); it != from.mProperties.end();) {
+    const auto next = std::next(it);
+    if (FindPersistent<SkinObject::CustomProperty>(mPersistent, it->mName) == nullptr)
+      into.mProperties.splice(into.mProperties.end(), from.mProperties, it);
+    it = next;
+  }
 }
 
 bool CSkinModel::Serialize(IWriteDataStream& writer) const {

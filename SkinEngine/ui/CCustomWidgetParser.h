@@ -1,27 +1,32 @@
 #pragma once
 // Widget kinds the program hosting the skin engine supplies: each registered name becomes a skin element whose
 // widgets the type's factory makes.
+#include <memory>
+#include <utility>
+
 #include "SkinEngine/ui/ICustomWidget.h"
 #include "core/attributes/INamedAttributes.h"
-#include "core/ownership/TOwnership.h"
 #include "core/string/CCharString.h"
 
 namespace Orvel::AppEngine {
 
 class CSkinUIElementsHandler;
 
-// One registered kind: its element name, its factory (deleted with the parser when owned) and the handler whose
-// context its elements use.
+// One registered kind: its element name, its factory (shared with every handler and collection item factory that
+// knows the kind; deleted with the last of them when it was handed over) and the handler whose context its
+// elements use.
 class CCustomWidgetParser {
  public:
-  CCustomWidgetParser(CSkinUIElementsHandler* handler, const char* name, const ICustomWidgetFactory* factory,
-                      int ownership)
-      : mFactory(factory, ownership), mHandler(handler), mName(name) {}
+  using SharedFactory = std::shared_ptr<const ICustomWidgetFactory>;
+
+  CCustomWidgetParser(CSkinUIElementsHandler* handler, const char* name, SharedFactory factory)
+      : mFactory(std::move(factory)), mHandler(handler), mName(name) {}
   CCustomWidgetParser(const CCustomWidgetParser&) = delete;
   CCustomWidgetParser& operator=(const CCustomWidgetParser&) = delete;
 
   const char* GetName() const { return mName.GetText(); }
-  const ICustomWidgetFactory* GetFactory() const { return mFactory.GetConst(); }
+  const ICustomWidgetFactory* GetFactory() const { return mFactory.get(); }
+  const SharedFactory& GetSharedFactory() const { return mFactory; }
 
   // Start of an element of the kind, parse pass: the widget is wrapped, attached and queued for linking. False
   // when the factory makes nothing.
@@ -31,7 +36,7 @@ class CCustomWidgetParser {
   bool PreParse(const Containers::IConstNamedAttributes& attributes);
 
  private:
-  Core::TOwnership<const ICustomWidgetFactory> mFactory;
+  SharedFactory mFactory;
   CSkinUIElementsHandler* mHandler;
   Core::CCharString mName;
 };

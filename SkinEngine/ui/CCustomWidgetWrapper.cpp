@@ -172,14 +172,21 @@ bool CCustomWidgetConnect::Execute() {
 
 // ---- element handlers
 
-void CSkinUIElementsHandler::ShareCustomWidgets(const CSkinUIElementsHandler& from) {
-  for (const auto& kind : from.mCustomWidgets) RegisterCustomWidget(kind->GetName(), kind->GetFactory(), 0);
+CSkinUIElementsHandler::CustomWidgetKinds CSkinUIElementsHandler::GetCustomWidgetKinds() const {
+  CustomWidgetKinds kinds;
+  for (const auto& kind : mCustomWidgets) kinds.push_back({kind->GetName(), kind->GetSharedFactory()});
+  return kinds;
+}
+
+void CSkinUIElementsHandler::ShareCustomWidgets(const CustomWidgetKinds& kinds) {
+  for (const auto& kind : kinds)
+    mCustomWidgets.push_back(std::make_unique<CCustomWidgetParser>(this, kind.name.c_str(), kind.factory));
 }
 
 bool CCustomWidgetParser::Parse(const Containers::IConstNamedAttributes& attributes) {
   using Containers::NamedAttributesUtils::GetInt;
   mHandler->PushTextStyle(attributes);
-  const ICustomWidgetFactory* factory = mFactory.GetConst();
+  const ICustomWidgetFactory* factory = mFactory.get();
   ICustomWidget* widget = factory != nullptr ? factory->Create(attributes) : nullptr;
   if (widget == nullptr) {
     // The end handler runs after a failed start too: it finds the context it pops.
@@ -209,7 +216,7 @@ bool CCustomWidgetParser::Parse(const Containers::IConstNamedAttributes& attribu
 }
 
 bool CCustomWidgetParser::PreParse(const Containers::IConstNamedAttributes& attributes) {
-  const ICustomWidgetFactory* factory = mFactory.GetConst();
+  const ICustomWidgetFactory* factory = mFactory.get();
   ICustomWidget* widget = factory != nullptr ? factory->Create(attributes) : nullptr;
   if (widget == nullptr) return false;
   CCustomWidgetWrapper wrapper(widget);

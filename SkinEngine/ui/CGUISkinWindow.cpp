@@ -1,6 +1,8 @@
 #include "SkinEngine/ui/CGUISkinWindow.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "SkinEngine/model/CDynamicObject.h"
 #include "SkinEngine/model/InterfaceIds.h"
@@ -173,8 +175,32 @@ void CGUISkinWindow::StopAndClear() {
 }
 
 void CGUISkinWindow::CaptureState() const {
+  // A value stored for an object this skin lacks (a hosted plug-in of another skin) is saved again until a skin
+  // with that object opens.
+  const CSkinModel& model = mSkinData.GetModel();
+  CSkinModel::CState unclaimed;
+  model.MoveUnclaimedProperties(mSavedState, unclaimed);
   mSavedState.Clear();
-  mSkinData.GetModel().GetState(mSavedState);
+  model.GetState(mSavedState);
+  mSavedState.mProperties.splice(mSavedState.mProperties.end(), unclaimed.mProperties);
+  mSavedState.SortEntries();
+}
+
+void CGUISkinWindow::KeepPropertyValues(const CSkinModel::CState& state, bool partial) {
+  auto& kept = mSavedState.mProperties;
+  for (auto it = kept.begin(); it != kept.end();) {
+    const auto next = std::next(it);
+    const bool replaced = !partial || std::any_of(state.mProperties.begin(), state.mProperties.end(),
+                                                  [&](const auto& entry) { return entry.mName == it->mName; });
+    if (replaced) {
+      Serialization::DisposeListItem(*it);
+      kept.erase(it);
+    }
+    it = next;
+  }
+  for (const auto& entry : state.mProperties)
+    kept.emplace_back(entry.mName.GetText(), entry.mValue != nullptr ? entry.mValue->Clone() : nullptr);
+  mSavedState.SortEntries();
 }
 
 void CGUISkinWindow::AttachChangeCommands() {
@@ -196,13 +222,18 @@ void CGUISkinWindow::ApplyState(const CSkinModel::CState& state, bool partial) {
   model.GetReportedChangedEvent().RemoveAllListener(&mChangeRecordCommand);
   model.SetState(state, partial);
   if (attached) model.GetReportedChangedEvent().AddListener(&mChangeRecordCommand);
+  if (&state != &mSavedState) KeepPropertyValues(state, partial);
 }
 
 bool CGUISkinWindow::ReadStateFrom(const Serialization::IReadDataStream& reader, CSkinModel::CState& state) {
   const bool partial = reader.IsPartial();
   if (partial && mOpen) {
-    state.Clear();
-    mSkinData.GetModel().GetState(state);
+    if (&state == &mSavedState) {
+      CaptureState();
+    } else {
+      state.Clear();
+      mSkinData.GetModel().GetState(state);
+    }
   }
   if (!reader.ReadObject("state", state) && !partial) state.Clear();
   return true;

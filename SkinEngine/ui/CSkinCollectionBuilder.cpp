@@ -78,7 +78,7 @@ CSkinUICollectionItemFactory* CSkinCollectionBuilder::MakeItemFactory(bool forEa
   auto* items = new CSkinUICollectionItemFactory(mSkinUI, content, mResources, state, *mParser);
   // Items made while this skin builds open with its views; later ones open their own.
   items->SetParentHandler(mHandler.GetOpenList());
-  items->SetCustomWidgetSource(&mHandler);
+  items->SetCustomWidgetKinds(mHandler.GetCustomWidgetKinds());
   items->SetRegistry(&mItemFactories);
   mItemFactories.push_back(items);
   return items;

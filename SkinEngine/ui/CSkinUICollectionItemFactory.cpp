@@ -1,8 +1,11 @@
 #include "SkinEngine/ui/CSkinUICollectionItemFactory.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
 #include "SkinEngine/model/RemoveModelObjects.h"
+#include "SkinEngine/model/factory/CSkinModelCollectionItemFactory.h"
 #include "SkinEngine/parser/IParsedTemplate.h"
 #include "SkinEngine/parser/SkinParsingReport.h"
 #include "core/attributes/CNamedAttributes.h"
@@ -14,6 +17,18 @@ namespace Orvel::AppEngine {
 namespace {
 
 thread_local int gItemNesting = 0;
+// The skin whose budget the items being made count against: the outermost of the file being replayed.
+thread_local const ISkinUI* gBudgetSkin = nullptr;
+
+struct Tally {
+  int items = 0;
+  long long elements = 0;
+};
+
+std::unordered_map<const ISkinUI*, Tally>& LiveItems() {
+  thread_local std::unordered_map<const ISkinUI*, Tally> live;
+  return live;
+}
 
 bool HasErrors(const CoreUtilities::CMemMessageLog& log) {
   for (int i = 0; i < log.GetEntryCount(); ++i) {
@@ -44,14 +59,53 @@ CSkinUICollectionItemFactory::CSkinUICollectionItemFactory(ISkinUI* parent, IPar
                                                            Graphics::CResourcesManager* resources,
                                                            const CSkinUIElementsHandler::CHandlerState& state,
                                                            CSkinParser& parser)
-    : mParent(parent), mContent(content), mResources(resources), mConfinement(parser.GetConfinement()) {
+    : mParent(parent),
+      // Made inside an item's replay: its items count against the skin of the file, not the item's.
+      mBudget(gItemNesting > 0 && gBudgetSkin != nullptr ? gBudgetSkin : parent),
+      mContent(content),
+      mResources(resources),
+      mConfinement(parser.GetConfinement()) {
   parser.GetPublicState().Serialize(mParserState);
   mStates.push_back(state);
 }
 
 CSkinUICollectionItemFactory::~CSkinUICollectionItemFactory() {
   if (mRegistry != nullptr) std::erase(*mRegistry, this);
-  for (auto& item : mItems) item.reset();
+  for (auto& item : mItems) Release(item);
+}
+
+int CSkinUICollectionItemFactory::GetItemCount(const ISkinUI* skin) {
+  const auto found = LiveItems().find(skin);
+  return found != LiveItems().end() ? found->second.items : 0;
+}
+
+void CSkinUICollectionItemFactory::Release(std::unique_ptr<CSkinUICollectionItem>& item) {
+  if (item == nullptr) return;
+  const int elements = item->elements;
+  item.reset();
+  const auto found = LiveItems().find(mBudget);
+  if (found == LiveItems().end()) return;
+  found->second.elements -= elements;
+  if (--found->second.items <= 0) LiveItems().erase(found);
+}
+
+bool CSkinUICollectionItemFactory::WithinBudget() {
+  using Model = CSkinModelCollectionItemFactory;
+  const auto found = LiveItems().find(mBudget);
+  if (found == LiveItems().end() ||
+      (found->second.items < Model::kMaxItemsPerModel && found->second.elements < Model::kMaxElementsPerModel)) {
+    return true;
+  }
+  if (!mBudgetReported) {
+    mBudgetReported = true;
+    CoreUtilities::CMemMessageLog log;
+    const std::string text = "COLLECTION: the skin's collections hold " + std::to_string(Model::kMaxItemsPerModel) +
+                             " items or " + std::to_string(Model::kMaxElementsPerModel) +
+                             " elements, nested ones included; no more items are made.";
+    log.AddMessage(Core::kMessageError, text.c_str(), 0);
+    ReportSkinParsingMessages(log, nullptr, true, true);
+  }
+  return false;
 }
 
 void CSkinUICollectionItemFactory::BeginResize(int delta) {
@@ -71,12 +125,16 @@ void CSkinUICollectionItemFactory::EndResize(int delta) {
   const std::size_t drop = static_cast<std::size_t>(-static_cast<long long>(delta));
   // State 0 is the collection's own and stays.
   mStates.resize(std::max<std::size_t>(1, mStates.size() - std::min(drop, mStates.size())));
-  mItems.resize(mItems.size() - std::min(drop, mItems.size()));
+  const std::size_t kept = mItems.size() - std::min(drop, mItems.size());
+  for (std::size_t i = kept; i < mItems.size(); ++i) Release(mItems[i]);
+  mItems.resize(kept);
 }
 
 void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::IConstNamedAttributes& attributes) {
-  if (index < 0 || index >= GetCount() || mParent == nullptr || gItemNesting >= kMaxNesting) return;
+  if (index < 0 || index >= GetCount() || mParent == nullptr || gItemNesting >= kMaxNesting || !WithinBudget()) return;
   auto item = std::make_unique<CSkinUICollectionItem>(*mParent);
+  // Counted before the replay, so that items nested in this one see it.
+  ++LiveItems()[mBudget].items;
   CoreUtilities::CMemMessageLog log;
   {
     CSkinParser parser(&log);
@@ -84,12 +142,14 @@ void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::ICons
     parser.GetPublicState().DeSerialize(mParserState);
     CSkinUIElementsHandler handler(&log, &parser, &item->GetSkinData(), mResources, mParent);
     handler.SetOpenList(mParentHandler);
-    if (mKinds != nullptr) handler.ShareCustomWidgets(*mKinds);
+    handler.ShareCustomWidgets(mKinds);
     handler.RegisterElements();
     if (static_cast<std::size_t>(index) < mStates.size())
       handler.RestoreState(mStates[static_cast<std::size_t>(index)]);
     handler.SetEnableLayoutOnBuild(false);
     const Containers::CNamedAttributes none;
+    const ISkinUI* const outerBudget = gBudgetSkin;
+    gBudgetSkin = mBudget;
     ++gItemNesting;
     handler.StartCollectionItem(none);
     if (mContent != nullptr) {
@@ -97,12 +157,19 @@ void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::ICons
     }
     handler.BuildWidgets();
     --gItemNesting;
+    gBudgetSkin = outerBudget;
+    item->elements = parser.GetDispatchedElementCount();
+    LiveItems()[mBudget].elements += item->elements;
     const std::size_t next = static_cast<std::size_t>(index) + 1;
     if (next < mStates.size()) handler.SaveState(mStates[next]);
   }
   if (HasErrors(log)) ReportSkinParsingMessages(log, nullptr, true, true);
   // The places are looked up again: nothing assumes the replay left them as they were.
-  if (index >= GetCount()) return;
+  if (index >= GetCount()) {
+    Release(item);
+    return;
+  }
+  Release(mItems[static_cast<std::size_t>(index)]);
   mItems[static_cast<std::size_t>(index)] = std::move(item);
 }
 
@@ -113,7 +180,7 @@ void CSkinUICollectionItemFactory::DestroyItem(int index) {
     item->GetSkinData().ForEachNativeWidget(
         [this](GUI::IChildCreate* widget) { mParentHandler->RemoveOpenCommand(widget); });
   }
-  mItems[static_cast<std::size_t>(index)].reset();
+  Release(mItems[static_cast<std::size_t>(index)]);
 }
 
 ISkinCollectionItem* CSkinUICollectionItemFactory::GetItem(int index) {

@@ -2,8 +2,11 @@
 // Makes the items of a collection in the UI part of a skin: each item is a fresh replay of the collection's
 // recorded content into skin UI data of its own, built by a handler made for that item alone, in the container
 // where the collection stands. Item i + 1 starts where item i ended; the container lays out once per count change.
-// An item's parse errors are shown in one report box. GUI thread only.
+// An item's parse errors are shown in one report box. The items of one skin, those of collections nested in items
+// included, hold at most as many items and replayed elements as a model's (CSkinModelCollectionItemFactory):
+// beyond (counts raised after the skin was read), places stay empty, with one report box. GUI thread only.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "SkinEngine/model/ISkinCollectionItem.h"
@@ -34,6 +37,8 @@ class CSkinUICollectionItem : public virtual ISkinCollectionItem {
   void Disconnect() override;
 
   CGUISkinData& GetSkinData() { return mData; }
+  // Elements its replay dispatched, charged to the skin's budget while it lives.
+  int elements = 0;
 
  private:
   ISkinUI& mParent;
@@ -52,9 +57,9 @@ class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory {
   // While the enclosing skin is being built its open list takes the items' views; null afterwards: each item
   // opens its own.
   void SetParentHandler(ISkinWidgetOpenList* list) { mParentHandler = list; }
-  // Items know the custom widget kinds of this handler, which must outlive the making of items (the skin
-  // window's own handler does).
-  void SetCustomWidgetSource(const CSkinUIElementsHandler* kinds) { mKinds = kinds; }
+  // The custom widget kinds items know: kept here, so that items made after the handler that read the collection
+  // has gone (a count from a state, a link or a formula) are made with them.
+  void SetCustomWidgetKinds(CSkinUIElementsHandler::CustomWidgetKinds kinds) { mKinds = std::move(kinds); }
   // The list of the handler that made this factory, until its build ends: a factory deleted before then (its
   // collection failed or went away) takes itself off it.
   void SetRegistry(std::vector<CSkinUICollectionItemFactory*>* registry) { mRegistry = registry; }
@@ -72,16 +77,25 @@ class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory {
 
   // Items inside items: a place deeper than this stays empty.
   static constexpr int kMaxNesting = 16;
+  // Items alive under a skin's UI data, those of nested collections included, on this thread.
+  static int GetItemCount(const ISkinUI* skin);
 
  private:
+  void Release(std::unique_ptr<CSkinUICollectionItem>& item);
+  // False (after one report) when the skin's budget is spent.
+  bool WithinBudget();
+
   ISkinUI* mParent;
+  // The skin UI data of the file whose one budget this factory's items count against.
+  const ISkinUI* mBudget;
+  bool mBudgetReported = false;
   std::unique_ptr<IParsedTemplate> mContent;
   Graphics::CResourcesManager* mResources;
   Serialization::CMemDataObject mParserState;
   CSkinParser::Confinement mConfinement;
   bool mSavedLayout = true;
   ISkinWidgetOpenList* mParentHandler = nullptr;
-  const CSkinUIElementsHandler* mKinds = nullptr;
+  CSkinUIElementsHandler::CustomWidgetKinds mKinds;
   std::vector<CSkinUICollectionItemFactory*>* mRegistry = nullptr;
   std::vector<CSkinUIElementsHandler::CHandlerState> mStates;
   std::vector<std::unique_ptr<CSkinUICollectionItem>> mItems;

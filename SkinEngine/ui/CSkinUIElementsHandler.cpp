@@ -123,7 +123,12 @@ void CSkinUIElementsHandler::RegisterPreParseElements() {
 
 bool CSkinUIElementsHandler::RegisterCustomWidget(const char* name, const ICustomWidgetFactory* factory,
                                                   int ownership) {
-  mCustomWidgets.push_back(std::make_unique<CCustomWidgetParser>(this, name, factory, ownership));
+  CCustomWidgetParser::SharedFactory shared;
+  if (ownership == 1)
+    shared.reset(factory);
+  else
+    shared.reset(factory, [](const ICustomWidgetFactory*) {});
+  mCustomWidgets.push_back(std::make_unique<CCustomWidgetParser>(this, name, std::move(shared)));
   return true;
 }
 

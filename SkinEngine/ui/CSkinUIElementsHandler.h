@@ -171,8 +171,15 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   void RegisterPreParseElements();
   // Takes effect at the next registration. ownership 1: the handler deletes the factory.
   bool RegisterCustomWidget(const char* name, const ICustomWidgetFactory* factory, int ownership);
-  // The custom widget kinds of another handler, borrowed (a collection item's handler takes its skin's).
-  void ShareCustomWidgets(const CSkinUIElementsHandler& from);
+  // A registered kind as handlers and collection item factories share it.
+  struct CCustomWidgetKind {
+    std::string name;
+    CCustomWidgetParser::SharedFactory factory;
+  };
+  using CustomWidgetKinds = std::vector<CCustomWidgetKind>;
+  CustomWidgetKinds GetCustomWidgetKinds() const;
+  // Kinds another handler registered (a collection item's handler takes its skin's).
+  void ShareCustomWidgets(const CustomWidgetKinds& kinds);
   // True from the pre-parse registration until the parse registration: custom widgets are made in both passes.
   bool IsPreParsePass() const { return mPreParsePass; }
 

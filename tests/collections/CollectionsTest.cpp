@@ -135,15 +135,16 @@ TEST(Collections, DestroyingACollectionWithItemsEmptiesItWithBothEvents) {
   EXPECT_EQ(journal, (Journal{"count 0", "disconnect b0", "disconnect b1", "destroy b0", "destroy b1", "items"}));
 }
 
-TEST(Collections, CountsStayWithinTheRangeAndTheItemCap) {
+// The declared range only describes the count: a count set is taken as set, within the item cap.
+TEST(Collections, CountsAreTakenAsSetWithinTheItemCapWhateverTheRange) {
   const struct {
     int min, max, asked, expected;
   } cases[] = {
       {0, kMaxCollectionCount, -5, 0},
       {0, kMaxCollectionCount, 2000000000, kMaxCollectionCount},
-      {2, 3, 5, 3},
-      {2, 3, 0, 2},
-      {4, 3, 1, 3},  // a minimum above the maximum gives the maximum
+      {2, 3, 5, 5},
+      {2, 3, 0, 0},
+      {4, 3, 1, 1},
       {-7, 2000000000, 5000, kMaxCollectionCount},
   };
   for (const auto& c : cases) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "SkinEngine/model/CSkinModel.h"
+#include "SkinEngine/model/CSkinModelState.h"
 #include "SkinEngine/model/CollectionCount.h"
 #include "SkinEngine/model/FindSkinModelObject.h"
 #include "SkinEngine/model/factory/CSkinModelCollectionItemFactory.h"
@@ -248,6 +250,45 @@ TEST_F(ModelCollections, CollectionsNestedHundredsDeepAreRefusedBeforeAnyItemIsM
   EXPECT_LT(peak, static_cast<std::size_t>(4) << 20) << "peak bytes";
 }
 
+// The pre-parse replays each level's content to request the names of its items: a thousand levels cost about what
+// the file does, refused at once (COLLECTION) or not replayed below the depth where items are never made (FOREACH).
+TEST_F(ModelCollections, APreParseOfCollectionsNestedAThousandDeepCostsAboutTheFile) {
+  using AppEngine::CSkinModelCollectionItemFactory;
+  const int depth = 1000;
+  const struct {
+    const char* open;
+    const char* close;
+    bool read;
+    long long elementsPerLevel;  // dispatched elements at most, per element of the file
+  } cases[] = {
+      {"<COLLECTION id='n@' count='1'>", "</COLLECTION>", false, 2},
+      {"<FOREACH id='n@' collection_id='src'>", "</FOREACH>", true, CSkinModelCollectionItemFactory::kMaxNesting + 1},
+  };
+  for (const auto& c : cases) {
+    std::string body = "<COLLECTION id='src' count='1'/>";
+    for (int i = 0; i < depth; ++i) {
+      std::string open = c.open;
+      body += open.replace(open.find('@'), 1, std::to_string(i));
+    }
+    body += "<PARAM id='$item_id$.leaf'/>";
+    for (int i = 0; i < depth; ++i) body += c.close;
+    log.Clear();
+    CSkinModel one(nullptr, nullptr, &log);
+    CSkinModelFactory reader(&log, &parser, &one, nullptr, nullptr);
+    std::size_t peak = 0;
+    {
+      const OrvelTest::AllocScope allocations;
+      EXPECT_EQ(reader.PreParseModel(Write(body).c_str()), c.read) << c.open << Dump();
+      peak = allocations.PeakLiveBytes();
+    }
+    const long long fileElements = depth + 3;
+    EXPECT_LE(parser.GetDispatchedElementCount(), c.elementsPerLevel * fileElements) << c.open;
+    EXPECT_LE(parser.GetRetainedBytes(), 2 * c.elementsPerLevel * static_cast<long long>(body.size())) << c.open;
+    EXPECT_LT(peak, static_cast<std::size_t>(c.elementsPerLevel) * (body.size() << 6)) << c.open << " peak bytes";
+    EXPECT_EQ(Logged("COLLECTION: items nested more than 16 deep are not made"), !c.read) << c.open << Dump();
+  }
+}
+
 // Collections inside items keep the content they were recorded from, with the item names of the levels around
 // them filled in at each replay in the order copies would have had them.
 TEST_F(ModelCollections, NestedItemsFillInTheNamesOfEveryLevel) {
@@ -319,22 +360,69 @@ TEST_F(ModelCollections, NestedItemsShareTheirRecordedContent) {
   EXPECT_LT(kept[1], static_cast<long long>(leaf.size()) / 16) << kept[1];
 }
 
-TEST_F(ModelCollections, TheCountParameterResizesTheCollectionWithinItsRange) {
-  ASSERT_TRUE(Parse(kBands));
+// Only the element's initial count is kept within "min_count" .. "max_count"; counts written later through the
+// count parameter, a link or a restored state are taken as written (truncated), within the item cap.
+TEST_F(ModelCollections, TheCountParameterResizesTheCollectionToTheCountAsWritten) {
+  using AppEngine::kMaxCollectionCount;
+  const char* const range = "min_count='2' max_count='8'";
+  ASSERT_TRUE(Parse(std::string("<COLLECTION id='bands' count='20' persistent='true' ") + range +
+                    "><PARAM id='$item_id$.gain' max='10'/></COLLECTION>"));
+  // A link writes through the count parameter too (its own model: a state load would transfer it again).
+  CSkinModel linked(nullptr, nullptr, &log);
+  CSkinModelFactory reader(&log, &parser, &linked, nullptr, nullptr);
+  ASSERT_TRUE(Parse(reader, std::string("<COLLECTION id='bands' ") + range +
+                                "><PARAM id='$item_id$.gain'/></COLLECTION><PARAM id='source' max='100000'/>"
+                                "<PARAM_LINK from='source' to='bands.count'/>"));
   Param* count = Find<Param>("bands.count");
+  Param* source = Find<Param>(linked, "source");
   ASSERT_NE(count, nullptr);
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(Find<DataModel::ICollection>("bands")->GetCount(), 8) << "the initial count, lowered to max_count";
+  EXPECT_EQ(count->GetInfo().GetMin(), 2);
   EXPECT_EQ(count->GetInfo().GetMax(), 8);
-  count->SetValue(7);
-  EXPECT_EQ(Present("bands", ".gain", 8), "11111110");
-  count->SetValue(2);
-  EXPECT_EQ(Present("bands", ".gain", 8), "11000000");
-  EXPECT_EQ(count->GetValue(), 2);
-  const double outside[] = {-5, 2e9, 1e300};
-  for (double value : outside) {
-    count->SetValue(value);
-    EXPECT_GE(count->GetValue(), 0) << value;
-    EXPECT_LE(count->GetValue(), 8) << value;
+
+  const double nan = std::nan("");
+  const struct {
+    const char* through;
+    double written;
+    int expected;
+  } cases[] = {
+      {"count", 12, 12},
+      {"count", 1, 1},
+      {"count", 0, 0},
+      {"count", 3.9, 3},
+      {"count", -5, 0},
+      {"count", 5000, kMaxCollectionCount},
+      {"count", 1e300, kMaxCollectionCount},
+      {"count", nan, kMaxCollectionCount},  // not a number: unchanged
+      {"link", 30, 30},
+      {"link", 1, 1},
+      {"link", 99999, kMaxCollectionCount},
+      {"state", 40, 40},
+      {"state", 1, 1},
+      {"state", 9000, kMaxCollectionCount},
+      {"state", -3, 0},
+  };
+  for (const auto& c : cases) {
+    const std::string through = c.through;
+    CSkinModel& in = through == "link" ? linked : model;
+    if (through == "count") {
+      count->SetValue(c.written);
+    } else if (through == "link") {
+      source->SetValue(c.written);
+    } else {
+      CSkinModel::CState state;
+      state.mCollectionCounts.emplace_back("bands.count", static_cast<int>(c.written));
+      model.SetState(state, true);
+    }
+    const std::string label = through + " " + std::to_string(c.written);
+    EXPECT_EQ(Find<DataModel::ICollection>(in, "bands")->GetCount(), c.expected) << label;
+    EXPECT_EQ(Find<Param>(in, "bands.count")->GetValue(), c.expected) << label;
+    const auto item = [&](int i) { return "bands[" + std::to_string(i) + "].gain"; };
+    EXPECT_EQ(Find<Param>(in, item(c.expected - 1).c_str()) != nullptr, c.expected > 0) << label;
+    EXPECT_EQ(Find<Param>(in, item(c.expected).c_str()), nullptr) << label;
   }
+  linked.Clear();
 }
 
 TEST_F(ModelCollections, ForEachFollowsItsSourcesAndLinksItsItemsToThem) {

@@ -12,6 +12,7 @@
 #include "SkinEngine/model/CSkinCollection.h"
 #include "SkinEngine/model/FindSkinModelObject.h"
 #include "SkinEngine/model/ICollection.h"
+#include "SkinEngine/model/factory/CSkinModelCollectionItemFactory.h"
 #include "SkinEngine/parser/SkinParsingReport.h"
 #include "SkinEngine/ui/CCustomWidgetWrapper.h"
 #include "SkinEngine/ui/CSkinUICollectionItemFactory.h"
@@ -98,7 +99,7 @@ class SkinUICollectionTest : public OrvelTest::SkinUITest {
     Handler().CaptureState(state);
     items = new CSkinUICollectionItemFactory(&window.GetFakeSkinUI(), content, nullptr, state, parser);
     items->SetParentHandler(Handler().GetOpenList());
-    items->SetCustomWidgetSource(&Handler());
+    items->SetCustomWidgetKinds(Handler().GetCustomWidgetKinds());
     collection = std::make_unique<CSkinCollection>("bands");
     collection->SetItemFactory(items);
     if (hook) hook(*collection, *items);
@@ -298,6 +299,33 @@ TEST_F(SkinCollectionElementTest, CollectionsNestedThreeDeepMakeEveryItemAndShri
   EXPECT_EQ(Labelled().size(), 12u);
   outer->SetCount(0);
   EXPECT_TRUE(Labelled().empty());
+}
+
+// Counts raised after the skin was read (a state, a link, a formula) make items up to the skin's one budget, nested
+// collections' items included: past it, places stay empty and one box tells.
+TEST_F(SkinCollectionElementTest, CountsRaisedAfterTheSkinWasReadStayInsideItsItemBudget) {
+  using Orvel::AppEngine::CSkinModelCollectionItemFactory;
+  ASSERT_TRUE(
+      Parse("<ROW><COLLECTION id=\"a\" count=\"1\"><COLLECTION id=\"$item_id$b\" count=\"1\">"
+            "<PARAM id=\"$item_id$p\"/></COLLECTION></COLLECTION></ROW>"));
+  const Orvel::AppEngine::ISkinUI* skin = &window.GetFakeSkinUI();
+  const int budget = CSkinModelCollectionItemFactory::kMaxItemsPerModel;
+  const auto live = [&] { return CSkinUICollectionItemFactory::GetItemCount(skin); };
+  EXPECT_EQ(live(), 2);
+  Find("a")->SetCount(4000);
+  EXPECT_EQ(live(), 8000);
+  EXPECT_TRUE(gReports.empty());
+  Find("a[0]b")->SetCount(4000);
+  EXPECT_EQ(live(), budget);
+  Find("a[1]b")->SetCount(10);
+  EXPECT_EQ(live(), budget);
+  ASSERT_EQ(gReports.size(), 2u) << "one box per collection refused";
+  EXPECT_NE(gReports[0].find("no more items are made"), std::string::npos) << gReports[0];
+  // Dropped items give their share back.
+  Find("a")->SetCount(1);
+  EXPECT_EQ(live(), 1 + 1 + budget - 8000);
+  Find("a")->SetCount(0);
+  EXPECT_EQ(live(), 0);
 }
 
 TEST_F(SkinCollectionElementTest, ItemsWhoseDrawerAnswersTheLargestIntBuildAndLayOut) {

@@ -5,18 +5,23 @@
 
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "SkinEngine/model/CSkinModelExposure.h"
 #include "SkinEngine/model/FindSkinModelObject.h"
+#include "SkinEngine/model/ICollection.h"
 #include "SkinEngine/model/IDynamicObject.h"
 #include "SkinEngine/ui/CGUISkinWindow.h"
 #include "core/commands/TCommand.h"
 #include "core/loop/IRefreshTime.h"
+#include "core/runtime/TObjectFactory.h"
 #include "core/serialization/CMemDataObject.h"
 #include "datamodel/actions/CAction.h"
+#include "datamodel/objects/IDynamicPropertyValue.h"
 #include "gui/views/CViewNode.h"
 #include "platform/runloop/CRunLoop.h"
 #include "platform/windowing/events/KeyCodes.h"
@@ -53,6 +58,30 @@ class CMouse : public Orvel::GUI::IMouseEvent {
  private:
   bool mControl;
 };
+
+// A stored custom property value (a hosted plug-in in the plug-in) that the test skins have no object for.
+class CNumberValue : public virtual Orvel::DataModel::Objects::IDynamicPropertyValue {
+ public:
+  static constexpr const char* ClassId = "{0E7F3A52-96C1-4D08-B3E4-5F2A7C91D6B0}";
+  explicit CNumberValue(int value = 0) : mValue(value) {}
+  const void* GetInterface(const char*) const override { return nullptr; }
+  void* GetInterface(const char*) override { return nullptr; }
+  IDynamicPropertyValue* Clone() const override { return new CNumberValue(mValue); }
+  bool IsEqual(const IDynamicPropertyValue& other) const override {
+    const auto* number = dynamic_cast<const CNumberValue*>(&other);
+    return number != nullptr && number->mValue == mValue;
+  }
+  const char* GetClassId() const override { return ClassId; }
+  bool Serialize(Orvel::Serialization::IWriteDataStream& writer) const override {
+    return writer.WriteInt("number", mValue);
+  }
+  bool DeSerialize(const Orvel::Serialization::IReadDataStream& reader) override {
+    return reader.ReadInt("number", mValue);
+  }
+  int mValue;
+};
+const Orvel::Runtime::TObjectFactoryRegistration<CNumberValue, Orvel::DataModel::Objects::IDynamicPropertyValue>
+    gNumberValue;
 
 class SkinWindow : public ::testing::Test {
  protected:
@@ -221,6 +250,89 @@ TEST_F(SkinWindow, AFullReadWithoutStateResetsToDefaultsAPartialReadKeeps) {
   ASSERT_TRUE(window.ReadStateFrom(CPartialView(source), state));
   EXPECT_EQ(Saved(state, "gain"), 2);
   EXPECT_EQ(Saved(state, "mix"), 5);
+}
+
+TEST_F(SkinWindow, PropertyValuesTheSkinHasNoObjectForStayInEverySave) {
+  const auto saved = [](const CGUISkinWindow& window) {
+    std::string text;
+    for (const auto& entry : window.GetSavedState().mProperties) {
+      const auto* number = dynamic_cast<const CNumberValue*>(entry.mValue);
+      text +=
+          std::string(entry.mName.GetText()) + "=" + (number != nullptr ? std::to_string(number->mValue) : "?") + " ";
+    }
+    return text;
+  };
+  const auto state = [](std::vector<std::pair<const char*, int>> values) {
+    auto made = std::make_unique<CSkinModel::CState>();
+    for (const auto& [name, value] : values) made->mProperties.emplace_back(name, new CNumberValue(value));
+    return made;
+  };
+  CGUISkinWindow window;
+  window.SetSize(C2DSize(50, 50));
+  const std::string path = Write(kValid);
+  // Read while closed, kept through an opening and a close.
+  {
+    CMemDataObject stored;
+    stored.WriteObject("state", *state({{"hosted", 5}}));
+    ASSERT_TRUE(window.DeSerializeFrom(stored));
+  }
+  ASSERT_TRUE(window.OpenSkin(&host, path.c_str(), true));
+  window.Destroy();
+  EXPECT_EQ(saved(window), "hosted=5 ");
+
+  // Applied while open: a partial state adds and replaces, a full one replaces them all; saves capture them.
+  ASSERT_TRUE(window.OpenSkin(&host, path.c_str(), true));
+  const struct {
+    std::vector<std::pair<const char*, int>> values;
+    bool partial;
+    const char* expected;
+  } steps[] = {
+      {{{"other", 6}}, true, "hosted=5 other=6 "},
+      {{{"hosted", 7}}, true, "hosted=7 other=6 "},
+      {{{"third", 8}}, false, "third=8 "},
+      {{}, false, ""},
+  };
+  for (const auto& step : steps) {
+    window.ApplyState(*state(step.values), step.partial);
+    CMemDataObject written;
+    ASSERT_TRUE(window.SerializeTo(written));
+    EXPECT_EQ(saved(window), step.expected) << step.expected;
+  }
+  window.ApplyState(*state({{"hosted", 9}}), false);
+  window.Destroy();
+  EXPECT_EQ(saved(window), "hosted=9 ");
+}
+
+// The inner items are made long after the file was read, by the state applied as the skin opens and by a count
+// set later: each is made with what is alive then.
+TEST_F(SkinWindow, AStateRaisesTheCountOfACollectionNestedInAnother) {
+  CGUISkinWindow window;
+  window.SetSize(C2DSize(200, 100));
+  const std::string path = Write(
+      "<SKIN><ROW><COLLECTION id='a' count='1' persistent='true'><COLUMN>"
+      "<COLLECTION id='$item_id$b' count='1' persistent='true'><TEXT value='$item_id$'/></COLLECTION>"
+      "</COLUMN></COLLECTION></ROW></SKIN>");
+  {
+    CSkinModel::CState state;
+    state.mCollectionCounts.emplace_back("a[0]b.count", 2);
+    CMemDataObject stored;
+    stored.WriteObject("state", state);
+    ASSERT_TRUE(window.DeSerializeFrom(stored));
+  }
+  ASSERT_TRUE(window.OpenSkin(&host, path.c_str(), true));
+  const auto inner = [&](const char* id) {
+    return Orvel::AppEngine::FindSkinModelObject<Orvel::DataModel::ICollection>(
+        &window.GetSkinData().GetModel().GetObjects(), id, false);
+  };
+  ASSERT_NE(inner("a[0]b"), nullptr);
+  EXPECT_EQ(inner("a[0]b")->GetCount(), 2);
+  inner("a")->SetCount(2);
+  ASSERT_NE(inner("a[1]b"), nullptr);
+  inner("a[1]b")->SetCount(3);
+  EXPECT_EQ(inner("a[1]b")->GetCount(), 3);
+  EXPECT_TRUE(responder.boxes.empty()) << responder.boxes.front().body;
+  window.Destroy();
+  EXPECT_EQ(window.GetSavedState().mCollectionCounts.size(), 3u);
 }
 
 TEST_F(SkinWindow, AGestureOnAPersistentParameterStoresOneUndoStep) {

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -103,6 +104,8 @@ const char kUsage[] =
     "                      (these steps run with --click-more in the order given)\n"
     "      --chunk-has TEXT  after the clicks, reports whether the plug-in's state (effGetChunk) holds TEXT; may be\n"
     "                      given again\n"
+    "      --chunk FILE    loads FILE as the plug-in's state (effSetChunk) before the editor opens\n"
+    "      --save-chunk FILE  at the end, after the editor's last close, writes the plug-in's state (effGetChunk)\n"
     "      --host-active   the host's window gets the keyboard focus once mapped, as a window manager gives it\n"
     "      --no-audio      no audio thread: the host never calls process\n"
     "      --wheel X Y     then the pointer comes to X,Y of the editor as a hand's does (motion steps, a rest) and "
@@ -1038,6 +1041,7 @@ int main(int argc, char** argv) {
   std::string hostedTitle;
   bool restoreFresh = false;
   std::vector<std::string> chunkTexts;
+  std::string loadChunk, saveChunk;
   bool noAudio = false;
   bool hostActive = false;
   bool reportWindows = false;
@@ -1138,6 +1142,10 @@ int main(int argc, char** argv) {
       step.text = argv[++i];
     } else if (arg == "--chunk-has" && hasValue) {
       chunkTexts.emplace_back(argv[++i]);
+    } else if (arg == "--chunk" && hasValue) {
+      loadChunk = argv[++i];
+    } else if (arg == "--save-chunk" && hasValue) {
+      saveChunk = argv[++i];
     } else if (arg == "--host-active") {
       hostActive = true;
     } else if (arg == "--no-audio") {
@@ -1212,6 +1220,14 @@ int main(int argc, char** argv) {
       return 2;
     }
     effect.Effect()->setParameter(effect.Effect(), static_cast<int32_t>(index), value);
+  }
+  if (!loadChunk.empty()) {
+    std::ifstream in(loadChunk, std::ios::binary);
+    const std::vector<char> chunk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.is_open() || chunk.empty() || !effect.SetChunk(chunk)) {
+      std::fprintf(stderr, "vst-editor-host: the state %s was not taken\n", loadChunk.c_str());
+      return 1;
+    }
   }
 
   AudioThread audio(effect);
@@ -1613,6 +1629,12 @@ int main(int argc, char** argv) {
     IdleFor(*second, display, 2);
     second.reset();
     XDestroyWindow(display, secondHost);
+  }
+  if (!saveChunk.empty()) {
+    const std::vector<char> chunk = effect.GetChunk();
+    std::ofstream out(saveChunk, std::ios::binary);
+    out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    std::printf("chunk of %zu bytes %s\n", chunk.size(), out.good() ? "saved" : "not saved");
   }
   XSync(display, False);
   std::printf("X errors: %d\n", gXErrors.load());

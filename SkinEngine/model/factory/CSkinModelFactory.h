@@ -297,6 +297,8 @@ class CSkinModelFactory {
   long long mDeclaredElements = 0;
   long long mRetainedBytes = 0;
   int mChargedDepth = 0;
+  // Recorded collection contents the pre-parse is replaying, one inside the other.
+  int mPreParseNesting = 0;
   std::unique_ptr<CAddedListener> mAddedListener;
   std::vector<ISkinDynamicObjectsDictionary*> mWatched;
 };

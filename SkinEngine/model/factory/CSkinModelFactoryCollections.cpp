@@ -1,5 +1,6 @@
 // COLLECTION and FOREACH: groups of items made from the element's recorded content, and their count parameters.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -37,8 +38,10 @@ class CCountAccess {
  public:
   CCountAccess(Containers::IConstCount* reader, Containers::ICount* writer) : mReader(reader), mWriter(writer) {}
   int Get() const { return mReader->GetCount(); }
-  void Set(int count) {
-    if (mWriter != nullptr) mWriter->SetCount(count);
+  // As written, truncated; what passes the item cap (however large) is the cap. Not a number changes nothing.
+  void Set(double count) {
+    if (mWriter == nullptr || std::isnan(count)) return;
+    mWriter->SetCount(count >= kMaxCollectionCount ? kMaxCollectionCount : count <= 0 ? 0 : static_cast<int>(count));
   }
 
  private:
@@ -48,7 +51,7 @@ class CCountAccess {
 
 // Writing it resizes the collection; it changes with the collection's items.
 class CCountParam : private CCountAccess,
-                    public DataModel::TCaptureValueWrapper<CCountAccess, IConstParamInfo, CParamInfo, int, int,
+                    public DataModel::TCaptureValueWrapper<CCountAccess, IConstParamInfo, CParamInfo, int, double,
                                                            Core::IEventProvider> {
  public:
   explicit CCountParam(CSkinCollection& collection)
@@ -120,6 +123,11 @@ DeclaredCost CostOfChildren(const CTemplateNode& node) {
     }
   }
   return cost;
+}
+
+std::string NestingRefusal() {
+  return "COLLECTION: items nested more than " + std::to_string(CSkinModelCollectionItemFactory::kMaxNesting) +
+         " deep are not made";
 }
 
 std::string ItemNameOf(const Containers::IConstNamedAttributes* attributes) {
@@ -227,8 +235,7 @@ bool CSkinModelFactory::ChargeCollection(const IParsedTemplate& content) {
   mDeclaredElements = DeclaredCost::Sum(mDeclaredElements, DeclaredCost::Product(count, inner.elements));
   std::string refusal;
   if (inner.depth + 1 > CSkinModelCollectionItemFactory::kMaxNesting) {
-    refusal = "COLLECTION: items nested more than " + std::to_string(CSkinModelCollectionItemFactory::kMaxNesting) +
-              " deep are not made";
+    refusal = NestingRefusal();
   } else if (mDeclaredItems > CSkinModelCollectionItemFactory::kMaxItemsPerModel ||
              mDeclaredElements > CSkinModelCollectionItemFactory::kMaxElementsPerModel) {
     refusal = "COLLECTION, '" + mPendingId + "' : the file's collections ask for more than " +
@@ -302,6 +309,17 @@ bool CSkinModelFactory::PreParseEndRecorded(bool forEach) {
   const std::unique_ptr<IParsedTemplate> content(mParser->StopRecording(keptPointer));
   const std::unique_ptr<Containers::CNamedAttributes> kept(keptPointer);
   if (content == nullptr) return true;
+  // Items deeper than the bound are never made: their names need no requests, and each level replayed would
+  // record the levels inside it once more. A COLLECTION whose content nests past it is refused as the parse
+  // pass refuses it, before any level is replayed.
+  if (mPreParseNesting >= CSkinModelCollectionItemFactory::kMaxNesting) return true;
+  if (!forEach) {
+    const auto* recorded = dynamic_cast<const CRecordedContent*>(content.get());
+    if (recorded != nullptr &&
+        CostOfChildren(recorded->GetNode()).depth + 1 > CSkinModelCollectionItemFactory::kMaxNesting) {
+      return mParser->Refuse(NestingRefusal().c_str());
+    }
+  }
   const std::string itemName = ItemNameOf(kept.get());
   const std::string id = kept != nullptr ? NonNull(kept->GetValue("id")) : "";
   // Every item's names at once: the request registry takes "*" as any run of characters.
@@ -312,7 +330,9 @@ bool CSkinModelFactory::PreParseEndRecorded(bool forEach) {
       parameters.SetValue((source + "_" + itemName).c_str(), (source + "[*]").c_str());
     });
   }
+  ++mPreParseNesting;
   const std::unique_ptr<IParsedTemplateInstance> waiting(content->Instantiate(parameters, mParser));
+  --mPreParseNesting;
   return true;
 }
 

@@ -2,8 +2,8 @@
 # hosted-named-by-state.sh RENDER EDITOR_HOST PLUGIN TEST_VST SKIN: a hosted plug-in (the hosting tests' plug-in,
 # which notes each load of its library in a file) named by the user's Default.preset and by a chunk. Instantiation,
 # processing, effSetChunk and the factory skin's editor opened and closed never load it, and a save before it is
-# loaded gives the chunk back byte for byte; the editor of a skin whose load-plugin action follows that property
-# loads it.
+# loaded gives the chunk back byte for byte, also after the factory skin's editor (which has no such property)
+# opened and closed; the editor of a skin whose load-plugin action follows that property loads it.
 set -eu
 render=$1 tool=$2 plugin=$3 hosted=$4 skin=$5
 d=$(mktemp -d)
@@ -39,5 +39,9 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 "$tool" "$d/plugin/$name.so" --cycles 2 --idle 5 >/dev/null
 echo "factory skin's editor opened and closed: loads $(loads)"
+"$tool" "$d/plugin/$name.so" --chunk "$d/named" --cycles 1 --idle 5 --save-chunk "$d/reopened" >/dev/null
+kept=$(grep -ao '<properties pCount="1">.*</properties>' "$d/reopened" || true)
+[ "$kept" = "$entry" ] && echo "saved after the factory skin's editor: stored plug-in kept" ||
+  echo "saved after the factory skin's editor: stored plug-in lost"
 "$tool" "$d/skinned/$name.so" --idle 5 >/dev/null
 echo "load-plugin skin's editor opened: loads $(loads)"
