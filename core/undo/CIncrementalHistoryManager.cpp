@@ -21,14 +21,41 @@ bool CIncrementalHistoryManager::CanRedo() const {
 }
 
 const CIncrementalMemDataObject* CIncrementalHistoryManager::GetCurrent() const {
-  return mCursor != mSnapshots.end() ? mCursor->get() : nullptr;
+  return mCursor != mSnapshots.end() ? mCursor->snapshot.get() : nullptr;
+}
+
+std::uint64_t CIncrementalHistoryManager::GetCurrentStepId() const {
+  return mCursor != mSnapshots.end() ? mCursor->id : 0;
+}
+
+void CIncrementalHistoryManager::DropRedo() {
+  if (mCursor == mSnapshots.end()) return;
+  const bool couldRedo = CanRedo();
+  while (std::next(mCursor) != mSnapshots.end()) {
+    mSnapshots.pop_back();
+    --mCount;
+  }
+  if (couldRedo) {
+    mHistoryChanged.Notify();
+    mCanRedoChanged.Notify();
+  }
+}
+
+void CIncrementalHistoryManager::AmendFrom(std::uint64_t step, const ISerialize& patch) {
+  auto first = mSnapshots.begin();
+  while (first != mSnapshots.end() && first->id != step) ++first;
+  if (first == mSnapshots.end()) return;
+  CIncrementalMemDataObject values(nullptr, false);
+  if (!patch.Serialize(values)) return;
+  CIncrementalMemDataObject::CReplacements replacements;
+  for (auto it = first; it != mSnapshots.end(); ++it) (*it)->Amend(values, replacements);
 }
 
 void CIncrementalHistoryManager::Store() {
   if (!mTarget) return;
   const bool couldRedo = CanRedo();
   const bool couldUndo = CanUndo();
-  CIncrementalMemDataObject* previous = mCursor != mSnapshots.end() ? mCursor->get() : nullptr;
+  CIncrementalMemDataObject* previous = mCursor != mSnapshots.end() ? mCursor->snapshot.get() : nullptr;
   auto snapshot = std::make_unique<CIncrementalMemDataObject>(previous, false);
   mTarget->Serialize(*snapshot);
   if (snapshot->IsUnchanged()) return;
@@ -39,7 +66,7 @@ void CIncrementalHistoryManager::Store() {
       --mCount;
     }
   }
-  mSnapshots.push_back(std::move(snapshot));
+  mSnapshots.push_back(CStep{std::move(snapshot), ++mLastId});
   mCursor = std::prev(mSnapshots.end());
   ++mCount;
 
@@ -95,6 +122,13 @@ void CIncrementalHistoryManager::UpdateCurrent() {
     Store();
     return;
   }
+  {
+    CIncrementalMemDataObject probe(mCursor->snapshot.get(), false);
+    mTarget->Serialize(probe);
+    if (probe.IsUnchanged()) return;
+  }
+  // A step to redo refers to the values of this one; rewritten, they would no longer be its neighbours.
+  DropRedo();
   CIncrementalMemDataObject& current = **mCursor;
   current.Clear();
   current.ResetUnchanged();

@@ -2,6 +2,7 @@
 
 #include "gui/menu/CPopupMenu.h"
 #include "gui/widgets/IWidget.h"
+#include "plugin/state/CLearnedAssignment.h"
 
 // Last: Xlib's macros clash with names of the headers above.
 #include "platform/windowing/GUIUtils.h"
@@ -12,7 +13,8 @@ CMIDIAutomSetupCommand::CMIDIAutomSetupCommand(GUI::IWidget& window, IMIDICCSett
                                                IConstMIDICCMessage* ccSource,
                                                const DataModel::Objects::IConstParamInfo& param, Core::ICapture* skinUI,
                                                Core::TIValue<bool>* useDefaults, bool output,
-                                               Core::ICommand* changeReport)
+                                               Core::ICommand* changeReport, Serialization::IHistoryManager* history,
+                                               int index)
     : mWindow(window),
       mSetting(setting),
       mCCSource(ccSource),
@@ -20,7 +22,10 @@ CMIDIAutomSetupCommand::CMIDIAutomSetupCommand(GUI::IWidget& window, IMIDICCSett
       mSkinUI(skinUI),
       mUseDefaults(useDefaults),
       mOutput(output),
-      mChangeReport(changeReport) {
+      mChangeReport(changeReport),
+      mHistory(history),
+      mIndex(index) {
+  if (mHistory != nullptr) mSetting.GetChangedEvent().AddListener(&mSettingListener);
   if (mChangeReport == nullptr) return;
   mSetting.GetChangedEvent().AddListener(mChangeReport);
   if (mUseDefaults != nullptr) mUseDefaults->GetValueChangedEvent().AddListener(mChangeReport);
@@ -30,6 +35,7 @@ CMIDIAutomSetupCommand::~CMIDIAutomSetupCommand() {
   if (mDialog != nullptr) mDialog->GetChangeEvent().RemoveAllListener(&mDialogListener);
   mLearner.reset();
   mDialog.reset();
+  if (mHistory != nullptr) mSetting.GetChangedEvent().RemoveAllListener(&mSettingListener);
   if (mChangeReport == nullptr) return;
   mSetting.GetChangedEvent().RemoveAllListener(mChangeReport);
   if (mUseDefaults != nullptr) mUseDefaults->GetValueChangedEvent().RemoveAllListener(mChangeReport);
@@ -62,6 +68,7 @@ void CMIDIAutomSetupCommand::Execute() {
     case kItemLearn:
       if (mLearner != nullptr) {
         mLearner.reset();
+        mLearnStep = 0;
       } else {
         mLearner = std::make_unique<CMIDILearner>(mCCSource, &mSetting, false);
         mLearner->SetEnabled(true);
@@ -71,6 +78,7 @@ void CMIDIAutomSetupCommand::Execute() {
       break;
     case kItemUnlearn:
       mLearner.reset();
+      mLearnStep = 0;
       mSetting.SetMIDIEnabled(false);
       break;
     case kItemAutomation:
@@ -87,6 +95,8 @@ void CMIDIAutomSetupCommand::Execute() {
       break;
   }
   if (mSkinUI != nullptr) mSkinUI->EndCapture();
+  // Ending the capture stored the step of a learn just begun.
+  if (mLearner != nullptr && mLearnStep == 0 && mHistory != nullptr) mLearnStep = mHistory->GetCurrentStepId();
 }
 
 void CMIDIAutomSetupCommand::OpenDialog(const Core::C2DPoint& point) {
@@ -113,6 +123,15 @@ void CMIDIAutomSetupCommand::OnDialogChanged() {
   if (bracket) mSkinUI->BeginCapture();
   mUseDefaults->SetValue(false);
   if (bracket) mSkinUI->EndCapture();
+}
+
+void CMIDIAutomSetupCommand::OnSettingChanged() {
+  // Only what the learner writes between gestures (the last message's channel and number); a gesture's own
+  // changes make their own step, and an undo or redo writes what its step holds.
+  if (mLearner == nullptr || mLearnStep == 0 || mCCSource == nullptr) return;
+  if (mSkinUI != nullptr && mSkinUI->IsCaptured()) return;
+  if (mSetting.GetChannel() != mCCSource->GetChannel() || mSetting.GetNumber() != mCCSource->GetNumber()) return;
+  mHistory->AmendFrom(mLearnStep, CLearnedAssignment(mSetting, mIndex, mOutput));
 }
 
 }  // namespace Orvel::Audio::Plugin
