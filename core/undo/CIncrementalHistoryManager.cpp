@@ -42,6 +42,7 @@ void CIncrementalHistoryManager::DropRedo() {
 }
 
 void CIncrementalHistoryManager::AmendFrom(std::uint64_t step, const ISerialize& patch) {
+  if (mApplying) return;
   auto first = mSnapshots.begin();
   while (first != mSnapshots.end() && first->id != step) ++first;
   if (first == mSnapshots.end()) return;
@@ -52,7 +53,7 @@ void CIncrementalHistoryManager::AmendFrom(std::uint64_t step, const ISerialize&
 }
 
 void CIncrementalHistoryManager::Store() {
-  if (!mTarget) return;
+  if (!mTarget || mApplying) return;
   const bool couldRedo = CanRedo();
   const bool couldUndo = CanUndo();
   CIncrementalMemDataObject* previous = mCursor != mSnapshots.end() ? mCursor->snapshot.get() : nullptr;
@@ -83,6 +84,13 @@ void CIncrementalHistoryManager::Store() {
   if (couldRedo) mCanRedoChanged.Notify();
 }
 
+void CIncrementalHistoryManager::Apply(const CIncrementalMemDataObject& values) {
+  // What the target's listeners ask of the history while a step is applied would rewrite the steps in use.
+  mApplying = true;
+  mTarget->DeSerialize(values);
+  mApplying = false;
+}
+
 void CIncrementalHistoryManager::Undo() {
   if (!CanUndo() || !mTarget) return;
   const bool couldRedo = CanRedo();
@@ -92,9 +100,9 @@ void CIncrementalHistoryManager::Undo() {
   if (mIncremental) {
     CIncrementalMemDataObject difference(nullptr, false);
     CIncrementalMemDataObject::BuildDifference(from, to, difference);
-    mTarget->DeSerialize(difference);
+    Apply(difference);
   } else {
-    mTarget->DeSerialize(to);
+    Apply(to);
   }
   if (!CanUndo()) mCanUndoChanged.Notify();
   if (!couldRedo) mCanRedoChanged.Notify();
@@ -108,16 +116,16 @@ void CIncrementalHistoryManager::Redo() {
   if (mIncremental && next.GetPrevious()) {
     CIncrementalMemDataObject difference(nullptr, false);
     CIncrementalMemDataObject::BuildDifference(*next.GetPrevious(), next, difference);
-    mTarget->DeSerialize(difference);
+    Apply(difference);
   } else {
-    mTarget->DeSerialize(next);
+    Apply(next);
   }
   if (!CanRedo()) mCanRedoChanged.Notify();
   if (!couldUndo) mCanUndoChanged.Notify();
 }
 
 void CIncrementalHistoryManager::UpdateCurrent() {
-  if (!mTarget) return;
+  if (!mTarget || mApplying) return;
   if (mCursor == mSnapshots.end()) {
     Store();
     return;

@@ -25,6 +25,7 @@ class CIncrementalHistoryManager : public IHistoryManager {
   void Redo() override;
   void Undo() override;
   void Store() override;
+  // Store, UpdateCurrent and AmendFrom do nothing while Undo or Redo applies a step.
   // When the present state differs from the current step, the steps to redo are dropped: they were taken
   // from the step as it was.
   void UpdateCurrent() override;
@@ -49,6 +50,7 @@ class CIncrementalHistoryManager : public IHistoryManager {
   using Snapshots = std::list<CStep>;
 
   void DropRedo();
+  void Apply(const CIncrementalMemDataObject& values);
 
   Snapshots mSnapshots;
   Snapshots::iterator mCursor;
@@ -60,6 +62,7 @@ class CIncrementalHistoryManager : public IHistoryManager {
   int mCount = 0;
   int mMaxDepth = -1;
   bool mIncremental = false;
+  bool mApplying = false;
 };
 
 }  // namespace Orvel::Serialization

@@ -55,6 +55,8 @@ void CMIDIAutomSetupCommand::ClearUseDefaults() {
 
 void CMIDIAutomSetupCommand::Execute() {
   if (mSkinUI != nullptr) mSkinUI->BeginCapture();
+  const bool wasLearning = mLearner != nullptr;
+  const std::uint64_t stepBefore = mHistory != nullptr ? mHistory->GetCurrentStepId() : 0;
   GUI::CPopupMenu menu;
   menu.AddTextItem("MIDI Learn");
   menu.AddTextItem("MIDI Unlearn");
@@ -70,6 +72,8 @@ void CMIDIAutomSetupCommand::Execute() {
         mLearner.reset();
         mLearnStep = 0;
       } else {
+        mChannelBefore = mSetting.GetChannel();
+        mNumberBefore = mSetting.GetNumber();
         mLearner = std::make_unique<CMIDILearner>(mCCSource, &mSetting, false);
         mLearner->SetEnabled(true);
         ClearUseDefaults();
@@ -95,8 +99,12 @@ void CMIDIAutomSetupCommand::Execute() {
       break;
   }
   if (mSkinUI != nullptr) mSkinUI->EndCapture();
-  // Ending the capture stored the step of a learn just begun.
-  if (mLearner != nullptr && mLearnStep == 0 && mHistory != nullptr) mLearnStep = mHistory->GetCurrentStepId();
+  // Ending the capture stored the step of a learn just begun, unless the learn changed nothing: then the first
+  // controller learned makes that step.
+  if (!wasLearning && mLearner != nullptr && mHistory != nullptr) {
+    const std::uint64_t step = mHistory->GetCurrentStepId();
+    mLearnStep = step != stepBefore ? step : 0;
+  }
 }
 
 void CMIDIAutomSetupCommand::OpenDialog(const Core::C2DPoint& point) {
@@ -128,10 +136,20 @@ void CMIDIAutomSetupCommand::OnDialogChanged() {
 void CMIDIAutomSetupCommand::OnSettingChanged() {
   // Only what the learner writes between gestures (the last message's channel and number); a gesture's own
   // changes make their own step, and an undo or redo writes what its step holds.
-  if (mLearner == nullptr || mLearnStep == 0 || mCCSource == nullptr) return;
+  if (mLearner == nullptr || mCCSource == nullptr) return;
   if (mSkinUI != nullptr && mSkinUI->IsCaptured()) return;
   if (mSetting.GetChannel() != mCCSource->GetChannel() || mSetting.GetNumber() != mCCSource->GetNumber()) return;
-  mHistory->AmendFrom(mLearnStep, CLearnedAssignment(mSetting, mIndex, mOutput));
+  if (mLearnStep == 0) {
+    // A step of its own that holds only the learned assignment: what the host or MIDI moved since the current
+    // step joins that one, with the assignment as it was before.
+    mHistory->UpdateCurrent();
+    mHistory->AmendFrom(mHistory->GetCurrentStepId(),
+                        CLearnedAssignment(mChannelBefore, mNumberBefore, mIndex, mOutput));
+    mHistory->Store();
+    mLearnStep = mHistory->GetCurrentStepId();
+    return;
+  }
+  mHistory->AmendFrom(mLearnStep, CLearnedAssignment(mSetting.GetChannel(), mSetting.GetNumber(), mIndex, mOutput));
 }
 
 }  // namespace Orvel::Audio::Plugin

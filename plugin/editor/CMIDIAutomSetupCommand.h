@@ -69,8 +69,12 @@ class CMIDIAutomSetupCommand : public virtual Core::ICommand {
   Core::TCommand<CMIDIAutomSetupCommand> mDialogListener{this, &CMIDIAutomSetupCommand::OnDialogChanged};
   Serialization::IHistoryManager* mHistory;
   int mIndex;
-  // The undo step that "MIDI Learn" stored; 0 while not learning.
+  // The undo step that "MIDI Learn" stored; 0 while not learning, or until a learn that changed nothing has
+  // learned a controller (that makes its step).
   std::uint64_t mLearnStep = 0;
+  // The assignment when learning began.
+  int mChannelBefore = 0;
+  int mNumberBefore = 0;
   Core::TCommand<CMIDIAutomSetupCommand> mSettingListener{this, &CMIDIAutomSetupCommand::OnSettingChanged};
 };
 

@@ -10,19 +10,20 @@ namespace {
 
 class CChannelAndNumber : public virtual Serialization::ISerialize {
  public:
-  explicit CChannelAndNumber(const IMIDICCSetting& setting) : mSetting(setting) {}
+  CChannelAndNumber(int channel, int number) : mChannel(channel), mNumber(number) {}
   bool Serialize(Serialization::IWriteDataStream& writer) const override {
-    const bool ok = writer.WriteInt("channel", mSetting.GetChannel());
-    return writer.WriteInt("number", mSetting.GetNumber()) && ok;
+    const bool ok = writer.WriteInt("channel", mChannel);
+    return writer.WriteInt("number", mNumber) && ok;
   }
 
  private:
-  const IMIDICCSetting& mSetting;
+  int mChannel;
+  int mNumber;
 };
 
 class COneItem : public virtual Serialization::ISerialize {
  public:
-  COneItem(const IMIDICCSetting& setting, int index) : mItem(setting), mIndex(index) {}
+  COneItem(int channel, int number, int index) : mItem(channel, number), mIndex(index) {}
   bool Serialize(Serialization::IWriteDataStream& writer) const override {
     Serialization::CItemKeyBuilder keys(CAudioPluginState::kMIDISettingItem);
     return writer.WriteObject(keys.Item(mIndex), mItem);
@@ -36,7 +37,7 @@ class COneItem : public virtual Serialization::ISerialize {
 }  // namespace
 
 bool CLearnedAssignment::Serialize(Serialization::IWriteDataStream& writer) const {
-  const COneItem item(mSetting, mIndex);
+  const COneItem item(mChannel, mNumber, mIndex);
   return writer.WriteObject(
       mOutput ? CAudioPluginState::kMIDIOutputSettingsKey : CAudioPluginState::kMIDIInputSettingsKey, item);
 }

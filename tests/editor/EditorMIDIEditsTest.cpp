@@ -322,27 +322,23 @@ TEST_F(EditorMIDIEdits, UndoKeepsTheLearnedControllerAndWhatMIDIMovedBeforeAGest
   WriteSkin(
       "<INVISIBLE_ACTION_BUTTON action='Show_dsp.input1_ControlSetup' width='20' height='20'/>"
       "<INVISIBLE_PARAM_BUTTON param_id='dsp.input2' positions_count='2' width='40' height='40'/>");
-  // Steps: L "MIDI Learn" on input 1, C controller 50 on channel 1 (learned, or driving input 1), D a gesture on
-  // input 2, U undo, R redo. Without a learn, input 1 follows controller 50 on any channel from the start.
+  // Steps: A input 1 assigned by hand to controller 50 on any channel (one undo step), L "MIDI Learn" on input
+  // 1, C controller 50 on channel 1 (learned, or driving input 1), D a gesture on input 2, U undo, R redo.
   struct Row {
     const char* steps;
-    bool learned;  // the assignment is the learned one, else the one set before
+    bool learned;      // the assignment is the learned one, else the one set by hand
+    bool input2Moved;  // a gesture on input 2 is left
   };
   const Row rows[] = {
-      {"LCUR", true}, {"LCDU", true}, {"LDCU", true}, {"LDCUUR", true}, {"CDU", false},
+      {"LCUR", true, false},  {"LCDU", true, false},  {"LDCU", true, false}, {"LDCUUR", true, false},
+      {"ACDU", false, false}, {"ADLCU", false, true},  // a learn that changed nothing: the controller learned makes its
+                                                       // step
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.steps);
     CSkinSettings settings(skin);
     EditorEngine rig(display, settings);
     IMIDICCSetting& learned = rig.Input(1);
-    if (std::string(row.steps).find('L') == std::string::npos) {
-      rig.engine->GetMIDIInputDefaultValue().SetValue(false);
-      learned.SetMIDIEnabled(true);
-      learned.SetChannel(0);
-      learned.SetNumber(50);
-      rig.engine->GetHistory().Store();
-    }
     Orvel::Core::C2DPoint at(-1, -1);
     rig.editor->GetSkinWindow().GetSkinData().ForEachLightWidget([&](Orvel::GUI::ILightWidget* widget) {
       if (widget->GetSize().width == 40) at = widget->GetAbsolutePosition();
@@ -356,7 +352,13 @@ TEST_F(EditorMIDIEdits, UndoKeepsTheLearnedControllerAndWhatMIDIMovedBeforeAGest
     double moved = 0;
     bool gestured = false;
     for (const char step : std::string(row.steps)) {
-      if (step == 'L') {
+      if (step == 'A') {
+        rig.engine->GetMIDIInputDefaultValue().SetValue(false);
+        learned.SetMIDIEnabled(true);
+        learned.SetChannel(0);
+        learned.SetNumber(50);
+        rig.engine->GetHistory().Store();
+      } else if (step == 'L') {
         auto* action = rig.Find<Orvel::DataModel::Objects::IConstAction>("Show_dsp.input1_ControlSetup");
         ASSERT_NE(action, nullptr);
         Orvel::GUI::CScriptedResponder responder;
@@ -367,6 +369,8 @@ TEST_F(EditorMIDIEdits, UndoKeepsTheLearnedControllerAndWhatMIDIMovedBeforeAGest
       } else if (step == 'C') {
         SendController(rig, 1, 50, 100);
         moved = rig.params->At(1).GetValue();
+        // Past the editor's timer that hands the message to the learner, as a hand's pause would be.
+        rig.Idle(100);
       } else if (step == 'D') {
         ClickAt(display, x, y);
         rig.Idle();
@@ -382,7 +386,7 @@ TEST_F(EditorMIDIEdits, UndoKeepsTheLearnedControllerAndWhatMIDIMovedBeforeAGest
     EXPECT_EQ(learned.GetNumber(), 50);
     EXPECT_DOUBLE_EQ(rig.params->At(1).GetValue(), moved) << "what the controller moved stays";
     EXPECT_EQ(gestured, std::string(row.steps).find('D') != std::string::npos);
-    EXPECT_DOUBLE_EQ(rig.params->At(2).GetValue(), input2Before) << "no gesture on input 2 is left";
+    EXPECT_EQ(rig.params->At(2).GetValue() != input2Before, row.input2Moved);
     SendController(rig, 1, 50, 10);
     EXPECT_NE(rig.params->At(1).GetValue(), moved) << "the controller still moves input 1";
     const double now = rig.params->At(1).GetValue();

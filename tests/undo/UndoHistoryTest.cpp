@@ -310,4 +310,33 @@ TEST_F(UndoHistory, AmendingAStepNoLongerKeptChangesNothing) {
   EXPECT_EQ(state.band.x, 0);
 }
 
+// A target whose reader asks the history for a step, as a listener of a value it sets may.
+struct Asking : State {
+  CIncrementalHistoryManager* history = nullptr;
+  bool DeSerialize(const IReadDataStream& r) override {
+    State::DeSerialize(r);
+    history->Store();
+    history->UpdateCurrent();
+    return true;
+  }
+};
+
+TEST_F(UndoHistory, AStepBeingAppliedIsNotRewritten) {
+  Asking target;
+  CIncrementalHistoryManager steps(&target);
+  target.history = &steps;
+  steps.SetIncremental(true);
+  steps.Store();
+  target.a = 5;
+  steps.Store();
+  steps.Undo();
+  EXPECT_EQ(target.a, 1);
+  EXPECT_EQ(steps.GetCount(), 2);
+  ASSERT_TRUE(steps.CanRedo());
+  steps.Redo();
+  EXPECT_EQ(target.a, 5);
+  EXPECT_FALSE(steps.CanRedo());
+  EXPECT_TRUE(steps.CanUndo());
+}
+
 }  // namespace
