@@ -310,6 +310,13 @@ void CGUISkinWindow::PostUserEdit() {
   CWidget::GetThreadInvoker()->InvokeAsync(new GUISkinWindowDetail::CUserEditPost(mUserEditEvent), true);
 }
 
+void CGUISkinWindow::OnEditBegun() {
+  mEdited = false;
+  // What the host or MIDI moved since the last step belongs to no gesture: the step this gesture makes takes
+  // back only the gesture.
+  if (mEditHistory != nullptr) mEditHistory->UpdateCurrent();
+}
+
 void CGUISkinWindow::OnEditEnded() {
   if (!mEdited) return;
   mEdited = false;

@@ -146,7 +146,7 @@ class CGUISkinWindow : public GUI::CCustomWidget,
   static const char* TextOf(const Core::CCharString& text) { return text.GetText() != nullptr ? text.GetText() : ""; }
   void PostUserEdit();
   void RecordChange() { mEdited = true; }
-  void OnEditBegun() { mEdited = false; }
+  void OnEditBegun();
   void OnEditEnded();
   void FireUserEdit() { mUserEditEvent.Notify(); }
   void AttachChangeCommands();

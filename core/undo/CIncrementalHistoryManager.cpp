@@ -21,14 +21,42 @@ bool CIncrementalHistoryManager::CanRedo() const {
 }
 
 const CIncrementalMemDataObject* CIncrementalHistoryManager::GetCurrent() const {
-  return mCursor != mSnapshots.end() ? mCursor->get() : nullptr;
+  return mCursor != mSnapshots.end() ? mCursor->snapshot.get() : nullptr;
+}
+
+std::uint64_t CIncrementalHistoryManager::GetCurrentStepId() const {
+  return mCursor != mSnapshots.end() ? mCursor->id : 0;
+}
+
+void CIncrementalHistoryManager::DropRedo() {
+  if (mCursor == mSnapshots.end()) return;
+  const bool couldRedo = CanRedo();
+  while (std::next(mCursor) != mSnapshots.end()) {
+    mSnapshots.pop_back();
+    --mCount;
+  }
+  if (couldRedo) {
+    mHistoryChanged.Notify();
+    mCanRedoChanged.Notify();
+  }
+}
+
+void CIncrementalHistoryManager::AmendFrom(std::uint64_t step, const ISerialize& patch) {
+  if (mApplying) return;
+  auto first = mSnapshots.begin();
+  while (first != mSnapshots.end() && first->id != step) ++first;
+  if (first == mSnapshots.end()) return;
+  CIncrementalMemDataObject values(nullptr, false);
+  if (!patch.Serialize(values)) return;
+  CIncrementalMemDataObject::CReplacements replacements;
+  for (auto it = first; it != mSnapshots.end(); ++it) (*it)->Amend(values, replacements);
 }
 
 void CIncrementalHistoryManager::Store() {
-  if (!mTarget) return;
+  if (!mTarget || mApplying) return;
   const bool couldRedo = CanRedo();
   const bool couldUndo = CanUndo();
-  CIncrementalMemDataObject* previous = mCursor != mSnapshots.end() ? mCursor->get() : nullptr;
+  CIncrementalMemDataObject* previous = mCursor != mSnapshots.end() ? mCursor->snapshot.get() : nullptr;
   auto snapshot = std::make_unique<CIncrementalMemDataObject>(previous, false);
   mTarget->Serialize(*snapshot);
   if (snapshot->IsUnchanged()) return;
@@ -39,7 +67,7 @@ void CIncrementalHistoryManager::Store() {
       --mCount;
     }
   }
-  mSnapshots.push_back(std::move(snapshot));
+  mSnapshots.push_back(CStep{std::move(snapshot), ++mLastId});
   mCursor = std::prev(mSnapshots.end());
   ++mCount;
 
@@ -56,6 +84,13 @@ void CIncrementalHistoryManager::Store() {
   if (couldRedo) mCanRedoChanged.Notify();
 }
 
+void CIncrementalHistoryManager::Apply(const CIncrementalMemDataObject& values) {
+  // What the target's listeners ask of the history while a step is applied would rewrite the steps in use.
+  mApplying = true;
+  mTarget->DeSerialize(values);
+  mApplying = false;
+}
+
 void CIncrementalHistoryManager::Undo() {
   if (!CanUndo() || !mTarget) return;
   const bool couldRedo = CanRedo();
@@ -65,9 +100,9 @@ void CIncrementalHistoryManager::Undo() {
   if (mIncremental) {
     CIncrementalMemDataObject difference(nullptr, false);
     CIncrementalMemDataObject::BuildDifference(from, to, difference);
-    mTarget->DeSerialize(difference);
+    Apply(difference);
   } else {
-    mTarget->DeSerialize(to);
+    Apply(to);
   }
   if (!CanUndo()) mCanUndoChanged.Notify();
   if (!couldRedo) mCanRedoChanged.Notify();
@@ -81,20 +116,27 @@ void CIncrementalHistoryManager::Redo() {
   if (mIncremental && next.GetPrevious()) {
     CIncrementalMemDataObject difference(nullptr, false);
     CIncrementalMemDataObject::BuildDifference(*next.GetPrevious(), next, difference);
-    mTarget->DeSerialize(difference);
+    Apply(difference);
   } else {
-    mTarget->DeSerialize(next);
+    Apply(next);
   }
   if (!CanRedo()) mCanRedoChanged.Notify();
   if (!couldUndo) mCanUndoChanged.Notify();
 }
 
 void CIncrementalHistoryManager::UpdateCurrent() {
-  if (!mTarget) return;
+  if (!mTarget || mApplying) return;
   if (mCursor == mSnapshots.end()) {
     Store();
     return;
   }
+  {
+    CIncrementalMemDataObject probe(mCursor->snapshot.get(), false);
+    mTarget->Serialize(probe);
+    if (probe.IsUnchanged()) return;
+  }
+  // A step to redo refers to the values of this one; rewritten, they would no longer be its neighbours.
+  DropRedo();
   CIncrementalMemDataObject& current = **mCursor;
   current.Clear();
   current.ResetUnchanged();

@@ -1,6 +1,7 @@
 #pragma once
 // Undo history of an object's whole state. Consecutive snapshots share unchanged values; an unchanged
 // state is not stored. In incremental mode undo and redo hand the object only the values that differ.
+#include <cstdint>
 #include <list>
 #include <memory>
 
@@ -24,8 +25,13 @@ class CIncrementalHistoryManager : public IHistoryManager {
   void Redo() override;
   void Undo() override;
   void Store() override;
+  // Store, UpdateCurrent and AmendFrom do nothing while Undo or Redo applies a step.
+  // When the present state differs from the current step, the steps to redo are dropped: they were taken
+  // from the step as it was.
   void UpdateCurrent() override;
   void Clear() override;
+  std::uint64_t GetCurrentStepId() const override;
+  void AmendFrom(std::uint64_t step, const ISerialize& patch) override;
   Orvel::Core::IEventProvider& GetCanRedoChangedEvent() override { return mCanRedoChanged; }
   Orvel::Core::IEventProvider& GetCanUndoChangedEvent() override { return mCanUndoChanged; }
   Orvel::Core::IEventProvider& GetHistoryChangedEvent() override { return mHistoryChanged; }
@@ -35,7 +41,16 @@ class CIncrementalHistoryManager : public IHistoryManager {
   const CIncrementalMemDataObject* GetCurrent() const;
 
  private:
-  using Snapshots = std::list<std::unique_ptr<CIncrementalMemDataObject>>;
+  struct CStep {
+    std::unique_ptr<CIncrementalMemDataObject> snapshot;
+    std::uint64_t id;
+    CIncrementalMemDataObject* operator->() const { return snapshot.get(); }
+    CIncrementalMemDataObject& operator*() const { return *snapshot; }
+  };
+  using Snapshots = std::list<CStep>;
+
+  void DropRedo();
+  void Apply(const CIncrementalMemDataObject& values);
 
   Snapshots mSnapshots;
   Snapshots::iterator mCursor;
@@ -43,9 +58,11 @@ class CIncrementalHistoryManager : public IHistoryManager {
   Orvel::Core::CEventProvider mCanUndoChanged;
   Orvel::Core::CEventProvider mCanRedoChanged;
   Orvel::Core::CEventProvider mHistoryChanged;
+  std::uint64_t mLastId = 0;
   int mCount = 0;
   int mMaxDepth = -1;
   bool mIncremental = false;
+  bool mApplying = false;
 };
 
 }  // namespace Orvel::Serialization

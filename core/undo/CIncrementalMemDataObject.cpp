@@ -173,4 +173,49 @@ bool CIncrementalMemDataObject::BuildDifference(const CIncrementalMemDataObject&
   return true;
 }
 
+CIncrementalMemDataObject::CReplacements::~CReplacements() {
+  for (auto& [replaced, replacement] : mValues) {
+    replaced->Release();
+    replacement->Release();
+  }
+}
+
+void CIncrementalMemDataObject::Amend(const CIncrementalMemDataObject& patch, CReplacements& replacements) {
+  for (auto* e = patch.mTable.First(); e; e = patch.mTable.Next(e)) {
+    CSharedValue* mine = Find(e->key);
+    if (mine == nullptr) continue;
+    CSharedValue* replacement = nullptr;
+    if (auto known = replacements.mValues.find(mine); known != replacements.mValues.end()) {
+      replacement = known->second;
+    } else {
+      const CIncrementalMemDataObject* patchNested = e->value->buffer.GetNested();
+      CIncrementalMemDataObject* myNested = mine->buffer.GetNested();
+      if (patchNested != nullptr && myNested != nullptr) {
+        // The copy's neighbour is what the previous snapshot holds under the same key, amended or not.
+        const CSharedValue* before = mPrevious ? mPrevious->Find(e->key) : nullptr;
+        auto copy = std::make_unique<CIncrementalMemDataObject>(before ? before->buffer.GetNested() : nullptr,
+                                                                myNested->mPartial);
+        for (auto* n = myNested->mTable.First(); n; n = myNested->mTable.Next(n)) {
+          n->value->AddRef();
+          copy->Refer(n->key, n->value);
+        }
+        copy->Amend(*patchNested, replacements);
+        replacement = new CSharedValue;
+        replacement->buffer.AdoptObject(std::move(copy));
+      } else if (patchNested == nullptr && myNested == nullptr) {
+        replacement = e->value;
+        replacement->AddRef();
+      } else {
+        continue;  // an object against a plain value: not the same path
+      }
+      mine->AddRef();
+      replacements.mValues.emplace(mine, replacement);
+    }
+    if (replacement == mine) continue;
+    replacement->AddRef();
+    RemoveValue(e->key);
+    Refer(e->key, replacement);
+  }
+}
+
 }  // namespace Orvel::Serialization

@@ -1,6 +1,8 @@
 #pragma once
 // An undo snapshot: a memory data object that shares with its previous snapshot every value written
 // equal to it, and knows whether anything changed.
+#include <unordered_map>
+
 #include "core/serialization/IDataStream.h"
 #include "core/serialization/TTextHashTable.h"
 #include "core/undo/CIncrementalDataBuffer.h"
@@ -48,6 +50,23 @@ class CIncrementalMemDataObject : public virtual IReadWriteDataStream {
   // not neighbours. The difference is partial when it leaves values out.
   static bool BuildDifference(const CIncrementalMemDataObject& from, const CIncrementalMemDataObject& to,
                               CIncrementalMemDataObject& difference);
+
+  // What amending a run of snapshots replaced so far: each replaced value (held) with its replacement (held),
+  // so that snapshots which shared a value share its replacement and stay neighbours for BuildDifference.
+  class CReplacements {
+   public:
+    CReplacements() = default;
+    CReplacements(const CReplacements&) = delete;
+    CReplacements& operator=(const CReplacements&) = delete;
+    ~CReplacements();
+
+   private:
+    friend class CIncrementalMemDataObject;
+    std::unordered_map<CSharedValue*, CSharedValue*> mValues;
+  };
+  // Puts patch's plain values here wherever the same key path holds a plain value; the nested snapshots on
+  // the way become amended copies. Call it on each snapshot of a run in order, with one set of replacements.
+  void Amend(const CIncrementalMemDataObject& patch, CReplacements& replacements);
 
  private:
   CSharedValue* Find(const char* key) const;

@@ -1,6 +1,9 @@
 #pragma once
 // An undo history of one object's whole state.
+#include <cstdint>
+
 #include "core/events/IEventProvider.h"
+#include "core/serialization/ISerializable.h"
 
 namespace Orvel::Serialization {
 
@@ -19,6 +22,12 @@ class IHistoryManager {
   virtual Orvel::Core::IEventProvider& GetCanUndoChangedEvent() = 0;
   virtual ~IHistoryManager() = default;
   virtual Orvel::Core::IEventProvider& GetHistoryChangedEvent() = 0;
+  // Names the current step while it is kept; 0 when there is none.
+  virtual std::uint64_t GetCurrentStepId() const { return 0; }
+  // Writes the plain values patch serializes into the named step and every later one, wherever the same key
+  // path holds a plain value there: a change that belongs to that step survives an undo of a later step and
+  // comes back with a redo of its own. A step no longer kept amends nothing.
+  virtual void AmendFrom(std::uint64_t /*step*/, const ISerialize& /*patch*/) {}
 };
 
 }  // namespace Orvel::Serialization

@@ -123,9 +123,9 @@ void CAudioPluginSkinGUI::CreateControlSetupActions(AppEngine::ISkinModelExposur
       if (!exposure.IsRequested(id.c_str())) continue;
       const DataModel::Objects::IConstParamInfo& info =
           side.inputs != nullptr ? side.inputs->Get(i).GetInfo() : side.params->Get(i).GetInfo();
-      auto* command =
-          new CMIDIAutomSetupCommand(mSkinWindow, side.settings.Get(i), mLastMIDIMessage.get(), info,
-                                     &mSkinWindow.GetSkinData(), side.useDefaults, side.output, &mChangeReportCommand);
+      auto* command = new CMIDIAutomSetupCommand(mSkinWindow, side.settings.Get(i), mLastMIDIMessage.get(), info,
+                                                 &mSkinWindow.GetSkinData(), side.useDefaults, side.output,
+                                                 &mChangeReportCommand, mConnections.GetHistoryManager(), i);
       mControlSetupActions.emplace_back(std::move(id), std::make_unique<DataModel::Objects::CAction>(command, 1));
     }
   }

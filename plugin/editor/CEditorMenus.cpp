@@ -56,6 +56,8 @@ CEditorMenus::CEditorMenus(CAudioPluginSkinGUI& editor, CEditorSkinLoader& skinL
       mDocumentOpeners([this](const std::string& message) { mEditor.ReportOpenFailure(message); }) {}
 
 void CEditorMenus::LoadPresetFromMenu(IPreset& preset) {
+  // What the host or MIDI moved before the load is not the load's to take back.
+  if (Serialization::IHistoryManager* history = mConnections.GetHistoryManager()) history->UpdateCurrent();
   preset.Load();
   mEditor.SetChangedSincePresetLoaded(false);
   mEditor.RequestUndoStep();

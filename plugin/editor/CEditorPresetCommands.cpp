@@ -64,6 +64,7 @@ void CEditorPresetCommands::LoadPreset() {
   char* chosen = nullptr;
   if (!dialog.DoModal(&mSkinWindow, chosen)) return;
   const std::unique_ptr<char[]> owner(chosen);
+  RefreshCurrentStep();
   if (!presets->LoadPresetFile(chosen))
     GUI::GUIUtils::ShowErrorMessageBox(&mSkinWindow, "Could not load preset file. Invalid preset file.",
                                        "Load Preset Error");
@@ -104,6 +105,7 @@ void CEditorPresetCommands::ResetDefaultPreset() {
 void CEditorPresetCommands::NextPreset() {
   IPresetsManager* presets = mConnections.GetPresetsManager();
   if (presets == nullptr) return;
+  RefreshCurrentStep();
   presets->NextPreset();
   mEditor.SetChangedSincePresetLoaded(false);
   mEditor.RequestUndoStep();
@@ -112,6 +114,7 @@ void CEditorPresetCommands::NextPreset() {
 void CEditorPresetCommands::PreviousPreset() {
   IPresetsManager* presets = mConnections.GetPresetsManager();
   if (presets == nullptr) return;
+  RefreshCurrentStep();
   presets->PreviousPreset();
   mEditor.SetChangedSincePresetLoaded(false);
   mEditor.RequestUndoStep();
@@ -134,6 +137,7 @@ void CEditorPresetCommands::PastePreset() {
   System::IClipboard* system = mClipboard != nullptr ? mClipboard : System::CClipboard::GetSystemClipboard();
   Serialization::CObjectClipboard clipboard(system);
   const std::string type = GetPresetClipboardType();
+  RefreshCurrentStep();
   if (system == nullptr || !clipboard.PasteInto(*state, nullptr, type.c_str()))
     GUI::GUIUtils::ShowErrorMessageBox(&mSkinWindow, "Could not paste preset from clipboard.", "Paste Preset Error");
   mEditor.RequestUndoStep();
@@ -145,6 +149,11 @@ bool CEditorPresetCommands::CanPastePreset() const {
   if (system == nullptr) return false;
   Serialization::CObjectClipboard clipboard(system);
   return clipboard.HasData(nullptr, GetPresetClipboardType().c_str());
+}
+
+void CEditorPresetCommands::RefreshCurrentStep() {
+  // What the host or MIDI moved before the command is not the command's to take back.
+  if (Serialization::IHistoryManager* history = mConnections.GetHistoryManager()) history->UpdateCurrent();
 }
 
 void CEditorPresetCommands::ResetPresetMIDISettings() {

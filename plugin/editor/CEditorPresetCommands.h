@@ -40,6 +40,8 @@ class CEditorPresetCommands {
   void SetClipboard(System::IClipboard* clipboard) { mClipboard = clipboard; }
 
  private:
+  void RefreshCurrentStep();
+
   CAudioPluginSkinGUI& mEditor;
   const CGUIConnections& mConnections;
   AppEngine::CGUISkinWindow& mSkinWindow;

@@ -2,6 +2,7 @@
 
 #include "gui/menu/CPopupMenu.h"
 #include "gui/widgets/IWidget.h"
+#include "plugin/state/CLearnedAssignment.h"
 
 // Last: Xlib's macros clash with names of the headers above.
 #include "platform/windowing/GUIUtils.h"
@@ -12,7 +13,8 @@ CMIDIAutomSetupCommand::CMIDIAutomSetupCommand(GUI::IWidget& window, IMIDICCSett
                                                IConstMIDICCMessage* ccSource,
                                                const DataModel::Objects::IConstParamInfo& param, Core::ICapture* skinUI,
                                                Core::TIValue<bool>* useDefaults, bool output,
-                                               Core::ICommand* changeReport)
+                                               Core::ICommand* changeReport, Serialization::IHistoryManager* history,
+                                               int index)
     : mWindow(window),
       mSetting(setting),
       mCCSource(ccSource),
@@ -20,7 +22,10 @@ CMIDIAutomSetupCommand::CMIDIAutomSetupCommand(GUI::IWidget& window, IMIDICCSett
       mSkinUI(skinUI),
       mUseDefaults(useDefaults),
       mOutput(output),
-      mChangeReport(changeReport) {
+      mChangeReport(changeReport),
+      mHistory(history),
+      mIndex(index) {
+  if (mHistory != nullptr) mSetting.GetChangedEvent().AddListener(&mSettingListener);
   if (mChangeReport == nullptr) return;
   mSetting.GetChangedEvent().AddListener(mChangeReport);
   if (mUseDefaults != nullptr) mUseDefaults->GetValueChangedEvent().AddListener(mChangeReport);
@@ -30,6 +35,7 @@ CMIDIAutomSetupCommand::~CMIDIAutomSetupCommand() {
   if (mDialog != nullptr) mDialog->GetChangeEvent().RemoveAllListener(&mDialogListener);
   mLearner.reset();
   mDialog.reset();
+  if (mHistory != nullptr) mSetting.GetChangedEvent().RemoveAllListener(&mSettingListener);
   if (mChangeReport == nullptr) return;
   mSetting.GetChangedEvent().RemoveAllListener(mChangeReport);
   if (mUseDefaults != nullptr) mUseDefaults->GetValueChangedEvent().RemoveAllListener(mChangeReport);
@@ -49,6 +55,8 @@ void CMIDIAutomSetupCommand::ClearUseDefaults() {
 
 void CMIDIAutomSetupCommand::Execute() {
   if (mSkinUI != nullptr) mSkinUI->BeginCapture();
+  const bool wasLearning = mLearner != nullptr;
+  const std::uint64_t stepBefore = mHistory != nullptr ? mHistory->GetCurrentStepId() : 0;
   GUI::CPopupMenu menu;
   menu.AddTextItem("MIDI Learn");
   menu.AddTextItem("MIDI Unlearn");
@@ -62,7 +70,10 @@ void CMIDIAutomSetupCommand::Execute() {
     case kItemLearn:
       if (mLearner != nullptr) {
         mLearner.reset();
+        mLearnStep = 0;
       } else {
+        mChannelBefore = mSetting.GetChannel();
+        mNumberBefore = mSetting.GetNumber();
         mLearner = std::make_unique<CMIDILearner>(mCCSource, &mSetting, false);
         mLearner->SetEnabled(true);
         ClearUseDefaults();
@@ -71,6 +82,7 @@ void CMIDIAutomSetupCommand::Execute() {
       break;
     case kItemUnlearn:
       mLearner.reset();
+      mLearnStep = 0;
       mSetting.SetMIDIEnabled(false);
       break;
     case kItemAutomation:
@@ -87,6 +99,12 @@ void CMIDIAutomSetupCommand::Execute() {
       break;
   }
   if (mSkinUI != nullptr) mSkinUI->EndCapture();
+  // Ending the capture stored the step of a learn just begun, unless the learn changed nothing: then the first
+  // controller learned makes that step.
+  if (!wasLearning && mLearner != nullptr && mHistory != nullptr) {
+    const std::uint64_t step = mHistory->GetCurrentStepId();
+    mLearnStep = step != stepBefore ? step : 0;
+  }
 }
 
 void CMIDIAutomSetupCommand::OpenDialog(const Core::C2DPoint& point) {
@@ -113,6 +131,25 @@ void CMIDIAutomSetupCommand::OnDialogChanged() {
   if (bracket) mSkinUI->BeginCapture();
   mUseDefaults->SetValue(false);
   if (bracket) mSkinUI->EndCapture();
+}
+
+void CMIDIAutomSetupCommand::OnSettingChanged() {
+  // Only what the learner writes between gestures (the last message's channel and number); a gesture's own
+  // changes make their own step, and an undo or redo writes what its step holds.
+  if (mLearner == nullptr || mCCSource == nullptr) return;
+  if (mSkinUI != nullptr && mSkinUI->IsCaptured()) return;
+  if (mSetting.GetChannel() != mCCSource->GetChannel() || mSetting.GetNumber() != mCCSource->GetNumber()) return;
+  if (mLearnStep == 0) {
+    // A step of its own that holds only the learned assignment: what the host or MIDI moved since the current
+    // step joins that one, with the assignment as it was before.
+    mHistory->UpdateCurrent();
+    mHistory->AmendFrom(mHistory->GetCurrentStepId(),
+                        CLearnedAssignment(mChannelBefore, mNumberBefore, mIndex, mOutput));
+    mHistory->Store();
+    mLearnStep = mHistory->GetCurrentStepId();
+    return;
+  }
+  mHistory->AmendFrom(mLearnStep, CLearnedAssignment(mSetting.GetChannel(), mSetting.GetNumber(), mIndex, mOutput));
 }
 
 }  // namespace Orvel::Audio::Plugin

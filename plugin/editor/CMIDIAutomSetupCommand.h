@@ -3,12 +3,14 @@
 // only) and "Settings...", which opens the parameter's control setup dialog (made once, shown again at the mouse).
 // Every change made here counts as a user edit of the preset and clears the preset's use-defaults flag. GUI thread
 // only.
+#include <cstdint>
 #include <memory>
 
 #include "core/commands/ICommand.h"
 #include "core/commands/TCommand.h"
 #include "core/events/TIValue.h"
 #include "core/geometry/C2DPoint.h"
+#include "core/undo/IHistoryManager.h"
 #include "datamodel/capture/ICapture.h"
 #include "datamodel/objects/IConstParamInfo.h"
 #include "plugin/editor/CGUIControlSetupDialog.h"
@@ -25,11 +27,13 @@ class CMIDIAutomSetupCommand : public virtual Core::ICommand {
  public:
   enum EItem { kItemLearn, kItemUnlearn, kItemAutomation, kItemSettings };
 
-  // Nothing is owned; everything outlives the command. ccSource, skinUI, useDefaults and changeReport may be
-  // null. The change report hears every change of the assignment and of the flag.
+  // Nothing is owned; everything outlives the command. ccSource, skinUI, useDefaults, changeReport and history
+  // may be null. The change report hears every change of the assignment and of the flag. With a history, what
+  // the learner writes joins the undo step of "MIDI Learn" (index: the assignment's place on its side).
   CMIDIAutomSetupCommand(GUI::IWidget& window, IMIDICCSetting& setting, IConstMIDICCMessage* ccSource,
                          const DataModel::Objects::IConstParamInfo& param, Core::ICapture* skinUI,
-                         Core::TIValue<bool>* useDefaults, bool output, Core::ICommand* changeReport);
+                         Core::TIValue<bool>* useDefaults, bool output, Core::ICommand* changeReport,
+                         Serialization::IHistoryManager* history = nullptr, int index = 0);
   CMIDIAutomSetupCommand(const CMIDIAutomSetupCommand&) = delete;
   CMIDIAutomSetupCommand& operator=(const CMIDIAutomSetupCommand&) = delete;
   ~CMIDIAutomSetupCommand() override;
@@ -50,6 +54,7 @@ class CMIDIAutomSetupCommand : public virtual Core::ICommand {
   void ClearUseDefaults();
   void OpenDialog(const Core::C2DPoint& point);
   void OnDialogChanged();
+  void OnSettingChanged();
 
   GUI::IWidget& mWindow;
   IMIDICCSetting& mSetting;
@@ -62,6 +67,15 @@ class CMIDIAutomSetupCommand : public virtual Core::ICommand {
   std::unique_ptr<CGUIControlSetupDialog> mDialog;
   Core::ICommand* mChangeReport;
   Core::TCommand<CMIDIAutomSetupCommand> mDialogListener{this, &CMIDIAutomSetupCommand::OnDialogChanged};
+  Serialization::IHistoryManager* mHistory;
+  int mIndex;
+  // The undo step that "MIDI Learn" stored; 0 while not learning, or until a learn that changed nothing has
+  // learned a controller (that makes its step).
+  std::uint64_t mLearnStep = 0;
+  // The assignment when learning began.
+  int mChannelBefore = 0;
+  int mNumberBefore = 0;
+  Core::TCommand<CMIDIAutomSetupCommand> mSettingListener{this, &CMIDIAutomSetupCommand::OnSettingChanged};
 };
 
 }  // namespace Orvel::Audio::Plugin

@@ -25,7 +25,8 @@ struct CPresetFolderStamp {
 };
 using CPresetFolderStamps = std::vector<CPresetFolderStamp>;
 
-// Sub-folders of path (in listing order) become sub-trees scanned first, then each regular file
+// Each folder's entries are taken in name order (letters without regard to case, numbers by value).
+// Sub-folders of path become sub-trees scanned first, then each regular file
 // whose extension is exactly ".preset" is appended to list (tied to presets, index = list position
 // + indexOffset) and its position to tree's items. A folder reached again (a symlink loop) or
 // nested deeper than kMaxPresetFolderDepth is skipped; an unreadable folder adds nothing. Every folder read

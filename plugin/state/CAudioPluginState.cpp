@@ -22,7 +22,7 @@ namespace {
 using Serialization::IReadDataStream;
 using Serialization::IWriteDataStream;
 
-constexpr const char* kSettingItem = "setting";
+constexpr const char* kSettingItem = CAudioPluginState::kMIDISettingItem;
 
 // Holds the filter lock for a scope.
 class CFilterLock {
@@ -63,13 +63,13 @@ bool CAudioPluginState::Write(IWriteDataStream& writer) const {
   ok = writer.WriteBool("MIDIInputDefault", inputDefault) && ok;
   if (!inputDefault) {
     CMIDICCSettingsSerializer settings(mEngine.GetInputCCSettings(), kSettingItem);
-    ok = writer.WriteObject("MIDIInputSettings", settings) && ok;
+    ok = writer.WriteObject(CAudioPluginState::kMIDIInputSettingsKey, settings) && ok;
   }
   const bool outputDefault = mEngine.GetMIDIOutputDefault();
   ok = writer.WriteBool("MIDIOutputDefault", outputDefault) && ok;
   if (!outputDefault) {
     CMIDICCSettingsSerializer settings(mEngine.GetOutputCCSettings(), kSettingItem);
-    ok = writer.WriteObject("MIDIOutputSettings", settings) && ok;
+    ok = writer.WriteObject(CAudioPluginState::kMIDIOutputSettingsKey, settings) && ok;
   }
   if (auto* params = mEngine.GetInputParams()) {
     ok = writer.WriteObject("inputParams", CInputParamsSerializer(*params)) && ok;
@@ -165,7 +165,8 @@ void CAudioPluginState::ReadMIDI(const IReadDataStream& reader, bool input) {
   if (useDefaults) return;
   CMIDICCSettingsSerializer settings(input ? mEngine.GetInputCCSettings() : mEngine.GetOutputCCSettings(),
                                      kSettingItem);
-  reader.ReadObject(input ? "MIDIInputSettings" : "MIDIOutputSettings", settings);
+  reader.ReadObject(input ? CAudioPluginState::kMIDIInputSettingsKey : CAudioPluginState::kMIDIOutputSettingsKey,
+                    settings);
 }
 
 void CAudioPluginState::ReadInputObjects(const IReadDataStream& reader) {

@@ -12,6 +12,10 @@ class CAudioPluginState {
   // Older documents hold no input objects (below 3) and no filter state (below 4).
   static constexpr int kFirstVersionWithInputObjects = 3;
   static constexpr int kFirstVersionWithInternalState = 4;
+  // Where the MIDI assignments lie: an object per side, one item per assignment.
+  static constexpr const char* kMIDIInputSettingsKey = "MIDIInputSettings";
+  static constexpr const char* kMIDIOutputSettingsKey = "MIDIOutputSettings";
+  static constexpr const char* kMIDISettingItem = "setting";
 
   explicit CAudioPluginState(IAudioPluginStateAccess& engine) : mEngine(engine) {}
 

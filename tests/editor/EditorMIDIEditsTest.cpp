@@ -304,5 +304,96 @@ TEST_F(EditorMIDIEdits, AnAssignmentSwitchedInTheSkinIsTheUsersAndKeptInTheSaved
   EXPECT_EQ(shown->GetValue(), 1.0) << "the fresh editor shows On";
 }
 
+// A control change as the host delivers it: the engine moves what it drives, the editor hears of it by its timer.
+void SendController(EditorEngine& rig, int channel, int number, int value) {
+  Orvel::Audio::MIDI::CMIDIEvent event;
+  event.SetSize(3);
+  event.GetData()[0] = static_cast<unsigned char>(0xB0 | (channel - 1));
+  event.GetData()[1] = static_cast<unsigned char>(number);
+  event.GetData()[2] = static_cast<unsigned char>(value);
+  Orvel::Audio::Plugin::CMIDICCMessage message;
+  rig.engine->HandleMIDIEvent(event, message);
+  rig.engine->GetMIDIController().GetLastCCMessage().CopyFrom(message, true);
+}
+
+TEST_F(EditorMIDIEdits, UndoKeepsTheLearnedControllerAndWhatMIDIMovedBeforeAGesture) {
+  if (!HasXTest(display)) GTEST_SKIP() << "no XTest";
+  ParkPointer(display);
+  WriteSkin(
+      "<INVISIBLE_ACTION_BUTTON action='Show_dsp.input1_ControlSetup' width='20' height='20'/>"
+      "<INVISIBLE_PARAM_BUTTON param_id='dsp.input2' positions_count='2' width='40' height='40'/>");
+  // Steps: A input 1 assigned by hand to controller 50 on any channel (one undo step), L "MIDI Learn" on input
+  // 1, C controller 50 on channel 1 (learned, or driving input 1), D a gesture on input 2, U undo, R redo.
+  struct Row {
+    const char* steps;
+    bool learned;      // the assignment is the learned one, else the one set by hand
+    bool input2Moved;  // a gesture on input 2 is left
+  };
+  const Row rows[] = {
+      {"LCUR", true, false},  {"LCDU", true, false},  {"LDCU", true, false}, {"LDCUUR", true, false},
+      {"ACDU", false, false}, {"ADLCU", false, true},  // a learn that changed nothing: the controller learned makes its
+                                                       // step
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.steps);
+    CSkinSettings settings(skin);
+    EditorEngine rig(display, settings);
+    IMIDICCSetting& learned = rig.Input(1);
+    Orvel::Core::C2DPoint at(-1, -1);
+    rig.editor->GetSkinWindow().GetSkinData().ForEachLightWidget([&](Orvel::GUI::ILightWidget* widget) {
+      if (widget->GetSize().width == 40) at = widget->GetAbsolutePosition();
+    });
+    ASSERT_GE(at.x, 0);
+    const int x = kLeft + static_cast<int>(at.x) + 20, y = kTop + static_cast<int>(at.y) + 20;
+    XTestFakeMotionEvent(display, -1, x - 5, y - 5, 0);
+    XTestFakeMotionEvent(display, -1, x, y, 0);
+    rig.Idle(150);
+    const double input2Before = rig.params->At(2).GetValue();
+    double moved = 0;
+    bool gestured = false;
+    for (const char step : std::string(row.steps)) {
+      if (step == 'A') {
+        rig.engine->GetMIDIInputDefaultValue().SetValue(false);
+        learned.SetMIDIEnabled(true);
+        learned.SetChannel(0);
+        learned.SetNumber(50);
+        rig.engine->GetHistory().Store();
+      } else if (step == 'L') {
+        auto* action = rig.Find<Orvel::DataModel::Objects::IConstAction>("Show_dsp.input1_ControlSetup");
+        ASSERT_NE(action, nullptr);
+        Orvel::GUI::CScriptedResponder responder;
+        responder.Install();
+        responder.AnswerMenuItem(Orvel::Audio::Plugin::CMIDIAutomSetupCommand::kItemLearn);
+        action->Execute();
+        responder.Uninstall();
+      } else if (step == 'C') {
+        SendController(rig, 1, 50, 100);
+        moved = rig.params->At(1).GetValue();
+        // Past the editor's timer that hands the message to the learner, as a hand's pause would be.
+        rig.Idle(100);
+      } else if (step == 'D') {
+        ClickAt(display, x, y);
+        rig.Idle();
+        gestured = gestured || rig.params->At(2).GetValue() != input2Before;
+      } else {
+        ASSERT_NE(rig.editor->GetUndoAction(), nullptr);
+        (step == 'U' ? rig.editor->GetUndoAction() : rig.editor->GetRedoAction())->Execute();
+      }
+      rig.Idle();
+    }
+    EXPECT_TRUE(learned.IsMIDIEnabled());
+    EXPECT_EQ(learned.GetChannel(), row.learned ? 1 : 0);
+    EXPECT_EQ(learned.GetNumber(), 50);
+    EXPECT_DOUBLE_EQ(rig.params->At(1).GetValue(), moved) << "what the controller moved stays";
+    EXPECT_EQ(gestured, std::string(row.steps).find('D') != std::string::npos);
+    EXPECT_EQ(rig.params->At(2).GetValue() != input2Before, row.input2Moved);
+    SendController(rig, 1, 50, 10);
+    EXPECT_NE(rig.params->At(1).GetValue(), moved) << "the controller still moves input 1";
+    const double now = rig.params->At(1).GetValue();
+    SendController(rig, 1, 2, 127);
+    EXPECT_DOUBLE_EQ(rig.params->At(1).GetValue(), now) << "controller 2 does not";
+  }
+}
+
 }  // namespace
 }  // namespace OrvelTest

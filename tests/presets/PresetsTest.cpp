@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -105,6 +106,83 @@ TEST(PresetsScan, SymlinkLoopsEnd) {
   CFakePresetsHost host;
   folders.Attach(host);
   EXPECT_EQ(Names(host.presets.GetUserPresets()), (std::vector<std::string>{"one", "top"}));
+}
+
+TEST(PresetsScan, TwoNamesComeInNameOrderWhicheverWasMadeFirst) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"Preset 9", "Preset 10"}, {"alpha", "Beta"}, {"Beta", "gamma"}, {"x2y", "x10y"}, {"007", "8"},
+      {"Preset", "Preset 1"},    {"a-1", "a_1"},    {"Mix", "mix"},
+  };
+  for (const auto& [first, second] : rows) {
+    SCOPED_TRACE(std::string(first) + " before " + second);
+    for (const bool firstMadeFirst : {false, true}) {
+      PresetFolders folders;
+      WritePreset(folders.user + "/" + (firstMadeFirst ? first : second) + ".preset", "x", 1);
+      WritePreset(folders.user + "/" + (firstMadeFirst ? second : first) + ".preset", "x", 2);
+      CFakePresetsHost host;
+      folders.Attach(host);
+      EXPECT_EQ(Names(host.presets.GetUserPresets()), (std::vector<std::string>{first, second}));
+    }
+  }
+}
+
+TEST(PresetsScan, MenuTreeAndSteppingFollowNameOrderInFactoryAndUserFolders) {
+  PresetFolders folders;
+  // Thirty presets and three folders with three each, made in a shuffled order.
+  std::vector<std::string> made;
+  for (int i = 1; i <= 30; ++i) made.push_back("/Preset " + std::to_string(i));
+  for (const int folder : {14, 17, 20}) {
+    for (const int preset : {15, 18, 21})
+      made.push_back("/Folder " + std::to_string(folder) + "/" + std::to_string(folder) + "-" + std::to_string(preset));
+  }
+  std::shuffle(made.begin(), made.end(), std::mt19937(7));
+  for (const std::string& root : {folders.factory, folders.user}) {
+    for (const std::string& name : made) {
+      const std::size_t slash = name.rfind('/');
+      if (slash != 0) mkdir((root + name.substr(0, slash)).c_str(), 0700);
+      WritePreset(root + name + ".preset", name.substr(slash + 1), 1);
+    }
+  }
+  std::vector<std::string> expected;
+  for (const int folder : {14, 17, 20}) {
+    for (const int preset : {15, 18, 21}) expected.push_back(std::to_string(folder) + "-" + std::to_string(preset));
+  }
+  for (int i = 1; i <= 30; ++i) expected.push_back("Preset " + std::to_string(i));
+  CFakePresetsHost host;
+  folders.Attach(host);
+
+  struct Side {
+    const char* name;
+    Orvel::Containers::IVector<IPreset>& list;
+    const IFolder<int>& tree;
+    int offset;
+  };
+  const Side sides[] = {
+      {"factory", host.presets.GetFactoryPresets(), host.presets.GetFactoryPresetsTree(), 0},
+      {"user", host.presets.GetUserPresets(), host.presets.GetUserPresetsTree(), 39},
+  };
+  for (const Side& side : sides) {
+    SCOPED_TRACE(side.name);
+    EXPECT_EQ(Names(side.list), expected);
+    // The menu lists the tree: its folders first, each with its presets, then the folder's own presets.
+    ASSERT_EQ(side.tree.GetSubFolders().GetCount(), 3);
+    std::vector<std::string> menu;
+    for (int f = 0; f < 3; ++f) {
+      const IFolder<int>& sub = side.tree.GetSubFolders().Get(f);
+      EXPECT_EQ(std::string(sub.GetName()), "Folder " + std::to_string(14 + 3 * f));
+      for (const int item : Items(sub)) menu.push_back(side.list.Get(item).GetName());
+    }
+    for (const int item : Items(side.tree)) menu.push_back(side.list.Get(item).GetName());
+    EXPECT_EQ(menu, expected);
+  }
+  // Next and previous walk the same order, the factory presets first.
+  for (int step = 0; step < 78; ++step) {
+    host.presets.NextPreset();
+    ASSERT_EQ(host.presets.GetCurrentPreset(), step);
+    EXPECT_EQ(host.ProgramName(), expected[static_cast<std::size_t>(step % 39)]);
+  }
+  host.presets.PreviousPreset();
+  EXPECT_EQ(host.ProgramName(), expected[37]);
 }
 
 TEST(PresetsDefault, UserTopLevelWinsOverFactoryTopLevel) {

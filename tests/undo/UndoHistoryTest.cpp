@@ -211,4 +211,132 @@ TEST_F(UndoHistory, ClearNotifiesWhatItTakesAway) {
   EXPECT_EQ(canUndo.count, undoNotes + 1);
 }
 
+TEST_F(UndoHistory, UpdateCurrentAfterAnOutsideChangeDropsRedoAndKeepsUndoWhole) {
+  history.Store();
+  state.band.x = 3;
+  history.Store();
+  history.Undo();
+  ASSERT_TRUE(history.CanRedo());
+  history.UpdateCurrent();  // nothing moved: the step to redo stays
+  EXPECT_TRUE(history.CanRedo());
+
+  state.band.y = 6;  // moved from outside, as a host or a controller does
+  const int redoNotes = canRedo.count;
+  history.UpdateCurrent();
+  EXPECT_FALSE(history.CanRedo()) << "it was taken from the step as it was";
+  EXPECT_EQ(canRedo.count, redoNotes + 1);
+  state.band.x = 4;
+  history.Store();
+  history.Undo();
+  EXPECT_EQ(state.band.x, 0);
+  EXPECT_EQ(state.band.y, 6);
+  history.Redo();
+  EXPECT_EQ(state.band.x, 4);
+  EXPECT_EQ(state.band.y, 6);
+}
+
+// The band's x written alone: a patch for AmendFrom.
+struct BandX : ISerialize {
+  struct X : ISerialize {
+    int x = 0;
+    bool Serialize(IWriteDataStream& w) const override { return w.WriteInt("x", x); }
+  } inner;
+  bool Serialize(IWriteDataStream& w) const override { return w.WriteObject("band", inner); }
+};
+
+TEST_F(UndoHistory, AnAmendedValueBelongsToItsStepAndSurvivesUndoingLaterOnes) {
+  struct Row {
+    const char* name;
+    bool laterStepMovesBandY;  // a later step whose nested band is a snapshot of its own
+    bool amendBeforeTheLaterStep;
+  };
+  const Row rows[] = {
+      {"later step elsewhere, amended after it", false, false},
+      {"later step in the same object, amended after it", true, false},
+      {"amended before the later step", true, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    State target;
+    CIncrementalHistoryManager steps(&target);
+    steps.SetIncremental(true);
+    steps.Store();  // S0
+    target.a = 10;
+    steps.Store();  // S1: the step the amendment belongs to
+    const std::uint64_t first = steps.GetCurrentStepId();
+    BandX patch;
+    patch.inner.x = 7;
+    auto amend = [&] {
+      target.band.x = 7;
+      steps.AmendFrom(first, patch);
+    };
+    if (row.amendBeforeTheLaterStep) amend();
+    target.b = 20;
+    if (row.laterStepMovesBandY) target.band.y = 5;
+    steps.Store();  // S2
+    if (!row.amendBeforeTheLaterStep) amend();
+
+    steps.Undo();
+    EXPECT_EQ(target.b, 2);
+    EXPECT_EQ(target.band.y, 0);
+    EXPECT_EQ(target.band.x, 7) << "undoing a later step keeps it";
+    steps.Undo();
+    EXPECT_EQ(target.a, 1);
+    EXPECT_EQ(target.band.x, 0) << "undoing its own step takes it back";
+    steps.Redo();
+    EXPECT_EQ(target.a, 10);
+    EXPECT_EQ(target.band.x, 7) << "redoing its step brings it back";
+    steps.Redo();
+    EXPECT_EQ(target.b, 20);
+    EXPECT_EQ(target.band.y, row.laterStepMovesBandY ? 5 : 0);
+    EXPECT_EQ(target.band.x, 7);
+  }
+}
+
+TEST_F(UndoHistory, AmendingAStepNoLongerKeptChangesNothing) {
+  history.Store();
+  state.a = 2;
+  history.Store();
+  const std::uint64_t dropped = history.GetCurrentStepId();
+  history.Undo();
+  state.b = 5;
+  history.Store();  // drops the step undone
+  BandX patch;
+  patch.inner.x = 9;
+  history.AmendFrom(dropped, patch);
+  history.AmendFrom(0, patch);
+  history.Undo();
+  EXPECT_EQ(state.offered, std::set<std::string>{"b"});
+  EXPECT_EQ(state.band.x, 0);
+}
+
+// A target whose reader asks the history for a step, as a listener of a value it sets may.
+struct Asking : State {
+  CIncrementalHistoryManager* history = nullptr;
+  bool DeSerialize(const IReadDataStream& r) override {
+    State::DeSerialize(r);
+    history->Store();
+    history->UpdateCurrent();
+    return true;
+  }
+};
+
+TEST_F(UndoHistory, AStepBeingAppliedIsNotRewritten) {
+  Asking target;
+  CIncrementalHistoryManager steps(&target);
+  target.history = &steps;
+  steps.SetIncremental(true);
+  steps.Store();
+  target.a = 5;
+  steps.Store();
+  steps.Undo();
+  EXPECT_EQ(target.a, 1);
+  EXPECT_EQ(steps.GetCount(), 2);
+  ASSERT_TRUE(steps.CanRedo());
+  steps.Redo();
+  EXPECT_EQ(target.a, 5);
+  EXPECT_FALSE(steps.CanRedo());
+  EXPECT_TRUE(steps.CanUndo());
+}
+
 }  // namespace
