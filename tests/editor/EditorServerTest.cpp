@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -133,6 +134,40 @@ TEST_F(EditorServer, HiddenOpenGivesTheSkinSizeAndTheHostsOpenReparentsWithoutAS
   EXPECT_EQ(opened.Count(), 1);
   editor.Close();
   EXPECT_EQ(editor.GetNativeView(), nullptr);
+}
+
+int ThreadsOfProcess() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+  return count;
+}
+
+TEST_F(EditorServer, OnlyASkinThatAsksForRefreshPriorityStartsAThreadOfItsOwn) {
+  struct Case {
+    const char* attribute;
+    int threads;
+  };
+  // Without the attribute the skin's timers run on the run loop the host's idle calls pump.
+  const Case cases[] = {
+      {"", 0}, {" refresh_priority='other'", 0}, {" refresh_priority='normal'", 1}, {" refresh_priority='high'", 1}};
+  const Window host = Host();
+  auto openAndCount = [&](const char* attribute) {
+    std::ofstream(skin, std::ios::trunc) << "<SKIN background_color='#3366CC' width='240' height='160'" << attribute
+                                         << "><TEXT text='x' width='40' height='20'/></SKIN>";
+    const int before = ThreadsOfProcess();
+    CAudioPluginSkinGUI editor;
+    editor.SetConnections(&connections);
+    EXPECT_TRUE(editor.Open(AsView(host)));
+    for (int i = 0; i < 5; ++i) editor.Idle();
+    const int during = ThreadsOfProcess();
+    editor.Close();
+    return during - before;
+  };
+  openAndCount("");  // whatever the first editor of a process sets up once is not the skin's
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attribute);
+    EXPECT_EQ(openAndCount(c.attribute), c.threads);
+  }
 }
 
 TEST_F(EditorServer, NullParentIsRefusedAndChangesNothing) {
