@@ -5,6 +5,8 @@
 // without the audio thread per open editor (% of a core), the periods whose idle calls overran the period, and
 // the wake-ups per second and editor of the plug-in's own threads (neither the host's nor the audio thread).
 // Needs an X server ($DISPLAY); rows report an error without one. On a shared machine pin it to one core.
+// EDITOR_BENCH_PLUGINS names another folder of built plug-ins (with their data folders) to measure instead, such
+// as a copy of an earlier build's, for figures before and after a change on the same machine.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <pthread.h>
@@ -130,11 +132,14 @@ void OpenEditors(benchmark::State& state, const char* plugin) {
     state.SkipWithError("no X server");
     return;
   }
+  std::string path = plugin;
+  if (const char* folder = std::getenv("EDITOR_BENCH_PLUGINS"))
+    path = std::string(folder) + path.substr(path.find_last_of('/'));
   std::vector<std::unique_ptr<VstRender::HostedEffect>> effects;
   std::vector<Window> hosts;
   for (int i = 0; i < editors; ++i) {
     auto effect = std::make_unique<VstRender::HostedEffect>();
-    if (!effect->Load(plugin)) {
+    if (!effect->Load(path)) {
       state.SkipWithError(effect->Error().c_str());
       XCloseDisplay(display);
       return;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -167,6 +168,53 @@ TEST_F(EditorServer, OnlyASkinThatAsksForRefreshPriorityStartsAThreadOfItsOwn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.attribute);
     EXPECT_EQ(openAndCount(c.attribute), c.threads);
+  }
+}
+
+TEST_F(EditorServer, AHiddenOrCoveredEditorDrawsNothingUntilItShowsAgain) {
+  const Window host = Host();
+  CAudioPluginSkinGUI editor;
+  editor.SetConnections(&connections);
+  ASSERT_TRUE(editor.Open(AsView(host)));
+  editor.Show(true);
+  Orvel::GUI::CNativeHost* window = editor.GetIsolationView().GetHostWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(
+      IdleUntil(editor, [&] { return ServerPixel(display, EditorWindowOf(editor), 1, 1) == kEditorSkinColour; }));
+  Window cover = 0;
+  struct Case {
+    const char* what;
+    std::function<void()> hide, show;
+  };
+  const Case cases[] = {
+      {"hidden", [&] { editor.Show(false); }, [&] { editor.Show(true); }},
+      {"covered",
+       [&] {
+         cover = MapHostWindow(display, 400, 300);
+         XSync(display, False);
+       },
+       [&] {
+         DestroyHostWindow(display, cover);
+         XSync(display, False);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.hide();
+    // Long enough for the server's word on the covered window to arrive.
+    for (int i = 0; i < 20; ++i) {
+      editor.Idle();
+      usleep(5000);
+    }
+    const long paints = window->GetPaintCount();
+    for (int i = 0; i < 10; ++i) {
+      editor.GetSkinWindow().Invalidate();
+      editor.Idle();
+      usleep(2000);
+    }
+    EXPECT_EQ(window->GetPaintCount(), paints);
+    c.show();
+    EXPECT_TRUE(IdleUntil(editor, [&] { return window->GetPaintCount() > paints; }));
   }
 }
 
