@@ -161,8 +161,10 @@ struct CNativeHost::Impl final : public WindowSystem::INativeWindowPainter {
   CInputState inputState;
   INativeHostListener* listener = nullptr;
   std::unique_ptr<INativeCursor> arrow;
+  long paints = 0;
 
   void Paint(WindowSystem::INativeWindow& w, const C2DRectangle& area) override {
+    ++paints;
     Graphics::CBitmap target(Graphics::CreateBitmapContextForData(w.GetPixels(), w.GetSize(), 32));
     PaintViewTree(content, target, area);
   }
@@ -390,6 +392,10 @@ bool CNativeHost::Reparent(unsigned long parent, const C2DPoint& position) {
   if (!mImpl->window->Reparent(parent, position)) return false;
   mImpl->parent = parent;
   return true;
+}
+
+long CNativeHost::GetPaintCount() const {
+  return mImpl->paints;
 }
 
 void CNativeHost::Show(bool show) {

@@ -69,6 +69,8 @@ class CNativeHost {
   bool Reparent(unsigned long parent, const Core::C2DPoint& position);
   // Draws and pushes the damage now.
   void Redraw();
+  // How many times the window's content was drawn (a hidden or covered window is not).
+  long GetPaintCount() const;
   // The widget under the pointer now (null: none).
   CWidgetBase* GetTrackedWidget() const;
   // Null: none. Also makes the window's geometry follow what the server reports (top-level windows).

@@ -25,7 +25,7 @@ namespace {
 
 constexpr long kEventMask = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask |
                             PointerMotionMask | EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask |
-                            FocusChangeMask;
+                            FocusChangeMask | VisibilityChangeMask;
 constexpr size_t kMaxDamageRects = 16;  // beyond this the damage becomes its bounding box
 
 // The windows alive in this library image (GUI thread only), so handles are checked before use.
@@ -262,6 +262,7 @@ void CXWindow::Show(bool show) {
   CXIOErrorScope ioScope(mConnection->GetDisplay());
   if (show == mShown) return;
   mShown = show;
+  mWasShown = mWasShown || show;
   if (!IsAlive()) return;
   // The flush may read errors of earlier requests (the host may have destroyed our parent): they are ours.
   CXErrorTrap errors(mConnection.get(), false);
@@ -330,6 +331,8 @@ void CXWindow::Invalidate(const C2DRectangle& area) {
 void CXWindow::OnXEvent(const XEvent& event) {
   if (event.type == DestroyNotify && event.xdestroywindow.window == mWindow) mGone = true;
   if (event.type == FocusIn || event.type == FocusOut) mKey = event.type == FocusIn;
+  if (event.type == VisibilityNotify && event.xvisibility.window == mWindow)
+    mFullyObscured = event.xvisibility.state == VisibilityFullyObscured;
   if (event.type == Expose) {
     Invalidate(C2DRectangle(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height));
     return;
@@ -338,7 +341,9 @@ void CXWindow::OnXEvent(const XEvent& event) {
 }
 
 void CXWindow::Redraw() {
-  if (mDamage.empty() || !IsAlive()) return;
+  // Nobody sees a window hidden after it showed, or a covered one: its damage waits until it shows again. One
+  // that never showed yet is drawn, so that it shows drawn.
+  if (mDamage.empty() || !IsAlive() || (mWasShown && !mShown) || mFullyObscured) return;
   std::vector<C2DRectangle> damage;
   damage.swap(mDamage);
   // Painters may ask the server (GL frames): errors of earlier requests read meanwhile are ours.

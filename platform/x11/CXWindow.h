@@ -135,6 +135,9 @@ class CXWindow final : public IXWindowClient, public IViewHost, public WindowSys
   float mAlpha = 1.0f;
   bool mTopLevel = false;
   bool mShown = false;
+  bool mWasShown = false;
+  // Since the server said so; a window that shows again is exposed (and so drawn) again.
+  bool mFullyObscured = false;
   bool mKey = false;
   bool mGone = false;
 };

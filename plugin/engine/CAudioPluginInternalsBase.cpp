@@ -134,8 +134,11 @@ bool CAudioPluginInternalsBase::DeliverPendingEvents() {
     if (Core::IPendingEvents* source = slot.load()) delivered = source->DeliverPendingEvents() || delivered;
   }
   delivered = mMIDIController.GetLastCCMessage().DeliverPendingEvents() || delivered;
-  for (int i = 0; i < mGUIOutputParams.GetCount(); ++i)
-    delivered = mGUIOutputParams.GetElement(i).DeliverPendingEvents() || delivered;
+  // Only a publication sets them: a quiet tick need not walk them.
+  if (mGUIOutputsSet.exchange(false, std::memory_order_acquire)) {
+    for (int i = 0; i < mGUIOutputParams.GetCount(); ++i)
+      delivered = mGUIOutputParams.GetElement(i).DeliverPendingEvents() || delivered;
+  }
   if (mOutputsToNotify.exchange(false)) {
     NotifyOutputObjects();
     delivered = true;

@@ -156,7 +156,10 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   // Init with applyDefaults loads it before the filter is initialised.
   virtual bool LoadDefaultPreset() = 0;
   // While set, the idle timer leaves the outputs alone.
-  void SetLoadingState(bool loading) { mLoadingState.store(loading); }
+  void SetLoadingState(bool loading) {
+    mLoadingState.store(loading);
+    if (!loading) mOutputsMayHaveMoved.store(true);
+  }
   bool IsLoadingState() const { return mLoadingState.load(); }
   bool IsStateSavingEnabled() const { return mOptions[PluginDefinition::kStateSavingOption] != 0; }
 
@@ -218,6 +221,8 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   bool IsProcessingActive() const { return mProcessingActive.load(); }
   // Whether the notify timer rests after a spell with nothing to deliver.
   bool IsNotifyTimerResting() const { return mNotifyResting.load(); }
+  // Idle ticks that computed and delivered outputs (a tick with nothing new does not).
+  long GetIdleRefreshCount() const { return mIdleRefreshes.load(std::memory_order_relaxed); }
   // While set, the MIDI assignments follow the global defaults.
   bool GetMIDIInputDefault() const { return mMIDIInputDefault.GetValue(); }
   bool GetMIDIOutputDefault() const { return mMIDIOutputDefault.GetValue(); }
@@ -248,6 +253,8 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   // The filter, or the empty stand-in without one.
   const DSP::IFilter& Described() const;
   void ApplyInputChanges();
+  // Hands what CollectInputChanges gave (null: nothing) to the filter and commits the next values.
+  void ApplyCollectedChanges(DSP::CFilterProperties* next);
   void RefreshOutputs();
   // PublishOutputObjects without the notifications, and the notifications alone.
   bool Publish(bool wait);
@@ -341,7 +348,12 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   std::atomic<Core::IPendingEvents*> mPendingSources[kMaxPendingSources] = {};
   // Output objects published on the audio thread whose listeners have not heard of it yet.
   std::atomic<bool> mOutputsToNotify{false};
+  // The GUI output parameters were set since their events were last delivered.
+  std::atomic<bool> mGUIOutputsSet{false};
   std::atomic<bool> mActivity{false};
+  // Set by whatever can change what the filter outputs (blocks, fences, state loads); the idle refresh clears it.
+  std::atomic<bool> mOutputsMayHaveMoved{true};
+  std::atomic<long> mIdleRefreshes{0};
   System::CLockableBool mBlockLock;
   std::atomic<bool> mProcessingActive{true};
   // Set by the first block (not by the fences of Init or Suspend): until then the host has not processed at all,

@@ -70,6 +70,8 @@ void CAudioPluginInternalsBase::TakeBlockLock() {
   mBlockLock.Lock();
   // Cleared only under the block lock, so a store is needed only when it reads false.
   if (!mProcessingActive.load(std::memory_order_relaxed)) mProcessingActive.store(true);
+  if (!mOutputsMayHaveMoved.load(std::memory_order_relaxed))
+    mOutputsMayHaveMoved.store(true, std::memory_order_relaxed);
 }
 
 void CAudioPluginInternalsBase::ReleaseBlockLock() {
@@ -214,7 +216,12 @@ DSP::CFilterProperties* CAudioPluginInternalsBase::CollectInputChanges() {
 
 void CAudioPluginInternalsBase::ApplyInputChanges() {
   if (mFilter == nullptr) return;
-  if (DSP::CFilterProperties* next = CollectInputChanges()) {
+  ApplyCollectedChanges(CollectInputChanges());
+}
+
+void CAudioPluginInternalsBase::ApplyCollectedChanges(DSP::CFilterProperties* next) {
+  if (mFilter == nullptr) return;
+  if (next != nullptr) {
     mInputsApplied = true;
     LockFilter();
     mFilter->ApplyProperties(*next);
@@ -260,6 +267,7 @@ bool CAudioPluginInternalsBase::Publish(bool wait) {
   const DSP::IConstDoubleValues& guiValues = mFilter->GetGUIOutputParamsValues();
   const int n = std::min(guiValues.GetCount(), mGUIOutputParams.GetCount());
   for (int i = 0; i < n; ++i) mGUIOutputParams.GetElement(i).SetValue(guiValues.Get(i));
+  if (n > 0) mGUIOutputsSet.store(true, std::memory_order_release);
 
   if (!HasOutputObjects()) return true;
 
@@ -299,11 +307,16 @@ void CAudioPluginInternalsBase::RefreshOutputs() {
   DSP::IOutputDataSync& sync = GetOutputDataSync();
   if (sync.IsReady()) {
     sync.Reset();
-    // Edits made while the host does not process reach the filter here.
-    ApplyInputChanges();
-    ComputeOutputs();
-    if (Core::ICommand* command = mRefreshCommand.load()) command->Execute();
-    mPublicationPending = !PublishOutputObjects(false);
+    // Edits made while the host does not process reach the filter here. Without an edit, and without a block,
+    // a state load or a fence since the last refresh, the outputs are what was delivered then: nothing to do.
+    DSP::CFilterProperties* next = CollectInputChanges();
+    if (next != nullptr || mOutputsMayHaveMoved.exchange(false, std::memory_order_relaxed)) {
+      ApplyCollectedChanges(next);
+      ComputeOutputs();
+      if (Core::ICommand* command = mRefreshCommand.load()) command->Execute();
+      mPublicationPending = !PublishOutputObjects(false);
+      mIdleRefreshes.fetch_add(1, std::memory_order_relaxed);
+    }
   }
   if (mPublicationPending) mPublicationPending = !PublishOutputObjects(false);
 }

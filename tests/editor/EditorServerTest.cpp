@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -133,6 +135,87 @@ TEST_F(EditorServer, HiddenOpenGivesTheSkinSizeAndTheHostsOpenReparentsWithoutAS
   EXPECT_EQ(opened.Count(), 1);
   editor.Close();
   EXPECT_EQ(editor.GetNativeView(), nullptr);
+}
+
+int ThreadsOfProcess() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+  return count;
+}
+
+TEST_F(EditorServer, OnlyASkinThatAsksForRefreshPriorityStartsAThreadOfItsOwn) {
+  struct Case {
+    const char* attribute;
+    int threads;
+  };
+  // Without the attribute the skin's timers run on the run loop the host's idle calls pump.
+  const Case cases[] = {
+      {"", 0}, {" refresh_priority='other'", 0}, {" refresh_priority='normal'", 1}, {" refresh_priority='high'", 1}};
+  const Window host = Host();
+  auto openAndCount = [&](const char* attribute) {
+    std::ofstream(skin, std::ios::trunc) << "<SKIN background_color='#3366CC' width='240' height='160'" << attribute
+                                         << "><TEXT text='x' width='40' height='20'/></SKIN>";
+    const int before = ThreadsOfProcess();
+    CAudioPluginSkinGUI editor;
+    editor.SetConnections(&connections);
+    EXPECT_TRUE(editor.Open(AsView(host)));
+    for (int i = 0; i < 5; ++i) editor.Idle();
+    const int during = ThreadsOfProcess();
+    editor.Close();
+    return during - before;
+  };
+  openAndCount("");  // whatever the first editor of a process sets up once is not the skin's
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attribute);
+    EXPECT_EQ(openAndCount(c.attribute), c.threads);
+  }
+}
+
+TEST_F(EditorServer, AHiddenOrCoveredEditorDrawsNothingUntilItShowsAgain) {
+  const Window host = Host();
+  CAudioPluginSkinGUI editor;
+  editor.SetConnections(&connections);
+  ASSERT_TRUE(editor.Open(AsView(host)));
+  editor.Show(true);
+  Orvel::GUI::CNativeHost* window = editor.GetIsolationView().GetHostWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(
+      IdleUntil(editor, [&] { return ServerPixel(display, EditorWindowOf(editor), 1, 1) == kEditorSkinColour; }));
+  Window cover = 0;
+  struct Case {
+    const char* what;
+    std::function<void()> hide, show;
+  };
+  const Case cases[] = {
+      {"hidden", [&] { editor.Show(false); }, [&] { editor.Show(true); }},
+      {"covered",
+       [&] {
+         cover = MapHostWindow(display, 400, 300);
+         XSync(display, False);
+       },
+       [&] {
+         DestroyHostWindow(display, cover);
+         XSync(display, False);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.hide();
+    // Long enough for the server's word on the covered window to arrive.
+    for (int i = 0; i < 20; ++i) {
+      editor.Idle();
+      usleep(5000);
+    }
+    const long paints = window->GetPaintCount();
+    for (int i = 0; i < 10; ++i) {
+      editor.GetSkinWindow().Invalidate();
+      editor.Idle();
+      usleep(2000);
+    }
+    EXPECT_EQ(window->GetPaintCount(), paints);
+    c.show();
+    EXPECT_TRUE(IdleUntil(editor, [&] { return window->GetPaintCount() > paints; }));
+  }
 }
 
 TEST_F(EditorServer, NullParentIsRefusedAndChangesNothing) {

@@ -315,6 +315,49 @@ TEST(Engine, IdleTimerRefreshesAtOnceWhileTheHostHasNeverProcessed) {
   EXPECT_EQ(rig.engine->filter->firstApplied.load(), 9.0);
 }
 
+TEST(Engine, IdleTickWithNothingNewDoesNoRefreshWork) {
+  CRefreshProbe probe;
+  Rig rig(FilterOptions{}, &probe);
+  rig.Init();
+  auto tick = [&rig](int count) {
+    for (int i = 0; i < count; ++i) rig.engine->OnIdleTimer();  // past the output pacing's period
+  };
+  struct Work {
+    int computes, refreshes;
+    long idleRefreshes;
+  };
+  auto work = [&] {
+    return Work{rig.engine->filter->computeCount.load(), probe.runs.load(), rig.engine->GetIdleRefreshCount()};
+  };
+  tick(4);
+  const Work settled = work();
+  EXPECT_GT(settled.idleRefreshes, 0);  // what Init left is delivered once
+  tick(40);
+  EXPECT_EQ(work().computes, settled.computes);
+  EXPECT_EQ(work().refreshes, settled.refreshes);
+  EXPECT_EQ(work().idleRefreshes, settled.idleRefreshes);
+
+  // Each thing that can move the outputs brings one refresh, and then the ticks are quiet again.
+  const std::function<void()> causes[] = {[&rig] { rig.params->At(1).SetValue(9.0); },
+                                          [&rig] { rig.engine->Suspend(); },
+                                          [&rig] {
+                                            rig.engine->SetLoadingState(true);
+                                            rig.engine->SetLoadingState(false);
+                                          }};
+  for (const auto& cause : causes) {
+    const Work before = work();
+    cause();
+    tick(4);
+    const Work after = work();
+    EXPECT_GT(after.computes, before.computes);
+    EXPECT_GT(after.refreshes, before.refreshes);
+    tick(20);
+    EXPECT_EQ(work().computes, after.computes);
+    EXPECT_EQ(work().refreshes, after.refreshes);
+  }
+  EXPECT_EQ(rig.engine->filter->firstApplied.load(), 9.0);
+}
+
 TEST(Engine, IdleTimerStaysOffBeforeInitAndWithoutRefreshCommand) {
   CRefreshProbe probe;
   Rig connected(FilterOptions{}, &probe);
@@ -360,15 +403,21 @@ TEST(Engine, UnusedEngineSleepsBetweenItsTimersAndStillDeliversNotifications) {
   ASSERT_TRUE(WaitUntil([&] { return !rig.engine->IsProcessingActive() && rig.engine->IsNotifyTimerResting(); }));
   const System::CMessageLoop::Counters before = rig.engine->GetMessageLoop().GetCounters();
   const int refreshes = probe.runs.load();
+  const auto slept = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(std::chrono::seconds(1));
   const System::CMessageLoop::Counters after = rig.engine->GetMessageLoop().GetCounters();
-  EXPECT_GT(probe.runs.load(), refreshes);
+  const auto idlePeriods =
+      static_cast<unsigned>((std::chrono::steady_clock::now() - slept) /
+                            std::chrono::milliseconds(Plugin::CAudioPluginInternalsBase::kIdleTimerPeriod));
+  // Nothing changed since the last refresh: the idle ticks find nothing to deliver.
+  EXPECT_EQ(probe.runs.load(), refreshes);
   EXPECT_TRUE(rig.engine->IsNotifyTimerResting());
   EXPECT_EQ(after.zeroLengthWaits, before.zeroLengthWaits);
   EXPECT_LE(after.wakeUps - before.wakeUps,
             after.timerTicks - before.timerTicks + after.messages - before.messages + 1);
-  // Only the idle timer ticks: a resting notify timer would double the ticks of a quiet second.
-  EXPECT_LE(after.timerTicks - before.timerTicks, 2u * (probe.runs.load() - refreshes) + 2u);
+  // Only the idle timer ticks: a resting notify timer would add five ticks to each of its.
+  EXPECT_GE(after.timerTicks - before.timerTicks, idlePeriods / 2);
+  EXPECT_LE(after.timerTicks - before.timerTicks, idlePeriods + 2u);
 
   pending.raised = true;
   ASSERT_TRUE(WaitUntil([&] { return pending.delivered.load() == 1; }));

@@ -8,12 +8,13 @@
 namespace EngineTest {
 
 struct FilterRig {
-  explicit FilterRig(DSP::IFilter* filter) {
+  // A refresh command lets the engine's idle ticks refresh the outputs, as a host binding's does.
+  explicit FilterRig(DSP::IFilter* filter, Core::ICommand* refresh = nullptr) {
     Plugin::PluginDefinition definition;
     definition.filter = filter;
     engine = std::make_unique<CTestEngine>(definition, &settings);
     params = std::make_unique<CRawParams>(engine->GetInputParamsInfos());
-    engine->ConnectAdapters(params.get(), nullptr, nullptr, nullptr);
+    engine->ConnectAdapters(params.get(), nullptr, nullptr, refresh);
     channels = filter->GetProcessInfo().GetInputs().GetCount();
     engine->Init(DSP::CFilterConfig{false, kBlock, 1, -1, -1, -1}, kRate);
     outputs.values.reserve(256);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -185,6 +187,58 @@ TEST(CurveGraphics, ContinuousAxisSamplesAtTheRateAndJoinsTheFarEdge) {
   EXPECT_EQ(s.shapes[1].points[0].x, 98.0f);
   EXPECT_EQ(s.shapes[1].points[1].x, 99.0f);
   EXPECT_EQ(s.shapes[1].points[1].y, 25.0f);
+}
+
+TEST(CurveGraphics, RedrawsReuseTheSampledCurveUntilCurveAxesOrDrawingChange) {
+  for (const int style : {CCurveGraphics::kCurve, CCurveGraphics::kBarGraph}) {
+    SCOPED_TRACE(style);
+    int evaluations = 0;
+    double level = 0.5;
+    CurveFixture f(
+        [&](double) {
+          ++evaluations;
+          return level;
+        },
+        100, 51);
+    CCurveGraphics& d = f.widget.GetDrawer();
+    d.SetGraphStyle(style);
+    const RecordingSurface first = f.Draw();
+    ASSERT_GT(evaluations, 0);
+    const int once = evaluations;
+    // What lies over a moving spectrum is redrawn with it: the same shapes, the curve not asked again.
+    const RecordingSurface again = f.Draw();
+    EXPECT_EQ(evaluations, once);
+    ASSERT_EQ(again.shapes.size(), first.shapes.size());
+    for (std::size_t i = 0; i < first.shapes.size(); ++i) EXPECT_EQ(again.shapes[i].points, first.shapes[i].points);
+
+    const std::function<void()> changes[] = {
+        [&] {
+          level = 0.25;
+          f.data.curve.SetValue(OrvelTest::LambdaCurve([&](double) {
+            ++evaluations;
+            return level;
+          }));
+        },
+        [&] { f.widget.GetViewer().GetXConfig().SetZoom(2.0); },
+        [&] {
+          d.SetSize({80, 51});
+        },
+        [&] { d.SetSampleRate(0.5f); },
+        [&] { d.SetAntiAlias(true); },
+    };
+    for (std::size_t k = 0; k < std::size(changes); ++k) {
+      SCOPED_TRACE(k);
+      const RecordingSurface before = f.Draw();
+      changes[k]();
+      const int asked = evaluations;
+      const RecordingSurface after = f.Draw();
+      EXPECT_GT(evaluations, asked);
+      if (k == 0) {
+        ASSERT_FALSE(after.shapes.empty());
+        EXPECT_NE(after.shapes[0].points, before.shapes[0].points);
+      }
+    }
+  }
 }
 
 TEST(CurveGraphics, NothingForRateZeroOrAZeroSide) {

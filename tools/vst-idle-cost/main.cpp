@@ -1,5 +1,6 @@
 // vst-idle-cost: loads 1, 8 and 32 instances of a plug-in, resumes them, leaves them without an editor and without
-// audio, and prints the processor time and the thread wake-ups (voluntary context switches) they used meanwhile.
+// audio, and prints the processor time and the thread wake-ups (voluntary context switches) they used meanwhile,
+// in all and per thread.
 #include <dirent.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -29,9 +31,12 @@ const char* const kDefaultPlugin = "";
 
 const char kUsage[] =
     "usage: vst-idle-cost [PLUGIN.so] [--seconds S] [--counts N,N,...] [--repetitions R]\n"
-    "  Loads N instances (default 1,8,32), opens and resumes them, waits S seconds (default 5) and prints the\n"
+    "  Loads N instances (default 1,8,32; 0 measures the program alone), opens and resumes them, waits S seconds "
+    "(default 5) and prints the\n"
     "  processor time used (user + system, every thread of the process) and the wake-ups (voluntary context\n"
-    "  switches) in that time. HOME is pointed at a fresh temporary folder unless IDLE_COST_KEEP_HOME is set.\n"
+    "  switches) in that time, then how many threads woke and the least, median and most wake-ups/s of one\n"
+    "  thread (the main thread of this program left out). HOME is pointed at a fresh temporary folder unless "
+    "IDLE_COST_KEEP_HOME is set.\n"
     "  A last row gives the floor of this machine: as many plain threads, each waking every 50 ms for nothing.\n"
     "  Each row is the least processor time of R measurements (default 3), for machines shared with others.\n";
 
@@ -40,20 +45,28 @@ double CpuSeconds(const rusage& usage) {
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
-// Voluntary switches of the threads alive now; getrusage adds those of ended threads, so both are taken.
-long LiveThreadSwitches() {
-  long total = 0;
+// Voluntary switches of each thread alive now, by thread id; getrusage adds those of ended threads, so both are
+// taken.
+std::map<long, long> ThreadSwitches() {
+  std::map<long, long> switches;
   DIR* tasks = opendir("/proc/self/task");
-  if (!tasks) return 0;
+  if (!tasks) return switches;
   while (dirent* entry = readdir(tasks)) {
     if (entry->d_name[0] == '.') continue;
     std::ifstream status(std::string("/proc/self/task/") + entry->d_name + "/status");
     std::string line;
     while (std::getline(status, line)) {
-      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::strtol(line.c_str() + 24, nullptr, 10);
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+        switches[std::strtol(entry->d_name, nullptr, 10)] = std::strtol(line.c_str() + 24, nullptr, 10);
     }
   }
   closedir(tasks);
+  return switches;
+}
+
+long Total(const std::map<long, long>& switches) {
+  long total = 0;
+  for (const auto& [thread, count] : switches) total += count;
   return total;
 }
 
@@ -65,7 +78,7 @@ bool ParseCounts(const std::string& text, std::vector<int>& counts) {
     const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     int n = 0;
     auto [p, ec] = std::from_chars(part.data(), part.data() + part.size(), n);
-    if (ec != std::errc() || p != part.data() + part.size() || n < 1 || n > 512) return false;
+    if (ec != std::errc() || p != part.data() + part.size() || n < 0 || n > 512) return false;
     counts.push_back(n);
     if (comma == std::string::npos) break;
     start = comma + 1;
@@ -103,6 +116,9 @@ struct Figures {
   double elapsed;
   double cpu;
   long switches;
+  // Wake-ups per second of each thread that lived through the measurement, this program's own main thread left
+  // out, in increasing order.
+  std::vector<double> perThread;
 };
 
 // The cost of whatever runs in the process meanwhile, over a wait of the given length.
@@ -111,16 +127,24 @@ Figures MeasureOnce(double seconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   rusage before{};
   getrusage(RUSAGE_SELF, &before);
-  const long liveBefore = LiveThreadSwitches();
+  const std::map<long, long> liveBefore = ThreadSwitches();
   const auto start = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const long liveAfter = LiveThreadSwitches();
+  const std::map<long, long> liveAfter = ThreadSwitches();
   rusage after{};
   getrusage(RUSAGE_SELF, &after);
   // The main thread's own sleep is one wake-up; the live-thread figure is used when getrusage lags behind.
-  const long switches = std::max(after.ru_nvcsw - before.ru_nvcsw, liveAfter - liveBefore) - 1;
-  return Figures{elapsed, CpuSeconds(after) - CpuSeconds(before), switches};
+  const long switches = std::max(after.ru_nvcsw - before.ru_nvcsw, Total(liveAfter) - Total(liveBefore)) - 1;
+  std::vector<double> perThread;
+  const long self = static_cast<long>(getpid());
+  for (const auto& [thread, count] : liveAfter) {
+    const auto earlier = liveBefore.find(thread);
+    if (thread == self || earlier == liveBefore.end()) continue;
+    perThread.push_back(static_cast<double>(count - earlier->second) / elapsed);
+  }
+  std::sort(perThread.begin(), perThread.end());
+  return Figures{elapsed, CpuSeconds(after) - CpuSeconds(before), switches, perThread};
 }
 
 Figures Measure(double seconds, int repetitions) {
@@ -133,8 +157,22 @@ Figures Measure(double seconds, int repetitions) {
 }
 
 void Print(const char* label, int count, const Figures& f) {
+  // 0 instances: the program alone, its figures as they are.
+  const int each = std::max(count, 1);
   std::printf("%-10s %6d %10.2f %12.2f %14.4f %12.1f %16.2f\n", label, count, f.elapsed, f.cpu * 1e3,
-              100.0 * f.cpu / f.elapsed / count, f.switches / f.elapsed, f.switches / f.elapsed / count);
+              100.0 * f.cpu / f.elapsed / each, f.switches / f.elapsed, f.switches / f.elapsed / each);
+  std::fflush(stdout);
+}
+
+// The threads behind a row: how many there were and the least, median and most wake-ups/s of one of them.
+void PrintThreads(const Figures& f) {
+  const std::vector<double>& rates = f.perThread;
+  if (rates.empty()) {
+    std::printf("  threads: none but the main thread\n");
+  } else {
+    std::printf("  threads: %zu, wake-ups/s each: least %.1f, median %.1f, most %.1f\n", rates.size(), rates.front(),
+                rates[rates.size() / 2], rates.back());
+  }
   std::fflush(stdout);
 }
 
@@ -202,13 +240,17 @@ int main(int argc, char** argv) {
       effect->Resume();
       effects.push_back(std::move(effect));
     }
-    Print("instances", count, Measure(seconds, repetitions));
+    const Figures figures = Measure(seconds, repetitions);
+    Print("instances", count, figures);
+    PrintThreads(figures);
     effects.clear();
   }
   const int most = *std::max_element(counts.begin(), counts.end());
-  {
+  if (most > 0) {
     CSleepers sleepers(most);
-    Print("sleepers", most, Measure(seconds, repetitions));
+    const Figures figures = Measure(seconds, repetitions);
+    Print("sleepers", most, figures);
+    PrintThreads(figures);
   }
   return 0;
 }

@@ -60,18 +60,21 @@ void CVSTParamAdapter::Store(double x, bool automate) {
 void CVSTParamAdapter::Changed() {
   if (mChangeCount != nullptr) mChangeCount->fetch_add(1, std::memory_order_release);
   mValueChangedEvent.Notify();
+  Raised();
 }
 
 void CVSTParamAdapter::BeginCapture() {
   if (mCaptured.exchange(true)) return;
   if (mEffect) mEffect->beginEdit(mIndex);
   mCaptureBegunEvent.Notify();
+  Raised();
 }
 
 void CVSTParamAdapter::EndCapture() {
   if (!mCaptured.exchange(false)) return;
   if (mEffect) mEffect->endEdit(mIndex);
   mCaptureEndedEvent.Notify();
+  Raised();
 }
 
 bool CVSTParamAdapter::DeliverPendingEvents() {

@@ -25,6 +25,8 @@ class CVSTParamAdapter : public virtual ICaptureParam {
                    int index);
   // Raised after every change of the value (not owned; may be null).
   void SetChangeCount(std::atomic<unsigned>* count) { mChangeCount = count; }
+  // Raised after any of the three events is (so a drain that finds it clear has nothing to deliver).
+  void SetRaisedMark(std::atomic<bool>* raised) { mRaised = raised; }
   ~CVSTParamAdapter() override = default;
   CVSTParamAdapter(const CVSTParamAdapter&) = delete;
   CVSTParamAdapter& operator=(const CVSTParamAdapter&) = delete;
@@ -60,6 +62,9 @@ class CVSTParamAdapter : public virtual ICaptureParam {
   void Store(double x, bool automate);
   double ToNormalized(double value) const;
   void Changed();
+  void Raised() {
+    if (mRaised != nullptr) mRaised->store(true, std::memory_order_release);
+  }
 
   std::atomic<bool> mHostReports{true};
   int mIndex;
@@ -72,6 +77,7 @@ class CVSTParamAdapter : public virtual ICaptureParam {
   std::atomic<bool> mCaptured{false};
   std::atomic<double> mValue;
   std::atomic<unsigned>* mChangeCount = nullptr;
+  std::atomic<bool>* mRaised = nullptr;
 };
 
 }  // namespace OrvelExt::VSTPlugin

@@ -27,6 +27,8 @@ class CVSTParamAdapters : public virtual Orvel::Core::IPendingEvents {
   }
   CVSTParamAdapter& At(int index) const { return *mAdapters[static_cast<size_t>(index)]; }
   bool DeliverPendingEvents() override {
+    // Every idle tick asks; walking each adapter only after a raise keeps a quiet tick to one load.
+    if (!mRaised.exchange(false, std::memory_order_acquire)) return false;
     bool delivered = false;
     for (const auto& adapter : mAdapters) delivered = adapter->DeliverPendingEvents() || delivered;
     return delivered;
@@ -34,6 +36,7 @@ class CVSTParamAdapters : public virtual Orvel::Core::IPendingEvents {
 
  private:
   std::vector<std::unique_ptr<CVSTParamAdapter>> mAdapters;
+  std::atomic<bool> mRaised{false};
 };
 
 class CVSTParamsAdapter : public CVSTParamAdapters,

@@ -85,12 +85,14 @@ void CCurveGraphics::SetPenStyle(int style) {
 void CCurveGraphics::SetGraphStyle(int style) {
   if (style == mGraphStyle) return;
   mGraphStyle = style;
+  mPositions.clear();
   NotifyRedraw();
 }
 
 void CCurveGraphics::SetAntiAlias(bool on) {
   if (on == mAntiAlias) return;
   mAntiAlias = on;
+  mPositions.clear();
   NotifyRedraw();
 }
 
@@ -98,6 +100,7 @@ void CCurveGraphics::SetSampleRate(float rate) {
   // A NaN rate is stored once, not on every call.
   if (rate == mSampleRate || (std::isnan(rate) && std::isnan(mSampleRate))) return;
   mSampleRate = rate;
+  mPositions.clear();
   NotifyRedraw();
 }
 
@@ -131,11 +134,30 @@ CCurveGraphics::Sampling CCurveGraphics::GetSampling(int width, int height) cons
   return sampling;
 }
 
+double CCurveGraphics::PositionAt(std::size_t index, double x) const {
+  if (index < mPositions.size()) return mPositions[index];
+  const double v = mViewer.GetCurvePosition(false, x);
+  // A draw asks in increasing order from 0, so the next one is the one to keep.
+  if (index == mPositions.size()) mPositions.push_back(v);
+  return v;
+}
+
+void CCurveGraphics::ForgetPositions(const Sampling& sampling, int width, int height) {
+  const Core::C2DSize size(width, height);
+  if (sampling.count == mPositionsSampling.count && sampling.spacing == mPositionsSampling.spacing &&
+      size == mPositionsSize)
+    return;
+  mPositions.clear();
+  mPositionsSampling = sampling;
+  mPositionsSize = size;
+}
+
 void CCurveGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* /*region*/) {
   const Core::C2DSize size = GetSize();
   if (size.width < 1 || size.height < 1) return;
   const Sampling sampling = GetSampling(size.width, size.height);
   if (sampling.count < 2) return;
+  ForgetPositions(sampling, size.width, size.height);
   surface.SetTextBackgroundTransparent(true);
   surface.SetPenColor(mColor);
   surface.SetPenStyle(mPenStyle);
@@ -158,9 +180,10 @@ void CCurveGraphics::DrawBars(Graphics::IDrawSurface& surface, const Sampling& s
   const int intBase = CurveIntCoordinate(base, across, flip);
   double c = 0.0;
   for (int i = 0; c < extent && i < GraphLimits::kMaxSamples; ++i, c += sampling.spacing) {
+    const auto index = static_cast<std::size_t>(i);
     if (mAntiAlias) {
       const auto t = static_cast<float>(c);
-      const double v = mViewer.GetCurvePosition(false, t / (extent - 1.0));
+      const double v = PositionAt(index, t / (extent - 1.0));
       if (std::isnan(v)) continue;
       const float tip = CurveRealCoordinate(v, across, flip);
       if (tip == realBase) continue;
@@ -171,7 +194,7 @@ void CCurveGraphics::DrawBars(Graphics::IDrawSurface& surface, const Sampling& s
       }
     } else {
       const int t = GraphLimits::Round(c);
-      const double v = mViewer.GetCurvePosition(false, t / (extent - 1.0));
+      const double v = PositionAt(index, t / (extent - 1.0));
       if (std::isnan(v)) continue;
       const int tip = CurveIntCoordinate(v, across, flip);
       if (tip == intBase) continue;
@@ -189,8 +212,8 @@ void CCurveGraphics::DrawCurve(Graphics::IDrawSurface& surface, const Sampling& 
   const int extent = vertical ? height : width;
   const int across = vertical ? width : height;
   const bool flip = !vertical;
-  auto sample = [&](double c, auto& runs, auto makePoint) {
-    const double v = mViewer.GetCurvePosition(false, c / (extent - 1.0));
+  auto sample = [&](int i, double c, auto& runs, auto makePoint) {
+    const double v = PositionAt(static_cast<std::size_t>(i), c / (extent - 1.0));
     if (std::isnan(v)) {
       runs.Skip();
     } else {
@@ -201,13 +224,13 @@ void CCurveGraphics::DrawCurve(Graphics::IDrawSurface& surface, const Sampling& 
     double c = 0.0;
     double last = 0.0;
     for (int i = 0; i < sampling.count; ++i, c += sampling.spacing) {
-      sample(c, runs, makePoint);
+      sample(i, c, runs, makePoint);
       last = c;
     }
     runs.Flush();
     // A join to the far edge when the samples stop short of it (more than rounding error).
     if (last + 1e-6 < extent - 1 && runs.LastValid()) {
-      const double v = mViewer.GetCurvePosition(false, 1.0);
+      const double v = PositionAt(static_cast<std::size_t>(sampling.count), 1.0);
       if (!std::isnan(v)) {
         const auto from = runs.Last();
         const auto to = makePoint(extent - 1.0, v);

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstddef>
+#include <vector>
+
 #include "core/commands/TCommand.h"
 #include "core/events/CEventProvider.h"
 #include "datamodel/controls/ICurveViewer.h"
@@ -53,8 +56,19 @@ class CCurveGraphics : public Graphics::C2DGraphicsBase {
   Sampling GetSampling(int width, int height) const;
   void DrawBars(Graphics::IDrawSurface& surface, const Sampling& sampling, int width, int height) const;
   void DrawCurve(Graphics::IDrawSurface& surface, const Sampling& sampling, int width, int height) const;
-  void OnExtraPixels() { mExtraPixelsEvent.Notify(); }
-  void OnChanged() { NotifyRedraw(); }
+  void OnExtraPixels() {
+    mPositions.clear();
+    mExtraPixelsEvent.Notify();
+  }
+  void OnChanged() {
+    mPositions.clear();
+    NotifyRedraw();
+  }
+  // The curve's position at the index-th x position a draw asks for (x the position along the x axis): asked
+  // of the viewer once per change of the curve, its axes or the drawing, and remembered for the redraws
+  // between (a moving spectrum redraws the curves that lie over it).
+  double PositionAt(std::size_t index, double x) const;
+  void ForgetPositions(const Sampling& sampling, int width, int height);
 
   const Controls::ICurveViewer& mViewer;
   Graphics::CRGBColor mColor;
@@ -65,6 +79,10 @@ class CCurveGraphics : public Graphics::C2DGraphicsBase {
   Core::CEventProvider mExtraPixelsEvent;
   Core::TCommand<CCurveGraphics> mExtraPixelsCommand;
   Core::TCommand<CCurveGraphics> mAreaCommand;
+  mutable std::vector<double> mPositions;
+  // What the remembered positions were sampled for.
+  Sampling mPositionsSampling;
+  Core::C2DSize mPositionsSize;
 };
 
 }  // namespace Orvel::DataModel::GUIWidgets

@@ -1,0 +1,243 @@
+// Open editors as an outside host sees them: each build's editor in an X window of the host's, every editor given
+// effEditIdle once per idle period from the host's thread, noise processed by every instance on one audio thread
+// paced at real time (or no audio). One iteration is one idle period; the time of a row is what the idle calls
+// of one period took. Counters: the mean and 95th percentile of one idle call, the processor time of the process
+// without the audio thread per open editor (% of a core), the periods whose idle calls overran the period, and
+// the wake-ups per second and editor of the plug-in's own threads (neither the host's nor the audio thread).
+// Needs an X server ($DISPLAY); rows report an error without one. On a shared machine pin it to one core.
+// EDITOR_BENCH_PLUGINS names another folder of built plug-ins (with their data folders) to measure instead, such
+// as a copy of an earlier build's, for figures before and after a change on the same machine.
+#include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tools/vst-render/HostedEffect.h"
+
+// Last: Xlib's macros clash with names of the headers above.
+#include <X11/Xlib.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double CpuSeconds(const rusage& usage) {
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+double ThreadCpuSeconds(pthread_t thread) {
+  clockid_t clock{};
+  timespec now{};
+  if (pthread_getcpuclockid(thread, &clock) != 0 || clock_gettime(clock, &now) != 0) return 0.0;
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Voluntary switches of each thread alive now, by thread id.
+std::map<long, long> ThreadSwitches() {
+  std::map<long, long> switches;
+  DIR* tasks = opendir("/proc/self/task");
+  if (!tasks) return switches;
+  while (dirent* entry = readdir(tasks)) {
+    if (entry->d_name[0] == '.') continue;
+    std::ifstream status(std::string("/proc/self/task/") + entry->d_name + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+        switches[std::strtol(entry->d_name, nullptr, 10)] = std::strtol(line.c_str() + 24, nullptr, 10);
+    }
+  }
+  closedir(tasks);
+  return switches;
+}
+
+// Every instance processes one block of noise in turn, then the thread sleeps until the next block is due.
+class CPacedAudio {
+ public:
+  CPacedAudio(std::vector<std::unique_ptr<VstRender::HostedEffect>>& effects, int frames, double rate)
+      : mEffects(effects), mFrames(frames), mRate(rate) {}
+  ~CPacedAudio() { Stop(); }
+  void Start() {
+    mRunning = true;
+    mThread = std::thread([this] { Run(); });
+    while (mThreadId.load() == 0) std::this_thread::yield();
+  }
+  void Stop() {
+    mRunning = false;
+    if (mThread.joinable()) mThread.join();
+  }
+  double CpuSeconds() { return mThread.joinable() ? ThreadCpuSeconds(mThread.native_handle()) : 0.0; }
+  long ThreadId() const { return mThreadId.load(); }
+
+ private:
+  void Run() {
+    mThreadId = static_cast<long>(syscall(SYS_gettid));
+    int channels = 0;
+    for (const auto& effect : mEffects)
+      channels = std::max({channels, effect->Effect()->numInputs, effect->Effect()->numOutputs});
+    std::vector<std::vector<float>> in(static_cast<size_t>(channels), std::vector<float>(static_cast<size_t>(mFrames)));
+    std::vector<std::vector<float>> out(in);
+    std::vector<float*> inPtr, outPtr;
+    for (auto& c : in) inPtr.push_back(c.data());
+    for (auto& c : out) outPtr.push_back(c.data());
+    uint32_t seed = 1;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(mFrames / mRate));
+    auto due = Clock::now();
+    while (mRunning) {
+      for (auto& c : in)
+        for (float& s : c) {
+          seed = seed * 1664525u + 1013904223u;
+          s = 0.25f * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
+        }
+      for (auto& effect : mEffects) effect->Process(inPtr.data(), outPtr.data(), mFrames);
+      due += period;
+      std::this_thread::sleep_until(due);
+    }
+  }
+
+  std::vector<std::unique_ptr<VstRender::HostedEffect>>& mEffects;
+  const int mFrames;
+  const double mRate;
+  std::thread mThread;
+  std::atomic<bool> mRunning{false};
+  std::atomic<long> mThreadId{0};
+};
+
+// Arguments: editors, audio (0 or 1), idle period in milliseconds.
+void OpenEditors(benchmark::State& state, const char* plugin) {
+  const int editors = static_cast<int>(state.range(0));
+  const bool audio = state.range(1) != 0;
+  const auto period = std::chrono::milliseconds(state.range(2));
+  if (std::getenv("DISPLAY") == nullptr) {
+    state.SkipWithError("no X server");
+    return;
+  }
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    state.SkipWithError("no X server");
+    return;
+  }
+  std::string path = plugin;
+  if (const char* folder = std::getenv("EDITOR_BENCH_PLUGINS"))
+    path = std::string(folder) + path.substr(path.find_last_of('/'));
+  std::vector<std::unique_ptr<VstRender::HostedEffect>> effects;
+  std::vector<Window> hosts;
+  for (int i = 0; i < editors; ++i) {
+    auto effect = std::make_unique<VstRender::HostedEffect>();
+    if (!effect->Load(path)) {
+      state.SkipWithError(effect->Error().c_str());
+      XCloseDisplay(display);
+      return;
+    }
+    effect->Open(48000.0, 512);
+    effect->Resume();
+    Vst::ERect* rect = nullptr;
+    effect->Dispatch(Vst::effEditGetRect, 0, 0, &rect);
+    const int width = rect ? rect->right - rect->left : 400, height = rect ? rect->bottom - rect->top : 300;
+    // Side by side on the screen, as far as it goes; the rest overlap.
+    const int x = (i * 40) % 400, y = (i * 30) % 300;
+    const Window host = XCreateSimpleWindow(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
+                                            static_cast<unsigned>(height), 0, 0, 0x000000);
+    XMapWindow(display, host);
+    XSync(display, False);
+    effect->Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(host));
+    hosts.push_back(host);
+    effects.push_back(std::move(effect));
+  }
+  CPacedAudio player(effects, 512, 48000.0);
+  if (audio) player.Start();
+  // Settling: the first paints and the spectrum's first frames are not the steady cost.
+  for (int i = 0; i < 20; ++i) {
+    for (auto& effect : effects) effect->Dispatch(Vst::effEditIdle);
+    std::this_thread::sleep_for(period);
+  }
+
+  std::vector<double> calls;
+  calls.reserve(static_cast<size_t>(state.max_iterations) * static_cast<size_t>(editors));
+  long overruns = 0;
+  rusage usageBefore{};
+  getrusage(RUSAGE_SELF, &usageBefore);
+  const double audioBefore = player.CpuSeconds();
+  const std::map<long, long> switchesBefore = ThreadSwitches();
+  const auto start = Clock::now();
+  auto due = start;
+  for (auto _ : state) {
+    const auto roundStart = Clock::now();
+    for (auto& effect : effects) {
+      const auto callStart = Clock::now();
+      effect->Dispatch(Vst::effEditIdle);
+      calls.push_back(std::chrono::duration<double, std::milli>(Clock::now() - callStart).count());
+    }
+    const auto roundEnd = Clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(roundEnd - roundStart).count());
+    if (roundEnd - roundStart > period) ++overruns;
+    due += period;
+    std::this_thread::sleep_until(due);
+  }
+  const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  const std::map<long, long> switchesAfter = ThreadSwitches();
+  const double audioCpu = player.CpuSeconds() - audioBefore;
+  rusage usageAfter{};
+  getrusage(RUSAGE_SELF, &usageAfter);
+  const long audioThread = player.ThreadId();
+  player.Stop();
+
+  long pluginWakeUps = 0;
+  const long self = static_cast<long>(getpid());
+  for (const auto& [thread, count] : switchesAfter) {
+    const auto earlier = switchesBefore.find(thread);
+    if (thread == self || thread == audioThread || earlier == switchesBefore.end()) continue;
+    pluginWakeUps += count - earlier->second;
+  }
+  for (auto& effect : effects) effect->Dispatch(Vst::effEditClose);
+  effects.clear();
+  for (const Window host : hosts) XDestroyWindow(display, host);
+  XCloseDisplay(display);
+
+  std::sort(calls.begin(), calls.end());
+  double total = 0.0;
+  for (const double ms : calls) total += ms;
+  const double editorCpu = CpuSeconds(usageAfter) - CpuSeconds(usageBefore) - audioCpu;
+  state.counters["idle_mean_ms"] = calls.empty() ? 0.0 : total / static_cast<double>(calls.size());
+  state.counters["idle_p95_ms"] = calls.empty() ? 0.0 : calls[calls.size() * 95 / 100];
+  state.counters["editor_core_%"] = 100.0 * editorCpu / elapsed / editors;
+  state.counters["audio_core_%"] = 100.0 * audioCpu / elapsed;
+  state.counters["overruns"] = static_cast<double>(overruns);
+  state.counters["own_wakeups/s"] = static_cast<double>(pluginWakeUps) / elapsed / editors;
+}
+
+// Arguments: editors, audio, idle period (ms). The 10 ms rows are the period the project's editor host idles at.
+void Rows(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"editors", "audio", "period"})->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(OpenEditors, Stereo, ORVEL_PLUGIN_STEREO)
+    ->Apply(Rows)
+    ->Args({1, 1, 30})
+    ->Args({1, 0, 30})
+    ->Args({1, 1, 10})
+    ->Iterations(200);
+BENCHMARK_CAPTURE(OpenEditors, Dual, ORVEL_PLUGIN_DUAL)->Apply(Rows)->Args({1, 1, 30})->Iterations(200);
+BENCHMARK_CAPTURE(OpenEditors, Mono, ORVEL_PLUGIN_MONO)->Apply(Rows)->Args({1, 1, 30})->Iterations(200);
+BENCHMARK_CAPTURE(OpenEditors, StereoMany, ORVEL_PLUGIN_STEREO)
+    ->Apply(Rows)
+    ->Args({8, 1, 30})
+    ->Args({32, 1, 30})
+    ->Iterations(100);
