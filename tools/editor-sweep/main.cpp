@@ -23,9 +23,10 @@
 namespace {
 
 const char kUsage[] =
-    "usage: editor-sweep PLUGIN.so [--cycles N] [--every K] [--instances M] [--idle I]\n"
+    "usage: editor-sweep PLUGIN.so [--cycles N] [--every K] [--instances M] [--idle I] [--idle-closed J]\n"
     "  Loads M instances (default 1) and N times (default 300) opens the editor of each in a window of its own\n"
-    "  (effEditGetRect, effEditOpen), makes I idle calls (default 10), closes them (effEditClose) and idles twice.\n"
+    "  (effEditGetRect, effEditOpen), makes I idle calls (default 10), closes them (effEditClose) and makes J idle\n"
+    "  calls (default 0: hosts stop idling an editor they closed).\n"
     "  Prints the resident size, the open descriptors, the threads and the X server's windows other than the\n"
     "  host's: before the first open, with the editors open and closed every K cycles (default 50) and after the\n"
     "  instances were closed and unloaded. Where xrestop is installed, each row adds the X clients and what they\n"
@@ -163,16 +164,17 @@ int Number(const char* text, int least, int most) {
 int main(int argc, char** argv) {
   if (OrvelTools::AnswerHelp(argc, argv, kUsage)) return 0;
   std::string plugin;
-  int cycles = 300, every = 50, count = 1, idleCalls = 10;
+  int cycles = 300, every = 50, count = 1, idleCalls = 10, closedIdleCalls = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    int* target = arg == "--cycles"      ? &cycles
-                  : arg == "--every"     ? &every
-                  : arg == "--instances" ? &count
-                  : arg == "--idle"      ? &idleCalls
-                                         : nullptr;
+    int* target = arg == "--cycles"        ? &cycles
+                  : arg == "--every"       ? &every
+                  : arg == "--instances"   ? &count
+                  : arg == "--idle"        ? &idleCalls
+                  : arg == "--idle-closed" ? &closedIdleCalls
+                                           : nullptr;
     if (target && i + 1 < argc) {
-      *target = Number(argv[++i], target == &cycles || target == &idleCalls ? 0 : 1, 100000);
+      *target = Number(argv[++i], target == &count || target == &every ? 1 : 0, 100000);
       if (*target < 0) {
         std::fputs(kUsage, stderr);
         return 2;
@@ -255,7 +257,7 @@ int main(int argc, char** argv) {
     const bool sampled = cycle % every == 0 || cycle == cycles;
     if (sampled) Sample(display, "open", cycle, hostWindows);
     for (auto& instance : instances) instance->effect.Dispatch(Vst::effEditClose);
-    IdleAll(instances, 2);
+    IdleAll(instances, closedIdleCalls);
     if (sampled) Sample(display, "closed", cycle, hostWindows);
   }
   for (auto& instance : instances) instance->effect.Unload();
