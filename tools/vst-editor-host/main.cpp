@@ -3,6 +3,7 @@
 // reports what it saw: the editor's place and size, a PNG of it, open/close cycles with the X errors and the
 // resident size, and the costs of opening and idling and the audio thread's allocations.
 #include <cairo.h>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -119,8 +120,10 @@ const char kUsage[] =
     "      --restore-fresh  at the end the first instance's chunk is loaded into a fresh instance whose editor\n"
     "                      opens; reports its hosted windows and whether they look like the first instance's\n"
     "      --while-open KIND OP  once a menu (KIND menu) or dialog (KIND dialog) of the plug-in has stayed open\n"
-    "                      across 10 idle calls, the host sends OP (editclose, close or setchunk) and ends the run,\n"
-    "                      reporting what is left on screen\n";
+    "                      across 10 idle calls, the host sends OP (editclose, close, setchunk, or setchunk-thread:\n"
+    "                      a state loaded by another thread while this one makes no call) and ends the run,\n"
+    "                      reporting the menu and dialog windows that still exist and the descriptors added since\n"
+    "                      before the editor opened when the call returns, then what is left on screen\n";
 
 std::atomic<int> gXErrors{0};
 const char kHostWindowName[] = "vst-editor-host";
@@ -206,6 +209,35 @@ std::set<Window> PluginModalWindows(Display* display) {
     found.insert(window);
   }
   return found;
+}
+
+// Every top-level window of the plug-in's menus and dialogs that still exists, shown or not: those a close left
+// for a later idle call to destroy are counted too.
+std::size_t PluginModalWindowsExisting(Display* display) {
+  std::size_t count = 0;
+  for (const Window window : ChildrenOf(display, DefaultRootWindow(display))) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.c_class == InputOnly) continue;
+    if (!attributes.override_redirect) {
+      char* name = nullptr;
+      const std::string title = XFetchName(display, window, &name) && name ? name : "";
+      if (name) XFree(name);
+      if (title.empty() || title == kHostWindowName || (!gHostedTitle.empty() && title.rfind(gHostedTitle, 0) == 0))
+        continue;
+    }
+    ++count;
+  }
+  return count;
+}
+
+int OpenDescriptors() {
+  int count = 0;
+  if (DIR* dir = opendir("/proc/self/fd")) {
+    while (dirent* entry = readdir(dir))
+      if (entry->d_name[0] != '.') ++count;
+    closedir(dir);
+  }
+  return count - 1;  // the listing's own
 }
 
 // Idle calls made while each menu or dialog was on screen; the counts of those that went, in order, told at the end
@@ -1156,8 +1188,10 @@ int main(int argc, char** argv) {
       whileOpenKind = argv[++i];
       whileOpenOp = argv[++i];
       if ((whileOpenKind != "menu" && whileOpenKind != "dialog") ||
-          (whileOpenOp != "editclose" && whileOpenOp != "close" && whileOpenOp != "setchunk")) {
-        std::fprintf(stderr, "vst-editor-host: --while-open wants menu|dialog editclose|close|setchunk\n");
+          (whileOpenOp != "editclose" && whileOpenOp != "close" && whileOpenOp != "setchunk" &&
+           whileOpenOp != "setchunk-thread")) {
+        std::fprintf(stderr,
+                     "vst-editor-host: --while-open wants menu|dialog editclose|close|setchunk|setchunk-thread\n");
         return 2;
       }
     } else if (arg == "--restore-fresh") {
@@ -1214,6 +1248,8 @@ int main(int argc, char** argv) {
     effect.Effect()->setParameter(effect.Effect(), static_cast<int32_t>(index), value);
   }
 
+  // Before anything of the editor: the host's own.
+  int descriptorsBefore = OpenDescriptors();
   AudioThread audio(effect);
   DialogAnswerer answerer(dialogPrefix, fileDialogOk);
   if (dialogReturn) answerer.AnswerWithReturn();
@@ -1222,7 +1258,7 @@ int main(int argc, char** argv) {
   StartIdleWatchdog();
   if (!whileOpenOp.empty()) {
     gWhileOpenMenu = whileOpenKind == "menu";
-    gWhileOpen = [&effect, &audio, whileOpenKind, whileOpenOp] {
+    gWhileOpen = [&effect, &audio, &descriptorsBefore, display, whileOpenKind, whileOpenOp] {
       std::printf("%s sent while a %s was open\n", whileOpenOp.c_str(), whileOpenKind.c_str());
       std::fflush(stdout);
       if (whileOpenOp == "editclose") {
@@ -1230,10 +1266,37 @@ int main(int argc, char** argv) {
       } else if (whileOpenOp == "setchunk") {
         const std::vector<char> chunk = effect.GetChunk();
         std::printf("chunk %s\n", effect.SetChunk(chunk) ? "taken" : "refused");
+      } else if (whileOpenOp == "setchunk-thread") {
+        // A state with the first parameter moved, loaded by a worker thread while this one makes no call.
+        Vst::AEffect* e = effect.Effect();
+        const float before = e->getParameter(e, 0);
+        const float moved = before < 0.5f ? 0.875f : 0.125f;
+        e->setParameter(e, 0, moved);
+        const float stored = e->getParameter(e, 0);  // as the parameter's steps have it
+        const std::vector<char> chunk = effect.GetChunk();
+        e->setParameter(e, 0, before);
+        std::atomic<int> state{0};  // 1 taken, 2 refused
+        std::thread worker([&] { state = effect.SetChunk(chunk) ? 1 : 2; });
+        // The deadlock guard: a load that waits for this thread's next idle call never comes back.
+        const int64_t giveUp = NowNs() + 5000000000LL;
+        while (state.load() == 0 && NowNs() < giveUp) usleep(1000);
+        if (state.load() == 0) {
+          std::printf("watchdog: the state load from another thread waits for the GUI thread\n");
+          std::fflush(stdout);
+          std::_Exit(4);
+        }
+        worker.join();
+        std::printf("chunk %s on another thread with no idle call meanwhile\n", state == 1 ? "taken" : "refused");
+        std::printf("the engine's state applied before the call returned: %s\n",
+                    stored != before && std::fabs(e->getParameter(e, 0) - stored) < 1e-4f ? "yes" : "no");
       } else {
         audio.Stop();
         effect.Unload();
       }
+      // As a host that idles no more after its call: what the call itself left behind.
+      XSync(display, False);
+      std::printf("at once after %s: menu and dialog windows %zu, descriptors %+d\n", whileOpenOp.c_str(),
+                  PluginModalWindowsExisting(display), OpenDescriptors() - descriptorsBefore);
     };
   }
   // After --while-open's message: a few idle calls, what is left on screen, and the end of the run.
@@ -1260,6 +1323,7 @@ int main(int argc, char** argv) {
     }
     audio.Start();
   }
+  descriptorsBefore = OpenDescriptors();
 
   Vst::ERect* rect = nullptr;
   // Asked first, as hosts do: the editor opens (and loads its skin) hidden here.
