@@ -1,6 +1,7 @@
 #include "plugin/editor/CEditorRunLoop.h"
 
 #include "platform/runloop/CRunLoop.h"
+#include "platform/windowing/CClipboard.h"
 #include "platform/windowing/CGuiPump.h"
 #include "platform/windowing/WindowSystem.h"
 
@@ -38,6 +39,9 @@ void CEditorRunLoop::Release() {
   std::lock_guard<std::mutex> guard(mLock);
   if (mUsers <= 0) return;
   --mUsers;
+  // The last editor: the clipboard keeps the connection no longer. Were it closed among the process's exit
+  // handlers instead, the GL libraries that hooked the connection could be gone by then.
+  if (mUsers == 0 && mLoop != nullptr && mLoop->IsCurrentThread()) System::CClipboard::ReleaseSystemClipboard();
   DropIfUnused();
 }
 

@@ -119,6 +119,8 @@ const char kUsage[] =
     "again)\n"
     "      --restore-fresh  at the end the first instance's chunk is loaded into a fresh instance whose editor\n"
     "                      opens; reports its hosted windows and whether they look like the first instance's\n"
+    "      --report-unload  at the end the plug-in is closed and unloaded (dlclose) before the host exits, and\n"
+    "                      whether its library is still mapped after that is reported\n"
     "      --while-open KIND OP  once a menu (KIND menu) or dialog (KIND dialog) of the plug-in has stayed open\n"
     "                      across 10 idle calls, the host sends OP (editclose, close, setchunk, or setchunk-thread:\n"
     "                      a state loaded by another thread while this one makes no call) and ends the run,\n"
@@ -1043,6 +1045,7 @@ int main(int argc, char** argv) {
   std::string secondPlugin;
   bool fileDialogOk = false;
   bool dialogReturn = false;
+  bool reportUnload = false;
   int chunkRounds = 0, instances = 1;
   std::string dialogPrefix;
   int timeoutSeconds = 0;
@@ -1184,6 +1187,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--follow" && i + 5 < argc) {
       followIdle = number(i);
       for (int k = 0; k < 4; ++k) followRect.push_back(number(i));
+    } else if (arg == "--report-unload") {
+      reportUnload = true;
     } else if (arg == "--while-open" && i + 2 < argc) {
       whileOpenKind = argv[++i];
       whileOpenOp = argv[++i];
@@ -1670,6 +1675,10 @@ int main(int argc, char** argv) {
     IdleFor(fresh, display, 5);
     XDestroyWindow(display, freshHost);
   }
+  // Copied from the editor: the clipboard keeps the selection past the editor's window.
+  if (reportUnload)
+    std::printf("the clipboard has an owner: %s\n",
+                XGetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False)) != None ? "yes" : "no");
   effect.Dispatch(Vst::effEditClose);
   IdleFor(effect, display, 2);
   if (second) {
@@ -1684,5 +1693,17 @@ int main(int argc, char** argv) {
   std::printf("longest effEditIdle call: %.1f ms\n", gLongestIdleMs.load());
   XDestroyWindow(display, host);
   XCloseDisplay(display);
+  if (reportUnload) {
+    audio.Stop();
+    effect.Unload();
+#ifdef EDITOR_HOST_ASAN
+    std::printf("library kept loaded for the sanitizer\n");
+#else
+    void* again = dlopen(plugin.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    std::printf("library still mapped after its unload: %s\n", again != nullptr ? "yes" : "no");
+    if (again != nullptr) dlclose(again);
+#endif
+    std::fflush(stdout);
+  }
   return 0;
 }
