@@ -54,6 +54,9 @@ void CEditorRunLoop::DropIfUnused() {
   }
   // Windows or the clipboard still on the connection have their descriptor in the loop.
   if (GUI::WindowSystem::IsConnectionInUse()) return;
+  // A timer still registered (an opener a skin or menu watches, which goes with the editor's members after this
+  // release) would be removed from a loop that is gone.
+  if (mLoop->GetTimerCount() > 0) return;
   // Elsewhere the loop's thread would keep a dangling current loop.
   if (!mLoop->IsCurrentThread()) return;
   mOwned.reset();

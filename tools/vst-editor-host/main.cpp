@@ -120,7 +120,8 @@ const char kUsage[] =
     "      --restore-fresh  at the end the first instance's chunk is loaded into a fresh instance whose editor\n"
     "                      opens; reports its hosted windows and whether they look like the first instance's\n"
     "      --report-unload  at the end the plug-in is closed and unloaded (dlclose) before the host exits, and\n"
-    "                      whether its library is still mapped after that is reported\n"
+    "                      whether its library is still mapped and how many of its children were left unreaped\n"
+    "                      after that are reported\n"
     "      --while-open KIND OP  once a menu (KIND menu) or dialog (KIND dialog) of the plug-in has stayed open\n"
     "                      across 10 idle calls, the host sends OP (editclose, close, setchunk, or setchunk-thread:\n"
     "                      a state loaded by another thread while this one makes no call) and ends the run,\n"
@@ -230,6 +231,27 @@ std::size_t PluginModalWindowsExisting(Display* display) {
     ++count;
   }
   return count;
+}
+
+// Children of this process that ended and were never reaped.
+int ZombieChildren() {
+  int zombies = 0;
+  DIR* processes = opendir("/proc");
+  if (processes == nullptr) return -1;
+  while (const dirent* entry = readdir(processes)) {
+    if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
+    std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // pid (name) state ppid ...: the name may hold spaces, so read after its closing parenthesis.
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos || close + 2 >= line.size()) continue;
+    const char state = line[close + 2];
+    const long parent = std::strtol(line.c_str() + close + 3, nullptr, 10);
+    if (state == 'Z' && parent == getpid()) ++zombies;
+  }
+  closedir(processes);
+  return zombies;
 }
 
 int OpenDescriptors() {
@@ -1703,6 +1725,7 @@ int main(int argc, char** argv) {
     std::printf("library still mapped after its unload: %s\n", again != nullptr ? "yes" : "no");
     if (again != nullptr) dlclose(again);
 #endif
+    std::printf("children left unreaped after the unload: %d\n", ZombieChildren());
     std::fflush(stdout);
   }
   return 0;
