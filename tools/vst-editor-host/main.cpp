@@ -254,6 +254,14 @@ int ZombieChildren() {
   return zombies;
 }
 
+int ThreadCount() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("Threads:", 0) == 0) return static_cast<int>(std::strtol(line.c_str() + 8, nullptr, 10));
+  return -1;
+}
+
 int OpenDescriptors() {
   int count = 0;
   if (DIR* dir = opendir("/proc/self/fd")) {
@@ -1629,6 +1637,8 @@ int main(int argc, char** argv) {
 
   if (cycles > 0) {
     long residentAtTwo = 0, residentAtLast = 0, heapAtTwo = 0, heapAtLast = 0;
+    // Descriptors, threads and the server's top-level windows (every client's) after cycle 2 and the last.
+    int descriptorsAtTwo = 0, threadsAtTwo = 0, windowsAtTwo = 0;
     for (int i = 1; i <= cycles; ++i) {
       effect.Dispatch(Vst::effEditClose);
       IdleFor(effect, display, 2);
@@ -1643,12 +1653,21 @@ int main(int argc, char** argv) {
       if (i == 2) {
         residentAtTwo = ResidentKiB();
         heapAtTwo = LiveHeapKiB();
+        descriptorsAtTwo = OpenDescriptors();
+        threadsAtTwo = ThreadCount();
+        windowsAtTwo = static_cast<int>(ChildrenOf(display, DefaultRootWindow(display)).size());
       }
       residentAtLast = ResidentKiB();
       heapAtLast = LiveHeapKiB();
     }
     std::printf("cycles: %d, resident KiB after cycle 2: %ld, after cycle %d: %ld\n", cycles, residentAtTwo, cycles,
                 residentAtLast);
+    if (cycles >= 2) {
+      XSync(display, False);
+      std::printf("descriptors after cycle 2: %d, after cycle %d: %d; threads: %d, %d; top-level windows: %d, %zu\n",
+                  descriptorsAtTwo, cycles, OpenDescriptors(), threadsAtTwo, ThreadCount(), windowsAtTwo,
+                  ChildrenOf(display, DefaultRootWindow(display)).size());
+    }
     if (heapAtLast >= 0)
       std::printf("live heap KiB after cycle 2: %ld, after cycle %d: %ld\n", heapAtTwo, cycles, heapAtLast);
     if (maxGrowth >= 0) {
