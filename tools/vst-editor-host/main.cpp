@@ -233,8 +233,8 @@ std::size_t PluginModalWindowsExisting(Display* display) {
   return count;
 }
 
-// Children of this process that ended and were never reaped.
-int ZombieChildren() {
+// Children of this process that ended and were never reaped (or, with running, those still running).
+int ZombieChildren(bool running = false) {
   int zombies = 0;
   DIR* processes = opendir("/proc");
   if (processes == nullptr) return -1;
@@ -248,7 +248,7 @@ int ZombieChildren() {
     if (close == std::string::npos || close + 2 >= line.size()) continue;
     const char state = line[close + 2];
     const long parent = std::strtol(line.c_str() + close + 3, nullptr, 10);
-    if (state == 'Z' && parent == getpid()) ++zombies;
+    if ((state == 'Z') != running && parent == getpid()) ++zombies;
   }
   closedir(processes);
   return zombies;
@@ -1744,6 +1744,9 @@ int main(int argc, char** argv) {
     std::printf("library still mapped after its unload: %s\n", again != nullptr ? "yes" : "no");
     if (again != nullptr) dlclose(again);
 #endif
+    // A child still running (an opener) ends first: then it is seen whether anyone reaps it.
+    const int64_t giveUp = NowNs() + 5000000000LL;
+    while (ZombieChildren(true) > 0 && NowNs() < giveUp) usleep(10000);
     std::printf("children left unreaped after the unload: %d\n", ZombieChildren());
     std::fflush(stdout);
   }
