@@ -239,6 +239,10 @@ void RegisterSkinCustomActions(CSkinModelFactory& factory) {
   factory.AddCustomActionFactory("DisplayFolderSelectDialog", new CLaunchFolderSelectDialogActionFactory, 1);
   factory.AddCustomActionFactory("DisplayMessageBox", new CShowMessageBoxActionFactory, 1);
   factory.AddCustomActionFactory("OpenUrl", new COpenURLActionFactory, 1);
+  // Shared by the factory and every command it makes: openers still running are watched while any is alive.
+  auto openers = std::make_shared<GUI::CDocumentOpeners>(
+      [](const std::string& message) { GUI::GUIUtils::ShowErrorMessageBox(nullptr, message.c_str(), "Open Error"); });
+  factory.SetUrlOpener([openers](const char* text) { openers->Open(text); });
 }
 
 }  // namespace Orvel::AppEngine

@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -31,6 +34,8 @@ struct Opener {
 };
 std::mutex gOpenersLock;
 std::vector<Opener> gOpeners;
+// Openers started apart (StartApart): the read end of each one's status pipe, by handle.
+std::vector<int> gApart;
 
 bool StartsWithNoCase(const std::string& text, const char* prefix) {
   std::size_t i = 0;
@@ -132,6 +137,70 @@ EOpenerStart StartOpener(const char* text, pid_t& pid) {
   return EOpenerStart::kStarted;
 }
 
+void WriteAll(int fd, const int& value) {
+  const char* bytes = reinterpret_cast<const char*>(&value);
+  std::size_t done = 0;
+  while (done < sizeof value) {
+    const ssize_t n = write(fd, bytes + done, sizeof value - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// The opener started two forks away: the process in between ends at once and is reaped here, so the opener and
+// the process that waits for it are never children of ours, and none is left a zombie, also after the library
+// is unloaded while the opener still runs. That process reports, through a pipe, whether the opener started and
+// then its exit status. fd: the pipe's read end, non-blocking, once started.
+EOpenerStart StartApart(const char* text, int& fd) {
+  fd = -1;
+  if (text == nullptr) return EOpenerStart::kRefused;
+  std::string argument = OpenerArgument(text);
+  if (argument.empty()) return EOpenerStart::kRefused;
+  char program[] = "xdg-open";
+  char* argv[] = {program, argument.data(), nullptr};
+  int pipe[2] = {-1, -1};
+  if (pipe2(pipe, O_CLOEXEC) != 0) return EOpenerStart::kNoOpener;
+  const pid_t between = fork();
+  if (between == 0) {
+    // Only calls safe after a fork in a threaded process from here on.
+    if (fork() != 0) _exit(0);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, nullptr);
+    close(pipe[0]);
+    pid_t opener = 0;
+    const int started = posix_spawnp(&opener, program, nullptr, nullptr, argv, environ);
+    WriteAll(pipe[1], started);
+    if (started != 0) _exit(0);
+    int status = 0;
+    while (waitpid(opener, &status, 0) < 0 && errno == EINTR) {
+    }
+    WriteAll(pipe[1], status);
+    _exit(0);
+  }
+  close(pipe[1]);
+  if (between < 0) {
+    close(pipe[0]);
+    return EOpenerStart::kNoOpener;
+  }
+  int ignored = 0;
+  while (waitpid(between, &ignored, 0) < 0 && errno == EINTR) {
+  }
+  // Whether the opener started: at once, as a spawn answers.
+  int started = -1;
+  pollfd ready{pipe[0], POLLIN, 0};
+  if (poll(&ready, 1, 2000) == 1 && read(pipe[0], &started, sizeof started) != static_cast<ssize_t>(sizeof started))
+    started = -1;
+  if (started != 0) {
+    close(pipe[0]);
+    return EOpenerStart::kNoOpener;
+  }
+  fcntl(pipe[0], F_SETFL, fcntl(pipe[0], F_GETFL) | O_NONBLOCK);
+  fd = pipe[0];
+  return EOpenerStart::kStarted;
+}
+
 // The opener started for the text, or 0 when the text is refused or nothing could be started.
 pid_t StartOpener(const char* text) {
   pid_t pid = 0;
@@ -166,14 +235,31 @@ int ReapDocumentOpeners() {
 
 EOpenerStart StartDocumentOpener(const char* text, int& pid) {
   ReapDocumentOpeners();
-  pid_t started = 0;
-  const EOpenerStart result = StartOpener(text, started);
-  pid = static_cast<int>(started);
-  if (result == EOpenerStart::kStarted) AddOpener(started, true);
+  int fd = -1;
+  const EOpenerStart result = StartApart(text, fd);
+  pid = fd;
+  if (result == EOpenerStart::kStarted) {
+    const std::lock_guard<std::mutex> lock(gOpenersLock);
+    gApart.push_back(fd);
+  }
   return result;
 }
 
 EOpenerState PollDocumentOpener(int pid) {
+  {
+    const std::lock_guard<std::mutex> lock(gOpenersLock);
+    const auto apart = std::find(gApart.begin(), gApart.end(), pid);
+    if (apart != gApart.end()) {
+      int status = 0;
+      const ssize_t n = read(pid, &status, sizeof status);
+      if (n < 0 && (errno == EAGAIN || errno == EINTR)) return EOpenerState::kRunning;
+      close(pid);
+      gApart.erase(apart);
+      // Nothing read: the process that waited for it ended without saying how the opener did.
+      if (n != static_cast<ssize_t>(sizeof status)) return EOpenerState::kSucceeded;
+      return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? EOpenerState::kSucceeded : EOpenerState::kFailed;
+    }
+  }
   const std::lock_guard<std::mutex> lock(gOpenersLock);
   const auto found =
       std::find_if(gOpeners.begin(), gOpeners.end(), [pid](const Opener& opener) { return opener.pid == pid; });
@@ -189,6 +275,13 @@ EOpenerState PollDocumentOpener(int pid) {
 
 void ForgetDocumentOpener(int pid) {
   const std::lock_guard<std::mutex> lock(gOpenersLock);
+  const auto apart = std::find(gApart.begin(), gApart.end(), pid);
+  if (apart != gApart.end()) {
+    // The opener goes on by itself; nobody of ours has to reap it.
+    close(pid);
+    gApart.erase(apart);
+    return;
+  }
   for (Opener& opener : gOpeners)
     if (opener.pid == pid) opener.watched = false;
 }
@@ -227,9 +320,9 @@ bool OpenDocument(const char* text) {
 
 bool OpenDocumentNoWait(const char* text) {
   ReapDocumentOpeners();
-  const pid_t pid = StartOpener(text);
-  if (pid == 0) return false;
-  AddOpener(pid);
+  int fd = -1;
+  if (StartApart(text, fd) != EOpenerStart::kStarted) return false;
+  close(fd);
   return true;
 }
 

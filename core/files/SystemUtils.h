@@ -26,22 +26,24 @@ char* GetDataFolder();
 // the opener exits with status 0 (or is still running after a few seconds).
 bool OpenDocument(const char* text);
 // The same hand-over without waiting: true once the opener was started. GUI callers use it, since an
-// opener that starts a browser can take seconds. Openers still running are reaped by later calls of
-// either form or of ReapDocumentOpeners.
+// opener that starts a browser can take seconds. The opener is started apart (no child of this process), so
+// nothing has to reap it.
 bool OpenDocumentNoWait(const char* text);
 // Collects the openers that have exited (or that the host reaped itself); answers how many still run. Openers
 // someone watches are left to PollDocumentOpener.
 int ReapDocumentOpeners();
 
-// The same hand-over for a caller that watches the opener: started (pid set), refused (the text is no address or
-// file that may be opened) or no opener (none installed, or it could not be started).
+// The same hand-over for a caller that watches the opener: started (pid set to a handle of it), refused (the text
+// is no address or file that may be opened) or no opener (none installed, or it could not be started). Started
+// apart, as OpenDocumentNoWait does: an opener still running when its watcher goes, or the library unloads,
+// is never left a zombie of the host's.
 enum class EOpenerStart { kStarted, kRefused, kNoOpener };
 EOpenerStart StartDocumentOpener(const char* text, int& pid);
-// A watched opener: still running, exited with status 0 (or reaped by the host, which keeps the status), or failed.
+// A watched opener: still running, exited with status 0 (or ended in a way not known), or failed.
 // Reaps it once it has ended; never waits.
 enum class EOpenerState { kRunning, kSucceeded, kFailed };
 EOpenerState PollDocumentOpener(int pid);
-// Stops watching an opener that still runs; later reaps collect it.
+// Stops watching an opener that still runs; it ends by itself.
 void ForgetDocumentOpener(int pid);
 
 }  // namespace Orvel::System::SystemUtils

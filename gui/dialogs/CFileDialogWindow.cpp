@@ -335,6 +335,7 @@ EDialogOutcome RunChooserWindow(const CFileDialogRequest& request, CChooserPanel
   answer.End(EDialogOutcome::kCancelled);
   window.SetContent(nullptr, false);
   window.Close();
+  window.FinishClose();
   if (answer.outcome == EDialogOutcome::kChosen) path = answer.path;
   return answer.outcome;
 }

@@ -243,6 +243,7 @@ bool CMessageBoxWindowView::Run(const CMessageBoxModel& model, CModalAnswer& ans
   answer.End(CModalAnswer::kNoButton);
   window.SetContent(nullptr, false);
   window.Close();
+  window.FinishClose();
   return true;
 }
 

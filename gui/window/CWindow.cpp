@@ -48,6 +48,7 @@ void CWindow::RunModal() {
   if (!*alive) return;
   mModal = false;
   if (IsCreated()) Close();
+  FinishClose();
 }
 
 void CenterWindow(IWindow& window) {

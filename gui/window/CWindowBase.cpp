@@ -45,6 +45,16 @@ class CRetiredWindow final : public Core::ICommand {
   std::unique_ptr<CNativeHost> mHost;
 };
 
+// Posted for the next round; FinishClose may have retired it already.
+class CRetireCommand final : public Core::ICommand {
+ public:
+  explicit CRetireCommand(std::shared_ptr<CRetiredWindow> retired) : mRetired(std::move(retired)) {}
+  void Execute() override { mRetired->Execute(); }
+
+ private:
+  std::shared_ptr<CRetiredWindow> mRetired;
+};
+
 WindowSystem::EWindowKind KindOf(int style) {
   if (style == CWindowBase::kWindowStyle) return WindowSystem::EWindowKind::kWindow;
   return (style & 2) ? WindowSystem::EWindowKind::kClosablePanel : WindowSystem::EWindowKind::kPanel;
@@ -108,6 +118,8 @@ struct CWindowBase::Impl final : public INativeHostListener, public WindowSystem
   NativeHandle owner = nullptr;
   C2DPoint lastPosition;
   std::shared_ptr<bool> alive;
+  // What the last close posted, until FinishClose or the next close.
+  std::weak_ptr<CRetiredWindow> retired;
 };
 
 CWindowBase::CWindowBase() : mImpl(std::make_unique<Impl>(this)) {
@@ -380,13 +392,19 @@ void CWindowBase::Close() {
   }
   if (!*alive) return;
   if (content == GetContent()) AttachContent();  // keeps following its size while closed
-  auto retired = std::make_unique<CRetiredWindow>(std::move(mImpl->root), std::move(mImpl->host));
+  auto retired = std::make_shared<CRetiredWindow>(std::move(mImpl->root), std::move(mImpl->host));
   if (CRunLoop* loop = CRunLoop::GetCurrent()) {
-    loop->Post(retired.release(), true);
+    mImpl->retired = retired;
+    loop->Post(new CRetireCommand(std::move(retired)), true);
   } else {
     retired->Execute();
   }
   NotifyInput(dummy);
+}
+
+void CWindowBase::FinishClose() {
+  if (std::shared_ptr<CRetiredWindow> retired = mImpl->retired.lock()) retired->Execute();
+  mImpl->retired.reset();
 }
 
 }  // namespace Orvel::GUI

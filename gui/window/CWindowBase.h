@@ -44,6 +44,10 @@ class CWindowBase : public CWindowRoot {
   // Nothing without a window. Windows it owns close first; then the user-close event when the user
   // asked, the close event, OnNativeDestroy; the window is gone afterwards and can be made again.
   virtual void Close();
+  // What the last Close left to the run loop's next round (the platform window, its server resources) goes now.
+  // For a modal run that closed its own window after its loop ended: nothing of the window is on the stack then,
+  // and a host that stops calling in leaves nothing behind.
+  void FinishClose();
   // The view node widgets are made in to appear in the window (null without one).
   NativeHandle GetContentView() const;
   // The owner window, else the parent of a child window, else null.

@@ -198,6 +198,11 @@ bool CModalFiber::Park() {
 
 void CModalFiber::Resume() {
   if (mState != EState::kParked) return;
+  if (mThread.load() != std::this_thread::get_id()) {
+    // Its stack would run here and take, when the wait ends, what the owner thread holds.
+    ++mForeignResumes;
+    return;
+  }
   if (mCancelRequested.load()) mCancelling = true;
   ++mRounds;
   mState = EState::kRunning;
@@ -206,8 +211,9 @@ void CModalFiber::Resume() {
 
 void CModalFiber::Cancel() {
   if (mThread.load() != std::this_thread::get_id()) {
-    // The fiber's stack runs on its own thread only; a request made while nothing waits is no request.
-    if (mState == EState::kParked) mCancelRequested.store(true);
+    // The fiber's stack runs on its own thread only; a request made while nothing waits is no request. One
+    // made during a round is seen by the round's next Park.
+    if (mState != EState::kIdle) mCancelRequested.store(true);
     return;
   }
   if (mState == EState::kRunning) {

@@ -3,7 +3,7 @@
 // menu, message box or dialog opened inside it hands the thread back to the host at once instead of holding
 // the call: the wait is parked on this stack, each later idle call resumes it for one round of GUI work, and
 // the code after the wait (its continuation) runs with the answer in the call that sees it. One per editor;
-// GUI thread only, but for Cancel, which from another thread only asks.
+// its stack runs only on the thread that started it: Resume and Cancel from another thread only ask.
 #include <atomic>
 #include <cstddef>
 #include <functional>
@@ -26,11 +26,12 @@ class CModalFiber {
   bool Run(std::function<void()> work);
   bool IsPending() const { return mState.load() == EState::kParked; }
 
-  // One of the host's idle calls while a wait is parked: the wait gets one round. Nothing when none is.
+  // One of the host's idle calls while a wait is parked: the wait gets one round. Nothing when none is. From
+  // another thread than the one that ran the work it only asks (counted): the owner's next Resume gives the round.
   void Resume();
   // Ends a parked wait with no answer and lets its continuation finish now; waits opened by the
   // continuation end at once too. Nothing when none is. From another thread than the one that ran the
-  // work it only asks: the wait then ends at the GUI thread's next Resume.
+  // work it only asks, also while a round runs: the wait then ends at the owner's next Park or Resume.
   void Cancel();
 
   // The fiber running on this thread now, or null (on the host's own stack).
@@ -42,6 +43,8 @@ class CModalFiber {
   // Rounds given to parked waits so far, and the times a wait parked (tests, figures).
   long GetRounds() const { return mRounds; }
   long GetParks() const { return mParks; }
+  // Resumes asked from other threads, which gave no round there.
+  long GetForeignResumes() const { return mForeignResumes.load(); }
 
  private:
   enum class EState { kIdle, kRunning, kParked };
@@ -59,6 +62,7 @@ class CModalFiber {
   std::atomic<bool> mCancelRequested{false};
   long mRounds = 0;
   long mParks = 0;
+  std::atomic<long> mForeignResumes{0};
 };
 
 }  // namespace Orvel::GUI

@@ -9,6 +9,10 @@ class CClipboard final : public IClipboard {
  public:
   // This library's clipboard, made on first use and gone when the library unloads.
   static CClipboard* GetSystemClipboard();
+  // The last editor of this library gone: what the clipboard holds goes to a clipboard manager when one runs,
+  // and the selection and its window are let go, so that the connection closes while everything it touched
+  // (the GL libraries too) is still loaded. GUI thread only; nothing when the clipboard was never used.
+  static void ReleaseSystemClipboard();
 
   bool Clear() override;
   bool SetData(const void* bytes, int size, const char* type) override;

@@ -13,6 +13,10 @@ CClipboard* CClipboard::GetSystemClipboard() {
   return &instance;
 }
 
+void CClipboard::ReleaseSystemClipboard() {
+  GUI::X11::CXClipboard::ReleaseIfMade();
+}
+
 bool CClipboard::Clear() {
   return GUI::X11::CXClipboard::Get().Clear();
 }

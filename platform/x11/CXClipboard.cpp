@@ -62,9 +62,24 @@ std::string CleanUtf8(const char* data, std::size_t length, std::size_t maxBytes
   return out;
 }
 
+namespace {
+
+bool gMade = false;
+
+}  // namespace
+
 CXClipboard& CXClipboard::Get() {
   static CXClipboard instance;
+  gMade = true;
   return instance;
+}
+
+void CXClipboard::ReleaseIfMade() {
+  if (!gMade) return;
+  CXClipboard& clipboard = Get();
+  if (clipboard.mWindow == 0 || clipboard.mPending) return;
+  if (clipboard.mOwner) clipboard.OnOnlyUserLeft();
+  clipboard.Drop();
 }
 
 CXClipboard::CXClipboard()

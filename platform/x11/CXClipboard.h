@@ -42,6 +42,9 @@ class CXClipboard final : public IXWindowClient {
   static constexpr std::size_t kMaxTargets = 64;
 
   static CXClipboard& Get();
+  // Hands what we own to a clipboard manager when one runs (waiting at most the timeout), then lets the
+  // selection, our window and our use of the connection go. Nothing when Get was never called.
+  static void ReleaseIfMade();
   CXClipboard(const CXClipboard&) = delete;
   CXClipboard& operator=(const CXClipboard&) = delete;
 

@@ -207,7 +207,13 @@ void CAudioPluginSkinGUI::PostToGUIThread(void (CAudioPluginSkinGUI::*member)())
 }
 
 void CAudioPluginSkinGUI::BeginStateLoad() {
+  if (!mState.LockForLoad()) {
+    // The GUI thread keeps the lock (a box waits): the load's editor part goes there whole, the engine's not.
+    PostToGUIThread(&CAudioPluginSkinGUI::SuspendSkinModel);
+    return;
+  }
   Core::CAutoLock lock(mLock);
+  mLock.Unlock();  // the one LockForLoad took; the guard holds it now
   if (IsOnGUIThreadOrClosed()) {
     SuspendSkinModel();
     return;
@@ -218,7 +224,18 @@ void CAudioPluginSkinGUI::BeginStateLoad() {
 }
 
 void CAudioPluginSkinGUI::EndStateLoad() {
+  if (mState.IsLoadDeferred()) {
+    mState.EndDeferredLoad();
+    PostToGUIThread(&CAudioPluginSkinGUI::ResumeSkinModel);
+    return;
+  }
+  if (!mState.LockForLoad()) {
+    mState.EndDeferredLoad();
+    PostToGUIThread(&CAudioPluginSkinGUI::ResumeSkinModel);
+    return;
+  }
   Core::CAutoLock lock(mLock);
+  mLock.Unlock();
   if (IsOnGUIThreadOrClosed())
     ResumeSkinModel();
   else

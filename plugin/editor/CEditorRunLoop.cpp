@@ -1,6 +1,7 @@
 #include "plugin/editor/CEditorRunLoop.h"
 
 #include "platform/runloop/CRunLoop.h"
+#include "platform/windowing/CClipboard.h"
 #include "platform/windowing/CGuiPump.h"
 #include "platform/windowing/WindowSystem.h"
 
@@ -38,6 +39,9 @@ void CEditorRunLoop::Release() {
   std::lock_guard<std::mutex> guard(mLock);
   if (mUsers <= 0) return;
   --mUsers;
+  // The last editor: the clipboard keeps the connection no longer. Were it closed among the process's exit
+  // handlers instead, the GL libraries that hooked the connection could be gone by then.
+  if (mUsers == 0 && mLoop != nullptr && mLoop->IsCurrentThread()) System::CClipboard::ReleaseSystemClipboard();
   DropIfUnused();
 }
 
@@ -50,6 +54,9 @@ void CEditorRunLoop::DropIfUnused() {
   }
   // Windows or the clipboard still on the connection have their descriptor in the loop.
   if (GUI::WindowSystem::IsConnectionInUse()) return;
+  // A timer still registered (an opener a skin or menu watches, which goes with the editor's members after this
+  // release) would be removed from a loop that is gone.
+  if (mLoop->GetTimerCount() > 0) return;
   // Elsewhere the loop's thread would keep a dangling current loop.
   if (!mLoop->IsCurrentThread()) return;
   mOwned.reset();

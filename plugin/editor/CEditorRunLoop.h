@@ -1,8 +1,9 @@
 #pragma once
 // The GUI thread of this loaded copy of the library. The first editor that needs it binds a run loop on the
 // calling thread (the host's, at its first size request or open); the host's idle calls pump it there. It
-// stays while an editor lives or the X connection is still in use (the clipboard may keep the selection
-// after the last editor), and is only ever deleted on its own thread, which then forgets it.
+// stays while an editor lives or the X connection is still in use (the clipboard keeps the selection after the
+// last editor window, until the last editor object goes), and is only ever deleted on its own thread, which then
+// forgets it.
 #include <memory>
 #include <mutex>
 

@@ -43,17 +43,29 @@ class CEditorState {
   // Under the editor's lock.
   bool SerializeTo(Serialization::IWriteDataStream& writer);
   bool WriteState(Serialization::IWriteDataStream& writer);
-  // Any thread. Values apply at once; with a skin open, its reload and state follow on the GUI thread.
+  // Any thread. Values apply at once; with a skin open, its reload and state follow on the GUI thread. A load
+  // the lock is not free for (a box of the GUI thread waits with it held) hands a copy of what it read to the
+  // GUI thread, which applies it all there.
   bool DeSerializeFrom(const Serialization::IReadDataStream& reader);
+
+  // For a state load off the GUI thread, which never waits for a box: true with the lock taken (the caller
+  // unlocks); false when the GUI thread keeps it beyond a short wait, and then also for the rest of this
+  // thread's load, until EndDeferredLoad. On the GUI thread, or before any open, it always locks.
+  bool LockForLoad();
+  bool IsLoadDeferred() const;
+  void EndDeferredLoad();
   // Reads and applies everything on the calling thread.
   void ReadState(const Serialization::IReadDataStream& reader);
 
  private:
   struct CTempState;
   class CApplyTempStateCommand;
+  class CDeferredLoadCommand;
   // Reads the values; true when the open skin must be reloaded.
   bool ReadValues(const Serialization::IReadDataStream& reader);
   void ApplyTempState(CTempState& state);
+  // On the GUI thread: a deferred load, read and applied there.
+  void ApplyDeferredLoad(const Serialization::IReadDataStream& reader);
 
   CEditorSkinLoader& mSkinLoader;
   AppEngine::CGUISkinWindow& mSkinWindow;

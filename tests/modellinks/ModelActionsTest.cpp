@@ -1,9 +1,12 @@
 // ACTION with custom action types, FUNCTION_INVOKE_ACTION and its document opener, id lists, and scripts.
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "SkinEngine/model/factory/CustomActions.h"
@@ -214,6 +217,13 @@ class OpenerTest : public ActionsTest {
     while (std::getline(in, item, '\0')) args.push_back(item);
     return args;
   }
+  // The opener runs on its own: what it received once it has written count items, or after a deadlock guard.
+  std::vector<std::string> ReceivedOnce(std::size_t count) const {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Received().size() < count && std::chrono::steady_clock::now() < limit)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return Received();
+  }
 };
 
 TEST_F(OpenerTest, OpensOnlyAllowedAddressesFromLiteralsAndStrings) {
@@ -223,8 +233,11 @@ TEST_F(OpenerTest, OpensOnlyAllowedAddressesFromLiteralsAndStrings) {
             "<STRING id='address' default='https://example.org/help' persistent='true'/>"));
   Action("site")->Execute();
   Action("stored")->Execute();
-  EXPECT_EQ(Received(),
-            (std::vector<std::string>{"1", "https://example.com/a b;$(x)", "1", "https://example.org/help"}));
+  // Two openers at once: in either order.
+  std::vector<std::string> received = ReceivedOnce(4);
+  ASSERT_EQ(received.size(), 4u);
+  if (received[1] > received[3]) std::swap(received[1], received[3]);
+  EXPECT_EQ(received, (std::vector<std::string>{"1", "https://example.com/a b;$(x)", "1", "https://example.org/help"}));
 
   // What a skin or a restored state may put into the string opens nothing.
   auto* address = Find<AppEngine::SkinObject::String>("address");

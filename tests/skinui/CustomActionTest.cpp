@@ -295,9 +295,9 @@ TEST(OpenUrlAction, TheAddressReachesTheOpenerAsItStands) {
   std::unique_ptr<ICustomAction> action(COpenURLActionFactory().Create(attributes));
   action->Execute();
   std::unique_ptr<ICustomAction>(COpenURLActionFactory().Create(CNamedAttributes()))->Execute();  // empty: nothing
-  // The opener is reaped by later calls; wait for it without a deadline of our own (ctest's bounds the run).
-  while (Orvel::System::SystemUtils::ReapDocumentOpeners() > 0)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // The opener runs apart from this process; wait for what it wrote without a deadline of our own (ctest's bounds
+  // the run).
+  while (access(record.c_str(), F_OK) != 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   // A refused text starts nothing.
   EXPECT_FALSE(Orvel::System::SystemUtils::OpenDocumentNoWait("-h https://example.com"));
   EXPECT_EQ(Orvel::System::SystemUtils::ReapDocumentOpeners(), 0);

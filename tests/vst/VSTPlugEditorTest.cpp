@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <thread>
+
 #include "core/events/CEventProvider.h"
 #include "platform/runloop/CModalFiber.h"
 #include "tests/vst/FakeGUI.h"
@@ -128,9 +134,11 @@ class CWaitingGUI final : public CFakeGUI {
     Orvel::GUI::CModalFiber* fiber = Orvel::GUI::CModalFiber::GetCurrent();
     while (!answered) {
       if (fiber == nullptr || !fiber->Park()) return false;
+      roundThread = std::this_thread::get_id();
     }
     return true;
   }
+  std::thread::id roundThread;
   bool answered = false;
   bool menuOnIdle = false;
   bool waitInOpen = false;
@@ -197,6 +205,97 @@ TEST_F(EditorTest, AnEditorCloseTheEffectsCloseOrAStateLoadEndsAWaitingMenuOnceU
     EXPECT_EQ(waiting.continuations, 1);
     effect.setEditor(nullptr);
   }
+}
+
+// A deadlock guard: the call on another thread must come back, whatever it does.
+void RunOnOtherThread(const std::function<void()>& call) {
+  auto done = std::async(std::launch::async, call);
+  if (done.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    ADD_FAILURE() << "the call on the other thread never returned";
+    std::abort();
+  }
+}
+
+TEST_F(EditorTest, AnIdleCallFromAnotherThreadNeverRunsTheWaitThere) {
+  CWaitingGUI waiting;
+  auto* editor = new VSTPlugEditor(&effect, &waiting);
+  effect.setEditor(editor);
+  EXPECT_EQ(effect.Dispatch(Vst::effEditOpen, 0, 0, &hostWindow, 0), 1);
+  waiting.menuOnIdle = true;
+  effect.Dispatch(Vst::effEditIdle, 0, 0, nullptr, 0);
+  ASSERT_TRUE(editor->HasPendingDialog());
+  const long rounds = editor->GetFiber().GetRounds();
+  waiting.answered = true;
+  RunOnOtherThread([&] { effect.Dispatch(Vst::effEditIdle, 0, 0, nullptr, 0); });
+  EXPECT_TRUE(editor->HasPendingDialog()) << "answered, but only the owner thread finishes it";
+  EXPECT_EQ(editor->GetFiber().GetRounds(), rounds);
+  EXPECT_EQ(editor->GetFiber().GetForeignResumes(), 1);
+  EXPECT_EQ(waiting.continuations, 0);
+  effect.Dispatch(Vst::effEditIdle, 0, 0, nullptr, 0);
+  EXPECT_FALSE(editor->HasPendingDialog());
+  EXPECT_EQ(waiting.continuations, 1);
+  EXPECT_EQ(waiting.roundThread, std::this_thread::get_id());
+  effect.setEditor(nullptr);
+}
+
+TEST_F(EditorTest, ACancelFromAnotherThreadDuringARoundEndsTheWaitAtItsNextPark) {
+  // The worker's state load cancels while the owner's round runs: the request is not lost.
+  class CCancelInRound final : public CFakeGUI {
+   public:
+    void Idle() override {
+      if (!menuOnIdle) return CFakeGUI::Idle();
+      menuOnIdle = false;
+      Orvel::GUI::CModalFiber* fiber = Orvel::GUI::CModalFiber::GetCurrent();
+      while (fiber != nullptr) {
+        if (++rounds == 3) RunOnOtherThread([this] { effect->Dispatch(Vst::effSetChunk, 0, 0, nullptr, 0); });
+        if (!fiber->Park()) break;
+      }
+      ++continuations;
+    }
+    Vst::CEffectBase* effect = nullptr;
+    bool menuOnIdle = true;
+    int rounds = 0;
+    int continuations = 0;
+  } gui;
+  gui.effect = &effect;
+  auto* editor = new VSTPlugEditor(&effect, &gui);
+  effect.setEditor(editor);
+  EXPECT_EQ(effect.Dispatch(Vst::effEditOpen, 0, 0, &hostWindow, 0), 1);
+  for (int i = 0; i < 4 && gui.continuations == 0; ++i) effect.Dispatch(Vst::effEditIdle, 0, 0, nullptr, 0);
+  EXPECT_EQ(gui.rounds, 3);
+  EXPECT_EQ(gui.continuations, 1);
+  EXPECT_FALSE(editor->HasPendingDialog());
+  effect.setEditor(nullptr);
+}
+
+TEST_F(EditorTest, ASecondIdleCallWhileOneRunsReturnsAtOnce) {
+  class CSlowIdleGUI final : public CFakeGUI {
+   public:
+    void Idle() override {
+      ++running;
+      entered.store(true);
+      while (!release.load()) std::this_thread::yield();
+      --running;
+      CFakeGUI::Idle();
+    }
+    std::atomic<bool> entered{false};
+    std::atomic<bool> release{false};
+    std::atomic<int> running{0};
+  } gui;
+  auto* editor = new VSTPlugEditor(&effect, &gui);
+  effect.setEditor(editor);
+  EXPECT_EQ(effect.Dispatch(Vst::effEditOpen, 0, 0, &hostWindow, 0), 1);
+  std::thread first([&] { effect.Dispatch(Vst::effEditIdle, 0, 0, nullptr, 0); });
+  while (!gui.entered.load()) std::this_thread::yield();
+  RunOnOtherThread([&] { effect.Dispatch(Vst::effEditIdle, 0, 0, nullptr, 0); });
+  EXPECT_EQ(gui.running.load(), 1);
+  EXPECT_EQ(editor->GetSkippedIdles(), 1);
+  gui.release.store(true);
+  first.join();
+  EXPECT_EQ(gui.idles, 1);
+  effect.Dispatch(Vst::effEditIdle, 0, 0, nullptr, 0);
+  EXPECT_EQ(gui.idles, 2) << "the next one runs again";
+  effect.setEditor(nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // reports what it saw: the editor's place and size, a PNG of it, open/close cycles with the X errors and the
 // resident size, and the costs of opening and idling and the audio thread's allocations.
 #include <cairo.h>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -121,9 +122,14 @@ const char kUsage[] =
     "again)\n"
     "      --restore-fresh  at the end the first instance's chunk is loaded into a fresh instance whose editor\n"
     "                      opens; reports its hosted windows and whether they look like the first instance's\n"
+    "      --report-unload  at the end the plug-in is closed and unloaded (dlclose) before the host exits, and\n"
+    "                      whether its library is still mapped and how many of its children were left unreaped\n"
+    "                      after that are reported\n"
     "      --while-open KIND OP  once a menu (KIND menu) or dialog (KIND dialog) of the plug-in has stayed open\n"
-    "                      across 10 idle calls, the host sends OP (editclose, close or setchunk) and ends the run,\n"
-    "                      reporting what is left on screen\n";
+    "                      across 10 idle calls, the host sends OP (editclose, close, setchunk, or setchunk-thread:\n"
+    "                      a state loaded by another thread while this one makes no call) and ends the run,\n"
+    "                      reporting the menu and dialog windows that still exist and the descriptors added since\n"
+    "                      before the editor opened when the call returns, then what is left on screen\n";
 
 std::atomic<int> gXErrors{0};
 const char kHostWindowName[] = "vst-editor-host";
@@ -209,6 +215,64 @@ std::set<Window> PluginModalWindows(Display* display) {
     found.insert(window);
   }
   return found;
+}
+
+// Every top-level window of the plug-in's menus and dialogs that still exists, shown or not: those a close left
+// for a later idle call to destroy are counted too.
+std::size_t PluginModalWindowsExisting(Display* display) {
+  std::size_t count = 0;
+  for (const Window window : ChildrenOf(display, DefaultRootWindow(display))) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.c_class == InputOnly) continue;
+    if (!attributes.override_redirect) {
+      char* name = nullptr;
+      const std::string title = XFetchName(display, window, &name) && name ? name : "";
+      if (name) XFree(name);
+      if (title.empty() || title == kHostWindowName || (!gHostedTitle.empty() && title.rfind(gHostedTitle, 0) == 0))
+        continue;
+    }
+    ++count;
+  }
+  return count;
+}
+
+// Children of this process that ended and were never reaped (or, with running, those still running).
+int ZombieChildren(bool running = false) {
+  int zombies = 0;
+  DIR* processes = opendir("/proc");
+  if (processes == nullptr) return -1;
+  while (const dirent* entry = readdir(processes)) {
+    if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
+    std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // pid (name) state ppid ...: the name may hold spaces, so read after its closing parenthesis.
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos || close + 2 >= line.size()) continue;
+    const char state = line[close + 2];
+    const long parent = std::strtol(line.c_str() + close + 3, nullptr, 10);
+    if ((state == 'Z') != running && parent == getpid()) ++zombies;
+  }
+  closedir(processes);
+  return zombies;
+}
+
+int ThreadCount() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("Threads:", 0) == 0) return static_cast<int>(std::strtol(line.c_str() + 8, nullptr, 10));
+  return -1;
+}
+
+int OpenDescriptors() {
+  int count = 0;
+  if (DIR* dir = opendir("/proc/self/fd")) {
+    while (dirent* entry = readdir(dir))
+      if (entry->d_name[0] != '.') ++count;
+    closedir(dir);
+  }
+  return count - 1;  // the listing's own
 }
 
 // Idle calls made while each menu or dialog was on screen; the counts of those that went, in order, told at the end
@@ -1014,6 +1078,7 @@ int main(int argc, char** argv) {
   std::string secondPlugin;
   bool fileDialogOk = false;
   bool dialogReturn = false;
+  bool reportUnload = false;
   int chunkRounds = 0, instances = 1;
   std::string dialogPrefix;
   int timeoutSeconds = 0;
@@ -1160,12 +1225,16 @@ int main(int argc, char** argv) {
     } else if (arg == "--follow" && i + 5 < argc) {
       followIdle = number(i);
       for (int k = 0; k < 4; ++k) followRect.push_back(number(i));
+    } else if (arg == "--report-unload") {
+      reportUnload = true;
     } else if (arg == "--while-open" && i + 2 < argc) {
       whileOpenKind = argv[++i];
       whileOpenOp = argv[++i];
       if ((whileOpenKind != "menu" && whileOpenKind != "dialog") ||
-          (whileOpenOp != "editclose" && whileOpenOp != "close" && whileOpenOp != "setchunk")) {
-        std::fprintf(stderr, "vst-editor-host: --while-open wants menu|dialog editclose|close|setchunk\n");
+          (whileOpenOp != "editclose" && whileOpenOp != "close" && whileOpenOp != "setchunk" &&
+           whileOpenOp != "setchunk-thread")) {
+        std::fprintf(stderr,
+                     "vst-editor-host: --while-open wants menu|dialog editclose|close|setchunk|setchunk-thread\n");
         return 2;
       }
     } else if (arg == "--restore-fresh") {
@@ -1230,6 +1299,8 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Before anything of the editor: the host's own.
+  int descriptorsBefore = OpenDescriptors();
   AudioThread audio(effect);
   DialogAnswerer answerer(dialogPrefix, fileDialogOk);
   if (dialogReturn) answerer.AnswerWithReturn();
@@ -1238,7 +1309,7 @@ int main(int argc, char** argv) {
   StartIdleWatchdog();
   if (!whileOpenOp.empty()) {
     gWhileOpenMenu = whileOpenKind == "menu";
-    gWhileOpen = [&effect, &audio, whileOpenKind, whileOpenOp] {
+    gWhileOpen = [&effect, &audio, &descriptorsBefore, display, whileOpenKind, whileOpenOp] {
       std::printf("%s sent while a %s was open\n", whileOpenOp.c_str(), whileOpenKind.c_str());
       std::fflush(stdout);
       if (whileOpenOp == "editclose") {
@@ -1246,10 +1317,37 @@ int main(int argc, char** argv) {
       } else if (whileOpenOp == "setchunk") {
         const std::vector<char> chunk = effect.GetChunk();
         std::printf("chunk %s\n", effect.SetChunk(chunk) ? "taken" : "refused");
+      } else if (whileOpenOp == "setchunk-thread") {
+        // A state with the first parameter moved, loaded by a worker thread while this one makes no call.
+        Vst::AEffect* e = effect.Effect();
+        const float before = e->getParameter(e, 0);
+        const float moved = before < 0.5f ? 0.875f : 0.125f;
+        e->setParameter(e, 0, moved);
+        const float stored = e->getParameter(e, 0);  // as the parameter's steps have it
+        const std::vector<char> chunk = effect.GetChunk();
+        e->setParameter(e, 0, before);
+        std::atomic<int> state{0};  // 1 taken, 2 refused
+        std::thread worker([&] { state = effect.SetChunk(chunk) ? 1 : 2; });
+        // The deadlock guard: a load that waits for this thread's next idle call never comes back.
+        const int64_t giveUp = NowNs() + 5000000000LL;
+        while (state.load() == 0 && NowNs() < giveUp) usleep(1000);
+        if (state.load() == 0) {
+          std::printf("watchdog: the state load from another thread waits for the GUI thread\n");
+          std::fflush(stdout);
+          std::_Exit(4);
+        }
+        worker.join();
+        std::printf("chunk %s on another thread with no idle call meanwhile\n", state == 1 ? "taken" : "refused");
+        std::printf("the engine's state applied before the call returned: %s\n",
+                    stored != before && std::fabs(e->getParameter(e, 0) - stored) < 1e-4f ? "yes" : "no");
       } else {
         audio.Stop();
         effect.Unload();
       }
+      // As a host that idles no more after its call: what the call itself left behind.
+      XSync(display, False);
+      std::printf("at once after %s: menu and dialog windows %zu, descriptors %+d\n", whileOpenOp.c_str(),
+                  PluginModalWindowsExisting(display), OpenDescriptors() - descriptorsBefore);
     };
   }
   // After --while-open's message: a few idle calls, what is left on screen, and the end of the run.
@@ -1276,6 +1374,7 @@ int main(int argc, char** argv) {
     }
     audio.Start();
   }
+  descriptorsBefore = OpenDescriptors();
 
   Vst::ERect* rect = nullptr;
   // Asked first, as hosts do: the editor opens (and loads its skin) hidden here.
@@ -1554,6 +1653,8 @@ int main(int argc, char** argv) {
 
   if (cycles > 0) {
     long residentAtTwo = 0, residentAtLast = 0, heapAtTwo = 0, heapAtLast = 0;
+    // Descriptors, threads and the server's top-level windows (every client's) after cycle 2 and the last.
+    int descriptorsAtTwo = 0, threadsAtTwo = 0, windowsAtTwo = 0;
     for (int i = 1; i <= cycles; ++i) {
       effect.Dispatch(Vst::effEditClose);
       IdleFor(effect, display, 2);
@@ -1568,12 +1669,21 @@ int main(int argc, char** argv) {
       if (i == 2) {
         residentAtTwo = ResidentKiB();
         heapAtTwo = LiveHeapKiB();
+        descriptorsAtTwo = OpenDescriptors();
+        threadsAtTwo = ThreadCount();
+        windowsAtTwo = static_cast<int>(ChildrenOf(display, DefaultRootWindow(display)).size());
       }
       residentAtLast = ResidentKiB();
       heapAtLast = LiveHeapKiB();
     }
     std::printf("cycles: %d, resident KiB after cycle 2: %ld, after cycle %d: %ld\n", cycles, residentAtTwo, cycles,
                 residentAtLast);
+    if (cycles >= 2) {
+      XSync(display, False);
+      std::printf("descriptors after cycle 2: %d, after cycle %d: %d; threads: %d, %d; top-level windows: %d, %zu\n",
+                  descriptorsAtTwo, cycles, OpenDescriptors(), threadsAtTwo, ThreadCount(), windowsAtTwo,
+                  ChildrenOf(display, DefaultRootWindow(display)).size());
+    }
     if (heapAtLast >= 0)
       std::printf("live heap KiB after cycle 2: %ld, after cycle %d: %ld\n", heapAtTwo, cycles, heapAtLast);
     if (maxGrowth >= 0) {
@@ -1622,6 +1732,10 @@ int main(int argc, char** argv) {
     IdleFor(fresh, display, 5);
     XDestroyWindow(display, freshHost);
   }
+  // Copied from the editor: the clipboard keeps the selection past the editor's window.
+  if (reportUnload)
+    std::printf("the clipboard has an owner: %s\n",
+                XGetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False)) != None ? "yes" : "no");
   effect.Dispatch(Vst::effEditClose);
   IdleFor(effect, display, 2);
   if (second) {
@@ -1642,5 +1756,21 @@ int main(int argc, char** argv) {
   std::printf("longest effEditIdle call: %.1f ms\n", gLongestIdleMs.load());
   XDestroyWindow(display, host);
   XCloseDisplay(display);
+  if (reportUnload) {
+    audio.Stop();
+    effect.Unload();
+#ifdef EDITOR_HOST_ASAN
+    std::printf("library kept loaded for the sanitizer\n");
+#else
+    void* again = dlopen(plugin.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    std::printf("library still mapped after its unload: %s\n", again != nullptr ? "yes" : "no");
+    if (again != nullptr) dlclose(again);
+#endif
+    // A child still running (an opener) ends first: then it is seen whether anyone reaps it.
+    const int64_t giveUp = NowNs() + 5000000000LL;
+    while (ZombieChildren(true) > 0 && NowNs() < giveUp) usleep(10000);
+    std::printf("children left unreaped after the unload: %d\n", ZombieChildren());
+    std::fflush(stdout);
+  }
   return 0;
 }

@@ -88,6 +88,16 @@ void VSTPlugEditor::close() {
 
 void VSTPlugEditor::idle() {
   if (!mEditor) return;
+  // A second idle call while one runs (another thread's, outside the host contract) returns at once: one round
+  // of GUI work at a time.
+  if (mInIdle.exchange(true)) {
+    ++mSkippedIdles;
+    return;
+  }
+  struct CEnd {
+    std::atomic<bool>& flag;
+    ~CEnd() { flag.store(false); }
+  } end{mInIdle};
   if (mFiber.IsPending())
     mFiber.Resume();
   else

@@ -1,6 +1,8 @@
 #pragma once
 // Lets the host open the plug-in's editor object inside a window of its own (on Linux an X11 window id), learn
 // its size and follow its size changes.
+#include <atomic>
+
 #include "core/commands/TCommand.h"
 #include "platform/runloop/CModalFiber.h"
 #include "vst/base/CEffectBase.h"
@@ -36,6 +38,9 @@ class VSTPlugEditor : public Vst::CEditorBase {
   bool IsInHostWindow() const { return mInHostWindow; }
   // A menu or dialog opened inside one of the host's calls that still waits for its answer.
   bool HasPendingDialog() const { return mFiber.IsPending(); }
+  // Idle calls that found another one running and returned at once (tests, figures).
+  long GetSkippedIdles() const { return mSkippedIdles.load(); }
+  const Orvel::GUI::CModalFiber& GetFiber() const { return mFiber; }
 
  private:
   void OnGUISizeChanged();
@@ -51,6 +56,8 @@ class VSTPlugEditor : public Vst::CEditorBase {
   // The size request, the open and the idle calls run on it: a menu or dialog opened inside them waits
   // there and the call returns; the following idle calls drive it.
   Orvel::GUI::CModalFiber mFiber;
+  std::atomic<bool> mInIdle{false};
+  std::atomic<long> mSkippedIdles{0};
 };
 
 }  // namespace OrvelExt::VSTPlugin

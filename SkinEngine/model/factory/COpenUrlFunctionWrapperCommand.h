@@ -1,6 +1,10 @@
 #pragma once
-// The command of an "OpenUrl" function action: hands the text of the string it is bound to to the system's
-// document opener, which opens only web and mail addresses and files of the plug-in's data folder.
+// The command of an "OpenUrl" function action: hands the text of the string it is bound to to the document
+// opener it was given (the GUI's, which never waits, reaps the opener and reports a text it refuses), else to the
+// system's without waiting. Only web and mail addresses and files of the plug-in's data folder are opened.
+#include <functional>
+#include <utility>
+
 #include "core/commands/ICommand.h"
 #include "datamodel/controls/IUpdate.h"
 #include "datamodel/links/IDisconnectAndPause.h"
@@ -12,11 +16,12 @@ class COpenUrlFunctionWrapperCommand : public virtual Core::ICommand,
                                        public virtual Core::IDisconnect,
                                        public virtual Core::TIConnect<DataModel::Objects::IConstCaptureString> {
  public:
-  COpenUrlFunctionWrapperCommand() = default;
+  using Opener = std::function<void(const char* text)>;
+  explicit COpenUrlFunctionWrapperCommand(Opener opener = nullptr) : mOpener(std::move(opener)) {}
   COpenUrlFunctionWrapperCommand(const COpenUrlFunctionWrapperCommand&) = delete;
   COpenUrlFunctionWrapperCommand& operator=(const COpenUrlFunctionWrapperCommand&) = delete;
 
-  // Nothing happens while no string is bound; the opener's answer is not looked at.
+  // Nothing happens while no string is bound; returns at once.
   void Execute() override;
   // Replaces the bound string (borrowed).
   void Connect(DataModel::Objects::IConstCaptureString& url) override { mUrl = &url; }
@@ -24,6 +29,7 @@ class COpenUrlFunctionWrapperCommand : public virtual Core::ICommand,
 
  private:
   const DataModel::Objects::IConstCaptureString* mUrl = nullptr;
+  Opener mOpener;
 };
 
 }  // namespace Orvel::AppEngine

@@ -1,6 +1,7 @@
 #include "SkinEngine/model/factory/CSkinModelCollectionItemFactory.h"
 
 #include <algorithm>
+#include <mutex>
 #include <unordered_map>
 
 #include "SkinEngine/model/CSkinModelCollectionItem.h"
@@ -19,15 +20,33 @@ struct Tally {
   long long retained = 0;
 };
 
-// Models are used on one thread each, so each thread keeps its own tally.
-std::unordered_map<const ISkinModel*, Tally>& LiveItems() {
-  thread_local std::unordered_map<const ISkinModel*, Tally> live;
-  return live;
-}
+// One tally per model, for the whole library: a thread-local one with a destructor would keep the library loaded
+// after the host's dlclose for as long as the thread lives.
+std::mutex gLiveLock;
+std::unordered_map<const ISkinModel*, Tally> gLive;
 
 Tally TallyOf(const ISkinModel* parent) {
-  const auto found = LiveItems().find(parent);
-  return found != LiveItems().end() ? found->second : Tally{};
+  const std::lock_guard<std::mutex> lock(gLiveLock);
+  const auto found = gLive.find(parent);
+  return found != gLive.end() ? found->second : Tally{};
+}
+
+void AddToTally(const ISkinModel* model, int items, long long elements, long long retained) {
+  const std::lock_guard<std::mutex> lock(gLiveLock);
+  Tally& tally = gLive[model];
+  tally.items += items;
+  tally.elements += elements;
+  tally.retained += retained;
+}
+
+// One item gone with what it made.
+void RemoveFromTally(const ISkinModel* model, long long elements, long long retained) {
+  const std::lock_guard<std::mutex> lock(gLiveLock);
+  const auto found = gLive.find(model);
+  if (found == gLive.end()) return;
+  found->second.elements -= elements;
+  found->second.retained -= retained;
+  if (--found->second.items <= 0) gLive.erase(found);
 }
 
 thread_local int gItemNesting = 0;
@@ -69,13 +88,9 @@ long long CSkinModelCollectionItemFactory::GetRetainedBytes(const ISkinModel* pa
 void CSkinModelCollectionItemFactory::Release(Place& place) {
   if (place.item == nullptr) return;
   place.item.reset();
-  const auto found = LiveItems().find(mBudget);
-  if (found == LiveItems().end()) return;
-  found->second.elements -= place.elements;
-  found->second.retained -= place.retained;
+  RemoveFromTally(mBudget, place.elements, place.retained);
   place.elements = 0;
   place.retained = 0;
-  if (--found->second.items <= 0) LiveItems().erase(found);
 }
 
 CSkinModelCollectionItemFactory::CSkinModelCollectionItemFactory(ISkinModel* parent, IParsedTemplate* content,
@@ -121,7 +136,7 @@ void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IC
   // Counted before the replay, so that items nested in this one see it.
   Place made;
   made.item = std::make_unique<CSkinModelCollectionItem>(*mParent);
-  ++LiveItems()[mBudget].items;
+  AddToTally(mBudget, 1, 0, 0);
   if (mContent != nullptr) {
     CoreUtilities::CMemMessageLog log;
     CSkinParser parser(&log);
@@ -143,8 +158,7 @@ void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IC
     gBudgetModel = outerBudget;
     made.elements = parser.GetDispatchedElementCount();
     made.retained = parser.GetRetainedBytes();
-    LiveItems()[mBudget].elements += made.elements;
-    LiveItems()[mBudget].retained += made.retained;
+    AddToTally(mBudget, 0, made.elements, made.retained);
   }
   // The places are looked up again: nothing in the replay may have resized them, but nothing is assumed.
   if (index >= GetCount()) {

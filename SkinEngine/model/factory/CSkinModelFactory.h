@@ -11,6 +11,7 @@
 //
 // Single-threaded: used by the thread that runs its parser. Outside files are untrusted; every handler survives
 // any attribute values.
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -131,6 +132,10 @@ class CSkinModelFactory {
   bool AddCustomActionFactory(const char* name, ICustomActionFactory* factory, int ownership);
   // The entry of an exact, case-sensitive name, or null.
   CCustomActionFactoryEntry* FindCustomActionFactory(const char* name);
+  // What the "OpenUrl" function hands its text to: the GUI's opener, which never waits and reports what it
+  // refuses. Without one the text goes to the system's opener unwatched.
+  using UrlOpener = std::function<void(const char* text)>;
+  void SetUrlOpener(UrlOpener opener) { mUrlOpener = std::move(opener); }
 
   // Deferred commands; the factory owns them from here on (null is ignored).
   void AddPreLinkCommand(Core::TIReturnCommand<bool>* command);
@@ -284,6 +289,7 @@ class CSkinModelFactory {
   bool mPreParsed = false;
   Containers::CNamedAttributes mPredefinedVariables;
   std::unordered_map<std::string, std::unique_ptr<CCustomActionFactoryEntry>> mCustomActionFactories;
+  UrlOpener mUrlOpener;
   std::vector<DataModel::Objects::CParamTextEnumValueBuilderString*> mPendingEnumValueStrings;
   bool mEnableAtEnd = true;
   // Collections waiting for their element's end (owned by the model).

@@ -16,7 +16,12 @@ namespace Orvel::AppEngine {
 using FactoryText::NonNull;
 
 void COpenUrlFunctionWrapperCommand::Execute() {
-  if (mUrl != nullptr) System::SystemUtils::OpenDocument(mUrl->GetValue());
+  if (mUrl == nullptr) return;
+  const char* text = mUrl->GetValue();
+  if (mOpener)
+    mOpener(text);
+  else
+    System::SystemUtils::OpenDocumentNoWait(text);
 }
 
 bool CSkinModelFactory::PreParseAction(const Attributes& attributes) {
@@ -63,7 +68,7 @@ bool CSkinModelFactory::CreateFunctionInvokeAction(const Attributes& attributes)
     Log(Core::kMessageError, "Cannot create action, 'arg_url' field is empty.");
     return false;
   }
-  auto* command = new COpenUrlFunctionWrapperCommand();
+  auto* command = new COpenUrlFunctionWrapperCommand(mUrlOpener);
   mModel->AddDisconnectable(command, 0);
   const std::size_t length = std::strlen(url);
   if (length >= 2 && url[0] == '\'' && url[length - 1] == '\'') {
