@@ -225,12 +225,4 @@ bool OpenDocument(const char* text) {
   return true;
 }
 
-bool OpenDocumentNoWait(const char* text) {
-  ReapDocumentOpeners();
-  const pid_t pid = StartOpener(text);
-  if (pid == 0) return false;
-  AddOpener(pid);
-  return true;
-}
-
 }  // namespace Orvel::System::SystemUtils

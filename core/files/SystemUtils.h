@@ -25,10 +25,6 @@ char* GetDataFolder();
 // A text that starts with a double quote loses its enclosing pair of quotes first. True when
 // the opener exits with status 0 (or is still running after a few seconds).
 bool OpenDocument(const char* text);
-// The same hand-over without waiting: true once the opener was started. GUI callers use it, since an
-// opener that starts a browser can take seconds. Openers still running are reaped by later calls of
-// either form or of ReapDocumentOpeners.
-bool OpenDocumentNoWait(const char* text);
 // Collects the openers that have exited (or that the host reaped itself); answers how many still run. Openers
 // someone watches are left to PollDocumentOpener.
 int ReapDocumentOpeners();
