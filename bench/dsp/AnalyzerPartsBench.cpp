@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "dsp/analysis/AnalyzerLevels.h"
-#include "dsp/analysis/HalvedRealTransform.h"
 #include "dsp/analysis/TFFTAnalyzer.h"
 #include "dsp/fft/RealFFT.h"
 #include "dsp/fft/TFFT.h"
@@ -69,22 +68,6 @@ void FrameWindowThenTransform(benchmark::State& state) {
   }
 }
 BENCHMARK(FrameWindowThenTransform)->Arg(2048)->Arg(4096);
-
-// The same through two half-length transforms.
-void FrameHalvedTransform(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const std::vector<float> frame = Noise(n);
-  const std::vector<double> window = Window(n);
-  std::vector<double> re(n / 2), im(n / 2);
-  CHalvedRealTransform halved;
-  halved.SetLength(n);
-  for (auto _ : state) {
-    halved.ForwardWindowed(frame.data(), window.data(), re.data(), im.data());
-    benchmark::DoNotOptimize(re.data());
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(FrameHalvedTransform)->Arg(4096)->Arg(8192)->Arg(16384);
 
 void FrameSmoothing(benchmark::State& state) {
   const std::vector<float> x = Noise(kSize);

@@ -133,23 +133,6 @@ void BM_RealFFT_ForwardSplitWindowedDouble(benchmark::State& state) {
   }
 }
 
-// The inverse from the split half spectrum to all the samples.
-void BM_RealFFTSplitInverseFloat(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  TFFT<float> fft;
-  fft.SetCount(n);
-  const std::vector<float> input = Noise<float>(n);
-  std::vector<float> re(n / 2), im(n / 2), out(n);
-  Orvel::Audio::DSP::Algorithm::RealFFTSplit(n, input.data(), re.data(), im.data(), fft.GetIpTable(),
-                                             fft.GetWorkTable());
-  for (auto _ : state) {
-    Orvel::Audio::DSP::Algorithm::RealFFTSplitInverse(n, re.data(), im.data(), out.data(), 0, fft.GetIpTable(),
-                                                      fft.GetWorkTable());
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
-}
-
 void BM_FFTWf_r2c(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   float* in = fftwf_alloc_real(n);
@@ -213,7 +196,6 @@ void BM_RealFFT_ForwardSplitFloat(benchmark::State& state) {
 BENCHMARK(BM_RealFFT_ForwardSplitDouble)->Apply(Sizes);
 BENCHMARK(BM_RealFFT_ForwardSplitFloat)->Apply(Sizes);
 BENCHMARK(BM_RealFFT_ForwardSplitWindowedDouble)->Apply(Sizes);
-BENCHMARK(BM_RealFFTSplitInverseFloat)->Apply(Sizes);
 BENCHMARK_TEMPLATE(BM_Copy, double)->Apply(Sizes);
 BENCHMARK(BM_FFTWf_r2c)->Apply(Sizes);
 BENCHMARK(BM_FFTW_r2c)->Apply(Sizes);

@@ -9,7 +9,6 @@
 #include "dsp/analysis/AnalyzerLevels.h"
 #include "dsp/analysis/CPeakMeter.h"
 #include "dsp/analysis/CSpectrumAnalyzer.h"
-#include "dsp/analysis/HalvedRealTransform.h"
 #include "dsp/fft/RealFFT.h"
 #include "dsp/properties/CFilterProperties.h"
 #include "dsp/streams/CAudioStreams.h"
@@ -118,21 +117,6 @@ void AnalyzerTransform(benchmark::State& state) {
 }
 BENCHMARK(AnalyzerTransform)->Arg(1024)->Arg(2048)->Arg(4096)->Arg(8192)->Arg(16384);
 
-// The same from two transforms of half the length, as the analyzer runs frames from 4096 samples on.
-void AnalyzerHalvedTransform(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  std::vector<double> frame(n), re(n / 2), im(n / 2);
-  for (int i = 0; i < n; ++i) frame[i] = (i * 7919 % 1000) * 0.001 - 0.5;
-  Algorithm::CHalvedRealTransform transform;
-  transform.SetLength(n);
-  for (auto _ : state) {
-    transform.Forward(frame.data(), re.data(), im.data());
-    benchmark::DoNotOptimize(re.data());
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(AnalyzerHalvedTransform)->Arg(2048)->Arg(4096)->Arg(8192)->Arg(16384);
-
 // The levels of one channel's curve (1023 points at 44.1 kHz).
 void AnalyzerLevels(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -140,7 +124,7 @@ void AnalyzerLevels(benchmark::State& state) {
   std::vector<double> levels(n);
   for (int i = 0; i < n; ++i) power[i] = static_cast<float>(1e-3 / (1 + i));
   for (auto _ : state) {
-    Algorithm::SpectrumLevels(power.data(), n, 1e-12, -200, levels.data());
+    Algorithm::SpectrumCurves(power.data(), n, 1e-12, -200, 0, levels.data(), nullptr);
     benchmark::DoNotOptimize(levels.data());
     benchmark::ClobberMemory();
   }

@@ -102,12 +102,6 @@ MuxFunction GetMuxFunction(const char* keyword) {
   return &MuxMean;
 }
 
-const char* GetMuxKeyword(MuxFunction function) {
-  for (const Entry& entry : kTable)
-    if (entry.function == function) return entry.keyword;
-  return nullptr;
-}
-
 Core::IEventProvider& CPlainValue::GetValueChangedEvent() const {
   // Shared by every plain value and never notified; nothing subscribes to it.
   static Core::CEventProvider never;

@@ -26,8 +26,6 @@ double MuxEqual(IValueIterator& values);
 
 // "max", "min", "mean", "-max", "-min", "-mean", "<", "<=", ">", ">=", "="; the mean for a missing or unknown word.
 MuxFunction GetMuxFunction(const char* keyword);
-// The keyword of a function of the table, or null.
-const char* GetMuxKeyword(MuxFunction function);
 
 // A plain double seen as a value; it never notifies. Lets a list of computed numbers pass through the iterator.
 class CPlainValue : public virtual Core::TIConstValue<double> {

@@ -148,10 +148,6 @@ void SmoothSpectrumPortable(float* spectrum, const double* re, const double* im,
   }
 }
 
-void SpectrumLevels(const float* spectrum, int count, double threshold, double floor, double* levels) {
-  BestSimdKernels().spectrumCurves(spectrum, count, threshold, floor, 0, levels, nullptr);
-}
-
 void SpectrumCurves(const float* spectrum, int count, double threshold, double floor, double fall, double* levels,
                     double* maximum) {
   BestSimdKernels().spectrumCurves(spectrum, count, threshold, floor, fall, levels, maximum);

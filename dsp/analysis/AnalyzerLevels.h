@@ -7,11 +7,9 @@
 namespace Orvel::Audio::DSP::Algorithm {
 
 // levels[i] = 10·log10(spectrum[i]) when spectrum[i] >= threshold, else floor. Zero and subnormal powers
-// always read the floor (the analyzer stores neither below its threshold).
-void SpectrumLevels(const float* spectrum, int count, double threshold, double floor, double* levels);
-
-// The levels as above, and with them maximum[i] = max(maximum[i] − fall, levels[i]): a held maximum that falls
-// by `fall` and rises with the levels (in the same pass where the registers hold both).
+// always read the floor (the analyzer stores neither below its threshold). With them, unless maximum is null,
+// maximum[i] = max(maximum[i] − fall, levels[i]): a held maximum that falls by `fall` and rises with the levels
+// (in the same pass where the registers hold both).
 void SpectrumCurves(const float* spectrum, int count, double threshold, double floor, double fall, double* levels,
                     double* maximum);
 

@@ -106,10 +106,4 @@ void RealFFTSplitWindowed(int n, const float* samples, const double* window, dou
   Kernels().forwardSplitWindowedDouble(n, samples, window, re, im, w);
 }
 
-void RealFFTSplitInverse(int n, const float* re, const float* im, float* out, int from, int* ip, float* w) {
-  if (re == nullptr || im == nullptr || out == nullptr || from < 0 || from >= n || (from & 1) || !Prepare(n, ip, w))
-    return;
-  Kernels().inverseSplitFloat(n, re, im, out, from, w);
-}
-
 }  // namespace Orvel::Audio::DSP::Algorithm

@@ -19,13 +19,11 @@ void RealFFT(int n, int direction, double* a, int* ip, double* w);
 void RealFFT(int n, int direction, float* a, int* ip, float* w);
 
 // The same transforms with the half spectrum split in two arrays of n/2: re[k], im[k] are the packed
-// layout's a[2k], a[2k+1] (so re[0] = R(0), im[0] = R(n/2)). The inverse writes samples [from, n) only
-// (from even, 0 <= from < n) to out[0, n - from). Same work arrays; nothing may overlap.
+// layout's a[2k], a[2k+1] (so re[0] = R(0), im[0] = R(n/2)). Same work arrays; nothing may overlap.
 void RealFFTSplit(int n, const float* a, float* re, float* im, int* ip, float* w);
 void RealFFTSplit(int n, const double* a, double* re, double* im, int* ip, double* w);
 // RealFFTSplit of the frame samples[j]·window[j] (taken in double), with the frame never stored.
 void RealFFTSplitWindowed(int n, const float* samples, const double* window, double* re, double* im, int* ip,
                           double* w);
-void RealFFTSplitInverse(int n, const float* re, const float* im, float* out, int from, int* ip, float* w);
 
 }  // namespace Orvel::Audio::DSP::Algorithm

@@ -12,6 +12,8 @@ struct CKernelSet {
   void (*inverseFloat)(int n, float* a, const int* ip, float* w);
   void (*forwardSplitFloat)(int n, const float* a, float* re, float* im, float* w);
   void (*forwardSplitDouble)(int n, const double* a, double* re, double* im, double* w);
+  // From the split half spectrum (RealFFTSplit's layout) writes samples [from, n) only (from even,
+  // 0 <= from < n) to out[0, n - from).
   void (*inverseSplitFloat)(int n, const float* re, const float* im, float* out, int from, float* w);
   void (*forwardSplitWindowedDouble)(int n, const float* samples, const double* window, double* re, double* im,
                                      double* w);

@@ -1,6 +1,6 @@
 #pragma once
-// Random numbers over the standard generator (rand / srand), used by the legacy presets and the
-// spectrum analyzer. The generator is replaceable so that tests can give exact values.
+// Random numbers over the standard generator (rand / srand); SetRandomSource puts another generator in its
+// place, so that the values drawn can be known in advance.
 namespace Orvel::Graphics {
 
 using RandomSource = int (*)();

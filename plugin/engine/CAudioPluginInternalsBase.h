@@ -342,7 +342,7 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   Core::ICommand* mPurgeTimer = nullptr;
   Core::ICommand* mIdleTimer = nullptr;
   Core::ICommand* mNotifyTimer = nullptr;
-  // Loop thread only, but for the tests' look.
+  // Written on the loop thread only; atomic so that other threads may read it.
   std::atomic<bool> mNotifyResting{false};
   int mQuietNotifies = 0;
   std::atomic<Core::IPendingEvents*> mPendingSources[kMaxPendingSources] = {};

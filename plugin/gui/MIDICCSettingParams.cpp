@@ -1,6 +1,7 @@
 #include "plugin/gui/MIDICCSettingParams.h"
 
 #include "datamodel/objects/CParamInfo.h"
+#include "datamodel/objects/ScaleFunctions.h"
 #include "datamodel/wrappers/TCaptureValueWrapper.h"
 #include "plugin/gui/ParamDescriptions.h"
 
@@ -22,10 +23,6 @@ MIDIParamWrapper* Make(S& setting, T (S::*getter)() const, void (S::*setter)(T),
   wrapper->GetInfoImpl().CopyFrom(description);
   return wrapper;
 }
-
-constexpr const char* kCurveTexts[] = {"Fast 5", "Fast 4", "Fast 3", "Fast 2", "Fast 1", "Fast",  "Linear",
-                                       "Slow",   "Slow 1", "Slow 2", "Slow 3", "Slow 4", "Slow 5"};
-constexpr int kCurveCount = static_cast<int>(std::size(kCurveTexts));
 
 }  // namespace
 
@@ -58,8 +55,9 @@ MIDIParamWrapper* CreateMIDICCLimitParam(IMIDICCSetting& setting, const IConstPa
 }
 
 const char* GetMIDICurveText(int curve, bool output) {
-  if (curve < 0 || curve >= kCurveCount) return nullptr;
-  return kCurveTexts[output ? kCurveCount - 1 - curve : curve];
+  constexpr int kCount = DataModel::Objects::kScaleCount;
+  if (curve < 0 || curve >= kCount) return nullptr;
+  return DataModel::Objects::GetScaleLabel(output ? kCount - 1 - curve : curve);
 }
 
 std::vector<MIDICCColumnHeading> GetMIDICCColumnHeadings(bool output) {

@@ -4,13 +4,15 @@
 #include <cstring>
 
 #include "core/serialization/IDataStream.h"
+#include "datamodel/objects/ScaleFunctions.h"
 
 namespace Orvel::Audio::Plugin {
 
 namespace {
 
-const char* const kCurveNames[CMIDICCSetting::kCurveCount] = {
-    "Log3", "Log2", "Log1", "Log0", "Square Root", "Log", "Linear", "Exp", "Square", "Exp0", "Exp1", "Exp2", "Exp3"};
+// Curves are stored by the names of the scale kinds.
+static_assert(CMIDICCSetting::kCurveCount == DataModel::Objects::kScaleCount);
+
 const char* const kTypeNames[CMIDICCSetting::kTypeCount] = {"CC", "NoteOnOff", "Note"};
 
 int FindName(const char* const* names, int count, const char* name) {
@@ -20,11 +22,11 @@ int FindName(const char* const* names, int count, const char* name) {
   return -1;
 }
 
-// Reads a text and gives its index in names, or -1 when it is missing or unknown.
-int ReadName(const Serialization::IReadDataStream& reader, const char* key, const char* const* names, int count) {
+// Reads a text and gives what find makes of it, or -1 when it is missing.
+int ReadName(const Serialization::IReadDataStream& reader, const char* key, int (*find)(const char*)) {
   char* text = nullptr;
   int index = -1;
-  if (reader.ReadString(key, text)) index = FindName(names, count, text);
+  if (reader.ReadString(key, text)) index = find(text);
   delete[] text;
   return index;
 }
@@ -90,7 +92,7 @@ void CMIDICCSetting::SetDouble(std::atomic<double>& field, double value) {
 }
 
 const char* CMIDICCSetting::GetCurveName(int curve) {
-  return curve >= 0 && curve < kCurveCount ? kCurveNames[curve] : nullptr;
+  return DataModel::Objects::GetScaleName(curve);
 }
 
 const char* CMIDICCSetting::GetTypeName(int type) {
@@ -98,7 +100,7 @@ const char* CMIDICCSetting::GetTypeName(int type) {
 }
 
 int CMIDICCSetting::FindCurve(const char* name) {
-  return FindName(kCurveNames, kCurveCount, name);
+  return DataModel::Objects::GetScaleFromName(name);
 }
 
 int CMIDICCSetting::FindType(const char* name) {
@@ -162,7 +164,7 @@ bool CMIDICCSetting::DeSerialize(const Serialization::IReadDataStream& reader) {
   }
 
   Store(mCurve, kLinearCurve);
-  const int curve = ReadName(reader, "curve", kCurveNames, kCurveCount);
+  const int curve = ReadName(reader, "curve", &FindCurve);
   if (curve >= 0)
     Store(mCurve, curve);
   else
@@ -179,7 +181,7 @@ bool CMIDICCSetting::DeSerialize(const Serialization::IReadDataStream& reader) {
   }
 
   if (version > 1 || partial) {
-    const int type = ReadName(reader, "type", kTypeNames, kTypeCount);
+    const int type = ReadName(reader, "type", &FindType);
     if (type >= 0)
       Store(mType, type);
     else

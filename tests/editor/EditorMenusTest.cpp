@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "core/clipboard/CMemClipboard.h"
 #include "core/serialization/CMemDataObject.h"
 #include "core/serialization/IDataStream.h"
 #include "gui/menu/CNativeMenu.h"
@@ -22,6 +21,7 @@
 #include "plugin/presets/IPreset.h"
 #include "plugin/presets/IPresetsManager.h"
 #include "tests/support/CountingHistory.h"
+#include "tests/support/MemClipboard.h"
 
 namespace OrvelTest {
 namespace {
@@ -131,7 +131,7 @@ TEST(EditorMenus, MainMenuListsWhatTheConnectionsOffer) {
   all.historyManager = &history;
   all.dataPath = &present;
   all.serializable = &state;
-  Orvel::System::CMemClipboard clipboard;
+  OrvelTest::CMemClipboard clipboard;
   CListingEditor editor;
   editor.SetConnections(&all);
   editor.SetClipboard(&clipboard);

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/clipboard/CMemClipboard.h"
 #include "core/serialization/IDataStream.h"
 #include "dsp/info/CFilterProductInfo.h"
 #include "plugin/connections/CGUIConnections.h"
@@ -19,6 +18,7 @@
 #include "plugin/paths/CPackageInfo.h"
 #include "plugin/presets/IPresetsManager.h"
 #include "tests/editor/EditorDialogRecorder.h"
+#include "tests/support/MemClipboard.h"
 
 namespace OrvelTest {
 namespace {
@@ -110,7 +110,7 @@ TEST(EditorPresetCommands, ClipboardTypeNamesCompanyProductAndFlavourOrTheProduc
 
 TEST(EditorPresetCommands, PresetsPasteOnlyIntoTheSameKindOfPlugIn) {
   CEditorDialogRecorder dialogs;
-  Orvel::System::CMemClipboard clipboard;
+  OrvelTest::CMemClipboard clipboard;
   CPackageInfo stereo("Corvane Audio", "Tovra EQ", "Mono-Stereo");
   CPackageInfo dual("Corvane Audio", "Tovra EQ", "Dual");
   CNumberState source, same, other;

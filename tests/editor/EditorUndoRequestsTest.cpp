@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/clipboard/CMemClipboard.h"
 #include "core/serialization/IDataStream.h"
 #include "plugin/connections/CGUIConnections.h"
 #include "plugin/editor/CAudioPluginSkinGUI.h"
@@ -17,6 +16,7 @@
 #include "tests/editor/EditorDataPaths.h"
 #include "tests/editor/EditorDialogRecorder.h"
 #include "tests/support/CountingHistory.h"
+#include "tests/support/MemClipboard.h"
 #include "tests/support/StubPresetsManager.h"
 
 // Last: Xlib's macros clash with names of the headers above.
@@ -76,7 +76,7 @@ TEST(EditorUndoRequests, CommandsThatChangeTheStateAskForOneUndoStep) {
     CStubPresetsManager presets;
     CCountingHistory history;
     CUndoState state;
-    Orvel::System::CMemClipboard clipboard;
+    OrvelTest::CMemClipboard clipboard;
     Orvel::Audio::Plugin::CGUIConnections connections;
     connections.dataPath = &data;
     connections.presetsManager = &presets;

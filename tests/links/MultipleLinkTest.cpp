@@ -44,7 +44,7 @@ TEST(MultipleParamLink, MuxKeywordTable) {
     link.SetEnabled(true);
     EXPECT_DOUBLE_EQ(target->GetValue(), c.expected);
   }
-  EXPECT_STREQ(GetMuxKeyword(GetMuxFunction(">=")), ">=");
+  EXPECT_EQ(GetMuxFunction(">="), &MuxGreaterOrEqual);
 }
 
 TEST(MultipleParamLink, OrderTestsStopAtTheFirstFailingPair) {

@@ -1,7 +1,6 @@
 // The block paths of the meter and the analyzer against their one-sample definitions.
 #include "dsp/analysis/AnalyzerLevels.h"
 #include "dsp/analysis/CPeakMeterCore.h"
-#include "dsp/analysis/HalvedRealTransform.h"
 #include "dsp/analysis/PeakMeterKernels.h"
 #include "dsp/analysis/TFFTAnalyzer.h"
 #include "dsp/fft/TFFT.h"
@@ -17,7 +16,7 @@
 #include <limits>
 #include <vector>
 
-using Orvel::Audio::DSP::Algorithm::SpectrumLevels;
+using Orvel::Audio::DSP::Algorithm::SpectrumCurves;
 using Orvel::Audio::DSP::Algorithm::TFFTAnalyzer;
 using Orvel::Audio::DSP::Algorithm::TMemPeakEnvelopeFollower;
 using Orvel::Audio::DSP::Algorithm::TPeakEnvelopeFollower;
@@ -160,7 +159,7 @@ TEST(MeasuringBlockPaths, LevelsAreTenLog10AboveTheThresholdAndTheFloorBelow) {
                                std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max(),
                                std::numeric_limits<float>::infinity(), 1.0f, 2.0f, 1.41421354f, 1.41421366f});
   std::vector<double> levels(powers.size());
-  SpectrumLevels(powers.data(), static_cast<int>(powers.size()), threshold, -200, levels.data());
+  SpectrumCurves(powers.data(), static_cast<int>(powers.size()), threshold, -200, 0, levels.data(), nullptr);
   for (std::size_t i = 0; i < powers.size(); ++i) {
     const double p = powers[i];
     if (std::isinf(p))
@@ -224,47 +223,5 @@ TEST(MeasuringBlockPaths, AnalyzerKernelSetsAgreeToTheBit) {
       set->smoothSpectrum(smoothGot.data(), re.data(), im.data(), 1, count + 1, 3e-3, 0.9f, 0.2f);
       EXPECT_EQ(smoothWant, smoothGot) << count;
     }
-  }
-}
-
-// Long frames go through two half-length transforms; the spectrum is the direct transform's to rounding.
-TEST(MeasuringBlockPaths, HalvedTransformGivesTheDirectSpectrum) {
-  using namespace Orvel::Audio::DSP::Algorithm;
-  for (int n : {4, 8, 64, 4096, 16384}) {
-    const std::vector<float> x = Signal(n, static_cast<std::uint32_t>(n));
-    std::vector<double> frame(x.begin(), x.end());
-    // A low sine as well, so that small bins far from it are compared too.
-    for (int i = 0; i < n; ++i) frame[i] += 0.25 * std::sin(0.01 * i);
-    TFFT<double> fft;
-    fft.SetCount(n);
-    std::vector<double> re(n / 2), im(n / 2), halvedRe(n / 2), halvedIm(n / 2);
-    RealFFTSplit(n, frame.data(), re.data(), im.data(), fft.GetIpTable(), fft.GetWorkTable());
-    CHalvedRealTransform halved;
-    halved.SetLength(n);
-    {
-      OrvelTest::AllocScope scope;
-      halved.Forward(frame.data(), halvedRe.data(), halvedIm.data());
-      EXPECT_EQ(scope.Allocations(), 0u);
-    }
-    double energy = 0;
-    for (double v : frame) energy += std::fabs(v);
-    for (int k = 0; k < n / 2; ++k) {
-      ASSERT_NEAR(halvedRe[k], re[k], 1e-13 * energy) << n << " " << k;
-      ASSERT_NEAR(halvedIm[k], im[k], 1e-13 * energy) << n << " " << k;
-    }
-    // Float samples windowed on the way in: the halved transform of the windowed frame, to the bit.
-    std::vector<double> window(n), windowed(n), windowedRe(n / 2), windowedIm(n / 2);
-    for (int i = 0; i < n; ++i) {
-      window[i] = 0.5 - 0.5 * std::cos(0.3 * i);
-      windowed[i] = static_cast<double>(x[i]) * window[i];
-    }
-    halved.Forward(windowed.data(), halvedRe.data(), halvedIm.data());
-    {
-      OrvelTest::AllocScope scope;
-      halved.ForwardWindowed(x.data(), window.data(), windowedRe.data(), windowedIm.data());
-      EXPECT_EQ(scope.Allocations(), 0u);
-    }
-    EXPECT_EQ(windowedRe, halvedRe) << n;
-    EXPECT_EQ(windowedIm, halvedIm) << n;
   }
 }

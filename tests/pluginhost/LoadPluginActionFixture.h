@@ -21,7 +21,6 @@
 #include "SkinEngine/ui/CGUISkinData.h"
 #include "SkinEngine/ui/CGUISkinWindow.h"
 #include "core/attributes/CNamedAttributes.h"
-#include "core/clipboard/CMemClipboard.h"
 #include "core/clipboard/CObjectClipboard.h"
 #include "core/log/CMemMessageLog.h"
 #include "core/serialization/CMemDataObject.h"
@@ -39,6 +38,7 @@
 #include "pluginhost/ui/CLoadAudioPluginAction.h"
 #include "pluginhost/ui/CPluginEditorWindow.h"
 #include "tests/pluginhost/TestPlugins.h"
+#include "tests/support/MemClipboard.h"
 #include "tests/support/RecordingDialogResponder.h"
 #include "tests/window/WindowSupport.h"
 
@@ -328,7 +328,7 @@ class LoadPluginAction : public OrvelTest::CWindowServer {
   OrvelTest::CRecordingDialogResponder boxes;
   CQueueInvoker invoker;
   CoreUtilities::CMemMessageLog log;
-  System::CMemClipboard clipboard;
+  OrvelTest::CMemClipboard clipboard;
   CCounter reports;
   AppEngine::CGUISkinWindow skinWindow;
   AppEngine::CGUISkinData data{nullptr, &invoker, nullptr};

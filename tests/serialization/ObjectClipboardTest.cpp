@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/clipboard/CMemClipboard.h"
 #include "core/clipboard/CObjectClipboard.h"
 #include "core/runtime/TObjectFactory.h"
 #include "core/serialization/CDataBuffer.h"
 #include "core/xml/CXmlDataObject.h"
 #include "tests/serialization/TestShapes.h"
+#include "tests/support/MemClipboard.h"
 
 namespace OrvelTest {
 
@@ -24,7 +24,7 @@ namespace {
 using Orvel::Serialization::CObjectClipboard;
 using Orvel::Serialization::GetClipboardSubtype;
 using Orvel::Serialization::IsClipboardType;
-using Orvel::System::CMemClipboard;
+using OrvelTest::CMemClipboard;
 
 const Orvel::Runtime::TObjectFactoryRegistration<CTriangle, IShape> gTriangle;
 

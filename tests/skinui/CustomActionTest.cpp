@@ -299,7 +299,7 @@ TEST(OpenUrlAction, TheAddressReachesTheOpenerAsItStands) {
   // the run).
   while (access(record.c_str(), F_OK) != 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   // A refused text starts nothing.
-  EXPECT_FALSE(Orvel::System::SystemUtils::OpenDocumentNoWait("-h https://example.com"));
+  EXPECT_FALSE(Orvel::System::SystemUtils::OpenDocument("-h https://example.com"));
   EXPECT_EQ(Orvel::System::SystemUtils::ReapDocumentOpeners(), 0);
   setenv("PATH", kept.c_str(), 1);
 

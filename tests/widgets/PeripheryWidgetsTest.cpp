@@ -255,14 +255,6 @@ TEST(XYCurvesGraph, ACountOfOneOrLessDrawsNothing) {
   }
 }
 
-TEST(XYCurvesGraph, OnlyTheExactCurveTextNamesTheCurveStyle) {
-  EXPECT_EQ(CXYCurvesGraphics::GraphStyleFromText("curve"), CXYCurvesGraphics::kCurve);
-  for (const char* text : {"Curve", "CURVE", "curves", "", "dots"}) {
-    EXPECT_EQ(CXYCurvesGraphics::GraphStyleFromText(text), CXYCurvesGraphics::kDots) << text;
-  }
-  EXPECT_EQ(CXYCurvesGraphics::GraphStyleFromText(nullptr), CXYCurvesGraphics::kDots);
-}
-
 TEST(XYCurvesGraph, NonFinitePositionsAreSkippedAndBreakTheCurve) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();

@@ -7,7 +7,6 @@
 
 #include "SkinEngine/model/CDynamicObject.h"
 #include "SkinEngine/model/CDynamicObjectsDictionary.h"
-#include "SkinEngine/model/CLinkQueue.h"
 #include "SkinEngine/model/OpenCommands.h"
 #include "SkinEngine/model/TConnectCommand.h"
 #include "core/commands/TArgCommandWrapper.h"
@@ -154,41 +153,6 @@ class FakeControl : public Core::TIConnect<IConstAction> {
   int connects = 0;
 };
 
-// A link command that counts its runs and deletions.
-class CountingLink : public Core::TIReturnCommand<bool> {
- public:
-  CountingLink(bool result, std::vector<int>* runs, int* deaths, int tag)
-      : mResult(result), mRuns(runs), mDeaths(deaths), mTag(tag) {}
-  ~CountingLink() override { ++*mDeaths; }
-  bool Execute() override {
-    mRuns->push_back(mTag);
-    return mResult;
-  }
-
- private:
-  bool mResult;
-  std::vector<int>* mRuns;
-  int* mDeaths;
-  int mTag;
-};
-
-TEST(LinkQueue, EveryLinkRunsOnceInOrderAndAFailureFailsThePhase) {
-  std::vector<int> runs;
-  int deaths = 0;
-  CLinkQueue queue;
-  queue.Add(new CountingLink(true, &runs, &deaths, 1));
-  queue.Add(new CountingLink(false, &runs, &deaths, 2));
-  queue.Add(new CountingLink(true, &runs, &deaths, 3));
-  queue.Add(nullptr);
-  CMemMessageLog log;
-  EXPECT_FALSE(queue.Run(&log));
-  EXPECT_EQ(runs, (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(deaths, 3);
-  EXPECT_EQ(queue.GetCount(), 0);
-  EXPECT_EQ(Messages(log, Core::kMessageInfo), std::vector<std::string>{"Linking objects..."});
-  EXPECT_TRUE(queue.Run(nullptr)) << "an empty phase succeeds";
-}
-
 TEST(ConnectCommands, ConnectLaterAndFallBackOnDisconnect) {
   Dictionary dictionary;
   CMemMessageLog log;
@@ -196,17 +160,18 @@ TEST(ConnectCommands, ConnectLaterAndFallBackOnDisconnect) {
   FakeControl button;
   FakeControl missing;
   FakeControl orphan;
-  CLinkQueue queue;
   using Connect = TConnectByRefCommand<Core::TIConnect<IConstAction>, IConstAction>;
-  // Queued before the object exists: only the link phase resolves the id.
-  queue.Add(new Connect(&dictionary, &button, &Core::TIConnect<IConstAction>::Connect, "play"));
-  queue.Add(new Connect(&dictionary, &missing, &Core::TIConnect<IConstAction>::Connect, "stop"));
-  queue.Add(new Connect(&dictionary, &orphan, &Core::TIConnect<IConstAction>::Connect, nullptr));
+  // Made before the object exists: only running the command resolves the id.
+  Connect toPlay(&dictionary, &button, &Core::TIConnect<IConstAction>::Connect, "play");
+  Connect toStop(&dictionary, &missing, &Core::TIConnect<IConstAction>::Connect, "stop");
+  Connect toNothing(&dictionary, &orphan, &Core::TIConnect<IConstAction>::Connect, nullptr);
   CAction play;
   auto* playObject = new Runtime::CDynamicObject();
   playObject->AddInterface<IConstAction>(&play, InterfaceId::kAction);
   dictionary.Add("play", playObject, 1);
-  EXPECT_FALSE(queue.Run(&log));
+  EXPECT_TRUE(toPlay.Execute());
+  EXPECT_FALSE(toStop.Execute());
+  EXPECT_FALSE(toNothing.Execute());
   EXPECT_EQ(button.connected, &play);
   EXPECT_EQ(missing.connects, 0) << "a failed link leaves the control as it was built";
   EXPECT_EQ(Messages(log), (std::vector<std::string>{"stop: Unknown identifier (object does not exist).",

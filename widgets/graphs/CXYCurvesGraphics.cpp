@@ -2,15 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "graphics/surface/IDrawSurface.h"
 
 namespace Orvel::DataModel::GUIWidgets {
-
-int CXYCurvesGraphics::GraphStyleFromText(const char* text) {
-  return text != nullptr && std::strcmp(text, "curve") == 0 ? kCurve : kDots;
-}
 
 CXYCurvesGraphics::CXYCurvesGraphics(const Controls::ICurveViewer& first, const Controls::ICurveViewer& second)
     : mFirst(first),

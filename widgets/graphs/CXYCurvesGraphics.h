@@ -22,9 +22,6 @@ class CXYCurvesGraphics : public Graphics::C2DGraphicsBase {
   // Points per draw: larger counts, set or published, are held to this.
   static constexpr int kMaxPositionsCount = GraphLimits::kMaxSamples;
 
-  // The style a skin's "graph_style" names: kCurve for exactly "curve", kDots for any other text or none.
-  static int GraphStyleFromText(const char* text);
-
   CXYCurvesGraphics(const Controls::ICurveViewer& first, const Controls::ICurveViewer& second);
   ~CXYCurvesGraphics() override;
 
