@@ -213,12 +213,12 @@ void CTextEditBoxBase::FocusInputMethod(bool focus) {
 
 void CTextEditBoxBase::BeginEditing() {
   FocusInputMethod(true);
-  const bool begun = !mEditing;
   // Set first: the focus flag itself only follows once the focus event is over.
   mEditing = true;
   RestartBlink();
   Repaint();
-  if (begun) BeginGesture();
+  // A box merely visited opens no gesture: a host would latch its Touch lane for nothing. The first change the
+  // user makes opens it (TextChanged).
 }
 
 void CTextEditBoxBase::EndEditing() {
@@ -253,6 +253,8 @@ void CTextEditBoxBase::Commit() {
   // The written value's text, whole, so that typing on replaces it.
   Invalidate();
   SelectAll();
+  // A click into a box showing a committed value selects it whole again, as the first click did.
+  mFreshFocus = true;
 }
 
 void CTextEditBoxBase::Revert() {
@@ -261,6 +263,7 @@ void CTextEditBoxBase::Revert() {
   mScroll = 0;
   EndGesture();
   SelectAll();
+  mFreshFocus = true;
 }
 
 void CTextEditBoxBase::WriteValue() {
