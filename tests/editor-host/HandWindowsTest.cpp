@@ -1,0 +1,162 @@
+// Factory editors in host windows of their own, driven by XTest as a hand: the wheel over an editor whose window is
+// not the active one moves the knob under the pointer.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/editor-host/Hand.h"
+#include "tools/vst-render/HostedEffect.h"
+
+namespace OrvelTest {
+namespace {
+
+// One plug-in with its editor open in a host window at x, y of the screen.
+struct CEditorInWindow {
+  VstRender::HostedEffect effect;
+  Window host = 0;
+  int width = 0, height = 0;
+
+  bool Open(Display* display, const std::string& plugin, int x, int y) {
+    if (!effect.Load(plugin)) return false;
+    effect.Open(44100.0, 256);
+    effect.Resume();
+    Vst::ERect* rect = nullptr;
+    effect.Dispatch(Vst::effEditGetRect, 0, 0, &rect);
+    if (rect == nullptr) return false;
+    width = rect->right - rect->left;
+    height = rect->bottom - rect->top;
+    host = XCreateSimpleWindow(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
+                               static_cast<unsigned>(height), 0, 0, 0);
+    XMapWindow(display, host);
+    XSync(display, False);
+    return effect.Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(host)) != 0;
+  }
+  void Close(Display* display) {
+    if (effect.IsLoaded()) effect.Dispatch(Vst::effEditClose);
+    if (host != 0) XDestroyWindow(display, host);
+    host = 0;
+  }
+  std::vector<std::string> Displays() {
+    std::vector<std::string> shown;
+    for (int32_t i = 0; i < effect.Effect()->numParams; ++i) shown.push_back(effect.ParamDisplay(i));
+    return shown;
+  }
+};
+
+// The parameters whose display differs, as "name: before -> after".
+std::vector<std::string> Moves(CEditorInWindow& editor, const std::vector<std::string>& before) {
+  const std::vector<std::string> after = editor.Displays();
+  std::vector<std::string> moved;
+  for (size_t i = 0; i < before.size() && i < after.size(); ++i)
+    if (before[i] != after[i])
+      moved.push_back(editor.effect.ParamName(static_cast<int32_t>(i)) + ": " + before[i] + " -> " + after[i]);
+  return moved;
+}
+
+class HandWindowsTest : public testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    display = XOpenDisplay(nullptr);
+    if (display == nullptr) GTEST_SKIP() << "no X server";
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display, &event, &error, &major, &minor)) GTEST_SKIP() << "no XTest";
+    plugin = std::string(ORVEL_HAND_PLUGINS) + "/TovraEQ" + GetParam() + ".so";
+    // The first band's knob and the second's, in the editor.
+    knobY = GetParam() == "Dual" ? 275 : 356;
+  }
+  void TearDown() override {
+    for (auto& editor : editors) editor->Close(display);
+    editors.clear();
+    if (display != nullptr) XCloseDisplay(display);
+  }
+  CEditorInWindow& Open(int x, int y) {
+    editors.push_back(std::make_unique<CEditorInWindow>());
+    EXPECT_TRUE(editors.back()->Open(display, plugin, x, y)) << editors.back()->effect.Error();
+    return *editors.back();
+  }
+  // Every open editor's idle call, as a host makes them.
+  void Idle() {
+    for (auto& editor : editors) editor->effect.Dispatch(Vst::effEditIdle);
+    usleep(1000);
+  }
+  CHand HandOver(CEditorInWindow& editor) {
+    return CHand(display, editor.host, [this] { Idle(); });
+  }
+  // The window manager makes a window the active one; without one the server's focus says it.
+  void Activate(CEditorInWindow& editor) {
+    XSetInputFocus(display, editor.host, RevertToParent, CurrentTime);
+    XSync(display, False);
+    for (int i = 0; i < 20; ++i) Idle();
+  }
+  void Wheel(CHand& hand) {
+    XTestFakeButtonEvent(display, 4, True, CurrentTime);
+    XTestFakeButtonEvent(display, 4, False, CurrentTime);
+    hand.Rest(100);
+  }
+
+  static constexpr int kFirstKnobX = 58, kSecondKnobX = 118;
+  Display* display = nullptr;
+  std::string plugin;
+  int knobY = 0;
+  std::vector<std::unique_ptr<CEditorInWindow>> editors;
+};
+
+TEST_P(HandWindowsTest, TheWheelOverAnInactiveEditorMovesTheKnobUnderThePointer) {
+  const struct {
+    const char* what;
+    bool dragSecondKnobFirst;  // while its window was the active one: that knob had the focus
+  } rows[] = {{"a knob never touched", false}, {"after a drag of the next knob", true}};
+  for (const auto& row : rows) {
+    CEditorInWindow& active = Open(0, 0);
+    CEditorInWindow& other = Open(active.width + 20, 0);
+    CHand hand = HandOver(other);
+    hand.Warp(4, other.height - 4);
+    if (row.dragSecondKnobFirst) {
+      Activate(other);
+      hand.Approach(kSecondKnobX, knobY, 5);
+      hand.Rest(200);
+      hand.Press();
+      hand.Approach(kSecondKnobX, knobY - 10, 5);
+      hand.Release();
+      hand.Leave(4, other.height - 4);
+    }
+    Activate(active);
+    const std::vector<std::string> activeBefore = active.Displays();
+    const std::vector<std::string> otherBefore = other.Displays();
+    hand.Approach(kFirstKnobX, knobY, 5);
+    hand.Rest(300);
+    Wheel(hand);
+    const std::string band = GetParam() == "Dual" ? "120 Hz (1)" : "120 Hz";
+    EXPECT_EQ(Moves(other, otherBefore), std::vector<std::string>{band + ": 0.00 -> 0.10"}) << row.what;
+    EXPECT_TRUE(Moves(active, activeBefore).empty()) << row.what;
+    // The keys stay with the active window: the wheel gave the other one no keyboard.
+    const std::vector<std::string> otherAfterWheel = other.Displays();
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Up), True, CurrentTime);
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Up), False, CurrentTime);
+    hand.Rest(100);
+    EXPECT_TRUE(Moves(other, otherAfterWheel).empty()) << row.what << ": a key";
+    for (auto& editor : editors) editor->Close(display);
+    editors.clear();
+  }
+}
+
+// The builds made with this tree, as "Stereo,Mono,Dual".
+std::vector<std::string> Builds() {
+  std::vector<std::string> names;
+  std::stringstream list(ORVEL_HAND_BUILDS);
+  for (std::string name; std::getline(list, name, ',');) names.push_back(name);
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, HandWindowsTest, testing::ValuesIn(Builds()));
+
+}  // namespace
+}  // namespace OrvelTest
