@@ -318,7 +318,14 @@ EDialogOutcome RunChooserWindow(const CFileDialogRequest& request, CChooserPanel
   window.SetTitle(DefaultTitle(request, mode).c_str());
   CenterWindow(window);
   window.ShowOnTop();
-  panel.GetList().SetFocus(true);
+  if (mode == CChooserPanel::EMode::kFile && request.kind == CFileDialogRequest::EKind::kSave) {
+    // A save names a file: typing replaces the name offered, and Return saves under what was typed.
+    panel.GetField().SetFocus(true);
+    panel.GetField().SelectAll();
+  } else {
+    // Choosing among what exists: the arrow keys walk the list, Return takes its selection.
+    panel.GetList().SetFocus(true);
+  }
   void* xwindow = window.GetNativeHandle();
   if (!WindowSystem::IsOwnWindow(xwindow)) {
     window.Close();

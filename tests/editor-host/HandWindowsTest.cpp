@@ -1,5 +1,5 @@
 // Factory editors in host windows of their own, driven by XTest as a hand: the wheel over an editor whose window is
-// not the active one moves the knob under the pointer.
+// not the active one moves the knob under the pointer; Save As takes the name typed into its dialog.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,6 +7,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -61,11 +64,21 @@ std::vector<std::string> Moves(CEditorInWindow& editor, const std::vector<std::s
   return moved;
 }
 
+// A window may go between two requests of the test's connection: its errors are nobody's.
+Display* gTestDisplay = nullptr;
+XErrorHandler gPreviousHandler = nullptr;
+int IgnoreTestErrors(Display* display, XErrorEvent* error) {
+  if (display == gTestDisplay || gPreviousHandler == nullptr) return 0;
+  return gPreviousHandler(display, error);
+}
+
 class HandWindowsTest : public testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     display = XOpenDisplay(nullptr);
     if (display == nullptr) GTEST_SKIP() << "no X server";
+    gTestDisplay = display;
+    gPreviousHandler = XSetErrorHandler(&IgnoreTestErrors);
     int event = 0, error = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(display, &event, &error, &major, &minor)) GTEST_SKIP() << "no XTest";
     plugin = std::string(ORVEL_HAND_PLUGINS) + "/TovraEQ" + GetParam() + ".so";
@@ -75,7 +88,10 @@ class HandWindowsTest : public testing::TestWithParam<std::string> {
   void TearDown() override {
     for (auto& editor : editors) editor->Close(display);
     editors.clear();
-    if (display != nullptr) XCloseDisplay(display);
+    if (display == nullptr) return;
+    XSync(display, False);
+    XSetErrorHandler(gPreviousHandler);
+    XCloseDisplay(display);
   }
   CEditorInWindow& Open(int x, int y) {
     editors.push_back(std::make_unique<CEditorInWindow>());
@@ -96,6 +112,48 @@ class HandWindowsTest : public testing::TestWithParam<std::string> {
     XSync(display, False);
     for (int i = 0; i < 20; ++i) Idle();
   }
+  // The first viewable top-level that passes, 0 after tries idle calls (about 5 s by default).
+  Window AwaitWindow(const std::function<bool(Window, const XWindowAttributes&)>& wanted, int tries = 2500) {
+    for (int i = 0; i < tries; ++i) {
+      Idle();
+      Window root = 0, parent = 0, *children = nullptr;
+      unsigned count = 0;
+      Window found = 0;
+      if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (unsigned c = 0; c < count && found == 0; ++c) {
+          XWindowAttributes attributes{};
+          if (XGetWindowAttributes(display, children[c], &attributes) && attributes.map_state == IsViewable &&
+              wanted(children[c], attributes))
+            found = children[c];
+        }
+        if (children != nullptr) XFree(children);
+      }
+      if (found != 0) return found;
+    }
+    return 0;
+  }
+  Window AwaitTitled(const std::string& title, int tries = 2500) {
+    return AwaitWindow(
+        [&](Window window, const XWindowAttributes&) {
+          char* name = nullptr;
+          const bool same = XFetchName(display, window, &name) && name != nullptr && title == name;
+          if (name != nullptr) XFree(name);
+          return same;
+        },
+        tries);
+  }
+  Window AwaitMenu() {
+    return AwaitWindow([](Window, const XWindowAttributes& attributes) { return attributes.override_redirect; });
+  }
+  void Type(CHand& hand, const std::vector<KeySym>& keys) {
+    for (const KeySym key : keys) {
+      XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), True, CurrentTime);
+      XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), False, CurrentTime);
+      hand.Rest(30);
+    }
+  }
+  // The presets menu's button, by build.
+  int PresetsButtonX() const { return GetParam() == "Dual" ? 580 : 560; }
   void Wheel(CHand& hand) {
     XTestFakeButtonEvent(display, 4, True, CurrentTime);
     XTestFakeButtonEvent(display, 4, False, CurrentTime);
@@ -146,6 +204,40 @@ TEST_P(HandWindowsTest, TheWheelOverAnInactiveEditorMovesTheKnobUnderThePointer)
     for (auto& editor : editors) editor->Close(display);
     editors.clear();
   }
+}
+
+TEST_P(HandWindowsTest, SaveAsSavesUnderTheNameTypedIntoItsDialog) {
+  CEditorInWindow& editor = Open(0, 0);
+  Activate(editor);
+  CHand hand = HandOver(editor);
+  hand.Warp(4, editor.height - 4);
+  hand.Click(PresetsButtonX(), 24, 5);
+  const Window menu = AwaitMenu();
+  ASSERT_NE(menu, 0u) << "the presets menu";
+  // "Save As..." below "Factory Presets", a separator and "Load...".
+  CHand inMenu(display, menu, [this] { Idle(); });
+  inMenu.Click(40, 74, 3);
+  const Window dialog = AwaitTitled("Save Preset As");
+  ASSERT_NE(dialog, 0u);
+  // As a window manager does: the new dialog gets the keyboard. Nothing is clicked in it.
+  XSetInputFocus(display, dialog, RevertToParent, CurrentTime);
+  inMenu.Rest(200);
+  Type(inMenu, {XK_h, XK_a, XK_n, XK_d, XK_t, XK_y, XK_p, XK_e, XK_d, XK_Return});
+  inMenu.Rest(500);
+  const char* documents = std::getenv("XDG_DOCUMENTS_DIR");
+  const char* home = std::getenv("HOME");
+  const std::filesystem::path below =
+      documents != nullptr ? documents : std::string(home ? home : "/tmp") + "/Documents";
+  std::vector<std::string> saved;
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(below, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    if (it->path().filename() != "handtyped.preset") continue;
+    saved.push_back(it->path().string());
+  }
+  for (const std::string& path : saved) std::filesystem::remove(path, error);
+  EXPECT_EQ(saved.size(), 1u) << "handtyped.preset below " << below;
+  EXPECT_EQ(AwaitTitled("Save Preset As", 1), 0u) << "the dialog closed";
 }
 
 // The builds made with this tree, as "Stereo,Mono,Dual".
