@@ -57,14 +57,16 @@ class CXWindow::CPortablePainter final : public IXWindowPainter {
   WindowSystem::INativeWindowPainter* mPainter;
 };
 
-std::unique_ptr<CXWindow> CXWindow::Create(Window parent, const C2DRectangle& rect, const char* kindName,
+std::unique_ptr<CXWindow> CXWindow::Create(Window parent, const C2DRectangle& asked, const char* kindName,
                                            IXWindowPainter* painter) {
-  if (rect.IsEmpty() || rect.width > 32767 || rect.height > 32767) return nullptr;
+  if (asked.IsEmpty() || asked.width > 32767 || asked.height > 32767) return nullptr;
   CXLibraryConnection& library = CXLibraryConnection::Get();
   std::shared_ptr<CXConnection> connection = library.Acquire();
   if (!connection) return nullptr;
   Display* display = connection->GetDisplay();
   CXIOErrorScope scope(display);
+  const bool topLevel = parent == 0 || parent == DefaultRootWindow(display);
+  const C2DRectangle rect = topLevel ? FitInside(asked, GetWorkArea(display)) : asked;
   // The parent may go while we set the window up; the atom and extension queries may read errors of earlier
   // requests.
   CXErrorTrap later(connection.get(), false);
@@ -113,7 +115,7 @@ std::unique_ptr<CXWindow> CXWindow::Create(Window parent, const C2DRectangle& re
 
   std::unique_ptr<CXWindow> result(new CXWindow(std::move(connection), window, rect, painter));
   result->mVisual = visual;
-  result->mTopLevel = parent == 0 || parent == DefaultRootWindow(display);
+  result->mTopLevel = topLevel;
   result->mBuffer.Allocate(result->mConnection.get(), window, visual.layout, rect.width, rect.height,
                            library.IsSharedMemoryAllowed());
   library.AddClient(window, result.get());
@@ -190,8 +192,16 @@ CXWindow::~CXWindow() {
   if (library.GetConnection() == mConnection) library.Release();
 }
 
-void CXWindow::SetPosition(const C2DPoint& position) {
+C2DRectangle CXWindow::OnScreen(const C2DRectangle& rect) const {
+  if (!mTopLevel || !IsAlive()) return rect;
+  return FitInside(rect, GetWorkArea(mConnection->GetDisplay()));
+}
+
+void CXWindow::SetPosition(const C2DPoint& asked) {
   CXIOErrorScope ioScope(mConnection->GetDisplay());
+  if (asked == mRect.GetOrigin()) return;
+  // Ours open where the user can see them whole: a dialog placed beside a control low on the screen moves up.
+  const C2DPoint position = OnScreen(C2DRectangle(asked, mRect.GetSize())).GetOrigin();
   if (position == mRect.GetOrigin()) return;
   mRect.x = position.x;
   mRect.y = position.y;
@@ -233,8 +243,16 @@ void CXWindow::SetSize(const C2DSize& size) {
   if (!IsAlive()) return;
   CXIOErrorScope scope(mConnection->GetDisplay());
   CXErrorTrap errors(mConnection.get(), false);
-  XResizeWindow(mConnection->GetDisplay(), mWindow, static_cast<unsigned>(size.width),
-                static_cast<unsigned>(size.height));
+  // A window that grows past the screen's edge moves back inside.
+  const C2DRectangle placed = OnScreen(mRect);
+  if (placed.GetOrigin() == mRect.GetOrigin()) {
+    XResizeWindow(mConnection->GetDisplay(), mWindow, static_cast<unsigned>(size.width),
+                  static_cast<unsigned>(size.height));
+  } else {
+    mRect = placed;
+    XMoveResizeWindow(mConnection->GetDisplay(), mWindow, placed.x, placed.y, static_cast<unsigned>(size.width),
+                      static_cast<unsigned>(size.height));
+  }
   mBuffer.Allocate(mConnection.get(), mWindow, mVisual.layout, size.width, size.height,
                    CXLibraryConnection::Get().IsSharedMemoryAllowed());
   mDamage.clear();
@@ -265,6 +283,13 @@ void CXWindow::Show(bool show) {
   if (!IsAlive()) return;
   // The flush may read errors of earlier requests (the host may have destroyed our parent): they are ours.
   CXErrorTrap errors(mConnection.get(), false);
+  if (show && mTopLevel) {
+    const C2DRectangle placed = OnScreen(mRect);
+    if (!(placed.GetOrigin() == mRect.GetOrigin())) {
+      mRect = placed;
+      XMoveWindow(mConnection->GetDisplay(), mWindow, placed.x, placed.y);
+    }
+  }
   if (show)
     XMapWindow(mConnection->GetDisplay(), mWindow);
   else
