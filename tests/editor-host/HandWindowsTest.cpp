@@ -1,5 +1,6 @@
 // Factory editors in host windows of their own, driven by XTest as a hand: the wheel over an editor whose window is
-// not the active one moves the knob under the pointer; Save As takes the name typed into its dialog.
+// not the active one moves the knob under the pointer; Save As takes the name typed into its dialog; an editor at the
+// screen's bottom-right corner opens every window inside the screen.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,8 +10,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,6 +74,25 @@ XErrorHandler gPreviousHandler = nullptr;
 int IgnoreTestErrors(Display* display, XErrorEvent* error) {
   if (display == gTestDisplay || gPreviousHandler == nullptr) return 0;
   return gPreviousHandler(display, error);
+}
+
+// A point inside the skin's action button of that action, in the editor; (-1, -1) when the skin has none.
+std::pair<int, int> ActionButton(const std::string& skinFile, const std::string& action) {
+  std::ifstream file(skinFile);
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::string skin = text.str();
+  const std::regex element("<IMAGE_ACTION_BUTTON\\b[^>]*\\baction=\"" + action + "\"[^>]*>");
+  std::smatch match;
+  if (!std::regex_search(skin, match, element)) return {-1, -1};
+  const auto number = [&](const char* name) {
+    std::smatch value;
+    const std::string body = match.str();
+    return std::regex_search(body, value, std::regex(std::string("\\b") + name + "=\"([0-9]+)\""))
+               ? std::stoi(value[1].str())
+               : -1;
+  };
+  return {number("h_position") + 6, number("v_position") + 6};
 }
 
 class HandWindowsTest : public testing::TestWithParam<std::string> {
@@ -238,6 +261,114 @@ TEST_P(HandWindowsTest, SaveAsSavesUnderTheNameTypedIntoItsDialog) {
   for (const std::string& path : saved) std::filesystem::remove(path, error);
   EXPECT_EQ(saved.size(), 1u) << "handtyped.preset below " << below;
   EXPECT_EQ(AwaitTitled("Save Preset As", 1), 0u) << "the dialog closed";
+}
+
+TEST_P(HandWindowsTest, AnEditorAtTheScreensBottomRightOpensEveryWindowInsideTheScreen) {
+  const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+  const int screenHeight = DisplayHeight(display, DefaultScreen(display));
+  const std::string skin = std::string(ORVEL_HAND_PLUGINS) + "/TovraEQ" + GetParam() + " data/Skins/default.xml";
+  const auto presets = ActionButton(skin, "OpenPresetsMenu");
+  const auto main = ActionButton(skin, "OpenMenu");
+  const auto control = ActionButton(skin, "Show_dsp.input2_ControlSetup");
+  ASSERT_GE(presets.first, 0);
+  ASSERT_GE(main.first, 0);
+  ASSERT_GE(control.first, 0);
+  // Probed for its size first, then placed in the corner.
+  int width = 0, height = 0;
+  {
+    CEditorInWindow probe;
+    ASSERT_TRUE(probe.Open(display, plugin, 0, 0));
+    width = probe.width;
+    height = probe.height;
+    probe.Close(display);
+  }
+  CEditorInWindow& editor = Open(screenWidth - width, screenHeight - height);
+  Activate(editor);
+  CHand hand = HandOver(editor);
+  hand.Warp(4, editor.height - 4);
+  hand.Rest(100);
+  std::set<Window> known;
+  AwaitWindow(
+      [&](Window window, const XWindowAttributes&) {
+        known.insert(window);
+        return false;
+      },
+      1);
+  // A window come since: menus (override-redirect) or windows, none already known.
+  const auto awaitNew = [&](bool menu) {
+    return AwaitWindow([&](Window window, const XWindowAttributes& attributes) {
+      return known.count(window) == 0 && (attributes.override_redirect != 0) == menu;
+    });
+  };
+  const auto title = [&](Window window) {
+    char* name = nullptr;
+    std::string text = XFetchName(display, window, &name) && name != nullptr ? name : "";
+    if (name != nullptr) XFree(name);
+    return text;
+  };
+  const auto inside = [&](Window window, const std::string& what) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    EXPECT_TRUE(x >= 0 && y >= 0 && x + attributes.width <= screenWidth && y + attributes.height <= screenHeight)
+        << what << " at " << x << "," << y << ", " << attributes.width << "x" << attributes.height;
+  };
+  // Closed as a window manager's close button does, and awaited gone.
+  const auto close = [&](Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+    AwaitWindow([&](Window shown, const XWindowAttributes&) { return shown != window; }, 1);
+    for (int i = 0; i < 200; ++i) {
+      bool gone = true;
+      AwaitWindow(
+          [&](Window shown, const XWindowAttributes&) {
+            gone = gone && shown != window;
+            return false;
+          },
+          1);
+      if (gone) break;
+    }
+  };
+  const struct {
+    const char* what;
+    std::pair<int, int> button;
+    int itemY;  // of the item picked in the menu the button opens; from the menu's bottom when negative
+  } rows[] = {
+      {"Save Preset As", presets, 74}, {"Load Preset", presets, 50}, {"Set Preset Skin", main, 50},
+      {"Preset Settings", main, 164},  {"About", main, -17},         {"a control's Settings", control, 89},
+  };
+  for (const auto& row : rows) {
+    hand.Click(row.button.first, row.button.second, 5);
+    const Window menu = awaitNew(true);
+    ASSERT_NE(menu, 0u) << row.what << ": its menu";
+    inside(menu, std::string(row.what) + ": the menu");
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, menu, &attributes);
+    CHand inMenu(display, menu, [this] { Idle(); });
+    inMenu.Click(40, row.itemY >= 0 ? row.itemY : attributes.height + row.itemY, 3);
+    const Window window = awaitNew(false);
+    ASSERT_NE(window, 0u) << row.what;
+    inside(window, std::string(row.what) + ": \"" + title(window) + "\"");
+    close(window);
+    hand.Leave(4, editor.height - 4);
+  }
+  // The fine-edit box of the first band's knob, opened by 'e' over it, the editor's window active again.
+  Activate(editor);
+  hand.Approach(kFirstKnobX, knobY, 5);
+  hand.Rest(300);
+  Type(hand, {XK_e});
+  const Window fineEdit = awaitNew(false);
+  ASSERT_NE(fineEdit, 0u) << "the fine-edit box";
+  inside(fineEdit, "the fine-edit box \"" + title(fineEdit) + "\"");
+  close(fineEdit);
 }
 
 // The builds made with this tree, as "Stereo,Mono,Dual".
