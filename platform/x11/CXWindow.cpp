@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <unordered_set>
@@ -101,12 +102,14 @@ std::unique_ptr<CXWindow> CXWindow::Create(Window parent, const C2DRectangle& as
     library.Release();
     return nullptr;
   }
-  // WM_CLASS carries this copy's prefix, so windows of two loaded copies can be told apart.
+  // WM_CLASS names the product, as task bars show it; the marker below tells two loaded copies apart.
   const std::string kind = kindName ? kindName : "CWindow";
-  std::string name = PlatformGUIUtils::GetPrefixedName(kind.c_str());
+  std::string productClass = PlatformGUIUtils::GetModuleStem();
+  std::string productName = productClass;
+  for (char& c : productName) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   XClassHint hint{};
-  hint.res_name = name.data();
-  hint.res_class = const_cast<char*>(kind.c_str());
+  hint.res_name = productName.data();
+  hint.res_class = productClass.data();
   XSetClassHint(display, window, &hint);
   // Marks the window as one of this copy's, under an atom no other copy uses.
   const unsigned long process = static_cast<unsigned long>(getpid());

@@ -1,13 +1,15 @@
 // Factory editors in host windows of their own, driven by XTest as a hand: the wheel over an editor whose window is
 // not the active one moves the knob under the pointer; Save As takes the name typed into its dialog; an editor at the
-// screen's bottom-right corner opens every window inside the screen.
+// screen's bottom-right corner opens every window inside the screen, each named as the product.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -314,6 +316,15 @@ TEST_P(HandWindowsTest, AnEditorAtTheScreensBottomRightOpensEveryWindowInsideThe
     XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
     EXPECT_TRUE(x >= 0 && y >= 0 && x + attributes.width <= screenWidth && y + attributes.height <= screenHeight)
         << what << " at " << x << "," << y << ", " << attributes.width << "x" << attributes.height;
+    // Task bars name it by its WM_CLASS: the product's.
+    XClassHint hint{};
+    std::string named;
+    if (XGetClassHint(display, window, &hint)) named = std::string(hint.res_name) + "/" + hint.res_class;
+    if (hint.res_name != nullptr) XFree(hint.res_name);
+    if (hint.res_class != nullptr) XFree(hint.res_class);
+    std::string lower = "tovraeq" + GetParam();
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(named, lower + "/TovraEQ" + GetParam()) << what;
   };
   // Closed as a window manager's close button does, and awaited gone.
   const auto close = [&](Window window) {

@@ -87,7 +87,7 @@ class PopupServer : public ::testing::Test {
     return C2DPoint(origin.x + rect.x + rect.width / 2, origin.y + rect.y + rect.height / 2);
   }
   std::vector<Window> PopupWindows() {
-    return OrvelTest::WindowsWithClassPrefix(anchor, PlatformGUIUtils::GetPrefixedName("CPopupMenu"));
+    return OrvelTest::WindowsWithKindPrefix(anchor, PlatformGUIUtils::GetPrefixedName("CPopupMenu"));
   }
   void PumpFor(int ms) {
     for (int i = 0; i < ms / 5; ++i) {

@@ -57,7 +57,7 @@ TEST(XLibraryConnection, FirstWindowOpensItAndTheLastClosesItLeavingNoWindowOfOu
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->GetConnection(), connection) << "all windows share the one connection";
   EXPECT_EQ(library.GetUserCount(), 2);
-  EXPECT_EQ(OrvelTest::WindowsWithClassPrefix(anchor, prefix).size(), 2u);
+  EXPECT_EQ(OrvelTest::WindowsWithKindPrefix(anchor, prefix).size(), 2u);
   // Marked under this copy's own atom.
   const Atom mark = XInternAtom(anchor, (prefix + "CWindow").c_str(), True);
   ASSERT_NE(mark, static_cast<Atom>(None));
@@ -71,13 +71,20 @@ TEST(XLibraryConnection, FirstWindowOpensItAndTheLastClosesItLeavingNoWindowOfOu
             Success);
   EXPECT_EQ(items, 1u);
   if (data) XFree(data);
+  // WM_CLASS names the program, never an address.
+  XClassHint hint{};
+  ASSERT_TRUE(XGetClassHint(anchor, first->GetId(), &hint));
+  EXPECT_EQ(std::string(hint.res_class), PlatformGUIUtils::GetModuleStem());
+  EXPECT_EQ(std::string(hint.res_name).find(prefix), std::string::npos);
+  XFree(hint.res_name);
+  XFree(hint.res_class);
 
   first.reset();
   EXPECT_EQ(library.GetConnection(), connection);
   second.reset();
   EXPECT_EQ(library.GetConnection(), nullptr);
   EXPECT_FALSE(connection->IsOpen());
-  EXPECT_TRUE(OrvelTest::WindowsWithClassPrefix(anchor, prefix).empty());
+  EXPECT_TRUE(OrvelTest::WindowsWithKindPrefix(anchor, prefix).empty());
 }
 
 class XPushTest : public testing::TestWithParam<bool> {};
