@@ -131,6 +131,25 @@ void DrawTitle(IDrawSurface& surface, const char* utf8, const C2DRectangle& rect
   surface.DrawTextInRect(text.c_str(), rect, format);
 }
 
+std::string ShortenPathFromStart(IDrawSurface& surface, const std::string& path, int width) {
+  static constexpr char kEllipsis[] = "\xE2\x80\xA6";
+  surface.SetFont(GetControlFont());
+  const auto fits = [&](const std::string& text) { return surface.GetTextExtent(text.c_str()).width <= width; };
+  if (fits(path)) return path;
+  // Whole folders dropped first, then the characters of the last name from its start.
+  for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    const std::string shorter = kEllipsis + path.substr(slash);
+    if (fits(shorter)) return shorter;
+  }
+  for (std::size_t from = 1; from < path.size(); ++from) {
+    // Never inside a UTF-8 sequence.
+    if ((static_cast<unsigned char>(path[from]) & 0xC0) == 0x80) continue;
+    const std::string shorter = kEllipsis + path.substr(from);
+    if (fits(shorter)) return shorter;
+  }
+  return kEllipsis;
+}
+
 std::string MakeValidUtf8(const char* text) {
   static constexpr char kReplacement[] = "\xEF\xBF\xBD";
   std::string out;

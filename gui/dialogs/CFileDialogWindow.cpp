@@ -70,7 +70,9 @@ class CChooserPanel::CGraphics final : public IWidgetGraphics {
     // A folder dialog's path field stands where a file dialog shows its folder.
     if (mPanel.mMode == EMode::kFolder) return;
     // The current folder (its bytes shown with replacement marks where they are no UTF-8).
-    const std::string folder = ControlLook::MakeValidUtf8(mPanel.mModel.GetFolder().c_str());
+    // A long one loses its start, so that the folders nearest the files stay readable.
+    const std::string folder = ControlLook::ShortenPathFromStart(
+        surface, ControlLook::MakeValidUtf8(mPanel.mModel.GetFolder().c_str()), kFolderRect.width);
     ControlLook::DrawTitle(surface, folder.c_str(), kFolderRect, Graphics::CTextFormat::kLeft, true);
     ControlLook::DrawTitle(surface, "Name:", kNameLabelRect, Graphics::CTextFormat::kLeft, true);
     ControlLook::DrawTitle(surface, "Type:", kTypeLabelRect, Graphics::CTextFormat::kLeft, true);
