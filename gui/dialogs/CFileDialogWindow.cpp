@@ -167,6 +167,7 @@ bool CChooserPanel::Build(void* parentView) {
   }
   if (!place(*mField, mMode == EMode::kFolder ? kFolderRect : kNameRect)) return false;
   mField->SetFont(ControlLook::GetControlFont());
+  mField->UseDialogColors();
   mFieldText->GetValueChangedEvent().AddListener(&mFieldChanged);
   mList->SetHandler(this);
   // In a folder dialog Return chooses (a double click enters a folder).

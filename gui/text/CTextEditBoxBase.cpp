@@ -10,6 +10,7 @@
 #include "gui/controls/ControlLook.h"
 #include "gui/controls/KeyViewLoop.h"
 #include "gui/native/ResourceCursors.h"
+#include "gui/native/ToolkitPalette.h"
 #include "gui/views/CViewNode.h"
 #include "platform/runtime/CRuntimeClassRegistry.h"
 #include "platform/windowing/TextClipboard.h"
@@ -27,12 +28,12 @@ namespace {
 
 constexpr int kCursorIBeam = 12;
 constexpr int kPadding = 4;
-const CRGBColor kBorder{128, 128, 128};
-const CRGBColor kFocusRing{72, 144, 255};
-// Selected text is drawn white on a dark blue, legible whatever the field's own colours.
-const CRGBColor kSelection{38, 92, 190};
-const CRGBColor kSelectedText{255, 255, 255};
-const CRGBColor kDisabledText{150, 150, 150};
+constexpr CRGBColor kBorder = Palette::kBorder;
+constexpr CRGBColor kFocusRing = Palette::kAccent;
+// Selected text is drawn white on a dark teal, legible whatever the field's own colours.
+constexpr CRGBColor kSelection = Palette::kSelection;
+constexpr CRGBColor kSelectedText = Palette::kSelectedText;
+constexpr CRGBColor kDisabledText = Palette::kDisabledText;
 
 // Return counts when it goes up: the release is what fires the return event.
 bool IsRelease(const IKeyEvent& event) {
@@ -179,6 +180,13 @@ void CTextEditBoxBase::SetTextColor(const CRGBColor& color) {
 void CTextEditBoxBase::SetBackgroundColor(const CRGBColor& color) {
   if (color == mBackgroundColor) return;
   mBackgroundColor = color;
+  Repaint();
+}
+
+void CTextEditBoxBase::UseDialogColors() {
+  mTextColor = Palette::kText;
+  mBackgroundColor = Palette::kWell;
+  mEditBackgroundColor = Palette::kWell;
   Repaint();
 }
 

@@ -47,6 +47,8 @@ class CTextEditBoxBase : public CWidget {
   const Graphics::CRGBColor& GetEditBackgroundColor() const { return mEditBackgroundColor; }
   bool IsBordered() const { return mBordered; }
   void SetBordered(bool bordered);
+  // The colours of the toolkit's dialogs (a skin's box keeps black on white unless it says otherwise).
+  void UseDialogColors();
   // A copy of the font is kept.
   void SetFont(const Graphics::IFont& font);
   void SelectAll();
