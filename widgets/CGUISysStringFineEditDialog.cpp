@@ -26,6 +26,7 @@ bool CGUISysStringFineEditDialog::OnOpen(const GUI::IWindowCreateEvent& event) {
   GUI::IWidget* content = GetContent();
   if (content == nullptr) return Refuse();
   if (!FineEditDialogSupport::LayOutField(*content, mEditBox)) return Refuse();
+  mEditBox.UseDialogColors();
   mEditBox.SelectAll();
   mEditBox.SetFocus(true);
   Subscribe();

@@ -4,6 +4,7 @@
 
 #include "graphics/fonts/CFont.h"
 #include "graphics/fonts/DefaultFonts.h"
+#include "gui/native/ToolkitPalette.h"
 
 namespace Orvel::GUI::ControlLook {
 
@@ -19,12 +20,12 @@ constexpr int kBoxSize = 14;
 constexpr int kTitleGap = 5;  // between the focus ring and the title, so the ring never touches the text
 constexpr int kFontHeight = 14;
 
-const CRGBColor kFocus{72, 144, 255};
-const CRGBColor kBorder{128, 128, 128};
-const CRGBColor kDefaultBorder{40, 88, 176};
-const CRGBColor kDisabledBorder{184, 184, 184};
-const CRGBColor kText{20, 20, 20};
-const CRGBColor kDisabledText{150, 150, 150};
+constexpr CRGBColor kFocus = Palette::kAccent;
+constexpr CRGBColor kBorder = Palette::kBorder;
+constexpr CRGBColor kDefaultBorder = Palette::kAccent;
+constexpr CRGBColor kDisabledBorder = Palette::kDisabledBorder;
+constexpr CRGBColor kText = Palette::kText;
+constexpr CRGBColor kDisabledText = Palette::kDisabledText;
 
 std::uint8_t Mix(std::uint8_t a, std::uint8_t b, int step, int steps) {
   if (steps <= 0) return a;
@@ -72,13 +73,13 @@ void DrawPushFace(IDrawSurface& surface, const C2DRectangle& rect, const CFaceSt
   if (state.focused && state.enabled) DrawRoundedFrame(surface, rect, kFocus);
   const C2DRectangle inner = Inset(face, 1);
   if (!state.enabled) {
-    FillGradient(surface, inner, CRGBColor{244, 244, 244}, CRGBColor{232, 232, 232});
+    FillGradient(surface, inner, Palette::kDisabledFace, Palette::kDisabledFace);
   } else if (state.pressed) {
-    FillGradient(surface, inner, CRGBColor{176, 190, 212}, CRGBColor{200, 210, 226});
+    FillGradient(surface, inner, Palette::kPressedTop, Palette::kPressedBottom);
   } else if (state.isDefault) {
-    FillGradient(surface, inner, CRGBColor{226, 236, 252}, CRGBColor{190, 210, 242});
+    FillGradient(surface, inner, Palette::kDefaultTop, Palette::kDefaultBottom);
   } else {
-    FillGradient(surface, inner, CRGBColor{250, 250, 250}, CRGBColor{218, 218, 218});
+    FillGradient(surface, inner, Palette::kRaisedTop, Palette::kRaisedBottom);
   }
   DrawRoundedFrame(surface, face, BorderColor(state));
   // The default button's frame is two pixels thick.
@@ -95,12 +96,12 @@ void DrawCheckBox(IDrawSurface& surface, const C2DRectangle& rect, bool checked,
   if (state.focused && state.enabled) DrawRoundedFrame(surface, CheckBoxFocusRect(rect), kFocus);
   const C2DRectangle inner = Inset(box, 1);
   if (!state.enabled) {
-    surface.SetFillColor(CRGBColor{240, 240, 240});
+    surface.SetFillColor(Palette::kDisabledWell);
     surface.FillRectangle(inner);
   } else if (state.pressed) {
-    FillGradient(surface, inner, CRGBColor{200, 210, 226}, CRGBColor{220, 226, 236});
+    FillGradient(surface, inner, Palette::kPressedTop, Palette::kPressedBottom);
   } else {
-    FillGradient(surface, inner, CRGBColor{255, 255, 255}, CRGBColor{236, 236, 236});
+    FillGradient(surface, inner, Palette::kWell, Palette::kWell);
   }
   DrawRoundedFrame(surface, box, BorderColor(state));
   if (!checked) return;
@@ -129,6 +130,25 @@ void DrawTitle(IDrawSurface& surface, const char* utf8, const C2DRectangle& rect
   format.vAlign = Graphics::CTextFormat::kVCenter;
   format.hAlign = hAlign;
   surface.DrawTextInRect(text.c_str(), rect, format);
+}
+
+std::string ShortenPathFromStart(IDrawSurface& surface, const std::string& path, int width) {
+  static constexpr char kEllipsis[] = "\xE2\x80\xA6";
+  surface.SetFont(GetControlFont());
+  const auto fits = [&](const std::string& text) { return surface.GetTextExtent(text.c_str()).width <= width; };
+  if (fits(path)) return path;
+  // Whole folders dropped first, then the characters of the last name from its start.
+  for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    const std::string shorter = kEllipsis + path.substr(slash);
+    if (fits(shorter)) return shorter;
+  }
+  for (std::size_t from = 1; from < path.size(); ++from) {
+    // Never inside a UTF-8 sequence.
+    if ((static_cast<unsigned char>(path[from]) & 0xC0) == 0x80) continue;
+    const std::string shorter = kEllipsis + path.substr(from);
+    if (fits(shorter)) return shorter;
+  }
+  return kEllipsis;
 }
 
 std::string MakeValidUtf8(const char* text) {

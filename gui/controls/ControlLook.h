@@ -30,6 +30,10 @@ Core::C2DRectangle CheckBoxTitleRect(const Core::C2DRectangle& rect);
 void DrawTitle(Graphics::IDrawSurface& surface, const char* utf8, const Core::C2DRectangle& rect, int hAlign,
                bool enabled);
 
+// A path in the control font cut from its start to fit width ("…/Presets/Warm"), at a folder boundary
+// where one fits, so that the names nearest the file stay readable; the path itself when it fits.
+std::string ShortenPathFromStart(Graphics::IDrawSurface& surface, const std::string& path, int width);
+
 // The text with every invalid UTF-8 sequence replaced by U+FFFD (one mark per maximal invalid part);
 // null gives "".
 std::string MakeValidUtf8(const char* text);

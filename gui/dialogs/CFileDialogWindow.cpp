@@ -70,7 +70,9 @@ class CChooserPanel::CGraphics final : public IWidgetGraphics {
     // A folder dialog's path field stands where a file dialog shows its folder.
     if (mPanel.mMode == EMode::kFolder) return;
     // The current folder (its bytes shown with replacement marks where they are no UTF-8).
-    const std::string folder = ControlLook::MakeValidUtf8(mPanel.mModel.GetFolder().c_str());
+    // A long one loses its start, so that the folders nearest the files stay readable.
+    const std::string folder = ControlLook::ShortenPathFromStart(
+        surface, ControlLook::MakeValidUtf8(mPanel.mModel.GetFolder().c_str()), kFolderRect.width);
     ControlLook::DrawTitle(surface, folder.c_str(), kFolderRect, Graphics::CTextFormat::kLeft, true);
     ControlLook::DrawTitle(surface, "Name:", kNameLabelRect, Graphics::CTextFormat::kLeft, true);
     ControlLook::DrawTitle(surface, "Type:", kTypeLabelRect, Graphics::CTextFormat::kLeft, true);
@@ -165,6 +167,7 @@ bool CChooserPanel::Build(void* parentView) {
   }
   if (!place(*mField, mMode == EMode::kFolder ? kFolderRect : kNameRect)) return false;
   mField->SetFont(ControlLook::GetControlFont());
+  mField->UseDialogColors();
   mFieldText->GetValueChangedEvent().AddListener(&mFieldChanged);
   mList->SetHandler(this);
   // In a folder dialog Return chooses (a double click enters a folder).
@@ -318,7 +321,14 @@ EDialogOutcome RunChooserWindow(const CFileDialogRequest& request, CChooserPanel
   window.SetTitle(DefaultTitle(request, mode).c_str());
   CenterWindow(window);
   window.ShowOnTop();
-  panel.GetList().SetFocus(true);
+  if (mode == CChooserPanel::EMode::kFile && request.kind == CFileDialogRequest::EKind::kSave) {
+    // A save names a file: typing replaces the name offered, and Return saves under what was typed.
+    panel.GetField().SetFocus(true);
+    panel.GetField().SelectAll();
+  } else {
+    // Choosing among what exists: the arrow keys walk the list, Return takes its selection.
+    panel.GetList().SetFocus(true);
+  }
   void* xwindow = window.GetNativeHandle();
   if (!WindowSystem::IsOwnWindow(xwindow)) {
     window.Close();

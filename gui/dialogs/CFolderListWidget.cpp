@@ -4,6 +4,7 @@
 
 #include "graphics/surface/IDrawSurface.h"
 #include "gui/controls/ControlLook.h"
+#include "gui/native/ToolkitPalette.h"
 #include "gui/widgets/CNativeTargets.h"
 #include "platform/runtime/CRuntimeClassRegistry.h"
 #include "platform/windowing/events/KeyCodes.h"
@@ -17,12 +18,12 @@ using Graphics::CRGBColor;
 
 namespace {
 
-const CRGBColor kListBackground{255, 255, 255};
-const CRGBColor kBorder{150, 150, 150};
-const CRGBColor kFocusBorder{60, 110, 200};
-const CRGBColor kSelection{60, 110, 200};
-const CRGBColor kSelectionUnfocused{200, 205, 215};
-const CRGBColor kFolderMark{215, 170, 60};
+constexpr CRGBColor kListBackground = Palette::kWell;
+constexpr CRGBColor kBorder = Palette::kBorder;
+constexpr CRGBColor kFocusBorder = Palette::kAccent;
+constexpr CRGBColor kSelection = Palette::kSelection;
+constexpr CRGBColor kSelectionUnfocused = Palette::kInactiveSelection;
+constexpr CRGBColor kFolderMark = Palette::kFolderMark;
 constexpr int kTextLeft = 26;
 constexpr int kWheelRows = 3;
 
@@ -206,7 +207,7 @@ void CFolderListWidget::OnDraw(const CWidgetDrawContext& context) {
     if (selected && focused) {
       surface.SetFont(ControlLook::GetControlFont());
       surface.SetTransparent(true);
-      surface.SetPenColor(CRGBColor{255, 255, 255});
+      surface.SetPenColor(Palette::kSelectedText);
       Graphics::CTextFormat format;
       format.vAlign = Graphics::CTextFormat::kVCenter;
       surface.DrawTextInRect(row.text.c_str(), textRect, format);

@@ -15,6 +15,7 @@
 #include "platform/windowing/WindowUtils.h"
 
 #include "gui/dialogs/DialogColors.h"
+#include "gui/native/ToolkitPalette.h"
 
 namespace Orvel::GUI {
 
@@ -25,8 +26,8 @@ using Graphics::CRGBColor;
 
 namespace {
 
-const CRGBColor kText{20, 20, 20};
-const CRGBColor kIconMark{255, 255, 255};
+constexpr CRGBColor kText = Palette::kText;
+constexpr CRGBColor kIconMark{255, 255, 255};
 
 CRGBColor IconColor(EMessageKind kind) {
   switch (kind) {
@@ -37,7 +38,7 @@ CRGBColor IconColor(EMessageKind kind) {
     case EMessageKind::kInformation:
       break;
   }
-  return CRGBColor{40, 100, 200};
+  return CRGBColor{0x2B, 0x8F, 0x97};
 }
 
 const char* IconMark(EMessageKind kind) {

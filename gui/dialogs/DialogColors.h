@@ -1,10 +1,10 @@
 #pragma once
 
-#include "graphics/bitmaps/CRGBColor.h"
+#include "gui/native/ToolkitPalette.h"
 
 namespace Orvel::GUI::Dialogs {
 
 // The face of our message boxes and file dialogs.
-inline const Graphics::CRGBColor kDialogBackground{236, 236, 236};
+inline constexpr Graphics::CRGBColor kDialogBackground = Palette::kWindow;
 
 }  // namespace Orvel::GUI::Dialogs

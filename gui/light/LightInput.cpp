@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "gui/views/CViewNode.h"
+
 namespace Orvel::GUI {
 
 namespace {
@@ -51,6 +53,24 @@ ILightWidget* CLightInputManager::SetFocus(ILightWidget* widget) {
     widget->GetLightKeyboardTarget()->OnFocus(dummy);
   }
   return old;
+}
+
+void CLightInputManager::SetFocusKeepingKeyboard(ILightWidget* widget) {
+  if (widget == mFocus) return;
+  ILightWidget* old = mFocus;
+  mFocus = widget;
+  CDummyEvent dummy;
+  const std::uint64_t changes = mTreeChanges;
+  if (old != nullptr) old->GetLightKeyboardTarget()->OnLostFocus(dummy);
+  if (changes != mTreeChanges || mFocus != widget || widget == nullptr) return;
+  if (mHost != nullptr && mHost->HasFocus()) widget->GetLightKeyboardTarget()->OnFocus(dummy);
+}
+
+bool CLightInputManager::IsInActiveWindow() const {
+  CViewNode* view = mHost != nullptr ? CViewNode::FromHandle(mHost->GetNativeHandle()) : nullptr;
+  IViewHost* window = view != nullptr ? view->GetWindowHost() : nullptr;
+  // A tree outside any window of ours has no other window to tell it apart from.
+  return window == nullptr || window->IsHostKey();
 }
 
 ILightWidget* CLightInputManager::SetCapture(ILightWidget* widget) {
@@ -191,6 +211,15 @@ void CLightMouseRouter::OnMouseDrag(const IMouseEvent& event) {
 }
 
 void CLightMouseRouter::OnMouseWheel(const IMouseWheelEvent& event) {
+  // Hover gives the focus only in the active window, so in another one the focus may sit on a control the user
+  // is not looking at: there the control under the pointer takes it first, and the wheel moves what it is over.
+  if (!mManager->IsInActiveWindow()) {
+    ILightWidget* hovered = mManager->GetHovered();
+    if (hovered == nullptr) return;
+    const std::uint64_t changes = mManager->GetTreeChanges();
+    mManager->SetFocusKeepingKeyboard(hovered);
+    if (changes != mManager->GetTreeChanges() || mManager->GetFocus() != hovered) return;
+  }
   if (ILightWidget* focus = mManager->GetFocus()) focus->GetLightMouseTarget()->OnMouseWheel(event);
 }
 

@@ -48,6 +48,12 @@ class CLightInputManager : public IInputManager {
   bool IsCaptured(const ILightWidget* widget) const override { return widget == mCapture; }
   void ForgetSubtree(const ILightWidget* widget) override;
 
+  // Gives widget the focus of the tree without asking for the keyboard: a window that is not the active one
+  // keeps the keys where the user has them.
+  void SetFocusKeepingKeyboard(ILightWidget* widget);
+  // Whether the top-level window holding the host is the one the user works in (true outside any window).
+  bool IsInActiveWindow() const;
+
   ILightWidget* GetHovered() const { return mHovered; }
   void SetHovered(ILightWidget* widget) { mHovered = widget; }
   // Changes whenever a widget left the tree: routing stops handling an event then, since the

@@ -5,6 +5,7 @@
 #include "graphics/surface/IDrawSurface.h"
 #include "graphics/text/AbbreviateText.h"
 #include "gui/menu/MenuPainter.h"
+#include "gui/native/ToolkitPalette.h"
 
 namespace Orvel::GUI {
 
@@ -24,24 +25,24 @@ void PaintDropDown(Graphics::IDrawSurface& surface, const Core::C2DSize& size, c
   if (size.width <= 0 || size.height <= 0) return;
   const C2DRectangle all(C2DPoint(), size);
   surface.SaveState();
-  surface.SetFillColor(CRGBColor{252, 252, 252});
+  surface.SetFillColor(enabled ? Palette::kRaisedTop : Palette::kDisabledFace);
   surface.FillRectangle(all);
   // A lighter band at the top gives the face some depth.
-  surface.SetFillColor(CRGBColor{240, 240, 240});
+  surface.SetFillColor(enabled ? Palette::kRaisedBottom : Palette::kDisabledFace);
   surface.FillRectangle(C2DRectangle(0, size.height / 2, size.width, size.height - size.height / 2));
-  surface.SetPenColor(focused ? CRGBColor{52, 101, 164} : CRGBColor{150, 150, 150});
+  surface.SetPenColor(focused ? Palette::kAccent : Palette::kBorder);
   surface.DrawRectangle(all);
   if (focused && size.width > 2 && size.height > 2)
     surface.DrawRectangle(C2DRectangle(1, 1, size.width - 2, size.height - 2));
 
-  const CRGBColor ink = enabled ? CRGBColor{20, 20, 20} : CRGBColor{160, 160, 160};
+  const CRGBColor ink = enabled ? Palette::kText : Palette::kDisabledText;
   surface.SetPenColor(ink);
   // The arrow: a small triangle pointing down in the right-hand area.
   const int centreX = size.width - kArrowArea / 2 - 1;
   const int top = size.height / 2 - 2;
   for (int row = 0; row <= 3; ++row)
     surface.DrawLine(C2DPoint(centreX - 3 + row, top + row), C2DPoint(centreX + 3 - row, top + row));
-  surface.SetPenColor(CRGBColor{200, 200, 200});
+  surface.SetPenColor(Palette::kSeparator);
   surface.DrawLine(C2DPoint(size.width - kArrowArea - 1, 4), C2DPoint(size.width - kArrowArea - 1, size.height - 5));
 
   const C2DRectangle textRect(kTextLeft, 0, size.width - kTextLeft - kArrowArea - 3, size.height);

@@ -8,6 +8,7 @@
 #include "graphics/fonts/DefaultFonts.h"
 #include "graphics/surface/DrawSurfaces.h"
 #include "gui/menu/CNativeMenu.h"
+#include "gui/native/ToolkitPalette.h"
 
 namespace Orvel::GUI {
 
@@ -19,13 +20,13 @@ using Graphics::CTextFormat;
 
 namespace {
 
-const CRGBColor kBackground{246, 246, 246};
-const CRGBColor kBorderColor{150, 150, 150};
-const CRGBColor kText{20, 20, 20};
-const CRGBColor kDisabledText{160, 160, 160};
-const CRGBColor kHighlight{52, 101, 164};
-const CRGBColor kHighlightText{255, 255, 255};
-const CRGBColor kSeparator{210, 210, 210};
+constexpr CRGBColor kBackground = Palette::kWindow;
+constexpr CRGBColor kBorderColor = Palette::kBorder;
+constexpr CRGBColor kText = Palette::kText;
+constexpr CRGBColor kDisabledText = Palette::kDisabledText;
+constexpr CRGBColor kHighlight = Palette::kSelection;
+constexpr CRGBColor kHighlightText = Palette::kSelectedText;
+constexpr CRGBColor kSeparator = Palette::kSeparator;
 
 CTextFormat ItemFormat() {
   CTextFormat format;

@@ -4,6 +4,7 @@
 
 #include "graphics/surface/IDrawSurface.h"
 #include "gui/controls/ControlLook.h"
+#include "gui/native/ToolkitPalette.h"
 #include "gui/panes/PaneText.h"
 #include "platform/responder/CScriptedResponder.h"
 #include "platform/windowing/events/KeyCodes.h"
@@ -31,7 +32,7 @@ void CDropDownDialog::CLabel::OnDraw(const CWidgetDrawContext& context) {
 }
 
 void CDropDownDialog::CBackground::OnDraw(const CWidgetDrawContext& context) {
-  context.surface.SetFillColor(Graphics::CRGBColor{236, 236, 236});
+  context.surface.SetFillColor(Palette::kWindow);
   context.surface.FillRectangle(context.dirty);
 }
 

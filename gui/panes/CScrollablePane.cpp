@@ -4,6 +4,7 @@
 
 #include "core/commands/TCommand.h"
 #include "graphics/surface/IDrawSurface.h"
+#include "gui/native/ToolkitPalette.h"
 #include "gui/views/CViewNode.h"
 #include "platform/windowing/events/KeyCodes.h"
 
@@ -12,7 +13,6 @@ namespace Orvel::GUI::Widgets {
 using Core::C2DPoint;
 using Core::C2DRectangle;
 using Core::C2DSize;
-using Graphics::CRGBColor;
 
 namespace {
 
@@ -25,16 +25,15 @@ int Clamp(int value, int limit) {
 // One scrollbar in rect: the track, an arrow button at each end and the thumb for the shown part.
 void DrawScroller(Graphics::IDrawSurface& surface, const C2DRectangle& rect, bool vertical, int position, int visible,
                   int total) {
-  surface.SetFillColor(CRGBColor{238, 238, 238});
+  surface.SetFillColor(Palette::kScrollTrack);
   surface.FillRectangle(rect);
-  surface.SetPenColor(CRGBColor{200, 200, 200});
+  surface.SetPenColor(Palette::kSeparator);
   surface.DrawRectangle(rect);
   const int length = vertical ? rect.height : rect.width;
   const int track = length - 2 * kWidth;
-  surface.SetFillColor(CRGBColor{120, 120, 120});
   // The arrows: small triangles drawn as stacked lines.
   for (int i = 0; i < 4; ++i) {
-    surface.SetPenColor(CRGBColor{90, 90, 90});
+    surface.SetPenColor(Palette::kScrollThumbActive);
     if (vertical) {
       const int cx = rect.x + rect.width / 2;
       surface.DrawLine(C2DPoint(cx - i, rect.y + 5 + i), C2DPoint(cx + i, rect.y + 5 + i));
@@ -50,7 +49,7 @@ void DrawScroller(Graphics::IDrawSurface& surface, const C2DRectangle& rect, boo
   const int room = std::max(0, track - thumb);
   const int scrollable = std::max(1, total - visible);
   const int offset = kWidth + static_cast<int>(static_cast<long long>(room) * position / scrollable);
-  surface.SetFillColor(CRGBColor{170, 170, 170});
+  surface.SetFillColor(Palette::kScrollThumb);
   if (vertical) {
     surface.FillRectangle(C2DRectangle(rect.x + 3, rect.y + offset, rect.width - 6, thumb));
   } else {
@@ -225,7 +224,7 @@ void CScrollablePane::OnDraw(const CWidgetDrawContext& context) {
   Graphics::IDrawSurface& surface = context.surface;
   const C2DSize size = GetSize();
   const C2DSize clip = mClip.GetSize();
-  surface.SetFillColor(CRGBColor{255, 255, 255});
+  surface.SetFillColor(Palette::kWindow);
   surface.FillRectangle(C2DRectangle(C2DPoint(), size));
   IWidget* content = LiveContent();
   const C2DSize total = content ? content->GetSize() : C2DSize();
@@ -234,7 +233,7 @@ void CScrollablePane::OnDraw(const CWidgetDrawContext& context) {
   if (mShowsHorizontal)
     DrawScroller(surface, C2DRectangle(0, clip.height, clip.width, kWidth), false, mScroll.x, clip.width, total.width);
   if (mShowsVertical && mShowsHorizontal) {
-    surface.SetFillColor(CRGBColor{238, 238, 238});
+    surface.SetFillColor(Palette::kScrollTrack);
     surface.FillRectangle(C2DRectangle(clip.width, clip.height, kWidth, kWidth));
   }
 }

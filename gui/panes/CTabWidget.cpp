@@ -4,6 +4,7 @@
 
 #include "graphics/surface/IDrawSurface.h"
 #include "gui/controls/ControlLook.h"
+#include "gui/native/ToolkitPalette.h"
 #include "gui/panes/PaneText.h"
 #include "gui/targets/CInputTargets.h"
 #include "gui/views/CViewNode.h"
@@ -14,7 +15,6 @@ namespace Orvel::GUI::Widgets {
 using Core::C2DPoint;
 using Core::C2DRectangle;
 using Core::C2DSize;
-using Graphics::CRGBColor;
 
 namespace {
 
@@ -185,18 +185,18 @@ C2DRectangle CTabWidget::GetTabRect(int index) {
 void CTabWidget::OnDraw(const CWidgetDrawContext& context) {
   Graphics::IDrawSurface& surface = context.surface;
   const C2DSize size = GetSize();
-  surface.SetFillColor(CRGBColor{236, 236, 236});
+  surface.SetFillColor(Palette::kWindow);
   surface.FillRectangle(C2DRectangle(C2DPoint(), size));
   // The page frame under the strip.
-  surface.SetPenColor(CRGBColor{160, 160, 160});
+  surface.SetPenColor(Palette::kBorder);
   surface.DrawRectangle(C2DRectangle(0, kStripHeight - 1, size.width, std::max(1, size.height - kStripHeight + 1)));
   for (int i = 0; i < GetTabCount(); ++i) {
     const C2DRectangle rect = GetTabRect(i);
     const bool shown = i == mShown;
-    // The shown tab is lighter and opens into its page.
-    surface.SetFillColor(shown ? CRGBColor{250, 250, 250} : CRGBColor{222, 222, 222});
+    // The shown tab is raised and opens into its page.
+    surface.SetFillColor(shown ? Palette::kRaisedTop : Palette::kRaisedBottom);
     surface.FillRectangle(C2DRectangle(rect.x, rect.y, rect.width, rect.height + (shown ? 1 : 0)));
-    surface.SetPenColor(shown && HasFocus() ? CRGBColor{52, 101, 164} : CRGBColor{160, 160, 160});
+    surface.SetPenColor(shown && HasFocus() ? Palette::kAccent : Palette::kBorder);
     surface.DrawLine(C2DPoint(rect.x, rect.y + rect.height), C2DPoint(rect.x, rect.y));
     surface.DrawLine(C2DPoint(rect.x, rect.y), C2DPoint(rect.x + rect.width - 1, rect.y));
     surface.DrawLine(C2DPoint(rect.x + rect.width - 1, rect.y),

@@ -11,6 +11,7 @@
 #include "graphics/surface/PlatformContext.h"
 #include "gui/controls/ControlLook.h"
 #include "gui/native/CNativeHost.h"
+#include "gui/native/ToolkitPalette.h"
 #include "gui/panes/PaneText.h"
 #include "gui/views/CViewNode.h"
 #include "platform/runloop/CRunLoop.h"
@@ -46,11 +47,11 @@ C2DSize GetTipSize(const char* utf8) {
 }
 
 void PaintTip(Graphics::IDrawSurface& surface, const C2DSize& size, const char* utf8) {
-  // A pale box with one line of text.
+  // A box with one line of text.
   const C2DRectangle all(C2DPoint(), size);
-  surface.SetFillColor(Graphics::CRGBColor{255, 255, 225});
+  surface.SetFillColor(Palette::kTooltip);
   surface.FillRectangle(all);
-  surface.SetPenColor(Graphics::CRGBColor{118, 118, 118});
+  surface.SetPenColor(Palette::kTooltipBorder);
   surface.DrawRectangle(all);
   ControlLook::DrawTitle(surface, utf8, C2DRectangle(kPaddingX, 0, all.width - 2 * kPaddingX, all.height),
                          Graphics::CTextFormat::kLeft, true);

@@ -10,6 +10,7 @@
 #include "gui/controls/ControlLook.h"
 #include "gui/controls/KeyViewLoop.h"
 #include "gui/native/ResourceCursors.h"
+#include "gui/native/ToolkitPalette.h"
 #include "gui/views/CViewNode.h"
 #include "platform/runtime/CRuntimeClassRegistry.h"
 #include "platform/windowing/TextClipboard.h"
@@ -27,12 +28,12 @@ namespace {
 
 constexpr int kCursorIBeam = 12;
 constexpr int kPadding = 4;
-const CRGBColor kBorder{128, 128, 128};
-const CRGBColor kFocusRing{72, 144, 255};
-// Selected text is drawn white on a dark blue, legible whatever the field's own colours.
-const CRGBColor kSelection{38, 92, 190};
-const CRGBColor kSelectedText{255, 255, 255};
-const CRGBColor kDisabledText{150, 150, 150};
+constexpr CRGBColor kBorder = Palette::kBorder;
+constexpr CRGBColor kFocusRing = Palette::kAccent;
+// Selected text is drawn white on a dark teal, legible whatever the field's own colours.
+constexpr CRGBColor kSelection = Palette::kSelection;
+constexpr CRGBColor kSelectedText = Palette::kSelectedText;
+constexpr CRGBColor kDisabledText = Palette::kDisabledText;
 
 // Return counts when it goes up: the release is what fires the return event.
 bool IsRelease(const IKeyEvent& event) {
@@ -182,6 +183,13 @@ void CTextEditBoxBase::SetBackgroundColor(const CRGBColor& color) {
   Repaint();
 }
 
+void CTextEditBoxBase::UseDialogColors() {
+  mTextColor = Palette::kText;
+  mBackgroundColor = Palette::kWell;
+  mEditBackgroundColor = Palette::kWell;
+  Repaint();
+}
+
 void CTextEditBoxBase::SetBordered(bool bordered) {
   mBordered = bordered;
   Repaint();
@@ -213,12 +221,12 @@ void CTextEditBoxBase::FocusInputMethod(bool focus) {
 
 void CTextEditBoxBase::BeginEditing() {
   FocusInputMethod(true);
-  const bool begun = !mEditing;
   // Set first: the focus flag itself only follows once the focus event is over.
   mEditing = true;
   RestartBlink();
   Repaint();
-  if (begun) BeginGesture();
+  // A box merely visited opens no gesture: a host would latch its Touch lane for nothing. The first change the
+  // user makes opens it (TextChanged).
 }
 
 void CTextEditBoxBase::EndEditing() {
@@ -253,6 +261,8 @@ void CTextEditBoxBase::Commit() {
   // The written value's text, whole, so that typing on replaces it.
   Invalidate();
   SelectAll();
+  // A click into a box showing a committed value selects it whole again, as the first click did.
+  mFreshFocus = true;
 }
 
 void CTextEditBoxBase::Revert() {
@@ -261,6 +271,7 @@ void CTextEditBoxBase::Revert() {
   mScroll = 0;
   EndGesture();
   SelectAll();
+  mFreshFocus = true;
 }
 
 void CTextEditBoxBase::WriteValue() {

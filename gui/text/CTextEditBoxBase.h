@@ -1,9 +1,10 @@
 #pragma once
 // The single-line text field, drawn and run by us: bound two ways to a text value. Typing writes the
-// value (on every change, or when editing ends), the focus opens the edit as a capture, changes of
-// the value from elsewhere refresh the field unless it already shows that text, Ctrl+X, C, V and A
-// cut, copy, paste and select all through the system clipboard, and releasing Return fires the
-// return event. A click that gives the field the focus selects the whole text, so typing replaces it.
+// value (on every change, or when editing ends), the first change the user makes opens the edit as a
+// capture (the focus alone opens none), changes of the value from elsewhere refresh the field unless it
+// already shows that text, Ctrl+X, C, V and A cut, copy, paste and select all through the system
+// clipboard, and releasing Return fires the return event. A click that gives the field the focus, or the
+// first click after Return, Tab or Escape, selects the whole text, so typing replaces it.
 // Return writes and ends the capture, Tab does so and moves the focus, Escape shows the value again
 // and ends the capture without writing; the focus leaving writes and ends it too. GUI thread only.
 #include <cstdint>
@@ -46,6 +47,8 @@ class CTextEditBoxBase : public CWidget {
   const Graphics::CRGBColor& GetEditBackgroundColor() const { return mEditBackgroundColor; }
   bool IsBordered() const { return mBordered; }
   void SetBordered(bool bordered);
+  // The colours of the toolkit's dialogs (a skin's box keeps black on white unless it says otherwise).
+  void UseDialogColors();
   // A copy of the font is kept.
   void SetFont(const Graphics::IFont& font);
   void SelectAll();
@@ -144,7 +147,8 @@ class CTextEditBoxBase : public CWidget {
   bool mBlinking = false;
   bool mSelecting = false;
   bool mCapturing = false;
-  // The focus came and no press has been handled since: the press that took it selects all.
+  // The focus came, or the value was committed or restored, and no press has been handled since: the next
+  // press selects all.
   bool mFreshFocus = false;
   bool mSelectAllOnRelease = false;
   int mScroll = 0;

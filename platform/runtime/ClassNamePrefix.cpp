@@ -28,6 +28,20 @@ char* GetClassNamePrefix(const char* name) {
   return result;
 }
 
+const std::string& GetModuleStem() {
+  static const std::string stem = [] {
+    Dl_info info{};
+    std::string path;
+    if (dladdr(reinterpret_cast<const void*>(&GetModuleStem), &info) != 0 && info.dli_fname != nullptr)
+      path = info.dli_fname;
+    std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+    const std::size_t dot = name.find('.');
+    if (dot != std::string::npos) name.resize(dot);
+    return name.empty() ? std::string("Orvel") : name;
+  }();
+  return stem;
+}
+
 std::string GetPrefixedName(const char* name) {
   if (!name) return {};
   return MakeClassNamePrefix() + name;

@@ -11,5 +11,8 @@ const std::string& MakeClassNamePrefix();
 char* GetClassNamePrefix(const char* name);
 // The same as a string; empty for a null name.
 std::string GetPrefixedName(const char* name);
+// The name of this library image's file without its folder and extension ("TovraEQStereo" for
+// ".../TovraEQStereo.so"), what task bars show of our windows; "Orvel" when it cannot be told.
+const std::string& GetModuleStem();
 
 }  // namespace Orvel::GUI::PlatformGUIUtils

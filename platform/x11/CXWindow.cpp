@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <unordered_set>
@@ -57,14 +58,16 @@ class CXWindow::CPortablePainter final : public IXWindowPainter {
   WindowSystem::INativeWindowPainter* mPainter;
 };
 
-std::unique_ptr<CXWindow> CXWindow::Create(Window parent, const C2DRectangle& rect, const char* kindName,
+std::unique_ptr<CXWindow> CXWindow::Create(Window parent, const C2DRectangle& asked, const char* kindName,
                                            IXWindowPainter* painter) {
-  if (rect.IsEmpty() || rect.width > 32767 || rect.height > 32767) return nullptr;
+  if (asked.IsEmpty() || asked.width > 32767 || asked.height > 32767) return nullptr;
   CXLibraryConnection& library = CXLibraryConnection::Get();
   std::shared_ptr<CXConnection> connection = library.Acquire();
   if (!connection) return nullptr;
   Display* display = connection->GetDisplay();
   CXIOErrorScope scope(display);
+  const bool topLevel = parent == 0 || parent == DefaultRootWindow(display);
+  const C2DRectangle rect = topLevel ? FitInside(asked, GetWorkArea(display)) : asked;
   // The parent may go while we set the window up; the atom and extension queries may read errors of earlier
   // requests.
   CXErrorTrap later(connection.get(), false);
@@ -99,12 +102,14 @@ std::unique_ptr<CXWindow> CXWindow::Create(Window parent, const C2DRectangle& re
     library.Release();
     return nullptr;
   }
-  // WM_CLASS carries this copy's prefix, so windows of two loaded copies can be told apart.
+  // WM_CLASS names the product, as task bars show it; the marker below tells two loaded copies apart.
   const std::string kind = kindName ? kindName : "CWindow";
-  std::string name = PlatformGUIUtils::GetPrefixedName(kind.c_str());
+  std::string productClass = PlatformGUIUtils::GetModuleStem();
+  std::string productName = productClass;
+  for (char& c : productName) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   XClassHint hint{};
-  hint.res_name = name.data();
-  hint.res_class = const_cast<char*>(kind.c_str());
+  hint.res_name = productName.data();
+  hint.res_class = productClass.data();
   XSetClassHint(display, window, &hint);
   // Marks the window as one of this copy's, under an atom no other copy uses.
   const unsigned long process = static_cast<unsigned long>(getpid());
@@ -113,7 +118,7 @@ std::unique_ptr<CXWindow> CXWindow::Create(Window parent, const C2DRectangle& re
 
   std::unique_ptr<CXWindow> result(new CXWindow(std::move(connection), window, rect, painter));
   result->mVisual = visual;
-  result->mTopLevel = parent == 0 || parent == DefaultRootWindow(display);
+  result->mTopLevel = topLevel;
   result->mBuffer.Allocate(result->mConnection.get(), window, visual.layout, rect.width, rect.height,
                            library.IsSharedMemoryAllowed());
   library.AddClient(window, result.get());
@@ -190,8 +195,16 @@ CXWindow::~CXWindow() {
   if (library.GetConnection() == mConnection) library.Release();
 }
 
-void CXWindow::SetPosition(const C2DPoint& position) {
+C2DRectangle CXWindow::OnScreen(const C2DRectangle& rect) const {
+  if (!mTopLevel || !IsAlive()) return rect;
+  return FitInside(rect, GetWorkArea(mConnection->GetDisplay()));
+}
+
+void CXWindow::SetPosition(const C2DPoint& asked) {
   CXIOErrorScope ioScope(mConnection->GetDisplay());
+  if (asked == mRect.GetOrigin()) return;
+  // Ours open where the user can see them whole: a dialog placed beside a control low on the screen moves up.
+  const C2DPoint position = OnScreen(C2DRectangle(asked, mRect.GetSize())).GetOrigin();
   if (position == mRect.GetOrigin()) return;
   mRect.x = position.x;
   mRect.y = position.y;
@@ -233,8 +246,16 @@ void CXWindow::SetSize(const C2DSize& size) {
   if (!IsAlive()) return;
   CXIOErrorScope scope(mConnection->GetDisplay());
   CXErrorTrap errors(mConnection.get(), false);
-  XResizeWindow(mConnection->GetDisplay(), mWindow, static_cast<unsigned>(size.width),
-                static_cast<unsigned>(size.height));
+  // A window that grows past the screen's edge moves back inside.
+  const C2DRectangle placed = OnScreen(mRect);
+  if (placed.GetOrigin() == mRect.GetOrigin()) {
+    XResizeWindow(mConnection->GetDisplay(), mWindow, static_cast<unsigned>(size.width),
+                  static_cast<unsigned>(size.height));
+  } else {
+    mRect = placed;
+    XMoveResizeWindow(mConnection->GetDisplay(), mWindow, placed.x, placed.y, static_cast<unsigned>(size.width),
+                      static_cast<unsigned>(size.height));
+  }
   mBuffer.Allocate(mConnection.get(), mWindow, mVisual.layout, size.width, size.height,
                    CXLibraryConnection::Get().IsSharedMemoryAllowed());
   mDamage.clear();
@@ -266,6 +287,13 @@ void CXWindow::Show(bool show) {
   if (!IsAlive()) return;
   // The flush may read errors of earlier requests (the host may have destroyed our parent): they are ours.
   CXErrorTrap errors(mConnection.get(), false);
+  if (show && mTopLevel) {
+    const C2DRectangle placed = OnScreen(mRect);
+    if (!(placed.GetOrigin() == mRect.GetOrigin())) {
+      mRect = placed;
+      XMoveWindow(mConnection->GetDisplay(), mWindow, placed.x, placed.y);
+    }
+  }
   if (show)
     XMapWindow(mConnection->GetDisplay(), mWindow);
   else

@@ -34,7 +34,8 @@ class CXWindow final : public IXWindowClient, public IViewHost, public WindowSys
  public:
   // Opens the library's connection when this is its first window. parent 0 makes a top-level window
   // on the root; otherwise parent is a foreign window id. Null without a server, for an empty size, or
-  // when the parent does not exist. kindName names WM_CLASS (with the library's prefix).
+  // when the parent does not exist. kindName names WM_CLASS (with the library's prefix). A top-level
+  // window lies wholly inside the screen's work area, as near to rect as it can (its moves and growths too).
   static std::unique_ptr<CXWindow> Create(Window parent, const Core::C2DRectangle& rect, const char* kindName,
                                           IXWindowPainter* painter = nullptr);
   CXWindow(const CXWindow&) = delete;
@@ -122,6 +123,8 @@ class CXWindow final : public IXWindowClient, public IViewHost, public WindowSys
 
   CXWindow(std::shared_ptr<CXConnection> connection, Window window, const Core::C2DRectangle& rect,
            IXWindowPainter* painter);
+  // Where a top-level window of ours goes to lie wholly inside the screen's work area (others stay where asked).
+  Core::C2DRectangle OnScreen(const Core::C2DRectangle& rect) const;
 
   std::shared_ptr<CXConnection> mConnection;
   Window mWindow;

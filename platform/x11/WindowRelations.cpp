@@ -228,4 +228,49 @@ Core::C2DSize GetScreenSize() {
   return Core::C2DSize(DisplayWidth(display, screen), DisplayHeight(display, screen));
 }
 
+Core::C2DRectangle GetWorkArea(Display* display) {
+  const int screenNumber = DefaultScreen(display);
+  const Core::C2DRectangle screen(0, 0, DisplayWidth(display, screenNumber), DisplayHeight(display, screenNumber));
+  const Window root = DefaultRootWindow(display);
+  const auto cardinals = [&](const char* name, long most) {
+    std::vector<long> values;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, root, Intern(display, name), 0, most, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) == Success &&
+        data != nullptr && format == 32) {
+      const auto* longs = reinterpret_cast<const long*>(data);
+      values.assign(longs, longs + count);
+    }
+    if (data != nullptr) XFree(data);
+    return values;
+  };
+  const std::vector<long> desktop = cardinals("_NET_CURRENT_DESKTOP", 1);
+  const std::vector<long> areas = cardinals("_NET_WORKAREA", 4 * 64);
+  const size_t index = desktop.empty() || desktop[0] < 0 ? 0 : static_cast<size_t>(desktop[0]);
+  if (areas.size() < 4 * (index + 1)) return screen;
+  const long* area = &areas[4 * index];
+  const long left = std::max<long>(area[0], 0), top = std::max<long>(area[1], 0);
+  const long right = std::min<long>(area[0] + area[2], screen.width);
+  const long bottom = std::min<long>(area[1] + area[3], screen.height);
+  // A work area that leaves nothing of the screen is a window manager's mistake: the screen it is.
+  if (right - left < 64 || bottom - top < 64) return screen;
+  return Core::C2DRectangle(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                            static_cast<int>(bottom - top));
+}
+
+Core::C2DRectangle FitInside(const Core::C2DRectangle& rect, const Core::C2DRectangle& area) {
+  if (area.IsEmpty()) return rect;
+  const auto fit = [](int64_t at, int64_t length, int64_t from, int64_t room) {
+    if (length >= room || at < from) return from;
+    return std::min(at, from + room - length);
+  };
+  Core::C2DRectangle placed = rect;
+  placed.x = static_cast<int>(fit(rect.x, rect.width, area.x, area.width));
+  placed.y = static_cast<int>(fit(rect.y, rect.height, area.y, area.height));
+  return placed;
+}
+
 }  // namespace Orvel::GUI::X11

@@ -42,5 +42,10 @@ bool IsKeptAbove(const CXWindow& window);
 bool IsCloseRequest(const XEvent& event);
 // The first screen's size; (0, 0) without a connection.
 Core::C2DSize GetScreenSize();
+// What the window manager leaves to windows on the first screen (_NET_WORKAREA of the current desktop, inside the
+// screen), or the whole screen when it says nothing.
+Core::C2DRectangle GetWorkArea(Display* display);
+// rect moved by the least that puts it inside area; one larger than area keeps its top or left edge on area's.
+Core::C2DRectangle FitInside(const Core::C2DRectangle& rect, const Core::C2DRectangle& area);
 
 }  // namespace Orvel::GUI::X11

@@ -14,7 +14,6 @@
 #include "widgets/CGUISysParamCheckBox.h"
 #include "widgets/CGUISysParamDropDownList.h"
 #include "widgets/CGUISysParamTextEditBox.h"
-#include "widgets/SystemTextColors.h"
 
 namespace Orvel::Audio::Plugin {
 

@@ -10,8 +10,8 @@
 #include "gui/layout/CWidgetLayoutCell.h"
 #include "gui/light/CLightWidgetLayoutCell.h"
 #include "gui/light/CLightWidgets.h"
+#include "gui/native/ToolkitPalette.h"
 #include "plugin/paths/CPickedFiles.h"
-#include "widgets/SystemTextColors.h"
 
 namespace Orvel::Audio::Plugin {
 
@@ -25,8 +25,8 @@ using Layout::CLayoutOptions;
 constexpr int kPathFieldWidth = 450;
 constexpr int kPathFieldHeight = 20;
 constexpr int kRefreshFieldWidth = 35;
-const Graphics::CRGBColor kPathFieldFace{255, 255, 255};
-const Graphics::CRGBColor kGreyedPathFieldFace{228, 228, 228};
+constexpr Graphics::CRGBColor kPathFieldFace = GUI::Palette::kWell;
+constexpr Graphics::CRGBColor kGreyedPathFieldFace = GUI::Palette::kDisabledWell;
 
 CLayoutOptions PaneLeftAligned() {
   CLayoutOptions options;
@@ -35,9 +35,7 @@ CLayoutOptions PaneLeftAligned() {
 }
 
 GUI::ILightWidget* MakePaneBackground() {
-  const Graphics::CRGBColor face =
-      DataModel::GUIWidgets::SystemTextColor(DataModel::GUIWidgets::kSystemTextBackgroundColor);
-  return new GUI::LightWidgets::CGraphicsLightWidget(new Graphics::CColorDrawer(face, true), 1);
+  return new GUI::LightWidgets::CGraphicsLightWidget(new Graphics::CColorDrawer(GUI::Palette::kWindow, true), 1);
 }
 
 }  // namespace
@@ -48,6 +46,7 @@ CGeneralSettingsPane::CGeneralSettingsPane(DataModel::Objects::CCaptureText& ski
       mContent(MakePaneBackground(), 1),
       mPathField(skinPath) {
   mPathField.SetSize(Core::C2DSize(kPathFieldWidth, kPathFieldHeight));
+  mPathField.UseDialogColors();
   mBrowseButton.GetClickEvent()->AddListener(&mBrowseCommand);
   mPathField.GetEnableChangedEvent()->AddListener(&mPathEnabledCommand);
   // The link greys the path field and the button while the flag is set, from the start.
@@ -79,6 +78,7 @@ GUI::LightWidgets::CTextLightWidget* CGeneralSettingsPane::AddLabel(const char* 
   auto* label = new GUI::LightWidgets::CTextLightWidget(true);
   // The controls' own font, so that labels and fields match.
   label->GetTextDrawer().SetFont(GUI::ControlLook::GetControlFont());
+  label->GetTextDrawer().SetTextColor(GUI::Palette::kText);
   label->GetText().SetValue(text);
   mContent.GetLightWidget()->AddChild(label, 1);
   return label;

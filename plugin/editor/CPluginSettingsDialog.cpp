@@ -4,6 +4,7 @@
 #include "graphics/surface/IDrawSurface.h"
 #include "gui/layout/CLayoutOptions.h"
 #include "gui/layout/CWidgetLayoutCell.h"
+#include "gui/native/ToolkitPalette.h"
 
 namespace Orvel::Audio::Plugin {
 
@@ -133,7 +134,7 @@ void CPluginSettingsDialog::OnCancel() {
 }
 
 void CPluginSettingsDialog::CBackground::OnDraw(const GUI::CWidgetDrawContext& context) {
-  context.surface.SetFillColor(Graphics::CRGBColor{236, 236, 236});
+  context.surface.SetFillColor(GUI::Palette::kWindow);
   context.surface.FillRectangle(context.dirty);
 }
 

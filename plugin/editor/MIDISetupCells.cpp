@@ -6,8 +6,8 @@
 #include "gui/light/CLightWidgetLayoutCell.h"
 #include "gui/light/CLightWidgets.h"
 #include "gui/light/ILightWidget.h"
+#include "gui/native/ToolkitPalette.h"
 #include "gui/widgets/IWidget.h"
-#include "widgets/SystemTextColors.h"
 
 namespace Orvel::Audio::Plugin::MIDISetupCells {
 
@@ -37,9 +37,7 @@ CFonts::CFonts()
 }
 
 GUI::ILightWidget* MakeBackgroundRoot() {
-  const Graphics::CRGBColor color =
-      DataModel::GUIWidgets::SystemTextColor(DataModel::GUIWidgets::kSystemTextBackgroundColor);
-  return new GUI::LightWidgets::CGraphicsLightWidget(new Graphics::CColorDrawer(color, true), 1);
+  return new GUI::LightWidgets::CGraphicsLightWidget(new Graphics::CColorDrawer(GUI::Palette::kWindow, true), 1);
 }
 
 GUI::LightWidgets::CTextLightWidget* AddText(GUI::ILightWidget& root, const char* text, const Graphics::IFont& font) {
@@ -47,6 +45,7 @@ GUI::LightWidgets::CTextLightWidget* AddText(GUI::ILightWidget& root, const char
   root.AddChild(widget, 1);
   Graphics::CTextDrawer& drawer = widget->GetTextDrawer();
   drawer.SetFont(font);
+  drawer.SetTextColor(GUI::Palette::kText);
   widget->GetText().SetValue(text);
   drawer.SetFitToText(true);
   drawer.FitToText();

@@ -4,12 +4,12 @@
 #include <string_view>
 
 #include "gui/native/ResourceCursors.h"
+#include "gui/native/ToolkitPalette.h"
 #include "plugin/gui/MIDICCSettingParams.h"
 #include "widgets/CGUIParamTextControl.h"
 #include "widgets/CGUISysParamCheckBox.h"
 #include "widgets/CGUISysParamDropDownList.h"
 #include "widgets/CGUISysParamTextEditBox.h"
-#include "widgets/SystemTextColors.h"
 
 namespace Orvel::Audio::Plugin::MIDISetupWidgets {
 
@@ -18,7 +18,7 @@ namespace {
 constexpr int kCurveCount = 13;
 // The system's vertical resize cursor.
 constexpr int kUpDownCursor = 7;
-constexpr Graphics::CRGBColor kDisabledText{150, 150, 150};
+constexpr Graphics::CRGBColor kDisabledText = GUI::Palette::kDisabledText;
 
 }  // namespace
 
@@ -30,6 +30,7 @@ DataModel::GUIWidgets::CGUISysParamTextEditBox* MakeNumberField(DataModel::Objec
   converter.SetTemplate("{value}");
   field->GetControl().Update();
   field->SetFont(font);
+  field->UseDialogColors();
   field->SetSize(kFieldSize);
   return field;
 }
@@ -75,6 +76,7 @@ DataModel::GUIWidgets::CGUIParamTextControl* MakeLimitText(DataModel::Objects::I
   text->GetTextViewer().Update();
   Graphics::CTextDrawer& drawer = text->GetTextDrawer();
   drawer.SetFont(font);
+  drawer.SetBackgroundColor(GUI::Palette::kWell);
   Graphics::CTextFormat format = drawer.GetTextAlignment();
   format.hAlign = Graphics::CTextFormat::kHCenter;
   format.vAlign = Graphics::CTextFormat::kBottom;
@@ -82,7 +84,7 @@ DataModel::GUIWidgets::CGUIParamTextControl* MakeLimitText(DataModel::Objects::I
   drawer.SetFitToText(false, true);
   drawer.FitToText();
   // Dialogs' text colour, greyed as the native fields grey theirs.
-  const Graphics::CRGBColor normal = DataModel::GUIWidgets::SystemTextColor(DataModel::GUIWidgets::kSystemTextColor);
+  const Graphics::CRGBColor normal = GUI::Palette::kText;
   for (int state = 0; state < DataModel::GUIWidgets::PushableWidget::kStatesCount; ++state)
     text->GetTextGraphics().SetStateTextColor(state, normal);
   text->GetTextGraphics().SetStateTextColor(DataModel::GUIWidgets::PushableWidget::kStateDisabled, kDisabledText);

@@ -20,6 +20,7 @@
 #include "gui/menu/CPopupMenu.h"
 #include "gui/menu/MenuPainter.h"
 #include "gui/native/CIsolationWidget.h"
+#include "gui/native/ToolkitPalette.h"
 #include "platform/runloop/CRunLoop.h"
 #include "platform/runtime/ClassNamePrefix.h"
 #include "platform/windowing/CGuiPump.h"
@@ -87,7 +88,7 @@ class PopupServer : public ::testing::Test {
     return C2DPoint(origin.x + rect.x + rect.width / 2, origin.y + rect.y + rect.height / 2);
   }
   std::vector<Window> PopupWindows() {
-    return OrvelTest::WindowsWithClassPrefix(anchor, PlatformGUIUtils::GetPrefixedName("CPopupMenu"));
+    return OrvelTest::WindowsWithKindPrefix(anchor, PlatformGUIUtils::GetPrefixedName("CPopupMenu"));
   }
   void PumpFor(int ms) {
     for (int i = 0; i < ms / 5; ++i) {
@@ -172,7 +173,8 @@ TEST_F(PopupServer, TheReleaseOfTheOpeningClickChoosesNothingAndTheMenuIsDrawn) 
   });
   EXPECT_EQ(Popup(m.menu, kAt), -1);
   EXPECT_EQ(m.Runs(), 0);
-  EXPECT_EQ(pixel, 0xF6F6F6u);
+  const Orvel::Graphics::CRGBColor face = Orvel::GUI::Palette::kWindow;
+  EXPECT_EQ(pixel, static_cast<unsigned long>(face.red << 16 | face.green << 8 | face.blue));
 }
 
 TEST_F(PopupServer, ADisabledItemIsNeverChosen) {

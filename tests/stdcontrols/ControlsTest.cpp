@@ -308,5 +308,37 @@ TEST(KeyViewLoop, TabVisitsShownEnabledControlsInTreeOrderAndWraps) {
   EXPECT_FALSE(KeyViewLoop::SelectNextKeyView(nullptr, false));
 }
 
+TEST(ControlLook, ALongPathLosesItsStartAtAFolderSoTheNamesNearestTheFileStay) {
+  CDIBBitmap bitmap(C2DSize(8, 8), 32);
+  std::unique_ptr<Orvel::Graphics::IAdaptedDrawSurface> surface(bitmap.CreateSurface());
+  ASSERT_NE(surface, nullptr);
+  const std::string ellipsis = "\xE2\x80\xA6";
+  const std::string presets = "/home/someone/Documents/Corvane Audio/Corvane's Tovra EQ 5/Mono-Stereo/Presets";
+  surface->SetFont(ControlLook::GetControlFont());
+  const int width = [&](const std::string& text) {
+    return surface->GetTextExtent(text.c_str()).width;
+  }(ellipsis + "/Mono-Stereo/Presets");
+  const struct {
+    const char* what;
+    std::string path;
+    int width;
+    std::string expected;
+  } rows[] = {
+      {"fits", "/home/a", 400, "/home/a"},
+      {"two folders fit", presets, width, ellipsis + "/Mono-Stereo/Presets"},
+      {"one folder fits", presets, width - 1, ellipsis + "/Presets"},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(ControlLook::ShortenPathFromStart(*surface, row.path, row.width), row.expected) << row.what;
+  // A last name wider than the room keeps its end, never cut inside a character.
+  const std::string name = "/Pr\xC3\xA9r\xC3\xA9glages tr\xC3\xA8s longs";
+  for (int room = 1; room < 120; room += 7) {
+    const std::string shown = ControlLook::ShortenPathFromStart(*surface, name, room);
+    EXPECT_EQ(ControlLook::MakeValidUtf8(shown.c_str()), shown) << room;
+    EXPECT_EQ(shown.rfind(ellipsis, 0), 0u) << room;
+    EXPECT_EQ(name.substr(name.size() - (shown.size() - ellipsis.size())), shown.substr(ellipsis.size())) << room;
+  }
+}
+
 }  // namespace
 }  // namespace OrvelTest

@@ -143,9 +143,10 @@ TEST(ParamTextEditBox, TypedTextIsReadOnReturnClampedOrSnapsBack) {
     CGestureProbe probe(*param);
     CFieldDriver field(box);
     field.Focus();
-    EXPECT_EQ(probe.begun, 1) << "editing begins the gesture";
+    EXPECT_EQ(probe.begun, 0) << "the focus alone begins no gesture";
     field.End();
     field.Backspaces(10);
+    EXPECT_EQ(probe.begun, 1) << "the first change of the text begins it";
     field.Type(row.typed);
     EXPECT_EQ(box.GetFieldText(), row.typed);
     EXPECT_TRUE(probe.values.empty()) << "keystrokes leave the parameter alone: " << row.typed;
@@ -341,9 +342,10 @@ TEST(StringEditBox, EveryKeystrokeIsWrittenAndAnEmptyFieldWritesAnEmptyString) {
   CStringObserver observer(name);
   CFieldDriver field(box);
   field.Focus();
-  EXPECT_TRUE(name.IsCaptured());
+  EXPECT_FALSE(name.IsCaptured()) << "the focus alone opens no gesture";
   field.End();
   field.Backspaces(1);
+  EXPECT_TRUE(name.IsCaptured()) << "the first change opens it";
   field.Type("ab");
   EXPECT_EQ(observer.seen, (std::vector<std::string>{"", "a", "ab"}));
   field.Backspaces(2);

@@ -103,16 +103,16 @@ TEST(TwoLoadedCopies, KeepTheirOwnPrefixKindsAndWindowsAndOneUnloadedLeavesTheOt
     EXPECT_EQ(second.userCount(), 1) << "one connection per copy";
     WaitCopyMapped(anchor, windowA);
     WaitCopyMapped(anchor, windowB);
-    EXPECT_EQ(OrvelTest::WindowsWithClassPrefix(anchor, prefixA).size(), 1u);
-    EXPECT_EQ(OrvelTest::WindowsWithClassPrefix(anchor, prefixB).size(), 1u);
+    EXPECT_EQ(OrvelTest::WindowsWithKindPrefix(anchor, prefixA).size(), 1u);
+    EXPECT_EQ(OrvelTest::WindowsWithKindPrefix(anchor, prefixB).size(), 1u);
     first.closeWindow();
   }
   ASSERT_EQ(dlclose(first.handle), 0);
   EXPECT_EQ(dlopen(a.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "the first copy is really unloaded";
 
   if (anchor) {
-    EXPECT_TRUE(OrvelTest::WindowsWithClassPrefix(anchor, prefixA).empty());
-    const Window windowB = OrvelTest::WindowsWithClassPrefix(anchor, prefixB).at(0);
+    EXPECT_TRUE(OrvelTest::WindowsWithKindPrefix(anchor, prefixA).empty());
+    const Window windowB = OrvelTest::WindowsWithKindPrefix(anchor, prefixB).at(0);
     ASSERT_EQ(second.drawAndPush(0xFF4080C0u), 1);
     EXPECT_EQ(PixelAt(anchor, windowB, 10, 10), 0x4080C0u);
     second.closeWindow();

@@ -28,7 +28,7 @@ Display* AnchorDisplay() {
   return display;
 }
 
-std::vector<Window> WindowsWithClassPrefix(Display* display, const std::string& prefix) {
+std::vector<Window> WindowsWithKindPrefix(Display* display, const std::string& prefix) {
   std::vector<Window> found;
   Window root = 0;
   Window parent = 0;
@@ -37,13 +37,16 @@ std::vector<Window> WindowsWithClassPrefix(Display* display, const std::string& 
   XSync(display, False);
   if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return found;
   for (unsigned int i = 0; i < count; ++i) {
-    XClassHint hint{};
-    if (XGetClassHint(display, children[i], &hint)) {
-      if (hint.res_name && std::strncmp(hint.res_name, prefix.c_str(), prefix.size()) == 0)
-        found.push_back(children[i]);
-      if (hint.res_name) XFree(hint.res_name);
-      if (hint.res_class) XFree(hint.res_class);
+    int properties = 0;
+    Atom* atoms = XListProperties(display, children[i], &properties);
+    bool marked = false;
+    for (int p = 0; p < properties && !marked; ++p) {
+      char* name = XGetAtomName(display, atoms[p]);
+      marked = name != nullptr && std::strncmp(name, prefix.c_str(), prefix.size()) == 0;
+      if (name) XFree(name);
     }
+    if (atoms) XFree(atoms);
+    if (marked) found.push_back(children[i]);
   }
   if (children) XFree(children);
   return found;

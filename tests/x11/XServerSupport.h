@@ -22,8 +22,9 @@ namespace OrvelTest {
 // last client leaves would otherwise refuse connections between tests). Null without a server.
 Display* AnchorDisplay();
 
-// Top-level windows on the root whose WM_CLASS name starts with prefix.
-std::vector<Window> WindowsWithClassPrefix(Display* display, const std::string& prefix);
+// Top-level windows on the root marked as ours by a property whose name starts with prefix (the library
+// copy's prefix, then the window's kind).
+std::vector<Window> WindowsWithKindPrefix(Display* display, const std::string& prefix);
 
 // The handle a native widget takes for the window that hosts it.
 void* AsView(Window window);

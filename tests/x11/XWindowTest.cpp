@@ -2,6 +2,7 @@
 // the last, back buffer pushes read back from the server, a lost server survived.
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <poll.h>
 
@@ -56,7 +57,7 @@ TEST(XLibraryConnection, FirstWindowOpensItAndTheLastClosesItLeavingNoWindowOfOu
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->GetConnection(), connection) << "all windows share the one connection";
   EXPECT_EQ(library.GetUserCount(), 2);
-  EXPECT_EQ(OrvelTest::WindowsWithClassPrefix(anchor, prefix).size(), 2u);
+  EXPECT_EQ(OrvelTest::WindowsWithKindPrefix(anchor, prefix).size(), 2u);
   // Marked under this copy's own atom.
   const Atom mark = XInternAtom(anchor, (prefix + "CWindow").c_str(), True);
   ASSERT_NE(mark, static_cast<Atom>(None));
@@ -70,13 +71,20 @@ TEST(XLibraryConnection, FirstWindowOpensItAndTheLastClosesItLeavingNoWindowOfOu
             Success);
   EXPECT_EQ(items, 1u);
   if (data) XFree(data);
+  // WM_CLASS names the program, never an address.
+  XClassHint hint{};
+  ASSERT_TRUE(XGetClassHint(anchor, first->GetId(), &hint));
+  EXPECT_EQ(std::string(hint.res_class), PlatformGUIUtils::GetModuleStem());
+  EXPECT_EQ(std::string(hint.res_name).find(prefix), std::string::npos);
+  XFree(hint.res_name);
+  XFree(hint.res_class);
 
   first.reset();
   EXPECT_EQ(library.GetConnection(), connection);
   second.reset();
   EXPECT_EQ(library.GetConnection(), nullptr);
   EXPECT_FALSE(connection->IsOpen());
-  EXPECT_TRUE(OrvelTest::WindowsWithClassPrefix(anchor, prefix).empty());
+  EXPECT_TRUE(OrvelTest::WindowsWithKindPrefix(anchor, prefix).empty());
 }
 
 class XPushTest : public testing::TestWithParam<bool> {};
@@ -162,6 +170,74 @@ TEST(XWindow, ChildOfAForeignWindowSitsInIt) {
   ASSERT_TRUE(XQueryTree(anchor, child->GetId(), &root, &parent, &children, &count));
   if (children) XFree(children);
   EXPECT_EQ(parent, host);
+  child.reset();
+  XDestroyWindow(anchor, host);
+  XSync(anchor, False);
+}
+
+// Where the window sits on the server, in root coordinates.
+C2DRectangle ServerRect(Display* anchor, Window window) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(anchor, window, &attributes);
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(anchor, window, DefaultRootWindow(anchor), 0, 0, &x, &y, &child);
+  return C2DRectangle(x, y, attributes.width, attributes.height);
+}
+
+TEST(XWindow, TopLevelWindowsLieInsideTheWorkAreaNearestToWhereTheyWereAsked) {
+  REQUIRE_SERVER();
+  Display* anchor = OrvelTest::AnchorDisplay();
+  const int w = DisplayWidth(anchor, DefaultScreen(anchor)), h = DisplayHeight(anchor, DefaultScreen(anchor));
+  const Atom workArea = XInternAtom(anchor, "_NET_WORKAREA", False);
+  // A window manager's panel of 40 pixels along the bottom, and one along the left.
+  const long bottomPanel[4] = {0, 0, w, h - 40};
+  const long leftPanel[4] = {48, 0, w - 48, h};
+  const struct {
+    const char* what;
+    C2DRectangle asked;
+    const long* area;
+    Orvel::Core::C2DPoint expected;
+  } rows[] = {
+      {"below and right of the screen", {w - 100, h - 50, 200, 150}, nullptr, {w - 200, h - 150}},
+      {"above and left of it", {-30, -20, 100, 100}, nullptr, {0, 0}},
+      {"wider than the screen", {50, 60, w + 100, 100}, nullptr, {0, 60}},
+      {"inside it", {100, 120, 50, 50}, nullptr, {100, 120}},
+      {"over a bottom panel", {w - 100, h - 50, 200, 150}, bottomPanel, {w - 200, h - 40 - 150}},
+      {"over a left panel", {10, 30, 200, 150}, leftPanel, {48, 30}},
+  };
+  for (const auto& row : rows) {
+    if (row.area != nullptr)
+      XChangeProperty(anchor, DefaultRootWindow(anchor), workArea, XA_CARDINAL, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(row.area), 4);
+    XSync(anchor, False);
+    // Opened there, moved there, and grown there from a small window inside.
+    for (const char* how : {"opened", "moved", "grown"}) {
+      const bool opened = std::strcmp(how, "opened") == 0, grown = std::strcmp(how, "grown") == 0;
+      const C2DRectangle start = opened  ? row.asked
+                                 : grown ? C2DRectangle(row.asked.GetOrigin(), C2DSize(1, 1))
+                                         : C2DRectangle(10, 10, row.asked.width, row.asked.height);
+      auto window = CXWindow::Create(0, start, "CWindow");
+      ASSERT_NE(window, nullptr);
+      if (!opened && !grown) window->SetPosition(row.asked.GetOrigin());
+      if (grown) window->SetSize(row.asked.GetSize());
+      window->Show(true);
+      XSync(window->GetConnection()->GetDisplay(), False);
+      WaitMapped(anchor, window->GetId());
+      EXPECT_EQ(ServerRect(anchor, window->GetId()), C2DRectangle(row.expected, row.asked.GetSize()))
+          << row.what << ", " << how;
+      EXPECT_EQ(window->GetPosition(), row.expected) << row.what << ", " << how;
+    }
+    XDeleteProperty(anchor, DefaultRootWindow(anchor), workArea);
+  }
+  // A window inside a host's stays where the host puts it, whatever the screen.
+  const Window host = XCreateSimpleWindow(anchor, DefaultRootWindow(anchor), 0, 0, 200, 100, 0, 0, 0);
+  XSync(anchor, False);
+  auto child = CXWindow::Create(host, C2DRectangle(-5, w, 50, 40), "CWidget");
+  ASSERT_NE(child, nullptr);
+  child->SetPosition({w, h});
+  XSync(child->GetConnection()->GetDisplay(), False);
+  EXPECT_EQ(child->GetPosition(), Orvel::Core::C2DPoint(w, h));
   child.reset();
   XDestroyWindow(anchor, host);
   XSync(anchor, False);

@@ -1,0 +1,396 @@
+// Factory editors in host windows of their own, driven by XTest as a hand: the wheel over an editor whose window is
+// not the active one moves the knob under the pointer; Save As takes the name typed into its dialog; an editor at the
+// screen's bottom-right corner opens every window inside the screen, each named as the product.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/editor-host/Hand.h"
+#include "tools/vst-render/HostedEffect.h"
+
+namespace OrvelTest {
+namespace {
+
+// One plug-in with its editor open in a host window at x, y of the screen.
+struct CEditorInWindow {
+  VstRender::HostedEffect effect;
+  Window host = 0;
+  int width = 0, height = 0;
+
+  bool Open(Display* display, const std::string& plugin, int x, int y) {
+    if (!effect.Load(plugin)) return false;
+    effect.Open(44100.0, 256);
+    effect.Resume();
+    Vst::ERect* rect = nullptr;
+    effect.Dispatch(Vst::effEditGetRect, 0, 0, &rect);
+    if (rect == nullptr) return false;
+    width = rect->right - rect->left;
+    height = rect->bottom - rect->top;
+    host = XCreateSimpleWindow(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
+                               static_cast<unsigned>(height), 0, 0, 0);
+    XMapWindow(display, host);
+    XSync(display, False);
+    return effect.Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(host)) != 0;
+  }
+  void Close(Display* display) {
+    if (effect.IsLoaded()) effect.Dispatch(Vst::effEditClose);
+    if (host != 0) XDestroyWindow(display, host);
+    host = 0;
+  }
+  std::vector<std::string> Displays() {
+    std::vector<std::string> shown;
+    for (int32_t i = 0; i < effect.Effect()->numParams; ++i) shown.push_back(effect.ParamDisplay(i));
+    return shown;
+  }
+};
+
+// The parameters whose display differs, as "name: before -> after".
+std::vector<std::string> Moves(CEditorInWindow& editor, const std::vector<std::string>& before) {
+  const std::vector<std::string> after = editor.Displays();
+  std::vector<std::string> moved;
+  for (size_t i = 0; i < before.size() && i < after.size(); ++i)
+    if (before[i] != after[i])
+      moved.push_back(editor.effect.ParamName(static_cast<int32_t>(i)) + ": " + before[i] + " -> " + after[i]);
+  return moved;
+}
+
+// A window may go between two requests of the test's connection: its errors are nobody's.
+Display* gTestDisplay = nullptr;
+XErrorHandler gPreviousHandler = nullptr;
+int IgnoreTestErrors(Display* display, XErrorEvent* error) {
+  if (display == gTestDisplay || gPreviousHandler == nullptr) return 0;
+  return gPreviousHandler(display, error);
+}
+
+// A point inside the skin's action button of that action, in the editor; (-1, -1) when the skin has none.
+std::pair<int, int> ActionButton(const std::string& skinFile, const std::string& action) {
+  std::ifstream file(skinFile);
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::string skin = text.str();
+  const std::regex element("<IMAGE_ACTION_BUTTON\\b[^>]*\\baction=\"" + action + "\"[^>]*>");
+  std::smatch match;
+  if (!std::regex_search(skin, match, element)) return {-1, -1};
+  const auto number = [&](const char* name) {
+    std::smatch value;
+    const std::string body = match.str();
+    return std::regex_search(body, value, std::regex(std::string("\\b") + name + "=\"([0-9]+)\""))
+               ? std::stoi(value[1].str())
+               : -1;
+  };
+  return {number("h_position") + 6, number("v_position") + 6};
+}
+
+class HandWindowsTest : public testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    display = XOpenDisplay(nullptr);
+    if (display == nullptr) GTEST_SKIP() << "no X server";
+    gTestDisplay = display;
+    gPreviousHandler = XSetErrorHandler(&IgnoreTestErrors);
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display, &event, &error, &major, &minor)) GTEST_SKIP() << "no XTest";
+    plugin = std::string(ORVEL_HAND_PLUGINS) + "/TovraEQ" + GetParam() + ".so";
+    // The first band's knob and the second's, in the editor.
+    knobY = GetParam() == "Dual" ? 275 : 356;
+  }
+  void TearDown() override {
+    for (auto& editor : editors) editor->Close(display);
+    editors.clear();
+    if (display == nullptr) return;
+    XSync(display, False);
+    XSetErrorHandler(gPreviousHandler);
+    XCloseDisplay(display);
+  }
+  CEditorInWindow& Open(int x, int y) {
+    editors.push_back(std::make_unique<CEditorInWindow>());
+    EXPECT_TRUE(editors.back()->Open(display, plugin, x, y)) << editors.back()->effect.Error();
+    return *editors.back();
+  }
+  // Every open editor's idle call, as a host makes them.
+  void Idle() {
+    for (auto& editor : editors) editor->effect.Dispatch(Vst::effEditIdle);
+    usleep(1000);
+  }
+  CHand HandOver(CEditorInWindow& editor) {
+    return CHand(display, editor.host, [this] { Idle(); });
+  }
+  // The window manager makes a window the active one; without one the server's focus says it.
+  void Activate(CEditorInWindow& editor) {
+    XSetInputFocus(display, editor.host, RevertToParent, CurrentTime);
+    XSync(display, False);
+    for (int i = 0; i < 20; ++i) Idle();
+  }
+  // The first viewable top-level that passes, 0 after tries idle calls (about 5 s by default).
+  Window AwaitWindow(const std::function<bool(Window, const XWindowAttributes&)>& wanted, int tries = 2500) {
+    for (int i = 0; i < tries; ++i) {
+      Idle();
+      Window root = 0, parent = 0, *children = nullptr;
+      unsigned count = 0;
+      Window found = 0;
+      if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (unsigned c = 0; c < count && found == 0; ++c) {
+          XWindowAttributes attributes{};
+          if (XGetWindowAttributes(display, children[c], &attributes) && attributes.map_state == IsViewable &&
+              wanted(children[c], attributes))
+            found = children[c];
+        }
+        if (children != nullptr) XFree(children);
+      }
+      if (found != 0) return found;
+    }
+    return 0;
+  }
+  Window AwaitTitled(const std::string& title, int tries = 2500) {
+    return AwaitWindow(
+        [&](Window window, const XWindowAttributes&) {
+          char* name = nullptr;
+          const bool same = XFetchName(display, window, &name) && name != nullptr && title == name;
+          if (name != nullptr) XFree(name);
+          return same;
+        },
+        tries);
+  }
+  Window AwaitMenu() {
+    return AwaitWindow([](Window, const XWindowAttributes& attributes) { return attributes.override_redirect; });
+  }
+  void Type(CHand& hand, const std::vector<KeySym>& keys) {
+    for (const KeySym key : keys) {
+      XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), True, CurrentTime);
+      XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), False, CurrentTime);
+      hand.Rest(30);
+    }
+  }
+  // The presets menu's button, by build.
+  int PresetsButtonX() const { return GetParam() == "Dual" ? 580 : 560; }
+  void Wheel(CHand& hand) {
+    XTestFakeButtonEvent(display, 4, True, CurrentTime);
+    XTestFakeButtonEvent(display, 4, False, CurrentTime);
+    hand.Rest(100);
+  }
+
+  static constexpr int kFirstKnobX = 58, kSecondKnobX = 118;
+  Display* display = nullptr;
+  std::string plugin;
+  int knobY = 0;
+  std::vector<std::unique_ptr<CEditorInWindow>> editors;
+};
+
+TEST_P(HandWindowsTest, TheWheelOverAnInactiveEditorMovesTheKnobUnderThePointer) {
+  const struct {
+    const char* what;
+    bool dragSecondKnobFirst;  // while its window was the active one: that knob had the focus
+  } rows[] = {{"a knob never touched", false}, {"after a drag of the next knob", true}};
+  for (const auto& row : rows) {
+    CEditorInWindow& active = Open(0, 0);
+    CEditorInWindow& other = Open(active.width + 20, 0);
+    CHand hand = HandOver(other);
+    hand.Warp(4, other.height - 4);
+    if (row.dragSecondKnobFirst) {
+      Activate(other);
+      hand.Approach(kSecondKnobX, knobY, 5);
+      hand.Rest(200);
+      hand.Press();
+      hand.Approach(kSecondKnobX, knobY - 10, 5);
+      hand.Release();
+      hand.Leave(4, other.height - 4);
+    }
+    Activate(active);
+    const std::vector<std::string> activeBefore = active.Displays();
+    const std::vector<std::string> otherBefore = other.Displays();
+    hand.Approach(kFirstKnobX, knobY, 5);
+    hand.Rest(300);
+    Wheel(hand);
+    const std::string band = GetParam() == "Dual" ? "120 Hz (1)" : "120 Hz";
+    EXPECT_EQ(Moves(other, otherBefore), std::vector<std::string>{band + ": 0.00 -> 0.10"}) << row.what;
+    EXPECT_TRUE(Moves(active, activeBefore).empty()) << row.what;
+    // The keys stay with the active window: the wheel gave the other one no keyboard.
+    const std::vector<std::string> otherAfterWheel = other.Displays();
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Up), True, CurrentTime);
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Up), False, CurrentTime);
+    hand.Rest(100);
+    EXPECT_TRUE(Moves(other, otherAfterWheel).empty()) << row.what << ": a key";
+    for (auto& editor : editors) editor->Close(display);
+    editors.clear();
+  }
+}
+
+TEST_P(HandWindowsTest, SaveAsSavesUnderTheNameTypedIntoItsDialog) {
+  CEditorInWindow& editor = Open(0, 0);
+  Activate(editor);
+  CHand hand = HandOver(editor);
+  hand.Warp(4, editor.height - 4);
+  hand.Click(PresetsButtonX(), 24, 5);
+  const Window menu = AwaitMenu();
+  ASSERT_NE(menu, 0u) << "the presets menu";
+  // "Save As..." below "Factory Presets", a separator and "Load...".
+  CHand inMenu(display, menu, [this] { Idle(); });
+  inMenu.Click(40, 74, 3);
+  const Window dialog = AwaitTitled("Save Preset As");
+  ASSERT_NE(dialog, 0u);
+  // As a window manager does: the new dialog gets the keyboard. Nothing is clicked in it.
+  XSetInputFocus(display, dialog, RevertToParent, CurrentTime);
+  inMenu.Rest(200);
+  Type(inMenu, {XK_h, XK_a, XK_n, XK_d, XK_t, XK_y, XK_p, XK_e, XK_d, XK_Return});
+  inMenu.Rest(500);
+  const char* documents = std::getenv("XDG_DOCUMENTS_DIR");
+  const char* home = std::getenv("HOME");
+  const std::filesystem::path below =
+      documents != nullptr ? documents : std::string(home ? home : "/tmp") + "/Documents";
+  std::vector<std::string> saved;
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(below, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    if (it->path().filename() != "handtyped.preset") continue;
+    saved.push_back(it->path().string());
+  }
+  for (const std::string& path : saved) std::filesystem::remove(path, error);
+  EXPECT_EQ(saved.size(), 1u) << "handtyped.preset below " << below;
+  EXPECT_EQ(AwaitTitled("Save Preset As", 1), 0u) << "the dialog closed";
+}
+
+TEST_P(HandWindowsTest, AnEditorAtTheScreensBottomRightOpensEveryWindowInsideTheScreen) {
+  const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+  const int screenHeight = DisplayHeight(display, DefaultScreen(display));
+  const std::string skin = std::string(ORVEL_HAND_PLUGINS) + "/TovraEQ" + GetParam() + " data/Skins/default.xml";
+  const auto presets = ActionButton(skin, "OpenPresetsMenu");
+  const auto main = ActionButton(skin, "OpenMenu");
+  const auto control = ActionButton(skin, "Show_dsp.input2_ControlSetup");
+  ASSERT_GE(presets.first, 0);
+  ASSERT_GE(main.first, 0);
+  ASSERT_GE(control.first, 0);
+  // Probed for its size first, then placed in the corner.
+  int width = 0, height = 0;
+  {
+    CEditorInWindow probe;
+    ASSERT_TRUE(probe.Open(display, plugin, 0, 0));
+    width = probe.width;
+    height = probe.height;
+    probe.Close(display);
+  }
+  CEditorInWindow& editor = Open(screenWidth - width, screenHeight - height);
+  Activate(editor);
+  CHand hand = HandOver(editor);
+  hand.Warp(4, editor.height - 4);
+  hand.Rest(100);
+  std::set<Window> known;
+  AwaitWindow(
+      [&](Window window, const XWindowAttributes&) {
+        known.insert(window);
+        return false;
+      },
+      1);
+  // A window come since: menus (override-redirect) or windows, none already known.
+  const auto awaitNew = [&](bool menu) {
+    return AwaitWindow([&](Window window, const XWindowAttributes& attributes) {
+      return known.count(window) == 0 && (attributes.override_redirect != 0) == menu;
+    });
+  };
+  const auto title = [&](Window window) {
+    char* name = nullptr;
+    std::string text = XFetchName(display, window, &name) && name != nullptr ? name : "";
+    if (name != nullptr) XFree(name);
+    return text;
+  };
+  const auto inside = [&](Window window, const std::string& what) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    EXPECT_TRUE(x >= 0 && y >= 0 && x + attributes.width <= screenWidth && y + attributes.height <= screenHeight)
+        << what << " at " << x << "," << y << ", " << attributes.width << "x" << attributes.height;
+    // Task bars name it by its WM_CLASS: the product's.
+    XClassHint hint{};
+    std::string named;
+    if (XGetClassHint(display, window, &hint)) named = std::string(hint.res_name) + "/" + hint.res_class;
+    if (hint.res_name != nullptr) XFree(hint.res_name);
+    if (hint.res_class != nullptr) XFree(hint.res_class);
+    std::string lower = "tovraeq" + GetParam();
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(named, lower + "/TovraEQ" + GetParam()) << what;
+  };
+  // Closed as a window manager's close button does, and awaited gone.
+  const auto close = [&](Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+    AwaitWindow([&](Window shown, const XWindowAttributes&) { return shown != window; }, 1);
+    for (int i = 0; i < 200; ++i) {
+      bool gone = true;
+      AwaitWindow(
+          [&](Window shown, const XWindowAttributes&) {
+            gone = gone && shown != window;
+            return false;
+          },
+          1);
+      if (gone) break;
+    }
+  };
+  const struct {
+    const char* what;
+    std::pair<int, int> button;
+    int itemY;  // of the item picked in the menu the button opens; from the menu's bottom when negative
+  } rows[] = {
+      {"Save Preset As", presets, 74}, {"Load Preset", presets, 50}, {"Set Preset Skin", main, 50},
+      {"Preset Settings", main, 164},  {"About", main, -17},         {"a control's Settings", control, 89},
+  };
+  for (const auto& row : rows) {
+    hand.Click(row.button.first, row.button.second, 5);
+    const Window menu = awaitNew(true);
+    ASSERT_NE(menu, 0u) << row.what << ": its menu";
+    inside(menu, std::string(row.what) + ": the menu");
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, menu, &attributes);
+    CHand inMenu(display, menu, [this] { Idle(); });
+    inMenu.Click(40, row.itemY >= 0 ? row.itemY : attributes.height + row.itemY, 3);
+    const Window window = awaitNew(false);
+    ASSERT_NE(window, 0u) << row.what;
+    inside(window, std::string(row.what) + ": \"" + title(window) + "\"");
+    close(window);
+    hand.Leave(4, editor.height - 4);
+  }
+  // The fine-edit box of the first band's knob, opened by 'e' over it, the editor's window active again.
+  Activate(editor);
+  hand.Approach(kFirstKnobX, knobY, 5);
+  hand.Rest(300);
+  Type(hand, {XK_e});
+  const Window fineEdit = awaitNew(false);
+  ASSERT_NE(fineEdit, 0u) << "the fine-edit box";
+  inside(fineEdit, "the fine-edit box \"" + title(fineEdit) + "\"");
+  close(fineEdit);
+}
+
+// The builds made with this tree, as "Stereo,Mono,Dual".
+std::vector<std::string> Builds() {
+  std::vector<std::string> names;
+  std::stringstream list(ORVEL_HAND_BUILDS);
+  for (std::string name; std::getline(list, name, ',');) names.push_back(name);
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, HandWindowsTest, testing::ValuesIn(Builds()));
+
+}  // namespace
+}  // namespace OrvelTest
