@@ -176,7 +176,7 @@ TEST_F(EditorServer, AHiddenOrCoveredEditorDrawsNothingUntilItShowsAgain) {
   CAudioPluginSkinGUI editor;
   editor.SetConnections(&connections);
   ASSERT_TRUE(editor.Open(AsView(host)));
-  editor.Show(true);
+  editor.SetVisible(true);
   Orvel::GUI::CNativeHost* window = editor.GetIsolationView().GetHostWindow();
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(
@@ -187,7 +187,7 @@ TEST_F(EditorServer, AHiddenOrCoveredEditorDrawsNothingUntilItShowsAgain) {
     std::function<void()> hide, show;
   };
   const Case cases[] = {
-      {"hidden", [&] { editor.Show(false); }, [&] { editor.Show(true); }},
+      {"hidden", [&] { editor.SetVisible(false); }, [&] { editor.SetVisible(true); }},
       {"covered",
        [&] {
          cover = MapHostWindow(display, 400, 300);
