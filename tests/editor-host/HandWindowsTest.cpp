@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tests/editor-host/Hand.h"
+#include "tests/support/SkinDefinitions.h"
 #include "tools/vst-render/HostedEffect.h"
 
 namespace OrvelTest {
@@ -83,18 +84,19 @@ std::pair<int, int> ActionButton(const std::string& skinFile, const std::string&
   std::ifstream file(skinFile);
   std::stringstream text;
   text << file.rdbuf();
-  const std::string skin = text.str();
-  const std::regex element("<IMAGE_ACTION_BUTTON\\b[^>]*\\baction=\"" + action + "\"[^>]*>");
-  std::smatch match;
-  if (!std::regex_search(skin, match, element)) return {-1, -1};
-  const auto number = [&](const char* name) {
-    std::smatch value;
-    const std::string body = match.str();
-    return std::regex_search(body, value, std::regex(std::string("\\b") + name + "=\"([0-9]+)\""))
-               ? std::stoi(value[1].str())
-               : -1;
-  };
-  return {number("h_position") + 6, number("v_position") + 6};
+  // Its own attributes come first, then those of the definitions it stands on.
+  for (const OrvelTest::CSkinElement& element : OrvelTest::ResolvedSkinElements(text.str())) {
+    if (element.name != "IMAGE_ACTION_BUTTON") continue;
+    if (element.attributes.find("action=\"" + action + "\"") == std::string::npos) continue;
+    const auto number = [&](const char* name) {
+      std::smatch value;
+      return std::regex_search(element.attributes, value, std::regex(std::string("\\b") + name + "=\"([0-9]+)\""))
+                 ? std::stoi(value[1].str())
+                 : -1;
+    };
+    return {number("h_position") + 6, number("v_position") + 6};
+  }
+  return {-1, -1};
 }
 
 class HandWindowsTest : public testing::TestWithParam<std::string> {
