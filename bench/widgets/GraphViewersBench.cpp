@@ -1,6 +1,7 @@
 // One redraw of each graph viewer onto an off-screen surface: a 2,000-point curve (float and integer coordinates),
-// a grid of 100 × 50 positions with subdivisions, a ruler of 21 labels and a 512-pixel colour scale. The counter
-// "allocs" is the heap allocations of one draw, counted after a first draw.
+// 600 spectrum bars over a 600 × 196 area (float and integer coordinates), a grid of 100 × 50 positions with
+// subdivisions, a ruler of 21 labels and a 512-pixel colour scale. The counter "allocs" is the heap allocations of one
+// draw, counted after a first draw.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -44,6 +45,19 @@ void BM_Curve2000Points(benchmark::State& state) {
   OrvelBench::RunDrawerDraws(state, widget.GetDrawer());
 }
 BENCHMARK(BM_Curve2000Points)->ArgName("float")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_SpectrumBars600(benchmark::State& state) {
+  Objects::CCaptureCurve curve;
+  curve.GetInfo().SetXInfo(BenchAxis());
+  curve.GetInfo().SetYInfo(BenchAxis());
+  curve.SetValue(CBenchWave());
+  Widgets::CGUICurveViewer widget(curve);
+  widget.GetDrawer().SetGraphStyle(Widgets::CCurveGraphics::kBarGraph);
+  widget.GetDrawer().SetAntiAlias(state.range(0) != 0);
+  widget.GetDrawer().SetSize({600, 196});
+  OrvelBench::RunDrawerDraws(state, widget.GetDrawer());
+}
+BENCHMARK(BM_SpectrumBars600)->ArgName("float")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_Grid100x50Subdivided(benchmark::State& state) {
   const Objects::CParamInfo axis = BenchAxis();

@@ -2,6 +2,7 @@
 // Lines and points written straight into pixel memory: aliased lines (Bresenham), anti-aliased
 // lines (Wu), single pixels and anti-aliased points. Every write is checked against the clip, which
 // lies inside the bitmap, so no rounding of the float forms can reach outside it.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -31,10 +32,28 @@ class TRasterTarget {
     if (coverage <= 0 || !mClip.Contains(x, y)) return;
     Pixels::Blend(Address(x, y), mPen, coverage > 255 ? 255 : coverage);
   }
+  // Put and Cover down column x from row top to row bottom (inclusive), clipped once.
+  void PutColumn(std::int64_t x, std::int64_t top, std::int64_t bottom) const {
+    Column(x, top, bottom, [this](std::uint8_t* p) { Pixels::Write(p, mPen); });
+  }
+  void CoverColumn(std::int64_t x, std::int64_t top, std::int64_t bottom, int coverage) const {
+    if (coverage <= 0) return;
+    const int a = coverage > 255 ? 255 : coverage;
+    Column(x, top, bottom, [this, a](std::uint8_t* p) { Pixels::Blend(p, mPen, a); });
+  }
 
  private:
   std::uint8_t* Address(std::int64_t x, std::int64_t y) const {
     return mBits + static_cast<std::size_t>(y) * mStride + static_cast<std::size_t>(x) * Pixels::kBytes;
+  }
+  template <class Write>
+  void Column(std::int64_t x, std::int64_t top, std::int64_t bottom, Write write) const {
+    if (x < mClip.left || x > mClip.right) return;
+    if (top < mClip.top) top = mClip.top;
+    if (bottom > mClip.bottom) bottom = mClip.bottom;
+    if (top > bottom) return;
+    std::uint8_t* p = Address(x, top);
+    for (std::int64_t y = top; y <= bottom; ++y, p += mStride) write(p);
   }
 
   std::uint8_t* mBits;
@@ -73,6 +92,14 @@ void DrawAliasedLine(const Target& target, std::int64_t x1, std::int64_t y1, std
       e += major;
     }
   }
+}
+
+// The pixels DrawAliasedLine gives a segment with x1 == x2, a column at a time.
+template <class Target>
+void DrawAliasedColumn(const Target& target, std::int64_t x, std::int64_t y1, std::int64_t y2) {
+  std::int64_t x2 = x;
+  if (!ClipSegment(target.GetClip(), x, y1, x2, y2)) return;
+  target.PutColumn(x, std::min(y1, y2), std::max(y1, y2));
 }
 
 inline float Frac(float v) {
@@ -154,6 +181,48 @@ void DrawAntialiasedLine(const Target& target, double x1, double y1, double x2, 
     cover(c, row + 1, f);
     cover(c, row, 255 - f);
   }
+}
+
+// The pixels DrawAntialiasedLine gives a segment with x1 == x2 and y1 != y2, a column at a time (the same
+// coverage from the same arithmetic). Coordinates must be finite.
+template <class Target>
+void DrawAntialiasedColumn(const Target& target, double x, double y1, double y2) {
+  const PixelClip& clip = target.GetClip();
+  const double from = y1;
+  const double to = y2;
+  double x2 = x;
+  if (!ClipSegment(clip, x, y1, x2, y2)) return;
+  // Cut down to a point the line drawer takes it as a horizontal run.
+  if (y1 == y2) {
+    DrawAntialiasedLine(target, x, from, x, to);
+    return;
+  }
+  if (!(x > clip.left - 2.0 && x < clip.right + 2.0)) return;
+  for (const double v : {y1, y2}) {
+    if (!(v > clip.top - 2.0 && v < clip.bottom + 2.0)) return;
+  }
+  float a1 = static_cast<float>(y1);
+  float a2 = static_cast<float>(y2);
+  if (a1 > a2) std::swap(a1, a2);
+  const float b = static_cast<float>(x);
+  const int p1 = static_cast<int>(a1 + 0.5f);
+  const int p2 = static_cast<int>(a2 + 0.5f);
+  const int i = static_cast<int>(b);
+  const float gap1 = 1.0f - Frac(a1 + 0.5f);
+  target.Cover(i, p1, static_cast<int>((1.0f - Frac(b)) * gap1 * 255.0f));
+  if (i + 1 <= clip.right) target.Cover(i + 1, p1, static_cast<int>(Frac(b) * gap1 * 255.0f));
+  const float gap2 = Frac(a2 + 0.5f);
+  target.Cover(i, p2, static_cast<int>(255.0f * (1.0f - Frac(b)) * gap2));
+  if (i + 1 <= clip.right) target.Cover(i + 1, p2, static_cast<int>(Frac(b) * gap2 * 255.0f));
+  if (p2 - p1 < 2) return;
+  const int r = static_cast<int>(b + 0.5f);
+  if (std::fabs(b - static_cast<float>(r)) < 1.0f / 255.0f) {
+    target.PutColumn(r, p1 + 1, p2 - 1);
+    return;
+  }
+  const int f = static_cast<int>(255.0f * Frac(b));
+  target.CoverColumn(i + 1, p1 + 1, p2 - 1, f);
+  target.CoverColumn(i, p1 + 1, p2 - 1, 255 - f);
 }
 
 // Coordinates must be finite. Only pixels strictly inside the clip's edges are touched.

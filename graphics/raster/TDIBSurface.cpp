@@ -132,6 +132,47 @@ void TDIBSurface<Format>::DrawPolyline(const C2DFloatPoint* points, int count) {
 }
 
 template <class Format>
+void TDIBSurface<Format>::DrawLines(const C2DPoint* ends, int count) {
+  if (ends == nullptr || count < 1) return;
+  const auto frame = MakeFrame(*this, mBits, mWidth, mHeight, mStride);
+  if (!frame) return;
+  BeginDirectAccess();
+  for (int i = 0; i < count; ++i) {
+    const C2DPoint& a = ends[2 * i];
+    const C2DPoint& b = ends[2 * i + 1];
+    if (a.x == b.x) {
+      Raster::DrawAliasedColumn(frame->target, a.x + frame->dx, a.y + frame->dy, b.y + frame->dy);
+      ++mColumnLines;
+    } else {
+      Raster::DrawAliasedLine(frame->target, a.x + frame->dx, a.y + frame->dy, b.x + frame->dx, b.y + frame->dy);
+    }
+  }
+  EndDirectAccess();
+}
+
+template <class Format>
+void TDIBSurface<Format>::DrawLines(const C2DFloatPoint* ends, int count) {
+  if (ends == nullptr || count < 1) return;
+  const auto frame = MakeFrame(*this, mBits, mWidth, mHeight, mStride);
+  if (!frame) return;
+  const double dx = static_cast<double>(static_cast<float>(frame->dx));
+  const double dy = static_cast<double>(static_cast<float>(frame->dy));
+  BeginDirectAccess();
+  for (int i = 0; i < count; ++i) {
+    const C2DFloatPoint& a = ends[2 * i];
+    const C2DFloatPoint& b = ends[2 * i + 1];
+    if (!IsFinite(a) || !IsFinite(b)) continue;
+    if (a.x == b.x && a.y != b.y) {
+      Raster::DrawAntialiasedColumn(frame->target, a.x + dx, a.y + dy, b.y + dy);
+      ++mColumnLines;
+    } else {
+      Raster::DrawAntialiasedLine(frame->target, a.x + dx, a.y + dy, b.x + dx, b.y + dy);
+    }
+  }
+  EndDirectAccess();
+}
+
+template <class Format>
 void TDIBSurface<Format>::DrawPoint(const C2DFloatPoint& p) {
   DrawPoints(&p, 1);
 }

@@ -28,6 +28,11 @@ class TDIBSurface : public CBitmapSurface {
   void DrawPolyline(const Core::C2DFloatPoint* points, int count) override;
   void DrawPoint(const Core::C2DFloatPoint& p) override;
   void DrawPoints(const Core::C2DFloatPoint* points, int count) override;
+  // In one pass over the pixels; a vertical line is written a column at a time.
+  void DrawLines(const Core::C2DPoint* ends, int count) override;
+  void DrawLines(const Core::C2DFloatPoint* ends, int count) override;
+  // How many lines were written a column at a time.
+  std::size_t GetColumnLineCount() const { return mColumnLines; }
   // The rasterised operations do nothing afterwards.
   PlatformContext* DetachPlatformContext() override;
 
@@ -36,6 +41,7 @@ class TDIBSurface : public CBitmapSurface {
   int mWidth = 0;
   int mHeight = 0;
   std::size_t mStride = 0;
+  std::size_t mColumnLines = 0;
 };
 
 }  // namespace Orvel::Graphics

@@ -47,6 +47,16 @@ class IDrawSurface {
   virtual void DrawPolyline(const Core::C2DFloatPoint* points, int count) = 0;
   virtual void DrawPoint(const Core::C2DFloatPoint& p) = 0;
   virtual void DrawPoints(const Core::C2DFloatPoint* points, int count) = 0;
+  // The lines between the points of each pair (ends[2i] to ends[2i + 1]), as DrawLine draws them one by one; count
+  // is the number of lines.
+  virtual void DrawLines(const Core::C2DPoint* ends, int count) {
+    if (ends == nullptr) return;
+    for (int i = 0; i < count; ++i) DrawLine(ends[2 * i], ends[2 * i + 1]);
+  }
+  virtual void DrawLines(const Core::C2DFloatPoint* ends, int count) {
+    if (ends == nullptr) return;
+    for (int i = 0; i < count; ++i) DrawLine(ends[2 * i], ends[2 * i + 1]);
+  }
   virtual void SetFillColor(const CRGBColor& color) = 0;
   virtual void FillRectangle(const Core::C2DRectangle& rect) = 0;
   // The part (source, size) of the image with its top-left corner at destination. Where the part

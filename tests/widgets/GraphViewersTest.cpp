@@ -4,11 +4,15 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "datamodel/controls/CCurveViewer.h"
 #include "datamodel/controls/CParamViewerConfig.h"
+#include "graphics/bitmaps/CDIBBitmap.h"
+#include "graphics/bitmaps/PixelFormats.h"
+#include "graphics/raster/TDIBSurface.h"
 #include "tests/datamodel/EventCounter.h"
 #include "tests/raster/DrawerNotifications.h"
 #include "tests/widgets/GraphFixtures.h"
@@ -269,6 +273,21 @@ TEST(CurveGraphics, BarsRiseFromTheDefaultAndSkipDefaultValues) {
       EXPECT_NE(bar.points[0].x, 50.0f);
     }
     EXPECT_NEAR(s.shapes.front().points[1].y, 50.0f, 1e-4);  // value 0 at the bottom
+  }
+}
+
+TEST(CurveGraphics, SpectrumBarsGoDownAColumnEach) {
+  for (bool antiAlias : {false, true}) {
+    CurveFixture f([](double x) { return 0.5 + 0.4 * std::sin(12.0 * x); }, 600, 196);
+    f.widget.GetDrawer().SetGraphStyle(CCurveGraphics::kBarGraph);
+    f.widget.GetDrawer().SetAntiAlias(antiAlias);
+    const std::size_t bars = f.Draw().shapes.size();
+    EXPECT_EQ(bars, 600u) << antiAlias;
+    Graphics::CDIBBitmap bitmap(Core::C2DSize(600, 196), 32);
+    std::unique_ptr<Graphics::IAdaptedDrawSurface> surface(bitmap.CreateSurface());
+    f.widget.GetDrawer().Draw(*surface, nullptr);
+    auto& pixels = dynamic_cast<Graphics::TDIBSurface<Graphics::CDIB32BGRIterator>&>(*surface);
+    EXPECT_EQ(pixels.GetColumnLineCount(), bars) << antiAlias;
   }
 }
 

@@ -178,6 +178,9 @@ void CCurveGraphics::DrawBars(Graphics::IDrawSurface& surface, const Sampling& s
   if (std::isnan(base)) return;
   const float realBase = CurveRealCoordinate(base, across, flip);
   const int intBase = CurveIntCoordinate(base, across, flip);
+  // Handed to the surface in one call, which draws a row of equal lines far faster than one at a time.
+  mRealEnds.clear();
+  mIntEnds.clear();
   double c = 0.0;
   for (int i = 0; c < extent && i < GraphLimits::kMaxSamples; ++i, c += sampling.spacing) {
     const auto index = static_cast<std::size_t>(i);
@@ -188,9 +191,9 @@ void CCurveGraphics::DrawBars(Graphics::IDrawSurface& surface, const Sampling& s
       const float tip = CurveRealCoordinate(v, across, flip);
       if (tip == realBase) continue;
       if (vertical) {
-        surface.DrawRealLine(Core::C2DFloatPoint(realBase, t), Core::C2DFloatPoint(tip, t));
+        mRealEnds.insert(mRealEnds.end(), {Core::C2DFloatPoint(realBase, t), Core::C2DFloatPoint(tip, t)});
       } else {
-        surface.DrawRealLine(Core::C2DFloatPoint(t, realBase), Core::C2DFloatPoint(t, tip));
+        mRealEnds.insert(mRealEnds.end(), {Core::C2DFloatPoint(t, realBase), Core::C2DFloatPoint(t, tip)});
       }
     } else {
       const int t = GraphLimits::Round(c);
@@ -199,12 +202,14 @@ void CCurveGraphics::DrawBars(Graphics::IDrawSurface& surface, const Sampling& s
       const int tip = CurveIntCoordinate(v, across, flip);
       if (tip == intBase) continue;
       if (vertical) {
-        surface.DrawLine(Core::C2DPoint(intBase, t), Core::C2DPoint(tip, t));
+        mIntEnds.insert(mIntEnds.end(), {Core::C2DPoint(intBase, t), Core::C2DPoint(tip, t)});
       } else {
-        surface.DrawLine(Core::C2DPoint(t, intBase), Core::C2DPoint(t, tip));
+        mIntEnds.insert(mIntEnds.end(), {Core::C2DPoint(t, intBase), Core::C2DPoint(t, tip)});
       }
     }
   }
+  if (!mRealEnds.empty()) surface.DrawLines(mRealEnds.data(), static_cast<int>(mRealEnds.size() / 2));
+  if (!mIntEnds.empty()) surface.DrawLines(mIntEnds.data(), static_cast<int>(mIntEnds.size() / 2));
 }
 
 void CCurveGraphics::DrawCurve(Graphics::IDrawSurface& surface, const Sampling& sampling, int width, int height) const {

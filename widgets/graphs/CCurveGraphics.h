@@ -83,6 +83,9 @@ class CCurveGraphics : public Graphics::C2DGraphicsBase {
   // What the remembered positions were sampled for.
   Sampling mPositionsSampling;
   Core::C2DSize mPositionsSize;
+  // The bars' end points of a draw, kept for their capacity.
+  mutable std::vector<Core::C2DFloatPoint> mRealEnds;
+  mutable std::vector<Core::C2DPoint> mIntEnds;
 };
 
 }  // namespace Orvel::DataModel::GUIWidgets

@@ -1,0 +1,108 @@
+// A row of lines in one call: the same pixels as one line at a time, vertical ones written a column at a time.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "graphics/bitmaps/PixelFormats.h"
+#include "graphics/raster/TDIBSurface.h"
+#include "tests/raster/RasterFixture.h"
+
+namespace {
+
+using Orvel::Core::C2DFloatPoint;
+using Orvel::Core::C2DPoint;
+using Orvel::Core::C2DRectangle;
+using Orvel::Core::C2DVector;
+using OrvelTest::RasterFixture;
+
+constexpr int kSide = 24;
+
+struct Case {
+  const char* name;
+  std::vector<C2DFloatPoint> ends;
+  C2DRectangle clip{0, 0, 0, 0};
+  C2DVector shift{0, 0};
+  bool draws = true;
+};
+
+// Stripes of three colours under the lines, so every blend shows.
+void Paint(RasterFixture& f) {
+  const Orvel::Graphics::CRGBColor colours[] = {{0, 0, 0}, {250, 240, 230}, {30, 140, 70}};
+  for (int x = 0; x < kSide; ++x) {
+    f.surface->SetFillColor(colours[x % 3]);
+    f.surface->FillRectangle({x, 0, 1, kSide});
+  }
+  f.surface->SetPenColor({200, 60, 120});
+}
+
+template <class Point>
+void Compare(const Case& c, const std::vector<Point>& ends, int bits) {
+  RasterFixture one(bits, kSide, kSide);
+  RasterFixture row(bits, kSide, kSide);
+  RasterFixture plain(bits, kSide, kSide);
+  Paint(plain);
+  for (RasterFixture* f : {&one, &row}) {
+    Paint(*f);
+    if (!c.clip.IsEmpty()) f->surface->ClipToRect(c.clip);
+    f->surface->Translate(c.shift);
+  }
+  for (std::size_t i = 0; i + 1 < ends.size(); i += 2) one.surface->DrawLine(ends[i], ends[i + 1]);
+  row.surface->DrawLines(ends.data(), static_cast<int>(ends.size() / 2));
+  int differences = 0;
+  int drawn = 0;
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      differences += one.Raw(x, y) != row.Raw(x, y);
+      drawn += one.Raw(x, y) != plain.Raw(x, y);
+    }
+  }
+  EXPECT_EQ(differences, 0) << c.name << ", " << bits << " bits";
+  EXPECT_EQ(drawn > 0, c.draws) << c.name << ", " << bits << " bits";
+}
+
+const std::vector<Case>& Cases() {
+  static const std::vector<Case> cases = {
+      {"fractional ends", {{5, 3.3f}, {5, 15.7f}, {6, 15.7f}, {6, 3.3f}, {7, 0.5f}, {7, 22.5f}}},
+      {"between columns", {{7.25f, 2}, {7.25f, 12.6f}, {8.5f, 1.1f}, {8.5f, 9.9f}, {9.002f, 4}, {9.002f, 20}}},
+      {"short", {{4, 5.2f}, {4, 5.4f}, {10, 5.6f}, {10, 6.3f}, {11, 7}, {11, 8}}},
+      {"zero height and other lines", {{4, 5}, {4, 5}, {1, 1}, {10, 3}, {2, 20}, {22, 2}, {12, 3}, {12, 9}}},
+      {"area edges",
+       {{0, -5}, {0, 30}, {23, -0.4f}, {23, 10}, {-0.3f, 2}, {-0.3f, 12}, {23.6f, 1}, {23.6f, 9}, {8, -5}, {8, 0}}},
+      {"outside",
+       {{30, 0}, {30, 10}, {-3, 0}, {-3, 10}, {5, -10}, {5, -2}, {6, 25}, {6, 40}},
+       {0, 0, 0, 0},
+       {0, 0},
+       false},
+      {"clipped",
+       {{2, 0}, {2, 23}, {3.5f, 1.5f}, {3.5f, 30}, {16, 4.2f}, {16, 12}, {9, 16.6f}, {9, 22}},
+       {2, 2, 15, 15}},
+      {"translated", {{0, 1.5f}, {0, 9.5f}, {20.7f, 3}, {20.7f, 18}, {5, -1}, {5, 26}}, {0, 0, 0, 0}, {3, -2}},
+  };
+  return cases;
+}
+
+class ColumnLines : public ::testing::TestWithParam<int> {};
+
+TEST_P(ColumnLines, SamePixelsAsOneLineAtATime) {
+  for (const Case& c : Cases()) {
+    Compare(c, c.ends, GetParam());
+    std::vector<C2DPoint> whole;
+    for (const C2DFloatPoint& p : c.ends) whole.emplace_back(static_cast<int>(p.x), static_cast<int>(p.y));
+    Compare(c, whole, GetParam());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ColumnLines, ::testing::Values(8, 16, 24, 32));
+
+TEST(ColumnLines, OnlyVerticalLinesGoDownAColumn) {
+  RasterFixture f(32, kSide, kSide);
+  const C2DFloatPoint ends[] = {{5, 3.3f}, {5, 15.7f}, {1, 1}, {10, 3}, {4, 5}, {4, 5}, {7.5f, 0}, {7.5f, 9}};
+  f.surface->DrawLines(ends, 4);
+  auto& surface = dynamic_cast<Orvel::Graphics::TDIBSurface<Orvel::Graphics::CDIB32BGRIterator>&>(*f.surface);
+  EXPECT_EQ(surface.GetColumnLineCount(), 2u);
+  const C2DPoint whole[] = {{5, 3}, {5, 15}, {1, 1}, {10, 3}, {4, 5}, {4, 5}};
+  f.surface->DrawLines(whole, 3);
+  EXPECT_EQ(surface.GetColumnLineCount(), 4u);
+}
+
+}  // namespace
