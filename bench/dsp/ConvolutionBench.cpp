@@ -74,6 +74,6 @@ void BM_Convolver(benchmark::State& state) {
 }
 BENCHMARK(BM_Convolver)
     ->ArgNames({"taps", "block", "partition", "channels"})
-    ->ArgsProduct({{256, 512}, {64, 512}, {32, 64, 128}, {1, 2}});
+    ->ArgsProduct({{256, 512, 1024}, {64, 256, 512, 2048}, {32, 64, 128, 256, 512}, {1, 2}});
 
 }  // namespace

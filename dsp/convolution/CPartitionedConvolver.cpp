@@ -35,7 +35,7 @@ bool IsPowerOfTwo(int n) {
 
 }  // namespace
 
-int CPartitionedConvolver::MeasuredPartition(int kernelLength) {
+int CPartitionedConvolver::MeasuredPartition(int kernelLength, int hostBlock) const {
   // From bench/equalizer (BM_Partition, AVX2/FMA, two channels, host blocks of 64 and 512, with the
   // register-held transform of length 128 and the blocked direct sum): sub-blocks of 64 beat the direct
   // sum 1.2 to 1.5x at 256 taps, 2.1x at 512 and 2.5 to 3x at 1024 (128 comes close there, its
@@ -47,10 +47,19 @@ int CPartitionedConvolver::MeasuredPartition(int kernelLength) {
   // one and two channels): 64 is 1.5 to 1.7x faster than 32 and 128 with AVX2/FMA and AVX-512; with SSE2,
   // 128 ties 64 at 512 taps only. With whole sub-blocks taken by transform (host blocks of 512; 512 and 1024
   // taps): 64 is within 10% of 128 and 256 with AVX2/FMA; the portable set runs 1.4 to 1.5x faster with 256, a
-  // gain only hosts whose blocks are multiples of 256 would see.
+  // gain only hosts whose blocks are multiples of 256 would see. Per host block (bench/dsp BM_Convolver, 256 to
+  // 1024 taps, blocks of 256, 512 and 2048): the portable set runs 1.1 to 1.3x faster with 128 at 256 taps and
+  // 1.3 to 1.8x with 256 at 512 and 1024; 512 gains under 10% more and makes the direct head of runs off the
+  // grid twice as long. With AVX2/FMA, 128 and 256 are no faster than 64.
   if (kernelLength < 256) return 0;
-  // Kernels of extreme rates take longer sub-blocks, so that the delay line stays within kMaxPartitions.
   int partition = 64;
+  if (!mTailInverse128 && hostBlock > 0)
+    for (int longer = 256; longer > partition; longer /= 2)
+      if (hostBlock % longer == 0 && kernelLength >= 2 * longer) {
+        partition = longer;
+        break;
+      }
+  // Kernels of extreme rates take longer sub-blocks, so that the delay line stays within kMaxPartitions.
   while (kernelLength / partition - 1 > kMaxPartitions) partition *= 2;
   return partition;
 }

@@ -16,7 +16,8 @@
 // portable otherwise), the transforms the table's real FFT (held in registers from end to end at length
 // 128, the transform of sub-blocks of 64), the spectrum products its product sum. MeasuredPartition gives
 // the equalizer's choice: direct below 256 taps, B = 64 from 256 taps (44.1/48 kHz) up, longer sub-blocks
-// only past 4160 taps. The transforms run in single precision: their rounding is about 1e-7 of
+// past 4160 taps, and for kernel sets without the register-held transform up to 256 where the host's blocks
+// are whole multiples of it. The transforms run in single precision: their rounding is about 1e-7 of
 // |h|_2 |x|_2 over the inputs they read (the last L + 2B, and the rest of a sub-block taken whole), far below
 // 1e-6 of sum |h x| in any running signal.
 //
@@ -47,8 +48,9 @@ class CPartitionedConvolver {
   // Longest delay line of tail partitions (L / B - 1).
   static constexpr int kMaxPartitions = 64;
 
-  // The partition measured fastest for a kernel length (0: the direct sum is faster).
-  static int MeasuredPartition(int kernelLength);
+  // The partition measured fastest for a kernel length with this convolver's kernel set (0: the direct sum is
+  // faster), for hosts whose blocks are `hostBlock` samples (0: unknown).
+  int MeasuredPartition(int kernelLength, int hostBlock = 0) const;
 
   CPartitionedConvolver();
 

@@ -146,7 +146,7 @@ void CTovraEQ::Prepare(const CFilterConfig& config, double sampleRate) {
   TovraEQProcessInfo();
   mAnalyzer.GetProductInfo();
   mMeter.GetProductInfo();
-  if (!mEngine.Prepare(sampleRate)) return;
+  if (!mEngine.Prepare(sampleRate, std::max(config.maxBlockSize, 0))) return;
   mLatency = mEngine.GetLatency();
 
   const int n = mEngine.GetBinCount();

@@ -36,7 +36,7 @@ CTovraEQEngine::CTovraEQEngine(int resolutionFactor, int channels)
   ComputeTovraEQValues(mParams, mTargetValues);
 }
 
-bool CTovraEQEngine::Prepare(double sampleRate) {
+bool CTovraEQEngine::Prepare(double sampleRate, int hostBlock) {
   CTovraEQLayout layout;
   if (!ComputeTovraEQLayout(sampleRate, mResolution, layout)) return false;
   mLayout = layout;
@@ -46,7 +46,7 @@ bool CTovraEQEngine::Prepare(double sampleRate) {
   mMagnitudes.assign(layout.binCount, 0.0f);
   mDesigner.Prepare(L);
   mPositions.Prepare(layout.bandBins, layout.binCount);
-  const int partition = mPartitionChoice >= 0 ? mPartitionChoice : CPartitionedConvolver::MeasuredPartition(L);
+  const int partition = mPartitionChoice >= 0 ? mPartitionChoice : mConvolver.MeasuredPartition(L, hostBlock);
   if (!mConvolver.Prepare(L, mChannels, partition)) mConvolver.Prepare(L, mChannels, 0);
   mScratch.assign(2 * static_cast<size_t>(kChunk) * mChannels, 0.0f);
   DesignCurrent();

@@ -30,9 +30,10 @@ class CTovraEQEngine {
   // `channels` (1 to kMaxChannels) histories share one kernel, one gain and one ramp.
   explicit CTovraEQEngine(int resolutionFactor = 1, int channels = 1);
 
-  // Sizes everything for a sample rate and designs the kernel of the current parameters. A rate that is
-  // not positive and finite changes nothing and returns false.
-  bool Prepare(double sampleRate);
+  // Sizes everything for a sample rate and designs the kernel of the current parameters; `hostBlock` (0:
+  // unknown) is the block length the host runs, for the convolution's partition. A rate that is not positive
+  // and finite changes nothing and returns false.
+  bool Prepare(double sampleRate, int hostBlock = 0);
   bool IsPrepared() const { return mLayout.kernelLength > 0; }
 
   // Takes thirteen parameter values at once and designs the current kernel. A NaN or infinite value keeps

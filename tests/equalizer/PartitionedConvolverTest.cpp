@@ -183,7 +183,7 @@ TEST(PartitionedConvolver, EqualsTheDirectSumForEveryRunAndBlockSequence) {
 // that is not a multiple moves the sub-blocks off the host's grid, where the direct head serves again until
 // whole ones come round. Every kernel set, three channels (a pair and one alone), buffers off the vector grid.
 TEST(PartitionedConvolver, WholeSubBlocksEqualTheDirectSumWithEveryKernelSet) {
-  const CCase cases[] = {{256, 64}, {512, 64}, {1024, 64}, {512, 128}};
+  const CCase cases[] = {{256, 64}, {512, 64}, {1024, 64}, {512, 128}, {256, 128}, {512, 256}, {1024, 256}};
   const int sequence[] = {64, 128, 512, 2048, 64, 100, 28, 192, 37, 91, 256, 1, 63, 64, 1024};
   for (int k = 0; const CSimdKernels* set = SupportedSimdKernels(k); ++k) {
     for (const CCase& c : cases) {

@@ -88,7 +88,7 @@ TEST(TovraEQFilter, AutomationWithinABlockRampsLikeTheEngineAndLandsOnTheTarget)
     variations.ComputeIncrements(n);
 
     CTovraEQEngine reference;
-    reference.Prepare(kRate);
+    reference.Prepare(kRate, 512);
     double from[kTovraEQParamCount], to[kTovraEQParamCount];
     for (int i = 0; i < kTovraEQParamCount; ++i) {
       from[i] = variations.GetCurrent().GetParamsValues().Get(i);
