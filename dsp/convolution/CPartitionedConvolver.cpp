@@ -93,7 +93,9 @@ bool CPartitionedConvolver::Prepare(int kernelLength, int channels, int partitio
   mBlock = mTail ? partition : 0;
   mHead = mTail ? partition : kernelLength;
   mPartitions = mTail ? kernelLength / partition - 1 : 0;
-  mSlots = mTail ? mPartitions + 1 : 0;
+  // A lone channel takes two whole sub-blocks at a time through the two-channel tail, one frame further back.
+  mTwoAtOnce = mTail && channels == 1 && mBlock == 64 && mTailInverse128Pair;
+  mSlots = mTail ? mPartitions + 1 + (mTwoAtOnce ? 1 : 0) : 0;
   mKeep = std::max(kernelLength, 2 * mBlock);
   mHistorySize = mKeep + std::max({kMinSlide, mKeep, mTail ? mBlock : kMaxDirectRun});
   mHistory.assign(static_cast<size_t>(mHistorySize) * channels, 0.0f);
@@ -102,7 +104,7 @@ bool CPartitionedConvolver::Prepare(int kernelLength, int channels, int partitio
   const size_t spectrum = 2 * static_cast<size_t>(mBlock);
   for (int s = 0; s < 2; ++s) {
     mHeadTaps[s].assign(mHead, 0.0f);
-    mKernelSpectra[s].assign(spectrum * mSlots, 0.0f);
+    mKernelSpectra[s].assign(spectrum * (mTail ? mPartitions + 1 : 0), 0.0f);
     mTailOut[s].assign(static_cast<size_t>(mBlock) * channels, 0.0f);
     mTailValid[s] = true;
   }
@@ -126,7 +128,7 @@ void CPartitionedConvolver::SetKernel(int slot, const float* h) {
   // 2/n undoes the unscaled inverse transform of length n = 2B.
   const float scale = 1.0f / static_cast<float>(B);
   float* a = mWork.data();
-  for (int p = 0; p < mSlots; ++p) {
+  for (int p = 0; p <= mPartitions; ++p) {
     const float* part = h + static_cast<size_t>(p) * B;
     for (int m = 0; m < B; ++m) a[m] = part[m] * scale;
     std::fill(a + B, a + 2 * B, 0.0f);
@@ -259,7 +261,7 @@ void CPartitionedConvolver::ComputeTail(int slot) {
 // tail's: one product sum over P + 1 pairs and one inverse transform give the sub-block's outputs whole.
 void CPartitionedConvolver::ProcessWhole(float* const* out0, float* const* out1, int done, float gain0) {
   const int B = mBlock;
-  const int pairs = mSlots;
+  const int pairs = mPartitions + 1;
   mPosition += B;
   PushFrames();
   mPosition -= B;
@@ -299,6 +301,28 @@ void CPartitionedConvolver::ProcessWhole(float* const* out0, float* const* out1,
   }
 }
 
+// Two whole sub-blocks of the one channel, just written at the write position: the later one's frames from the
+// newest back, the earlier one's from the one before, both against the same kernel spectra, so each of those is
+// loaded once for both (the same bits as two ProcessWhole calls).
+void CPartitionedConvolver::ProcessTwoWhole(float* const* out0, float* const* out1, int done, float gain0) {
+  const int B = mBlock;
+  const int pairs = mPartitions + 1;
+  for (int k = 1; k <= 2; ++k) {
+    mPosition += B;
+    PushFrames();
+  }
+  mPosition -= 2 * B;
+  for (int slot = 0; slot < 2; ++slot) {
+    float* const* outs = slot == 0 ? out0 : out1;
+    if (!outs || !outs[0]) continue;
+    const float* frames[kMaxPartitions + 2];
+    FramesOf(0, pairs + 1, frames);
+    float* y = outs[0] + done;
+    mTailInverse128Pair(pairs, frames + 1, frames, mKernelSpectra[slot].data(), y, y + B);
+    if (slot == 0 && gain0 != 1.0f) ScaleBy(y, gain0, 2 * B);
+  }
+}
+
 void CPartitionedConvolver::Process(const CConvolverInput* inputs, int count, float* const* out0, float* const* out1,
                                     float gain0) {
   if (!IsPrepared() || count <= 0) return;
@@ -306,6 +330,13 @@ void CPartitionedConvolver::Process(const CConvolverInput* inputs, int count, fl
   int done = 0;
   while (done < count) {
     const int run = std::min(count - done, mTail ? mBlock - mFill : kMaxDirectRun);
+    if (mTwoAtOnce && run == mBlock && count - done >= 2 * mBlock && (out0 || out1)) {
+      WriteHistory(inputs, done, 2 * run);
+      ProcessTwoWhole(out0, out1, done, gain0);
+      mPosition += 2 * run;
+      done += 2 * run;
+      continue;
+    }
     WriteHistory(inputs, done, run);
     if (mTail && run == mBlock && (out0 || out1)) {
       ProcessWhole(out0, out1, done, gain0);

@@ -97,6 +97,8 @@ class CPartitionedConvolver {
   void ComputeTail(int slot);
   // One whole sub-block just written at the write position, every output by transform.
   void ProcessWhole(float* const* out0, float* const* out1, int done, float gain0);
+  // Two of them at once, for one channel.
+  void ProcessTwoWhole(float* const* out0, float* const* out1, int done, float gain0);
 
   DirectConvolveFn mConvolve;
   ConvolveAddScaleFn mConvolveAddScale;
@@ -130,6 +132,7 @@ class CPartitionedConvolver {
   // reads the P frames before it; a sub-block by transform adds its own, the oldest then still in its slot.
   std::vector<float> mFrames;
   int mSlots = 0;
+  bool mTwoAtOnce = false;
   int mNewest = 0;
   // Per slot and channel, the tail of the current sub-block (B samples), and whether it is up to date.
   std::vector<float> mTailOut[2];

@@ -181,19 +181,23 @@ TEST(PartitionedConvolver, EqualsTheDirectSumForEveryRunAndBlockSequence) {
 
 // Host blocks of whole sub-blocks take every output from the transforms, the head's partition included; a block
 // that is not a multiple moves the sub-blocks off the host's grid, where the direct head serves again until
-// whole ones come round. Every kernel set, three channels (a pair and one alone), buffers off the vector grid.
+// whole ones come round. Every kernel set, three channels (a pair and one alone) and, with sub-blocks of 64, one
+// (two sub-blocks at a time), buffers off the vector grid.
 TEST(PartitionedConvolver, WholeSubBlocksEqualTheDirectSumWithEveryKernelSet) {
   const CCase cases[] = {{256, 64}, {512, 64}, {1024, 64}, {512, 128}, {256, 128}, {512, 256}, {1024, 256}};
   const int sequence[] = {64, 128, 512, 2048, 64, 100, 28, 192, 37, 91, 256, 1, 63, 64, 1024};
   for (int k = 0; const CSimdKernels* set = SupportedSimdKernels(k); ++k) {
     for (const CCase& c : cases) {
       for (ERun run : {ERun::Steady, ERun::Ramping}) {
-        const bool inPlace = run == ERun::Ramping;
-        SCOPED_TRACE(std::string(set->name) + ", " + Name(run) + ", L " + std::to_string(c.L) + ", partition " +
-                     std::to_string(c.partition));
-        CDriver driver(c.L, 3, c.partition, run, inPlace, 5u + c.L + c.partition, set, 1);
-        for (int count : sequence) driver.Block(count);
-        EXPECT_LE(driver.WorstError(true), 1.0);
+        for (int channels : {3, 1}) {
+          if (channels == 1 && c.partition != 64) continue;
+          const bool inPlace = run == ERun::Ramping;
+          SCOPED_TRACE(std::string(set->name) + ", " + Name(run) + ", L " + std::to_string(c.L) + ", partition " +
+                       std::to_string(c.partition) + ", channels " + std::to_string(channels));
+          CDriver driver(c.L, channels, c.partition, run, inPlace, 5u + c.L + c.partition, set, 1);
+          for (int count : sequence) driver.Block(count);
+          EXPECT_LE(driver.WorstError(true), 1.0);
+        }
       }
     }
   }
