@@ -8,7 +8,6 @@
 // EDITOR_BENCH_PLUGINS names another folder of built plug-ins (with their data folders) to measure instead, such
 // as a copy of an earlier build's, for figures before and after a change on the same machine.
 #include <benchmark/benchmark.h>
-#include <dirent.h>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -20,13 +19,13 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tools/common/ProcessFigures.h"
 #include "tools/vst-render/HostedEffect.h"
 
 // Last: Xlib's macros clash with names of the headers above.
@@ -46,24 +45,6 @@ double ThreadCpuSeconds(pthread_t thread) {
   timespec now{};
   if (pthread_getcpuclockid(thread, &clock) != 0 || clock_gettime(clock, &now) != 0) return 0.0;
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// Voluntary switches of each thread alive now, by thread id.
-std::map<long, long> ThreadSwitches() {
-  std::map<long, long> switches;
-  DIR* tasks = opendir("/proc/self/task");
-  if (!tasks) return switches;
-  while (dirent* entry = readdir(tasks)) {
-    if (entry->d_name[0] == '.') continue;
-    std::ifstream status(std::string("/proc/self/task/") + entry->d_name + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-      if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
-        switches[std::strtol(entry->d_name, nullptr, 10)] = std::strtol(line.c_str() + 24, nullptr, 10);
-    }
-  }
-  closedir(tasks);
-  return switches;
 }
 
 // Every instance processes one block of noise in turn, then the thread sleeps until the next block is due.
@@ -173,7 +154,7 @@ void OpenEditors(benchmark::State& state, const char* plugin) {
   rusage usageBefore{};
   getrusage(RUSAGE_SELF, &usageBefore);
   const double audioBefore = player.CpuSeconds();
-  const std::map<long, long> switchesBefore = ThreadSwitches();
+  const std::map<long, long> switchesBefore = OrvelTools::ThreadWakeUps();
   const auto start = Clock::now();
   auto due = start;
   for (auto _ : state) {
@@ -190,7 +171,7 @@ void OpenEditors(benchmark::State& state, const char* plugin) {
     std::this_thread::sleep_until(due);
   }
   const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  const std::map<long, long> switchesAfter = ThreadSwitches();
+  const std::map<long, long> switchesAfter = OrvelTools::ThreadWakeUps();
   const double audioCpu = player.CpuSeconds() - audioBefore;
   rusage usageAfter{};
   getrusage(RUSAGE_SELF, &usageAfter);

@@ -42,11 +42,11 @@ inline void StoreQuad(T* p, const Q& q) {
 }
 
 // Whether the first pass (stride 1) runs on explicit quads, transposing them as it stores: for doubles with AVX2,
-// where the vectoriser's own shuffles for the stride-4 stores cost more than the butterflies. Floats, and the
-// 512-bit set, do better with the vectoriser's full-width registers.
+// where the vectoriser's own shuffles for the stride-4 stores cost more than the butterflies. Floats do better with
+// the vectoriser's full-width registers.
 template <typename T>
 constexpr bool QuadFirstPass() {
-#if defined(__AVX2__) && !defined(__AVX512F__)
+#if defined(__AVX2__)
   return std::is_same_v<T, double>;
 #else
   return false;
@@ -465,15 +465,10 @@ inline void SplitForward(int N, const T* __restrict zrLo, const T* __restrict zi
   }
 }
 
-// The lanes of the last pass fused with the split step: eight where the registers hold them, else four (wider
-// vectors would go through memory).
-#if defined(__AVX512F__)
-template <typename T>
-using TSplitLanes __attribute__((vector_size(8 * sizeof(T)))) = T;
-#else
+// The lanes of the last pass fused with the split step, and of the inverse's split step and last pass: four (the
+// AVX-512 set runs the AVX2 kernels).
 template <typename T>
 using TSplitLanes = TQuad<T>;
-#endif
 
 // Loads and stores of one lane or of TSplitLanes; the Down ones run down from p (p, p − 1, ...). Always inlined:
 // the vectors never cross a call.
@@ -487,12 +482,10 @@ template <typename V, typename T>
   if constexpr (kLanes == 1) {
     v = *p;
   } else {
+    static_assert(kLanes == 4);
     V q;
     std::memcpy(&q, p - (kLanes - 1), sizeof q);
-    if constexpr (kLanes == 4)
-      v = __builtin_shufflevector(q, q, 3, 2, 1, 0);
-    else
-      v = __builtin_shufflevector(q, q, 7, 6, 5, 4, 3, 2, 1, 0);
+    v = __builtin_shufflevector(q, q, 3, 2, 1, 0);
   }
 }
 template <typename V, typename T>
@@ -505,11 +498,8 @@ template <typename V, typename T>
   if constexpr (kLanes == 1) {
     *p = v;
   } else {
-    V q;
-    if constexpr (kLanes == 4)
-      q = __builtin_shufflevector(v, v, 3, 2, 1, 0);
-    else
-      q = __builtin_shufflevector(v, v, 7, 6, 5, 4, 3, 2, 1, 0);
+    static_assert(kLanes == 4);
+    const V q = __builtin_shufflevector(v, v, 3, 2, 1, 0);
     std::memcpy(p - (kLanes - 1), &q, sizeof q);
   }
 }
@@ -562,12 +552,10 @@ struct CPackedOut {
     constexpr int kLanes = sizeof(V) / sizeof(T);
     if constexpr (kLanes == 1) {
       a[2 * k] = r, a[2 * k + 1] = i;
-    } else if constexpr (kLanes == 4) {
+    } else {
+      static_assert(kLanes == 4);
       StoreUp<V>(a + 2 * k, __builtin_shufflevector(r, i, 0, 4, 1, 5));
       StoreUp<V>(a + 2 * k + 4, __builtin_shufflevector(r, i, 2, 6, 3, 7));
-    } else {
-      StoreUp<V>(a + 2 * k, __builtin_shufflevector(r, i, 0, 8, 1, 9, 2, 10, 3, 11));
-      StoreUp<V>(a + 2 * k + 8, __builtin_shufflevector(r, i, 4, 12, 5, 13, 6, 14, 7, 15));
     }
   }
   template <typename V>
@@ -575,12 +563,10 @@ struct CPackedOut {
     constexpr int kLanes = sizeof(V) / sizeof(T);
     if constexpr (kLanes == 1) {
       a[2 * k] = r, a[2 * k + 1] = i;
-    } else if constexpr (kLanes == 4) {
+    } else {
+      static_assert(kLanes == 4);
       StoreUp<V>(a + 2 * (k - 3), __builtin_shufflevector(r, i, 3, 7, 2, 6));
       StoreUp<V>(a + 2 * (k - 3) + 4, __builtin_shufflevector(r, i, 1, 5, 0, 4));
-    } else {
-      StoreUp<V>(a + 2 * (k - 7), __builtin_shufflevector(r, i, 7, 15, 6, 14, 5, 13, 4, 12));
-      StoreUp<V>(a + 2 * (k - 7) + 8, __builtin_shufflevector(r, i, 3, 11, 2, 10, 1, 9, 0, 8));
     }
   }
 };
@@ -732,13 +718,10 @@ struct CPackedIn {
     if constexpr (kLanes == 1) {
       r = a[2 * k], i = a[2 * k + 1];
     } else {
+      static_assert(kLanes == 4);
       V lo, hi;
       LoadUp(lo, a + 2 * k), LoadUp(hi, a + 2 * k + kLanes);
-      if constexpr (kLanes == 4)
-        r = __builtin_shufflevector(lo, hi, 0, 2, 4, 6), i = __builtin_shufflevector(lo, hi, 1, 3, 5, 7);
-      else
-        r = __builtin_shufflevector(lo, hi, 0, 2, 4, 6, 8, 10, 12, 14),
-        i = __builtin_shufflevector(lo, hi, 1, 3, 5, 7, 9, 11, 13, 15);
+      r = __builtin_shufflevector(lo, hi, 0, 2, 4, 6), i = __builtin_shufflevector(lo, hi, 1, 3, 5, 7);
     }
   }
   template <typename V>
@@ -747,13 +730,10 @@ struct CPackedIn {
     if constexpr (kLanes == 1) {
       r = a[2 * k], i = a[2 * k + 1];
     } else {
+      static_assert(kLanes == 4);
       V lo, hi;
       LoadUp(lo, a + 2 * (k - kLanes + 1)), LoadUp(hi, a + 2 * (k - kLanes + 1) + kLanes);
-      if constexpr (kLanes == 4)
-        r = __builtin_shufflevector(lo, hi, 6, 4, 2, 0), i = __builtin_shufflevector(lo, hi, 7, 5, 3, 1);
-      else
-        r = __builtin_shufflevector(lo, hi, 14, 12, 10, 8, 6, 4, 2, 0),
-        i = __builtin_shufflevector(lo, hi, 15, 13, 11, 9, 7, 5, 3, 1);
+      r = __builtin_shufflevector(lo, hi, 6, 4, 2, 0), i = __builtin_shufflevector(lo, hi, 7, 5, 3, 1);
     }
   }
 };

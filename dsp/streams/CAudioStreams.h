@@ -38,9 +38,6 @@ class CAudioStreamToStreams : public IAudioStreams {
     if (mOwns) delete mStream;
   }
 
-  // Shows another stream (not owned); the one owned before is deleted.
-  void SetStream(IAudioStream* stream);
-
   int GetCount() const override { return mCount; }
   // Every index gives the one stream.
   const IAudioStream& Get(int) const override { return *mStream; }

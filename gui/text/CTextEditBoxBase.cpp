@@ -370,10 +370,6 @@ bool CTextEditBoxBase::HandleEditKey(const IKeyEvent& event) {
   return true;
 }
 
-int CTextEditBoxBase::TextWidth(const std::string& text) {
-  return CMeasure(Font()).Width(text);
-}
-
 std::size_t CTextEditBoxBase::IndexAt(int x) {
   const std::string& text = mState.GetText();
   const int target = x - kPadding + mScroll;

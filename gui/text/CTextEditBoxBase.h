@@ -125,7 +125,6 @@ class CTextEditBoxBase : public CWidget {
   void Repaint();
   // The byte index nearest x (the widget's coordinates).
   std::size_t IndexAt(int x);
-  int TextWidth(const std::string& text);
   const Graphics::IFont& Font() const;
 
   TextValue& mText;

@@ -59,6 +59,8 @@ CGeneralSettingsPane::CGeneralSettingsPane(DataModel::Objects::CCaptureText& ski
     mRefreshField->GetControl().GetConverter().SetFormat("%.0f");
     mRefreshField->GetControl().GetConverter().SetTemplate("{value}");
     mRefreshField->SetSize(Core::C2DSize(kRefreshFieldWidth, mRefreshField->GetSize().height));
+    // The dialog's field look, as the path field and the MIDI panes' number fields have it.
+    mRefreshField->UseDialogColors();
   }
   OnPathFieldEnabled();
 }

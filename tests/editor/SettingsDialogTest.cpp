@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -126,6 +127,20 @@ class SettingsDialog : public CXTestServer {
     Orvel::Graphics::CDIBBitmap picture(size, 32);
     Orvel::GUI::PaintViewTree(root, picture, C2DRectangle(Orvel::Core::C2DPoint(), size));
     return Orvel::Tools::WriteBitmapPng(picture, file, "plugineditor_settings_tests");
+  }
+  // The colour the dialog's window shows inside the widget, beside its right edge and away from left-aligned text
+  // (0xRRGGBB).
+  static std::uint32_t DrawnInside(CPluginSettingsDialog& dialog, Orvel::GUI::IWidget& widget) {
+    auto* root = Orvel::GUI::CViewNode::FromHandle(dialog.GetContentView());
+    auto* node = Orvel::GUI::CViewNode::FromHandle(widget.GetNativeHandle());
+    if (root == nullptr || node == nullptr) return 0;
+    const C2DSize size = root->GetFrame().GetSize();
+    Orvel::Graphics::CDIBBitmap picture(size, 32);
+    Orvel::GUI::PaintViewTree(root, picture, C2DRectangle(Orvel::Core::C2DPoint(), size));
+    const C2DSize own = widget.GetSize();
+    const auto at = node->ToWindow(Orvel::Core::C2DPoint(own.width - 3, own.height / 2));
+    const auto* bgra = static_cast<const std::uint8_t*>(picture.GetBits()) + 4 * (at.y * size.width + at.x);
+    return static_cast<std::uint32_t>(bgra[2] << 16 | bgra[1] << 8 | bgra[0]);
   }
 };
 
@@ -341,6 +356,18 @@ TEST_F(SettingsDialog, ATypedRefreshRateStaysWithinOneToFiveHundred) {
     EXPECT_EQ(field->GetFieldText(), row.shown) << row.typed;
     dialog->Close();
   }
+}
+
+TEST_F(SettingsDialog, RefreshFieldHasTheFaceOfTheDialogsOtherFields) {
+  CInputs inputs(0, 0, false);
+  auto dialog = inputs.Make();
+  ASSERT_TRUE(Open(*dialog));
+  auto& pane = dialog->GetGeneralPane();
+  ASSERT_NE(pane.GetRefreshField(), nullptr);
+  const std::uint32_t refresh = DrawnInside(*dialog, *pane.GetRefreshField());
+  EXPECT_NE(refresh, 0xFFFFFFu);
+  EXPECT_EQ(refresh, DrawnInside(*dialog, pane.GetPathField()));
+  dialog->Close();
 }
 
 TEST_F(SettingsDialog, PicturesOfBothModesAndEveryTab) {

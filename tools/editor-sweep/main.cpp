@@ -1,19 +1,17 @@
 // editor-sweep: opens and closes a plug-in's editor many times in one process, or many editors at once, as a host
 // does (effEditGetRect, effEditOpen in a window of the host's, effEditIdle, effEditClose), and prints what the
 // process and the X server hold along the way: a leak shows as a figure that grows with the cycles.
-#include <dirent.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tools/common/ProcessFigures.h"
 #include "tools/common/ToolUsage.h"
 #include "tools/vst-render/HostedEffect.h"
 
@@ -38,28 +36,6 @@ int gXErrors = 0;
 int CountXError(Display*, XErrorEvent*) {
   ++gXErrors;
   return 0;
-}
-
-long StatusField(const char* name) {
-  std::ifstream status("/proc/self/status");
-  const size_t length = std::strlen(name);
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.compare(0, length, name) == 0 && line.size() > length && line[length] == ':')
-      return std::strtol(line.c_str() + length + 1, nullptr, 10);
-  }
-  return -1;
-}
-
-long OpenDescriptors() {
-  DIR* folder = opendir("/proc/self/fd");
-  if (!folder) return -1;
-  long count = 0;
-  while (dirent* entry = readdir(folder)) {
-    if (entry->d_name[0] != '.') ++count;
-  }
-  closedir(folder);
-  return count - 1;  // the listing's own
 }
 
 long WindowsBelow(Display* display, Window window) {
@@ -130,8 +106,9 @@ void PrintHeader() {
 
 void Sample(Display* display, const char* state, int cycle, long hostWindows) {
   XSync(display, False);
-  std::printf("%-8s %6d %10ld %5ld %7ld %8ld", state, cycle, StatusField("VmRSS"), OpenDescriptors(),
-              StatusField("Threads"), WindowsBelow(display, DefaultRootWindow(display)) - hostWindows);
+  std::printf("%-8s %6d %10ld %5ld %7ld %8ld", state, cycle, OrvelTools::StatusField("VmRSS"),
+              OrvelTools::OpenDescriptors(), OrvelTools::StatusField("Threads"),
+              WindowsBelow(display, DefaultRootWindow(display)) - hostWindows);
   if (gHaveXrestop) {
     ServerFigures figures = AskXrestop(display);
     std::printf(" %8ld", figures.clients);

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/common/ProcessFigures.h"
 #include "tools/vst-render/HostedEffect.h"
 
 #include "tests/support/AllocCounter.h"
@@ -255,24 +256,6 @@ int ZombieChildren(bool running = false) {
   }
   closedir(processes);
   return zombies;
-}
-
-int ThreadCount() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("Threads:", 0) == 0) return static_cast<int>(std::strtol(line.c_str() + 8, nullptr, 10));
-  return -1;
-}
-
-int OpenDescriptors() {
-  int count = 0;
-  if (DIR* dir = opendir("/proc/self/fd")) {
-    while (dirent* entry = readdir(dir))
-      if (entry->d_name[0] != '.') ++count;
-    closedir(dir);
-  }
-  return count - 1;  // the listing's own
 }
 
 // Idle calls made while each menu or dialog was on screen; the counts of those that went, in order, told at the end
@@ -1058,14 +1041,30 @@ class AudioThread {
   std::atomic<long> mSilentBlocks{0};
 };
 
-}  // namespace
+// A step after the first click, run in the order the command line gives them.
+struct Step {
+  enum Kind {
+    kClick,
+    kDragHosted,
+    kMoveHosted,
+    kWheel,
+    kHandKey,
+    kHandClick,  // from here on, the steps HandStep runs
+    kHandHover,
+    kKeys,
+    kEditor,
+    kEdits,
+    kShot,
+    kRest,
+    kHandDrag
+  } kind;
+  int x, y, pickX = 0, pickY = 0, submenuX = -1, submenuY = -1;
+  std::string text = {};
+};
 
-int main(int argc, char** argv) {
-  if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(kUsage, argc < 2 ? stderr : stdout);
-    return argc < 2 ? 2 : 0;
-  }
-  std::string plugin = argv[1], png;
+// What the command line asks for.
+struct Options {
+  std::string plugin, png;
   std::vector<std::pair<std::string, float>> params;
   int cycles = 0, idleCalls = 100;
   long maxGrowth = -1;
@@ -1082,26 +1081,6 @@ int main(int argc, char** argv) {
   int chunkRounds = 0, instances = 1;
   std::string dialogPrefix;
   int timeoutSeconds = 0;
-  // Steps after the first click, in the order given.
-  struct Step {
-    enum {
-      kClick,
-      kDragHosted,
-      kMoveHosted,
-      kWheel,
-      kHandKey,
-      kHandClick,  // from here on, the steps HandStep runs
-      kHandHover,
-      kKeys,
-      kEditor,
-      kEdits,
-      kShot,
-      kRest,
-      kHandDrag
-    } kind;
-    int x, y, pickX = 0, pickY = 0, submenuX = -1, submenuY = -1;
-    std::string text = {};
-  };
   std::vector<Step> steps;
   std::string hostedTitle;
   bool restoreFresh = false;
@@ -1113,656 +1092,904 @@ int main(int argc, char** argv) {
   int followIdle = 0;
   std::vector<int> followRect;  // x, y, width, height, ...
   std::string whileOpenKind, whileOpenOp;
-  auto number = [&](int& i) { return static_cast<int>(std::strtol(argv[++i], nullptr, 10)); };
+};
+
+// What a command made of its arguments: kUnknown is answered as an unknown option is, kRefused has said why.
+enum class Parsed { kTaken, kUnknown, kRefused };
+
+// One command of the command line: its name, how many arguments follow it and what it makes of them.
+struct Command {
+  const char* name;
+  int arguments;
+  Parsed (*parse)(Options& options, char** args);
+};
+
+int Number(const char* text) {
+  return static_cast<int>(std::strtol(text, nullptr, 10));
+}
+
+template <auto kMember>
+Parsed SetText(Options& options, char** args) {
+  options.*kMember = args[0];
+  return Parsed::kTaken;
+}
+
+template <auto kMember>
+Parsed SetNumber(Options& options, char** args) {
+  options.*kMember = Number(args[0]);
+  return Parsed::kTaken;
+}
+
+template <auto kMember>
+Parsed SetFlag(Options& options, char**) {
+  options.*kMember = true;
+  return Parsed::kTaken;
+}
+
+Parsed AddStep(Options& options, Step step) {
+  options.steps.push_back(std::move(step));
+  return Parsed::kTaken;
+}
+
+template <Step::Kind kKind>
+Parsed AddPointStep(Options& options, char** args) {
+  return AddStep(options, Step{kKind, Number(args[0]), Number(args[1])});
+}
+
+// A step at a point with a distance (a drag's): the distance is kept as pickY.
+template <Step::Kind kKind>
+Parsed AddDragStep(Options& options, char** args) {
+  Step step{kKind, Number(args[0]), Number(args[1])};
+  step.pickY = Number(args[2]);
+  return AddStep(options, std::move(step));
+}
+
+template <Step::Kind kKind>
+Parsed AddTextStep(Options& options, char** args) {
+  Step step{kKind, 0, 0};
+  step.text = args[0];
+  return AddStep(options, std::move(step));
+}
+
+Parsed ParseParam(Options& options, char** args) {
+  const std::string setting = args[0];
+  const size_t equal = setting.rfind('=');
+  if (equal == std::string::npos || equal == 0) {
+    std::fprintf(stderr, "vst-editor-host: --param wants NAME=VALUE\n");
+    return Parsed::kRefused;
+  }
+  const double value = std::strtod(setting.c_str() + equal + 1, nullptr);
+  options.params.emplace_back(setting.substr(0, equal), static_cast<float>(value < 0 ? 0 : (value > 1 ? 1 : value)));
+  return Parsed::kTaken;
+}
+
+Parsed ParseInstances(Options& options, char** args) {
+  options.instances = Number(args[0]);
+  if (options.instances < 1 || options.instances > 2) {
+    std::fprintf(stderr, "vst-editor-host: --instances is 1 or 2\n");
+    return Parsed::kRefused;
+  }
+  return Parsed::kTaken;
+}
+
+Parsed ParseWhileOpen(Options& options, char** args) {
+  options.whileOpenKind = args[0];
+  options.whileOpenOp = args[1];
+  const std::string& kind = options.whileOpenKind;
+  const std::string& op = options.whileOpenOp;
+  if ((kind != "menu" && kind != "dialog") ||
+      (op != "editclose" && op != "close" && op != "setchunk" && op != "setchunk-thread")) {
+    std::fprintf(stderr, "vst-editor-host: --while-open wants menu|dialog editclose|close|setchunk|setchunk-thread\n");
+    return Parsed::kRefused;
+  }
+  return Parsed::kTaken;
+}
+
+// In the usage's order.
+const Command kCommands[] = {
+    {"--png", 1, SetText<&Options::png>},
+    {"--cycles", 1, SetNumber<&Options::cycles>},
+    {"--idle", 1, SetNumber<&Options::idleCalls>},
+    {"--expect-colour", 1,
+     [](Options& o, char** a) {
+       o.colour = std::strtol(a[0], nullptr, 16);
+       return Parsed::kTaken;
+     }},
+    {"--max-growth", 1,
+     [](Options& o, char** a) {
+       o.maxGrowth = std::strtol(a[0], nullptr, 10);
+       return Parsed::kTaken;
+     }},
+    {"--param", 1, ParseParam},
+    {"--drag", 3,
+     [](Options& o, char** a) {
+       o.dragX = Number(a[0]), o.dragY = Number(a[1]), o.dragDY = Number(a[2]);
+       return Parsed::kTaken;
+     }},
+    {"--chunk-race", 1, SetNumber<&Options::chunkRounds>},
+    {"--instances", 1, ParseInstances},
+    {"--answer-dialogs", 1, SetText<&Options::dialogPrefix>},
+    {"--click", 2,
+     [](Options& o, char** a) {
+       o.clickX = Number(a[0]), o.clickY = Number(a[1]);
+       return Parsed::kTaken;
+     }},
+    {"--menu-hover", 2,
+     [](Options& o, char** a) {
+       o.menuHoverX = Number(a[0]), o.menuHoverY = Number(a[1]);
+       return Parsed::kTaken;
+     }},
+    {"--menu-pick", 2,
+     [](Options& o, char** a) {
+       o.menuPick = true;
+       o.menuHoverX = Number(a[0]), o.menuHoverY = Number(a[1]);
+       return Parsed::kTaken;
+     }},
+    {"--file-dialog-ok", 0, SetFlag<&Options::fileDialogOk>},
+    {"--dialog-return", 0, SetFlag<&Options::dialogReturn>},
+    {"--second", 1,
+     [](Options& o, char** a) {
+       o.secondPlugin = a[0];
+       o.instances = 2;
+       return Parsed::kTaken;
+     }},
+    {"--click-second", 4,
+     [](Options& o, char** a) {
+       o.secondClickX = Number(a[0]), o.secondClickY = Number(a[1]);
+       o.secondPickX = Number(a[2]), o.secondPickY = Number(a[3]);
+       return Parsed::kTaken;
+     }},
+    {"--graph", 4,
+     [](Options& o, char** a) {
+       o.graphX = Number(a[0]), o.graphY = Number(a[1]), o.graphW = Number(a[2]), o.graphH = Number(a[3]);
+       return Parsed::kTaken;
+     }},
+    {"--timeout", 1, SetNumber<&Options::timeoutSeconds>},
+    // Applies to the --click-more just before it.
+    {"--submenu-pick", 2,
+     [](Options& o, char** a) {
+       if (o.steps.empty() || o.steps.back().kind != Step::kClick) return Parsed::kUnknown;
+       o.steps.back().submenuX = Number(a[0]), o.steps.back().submenuY = Number(a[1]);
+       return Parsed::kTaken;
+     }},
+    {"--click-more", 4,
+     [](Options& o, char** a) {
+       Step step{Step::kClick, Number(a[0]), Number(a[1])};
+       step.pickX = Number(a[2]), step.pickY = Number(a[3]);
+       return AddStep(o, std::move(step));
+     }},
+    {"--hosted-title", 1, SetText<&Options::hostedTitle>},
+    {"--drag-hosted", 3, AddDragStep<Step::kDragHosted>},
+    {"--move-hosted", 2, AddPointStep<Step::kMoveHosted>},
+    {"--hand-click", 2, AddPointStep<Step::kHandClick>},
+    {"--hand-hover", 2, AddPointStep<Step::kHandHover>},
+    {"--keys", 1, AddTextStep<Step::kKeys>},
+    {"--editor", 1, AddTextStep<Step::kEditor>},
+    {"--edits", 1, AddTextStep<Step::kEdits>},
+    {"--shot", 1, AddTextStep<Step::kShot>},
+    {"--rest", 1,
+     [](Options& o, char** a) {
+       return AddStep(o, Step{Step::kRest, Number(a[0]), 0});
+     }},
+    {"--hand-drag", 3, AddDragStep<Step::kHandDrag>},
+    {"--chunk-has", 1,
+     [](Options& o, char** a) {
+       o.chunkTexts.emplace_back(a[0]);
+       return Parsed::kTaken;
+     }},
+    {"--chunk", 1, SetText<&Options::loadChunk>},
+    {"--save-chunk", 1, SetText<&Options::saveChunk>},
+    {"--host-active", 0, SetFlag<&Options::hostActive>},
+    {"--no-audio", 0, SetFlag<&Options::noAudio>},
+    {"--wheel", 2, AddPointStep<Step::kWheel>},
+    {"--hand-key", 3,
+     [](Options& o, char** a) {
+       Step step{Step::kHandKey, Number(a[0]), Number(a[1])};
+       step.text = a[2];
+       return AddStep(o, std::move(step));
+     }},
+    {"--report-windows", 0, SetFlag<&Options::reportWindows>},
+    {"--follow", 5,
+     [](Options& o, char** a) {
+       o.followIdle = Number(a[0]);
+       for (int k = 1; k <= 4; ++k) o.followRect.push_back(Number(a[k]));
+       return Parsed::kTaken;
+     }},
+    {"--restore-fresh", 0, SetFlag<&Options::restoreFresh>},
+    {"--report-unload", 0, SetFlag<&Options::reportUnload>},
+    {"--while-open", 2, ParseWhileOpen},
+};
+
+// The options after the plug-in; 0, or the exit status of a command line refused.
+int ParseCommandLine(int argc, char** argv, Options& options) {
+  options.plugin = argv[1];
   for (int i = 2; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (arg == "--png" && hasValue) {
-      png = argv[++i];
-    } else if (arg == "--cycles" && hasValue) {
-      cycles = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
-    } else if (arg == "--idle" && hasValue) {
-      idleCalls = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
-    } else if (arg == "--expect-colour" && hasValue) {
-      colour = std::strtol(argv[++i], nullptr, 16);
-    } else if (arg == "--param" && hasValue) {
-      const std::string setting = argv[++i];
-      const size_t equal = setting.rfind('=');
-      if (equal == std::string::npos || equal == 0) {
-        std::fprintf(stderr, "vst-editor-host: --param wants NAME=VALUE\n");
-        return 2;
-      }
-      const double value = std::strtod(setting.c_str() + equal + 1, nullptr);
-      params.emplace_back(setting.substr(0, equal), static_cast<float>(value < 0 ? 0 : (value > 1 ? 1 : value)));
-    } else if (arg == "--drag" && i + 3 < argc) {
-      dragX = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
-      dragY = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
-      dragDY = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
-    } else if (arg == "--click" && i + 2 < argc) {
-      clickX = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
-      clickY = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
-    } else if (arg == "--menu-hover" && i + 2 < argc) {
-      menuHoverX = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
-      menuHoverY = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
-    } else if (arg == "--menu-pick" && i + 2 < argc) {
-      menuPick = true;
-      menuHoverX = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
-      menuHoverY = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
-    } else if (arg == "--file-dialog-ok") {
-      fileDialogOk = true;
-    } else if (arg == "--dialog-return") {
-      dialogReturn = true;
-    } else if (arg == "--second" && hasValue) {
-      secondPlugin = argv[++i];
-      instances = 2;
-    } else if (arg == "--click-second" && i + 4 < argc) {
-      secondClickX = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
-      secondClickY = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
-      secondPickX = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
-      secondPickY = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
-    } else if (arg == "--graph" && i + 4 < argc) {
-      graphX = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
-      graphY = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
-      graphW = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
-      graphH = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
-    } else if (arg == "--chunk-race" && hasValue) {
-      chunkRounds = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
-    } else if (arg == "--instances" && hasValue) {
-      instances = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
-      if (instances < 1 || instances > 2) {
-        std::fprintf(stderr, "vst-editor-host: --instances is 1 or 2\n");
-        return 2;
-      }
-    } else if (arg == "--answer-dialogs" && hasValue) {
-      dialogPrefix = argv[++i];
-    } else if (arg == "--timeout" && hasValue) {
-      timeoutSeconds = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
-    } else if (arg == "--click-more" && i + 4 < argc) {
-      Step& step = steps.emplace_back(Step{Step::kClick, number(i), number(i)});
-      step.pickX = number(i);
-      step.pickY = number(i);
-    } else if (arg == "--submenu-pick" && i + 2 < argc && !steps.empty() && steps.back().kind == Step::kClick) {
-      steps.back().submenuX = number(i);
-      steps.back().submenuY = number(i);
-    } else if (arg == "--hosted-title" && hasValue) {
-      hostedTitle = argv[++i];
-    } else if (arg == "--drag-hosted" && i + 3 < argc) {
-      Step& step = steps.emplace_back(Step{Step::kDragHosted, number(i), number(i)});
-      step.pickY = number(i);
-    } else if (arg == "--move-hosted" && i + 2 < argc) {
-      steps.emplace_back(Step{Step::kMoveHosted, number(i), number(i)});
-    } else if ((arg == "--hand-click" || arg == "--hand-hover") && i + 2 < argc) {
-      steps.emplace_back(Step{arg == "--hand-click" ? Step::kHandClick : Step::kHandHover, number(i), number(i)});
-    } else if (arg == "--hand-drag" && i + 3 < argc) {
-      Step& step = steps.emplace_back(Step{Step::kHandDrag, number(i), number(i)});
-      step.pickY = number(i);
-    } else if (arg == "--rest" && hasValue) {
-      steps.emplace_back(Step{Step::kRest, number(i), 0});
-    } else if ((arg == "--keys" || arg == "--editor" || arg == "--edits" || arg == "--shot") && hasValue) {
-      const auto kind = arg == "--keys"     ? Step::kKeys
-                        : arg == "--editor" ? Step::kEditor
-                        : arg == "--edits"  ? Step::kEdits
-                                            : Step::kShot;
-      Step& step = steps.emplace_back(Step{kind, 0, 0});
-      step.text = argv[++i];
-    } else if (arg == "--chunk-has" && hasValue) {
-      chunkTexts.emplace_back(argv[++i]);
-    } else if (arg == "--chunk" && hasValue) {
-      loadChunk = argv[++i];
-    } else if (arg == "--save-chunk" && hasValue) {
-      saveChunk = argv[++i];
-    } else if (arg == "--host-active") {
-      hostActive = true;
-    } else if (arg == "--no-audio") {
-      noAudio = true;
-    } else if (arg == "--wheel" && i + 2 < argc) {
-      steps.emplace_back(Step{Step::kWheel, number(i), number(i)});
-    } else if (arg == "--hand-key" && i + 3 < argc) {
-      Step& step = steps.emplace_back(Step{Step::kHandKey, number(i), number(i)});
-      step.text = argv[++i];
-    } else if (arg == "--report-windows") {
-      reportWindows = true;
-    } else if (arg == "--follow" && i + 5 < argc) {
-      followIdle = number(i);
-      for (int k = 0; k < 4; ++k) followRect.push_back(number(i));
-    } else if (arg == "--report-unload") {
-      reportUnload = true;
-    } else if (arg == "--while-open" && i + 2 < argc) {
-      whileOpenKind = argv[++i];
-      whileOpenOp = argv[++i];
-      if ((whileOpenKind != "menu" && whileOpenKind != "dialog") ||
-          (whileOpenOp != "editclose" && whileOpenOp != "close" && whileOpenOp != "setchunk" &&
-           whileOpenOp != "setchunk-thread")) {
-        std::fprintf(stderr,
-                     "vst-editor-host: --while-open wants menu|dialog editclose|close|setchunk|setchunk-thread\n");
-        return 2;
-      }
-    } else if (arg == "--restore-fresh") {
-      restoreFresh = true;
-    } else if (arg == "--max-growth" && hasValue) {
-      maxGrowth = std::strtol(argv[++i], nullptr, 10);
-    } else {
-      std::fprintf(stderr, "vst-editor-host: unknown option %s\n%s", arg.c_str(), kUsage);
+    const Command* command = nullptr;
+    for (const Command& candidate : kCommands)
+      if (std::strcmp(candidate.name, argv[i]) == 0) command = &candidate;
+    const Parsed parsed =
+        command != nullptr && i + command->arguments < argc ? command->parse(options, argv + i + 1) : Parsed::kUnknown;
+    if (parsed == Parsed::kUnknown) {
+      std::fprintf(stderr, "vst-editor-host: unknown option %s\n%s", argv[i], kUsage);
       return 2;
     }
+    if (parsed == Parsed::kRefused) return 2;
+    i += command->arguments;
   }
+  return 0;
+}
 
-  if (timeoutSeconds > 0)
-    std::thread([timeoutSeconds] {
-      std::this_thread::sleep_for(std::chrono::seconds(timeoutSeconds));
-      std::printf("timed out after %d s\n", timeoutSeconds);
-      std::fflush(stdout);
-      _exit(3);
-    }).detach();
+// Gives up when the host has not finished in time.
+void StartTimeout(int seconds) {
+  if (seconds <= 0) return;
+  std::thread([seconds] {
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    std::printf("timed out after %d s\n", seconds);
+    std::fflush(stdout);
+    _exit(3);
+  }).detach();
+}
+
+// One run of the host: the phases in the order Run takes them, each answering kGoOn or the exit status.
+class EditorHost {
+ public:
+  explicit EditorHost(const Options& options)
+      : mOptions(options), mAnswerer(options.dialogPrefix, options.fileDialogOk) {}
+  int Run();
+
+ private:
+  static constexpr int kGoOn = -1;
+
+  int Connect();
+  int LoadPlugin();
+  int PrepareHost();
+  int AskEditorRect();
+  int OpenEditor();
+  int OpenSecondEditor();
+  int ReportEditorChildren();
+  int IdleWithAudio();
+  int DragOnTheEditor();
+  int ClickOnTheEditor();
+  int ReportHostedWindows();
+  int RunSteps();
+  int ReportChunkTexts();
+  int ClickOnTheSecondEditor();
+  int ReportWindows();
+  int FollowTheGestures();
+  int ReportCosts();
+  int CloseAndOpenCycles();
+  int RestoreInAFreshInstance();
+  int Finish();
+
+  void RunStep(const Step& step);
+  void SendWhileOpen();
+  int EndAfterWhileOpen();
+
+  const Options& mOptions;
+  Display* mDisplay = nullptr;
+  VstRender::HostedEffect mEffect;
+  AudioThread mAudio{mEffect};
+  DialogAnswerer mAnswerer;
+  // Before anything of the editor: the host's own.
+  long mDescriptorsBefore = 0;
+  int mWidth = 0, mHeight = 0;
+  Window mHost = 0;
+  std::unique_ptr<VstRender::HostedEffect> mSecond;
+  Window mSecondHost = 0;
+  double mIdleTotal = 0;
+  int mHostedCount = 0;
+  std::vector<Window> mHosted;
+  // The --follow rectangles as they were before the gestures.
+  std::vector<XImage*> mFollowBefore;
+};
+
+int EditorHost::Run() {
+  using Phase = int (EditorHost::*)();
+  static constexpr Phase kPhases[] = {&EditorHost::Connect,
+                                      &EditorHost::LoadPlugin,
+                                      &EditorHost::PrepareHost,
+                                      &EditorHost::AskEditorRect,
+                                      &EditorHost::OpenEditor,
+                                      &EditorHost::OpenSecondEditor,
+                                      &EditorHost::ReportEditorChildren,
+                                      &EditorHost::IdleWithAudio,
+                                      &EditorHost::DragOnTheEditor,
+                                      &EditorHost::ClickOnTheEditor,
+                                      &EditorHost::ReportHostedWindows,
+                                      &EditorHost::RunSteps,
+                                      &EditorHost::ReportChunkTexts,
+                                      &EditorHost::ClickOnTheSecondEditor,
+                                      &EditorHost::ReportWindows,
+                                      &EditorHost::FollowTheGestures,
+                                      &EditorHost::ReportCosts,
+                                      &EditorHost::CloseAndOpenCycles,
+                                      &EditorHost::RestoreInAFreshInstance,
+                                      &EditorHost::Finish};
+  for (const Phase phase : kPhases)
+    if (const int status = (this->*phase)(); status != kGoOn) return status;
+  return 0;
+}
+
+int EditorHost::Connect() {
   // The dialog answerer's connection lives on a thread of its own.
-  if (!dialogPrefix.empty()) XInitThreads();
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) {
+  if (!mOptions.dialogPrefix.empty()) XInitThreads();
+  mDisplay = XOpenDisplay(nullptr);
+  if (!mDisplay) {
     // The status a test takes for "skipped".
     std::fprintf(stderr, "vst-editor-host: no X display\n");
     return 77;
   }
   XSetErrorHandler(&CountXError);
+  return kGoOn;
+}
 
+int EditorHost::LoadPlugin() {
 #ifdef EDITOR_HOST_ASAN
   // The plug-in and the libraries it brought stay loaded to the end: the font libraries' process-lifetime caches
   // are then checked where they are instead of being reported under no module name after an unload.
-  dlopen(plugin.c_str(), RTLD_NOW | RTLD_NODELETE);
+  dlopen(mOptions.plugin.c_str(), RTLD_NOW | RTLD_NODELETE);
 #endif
-  VstRender::HostedEffect effect;
-  if (!effect.Load(plugin)) {
-    std::fprintf(stderr, "vst-editor-host: %s\n", effect.Error().c_str());
+  if (!mEffect.Load(mOptions.plugin)) {
+    std::fprintf(stderr, "vst-editor-host: %s\n", mEffect.Error().c_str());
     return 1;
   }
-  if (!(effect.Effect()->flags & Vst::effFlagsHasEditor)) {
+  if (!(mEffect.Effect()->flags & Vst::effFlagsHasEditor)) {
     std::printf("the plug-in has no editor\n");
     return 1;
   }
-  effect.Open(44100.0, 256);
-  effect.Resume();
-  for (const auto& [name, value] : params) {
+  mEffect.Open(44100.0, 256);
+  mEffect.Resume();
+  for (const auto& [name, value] : mOptions.params) {
     char* end = nullptr;
     long index = std::strtol(name.c_str(), &end, 10);
-    if (end == name.c_str() || *end != '\0') index = effect.FindParam(name);
-    if (index < 0 || index >= effect.Effect()->numParams) {
+    if (end == name.c_str() || *end != '\0') index = mEffect.FindParam(name);
+    if (index < 0 || index >= mEffect.Effect()->numParams) {
       std::fprintf(stderr, "vst-editor-host: no parameter %s\n", name.c_str());
       return 2;
     }
-    effect.Effect()->setParameter(effect.Effect(), static_cast<int32_t>(index), value);
+    mEffect.Effect()->setParameter(mEffect.Effect(), static_cast<int32_t>(index), value);
   }
-  if (!loadChunk.empty()) {
-    std::ifstream in(loadChunk, std::ios::binary);
+  if (!mOptions.loadChunk.empty()) {
+    std::ifstream in(mOptions.loadChunk, std::ios::binary);
     const std::vector<char> chunk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.is_open() || chunk.empty() || !effect.SetChunk(chunk)) {
-      std::fprintf(stderr, "vst-editor-host: the state %s was not taken\n", loadChunk.c_str());
+    if (!in.is_open() || chunk.empty() || !mEffect.SetChunk(chunk)) {
+      std::fprintf(stderr, "vst-editor-host: the state %s was not taken\n", mOptions.loadChunk.c_str());
       return 1;
     }
   }
+  return kGoOn;
+}
 
-  // Before anything of the editor: the host's own.
-  int descriptorsBefore = OpenDescriptors();
-  AudioThread audio(effect);
-  DialogAnswerer answerer(dialogPrefix, fileDialogOk);
-  if (dialogReturn) answerer.AnswerWithReturn();
-  if (!hostedTitle.empty()) answerer.LeaveAlone(hostedTitle);
-  gHostedTitle = hostedTitle;
+int EditorHost::PrepareHost() {
+  mDescriptorsBefore = OrvelTools::OpenDescriptors();
+  if (mOptions.dialogReturn) mAnswerer.AnswerWithReturn();
+  if (!mOptions.hostedTitle.empty()) mAnswerer.LeaveAlone(mOptions.hostedTitle);
+  gHostedTitle = mOptions.hostedTitle;
   StartIdleWatchdog();
-  if (!whileOpenOp.empty()) {
-    gWhileOpenMenu = whileOpenKind == "menu";
-    gWhileOpen = [&effect, &audio, &descriptorsBefore, display, whileOpenKind, whileOpenOp] {
-      std::printf("%s sent while a %s was open\n", whileOpenOp.c_str(), whileOpenKind.c_str());
-      std::fflush(stdout);
-      if (whileOpenOp == "editclose") {
-        effect.Dispatch(Vst::effEditClose);
-      } else if (whileOpenOp == "setchunk") {
-        const std::vector<char> chunk = effect.GetChunk();
-        std::printf("chunk %s\n", effect.SetChunk(chunk) ? "taken" : "refused");
-      } else if (whileOpenOp == "setchunk-thread") {
-        // A state with the first parameter moved, loaded by a worker thread while this one makes no call.
-        Vst::AEffect* e = effect.Effect();
-        const float before = e->getParameter(e, 0);
-        const float moved = before < 0.5f ? 0.875f : 0.125f;
-        e->setParameter(e, 0, moved);
-        const float stored = e->getParameter(e, 0);  // as the parameter's steps have it
-        const std::vector<char> chunk = effect.GetChunk();
-        e->setParameter(e, 0, before);
-        std::atomic<int> state{0};  // 1 taken, 2 refused
-        std::thread worker([&] { state = effect.SetChunk(chunk) ? 1 : 2; });
-        // The deadlock guard: a load that waits for this thread's next idle call never comes back.
-        const int64_t giveUp = NowNs() + 5000000000LL;
-        while (state.load() == 0 && NowNs() < giveUp) usleep(1000);
-        if (state.load() == 0) {
-          std::printf("watchdog: the state load from another thread waits for the GUI thread\n");
-          std::fflush(stdout);
-          std::_Exit(4);
-        }
-        worker.join();
-        std::printf("chunk %s on another thread with no idle call meanwhile\n", state == 1 ? "taken" : "refused");
-        std::printf("the engine's state applied before the call returned: %s\n",
-                    stored != before && std::fabs(e->getParameter(e, 0) - stored) < 1e-4f ? "yes" : "no");
-      } else {
-        audio.Stop();
-        effect.Unload();
-      }
-      // As a host that idles no more after its call: what the call itself left behind.
-      XSync(display, False);
-      std::printf("at once after %s: menu and dialog windows %zu, descriptors %+d\n", whileOpenOp.c_str(),
-                  PluginModalWindowsExisting(display), OpenDescriptors() - descriptorsBefore);
-    };
+  if (!mOptions.whileOpenOp.empty()) {
+    gWhileOpenMenu = mOptions.whileOpenKind == "menu";
+    gWhileOpen = [this] { SendWhileOpen(); };
   }
-  // After --while-open's message: a few idle calls, what is left on screen, and the end of the run.
-  auto endAfterWhileOpen = [&] {
-    IdleFor(effect, display, 10);
-    XSync(display, False);
-    std::printf("menus and dialogs left on screen after %s: %zu\n", whileOpenOp.c_str(),
-                PluginModalWindows(display).size());
-    effect.Dispatch(Vst::effEditClose);
-    IdleFor(effect, display, 2);
-    audio.Stop();
-    effect.Unload();
-    XSync(display, False);
-    std::printf("X errors: %d\n", gXErrors.load());
-    for (const int calls : gModalReports) std::printf("a menu or dialog stayed open across %d idle calls\n", calls);
-    std::printf("longest effEditIdle call: %.1f ms\n", gLongestIdleMs.load());
-    XCloseDisplay(display);
-    return 0;
-  };
-  if (!dialogPrefix.empty()) {
-    if (!answerer.Start()) {
+  if (!mOptions.dialogPrefix.empty()) {
+    if (!mAnswerer.Start()) {
       std::fprintf(stderr, "vst-editor-host: no XTest\n");
       return 77;
     }
-    audio.Start();
+    mAudio.Start();
   }
-  descriptorsBefore = OpenDescriptors();
+  mDescriptorsBefore = OrvelTools::OpenDescriptors();
+  return kGoOn;
+}
 
+// --while-open: the call the host sends while a menu or dialog is open.
+void EditorHost::SendWhileOpen() {
+  const std::string& op = mOptions.whileOpenOp;
+  std::printf("%s sent while a %s was open\n", op.c_str(), mOptions.whileOpenKind.c_str());
+  std::fflush(stdout);
+  if (op == "editclose") {
+    mEffect.Dispatch(Vst::effEditClose);
+  } else if (op == "setchunk") {
+    const std::vector<char> chunk = mEffect.GetChunk();
+    std::printf("chunk %s\n", mEffect.SetChunk(chunk) ? "taken" : "refused");
+  } else if (op == "setchunk-thread") {
+    // A state with the first parameter moved, loaded by a worker thread while this one makes no call.
+    Vst::AEffect* e = mEffect.Effect();
+    const float before = e->getParameter(e, 0);
+    const float moved = before < 0.5f ? 0.875f : 0.125f;
+    e->setParameter(e, 0, moved);
+    const float stored = e->getParameter(e, 0);  // as the parameter's steps have it
+    const std::vector<char> chunk = mEffect.GetChunk();
+    e->setParameter(e, 0, before);
+    std::atomic<int> state{0};  // 1 taken, 2 refused
+    std::thread worker([&] { state = mEffect.SetChunk(chunk) ? 1 : 2; });
+    // The deadlock guard: a load that waits for this thread's next idle call never comes back.
+    const int64_t giveUp = NowNs() + 5000000000LL;
+    while (state.load() == 0 && NowNs() < giveUp) usleep(1000);
+    if (state.load() == 0) {
+      std::printf("watchdog: the state load from another thread waits for the GUI thread\n");
+      std::fflush(stdout);
+      std::_Exit(4);
+    }
+    worker.join();
+    std::printf("chunk %s on another thread with no idle call meanwhile\n", state == 1 ? "taken" : "refused");
+    std::printf("the engine's state applied before the call returned: %s\n",
+                stored != before && std::fabs(e->getParameter(e, 0) - stored) < 1e-4f ? "yes" : "no");
+  } else {
+    mAudio.Stop();
+    mEffect.Unload();
+  }
+  // As a host that idles no more after its call: what the call itself left behind.
+  XSync(mDisplay, False);
+  std::printf("at once after %s: menu and dialog windows %zu, descriptors %+ld\n", op.c_str(),
+              PluginModalWindowsExisting(mDisplay), OrvelTools::OpenDescriptors() - mDescriptorsBefore);
+}
+
+// After --while-open's message: a few idle calls, what is left on screen, and the end of the run.
+int EditorHost::EndAfterWhileOpen() {
+  IdleFor(mEffect, mDisplay, 10);
+  XSync(mDisplay, False);
+  std::printf("menus and dialogs left on screen after %s: %zu\n", mOptions.whileOpenOp.c_str(),
+              PluginModalWindows(mDisplay).size());
+  mEffect.Dispatch(Vst::effEditClose);
+  IdleFor(mEffect, mDisplay, 2);
+  mAudio.Stop();
+  mEffect.Unload();
+  XSync(mDisplay, False);
+  std::printf("X errors: %d\n", gXErrors.load());
+  for (const int calls : gModalReports) std::printf("a menu or dialog stayed open across %d idle calls\n", calls);
+  std::printf("longest effEditIdle call: %.1f ms\n", gLongestIdleMs.load());
+  XCloseDisplay(mDisplay);
+  return 0;
+}
+
+int EditorHost::AskEditorRect() {
   Vst::ERect* rect = nullptr;
   // Asked first, as hosts do: the editor opens (and loads its skin) hidden here.
-  auto start = std::chrono::steady_clock::now();
-  effect.Dispatch(Vst::effEditGetRect, 0, 0, &rect);
+  const auto start = std::chrono::steady_clock::now();
+  mEffect.Dispatch(Vst::effEditGetRect, 0, 0, &rect);
   const double rectMs = MillisecondsSince(start);
   const int firstWidth = rect ? rect->right - rect->left : 0, firstHeight = rect ? rect->bottom - rect->top : 0;
   // Boxes the skin raised wait for the idle calls; once they are answered the size is the loaded skin's.
-  IdleFor(effect, display, 3);
-  if (gWhileOpenSent) return endAfterWhileOpen();
-  effect.Dispatch(Vst::effEditGetRect, 0, 0, &rect);
-  const int width = rect ? rect->right - rect->left : 0, height = rect ? rect->bottom - rect->top : 0;
-  std::printf("editor rect: %dx%d\n", width, height);
+  IdleFor(mEffect, mDisplay, 3);
+  if (gWhileOpenSent) return EndAfterWhileOpen();
+  mEffect.Dispatch(Vst::effEditGetRect, 0, 0, &rect);
+  mWidth = rect ? rect->right - rect->left : 0, mHeight = rect ? rect->bottom - rect->top : 0;
+  std::printf("editor rect: %dx%d\n", mWidth, mHeight);
   std::printf("effEditGetRect: %.1f ms\n", rectMs);
-  if (firstWidth != width || firstHeight != height)
+  if (firstWidth != mWidth || firstHeight != mHeight)
     std::printf("effEditGetRect answered %dx%d before its boxes were answered\n", firstWidth, firstHeight);
-  if (width <= 0 || height <= 0) return 1;
+  return mWidth <= 0 || mHeight <= 0 ? 1 : kGoOn;
+}
 
-  const Window host = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
-                                          static_cast<unsigned>(height), 0, 0, 0x000000);
-  XStoreName(display, host, kHostWindowName);
-  XMapWindow(display, host);
-  XSync(display, False);
-  if (hostActive) {
+int EditorHost::OpenEditor() {
+  mHost = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, static_cast<unsigned>(mWidth),
+                              static_cast<unsigned>(mHeight), 0, 0, 0x000000);
+  XStoreName(mDisplay, mHost, kHostWindowName);
+  XMapWindow(mDisplay, mHost);
+  XSync(mDisplay, False);
+  if (mOptions.hostActive) {
     for (int i = 0; i < 100; ++i) {
       XWindowAttributes mapped{};
-      if (XGetWindowAttributes(display, host, &mapped) && mapped.map_state == IsViewable) break;
+      if (XGetWindowAttributes(mDisplay, mHost, &mapped) && mapped.map_state == IsViewable) break;
       usleep(1000);
     }
-    XSetInputFocus(display, host, RevertToPointerRoot, CurrentTime);
-    XSync(display, False);
+    XSetInputFocus(mDisplay, mHost, RevertToPointerRoot, CurrentTime);
+    XSync(mDisplay, False);
   }
 
-  start = std::chrono::steady_clock::now();
-  const intptr_t opened = effect.Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(host));
+  const auto start = std::chrono::steady_clock::now();
+  const intptr_t opened = mEffect.Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(mHost));
   const double openMs = MillisecondsSince(start);
   std::printf("effEditOpen: %s, %.1f ms\n", opened ? "yes" : "no", openMs);
+  return kGoOn;
+}
 
-  // A second instance beside the first, its editor open in a window of its own.
-  std::unique_ptr<VstRender::HostedEffect> second;
-  Window secondHost = 0;
-  if (instances == 2) {
-    second = std::make_unique<VstRender::HostedEffect>();
-    if (!second->Load(secondPlugin.empty() ? plugin : secondPlugin)) {
-      std::fprintf(stderr, "vst-editor-host: second instance: %s\n", second->Error().c_str());
-      return 1;
-    }
-    second->Open(44100.0, 256);
-    second->Resume();
-    Vst::ERect* secondRect = nullptr;
-    second->Dispatch(Vst::effEditGetRect, 0, 0, &secondRect);
-    // Beside the first, or below it where the screen is too narrow (the second is clicked on).
-    const bool below = 2 * width > DisplayWidth(display, DefaultScreen(display));
-    secondHost = XCreateSimpleWindow(display, DefaultRootWindow(display), below ? 0 : width, below ? height : 0,
-                                     static_cast<unsigned>(width), static_cast<unsigned>(height), 0, 0, 0x000000);
-    XStoreName(display, secondHost, kHostWindowName);
-    XMapWindow(display, secondHost);
-    XSync(display, False);
-    const bool secondOpened =
-        second->Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(secondHost)) != 0 && secondRect != nullptr;
-    std::printf("second instance: editor open: %s\n", secondOpened ? "yes" : "no");
-    IdleFor(*second, display, 3);
+// A second instance beside the first, its editor open in a window of its own.
+int EditorHost::OpenSecondEditor() {
+  if (mOptions.instances != 2) return kGoOn;
+  mSecond = std::make_unique<VstRender::HostedEffect>();
+  if (!mSecond->Load(mOptions.secondPlugin.empty() ? mOptions.plugin : mOptions.secondPlugin)) {
+    std::fprintf(stderr, "vst-editor-host: second instance: %s\n", mSecond->Error().c_str());
+    return 1;
   }
+  mSecond->Open(44100.0, 256);
+  mSecond->Resume();
+  Vst::ERect* secondRect = nullptr;
+  mSecond->Dispatch(Vst::effEditGetRect, 0, 0, &secondRect);
+  // Beside the first, or below it where the screen is too narrow (the second is clicked on).
+  const bool below = 2 * mWidth > DisplayWidth(mDisplay, DefaultScreen(mDisplay));
+  mSecondHost = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), below ? 0 : mWidth, below ? mHeight : 0,
+                                    static_cast<unsigned>(mWidth), static_cast<unsigned>(mHeight), 0, 0, 0x000000);
+  XStoreName(mDisplay, mSecondHost, kHostWindowName);
+  XMapWindow(mDisplay, mSecondHost);
+  XSync(mDisplay, False);
+  const bool secondOpened =
+      mSecond->Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(mSecondHost)) != 0 && secondRect != nullptr;
+  std::printf("second instance: editor open: %s\n", secondOpened ? "yes" : "no");
+  IdleFor(*mSecond, mDisplay, 3);
+  return kGoOn;
+}
 
-  XSync(display, False);
-  const std::vector<Window> children = ChildrenOf(display, host);
+int EditorHost::ReportEditorChildren() {
+  XSync(mDisplay, False);
+  const std::vector<Window> children = ChildrenOf(mDisplay, mHost);
   XWindowAttributes attributes{};
-  if (children.size() == 1 && XGetWindowAttributes(display, children[0], &attributes))
+  if (children.size() == 1 && XGetWindowAttributes(mDisplay, children[0], &attributes))
     std::printf("editor child of host: %dx%d at %d,%d\n", attributes.width, attributes.height, attributes.x,
                 attributes.y);
   else
     std::printf("editor children of host: %zu\n", children.size());
+  return kGoOn;
+}
 
-  // Idle calls while audio runs.
-  if (!noAudio) audio.Start();
-  IdleFor(effect, display, 5);
-  double idleTotal = 0;
-  for (int i = 0; i < idleCalls; ++i) {
-    start = std::chrono::steady_clock::now();
-    TimedIdle(effect);
-    idleTotal += MillisecondsSince(start);
+int EditorHost::IdleWithAudio() {
+  if (!mOptions.noAudio) mAudio.Start();
+  IdleFor(mEffect, mDisplay, 5);
+  for (int i = 0; i < mOptions.idleCalls; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    TimedIdle(mEffect);
+    mIdleTotal += MillisecondsSince(start);
     usleep(10000);
   }
-  if (dragX >= 0) {
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) {
-      std::fprintf(stderr, "vst-editor-host: no XTest\n");
-      return 77;
-    }
-    const bool graph = graphX >= 0 && graphW > 0 && graphH > 0;
-    XImage* before = graph ? XGetImage(display, host, graphX, graphY, static_cast<unsigned>(graphW),
-                                       static_cast<unsigned>(graphH), AllPlanes, ZPixmap)
-                           : nullptr;
-    if (graph && !png.empty()) WritePng(display, host, width, height, png + ".before.png");
-    Drag(effect, display, host, dragX, dragY, dragDY);
-    if (before) {
-      // The curve follows the engine's new response.
-      IdleFor(effect, display, 50);
-      XImage* after = XGetImage(display, host, graphX, graphY, static_cast<unsigned>(graphW),
-                                static_cast<unsigned>(graphH), AllPlanes, ZPixmap);
-      if (after) {
-        CompareGraph(before, after, graphW, graphH);
-        XDestroyImage(after);
-      }
-      XDestroyImage(before);
-    }
+  return kGoOn;
+}
+
+int EditorHost::DragOnTheEditor() {
+  const Options& o = mOptions;
+  if (o.dragX < 0) return kGoOn;
+  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(mDisplay, &eventBase, &errorBase, &major, &minor)) {
+    std::fprintf(stderr, "vst-editor-host: no XTest\n");
+    return 77;
   }
-  if (clickX >= 0) {
-    // A menu the click opens is pictured with the editor and closed by the answerer.
-    const std::vector<float> before = ParamValues(effect);
-    answerer.PictureMenusWith(host, menuHoverX, menuHoverY, menuPick);
-    Click(effect, display, host, clickX, clickY);
-    if (menuPick && !gWhileOpenSent) IdleFor(effect, display, 20);
-    if (gWhileOpenSent) return endAfterWhileOpen();
-    if (menuPick) {
-      const std::vector<float> after = ParamValues(effect);
-      long changed = 0;
-      for (size_t i = 0; i < after.size() && i < before.size(); ++i) changed += after[i] != before[i] ? 1 : 0;
-      std::printf("parameters changed by the pick: %ld\n", changed);
+  const bool graph = o.graphX >= 0 && o.graphW > 0 && o.graphH > 0;
+  XImage* before = graph ? XGetImage(mDisplay, mHost, o.graphX, o.graphY, static_cast<unsigned>(o.graphW),
+                                     static_cast<unsigned>(o.graphH), AllPlanes, ZPixmap)
+                         : nullptr;
+  if (graph && !o.png.empty()) WritePng(mDisplay, mHost, mWidth, mHeight, o.png + ".before.png");
+  Drag(mEffect, mDisplay, mHost, o.dragX, o.dragY, o.dragDY);
+  if (before) {
+    // The curve follows the engine's new response.
+    IdleFor(mEffect, mDisplay, 50);
+    XImage* after = XGetImage(mDisplay, mHost, o.graphX, o.graphY, static_cast<unsigned>(o.graphW),
+                              static_cast<unsigned>(o.graphH), AllPlanes, ZPixmap);
+    if (after) {
+      CompareGraph(before, after, o.graphW, o.graphH);
+      XDestroyImage(after);
     }
+    XDestroyImage(before);
   }
-  int hostedCount = 0;
-  std::vector<Window> hosted;
-  if (!hostedTitle.empty()) {
-    IdleFor(effect, display, 20);
-    hosted = HostedWindows(display, hostedTitle);
-    ReportHosted(display, hosted, dialogPrefix, hostedCount);
+  return kGoOn;
+}
+
+int EditorHost::ClickOnTheEditor() {
+  const Options& o = mOptions;
+  if (o.clickX < 0) return kGoOn;
+  // A menu the click opens is pictured with the editor and closed by the answerer.
+  const std::vector<float> before = ParamValues(mEffect);
+  mAnswerer.PictureMenusWith(mHost, o.menuHoverX, o.menuHoverY, o.menuPick);
+  Click(mEffect, mDisplay, mHost, o.clickX, o.clickY);
+  if (o.menuPick && !gWhileOpenSent) IdleFor(mEffect, mDisplay, 20);
+  if (gWhileOpenSent) return EndAfterWhileOpen();
+  if (o.menuPick) {
+    const std::vector<float> after = ParamValues(mEffect);
+    long changed = 0;
+    for (size_t i = 0; i < after.size() && i < before.size(); ++i) changed += after[i] != before[i] ? 1 : 0;
+    std::printf("parameters changed by the pick: %ld\n", changed);
   }
-  // The --follow rectangles as they were before the gestures.
-  std::vector<XImage*> followBefore;
-  for (size_t r = 0; r + 3 < followRect.size(); r += 4)
-    followBefore.push_back(XGetImage(display, host, followRect[r], followRect[r + 1],
-                                     static_cast<unsigned>(followRect[r + 2]), static_cast<unsigned>(followRect[r + 3]),
-                                     AllPlanes, ZPixmap));
-  for (const Step& step : steps) {
-    if (step.kind == Step::kHandKey) {
-      HandKey(effect, display, host, step.x, step.y, step.text.c_str());
-      continue;
-    }
-    if (step.kind == Step::kWheel) {
-      Wheel(effect, display, host, step.x, step.y);
-      continue;
-    }
-    if (step.kind == Step::kHandDrag) {
-      HandMove(effect, display, host, step.x, step.y);
-      Drag(effect, display, host, step.x, step.y, step.pickY);
-      continue;
-    }
-    if (step.kind == Step::kRest) {
+  return kGoOn;
+}
+
+int EditorHost::ReportHostedWindows() {
+  const Options& o = mOptions;
+  if (!o.hostedTitle.empty()) {
+    IdleFor(mEffect, mDisplay, 20);
+    mHosted = HostedWindows(mDisplay, o.hostedTitle);
+    ReportHosted(mDisplay, mHosted, o.dialogPrefix, mHostedCount);
+  }
+  for (size_t r = 0; r + 3 < o.followRect.size(); r += 4)
+    mFollowBefore.push_back(XGetImage(mDisplay, mHost, o.followRect[r], o.followRect[r + 1],
+                                      static_cast<unsigned>(o.followRect[r + 2]),
+                                      static_cast<unsigned>(o.followRect[r + 3]), AllPlanes, ZPixmap));
+  return kGoOn;
+}
+
+int EditorHost::RunSteps() {
+  for (const Step& step : mOptions.steps) RunStep(step);
+  return kGoOn;
+}
+
+void EditorHost::RunStep(const Step& step) {
+  switch (step.kind) {
+    case Step::kHandKey:
+      HandKey(mEffect, mDisplay, mHost, step.x, step.y, step.text.c_str());
+      return;
+    case Step::kWheel:
+      Wheel(mEffect, mDisplay, mHost, step.x, step.y);
+      return;
+    case Step::kHandDrag:
+      HandMove(mEffect, mDisplay, mHost, step.x, step.y);
+      Drag(mEffect, mDisplay, mHost, step.x, step.y, step.pickY);
+      return;
+    case Step::kRest: {
       const auto from = std::chrono::steady_clock::now();
-      while (MillisecondsSince(from) < step.x) IdleFor(effect, display, 1);
-      continue;
+      while (MillisecondsSince(from) < step.x) IdleFor(mEffect, mDisplay, 1);
+      return;
     }
-    if (step.kind >= Step::kHandClick) {
-      HandStep(effect, display, host,
+    case Step::kHandClick:
+    case Step::kHandHover:
+    case Step::kKeys:
+    case Step::kEditor:
+    case Step::kEdits:
+    case Step::kShot:
+      HandStep(mEffect, mDisplay, mHost,
                step.kind == Step::kHandClick   ? HandAction::kClick
                : step.kind == Step::kHandHover ? HandAction::kHover
                : step.kind == Step::kKeys      ? HandAction::kKeys
                : step.kind == Step::kEditor    ? HandAction::kEditor
                : step.kind == Step::kEdits     ? HandAction::kEdits
                                                : HandAction::kShot,
-               step.x, step.y, step.text, width, height);
-      continue;
-    }
-    if (step.kind == Step::kClick) {
-      answerer.PictureMenusWith(host, step.pickX, step.pickY, true);
-      answerer.PickSubmenusAt(step.submenuX, step.submenuY);
-      Click(effect, display, host, step.x, step.y);
-      IdleFor(effect, display, 20);
-      continue;
-    }
-    if (hosted.empty()) {
-      std::printf("no hosted window to %s\n", step.kind == Step::kDragHosted ? "drag in" : "move");
-      continue;
-    }
-    if (step.kind == Step::kDragHosted) {
-      const std::vector<unsigned long> before = PixelsOf(display, hosted.front());
-      // The hosted editor runs on its window's own timer, its gestures reach us through the skin's queue.
-      Drag(effect, display, hosted.front(), step.x, step.y, step.pickY, 150, true);
-      std::printf("hosted editor changed by the drag: %s\n",
-                  PixelsOf(display, hosted.front()) != before ? "yes" : "no");
-    } else {
-      XMoveWindow(display, hosted.front(), step.x, step.y);
-      IdleFor(effect, display, 30);
-    }
-    ReportHosted(display, {hosted.front()}, dialogPrefix, hostedCount);
+               step.x, step.y, step.text, mWidth, mHeight);
+      return;
+    case Step::kClick:
+      mAnswerer.PictureMenusWith(mHost, step.pickX, step.pickY, true);
+      mAnswerer.PickSubmenusAt(step.submenuX, step.submenuY);
+      Click(mEffect, mDisplay, mHost, step.x, step.y);
+      IdleFor(mEffect, mDisplay, 20);
+      return;
+    case Step::kDragHosted:
+    case Step::kMoveHosted:
+      break;
   }
-  if (!chunkTexts.empty()) {
-    const std::vector<char> chunk = effect.GetChunk();
-    for (const std::string& text : chunkTexts) {
-      const bool found = std::search(chunk.begin(), chunk.end(), text.begin(), text.end()) != chunk.end();
-      std::printf("chunk has %s: %s\n", text.c_str(), found ? "yes" : "no");
-    }
+  if (mHosted.empty()) {
+    std::printf("no hosted window to %s\n", step.kind == Step::kDragHosted ? "drag in" : "move");
+    return;
   }
-  if (second && secondClickX >= 0) {
-    const std::vector<float> before = ParamValues(*second);
-    answerer.PictureMenusWith(secondHost, secondPickX, secondPickY, true);
-    Click(*second, display, secondHost, secondClickX, secondClickY);
-    IdleFor(*second, display, 20);
-    IdleFor(effect, display, 5);
-    CompareParams(effect, *second, before);
-    if (!hosted.empty()) {
-      // The window the paste brought is the one that was not there before.
-      IdleFor(*second, display, 30);
-      for (const Window window : HostedWindows(display, hostedTitle)) {
-        if (window == hosted.front()) continue;
-        ReportHosted(display, {window}, dialogPrefix, hostedCount);
-        std::printf("hosted editors of both instances look the same: %s\n",
-                    PixelsOf(display, window) == PixelsOf(display, hosted.front()) ? "yes" : "no");
-      }
-    }
+  if (step.kind == Step::kDragHosted) {
+    const std::vector<unsigned long> before = PixelsOf(mDisplay, mHosted.front());
+    // The hosted editor runs on its window's own timer, its gestures reach us through the skin's queue.
+    Drag(mEffect, mDisplay, mHosted.front(), step.x, step.y, step.pickY, 150, true);
+    std::printf("hosted editor changed by the drag: %s\n",
+                PixelsOf(mDisplay, mHosted.front()) != before ? "yes" : "no");
+  } else {
+    XMoveWindow(mDisplay, mHosted.front(), step.x, step.y);
+    IdleFor(mEffect, mDisplay, 30);
   }
-  if (reportWindows) {
-    IdleFor(effect, display, 20);
-    ReportTopLevels(display, host, secondHost);
-  }
-  if (followIdle > 0) {
-    // The pointer away from the editor, so that no control is hovered in either picture.
-    XTestFakeMotionEvent(display, DefaultScreen(display), width + 40, height + 40, CurrentTime);
-    IdleFor(effect, display, followIdle);
-    std::vector<XImage*> shown;
-    for (size_t r = 0; r + 3 < followRect.size(); r += 4)
-      shown.push_back(XGetImage(display, host, followRect[r], followRect[r + 1],
-                                static_cast<unsigned>(followRect[r + 2]), static_cast<unsigned>(followRect[r + 3]),
-                                AllPlanes, ZPixmap));
-    if (!png.empty()) WritePng(display, host, 0, 0, width, height, png + ".followed.png");
-    effect.Dispatch(Vst::effEditClose);
-    IdleFor(effect, display, 2);
-    effect.Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(host));
-    IdleFor(effect, display, 30);
-    for (size_t r = 0; r < shown.size(); ++r) {
-      const int x = followRect[4 * r], y = followRect[4 * r + 1], w = followRect[4 * r + 2], h = followRect[4 * r + 3];
-      XImage* fresh =
-          XGetImage(display, host, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
-      long differ = 0;
-      for (int py = 0; py < h && shown[r] && fresh; ++py)
-        for (int px = 0; px < w; ++px)
-          differ += (XGetPixel(shown[r], px, py) & 0xFFFFFF) != (XGetPixel(fresh, px, py) & 0xFFFFFF) ? 1 : 0;
-      long moved = 0;
-      for (int py = 0; py < h && shown[r] && followBefore[r]; ++py)
-        for (int px = 0; px < w; ++px)
-          moved += (XGetPixel(shown[r], px, py) & 0xFFFFFF) != (XGetPixel(followBefore[r], px, py) & 0xFFFFFF) ? 1 : 0;
-      if (followBefore[r]) XDestroyImage(followBefore[r]);
-      std::printf("follow: %dx%d at %d,%d %s since before the gestures\n", w, h, x, y,
-                  moved > 0 ? "changed" : "unchanged");
-      if (!shown[r] || !fresh)
-        std::printf("follow: %dx%d at %d,%d: no picture\n", w, h, x, y);
-      else if (differ == 0)
-        std::printf("follow: %dx%d at %d,%d after %d idle calls: as a freshly opened editor shows it\n", w, h, x, y,
-                    followIdle);
-      else
-        std::printf("follow: %dx%d at %d,%d after %d idle calls: %ld pixels differ from a freshly opened editor\n", w,
-                    h, x, y, followIdle, differ);
-      if (fresh) XDestroyImage(fresh);
-      if (shown[r]) XDestroyImage(shown[r]);
-    }
-  }
-  if (chunkRounds > 0) ChunkRace(effect, display, chunkRounds);
-  std::printf("effEditIdle: mean %.3f ms over %d calls with audio running\n", idleCalls ? idleTotal / idleCalls : 0.0,
-              idleCalls);
+  ReportHosted(mDisplay, {mHosted.front()}, mOptions.dialogPrefix, mHostedCount);
+}
 
-  std::printf("audio-thread allocations with the editor open: %ld in %ld blocks\n", audio.Allocations(),
-              audio.Blocks());
-  audio.Stop();
-  if (!dialogPrefix.empty())
+int EditorHost::ReportChunkTexts() {
+  if (mOptions.chunkTexts.empty()) return kGoOn;
+  const std::vector<char> chunk = mEffect.GetChunk();
+  for (const std::string& text : mOptions.chunkTexts) {
+    const bool found = std::search(chunk.begin(), chunk.end(), text.begin(), text.end()) != chunk.end();
+    std::printf("chunk has %s: %s\n", text.c_str(), found ? "yes" : "no");
+  }
+  return kGoOn;
+}
+
+int EditorHost::ClickOnTheSecondEditor() {
+  const Options& o = mOptions;
+  if (!mSecond || o.secondClickX < 0) return kGoOn;
+  const std::vector<float> before = ParamValues(*mSecond);
+  mAnswerer.PictureMenusWith(mSecondHost, o.secondPickX, o.secondPickY, true);
+  Click(*mSecond, mDisplay, mSecondHost, o.secondClickX, o.secondClickY);
+  IdleFor(*mSecond, mDisplay, 20);
+  IdleFor(mEffect, mDisplay, 5);
+  CompareParams(mEffect, *mSecond, before);
+  if (!mHosted.empty()) {
+    // The window the paste brought is the one that was not there before.
+    IdleFor(*mSecond, mDisplay, 30);
+    for (const Window window : HostedWindows(mDisplay, o.hostedTitle)) {
+      if (window == mHosted.front()) continue;
+      ReportHosted(mDisplay, {window}, o.dialogPrefix, mHostedCount);
+      std::printf("hosted editors of both instances look the same: %s\n",
+                  PixelsOf(mDisplay, window) == PixelsOf(mDisplay, mHosted.front()) ? "yes" : "no");
+    }
+  }
+  return kGoOn;
+}
+
+int EditorHost::ReportWindows() {
+  if (!mOptions.reportWindows) return kGoOn;
+  IdleFor(mEffect, mDisplay, 20);
+  ReportTopLevels(mDisplay, mHost, mSecondHost);
+  return kGoOn;
+}
+
+int EditorHost::FollowTheGestures() {
+  const Options& o = mOptions;
+  if (o.followIdle <= 0) return kGoOn;
+  const std::vector<int>& rects = o.followRect;
+  // The pointer away from the editor, so that no control is hovered in either picture.
+  XTestFakeMotionEvent(mDisplay, DefaultScreen(mDisplay), mWidth + 40, mHeight + 40, CurrentTime);
+  IdleFor(mEffect, mDisplay, o.followIdle);
+  std::vector<XImage*> shown;
+  for (size_t r = 0; r + 3 < rects.size(); r += 4)
+    shown.push_back(XGetImage(mDisplay, mHost, rects[r], rects[r + 1], static_cast<unsigned>(rects[r + 2]),
+                              static_cast<unsigned>(rects[r + 3]), AllPlanes, ZPixmap));
+  if (!o.png.empty()) WritePng(mDisplay, mHost, 0, 0, mWidth, mHeight, o.png + ".followed.png");
+  mEffect.Dispatch(Vst::effEditClose);
+  IdleFor(mEffect, mDisplay, 2);
+  mEffect.Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(mHost));
+  IdleFor(mEffect, mDisplay, 30);
+  for (size_t r = 0; r < shown.size(); ++r) {
+    const int x = rects[4 * r], y = rects[4 * r + 1], w = rects[4 * r + 2], h = rects[4 * r + 3];
+    XImage* fresh =
+        XGetImage(mDisplay, mHost, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
+    long differ = 0;
+    for (int py = 0; py < h && shown[r] && fresh; ++py)
+      for (int px = 0; px < w; ++px)
+        differ += (XGetPixel(shown[r], px, py) & 0xFFFFFF) != (XGetPixel(fresh, px, py) & 0xFFFFFF) ? 1 : 0;
+    long moved = 0;
+    for (int py = 0; py < h && shown[r] && mFollowBefore[r]; ++py)
+      for (int px = 0; px < w; ++px)
+        moved += (XGetPixel(shown[r], px, py) & 0xFFFFFF) != (XGetPixel(mFollowBefore[r], px, py) & 0xFFFFFF) ? 1 : 0;
+    if (mFollowBefore[r]) XDestroyImage(mFollowBefore[r]);
+    std::printf("follow: %dx%d at %d,%d %s since before the gestures\n", w, h, x, y,
+                moved > 0 ? "changed" : "unchanged");
+    if (!shown[r] || !fresh)
+      std::printf("follow: %dx%d at %d,%d: no picture\n", w, h, x, y);
+    else if (differ == 0)
+      std::printf("follow: %dx%d at %d,%d after %d idle calls: as a freshly opened editor shows it\n", w, h, x, y,
+                  o.followIdle);
+    else
+      std::printf("follow: %dx%d at %d,%d after %d idle calls: %ld pixels differ from a freshly opened editor\n", w, h,
+                  x, y, o.followIdle, differ);
+    if (fresh) XDestroyImage(fresh);
+    if (shown[r]) XDestroyImage(shown[r]);
+  }
+  return kGoOn;
+}
+
+int EditorHost::ReportCosts() {
+  const Options& o = mOptions;
+  if (o.chunkRounds > 0) ChunkRace(mEffect, mDisplay, o.chunkRounds);
+  std::printf("effEditIdle: mean %.3f ms over %d calls with audio running\n",
+              o.idleCalls ? mIdleTotal / o.idleCalls : 0.0, o.idleCalls);
+
+  std::printf("audio-thread allocations with the editor open: %ld in %ld blocks\n", mAudio.Allocations(),
+              mAudio.Blocks());
+  mAudio.Stop();
+  if (!o.dialogPrefix.empty())
     std::printf("audio: longest gap between blocks %.1f ms, %s, silent blocks after the first sound: %ld\n",
-                audio.LongestGapMs(), audio.LongestGapMs() < 100 ? "uninterrupted" : "held up", audio.SilentBlocks());
+                mAudio.LongestGapMs(), mAudio.LongestGapMs() < 100 ? "uninterrupted" : "held up",
+                mAudio.SilentBlocks());
 
-  XSync(display, False);
-  if (colour >= 0)
-    std::printf("pixels not #%06lx: %ld of %d\n", static_cast<unsigned long>(colour),
-                PixelsNotOf(display, host, width, height, static_cast<unsigned long>(colour)), width * height);
-  if (!png.empty()) {
-    std::printf("png: %s %s\n", png.c_str(), WritePng(display, host, width, height, png) ? "written" : "failed");
-  }
+  XSync(mDisplay, False);
+  if (o.colour >= 0)
+    std::printf("pixels not #%06lx: %ld of %d\n", static_cast<unsigned long>(o.colour),
+                PixelsNotOf(mDisplay, mHost, mWidth, mHeight, static_cast<unsigned long>(o.colour)), mWidth * mHeight);
+  if (!o.png.empty())
+    std::printf("png: %s %s\n", o.png.c_str(),
+                WritePng(mDisplay, mHost, mWidth, mHeight, o.png) ? "written" : "failed");
+  return kGoOn;
+}
 
-  if (cycles > 0) {
-    long residentAtTwo = 0, residentAtLast = 0, heapAtTwo = 0, heapAtLast = 0;
-    // Descriptors, threads and the server's top-level windows (every client's) after cycle 2 and the last.
-    int descriptorsAtTwo = 0, threadsAtTwo = 0, windowsAtTwo = 0;
-    for (int i = 1; i <= cycles; ++i) {
-      effect.Dispatch(Vst::effEditClose);
-      IdleFor(effect, display, 2);
-      if (second) {
-        second->Dispatch(Vst::effEditClose);
-        IdleFor(*second, display, 2);
-        second->Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(secondHost));
-        IdleFor(*second, display, 3);
-      }
-      effect.Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(host));
-      IdleFor(effect, display, 3);
-      if (i == 2) {
-        residentAtTwo = ResidentKiB();
-        heapAtTwo = LiveHeapKiB();
-        descriptorsAtTwo = OpenDescriptors();
-        threadsAtTwo = ThreadCount();
-        windowsAtTwo = static_cast<int>(ChildrenOf(display, DefaultRootWindow(display)).size());
-      }
-      residentAtLast = ResidentKiB();
-      heapAtLast = LiveHeapKiB();
+int EditorHost::CloseAndOpenCycles() {
+  const Options& o = mOptions;
+  if (o.cycles <= 0) return kGoOn;
+  long residentAtTwo = 0, residentAtLast = 0, heapAtTwo = 0, heapAtLast = 0;
+  // Descriptors, threads and the server's top-level windows (every client's) after cycle 2 and the last.
+  long descriptorsAtTwo = 0, threadsAtTwo = 0;
+  int windowsAtTwo = 0;
+  for (int i = 1; i <= o.cycles; ++i) {
+    mEffect.Dispatch(Vst::effEditClose);
+    IdleFor(mEffect, mDisplay, 2);
+    if (mSecond) {
+      mSecond->Dispatch(Vst::effEditClose);
+      IdleFor(*mSecond, mDisplay, 2);
+      mSecond->Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(mSecondHost));
+      IdleFor(*mSecond, mDisplay, 3);
     }
-    std::printf("cycles: %d, resident KiB after cycle 2: %ld, after cycle %d: %ld\n", cycles, residentAtTwo, cycles,
-                residentAtLast);
-    if (cycles >= 2) {
-      XSync(display, False);
-      std::printf("descriptors after cycle 2: %d, after cycle %d: %d; threads: %d, %d; top-level windows: %d, %zu\n",
-                  descriptorsAtTwo, cycles, OpenDescriptors(), threadsAtTwo, ThreadCount(), windowsAtTwo,
-                  ChildrenOf(display, DefaultRootWindow(display)).size());
+    mEffect.Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(mHost));
+    IdleFor(mEffect, mDisplay, 3);
+    if (i == 2) {
+      residentAtTwo = ResidentKiB();
+      heapAtTwo = LiveHeapKiB();
+      descriptorsAtTwo = OrvelTools::OpenDescriptors();
+      threadsAtTwo = OrvelTools::StatusField("Threads");
+      windowsAtTwo = static_cast<int>(ChildrenOf(mDisplay, DefaultRootWindow(mDisplay)).size());
     }
-    if (heapAtLast >= 0)
-      std::printf("live heap KiB after cycle 2: %ld, after cycle %d: %ld\n", heapAtTwo, cycles, heapAtLast);
-    if (maxGrowth >= 0) {
-      const bool heap = heapAtLast >= 0;
-      const long growth = heap ? heapAtLast - heapAtTwo : residentAtLast - residentAtTwo;
-      std::printf("%s growth %s\n", heap ? "live heap" : "resident",
-                  growth <= maxGrowth ? "within the margin" : "too large");
-    }
-    if (colour >= 0)
-      std::printf("after the cycles, pixels not #%06lx: %ld\n", static_cast<unsigned long>(colour),
-                  PixelsNotOf(display, host, width, height, static_cast<unsigned long>(colour)));
+    residentAtLast = ResidentKiB();
+    heapAtLast = LiveHeapKiB();
   }
-  if (restoreFresh) {
-    // A host saving the project, then opening it in a fresh instance: state first, editor after.
-    const std::vector<char> chunk = effect.GetChunk();
-    const std::vector<Window> before =
-        hostedTitle.empty() ? std::vector<Window>{} : HostedWindows(display, hostedTitle);
-    const std::vector<unsigned long> picture =
-        before.empty() ? std::vector<unsigned long>{} : PixelsOf(display, before.front());
-    effect.Dispatch(Vst::effEditClose);
-    IdleFor(effect, display, 10);
-    std::printf("first editor closed, hosted windows left: %zu\n", HostedWindows(display, hostedTitle).size());
-    VstRender::HostedEffect fresh;
-    if (!fresh.Load(plugin)) {
-      std::fprintf(stderr, "vst-editor-host: fresh instance: %s\n", fresh.Error().c_str());
-      return 1;
-    }
-    fresh.Open(44100.0, 256);
-    fresh.Resume();
-    std::printf("fresh instance: chunk of %zu bytes %s\n", chunk.size(), fresh.SetChunk(chunk) ? "taken" : "refused");
-    Vst::ERect* freshRect = nullptr;
-    fresh.Dispatch(Vst::effEditGetRect, 0, 0, &freshRect);
-    const Window freshHost = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
-                                                 static_cast<unsigned>(width), static_cast<unsigned>(height), 0, 0, 0);
-    XStoreName(display, freshHost, kHostWindowName);
-    XMapWindow(display, freshHost);
-    XSync(display, False);
-    fresh.Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(freshHost));
-    IdleFor(fresh, display, 60);
-    const std::vector<Window> restored = HostedWindows(display, hostedTitle);
-    ReportHosted(display, restored, dialogPrefix, hostedCount);
-    if (!restored.empty() && !picture.empty())
-      std::printf("restored hosted editor looks like the first instance's: %s\n",
-                  PixelsOf(display, restored.front()) == picture ? "yes" : "no");
-    fresh.Dispatch(Vst::effEditClose);
-    IdleFor(fresh, display, 5);
-    XDestroyWindow(display, freshHost);
+  std::printf("cycles: %d, resident KiB after cycle 2: %ld, after cycle %d: %ld\n", o.cycles, residentAtTwo, o.cycles,
+              residentAtLast);
+  if (o.cycles >= 2) {
+    XSync(mDisplay, False);
+    std::printf("descriptors after cycle 2: %ld, after cycle %d: %ld; threads: %ld, %ld; top-level windows: %d, %zu\n",
+                descriptorsAtTwo, o.cycles, OrvelTools::OpenDescriptors(), threadsAtTwo,
+                OrvelTools::StatusField("Threads"), windowsAtTwo,
+                ChildrenOf(mDisplay, DefaultRootWindow(mDisplay)).size());
   }
+  if (heapAtLast >= 0)
+    std::printf("live heap KiB after cycle 2: %ld, after cycle %d: %ld\n", heapAtTwo, o.cycles, heapAtLast);
+  if (o.maxGrowth >= 0) {
+    const bool heap = heapAtLast >= 0;
+    const long growth = heap ? heapAtLast - heapAtTwo : residentAtLast - residentAtTwo;
+    std::printf("%s growth %s\n", heap ? "live heap" : "resident",
+                growth <= o.maxGrowth ? "within the margin" : "too large");
+  }
+  if (o.colour >= 0)
+    std::printf("after the cycles, pixels not #%06lx: %ld\n", static_cast<unsigned long>(o.colour),
+                PixelsNotOf(mDisplay, mHost, mWidth, mHeight, static_cast<unsigned long>(o.colour)));
+  return kGoOn;
+}
+
+// A host saving the project, then opening it in a fresh instance: state first, editor after.
+int EditorHost::RestoreInAFreshInstance() {
+  const Options& o = mOptions;
+  if (!o.restoreFresh) return kGoOn;
+  const std::vector<char> chunk = mEffect.GetChunk();
+  const std::vector<Window> before =
+      o.hostedTitle.empty() ? std::vector<Window>{} : HostedWindows(mDisplay, o.hostedTitle);
+  const std::vector<unsigned long> picture =
+      before.empty() ? std::vector<unsigned long>{} : PixelsOf(mDisplay, before.front());
+  mEffect.Dispatch(Vst::effEditClose);
+  IdleFor(mEffect, mDisplay, 10);
+  std::printf("first editor closed, hosted windows left: %zu\n", HostedWindows(mDisplay, o.hostedTitle).size());
+  VstRender::HostedEffect fresh;
+  if (!fresh.Load(o.plugin)) {
+    std::fprintf(stderr, "vst-editor-host: fresh instance: %s\n", fresh.Error().c_str());
+    return 1;
+  }
+  fresh.Open(44100.0, 256);
+  fresh.Resume();
+  std::printf("fresh instance: chunk of %zu bytes %s\n", chunk.size(), fresh.SetChunk(chunk) ? "taken" : "refused");
+  Vst::ERect* freshRect = nullptr;
+  fresh.Dispatch(Vst::effEditGetRect, 0, 0, &freshRect);
+  const Window freshHost = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0,
+                                               static_cast<unsigned>(mWidth), static_cast<unsigned>(mHeight), 0, 0, 0);
+  XStoreName(mDisplay, freshHost, kHostWindowName);
+  XMapWindow(mDisplay, freshHost);
+  XSync(mDisplay, False);
+  fresh.Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(freshHost));
+  IdleFor(fresh, mDisplay, 60);
+  const std::vector<Window> restored = HostedWindows(mDisplay, o.hostedTitle);
+  ReportHosted(mDisplay, restored, o.dialogPrefix, mHostedCount);
+  if (!restored.empty() && !picture.empty())
+    std::printf("restored hosted editor looks like the first instance's: %s\n",
+                PixelsOf(mDisplay, restored.front()) == picture ? "yes" : "no");
+  fresh.Dispatch(Vst::effEditClose);
+  IdleFor(fresh, mDisplay, 5);
+  XDestroyWindow(mDisplay, freshHost);
+  return kGoOn;
+}
+
+int EditorHost::Finish() {
+  const Options& o = mOptions;
   // Copied from the editor: the clipboard keeps the selection past the editor's window.
-  if (reportUnload)
+  if (o.reportUnload)
     std::printf("the clipboard has an owner: %s\n",
-                XGetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False)) != None ? "yes" : "no");
-  effect.Dispatch(Vst::effEditClose);
-  IdleFor(effect, display, 2);
-  if (second) {
-    second->Dispatch(Vst::effEditClose);
-    IdleFor(*second, display, 2);
-    second.reset();
-    XDestroyWindow(display, secondHost);
+                XGetSelectionOwner(mDisplay, XInternAtom(mDisplay, "CLIPBOARD", False)) != None ? "yes" : "no");
+  mEffect.Dispatch(Vst::effEditClose);
+  IdleFor(mEffect, mDisplay, 2);
+  if (mSecond) {
+    mSecond->Dispatch(Vst::effEditClose);
+    IdleFor(*mSecond, mDisplay, 2);
+    mSecond.reset();
+    XDestroyWindow(mDisplay, mSecondHost);
   }
-  if (!saveChunk.empty()) {
-    const std::vector<char> chunk = effect.GetChunk();
-    std::ofstream out(saveChunk, std::ios::binary);
+  if (!o.saveChunk.empty()) {
+    const std::vector<char> chunk = mEffect.GetChunk();
+    std::ofstream out(o.saveChunk, std::ios::binary);
     out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
     std::printf("chunk of %zu bytes %s\n", chunk.size(), out.good() ? "saved" : "not saved");
   }
-  XSync(display, False);
+  XSync(mDisplay, False);
   std::printf("X errors: %d\n", gXErrors.load());
   for (const int calls : gModalReports) std::printf("a menu or dialog stayed open across %d idle calls\n", calls);
   std::printf("longest effEditIdle call: %.1f ms\n", gLongestIdleMs.load());
-  XDestroyWindow(display, host);
-  XCloseDisplay(display);
-  if (reportUnload) {
-    audio.Stop();
-    effect.Unload();
+  XDestroyWindow(mDisplay, mHost);
+  XCloseDisplay(mDisplay);
+  if (o.reportUnload) {
+    mAudio.Stop();
+    mEffect.Unload();
 #ifdef EDITOR_HOST_ASAN
     std::printf("library kept loaded for the sanitizer\n");
 #else
-    void* again = dlopen(plugin.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    void* again = dlopen(o.plugin.c_str(), RTLD_NOW | RTLD_NOLOAD);
     std::printf("library still mapped after its unload: %s\n", again != nullptr ? "yes" : "no");
     if (again != nullptr) dlclose(again);
 #endif
@@ -1773,4 +2000,18 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(kUsage, argc < 2 ? stderr : stdout);
+    return argc < 2 ? 2 : 0;
+  }
+  Options options;
+  if (const int refused = ParseCommandLine(argc, argv, options); refused != 0) return refused;
+  StartTimeout(options.timeoutSeconds);
+  EditorHost host(options);
+  return host.Run();
 }

@@ -1,7 +1,6 @@
 // vst-idle-cost: loads 1, 8 and 32 instances of a plug-in, resumes them, leaves them without an editor and without
 // audio, and prints the processor time and the thread wake-ups (voluntary context switches) they used meanwhile,
 // in all and per thread.
-#include <dirent.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -11,7 +10,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -19,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "tools/common/ProcessFigures.h"
 #include "tools/vst-render/HostedEffect.h"
 
 namespace {
@@ -43,25 +42,6 @@ const char kUsage[] =
 double CpuSeconds(const rusage& usage) {
   return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
-
-// Voluntary switches of each thread alive now, by thread id; getrusage adds those of ended threads, so both are
-// taken.
-std::map<long, long> ThreadSwitches() {
-  std::map<long, long> switches;
-  DIR* tasks = opendir("/proc/self/task");
-  if (!tasks) return switches;
-  while (dirent* entry = readdir(tasks)) {
-    if (entry->d_name[0] == '.') continue;
-    std::ifstream status(std::string("/proc/self/task/") + entry->d_name + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-      if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
-        switches[std::strtol(entry->d_name, nullptr, 10)] = std::strtol(line.c_str() + 24, nullptr, 10);
-    }
-  }
-  closedir(tasks);
-  return switches;
 }
 
 long Total(const std::map<long, long>& switches) {
@@ -127,11 +107,12 @@ Figures MeasureOnce(double seconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   rusage before{};
   getrusage(RUSAGE_SELF, &before);
-  const std::map<long, long> liveBefore = ThreadSwitches();
+  // getrusage adds the switches of ended threads, the live threads' list those of each thread: both are taken.
+  const std::map<long, long> liveBefore = OrvelTools::ThreadWakeUps();
   const auto start = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const std::map<long, long> liveAfter = ThreadSwitches();
+  const std::map<long, long> liveAfter = OrvelTools::ThreadWakeUps();
   rusage after{};
   getrusage(RUSAGE_SELF, &after);
   // The main thread's own sleep is one wake-up; the live-thread figure is used when getrusage lags behind.
