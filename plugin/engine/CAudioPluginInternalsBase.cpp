@@ -260,6 +260,7 @@ void CAudioPluginInternalsBase::Disconnect() {
     mInputParamsInfos.SetFilterInfos(nullptr);
     mBypassManager.Init(nullptr, 0, mSampleRate.GetValue());
     mFilter.reset();
+    mFilterSync = nullptr;
   }
   PurgeInputObjects();
   // Values reading the model's preferences let go of them before the model goes.
