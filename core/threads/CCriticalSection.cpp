@@ -39,13 +39,13 @@ void CLockableBool::Lock() {
   ++mDepth;
 }
 
-void CLockableBool::Unlock() {
+[[gnu::hot]] void CLockableBool::Unlock() {
   if (--mDepth > 0) return;
   mOwner.store(std::thread::id(), std::memory_order_relaxed);
   CCriticalSection::Unlock();
 }
 
-bool CLockableBool::TryLock() {
+[[gnu::hot]] bool CLockableBool::TryLock() {
   if (!HeldHere()) {
     if (!CCriticalSection::TryLock()) return false;
     mOwner.store(std::this_thread::get_id(), std::memory_order_relaxed);

@@ -128,7 +128,7 @@ void CAudioPluginInternalsBase::AddPendingEvents(Core::IPendingEvents* source) {
   }
 }
 
-bool CAudioPluginInternalsBase::DeliverPendingEvents() {
+[[gnu::hot]] bool CAudioPluginInternalsBase::DeliverPendingEvents() {
   bool delivered = false;
   for (auto& slot : mPendingSources) {
     if (Core::IPendingEvents* source = slot.load()) delivered = source->DeliverPendingEvents() || delivered;

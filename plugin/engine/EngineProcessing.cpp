@@ -164,7 +164,7 @@ void CAudioPluginInternalsBase::Suspend() {
   ReleaseBlockLock();
 }
 
-DSP::CFilterProperties* CAudioPluginInternalsBase::CollectInputChanges() {
+[[gnu::hot]] DSP::CFilterProperties* CAudioPluginInternalsBase::CollectInputChanges() {
   if (mFilter == nullptr) return nullptr;
   // Parameters that count their changes are read only after one; the count is loaded before the values, so a
   // change landing during the read is read again next time.
@@ -307,7 +307,7 @@ void CAudioPluginInternalsBase::PublishOutputObjectsAfterRefresh(bool refreshed)
   if (!mPublicationPending) mOutputsToNotify.store(true);
 }
 
-void CAudioPluginInternalsBase::RefreshOutputs() {
+[[gnu::hot]] void CAudioPluginInternalsBase::RefreshOutputs() {
   // The engine's own pacing is asked without a virtual call.
   if (mFilterSync != nullptr ? mFilterSync->IsReady() : mOutputDataSync.COutputDataSync::IsReady()) {
     if (mFilterSync != nullptr)
@@ -328,14 +328,14 @@ void CAudioPluginInternalsBase::RefreshOutputs() {
   if (mPublicationPending) mPublicationPending = !PublishOutputObjects(false);
 }
 
-void CAudioPluginInternalsBase::OnIdleTimer() {
+[[gnu::hot]] void CAudioPluginInternalsBase::OnIdleTimer() {
   IdleTick();
   // Raised while the notify timer rests (this tick's refresh included): delivered now, and what follows at the
   // notify timer's pace again.
   if (mNotifyResting.load() && DeliverPendingEvents()) WakeNotifyTimer();
 }
 
-void CAudioPluginInternalsBase::IdleTick() {
+[[gnu::hot]] void CAudioPluginInternalsBase::IdleTick() {
   if (mRefreshCommand.load() == nullptr || !mInitialized.load() || mLoadingState.load()) return;
 
   if (mActivity.exchange(false)) {
