@@ -235,7 +235,7 @@ void CMessageLoop::RemoveTimer(ICommand* target, bool deleteTarget) {
   if (deleteTarget && target) delete target;
 }
 
-bool CMessageLoop::RunOneCommand() {
+[[gnu::hot]] bool CMessageLoop::RunOneCommand() {
   CallRecord* record = nullptr;
   {
     CAutoLock lock(&mQueueLock);
@@ -249,7 +249,7 @@ bool CMessageLoop::RunOneCommand() {
   return true;
 }
 
-bool CMessageLoop::RunOneDueTimer() {
+[[gnu::hot]] bool CMessageLoop::RunOneDueTimer() {
   // Lock order: tick lock, then timer lock. Targets take the timer lock while the tick lock is held.
   CAutoLock tick(&mTickLock);
   TimerEntry* entry = nullptr;
@@ -277,7 +277,7 @@ bool CMessageLoop::RunOneDueTimer() {
   return true;
 }
 
-int64_t CMessageLoop::ComputeWaitTimeout() {
+[[gnu::hot]] int64_t CMessageLoop::ComputeWaitTimeout() {
   CAutoLock lock(&mTimerLock);
   // One reading of the clock for the whole walk: every remaining time is counted from it.
   const uint64_t now = CPreciseCPUWatch::Now();
@@ -314,7 +314,7 @@ int64_t CMessageLoop::ComputeWaitTimeout() {
   return nanoseconds > kLongest ? static_cast<int64_t>(kLongest) : static_cast<int64_t>(nanoseconds);
 }
 
-void CMessageLoop::LoopBody() {
+[[gnu::hot]] void CMessageLoop::LoopBody() {
   tCurrentLoop = this;
   mRunning = true;
   mStartedEvent.Set();

@@ -77,7 +77,7 @@ class CMessageLoop : public virtual IThreadInvoker, public virtual ITimerProvide
   CCriticalSection mTimerLock;
   std::atomic<bool> mRunFlag{false};
   std::atomic<bool> mRunning{false};
-  CWaitableEvent mWakeEvent{false};
+  CSingleWaiterEvent mWakeEvent{false};
   CEvent mStartedEvent{false};
   CCommandThread mLoopThread;
   // Until the next due time, never less: a wait that ends early would only have to wait again.

@@ -19,15 +19,15 @@ CCriticalSection::~CCriticalSection() {
   pthread_mutex_destroy(&mMutex);
 }
 
-void CCriticalSection::Lock() {
+[[gnu::hot]] void CCriticalSection::Lock() {
   pthread_mutex_lock(&mMutex);
 }
 
-void CCriticalSection::Unlock() {
+[[gnu::hot]] void CCriticalSection::Unlock() {
   pthread_mutex_unlock(&mMutex);
 }
 
-bool CCriticalSection::TryLock() {
+[[gnu::hot]] bool CCriticalSection::TryLock() {
   return pthread_mutex_trylock(&mMutex) == 0;
 }
 
