@@ -186,26 +186,28 @@ double CorePercent(const Group::Figures& f, int each) {
 void PrintGroup(const Group& group, const Group& floor, int count) {
   const int each = std::max(count, 1);
   size_t best = 0;
-  double least = 1e30, most = 0.0, leastRatio = 1e30, mostRatio = 0.0;
+  double least = 1e30, most = 0.0;
+  std::vector<double> ratios;
   for (size_t i = 0; i < group.waits.size(); ++i) {
     const double percent = CorePercent(group.waits[i], each);
     if (percent < CorePercent(group.waits[best], each)) best = i;
     least = std::min(least, percent);
     most = std::max(most, percent);
     const double floorPercent = CorePercent(floor.waits[i], each);
-    if (floorPercent > 0.0) {
-      leastRatio = std::min(leastRatio, percent / floorPercent);
-      mostRatio = std::max(mostRatio, percent / floorPercent);
-    }
+    if (floorPercent > 0.0) ratios.push_back(percent / floorPercent);
+  }
+  std::sort(ratios.begin(), ratios.end());
+  char range[64];
+  std::snprintf(range, sizeof range, "%.4f-%.4f", least, most);
+  // The median ratio to the floor of the same wait, and its least and most.
+  char ratio[64] = "1";
+  if (&group != &floor && !ratios.empty()) {
+    std::snprintf(ratio, sizeof ratio, "%.2f (%.2f-%.2f)", ratios[ratios.size() / 2], ratios.front(), ratios.back());
   }
   const Group::Figures& f = group.waits[best];
-  std::printf("%-24s %6d %8.2f %10.2f %12.4f %17s %12s %10.1f %14.2f\n", group.label.c_str(), count, f.elapsed,
-              f.cpu * 1e3, least,
-              (std::to_string(least).substr(0, 6) + "-" + std::to_string(most).substr(0, 6)).c_str(),
-              &group == &floor
-                  ? "1"
-                  : (std::to_string(leastRatio).substr(0, 4) + "-" + std::to_string(mostRatio).substr(0, 4)).c_str(),
-              static_cast<double>(f.switches) / f.elapsed, static_cast<double>(f.switches) / f.elapsed / each);
+  std::printf("%-24s %6d %8.2f %10.2f %12.4f %17s %18s %10.1f %14.2f\n", group.label.c_str(), count, f.elapsed,
+              f.cpu * 1e3, least, range, ratio, static_cast<double>(f.switches) / f.elapsed,
+              static_cast<double>(f.switches) / f.elapsed / each);
   const std::vector<double>& rates = f.perThread;
   if (rates.empty()) {
     std::printf("  threads: none\n");
@@ -236,7 +238,7 @@ void MeasureProgram(double seconds, int repetitions) {
       bestSwitches = after.ru_nvcsw - before.ru_nvcsw - 1;
     }
   }
-  std::printf("%-24s %6d %8.2f %10.2f %12.4f %17s %12s %10.1f %14.2f\n", "program", 0, bestElapsed, best * 1e3,
+  std::printf("%-24s %6d %8.2f %10.2f %12.4f %17s %18s %10.1f %14.2f\n", "program", 0, bestElapsed, best * 1e3,
               100.0 * best / bestElapsed, "", "", static_cast<double>(bestSwitches) / bestElapsed,
               static_cast<double>(bestSwitches) / bestElapsed);
   std::fflush(stdout);
@@ -305,8 +307,8 @@ int main(int argc, char** argv) {
     labels.push_back(shared ? path : BaseName(path));
   }
 
-  std::printf("%-24s %6s %8s %10s %12s %17s %12s %10s %14s\n", "what", "count", "seconds", "cpu_ms", "core_%/each",
-              "range", "x_floor", "wakeups/s", "wakeups/s/each");
+  std::printf("%-24s %6s %8s %10s %12s %17s %18s %10s %14s\n", "what", "count", "seconds", "cpu_ms", "core_%/each",
+              "range", "x_floor median", "wakeups/s", "wakeups/s/each");
   for (const int count : counts) {
     if (count == 0) {
       MeasureProgram(seconds, repetitions);
