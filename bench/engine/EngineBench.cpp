@@ -1,9 +1,11 @@
 // Time of one 256-sample block through the engine (block bracket, bypass manager, output refresh) for
 // each equalizer filter, with steady parameters and with automation on every block; and the engine's idle tick
 // while the host does not process and nothing changes, with warm caches and with caches another 50 ms of the
-// machine's work has emptied (the tick's real situation).
+// machine's work has emptied (the tick's real situation), with parameters read on every tick and with parameters
+// that count their changes as the VST binding's do.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <vector>
 
 #include "core/commands/ICommand.h"
@@ -39,10 +41,11 @@ class CNoRefresh : public Orvel::Core::ICommand {
   void Execute() override {}
 };
 
+// counted: the parameters count their changes, as the VST binding's do, so a quiet tick leaves them unread.
 template <class Filter>
 void BM_IdleTickNothingToDeliver(benchmark::State& state) {
   CNoRefresh refresh;
-  FilterRig rig(new Filter(), &refresh);
+  FilterRig rig(new Filter(), &refresh, state.range(1) != 0);
   const bool cold = state.range(0) != 0;
   // Larger than the last-level cache: walking it evicts what the tick touched.
   std::vector<char> evictor(cold ? 64u << 20 : 0u);
@@ -59,17 +62,53 @@ void BM_IdleTickNothingToDeliver(benchmark::State& state) {
   state.counters["refreshes"] = static_cast<double>(rig.engine->GetIdleRefreshCount());
 }
 
-BENCHMARK_TEMPLATE(BM_IdleTickNothingToDeliver, PluginsFilters::CDualTovraEQ)->ArgName("cold")->Arg(0);
-BENCHMARK_TEMPLATE(BM_IdleTickNothingToDeliver, PluginsFilters::CDualTovraEQ)->ArgName("cold")->Arg(1)->Iterations(300);
+#define IDLE_TICK_ROWS(Filter)                                                                          \
+  BENCHMARK_TEMPLATE(BM_IdleTickNothingToDeliver, Filter)->ArgNames({"cold", "counted"})->Args({0, 0}); \
+  BENCHMARK_TEMPLATE(BM_IdleTickNothingToDeliver, Filter)                                               \
+      ->ArgNames({"cold", "counted"})                                                                   \
+      ->Args({1, 0})                                                                                    \
+      ->Iterations(300);                                                                                \
+  BENCHMARK_TEMPLATE(BM_IdleTickNothingToDeliver, Filter)->ArgNames({"cold", "counted"})->Args({0, 1}); \
+  BENCHMARK_TEMPLATE(BM_IdleTickNothingToDeliver, Filter)->ArgNames({"cold", "counted"})->Args({1, 1})->Iterations(300)
 
-BENCHMARK_TEMPLATE(BM_IdleTickNothingToDeliver, PluginsFilters::CTovraEQStereo)->ArgName("cold")->Arg(0);
-BENCHMARK_TEMPLATE(BM_IdleTickNothingToDeliver, PluginsFilters::CTovraEQStereo)
-    ->ArgName("cold")
+IDLE_TICK_ROWS(PluginsFilters::CDualTovraEQ);
+IDLE_TICK_ROWS(PluginsFilters::CTovraEQStereo);
+IDLE_TICK_ROWS(PluginsFilters::CTovraEQ);
+
+// The cold tick alone, timed by hand around the call: the clock is not paused and resumed around the eviction.
+template <class Filter>
+void BM_ColdIdleTick(benchmark::State& state) {
+  CNoRefresh refresh;
+  FilterRig rig(new Filter(), &refresh, state.range(0) != 0);
+  std::vector<char> evictor(64u << 20);
+  for (int i = 0; i < 4; ++i) rig.engine->OnIdleTimer();
+  for (auto _ : state) {
+    for (std::size_t k = 0; k < evictor.size(); k += 64) evictor[k] = static_cast<char>(evictor[k] + 1);
+    benchmark::ClobberMemory();
+    const auto start = std::chrono::steady_clock::now();
+    rig.engine->OnIdleTimer();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+}
+
+BENCHMARK_TEMPLATE(BM_ColdIdleTick, PluginsFilters::CDualTovraEQ)
+    ->ArgName("counted")
+    ->Arg(0)
     ->Arg(1)
+    ->UseManualTime()
     ->Iterations(300);
-
-BENCHMARK_TEMPLATE(BM_IdleTickNothingToDeliver, PluginsFilters::CTovraEQ)->ArgName("cold")->Arg(0);
-BENCHMARK_TEMPLATE(BM_IdleTickNothingToDeliver, PluginsFilters::CTovraEQ)->ArgName("cold")->Arg(1)->Iterations(300);
+BENCHMARK_TEMPLATE(BM_ColdIdleTick, PluginsFilters::CTovraEQStereo)
+    ->ArgName("counted")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(300);
+BENCHMARK_TEMPLATE(BM_ColdIdleTick, PluginsFilters::CTovraEQ)
+    ->ArgName("counted")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(300);
 
 // What the cold rows carry that is not the tick: pausing and resuming the clock around the eviction.
 void BM_ColdNothing(benchmark::State& state) {

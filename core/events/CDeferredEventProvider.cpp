@@ -9,7 +9,7 @@ void CDeferredEventProvider::Notify() {
     CMTEventProvider::Notify();
 }
 
-bool CDeferredEventProvider::DeliverPending() {
+[[gnu::hot]] bool CDeferredEventProvider::DeliverPending() {
   // Most are not pending: a plain read spares the idle deliveries a locked exchange each.
   if (!mPending.load(std::memory_order_acquire) || !mPending.exchange(false, std::memory_order_acq_rel)) return false;
   CMTEventProvider::Notify();

@@ -52,17 +52,19 @@ CMessageLoop::~CMessageLoop() {
   {
     CAutoLock lock(&mQueueLock);
     queue.swap(mQueue);
+    mQueued.store(0, std::memory_order_relaxed);
   }
   for (CallRecord* record : queue) DeleteRecord(record);
   CAutoLock lock(&mTimerLock);
-  for (auto& item : mTimers) {
-    if (item.second != mRunningEntry)
-      delete item.second;
+  for (TimerEntry* entry : mTimers) {
+    if (entry != mRunningEntry)
+      delete entry;
     else
       mRunningEntryRemoved = true;
   }
   mTimers.clear();
   mDue.clear();
+  mDueCount.store(0, std::memory_order_relaxed);
 }
 
 void CMessageLoop::Wake() {
@@ -128,6 +130,7 @@ void CMessageLoop::ReleaseWaitingCallers() {
       if ((*it)->done) {
         waiting.push_back(*it);
         it = mQueue.erase(it);
+        mQueued.store(static_cast<int>(mQueue.size()), std::memory_order_relaxed);
       } else {
         ++it;
       }
@@ -163,6 +166,7 @@ bool CMessageLoop::InvokeSync(ICommand* command, bool owned) {
       return false;
     }
     mQueue.push_front(record);
+    mQueued.store(static_cast<int>(mQueue.size()), std::memory_order_relaxed);
   }
   Wake();
   done.Wait(-1);
@@ -174,6 +178,7 @@ bool CMessageLoop::InvokeAsync(ICommand* command, bool owned) {
   {
     CAutoLock lock(&mQueueLock);
     mQueue.push_back(record);
+    mQueued.store(static_cast<int>(mQueue.size()), std::memory_order_relaxed);
   }
   Wake();
   return true;
@@ -187,17 +192,18 @@ void CMessageLoop::AddTimer(int milliseconds, ICommand* target) {
   fresh->target = target;
   {
     CAutoLock lock(&mTimerLock);
-    auto found = mTimers.find(target);
-    if (found == mTimers.end()) {
-      mTimers.emplace(target, fresh);
+    TimerEntry* const* found = FindTimer(target);
+    if (found == nullptr) {
+      mTimers.push_back(fresh);
       fresh = nullptr;
     } else {
       // The watch is guarded by the timer lock, never by the entry's run lock: a target may re-add itself.
-      TimerEntry* entry = found->second;
+      TimerEntry* entry = *found;
       entry->period = fresh->period;
       entry->watch.Start();
       if (entry->onDueList) {
         std::erase(mDue, entry);
+        mDueCount.store(mDue.size(), std::memory_order_relaxed);
         entry->onDueList = false;
       }
     }
@@ -211,14 +217,14 @@ void CMessageLoop::RemoveTimer(ICommand* target, bool deleteTarget) {
   bool running = false;
   {
     CAutoLock lock(&mTimerLock);
-    auto found = mTimers.find(target);
-    if (found != mTimers.end()) {
-      entry = found->second;
+    if (TimerEntry* const* found = FindTimer(target)) {
+      entry = *found;
       running = entry == mRunningEntry;
       // Removed by its own tick: released when the tick returns.
       if (running && IsLoopThread()) mRunningEntryRemoved = true;
-      mTimers.erase(found);
+      mTimers.erase(mTimers.begin() + (found - mTimers.data()));
       if (entry->onDueList) std::erase(mDue, entry);
+      mDueCount.store(mDue.size(), std::memory_order_relaxed);
       entry->onDueList = false;
     }
   }
@@ -235,13 +241,24 @@ void CMessageLoop::RemoveTimer(ICommand* target, bool deleteTarget) {
   if (deleteTarget && target) delete target;
 }
 
+[[gnu::hot]] CMessageLoop::TimerEntry* const* CMessageLoop::FindTimer(const ICommand* target) const {
+  for (TimerEntry* const& entry : mTimers) {
+    if (entry->target == target) return &entry;
+  }
+  return nullptr;
+}
+
 bool CMessageLoop::RunOneCommand() {
+  // Only the loop thread takes calls, and a call queued after this look wakes the loop's next wait: an empty queue
+  // is seen without its lock.
+  if (mQueued.load(std::memory_order_acquire) == 0) return false;
   CallRecord* record = nullptr;
   {
     CAutoLock lock(&mQueueLock);
     if (mQueue.empty()) return false;
     record = mQueue.front();
     mQueue.pop_front();
+    mQueued.store(static_cast<int>(mQueue.size()), std::memory_order_relaxed);
   }
   if (ICommand* command = record->call.Get()) command->Execute();
   if (record->ran) *record->ran = true;
@@ -249,7 +266,9 @@ bool CMessageLoop::RunOneCommand() {
   return true;
 }
 
-bool CMessageLoop::RunOneDueTimer() {
+[[gnu::hot]] bool CMessageLoop::RunOneDueTimer() {
+  // Only the loop thread puts timers on the due list: an empty one is seen without the locks.
+  if (mDueCount.load(std::memory_order_relaxed) == 0) return false;
   // Lock order: tick lock, then timer lock. Targets take the timer lock while the tick lock is held.
   CAutoLock tick(&mTickLock);
   TimerEntry* entry = nullptr;
@@ -258,6 +277,7 @@ bool CMessageLoop::RunOneDueTimer() {
     if (mDue.empty()) return false;
     entry = mDue.front();
     mDue.erase(mDue.begin());
+    mDueCount.store(mDue.size(), std::memory_order_relaxed);
     entry->onDueList = false;
     entry->watch.Start();
     mRunningEntry = entry;
@@ -277,14 +297,13 @@ bool CMessageLoop::RunOneDueTimer() {
   return true;
 }
 
-int64_t CMessageLoop::ComputeWaitTimeout() {
+[[gnu::hot]] int64_t CMessageLoop::ComputeWaitTimeout() {
   CAutoLock lock(&mTimerLock);
   // One reading of the clock for the whole walk: every remaining time is counted from it.
   const uint64_t now = CPreciseCPUWatch::Now();
   bool haveCandidate = false;
   uint64_t least = 0;
-  for (auto& item : mTimers) {
-    TimerEntry* entry = item.second;
+  for (TimerEntry* entry : mTimers) {
     uint64_t remaining = 0;
     if (!entry->onDueList) {
       const uint64_t elapsed = entry->watch.GetElapsedTicksAt(now);
@@ -292,6 +311,7 @@ int64_t CMessageLoop::ComputeWaitTimeout() {
         // Stopped at zero until its tick starts, so it cannot be found due twice.
         entry->watch.ResetStopped();
         mDue.push_back(entry);
+        mDueCount.store(mDue.size(), std::memory_order_relaxed);
         entry->onDueList = true;
       } else {
         remaining = entry->period - elapsed;
@@ -314,7 +334,7 @@ int64_t CMessageLoop::ComputeWaitTimeout() {
   return nanoseconds > kLongest ? static_cast<int64_t>(kLongest) : static_cast<int64_t>(nanoseconds);
 }
 
-void CMessageLoop::LoopBody() {
+[[gnu::hot]] void CMessageLoop::LoopBody() {
   tCurrentLoop = this;
   mRunning = true;
   mStartedEvent.Set();

@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <list>
-#include <unordered_map>
 #include <vector>
 
 namespace Orvel::System {
@@ -62,6 +61,8 @@ class CMessageLoop : public virtual IThreadInvoker, public virtual ITimerProvide
   void LoopBody();
   bool RunOneCommand();
   bool RunOneDueTimer();
+  // Under the timer lock: the entry of a target, or null.
+  TimerEntry* const* FindTimer(const Core::ICommand* target) const;
   // Nanoseconds until the next timer is due: 0 when one is due now, -1 without timers.
   int64_t ComputeWaitTimeout();
   void Wake();
@@ -71,13 +72,18 @@ class CMessageLoop : public virtual IThreadInvoker, public virtual ITimerProvide
 
   CCriticalSection mQueueLock;
   std::list<CallRecord*> mQueue;
-  std::unordered_map<Core::ICommand*, TimerEntry*> mTimers;
+  // The queue's length, written under the queue lock: the loop sees an empty queue without taking the lock.
+  std::atomic<int> mQueued{0};
+  // A loop has a handful of timers (many go through a serializer): a walk of one short array finds the due ones.
+  std::vector<TimerEntry*> mTimers;
   // In the order found; a vector, so finding timers due allocates nothing once it has grown.
   std::vector<TimerEntry*> mDue;
+  // The due list's length, written under the timer lock.
+  std::atomic<size_t> mDueCount{0};
   CCriticalSection mTimerLock;
   std::atomic<bool> mRunFlag{false};
   std::atomic<bool> mRunning{false};
-  CWaitableEvent mWakeEvent{false};
+  CSingleWaiterEvent mWakeEvent{false};
   CEvent mStartedEvent{false};
   CCommandThread mLoopThread;
   // Until the next due time, never less: a wait that ends early would only have to wait again.

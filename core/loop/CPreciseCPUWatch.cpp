@@ -20,14 +20,14 @@ void CPreciseCPUWatch::SetClock(const IMonotonicClock* clock) {
   gClock.store(clock, std::memory_order_release);
 }
 
-uint64_t CPreciseCPUWatch::Now() {
+[[gnu::hot]] uint64_t CPreciseCPUWatch::Now() {
   if (const IMonotonicClock* clock = gClock.load(std::memory_order_acquire)) return clock->NowNanoseconds();
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<uint64_t>(ts.tv_nsec);
 }
 
-void CPreciseCPUWatch::Start() {
+[[gnu::hot]] void CPreciseCPUWatch::Start() {
   mRunning = true;
   mStart = Now();
 }
@@ -37,7 +37,7 @@ void CPreciseCPUWatch::Stop() {
   mRunning = false;
 }
 
-void CPreciseCPUWatch::ResetStopped() {
+[[gnu::hot]] void CPreciseCPUWatch::ResetStopped() {
   mStart = mStop = Now();
   mRunning = false;
 }
@@ -46,7 +46,7 @@ uint64_t CPreciseCPUWatch::GetElapsedTicks() const {
   return GetElapsedTicksAt(mRunning ? Now() : mStop);
 }
 
-uint64_t CPreciseCPUWatch::GetElapsedTicksAt(uint64_t now) const {
+[[gnu::hot]] uint64_t CPreciseCPUWatch::GetElapsedTicksAt(uint64_t now) const {
   const uint64_t end = mRunning ? now : mStop;
   return end >= mStart ? end - mStart : 0;
 }

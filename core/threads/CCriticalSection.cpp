@@ -19,15 +19,15 @@ CCriticalSection::~CCriticalSection() {
   pthread_mutex_destroy(&mMutex);
 }
 
-void CCriticalSection::Lock() {
+[[gnu::hot]] void CCriticalSection::Lock() {
   pthread_mutex_lock(&mMutex);
 }
 
-void CCriticalSection::Unlock() {
+[[gnu::hot]] void CCriticalSection::Unlock() {
   pthread_mutex_unlock(&mMutex);
 }
 
-bool CCriticalSection::TryLock() {
+[[gnu::hot]] bool CCriticalSection::TryLock() {
   return pthread_mutex_trylock(&mMutex) == 0;
 }
 
@@ -39,13 +39,13 @@ void CLockableBool::Lock() {
   ++mDepth;
 }
 
-void CLockableBool::Unlock() {
+[[gnu::hot]] void CLockableBool::Unlock() {
   if (--mDepth > 0) return;
   mOwner.store(std::thread::id(), std::memory_order_relaxed);
   CCriticalSection::Unlock();
 }
 
-bool CLockableBool::TryLock() {
+[[gnu::hot]] bool CLockableBool::TryLock() {
   if (!HeldHere()) {
     if (!CCriticalSection::TryLock()) return false;
     mOwner.store(std::this_thread::get_id(), std::memory_order_relaxed);

@@ -1,6 +1,11 @@
 #include "core/threads/CEvent.h"
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <climits>
 
 namespace Orvel::System {
 
@@ -121,6 +126,48 @@ bool CWaitableEvent::WaitNanoseconds(long long nanoseconds, bool* timedOut) {
   mSignalled = false;  // the signal, if any, is consumed
   pthread_mutex_unlock(&mMutex);
   return result;
+}
+
+bool CSingleWaiterEvent::Set() {
+  if (mWord.exchange(kSignalled, std::memory_order_acq_rel) == kSleeping) {
+    if (syscall(SYS_futex, reinterpret_cast<uint32_t*>(&mWord), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0) < 0)
+      return false;
+  }
+  return true;
+}
+
+bool CSingleWaiterEvent::Wait(int milliseconds) {
+  return WaitNanoseconds(ToNanoseconds(milliseconds));
+}
+
+[[gnu::hot]] bool CSingleWaiterEvent::WaitNanoseconds(long long nanoseconds, bool* timedOut) {
+  static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t), "the futex is the atomic's own word");
+  if (timedOut) *timedOut = false;
+  if (mWord.exchange(kClear, std::memory_order_acquire) == kSignalled) return true;
+  timespec deadline{};
+  if (nanoseconds >= 0) {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    deadline = ComputeDeadlineNanoseconds(now, nanoseconds);
+  }
+  for (;;) {
+    uint32_t expected = kClear;
+    // A Set since the last look leaves the word signalled and the wait ends at once.
+    if (!mWord.compare_exchange_strong(expected, kSleeping, std::memory_order_acquire)) {
+      mWord.store(kClear, std::memory_order_relaxed);
+      return true;
+    }
+    // An absolute deadline on the monotonic clock: the wait ends no earlier than asked, however often it resumes.
+    const long result = syscall(SYS_futex, reinterpret_cast<uint32_t*>(&mWord), FUTEX_WAIT_BITSET_PRIVATE, kSleeping,
+                                nanoseconds >= 0 ? &deadline : nullptr, nullptr, FUTEX_BITSET_MATCH_ANY);
+    const int error = result < 0 ? errno : 0;
+    if (mWord.exchange(kClear, std::memory_order_acquire) == kSignalled) return true;
+    if (error == ETIMEDOUT) {
+      if (timedOut) *timedOut = true;
+      return true;
+    }
+    if (error != 0 && error != EINTR && error != EAGAIN) return false;
+  }
 }
 
 }  // namespace Orvel::System

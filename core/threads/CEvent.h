@@ -7,6 +7,9 @@
 #include <pthread.h>
 #include <time.h>
 
+#include <atomic>
+#include <cstdint>
+
 namespace Orvel::System {
 
 // Deadline of a timed wait: `now` plus `milliseconds`, with the nanoseconds carried into seconds.
@@ -48,6 +51,26 @@ class CWaitableEvent {
   pthread_cond_t mCondition;
   pthread_mutex_t mMutex;
   bool mSignalled;
+};
+
+// CWaitableEvent's behaviour for one waiting thread at a time (a loop thread): a wait is one futex call on one
+// word, without a mutex, so a thread that wakes only to time out makes one system call.
+class CSingleWaiterEvent {
+ public:
+  explicit CSingleWaiterEvent(bool signalled = false) : mWord(signalled ? kSignalled : kClear) {}
+  CSingleWaiterEvent(const CSingleWaiterEvent&) = delete;
+  CSingleWaiterEvent& operator=(const CSingleWaiterEvent&) = delete;
+
+  bool Set();
+  bool Wait(int milliseconds);
+  bool WaitNanoseconds(long long nanoseconds, bool* timedOut = nullptr);
+
+ private:
+  static constexpr uint32_t kClear = 0;
+  static constexpr uint32_t kSignalled = 1;
+  // The waiter sleeps (or is about to) on the word: a Set must wake it.
+  static constexpr uint32_t kSleeping = 2;
+  std::atomic<uint32_t> mWord;
 };
 
 }  // namespace Orvel::System

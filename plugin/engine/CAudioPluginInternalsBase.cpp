@@ -128,7 +128,7 @@ void CAudioPluginInternalsBase::AddPendingEvents(Core::IPendingEvents* source) {
   }
 }
 
-bool CAudioPluginInternalsBase::DeliverPendingEvents() {
+[[gnu::hot]] bool CAudioPluginInternalsBase::DeliverPendingEvents() {
   bool delivered = false;
   for (auto& slot : mPendingSources) {
     if (Core::IPendingEvents* source = slot.load()) delivered = source->DeliverPendingEvents() || delivered;
@@ -260,6 +260,7 @@ void CAudioPluginInternalsBase::Disconnect() {
     mInputParamsInfos.SetFilterInfos(nullptr);
     mBypassManager.Init(nullptr, 0, mSampleRate.GetValue());
     mFilter.reset();
+    mFilterSync = nullptr;
   }
   PurgeInputObjects();
   // Values reading the model's preferences let go of them before the model goes.

@@ -310,13 +310,10 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   Serialization::CIncrementalHistoryManager mHistory;
   IStaticSettings* mStaticSettings;
   DSP::CFilterPropertiesVariations mVariations;
-  bool mPublicationPending = false;
   std::unique_ptr<CPackageInfo> mPackageInfo;
   System::CCriticalSection mInputObjectsLock;
   System::CCriticalSection mFilterLock;
   bool mFilterHasState = false;
-  // The input object collections are sized once from the filter's descriptions; asked every block.
-  bool mHasInputObjects = false;
   System::CCriticalSection mOutputObjectsLock;
   std::unique_ptr<CMTInputCurves> mInputCurves;
   std::unique_ptr<CMTInputStrings> mInputStrings;
@@ -334,42 +331,51 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   Core::ICommand* mRefreshRateCommand = nullptr;
   Core::ICommand* mStateListener = nullptr;
   Core::ICommand* mEditorSettingsRelay = nullptr;
-  DSP::COutputDataSync mOutputDataSync;
   IPresetsManager* mPresetsManager = nullptr;
-  bool mInputsApplied = false;
   unsigned char mOptions[PluginDefinition::kOptionsCount];
   System::CMessageLoop mMessageLoop;
   Core::ICommand* mPurgeTimer = nullptr;
   Core::ICommand* mIdleTimer = nullptr;
   Core::ICommand* mNotifyTimer = nullptr;
-  // Written on the loop thread only; atomic so that other threads may read it.
-  std::atomic<bool> mNotifyResting{false};
-  int mQuietNotifies = 0;
-  std::atomic<Core::IPendingEvents*> mPendingSources[kMaxPendingSources] = {};
-  // Output objects published on the audio thread whose listeners have not heard of it yet.
-  std::atomic<bool> mOutputsToNotify{false};
-  // The GUI output parameters were set since their events were last delivered.
-  std::atomic<bool> mGUIOutputsSet{false};
+  // What a quiet idle tick reads lies together, in the fewest cache lines: a tick comes after 50 ms of other work
+  // has emptied the caches, and each line it misses costs more than its whole work.
+  alignas(64) std::atomic<Core::ICommand*> mRefreshCommand{nullptr};
+  std::atomic<bool> mInitialized{false};
+  std::atomic<bool> mLoadingState{false};
   std::atomic<bool> mActivity{false};
-  // Set by whatever can change what the filter outputs (blocks, fences, state loads); the idle refresh clears it.
-  std::atomic<bool> mOutputsMayHaveMoved{true};
-  std::atomic<long> mIdleRefreshes{0};
-  System::CLockableBool mBlockLock;
   std::atomic<bool> mProcessingActive{true};
   // Set by the first block (not by the fences of Init or Suspend): until then the host has not processed at all,
   // and the idle refresh need not wait for processing to count as stopped.
   std::atomic<bool> mBlockSeen{false};
-  int mIdleTicks = 0;
-  std::atomic<Core::ICommand*> mRefreshCommand{nullptr};
-  InputParams* mInputParams = nullptr;
-  // The parameters' change count when they count their changes, and its value at the last full read.
-  const std::atomic<unsigned>* mParamChanges = nullptr;
-  unsigned mParamChangesSeen = 0;
+  // Set by whatever can change what the filter outputs (blocks, fences, state loads); the idle refresh clears it.
+  std::atomic<bool> mOutputsMayHaveMoved{true};
+  // Written on the loop thread only; atomic so that other threads may read it.
+  std::atomic<bool> mNotifyResting{false};
+  // Output objects published on the audio thread whose listeners have not heard of it yet.
+  std::atomic<bool> mOutputsToNotify{false};
+  // The GUI output parameters were set since their events were last delivered.
+  std::atomic<bool> mGUIOutputsSet{false};
+  bool mPublicationPending = false;
+  bool mInputsApplied = false;
   bool mParamsRead = false;
+  // The input object collections are sized once from the filter's descriptions; asked every block.
+  bool mHasInputObjects = false;
+  int mIdleTicks = 0;
+  // The samples one idle period stands for at the rate of the last Init.
+  int mIdleTickSamples = 0;
+  // The parameters' change count when they count their changes, and its value at the last full read.
+  unsigned mParamChangesSeen = 0;
+  const std::atomic<unsigned>* mParamChanges = nullptr;
+  // The filter's own output pacing as of the last Init (null: the engine's).
+  DSP::IOutputDataSync* mFilterSync = nullptr;
+  std::atomic<Core::IPendingEvents*> mPendingSources[kMaxPendingSources] = {};
+  DSP::COutputDataSync mOutputDataSync;
+  System::CLockableBool mBlockLock;
+  std::atomic<long> mIdleRefreshes{0};
+  int mQuietNotifies = 0;
+  InputParams* mInputParams = nullptr;
   const OutputParams* mOutputParams = nullptr;
   bool mTornDown = false;
-  std::atomic<bool> mLoadingState{false};
-  std::atomic<bool> mInitialized{false};
   std::atomic<bool> mBypass{false};
   // The maximum block size of the last Init; 0 runs every block whole.
   int mPieceLimit = 0;

@@ -102,6 +102,7 @@ void CAudioPluginInternalsBase::Init(const DSP::CFilterConfig& config, double sa
   mMaxBlockSize.SetValue(config.maxBlockSize >= 1 ? config.maxBlockSize : 0);
   if (mFilter != nullptr) mVariations.Setup(*mFilter, config.variationsOrder);
   mOutputDataSync.SetSampleRate(rate);
+  mIdleTickSamples = static_cast<int>(std::floor(rate * 0.05));
 
   if (config.applyDefaults) LoadDefaultPreset();
 
@@ -115,6 +116,7 @@ void CAudioPluginInternalsBase::Init(const DSP::CFilterConfig& config, double sa
     mInputsCount.SetValue(config.inputsCount == -1 ? io.GetInputs().GetCount() : config.inputsCount);
     mOutputsCount.SetValue(config.outputsCount == -1 ? io.GetOutputs().GetCount() : config.outputsCount);
   }
+  mFilterSync = mFilter != nullptr ? mFilter->GetOutputDataSync() : nullptr;
   mBypassManager.Init(mFilter.get(), config.maxBlockSize, rate);
   mBypassManager.SetFadeTime(kBypassFadeTime);
   // Everything above is sized for this many samples; longer host blocks run in pieces of it.
@@ -162,16 +164,18 @@ void CAudioPluginInternalsBase::Suspend() {
   ReleaseBlockLock();
 }
 
-DSP::CFilterProperties* CAudioPluginInternalsBase::CollectInputChanges() {
+[[gnu::hot]] DSP::CFilterProperties* CAudioPluginInternalsBase::CollectInputChanges() {
   if (mFilter == nullptr) return nullptr;
-  DSP::CFilterProperties& next = mVariations.GetNext();
-  bool changed = false;
-
   // Parameters that count their changes are read only after one; the count is loaded before the values, so a
   // change landing during the read is read again next time.
   const unsigned paramChanges = mParamChanges != nullptr ? mParamChanges->load(std::memory_order_acquire) : 0;
   const bool paramsSeen =
       mParamChanges != nullptr && mParamsRead && mInputsApplied && paramChanges == mParamChangesSeen;
+  // Nothing else can have changed: the next property set is not even looked at.
+  if (paramsSeen && !HasInputObjects()) return nullptr;
+  DSP::CFilterProperties& next = mVariations.GetNext();
+  bool changed = false;
+
   if (mInputParams != nullptr && !paramsSeen) {
     mParamChangesSeen = paramChanges;
     mParamsRead = true;
@@ -303,10 +307,13 @@ void CAudioPluginInternalsBase::PublishOutputObjectsAfterRefresh(bool refreshed)
   if (!mPublicationPending) mOutputsToNotify.store(true);
 }
 
-void CAudioPluginInternalsBase::RefreshOutputs() {
-  DSP::IOutputDataSync& sync = GetOutputDataSync();
-  if (sync.IsReady()) {
-    sync.Reset();
+[[gnu::hot]] void CAudioPluginInternalsBase::RefreshOutputs() {
+  // The engine's own pacing is asked without a virtual call.
+  if (mFilterSync != nullptr ? mFilterSync->IsReady() : mOutputDataSync.COutputDataSync::IsReady()) {
+    if (mFilterSync != nullptr)
+      mFilterSync->Reset();
+    else
+      mOutputDataSync.COutputDataSync::Reset();
     // Edits made while the host does not process reach the filter here. Without an edit, and without a block,
     // a state load or a fence since the last refresh, the outputs are what was delivered then: nothing to do.
     DSP::CFilterProperties* next = CollectInputChanges();
@@ -321,14 +328,14 @@ void CAudioPluginInternalsBase::RefreshOutputs() {
   if (mPublicationPending) mPublicationPending = !PublishOutputObjects(false);
 }
 
-void CAudioPluginInternalsBase::OnIdleTimer() {
+[[gnu::hot]] void CAudioPluginInternalsBase::OnIdleTimer() {
   IdleTick();
   // Raised while the notify timer rests (this tick's refresh included): delivered now, and what follows at the
   // notify timer's pace again.
   if (mNotifyResting.load() && DeliverPendingEvents()) WakeNotifyTimer();
 }
 
-void CAudioPluginInternalsBase::IdleTick() {
+[[gnu::hot]] void CAudioPluginInternalsBase::IdleTick() {
   if (mRefreshCommand.load() == nullptr || !mInitialized.load() || mLoadingState.load()) return;
 
   if (mActivity.exchange(false)) {
@@ -351,9 +358,7 @@ void CAudioPluginInternalsBase::IdleTick() {
     mBlockLock.Unlock();
     return;
   }
-  if (mFilter == nullptr || mFilter->GetOutputDataSync() == nullptr) {
-    mOutputDataSync.AddSamples(static_cast<int>(std::floor(mSampleRate.GetValue() * 0.05)));
-  }
+  if (mFilterSync == nullptr) mOutputDataSync.AddSamples(mIdleTickSamples);
   RefreshOutputs();
   mBlockLock.Unlock();
 }

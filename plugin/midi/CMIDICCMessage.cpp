@@ -24,7 +24,7 @@ void CMIDICCMessage::SetQuietly(int channel, int number, int value) {
   mValue.store(value, std::memory_order_relaxed);
 }
 
-bool CMIDICCMessage::DeliverPendingEvents() {
+[[gnu::hot]] bool CMIDICCMessage::DeliverPendingEvents() {
   const bool changed = mChangedEvent.DeliverPending();
   const bool received = mReceivedEvent.DeliverPending();
   return changed || received;

@@ -115,8 +115,14 @@ TEST(Events, ManualResetStaysSignalledUntilReset) {
   EXPECT_GE(ElapsedMs(timed), 18);
 }
 
-TEST(Events, AutoResetConsumesOneSignal) {
-  CWaitableEvent event;
+// The auto-reset events: the general one and the single waiter's.
+template <class Event>
+class AutoResetEvents : public ::testing::Test {};
+using AutoResetEventTypes = ::testing::Types<CWaitableEvent, CSingleWaiterEvent>;
+TYPED_TEST_SUITE(AutoResetEvents, AutoResetEventTypes);
+
+TYPED_TEST(AutoResetEvents, ConsumeOneSignal) {
+  TypeParam event;
   event.Set();
   event.Set();  // counts as one
   auto start = Clock::now();
@@ -127,13 +133,14 @@ TEST(Events, AutoResetConsumesOneSignal) {
   EXPECT_GE(ElapsedMs(start), 28);
 }
 
-TEST(Events, SetWakesATimedWaiterAndIsConsumed) {
-  CWaitableEvent event;
+TYPED_TEST(AutoResetEvents, SetWakesATimedWaiterAndIsConsumed) {
+  TypeParam event;
   std::atomic<bool> returned{false};
   long long waited = 0;
+  bool timedOut = true;
   std::thread waiter([&] {
     const auto start = Clock::now();
-    event.Wait(5000);
+    event.WaitNanoseconds(5000000000LL, &timedOut);
     waited = ElapsedMs(start);
     returned = true;
   });
@@ -141,10 +148,24 @@ TEST(Events, SetWakesATimedWaiterAndIsConsumed) {
   event.Set();
   waiter.join();
   EXPECT_TRUE(returned);
+  EXPECT_FALSE(timedOut);
   EXPECT_LT(waited, 4000);
   const auto start = Clock::now();
-  event.Wait(15);  // the signal was consumed by the waiter
+  EXPECT_TRUE(event.WaitNanoseconds(15000000LL, &timedOut));  // the signal was consumed by the waiter
+  EXPECT_TRUE(timedOut);
   EXPECT_GE(ElapsedMs(start), 13);
+}
+
+TYPED_TEST(AutoResetEvents, UnlimitedWaitEndsAtTheSet) {
+  TypeParam event;
+  std::thread setter([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    event.Set();
+  });
+  bool timedOut = true;
+  EXPECT_TRUE(event.WaitNanoseconds(-1, &timedOut));
+  EXPECT_FALSE(timedOut);
+  setter.join();
 }
 
 TEST(Events, ManualResetWakesEveryWaiter) {

@@ -16,6 +16,7 @@
 #include "dsp/streams/CAudioStreams.h"
 #include "math/functions/CConstant.h"
 #include "plugin/engine/CAudioPluginInternalsBase.h"
+#include "plugin/engine/IParamChangeCount.h"
 #include "plugin/settings/CAudioPluginDefaultSettings.h"
 
 namespace EngineTest {
@@ -154,7 +155,10 @@ class CRawParam : public virtual DataModel::Objects::ICaptureParam {
   void SetValue(double value) override {
     mValue.store(value);
     sets.fetch_add(1);
+    if (mChangeCount != nullptr) mChangeCount->fetch_add(1, std::memory_order_release);
   }
+  // Counted into this from now on.
+  void CountChangesIn(std::atomic<unsigned>* count) { mChangeCount = count; }
   void BeginCapture() override {
     if (!mCaptured.exchange(true)) begins.fetch_add(1);
   }
@@ -176,6 +180,7 @@ class CRawParam : public virtual DataModel::Objects::ICaptureParam {
   mutable Core::CEventProvider mChanged;
   mutable Core::CEventProvider mBegun;
   mutable Core::CEventProvider mEnded;
+  std::atomic<unsigned>* mChangeCount = nullptr;
 };
 
 class CRawParams : public virtual Plugin::CAudioPluginInternalsBase::InputParams {
@@ -190,6 +195,18 @@ class CRawParams : public virtual Plugin::CAudioPluginInternalsBase::InputParams
 
  private:
   std::vector<std::unique_ptr<CRawParam>> mParams;
+};
+
+// The same counting the changes of their values, as a host binding's parameters do.
+class CCountedRawParams : public CRawParams, public Plugin::IParamChangeCount {
+ public:
+  explicit CCountedRawParams(const Plugin::CAudioPluginInternalsBase::ParamInfos& infos) : CRawParams(infos) {
+    for (int i = 0; i < GetCount(); ++i) At(i).CountChangesIn(&mChanges);
+  }
+  const std::atomic<unsigned>& GetParamChangeCount() const override { return mChanges; }
+
+ private:
+  std::atomic<unsigned> mChanges{0};
 };
 
 // Process-wide settings without a settings file.

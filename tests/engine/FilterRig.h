@@ -8,12 +8,14 @@
 namespace EngineTest {
 
 struct FilterRig {
-  // A refresh command lets the engine's idle ticks refresh the outputs, as a host binding's does.
-  explicit FilterRig(DSP::IFilter* filter, Core::ICommand* refresh = nullptr) {
+  // A refresh command lets the engine's idle ticks refresh the outputs, as a host binding's does; counted
+  // parameters count their changes, as a host binding's do.
+  explicit FilterRig(DSP::IFilter* filter, Core::ICommand* refresh = nullptr, bool countedParams = false) {
     Plugin::PluginDefinition definition;
     definition.filter = filter;
     engine = std::make_unique<CTestEngine>(definition, &settings);
-    params = std::make_unique<CRawParams>(engine->GetInputParamsInfos());
+    params = countedParams ? std::make_unique<CCountedRawParams>(engine->GetInputParamsInfos())
+                           : std::make_unique<CRawParams>(engine->GetInputParamsInfos());
     engine->ConnectAdapters(params.get(), nullptr, nullptr, refresh);
     channels = filter->GetProcessInfo().GetInputs().GetCount();
     engine->Init(DSP::CFilterConfig{false, kBlock, 1, -1, -1, -1}, kRate);

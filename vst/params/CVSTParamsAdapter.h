@@ -26,9 +26,10 @@ class CVSTParamAdapters : public virtual Orvel::Core::IPendingEvents {
     return index >= 0 && index < Count() ? mAdapters[static_cast<size_t>(index)].get() : nullptr;
   }
   CVSTParamAdapter& At(int index) const { return *mAdapters[static_cast<size_t>(index)]; }
-  bool DeliverPendingEvents() override {
-    // Every idle tick asks; walking each adapter only after a raise keeps a quiet tick to one load.
-    if (!mRaised.exchange(false, std::memory_order_acquire)) return false;
+  [[gnu::hot]] bool DeliverPendingEvents() override {
+    // Every idle tick asks; walking each adapter only after a raise keeps a quiet tick to one load (a plain read
+    // first: a quiet tick neither locks nor dirties the line).
+    if (!mRaised.load(std::memory_order_acquire) || !mRaised.exchange(false, std::memory_order_acq_rel)) return false;
     bool delivered = false;
     for (const auto& adapter : mAdapters) delivered = adapter->DeliverPendingEvents() || delivered;
     return delivered;
