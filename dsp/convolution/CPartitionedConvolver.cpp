@@ -85,7 +85,9 @@ bool CPartitionedConvolver::Prepare(int kernelLength, int channels, int partitio
   mHead = mTail ? partition : kernelLength;
   mPartitions = mTail ? kernelLength / partition - 1 : 0;
   mSlots = mTail ? mPartitions + 1 : 0;
-  mKeep = std::max(kernelLength, 2 * mBlock);
+  // The direct sum reaches L - 1 samples back; with a tail no read goes further back than the frame of the
+  // sub-block being filled and the one before it (the tail comes from the spectra of older frames).
+  mKeep = mTail ? 2 * mBlock : kernelLength;
   mHistorySize = mKeep + std::max({kMinSlide, mKeep, mTail ? mBlock : kMaxDirectRun});
   mHistory.assign(static_cast<size_t>(mHistorySize) * channels, 0.0f);
   mPosition = mKeep;
@@ -143,7 +145,7 @@ void CPartitionedConvolver::Reset() {
 
 void CPartitionedConvolver::ClearChannel(int channel) {
   if (!IsPrepared() || channel < 0 || channel >= mChannels) return;
-  const auto zero = [](std::vector<float>& v, size_t from, size_t n) {
+  const auto zero = [](CLineAlignedFloats& v, size_t from, size_t n) {
     std::fill(v.begin() + static_cast<long>(from), v.begin() + static_cast<long>(from + n), 0.0f);
   };
   const size_t c = static_cast<size_t>(channel);
