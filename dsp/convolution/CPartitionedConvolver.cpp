@@ -292,9 +292,26 @@ void CPartitionedConvolver::ProcessWhole(float* const* out0, float* const* out1,
   }
 }
 
+// Among many instances run in turn this one's state comes back from the outer caches: asked for at once, before
+// the first use, the lines arrive together rather than one miss after another.
+void CPartitionedConvolver::Prefetch(const CConvolverInput* inputs, int count, float* const* out0) const {
+  const auto ask = [](const float* p, size_t n) {
+    for (size_t i = 0; i < n; i += 16) __builtin_prefetch(p + i, 0, 3);
+  };
+  ask(mFrames.data(), mFrames.size());
+  ask(mKernelSpectra[0].data(), mKernelSpectra[0].size());
+  ask(mHistory.data(), mHistory.size());
+  for (int c = 0; c < mChannels; ++c) {
+    if (inputs && inputs[c].samples && inputs[c].stride == 1) ask(inputs[c].samples, static_cast<size_t>(count));
+    if (out0 && out0[c]) ask(out0[c], static_cast<size_t>(count));
+  }
+}
+
 void CPartitionedConvolver::Process(const CConvolverInput* inputs, int count, float* const* out0, float* const* out1,
                                     float gain0) {
   if (!IsPrepared() || count <= 0) return;
+  // Shorter runs than a sub-block touch a small part of it.
+  if (mTail && count >= mBlock) Prefetch(inputs, count, out0);
   const int size = mHistorySize;
   int done = 0;
   while (done < count) {
