@@ -41,7 +41,7 @@ void CFilterBypassManager::Init(IFilter* filter, int maxBlockSize, double sample
   mRingBlock = std::max(maxBlockSize, 0);
   const long capacity = static_cast<long>(inputs) * (mLatency + mRingBlock);
   if (capacity > mRingCapacity) {
-    mRing = std::make_unique<float[]>(static_cast<size_t>(capacity));
+    mRing.assign(static_cast<size_t>(capacity), 0.0f);
     mRingCapacity = capacity;
   }
 }
@@ -92,7 +92,7 @@ void CFilterBypassManager::DryToLine() {
   for (int i = 0; i < mRingChannels; ++i) {
     CDynamicAudioStream& dry = mDry.GetStream(i);
     if (!dry.SetSize(count)) return;
-    const float* ring = mRing.get() + static_cast<long>(i) * length;
+    const float* ring = mRing.data() + static_cast<long>(i) * length;
     float* d = dry.GetSamples();
     std::memcpy(d, ring + start, sizeof(float) * first);
     std::memcpy(d + first, ring, sizeof(float) * (count - first));
@@ -109,7 +109,7 @@ bool CFilterBypassManager::DryToRing(int inputs) {
     const CDynamicAudioStream& dry = mDry.GetStream(i);
     const int old = dry.GetSampleCount();
     const int held = std::min(old, length);
-    float* ring = mRing.get() + static_cast<long>(i) * length;
+    float* ring = mRing.data() + static_cast<long>(i) * length;
     std::fill(ring, ring + (length - held), 0.0f);
     if (held > 0) std::memcpy(ring + (length - held), dry.GetConstSamples() + (old - held), sizeof(float) * held);
   }
@@ -130,7 +130,7 @@ bool CFilterBypassManager::KeepDry(const IAudioStreams& input, int n, int inputs
   // The block lands in at most two runs: up to the ring's end, then from its start.
   const int first = std::min(n, length - at);
   const int given = std::min(inputs, input.GetCount());
-  float* ring = mRing.get();
+  float* ring = mRing.data();
   for (int i = 0; i < inputs; ++i, ring += length) {
     const IAudioStream* source = i < given ? &input.Get(i) : nullptr;
     const float* p = source ? source->GetConstSamples() : nullptr;

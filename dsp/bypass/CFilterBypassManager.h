@@ -5,6 +5,7 @@
 // output fades to dry, then the filter's input fades to silence so its history dies out; back from
 // bypass the filter's input fades in while the output is still dry, then the output fades over.
 // Not synchronised: every call comes under the engine's block lock.
+#include "dsp/buffers/CacheLineAllocator.h"
 #include "dsp/filter/CProcessContext.h"
 #include "dsp/streams/CDynamicAudioStreams.h"
 
@@ -73,7 +74,7 @@ class CFilterBypassManager {
   int mLatency = 0;
   // The last mRingLatency + mRingBlock input samples per channel, the next write at mRingPosition, the last
   // block mRingLast long; sized at Init.
-  std::unique_ptr<float[]> mRing;
+  CLineAlignedFloats mRing;
   long mRingCapacity = 0;
   int mRingBlock = 0;
   int mRingChannels = 0;

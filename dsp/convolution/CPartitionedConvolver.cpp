@@ -96,7 +96,9 @@ bool CPartitionedConvolver::Prepare(int kernelLength, int channels, int partitio
   // A lone channel takes two whole sub-blocks at a time through the two-channel tail, one frame further back.
   mTwoAtOnce = mTail && channels == 1 && mBlock == 64 && mTailInverse128Pair;
   mSlots = mTail ? mPartitions + 1 + (mTwoAtOnce ? 1 : 0) : 0;
-  mKeep = std::max(kernelLength, 2 * mBlock);
+  // The direct sum reaches L - 1 samples back; with a tail no read goes further back than the frame of the
+  // sub-block being filled and the one before it (the tail comes from the spectra of older frames).
+  mKeep = mTail ? 2 * mBlock : kernelLength;
   mHistorySize = mKeep + std::max({kMinSlide, mKeep, mTail ? mBlock : kMaxDirectRun});
   mHistory.assign(static_cast<size_t>(mHistorySize) * channels, 0.0f);
   mPosition = mKeep;
@@ -154,7 +156,7 @@ void CPartitionedConvolver::Reset() {
 
 void CPartitionedConvolver::ClearChannel(int channel) {
   if (!IsPrepared() || channel < 0 || channel >= mChannels) return;
-  const auto zero = [](std::vector<float>& v, size_t from, size_t n) {
+  const auto zero = [](CLineAlignedFloats& v, size_t from, size_t n) {
     std::fill(v.begin() + static_cast<long>(from), v.begin() + static_cast<long>(from + n), 0.0f);
   };
   const size_t c = static_cast<size_t>(channel);
@@ -323,9 +325,26 @@ void CPartitionedConvolver::ProcessTwoWhole(float* const* out0, float* const* ou
   }
 }
 
+// Among many instances run in turn this one's state comes back from the outer caches: asked for at once, before
+// the first use, the lines arrive together rather than one miss after another.
+void CPartitionedConvolver::Prefetch(const CConvolverInput* inputs, int count, float* const* out0) const {
+  const auto ask = [](const float* p, size_t n) {
+    for (size_t i = 0; i < n; i += 16) __builtin_prefetch(p + i, 0, 3);
+  };
+  ask(mFrames.data(), mFrames.size());
+  ask(mKernelSpectra[0].data(), mKernelSpectra[0].size());
+  ask(mHistory.data(), mHistory.size());
+  for (int c = 0; c < mChannels; ++c) {
+    if (inputs && inputs[c].samples && inputs[c].stride == 1) ask(inputs[c].samples, static_cast<size_t>(count));
+    if (out0 && out0[c]) ask(out0[c], static_cast<size_t>(count));
+  }
+}
+
 void CPartitionedConvolver::Process(const CConvolverInput* inputs, int count, float* const* out0, float* const* out1,
                                     float gain0) {
   if (!IsPrepared() || count <= 0) return;
+  // Shorter runs than a sub-block touch a small part of it.
+  if (mTail && count >= mBlock) Prefetch(inputs, count, out0);
   const int size = mHistorySize;
   int done = 0;
   while (done < count) {

@@ -28,6 +28,7 @@
 
 #include <vector>
 
+#include "dsp/buffers/CacheLineAllocator.h"
 #include "dsp/convolution/DirectConvolution.h"
 #include "dsp/fft/RealFFTKernels.h"
 #include "dsp/fft/TFFT.h"
@@ -89,6 +90,8 @@ class CPartitionedConvolver {
   void UseKernelSet(const CSimdKernels& set);
 
  private:
+  // Asks the caches for the state a block of `count` samples runs through, and its inputs and outputs.
+  void Prefetch(const CConvolverInput* inputs, int count, float* const* out0) const;
   void WriteHistory(const CConvolverInput* inputs, int at, int run);
   // Spectra of the frames that end at the write position, as the newest entries of the delay lines.
   void PushFrames();
@@ -117,7 +120,7 @@ class CPartitionedConvolver {
   // Per channel a line of mHistorySize samples written from mPosition on, the mKeep samples before it
   // being the past the sums reach; when a run does not fit, those move to the front. So any run with the
   // samples before it is one contiguous stretch. Channel c's line starts at c * mHistorySize.
-  std::vector<float> mHistory;
+  CLineAlignedFloats mHistory;
   int mHistorySize = 0;
   int mKeep = 0;
   int mPosition = 0;
@@ -125,21 +128,21 @@ class CPartitionedConvolver {
 
   // Per slot: the head taps, then P + 1 partition spectra of B split re/im floats each (scaled for the
   // unscaled inverse transform), the head's first.
-  std::vector<float> mHeadTaps[2];
-  std::vector<float> mKernelSpectra[2];
+  CLineAlignedFloats mHeadTaps[2];
+  CLineAlignedFloats mKernelSpectra[2];
   // Per channel P + 1 input-frame spectra (2B floats each), newest at mNewest, older ones at the following
   // slots (wrapping), so the frames from the newest back are read in storage order. The tail of a sub-block
   // reads the P frames before it; a sub-block by transform adds its own, the oldest then still in its slot.
-  std::vector<float> mFrames;
+  CLineAlignedFloats mFrames;
   int mSlots = 0;
   bool mTwoAtOnce = false;
   int mNewest = 0;
   // Per slot and channel, the tail of the current sub-block (B samples), and whether it is up to date.
-  std::vector<float> mTailOut[2];
+  CLineAlignedFloats mTailOut[2];
   bool mTailValid[2] = {false, false};
 
   TFFT<float> mFFT;
-  std::vector<float> mWork;  // 2B transform buffer, then B + B accumulators
+  CLineAlignedFloats mWork;  // 2B transform buffer, then B + B accumulators
 };
 
 }  // namespace Orvel::Audio::DSP::Algorithm
