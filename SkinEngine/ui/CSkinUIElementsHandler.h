@@ -113,7 +113,6 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool StartCollectionItem(const Attributes& attributes);
 
   // Context (CSkinBuildContext, which the builders are given).
-  CSkinBuildContext& GetContext() { return mContext; }
   bool PushTextStyle(const Attributes& attributes);
   void PushLayoutGroup(Layout::ILayoutCell* cell) { mContext.PushLayoutGroup(cell); }
   void PushTable(Layout::CTableLayoutCell* table) { mContext.PushTable(table); }
@@ -168,8 +167,9 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool Start3DObject(const Attributes& attributes);
   bool End3DObject();
 
-  // Parse-pass elements and the helpers other builders and callers use, each handed to the builder of its
-  // family (CSkin*Builder.h, which say what they do).
+  // Parse-pass elements and the helpers custom widgets and callers use, each handed to the builder of its
+  // family (CSkin*Builder.h, which say what they do); the builders themselves reach each other through the
+  // context.
   // Layout: CSkinLayoutBuilder; fonts and tooltips: CSkinTextStyleBuilder; menus: CSkinMenuBuilder;
   // collections: CSkinCollectionBuilder.
   bool LoadFont(const Attributes& attributes);
@@ -303,7 +303,6 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   template <class Target>
   bool LoadStateImage(Target& target, const Attributes& attributes, std::initializer_list<const char*> parts,
                       int state);
-  void NoteEmptyPointerStates(const Attributes& attributes, bool normal, bool hover, bool focus, bool pushed);
 
  private:
   CSkinParser* mParser;
