@@ -172,15 +172,11 @@ bool CCustomWidgetConnect::Execute() {
 
 // ---- element handlers
 
-CSkinUIElementsHandler::CustomWidgetKinds CSkinUIElementsHandler::GetCustomWidgetKinds() const {
-  CustomWidgetKinds kinds;
-  for (const auto& kind : mCustomWidgets) kinds.push_back({kind->GetName(), kind->GetSharedFactory()});
-  return kinds;
-}
-
 void CSkinUIElementsHandler::ShareCustomWidgets(const CustomWidgetKinds& kinds) {
-  for (const auto& kind : kinds)
+  for (const auto& kind : kinds) {
     mCustomWidgets.push_back(std::make_unique<CCustomWidgetParser>(this, kind.name.c_str(), kind.factory));
+    mContext.AddCustomWidgetKind({mCustomWidgets.back()->GetName(), mCustomWidgets.back()->GetSharedFactory()});
+  }
 }
 
 bool CCustomWidgetParser::Parse(const Containers::IConstNamedAttributes& attributes) {

@@ -6,7 +6,10 @@
 #include "SkinEngine/model/ISkinModel.h"
 #include "SkinEngine/properties/ThreeDProperties.h"
 #include "SkinEngine/ui/CSkin3DBuilder.h"
-#include "SkinEngine/ui/CSkinUIElementsHandler.h"
+#include "SkinEngine/ui/CSkinAttributeBuilder.h"
+#include "SkinEngine/ui/CSkinBuildContext.h"
+#include "SkinEngine/ui/CSkinLayoutBuilder.h"
+#include "SkinEngine/ui/CSkinTextStyleBuilder.h"
 #include "SkinEngine/ui/SkinElementSupport.h"
 #include "SkinEngine/ui/properties/ThreeDOwnerAdapters.h"
 #include "gui/layout/CWidgetLayoutCell.h"
@@ -54,29 +57,29 @@ class TKeep final : public Core::ICommand {
 };
 
 template <class T, class Object>
-T& KeepAdapter(CSkinUIElementsHandler& handler, Object& object) {
+T& KeepAdapter(CSkinBuildContext& context, Object& object) {
   auto* adapter = new T(object);
-  handler.GetSkinUI()->AddDisconnectCommand(new TKeep<T>(adapter));
+  context.GetSkinUI()->AddDisconnectCommand(new TKeep<T>(adapter));
   return *adapter;
 }
 
 // The enclosing 3D object, or null after the message that there is none.
 // Outside a view nothing is built, and the end handler still finds an entry to pop.
-GUI::OpenGL::I3DObject* FindParent(CSkinUIElementsHandler& handler) {
-  GUI::OpenGL::I3DObject* parent = handler.GetCurrent3DParent();
+GUI::OpenGL::I3DObject* FindParent(CSkinBuildContext& context) {
+  GUI::OpenGL::I3DObject* parent = context.GetCurrent3DParent();
   if (parent != nullptr) return parent;
-  if (handler.GetMessageLog() != nullptr) {
-    handler.GetMessageLog()->AddMessage(Core::kMessageError, "Cannot create 3D Object outside of a 3D Viewer");
+  if (context.GetMessageLog() != nullptr) {
+    context.GetMessageLog()->AddMessage(Core::kMessageError, "Cannot create 3D Object outside of a 3D Viewer");
   }
-  handler.Push3DParent(nullptr);
+  context.Push3DParent(nullptr);
   return nullptr;
 }
 
 // The object becomes a child of parent and the parent of the elements inside it.
 template <class Object>
-Object* Adopt(CSkinUIElementsHandler& handler, GUI::OpenGL::I3DObject& parent, Object* object) {
+Object* Adopt(CSkinBuildContext& context, GUI::OpenGL::I3DObject& parent, Object* object) {
   parent.AddObject(object);
-  handler.Push3DParent(object);
+  context.Push3DParent(object);
   return object;
 }
 
@@ -86,28 +89,28 @@ bool CSkin3DBuilder::AttachNativeWidget(GUI::ICreatableWidget* widget, const Att
                                         bool autoWidth, bool autoHeight, bool applySize) {
   if (applySize) widget->SetSize(size);
   GUI::CWidgetLayoutCell* cell =
-      mHandler.CreateWidgetLayoutCell(widget, attributes, size, autoWidth, autoHeight, applySize);
-  if (cell != nullptr) cell->SetContainer(mHandler.GetCurrentLightParent());
+      mContext.Layout().CreateWidgetLayoutCell(widget, attributes, size, autoWidth, autoHeight, applySize);
+  if (cell != nullptr) cell->SetContainer(mContext.GetCurrentLightParent());
   // Made after the parse inside the light parent, or else as a child of the native one.
-  mHandler.AddOpenWidgetCommand(widget);
+  mContext.AddOpenWidgetCommand(widget);
   mSkinUI->AddNativeWidget(widget);
-  mHandler.PushContainer(widget, nullptr);
+  mContext.PushContainer(widget, nullptr);
   return cell != nullptr;
 }
 
 bool CSkin3DBuilder::CreateView3D(const Attributes& attributes) {
   using namespace SkinView3DElements;
-  mHandler.PushTextStyle(attributes);
-  if (mHandler.GetCurrent3DParent() != nullptr) {
+  mContext.TextStyle().PushTextStyle(attributes);
+  if (mContext.GetCurrent3DParent() != nullptr) {
     if (mLog != nullptr) mLog->AddMessage(Core::kMessageError, "Cannot instantiate a 3D viewer within another");
     // Nothing is built; the end handler still pops one entry of each stack, and the objects inside find no view.
-    mHandler.Push3DParent(nullptr);
-    mHandler.PushLayoutGroup(mHandler.GetCurrentLayoutGroup());
-    mHandler.PushContainer(mHandler.GetCurrentNativeParent(), mHandler.GetCurrentLightParent());
+    mContext.Push3DParent(nullptr);
+    mContext.PushLayoutGroup(mContext.GetCurrentLayoutGroup());
+    mContext.PushContainer(mContext.GetCurrentNativeParent(), mContext.GetCurrentLightParent());
     return false;
   }
   auto* root = new GUI::OpenGL::C3DCompositeObject;
-  mHandler.Push3DParent(root);
+  mContext.Push3DParent(root);
   auto* view = new CView3D(root, mLog);
   view->SetScaleX(static_cast<float>(ReadReal(attributes, "x_ratio", 1.0)));
   view->SetScaleY(static_cast<float>(ReadReal(attributes, "y_ratio", 1.0)));
@@ -119,8 +122,8 @@ bool CSkin3DBuilder::CreateView3D(const Attributes& attributes) {
   view->SetDefaultRotationY(static_cast<float>(ReadReal(attributes, "transform.ry", 0.0)));
   view->SetDefaultRotationZ(static_cast<float>(ReadReal(attributes, "transform.rz", 0.0)));
   view->ResetView();
-  const int width = ReadSide(mHandler, attributes, "width");
-  const int height = ReadSide(mHandler, attributes, "height");
+  const int width = ReadSide(mContext, attributes, "width");
+  const int height = ReadSide(mContext, attributes, "height");
   view->SetSize(Core::C2DSize(width > 0 ? width : 0, height > 0 ? height : 0));
   const bool persistent = Is(attributes, "persistent_viewpoint", "true");
   bool result = true;
@@ -132,7 +135,7 @@ bool CSkin3DBuilder::CreateView3D(const Attributes& attributes) {
     result = Properties::Publish3DViewerProperties(publisher, view->owner, persistent, &persistentNames);
     for (const std::string& name : persistentNames) mModelFactory.AddPersistentId(name.c_str());
   }
-  result = mHandler.ApplyWidgetAttributes(*view, attributes) && result;
+  result = mContext.Attributes().ApplyWidgetAttributes(*view, attributes) && result;
   return AttachNativeWidget(view, attributes, view->GetSize(), width == -1, height == -1, true) && result;
 }
 
@@ -147,65 +150,69 @@ bool CSkin3DBuilder::Apply3DObjectAttributes(GUI::OpenGL::I3DObject& object, con
   if (GetId(attributes) == nullptr) return true;
   Properties::CPropertyPublisher publisher(mSkinUI->GetSkinModel(), GetId(attributes), &attributes);
   return Properties::Publish3DObjectProperties(publisher,
-                                               KeepAdapter<Properties::C3DObjectOwnerAdapter>(mHandler, object));
+                                               KeepAdapter<Properties::C3DObjectOwnerAdapter>(mContext, object));
 }
 
 bool CSkin3DBuilder::CreateGrid3D(const Attributes& attributes) {
   using namespace SkinView3DElements;
-  GUI::OpenGL::I3DObject* parent = FindParent(mHandler);
+  GUI::OpenGL::I3DObject* parent = FindParent(mContext);
   if (parent == nullptr) return false;
   ISkinModel& model = mSkinUI->GetSkinModel();
   SkinObject::Param& notFound = model.GetParamNotFound();
-  auto* grid = Adopt(mHandler, *parent, new DataModel::GUIWidgets::C3DGrid(notFound, notFound, notFound));
+  auto* grid = Adopt(mContext, *parent, new DataModel::GUIWidgets::C3DGrid(notFound, notFound, notFound));
   bool result = Apply3DObjectAttributes(*grid, attributes);
   DataModel::Controls::CParamViewerConfig* configs[] = {&grid->GetXConfig(), &grid->GetYConfig(), &grid->GetZConfig()};
   const char* prefixes[] = {"x_", "y_", "z_"};
   for (int i = 0; i < 3; ++i) {
-    result = mHandler.ApplyViewerConfigAttributes(*configs[i], attributes, prefixes[i]) && result;
-    mHandler.BindParamInfo(*configs[i], attributes, prefixes[i]);
+    result = mContext.Attributes().ApplyViewerConfigAttributes(*configs[i], attributes, prefixes[i]) && result;
+    mContext.Attributes().BindParamInfo(*configs[i], attributes, prefixes[i]);
   }
   return result;
 }
 
 bool CSkin3DBuilder::CreateXYCurves3D(const Attributes& attributes) {
   using namespace SkinView3DElements;
-  GUI::OpenGL::I3DObject* parent = FindParent(mHandler);
+  GUI::OpenGL::I3DObject* parent = FindParent(mContext);
   if (parent == nullptr) return false;
   ISkinModel& model = mSkinUI->GetSkinModel();
-  auto* curves = Adopt(mHandler, *parent,
+  auto* curves = Adopt(mContext, *parent,
                        new DataModel::GUIWidgets::C3DXYZCurves(model.GetCurveNotFound(), model.GetCurveNotFound()));
   bool result = Apply3DObjectAttributes(*curves, attributes);
-  mHandler.BindCurve(curves->GetXCurveViewer(), attributes, "x_");
-  mHandler.BindCurve(curves->GetYCurveViewer(), attributes, "y_");
-  result = mHandler.ApplyCurveViewerAttributes(curves->GetXCurveViewer(), attributes, "x_curve.") && result;
-  result = mHandler.ApplyCurveViewerAttributes(curves->GetYCurveViewer(), attributes, "y_curve.") && result;
-  curves->SetColor(ReadColor(attributes, "color", mHandler.GetCurrentTextColor()));
+  mContext.Attributes().BindCurve(curves->GetXCurveViewer(), attributes, "x_");
+  mContext.Attributes().BindCurve(curves->GetYCurveViewer(), attributes, "y_");
+  result =
+      mContext.Attributes().ApplyCurveViewerAttributes(curves->GetXCurveViewer(), attributes, "x_curve.") && result;
+  result =
+      mContext.Attributes().ApplyCurveViewerAttributes(curves->GetYCurveViewer(), attributes, "y_curve.") && result;
+  curves->SetColor(ReadColor(attributes, "color", mContext.GetCurrentTextColor()));
   SetChecked(
-      mHandler, "positions_count", ReadInt(attributes, "positions_count", 1024),
+      mContext, "positions_count", ReadInt(attributes, "positions_count", 1024),
       [curves](int count) { curves->SetPositionsCount(count); }, [curves] { return curves->GetPositionsCount(); });
   if (GetId(attributes) == nullptr) return result;
   Properties::CPropertyPublisher publisher(model, GetId(attributes), &attributes);
   return Properties::Publish3DCurvesProperties(publisher,
-                                               KeepAdapter<Properties::C3DCurvesOwnerAdapter>(mHandler, *curves)) &&
+                                               KeepAdapter<Properties::C3DCurvesOwnerAdapter>(mContext, *curves)) &&
          result;
 }
 
 bool CSkin3DBuilder::CreateColorSurface3D(const Attributes& attributes) {
   using namespace SkinView3DElements;
-  GUI::OpenGL::I3DObject* parent = FindParent(mHandler);
+  GUI::OpenGL::I3DObject* parent = FindParent(mContext);
   if (parent == nullptr) return false;
   ISkinModel& model = mSkinUI->GetSkinModel();
-  auto* surface = Adopt(mHandler, *parent, new DataModel::GUIWidgets::C3DColorSurface(model.GetSurfaceNotFound()));
+  auto* surface = Adopt(mContext, *parent, new DataModel::GUIWidgets::C3DColorSurface(model.GetSurfaceNotFound()));
   bool result = Apply3DObjectAttributes(*surface, attributes);
-  mHandler.BindSurface(surface->GetSurfaceViewer(), attributes);
-  result = mHandler.ApplySurfaceViewerAttributes(surface->GetSurfaceViewer(), attributes, nullptr) && result;
+  mContext.Attributes().BindSurface(surface->GetSurfaceViewer(), attributes);
+  result =
+      mContext.Attributes().ApplySurfaceViewerAttributes(surface->GetSurfaceViewer(), attributes, nullptr) && result;
   surface->SetMinColor(ReadColor(attributes, "low_color", 0));
   surface->SetMaxColor(ReadColor(attributes, "high_color", 0xFFFFFF));
-  surface->SetDrawStyle(static_cast<DataModel::GUIWidgets::E3DDrawStyle>(mHandler.ReadDrawStyle(attributes, "")));
+  surface->SetDrawStyle(
+      static_cast<DataModel::GUIWidgets::E3DDrawStyle>(CSkinTextStyleBuilder::ReadDrawStyle(attributes, "")));
   if (GetId(attributes) == nullptr) return result;
   Properties::CPropertyPublisher publisher(model, GetId(attributes), &attributes);
   return Properties::Publish3DSurfaceProperties(publisher,
-                                                KeepAdapter<Properties::C3DSurfaceOwnerAdapter>(mHandler, *surface)) &&
+                                                KeepAdapter<Properties::C3DSurfaceOwnerAdapter>(mContext, *surface)) &&
          result;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // The 3D view and the objects drawn in it, and the native attachment the view shares with the edit boxes.
 #include "SkinEngine/ui/CSkinElementBuilder.h"
-#include "SkinEngine/ui/CSkinUIElementsHandler.h"
 
 namespace Orvel::AppEngine {
 

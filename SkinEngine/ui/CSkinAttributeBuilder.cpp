@@ -8,7 +8,8 @@
 #include "SkinEngine/model/ISkinModel.h"
 #include "SkinEngine/properties/WindowWidgetProperties.h"
 #include "SkinEngine/ui/CSkinAttributeBuilder.h"
-#include "SkinEngine/ui/CSkinUIElementsHandler.h"
+#include "SkinEngine/ui/CSkinBuildContext.h"
+#include "SkinEngine/ui/CSkinLayoutBuilder.h"
 #include "SkinEngine/ui/ISkinUI.h"
 #include "SkinEngine/ui/properties/WidgetOwnerAdapter.h"
 #include "core/attributes/NamedAttributesUtils.h"
@@ -44,9 +45,9 @@ bool IsOnWhenPresent(const Containers::IConstNamedAttributes& attributes, const 
 }
 
 // The part both groups open with: cursor, visibility, focus on pointer over.
-void ApplyPresentation(const CSkinUIElementsHandler& handler, GUI::IWidgetBase& widget,
+void ApplyPresentation(const CSkinBuildContext& context, GUI::IWidgetBase& widget,
                        const Containers::IConstNamedAttributes& attributes) {
-  if (const std::unique_ptr<GUI::CCursor> cursor{handler.ReadCursorAttribute(attributes)})
+  if (const std::unique_ptr<GUI::CCursor> cursor{context.TextStyle().ReadCursorAttribute(attributes)})
     widget.SetCursor(cursor.get());
   bool on = false;
   if (IsOnWhenPresent(attributes, "visible", on)) widget.Show(on);
@@ -54,19 +55,19 @@ void ApplyPresentation(const CSkinUIElementsHandler& handler, GUI::IWidgetBase& 
 }
 
 // "enabled" and "opacity".
-bool ApplyState(CSkinUIElementsHandler& handler, GUI::IWidgetBase& widget,
+bool ApplyState(CSkinBuildContext& context, GUI::IWidgetBase& widget,
                 const Containers::IConstNamedAttributes& attributes) {
-  const bool enabled = handler.GetModelFactory().SetupEnableParam(widget, attributes, nullptr);
+  const bool enabled = context.GetModelFactory().SetupEnableParam(widget, attributes, nullptr);
   const char* opacity = attributes.GetValue("opacity");
   if (opacity != nullptr && *opacity != '\0') widget.SetOpacity(CSkinAttributeBuilder::ReadOpacity(opacity));
   return enabled;
 }
 
-bool Publish(CSkinUIElementsHandler& handler, GUI::IWidgetBase& widget,
+bool Publish(CSkinBuildContext& context, GUI::IWidgetBase& widget,
              const Containers::IConstNamedAttributes& attributes) {
   const char* id = attributes.GetValue("id");
   if (id == nullptr || *id == '\0') return true;
-  ISkinModel& model = handler.GetModelFactory().GetModel();
+  ISkinModel& model = context.GetModelFactory().GetModel();
   Properties::CPropertyPublisher publisher(model, id, &attributes);
   auto owner = std::make_unique<Properties::CWidgetOwnerAdapter>(widget);
   const bool result = Properties::PublishWidgetProperties(publisher, *owner);
@@ -90,7 +91,7 @@ float CSkinAttributeBuilder::ReadOpacity(const char* text) {
 
 bool CSkinAttributeBuilder::ApplyWidgetAttributes(GUI::CWidget& widget, const Attributes& attributes) {
   using SkinUIAttach::Attr::IsEqual;
-  SkinUIAttach::ApplyPresentation(mHandler, widget, attributes);
+  SkinUIAttach::ApplyPresentation(mContext, widget, attributes);
   int mode = 2;
   if (IsEqual(attributes, "offscreen_type", "card")) {
     mode = 1;
@@ -102,26 +103,26 @@ bool CSkinAttributeBuilder::ApplyWidgetAttributes(GUI::CWidget& widget, const At
   }
   widget.SetBufferMode(mode);
   if (mSkinUI != nullptr && mSkinUI->GetRefreshMode() > 1) widget.SetAsyncRedraw(true);
-  const bool state = SkinUIAttach::ApplyState(mHandler, widget, attributes);
-  return SkinUIAttach::Publish(mHandler, widget, attributes) && state;
+  const bool state = SkinUIAttach::ApplyState(mContext, widget, attributes);
+  return SkinUIAttach::Publish(mContext, widget, attributes) && state;
 }
 
 bool CSkinAttributeBuilder::ApplyLightWidgetAttributes(GUI::ILightWidget& widget, const Attributes& attributes) {
-  SkinUIAttach::ApplyPresentation(mHandler, widget, attributes);
-  const bool state = SkinUIAttach::ApplyState(mHandler, widget, attributes);
+  SkinUIAttach::ApplyPresentation(mContext, widget, attributes);
+  const bool state = SkinUIAttach::ApplyState(mContext, widget, attributes);
   const char* buffered = attributes.GetValue("buffered");
   if (buffered == nullptr) buffered = attributes.GetValue("anti_flicker");
   if (buffered != nullptr && std::strcmp(buffered, "true") == 0) widget.SetBuffered(true);
-  return SkinUIAttach::Publish(mHandler, widget, attributes) && state;
+  return SkinUIAttach::Publish(mContext, widget, attributes) && state;
 }
 
 bool CSkinAttributeBuilder::AttachAdapter(GUI::CLightWidgetAdapter* adapter, const Attributes& attributes,
                                           const Core::C2DSize& size, bool autoWidth, bool autoHeight, bool applySize) {
   GUI::CWidgetLayoutCell* cell =
-      mHandler.CreateWidgetLayoutCell(adapter, attributes, size, autoWidth, autoHeight, applySize);
-  if (cell != nullptr) cell->SetContainer(mHandler.GetCurrentLightParent());
-  mHandler.AddOpenWidgetCommand(adapter);
-  mHandler.PushContainer(adapter, adapter->GetLightWidget());
+      mContext.Layout().CreateWidgetLayoutCell(adapter, attributes, size, autoWidth, autoHeight, applySize);
+  if (cell != nullptr) cell->SetContainer(mContext.GetCurrentLightParent());
+  mContext.AddOpenWidgetCommand(adapter);
+  mContext.PushContainer(adapter, adapter->GetLightWidget());
   return cell != nullptr;
 }
 
@@ -130,19 +131,19 @@ bool CSkinAttributeBuilder::AttachWidget(GUI::ILightWidget* widget, const Attrib
   using SkinUIAttach::Attr::IsEqual;
   if (widget == nullptr) {
     // Nothing to place; the element's end still finds a group and a container of its own to pop.
-    mHandler.PushLayoutGroup(mHandler.GetCurrentLayoutGroup());
-    mHandler.PushContainer(mHandler.GetCurrentNativeParent(), mHandler.GetCurrentLightParent());
+    mContext.PushLayoutGroup(mContext.GetCurrentLayoutGroup());
+    mContext.PushContainer(mContext.GetCurrentNativeParent(), mContext.GetCurrentLightParent());
     return false;
   }
-  GUI::ILightWidget* container = mHandler.GetCurrentLightParent();
+  GUI::ILightWidget* container = mContext.GetCurrentLightParent();
   bool result = false;
-  if (container != nullptr && mHandler.GetState().lightMode && !IsEqual(attributes, "system_widget", "true")) {
+  if (container != nullptr && mContext.GetState().lightMode && !IsEqual(attributes, "system_widget", "true")) {
     const bool applied = ApplyLightWidgetAttributes(*widget, attributes);
     GUI::CLightWidgetLayoutCell* cell =
-        mHandler.CreateLightWidgetLayoutCell(widget, attributes, size, autoWidth, autoHeight, applySize);
+        mContext.Layout().CreateLightWidgetLayoutCell(widget, attributes, size, autoWidth, autoHeight, applySize);
     container->AddChild(widget, 1);
     if (mSkinUI != nullptr) mSkinUI->AddLightWidget(widget);
-    mHandler.PushContainer(nullptr, widget);
+    mContext.PushContainer(nullptr, widget);
     result = applied && cell != nullptr;
   } else {
     auto* adapter = new GUI::CLightWidgetAdapter(widget, 1);

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "SkinEngine/ui/CSkinElementBuilder.h"
-#include "SkinEngine/ui/CSkinUIElementsHandler.h"
 
 namespace Orvel::AppEngine {
 
@@ -74,6 +73,19 @@ class CSkinAttributeBuilder final : public CSkinElementBuilder {
   // Remembers the current element when it has a normal picture but none for a state the pointer brings (hover,
   // focus, pushed): it draws nothing then. BuildWidgets names every such element of the skin in one warning.
   void NoteEmptyPointerStates(const Attributes& attributes, bool normal, bool hover, bool focus, bool pushed);
+  // State images into any catalog-like target (SkinControlSupport.h). The picture named by the joined parts into
+  // the target's entry state (SetImage, or SetAlphaImage when the picture has alpha); a name that gives no picture
+  // leaves the entry as it was.
+  template <class Target>
+  bool LoadStateImage(Target& target, const Attributes& attributes, std::initializer_list<const char*> parts,
+                      int state);
+  // The same, answering whether the entry got a picture.
+  template <class Target>
+  bool SetStateImage(Target& target, const Attributes& attributes, std::initializer_list<const char*> parts, int state);
+  // The five states of a pushable control from the named picture and its "_disabled", "_hover", "_focus" and
+  // "_pushed" companions.
+  template <class Target>
+  void LoadPushableStateImages(Target& target, const Attributes& attributes, const char* name);
   // Names every element NoteEmptyPointerStates remembered in one warning, then forgets them.
   void ReportEmptyPointerStates();
 

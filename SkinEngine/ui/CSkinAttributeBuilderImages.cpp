@@ -7,7 +7,7 @@
 
 #include "SkinEngine/parser/CSkinParser.h"
 #include "SkinEngine/ui/CSkinAttributeBuilder.h"
-#include "SkinEngine/ui/CSkinUIElementsHandler.h"
+#include "SkinEngine/ui/CSkinBuildContext.h"
 #include "core/attributes/NamedAttributesUtils.h"
 #include "graphics/drawers/CPushableImageWidgetGraphics.h"
 #include "graphics/resources/CResourcesManager.h"
@@ -44,13 +44,13 @@ void WarnNoPicture(const CSkinParser* parser, Core::IMessageLog* log, const std:
 }
 
 // The attribute named by the joined parts, its mask and its mouse mask.
-bool Load(CSkinUIElementsHandler& handler, const Containers::IConstNamedAttributes& attributes,
-          const char* const* parts, std::size_t count, std::unique_ptr<Graphics::ISharedImage>& image,
+bool Load(CSkinBuildContext& context, const Containers::IConstNamedAttributes& attributes, const char* const* parts,
+          std::size_t count, std::unique_ptr<Graphics::ISharedImage>& image,
           std::unique_ptr<Graphics::ISharedBitmap>& mouseMask) {
   image.reset();
   mouseMask.reset();
-  CSkinParser* parser = handler.GetParser();
-  Core::IMessageLog* log = handler.GetMessageLog();
+  CSkinParser* parser = context.GetParser();
+  Core::IMessageLog* log = context.GetMessageLog();
   if (parser == nullptr) return false;
   std::string name;
   for (std::size_t i = 0; i < count; ++i) name += parts[i] != nullptr ? parts[i] : "";
@@ -101,13 +101,13 @@ bool Load(CSkinUIElementsHandler& handler, const Containers::IConstNamedAttribut
 bool CSkinAttributeBuilder::LoadStateImage(const Attributes& attributes, std::initializer_list<const char*> parts,
                                            std::unique_ptr<Graphics::ISharedImage>& image,
                                            std::unique_ptr<Graphics::ISharedBitmap>& mouseMask) {
-  return SkinUIImages::Load(mHandler, attributes, parts.begin(), parts.size(), image, mouseMask);
+  return SkinUIImages::Load(mContext, attributes, parts.begin(), parts.size(), image, mouseMask);
 }
 
 bool CSkinAttributeBuilder::LoadStateImage(const Attributes& attributes, const std::vector<const char*>& parts,
                                            std::unique_ptr<Graphics::ISharedImage>& image,
                                            std::unique_ptr<Graphics::ISharedBitmap>& mouseMask) {
-  return SkinUIImages::Load(mHandler, attributes, parts.data(), parts.size(), image, mouseMask);
+  return SkinUIImages::Load(mContext, attributes, parts.data(), parts.size(), image, mouseMask);
 }
 
 bool CSkinAttributeBuilder::LoadImageAttribute(const Attributes& attributes, const char* name,

@@ -5,7 +5,7 @@
 #include "SkinEngine/properties/ControlOwnerAdapters.h"
 #include "SkinEngine/properties/ControlProperties.h"
 #include "SkinEngine/ui/CSkinAttributeBuilder.h"
-#include "SkinEngine/ui/CSkinUIElementsHandler.h"
+#include "SkinEngine/ui/CSkinBuildContext.h"
 #include "SkinEngine/ui/ISkinUI.h"
 #include "SkinEngine/ui/properties/PushableOwnerAdapter.h"
 #include "core/attributes/NamedAttributesUtils.h"

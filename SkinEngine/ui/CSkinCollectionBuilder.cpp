@@ -8,17 +8,8 @@
 #include "SkinEngine/model/OpenCommands.h"
 #include "SkinEngine/parser/CSkinParser.h"
 #include "SkinEngine/parser/IParsedTemplate.h"
-#include "SkinEngine/ui/CSkin3DBuilder.h"
-#include "SkinEngine/ui/CSkinAttributeBuilder.h"
-#include "SkinEngine/ui/CSkinContinuousControlBuilder.h"
-#include "SkinEngine/ui/CSkinControlBuilder.h"
-#include "SkinEngine/ui/CSkinGraphBuilder.h"
-#include "SkinEngine/ui/CSkinLayoutBuilder.h"
-#include "SkinEngine/ui/CSkinMenuBuilder.h"
-#include "SkinEngine/ui/CSkinTextBuilder.h"
-#include "SkinEngine/ui/CSkinTextStyleBuilder.h"
+#include "SkinEngine/ui/CSkinBuildContext.h"
 #include "SkinEngine/ui/CSkinUICollectionItemFactory.h"
-#include "SkinEngine/ui/CSkinUIElementsHandler.h"
 #include "SkinEngine/ui/ISkinUI.h"
 #include "SkinEngine/ui/SkinCustomActions.h"
 #include "core/attributes/CNamedAttributes.h"
@@ -62,8 +53,8 @@ bool CSkinCollectionBuilder::EndForEach() {
 
 CSkinUICollectionItemFactory* CSkinCollectionBuilder::MakeItemFactory(bool forEach) {
   // The items are built from the context at the collection's place.
-  CSkinUIElementsHandler::CHandlerState state;
-  mHandler.CaptureState(state);
+  CSkinBuildContext::CState state;
+  mContext.CaptureState(state);
   mCollectionStates.push_back(state);
   const bool pending = forEach ? mModelFactory.HasPendingForEach() : mModelFactory.HasPendingCollection();
   if (!pending || mParser == nullptr || mSkinUI == nullptr) return nullptr;
@@ -77,8 +68,8 @@ CSkinUICollectionItemFactory* CSkinCollectionBuilder::MakeItemFactory(bool forEa
   }
   auto* items = new CSkinUICollectionItemFactory(mSkinUI, content, mResources, state, *mParser);
   // Items made while this skin builds open with its views; later ones open their own.
-  items->SetParentHandler(mHandler.GetOpenList());
-  items->SetCustomWidgetKinds(mHandler.GetCustomWidgetKinds());
+  items->SetParentHandler(mContext.GetOpenList());
+  items->SetCustomWidgetKinds(mContext.GetCustomWidgetKinds());
   items->SetRegistry(&mItemFactories);
   mItemFactories.push_back(items);
   return items;

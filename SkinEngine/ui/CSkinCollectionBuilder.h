@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "SkinEngine/ui/CSkinElementBuilder.h"
-#include "SkinEngine/ui/CSkinUIElementsHandler.h"
 
 namespace Orvel::AppEngine {
 
@@ -21,11 +20,11 @@ class CSkinCollectionBuilder final : public CSkinElementBuilder {
   CSkinUICollectionItemFactory* MakeItemFactory(bool forEach);
   // Lets the factories made during this build go: later items open their own views.
   void ReleaseItemFactories();
-  const std::vector<CSkinUIElementsHandler::CHandlerState>& GetCollectionStates() const { return mCollectionStates; }
+  const std::vector<CSkinBuildContext::CState>& GetCollectionStates() const { return mCollectionStates; }
   void ClearStates() { mCollectionStates.clear(); }
 
  private:
-  std::vector<CSkinUIElementsHandler::CHandlerState> mCollectionStates;
+  std::vector<CSkinBuildContext::CState> mCollectionStates;
   // Made during this build and owned by their collections; each takes itself off this list when deleted first.
   std::vector<CSkinUICollectionItemFactory*> mItemFactories;
 };

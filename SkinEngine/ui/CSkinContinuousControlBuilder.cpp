@@ -4,9 +4,11 @@
 #include <string>
 
 #include "SkinEngine/properties/ControlProperties.h"
+#include "SkinEngine/ui/CSkinAttributeBuilder.h"
 #include "SkinEngine/ui/CSkinContinuousControlBuilder.h"
-#include "SkinEngine/ui/CSkinUIElementsHandlerControlSupport.h"
+#include "SkinEngine/ui/CSkinControlBuilder.h"
 #include "SkinEngine/ui/ISkinUI.h"
+#include "SkinEngine/ui/SkinControlSupport.h"
 #include "widgets/CGUIImageActionButton.h"
 #include "widgets/CGUIImageParamJoystick.h"
 #include "widgets/CGUIImageParamKnob.h"
@@ -86,45 +88,47 @@ Core::C2DSize SizeText(Graphics::CTextDrawer& drawer, int width, int height) {
 
 bool CSkinContinuousControlBuilder::CreateImageParamKnob(const Attributes& attributes) {
   namespace C = SkinUIControls;
-  mHandler.PushTextStyle(attributes);
+  mContext.TextStyle().PushTextStyle(attributes);
   auto* widget = new DataModel::GUIWidgets::CGUIImageParamKnob(mSkinUI->GetSkinModel().GetParamNotFound());
-  mHandler.BindParam(widget->GetParamControl(), attributes, nullptr);
+  mContext.Attributes().BindParam(widget->GetParamControl(), attributes, nullptr);
   auto& graphics = widget->GetKnobGraphics();
   graphics.SetImagesCount(C::ReadImagesCount(attributes, mParser, mLog));
-  bool result = mHandler.ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr);
+  bool result = mContext.Attributes().ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr);
   const int pixelRange = C::Attr::GetInt(attributes, "pixel_range", -1);
   if (pixelRange != -1) widget->SetPixelRange(pixelRange);
   widget->GetMouseControl().SetResetModifierKey(C::ReadResetModifierKey(attributes));
   widget->SetHorizontal(C::IsHorizontal(attributes, "orientation"));
   graphics.SetImageOrientation(!C::IsHorizontal(attributes, "image_orientation"));
-  mHandler.LoadPushableStateImages(graphics, attributes, "image");
+  mContext.Attributes().LoadPushableStateImages(graphics, attributes, "image");
   graphics.UpdateSize();
-  result = mHandler.PublishPushed(widget->GetPushableState(), attributes) && result;
+  result = mContext.Attributes().PublishPushed(widget->GetPushableState(), attributes) && result;
   const Core::C2DSize size = graphics.GetSize();
-  return mHandler.AttachWidget(widget, attributes, true, size, false, false, true) && result;
+  return mContext.Attributes().AttachWidget(widget, attributes, true, size, false, false, true) && result;
 }
 
 bool CSkinContinuousControlBuilder::CreateXYParamPad(const Attributes& attributes) {
   namespace P = SkinUIContinuousControls;
-  mHandler.PushTextStyle(attributes);
+  mContext.TextStyle().PushTextStyle(attributes);
   auto& notFound = mSkinUI->GetSkinModel().GetParamNotFound();
   auto* widget = new DataModel::GUIWidgets::CGUIParamMouseCoordinates(notFound, notFound);
   const bool hasX = P::Has(attributes, "x_param_id");
   const bool hasY = P::Has(attributes, "y_param_id");
-  if (hasX) mHandler.BindParam(widget->GetXControl(), attributes, "x_");
-  if (hasY) mHandler.BindParam(widget->GetYControl(), attributes, "y_");
+  if (hasX) mContext.Attributes().BindParam(widget->GetXControl(), attributes, "x_");
+  if (hasY) mContext.Attributes().BindParam(widget->GetYControl(), attributes, "y_");
   if (!hasX && !hasY) P::WarnNotConnected(mParser, mLog, "x or y");
-  bool result = mHandler.ApplyControlAttributes(widget->GetXControl(), attributes, "x_");
-  result = mHandler.ApplyControlAttributes(widget->GetYControl(), attributes, "y_") && result;
+  bool result = mContext.Attributes().ApplyControlAttributes(widget->GetXControl(), attributes, "x_");
+  result = mContext.Attributes().ApplyControlAttributes(widget->GetYControl(), attributes, "y_") && result;
   const P::CPadSize size = P::ReadPadSize(attributes);
   widget->GetGraphics()->SetSize(size.size);
-  return mHandler.AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
+  return mContext.Attributes().AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight,
+                                            true) &&
+         result;
 }
 
 bool CSkinContinuousControlBuilder::CreateXYZImageParamJoystick(const Attributes& attributes) {
   namespace C = SkinUIControls;
   namespace P = SkinUIContinuousControls;
-  mHandler.PushTextStyle(attributes);
+  mContext.TextStyle().PushTextStyle(attributes);
   auto& notFound = mSkinUI->GetSkinModel().GetParamNotFound();
   auto* widget = new DataModel::GUIWidgets::CGUIImageParamJoystick(notFound, notFound, notFound);
   DataModel::Controls::CParamControl* controls[] = {&widget->GetXControl(), &widget->GetYControl(),
@@ -136,7 +140,7 @@ bool CSkinContinuousControlBuilder::CreateXYZImageParamJoystick(const Attributes
     const std::string id = std::string(kPrefixes[axis]) + "param_id";
     if (P::Has(attributes, id.c_str())) {
       any = true;
-      mHandler.BindParam(*controls[axis], attributes, kPrefixes[axis]);
+      mContext.Attributes().BindParam(*controls[axis], attributes, kPrefixes[axis]);
       result = mModelFactory.SetupEnableParam(*controls[axis], attributes, kPrefixes[axis]) && result;
     } else if (axis < 2) {
       controls[axis]->SetEnabled(false);
@@ -147,21 +151,23 @@ bool CSkinContinuousControlBuilder::CreateXYZImageParamJoystick(const Attributes
   if (!any) P::WarnNotConnected(mParser, mLog, "x, y or z");
   widget->GetMouseControl().SetResetModifierKey(C::ReadResetModifierKey(attributes));
   for (int axis = 0; axis < 3; ++axis)
-    result = mHandler.ApplyControlAttributes(*controls[axis], attributes, kPrefixes[axis]) && result;
+    result = mContext.Attributes().ApplyControlAttributes(*controls[axis], attributes, kPrefixes[axis]) && result;
   auto& graphics = widget->GetJoystickGraphics();
-  mHandler.LoadPushableStateImages(graphics, attributes, "thumb_image");
+  mContext.Attributes().LoadPushableStateImages(graphics, attributes, "thumb_image");
   graphics.SetMarginX(C::Attr::GetInt(attributes, "h_margin", graphics.GetMarginX()));
   graphics.SetMarginY(C::Attr::GetInt(attributes, "v_margin", graphics.GetMarginY()));
   const P::CPadSize size = P::ReadPadSize(attributes);
   graphics.SetSize(size.size);
-  result = mHandler.PublishPushed(widget->GetPushableState(), attributes) && result;
-  return mHandler.AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
+  result = mContext.Attributes().PublishPushed(widget->GetPushableState(), attributes) && result;
+  return mContext.Attributes().AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight,
+                                            true) &&
+         result;
 }
 
 bool CSkinContinuousControlBuilder::CreateXYZParamScratchPad(const Attributes& attributes) {
   namespace C = SkinUIControls;
   namespace P = SkinUIContinuousControls;
-  mHandler.PushTextStyle(attributes);
+  mContext.TextStyle().PushTextStyle(attributes);
   auto& notFound = mSkinUI->GetSkinModel().GetParamNotFound();
   auto* widget = new DataModel::GUIWidgets::CParamScratchPad(notFound, notFound, notFound);
   DataModel::Controls::CParamControl* controls[] = {&widget->GetXControl(), &widget->GetYControl(),
@@ -171,13 +177,13 @@ bool CSkinContinuousControlBuilder::CreateXYZParamScratchPad(const Attributes& a
   for (int axis = 0; axis < 3; ++axis) {
     if (!P::Has(attributes, (std::string(kPrefixes[axis]) + "param_id").c_str())) continue;
     any = true;
-    mHandler.BindParam(*controls[axis], attributes, kPrefixes[axis]);
+    mContext.Attributes().BindParam(*controls[axis], attributes, kPrefixes[axis]);
   }
   if (!any) P::WarnNotConnected(mParser, mLog, "x, y or z");
   widget->GetMouseControl().SetResetModifierKey(C::ReadResetModifierKey(attributes));
   bool result = true;
   for (int axis = 0; axis < 3; ++axis)
-    result = mHandler.ApplyControlAttributes(*controls[axis], attributes, kPrefixes[axis]) && result;
+    result = mContext.Attributes().ApplyControlAttributes(*controls[axis], attributes, kPrefixes[axis]) && result;
   // An axis the skin gives no range (or no number) keeps the pad's own.
   if (P::Has(attributes, "x_pixel_range"))
     widget->SetXPixelRange(C::Attr::GetInt(attributes, "x_pixel_range", widget->GetXPixelRange()));
@@ -187,7 +193,9 @@ bool CSkinContinuousControlBuilder::CreateXYZParamScratchPad(const Attributes& a
     widget->SetZPixelRange(C::Attr::GetInt(attributes, "z_pixel_range", widget->GetZPixelRange()));
   const P::CPadSize size = P::ReadPadSize(attributes);
   widget->GetGraphics()->SetSize(size.size);
-  result = mHandler.AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
+  result =
+      mContext.Attributes().AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight, true) &&
+      result;
   return C::PublishThrough<P::CScratchPadOwnerAdapter>(
              mModelFactory.GetModel(), *widget, attributes,
              [](Properties::CPropertyPublisher& publisher, Properties::IScratchPadOwner& owner) {
@@ -197,43 +205,45 @@ bool CSkinContinuousControlBuilder::CreateXYZParamScratchPad(const Attributes& a
 }
 
 bool CSkinContinuousControlBuilder::CreateImageActionButton(const Attributes& attributes) {
-  mHandler.PushTextStyle(attributes);
+  mContext.TextStyle().PushTextStyle(attributes);
   auto* widget = new DataModel::GUIWidgets::CGUIImageActionButton(&mSkinUI->GetSkinModel().GetActionNotFound());
-  mHandler.BindAction(widget->GetActionControl(), attributes);
-  bool result = mHandler.LoadPushableImages(widget->GetButtonGraphics(), attributes);
-  result = mHandler.PublishPushed(widget->GetPushableState(), attributes) && result;
+  mContext.Attributes().BindAction(widget->GetActionControl(), attributes);
+  bool result = mContext.Attributes().LoadPushableImages(widget->GetButtonGraphics(), attributes);
+  result = mContext.Attributes().PublishPushed(widget->GetPushableState(), attributes) && result;
   widget->GetUserControl().SetExecuteOnMouseDown(
       SkinUIControls::Attr::IsEqual(attributes, "execute_on_mouse_down", "true"));
   const Core::C2DSize size = widget->GetButtonGraphics().GetSize();
-  result = mHandler.AttachWidget(widget, attributes, true, size, false, false, true) && result;
+  result = mContext.Attributes().AttachWidget(widget, attributes, true, size, false, false, true) && result;
   mSkinUI->AddEditSource(&widget->GetActionControl());
   return result;
 }
 
 bool CSkinContinuousControlBuilder::CreateInvisibleActionButton(const Attributes& attributes) {
   namespace P = SkinUIContinuousControls;
-  mHandler.PushTextStyle(attributes);
+  mContext.TextStyle().PushTextStyle(attributes);
   auto* widget = new DataModel::GUIWidgets::CGUIInvisibleActionButton(&mSkinUI->GetSkinModel().GetActionNotFound());
-  mHandler.BindAction(widget->GetActionControl(), attributes);
+  mContext.Attributes().BindAction(widget->GetActionControl(), attributes);
   const P::CPadSize size = P::ReadPadSize(attributes);
-  bool result = mHandler.PublishPushed(widget->GetPushableState(), attributes);
+  bool result = mContext.Attributes().PublishPushed(widget->GetPushableState(), attributes);
   widget->GetUserControl().SetExecuteOnMouseDown(
       SkinUIControls::Attr::IsEqual(attributes, "execute_on_mouse_down", "true"));
-  result = mHandler.AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
+  result =
+      mContext.Attributes().AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight, true) &&
+      result;
   mSkinUI->AddEditSource(&widget->GetActionControl());
   return result;
 }
 
 bool CSkinContinuousControlBuilder::CreateImageParamSlider(const Attributes& attributes) {
   namespace C = SkinUIControls;
-  mHandler.PushTextStyle(attributes);
+  mContext.TextStyle().PushTextStyle(attributes);
   auto* widget = new DataModel::GUIWidgets::CSkinLinearParamSlider(mSkinUI->GetSkinModel().GetParamNotFound());
   auto& control = widget->GetParamControl();
-  mHandler.BindParam(control, attributes, nullptr);
+  mContext.Attributes().BindParam(control, attributes, nullptr);
   control.SetStepsCount(C::Attr::GetInt(attributes, "positions_count", -1));
   widget->SetHorizontal(C::IsHorizontal(attributes, "orientation"));
   widget->GetMouseControl().SetResetModifierKey(C::ReadResetModifierKey(attributes));
-  bool result = mHandler.ApplyControlAttributes(control, attributes, nullptr);
+  bool result = mContext.Attributes().ApplyControlAttributes(control, attributes, nullptr);
   auto& graphics = widget->GetSliderGraphics();
   auto& track = graphics.GetTrack();
   track.SetMarginBefore(C::Attr::GetInt(attributes, "margin_before", 0));
@@ -247,38 +257,40 @@ bool CSkinContinuousControlBuilder::CreateImageParamSlider(const Attributes& att
     int state;
   } kStates[] = {{"", 1}, {"_disabled", 0}, {"_hover", 3}, {"_focus", 2}};
   for (const auto& row : kStates)
-    mHandler.LoadStateImage(track.GetFirstCatalog(), attributes, {"image", row.suffix}, row.state);
+    mContext.Attributes().LoadStateImage(track.GetFirstCatalog(), attributes, {"image", row.suffix}, row.state);
   for (const auto& row : kStates)
-    mHandler.LoadStateImage(track.GetSecondCatalog(), attributes, {"image", "_selected", row.suffix}, row.state);
+    mContext.Attributes().LoadStateImage(track.GetSecondCatalog(), attributes, {"image", "_selected", row.suffix},
+                                         row.state);
   for (const auto& row : kStates)
-    mHandler.LoadStateImage(graphics.GetThumb().GetCatalog(), attributes, {"thumb_image", row.suffix}, row.state);
+    mContext.Attributes().LoadStateImage(graphics.GetThumb().GetCatalog(), attributes, {"thumb_image", row.suffix},
+                                         row.state);
   // A slider has no pushed look of its own.
   auto has = [&](int state) {
     return track.GetFirstCatalog().GetElement(state) != nullptr ||
            graphics.GetThumb().GetCatalog().GetElement(state) != nullptr;
   };
-  mHandler.NoteEmptyPointerStates(attributes, has(1), has(3), has(2), true);
+  mContext.Attributes().NoteEmptyPointerStates(attributes, has(1), has(3), has(2), true);
   const Core::C2DSize empty = Graphics::GetMaxImageSize(track.GetFirstCatalog());
   const Core::C2DSize full = Graphics::GetMaxImageSize(track.GetSecondCatalog());
   track.SetSize(
       Core::C2DSize(std::max(empty.GetWidth(), full.GetWidth()), std::max(empty.GetHeight(), full.GetHeight())));
   graphics.GetThumb().SetSize(graphics.GetThumb().GetMaxImageSize());
-  const Core::C2DSize preferred = mHandler.ComputeLinearSliderSize(graphics);
+  const Core::C2DSize preferred = CSkinControlBuilder::ComputeLinearSliderSize(graphics);
   const int width = C::Attr::GetInt(attributes, "width", -1);
   const int height = C::Attr::GetInt(attributes, "height", -1);
   graphics.SetSize(Core::C2DSize(width != -1 ? std::max(width, 0) : preferred.GetWidth(),
                                  height != -1 ? std::max(height, 0) : preferred.GetHeight()));
   const int pixelRange = C::Attr::GetInt(attributes, "pixel_range", -1);
   if (pixelRange != -1) widget->SetPixelRange(pixelRange);
-  result = mHandler.PublishPushed(widget->GetPushableState(), attributes) && result;
+  result = mContext.Attributes().PublishPushed(widget->GetPushableState(), attributes) && result;
   const Core::C2DSize size = graphics.GetSize();
-  return mHandler.AttachWidget(widget, attributes, true, size, false, false, true) && result;
+  return mContext.Attributes().AttachWidget(widget, attributes, true, size, false, false, true) && result;
 }
 
 bool CSkinContinuousControlBuilder::CreateXYZoomSelectPad(const Attributes& attributes) {
   namespace C = SkinUIControls;
   namespace P = SkinUIContinuousControls;
-  mHandler.PushTextStyle(attributes);
+  mContext.TextStyle().PushTextStyle(attributes);
   auto& notFound = mSkinUI->GetSkinModel().GetParamNotFound();
   auto* widget =
       new DataModel::GUIWidgets::CGUIXYZoomSelector(notFound, notFound, notFound, notFound, notFound, notFound);
@@ -288,7 +300,7 @@ bool CSkinContinuousControlBuilder::CreateXYZoomSelectPad(const Attributes& attr
   static constexpr const char* kPrefixes[] = {"x_", "y_", "x_zoom_", "y_zoom_", "x_offset_", "y_offset_"};
   for (int i = 0; i < 6; ++i) {
     if (P::Has(attributes, (std::string(kPrefixes[i]) + "param_id").c_str()))
-      mHandler.BindParam(*controls[i], attributes, kPrefixes[i]);
+      mContext.Attributes().BindParam(*controls[i], attributes, kPrefixes[i]);
   }
   static constexpr unsigned char kWhite[] = {255, 255, 255};
   const unsigned int color = C::Attr::GetColor(attributes, "color", kWhite);
@@ -296,42 +308,44 @@ bool CSkinContinuousControlBuilder::CreateXYZoomSelectPad(const Attributes& attr
   widget->GetMouseControl().SetResetModifier(C::ReadResetModifierKey(attributes));
   bool result = true;
   for (int i = 0; i < 6; ++i)
-    result = mHandler.ApplyControlAttributes(*controls[i], attributes, kPrefixes[i]) && result;
+    result = mContext.Attributes().ApplyControlAttributes(*controls[i], attributes, kPrefixes[i]) && result;
   const P::CPadSize size = P::ReadPadSize(attributes);
   widget->GetGraphics()->SetSize(size.size);
-  return mHandler.AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
+  return mContext.Attributes().AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight,
+                                            true) &&
+         result;
 }
 
 bool CSkinContinuousControlBuilder::CreateParamText(const Attributes& attributes) {
   namespace C = SkinUIControls;
-  mHandler.PushTextStyle(attributes);
+  mContext.TextStyle().PushTextStyle(attributes);
   auto* widget = new DataModel::GUIWidgets::CGUIParamTextWidget(mSkinUI->GetSkinModel().GetParamNotFound());
-  mHandler.BindParamViewer(widget->GetTextViewer(), attributes);
+  mContext.Attributes().BindParamViewer(widget->GetTextViewer(), attributes);
   auto& drawer = widget->GetTextDrawer();
-  bool result = mHandler.ApplyTextAttributes(drawer, attributes);
+  bool result = mContext.TextStyle().ApplyTextAttributes(drawer, attributes);
   result = mModelFactory.ReadValueFormatAttributes(widget->GetTextViewer().GetConverter(), attributes) && result;
   widget->GetTextViewer().Update();
   const int width = C::Attr::GetInt(attributes, "width", -1);
   const Core::C2DSize size =
       SkinUIContinuousControls::SizeText(drawer, width, C::Attr::GetInt(attributes, "height", -1));
-  return mHandler.AttachWidget(widget, attributes, false, size, false, false, width != -1) && result;
+  return mContext.Attributes().AttachWidget(widget, attributes, false, size, false, false, width != -1) && result;
 }
 
 bool CSkinContinuousControlBuilder::CreateParamTextControl(const Attributes& attributes) {
   namespace C = SkinUIControls;
   namespace P = SkinUIContinuousControls;
-  mHandler.PushTextStyle(attributes);
+  mContext.TextStyle().PushTextStyle(attributes);
   auto* widget = new DataModel::GUIWidgets::CGUIParamTextControl(mSkinUI->GetSkinModel().GetParamNotFound(), false);
-  mHandler.BindParam(widget->GetParamControl(), attributes, nullptr);
-  mHandler.BindParamViewer(widget->GetTextViewer(), attributes);
+  mContext.Attributes().BindParam(widget->GetParamControl(), attributes, nullptr);
+  mContext.Attributes().BindParamViewer(widget->GetTextViewer(), attributes);
   auto& drawer = widget->GetTextDrawer();
-  bool result = mHandler.ApplyTextAttributes(drawer, attributes);
+  bool result = mContext.TextStyle().ApplyTextAttributes(drawer, attributes);
   result = mModelFactory.ReadValueFormatAttributes(widget->GetTextViewer().GetConverter(), attributes) && result;
   widget->GetTextViewer().Update();
   widget->GetMouseControl().SetResetModifierKey(C::ReadResetModifierKey(attributes));
   const int width = C::Attr::GetInt(attributes, "width", -1);
   const Core::C2DSize size = P::SizeText(drawer, width, C::Attr::GetInt(attributes, "height", -1));
-  const unsigned int current = mHandler.GetCurrentTextColor();
+  const unsigned int current = mContext.GetCurrentTextColor();
   const unsigned char currentRGB[] = {static_cast<unsigned char>(current & 0xFF),
                                       static_cast<unsigned char>((current >> 8) & 0xFF),
                                       static_cast<unsigned char>((current >> 16) & 0xFF)};
@@ -347,8 +361,8 @@ bool CSkinContinuousControlBuilder::CreateParamTextControl(const Attributes& att
   const int pixelRange = C::Attr::GetInt(attributes, "pixel_range", -1);
   if (pixelRange != -1) widget->SetPixelRange(pixelRange);
   widget->SetHorizontal(C::IsHorizontal(attributes, "orientation"));
-  result = mHandler.ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr) && result;
-  return mHandler.AttachWidget(widget, attributes, true, size, false, false, width != -1) && result;
+  result = mContext.Attributes().ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr) && result;
+  return mContext.Attributes().AttachWidget(widget, attributes, true, size, false, false, width != -1) && result;
 }
 
 }  // namespace Orvel::AppEngine

@@ -1,7 +1,6 @@
 #pragma once
 // Knobs, sliders, pads, joysticks, parameter texts and the action buttons.
 #include "SkinEngine/ui/CSkinElementBuilder.h"
-#include "SkinEngine/ui/CSkinUIElementsHandler.h"
 
 namespace Orvel::AppEngine {
 

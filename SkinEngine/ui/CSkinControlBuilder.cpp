@@ -2,9 +2,10 @@
 #include <algorithm>
 
 #include "SkinEngine/properties/ControlProperties.h"
+#include "SkinEngine/ui/CSkinAttributeBuilder.h"
 #include "SkinEngine/ui/CSkinControlBuilder.h"
-#include "SkinEngine/ui/CSkinUIElementsHandlerControlSupport.h"
 #include "SkinEngine/ui/ISkinUI.h"
+#include "SkinEngine/ui/SkinControlSupport.h"
 #include "widgets/CGUIImageParamButton.h"
 #include "widgets/CGUIImageParamDropDownList.h"
 #include "widgets/CGUIImageParamLinearMeter.h"
@@ -46,81 +47,81 @@ inline CInvisibleSize ReadInvisibleSize(const Containers::IConstNamedAttributes&
 
 bool CSkinControlBuilder::CreateImageParamButton(const Attributes& attributes) {
   namespace C = SkinUIControls;
-  mHandler.PushTextStyle(attributes);
+  mContext.TextStyle().PushTextStyle(attributes);
   auto* widget = new DataModel::GUIWidgets::CGUIImageParamButton(mSkinUI->GetSkinModel().GetParamNotFound());
-  mHandler.BindParam(widget->GetParamControl(), attributes, nullptr);
+  mContext.Attributes().BindParam(widget->GetParamControl(), attributes, nullptr);
   auto& graphics = widget->GetKnobGraphics();
   graphics.SetImagesCount(C::ReadImagesCount(attributes, mParser, mLog));
   graphics.SetImageOrientation(!C::IsHorizontal(attributes, "image_orientation"));
   widget->SetLoop(C::ReadLoop(attributes));
   widget->GetUserControl().SetResetModifierKey(C::ReadResetModifierKey(attributes));
-  bool result = mHandler.ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr);
-  mHandler.LoadPushableStateImages(graphics, attributes, "image");
+  bool result = mContext.Attributes().ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr);
+  mContext.Attributes().LoadPushableStateImages(graphics, attributes, "image");
   graphics.UpdateSize();
-  result = mHandler.PublishPushed(widget->GetPushableState(), attributes) && result;
+  result = mContext.Attributes().PublishPushed(widget->GetPushableState(), attributes) && result;
   result = C::PublishLoop(mModelFactory.GetModel(), *widget, attributes) && result;
   const Core::C2DSize size = graphics.GetSize();
-  return mHandler.AttachWidget(widget, attributes, true, size, false, false, true) && result;
+  return mContext.Attributes().AttachWidget(widget, attributes, true, size, false, false, true) && result;
 }
 
 bool CSkinControlBuilder::CreateImageParamToggleSwitch(const Attributes& attributes) {
-  mHandler.PushTextStyle(attributes);
+  mContext.TextStyle().PushTextStyle(attributes);
   auto* widget = new DataModel::GUIWidgets::CGUIImageParamToggleSwitch(mSkinUI->GetSkinModel().GetParamNotFound());
-  bool result = mHandler.ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr);
-  mHandler.BindParam(widget->GetParamControl(), attributes, nullptr);
-  result = mHandler.LoadPushableImages(widget->GetSwitchGraphics(), attributes) && result;
-  result = mHandler.PublishPushed(widget->GetPushableState(), attributes) && result;
+  bool result = mContext.Attributes().ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr);
+  mContext.Attributes().BindParam(widget->GetParamControl(), attributes, nullptr);
+  result = mContext.Attributes().LoadPushableImages(widget->GetSwitchGraphics(), attributes) && result;
+  result = mContext.Attributes().PublishPushed(widget->GetPushableState(), attributes) && result;
   const Core::C2DSize size = widget->GetSwitchGraphics().GetSize();
-  return mHandler.AttachWidget(widget, attributes, true, size, false, false, true) && result;
+  return mContext.Attributes().AttachWidget(widget, attributes, true, size, false, false, true) && result;
 }
 
 bool CSkinControlBuilder::CreateImageParamMenuButton(const Attributes& attributes) {
-  mHandler.PushTextStyle(attributes);
+  mContext.TextStyle().PushTextStyle(attributes);
   auto* widget = new DataModel::GUIWidgets::CGUIImageParamDropDownList(mSkinUI->GetSkinModel().GetParamNotFound());
-  bool result = mHandler.ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr);
+  bool result = mContext.Attributes().ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr);
   result =
       mModelFactory.ReadValueFormatAttributes(widget->GetDropDownAction().GetTextViewer().GetConverter(), attributes) &&
       result;
-  mHandler.BindParam(widget->GetParamControl(), attributes, nullptr);
-  result = mHandler.LoadPushableImages(widget->GetButtonGraphics(), attributes) && result;
-  result = mHandler.PublishPushed(widget->GetPushableState(), attributes) && result;
+  mContext.Attributes().BindParam(widget->GetParamControl(), attributes, nullptr);
+  result = mContext.Attributes().LoadPushableImages(widget->GetButtonGraphics(), attributes) && result;
+  result = mContext.Attributes().PublishPushed(widget->GetPushableState(), attributes) && result;
   const Core::C2DSize size = widget->GetButtonGraphics().GetSize();
-  return mHandler.AttachWidget(widget, attributes, true, size, false, false, true) && result;
+  return mContext.Attributes().AttachWidget(widget, attributes, true, size, false, false, true) && result;
 }
 
 bool CSkinControlBuilder::CreateImageParamMeter(const Attributes& attributes) {
   namespace C = SkinUIControls;
-  mHandler.PushTextStyle(attributes);
+  mContext.TextStyle().PushTextStyle(attributes);
   auto* widget = new DataModel::GUIWidgets::CGUIImageParamMeter(mSkinUI->GetSkinModel().GetParamNotFound());
-  mHandler.BindParamViewer(widget->GetParamViewer(), attributes);
+  mContext.Attributes().BindParamViewer(widget->GetParamViewer(), attributes);
   auto& graphics = widget->GetMeterGraphics();
   graphics.SetImagesCount(C::ReadImagesCount(attributes, mParser, mLog));
   graphics.SetImageOrientation(!C::IsHorizontal(attributes, "image_orientation"));
-  bool result = mHandler.ApplyMeterAttributes(widget->GetParamViewer(), attributes);
-  mHandler.LoadStateImage(graphics, attributes, {"image"}, 1);
-  mHandler.LoadStateImage(graphics, attributes, {"image", "_disabled"}, 0);
+  bool result = mContext.Attributes().ApplyMeterAttributes(widget->GetParamViewer(), attributes);
+  mContext.Attributes().LoadStateImage(graphics, attributes, {"image"}, 1);
+  mContext.Attributes().LoadStateImage(graphics, attributes, {"image", "_disabled"}, 0);
   graphics.UpdateSize();
   const Core::C2DSize size = graphics.GetSize();
-  return mHandler.AttachWidget(widget, attributes, false, size, false, false, true) && result;
+  return mContext.Attributes().AttachWidget(widget, attributes, false, size, false, false, true) && result;
 }
 
 bool CSkinControlBuilder::CreateImageParamLinearMeter(const Attributes& attributes) {
   namespace C = SkinUIControls;
-  mHandler.PushTextStyle(attributes);
+  mContext.TextStyle().PushTextStyle(attributes);
   auto* widget = new DataModel::GUIWidgets::CGUIImageParamLinearMeter(mSkinUI->GetSkinModel().GetParamNotFound());
-  mHandler.BindParamViewer(widget->GetParamViewer(), attributes);
+  mContext.Attributes().BindParamViewer(widget->GetParamViewer(), attributes);
   auto& graphics = widget->GetMeterGraphics();
   auto& track = graphics.GetTrack();
   track.SetHorizontal(C::IsHorizontal(attributes, "orientation"));
-  bool result = mHandler.ApplyMeterAttributes(widget->GetParamViewer(), attributes);
+  bool result = mContext.Attributes().ApplyMeterAttributes(widget->GetParamViewer(), attributes);
   track.SetMarginBefore(C::Attr::GetInt(attributes, "margin_before", 0));
   track.SetMarginAfter(C::Attr::GetInt(attributes, "margin_after", 0));
-  mHandler.LoadStateImage(track.GetFirstCatalog(), attributes, {"image"}, 1);
-  mHandler.LoadStateImage(track.GetFirstCatalog(), attributes, {"image", "_disabled"}, 0);
-  mHandler.LoadStateImage(track.GetSecondCatalog(), attributes, {"image", "_selected"}, 1);
-  mHandler.LoadStateImage(track.GetSecondCatalog(), attributes, {"image", "_selected", "_disabled"}, 0);
-  mHandler.LoadStateImage(graphics.GetThumb().GetCatalog(), attributes, {"thumb_image"}, 1);
-  mHandler.LoadStateImage(graphics.GetThumb().GetCatalog(), attributes, {"thumb_image", "_disabled"}, 0);
+  mContext.Attributes().LoadStateImage(track.GetFirstCatalog(), attributes, {"image"}, 1);
+  mContext.Attributes().LoadStateImage(track.GetFirstCatalog(), attributes, {"image", "_disabled"}, 0);
+  mContext.Attributes().LoadStateImage(track.GetSecondCatalog(), attributes, {"image", "_selected"}, 1);
+  mContext.Attributes().LoadStateImage(track.GetSecondCatalog(), attributes, {"image", "_selected", "_disabled"}, 0);
+  mContext.Attributes().LoadStateImage(graphics.GetThumb().GetCatalog(), attributes, {"thumb_image"}, 1);
+  mContext.Attributes().LoadStateImage(graphics.GetThumb().GetCatalog(), attributes, {"thumb_image", "_disabled"}, 0);
   const Core::C2DSize empty = Graphics::GetMaxImageSize(track.GetFirstCatalog());
   const Core::C2DSize full = Graphics::GetMaxImageSize(track.GetSecondCatalog());
   track.SetSize(
@@ -135,45 +136,51 @@ bool CSkinControlBuilder::CreateImageParamLinearMeter(const Attributes& attribut
                                    height != -1 ? std::max(height, 0) : preferred.GetHeight()));
   }
   const Core::C2DSize size = graphics.GetSize();
-  return mHandler.AttachWidget(widget, attributes, false, size, false, false, true) && result;
+  return mContext.Attributes().AttachWidget(widget, attributes, false, size, false, false, true) && result;
 }
 
 bool CSkinControlBuilder::CreateInvisibleParamButton(const Attributes& attributes) {
   namespace C = SkinUIControls;
-  mHandler.PushTextStyle(attributes);
+  mContext.TextStyle().PushTextStyle(attributes);
   auto* widget = new DataModel::GUIWidgets::CGUIInvisibleParamButton(mSkinUI->GetSkinModel().GetParamNotFound());
-  mHandler.BindParam(widget->GetParamControl(), attributes, nullptr);
+  mContext.Attributes().BindParam(widget->GetParamControl(), attributes, nullptr);
   widget->SetLoop(C::ReadLoop(attributes));
-  bool result = mHandler.ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr);
+  bool result = mContext.Attributes().ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr);
   const C::CInvisibleSize size = C::ReadInvisibleSize(attributes);
-  result = mHandler.PublishPushed(widget->GetPushableState(), attributes) && result;
+  result = mContext.Attributes().PublishPushed(widget->GetPushableState(), attributes) && result;
   result = C::PublishLoop(mModelFactory.GetModel(), *widget, attributes) && result;
-  return mHandler.AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
+  return mContext.Attributes().AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight,
+                                            true) &&
+         result;
 }
 
 bool CSkinControlBuilder::CreateInvisibleParamToggleSwitch(const Attributes& attributes) {
   namespace C = SkinUIControls;
-  mHandler.PushTextStyle(attributes);
+  mContext.TextStyle().PushTextStyle(attributes);
   auto* widget = new DataModel::GUIWidgets::CGUIInvisibleParamToggleSwitch(mSkinUI->GetSkinModel().GetParamNotFound());
-  bool result = mHandler.ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr);
-  mHandler.BindParam(widget->GetParamControl(), attributes, nullptr);
+  bool result = mContext.Attributes().ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr);
+  mContext.Attributes().BindParam(widget->GetParamControl(), attributes, nullptr);
   const C::CInvisibleSize size = C::ReadInvisibleSize(attributes);
-  result = mHandler.PublishPushed(widget->GetPushableState(), attributes) && result;
-  return mHandler.AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
+  result = mContext.Attributes().PublishPushed(widget->GetPushableState(), attributes) && result;
+  return mContext.Attributes().AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight,
+                                            true) &&
+         result;
 }
 
 bool CSkinControlBuilder::CreateInvisibleParamMenuButton(const Attributes& attributes) {
   namespace C = SkinUIControls;
-  mHandler.PushTextStyle(attributes);
+  mContext.TextStyle().PushTextStyle(attributes);
   auto* widget = new DataModel::GUIWidgets::CGUIInvisibleParamDropDownList(mSkinUI->GetSkinModel().GetParamNotFound());
-  bool result = mHandler.ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr);
+  bool result = mContext.Attributes().ApplyControlAttributes(widget->GetParamControl(), attributes, nullptr);
   result =
       mModelFactory.ReadValueFormatAttributes(widget->GetDropDownAction().GetTextViewer().GetConverter(), attributes) &&
       result;
-  mHandler.BindParam(widget->GetParamControl(), attributes, nullptr);
+  mContext.Attributes().BindParam(widget->GetParamControl(), attributes, nullptr);
   const C::CInvisibleSize size = C::ReadInvisibleSize(attributes);
-  result = mHandler.PublishPushed(widget->GetPushableState(), attributes) && result;
-  return mHandler.AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
+  result = mContext.Attributes().PublishPushed(widget->GetPushableState(), attributes) && result;
+  return mContext.Attributes().AttachWidget(widget, attributes, true, size.size, size.autoWidth, size.autoHeight,
+                                            true) &&
+         result;
 }
 
 Core::C2DSize CSkinControlBuilder::ComputeLinearMeterSize(

@@ -1,7 +1,6 @@
 #pragma once
 // Image and invisible parameter buttons, toggle switches, menu buttons and meters.
 #include "SkinEngine/ui/CSkinElementBuilder.h"
-#include "SkinEngine/ui/CSkinUIElementsHandler.h"
 
 namespace Orvel::AppEngine {
 

@@ -1,16 +1,14 @@
 #include "SkinEngine/ui/CSkinElementBuilder.h"
 
-#include "SkinEngine/ui/CSkinUIElementsHandler.h"
-
 namespace Orvel::AppEngine {
 
-CSkinElementBuilder::CSkinElementBuilder(CSkinUIElementsHandler& handler)
-    : mHandler(handler),
-      mParser(handler.GetParser()),
-      mLog(handler.GetMessageLog()),
-      mResources(handler.GetResourcesManager()),
-      mSkinUI(handler.GetSkinUI()),
-      mParentSkinUI(handler.GetParentSkinUI()),
-      mModelFactory(handler.GetModelFactory()) {}
+CSkinElementBuilder::CSkinElementBuilder(CSkinBuildContext& context)
+    : mContext(context),
+      mParser(context.GetParser()),
+      mLog(context.GetMessageLog()),
+      mResources(context.GetResourcesManager()),
+      mSkinUI(context.GetSkinUI()),
+      mParentSkinUI(context.GetParentSkinUI()),
+      mModelFactory(context.GetModelFactory()) {}
 
 }  // namespace Orvel::AppEngine

@@ -4,7 +4,9 @@
 #include "SkinEngine/parser/CSkinParser.h"
 #include "SkinEngine/properties/DrawerOwnerAdapters.h"
 #include "SkinEngine/properties/DrawerProperties.h"
-#include "SkinEngine/ui/CSkinUIElementsHandler.h"
+#include "SkinEngine/ui/CSkinAttributeBuilder.h"
+#include "SkinEngine/ui/CSkinBuildContext.h"
+#include "SkinEngine/ui/CSkinTextStyleBuilder.h"
 #include "SkinEngine/ui/SkinElementSupport.h"
 #include "graphics/fonts/CFont.h"
 #include "widgets/graphs/CGUICurveOverTimeColorMap.h"
@@ -79,22 +81,22 @@ struct CGivenSize {
   int width;
   int height;
   Core::C2DSize size;
-  CGivenSize(CSkinUIElementsHandler& handler, const Attributes& attributes)
-      : width(ReadSide(handler, attributes, "width")),
-        height(ReadSide(handler, attributes, "height")),
+  CGivenSize(CSkinBuildContext& context, const Attributes& attributes)
+      : width(ReadSide(context, attributes, "width")),
+        height(ReadSide(context, attributes, "height")),
         size(width > 0 ? width : 0, height > 0 ? height : 0) {}
 };
 
-bool Publish(CSkinUIElementsHandler& handler, const Attributes& attributes, DrawerOwners owners) {
-  Properties::CPropertyPublisher publisher(handler.GetSkinUI()->GetSkinModel(), GetId(attributes), &attributes);
+bool Publish(CSkinBuildContext& context, const Attributes& attributes, DrawerOwners owners) {
+  Properties::CPropertyPublisher publisher(context.GetSkinUI()->GetSkinModel(), GetId(attributes), &attributes);
   return Properties::PublishDrawerProperties(publisher, owners);
 }
 
 template <class Drawer>
-bool SizeAndAttach(CSkinUIElementsHandler& handler, GUI::ILightWidget* widget, Drawer& drawer,
-                   const Attributes& attributes, const CGivenSize& given) {
+bool SizeAndAttach(CSkinBuildContext& context, GUI::ILightWidget* widget, Drawer& drawer, const Attributes& attributes,
+                   const CGivenSize& given) {
   drawer.SetSize(given.size);
-  return AttachLight(handler, widget, attributes, false, given.size, given.width == -1, given.height == -1);
+  return AttachLight(context, widget, attributes, false, given.size, given.width == -1, given.height == -1);
 }
 
 bool IsOn(const Attributes& attributes, const char* name) {
@@ -102,26 +104,26 @@ bool IsOn(const Attributes& attributes, const char* name) {
 }
 
 // The lines, colours and subdivisions shared by GRID and CURVE_GRID, then the size.
-void ReadGridLines(CSkinUIElementsHandler& handler, CGridGraphics& drawer, const Attributes& attributes) {
-  const std::uint32_t text = handler.GetCurrentTextColor();
+void ReadGridLines(CSkinBuildContext& context, CGridGraphics& drawer, const Attributes& attributes) {
+  const std::uint32_t text = context.GetCurrentTextColor();
   drawer.SetOriginColor(ReadColor(attributes, "origin_color", text));
-  drawer.SetOriginPenStyle(CSkinUIElementsHandler::ReadPenStyle(attributes, "origin_pen_style"));
+  drawer.SetOriginPenStyle(CSkinTextStyleBuilder::ReadPenStyle(attributes, "origin_pen_style"));
   const Graphics::CRGBColor color = ReadColor(attributes, "color", text);
   drawer.SetColor(color);
-  drawer.SetPenStyle(CSkinUIElementsHandler::ReadPenStyle(attributes, "pen_style"));
+  drawer.SetPenStyle(CSkinTextStyleBuilder::ReadPenStyle(attributes, "pen_style"));
   drawer.SetSubdivColor(ReadColor(attributes, "subdiv_color", Graphics::PackRGB(color.red, color.green, color.blue)));
-  drawer.SetSubdivPenStyle(CSkinUIElementsHandler::ReadPenStyle(attributes, "subdiv_pen_style"));
+  drawer.SetSubdivPenStyle(CSkinTextStyleBuilder::ReadPenStyle(attributes, "subdiv_pen_style"));
   drawer.SetXSubdivCount(ReadInt(attributes, "x_subdiv_count", 0));
   drawer.SetYSubdivCount(ReadInt(attributes, "y_subdiv_count", 0));
 }
 
 template <class Ruler>
-void ReadRulerText(CSkinUIElementsHandler& handler, Ruler& drawer, const Attributes& attributes, const char* marginName,
+void ReadRulerText(CSkinBuildContext& context, Ruler& drawer, const Attributes& attributes, const char* marginName,
                    int marginDefault, const char* alignName) {
-  drawer.SetTextColor(ReadColor(attributes, "color", handler.GetCurrentTextColor()));
+  drawer.SetTextColor(ReadColor(attributes, "color", context.GetCurrentTextColor()));
   drawer.SetMargin(ReadInt(attributes, marginName, marginDefault));
   drawer.SetCenteredText(Is(attributes, alignName, "center"));
-  drawer.SetFont(Graphics::CFont(*handler.GetCurrentFont()));
+  drawer.SetFont(Graphics::CFont(*context.GetCurrentFont()));
 }
 
 System::ITimerProvider& TimersOf(ISkinModel& model) {
@@ -134,53 +136,55 @@ System::ITimerProvider& TimersOf(ISkinModel& model) {
 
 bool CSkinGraphBuilder::CreateCurveGraph(const Attributes& attributes) {
   using namespace SkinGraphElements;
-  mHandler.PushTextStyle(attributes);
+  mContext.TextStyle().PushTextStyle(attributes);
   ISkinModel& model = mSkinUI->GetSkinModel();
   auto* widget = new CCurveGraph(model.GetCurveNotFound());
-  mHandler.BindCurve(widget->GetViewer(), attributes, "");
-  bool result = mHandler.ApplyCurveViewerAttributes(widget->GetViewer(), attributes, "");
+  mContext.Attributes().BindCurve(widget->GetViewer(), attributes, "");
+  bool result = mContext.Attributes().ApplyCurveViewerAttributes(widget->GetViewer(), attributes, "");
   CCurveGraphics& drawer = widget->GetDrawer();
-  drawer.SetColor(ReadColor(attributes, "color", mHandler.GetCurrentTextColor()));
-  drawer.SetPenStyle(CSkinUIElementsHandler::ReadPenStyle(attributes, "pen_style"));
+  drawer.SetColor(ReadColor(attributes, "color", mContext.GetCurrentTextColor()));
+  drawer.SetPenStyle(CSkinTextStyleBuilder::ReadPenStyle(attributes, "pen_style"));
   drawer.SetGraphStyle(Is(attributes, "graph_style", "bargraph") ? CCurveGraphics::kBarGraph : CCurveGraphics::kCurve);
   drawer.SetAntiAlias(IsOn(attributes, "anti_alias"));
   drawer.SetSampleRate(static_cast<float>(ReadReal(attributes, "sample_rate", 1.0)));
-  const CGivenSize given(mHandler, attributes);
-  result = Publish(mHandler, attributes, {widget->extraPixels, &widget->antiAlias}) && result;
-  return SizeAndAttach(mHandler, widget, drawer, attributes, given) && result;
+  const CGivenSize given(mContext, attributes);
+  result = Publish(mContext, attributes, {widget->extraPixels, &widget->antiAlias}) && result;
+  return SizeAndAttach(mContext, widget, drawer, attributes, given) && result;
 }
 
 bool CSkinGraphBuilder::CreateXYCurvesGraph(const Attributes& attributes) {
   using namespace SkinGraphElements;
-  mHandler.PushTextStyle(attributes);
+  mContext.TextStyle().PushTextStyle(attributes);
   ISkinModel& model = mSkinUI->GetSkinModel();
   auto* widget = new CXYCurvesGraph(model.GetCurveNotFound(), model.GetCurveNotFound());
-  mHandler.BindCurve(widget->GetFirstViewer(), attributes, "x_");
-  mHandler.BindCurve(widget->GetSecondViewer(), attributes, "y_");
-  bool result = mHandler.ApplyCurveViewerAttributes(widget->GetFirstViewer(), attributes, "x_curve.");
-  result = mHandler.ApplyCurveViewerAttributes(widget->GetSecondViewer(), attributes, "y_curve.") && result;
+  mContext.Attributes().BindCurve(widget->GetFirstViewer(), attributes, "x_");
+  mContext.Attributes().BindCurve(widget->GetSecondViewer(), attributes, "y_");
+  bool result = mContext.Attributes().ApplyCurveViewerAttributes(widget->GetFirstViewer(), attributes, "x_curve.");
+  result =
+      mContext.Attributes().ApplyCurveViewerAttributes(widget->GetSecondViewer(), attributes, "y_curve.") && result;
   CXYCurvesGraphics& drawer = widget->GetDrawer();
-  drawer.SetColor(ReadColor(attributes, "color", mHandler.GetCurrentTextColor()));
-  drawer.SetPenStyle(CSkinUIElementsHandler::ReadPenStyle(attributes, "pen_style"));
+  drawer.SetColor(ReadColor(attributes, "color", mContext.GetCurrentTextColor()));
+  drawer.SetPenStyle(CSkinTextStyleBuilder::ReadPenStyle(attributes, "pen_style"));
   drawer.SetGraphStyle(Is(attributes, "graph_style", "curve") ? CXYCurvesGraphics::kCurve : CXYCurvesGraphics::kDots);
   drawer.SetAntiAlias(IsOn(attributes, "anti_alias"));
   SetChecked(
-      mHandler, "positions_count", ReadInt(attributes, "positions_count", 1024),
+      mContext, "positions_count", ReadInt(attributes, "positions_count", 1024),
       [&drawer](int count) { drawer.SetPositionsCount(count); }, [&drawer] { return drawer.GetPositionsCount(); });
-  const CGivenSize given(mHandler, attributes);
-  result = Publish(mHandler, attributes, {widget->extraPixels, &widget->antiAlias, &widget->xyCurves}) && result;
-  return SizeAndAttach(mHandler, widget, drawer, attributes, given) && result;
+  const CGivenSize given(mContext, attributes);
+  result = Publish(mContext, attributes, {widget->extraPixels, &widget->antiAlias, &widget->xyCurves}) && result;
+  return SizeAndAttach(mContext, widget, drawer, attributes, given) && result;
 }
 
 bool CSkinGraphBuilder::CreateCurveOverTimeColorMap(const Attributes& attributes) {
   using namespace SkinGraphElements;
-  mHandler.PushTextStyle(attributes);
+  mContext.TextStyle().PushTextStyle(attributes);
   ISkinModel& model = mSkinUI->GetSkinModel();
   auto* widget = new CHistoryMap(TimersOf(model), model.GetCurveNotFound());
-  mHandler.BindCurve(widget->GetViewer(), attributes, "");
+  mContext.Attributes().BindCurve(widget->GetViewer(), attributes, "");
   // Time runs along the map, the curve's abscissa across it and its value is the colour.
-  bool result = mHandler.ApplyViewerConfigAttributes(widget->GetViewer().GetXConfig(), attributes, "y_");
-  result = mHandler.ApplyViewerConfigAttributes(widget->GetViewer().GetYConfig(), attributes, "z_") && result;
+  bool result = mContext.Attributes().ApplyViewerConfigAttributes(widget->GetViewer().GetXConfig(), attributes, "y_");
+  result =
+      mContext.Attributes().ApplyViewerConfigAttributes(widget->GetViewer().GetYConfig(), attributes, "z_") && result;
   CGUICurveOverTimeColorMapDrawer& drawer = widget->GetDrawer();
   drawer.SetLowColor(ReadColor(attributes, "low_color", 0));
   drawer.SetHighColor(ReadColor(attributes, "high_color", 0xFFFFFF));
@@ -189,32 +193,32 @@ bool CSkinGraphBuilder::CreateCurveOverTimeColorMap(const Attributes& attributes
   drawer.SetDuration(ReadInt(attributes, "duration_ms", 5000));
   drawer.SetPaused(Is(attributes, "paused", "true"));
   drawer.SetSampleRate(static_cast<float>(ReadReal(attributes, "sample_rate", 1.0)));
-  const CGivenSize given(mHandler, attributes);
-  result = Publish(mHandler, attributes, {widget->extraPixels, nullptr, nullptr, &widget->pausable}) && result;
-  return SizeAndAttach(mHandler, widget, drawer, attributes, given) && result;
+  const CGivenSize given(mContext, attributes);
+  result = Publish(mContext, attributes, {widget->extraPixels, nullptr, nullptr, &widget->pausable}) && result;
+  return SizeAndAttach(mContext, widget, drawer, attributes, given) && result;
 }
 
 bool CSkinGraphBuilder::CreateSurfaceColorMap2DPlot(const Attributes& attributes) {
   using namespace SkinGraphElements;
-  mHandler.PushTextStyle(attributes);
+  mContext.TextStyle().PushTextStyle(attributes);
   ISkinModel& model = mSkinUI->GetSkinModel();
   auto* widget = new CSurfaceMap(model.GetSurfaceNotFound());
-  mHandler.BindSurface(widget->GetViewer(), attributes);
-  bool result = mHandler.ApplySurfaceViewerAttributes(widget->GetViewer(), attributes, nullptr);
+  mContext.Attributes().BindSurface(widget->GetViewer(), attributes);
+  bool result = mContext.Attributes().ApplySurfaceViewerAttributes(widget->GetViewer(), attributes, nullptr);
   CGUISurfaceColorMapDrawer& drawer = widget->GetDrawer();
   drawer.SetLowColor(ReadColor(attributes, "low_color", 0));
   drawer.SetHighColor(ReadColor(attributes, "high_color", 0xFFFFFF));
   drawer.SetAntiAlias(IsOn(attributes, "anti_alias"));
   if (Is(attributes, "orientation", "vertical")) drawer.SetVertical(1);
   drawer.SetSampleRate(static_cast<float>(ReadReal(attributes, "sample_rate", 1.0)));
-  const CGivenSize given(mHandler, attributes);
-  result = Publish(mHandler, attributes, {widget->extraPixels}) && result;
-  return SizeAndAttach(mHandler, widget, drawer, attributes, given) && result;
+  const CGivenSize given(mContext, attributes);
+  result = Publish(mContext, attributes, {widget->extraPixels}) && result;
+  return SizeAndAttach(mContext, widget, drawer, attributes, given) && result;
 }
 
 bool CSkinGraphBuilder::CreateGrid(const Attributes& attributes) {
   using namespace SkinGraphElements;
-  mHandler.PushTextStyle(attributes);
+  mContext.TextStyle().PushTextStyle(attributes);
   ISkinModel& model = mSkinUI->GetSkinModel();
   const SkinObject::Info& notFound = model.GetParamNotFound().GetInfo();
   auto* widget = new CParamGrid(notFound, notFound);
@@ -223,14 +227,14 @@ bool CSkinGraphBuilder::CreateGrid(const Attributes& attributes) {
   const bool hasY = attributes.GetValue("y_param_info_id") != nullptr;
   // The axis groups' results do not decide the element's.
   if (hasX) {
-    mHandler.BindParamInfo(widget->GetXConfig(), attributes, "x_");
-    mHandler.ApplyViewerConfigAttributes(widget->GetXConfig(), attributes, "x_");
+    mContext.Attributes().BindParamInfo(widget->GetXConfig(), attributes, "x_");
+    mContext.Attributes().ApplyViewerConfigAttributes(widget->GetXConfig(), attributes, "x_");
   } else {
     drawer.SetXLinesVisible(false);
   }
   if (hasY) {
-    mHandler.BindParamInfo(widget->GetYConfig(), attributes, "y_");
-    mHandler.ApplyViewerConfigAttributes(widget->GetYConfig(), attributes, "y_");
+    mContext.Attributes().BindParamInfo(widget->GetYConfig(), attributes, "y_");
+    mContext.Attributes().ApplyViewerConfigAttributes(widget->GetYConfig(), attributes, "y_");
   } else {
     drawer.SetYLinesVisible(false);
   }
@@ -239,93 +243,93 @@ bool CSkinGraphBuilder::CreateGrid(const Attributes& attributes) {
                              ", not connected to any parameter information (x or y)";
     mLog->AddMessage(Core::kMessageWarning, text.c_str());
   }
-  ReadGridLines(mHandler, drawer, attributes);
-  const CGivenSize given(mHandler, attributes);
-  const bool result = Publish(mHandler, attributes, {widget->extraPixels});
-  return SizeAndAttach(mHandler, widget, drawer, attributes, given) && result;
+  ReadGridLines(mContext, drawer, attributes);
+  const CGivenSize given(mContext, attributes);
+  const bool result = Publish(mContext, attributes, {widget->extraPixels});
+  return SizeAndAttach(mContext, widget, drawer, attributes, given) && result;
 }
 
 bool CSkinGraphBuilder::CreateCurveGrid(const Attributes& attributes) {
   using namespace SkinGraphElements;
-  mHandler.PushTextStyle(attributes);
+  mContext.TextStyle().PushTextStyle(attributes);
   ISkinModel& model = mSkinUI->GetSkinModel();
   auto* widget = new CCurveGrid(model.GetCurveNotFound());
-  mHandler.BindCurve(widget->GetViewer(), attributes, "");
-  bool result = mHandler.ApplyCurveViewerAttributes(widget->GetViewer(), attributes, "");
+  mContext.Attributes().BindCurve(widget->GetViewer(), attributes, "");
+  bool result = mContext.Attributes().ApplyCurveViewerAttributes(widget->GetViewer(), attributes, "");
   CGridGraphics& drawer = widget->GetDrawer();
-  ReadGridLines(mHandler, drawer, attributes);
-  const CGivenSize given(mHandler, attributes);
-  result = Publish(mHandler, attributes, {widget->extraPixels}) && result;
-  return SizeAndAttach(mHandler, widget, drawer, attributes, given) && result;
+  ReadGridLines(mContext, drawer, attributes);
+  const CGivenSize given(mContext, attributes);
+  result = Publish(mContext, attributes, {widget->extraPixels}) && result;
+  return SizeAndAttach(mContext, widget, drawer, attributes, given) && result;
 }
 
 namespace SkinGraphElements {
 
 template <class Scale>
-bool CreateCurveScale(CSkinUIElementsHandler& handler, const Attributes& attributes, const char* marginName,
+bool CreateCurveScale(CSkinBuildContext& context, const Attributes& attributes, const char* marginName,
                       const char* alignName) {
-  handler.PushTextStyle(attributes);
-  ISkinModel& model = handler.GetSkinUI()->GetSkinModel();
+  context.TextStyle().PushTextStyle(attributes);
+  ISkinModel& model = context.GetSkinUI()->GetSkinModel();
   auto* widget = new Scale(model.GetCurveNotFound());
-  handler.BindCurve(widget->GetViewer(), attributes, "");
-  bool result = handler.ApplyCurveViewerAttributes(widget->GetViewer(), attributes, "");
+  context.Attributes().BindCurve(widget->GetViewer(), attributes, "");
+  bool result = context.Attributes().ApplyCurveViewerAttributes(widget->GetViewer(), attributes, "");
   CGUIRulerGraphics& drawer = widget->GetDrawer();
-  ApplyValueDisplay(handler, drawer.GetTextViewer().GetConverter(), attributes);
-  ReadRulerText(handler, drawer, attributes, marginName, 0, alignName);
-  const CGivenSize given(handler, attributes);
-  return SizeAndAttach(handler, widget, drawer, attributes, given) && result;
+  ApplyValueDisplay(context, drawer.GetTextViewer().GetConverter(), attributes);
+  ReadRulerText(context, drawer, attributes, marginName, 0, alignName);
+  const CGivenSize given(context, attributes);
+  return SizeAndAttach(context, widget, drawer, attributes, given) && result;
 }
 
 }  // namespace SkinGraphElements
 
 bool CSkinGraphBuilder::CreateCurveXScale(const Attributes& attributes) {
   using namespace SkinGraphElements;
-  return CreateCurveScale<CGUIXCurveRuler>(mHandler, attributes, "h_margin", "text_h_align");
+  return CreateCurveScale<CGUIXCurveRuler>(mContext, attributes, "h_margin", "text_h_align");
 }
 
 bool CSkinGraphBuilder::CreateCurveYScale(const Attributes& attributes) {
   using namespace SkinGraphElements;
-  return CreateCurveScale<CGUIYCurveRuler>(mHandler, attributes, "v_margin", "text_v_align");
+  return CreateCurveScale<CGUIYCurveRuler>(mContext, attributes, "v_margin", "text_v_align");
 }
 
 bool CSkinGraphBuilder::CreateRuler(const Attributes& attributes) {
   using namespace SkinGraphElements;
-  mHandler.PushTextStyle(attributes);
+  mContext.TextStyle().PushTextStyle(attributes);
   ISkinModel& model = mSkinUI->GetSkinModel();
   const SkinObject::Info& notFound = model.GetParamNotFound().GetInfo();
   auto* widget = new CGUIRuler(notFound);
-  mHandler.BindParamInfo(widget->GetConfig(), attributes, "");
-  const bool result = mHandler.ApplyViewerConfigAttributes(widget->GetConfig(), attributes, "");
+  mContext.Attributes().BindParamInfo(widget->GetConfig(), attributes, "");
+  const bool result = mContext.Attributes().ApplyViewerConfigAttributes(widget->GetConfig(), attributes, "");
   CGUIRulerGraphics& drawer = widget->GetDrawer();
-  ApplyValueDisplay(mHandler, drawer.GetTextViewer().GetConverter(), attributes);
+  ApplyValueDisplay(mContext, drawer.GetTextViewer().GetConverter(), attributes);
   const bool vertical = Is(attributes, "orientation", "vertical");
   if (vertical) drawer.SetOrientation(CGUIRulerGraphics::kVertical);
-  ReadRulerText(mHandler, drawer, attributes, vertical ? "v_margin" : "h_margin", ReadInt(attributes, "margin", 0),
+  ReadRulerText(mContext, drawer, attributes, vertical ? "v_margin" : "h_margin", ReadInt(attributes, "margin", 0),
                 vertical ? "text_v_align" : "text_h_align");
   drawer.FitHeightToText();
-  const int width = ReadSide(mHandler, attributes, "width");
-  const int height = ReadSide(mHandler, attributes, "height");
+  const int width = ReadSide(mContext, attributes, "width");
+  const int height = ReadSide(mContext, attributes, "height");
   const Core::C2DSize fitted = drawer.GetSize();
   const Core::C2DSize size(width >= 0 ? width : fitted.width, height >= 0 ? height : fitted.height);
   drawer.SetSize(size);
   // The height is the given one or the labels'; it never follows the layout.
-  return AttachLight(mHandler, widget, attributes, false, size, width == -1, false) && result;
+  return AttachLight(mContext, widget, attributes, false, size, width == -1, false) && result;
 }
 
 bool CSkinGraphBuilder::CreateColorScale(const Attributes& attributes) {
   using namespace SkinGraphElements;
-  mHandler.PushTextStyle(attributes);
+  mContext.TextStyle().PushTextStyle(attributes);
   ISkinModel& model = mSkinUI->GetSkinModel();
   const SkinObject::Info& notFound = model.GetParamNotFound().GetInfo();
   auto* widget = new CGUIColorScaleViewer(notFound);
-  mHandler.BindParamInfo(widget->GetConfig(), attributes, "");
-  const bool result = mHandler.ApplyViewerConfigAttributes(widget->GetConfig(), attributes, "");
+  mContext.Attributes().BindParamInfo(widget->GetConfig(), attributes, "");
+  const bool result = mContext.Attributes().ApplyViewerConfigAttributes(widget->GetConfig(), attributes, "");
   CColorScaleGraphics& drawer = widget->GetDrawer();
   drawer.SetLowColor(ReadColor(attributes, "low_color", 0));
   drawer.SetHighColor(ReadColor(attributes, "high_color", 0xFFFFFF));
   if (Is(attributes, "orientation", "vertical")) drawer.SetVertical(1);
-  const CGivenSize given(mHandler, attributes);
-  return SizeAndAttach(mHandler, widget, drawer, attributes, given) && result;
+  const CGivenSize given(mContext, attributes);
+  return SizeAndAttach(mContext, widget, drawer, attributes, given) && result;
 }
 
 }  // namespace Orvel::AppEngine

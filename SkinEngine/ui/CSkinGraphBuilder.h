@@ -1,7 +1,6 @@
 #pragma once
 // Graphs, their grids and scales: curve and XY curve graphs, colour maps, rulers and colour scales.
 #include "SkinEngine/ui/CSkinElementBuilder.h"
-#include "SkinEngine/ui/CSkinUIElementsHandler.h"
 
 namespace Orvel::AppEngine {
 

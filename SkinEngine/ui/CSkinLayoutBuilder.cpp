@@ -7,8 +7,8 @@
 
 #include "SkinEngine/model/ISkinModel.h"
 #include "SkinEngine/parser/CSkinParser.h"
+#include "SkinEngine/ui/CSkinBuildContext.h"
 #include "SkinEngine/ui/CSkinLayoutBuilder.h"
-#include "SkinEngine/ui/CSkinUIElementsHandler.h"
 #include "SkinEngine/ui/ISkinUI.h"
 #include "SkinEngine/ui/properties/LayoutOwnerAdapters.h"
 #include "core/attributes/NamedAttributesUtils.h"
@@ -30,12 +30,12 @@ constexpr int kMaxSide = 32767;
 
 // A decimal size; absent or unreadable gives the default; past the toolkit's limit it is brought back, with a
 // warning naming the element. Negative sizes other than -1 (absent) count as absent.
-int ReadSide(const CSkinUIElementsHandler& handler, const Containers::IConstNamedAttributes& attributes,
-             const char* name, int defaultValue) {
+int ReadSide(const CSkinBuildContext& context, const Containers::IConstNamedAttributes& attributes, const char* name,
+             int defaultValue) {
   const int value = GetInt(attributes, name, defaultValue);
   if (value > kMaxSide) {
-    if (Core::IMessageLog* log = handler.GetMessageLog()) {
-      const CSkinParser* parser = handler.GetParser();
+    if (Core::IMessageLog* log = context.GetMessageLog()) {
+      const CSkinParser* parser = context.GetParser();
       const char* element = parser != nullptr ? parser->GetCurrentElementName() : nullptr;
       const std::string text =
           std::string(element != nullptr ? element : "") + ", '" + name + "' is larger than 32767: 32767 is used.";
@@ -135,18 +135,18 @@ bool CSkinLayoutBuilder::ApplyGroupAttributes(Layout::CGroupLayoutCell& group, c
 
 bool CSkinLayoutBuilder::PlaceCell(Layout::ILayoutCell* cell, const Attributes& attributes) {
   if (cell == nullptr) return false;
-  Layout::ILayoutCell* enclosing = mHandler.GetCurrentLayoutGroup();
+  Layout::ILayoutCell* enclosing = mContext.GetCurrentLayoutGroup();
   auto* group = dynamic_cast<Layout::IGroupLayoutCell*>(enclosing);
   bool result = true;
   Layout::ILayoutOptions* options = group != nullptr ? group->AddCell(cell, Layout::CLayoutOptions(), 1) : nullptr;
   if (options != nullptr) {
     result = ApplyLayoutOptionsAttributes(*options, attributes);
-    if (enclosing == mHandler.GetState().layoutGroup && mSkinUI != nullptr) mSkinUI->AddLayoutCell(cell);
+    if (enclosing == mContext.GetState().layoutGroup && mSkinUI != nullptr) mSkinUI->AddLayoutCell(cell);
   } else if (mSkinUI != nullptr) {
     // Nobody else would own it.
     mSkinUI->AddLayoutCell(cell);
   }
-  mHandler.PushLayoutGroup(cell);
+  mContext.PushLayoutGroup(cell);
   return result;
 }
 
@@ -154,11 +154,11 @@ bool CSkinLayoutBuilder::PlaceCell(Layout::ILayoutCell* cell, const Attributes& 
 
 bool CSkinLayoutBuilder::BuildGroupElement(const Attributes& attributes, int layoutType) {
   using namespace SkinLayout;  // NOLINT(google-build-using-namespace): the readers of this file
-  mHandler.PushTextStyle(attributes);
+  mContext.TextStyle().PushTextStyle(attributes);
   const int margin = ReadSpan(attributes, "margin", 0);
   // Read once: -1 when absent, which the group is first made with as 0.
-  const int width = ReadSide(mHandler, attributes, "width", -1);
-  const int height = ReadSide(mHandler, attributes, "height", -1);
+  const int width = ReadSide(mContext, attributes, "width", -1);
+  const int height = ReadSide(mContext, attributes, "height", -1);
   auto* group =
       new Layout::CGroupLayoutCell(width == -1 ? 0 : width, height == -1 ? 0 : height,
                                    ReadSpan(attributes, "h_margin", margin), ReadSpan(attributes, "v_margin", margin),
@@ -192,7 +192,7 @@ bool CSkinLayoutBuilder::StartCell(const Attributes& attributes) {
 }
 
 bool CSkinLayoutBuilder::EndLayoutElement() {
-  mHandler.PopElementStyle();
+  mContext.PopElementStyle();
   return true;
 }
 
@@ -200,7 +200,7 @@ bool CSkinLayoutBuilder::EndLayoutElement() {
 
 bool CSkinLayoutBuilder::StartTable(const Attributes& attributes) {
   using namespace SkinLayout;  // NOLINT(google-build-using-namespace): the readers of this file
-  mHandler.PushTextStyle(attributes);
+  mContext.TextStyle().PushTextStyle(attributes);
   const int margin = ReadSpan(attributes, "margin", 0);
   const int spacing = ReadSpan(attributes, "spacing", 0);
   int hSpacing = ReadSpan(attributes, "h_spacing", -1);
@@ -209,10 +209,10 @@ bool CSkinLayoutBuilder::StartTable(const Attributes& attributes) {
   if (vSpacing == -1) vSpacing = spacing;
   auto* table = new Layout::CTableLayoutCell(0, 0, ReadSpan(attributes, "h_margin", margin),
                                              ReadSpan(attributes, "v_margin", margin), hSpacing, vSpacing);
-  mHandler.PushTable(table);
+  mContext.PushTable(table);
   ApplyCellAttributes(*table, attributes);
-  const int width = ReadSide(mHandler, attributes, "width", -1);
-  const int height = ReadSide(mHandler, attributes, "height", -1);
+  const int width = ReadSide(mContext, attributes, "width", -1);
+  const int height = ReadSide(mContext, attributes, "height", -1);
   table->SetAutoWidth(width == -1);
   table->SetAutoHeight(height == -1);
   table->SetFixedSize(Core::C2DSize(width, height));
@@ -220,14 +220,14 @@ bool CSkinLayoutBuilder::StartTable(const Attributes& attributes) {
 }
 
 bool CSkinLayoutBuilder::EndTable() {
-  mHandler.PopTable();
-  mHandler.PopElementStyle();
+  mContext.PopTable();
+  mContext.PopElementStyle();
   return true;
 }
 
 bool CSkinLayoutBuilder::StartTableRow(const Attributes& attributes) {
-  mHandler.PushTextStyle(attributes);
-  Layout::CTableLayoutCell* table = mHandler.GetCurrentTable();
+  mContext.TextStyle().PushTextStyle(attributes);
+  Layout::CTableLayoutCell* table = mContext.GetCurrentTable();
   if (table == nullptr) {
     if (mLog != nullptr) mLog->AddMessage(Core::kMessageError, "Cannot TABLE_ROW element outside a TABLE element.", 0);
     return false;
@@ -238,19 +238,19 @@ bool CSkinLayoutBuilder::StartTableRow(const Attributes& attributes) {
   if (ratio >= 0) {
     values.heightRatio = ratio;
   } else if (height != nullptr && *height != '\0' && height[std::strlen(height) - 1] != '%') {
-    values.fixedHeight = SkinLayout::ReadSide(mHandler, attributes, "height", -1);
+    values.fixedHeight = SkinLayout::ReadSide(mContext, attributes, "height", -1);
   }
   values.flex = SkinLayout::ReadFinite(attributes, "flex", 0.0f);
   table->AddRow(values);
   // A collection item's rows go with the item, not with the table.
-  if (table == mHandler.GetState().table && mSkinUI != nullptr) {
+  if (table == mContext.GetState().table && mSkinUI != nullptr) {
     if (Layout::ITableLayoutRow* row = table->GetInsertAfterRow()) mSkinUI->AddTableRow(row);
   }
   return true;
 }
 
 bool CSkinLayoutBuilder::EndTableRow() {
-  mHandler.PopTextStyle();
+  mContext.PopTextStyle();
   return true;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // Rows, columns, layer stacks, cells and tables, and the layout cells widget elements sit in.
 #include "SkinEngine/ui/CSkinElementBuilder.h"
-#include "SkinEngine/ui/CSkinUIElementsHandler.h"
 
 namespace Orvel::AppEngine {
 

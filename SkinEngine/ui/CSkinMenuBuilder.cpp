@@ -3,8 +3,8 @@
 #include "SkinEngine/model/CSkinModelExposure.h"
 #include "SkinEngine/model/FindSkinModelObject.h"
 #include "SkinEngine/model/factory/CSkinModelFactory.h"
+#include "SkinEngine/ui/CSkinBuildContext.h"
 #include "SkinEngine/ui/CSkinMenuBuilder.h"
-#include "SkinEngine/ui/CSkinUIElementsHandler.h"
 #include "SkinEngine/ui/SkinMenus.h"
 #include "datamodel/actions/CAction.h"
 #include "gui/light/ILightWidget.h"
@@ -161,7 +161,7 @@ bool CSkinMenuBuilder::StartPopupMenu(const Attributes& attributes) {
   mCurrentPopupMenu = &widget->GetMenu();
   ISkinModel& model = mModelFactory.GetModel();
   model.AddDisconnectable(widget, 1);
-  mHandler.AddOpenWindowCommand(widget);
+  mContext.AddOpenWindowCommand(widget);
   const char* id = attributes.GetValue("id");
   if (id == nullptr || *id == '\0') return true;
   const std::string name = std::string(id) + ".Popup";

@@ -1,7 +1,6 @@
 #pragma once
 // Texts, text fields, images, image group boxes and edit boxes.
 #include "SkinEngine/ui/CSkinElementBuilder.h"
-#include "SkinEngine/ui/CSkinUIElementsHandler.h"
 
 namespace Orvel::AppEngine {
 

@@ -6,8 +6,9 @@
 
 #include "SkinEngine/model/ISkinModel.h"
 #include "SkinEngine/parser/CSkinParser.h"
+#include "SkinEngine/ui/CSkinAttributeBuilder.h"
+#include "SkinEngine/ui/CSkinBuildContext.h"
 #include "SkinEngine/ui/CSkinTextStyleBuilder.h"
-#include "SkinEngine/ui/CSkinUIElementsHandler.h"
 #include "SkinEngine/ui/ISkinUI.h"
 #include "core/attributes/NamedAttributesUtils.h"
 #include "graphics/fonts/CFont.h"
@@ -54,7 +55,7 @@ bool ReadSize(const char* text, SizeText& size) {
 }
 
 int ClampSide(long long side) {
-  constexpr long long kMax = CSkinUIElementsHandler::kMaxFontSide;
+  constexpr long long kMax = CSkinBuildContext::kMaxFontSide;
   return static_cast<int>(side < -kMax ? -kMax : (side > kMax ? kMax : side));
 }
 
@@ -155,22 +156,22 @@ bool CSkinTextStyleBuilder::PushTextStyle(const Attributes& attributes) {
   bool hasFont = false;
   for (const char* name : SkinUITextStyle::kFontAttributes) hasFont = hasFont || attributes.GetValue(name) != nullptr;
   if (hasFont) {
-    auto font = std::make_shared<Graphics::CFontDescription>(*mHandler.GetCurrentFont());
+    auto font = std::make_shared<Graphics::CFontDescription>(*mContext.GetCurrentFont());
     ApplyFontAttributes(*font, attributes);
-    mHandler.PushFont(std::move(font));
+    mContext.PushFont(std::move(font));
   } else {
     // Descriptions on the stack are never changed: the parent's is shared.
-    mHandler.PushFont(mHandler.GetCurrentFont());
+    mContext.PushFont(mContext.GetCurrentFont());
   }
-  mHandler.PushTextColor(SkinUITextStyle::ReadColor(attributes, "text_color", mHandler.GetCurrentTextColor()));
+  mContext.PushTextColor(SkinUITextStyle::ReadColor(attributes, "text_color", mContext.GetCurrentTextColor()));
   return true;
 }
 
 bool CSkinTextStyleBuilder::ApplyTextAttributes(Graphics::CTextDrawer& drawer, const Attributes& attributes) const {
   namespace Attr = Containers::NamedAttributesUtils;
-  const Graphics::CSharedFont font(Graphics::GetFontManager(), *mHandler.GetCurrentFont());
+  const Graphics::CSharedFont font(Graphics::GetFontManager(), *mContext.GetCurrentFont());
   drawer.SetFont(font);
-  drawer.SetTextColor(SkinUITextStyle::ToRGB(mHandler.GetCurrentTextColor()));
+  drawer.SetTextColor(SkinUITextStyle::ToRGB(mContext.GetCurrentTextColor()));
   drawer.SetTransparent(true);
   if (Attr::IsEqual(attributes, "fit_text", "truncate")) {
     drawer.SetAbbreviationMode(Graphics::CTextDrawer::kTruncate);
@@ -279,11 +280,11 @@ bool CSkinTextStyleBuilder::StartParamTooltip(const Attributes& attributes) {
   const bool balloon = Attr::IsEqual(attributes, "tip_style", "balloon");
   auto* tooltip =
       new DataModel::GUIWidgets::CGUISysParamTooltip(mSkinUI->GetSkinModel().GetParamNotFound(), balloon ? 1U : 0U);
-  mHandler.BindParamViewer(tooltip->GetViewer(), attributes);
+  mContext.Attributes().BindParamViewer(tooltip->GetViewer(), attributes);
   mSkinUI->AddNativeWidget(tooltip);
   ApplyTooltipAttributes(*tooltip, attributes);
   const bool result = mModelFactory.ReadValueFormatAttributes(tooltip->GetViewer().GetConverter(), attributes);
-  mHandler.AddOpenWindowCommand(tooltip);
+  mContext.AddOpenWindowCommand(tooltip);
   return result;
 }
 
@@ -295,7 +296,7 @@ bool CSkinTextStyleBuilder::StartTooltip(const Attributes& attributes) {
   if (attributes.GetValue("string_id") != nullptr) {
     // A bound string is always shown plain.
     auto* stringTooltip = new DataModel::GUIWidgets::CGUISysStringTooltip(mSkinUI->GetSkinModel().GetStringNotFound());
-    mHandler.BindStringViewer(stringTooltip->GetViewer(), attributes, nullptr);
+    mContext.Attributes().BindStringViewer(stringTooltip->GetViewer(), attributes, nullptr);
     tooltip = stringTooltip;
   } else {
     auto* textTooltip = new GUI::Widgets::CTooltip(balloon);
@@ -305,7 +306,7 @@ bool CSkinTextStyleBuilder::StartTooltip(const Attributes& attributes) {
   }
   mSkinUI->AddNativeWidget(tooltip);
   ApplyTooltipAttributes(*tooltip, attributes);
-  mHandler.AddOpenWindowCommand(tooltip);
+  mContext.AddOpenWindowCommand(tooltip);
   return true;
 }
 

@@ -3,24 +3,23 @@
 #include <memory>
 
 #include "SkinEngine/ui/CSkinElementBuilder.h"
-#include "SkinEngine/ui/CSkinUIElementsHandler.h"
 
 namespace Orvel::AppEngine {
 
-class CSkinTextStyleBuilder final : public CSkinElementBuilder {
+class CSkinTextStyleBuilder final : public CSkinElementBuilder, public ISkinTextStyle {
  public:
   using CSkinElementBuilder::CSkinElementBuilder;
 
   // The element's font (the current one changed by its font attributes) and "text_color".
-  bool PushTextStyle(const Attributes& attributes);
+  bool PushTextStyle(const Attributes& attributes) override;
   bool LoadFont(const Attributes& attributes);
   bool StartTooltip(const Attributes& attributes);
   void ApplyFontAttributes(Graphics::IFontDescription& font, const Attributes& attributes) const;
   // The current font and colour, transparent, "fit_text", line and alignment attributes.
-  bool ApplyTextAttributes(Graphics::CTextDrawer& drawer, const Attributes& attributes) const;
+  bool ApplyTextAttributes(Graphics::CTextDrawer& drawer, const Attributes& attributes) const override;
   // A new cursor owned by the caller, or null (the widget keeps its cursor): "system::" and a name of
   // GetSystemCursorKind, else a cursor file of the skin.
-  GUI::CCursor* ReadCursorAttribute(const Attributes& attributes) const;
+  GUI::CCursor* ReadCursorAttribute(const Attributes& attributes) const override;
   // The kind of a system cursor name (exact, case included), -1 for an unknown one.
   static int GetSystemCursorKind(const char* name);
   void ApplyTooltipAttributes(GUI::Widgets::CTooltipBase& tooltip, const Attributes& attributes);

@@ -1,9 +1,9 @@
 #pragma once
 // Turns the UI part of a skin file into widgets. The skin parser calls one registered start handler per element
-// and one end handler when it closes; the handler keeps the context every element builds in (stacks of layout
-// groups, tables, 3D parents, containers, fonts and text colours over a bottom state), the skin model factory
-// that builds the model part of the same file, and the open list: native views are created only after the whole
-// file was read, in element order, by BuildWidgets.
+// and one end handler when it closes; the handler owns the context every element builds in (CSkinBuildContext:
+// stacks of layout groups, tables, 3D parents, containers, fonts and text colours over a bottom state, and the
+// open list), the skin model factory that builds the model part of the same file, and the builders: native views
+// are created only after the whole file was read, in element order, by BuildWidgets.
 //
 // Context protocol: a widget element's start pushes a text style (font and colour), its layout cell and itself
 // as container; its end (EndWidgetElement) pops all of them. Layout elements push a cell and a style and pop them
@@ -12,8 +12,10 @@
 //
 // The elements are built by one builder per family (layout, text styles, attributes, controls, continuous
 // controls, graphs, texts, menus, 3D, collections; CSkin*Builder.h), which the handler owns and hands each element
-// to; the builders share the context and the open list kept here. The pre-parse pass's declarations are a class
-// of their own (CSkinPreParseDeclarations.h), which needs nothing of the context.
+// to. The builders are given the context, and reach the helpers of the other families through it; the handler's
+// helpers below are its interface to custom widgets and callers, each handed to the builder of its family. The
+// pre-parse pass's declarations are a class of their own (CSkinPreParseDeclarations.h), which needs nothing of the
+// context.
 //
 // GUI thread only. Skin files are untrusted: every handler survives any attribute values.
 #include <cstdint>
@@ -26,69 +28,13 @@
 
 #include "SkinEngine/model/factory/CSkinModelFactory.h"
 #include "SkinEngine/ui/CCustomWidgetParser.h"
+#include "SkinEngine/ui/CSkinBuildContext.h"
 #include "SkinEngine/ui/ISkinWidgetOpenList.h"
+#include "SkinEngine/ui/SkinWidgetDeclarations.h"
 #include "core/attributes/INamedAttributes.h"
 #include "core/geometry/C2DSize.h"
 #include "core/log/IMessageLog.h"
 #include "graphics/fonts/CFontDescription.h"
-
-namespace Orvel::GUI {
-class IWidget;
-class ILightWidget;
-class ICreatableWidget;
-class CPopupMenu;
-class CLightWidgetLayoutCell;
-class CWidgetLayoutCell;
-namespace OpenGL {
-class I3DObject;
-}
-namespace Widgets {
-class CTextEditBoxBase;
-}  // namespace Widgets
-}  // namespace Orvel::GUI
-namespace Orvel::Graphics {
-class CResourcesManager;
-class IFontDescription;
-class CFont;
-class CTextDrawer;
-}  // namespace Orvel::Graphics
-namespace Orvel::GUI {
-class CCursor;
-class CWidget;
-class CLightWidgetAdapter;
-namespace Widgets {
-class CTooltipBase;
-}
-}  // namespace Orvel::GUI
-namespace Orvel::Core {
-template <class T>
-class TIConnect;
-}
-namespace Orvel::DataModel::Controls {
-class CParamViewerConfig;
-class IParamViewerConfig;
-class IParamViewer;
-class CParamControl;
-class ICurveViewer;
-class ISurfaceViewer;
-}  // namespace Orvel::DataModel::Controls
-namespace Orvel::DataModel::GUIWidgets {
-class CPushableImageWidgetGraphics;
-class CPushableWidgetState;
-class CLinearMeterGraphicsBase;
-}  // namespace Orvel::DataModel::GUIWidgets
-namespace Orvel::Graphics {
-class ISharedImage;
-class ISharedBitmap;
-}  // namespace Orvel::Graphics
-namespace Orvel::Layout {
-class ILayoutCell;
-class CTableLayoutCell;
-class ITableLayoutRow;
-class ILayoutOptions;
-class IGroupLayoutCell;
-class CGroupLayoutCell;
-}  // namespace Orvel::Layout
 
 namespace Orvel::AppEngine {
 
@@ -117,39 +63,9 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
     StartMember start;
     EndMember end;  // null: no end handler
   };
-  // Texts are stacked as shared, never changed descriptions.
-  using FontPtr = std::shared_ptr<const Graphics::CFontDescription>;
-
-  // The context at the bottom of every stack. A collection item starts from the state captured at the
-  // collection's place and hands the state it ended in to the next item. The two settings are where the group
-  // and the table insert their next cell and row, so that an item continues where the previous one stopped.
-  struct CHandlerState {
-    Layout::ILayoutCell* layoutGroup = nullptr;
-    Layout::ILayoutCell* groupSetting = nullptr;
-    Layout::CTableLayoutCell* table = nullptr;
-    Layout::ITableLayoutRow* tableSetting = nullptr;
-    GUI::IWidget* nativeParent = nullptr;
-    GUI::ILightWidget* lightParent = nullptr;
-    GUI::IWidget* previousNativeSibling = nullptr;
-    GUI::ILightWidget* previousLightSibling = nullptr;
-    GUI::OpenGL::I3DObject* parent3D = nullptr;
-    FontPtr font;
-    std::uint32_t textColor = 0;  // R | G << 8 | B << 16
-    bool lightMode = true;
-
-    // Every pointer null, black, light mode, the default font at weight 400 without underline.
-    static CHandlerState MakeDefault();
-  };
-
-  struct CStackDepths {
-    int layoutGroups = 0;
-    int tables = 0;
-    int parents3D = 0;
-    int containers = 0;
-    int fonts = 0;
-    int colors = 0;
-    int Total() const { return layoutGroups + tables + parents3D + containers + fonts + colors; }
-  };
+  using FontPtr = CSkinBuildContext::FontPtr;
+  using CHandlerState = CSkinBuildContext::CState;
+  using CStackDepths = CSkinBuildContext::CStackDepths;
 
   // Nothing given is owned. parentSkinUI: the enclosing skin's UI data when the handler builds a collection
   // item (ids then resolve in the parent's model), else null.
@@ -172,21 +88,18 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   // Takes effect at the next registration. ownership 1: the handler deletes the factory.
   bool RegisterCustomWidget(const char* name, const ICustomWidgetFactory* factory, int ownership);
   // A registered kind as handlers and collection item factories share it.
-  struct CCustomWidgetKind {
-    std::string name;
-    CCustomWidgetParser::SharedFactory factory;
-  };
-  using CustomWidgetKinds = std::vector<CCustomWidgetKind>;
-  CustomWidgetKinds GetCustomWidgetKinds() const;
+  using CCustomWidgetKind = CSkinBuildContext::CCustomWidgetKind;
+  using CustomWidgetKinds = CSkinBuildContext::CustomWidgetKinds;
+  CustomWidgetKinds GetCustomWidgetKinds() const { return mContext.GetCustomWidgetKinds(); }
   // Kinds another handler registered (a collection item's handler takes its skin's).
   void ShareCustomWidgets(const CustomWidgetKinds& kinds);
   // True from the pre-parse registration until the parse registration: custom widgets are made in both passes.
   bool IsPreParsePass() const { return mPreParsePass; }
 
-  void SaveState(CHandlerState& state) const;
-  void RestoreState(const CHandlerState& state);
-  void CaptureState(CHandlerState& state) const;
-  CHandlerState& GetState() { return mState; }
+  void SaveState(CHandlerState& state) const { mContext.SaveState(state); }
+  void RestoreState(const CHandlerState& state) { mContext.RestoreState(state); }
+  void CaptureState(CHandlerState& state) const { mContext.CaptureState(state); }
+  CHandlerState& GetState() { return mContext.GetState(); }
 
   // Deletes the open commands unrun, empties every stack and drops the model factory's pending work.
   void Clear();
@@ -194,57 +107,55 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   // order and detaches the collection item factories.
   bool BuildWidgets();
 
-  void SetOpenList(ISkinWidgetOpenList* list) { mOpenListTarget = list != nullptr ? list : this; }
-  ISkinWidgetOpenList* GetOpenList() const { return mOpenListTarget; }
+  void SetOpenList(ISkinWidgetOpenList* list) { mContext.SetOpenList(list); }
+  ISkinWidgetOpenList* GetOpenList() const { return mContext.GetOpenList(); }
   void SetEnableLayoutOnBuild(bool enable) { mEnableLayoutOnBuild = enable; }
   bool StartCollectionItem(const Attributes& attributes);
 
-  // Context.
+  // Context (CSkinBuildContext, which the builders are given).
   bool PushTextStyle(const Attributes& attributes);
-  void PushLayoutGroup(Layout::ILayoutCell* cell) { mLayoutGroups.push_back(cell); }
-  void PushTable(Layout::CTableLayoutCell* table) { mTables.push_back(table); }
-  void PushFont(FontPtr font) { mFonts.push_back(std::move(font)); }
-  void PushTextColor(std::uint32_t color) { mColors.push_back(color); }
-  void PopTable() {
-    if (!mTables.empty()) mTables.pop_back();
-  }
+  void PushLayoutGroup(Layout::ILayoutCell* cell) { mContext.PushLayoutGroup(cell); }
+  void PushTable(Layout::CTableLayoutCell* table) { mContext.PushTable(table); }
+  void PushFont(FontPtr font) { mContext.PushFont(std::move(font)); }
+  void PushTextColor(std::uint32_t color) { mContext.PushTextColor(color); }
+  void PopTable() { mContext.PopTable(); }
   // The font and colour alone (a table row keeps its cell).
-  void PopTextStyle() {
-    if (!mFonts.empty()) mFonts.pop_back();
-    if (!mColors.empty()) mColors.pop_back();
-  }
-  void Push3DParent(GUI::OpenGL::I3DObject* parent) { mParents3D.push_back(parent); }
+  void PopTextStyle() { mContext.PopTextStyle(); }
+  void Push3DParent(GUI::OpenGL::I3DObject* parent) { mContext.Push3DParent(parent); }
   // One of the two is set: the native container, or the light one.
-  void PushContainer(GUI::IWidget* native, GUI::ILightWidget* light) { mContainers.emplace_back(native, light); }
-  void PopContainer();
-  void PopElementStyle();
+  void PushContainer(GUI::IWidget* native, GUI::ILightWidget* light) { mContext.PushContainer(native, light); }
+  void PopContainer() { mContext.PopContainer(); }
+  void PopElementStyle() { mContext.PopElementStyle(); }
   bool EndWidgetElement();
 
-  Layout::ILayoutCell* GetCurrentLayoutGroup() const;
-  Layout::CTableLayoutCell* GetCurrentTable() const;
-  GUI::OpenGL::I3DObject* GetCurrent3DParent() const;
-  GUI::IWidget* GetCurrentNativeParent() const;
-  GUI::ILightWidget* GetCurrentLightParent() const;
-  const FontPtr& GetCurrentFont() const;
-  std::uint32_t GetCurrentTextColor() const;
-  GUI::IWidget* GetPreviousNativeSibling() const { return mPreviousNative; }
-  GUI::ILightWidget* GetPreviousLightSibling() const { return mPreviousLight; }
-  CStackDepths GetStackDepths() const;
+  Layout::ILayoutCell* GetCurrentLayoutGroup() const { return mContext.GetCurrentLayoutGroup(); }
+  Layout::CTableLayoutCell* GetCurrentTable() const { return mContext.GetCurrentTable(); }
+  GUI::OpenGL::I3DObject* GetCurrent3DParent() const { return mContext.GetCurrent3DParent(); }
+  GUI::IWidget* GetCurrentNativeParent() const { return mContext.GetCurrentNativeParent(); }
+  GUI::ILightWidget* GetCurrentLightParent() const { return mContext.GetCurrentLightParent(); }
+  const FontPtr& GetCurrentFont() const { return mContext.GetCurrentFont(); }
+  std::uint32_t GetCurrentTextColor() const { return mContext.GetCurrentTextColor(); }
+  GUI::IWidget* GetPreviousNativeSibling() const { return mContext.GetPreviousNativeSibling(); }
+  GUI::ILightWidget* GetPreviousLightSibling() const { return mContext.GetPreviousLightSibling(); }
+  CStackDepths GetStackDepths() const { return mContext.GetStackDepths(); }
 
   // Queue on the open list target, under the current light parent, else the native one, else not at all.
-  void AddOpenWindowCommand(GUI::IChildCreate* object);
+  void AddOpenWindowCommand(GUI::IChildCreate* object) { mContext.AddOpenWindowCommand(object); }
   // The same, placing the view above the previous native sibling of the time of queuing.
-  void AddOpenWidgetCommand(GUI::ICreatableWidget* widget);
-  void AddOpenCommand(const GUI::IChildCreate* key, Core::ICommand* command) override;
-  void RemoveOpenCommand(const GUI::IChildCreate* key) override;
-  int GetOpenCommandCount() const { return static_cast<int>(mOpenList.size()); }
+  void AddOpenWidgetCommand(GUI::ICreatableWidget* widget) { mContext.AddOpenWidgetCommand(widget); }
+  // The build's own list (the context's).
+  void AddOpenCommand(const GUI::IChildCreate* key, Core::ICommand* command) override {
+    mContext.AddOpenCommand(key, command);
+  }
+  void RemoveOpenCommand(const GUI::IChildCreate* key) override { mContext.RemoveOpenCommand(key); }
+  int GetOpenCommandCount() const { return mContext.GetOpenCommandCount(); }
 
   CSkinModelFactory& GetModelFactory() { return mModelFactory; }
   CSkinParser* GetParser() const { return mParser; }
   ISkinUI* GetSkinUI() const { return mSkinUI; }
   ISkinUI* GetParentSkinUI() const { return mParentSkinUI; }
   Core::IMessageLog* GetMessageLog() const { return mLog; }
-  Graphics::CResourcesManager* GetResourcesManager() const { return mResources; }
+  Graphics::CResourcesManager* GetResourcesManager() const { return mContext.GetResourcesManager(); }
   // The states captured at the collections' places, for their item factories.
   const std::vector<CHandlerState>& GetCollectionStates() const;
 
@@ -256,8 +167,9 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool Start3DObject(const Attributes& attributes);
   bool End3DObject();
 
-  // Parse-pass elements and the helpers other builders and callers use, each handed to the builder of its
-  // family (CSkin*Builder.h, which say what they do).
+  // Parse-pass elements and the helpers custom widgets and callers use, each handed to the builder of its
+  // family (CSkin*Builder.h, which say what they do); the builders themselves reach each other through the
+  // context.
   // Layout: CSkinLayoutBuilder; fonts and tooltips: CSkinTextStyleBuilder; menus: CSkinMenuBuilder;
   // collections: CSkinCollectionBuilder.
   bool LoadFont(const Attributes& attributes);
@@ -306,7 +218,7 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
 
   // Text styles, fonts, cursors, tooltips, pen and draw styles: CSkinTextStyleBuilder.
   // Font sides read from skins stay within this many pixels either way (a negative side is kept as written).
-  static constexpr int kMaxFontSide = 1000;
+  static constexpr int kMaxFontSide = CSkinBuildContext::kMaxFontSide;
   void ApplyFontAttributes(Graphics::IFontDescription& font, const Attributes& attributes) const;
   bool ApplyTextAttributes(Graphics::CTextDrawer& drawer, const Attributes& attributes) const;
   GUI::CCursor* ReadCursorAttribute(const Attributes& attributes) const;
@@ -386,49 +298,24 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool CreateInvisibleActionButton(const Attributes& attributes);
   static Core::C2DSize ComputeLinearMeterSize(const DataModel::GUIWidgets::CLinearMeterGraphicsBase& graphics);
   static Core::C2DSize ComputeLinearSliderSize(const DataModel::GUIWidgets::CLinearMeterGraphicsBase& graphics);
-  // State images of the controls, templates on the target (CSkinUIElementsHandlerControlSupport.h).
-  // The picture named by the joined parts into the target's entry state (SetImage, or SetAlphaImage when the
-  // picture has alpha); a name that gives no picture leaves the entry as it was.
+  // The picture named by the joined parts into the target's entry state (the attribute builder's loader,
+  // CSkinUIElementsHandlerControlSupport.h).
   template <class Target>
   bool LoadStateImage(Target& target, const Attributes& attributes, std::initializer_list<const char*> parts,
                       int state);
-  // The same, answering whether the entry got a picture.
-  template <class Target>
-  bool SetStateImage(Target& target, const Attributes& attributes, std::initializer_list<const char*> parts, int state);
-  // The five states of a pushable control from the named picture and its "_disabled", "_hover", "_focus" and
-  // "_pushed" companions.
-  template <class Target>
-  void LoadPushableStateImages(Target& target, const Attributes& attributes, const char* name);
-  void NoteEmptyPointerStates(const Attributes& attributes, bool normal, bool hover, bool focus, bool pushed);
 
  private:
-  struct COpenEntry {
-    const GUI::IChildCreate* key;
-    std::unique_ptr<Core::ICommand> command;
-  };
-  void ReadSettings(CHandlerState& state) const;
-
   CSkinParser* mParser;
-  std::vector<Layout::ILayoutCell*> mLayoutGroups;
-  std::vector<Layout::CTableLayoutCell*> mTables;
-  std::vector<GUI::OpenGL::I3DObject*> mParents3D;
-  std::vector<std::pair<GUI::IWidget*, GUI::ILightWidget*>> mContainers;
-  std::vector<FontPtr> mFonts;
-  std::vector<std::uint32_t> mColors;
-  GUI::IWidget* mPreviousNative = nullptr;
-  GUI::ILightWidget* mPreviousLight = nullptr;
-  std::deque<COpenEntry> mOpenList;
   Core::IMessageLog* mLog;
-  Graphics::CResourcesManager* mResources;
   ISkinUI* mSkinUI;
   CSkinModelFactory mModelFactory;
   ISkinUI* mParentSkinUI;
-  ISkinWidgetOpenList* mOpenListTarget;
+  // The stacks, the open list and the shared pieces every builder works with.
+  CSkinBuildContext mContext;
   bool mEnableLayoutOnBuild = true;
-  CHandlerState mState;
   std::vector<std::unique_ptr<CCustomWidgetParser>> mCustomWidgets;
   bool mPreParsePass = false;
-  // The element families, made last: they copy the shared pieces above.
+  // The element families, made last: they are given the context.
   std::unique_ptr<CSkinMenuBuilder> mMenus;
   std::unique_ptr<CSkinCollectionBuilder> mCollections;
   std::unique_ptr<CSkinAttributeBuilder> mAttributes;

@@ -402,11 +402,6 @@ float CSkinUIElementsHandler::ReadOpacity(const char* text) {
   return CSkinAttributeBuilder::ReadOpacity(text);
 }
 
-void CSkinUIElementsHandler::NoteEmptyPointerStates(const Attributes& attributes, bool normal, bool hover, bool focus,
-                                                    bool pushed) {
-  return mAttributes->NoteEmptyPointerStates(attributes, normal, hover, focus, pushed);
-}
-
 bool CSkinUIElementsHandler::StartCollection(const Attributes& attributes) {
   return mCollections->StartCollection(attributes);
 }

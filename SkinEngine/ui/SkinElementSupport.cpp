@@ -8,6 +8,7 @@
 #include "SkinEngine/parser/CSkinParser.h"
 #include "SkinEngine/properties/ControlOwnerAdapters.h"
 #include "SkinEngine/properties/ControlProperties.h"
+#include "SkinEngine/ui/CSkinAttributeBuilder.h"
 #include "core/attributes/NamedAttributesUtils.h"
 #include "core/string/CCharString.h"
 #include "datamodel/controls/CParamViewerConfig.h"
@@ -60,19 +61,19 @@ std::string Number(double value) {
 
 }  // namespace
 
-void WarnAdjusted(CSkinUIElementsHandler& handler, const char* attribute, double given, double kept) {
-  Core::IMessageLog* log = handler.GetMessageLog();
+void WarnAdjusted(CSkinBuildContext& context, const char* attribute, double given, double kept) {
+  Core::IMessageLog* log = context.GetMessageLog();
   if (log == nullptr) return;
-  const char* element = handler.GetParser() != nullptr ? handler.GetParser()->GetCurrentElementName() : nullptr;
+  const char* element = context.GetParser() != nullptr ? context.GetParser()->GetCurrentElementName() : nullptr;
   const std::string text = std::string(element != nullptr ? element : "") + ", '" + attribute + "' : " + Number(given) +
                            " is out of range, " + Number(kept) + " is used.";
   log->AddMessage(Core::kMessageWarning, text.c_str());
 }
 
-int ReadSide(CSkinUIElementsHandler& handler, const Attributes& attributes, const char* name) {
+int ReadSide(CSkinBuildContext& context, const Attributes& attributes, const char* name) {
   const int value = ReadInt(attributes, name, -1);
   if (value <= kMaxSide) return value;
-  WarnAdjusted(handler, name, value, kMaxSide);
+  WarnAdjusted(context, name, value, kMaxSide);
   return kMaxSide;
 }
 
@@ -81,14 +82,14 @@ const char* GetId(const Attributes& attributes) {
   return id != nullptr && *id != '\0' ? id : nullptr;
 }
 
-bool AttachLight(CSkinUIElementsHandler& handler, GUI::ILightWidget* widget, const Attributes& attributes,
-                 bool mouseDefault, Core::C2DSize size, bool autoWidth, bool autoHeight) {
+bool AttachLight(CSkinBuildContext& context, GUI::ILightWidget* widget, const Attributes& attributes, bool mouseDefault,
+                 Core::C2DSize size, bool autoWidth, bool autoHeight) {
   // The size the cell will give it, until the layout runs.
   const Core::C2DSize current = widget->GetSize();
   if (!autoWidth || !autoHeight) {
     widget->SetSize(Core::C2DSize(autoWidth ? current.width : size.width, autoHeight ? current.height : size.height));
   }
-  return handler.AttachWidget(widget, attributes, mouseDefault, size, autoWidth, autoHeight, true);
+  return context.Attributes().AttachWidget(widget, attributes, mouseDefault, size, autoWidth, autoHeight, true);
 }
 
 }  // namespace Orvel::AppEngine::SkinElements

@@ -9,7 +9,8 @@
 
 #include "SkinEngine/model/InterfaceIds.h"
 #include "SkinEngine/model/TConnectCommand.h"
-#include "SkinEngine/ui/CSkinUIElementsHandler.h"
+#include "SkinEngine/model/factory/CSkinModelFactory.h"
+#include "SkinEngine/ui/CSkinBuildContext.h"
 #include "SkinEngine/ui/ISkinUI.h"
 #include "core/geometry/C2DSize.h"
 #include "graphics/bitmaps/CRGBColor.h"
@@ -41,15 +42,15 @@ Graphics::CRGBColor ReadColor(const Attributes& attributes, const char* name, st
 Graphics::CRGBColor Unpack(std::uint32_t packed);
 
 // Logs "<element>, '<attribute>' : <given> is out of range, <kept> is used." as a warning.
-void WarnAdjusted(CSkinUIElementsHandler& handler, const char* attribute, double given, double kept);
+void WarnAdjusted(CSkinBuildContext& context, const char* attribute, double given, double kept);
 // "width" or "height" (default -1). A value above kMaxSide is brought to it with a warning.
-int ReadSide(CSkinUIElementsHandler& handler, const Attributes& attributes, const char* name);
+int ReadSide(CSkinBuildContext& context, const Attributes& attributes, const char* name);
 // Sets the value through set, reads it back through get and warns when the widget changed it.
 template <class Set, class Get>
-void SetChecked(CSkinUIElementsHandler& handler, const char* attribute, int value, Set set, Get get) {
+void SetChecked(CSkinBuildContext& context, const char* attribute, int value, Set set, Get get) {
   set(value);
   const int kept = get();
-  if (kept != value) WarnAdjusted(handler, attribute, value, kept);
+  if (kept != value) WarnAdjusted(context, attribute, value, kept);
 }
 
 // The element's id; null when missing or empty.
@@ -57,13 +58,13 @@ const char* GetId(const Attributes& attributes);
 
 // The value display attributes of a value-to-text converter; always succeeds.
 template <class Converter>
-bool ApplyValueDisplay(CSkinUIElementsHandler& handler, Converter& converter, const Attributes& attributes) {
-  handler.GetModelFactory().ReadValueFormatAttributes(converter, attributes);
+bool ApplyValueDisplay(CSkinBuildContext& context, Converter& converter, const Attributes& attributes) {
+  context.GetModelFactory().ReadValueFormatAttributes(converter, attributes);
   return true;
 }
 
 // Starts the widget at the size its cell will give it, then attaches it (AttachWidget with the size applied).
-bool AttachLight(CSkinUIElementsHandler& handler, GUI::ILightWidget* widget, const Attributes& attributes,
-                 bool mouseDefault, Core::C2DSize size, bool autoWidth, bool autoHeight);
+bool AttachLight(CSkinBuildContext& context, GUI::ILightWidget* widget, const Attributes& attributes, bool mouseDefault,
+                 Core::C2DSize size, bool autoWidth, bool autoHeight);
 
 }  // namespace Orvel::AppEngine::SkinElements

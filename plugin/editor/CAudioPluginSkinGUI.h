@@ -50,7 +50,10 @@ namespace Orvel::Audio::Plugin {
 
 class CPluginSettingsDialog;
 
-class CAudioPluginSkinGUI : public virtual ICustomPluginGUI {
+class CAudioPluginSkinGUI : public virtual ICustomPluginGUI,
+                            public IEditorMenuHost,
+                            public IEditorUndoSteps,
+                            public IEditorDialogRunner {
  public:
   // The editor's fixed actions, which skins bind by identifier and its menus list.
   enum EAction {
@@ -126,7 +129,7 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI {
   const IConstMIDICCMessage* GetLastMIDIMessage() const { return mLastMIDIMessage.get(); }
   // After a preset command changed the engine's state: an undo step is stored later on the GUI thread, and only
   // while the views exist.
-  void RequestUndoStep();
+  void RequestUndoStep() override;
 
   // Ticks on the isolating view's timers; marked by the presets manager's program-changed event.
   System::CTimerCommandAdapter& GetPresetNamePoller() { return mPresetNamePoller; }
@@ -149,25 +152,25 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI {
   std::string GetAboutTitle() const { return mSettingsCommands.GetAboutTitle(); }
   std::string GetAboutText() const { return mSettingsCommands.GetAboutText(); }
   // The menus and the pages they open.
-  virtual void OpenSkinsWebPage() { mMenus.OpenSkinsWebPage(); }
+  void OpenSkinsWebPage() override { mMenus.OpenSkinsWebPage(); }
   virtual void OpenWebsite() { mMenus.OpenWebsite(); }
   virtual void OpenManual() { mMenus.OpenManual(); }
   virtual void OpenMenu() { mMenus.OpenMenu(); }
   virtual void OpenPresetsMenu() { mMenus.OpenPresetsMenu(); }
   virtual void OpenLegalInformation() { mMenus.OpenLegalInformation(); }
   // Says why a document or web page did not open.
-  virtual void ReportOpenFailure(const std::string& message);
+  void ReportOpenFailure(const std::string& message) override;
   // "Preset Settings..." and "Global Settings...": each dialog edits copies and applies them on "Ok"; without a MIDI
   // controller and the global settings (and, for the preset, both use-defaults values) they do nothing.
-  virtual void ShowPresetSettings() { mSettingsCommands.ShowPresetSettings(); }
-  virtual void ShowGlobalSettings() { mSettingsCommands.ShowGlobalSettings(); }
+  void ShowPresetSettings() override { mSettingsCommands.ShowPresetSettings(); }
+  void ShowGlobalSettings() override { mSettingsCommands.ShowGlobalSettings(); }
   // Opens the dialog over the editor's window with its remembered state and runs it; true for "Ok". Tests answer
   // it instead.
-  virtual bool RunSettingsDialog(CPluginSettingsDialog& dialog, const Serialization::IReadDataStream& state) {
+  bool RunSettingsDialog(CPluginSettingsDialog& dialog, const Serialization::IReadDataStream& state) override {
     return mSettingsCommands.RunSettingsDialog(dialog, state);
   }
   // Opens the box over the editor's window and runs it; false when its window could not be made.
-  virtual bool RunSkinAboutBox(AppEngine::CGUISkinAboutDialog& box) { return mSettingsCommands.RunSkinAboutBox(box); }
+  bool RunSkinAboutBox(AppEngine::CGUISkinAboutDialog& box) override { return mSettingsCommands.RunSkinAboutBox(box); }
   // The tab each settings dialog showed last; they live as long as the editor.
   const Serialization::CMemDataObject& GetPresetSettingsState() const {
     return mSettingsCommands.GetPresetSettingsState();
@@ -176,7 +179,7 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI {
     return mSettingsCommands.GetGlobalSettingsState();
   }
   // Shows a built menu at the mouse and runs the chosen item; tests look at the menu instead.
-  virtual int PopupMenu(GUI::CPopupMenu& menu) { return mMenus.PopupMenu(menu); }
+  int PopupMenu(GUI::CPopupMenu& menu) override { return mMenus.PopupMenu(menu); }
   // The presets menu's items (empty without a presets manager).
   void AddPresetsMenuContents(GUI::CMenuBase& menu) { mMenus.AddPresetsMenuContents(menu); }
 
@@ -261,7 +264,7 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI {
 
   using CAsyncAction = DataModel::Objects::TConstAsyncActionWrapper<CAudioPluginSkinGUI>;
   using CPlainAction = DataModel::Objects::TActionWrapper<CAudioPluginSkinGUI>;
-  using CHistoryAction = DataModel::Objects::TConstAsyncActionWrapper<Serialization::IHistoryManager>;
+  using CHistoryAction = CEditorHistoryAction;
 
   void PollPresetName();
   void SuspendSkinModel();
@@ -299,10 +302,8 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI {
   // The skin choice and its loads; the state the editor keeps, which includes that choice.
   CEditorSkinLoader mSkinLoader{mSkinLoadSteps, mConnections, mSkinWindow, mIsolation, mHandOff};
   CEditorState mState{mSkinLoader, mSkinWindow, mHandOff, mLock};
-  // What the menus, the preset commands and the settings dialogs keep; they work through the editor and the two
-  // above.
-  CEditorMenus mMenus{*this, mSkinLoader, mConnections, mSkinWindow};
-  CEditorPresetCommands mPresetCommands{*this, mConnections, mSkinWindow};
+  // The preset commands and the settings dialogs, handed what they change and the editor's seams they call.
+  CEditorPresetCommands mPresetCommands{*this, mState, mPresetName, mConnections, mSkinWindow};
   CEditorSettingsCommands mSettingsCommands{*this, mSkinLoader, mState, mConnections, mSkinWindow, mIsolation};
   // Built after the isolating view, whose invoker the posted ones use; the destructor cancels their posts first.
   CAsyncAction mOpenMenuAction{mIsolation.GetThreadInvoker(), this, &CAudioPluginSkinGUI::OpenMenu};
@@ -322,6 +323,16 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI {
   CPlainAction mPasteAction{this, &CAudioPluginSkinGUI::PastePreset, &CAudioPluginSkinGUI::CanPastePreset};
   std::unique_ptr<CHistoryAction> mUndoAction;
   std::unique_ptr<CHistoryAction> mRedoAction;
+  // The menus, handed what they list and call; after the actions they list.
+  CEditorMenus mMenus{
+      *this,
+      *this,
+      {mLoadPresetAction, mSavePresetAsAction, mCopyAction, mPasteAction, mSaveAsDefaultAction, mResetDefaultAction,
+       mManualAction, mWebsiteAction, mLegalInformationAction, mAboutAction, mUndoAction, mRedoAction},
+      mSkinLoader,
+      mState,
+      mConnections,
+      mSkinWindow};
   std::unique_ptr<CConstMIDICCMessageTimerProxy> mLastMIDIMessage;
   Core::TCommand<CAudioPluginSkinGUI> mChangeReportCommand{this, &CAudioPluginSkinGUI::ReportChange};
   Core::TCommand<CAudioPluginSkinGUI> mInputDefaultsOffCommand{this, &CAudioPluginSkinGUI::TurnInputDefaultsOff};

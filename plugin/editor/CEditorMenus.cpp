@@ -3,17 +3,20 @@
 #include <memory>
 #include <string>
 
+#include "SkinEngine/ui/CGUISkinWindow.h"
 #include "core/commands/TCommand.h"
 #include "core/files/FileSystem.h"
 #include "core/files/SystemUtils.h"
 #include "datamodel/actions/CAction.h"
 #include "gui/menu/CMenu.h"
 #include "gui/menu/CPopupMenu.h"
-#include "plugin/editor/CAudioPluginSkinGUI.h"
+#include "plugin/connections/CGUIConnections.h"
 #include "plugin/editor/CEditorSkinLoader.h"
+#include "plugin/editor/CEditorState.h"
 #include "plugin/folders/IFolder.h"
 #include "plugin/paths/IAudioPluginDataPath.h"
 #include "plugin/presets/IPreset.h"
+#include "plugin/presets/IPresetsManager.h"
 
 // Last: Xlib's macros clash with names of the headers above.
 #include "platform/windowing/GUIUtils.h"
@@ -47,20 +50,24 @@ std::unique_ptr<DataModel::Objects::CAction> MakeAction(Target& target, void (Ta
 
 }  // namespace
 
-CEditorMenus::CEditorMenus(CAudioPluginSkinGUI& editor, CEditorSkinLoader& skinLoader,
-                           const CGUIConnections& connections, AppEngine::CGUISkinWindow& skinWindow)
-    : mEditor(editor),
+CEditorMenus::CEditorMenus(IEditorMenuHost& host, IEditorUndoSteps& undoSteps, const CEditorMenuActions& actions,
+                           CEditorSkinLoader& skinLoader, CEditorState& state, const CGUIConnections& connections,
+                           AppEngine::CGUISkinWindow& skinWindow)
+    : mHost(host),
+      mUndoSteps(undoSteps),
+      mActions(actions),
       mSkinLoader(skinLoader),
+      mState(state),
       mConnections(connections),
       mSkinWindow(skinWindow),
-      mDocumentOpeners([this](const std::string& message) { mEditor.ReportOpenFailure(message); }) {}
+      mDocumentOpeners([this](const std::string& message) { mHost.ReportOpenFailure(message); }) {}
 
 void CEditorMenus::LoadPresetFromMenu(IPreset& preset) {
   // What the host or MIDI moved before the load is not the load's to take back.
   if (Serialization::IHistoryManager* history = mConnections.GetHistoryManager()) history->UpdateCurrent();
   preset.Load();
-  mEditor.SetChangedSincePresetLoaded(false);
-  mEditor.RequestUndoStep();
+  mState.SetChangedSincePresetLoaded(false);
+  mUndoSteps.RequestUndoStep();
 }
 
 void CEditorMenus::AddFolderSubMenu(GUI::CMenuBase& menu, Containers::IFolder<int>& folder,
@@ -100,14 +107,14 @@ void CEditorMenus::AddPresetsMenuContents(GUI::CMenuBase& menu) {
   AddFolderContents(menu, presets->GetUserPresetsTree(), presets->GetUserPresets());
   menu.AddSeparator();
   if (mConnections.GetSerializable() == nullptr) return;
-  menu.AddItem(&mEditor.GetAction(CAudioPluginSkinGUI::kActionLoadPreset), 0);
-  menu.AddItem(&mEditor.GetAction(CAudioPluginSkinGUI::kActionSavePresetAs), 0);
+  menu.AddItem(&mActions.loadPreset, 0);
+  menu.AddItem(&mActions.savePresetAs, 0);
   menu.AddSeparator();
-  menu.AddItem(&mEditor.GetAction(CAudioPluginSkinGUI::kActionCopy), 0);
-  menu.AddItem(&mEditor.GetAction(CAudioPluginSkinGUI::kActionPaste), 0);
+  menu.AddItem(&mActions.copy, 0);
+  menu.AddItem(&mActions.paste, 0);
   menu.AddSeparator();
-  menu.AddItem(&mEditor.GetAction(CAudioPluginSkinGUI::kActionSaveAsDefault), 0);
-  menu.AddItem(&mEditor.GetAction(CAudioPluginSkinGUI::kActionResetDefault), 0);
+  menu.AddItem(&mActions.saveAsDefault, 0);
+  menu.AddItem(&mActions.resetDefault, 0);
 }
 
 int CEditorMenus::PopupMenu(GUI::CPopupMenu& menu) {
@@ -115,11 +122,13 @@ int CEditorMenus::PopupMenu(GUI::CPopupMenu& menu) {
 }
 
 void CEditorMenus::OpenMenu() {
-  const auto skinsPage = MakeAction(mEditor, &CAudioPluginSkinGUI::OpenSkinsWebPage, "Get More Skins");
+  const auto skinsPage = MakeAction<IEditorMenuHost>(mHost, &IEditorMenuHost::OpenSkinsWebPage, "Get More Skins");
   const auto presetSkin = MakeAction(mSkinLoader, &CEditorSkinLoader::PostSetPresetSkin, "Set Preset Skin...");
   const auto globalSkin = MakeAction(mSkinLoader, &CEditorSkinLoader::PostUseGlobalSkin, "Use Global Skin");
-  const auto presetSettings = MakeAction(mEditor, &CAudioPluginSkinGUI::ShowPresetSettings, "Preset Settings...");
-  const auto globalSettings = MakeAction(mEditor, &CAudioPluginSkinGUI::ShowGlobalSettings, "Global Settings...");
+  const auto presetSettings =
+      MakeAction<IEditorMenuHost>(mHost, &IEditorMenuHost::ShowPresetSettings, "Preset Settings...");
+  const auto globalSettings =
+      MakeAction<IEditorMenuHost>(mHost, &IEditorMenuHost::ShowGlobalSettings, "Global Settings...");
   globalSkin->SetEnabled(!mSkinLoader.IsUsingGlobalSkin());
 
   GUI::CPopupMenu menu;
@@ -132,32 +141,30 @@ void CEditorMenus::OpenMenu() {
   menu.AddItem(presetSkin.get(), 0);
   const int globalIndex = menu.AddItem(globalSkin.get(), 0);
   menu.AddSeparator();
-  if (mEditor.GetUndoAction() != nullptr) menu.AddItem(mEditor.GetUndoAction(), 0);
-  if (mEditor.GetRedoAction() != nullptr) menu.AddItem(mEditor.GetRedoAction(), 0);
+  if (mActions.undo != nullptr) menu.AddItem(mActions.undo.get(), 0);
+  if (mActions.redo != nullptr) menu.AddItem(mActions.redo.get(), 0);
   menu.AddSeparator();
   menu.AddItem(presetSettings.get(), 0);
   menu.AddItem(globalSettings.get(), 0);
   menu.AddSeparator();
   const IAudioPluginDataPath* data = mConnections.GetDataPath();
   const char* manual = data != nullptr ? data->GetManualFilePath() : nullptr;
-  if (manual != nullptr && manual[0] != '\0' && System::FileExists(manual))
-    menu.AddItem(&mEditor.GetAction(CAudioPluginSkinGUI::kActionManual), 0);
-  menu.AddItem(&mEditor.GetAction(CAudioPluginSkinGUI::kActionWebsite), 0);
+  if (manual != nullptr && manual[0] != '\0' && System::FileExists(manual)) menu.AddItem(&mActions.manual, 0);
+  menu.AddItem(&mActions.website, 0);
   menu.AddItem(skinsPage.get(), 0);
   menu.AddSeparator();
   const char* legal = data != nullptr ? data->GetLegalFolder() : nullptr;
-  if (legal != nullptr && legal[0] != '\0' && System::IsFolder(legal))
-    menu.AddItem(&mEditor.GetAction(CAudioPluginSkinGUI::kActionLegalInformation), 0);
-  menu.AddItem(&mEditor.GetAction(CAudioPluginSkinGUI::kActionAbout), 0);
+  if (legal != nullptr && legal[0] != '\0' && System::IsFolder(legal)) menu.AddItem(&mActions.legalInformation, 0);
+  menu.AddItem(&mActions.about, 0);
   menu.CheckItem(globalIndex, mSkinLoader.IsUsingGlobalSkin());
   // The chosen item's action has run when this returns; the temporary actions outlive it.
-  mEditor.PopupMenu(menu);
+  mHost.PopupMenu(menu);
 }
 
 void CEditorMenus::OpenPresetsMenu() {
   GUI::CPopupMenu menu;
   AddPresetsMenuContents(menu);
-  mEditor.PopupMenu(menu);
+  mHost.PopupMenu(menu);
 }
 
 void CEditorMenus::OpenManual() {

@@ -1,9 +1,13 @@
 #pragma once
 // The main menu and the presets menu, built afresh each time they open, and the documents and pages they open.
+#include <memory>
 #include <string>
 
 #include "core/containers/IVector.h"
+#include "core/undo/IHistoryManager.h"
+#include "datamodel/actions/TActionWrapper.h"
 #include "platform/runloop/CDocumentOpeners.h"
+#include "plugin/editor/IEditorUndoSteps.h"
 #include "plugin/folders/IFolder.h"
 namespace Orvel::AppEngine {
 class CGUISkinWindow;
@@ -12,18 +16,57 @@ namespace Orvel::GUI {
 class CMenuBase;
 class CPopupMenu;
 }  // namespace Orvel::GUI
+namespace Orvel::DataModel::Objects {
+class IConstAction;
+}
 
 namespace Orvel::Audio::Plugin {
-class CAudioPluginSkinGUI;
 class CEditorSkinLoader;
+class CEditorState;
 class CGUIConnections;
 class IPreset;
 
+// The undo and redo actions: null while the connections name no undo history.
+using CEditorHistoryAction = DataModel::Objects::TConstAsyncActionWrapper<Serialization::IHistoryManager>;
+
+// What the menus ask of the editor they open over: showing a menu and reporting a page that did not open (tests
+// look at both instead), and the three commands only the menus offer.
+class IEditorMenuHost {
+ public:
+  // At the mouse; the index chosen or -1.
+  virtual int PopupMenu(GUI::CPopupMenu& menu) = 0;
+  virtual void ReportOpenFailure(const std::string& message) = 0;
+  virtual void OpenSkinsWebPage() = 0;
+  virtual void ShowPresetSettings() = 0;
+  virtual void ShowGlobalSettings() = 0;
+
+ protected:
+  ~IEditorMenuHost() = default;
+};
+
+// The editor's actions the menus list, which live as long as the editor.
+struct CEditorMenuActions {
+  DataModel::Objects::IConstAction& loadPreset;
+  DataModel::Objects::IConstAction& savePresetAs;
+  DataModel::Objects::IConstAction& copy;
+  DataModel::Objects::IConstAction& paste;
+  DataModel::Objects::IConstAction& saveAsDefault;
+  DataModel::Objects::IConstAction& resetDefault;
+  DataModel::Objects::IConstAction& manual;
+  DataModel::Objects::IConstAction& website;
+  DataModel::Objects::IConstAction& legalInformation;
+  DataModel::Objects::IConstAction& about;
+  // Made and dropped with the connections: read each time a menu opens.
+  const std::unique_ptr<CEditorHistoryAction>& undo;
+  const std::unique_ptr<CEditorHistoryAction>& redo;
+};
+
 class CEditorMenus {
  public:
-  // None is owned; the editor shows the menus (tests look at them instead) and reports what did not open, the
-  // skin loader runs the two skin commands.
-  CEditorMenus(CAudioPluginSkinGUI& editor, CEditorSkinLoader& skinLoader, const CGUIConnections& connections,
+  // None is owned; the host shows the menus and reports what did not open, the skin loader runs the two skin
+  // commands, the state keeps the preset's modified flag; a preset loaded from the menu asks for an undo step.
+  CEditorMenus(IEditorMenuHost& host, IEditorUndoSteps& undoSteps, const CEditorMenuActions& actions,
+               CEditorSkinLoader& skinLoader, CEditorState& state, const CGUIConnections& connections,
                AppEngine::CGUISkinWindow& skinWindow);
   CEditorMenus(const CEditorMenus&) = delete;
   CEditorMenus& operator=(const CEditorMenus&) = delete;
@@ -45,11 +88,14 @@ class CEditorMenus {
   void AddFolderContents(GUI::CMenuBase& menu, Containers::IFolder<int>& folder, Containers::IVector<IPreset>& presets);
   void LoadPresetFromMenu(IPreset& preset);
 
-  CAudioPluginSkinGUI& mEditor;
+  IEditorMenuHost& mHost;
+  IEditorUndoSteps& mUndoSteps;
+  CEditorMenuActions mActions;
   CEditorSkinLoader& mSkinLoader;
+  CEditorState& mState;
   const CGUIConnections& mConnections;
   AppEngine::CGUISkinWindow& mSkinWindow;
-  // The manual, the legal texts and the web pages; an opener that fails is reported over the editor.
+  // The manual, the legal texts and the web pages; an opener that fails is reported through the host.
   GUI::CDocumentOpeners mDocumentOpeners;
 };
 

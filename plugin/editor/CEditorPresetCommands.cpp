@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "SkinEngine/ui/CGUISkinWindow.h"
 #include "core/clipboard/CObjectClipboard.h"
 #include "core/events/TIValue.h"
 #include "core/files/CFilePath.h"
@@ -10,7 +11,8 @@
 #include "dsp/info/CFilterProductInfo.h"
 #include "gui/dialogs/CFileDialog.h"
 #include "gui/dialogs/CMessageBox.h"
-#include "plugin/editor/CAudioPluginSkinGUI.h"
+#include "plugin/connections/CGUIConnections.h"
+#include "plugin/editor/CEditorState.h"
 #include "plugin/midicontroller/IMIDIController.h"
 #include "plugin/paths/IAudioPluginDataPath.h"
 #include "plugin/paths/IPackageInfo.h"
@@ -68,8 +70,8 @@ void CEditorPresetCommands::LoadPreset() {
   if (!presets->LoadPresetFile(chosen))
     GUI::GUIUtils::ShowErrorMessageBox(&mSkinWindow, "Could not load preset file. Invalid preset file.",
                                        "Load Preset Error");
-  mEditor.SetChangedSincePresetLoaded(false);
-  mEditor.RequestUndoStep();
+  mState.SetChangedSincePresetLoaded(false);
+  mUndoSteps.RequestUndoStep();
 }
 
 void CEditorPresetCommands::SavePresetAs() {
@@ -78,24 +80,24 @@ void CEditorPresetCommands::SavePresetAs() {
   GUI::Dialogs::CFileSaveDialog dialog;
   dialog.SetTitle("Save Preset As");
   if (const IAudioPluginDataPath* data = mConnections.GetDataPath())
-    dialog.SetInitialFile(InUserPresets(data, mEditor.GetPresetName()).c_str());
+    dialog.SetInitialFile(InUserPresets(data, mPresetName.c_str()).c_str());
   dialog.SetFileTypes(kPresetFileTypes, kPresetPattern);
   dialog.SetDefaultExtension("preset");
   char* chosen = nullptr;
   if (!dialog.DoModal(&mSkinWindow, chosen)) return;
   const std::unique_ptr<char[]> owner(chosen);
-  mEditor.SetChangedSincePresetLoaded(false);
+  mState.SetChangedSincePresetLoaded(false);
   if (!presets->SavePresetFile(chosen))
     GUI::GUIUtils::ShowErrorMessageBox(&mSkinWindow, "Could not save preset file.", "Save Preset Error");
-  mEditor.RequestUndoStep();
+  mUndoSteps.RequestUndoStep();
 }
 
 void CEditorPresetCommands::SaveAsDefaultPreset() {
   IPresetsManager* presets = mConnections.GetPresetsManager();
   if (presets == nullptr) return;
-  mEditor.SetChangedSincePresetLoaded(false);
+  mState.SetChangedSincePresetLoaded(false);
   presets->SaveDefaultPreset();
-  mEditor.RequestUndoStep();
+  mUndoSteps.RequestUndoStep();
 }
 
 void CEditorPresetCommands::ResetDefaultPreset() {
@@ -107,8 +109,8 @@ void CEditorPresetCommands::NextPreset() {
   if (presets == nullptr) return;
   RefreshCurrentStep();
   presets->NextPreset();
-  mEditor.SetChangedSincePresetLoaded(false);
-  mEditor.RequestUndoStep();
+  mState.SetChangedSincePresetLoaded(false);
+  mUndoSteps.RequestUndoStep();
 }
 
 void CEditorPresetCommands::PreviousPreset() {
@@ -116,8 +118,8 @@ void CEditorPresetCommands::PreviousPreset() {
   if (presets == nullptr) return;
   RefreshCurrentStep();
   presets->PreviousPreset();
-  mEditor.SetChangedSincePresetLoaded(false);
-  mEditor.RequestUndoStep();
+  mState.SetChangedSincePresetLoaded(false);
+  mUndoSteps.RequestUndoStep();
 }
 
 void CEditorPresetCommands::CopyPreset() {
@@ -140,7 +142,7 @@ void CEditorPresetCommands::PastePreset() {
   RefreshCurrentStep();
   if (system == nullptr || !clipboard.PasteInto(*state, nullptr, type.c_str()))
     GUI::GUIUtils::ShowErrorMessageBox(&mSkinWindow, "Could not paste preset from clipboard.", "Paste Preset Error");
-  mEditor.RequestUndoStep();
+  mUndoSteps.RequestUndoStep();
 }
 
 bool CEditorPresetCommands::CanPastePreset() const {

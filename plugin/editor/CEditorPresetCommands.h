@@ -4,6 +4,8 @@
 // nothing.
 #include <string>
 
+#include "plugin/editor/IEditorUndoSteps.h"
+
 namespace Orvel::AppEngine {
 class CGUISkinWindow;
 }
@@ -12,15 +14,20 @@ class IClipboard;
 }
 
 namespace Orvel::Audio::Plugin {
-class CAudioPluginSkinGUI;
+class CEditorState;
 class CGUIConnections;
 
 class CEditorPresetCommands {
  public:
-  // None is owned; the editor takes the modified flag and the undo steps.
-  CEditorPresetCommands(CAudioPluginSkinGUI& editor, const CGUIConnections& connections,
-                        AppEngine::CGUISkinWindow& skinWindow)
-      : mEditor(editor), mConnections(connections), mSkinWindow(skinWindow) {}
+  // None is owned; the state takes the modified flag, the undo steps go to their requester; presetName is the
+  // current preset's name as the editor last polled it.
+  CEditorPresetCommands(IEditorUndoSteps& undoSteps, CEditorState& state, const std::string& presetName,
+                        const CGUIConnections& connections, AppEngine::CGUISkinWindow& skinWindow)
+      : mUndoSteps(undoSteps),
+        mState(state),
+        mPresetName(presetName),
+        mConnections(connections),
+        mSkinWindow(skinWindow) {}
   CEditorPresetCommands(const CEditorPresetCommands&) = delete;
   CEditorPresetCommands& operator=(const CEditorPresetCommands&) = delete;
 
@@ -42,7 +49,9 @@ class CEditorPresetCommands {
  private:
   void RefreshCurrentStep();
 
-  CAudioPluginSkinGUI& mEditor;
+  IEditorUndoSteps& mUndoSteps;
+  CEditorState& mState;
+  const std::string& mPresetName;
   const CGUIConnections& mConnections;
   AppEngine::CGUISkinWindow& mSkinWindow;
   System::IClipboard* mClipboard = nullptr;

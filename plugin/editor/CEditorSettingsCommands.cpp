@@ -10,10 +10,11 @@
 #include "core/undo/IHistoryManager.h"
 #include "dsp/info/CFilterProductInfo.h"
 #include "gui/dialogs/CMessageBox.h"
-#include "plugin/editor/CAudioPluginSkinGUI.h"
+#include "plugin/connections/CGUIConnections.h"
 #include "plugin/editor/CEditorSkinLoader.h"
 #include "plugin/editor/CEditorState.h"
 #include "plugin/editor/CPluginSettingsDialog.h"
+#include "plugin/midi/CConstMIDICCMessageTimerProxy.h"
 #include "plugin/midi/MIDICCSettingsCollections.h"
 #include "plugin/midicontroller/IMIDIController.h"
 #include "plugin/paths/IAudioPluginDataPath.h"
@@ -133,7 +134,7 @@ void CEditorSettingsCommands::ShowAbout() {
       box.SetSkinVariable("SKIN_AUTHOR", author.empty() ? "Unknown" : author.c_str());
       box.SetSkinVariable("SKIN_ENGINE_VERSION", mSkinWindow.GetEngineVersion());
     }
-    if (mEditor.RunSkinAboutBox(box)) return;
+    if (mRunner.RunSkinAboutBox(box)) return;
   }
   const std::string title = GetAboutTitle();
   const std::string text = GetAboutText();
@@ -175,7 +176,7 @@ void CEditorSettingsCommands::ShowPresetSettings() {
                                &useGlobalSkin, &inputUseGlobal, &outputUseGlobal);
   const std::string title = SettingsTitle(mConnections.GetProductInfo(), "Current Preset Settings");
   dialog.SetTitle(title.c_str());
-  if (mEditor.RunSettingsDialog(dialog, mPresetSettingsState)) {
+  if (mRunner.RunSettingsDialog(dialog, mPresetSettingsState)) {
     if (inputUseGlobal.GetValue())
       settings->GetInputCCSettings(midi->GetInputSettings());
     else
@@ -224,7 +225,7 @@ void CEditorSettingsCommands::ShowGlobalSettings() {
                                nullptr, nullptr, nullptr);
   const std::string title = SettingsTitle(mConnections.GetProductInfo(), "Global Settings");
   dialog.SetTitle(title.c_str());
-  if (mEditor.RunSettingsDialog(dialog, mGlobalSettingsState)) {
+  if (mRunner.RunSettingsDialog(dialog, mGlobalSettingsState)) {
     // The preset's own assignments stay as they are, also when they follow the defaults: they take the new
     // defaults when the preset's settings are applied again.
     settings->SetInputCCSettings(inputSettings);

@@ -17,20 +17,31 @@ class IReadDataStream;
 }
 
 namespace Orvel::Audio::Plugin {
-class CAudioPluginSkinGUI;
 class CEditorSkinLoader;
 class CEditorState;
 class CGUIConnections;
 class CPluginSettingsDialog;
 
+// Runs the boxes the commands build: the editor, whose tests answer them instead.
+class IEditorDialogRunner {
+ public:
+  // Over the editor's window with its remembered state; true for "Ok".
+  virtual bool RunSettingsDialog(CPluginSettingsDialog& dialog, const Serialization::IReadDataStream& state) = 0;
+  // False when the box's window could not be made.
+  virtual bool RunSkinAboutBox(AppEngine::CGUISkinAboutDialog& box) = 0;
+
+ protected:
+  ~IEditorDialogRunner() = default;
+};
+
 class CEditorSettingsCommands {
  public:
-  // None is owned; the editor runs the boxes (tests answer them), the skin loader keeps the skin choice and the
-  // editor state the modified flag and the change reports.
-  CEditorSettingsCommands(CAudioPluginSkinGUI& editor, CEditorSkinLoader& skinLoader, CEditorState& state,
+  // None is owned; the runner runs the boxes, the skin loader keeps the skin choice and the editor state the
+  // modified flag and the change reports.
+  CEditorSettingsCommands(IEditorDialogRunner& runner, CEditorSkinLoader& skinLoader, CEditorState& state,
                           const CGUIConnections& connections, AppEngine::CGUISkinWindow& skinWindow,
                           GUI::CIsolationWidget& isolation)
-      : mEditor(editor),
+      : mRunner(runner),
         mSkinLoader(skinLoader),
         mState(state),
         mConnections(connections),
@@ -51,7 +62,7 @@ class CEditorSettingsCommands {
   const Serialization::CMemDataObject& GetGlobalSettingsState() const { return mGlobalSettingsState; }
 
  private:
-  CAudioPluginSkinGUI& mEditor;
+  IEditorDialogRunner& mRunner;
   CEditorSkinLoader& mSkinLoader;
   CEditorState& mState;
   const CGUIConnections& mConnections;
