@@ -337,8 +337,8 @@ EDialogOutcome RunChooserWindow(const CFileDialogRequest& request, CChooserPanel
   CChooserPanel* const outer = gShownChooser;
   gShownChooser = &panel;
   WindowSystem::BeginModal(xwindow);
-  X11::RunModalLoop(*loop,
-                    [&] { return answer.ended || !window.IsCreated() || !WindowSystem::IsWindowAlive(xwindow); });
+  WindowSystem::RunModalLoop(
+      *loop, [&] { return answer.ended || !window.IsCreated() || !WindowSystem::IsWindowAlive(xwindow); });
   WindowSystem::EndModal(xwindow);
   gShownChooser = outer;
   // Closed by the close box or with its server: cancelled.

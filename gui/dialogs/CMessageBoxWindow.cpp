@@ -237,8 +237,8 @@ bool CMessageBoxWindowView::Run(const CMessageBoxModel& model, CModalAnswer& ans
   gShownPanel = &panel;
   WindowSystem::BeginModal(xwindow);
   // A window that closed or lost its server can give no answer any more: that ends the run too.
-  X11::RunModalLoop(*loop,
-                    [&] { return answer.IsEnded() || !window.IsCreated() || !WindowSystem::IsWindowAlive(xwindow); });
+  WindowSystem::RunModalLoop(
+      *loop, [&] { return answer.IsEnded() || !window.IsCreated() || !WindowSystem::IsWindowAlive(xwindow); });
   WindowSystem::EndModal(xwindow);
   gShownPanel = outer;
   answer.End(CModalAnswer::kNoButton);

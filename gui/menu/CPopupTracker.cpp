@@ -103,7 +103,7 @@ class CTracker final : public INativeMenuObserver {
       loop = own.get();
     }
     mLoop = loop;
-    X11::RunModalLoop(*loop, [this] { return IsFinished(); });
+    WindowSystem::RunModalLoop(*loop, [this] { return IsFinished(); });
     StopScrolling();
     mLoop = nullptr;
     // The windows go while the loop they may have registered with still exists.
@@ -217,7 +217,8 @@ class CTracker final : public INativeMenuObserver {
       origin.y = anchor.y - MenuMetrics::kBorder - MenuMetrics::kPadding;
     }
     Place(*level, origin);
-    level->window = WindowSystem::INativeWindow::Create(0, level->screen, "CPopupMenu", level.get());
+    level->window =
+        WindowSystem::INativeWindow::Create(WindowSystem::WindowId::kNone, level->screen, "CPopupMenu", level.get());
     if (!level->window) return false;
     WindowSystem::INativeWindow& window = *level->window;
     WindowSystem::SetWindowRole(window.GetHandle(), WindowSystem::EWindowRole::kPopupMenu);

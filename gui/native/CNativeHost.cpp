@@ -151,7 +151,7 @@ struct CNativeHost::Impl final : public WindowSystem::INativeWindowPainter {
   std::unique_ptr<WindowSystem::INativeWindow> window;
   CViewNode* content = nullptr;
   CWidget* owner = nullptr;
-  unsigned long parent = 0;
+  WindowSystem::WindowId parent{};
   CWidgetBase* tracked = nullptr;
   void* trackedHandle = nullptr;  // the tracked widget's view, checked before the widget is used
   // The widget a button went down on keeps the pointer until every button is up again.
@@ -356,8 +356,8 @@ struct CNativeHost::Impl final : public WindowSystem::INativeWindowPainter {
 
 CNativeHost::CNativeHost(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {}
 
-std::unique_ptr<CNativeHost> CNativeHost::Create(unsigned long parent, const C2DRectangle& rect, CViewNode* content,
-                                                 CWidget* owner, bool shown) {
+std::unique_ptr<CNativeHost> CNativeHost::Create(WindowSystem::WindowId parent, const C2DRectangle& rect,
+                                                 CViewNode* content, CWidget* owner, bool shown) {
   if (!content) return nullptr;
   auto impl = std::make_unique<Impl>();
   impl->content = content;
@@ -376,11 +376,11 @@ CNativeHost::~CNativeHost() {
   if (mImpl->content) mImpl->content->SetHost(nullptr);
 }
 
-unsigned long CNativeHost::GetWindowId() const {
+WindowSystem::WindowId CNativeHost::GetWindowId() const {
   return mImpl->window->GetId();
 }
 
-unsigned long CNativeHost::GetParentId() const {
+WindowSystem::WindowId CNativeHost::GetParentId() const {
   return mImpl->parent;
 }
 
@@ -388,7 +388,7 @@ void* CNativeHost::GetWindowHandle() const {
   return mImpl->window->GetHandle();
 }
 
-bool CNativeHost::Reparent(unsigned long parent, const C2DPoint& position) {
+bool CNativeHost::Reparent(WindowSystem::WindowId parent, const C2DPoint& position) {
   if (!mImpl->window->Reparent(parent, position)) return false;
   mImpl->parent = parent;
   return true;

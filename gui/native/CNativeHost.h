@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/geometry/C2DRectangle.h"
+#include "platform/windowing/WindowHandles.h"
 #include "platform/windowing/events/InputMessage.h"
 
 namespace Orvel::Graphics {
@@ -49,24 +50,24 @@ void SetPointerWatcher(const void* host, IPointerWatcher* watcher);
 
 class CNativeHost {
  public:
-  // A window under parent (an X window id; 0: the root) at rect whose content view is content. Null
+  // A window under parent (a foreign window; kNone: the root) at rect whose content view is content. Null
   // without a server, for an empty rectangle, or when parent does not exist.
-  static std::unique_ptr<CNativeHost> Create(unsigned long parent, const Core::C2DRectangle& rect, CViewNode* content,
-                                             CWidget* owner, bool shown);
+  static std::unique_ptr<CNativeHost> Create(WindowSystem::WindowId parent, const Core::C2DRectangle& rect,
+                                             CViewNode* content, CWidget* owner, bool shown);
   CNativeHost(const CNativeHost&) = delete;
   CNativeHost& operator=(const CNativeHost&) = delete;
   ~CNativeHost();
 
-  unsigned long GetWindowId() const;
-  // The foreign window this one was made in (0: the root).
-  unsigned long GetParentId() const;
+  WindowSystem::WindowId GetWindowId() const;
+  // The foreign window this one was made in (kNone: the root).
+  WindowSystem::WindowId GetParentId() const;
   // The platform window object (a handle the window utilities take).
   void* GetWindowHandle() const;
   void Show(bool show);
   void SetPosition(const Core::C2DPoint& position);
-  // Moves the window with its content into another foreign window (an X window id; 0: the root). False
-  // when either is gone.
-  bool Reparent(unsigned long parent, const Core::C2DPoint& position);
+  // Moves the window with its content into another foreign window (kNone: the root). False when either
+  // is gone.
+  bool Reparent(WindowSystem::WindowId parent, const Core::C2DPoint& position);
   // Draws and pushes the damage now.
   void Redraw();
   // How many times the window's content was drawn (a hidden or covered window is not).

@@ -42,7 +42,7 @@ void CWindow::RunModal() {
   mModal = true;
   WindowSystem::BeginModal(xwindow);
   // A window whose server or X window went away can never be closed by anyone: that ends the run too.
-  X11::RunModalLoop(
+  WindowSystem::RunModalLoop(
       *loop, [this, alive, xwindow] { return !*alive || !IsCreated() || !WindowSystem::IsWindowAlive(xwindow); });
   WindowSystem::EndModal(xwindow);
   if (!*alive) return;

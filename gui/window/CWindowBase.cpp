@@ -190,7 +190,8 @@ bool CWindowBase::CreateNativeWindow(NativeHandle parent, int style) {
   const C2DRectangle rect(GetStoredPosition(), size);
 
   auto root = std::make_unique<CViewNode>(C2DRectangle(C2DPoint(), size));
-  std::unique_ptr<CNativeHost> host = CNativeHost::Create(0, rect, root.get(), nullptr, false);
+  std::unique_ptr<CNativeHost> host =
+      CNativeHost::Create(WindowSystem::WindowId::kNone, rect, root.get(), nullptr, false);
   if (host) {
     mImpl->root = std::move(root);
     mImpl->host = std::move(host);

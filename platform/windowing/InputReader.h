@@ -34,7 +34,7 @@ class CNativeEvent : public virtual IEvent, public virtual INativeEvent {
   // Nothing: the window system has no default handling to hand a message to, and nothing is ever sent on to
   // another client's window.
   void CallSuperclass() override {}
-  std::uintptr_t GetReceiver() const override;
+  WindowId GetReceiver() const override;
   int GetSelector() const override;
   const PlatformEvent* GetPlatformEvent() const override { return static_cast<const PlatformEvent*>(mEvent); }
   const void* GetArguments() const override { return nullptr; }

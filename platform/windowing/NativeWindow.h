@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/geometry/C2DRectangle.h"
+#include "platform/windowing/WindowHandles.h"
 
 namespace Orvel::GUI {
 class IViewHost;
@@ -28,10 +29,10 @@ class INativeWindowPainter {
 
 class INativeWindow {
  public:
-  // parent 0 makes a top-level window; otherwise parent is a foreign window id. Null without a server, for an
+  // parent kNone makes a top-level window; otherwise parent is a foreign window. Null without a server, for an
   // empty size, or when the parent does not exist. kindName names the window's class for window managers.
-  static std::unique_ptr<INativeWindow> Create(std::uintptr_t parent, const Core::C2DRectangle& rect,
-                                               const char* kindName, INativeWindowPainter* painter = nullptr);
+  static std::unique_ptr<INativeWindow> Create(WindowId parent, const Core::C2DRectangle& rect, const char* kindName,
+                                               INativeWindowPainter* painter = nullptr);
   // A window of ours still alive, or null (null, foreign and freed handles alike).
   static INativeWindow* FromHandle(void* handle);
   virtual ~INativeWindow() = default;
@@ -40,7 +41,7 @@ class INativeWindow {
   virtual void* GetHandle() = 0;
   // The view host that draws a tree of view nodes into this window.
   virtual IViewHost* GetViewHost() = 0;
-  virtual std::uintptr_t GetId() const = 0;
+  virtual WindowId GetId() const = 0;
 
   virtual Core::C2DPoint GetPosition() const = 0;
   virtual Core::C2DSize GetSize() const = 0;
@@ -52,9 +53,9 @@ class INativeWindow {
   // asking for it again.
   virtual void AdoptGeometry(const Core::C2DRectangle& rect) = 0;
   virtual void Show(bool show) = 0;
-  // Moves the window into another foreign window (0: the root) at position, keeping its content. False when the
+  // Moves the window into another foreign window (kNone: the root) at position, keeping its content. False when the
   // window or the new parent is gone; the window then stays where it was (or gone).
-  virtual bool Reparent(std::uintptr_t parent, const Core::C2DPoint& position) = 0;
+  virtual bool Reparent(WindowId parent, const Core::C2DPoint& position) = 0;
   virtual void Raise() = 0;
   // The window's top-left corner in screen coordinates (its stored position when the server is gone).
   virtual Core::C2DPoint GetScreenPosition() const = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/geometry/C2DRectangle.h"
+#include "platform/windowing/WindowHandles.h"
 
 namespace Orvel::GUI::WindowSystem {
 
@@ -24,8 +25,8 @@ bool IsWindowAlive(void* window);
 void BeginModal(void* window);
 void EndModal(void* window);
 
-// The window system's id of one of our window objects; 0 for anything else.
-std::uintptr_t GetWindowId(void* window);
+// The window system's id of one of our window objects; kNone for anything else.
+WindowId GetWindowId(void* window);
 // True for one of our window objects that is a top level (a child of the root): its opacity is ours to set.
 bool IsOwnTopLevel(void* window);
 // Stored, and handed to a compositor; 1 for anything but one of our windows.
@@ -48,23 +49,17 @@ void FocusInputMethod(void* window, bool focus);
 // False only for one of our windows that cannot be seen (hidden itself or by an ancestor, as a host may do).
 bool IsOnScreen(void* window);
 
-// A foreign window one of our views stands for: its geometry and the events its owner asked for.
+// A foreign window one of our views stands for: its geometry (relative to its parent).
 struct CForeignWindow {
   Core::C2DPoint position;
   Core::C2DSize size;
-  long eventMask = 0;
 };
-// Asks for the window's structure events too (moves, resizes, its end) on the library's connection; false when
-// the window is unknown there.
-bool WatchForeignWindow(std::uintptr_t window, CForeignWindow& found);
-// Gives the window back the events its owner had asked for.
-void RestoreForeignWindow(std::uintptr_t window, long eventMask);
 enum class EStructureChange { kNone, kConfigured, kDestroyed };
 // What one event says of window's structure; kConfigured fills in its new geometry (relative to its parent).
-EStructureChange ReadStructureChange(const void* event, std::uintptr_t window, Core::C2DRectangle& geometry);
+EStructureChange ReadStructureChange(const void* event, WindowId window, Core::C2DRectangle& geometry);
 
 // The child windows of a window id of the library's connection; none when it is gone or unknown.
-std::vector<std::uintptr_t> GetChildWindows(std::uintptr_t window);
+std::vector<WindowId> GetChildWindows(WindowId window);
 
 // What a native host reads of one event of its window.
 enum class EHostEvent {
@@ -81,13 +76,13 @@ enum class EHostEvent {
 };
 struct CHostEvent {
   EHostEvent kind = EHostEvent::kNone;
-  bool userInput = false;     // pointer buttons, motion and keys (what a modal window holds back)
-  std::uintptr_t window = 0;  // the window the event is about
-  Core::C2DPoint point;       // pointer events: in the window's coordinates
-  Core::C2DSize size;         // kConfigured: the window's new size
-  unsigned int button = 0;    // presses and releases: 1 left, 2 middle, 3 right, 4 and up the wheel
-  bool dragging = false;      // kMotion: with the left or right button down
-  bool grabbed = false;       // kLeave: because a grab was taken
+  bool userInput = false;   // pointer buttons, motion and keys (what a modal window holds back)
+  WindowId window{};        // the window the event is about
+  Core::C2DPoint point;     // pointer events: in the window's coordinates
+  Core::C2DSize size;       // kConfigured: the window's new size
+  unsigned int button = 0;  // presses and releases: 1 left, 2 middle, 3 right, 4 and up the wheel
+  bool dragging = false;    // kMotion: with the left or right button down
+  bool grabbed = false;     // kLeave: because a grab was taken
 };
 CHostEvent ReadHostEvent(const void* event);
 
@@ -96,9 +91,9 @@ enum class EMenuInput { kNone, kMove, kPress, kRelease, kKey, kGone };
 enum class EMenuKey { kNone, kEscape, kUp, kDown, kRight, kLeft, kEnter };
 struct CMenuInput {
   EMenuInput kind = EMenuInput::kNone;
-  std::uintptr_t window = 0;  // the window the event is about
-  Core::C2DPoint root;        // pointer events: in root coordinates
-  unsigned int button = 0;    // presses and releases: 1 left, 2 middle, 3 right, 4 and 5 the wheel
+  WindowId window{};        // the window the event is about
+  Core::C2DPoint root;      // pointer events: in root coordinates
+  unsigned int button = 0;  // presses and releases: 1 left, 2 middle, 3 right, 4 and 5 the wheel
   EMenuKey key = EMenuKey::kNone;
 };
 // event: the window system's event as handed to a window's painter.
@@ -110,8 +105,8 @@ void PrepareConnection();
 // Windows of ours or other users still hold the library's connection.
 bool IsConnectionInUse();
 // The root window of the library's connection's default screen, opening the connection for the look when there is
-// none (and letting it go again); 0 without a server.
-std::uintptr_t GetRootWindowId();
+// none (and letting it go again); kNone without a server.
+WindowId GetRootWindowId();
 
 // Hears the events of a foreign window it follows.
 class IForeignWindowClient {
@@ -122,10 +117,11 @@ class IForeignWindowClient {
  protected:
   ~IForeignWindowClient() = default;
 };
-// A new user of the library's connection (opened when there is none, or only a dead one) that watches window as
-// WatchForeignWindow does and hands its events to client (instead of any client it had). Null, with nothing held,
-// without a server or for a window unknown there; else the follow, ended once by StopFollowingForeignWindow.
-void* FollowForeignWindow(std::uintptr_t window, IForeignWindowClient* client, CForeignWindow& found);
+// A new user of the library's connection (opened when there is none, or only a dead one) that asks for window's
+// structure events too (moves, resizes, its end) and hands its events to client (instead of any client it had). Null,
+// with nothing held, without a server or for a window unknown there; else the follow, ended once by
+// StopFollowingForeignWindow.
+void* FollowForeignWindow(WindowId window, IForeignWindowClient* client, CForeignWindow& found);
 // Ends a follow and lets the connection go. restore: the window first gets back the events its owner had asked for,
 // while the connection it was followed on is alive.
 void StopFollowingForeignWindow(void* follow, bool restore);

@@ -161,8 +161,8 @@ std::unique_ptr<IInputReader> CreateInputReader(void* window) {
   return std::make_unique<CReader>(own ? own->GetConnection().get() : nullptr);
 }
 
-std::uintptr_t CNativeEvent::GetReceiver() const {
-  return static_cast<const XEvent*>(mEvent)->xany.window;
+WindowId CNativeEvent::GetReceiver() const {
+  return Core::MakeWindowId(static_cast<const XEvent*>(mEvent)->xany.window);
 }
 
 int CNativeEvent::GetSelector() const {

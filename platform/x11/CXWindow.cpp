@@ -220,10 +220,11 @@ bool CXWindow::IsOnScreen() const {
          attributes.map_state == IsViewable;
 }
 
-bool CXWindow::Reparent(std::uintptr_t parent, const C2DPoint& position) {
+bool CXWindow::Reparent(WindowSystem::WindowId parentId, const C2DPoint& position) {
   if (!IsAlive()) return false;
   Display* display = mConnection->GetDisplay();
   CXIOErrorScope ioScope(display);
+  const auto parent = static_cast<Window>(Core::GetWindowIdValue(parentId));
   const Window newParent = parent ? parent : DefaultRootWindow(display);
   {
     CXErrorTrap trap(mConnection.get());
@@ -388,11 +389,12 @@ void CXWindow::Redraw() {
 
 namespace Orvel::GUI::WindowSystem {
 
-std::unique_ptr<INativeWindow> INativeWindow::Create(std::uintptr_t parent, const Core::C2DRectangle& rect,
+std::unique_ptr<INativeWindow> INativeWindow::Create(WindowId parent, const Core::C2DRectangle& rect,
                                                      const char* kindName, INativeWindowPainter* painter) {
   using X11::CXWindow;
   auto adapter = painter ? std::make_unique<CXWindow::CPortablePainter>(painter) : nullptr;
-  std::unique_ptr<CXWindow> window = CXWindow::Create(static_cast<Window>(parent), rect, kindName, adapter.get());
+  std::unique_ptr<CXWindow> window =
+      CXWindow::Create(static_cast<Window>(Core::GetWindowIdValue(parent)), rect, kindName, adapter.get());
   if (window) window->mPortablePainter = std::move(adapter);
   return window;
 }

@@ -43,7 +43,8 @@ class CXWindow final : public IXWindowClient, public IViewHost, public WindowSys
   // Destroys the X window; the last window closes the connection.
   ~CXWindow() override;
 
-  std::uintptr_t GetId() const override { return mWindow; }
+  WindowSystem::WindowId GetId() const override { return Core::MakeWindowId(mWindow); }
+  Window GetXId() const { return mWindow; }
   // False once the server or the X window is gone (a parent destroyed by its owner takes its children
   // along); the object then answers from its stored state only and sends nothing.
   bool IsAlive() const { return !mGone && mConnection && mConnection->IsAlive(); }
@@ -65,7 +66,7 @@ class CXWindow final : public IXWindowClient, public IViewHost, public WindowSys
   bool IsOnScreen() const;
   // Moves the window into another foreign window (0: the root) at position, keeping its content. False when
   // the window or the new parent is gone; the window then stays where it was (or gone).
-  bool Reparent(std::uintptr_t parent, const Core::C2DPoint& position) override;
+  bool Reparent(WindowSystem::WindowId parent, const Core::C2DPoint& position) override;
   void Raise() override;
   void SetTitle(const char* utf8);
   // The window's top-left corner in root coordinates (its stored position when the server is gone).

@@ -46,6 +46,32 @@ EMenuKey MenuKey(KeySym key) {
   }
 }
 
+// Asks for the window's structure events too (moves, resizes, its end) on the library's connection, keeping
+// the events its owner asked for in ownerMask; false when the window is unknown there.
+bool WatchForeignWindow(std::uintptr_t id, CForeignWindow& found, long& ownerMask) {
+  const std::shared_ptr<X11::CXConnection>& connection = X11::CXLibraryConnection::Get().GetConnection();
+  if (!connection || !connection->IsAlive()) return false;
+  const auto window = static_cast<Window>(id);
+  XWindowAttributes attributes{};
+  X11::CXErrorTrap trap(connection.get());
+  bool known = XGetWindowAttributes(connection->GetDisplay(), window, &attributes) != 0;
+  if (known) XSelectInput(connection->GetDisplay(), window, attributes.your_event_mask | StructureNotifyMask);
+  known = trap.Check() == 0 && known;
+  if (!known) return false;
+  found.position = Core::C2DPoint(attributes.x, attributes.y);
+  found.size = Core::C2DSize(attributes.width, attributes.height);
+  ownerMask = attributes.your_event_mask;
+  return true;
+}
+
+// Gives the window back the events its owner had asked for.
+void RestoreForeignWindow(std::uintptr_t window, long eventMask) {
+  const std::shared_ptr<X11::CXConnection>& connection = X11::CXLibraryConnection::Get().GetConnection();
+  if (!connection || !connection->IsAlive()) return;
+  X11::CXErrorTrap trap(connection.get());
+  XSelectInput(connection->GetDisplay(), static_cast<Window>(window), eventMask);
+}
+
 }  // namespace
 
 void SetWindowRole(void* handle, EWindowRole role) {
@@ -61,11 +87,11 @@ void SetWindowRole(void* handle, EWindowRole role) {
     attributes.save_under = True;
     mask |= CWSaveUnder;
   }
-  XChangeWindowAttributes(display, window->GetId(), mask, &attributes);
+  XChangeWindowAttributes(display, window->GetXId(), mask, &attributes);
   const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
   const Atom value = XInternAtom(
       display, role == EWindowRole::kTooltip ? "_NET_WM_WINDOW_TYPE_TOOLTIP" : "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
-  XChangeProperty(display, window->GetId(), type, XA_ATOM, 32, PropModeReplace,
+  XChangeProperty(display, window->GetXId(), type, XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&value), 1);
 }
 
@@ -87,9 +113,9 @@ void EndModal(void* handle) {
   X11::EndModal(static_cast<X11::CXWindow*>(handle));
 }
 
-std::uintptr_t GetWindowId(void* handle) {
+WindowId GetWindowId(void* handle) {
   const X11::CXWindow* window = X11::CXWindow::FromHandle(handle);
-  return window != nullptr ? window->GetId() : 0;
+  return window != nullptr ? window->GetId() : WindowId::kNone;
 }
 
 bool IsOwnTopLevel(void* handle) {
@@ -117,7 +143,7 @@ bool GrabInput(void* handle) {
   if (!window || !window->GetConnection()) return false;
   Display* display = window->GetConnection()->GetDisplay();
   X11::CXIOErrorScope scope(display);
-  const Window grabWindow = window->GetId();
+  const Window grabWindow = window->GetXId();
   bool grabbed = false;
   X11::CXErrorTrap trap(window->GetConnection().get());
   XSync(display, False);  // the window must be viewable before it can take the grab
@@ -164,7 +190,7 @@ bool GetPointerPosition(void* handle, Core::C2DPoint& point) {
   int wy = 0;
   unsigned int state = 0;
   X11::CXErrorTrap errors(window->GetConnection().get(), false);  // the answer may bring errors of earlier requests
-  if (!XQueryPointer(display, window->GetId(), &root, &child, &x, &y, &wx, &wy, &state)) return false;
+  if (!XQueryPointer(display, window->GetXId(), &root, &child, &x, &y, &wx, &wy, &state)) return false;
   point = Core::C2DPoint(x, y);
   return true;
 }
@@ -173,9 +199,9 @@ void FocusInputMethod(void* handle, bool focus) {
   X11::CXWindow* window = X11::CXWindow::FromHandle(handle);
   if (!window || !window->IsAlive()) return;
   if (focus) {
-    window->GetConnection()->FocusInputContext(window->GetId());
+    window->GetConnection()->FocusInputContext(window->GetXId());
   } else {
-    window->GetConnection()->UnfocusInputContext(window->GetId());
+    window->GetConnection()->UnfocusInputContext(window->GetXId());
   }
 }
 
@@ -184,31 +210,9 @@ bool IsOnScreen(void* handle) {
   return window == nullptr || window->IsOnScreen();
 }
 
-bool WatchForeignWindow(std::uintptr_t id, CForeignWindow& found) {
-  const std::shared_ptr<X11::CXConnection>& connection = X11::CXLibraryConnection::Get().GetConnection();
-  if (!connection || !connection->IsAlive()) return false;
-  const auto window = static_cast<Window>(id);
-  XWindowAttributes attributes{};
-  X11::CXErrorTrap trap(connection.get());
-  bool known = XGetWindowAttributes(connection->GetDisplay(), window, &attributes) != 0;
-  if (known) XSelectInput(connection->GetDisplay(), window, attributes.your_event_mask | StructureNotifyMask);
-  known = trap.Check() == 0 && known;
-  if (!known) return false;
-  found.position = Core::C2DPoint(attributes.x, attributes.y);
-  found.size = Core::C2DSize(attributes.width, attributes.height);
-  found.eventMask = attributes.your_event_mask;
-  return true;
-}
-
-void RestoreForeignWindow(std::uintptr_t window, long eventMask) {
-  const std::shared_ptr<X11::CXConnection>& connection = X11::CXLibraryConnection::Get().GetConnection();
-  if (!connection || !connection->IsAlive()) return;
-  X11::CXErrorTrap trap(connection.get());
-  XSelectInput(connection->GetDisplay(), static_cast<Window>(window), eventMask);
-}
-
-EStructureChange ReadStructureChange(const void* raw, std::uintptr_t window, Core::C2DRectangle& geometry) {
+EStructureChange ReadStructureChange(const void* raw, WindowId id, Core::C2DRectangle& geometry) {
   const auto& event = *static_cast<const XEvent*>(raw);
+  const auto window = static_cast<Window>(Core::GetWindowIdValue(id));
   if (event.type == ConfigureNotify && event.xconfigure.window == window) {
     geometry = Core::C2DRectangle(Core::C2DPoint(event.xconfigure.x, event.xconfigure.y),
                                   Core::C2DSize(event.xconfigure.width, event.xconfigure.height));
@@ -218,8 +222,8 @@ EStructureChange ReadStructureChange(const void* raw, std::uintptr_t window, Cor
   return EStructureChange::kNone;
 }
 
-std::vector<std::uintptr_t> GetChildWindows(std::uintptr_t id) {
-  std::vector<std::uintptr_t> children;
+std::vector<WindowId> GetChildWindows(WindowId id) {
+  std::vector<WindowId> children;
   const std::shared_ptr<X11::CXConnection>& connection = X11::CXLibraryConnection::Get().GetConnection();
   if (!connection || !connection->IsAlive()) return children;
   Window root = 0;
@@ -228,8 +232,10 @@ std::vector<std::uintptr_t> GetChildWindows(std::uintptr_t id) {
   unsigned int count = 0;
   // The host may have destroyed the window: the answer carries that error, no wait is needed.
   X11::CXErrorTrap trap(connection.get(), false);
-  if (XQueryTree(connection->GetDisplay(), static_cast<Window>(id), &root, &parent, &list, &count) != 0 && list) {
-    for (unsigned int i = 0; i < count; ++i) children.push_back(list[i]);
+  if (XQueryTree(connection->GetDisplay(), static_cast<Window>(Core::GetWindowIdValue(id)), &root, &parent, &list,
+                 &count) != 0 &&
+      list) {
+    for (unsigned int i = 0; i < count; ++i) children.push_back(Core::MakeWindowId(list[i]));
   }
   if (list) XFree(list);
   return children;
@@ -238,7 +244,7 @@ std::vector<std::uintptr_t> GetChildWindows(std::uintptr_t id) {
 CHostEvent ReadHostEvent(const void* raw) {
   const auto& event = *static_cast<const XEvent*>(raw);
   CHostEvent input;
-  input.window = event.xany.window;
+  input.window = Core::MakeWindowId(event.xany.window);
   input.userInput = event.type == ButtonPress || event.type == ButtonRelease || event.type == MotionNotify ||
                     event.type == KeyPress || event.type == KeyRelease;
   switch (event.type) {
@@ -251,7 +257,7 @@ CHostEvent ReadHostEvent(const void* raw) {
       break;
     case ConfigureNotify:
       input.kind = EHostEvent::kConfigured;
-      input.window = event.xconfigure.window;
+      input.window = Core::MakeWindowId(event.xconfigure.window);
       input.size = Core::C2DSize(event.xconfigure.width, event.xconfigure.height);
       break;
     case FocusIn:
@@ -284,7 +290,7 @@ CHostEvent ReadHostEvent(const void* raw) {
 CMenuInput ReadMenuInput(const void* raw) {
   const auto& event = *static_cast<const XEvent*>(raw);
   CMenuInput input;
-  input.window = event.xany.window;
+  input.window = Core::MakeWindowId(event.xany.window);
   switch (event.type) {
     case MotionNotify:
       input.kind = EMenuInput::kMove;
@@ -376,7 +382,7 @@ namespace {
 // A foreign window followed: the connection it is watched on, and its events handed on.
 struct CForeignFollow final : public X11::IXWindowClient {
   std::shared_ptr<X11::CXConnection> connection;
-  std::uintptr_t window = 0;
+  Window window = 0;
   long eventMask = 0;
   IForeignWindowClient* client = nullptr;
 
@@ -395,27 +401,29 @@ bool IsConnectionInUse() {
   return X11::CXLibraryConnection::Get().GetUserCount() > 0;
 }
 
-std::uintptr_t GetRootWindowId() {
+WindowId GetRootWindowId() {
   X11::CXLibraryConnection& library = X11::CXLibraryConnection::Get();
   std::shared_ptr<X11::CXConnection> connection = library.Acquire();
-  if (!connection) return 0;
-  const std::uintptr_t root = DefaultRootWindow(connection->GetDisplay());
+  if (!connection) return WindowId::kNone;
+  const WindowId root = Core::MakeWindowId(DefaultRootWindow(connection->GetDisplay()));
   library.Release();
   return root;
 }
 
-void* FollowForeignWindow(std::uintptr_t window, IForeignWindowClient* client, CForeignWindow& found) {
+void* FollowForeignWindow(WindowId id, IForeignWindowClient* client, CForeignWindow& found) {
+  const auto window = static_cast<Window>(Core::GetWindowIdValue(id));
   X11::CXLibraryConnection& library = X11::CXLibraryConnection::Get();
   std::shared_ptr<X11::CXConnection> connection = library.Acquire();
   if (!connection) return nullptr;
-  if (!WatchForeignWindow(window, found)) {
+  long ownerMask = 0;
+  if (!WatchForeignWindow(window, found, ownerMask)) {
     library.Release();
     return nullptr;
   }
   auto* follow = new CForeignFollow();
   follow->connection = std::move(connection);
   follow->window = window;
-  follow->eventMask = found.eventMask;
+  follow->eventMask = ownerMask;
   follow->client = client;
   library.AddClient(window, follow);
   return follow;

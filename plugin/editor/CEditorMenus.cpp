@@ -9,14 +9,12 @@
 #include "datamodel/actions/CAction.h"
 #include "gui/menu/CMenu.h"
 #include "gui/menu/CPopupMenu.h"
+#include "platform/windowing/GUIUtils.h"
 #include "plugin/editor/CAudioPluginSkinGUI.h"
 #include "plugin/editor/CEditorSkinLoader.h"
 #include "plugin/folders/IFolder.h"
 #include "plugin/paths/IAudioPluginDataPath.h"
 #include "plugin/presets/IPreset.h"
-
-// Last: Xlib's macros clash with names of the headers above.
-#include "platform/windowing/GUIUtils.h"
 
 #ifndef ORVEL_WEBSITE
 #define ORVEL_WEBSITE "https://www.corvane-audio.example/"

@@ -10,15 +10,13 @@
 #include "dsp/info/CFilterProductInfo.h"
 #include "gui/dialogs/CFileDialog.h"
 #include "gui/dialogs/CMessageBox.h"
+#include "platform/windowing/CClipboard.h"
 #include "plugin/editor/CAudioPluginSkinGUI.h"
 #include "plugin/midicontroller/IMIDIController.h"
 #include "plugin/paths/IAudioPluginDataPath.h"
 #include "plugin/paths/IPackageInfo.h"
 #include "plugin/presets/IPresetsManager.h"
 #include "plugin/settings/IAudioPluginDefaultSettings.h"
-
-// Last: Xlib's macros clash with names of the headers above.
-#include "platform/windowing/CClipboard.h"
 
 namespace Orvel::Audio::Plugin {
 

@@ -49,7 +49,8 @@ TEST(NativeWindow, APortableWindowIsOursUnderOneHandlePaintedAndToldItsEventsByI
   REQUIRE_SERVER();
   Display* anchor = OrvelTest::AnchorDisplay();
   CRecordingPainter painter;
-  std::unique_ptr<INativeWindow> window = INativeWindow::Create(0, C2DRectangle(300, 200, 60, 40), "CWindow", &painter);
+  std::unique_ptr<INativeWindow> window =
+      INativeWindow::Create(Orvel::Core::WindowId::kNone, C2DRectangle(300, 200, 60, 40), "CWindow", &painter);
   ASSERT_NE(window, nullptr);
   void* handle = window->GetHandle();
   // The utilities take the window object itself: any other address would read as a foreign handle.
@@ -62,14 +63,15 @@ TEST(NativeWindow, APortableWindowIsOursUnderOneHandlePaintedAndToldItsEventsByI
 
   CRunLoop loop;
   window->Show(true);
-  ASSERT_TRUE(OrvelTest::PumpUntil(anchor, loop, [&] { return OrvelTest::WindowViewable(anchor, window->GetId()); }));
+  ASSERT_TRUE(OrvelTest::PumpUntil(
+      anchor, loop, [&] { return OrvelTest::WindowViewable(anchor, OrvelTest::XIdOf(window->GetId())); }));
   const int paints = painter.paints;
   window->Invalidate(C2DRectangle(0, 0, 60, 40));
   window->Redraw();
   EXPECT_EQ(painter.paints, paints + 1);
-  EXPECT_EQ(OrvelTest::ServerPixel(anchor, window->GetId(), 30, 20), kRed & 0xFFFFFFu);
+  EXPECT_EQ(OrvelTest::ServerPixel(anchor, OrvelTest::XIdOf(window->GetId()), 30, 20), kRed & 0xFFFFFFu);
 
-  OrvelTest::SendCloseRequest(anchor, window->GetId());
+  OrvelTest::SendCloseRequest(anchor, OrvelTest::XIdOf(window->GetId()));
   EXPECT_TRUE(OrvelTest::PumpUntil(anchor, loop, [&] { return painter.closeRequests == 1; }));
 
   window.reset();
@@ -86,7 +88,8 @@ TEST(NativeWindow, AHeldConnectionIsSharedByTheWindowsMadeMeanwhileAndGivenBack)
   EXPECT_TRUE(hold->IsAlive());
   const auto connection = library.GetConnection();
   ASSERT_NE(connection, nullptr);
-  std::unique_ptr<INativeWindow> window = INativeWindow::Create(0, C2DRectangle(10, 10, 20, 20), "CWindow");
+  std::unique_ptr<INativeWindow> window =
+      INativeWindow::Create(Orvel::Core::WindowId::kNone, C2DRectangle(10, 10, 20, 20), "CWindow");
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(X11::CXWindow::FromHandle(window->GetHandle())->GetConnection(), connection);
   EXPECT_EQ(library.GetUserCount(), 2);
@@ -98,13 +101,14 @@ TEST(NativeWindow, AHeldConnectionIsSharedByTheWindowsMadeMeanwhileAndGivenBack)
 
 TEST(NativeWindow, TheInputReaderCountsClicksAcrossEventsAndTheNativeEventCarriesEach) {
   REQUIRE_SERVER();
-  std::unique_ptr<INativeWindow> window = INativeWindow::Create(0, C2DRectangle(10, 10, 40, 40), "CWindow");
+  std::unique_ptr<INativeWindow> window =
+      INativeWindow::Create(Orvel::Core::WindowId::kNone, C2DRectangle(10, 10, 40, 40), "CWindow");
   ASSERT_NE(window, nullptr);
   std::unique_ptr<WindowSystem::IInputReader> reader = WindowSystem::CreateInputReader(window->GetHandle());
   ASSERT_NE(reader, nullptr);
   XEvent press{};
   press.type = ButtonPress;
-  press.xbutton.window = window->GetId();
+  press.xbutton.window = OrvelTest::XIdOf(window->GetId());
   press.xbutton.button = Button1;
   press.xbutton.x = 5;
   press.xbutton.y = 6;

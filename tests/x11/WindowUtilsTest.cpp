@@ -118,11 +118,11 @@ TEST(WindowUtils, ARealWindowAnswersAndAViewTreeDrawsIntoIt) {
   Utils::ScreenToView(&child, global);
   EXPECT_EQ(global, C2DPoint(5, 5));
   CRunLoop loop;
-  X11::PumpGUI(loop);
+  WindowSystem::PumpGUI(loop);
   EXPECT_FALSE(window->HasDamage());
   Utils::MoveView(&child, C2DVector(1, 0));
   EXPECT_TRUE(window->HasDamage());
-  X11::PumpGUI(loop);
+  WindowSystem::PumpGUI(loop);
   EXPECT_FALSE(window->HasDamage()) << "the pump's redraw pushed it";
   Utils::SetViewSize(&content, C2DSize(160, 100));
   EXPECT_EQ(Utils::GetWindowSize(handle), C2DSize(160, 100)) << "the content view resizes its window";

@@ -1,7 +1,7 @@
 #pragma once
 // The framework's view of one input or notification message. Event objects live on the stack of the
 // code that received the message and are handed on by reference; nobody keeps one after the call.
-#include <cstdint>
+#include "platform/windowing/WindowHandles.h"
 
 namespace Orvel::GUI {
 
@@ -13,8 +13,8 @@ class INativeEvent {
   // Hands the message to the platform's default handling. Nothing on X11: a message nobody handled is
   // dropped, never sent on to another client's window.
   virtual void CallSuperclass() = 0;
-  // The window that received the message (0: none).
-  virtual std::uintptr_t GetReceiver() const = 0;
+  // The window that received the message (kNone: none).
+  virtual WindowSystem::WindowId GetReceiver() const = 0;
   // The kind of message (the platform's event type; 0: none).
   virtual int GetSelector() const = 0;
   // The platform message, or null when the wrapper carries none.
