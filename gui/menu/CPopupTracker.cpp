@@ -33,7 +33,7 @@ constexpr int kScrollZone = 12;
 constexpr uint64_t kScrollTickNanoseconds = 40000000;
 
 bool IsViewAlive(void* view) {
-  return CWidgetBase::FromView(view) != nullptr || WindowSystem::IsOwnWindow(view);
+  return CWidgetBase::FromView(view) != nullptr || WindowSystem::IsOwnWindow(WindowSystem::AsWindowHandle(view));
 }
 
 class CTracker;
@@ -82,7 +82,7 @@ class CTracker final : public INativeMenuObserver {
       Close();
       return false;
     }
-    void* grabWindow = mLevels.front()->window->GetHandle();
+    const WindowSystem::WindowHandle grabWindow = mLevels.front()->window->GetHandle();
     if (!WindowSystem::GrabInput(grabWindow)) {
       // Another client holds a grab (or the window went): without it the menu could never be answered.
       Close();

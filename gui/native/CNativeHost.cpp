@@ -384,7 +384,7 @@ WindowSystem::WindowId CNativeHost::GetParentId() const {
   return mImpl->parent;
 }
 
-void* CNativeHost::GetWindowHandle() const {
+WindowSystem::WindowHandle CNativeHost::GetWindowHandle() const {
   return mImpl->window->GetHandle();
 }
 

@@ -62,7 +62,7 @@ class CNativeHost {
   // The foreign window this one was made in (kNone: the root).
   WindowSystem::WindowId GetParentId() const;
   // The platform window object (a handle the window utilities take).
-  void* GetWindowHandle() const;
+  WindowSystem::WindowHandle GetWindowHandle() const;
   void Show(bool show);
   void SetPosition(const Core::C2DPoint& position);
   // Moves the window with its content into another foreign window (kNone: the root). False when either

@@ -39,7 +39,7 @@ CLockedList& AdapterList() {
 
 struct CWidgetAdapter::Impl final : public WindowSystem::IForeignWindowClient {
   CWidgetAdapter* owner = nullptr;
-  void* follow = nullptr;
+  WindowSystem::FollowHandle follow = nullptr;
   WindowSystem::WindowId window{};
   bool listed = false;
 
@@ -140,7 +140,7 @@ void CWidgetAdapter::Detach() {
     auto found = table.entries.find(mImpl->window);
     if (found != table.entries.end() && found->second == this) table.entries.erase(found);
   }
-  void* const follow = mImpl->follow;
+  const WindowSystem::FollowHandle follow = mImpl->follow;
   mImpl->follow = nullptr;
   mImpl->window = WindowSystem::WindowId::kNone;
   WindowSystem::StopFollowingForeignWindow(follow, true);
@@ -155,7 +155,7 @@ void CWidgetAdapter::OnDealloc(INativeEvent& event) {
     table.entries.erase(window);
   }
   CWidgetBase::OnDealloc(event);
-  void* const follow = mImpl->follow;
+  const WindowSystem::FollowHandle follow = mImpl->follow;
   mImpl->follow = nullptr;
   mImpl->window = WindowSystem::WindowId::kNone;
   // The window is gone: nothing is given back to it.

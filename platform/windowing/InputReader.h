@@ -22,7 +22,7 @@ class IInputReader {
 
 // Typed text is read through the input method of window's connection (window: one of our window objects);
 // without one through the plain lookup.
-std::unique_ptr<IInputReader> CreateInputReader(void* window);
+std::unique_ptr<IInputReader> CreateInputReader(WindowHandle window);
 
 // The native event over one event, which stays the caller's and must outlive it: a value made where the event is
 // read, one for each pointer motion too, so nothing is allocated.

@@ -34,11 +34,11 @@ class INativeWindow {
   static std::unique_ptr<INativeWindow> Create(WindowId parent, const Core::C2DRectangle& rect, const char* kindName,
                                                INativeWindowPainter* painter = nullptr);
   // A window of ours still alive, or null (null, foreign and freed handles alike).
-  static INativeWindow* FromHandle(void* handle);
+  static INativeWindow* FromHandle(WindowHandle handle);
   virtual ~INativeWindow() = default;
 
-  // The window object as the platform utilities take it (void* window handles).
-  virtual void* GetHandle() = 0;
+  // The window object as the platform utilities take it.
+  virtual WindowHandle GetHandle() = 0;
   // The view host that draws a tree of view nodes into this window.
   virtual IViewHost* GetViewHost() = 0;
   virtual WindowId GetId() const = 0;

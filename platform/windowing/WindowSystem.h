@@ -1,6 +1,6 @@
 #pragma once
-// What the toolkit asks of the window system beyond its window objects, in plain data: windows are the
-// framework's window objects (void*) or window ids (std::uintptr_t), events are passed through untouched.
+// What the toolkit asks of the window system beyond its window objects, in plain data: windows are our window
+// objects (WindowHandle) or window ids (WindowId), events are passed through untouched.
 // The window system's library (platform/x11) implements it.
 #include <cstdint>
 #include <memory>
@@ -16,38 +16,38 @@ enum class EWindowRole { kTooltip, kPopupMenu };
 
 // Placed by us above everything, never decorated, with its role announced (a pop-up menu also keeps what
 // lies under it). window: one of our window objects.
-void SetWindowRole(void* window, EWindowRole role);
+void SetWindowRole(WindowHandle window, EWindowRole role);
 
 // One of our window objects (not yet destroyed), and one that still has its window on a live connection.
-bool IsOwnWindow(void* window);
-bool IsWindowAlive(void* window);
+bool IsOwnWindow(WindowHandle window);
+bool IsWindowAlive(WindowHandle window);
 // A modal run of one of our windows begins or ends (runs nest): meanwhile our other windows take no input.
-void BeginModal(void* window);
-void EndModal(void* window);
+void BeginModal(WindowHandle window);
+void EndModal(WindowHandle window);
 
 // The window system's id of one of our window objects; kNone for anything else.
-WindowId GetWindowId(void* window);
+WindowId GetWindowId(WindowHandle window);
 // True for one of our window objects that is a top level (a child of the root): its opacity is ours to set.
-bool IsOwnTopLevel(void* window);
+bool IsOwnTopLevel(WindowHandle window);
 // Stored, and handed to a compositor; 1 for anything but one of our windows.
-float GetOwnWindowAlpha(void* window);
-void SetOwnWindowAlpha(void* window, float alpha);
+float GetOwnWindowAlpha(WindowHandle window);
+void SetOwnWindowAlpha(WindowHandle window, float alpha);
 
 // The size of the default screen of the library's connection (empty without one).
 Core::C2DSize GetScreenSize();
 // Takes pointer and keyboard for window (every pointer and key event comes to it, also over our other
 // windows); false, with nothing held, when either is refused or the window went.
-bool GrabInput(void* window);
+bool GrabInput(WindowHandle window);
 // Gives back what GrabInput took; safe when the connection is gone.
 void ReleaseInput();
 // The pointer in root coordinates; false when the server does not answer it.
-bool GetPointerPosition(void* window, Core::C2DPoint& root);
+bool GetPointerPosition(WindowHandle window, Core::C2DPoint& root);
 
 // Typed text of window goes through the input method while it has the focus. window: a view host's handle;
 // anything but one of our windows is left alone.
-void FocusInputMethod(void* window, bool focus);
+void FocusInputMethod(WindowHandle window, bool focus);
 // False only for one of our windows that cannot be seen (hidden itself or by an ancestor, as a host may do).
-bool IsOnScreen(void* window);
+bool IsOnScreen(WindowHandle window);
 
 // A foreign window one of our views stands for: its geometry (relative to its parent).
 struct CForeignWindow {
@@ -121,17 +121,17 @@ class IForeignWindowClient {
 // structure events too (moves, resizes, its end) and hands its events to client (instead of any client it had). Null,
 // with nothing held, without a server or for a window unknown there; else the follow, ended once by
 // StopFollowingForeignWindow.
-void* FollowForeignWindow(WindowId window, IForeignWindowClient* client, CForeignWindow& found);
+FollowHandle FollowForeignWindow(WindowId window, IForeignWindowClient* client, CForeignWindow& found);
 // Ends a follow and lets the connection go. restore: the window first gets back the events its owner had asked for,
 // while the connection it was followed on is alive.
-void StopFollowingForeignWindow(void* follow, bool restore);
+void StopFollowingForeignWindow(FollowHandle follow, bool restore);
 
 // A native event's selector (the window system's event type) is a key's release.
 bool IsKeyReleaseSelector(int selector);
 
 // Input reaches the window (one of our window objects): no modal run, or it is the innermost modal window or
 // owned by it.
-bool IsInputAllowed(void* window);
+bool IsInputAllowed(WindowHandle window);
 
 // Owners among our top-level windows (window handles: our window objects). A window closes with its owner: the
 // window manager is told, and observers hear it, since the window system closes nothing for us.
@@ -144,21 +144,21 @@ class IOwnerObserver {
 };
 // owned follows owner from now on (an earlier owner is forgotten), and observer is told when owner closes. Null
 // or closed windows attach nothing.
-void AttachToOwner(void* owned, void* owner, IOwnerObserver* observer);
-void DetachFromOwner(void* owned);
+void AttachToOwner(WindowHandle owned, WindowHandle owner, IOwnerObserver* observer);
+void DetachFromOwner(WindowHandle owned);
 // The window owned follows, or null.
-void* GetOwner(void* owned);
+WindowHandle GetOwner(WindowHandle owned);
 // The window is closing: the windows it owns hear it, and it leaves every list. Safe to call twice, and for a
 // window already gone.
-void NotifyWindowClosing(void* window);
+void NotifyWindowClosing(WindowHandle window);
 
 // Window manager dress of a top-level window of ours (before it is shown): the close protocol, its type (utility
 // for panels), which frame buttons it gets, and that its position is the one asked for.
 enum class EWindowKind { kPanel, kClosablePanel, kWindow };
-void SetWindowKind(void* window, EWindowKind kind);
+void SetWindowKind(WindowHandle window, EWindowKind kind);
 // Keeps the window above normal windows (the window manager's "above" state), shown or not.
-void KeepAbove(void* window);
-bool IsKeptAbove(void* window);
+void KeepAbove(WindowHandle window);
+bool IsKeptAbove(WindowHandle window);
 
 // Holds the window system's connection (opening it when there is none) while it lives: windows made meanwhile
 // share it. Dropping the hold gives the connection back if it is still the current one.

@@ -156,7 +156,7 @@ class CReader final : public IInputReader {
 
 }  // namespace
 
-std::unique_ptr<IInputReader> CreateInputReader(void* window) {
+std::unique_ptr<IInputReader> CreateInputReader(WindowHandle window) {
   const X11::CXWindow* own = X11::CXWindow::FromHandle(window);
   return std::make_unique<CReader>(own ? own->GetConnection().get() : nullptr);
 }

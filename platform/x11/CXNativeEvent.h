@@ -12,9 +12,4 @@ class CXNativeEvent : public WindowSystem::CNativeEvent {
   explicit CXNativeEvent(const XEvent& event) : CNativeEvent(&event) {}
 };
 
-// The X event behind a native event of this layer, or null.
-inline const XEvent* ToXEvent(const PlatformEvent* event) {
-  return reinterpret_cast<const XEvent*>(event);
-}
-
 }  // namespace Orvel::GUI::X11

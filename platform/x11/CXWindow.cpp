@@ -399,7 +399,7 @@ std::unique_ptr<INativeWindow> INativeWindow::Create(WindowId parent, const Core
   return window;
 }
 
-INativeWindow* INativeWindow::FromHandle(void* handle) {
+INativeWindow* INativeWindow::FromHandle(WindowHandle handle) {
   return X11::CXWindow::FromHandle(handle);
 }
 

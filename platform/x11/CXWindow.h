@@ -85,6 +85,14 @@ class CXWindow final : public IXWindowClient, public IViewHost, public WindowSys
 
   // A window of this library still alive, or null (null, foreign and freed handles alike).
   static CXWindow* FromHandle(void* handle);
+  static CXWindow* FromHandle(WindowSystem::WindowHandle handle) { return FromHandle(static_cast<void*>(handle)); }
+  // The window as a handle (ours, unchecked: a relation may hold it after the window is gone).
+  static WindowSystem::WindowHandle ToHandle(CXWindow* window) {
+    return static_cast<WindowSystem::WindowHandle>(static_cast<void*>(window));
+  }
+  static CXWindow* FromHandleUnchecked(WindowSystem::WindowHandle handle) {
+    return static_cast<CXWindow*>(static_cast<void*>(handle));
+  }
   const std::string& GetTitle() const { return mTitle; }
   // Stored, and handed to a compositor through _NET_WM_WINDOW_OPACITY.
   void SetAlpha(float alpha);
@@ -101,11 +109,11 @@ class CXWindow final : public IXWindowClient, public IViewHost, public WindowSys
   void DefineCursor(unsigned long cursor);
 
   // INativeWindow
-  void* GetHandle() override { return this; }
+  WindowSystem::WindowHandle GetHandle() override { return ToHandle(this); }
   IViewHost* GetViewHost() override { return this; }
 
   // IViewHost: a tree of view nodes drawn into this window.
-  void* GetHostHandle() override { return this; }
+  WindowSystem::WindowHandle GetHostHandle() override { return ToHandle(this); }
   void InvalidateHostRect(const Core::C2DRectangle& rect) override { Invalidate(rect); }
   Core::C2DPoint GetHostScreenPosition() const override { return GetScreenPosition(); }
   void OnContentSizeChanged(const Core::C2DSize& size) override { SetSize(size); }

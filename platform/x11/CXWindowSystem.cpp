@@ -74,7 +74,7 @@ void RestoreForeignWindow(std::uintptr_t window, long eventMask) {
 
 }  // namespace
 
-void SetWindowRole(void* handle, EWindowRole role) {
+void SetWindowRole(WindowHandle handle, EWindowRole role) {
   X11::CXWindow* window = X11::CXWindow::FromHandle(handle);
   if (!window || !window->GetConnection()) return;
   Display* display = window->GetConnection()->GetDisplay();
@@ -95,40 +95,40 @@ void SetWindowRole(void* handle, EWindowRole role) {
                   reinterpret_cast<const unsigned char*>(&value), 1);
 }
 
-bool IsOwnWindow(void* handle) {
+bool IsOwnWindow(WindowHandle handle) {
   return X11::CXWindow::FromHandle(handle) != nullptr;
 }
 
-bool IsWindowAlive(void* handle) {
+bool IsWindowAlive(WindowHandle handle) {
   const X11::CXWindow* window = X11::CXWindow::FromHandle(handle);
   return window != nullptr && window->IsAlive();
 }
 
-void BeginModal(void* handle) {
+void BeginModal(WindowHandle handle) {
   X11::BeginModal(X11::CXWindow::FromHandle(handle));
 }
 
-void EndModal(void* handle) {
+void EndModal(WindowHandle handle) {
   // The window may be gone by now: its run is found by the pointer alone.
-  X11::EndModal(static_cast<X11::CXWindow*>(handle));
+  X11::EndModal(X11::CXWindow::FromHandleUnchecked(handle));
 }
 
-WindowId GetWindowId(void* handle) {
+WindowId GetWindowId(WindowHandle handle) {
   const X11::CXWindow* window = X11::CXWindow::FromHandle(handle);
   return window != nullptr ? window->GetId() : WindowId::kNone;
 }
 
-bool IsOwnTopLevel(void* handle) {
+bool IsOwnTopLevel(WindowHandle handle) {
   const X11::CXWindow* window = X11::CXWindow::FromHandle(handle);
   return window != nullptr && window->IsTopLevel();
 }
 
-float GetOwnWindowAlpha(void* handle) {
+float GetOwnWindowAlpha(WindowHandle handle) {
   const X11::CXWindow* window = X11::CXWindow::FromHandle(handle);
   return window != nullptr ? window->GetAlpha() : 1.0f;
 }
 
-void SetOwnWindowAlpha(void* handle, float alpha) {
+void SetOwnWindowAlpha(WindowHandle handle, float alpha) {
   if (X11::CXWindow* window = X11::CXWindow::FromHandle(handle)) window->SetAlpha(alpha);
 }
 
@@ -138,7 +138,7 @@ Core::C2DSize GetScreenSize() {
   return Core::C2DSize(DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display)));
 }
 
-bool GrabInput(void* handle) {
+bool GrabInput(WindowHandle handle) {
   X11::CXWindow* window = X11::CXWindow::FromHandle(handle);
   if (!window || !window->GetConnection()) return false;
   Display* display = window->GetConnection()->GetDisplay();
@@ -177,7 +177,7 @@ void ReleaseInput() {
   XFlush(display);
 }
 
-bool GetPointerPosition(void* handle, Core::C2DPoint& point) {
+bool GetPointerPosition(WindowHandle handle, Core::C2DPoint& point) {
   X11::CXWindow* window = X11::CXWindow::FromHandle(handle);
   if (!window || !window->GetConnection()) return false;
   Display* display = window->GetConnection()->GetDisplay();
@@ -195,7 +195,7 @@ bool GetPointerPosition(void* handle, Core::C2DPoint& point) {
   return true;
 }
 
-void FocusInputMethod(void* handle, bool focus) {
+void FocusInputMethod(WindowHandle handle, bool focus) {
   X11::CXWindow* window = X11::CXWindow::FromHandle(handle);
   if (!window || !window->IsAlive()) return;
   if (focus) {
@@ -205,7 +205,7 @@ void FocusInputMethod(void* handle, bool focus) {
   }
 }
 
-bool IsOnScreen(void* handle) {
+bool IsOnScreen(WindowHandle handle) {
   const X11::CXWindow* window = X11::CXWindow::FromHandle(handle);
   return window == nullptr || window->IsOnScreen();
 }
@@ -316,28 +316,28 @@ CMenuInput ReadMenuInput(const void* raw) {
   return input;
 }
 
-bool IsInputAllowed(void* handle) {
+bool IsInputAllowed(WindowHandle handle) {
   return X11::IsInputAllowed(X11::CXWindow::FromHandle(handle));
 }
 
 // The relations compare windows by pointer alone: a window already gone is still found in (and taken out of) them.
-void AttachToOwner(void* owned, void* owner, IOwnerObserver* observer) {
-  X11::AttachToOwner(static_cast<X11::CXWindow*>(owned), static_cast<X11::CXWindow*>(owner), observer);
+void AttachToOwner(WindowHandle owned, WindowHandle owner, IOwnerObserver* observer) {
+  X11::AttachToOwner(X11::CXWindow::FromHandleUnchecked(owned), X11::CXWindow::FromHandleUnchecked(owner), observer);
 }
 
-void DetachFromOwner(void* owned) {
-  X11::DetachFromOwner(static_cast<X11::CXWindow*>(owned));
+void DetachFromOwner(WindowHandle owned) {
+  X11::DetachFromOwner(X11::CXWindow::FromHandleUnchecked(owned));
 }
 
-void* GetOwner(void* owned) {
-  return X11::GetOwner(static_cast<const X11::CXWindow*>(owned));
+WindowHandle GetOwner(WindowHandle owned) {
+  return X11::CXWindow::ToHandle(X11::GetOwner(X11::CXWindow::FromHandleUnchecked(owned)));
 }
 
-void NotifyWindowClosing(void* handle) {
-  X11::NotifyWindowClosing(static_cast<X11::CXWindow*>(handle));
+void NotifyWindowClosing(WindowHandle handle) {
+  X11::NotifyWindowClosing(X11::CXWindow::FromHandleUnchecked(handle));
 }
 
-void SetWindowKind(void* handle, EWindowKind kind) {
+void SetWindowKind(WindowHandle handle, EWindowKind kind) {
   X11::CXWindow* window = X11::CXWindow::FromHandle(handle);
   if (!window) return;
   constexpr X11::EWindowKind kKinds[] = {X11::EWindowKind::kPanel, X11::EWindowKind::kClosablePanel,
@@ -345,11 +345,11 @@ void SetWindowKind(void* handle, EWindowKind kind) {
   X11::SetWindowKind(*window, kKinds[static_cast<int>(kind)]);
 }
 
-void KeepAbove(void* handle) {
+void KeepAbove(WindowHandle handle) {
   if (X11::CXWindow* window = X11::CXWindow::FromHandle(handle)) X11::KeepAbove(*window);
 }
 
-bool IsKeptAbove(void* handle) {
+bool IsKeptAbove(WindowHandle handle) {
   const X11::CXWindow* window = X11::CXWindow::FromHandle(handle);
   return window != nullptr && X11::IsKeptAbove(*window);
 }
@@ -377,10 +377,8 @@ std::unique_ptr<IConnectionHold> HoldConnection() {
   return std::make_unique<CConnectionHold>(std::move(connection));
 }
 
-namespace {
-
 // A foreign window followed: the connection it is watched on, and its events handed on.
-struct CForeignFollow final : public X11::IXWindowClient {
+struct CForeignWindowFollow final : public X11::IXWindowClient {
   std::shared_ptr<X11::CXConnection> connection;
   Window window = 0;
   long eventMask = 0;
@@ -390,8 +388,6 @@ struct CForeignFollow final : public X11::IXWindowClient {
   void OnXEvent(const XEvent& event) override { client->OnForeignWindowEvent(&event); }
   void Redraw() override {}
 };
-
-}  // namespace
 
 void PrepareConnection() {
   X11::CXLibraryConnection::Get();
@@ -410,7 +406,7 @@ WindowId GetRootWindowId() {
   return root;
 }
 
-void* FollowForeignWindow(WindowId id, IForeignWindowClient* client, CForeignWindow& found) {
+FollowHandle FollowForeignWindow(WindowId id, IForeignWindowClient* client, CForeignWindow& found) {
   const auto window = static_cast<Window>(Core::GetWindowIdValue(id));
   X11::CXLibraryConnection& library = X11::CXLibraryConnection::Get();
   std::shared_ptr<X11::CXConnection> connection = library.Acquire();
@@ -420,7 +416,7 @@ void* FollowForeignWindow(WindowId id, IForeignWindowClient* client, CForeignWin
     library.Release();
     return nullptr;
   }
-  auto* follow = new CForeignFollow();
+  auto* follow = new CForeignWindowFollow();
   follow->connection = std::move(connection);
   follow->window = window;
   follow->eventMask = ownerMask;
@@ -429,8 +425,7 @@ void* FollowForeignWindow(WindowId id, IForeignWindowClient* client, CForeignWin
   return follow;
 }
 
-void StopFollowingForeignWindow(void* handle, bool restore) {
-  auto* follow = static_cast<CForeignFollow*>(handle);
+void StopFollowingForeignWindow(FollowHandle follow, bool restore) {
   if (follow == nullptr) return;
   X11::CXLibraryConnection& library = X11::CXLibraryConnection::Get();
   library.RemoveClient(follow->window);

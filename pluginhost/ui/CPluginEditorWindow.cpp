@@ -91,7 +91,8 @@ Core::C2DSize CPluginEditorWindow::LimitEditorSize(const Core::C2DSize& size) {
 bool CPluginEditorWindow::OpenEditor() {
   if (mEditor == nullptr) return false;
   // The content view is ours, drawn into the X window; the editor gets an X window of its own over it.
-  const GUI::WindowSystem::WindowId content = GUI::WindowSystem::GetWindowId(GetNativeHandle());
+  const GUI::WindowSystem::WindowId content =
+      GUI::WindowSystem::GetWindowId(GUI::WindowSystem::AsWindowHandle(GetNativeHandle()));
   if (content == GUI::WindowSystem::WindowId::kNone) return false;
   mView = GUI::WindowSystem::IForeignChildWindow::Create(
       content, Core::C2DRectangle({0, 0}, LimitEditorSize(mEditor->GetSize())));

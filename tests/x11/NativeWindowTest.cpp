@@ -52,7 +52,7 @@ TEST(NativeWindow, APortableWindowIsOursUnderOneHandlePaintedAndToldItsEventsByI
   std::unique_ptr<INativeWindow> window =
       INativeWindow::Create(Orvel::Core::WindowId::kNone, C2DRectangle(300, 200, 60, 40), "CWindow", &painter);
   ASSERT_NE(window, nullptr);
-  void* handle = window->GetHandle();
+  const WindowSystem::WindowHandle handle = window->GetHandle();
   // The utilities take the window object itself: any other address would read as a foreign handle.
   EXPECT_TRUE(WindowSystem::IsOwnWindow(handle));
   EXPECT_EQ(INativeWindow::FromHandle(handle), window.get());
