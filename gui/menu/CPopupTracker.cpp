@@ -62,7 +62,7 @@ struct CLevel final : public WindowSystem::INativeWindowPainter {
     PaintMenu(*surface, *menu, layout, highlighted, scroll, screen.height);
   }
 
-  void OnEvent(WindowSystem::INativeWindow& w, const void* event) override;
+  void OnEvent(WindowSystem::INativeWindow& w, const WindowSystem::CWindowEvent& event) override;
 };
 
 class CTracker final : public INativeMenuObserver {
@@ -471,8 +471,8 @@ class CTracker final : public INativeMenuObserver {
   C2DPoint mPointer;
 };
 
-void CLevel::OnEvent(WindowSystem::INativeWindow&, const void* event) {
-  tracker->OnEvent(*this, WindowSystem::ReadMenuInput(event));
+void CLevel::OnEvent(WindowSystem::INativeWindow&, const WindowSystem::CWindowEvent& event) {
+  tracker->OnEvent(*this, event.menu);
 }
 
 }  // namespace

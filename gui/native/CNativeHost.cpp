@@ -236,9 +236,8 @@ struct CNativeHost::Impl final : public WindowSystem::INativeWindowPainter {
     return !unhandled;
   }
 
-  void OnKey(const void* event) {
-    WindowSystem::CNativeEvent native(event);
-    const CInputMessage message = reader->Read(event, &native);
+  void OnKey(INativeEvent& event) {
+    const CInputMessage message = reader->Read(event);
     if (message.kind == EInputKind::kNone) return;
     bool gone = false;
     // The listener may close the window: nothing of ours is touched afterwards.
@@ -260,9 +259,8 @@ struct CNativeHost::Impl final : public WindowSystem::INativeWindowPainter {
 
   // Button presses, releases and drags go through the native dispatcher to the pressed widget, or to
   // the one under the pointer when none is pressed.
-  void DispatchPointer(const void* event, const C2DPoint& point) {
-    WindowSystem::CNativeEvent native(event);
-    CInputMessage message = reader->Read(event, &native);
+  void DispatchPointer(INativeEvent& event, const C2DPoint& point) {
+    CInputMessage message = reader->Read(event);
     if (message.kind == EInputKind::kNone || message.kind == EInputKind::kMove) return;
     CWidgetBase* target = Alive(pressed, pressedHandle);
     C2DPoint local = point;
@@ -285,7 +283,7 @@ struct CNativeHost::Impl final : public WindowSystem::INativeWindowPainter {
       // The dispatch writes the state before it calls a handler, never after.
       DispatchInput(message, inputState, *widget->GetMouseTarget(), *widget->GetKeyboardTarget(), &guard);
       if (!*watch) return;
-      if (guard.TargetsAlive()) NotifyInput(widget, CEvent(&native));
+      if (guard.TargetsAlive()) NotifyInput(widget, CEvent(&event));
     }
     if (!inputState.left && !inputState.right) {
       pressed = nullptr;
@@ -300,9 +298,10 @@ struct CNativeHost::Impl final : public WindowSystem::INativeWindowPainter {
     pressedHandle = nullptr;
   }
 
-  void OnEvent(WindowSystem::INativeWindow& w, const void* event) override {
+  void OnEvent(WindowSystem::INativeWindow& w, const WindowSystem::CWindowEvent& windowEvent) override {
     using WindowSystem::EHostEvent;
-    const WindowSystem::CHostEvent input = WindowSystem::ReadHostEvent(event);
+    const WindowSystem::CHostEvent& input = windowEvent.host;
+    INativeEvent& event = windowEvent.native;
     // While a modal window runs, the others of ours take no input.
     if (input.userInput && !WindowSystem::IsInputAllowed(w.GetHandle())) return;
     switch (input.kind) {

@@ -1,5 +1,5 @@
 #pragma once
-// The X window of ours that holds a tree of view nodes (one per top level; the editor's is a child of
+// The window of ours that holds a tree of view nodes (one per top level; the editor's is a child of
 // the host's window): draws the tree's damage back to front into the window's back buffer and routes
 // the pointer to the frontmost widget whose hit test agrees.
 #include <memory>
@@ -18,14 +18,14 @@ class CViewNode;
 class CWidget;
 class CWidgetBase;
 
-// What a top-level window of ours hears from its X window beyond its widgets' input.
+// What a top-level window of ours hears from its window beyond its widgets' input.
 class INativeHostListener {
  public:
   // A key or modifier change no widget took; true when the window used it.
   virtual bool OnUnhandledKey(const CInputMessage& message) = 0;
   // The window manager asks the window to close (its close button).
   virtual void OnCloseRequest() = 0;
-  // The server moved or resized the window; the X window has taken the new geometry over.
+  // The server moved or resized the window; the window has taken the new geometry over.
   virtual void OnGeometryChanged(bool moved, bool resized) = 0;
   // The window got or lost the keyboard focus.
   virtual void OnKeyWindowChanged() = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // A native widget whose view the framework makes itself: a node of ours in the tree of a top-level X
-// window, or the content of a new X window under a foreign one (the host's). It carries the default
+// window, or the content of a new window of ours under a foreign one (the host's). It carries the default
 // targets, answers hit tests and draws its graphics object clipped to its damage, directly or through
 // an offscreen bitmap (buffer mode 2).
 #include <memory>
@@ -78,7 +78,7 @@ class CWidget : public CWidgetBase, public virtual ICreatableWidget {
   virtual IWidgetEventsTarget* GetWidgetEventsTarget() { return &mEventsHandler; }
   virtual IMouseTarget* GetMouseTarget() { return &mMouseTarget; }
   virtual IKeyboardTarget* GetKeyboardTarget() { return &mKeyboardTarget; }
-  // The X window of ours this widget's view is the content of (null when it is a node in another tree).
+  // The window of ours this widget's view is the content of (null when it is a node in another tree).
   CNativeHost* GetHostWindow() const { return mHost.get(); }
 
   void OnMouseTracking(int kind, const Core::C2DPoint& point) override;

@@ -43,9 +43,7 @@ struct CWidgetAdapter::Impl final : public WindowSystem::IForeignWindowClient {
   WindowSystem::WindowId window{};
   bool listed = false;
 
-  void OnForeignWindowEvent(const void* event) override {
-    Core::C2DRectangle geometry;
-    const WindowSystem::EStructureChange change = WindowSystem::ReadStructureChange(event, window, geometry);
+  void OnForeignWindowChange(WindowSystem::EStructureChange change, const Core::C2DRectangle& geometry) override {
     if (change == WindowSystem::EStructureChange::kConfigured) {
       owner->OnConfigured(geometry.GetOrigin(), geometry.GetSize());
     } else if (change == WindowSystem::EStructureChange::kDestroyed) {

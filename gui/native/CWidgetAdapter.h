@@ -1,7 +1,7 @@
 #pragma once
-// A widget over a foreign X window (the host's) that the framework adopts but did not make: one adapter
-// per window, its size and position from the window's ConfigureNotify, deleted when the window is
-// destroyed. Our client's event mask on the window is given back when the adapter lets go (Detach) and
+// A widget over a foreign window (the host's) that the framework adopts but did not make: one adapter
+// per window, its size and position from the window system's reports, deleted when the window is
+// destroyed. The events the window's owner asked for are given back when the adapter lets go (Detach) and
 // at unload, when the adapter list detaches and deletes whatever is left.
 #include <memory>
 

@@ -7,6 +7,8 @@
 
 #include "core/geometry/C2DRectangle.h"
 #include "platform/windowing/WindowHandles.h"
+#include "platform/windowing/WindowSystem.h"
+#include "platform/windowing/events/IEvent.h"
 
 namespace Orvel::GUI {
 class IViewHost;
@@ -16,12 +18,20 @@ namespace Orvel::GUI::WindowSystem {
 
 class INativeWindow;
 
+// One event of a window as the toolkit reads it: what a native host and a pop-up menu read of it, and the native
+// event itself (for the window's input reader and the input listeners), alive for the call.
+struct CWindowEvent {
+  CHostEvent host;
+  CMenuInput menu;
+  INativeEvent& native;
+};
+
 // Paints the damaged part of a window into its back buffer; the window system's events other than exposure go
-// here too (read them through the WindowSystem readers).
+// here too.
 class INativeWindowPainter {
  public:
   virtual void Paint(INativeWindow& window, const Core::C2DRectangle& area) = 0;
-  virtual void OnEvent(INativeWindow& window, const void* event) {}
+  virtual void OnEvent(INativeWindow& window, const CWindowEvent& event) {}
 
  protected:
   virtual ~INativeWindowPainter() = default;

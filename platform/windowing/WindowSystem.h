@@ -1,6 +1,6 @@
 #pragma once
 // What the toolkit asks of the window system beyond its window objects, in plain data: windows are our window
-// objects (WindowHandle) or window ids (WindowId), events are passed through untouched.
+// objects (WindowHandle) or window ids (WindowId); events reach the toolkit as it reads them (CWindowEvent).
 // The window system's library (platform/x11) implements it.
 #include <cstdint>
 #include <memory>
@@ -55,8 +55,6 @@ struct CForeignWindow {
   Core::C2DSize size;
 };
 enum class EStructureChange { kNone, kConfigured, kDestroyed };
-// What one event says of window's structure; kConfigured fills in its new geometry (relative to its parent).
-EStructureChange ReadStructureChange(const void* event, WindowId window, Core::C2DRectangle& geometry);
 
 // The child windows of a window id of the library's connection; none when it is gone or unknown.
 std::vector<WindowId> GetChildWindows(WindowId window);
@@ -84,7 +82,6 @@ struct CHostEvent {
   bool dragging = false;    // kMotion: with the left or right button down
   bool grabbed = false;     // kLeave: because a grab was taken
 };
-CHostEvent ReadHostEvent(const void* event);
 
 // What a pop-up menu reads of one event of its windows.
 enum class EMenuInput { kNone, kMove, kPress, kRelease, kKey, kGone };
@@ -96,8 +93,6 @@ struct CMenuInput {
   unsigned int button = 0;  // presses and releases: 1 left, 2 middle, 3 right, 4 and 5 the wheel
   EMenuKey key = EMenuKey::kNone;
 };
-// event: the window system's event as handed to a window's painter.
-CMenuInput ReadMenuInput(const void* event);
 
 // The library's connection is a registry made on first use: made now (nothing is opened), it outlives the statics
 // made after this call when the library unloads.
@@ -111,14 +106,14 @@ WindowId GetRootWindowId();
 // Hears the events of a foreign window it follows.
 class IForeignWindowClient {
  public:
-  // event: as ReadStructureChange reads it.
-  virtual void OnForeignWindowEvent(const void* event) = 0;
+  // The window moved or was resized (geometry: relative to its parent, kConfigured) or is gone (kDestroyed).
+  virtual void OnForeignWindowChange(EStructureChange change, const Core::C2DRectangle& geometry) = 0;
 
  protected:
   ~IForeignWindowClient() = default;
 };
 // A new user of the library's connection (opened when there is none, or only a dead one) that asks for window's
-// structure events too (moves, resizes, its end) and hands its events to client (instead of any client it had). Null,
+// structure events too (moves, resizes, its end) and tells client of them (instead of any client it had). Null,
 // with nothing held, without a server or for a window unknown there; else the follow, ended once by
 // StopFollowingForeignWindow.
 FollowHandle FollowForeignWindow(WindowId window, IForeignWindowClient* client, CForeignWindow& found);

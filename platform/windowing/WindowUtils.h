@@ -2,7 +2,7 @@
 // The platform utilities over top-level windows of ours, cursors and the pointer. Window handles are
 // windows of this library; null, foreign and closed handles count as absent: queries answer 0, false, an
 // empty text or a zero point, commands do nothing. Coordinates are top-left throughout ("global" = root
-// window coordinates). platform/x11/WindowUtils.h adds what only the X11 side can say.
+// window coordinates). The window system's library adds what only it can say.
 #include <cstdint>
 #include <string>
 

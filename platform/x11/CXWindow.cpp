@@ -1,5 +1,7 @@
 #include "platform/x11/CXWindow.h"
 
+#include "platform/x11/CXNativeEvent.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
@@ -52,7 +54,10 @@ class CXWindow::CPortablePainter final : public IXWindowPainter {
  public:
   explicit CPortablePainter(WindowSystem::INativeWindowPainter* painter) : mPainter(painter) {}
   void Paint(CXWindow& window, const C2DRectangle& area) override { mPainter->Paint(window, area); }
-  void OnXEvent(CXWindow& window, const XEvent& event) override { mPainter->OnEvent(window, &event); }
+  void OnXEvent(CXWindow& window, const XEvent& event) override {
+    CXNativeEvent native(event);
+    mPainter->OnEvent(window, WindowSystem::CWindowEvent{ReadHostEvent(event), ReadMenuInput(event), native});
+  }
 
  private:
   WindowSystem::INativeWindowPainter* mPainter;

@@ -10,6 +10,7 @@
 #include "platform/x11/CXErrorTrap.h"
 #include "platform/x11/CXIOErrorScope.h"
 #include "platform/x11/CXLibraryConnection.h"
+#include "platform/x11/CXNativeEvent.h"
 #include "platform/x11/CXWindow.h"
 #include "platform/x11/WindowRelations.h"
 
@@ -70,6 +71,17 @@ void RestoreForeignWindow(std::uintptr_t window, long eventMask) {
   if (!connection || !connection->IsAlive()) return;
   X11::CXErrorTrap trap(connection.get());
   XSelectInput(connection->GetDisplay(), static_cast<Window>(window), eventMask);
+}
+
+// What one event says of window's structure; kConfigured fills in its new geometry (relative to its parent).
+EStructureChange ReadStructureChange(const XEvent& event, Window window, Core::C2DRectangle& geometry) {
+  if (event.type == ConfigureNotify && event.xconfigure.window == window) {
+    geometry = Core::C2DRectangle(Core::C2DPoint(event.xconfigure.x, event.xconfigure.y),
+                                  Core::C2DSize(event.xconfigure.width, event.xconfigure.height));
+    return EStructureChange::kConfigured;
+  }
+  if (event.type == DestroyNotify && event.xdestroywindow.window == window) return EStructureChange::kDestroyed;
+  return EStructureChange::kNone;
 }
 
 }  // namespace
@@ -210,18 +222,6 @@ bool IsOnScreen(WindowHandle handle) {
   return window == nullptr || window->IsOnScreen();
 }
 
-EStructureChange ReadStructureChange(const void* raw, WindowId id, Core::C2DRectangle& geometry) {
-  const auto& event = *static_cast<const XEvent*>(raw);
-  const auto window = static_cast<Window>(Core::GetWindowIdValue(id));
-  if (event.type == ConfigureNotify && event.xconfigure.window == window) {
-    geometry = Core::C2DRectangle(Core::C2DPoint(event.xconfigure.x, event.xconfigure.y),
-                                  Core::C2DSize(event.xconfigure.width, event.xconfigure.height));
-    return EStructureChange::kConfigured;
-  }
-  if (event.type == DestroyNotify && event.xdestroywindow.window == window) return EStructureChange::kDestroyed;
-  return EStructureChange::kNone;
-}
-
 std::vector<WindowId> GetChildWindows(WindowId id) {
   std::vector<WindowId> children;
   const std::shared_ptr<X11::CXConnection>& connection = X11::CXLibraryConnection::Get().GetConnection();
@@ -239,81 +239,6 @@ std::vector<WindowId> GetChildWindows(WindowId id) {
   }
   if (list) XFree(list);
   return children;
-}
-
-CHostEvent ReadHostEvent(const void* raw) {
-  const auto& event = *static_cast<const XEvent*>(raw);
-  CHostEvent input;
-  input.window = Core::MakeWindowId(event.xany.window);
-  input.userInput = event.type == ButtonPress || event.type == ButtonRelease || event.type == MotionNotify ||
-                    event.type == KeyPress || event.type == KeyRelease;
-  switch (event.type) {
-    case KeyPress:
-    case KeyRelease:
-      input.kind = EHostEvent::kKey;
-      break;
-    case ClientMessage:
-      if (X11::IsCloseRequest(event)) input.kind = EHostEvent::kCloseRequest;
-      break;
-    case ConfigureNotify:
-      input.kind = EHostEvent::kConfigured;
-      input.window = Core::MakeWindowId(event.xconfigure.window);
-      input.size = Core::C2DSize(event.xconfigure.width, event.xconfigure.height);
-      break;
-    case FocusIn:
-    case FocusOut:
-      input.kind = EHostEvent::kFocusChanged;
-      break;
-    case MotionNotify:
-      input.kind = EHostEvent::kMotion;
-      input.point = Core::C2DPoint(event.xmotion.x, event.xmotion.y);
-      input.dragging = (event.xmotion.state & (Button1Mask | Button3Mask)) != 0;
-      break;
-    case EnterNotify:
-    case LeaveNotify:
-      input.kind = event.type == EnterNotify ? EHostEvent::kEnter : EHostEvent::kLeave;
-      input.point = Core::C2DPoint(event.xcrossing.x, event.xcrossing.y);
-      input.grabbed = event.xcrossing.mode == NotifyGrab;
-      break;
-    case ButtonPress:
-    case ButtonRelease:
-      input.kind = event.type == ButtonPress ? EHostEvent::kPress : EHostEvent::kRelease;
-      input.point = Core::C2DPoint(event.xbutton.x, event.xbutton.y);
-      input.button = event.xbutton.button;
-      break;
-    default:
-      break;
-  }
-  return input;
-}
-
-CMenuInput ReadMenuInput(const void* raw) {
-  const auto& event = *static_cast<const XEvent*>(raw);
-  CMenuInput input;
-  input.window = Core::MakeWindowId(event.xany.window);
-  switch (event.type) {
-    case MotionNotify:
-      input.kind = EMenuInput::kMove;
-      input.root = Core::C2DPoint(event.xmotion.x_root, event.xmotion.y_root);
-      break;
-    case ButtonPress:
-    case ButtonRelease:
-      input.kind = event.type == ButtonPress ? EMenuInput::kPress : EMenuInput::kRelease;
-      input.root = Core::C2DPoint(event.xbutton.x_root, event.xbutton.y_root);
-      input.button = event.xbutton.button;
-      break;
-    case KeyPress:
-      input.kind = EMenuInput::kKey;
-      input.key = MenuKey(XLookupKeysym(const_cast<XKeyEvent*>(&event.xkey), 0));
-      break;
-    case UnmapNotify:
-    case DestroyNotify:
-      input.kind = EMenuInput::kGone;
-      break;
-    default:
-      break;
-  }
-  return input;
 }
 
 bool IsInputAllowed(WindowHandle handle) {
@@ -385,7 +310,11 @@ struct CForeignWindowFollow final : public X11::IXWindowClient {
   IForeignWindowClient* client = nullptr;
 
   // The client may end the follow (this object) here.
-  void OnXEvent(const XEvent& event) override { client->OnForeignWindowEvent(&event); }
+  void OnXEvent(const XEvent& event) override {
+    Core::C2DRectangle geometry;
+    const EStructureChange change = ReadStructureChange(event, window, geometry);
+    if (change != EStructureChange::kNone) client->OnForeignWindowChange(change, geometry);
+  }
   void Redraw() override {}
 };
 
@@ -439,3 +368,85 @@ bool IsKeyReleaseSelector(int selector) {
 }
 
 }  // namespace Orvel::GUI::WindowSystem
+
+namespace Orvel::GUI::X11 {
+
+using WindowSystem::CHostEvent;
+using WindowSystem::CMenuInput;
+using WindowSystem::EHostEvent;
+using WindowSystem::EMenuInput;
+
+CHostEvent ReadHostEvent(const XEvent& event) {
+  CHostEvent input;
+  input.window = Core::MakeWindowId(event.xany.window);
+  input.userInput = event.type == ButtonPress || event.type == ButtonRelease || event.type == MotionNotify ||
+                    event.type == KeyPress || event.type == KeyRelease;
+  switch (event.type) {
+    case KeyPress:
+    case KeyRelease:
+      input.kind = EHostEvent::kKey;
+      break;
+    case ClientMessage:
+      if (IsCloseRequest(event)) input.kind = EHostEvent::kCloseRequest;
+      break;
+    case ConfigureNotify:
+      input.kind = EHostEvent::kConfigured;
+      input.window = Core::MakeWindowId(event.xconfigure.window);
+      input.size = Core::C2DSize(event.xconfigure.width, event.xconfigure.height);
+      break;
+    case FocusIn:
+    case FocusOut:
+      input.kind = EHostEvent::kFocusChanged;
+      break;
+    case MotionNotify:
+      input.kind = EHostEvent::kMotion;
+      input.point = Core::C2DPoint(event.xmotion.x, event.xmotion.y);
+      input.dragging = (event.xmotion.state & (Button1Mask | Button3Mask)) != 0;
+      break;
+    case EnterNotify:
+    case LeaveNotify:
+      input.kind = event.type == EnterNotify ? EHostEvent::kEnter : EHostEvent::kLeave;
+      input.point = Core::C2DPoint(event.xcrossing.x, event.xcrossing.y);
+      input.grabbed = event.xcrossing.mode == NotifyGrab;
+      break;
+    case ButtonPress:
+    case ButtonRelease:
+      input.kind = event.type == ButtonPress ? EHostEvent::kPress : EHostEvent::kRelease;
+      input.point = Core::C2DPoint(event.xbutton.x, event.xbutton.y);
+      input.button = event.xbutton.button;
+      break;
+    default:
+      break;
+  }
+  return input;
+}
+
+CMenuInput ReadMenuInput(const XEvent& event) {
+  CMenuInput input;
+  input.window = Core::MakeWindowId(event.xany.window);
+  switch (event.type) {
+    case MotionNotify:
+      input.kind = EMenuInput::kMove;
+      input.root = Core::C2DPoint(event.xmotion.x_root, event.xmotion.y_root);
+      break;
+    case ButtonPress:
+    case ButtonRelease:
+      input.kind = event.type == ButtonPress ? EMenuInput::kPress : EMenuInput::kRelease;
+      input.root = Core::C2DPoint(event.xbutton.x_root, event.xbutton.y_root);
+      input.button = event.xbutton.button;
+      break;
+    case KeyPress:
+      input.kind = EMenuInput::kKey;
+      input.key = WindowSystem::MenuKey(XLookupKeysym(const_cast<XKeyEvent*>(&event.xkey), 0));
+      break;
+    case UnmapNotify:
+    case DestroyNotify:
+      input.kind = EMenuInput::kGone;
+      break;
+    default:
+      break;
+  }
+  return input;
+}
+
+}  // namespace Orvel::GUI::X11

@@ -1,11 +1,12 @@
-// The window system's handles are one type per kind: none is made from a number, an untyped pointer or a handle
-// of another kind without saying so.
+// The window system's handles and events are one type per kind: none is made from a number, an untyped pointer
+// or a handle of another kind without saying so.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <type_traits>
 
 #include "platform/windowing/GLContext.h"
+#include "platform/windowing/InputReader.h"
 #include "platform/windowing/WindowHandles.h"
 #include "platform/windowing/WindowSystem.h"
 
@@ -39,6 +40,9 @@ static_assert(kNeitherWay<IConnectionHold*, WindowHandle>);
 static_assert(kNeitherWay<IGLContext*, WindowHandle>);
 static_assert(kNeitherWay<IGLContext*, FollowHandle>);
 static_assert(kNeitherWay<IConnectionHold*, WindowId>);
+// Events: the window system's own event is opaque and typed, never an untyped pointer.
+static_assert(!std::is_constructible_v<Orvel::GUI::WindowSystem::CNativeEvent, const void*>);
+static_assert(!std::is_convertible_v<const void*, const Orvel::GUI::PlatformEvent*>);
 
 TEST(HandleTypes, AWindowIdKeepsItsNumberAndNoneIsZero) {
   constexpr std::uintptr_t kIds[] = {0, 1, 0x1FFFFFFF, 0x200001, ~std::uintptr_t{0}};

@@ -15,6 +15,7 @@
 #include "platform/windowing/events/IEvent.h"
 #include "platform/windowing/events/InputMessage.h"
 #include "platform/x11/CXLibraryConnection.h"
+#include "platform/x11/CXNativeEvent.h"
 #include "platform/x11/CXWindow.h"
 #include "platform/x11/WindowUtils.h"
 #include "tests/x11/XServerSupport.h"
@@ -38,8 +39,8 @@ struct CRecordingPainter final : public WindowSystem::INativeWindowPainter {
     for (int y = area.y; y < area.y + area.height; ++y)
       for (int x = area.x; x < area.x + area.width; ++x) pixels[y * width + x] = kRed;
   }
-  void OnEvent(INativeWindow& window, const void* event) override {
-    if (WindowSystem::ReadHostEvent(event).kind == WindowSystem::EHostEvent::kCloseRequest) ++closeRequests;
+  void OnEvent(INativeWindow& window, const WindowSystem::CWindowEvent& event) override {
+    if (event.host.kind == WindowSystem::EHostEvent::kCloseRequest) ++closeRequests;
   }
   int paints = 0;
   int closeRequests = 0;
@@ -114,9 +115,9 @@ TEST(NativeWindow, TheInputReaderCountsClicksAcrossEventsAndTheNativeEventCarrie
   press.xbutton.y = 6;
   for (int count = 1; count <= 2; ++count) {
     press.xbutton.time = 1000 + static_cast<Time>(count) * 50;
-    WindowSystem::CNativeEvent event(&press);
+    X11::CXNativeEvent event(press);
     const INativeEvent* native = &event;
-    const CInputMessage message = reader->Read(&press, &event);
+    const CInputMessage message = reader->Read(event);
     EXPECT_EQ(message.kind, EInputKind::kLeftDown);
     EXPECT_EQ(message.clickCount, count);
     EXPECT_EQ(message.native, native);

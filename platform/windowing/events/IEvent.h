@@ -5,12 +5,12 @@
 
 namespace Orvel::GUI {
 
-// The platform's own message, opaque outside the platform layer (an XEvent on X11).
+// The platform's own message, opaque outside the window system's library.
 struct PlatformEvent;
 
 class INativeEvent {
  public:
-  // Hands the message to the platform's default handling. Nothing on X11: a message nobody handled is
+  // Hands the message to the platform's default handling. Nothing here: a message nobody handled is
   // dropped, never sent on to another client's window.
   virtual void CallSuperclass() = 0;
   // The window that received the message (kNone: none).
