@@ -41,8 +41,8 @@ float WindowAlphaFor(double opacity) {
 
 // The window of ours that holds the view and whose opacity is ours to set, or null (no view, or inside
 // someone else's window).
-void* OwnTopLevelWindow(const GUI::CWidget& widget) {
-  void* window = widget.GetOwnerWindow();
+GUI::WindowSystem::WindowHandle OwnTopLevelWindow(const GUI::CWidget& widget) {
+  const GUI::WindowSystem::WindowHandle window = GUI::WindowSystem::AsWindowHandle(widget.GetOwnerWindow());
   return GUI::WindowSystem::IsOwnTopLevel(window) ? window : nullptr;
 }
 
@@ -287,14 +287,14 @@ void CGUISkinWindow::SetOpacity(float opacity) {
   value = value < 0.0 ? 0.0 : (value > 1.0 ? 1.0 : value);
   const double previous = mOpacity;
   mOpacity = value;
-  void* window = GUISkinWindowDetail::OwnTopLevelWindow(*this);
+  const GUI::WindowSystem::WindowHandle window = GUISkinWindowDetail::OwnTopLevelWindow(*this);
   if (window == nullptr) return;
   GUI::WindowSystem::SetOwnWindowAlpha(window, GUISkinWindowDetail::WindowAlphaFor(value));
   if (value != previous) mOpacityChangedEvent.Notify();
 }
 
 float CGUISkinWindow::GetOpacity() const {
-  void* window = GUISkinWindowDetail::OwnTopLevelWindow(*this);
+  const GUI::WindowSystem::WindowHandle window = GUISkinWindowDetail::OwnTopLevelWindow(*this);
   if (window == nullptr && GetOwnerWindow() != nullptr) return 1.0f;
   if (window != nullptr && GUI::WindowSystem::GetOwnWindowAlpha(window) == 1.0f) return 1.0f;
   return static_cast<float>(mOpacity);

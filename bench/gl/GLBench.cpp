@@ -97,8 +97,8 @@ void Frame(benchmark::State& state) {
     view.ResetView();
     view.SetSize(C2DSize(kWidth, kHeight));
     window.Show(false);
-    if (!window.Create(reinterpret_cast<void*>(static_cast<std::uintptr_t>(DefaultRootWindow(display)))) ||
-        !view.Create(window) || !view.HasContext()) {
+    if (!window.Create(Orvel::Core::MakeWindowId(DefaultRootWindow(display))) || !view.Create(window) ||
+        !view.HasContext()) {
       state.SkipWithError("no OpenGL context");
     } else {
       state.SetLabel(view.GetGLRenderer());

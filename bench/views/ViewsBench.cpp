@@ -54,7 +54,8 @@ class CBox : public CCustomWidget {
 
 // A content widget and 50 children in a 10 x 5 grid of overlapping boxes, some buffered, some half-opaque.
 struct Scene {
-  explicit Scene(void* parent) : content(CRGBColor{30, 30, 30}) {
+  template <typename Parent>
+  explicit Scene(Parent parent) : content(CRGBColor{30, 30, 30}) {
     content.SetSize(C2DSize(kWidth, kHeight));
     created = content.Create(parent);
     for (int i = 0; i < 50; ++i) {
@@ -100,14 +101,14 @@ void BM_Window(benchmark::State& state) {
   }
   CRunLoop loop;
   loop.BindToCurrentThread();
-  Scene scene(reinterpret_cast<void*>(static_cast<std::uintptr_t>(DefaultRootWindow(display))));
+  Scene scene(Orvel::Core::MakeWindowId(DefaultRootWindow(display)));
   if (!scene.created) {
     state.SkipWithError("no window");
     for (auto _ : state) {
     }
     return;
   }
-  for (int i = 0; i < 20; ++i) X11::PumpGUI(loop);
+  for (int i = 0; i < 20; ++i) WindowSystem::PumpGUI(loop);
   const C2DRectangle area = state.range(0) ? C2DRectangle(0, 0, kWidth, kHeight) : C2DRectangle(370, 210, 20, 20);
   for (auto _ : state) {
     scene.content.InvalidateRect(area);

@@ -100,7 +100,7 @@ void DialogOpenToShown(benchmark::State& state) {
   }
   knob.SetSize(C2DSize(40, 40));
   knob.Create(content);
-  for (int i = 0; i < 20; ++i) Orvel::GUI::X11::PumpGUI(loop);
+  for (int i = 0; i < 20; ++i) Orvel::GUI::WindowSystem::PumpGUI(loop);
   std::unique_ptr<Orvel::DataModel::GUIWidgets::CGUISysParamFineEditDialog> dialog;
   bool failed = false;
   for (auto _ : state) {
@@ -108,7 +108,7 @@ void DialogOpenToShown(benchmark::State& state) {
     dialog = std::make_unique<Orvel::DataModel::GUIWidgets::CGUISysParamFineEditDialog>(control);
     if (!Orvel::DataModel::GUIWidgets::ShowFineEditDialog(*dialog, knob, C2DPoint(5, 5))) failed = true;
     for (int round = 0; round < 2000 && !failed && !(dialog->HasFocus() && dialog->GetEditBox().HasFocus()); ++round) {
-      if (Orvel::GUI::X11::PumpGUI(loop) == 0) loop.WaitAndPump(1);
+      if (Orvel::GUI::WindowSystem::PumpGUI(loop) == 0) loop.WaitAndPump(1);
     }
     if (failed || !dialog->HasFocus()) {
       state.SkipWithError("the dialog never took the focus");

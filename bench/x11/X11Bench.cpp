@@ -29,8 +29,8 @@ void BM_IdlePumpNothingDue(benchmark::State& state) {
     return;
   }
   window->Show(true);
-  for (int i = 0; i < 20; ++i) X11::PumpGUI(loop);  // the first exposure drawn and pushed
-  for (auto _ : state) benchmark::DoNotOptimize(X11::PumpGUI(loop));
+  for (int i = 0; i < 20; ++i) WindowSystem::PumpGUI(loop);  // the first exposure drawn and pushed
+  for (auto _ : state) benchmark::DoNotOptimize(WindowSystem::PumpGUI(loop));
 }
 BENCHMARK(BM_IdlePumpNothingDue)->Unit(benchmark::kMicrosecond);
 

@@ -329,17 +329,17 @@ EDialogOutcome RunChooserWindow(const CFileDialogRequest& request, CChooserPanel
     // Choosing among what exists: the arrow keys walk the list, Return takes its selection.
     panel.GetList().SetFocus(true);
   }
-  void* xwindow = window.GetNativeHandle();
-  if (!WindowSystem::IsOwnWindow(xwindow)) {
+  const WindowSystem::WindowHandle own = WindowSystem::AsWindowHandle(window.GetNativeHandle());
+  if (!WindowSystem::IsOwnWindow(own)) {
     window.Close();
     return EDialogOutcome::kNotShown;
   }
   CChooserPanel* const outer = gShownChooser;
   gShownChooser = &panel;
-  WindowSystem::BeginModal(xwindow);
-  X11::RunModalLoop(*loop,
-                    [&] { return answer.ended || !window.IsCreated() || !WindowSystem::IsWindowAlive(xwindow); });
-  WindowSystem::EndModal(xwindow);
+  WindowSystem::BeginModal(own);
+  WindowSystem::RunModalLoop(*loop,
+                             [&] { return answer.ended || !window.IsCreated() || !WindowSystem::IsWindowAlive(own); });
+  WindowSystem::EndModal(own);
   gShownChooser = outer;
   // Closed by the close box or with its server: cancelled.
   answer.End(EDialogOutcome::kCancelled);

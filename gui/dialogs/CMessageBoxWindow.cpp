@@ -228,18 +228,18 @@ bool CMessageBoxWindowView::Run(const CMessageBoxModel& model, CModalAnswer& ans
   window.SetTitle(TitleOf(layout).c_str());
   CenterWindow(window);
   window.ShowOnTop();
-  void* xwindow = window.GetNativeHandle();
-  if (!WindowSystem::IsOwnWindow(xwindow)) {
+  const WindowSystem::WindowHandle own = WindowSystem::AsWindowHandle(window.GetNativeHandle());
+  if (!WindowSystem::IsOwnWindow(own)) {
     window.Close();
     return false;
   }
   CMessageBoxPanel* const outer = gShownPanel;
   gShownPanel = &panel;
-  WindowSystem::BeginModal(xwindow);
+  WindowSystem::BeginModal(own);
   // A window that closed or lost its server can give no answer any more: that ends the run too.
-  X11::RunModalLoop(*loop,
-                    [&] { return answer.IsEnded() || !window.IsCreated() || !WindowSystem::IsWindowAlive(xwindow); });
-  WindowSystem::EndModal(xwindow);
+  WindowSystem::RunModalLoop(
+      *loop, [&] { return answer.IsEnded() || !window.IsCreated() || !WindowSystem::IsWindowAlive(own); });
+  WindowSystem::EndModal(own);
   gShownPanel = outer;
   answer.End(CModalAnswer::kNoButton);
   window.SetContent(nullptr, false);

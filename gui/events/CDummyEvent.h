@@ -10,7 +10,7 @@ class CDummyEvent : public virtual IEvent, public virtual INativeEvent {
  public:
   INativeEvent* GetNativeEvent() const override { return const_cast<CDummyEvent*>(this); }
   void CallSuperclass() override {}
-  std::uintptr_t GetReceiver() const override { return 0; }
+  WindowSystem::WindowId GetReceiver() const override { return WindowSystem::WindowId::kNone; }
   int GetSelector() const override { return 0; }
   const PlatformEvent* GetPlatformEvent() const override { return nullptr; }
   const void* GetArguments() const override { return nullptr; }

@@ -23,7 +23,7 @@ class CDropDownListWidgetBase : public CWidget {
   CDropDownListWidgetBase();
   ~CDropDownListWidgetBase() override;
 
-  // Makes the control under a parent view (a node of ours or a foreign X window id).
+  // Makes the control under a parent view (a node of ours or an adopted foreign window's).
   bool Create(void* parentView);
   bool Create(IWidget& parent) { return Create(parent.GetNativeHandle()); }
 

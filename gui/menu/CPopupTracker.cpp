@@ -33,7 +33,7 @@ constexpr int kScrollZone = 12;
 constexpr uint64_t kScrollTickNanoseconds = 40000000;
 
 bool IsViewAlive(void* view) {
-  return CWidgetBase::FromView(view) != nullptr || WindowSystem::IsOwnWindow(view);
+  return CWidgetBase::FromView(view) != nullptr || WindowSystem::IsOwnWindow(WindowSystem::AsWindowHandle(view));
 }
 
 class CTracker;
@@ -62,7 +62,7 @@ struct CLevel final : public WindowSystem::INativeWindowPainter {
     PaintMenu(*surface, *menu, layout, highlighted, scroll, screen.height);
   }
 
-  void OnEvent(WindowSystem::INativeWindow& w, const void* event) override;
+  void OnEvent(WindowSystem::INativeWindow& w, const WindowSystem::CWindowEvent& event) override;
 };
 
 class CTracker final : public INativeMenuObserver {
@@ -82,7 +82,7 @@ class CTracker final : public INativeMenuObserver {
       Close();
       return false;
     }
-    void* grabWindow = mLevels.front()->window->GetHandle();
+    const WindowSystem::WindowHandle grabWindow = mLevels.front()->window->GetHandle();
     if (!WindowSystem::GrabInput(grabWindow)) {
       // Another client holds a grab (or the window went): without it the menu could never be answered.
       Close();
@@ -103,7 +103,7 @@ class CTracker final : public INativeMenuObserver {
       loop = own.get();
     }
     mLoop = loop;
-    X11::RunModalLoop(*loop, [this] { return IsFinished(); });
+    WindowSystem::RunModalLoop(*loop, [this] { return IsFinished(); });
     StopScrolling();
     mLoop = nullptr;
     // The windows go while the loop they may have registered with still exists.
@@ -217,7 +217,8 @@ class CTracker final : public INativeMenuObserver {
       origin.y = anchor.y - MenuMetrics::kBorder - MenuMetrics::kPadding;
     }
     Place(*level, origin);
-    level->window = WindowSystem::INativeWindow::Create(0, level->screen, "CPopupMenu", level.get());
+    level->window =
+        WindowSystem::INativeWindow::Create(WindowSystem::WindowId::kNone, level->screen, "CPopupMenu", level.get());
     if (!level->window) return false;
     WindowSystem::INativeWindow& window = *level->window;
     WindowSystem::SetWindowRole(window.GetHandle(), WindowSystem::EWindowRole::kPopupMenu);
@@ -470,8 +471,8 @@ class CTracker final : public INativeMenuObserver {
   C2DPoint mPointer;
 };
 
-void CLevel::OnEvent(WindowSystem::INativeWindow&, const void* event) {
-  tracker->OnEvent(*this, WindowSystem::ReadMenuInput(event));
+void CLevel::OnEvent(WindowSystem::INativeWindow&, const WindowSystem::CWindowEvent& event) {
+  tracker->OnEvent(*this, event.menu);
 }
 
 }  // namespace

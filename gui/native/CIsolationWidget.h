@@ -1,7 +1,7 @@
 #pragma once
 // The plain native widgets: the isolation widget the editor puts between the host's window and its own
 // views (draws nothing, handles no input itself), and the custom widget the skin window derives from.
-// Both are made under a parent widget's view or under a foreign X window.
+// Both are made under a parent widget's view or under a foreign window.
 #include "gui/native/CWidget.h"
 
 namespace Orvel::GUI {

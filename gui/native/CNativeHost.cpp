@@ -151,7 +151,7 @@ struct CNativeHost::Impl final : public WindowSystem::INativeWindowPainter {
   std::unique_ptr<WindowSystem::INativeWindow> window;
   CViewNode* content = nullptr;
   CWidget* owner = nullptr;
-  unsigned long parent = 0;
+  WindowSystem::WindowId parent{};
   CWidgetBase* tracked = nullptr;
   void* trackedHandle = nullptr;  // the tracked widget's view, checked before the widget is used
   // The widget a button went down on keeps the pointer until every button is up again.
@@ -236,9 +236,8 @@ struct CNativeHost::Impl final : public WindowSystem::INativeWindowPainter {
     return !unhandled;
   }
 
-  void OnKey(const void* event) {
-    WindowSystem::CNativeEvent native(event);
-    const CInputMessage message = reader->Read(event, &native);
+  void OnKey(INativeEvent& event) {
+    const CInputMessage message = reader->Read(event);
     if (message.kind == EInputKind::kNone) return;
     bool gone = false;
     // The listener may close the window: nothing of ours is touched afterwards.
@@ -260,9 +259,8 @@ struct CNativeHost::Impl final : public WindowSystem::INativeWindowPainter {
 
   // Button presses, releases and drags go through the native dispatcher to the pressed widget, or to
   // the one under the pointer when none is pressed.
-  void DispatchPointer(const void* event, const C2DPoint& point) {
-    WindowSystem::CNativeEvent native(event);
-    CInputMessage message = reader->Read(event, &native);
+  void DispatchPointer(INativeEvent& event, const C2DPoint& point) {
+    CInputMessage message = reader->Read(event);
     if (message.kind == EInputKind::kNone || message.kind == EInputKind::kMove) return;
     CWidgetBase* target = Alive(pressed, pressedHandle);
     C2DPoint local = point;
@@ -285,7 +283,7 @@ struct CNativeHost::Impl final : public WindowSystem::INativeWindowPainter {
       // The dispatch writes the state before it calls a handler, never after.
       DispatchInput(message, inputState, *widget->GetMouseTarget(), *widget->GetKeyboardTarget(), &guard);
       if (!*watch) return;
-      if (guard.TargetsAlive()) NotifyInput(widget, CEvent(&native));
+      if (guard.TargetsAlive()) NotifyInput(widget, CEvent(&event));
     }
     if (!inputState.left && !inputState.right) {
       pressed = nullptr;
@@ -300,9 +298,10 @@ struct CNativeHost::Impl final : public WindowSystem::INativeWindowPainter {
     pressedHandle = nullptr;
   }
 
-  void OnEvent(WindowSystem::INativeWindow& w, const void* event) override {
+  void OnEvent(WindowSystem::INativeWindow& w, const WindowSystem::CWindowEvent& windowEvent) override {
     using WindowSystem::EHostEvent;
-    const WindowSystem::CHostEvent input = WindowSystem::ReadHostEvent(event);
+    const WindowSystem::CHostEvent& input = windowEvent.host;
+    INativeEvent& event = windowEvent.native;
     // While a modal window runs, the others of ours take no input.
     if (input.userInput && !WindowSystem::IsInputAllowed(w.GetHandle())) return;
     switch (input.kind) {
@@ -356,8 +355,8 @@ struct CNativeHost::Impl final : public WindowSystem::INativeWindowPainter {
 
 CNativeHost::CNativeHost(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {}
 
-std::unique_ptr<CNativeHost> CNativeHost::Create(unsigned long parent, const C2DRectangle& rect, CViewNode* content,
-                                                 CWidget* owner, bool shown) {
+std::unique_ptr<CNativeHost> CNativeHost::Create(WindowSystem::WindowId parent, const C2DRectangle& rect,
+                                                 CViewNode* content, CWidget* owner, bool shown) {
   if (!content) return nullptr;
   auto impl = std::make_unique<Impl>();
   impl->content = content;
@@ -376,19 +375,19 @@ CNativeHost::~CNativeHost() {
   if (mImpl->content) mImpl->content->SetHost(nullptr);
 }
 
-unsigned long CNativeHost::GetWindowId() const {
+WindowSystem::WindowId CNativeHost::GetWindowId() const {
   return mImpl->window->GetId();
 }
 
-unsigned long CNativeHost::GetParentId() const {
+WindowSystem::WindowId CNativeHost::GetParentId() const {
   return mImpl->parent;
 }
 
-void* CNativeHost::GetWindowHandle() const {
+WindowSystem::WindowHandle CNativeHost::GetWindowHandle() const {
   return mImpl->window->GetHandle();
 }
 
-bool CNativeHost::Reparent(unsigned long parent, const C2DPoint& position) {
+bool CNativeHost::Reparent(WindowSystem::WindowId parent, const C2DPoint& position) {
   if (!mImpl->window->Reparent(parent, position)) return false;
   mImpl->parent = parent;
   return true;

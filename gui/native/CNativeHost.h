@@ -1,10 +1,11 @@
 #pragma once
-// The X window of ours that holds a tree of view nodes (one per top level; the editor's is a child of
+// The window of ours that holds a tree of view nodes (one per top level; the editor's is a child of
 // the host's window): draws the tree's damage back to front into the window's back buffer and routes
 // the pointer to the frontmost widget whose hit test agrees.
 #include <memory>
 
 #include "core/geometry/C2DRectangle.h"
+#include "platform/windowing/WindowHandles.h"
 #include "platform/windowing/events/InputMessage.h"
 
 namespace Orvel::Graphics {
@@ -17,14 +18,14 @@ class CViewNode;
 class CWidget;
 class CWidgetBase;
 
-// What a top-level window of ours hears from its X window beyond its widgets' input.
+// What a top-level window of ours hears from its window beyond its widgets' input.
 class INativeHostListener {
  public:
   // A key or modifier change no widget took; true when the window used it.
   virtual bool OnUnhandledKey(const CInputMessage& message) = 0;
   // The window manager asks the window to close (its close button).
   virtual void OnCloseRequest() = 0;
-  // The server moved or resized the window; the X window has taken the new geometry over.
+  // The server moved or resized the window; the window has taken the new geometry over.
   virtual void OnGeometryChanged(bool moved, bool resized) = 0;
   // The window got or lost the keyboard focus.
   virtual void OnKeyWindowChanged() = 0;
@@ -49,24 +50,24 @@ void SetPointerWatcher(const void* host, IPointerWatcher* watcher);
 
 class CNativeHost {
  public:
-  // A window under parent (an X window id; 0: the root) at rect whose content view is content. Null
+  // A window under parent (a foreign window; kNone: the root) at rect whose content view is content. Null
   // without a server, for an empty rectangle, or when parent does not exist.
-  static std::unique_ptr<CNativeHost> Create(unsigned long parent, const Core::C2DRectangle& rect, CViewNode* content,
-                                             CWidget* owner, bool shown);
+  static std::unique_ptr<CNativeHost> Create(WindowSystem::WindowId parent, const Core::C2DRectangle& rect,
+                                             CViewNode* content, CWidget* owner, bool shown);
   CNativeHost(const CNativeHost&) = delete;
   CNativeHost& operator=(const CNativeHost&) = delete;
   ~CNativeHost();
 
-  unsigned long GetWindowId() const;
-  // The foreign window this one was made in (0: the root).
-  unsigned long GetParentId() const;
+  WindowSystem::WindowId GetWindowId() const;
+  // The foreign window this one was made in (kNone: the root).
+  WindowSystem::WindowId GetParentId() const;
   // The platform window object (a handle the window utilities take).
-  void* GetWindowHandle() const;
+  WindowSystem::WindowHandle GetWindowHandle() const;
   void Show(bool show);
   void SetPosition(const Core::C2DPoint& position);
-  // Moves the window with its content into another foreign window (an X window id; 0: the root). False
-  // when either is gone.
-  bool Reparent(unsigned long parent, const Core::C2DPoint& position);
+  // Moves the window with its content into another foreign window (kNone: the root). False when either
+  // is gone.
+  bool Reparent(WindowSystem::WindowId parent, const Core::C2DPoint& position);
   // Draws and pushes the damage now.
   void Redraw();
   // How many times the window's content was drawn (a hidden or covered window is not).

@@ -12,8 +12,6 @@
 #include "gui/native/CWidgetAdapter.h"
 #include "gui/views/CViewNode.h"
 
-#include "gui/native/XWindowIds.h"
-
 namespace Orvel::GUI {
 
 using Core::C2DPoint;
@@ -49,6 +47,19 @@ void CWidget::ReleaseView() {
 }
 
 bool CWidget::CreateNativeView(void* parent, const CRuntimeClass* superclass, const char* baseName) {
+  if (CViewNode* parentNode = CViewNode::FromHandle(parent))
+    return MakeNativeView(parentNode, WindowSystem::WindowId::kNone, superclass, baseName);
+  const CWidgetAdapter* adopted = CWidgetAdapter::FindAdapter(parent);
+  return MakeNativeView(nullptr, adopted ? adopted->GetWindowId() : WindowSystem::WindowId::kNone, superclass,
+                        baseName);
+}
+
+bool CWidget::CreateNativeView(WindowSystem::WindowId parent, const CRuntimeClass* superclass, const char* baseName) {
+  return MakeNativeView(nullptr, parent, superclass, baseName);
+}
+
+bool CWidget::MakeNativeView(CViewNode* parentNode, WindowSystem::WindowId foreign, const CRuntimeClass* superclass,
+                             const char* baseName) {
   if (IsCreated()) Destroy();
   const C2DPoint position = GetPosition();
   const C2DSize size = GetSize();
@@ -59,12 +70,11 @@ bool CWidget::CreateNativeView(void* parent, const CRuntimeClass* superclass, co
   node->SetHidden(!IsVisible());
   node->SetEnabled(IsEnabled());
   bool placed = false;
-  if (CViewNode* parentNode = CViewNode::FromHandle(parent)) {
+  if (parentNode) {
     parentNode->AddSubview(node.get());
     placed = node->GetSuperview() == parentNode;
-  } else if (parent && reinterpret_cast<std::uintptr_t>(parent) <= kMaxXId) {
-    mHost = CNativeHost::Create(reinterpret_cast<std::uintptr_t>(parent), C2DRectangle(position, size), node.get(),
-                                this, IsVisible());
+  } else if (foreign != WindowSystem::WindowId::kNone) {
+    mHost = CNativeHost::Create(foreign, C2DRectangle(position, size), node.get(), this, IsVisible());
     placed = mHost != nullptr;
   }
   if (placed) {
@@ -88,14 +98,17 @@ bool CWidget::CreateNativeView(void* parent, const CRuntimeClass* superclass, co
   return IsCreated();
 }
 
-bool CWidget::MoveToForeignParent(void* parent) {
-  const auto id = reinterpret_cast<std::uintptr_t>(parent);
-  if (!mHost || id == 0 || id > kMaxXId) return false;
-  return mHost->Reparent(id, GetPosition());
+bool CWidget::MoveToForeignParent(WindowSystem::WindowId parent) {
+  if (!mHost || parent == WindowSystem::WindowId::kNone) return false;
+  return mHost->Reparent(parent, GetPosition());
 }
 
 bool CWidget::Create(void* parentView) {
   return CreateNativeView(parentView, GetPlainViewClass(), "CWidget");
+}
+
+bool CWidget::Create(WindowSystem::WindowId parent) {
+  return CreateNativeView(parent, GetPlainViewClass(), "CWidget");
 }
 
 bool CWidget::Create(IWidget& parent) {
@@ -148,8 +161,8 @@ void CWidget::Show(bool show) {
 }
 
 IWidget* CWidget::GetParent() const {
-  if (mHost && mHost->GetParentId())
-    return CWidgetAdapter::GetWidgetForView(reinterpret_cast<void*>(static_cast<std::uintptr_t>(mHost->GetParentId())));
+  if (mHost && mHost->GetParentId() != WindowSystem::WindowId::kNone)
+    return CWidgetAdapter::GetWidgetForWindow(mHost->GetParentId());
   return CWidgetBase::GetParent();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A native widget whose view the framework makes itself: a node of ours in the tree of a top-level X
-// window, or the content of a new X window under a foreign one (the host's). It carries the default
+// window, or the content of a new window of ours under a foreign one (the host's). It carries the default
 // targets, answers hit tests and draws its graphics object clipped to its damage, directly or through
 // an offscreen bitmap (buffer mode 2).
 #include <memory>
@@ -11,6 +11,7 @@
 #include "gui/native/ICreatableWidget.h"
 #include "gui/native/IWidgetGraphics.h"
 #include "gui/widgets/CNativeTargets.h"
+#include "platform/windowing/WindowHandles.h"
 
 namespace Orvel::Graphics {
 class IDrawSurface;
@@ -19,6 +20,7 @@ class IDrawSurface;
 namespace Orvel::GUI {
 
 class CNativeHost;
+class CViewNode;
 
 // One draw of one widget: the surface is translated to the widget's top-left corner and clipped to
 // dirty (the widget's coordinates); beneath holds what the window shows under the widget so far.
@@ -34,16 +36,19 @@ class CWidget : public CWidgetBase, public virtual ICreatableWidget {
   CWidget();
   ~CWidget() override;
 
-  // Makes the view under parent: a view node of ours, or a foreign X window id (the view then is the
-  // content of a new X window of ours inside it). Destroys an earlier view first. False when there is
-  // no view afterwards (bad parent, refused OnOpen).
+  // Makes the view under parent: a view node of ours, or the view of an adopted foreign window (the view then
+  // is the content of a new window of ours inside that one). Destroys an earlier view first. False when there
+  // is no view afterwards (bad parent, refused OnOpen).
   bool CreateNativeView(void* parent, const CRuntimeClass* superclass, const char* baseName);
+  // The view is the content of a new window of ours inside the foreign window parent.
+  bool CreateNativeView(WindowSystem::WindowId parent, const CRuntimeClass* superclass, const char* baseName);
   bool Create(void* parentView);
+  bool Create(WindowSystem::WindowId parent);
   bool Create(IWidget& parent);
   // A view that is the content of a window of ours inside a foreign one moves with that window into another
-  // foreign window (an X window id), keeping every view under it. False for any other view, or when the
-  // window or the new parent is gone.
-  bool MoveToForeignParent(void* parent);
+  // foreign window, keeping every view under it. False for any other view, or when the window or the new
+  // parent is gone.
+  bool MoveToForeignParent(WindowSystem::WindowId parent);
   // These hide IChildCreate's forms by kind of parent, which are called through the interface.
 
   // IChildCreate
@@ -73,7 +78,7 @@ class CWidget : public CWidgetBase, public virtual ICreatableWidget {
   virtual IWidgetEventsTarget* GetWidgetEventsTarget() { return &mEventsHandler; }
   virtual IMouseTarget* GetMouseTarget() { return &mMouseTarget; }
   virtual IKeyboardTarget* GetKeyboardTarget() { return &mKeyboardTarget; }
-  // The X window of ours this widget's view is the content of (null when it is a node in another tree).
+  // The window of ours this widget's view is the content of (null when it is a node in another tree).
   CNativeHost* GetHostWindow() const { return mHost.get(); }
 
   void OnMouseTracking(int kind, const Core::C2DPoint& point) override;
@@ -93,6 +98,9 @@ class CWidget : public CWidgetBase, public virtual ICreatableWidget {
 
  private:
   friend class CNativeHost;
+  // Under parentNode when there is one, else as the content of a new window inside foreign.
+  bool MakeNativeView(CViewNode* parentNode, WindowSystem::WindowId foreign, const CRuntimeClass* superclass,
+                      const char* baseName);
   void ReleaseView();
   void DropOffscreenBitmap();
 

@@ -5,7 +5,6 @@
 #include <unordered_map>
 
 #include "gui/events/CDummyEvent.h"
-#include "gui/native/XWindowIds.h"
 #include "gui/views/CViewNode.h"
 #include "gui/widgets/CLockedList.h"
 #include "platform/windowing/WindowSystem.h"
@@ -17,10 +16,10 @@ using Core::C2DSize;
 
 namespace {
 
-// Window id -> adapter, looked up from any thread that holds a window id.
+// Window -> adapter, looked up from any thread that holds a window id.
 struct AdapterTable {
   std::mutex lock;
-  std::unordered_map<std::uintptr_t, CWidgetAdapter*> entries;
+  std::unordered_map<WindowSystem::WindowId, CWidgetAdapter*> entries;
 };
 
 AdapterTable& Table() {
@@ -40,13 +39,11 @@ CLockedList& AdapterList() {
 
 struct CWidgetAdapter::Impl final : public WindowSystem::IForeignWindowClient {
   CWidgetAdapter* owner = nullptr;
-  void* follow = nullptr;
-  std::uintptr_t window = 0;
+  WindowSystem::FollowHandle follow = nullptr;
+  WindowSystem::WindowId window{};
   bool listed = false;
 
-  void OnForeignWindowEvent(const void* event) override {
-    Core::C2DRectangle geometry;
-    const WindowSystem::EStructureChange change = WindowSystem::ReadStructureChange(event, window, geometry);
+  void OnForeignWindowChange(WindowSystem::EStructureChange change, const Core::C2DRectangle& geometry) override {
     if (change == WindowSystem::EStructureChange::kConfigured) {
       owner->OnConfigured(geometry.GetOrigin(), geometry.GetSize());
     } else if (change == WindowSystem::EStructureChange::kDestroyed) {
@@ -59,9 +56,13 @@ struct CWidgetAdapter::Impl final : public WindowSystem::IForeignWindowClient {
 IWidget* CWidgetAdapter::GetWidgetForView(void* view) {
   if (!view) return nullptr;
   if (CViewNode* node = CViewNode::FromHandle(view)) return node->GetWidget();
-  if (CWidgetAdapter* found = FindAdapter(view)) return found;
-  if (reinterpret_cast<std::uintptr_t>(view) > kMaxXId) return nullptr;
-  auto* adapter = new CWidgetAdapter(view);
+  return FindAdapter(view);
+}
+
+IWidget* CWidgetAdapter::GetWidgetForWindow(WindowSystem::WindowId window) {
+  if (window == WindowSystem::WindowId::kNone) return nullptr;
+  if (CWidgetAdapter* found = FindAdapter(window)) return found;
+  auto* adapter = new CWidgetAdapter(window);
   if (!adapter->IsCreated()) {
     delete adapter;
     return nullptr;
@@ -70,10 +71,23 @@ IWidget* CWidgetAdapter::GetWidgetForView(void* view) {
 }
 
 CWidgetAdapter* CWidgetAdapter::FindAdapter(void* view) {
+  if (!view) return nullptr;
   AdapterTable& table = Table();
   std::lock_guard<std::mutex> guard(table.lock);
-  auto found = table.entries.find(reinterpret_cast<std::uintptr_t>(view));
+  for (const auto& entry : table.entries)
+    if (static_cast<void*>(entry.second) == view) return entry.second;
+  return nullptr;
+}
+
+CWidgetAdapter* CWidgetAdapter::FindAdapter(WindowSystem::WindowId window) {
+  AdapterTable& table = Table();
+  std::lock_guard<std::mutex> guard(table.lock);
+  auto found = table.entries.find(window);
   return found == table.entries.end() ? nullptr : found->second;
+}
+
+WindowSystem::WindowId CWidgetAdapter::GetWindowId() const {
+  return mImpl->window;
 }
 
 int CWidgetAdapter::GetAdapterCount() {
@@ -86,17 +100,16 @@ void CWidgetAdapter::DetachAll() {
   AdapterList().DestroyAll();
 }
 
-CWidgetAdapter::CWidgetAdapter(void* view) : mImpl(std::make_unique<Impl>()) {
+CWidgetAdapter::CWidgetAdapter(WindowSystem::WindowId window) : mImpl(std::make_unique<Impl>()) {
   mImpl->owner = this;
-  if (!Attach(view)) return;
+  if (!Attach(window)) return;
   HandleFrameChange();
   AdapterList().Add(this);
   mImpl->listed = true;
 }
 
-bool CWidgetAdapter::Attach(void* view) {
-  if (FindAdapter(view) || CViewNode::FromHandle(view)) return false;
-  const auto window = reinterpret_cast<std::uintptr_t>(view);
+bool CWidgetAdapter::Attach(WindowSystem::WindowId window) {
+  if (FindAdapter(window)) return false;
   WindowSystem::CForeignWindow found;
   mImpl->follow = WindowSystem::FollowForeignWindow(window, mImpl.get(), found);
   if (!mImpl->follow) return false;
@@ -104,44 +117,45 @@ bool CWidgetAdapter::Attach(void* view) {
   mSize = found.size;
   mPosition = found.position;
   GetRuntimeClass(GetPlainViewClass(), "GUIWidgetAdapter");
-  AttachView(view);
+  // The view of an adopted window is the adapter itself: no number stands for a pointer.
+  AttachView(this);
   BindToCurrentThread();
   StartTracking();
   {
     AdapterTable& table = Table();
     std::lock_guard<std::mutex> guard(table.lock);
-    table.entries.emplace(reinterpret_cast<std::uintptr_t>(view), this);
+    table.entries.emplace(window, this);
   }
   return true;
 }
 
 void CWidgetAdapter::Detach() {
   StopTracking();
-  if (!mImpl->window) return;
+  if (mImpl->window == WindowSystem::WindowId::kNone) return;
   {
     AdapterTable& table = Table();
     std::lock_guard<std::mutex> guard(table.lock);
     auto found = table.entries.find(mImpl->window);
     if (found != table.entries.end() && found->second == this) table.entries.erase(found);
   }
-  void* const follow = mImpl->follow;
+  const WindowSystem::FollowHandle follow = mImpl->follow;
   mImpl->follow = nullptr;
-  mImpl->window = 0;
+  mImpl->window = WindowSystem::WindowId::kNone;
   WindowSystem::StopFollowingForeignWindow(follow, true);
   ForgetView();
 }
 
 void CWidgetAdapter::OnDealloc(INativeEvent& event) {
-  const std::uintptr_t window = mImpl->window;
+  const WindowSystem::WindowId window = mImpl->window;
   {
     AdapterTable& table = Table();
     std::lock_guard<std::mutex> guard(table.lock);
     table.entries.erase(window);
   }
   CWidgetBase::OnDealloc(event);
-  void* const follow = mImpl->follow;
+  const WindowSystem::FollowHandle follow = mImpl->follow;
   mImpl->follow = nullptr;
-  mImpl->window = 0;
+  mImpl->window = WindowSystem::WindowId::kNone;
   // The window is gone: nothing is given back to it.
   WindowSystem::StopFollowingForeignWindow(follow, false);
   if (mImpl->listed) AdapterList().Remove(this);
@@ -150,7 +164,7 @@ void CWidgetAdapter::OnDealloc(INativeEvent& event) {
 }
 
 CWidgetAdapter::~CWidgetAdapter() {
-  if (mImpl->window) Detach();
+  if (mImpl->window != WindowSystem::WindowId::kNone) Detach();
   if (mImpl->listed) AdapterList().Remove(this);
 }
 

@@ -1,22 +1,26 @@
 #pragma once
-// A widget over a foreign X window (the host's) that the framework adopts but did not make: one adapter
-// per window, its size and position from the window's ConfigureNotify, deleted when the window is
-// destroyed. Our client's event mask on the window is given back when the adapter lets go (Detach) and
+// A widget over a foreign window (the host's) that the framework adopts but did not make: one adapter
+// per window, its size and position from the window system's reports, deleted when the window is
+// destroyed. The events the window's owner asked for are given back when the adapter lets go (Detach) and
 // at unload, when the adapter list detaches and deletes whatever is left.
 #include <memory>
 
 #include "gui/native/CWidgetBase.h"
 #include "gui/widgets/IObjectAdapter.h"
+#include "platform/windowing/WindowHandles.h"
 
 namespace Orvel::GUI {
 
 class CWidgetAdapter final : public CWidgetBase, public IObjectAdapter {
  public:
-  // Null for null; the widget of a view node of ours; for a foreign X window id, its adapter (found or
-  // made). Null for a window id the server does not know.
+  // Null for null; the widget of a view node of ours, or the adapter whose view it is.
   static IWidget* GetWidgetForView(void* view);
-  // The adapter over the foreign window id, or null.
+  // The adapter of a foreign window (found or made); null for kNone and for a window the server does not know.
+  static IWidget* GetWidgetForWindow(WindowSystem::WindowId window);
+  // The adapter whose view this is, or null.
   static CWidgetAdapter* FindAdapter(void* view);
+  // The adapter over the foreign window, or null.
+  static CWidgetAdapter* FindAdapter(WindowSystem::WindowId window);
   static int GetAdapterCount();
   // What unloading does: every adapter still alive gives its window back and is deleted.
   static void DetachAll();
@@ -26,6 +30,8 @@ class CWidgetAdapter final : public CWidgetBase, public IObjectAdapter {
   // IObjectAdapter: stops following the window and gives our client's event mask back.
   void Detach() override;
   void SetBufferMode(int mode) override {}
+  // The foreign window (kNone once it is let go).
+  WindowSystem::WindowId GetWindowId() const;
 
   Core::C2DSize GetSize() const override { return mSize; }
   Core::C2DSize GetClientSize() const override { return mSize; }
@@ -39,8 +45,8 @@ class CWidgetAdapter final : public CWidgetBase, public IObjectAdapter {
  private:
   struct Impl;
   friend struct Impl;
-  explicit CWidgetAdapter(void* view);
-  bool Attach(void* view);
+  explicit CWidgetAdapter(WindowSystem::WindowId window);
+  bool Attach(WindowSystem::WindowId window);
   void OnConfigured(const Core::C2DPoint& position, const Core::C2DSize& size);
 
   std::unique_ptr<Impl> mImpl;

@@ -84,7 +84,7 @@ class CWidgetBase : public CWidgetRoot {
  protected:
   // The view is going away under the widget (its window was destroyed).
   virtual void OnDealloc(INativeEvent& event);
-  // The final default handling: on X11 nothing lies under our views, so what reaches it is dropped.
+  // The final default handling: nothing of the window system lies under our views, so what reaches it is dropped.
   virtual void OnNativeEvent(INativeEvent& event) {}
   virtual void OnNativeDestroy(INativeEvent& event);
   virtual void OnFrameChanged() {}

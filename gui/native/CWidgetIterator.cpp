@@ -11,30 +11,38 @@ namespace Orvel::GUI {
 
 namespace {
 
-std::vector<void*> Children(const IWidget* owner) {
-  std::vector<void*> children;
+// A tree of ours has view nodes for children, an adopted foreign window its child windows.
+struct CChildren {
+  std::vector<CViewNode*> nodes;
+  std::vector<WindowSystem::WindowId> windows;
+  size_t Count() const { return nodes.size() + windows.size(); }
+};
+
+CChildren Children(const IWidget* owner) {
+  CChildren children;
   if (!owner) return children;
   void* view = owner->GetNativeHandle();
   if (CViewNode* node = CViewNode::FromHandle(view)) {
-    for (CViewNode* child : node->GetSubviews()) children.push_back(child);
+    children.nodes = node->GetSubviews();
     return children;
   }
-  if (!CWidgetAdapter::FindAdapter(view)) return children;
-  for (std::uintptr_t id : WindowSystem::GetChildWindows(reinterpret_cast<std::uintptr_t>(view)))
-    children.push_back(reinterpret_cast<void*>(id));
+  if (const CWidgetAdapter* adapter = CWidgetAdapter::FindAdapter(view))
+    children.windows = WindowSystem::GetChildWindows(adapter->GetWindowId());
   return children;
 }
 
 }  // namespace
 
 int CWidgetIterator::ChildCount(const IWidget* owner) {
-  return static_cast<int>(Children(owner).size());
+  return static_cast<int>(Children(owner).Count());
 }
 
 IWidget* CWidgetIterator::ChildAt(const IWidget* owner, int index) {
-  const std::vector<void*> children = Children(owner);
-  if (index < 0 || index >= static_cast<int>(children.size())) return nullptr;
-  return CWidgetAdapter::GetWidgetForView(children[static_cast<size_t>(index)]);
+  const CChildren children = Children(owner);
+  if (index < 0 || index >= static_cast<int>(children.Count())) return nullptr;
+  const auto at = static_cast<size_t>(index);
+  if (at < children.nodes.size()) return CWidgetAdapter::GetWidgetForView(children.nodes[at]);
+  return CWidgetAdapter::GetWidgetForWindow(children.windows[at - children.nodes.size()]);
 }
 
 void CWidgetIterator::Last() {

@@ -6,11 +6,11 @@
 
 namespace Orvel::GUI::GUIUtils {
 
-bool IsWindowOpaque(void* window, IObject* framework) {
+bool IsWindowOpaque(WindowSystem::WindowHandle window, IObject* framework) {
   return framework ? !framework->IsTransparent() : PlatformGUIUtils::IsWindowOpaque(window);
 }
 
-void SetWindowAlpha(void* window, float alpha, IObject* framework) {
+void SetWindowAlpha(WindowSystem::WindowHandle window, float alpha, IObject* framework) {
   if (framework)
     framework->SetOpacity(alpha);
   else

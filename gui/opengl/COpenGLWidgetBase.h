@@ -1,6 +1,6 @@
 #pragma once
 // A native view that paints with OpenGL. The view stays a node of its window's tree: each frame is
-// rendered off-screen (a GLX pbuffer, or a framebuffer object in a context on a hidden 1 x 1 window
+// rendered off-screen (a pbuffer, or a framebuffer object in a context on a hidden 1 x 1 window
 // where no pbuffer is offered), read back and copied into the window's back buffer, so the view
 // stacks and clips like any other. Without a matching frame-buffer configuration there is no
 // context: nothing is drawn and the three strings stay empty. GUI thread only.

@@ -65,7 +65,8 @@ class CTipWindow final : public WindowSystem::INativeWindowPainter {
   static std::unique_ptr<CTipWindow> Show(const std::string& text, const C2DPoint& screenPoint) {
     auto tip = std::unique_ptr<CTipWindow>(new CTipWindow(text));
     const C2DSize size = GetTipSize(tip->mText.c_str());
-    tip->mWindow = WindowSystem::INativeWindow::Create(0, C2DRectangle(screenPoint, size), "CTooltip", tip.get());
+    tip->mWindow = WindowSystem::INativeWindow::Create(WindowSystem::WindowId::kNone, C2DRectangle(screenPoint, size),
+                                                       "CTooltip", tip.get());
     if (!tip->mWindow) return nullptr;
     WindowSystem::INativeWindow& window = *tip->mWindow;
     WindowSystem::SetWindowRole(window.GetHandle(), WindowSystem::EWindowRole::kTooltip);

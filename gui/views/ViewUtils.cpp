@@ -37,7 +37,7 @@ void SetViewFocus(void* view) {
   host->MakeHostKey();
 }
 
-void* GetViewWindow(void* view) {
+WindowSystem::WindowHandle GetViewWindow(void* view) {
   CViewNode* node = CastToView(view);
   IViewHost* host = node ? node->GetWindowHost() : nullptr;
   return host ? host->GetHostHandle() : nullptr;

@@ -3,6 +3,7 @@
 // live view node of this library, and otherwise does nothing or answers false, zero or null. All
 // coordinates are top-left, so nothing is flipped or converted between systems.
 #include "core/geometry/C2DRectangle.h"
+#include "platform/windowing/WindowHandles.h"
 
 namespace Orvel::GUI {
 class IWidget;
@@ -18,7 +19,7 @@ void AttachWidgetObject(void* view, IWidget* widget);
 bool ViewHasFocus(void* view);
 void SetViewFocus(void* view);
 // The window handle of the view's tree, or null.
-void* GetViewWindow(void* view);
+WindowSystem::WindowHandle GetViewWindow(void* view);
 // Null for a window's content view.
 void* GetParentView(void* view);
 bool IsViewOpaque(void* view);

@@ -1,6 +1,6 @@
 #pragma once
 // The targets every native widget owns and answers when no subclass supplies its own. "Default" hands
-// the message to the owner's default handling (IWindowProc), which on X11 does nothing and sends
+// the message to the owner's default handling (IWindowProc), which here does nothing and sends
 // nothing on to the host's window: what nobody handles is dropped.
 #include "gui/targets/IInputTargets.h"
 #include "gui/widgets/IWidget.h"

@@ -36,15 +36,15 @@ bool CWindow::OnWindowKey(const CInputMessage& message) {
 
 void CWindow::RunModal() {
   CRunLoop* loop = CRunLoop::GetCurrent();
-  void* xwindow = GetNativeHandle();
-  if (!loop || !WindowSystem::IsOwnWindow(xwindow)) return;
+  const WindowSystem::WindowHandle own = WindowSystem::AsWindowHandle(GetNativeHandle());
+  if (!loop || !WindowSystem::IsOwnWindow(own)) return;
   const auto alive = GetAliveToken();
   mModal = true;
-  WindowSystem::BeginModal(xwindow);
+  WindowSystem::BeginModal(own);
   // A window whose server or X window went away can never be closed by anyone: that ends the run too.
-  X11::RunModalLoop(
-      *loop, [this, alive, xwindow] { return !*alive || !IsCreated() || !WindowSystem::IsWindowAlive(xwindow); });
-  WindowSystem::EndModal(xwindow);
+  WindowSystem::RunModalLoop(
+      *loop, [this, alive, own] { return !*alive || !IsCreated() || !WindowSystem::IsWindowAlive(own); });
+  WindowSystem::EndModal(own);
   if (!*alive) return;
   mModal = false;
   if (IsCreated()) Close();

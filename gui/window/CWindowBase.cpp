@@ -61,8 +61,9 @@ WindowSystem::EWindowKind KindOf(int style) {
 }
 
 // A window of ours, or null.
-void* OwnWindow(void* handle) {
-  return WindowSystem::IsOwnWindow(handle) ? handle : nullptr;
+WindowSystem::WindowHandle OwnWindow(NativeHandle handle) {
+  const WindowSystem::WindowHandle window = WindowSystem::AsWindowHandle(handle);
+  return WindowSystem::IsOwnWindow(window) ? window : nullptr;
 }
 
 }  // namespace
@@ -105,7 +106,7 @@ struct CWindowBase::Impl final : public INativeHostListener, public WindowSystem
     window->GetContentHolder().Detach();
   }
 
-  void* OwnHandle() const { return OwnWindow(window->GetNativeHandle()); }
+  WindowSystem::WindowHandle OwnHandle() const { return OwnWindow(window->GetNativeHandle()); }
 
   CWindowBase* window;
   std::unique_ptr<CViewNode> root;
@@ -134,7 +135,7 @@ CWindowBase::~CWindowBase() {
     if (other->mImpl->childOf == this) other->mImpl->childOf = nullptr;
   UnsubscribeContent();
   if (IsCreated()) {
-    void* own = mImpl->OwnHandle();
+    WindowSystem::WindowHandle own = mImpl->OwnHandle();
     StopNotifications();
     SetWindowHandle(nullptr);
     if (mImpl->host) mImpl->host->Show(false);
@@ -190,7 +191,8 @@ bool CWindowBase::CreateNativeWindow(NativeHandle parent, int style) {
   const C2DRectangle rect(GetStoredPosition(), size);
 
   auto root = std::make_unique<CViewNode>(C2DRectangle(C2DPoint(), size));
-  std::unique_ptr<CNativeHost> host = CNativeHost::Create(0, rect, root.get(), nullptr, false);
+  std::unique_ptr<CNativeHost> host =
+      CNativeHost::Create(WindowSystem::WindowId::kNone, rect, root.get(), nullptr, false);
   if (host) {
     mImpl->root = std::move(root);
     mImpl->host = std::move(host);
@@ -199,7 +201,7 @@ bool CWindowBase::CreateNativeWindow(NativeHandle parent, int style) {
     mImpl->lastPosition = rect.GetOrigin();
     BindToCurrentThread();
     mImpl->host->SetListener(mImpl.get());
-    void* own = mImpl->OwnHandle();
+    const WindowSystem::WindowHandle own = mImpl->OwnHandle();
     WindowSystem::SetWindowKind(own, KindOf(style));
     SetParentWindow(parent, false);
     Utils::SetWindowTitle(own, title.c_str());
@@ -321,16 +323,16 @@ void CWindowBase::Moved(const C2DPoint& before) {
 }
 
 void CWindowBase::ShowOnTop() {
-  if (void* own = mImpl->OwnHandle()) WindowSystem::KeepAbove(own);
+  if (WindowSystem::WindowHandle own = mImpl->OwnHandle()) WindowSystem::KeepAbove(own);
   CWindowRoot::ShowOnTop();
 }
 
 void CWindowBase::SetParentWindow(NativeHandle parent, bool asChild) {
-  void* own = mImpl->OwnHandle();
+  WindowSystem::WindowHandle own = mImpl->OwnHandle();
   WindowSystem::DetachFromOwner(own);
   mImpl->owner = nullptr;
   mImpl->childOf = nullptr;
-  void* parentWindow = OwnWindow(parent);
+  WindowSystem::WindowHandle parentWindow = OwnWindow(parent);
   if (!parentWindow || !own || parentWindow == own) return;
   // Never below the window it belongs to.
   if (WindowSystem::IsKeptAbove(parentWindow)) WindowSystem::KeepAbove(own);
@@ -357,7 +359,7 @@ void CWindowBase::OnNativeDestroy(INativeEvent&) {
 void CWindowBase::Close() {
   if (!IsCreated()) return;
   const auto alive = mImpl->alive;
-  void* own = mImpl->OwnHandle();
+  WindowSystem::WindowHandle own = mImpl->OwnHandle();
   OnWillClose();
   if (!*alive || !IsCreated()) return;
   // The focused widget hears that it loses the focus while its window still exists (a text field

@@ -1,5 +1,5 @@
 #pragma once
-// A top-level X window of ours made from the state the window root keeps: its widgets are view nodes
+// A top-level window of ours made from the state the window root keeps: its widgets are view nodes
 // drawn into it, the window manager's close button asks before it closes, moves and resizes are
 // followed, owners close the windows they own, and child windows move along with their parent.
 // GUI thread only.

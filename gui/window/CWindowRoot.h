@@ -10,6 +10,7 @@
 #include "core/ownership/TOwnership.h"
 #include "gui/controls/CDefaultButtonManager.h"
 #include "gui/native/IWindow.h"
+#include "platform/windowing/WindowHandles.h"
 
 namespace Orvel::GUI {
 
@@ -77,7 +78,7 @@ class CWindowRoot : public virtual IWindow, public virtual IWindowProc {
 
  protected:
   // The native window sets the platform window it made (null once it is gone).
-  void SetWindowHandle(NativeHandle window) { mWindow = window; }
+  void SetWindowHandle(WindowSystem::WindowHandle window) { mWindow = window; }
   // Resizes the window so its client area matches the content widget's size.
   void OnContentSizeChanged();
   Core::ICommand* GetContentSizeCommand() { return &mContentSizeCommand; }
@@ -96,7 +97,7 @@ class CWindowRoot : public virtual IWindow, public virtual IWindowProc {
   Core::C2DPoint GetStoredPosition() const { return mPosition; }
 
  private:
-  NativeHandle mWindow = nullptr;
+  WindowSystem::WindowHandle mWindow = nullptr;
   Core::CEventProvider mDestroyProvider;
   Core::CEventProvider mCloseProvider;
   Core::CEventProvider mSizeProvider;

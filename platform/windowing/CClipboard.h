@@ -1,5 +1,5 @@
 #pragma once
-// The system clipboard as an IClipboard: the X CLIPBOARD selection of this loaded copy of the
+// The system clipboard as an IClipboard: the window system's clipboard selection of this loaded copy of the
 // library, one target per type text.
 #include "core/clipboard/IClipboard.h"
 

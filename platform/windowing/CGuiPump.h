@@ -1,6 +1,6 @@
 #pragma once
 // The GUI thread's bounded round of work, run once per editor idle call and repeatedly by modal loops:
-// X events, posted commands, due timers, then one redraw of every damaged window.
+// the window system's events, posted commands, due timers, then one redraw of every damaged window.
 #include <cstdint>
 #include <functional>
 
@@ -8,7 +8,7 @@ namespace Orvel::GUI {
 class CRunLoop;
 }
 
-namespace Orvel::GUI::X11 {
+namespace Orvel::GUI::WindowSystem {
 
 // About this much work per call; what is left waits for the next call.
 constexpr uint64_t kGuiPumpBudgetNanoseconds = 5000000;
@@ -21,4 +21,4 @@ int PumpGUI(CRunLoop& loop, uint64_t budgetNanoseconds = kGuiPumpBudgetNanosecon
 // each resume (the host's next idle call) is one round; a cancel ends it unanswered.
 void RunModalLoop(CRunLoop& loop, const std::function<bool()>& answered);
 
-}  // namespace Orvel::GUI::X11
+}  // namespace Orvel::GUI::WindowSystem

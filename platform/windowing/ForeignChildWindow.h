@@ -5,19 +5,20 @@
 #include <memory>
 
 #include "core/geometry/C2DRectangle.h"
+#include "platform/windowing/WindowHandles.h"
 
 namespace Orvel::GUI::WindowSystem {
 
 class IForeignChildWindow {
  public:
   // Sizes are held within 1..32767 on each side. Null without a server or when parent does not exist.
-  static std::unique_ptr<IForeignChildWindow> Create(std::uintptr_t parent, const Core::C2DRectangle& rect);
+  static std::unique_ptr<IForeignChildWindow> Create(WindowId parent, const Core::C2DRectangle& rect);
   // The size a request becomes.
   static Core::C2DSize Limit(const Core::C2DSize& size);
 
   virtual ~IForeignChildWindow() = default;
 
-  virtual std::uintptr_t GetId() const = 0;
+  virtual WindowId GetId() const = 0;
   virtual Core::C2DSize GetSize() const = 0;
   // Held within the same limits; an unchanged size sends nothing.
   virtual void SetSize(const Core::C2DSize& size) = 0;

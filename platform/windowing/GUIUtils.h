@@ -5,6 +5,7 @@
 
 #include "core/geometry/C2DRectangle.h"
 #include "platform/windowing/ICursor.h"
+#include "platform/windowing/WindowHandles.h"
 
 namespace Orvel::GUI::GUIUtils {
 
@@ -13,7 +14,7 @@ std::uint32_t GetSystemColor(int index);
 INativeCursor* CreateNativeCursor(int kind);
 INativeCursor* LoadCursorFromFile(const char* path);
 Core::C2DPoint GetMousePosition(void* widget);
-void SetCursor(void* window, const INativeCursor* cursor);
+void SetCursor(WindowSystem::WindowHandle window, const INativeCursor* cursor);
 std::uintptr_t GetCurrentCursor();
 Core::C2DPoint GetWindowRectPosition(const Core::C2DRectangle& rect);
 

@@ -5,11 +5,11 @@
 namespace Orvel::GUI {
 
 // One platform cursor, owned by whoever holds the object; destroying it releases the platform
-// cursor (on X11 only while the connection it was made on is still open).
+// cursor (only while the connection it was made on is still open).
 class INativeCursor {
  public:
   virtual ~INativeCursor() = default;
-  // The platform's handle (an X cursor id).
+  // The platform's handle (the window system's cursor id).
   virtual std::uintptr_t GetHandle() const = 0;
 };
 

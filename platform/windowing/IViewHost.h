@@ -2,6 +2,7 @@
 // The window a tree of native views draws into, as the views see it: implemented by the window system's
 // windows, so that the views need nothing of the window system itself.
 #include "core/geometry/C2DRectangle.h"
+#include "platform/windowing/WindowHandles.h"
 
 namespace Orvel::GUI {
 
@@ -9,7 +10,7 @@ namespace Orvel::GUI {
 class IViewHost {
  public:
   // Handle of the window (for the window utilities).
-  virtual void* GetHostHandle() = 0;
+  virtual WindowSystem::WindowHandle GetHostHandle() = 0;
   // Marks this part of the window (window coordinates) for the next redraw.
   virtual void InvalidateHostRect(const Core::C2DRectangle& rect) = 0;
   // The window's top-left corner in global coordinates.

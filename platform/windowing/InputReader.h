@@ -1,6 +1,6 @@
 #pragma once
 // The window system's input events of one window read as the toolkit's input messages, and the native event
-// a message carries. Events are the window system's own, passed through untouched (const void*).
+// a message carries (the window system's own event, opaque here).
 #include <cstdint>
 #include <memory>
 
@@ -16,31 +16,31 @@ namespace Orvel::GUI::WindowSystem {
 class IInputReader {
  public:
   virtual ~IInputReader() = default;
-  // The message for one event, with native as its native event. Events that are not input give kNone.
-  virtual CInputMessage Read(const void* event, INativeEvent* native) = 0;
+  // The message for one event, with it as the message's native event. Events that are not input give kNone.
+  virtual CInputMessage Read(INativeEvent& event) = 0;
 };
 
 // Typed text is read through the input method of window's connection (window: one of our window objects);
 // without one through the plain lookup.
-std::unique_ptr<IInputReader> CreateInputReader(void* window);
+std::unique_ptr<IInputReader> CreateInputReader(WindowHandle window);
 
 // The native event over one event, which stays the caller's and must outlive it: a value made where the event is
 // read, one for each pointer motion too, so nothing is allocated.
 class CNativeEvent : public virtual IEvent, public virtual INativeEvent {
  public:
-  explicit CNativeEvent(const void* event) : mEvent(event) {}
+  explicit CNativeEvent(const PlatformEvent* event) : mEvent(event) {}
 
   INativeEvent* GetNativeEvent() const override { return const_cast<CNativeEvent*>(this); }
   // Nothing: the window system has no default handling to hand a message to, and nothing is ever sent on to
   // another client's window.
   void CallSuperclass() override {}
-  std::uintptr_t GetReceiver() const override;
+  WindowId GetReceiver() const override;
   int GetSelector() const override;
-  const PlatformEvent* GetPlatformEvent() const override { return static_cast<const PlatformEvent*>(mEvent); }
+  const PlatformEvent* GetPlatformEvent() const override { return mEvent; }
   const void* GetArguments() const override { return nullptr; }
 
  private:
-  const void* mEvent;
+  const PlatformEvent* mEvent;
 };
 
 }  // namespace Orvel::GUI::WindowSystem

@@ -1,12 +1,13 @@
 #pragma once
-// What the toolkit asks of the window system beyond its window objects, in plain data: windows are the
-// framework's window objects (void*) or window ids (std::uintptr_t), events are passed through untouched.
+// What the toolkit asks of the window system beyond its window objects, in plain data: windows are our window
+// objects (WindowHandle) or window ids (WindowId); events reach the toolkit as it reads them (CWindowEvent).
 // The window system's library (platform/x11) implements it.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "core/geometry/C2DRectangle.h"
+#include "platform/windowing/WindowHandles.h"
 
 namespace Orvel::GUI::WindowSystem {
 
@@ -15,56 +16,48 @@ enum class EWindowRole { kTooltip, kPopupMenu };
 
 // Placed by us above everything, never decorated, with its role announced (a pop-up menu also keeps what
 // lies under it). window: one of our window objects.
-void SetWindowRole(void* window, EWindowRole role);
+void SetWindowRole(WindowHandle window, EWindowRole role);
 
 // One of our window objects (not yet destroyed), and one that still has its window on a live connection.
-bool IsOwnWindow(void* window);
-bool IsWindowAlive(void* window);
+bool IsOwnWindow(WindowHandle window);
+bool IsWindowAlive(WindowHandle window);
 // A modal run of one of our windows begins or ends (runs nest): meanwhile our other windows take no input.
-void BeginModal(void* window);
-void EndModal(void* window);
+void BeginModal(WindowHandle window);
+void EndModal(WindowHandle window);
 
-// The window system's id of one of our window objects; 0 for anything else.
-std::uintptr_t GetWindowId(void* window);
+// The window system's id of one of our window objects; kNone for anything else.
+WindowId GetWindowId(WindowHandle window);
 // True for one of our window objects that is a top level (a child of the root): its opacity is ours to set.
-bool IsOwnTopLevel(void* window);
+bool IsOwnTopLevel(WindowHandle window);
 // Stored, and handed to a compositor; 1 for anything but one of our windows.
-float GetOwnWindowAlpha(void* window);
-void SetOwnWindowAlpha(void* window, float alpha);
+float GetOwnWindowAlpha(WindowHandle window);
+void SetOwnWindowAlpha(WindowHandle window, float alpha);
 
 // The size of the default screen of the library's connection (empty without one).
 Core::C2DSize GetScreenSize();
 // Takes pointer and keyboard for window (every pointer and key event comes to it, also over our other
 // windows); false, with nothing held, when either is refused or the window went.
-bool GrabInput(void* window);
+bool GrabInput(WindowHandle window);
 // Gives back what GrabInput took; safe when the connection is gone.
 void ReleaseInput();
 // The pointer in root coordinates; false when the server does not answer it.
-bool GetPointerPosition(void* window, Core::C2DPoint& root);
+bool GetPointerPosition(WindowHandle window, Core::C2DPoint& root);
 
 // Typed text of window goes through the input method while it has the focus. window: a view host's handle;
 // anything but one of our windows is left alone.
-void FocusInputMethod(void* window, bool focus);
+void FocusInputMethod(WindowHandle window, bool focus);
 // False only for one of our windows that cannot be seen (hidden itself or by an ancestor, as a host may do).
-bool IsOnScreen(void* window);
+bool IsOnScreen(WindowHandle window);
 
-// A foreign window one of our views stands for: its geometry and the events its owner asked for.
+// A foreign window one of our views stands for: its geometry (relative to its parent).
 struct CForeignWindow {
   Core::C2DPoint position;
   Core::C2DSize size;
-  long eventMask = 0;
 };
-// Asks for the window's structure events too (moves, resizes, its end) on the library's connection; false when
-// the window is unknown there.
-bool WatchForeignWindow(std::uintptr_t window, CForeignWindow& found);
-// Gives the window back the events its owner had asked for.
-void RestoreForeignWindow(std::uintptr_t window, long eventMask);
 enum class EStructureChange { kNone, kConfigured, kDestroyed };
-// What one event says of window's structure; kConfigured fills in its new geometry (relative to its parent).
-EStructureChange ReadStructureChange(const void* event, std::uintptr_t window, Core::C2DRectangle& geometry);
 
 // The child windows of a window id of the library's connection; none when it is gone or unknown.
-std::vector<std::uintptr_t> GetChildWindows(std::uintptr_t window);
+std::vector<WindowId> GetChildWindows(WindowId window);
 
 // What a native host reads of one event of its window.
 enum class EHostEvent {
@@ -81,28 +74,25 @@ enum class EHostEvent {
 };
 struct CHostEvent {
   EHostEvent kind = EHostEvent::kNone;
-  bool userInput = false;     // pointer buttons, motion and keys (what a modal window holds back)
-  std::uintptr_t window = 0;  // the window the event is about
-  Core::C2DPoint point;       // pointer events: in the window's coordinates
-  Core::C2DSize size;         // kConfigured: the window's new size
-  unsigned int button = 0;    // presses and releases: 1 left, 2 middle, 3 right, 4 and up the wheel
-  bool dragging = false;      // kMotion: with the left or right button down
-  bool grabbed = false;       // kLeave: because a grab was taken
+  bool userInput = false;   // pointer buttons, motion and keys (what a modal window holds back)
+  WindowId window{};        // the window the event is about
+  Core::C2DPoint point;     // pointer events: in the window's coordinates
+  Core::C2DSize size;       // kConfigured: the window's new size
+  unsigned int button = 0;  // presses and releases: 1 left, 2 middle, 3 right, 4 and up the wheel
+  bool dragging = false;    // kMotion: with the left or right button down
+  bool grabbed = false;     // kLeave: because a grab was taken
 };
-CHostEvent ReadHostEvent(const void* event);
 
 // What a pop-up menu reads of one event of its windows.
 enum class EMenuInput { kNone, kMove, kPress, kRelease, kKey, kGone };
 enum class EMenuKey { kNone, kEscape, kUp, kDown, kRight, kLeft, kEnter };
 struct CMenuInput {
   EMenuInput kind = EMenuInput::kNone;
-  std::uintptr_t window = 0;  // the window the event is about
-  Core::C2DPoint root;        // pointer events: in root coordinates
-  unsigned int button = 0;    // presses and releases: 1 left, 2 middle, 3 right, 4 and 5 the wheel
+  WindowId window{};        // the window the event is about
+  Core::C2DPoint root;      // pointer events: in root coordinates
+  unsigned int button = 0;  // presses and releases: 1 left, 2 middle, 3 right, 4 and 5 the wheel
   EMenuKey key = EMenuKey::kNone;
 };
-// event: the window system's event as handed to a window's painter.
-CMenuInput ReadMenuInput(const void* event);
 
 // The library's connection is a registry made on first use: made now (nothing is opened), it outlives the statics
 // made after this call when the library unloads.
@@ -110,32 +100,33 @@ void PrepareConnection();
 // Windows of ours or other users still hold the library's connection.
 bool IsConnectionInUse();
 // The root window of the library's connection's default screen, opening the connection for the look when there is
-// none (and letting it go again); 0 without a server.
-std::uintptr_t GetRootWindowId();
+// none (and letting it go again); kNone without a server.
+WindowId GetRootWindowId();
 
 // Hears the events of a foreign window it follows.
 class IForeignWindowClient {
  public:
-  // event: as ReadStructureChange reads it.
-  virtual void OnForeignWindowEvent(const void* event) = 0;
+  // The window moved or was resized (geometry: relative to its parent, kConfigured) or is gone (kDestroyed).
+  virtual void OnForeignWindowChange(EStructureChange change, const Core::C2DRectangle& geometry) = 0;
 
  protected:
   ~IForeignWindowClient() = default;
 };
-// A new user of the library's connection (opened when there is none, or only a dead one) that watches window as
-// WatchForeignWindow does and hands its events to client (instead of any client it had). Null, with nothing held,
-// without a server or for a window unknown there; else the follow, ended once by StopFollowingForeignWindow.
-void* FollowForeignWindow(std::uintptr_t window, IForeignWindowClient* client, CForeignWindow& found);
+// A new user of the library's connection (opened when there is none, or only a dead one) that asks for window's
+// structure events too (moves, resizes, its end) and tells client of them (instead of any client it had). Null,
+// with nothing held, without a server or for a window unknown there; else the follow, ended once by
+// StopFollowingForeignWindow.
+FollowHandle FollowForeignWindow(WindowId window, IForeignWindowClient* client, CForeignWindow& found);
 // Ends a follow and lets the connection go. restore: the window first gets back the events its owner had asked for,
 // while the connection it was followed on is alive.
-void StopFollowingForeignWindow(void* follow, bool restore);
+void StopFollowingForeignWindow(FollowHandle follow, bool restore);
 
 // A native event's selector (the window system's event type) is a key's release.
 bool IsKeyReleaseSelector(int selector);
 
 // Input reaches the window (one of our window objects): no modal run, or it is the innermost modal window or
 // owned by it.
-bool IsInputAllowed(void* window);
+bool IsInputAllowed(WindowHandle window);
 
 // Owners among our top-level windows (window handles: our window objects). A window closes with its owner: the
 // window manager is told, and observers hear it, since the window system closes nothing for us.
@@ -148,21 +139,21 @@ class IOwnerObserver {
 };
 // owned follows owner from now on (an earlier owner is forgotten), and observer is told when owner closes. Null
 // or closed windows attach nothing.
-void AttachToOwner(void* owned, void* owner, IOwnerObserver* observer);
-void DetachFromOwner(void* owned);
+void AttachToOwner(WindowHandle owned, WindowHandle owner, IOwnerObserver* observer);
+void DetachFromOwner(WindowHandle owned);
 // The window owned follows, or null.
-void* GetOwner(void* owned);
+WindowHandle GetOwner(WindowHandle owned);
 // The window is closing: the windows it owns hear it, and it leaves every list. Safe to call twice, and for a
 // window already gone.
-void NotifyWindowClosing(void* window);
+void NotifyWindowClosing(WindowHandle window);
 
 // Window manager dress of a top-level window of ours (before it is shown): the close protocol, its type (utility
 // for panels), which frame buttons it gets, and that its position is the one asked for.
 enum class EWindowKind { kPanel, kClosablePanel, kWindow };
-void SetWindowKind(void* window, EWindowKind kind);
+void SetWindowKind(WindowHandle window, EWindowKind kind);
 // Keeps the window above normal windows (the window manager's "above" state), shown or not.
-void KeepAbove(void* window);
-bool IsKeptAbove(void* window);
+void KeepAbove(WindowHandle window);
+bool IsKeptAbove(WindowHandle window);
 
 // Holds the window system's connection (opening it when there is none) while it lives: windows made meanwhile
 // share it. Dropping the hold gives the connection back if it is still the current one.

@@ -2,35 +2,36 @@
 // The platform utilities over top-level windows of ours, cursors and the pointer. Window handles are
 // windows of this library; null, foreign and closed handles count as absent: queries answer 0, false, an
 // empty text or a zero point, commands do nothing. Coordinates are top-left throughout ("global" = root
-// window coordinates). platform/x11/WindowUtils.h adds what only the X11 side can say.
+// window coordinates). The window system's library adds what only it can say.
 #include <cstdint>
 #include <string>
 
 #include "core/geometry/C2DRectangle.h"
 #include "platform/windowing/ICursor.h"
+#include "platform/windowing/WindowHandles.h"
 
 namespace Orvel::GUI::PlatformGUIUtils {
 
-bool IsKeyWindow(void* window);
-void MakeKeyWindow(void* window);
-bool IsWindowVisible(void* window);
-void ShowWindow(void* window, bool show);
-void BringWindowToFront(void* window);
-void CloseWindow(void* window);
-void SetWindowTitle(void* window, const char* utf8);
-std::string GetWindowTitle(void* window);
-void SetWindowAlpha(void* window, float alpha);
-bool IsWindowOpaque(void* window);
-Core::C2DSize GetWindowSize(void* window);
+bool IsKeyWindow(WindowSystem::WindowHandle window);
+void MakeKeyWindow(WindowSystem::WindowHandle window);
+bool IsWindowVisible(WindowSystem::WindowHandle window);
+void ShowWindow(WindowSystem::WindowHandle window, bool show);
+void BringWindowToFront(WindowSystem::WindowHandle window);
+void CloseWindow(WindowSystem::WindowHandle window);
+void SetWindowTitle(WindowSystem::WindowHandle window, const char* utf8);
+std::string GetWindowTitle(WindowSystem::WindowHandle window);
+void SetWindowAlpha(WindowSystem::WindowHandle window, float alpha);
+bool IsWindowOpaque(WindowSystem::WindowHandle window);
+Core::C2DSize GetWindowSize(WindowSystem::WindowHandle window);
 // The top-left corner stays where it is.
-void SetWindowSize(void* window, const Core::C2DSize& size);
+void SetWindowSize(WindowSystem::WindowHandle window, const Core::C2DSize& size);
 // Without a window manager's frame the client area is the whole window.
-Core::C2DSize GetWindowClientSize(void* window);
-void MoveWindow(void* window, const Core::C2DVector& displacement);
-void SetWindowPosition(void* window, const Core::C2DPoint& global);
-Core::C2DPoint GetWindowScreenPosition(void* window);
-void WindowToScreen(void* window, Core::C2DPoint& point);
-void ScreenToWindow(void* window, Core::C2DPoint& point);
+Core::C2DSize GetWindowClientSize(WindowSystem::WindowHandle window);
+void MoveWindow(WindowSystem::WindowHandle window, const Core::C2DVector& displacement);
+void SetWindowPosition(WindowSystem::WindowHandle window, const Core::C2DPoint& global);
+Core::C2DPoint GetWindowScreenPosition(WindowSystem::WindowHandle window);
+void WindowToScreen(WindowSystem::WindowHandle window, Core::C2DPoint& point);
+void ScreenToWindow(WindowSystem::WindowHandle window, Core::C2DPoint& point);
 
 // A new cursor of that kind on the library's connection, owned by the caller; null without one.
 INativeCursor* CreateNativeCursor(int kind);
@@ -38,7 +39,7 @@ INativeCursor* CreateNativeCursor(int kind);
 // cannot be read.
 INativeCursor* LoadCursorFromFile(const char* path);
 // Shows the cursor over the window; the last cursor set is the current one.
-void SetCursor(void* window, const INativeCursor* cursor);
+void SetCursor(WindowSystem::WindowHandle window, const INativeCursor* cursor);
 std::uintptr_t GetCurrentCursor();
 // The pointer in global coordinates; (0, 0) without a connection. The argument is ignored.
 Core::C2DPoint GetMousePosition(void* ignored);

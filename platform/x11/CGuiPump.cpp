@@ -4,7 +4,9 @@
 #include "platform/runloop/CRunLoop.h"
 #include "platform/x11/CXLibraryConnection.h"
 
-namespace Orvel::GUI::X11 {
+namespace Orvel::GUI::WindowSystem {
+
+using X11::CXLibraryConnection;
 
 int PumpGUI(CRunLoop& loop, uint64_t budgetNanoseconds) {
   CXLibraryConnection& library = CXLibraryConnection::Get();
@@ -37,4 +39,4 @@ void RunModalLoop(CRunLoop& loop, const std::function<bool()>& answered) {
   }
 }
 
-}  // namespace Orvel::GUI::X11
+}  // namespace Orvel::GUI::WindowSystem

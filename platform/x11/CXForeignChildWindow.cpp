@@ -9,8 +9,9 @@
 
 namespace Orvel::GUI::X11 {
 
-std::unique_ptr<CXForeignChildWindow> CXForeignChildWindow::Create(std::uintptr_t parent,
+std::unique_ptr<CXForeignChildWindow> CXForeignChildWindow::Create(WindowSystem::WindowId parentId,
                                                                    const Core::C2DRectangle& rect) {
+  const auto parent = static_cast<Window>(Core::GetWindowIdValue(parentId));
   if (!parent) return nullptr;
   CXLibraryConnection& library = CXLibraryConnection::Get();
   std::shared_ptr<CXConnection> connection = library.Acquire();
@@ -68,8 +69,7 @@ Core::C2DSize IForeignChildWindow::Limit(const Core::C2DSize& size) {
   return {std::clamp(size.width, 1, 32767), std::clamp(size.height, 1, 32767)};
 }
 
-std::unique_ptr<IForeignChildWindow> IForeignChildWindow::Create(std::uintptr_t parent,
-                                                                 const Core::C2DRectangle& rect) {
+std::unique_ptr<IForeignChildWindow> IForeignChildWindow::Create(WindowId parent, const Core::C2DRectangle& rect) {
   return X11::CXForeignChildWindow::Create(parent, rect);
 }
 

@@ -12,12 +12,12 @@ class CXConnection;
 
 class CXForeignChildWindow final : public WindowSystem::IForeignChildWindow {
  public:
-  static std::unique_ptr<CXForeignChildWindow> Create(std::uintptr_t parent, const Core::C2DRectangle& rect);
+  static std::unique_ptr<CXForeignChildWindow> Create(WindowSystem::WindowId parent, const Core::C2DRectangle& rect);
   CXForeignChildWindow(const CXForeignChildWindow&) = delete;
   CXForeignChildWindow& operator=(const CXForeignChildWindow&) = delete;
   ~CXForeignChildWindow() override;
 
-  std::uintptr_t GetId() const override { return mWindow; }
+  WindowSystem::WindowId GetId() const override { return Core::MakeWindowId(mWindow); }
   Core::C2DSize GetSize() const override { return mSize; }
   void SetSize(const Core::C2DSize& size) override;
 

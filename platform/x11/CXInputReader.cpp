@@ -1,5 +1,7 @@
 #include "platform/x11/CXInputReader.h"
 
+#include "platform/x11/CXNativeEvent.h"
+
 #include <X11/Xutil.h>
 
 #include <cstdlib>
@@ -146,8 +148,10 @@ namespace {
 class CReader final : public IInputReader {
  public:
   explicit CReader(X11::CXConnection* connection) : mReader(connection) {}
-  CInputMessage Read(const void* event, INativeEvent* native) override {
-    return mReader.Read(*static_cast<const XEvent*>(event), native);
+  CInputMessage Read(INativeEvent& event) override {
+    const PlatformEvent* platform = event.GetPlatformEvent();
+    if (!platform) return CInputMessage{};
+    return mReader.Read(X11::XEventOf(*platform), &event);
   }
 
  private:
@@ -156,17 +160,17 @@ class CReader final : public IInputReader {
 
 }  // namespace
 
-std::unique_ptr<IInputReader> CreateInputReader(void* window) {
+std::unique_ptr<IInputReader> CreateInputReader(WindowHandle window) {
   const X11::CXWindow* own = X11::CXWindow::FromHandle(window);
   return std::make_unique<CReader>(own ? own->GetConnection().get() : nullptr);
 }
 
-std::uintptr_t CNativeEvent::GetReceiver() const {
-  return static_cast<const XEvent*>(mEvent)->xany.window;
+WindowId CNativeEvent::GetReceiver() const {
+  return Core::MakeWindowId(X11::XEventOf(*mEvent).xany.window);
 }
 
 int CNativeEvent::GetSelector() const {
-  return static_cast<const XEvent*>(mEvent)->type;
+  return X11::XEventOf(*mEvent).type;
 }
 
 }  // namespace Orvel::GUI::WindowSystem

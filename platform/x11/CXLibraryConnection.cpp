@@ -18,7 +18,7 @@ class CReadableCommand final : public Core::ICommand {
   // A flood of events gets one slice of the pump's budget per wake-up, like every other source.
   void Execute() override {
     CRunLoop* loop = CRunLoop::GetCurrent();
-    mOwner->DispatchEvents(loop, loop ? loop->Now() + kGuiPumpBudgetNanoseconds : 0);
+    mOwner->DispatchEvents(loop, loop ? loop->Now() + WindowSystem::kGuiPumpBudgetNanoseconds : 0);
   }
 
  private:

@@ -1,5 +1,7 @@
 #include "platform/x11/CXWindow.h"
 
+#include "platform/x11/CXNativeEvent.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
@@ -52,7 +54,10 @@ class CXWindow::CPortablePainter final : public IXWindowPainter {
  public:
   explicit CPortablePainter(WindowSystem::INativeWindowPainter* painter) : mPainter(painter) {}
   void Paint(CXWindow& window, const C2DRectangle& area) override { mPainter->Paint(window, area); }
-  void OnXEvent(CXWindow& window, const XEvent& event) override { mPainter->OnEvent(window, &event); }
+  void OnXEvent(CXWindow& window, const XEvent& event) override {
+    CXNativeEvent native(event);
+    mPainter->OnEvent(window, WindowSystem::CWindowEvent{ReadHostEvent(event), ReadMenuInput(event), native});
+  }
 
  private:
   WindowSystem::INativeWindowPainter* mPainter;
@@ -220,10 +225,11 @@ bool CXWindow::IsOnScreen() const {
          attributes.map_state == IsViewable;
 }
 
-bool CXWindow::Reparent(std::uintptr_t parent, const C2DPoint& position) {
+bool CXWindow::Reparent(WindowSystem::WindowId parentId, const C2DPoint& position) {
   if (!IsAlive()) return false;
   Display* display = mConnection->GetDisplay();
   CXIOErrorScope ioScope(display);
+  const auto parent = static_cast<Window>(Core::GetWindowIdValue(parentId));
   const Window newParent = parent ? parent : DefaultRootWindow(display);
   {
     CXErrorTrap trap(mConnection.get());
@@ -388,16 +394,17 @@ void CXWindow::Redraw() {
 
 namespace Orvel::GUI::WindowSystem {
 
-std::unique_ptr<INativeWindow> INativeWindow::Create(std::uintptr_t parent, const Core::C2DRectangle& rect,
+std::unique_ptr<INativeWindow> INativeWindow::Create(WindowId parent, const Core::C2DRectangle& rect,
                                                      const char* kindName, INativeWindowPainter* painter) {
   using X11::CXWindow;
   auto adapter = painter ? std::make_unique<CXWindow::CPortablePainter>(painter) : nullptr;
-  std::unique_ptr<CXWindow> window = CXWindow::Create(static_cast<Window>(parent), rect, kindName, adapter.get());
+  std::unique_ptr<CXWindow> window =
+      CXWindow::Create(static_cast<Window>(Core::GetWindowIdValue(parent)), rect, kindName, adapter.get());
   if (window) window->mPortablePainter = std::move(adapter);
   return window;
 }
 
-INativeWindow* INativeWindow::FromHandle(void* handle) {
+INativeWindow* INativeWindow::FromHandle(WindowHandle handle) {
   return X11::CXWindow::FromHandle(handle);
 }
 

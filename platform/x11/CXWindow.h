@@ -43,7 +43,8 @@ class CXWindow final : public IXWindowClient, public IViewHost, public WindowSys
   // Destroys the X window; the last window closes the connection.
   ~CXWindow() override;
 
-  std::uintptr_t GetId() const override { return mWindow; }
+  WindowSystem::WindowId GetId() const override { return Core::MakeWindowId(mWindow); }
+  Window GetXId() const { return mWindow; }
   // False once the server or the X window is gone (a parent destroyed by its owner takes its children
   // along); the object then answers from its stored state only and sends nothing.
   bool IsAlive() const { return !mGone && mConnection && mConnection->IsAlive(); }
@@ -65,7 +66,7 @@ class CXWindow final : public IXWindowClient, public IViewHost, public WindowSys
   bool IsOnScreen() const;
   // Moves the window into another foreign window (0: the root) at position, keeping its content. False when
   // the window or the new parent is gone; the window then stays where it was (or gone).
-  bool Reparent(std::uintptr_t parent, const Core::C2DPoint& position) override;
+  bool Reparent(WindowSystem::WindowId parent, const Core::C2DPoint& position) override;
   void Raise() override;
   void SetTitle(const char* utf8);
   // The window's top-left corner in root coordinates (its stored position when the server is gone).
@@ -84,6 +85,14 @@ class CXWindow final : public IXWindowClient, public IViewHost, public WindowSys
 
   // A window of this library still alive, or null (null, foreign and freed handles alike).
   static CXWindow* FromHandle(void* handle);
+  static CXWindow* FromHandle(WindowSystem::WindowHandle handle) { return FromHandle(static_cast<void*>(handle)); }
+  // The window as a handle (ours, unchecked: a relation may hold it after the window is gone).
+  static WindowSystem::WindowHandle ToHandle(CXWindow* window) {
+    return static_cast<WindowSystem::WindowHandle>(static_cast<void*>(window));
+  }
+  static CXWindow* FromHandleUnchecked(WindowSystem::WindowHandle handle) {
+    return static_cast<CXWindow*>(static_cast<void*>(handle));
+  }
   const std::string& GetTitle() const { return mTitle; }
   // Stored, and handed to a compositor through _NET_WM_WINDOW_OPACITY.
   void SetAlpha(float alpha);
@@ -100,11 +109,11 @@ class CXWindow final : public IXWindowClient, public IViewHost, public WindowSys
   void DefineCursor(unsigned long cursor);
 
   // INativeWindow
-  void* GetHandle() override { return this; }
+  WindowSystem::WindowHandle GetHandle() override { return ToHandle(this); }
   IViewHost* GetViewHost() override { return this; }
 
   // IViewHost: a tree of view nodes drawn into this window.
-  void* GetHostHandle() override { return this; }
+  WindowSystem::WindowHandle GetHostHandle() override { return ToHandle(this); }
   void InvalidateHostRect(const Core::C2DRectangle& rect) override { Invalidate(rect); }
   Core::C2DPoint GetHostScreenPosition() const override { return GetScreenPosition(); }
   void OnContentSizeChanged(const Core::C2DSize& size) override { SetSize(size); }

@@ -21,7 +21,7 @@ Core::C2DPoint GetMousePosition(void* widget) {
   return PlatformGUIUtils::GetMousePosition(widget);
 }
 
-void SetCursor(void* window, const INativeCursor* cursor) {
+void SetCursor(WindowSystem::WindowHandle window, const INativeCursor* cursor) {
   PlatformGUIUtils::SetCursor(window, cursor);
 }
 

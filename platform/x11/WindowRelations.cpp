@@ -64,7 +64,7 @@ void AttachToOwner(CXWindow* owned, CXWindow* owner, IOwnerObserver* observer) {
   Display* display = owned->GetConnection()->GetDisplay();
   CXIOErrorScope scope(display);
   CXErrorTrap trap(owned->GetConnection().get());
-  XSetTransientForHint(display, owned->GetId(), TopLevelOf(display, owner->GetId()));
+  XSetTransientForHint(display, owned->GetXId(), TopLevelOf(display, owner->GetXId()));
 }
 
 void DetachFromOwner(CXWindow* owned) {
@@ -76,7 +76,7 @@ void DetachFromOwner(CXWindow* owned) {
   Display* display = owned->GetConnection()->GetDisplay();
   CXIOErrorScope scope(display);
   CXErrorTrap errors(owned->GetConnection().get(), false);  // the window may have gone with its parent
-  XDeleteProperty(display, owned->GetId(), XA_WM_TRANSIENT_FOR);
+  XDeleteProperty(display, owned->GetXId(), XA_WM_TRANSIENT_FOR);
 }
 
 CXWindow* GetOwner(const CXWindow* owned) {
@@ -130,7 +130,7 @@ void SetWindowKind(CXWindow& window, EWindowKind kind) {
   Display* display = window.GetConnection()->GetDisplay();
   CXIOErrorScope scope(display);
   CXErrorTrap errors(window.GetConnection().get(), false);
-  const Window id = window.GetId();
+  const Window id = window.GetXId();
   // Asked to close rather than killed by the window manager.
   Atom protocols[] = {Intern(display, "WM_DELETE_WINDOW")};
   XSetWMProtocols(display, id, protocols, 1);
@@ -176,12 +176,12 @@ void KeepAbove(CXWindow& window) {
   const Atom state = Intern(display, "_NET_WM_STATE");
   const Atom above = Intern(display, "_NET_WM_STATE_ABOVE");
   // Read by the window manager when it maps the window...
-  XChangeProperty(display, window.GetId(), state, XA_ATOM, 32, PropModeReplace,
+  XChangeProperty(display, window.GetXId(), state, XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&above), 1);
   // ...and asked for by message once it is mapped.
   XEvent event{};
   event.xclient.type = ClientMessage;
-  event.xclient.window = window.GetId();
+  event.xclient.window = window.GetXId();
   event.xclient.message_type = state;
   event.xclient.format = 32;
   event.xclient.data.l[0] = 1;  // add
@@ -200,7 +200,7 @@ bool IsKeptAbove(const CXWindow& window) {
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   bool above = false;
-  if (XGetWindowProperty(display, window.GetId(), Intern(display, "_NET_WM_STATE"), 0, 32, False, XA_ATOM, &type,
+  if (XGetWindowProperty(display, window.GetXId(), Intern(display, "_NET_WM_STATE"), 0, 32, False, XA_ATOM, &type,
                          &format, &count, &after, &data) == Success &&
       data) {
     const Atom wanted = Intern(display, "_NET_WM_STATE_ABOVE");

@@ -23,25 +23,25 @@ CXWindow* CastToWindow(void* handle) {
   return CXWindow::FromHandle(handle);
 }
 
-bool IsKeyWindow(void* window) {
+bool IsKeyWindow(WindowSystem::WindowHandle window) {
   CXWindow* w = CastToWindow(window);
   return w && w->IsKey();
 }
 
-void MakeKeyWindow(void* window) {
+void MakeKeyWindow(WindowSystem::WindowHandle window) {
   if (CXWindow* w = CastToWindow(window)) w->MakeKey();
 }
 
-bool IsWindowVisible(void* window) {
+bool IsWindowVisible(WindowSystem::WindowHandle window) {
   CXWindow* w = CastToWindow(window);
   return w && w->IsShown();
 }
 
-void ShowWindow(void* window, bool show) {
+void ShowWindow(WindowSystem::WindowHandle window, bool show) {
   if (CXWindow* w = CastToWindow(window)) w->Show(show);
 }
 
-void BringWindowToFront(void* window) {
+void BringWindowToFront(WindowSystem::WindowHandle window) {
   CXWindow* w = CastToWindow(window);
   if (!w) return;
   w->Show(true);
@@ -49,42 +49,42 @@ void BringWindowToFront(void* window) {
   w->MakeKey();
 }
 
-void CloseWindow(void* window) {
+void CloseWindow(WindowSystem::WindowHandle window) {
   ShowWindow(window, false);
 }
 
-void SetWindowTitle(void* window, const char* utf8) {
+void SetWindowTitle(WindowSystem::WindowHandle window, const char* utf8) {
   if (CXWindow* w = CastToWindow(window)) w->SetTitle(utf8);
 }
 
-std::string GetWindowTitle(void* window) {
+std::string GetWindowTitle(WindowSystem::WindowHandle window) {
   CXWindow* w = CastToWindow(window);
   return w ? w->GetTitle() : std::string();
 }
 
-void SetWindowAlpha(void* window, float alpha) {
+void SetWindowAlpha(WindowSystem::WindowHandle window, float alpha) {
   if (CXWindow* w = CastToWindow(window)) w->SetAlpha(alpha);
 }
 
-bool IsWindowOpaque(void* window) {
+bool IsWindowOpaque(WindowSystem::WindowHandle window) {
   CXWindow* w = CastToWindow(window);
   return w && w->GetAlpha() == 1.0f;
 }
 
-C2DSize GetWindowSize(void* window) {
+C2DSize GetWindowSize(WindowSystem::WindowHandle window) {
   CXWindow* w = CastToWindow(window);
   return w ? w->GetSize() : C2DSize();
 }
 
-void SetWindowSize(void* window, const C2DSize& size) {
+void SetWindowSize(WindowSystem::WindowHandle window, const C2DSize& size) {
   if (CXWindow* w = CastToWindow(window)) w->SetSize(size);
 }
 
-C2DSize GetWindowClientSize(void* window) {
+C2DSize GetWindowClientSize(WindowSystem::WindowHandle window) {
   return GetWindowSize(window);
 }
 
-void MoveWindow(void* window, const Core::C2DVector& displacement) {
+void MoveWindow(WindowSystem::WindowHandle window, const Core::C2DVector& displacement) {
   CXWindow* w = CastToWindow(window);
   if (!w) return;
   C2DPoint position = w->GetPosition();
@@ -92,21 +92,21 @@ void MoveWindow(void* window, const Core::C2DVector& displacement) {
   w->SetPosition(position);
 }
 
-void SetWindowPosition(void* window, const C2DPoint& global) {
+void SetWindowPosition(WindowSystem::WindowHandle window, const C2DPoint& global) {
   if (CXWindow* w = CastToWindow(window)) w->SetPosition(global);
 }
 
-C2DPoint GetWindowScreenPosition(void* window) {
+C2DPoint GetWindowScreenPosition(WindowSystem::WindowHandle window) {
   CXWindow* w = CastToWindow(window);
   return w ? w->GetScreenPosition() : C2DPoint();
 }
 
-void WindowToScreen(void* window, C2DPoint& point) {
+void WindowToScreen(WindowSystem::WindowHandle window, C2DPoint& point) {
   CXWindow* w = CastToWindow(window);
   if (w) point += w->GetScreenPosition();
 }
 
-void ScreenToWindow(void* window, C2DPoint& point) {
+void ScreenToWindow(WindowSystem::WindowHandle window, C2DPoint& point) {
   CXWindow* w = CastToWindow(window);
   if (!w) return;
   C2DPoint origin = w->GetScreenPosition();
@@ -151,7 +151,7 @@ INativeCursor* LoadCursorFromFile(const char* path) {
   return X11::CXFileCursor::Load(connection, path);
 }
 
-void SetCursor(void* window, const INativeCursor* cursor) {
+void SetCursor(WindowSystem::WindowHandle window, const INativeCursor* cursor) {
   CXWindow* w = CastToWindow(window);
   if (!w || !cursor) return;
   const std::uintptr_t handle = cursor->GetHandle();

@@ -102,8 +102,10 @@ void CAudioPluginSkinGUI::SetConnections(const IPluginGUIConnections* connection
   mSkinLoader.TakeConnectedSkinPath();
 }
 
-bool CAudioPluginSkinGUI::Open(void* parent) {
-  if (parent == nullptr) return false;
+bool CAudioPluginSkinGUI::Open(void* hostWindow) {
+  if (hostWindow == nullptr) return false;
+  // The host hands its window's id in the pointer.
+  const GUI::WindowSystem::WindowId parent = Core::MakeWindowId(reinterpret_cast<std::uintptr_t>(hostWindow));
   Core::CAutoLock lock(mLock);
   // The host attaches the editor again, maybe to another window: the views move, the skin stays loaded.
   if (mIsolation.IsCreated() && mSkinWindow.IsCreated() && mIsolation.MoveToForeignParent(parent)) {
@@ -121,12 +123,12 @@ bool CAudioPluginSkinGUI::Open(void* parent) {
 bool CAudioPluginSkinGUI::OpenHidden() {
   Core::CAutoLock lock(mLock);
   if (mIsolation.IsCreated()) return true;
-  const std::uintptr_t root = GUI::WindowSystem::GetRootWindowId();
-  if (root == 0) return false;
-  return OpenIn(reinterpret_cast<void*>(root));
+  const GUI::WindowSystem::WindowId root = GUI::WindowSystem::GetRootWindowId();
+  if (root == GUI::WindowSystem::WindowId::kNone) return false;
+  return OpenIn(root);
 }
 
-bool CAudioPluginSkinGUI::OpenIn(void* parent) {
+bool CAudioPluginSkinGUI::OpenIn(GUI::WindowSystem::WindowId parent) {
   if (!mUsesRunLoop) {
     // The thread that first opens an editor of this library becomes its GUI thread.
     mUsesRunLoop = CEditorRunLoop::Get().Acquire() != nullptr;

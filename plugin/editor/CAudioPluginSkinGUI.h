@@ -282,7 +282,7 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI,
   void OnUserEdit();
   void StoreUndoStep();
 
-  bool OpenIn(void* parent);
+  bool OpenIn(GUI::WindowSystem::WindowId parent);
   void DestroyViews();
   void OnSkinSizeChanged();
   void NotifySizeChanged() { mSizeChangedEvent.Notify(); }

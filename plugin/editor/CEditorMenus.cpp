@@ -10,6 +10,7 @@
 #include "datamodel/actions/CAction.h"
 #include "gui/menu/CMenu.h"
 #include "gui/menu/CPopupMenu.h"
+#include "platform/windowing/GUIUtils.h"
 #include "plugin/connections/CGUIConnections.h"
 #include "plugin/editor/CEditorSkinLoader.h"
 #include "plugin/editor/CEditorState.h"
@@ -17,9 +18,6 @@
 #include "plugin/paths/IAudioPluginDataPath.h"
 #include "plugin/presets/IPreset.h"
 #include "plugin/presets/IPresetsManager.h"
-
-// Last: Xlib's macros clash with names of the headers above.
-#include "platform/windowing/GUIUtils.h"
 
 #ifndef ORVEL_WEBSITE
 #define ORVEL_WEBSITE "https://www.corvane-audio.example/"

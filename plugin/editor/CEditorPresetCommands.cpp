@@ -11,6 +11,7 @@
 #include "dsp/info/CFilterProductInfo.h"
 #include "gui/dialogs/CFileDialog.h"
 #include "gui/dialogs/CMessageBox.h"
+#include "platform/windowing/CClipboard.h"
 #include "plugin/connections/CGUIConnections.h"
 #include "plugin/editor/CEditorState.h"
 #include "plugin/midicontroller/IMIDIController.h"
@@ -18,9 +19,6 @@
 #include "plugin/paths/IPackageInfo.h"
 #include "plugin/presets/IPresetsManager.h"
 #include "plugin/settings/IAudioPluginDefaultSettings.h"
-
-// Last: Xlib's macros clash with names of the headers above.
-#include "platform/windowing/CClipboard.h"
 
 namespace Orvel::Audio::Plugin {
 

@@ -80,7 +80,7 @@ int CEditorRunLoop::Pump() {
     loop = mLoop;
   }
   if (loop == nullptr || !loop->IsCurrentThread()) return 0;
-  const int handled = GUI::X11::PumpGUI(*loop);
+  const int handled = GUI::WindowSystem::PumpGUI(*loop);
   std::lock_guard<std::mutex> guard(mLock);
   DropIfUnused();
   return handled;

@@ -25,7 +25,7 @@ class CEditorRunLoop {
   void Release();
   int GetUserCount() const;
   GUI::CRunLoop* GetLoop() const;
-  // One bounded round of GUI work (X events, posted commands, due timers, one redraw) on the loop's thread;
+  // One bounded round of GUI work (window-system events, posted commands, due timers, one redraw) on the loop's thread;
   // nothing on any other. Returns the events and callbacks handled.
   int Pump();
 

@@ -2,10 +2,8 @@
 
 #include "gui/menu/CPopupMenu.h"
 #include "gui/widgets/IWidget.h"
-#include "plugin/state/CLearnedAssignment.h"
-
-// Last: Xlib's macros clash with names of the headers above.
 #include "platform/windowing/GUIUtils.h"
+#include "plugin/state/CLearnedAssignment.h"
 
 namespace Orvel::Audio::Plugin {
 

@@ -1,5 +1,6 @@
 #pragma once
-// A hosted plug-in's own editor, opened inside a native view of ours (on Linux an X11 window id).
+// A hosted plug-in's own editor, opened inside a native view of ours (the window system's window id, as the host hands
+// it on).
 #include "core/geometry/I2DSize.h"
 
 namespace Orvel::Audio::Plugin {

@@ -91,12 +91,13 @@ Core::C2DSize CPluginEditorWindow::LimitEditorSize(const Core::C2DSize& size) {
 bool CPluginEditorWindow::OpenEditor() {
   if (mEditor == nullptr) return false;
   // The content view is ours, drawn into the X window; the editor gets an X window of its own over it.
-  const std::uintptr_t content = GUI::WindowSystem::GetWindowId(GetNativeHandle());
-  if (content == 0) return false;
+  const GUI::WindowSystem::WindowId content =
+      GUI::WindowSystem::GetWindowId(GUI::WindowSystem::AsWindowHandle(GetNativeHandle()));
+  if (content == GUI::WindowSystem::WindowId::kNone) return false;
   mView = GUI::WindowSystem::IForeignChildWindow::Create(
       content, Core::C2DRectangle({0, 0}, LimitEditorSize(mEditor->GetSize())));
   if (mView == nullptr) return false;
-  const bool opened = mEditor->Open(reinterpret_cast<void*>(static_cast<std::uintptr_t>(mView->GetId())));
+  const bool opened = mEditor->Open(reinterpret_cast<void*>(Core::GetWindowIdValue(mView->GetId())));
   OnEditorSizeChanged();
   return opened;
 }

@@ -56,7 +56,7 @@ class CJumpingClock final : public IRunLoopClock {
 
 Window XIdOf(Orvel::GUI::CWidget& panel) {
   auto* window = PlatformGUIUtils::CastToWindow(panel.GetOwnerWindow());
-  return window ? window->GetId() : 0;
+  return window ? OrvelTest::XIdOf(window->GetId()) : 0;
 }
 
 class DialogWindows : public testing::Test {

@@ -76,7 +76,7 @@ struct EditorEngine {
     params = std::make_unique<EngineTest::CRawParams>(engine->GetInputParamsInfos());
     engine->ConnectAdapters(params.get(), &outputs, nullptr, nullptr);
     host = MapOverrideHost(display, kLeft, kTop, 200, 100);
-    EXPECT_TRUE(editor->Open(AsView(host)));
+    EXPECT_TRUE(editor->Open(AsHostWindow(host)));
     editor->SetVisible(true);
     for (int i = 0; i < 200 && ServerPixel(display, host, 100, 90) != 0x3366CC; ++i) Idle(1);
     EXPECT_EQ(ServerPixel(display, host, 100, 90), 0x3366CCu) << "the skin is shown";

@@ -114,7 +114,7 @@ TEST_F(EditorServer, HiddenOpenGivesTheSkinSizeAndTheHostsOpenReparentsWithoutAS
   EXPECT_FALSE(WindowViewable(display, hidden));
 
   const Window host = Host();
-  ASSERT_TRUE(editor.Open(AsView(host)));
+  ASSERT_TRUE(editor.Open(AsHostWindow(host)));
   editor.SetVisible(true);
   EXPECT_EQ(opened.Count(), 1);
   EXPECT_EQ(EditorWindowOf(editor), hidden);
@@ -130,7 +130,7 @@ TEST_F(EditorServer, HiddenOpenGivesTheSkinSizeAndTheHostsOpenReparentsWithoutAS
 
   // Attached to another window of the host: moved again, still not loaded again.
   const Window second = Host();
-  ASSERT_TRUE(editor.Open(AsView(second)));
+  ASSERT_TRUE(editor.Open(AsHostWindow(second)));
   EXPECT_EQ(ParentOf(display, hidden), second);
   EXPECT_EQ(opened.Count(), 1);
   editor.Close();
@@ -158,7 +158,7 @@ TEST_F(EditorServer, OnlyASkinThatAsksForRefreshPriorityStartsAThreadOfItsOwn) {
     const int before = ThreadsOfProcess();
     CAudioPluginSkinGUI editor;
     editor.SetConnections(&connections);
-    EXPECT_TRUE(editor.Open(AsView(host)));
+    EXPECT_TRUE(editor.Open(AsHostWindow(host)));
     for (int i = 0; i < 5; ++i) editor.Idle();
     const int during = ThreadsOfProcess();
     editor.Close();
@@ -175,7 +175,7 @@ TEST_F(EditorServer, AHiddenOrCoveredEditorDrawsNothingUntilItShowsAgain) {
   const Window host = Host();
   CAudioPluginSkinGUI editor;
   editor.SetConnections(&connections);
-  ASSERT_TRUE(editor.Open(AsView(host)));
+  ASSERT_TRUE(editor.Open(AsHostWindow(host)));
   editor.SetVisible(true);
   Orvel::GUI::CNativeHost* window = editor.GetIsolationView().GetHostWindow();
   ASSERT_NE(window, nullptr);
@@ -230,7 +230,7 @@ TEST_F(EditorServer, ASizeChangeReachesListenersOnceFromTheRunLoop) {
   CAudioPluginSkinGUI editor;
   editor.SetConnections(&connections);
   EventCounter sized(editor.GetSizeChangedEvent());
-  ASSERT_TRUE(editor.Open(AsView(Host())));
+  ASSERT_TRUE(editor.Open(AsHostWindow(Host())));
   editor.Idle();
   sized.Take();
   editor.SetRect(0, 0, 300, 200);
@@ -251,7 +251,7 @@ TEST_F(EditorServer, ASizeChangeReachesListenersOnceFromTheRunLoop) {
 TEST_F(EditorServer, IdleOnAnotherThreadPumpsNothing) {
   CAudioPluginSkinGUI editor;
   editor.SetConnections(&connections);
-  ASSERT_TRUE(editor.Open(AsView(Host())));
+  ASSERT_TRUE(editor.Open(AsHostWindow(Host())));
   Orvel::GUI::CRunLoop* loop = CEditorRunLoop::Get().GetLoop();
   ASSERT_NE(loop, nullptr);
   EXPECT_TRUE(loop->IsCurrentThread());
@@ -267,7 +267,7 @@ TEST_F(EditorServer, IdleOnAnotherThreadPumpsNothing) {
 TEST_F(EditorServer, StateLoadsFromAHostThreadRunOnTheGUIThreadInOrder) {
   CAudioPluginSkinGUI editor;
   editor.SetConnections(&connections);
-  ASSERT_TRUE(editor.Open(AsView(Host())));
+  ASSERT_TRUE(editor.Open(AsHostWindow(Host())));
   Orvel::AppEngine::ISkinModel& model = editor.GetSkinWindow().GetSkinData().GetSkinModel();
   ASSERT_TRUE(model.IsEnabled());
   std::vector<bool> seen;
@@ -308,14 +308,14 @@ TEST_F(EditorServer, AHostWindowDestroyedUnderTheEditorCostsNothing) {
   CAudioPluginSkinGUI editor;
   editor.SetConnections(&connections);
   const Window first = Host();
-  ASSERT_TRUE(editor.Open(AsView(first)));
+  ASSERT_TRUE(editor.Open(AsHostWindow(first)));
   // Gone before the host closes the editor.
   DestroyHostWindow(display, first);
   hosts.clear();
   for (int i = 0; i < 5; ++i) editor.Idle();
   // Opened in a new window: the views are made again there.
   const Window second = Host();
-  ASSERT_TRUE(editor.Open(AsView(second)));
+  ASSERT_TRUE(editor.Open(AsHostWindow(second)));
   ASSERT_NE(EditorWindowOf(editor), 0u);
   EXPECT_EQ(ParentOf(display, EditorWindowOf(editor)), second);
   EXPECT_TRUE(editor.GetSkinWindow().IsOpen());
@@ -347,7 +347,7 @@ TEST_F(EditorServer, TwentyCloseAndOpenCyclesLeaveNothingBehind) {
   const Window host = Host();
   for (int cycle = 1; cycle <= 20; ++cycle) {
     SCOPED_TRACE(cycle);
-    ASSERT_TRUE(editor.Open(AsView(host)));
+    ASSERT_TRUE(editor.Open(AsHostWindow(host)));
     editor.SetVisible(true);
     for (int i = 0; i < 3; ++i) editor.Idle();
     XSync(display, False);
@@ -382,7 +382,7 @@ TEST_F(EditorServer, AnyMissingSlotsOpenAndClose) {
     CAudioPluginSkinGUI editor;
     editor.SetConnections(&slots);
     const int updates = history.updates;
-    ASSERT_TRUE(editor.Open(AsView(host)));
+    ASSERT_TRUE(editor.Open(AsHostWindow(host)));
     EXPECT_NE(editor.GetNativeView(), nullptr);
     EXPECT_EQ(editor.GetSkinWindow().IsOpen(), (mask & 3) != 0);
     // Never an empty rectangle, which hosts cannot make a window of.
@@ -415,7 +415,7 @@ TEST_F(EditorServer, ARightClickOnTheSkinOpensTheMainMenuLater) {
   editor.SetConnections(&connections);
   const Window host = MapOverrideHost(display, 100, 100, kEditorSkinWidth, kEditorSkinHeight);
   hosts.push_back(host);
-  ASSERT_TRUE(editor.Open(AsView(host)));
+  ASSERT_TRUE(editor.Open(AsHostWindow(host)));
   editor.SetVisible(true);
   ASSERT_TRUE(IdleUntil(editor, [&] { return ServerPixel(display, host, 10, 10) == kEditorSkinColour; }));
   ClickButtonAt(display, 100 + kEditorSkinWidth / 2, 100 + kEditorSkinHeight / 2, 3);
@@ -441,7 +441,7 @@ TEST_F(EditorServer, ARightClickOnASkinThatDrawsNothingStillOpensTheMainMenu) {
     editor.SetConnections(&connections);
     const Window host = MapOverrideHost(display, 100, 100, kEditorSkinWidth, kEditorSkinHeight);
     hosts.push_back(host);
-    ASSERT_TRUE(editor.Open(AsView(host)));
+    ASSERT_TRUE(editor.Open(AsHostWindow(host)));
     editor.SetVisible(true);
     for (int i = 0; i < 10; ++i) editor.Idle();
     ClickButtonAt(display, 100 + kEditorSkinWidth / 2, 100 + kEditorSkinHeight / 2, 3);

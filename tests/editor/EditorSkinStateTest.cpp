@@ -211,7 +211,7 @@ TEST_F(EditorSkinState, FallBackChainShowsItsBoxesInOrderAndRewritesTheGlobalSki
     CAudioPluginSkinGUI editor;
     editor.SetConnections(&connections);
     if (row.what != kGlobalBad) ReadPresetSkin(editor, "Skins/gone.xml");
-    ASSERT_TRUE(editor.Open(AsView(host)));
+    ASSERT_TRUE(editor.Open(AsHostWindow(host)));
     EXPECT_EQ(EditorBoxes(recorder), row.boxes);
     EXPECT_EQ(recorder.chooserTitles, row.titles);
     EXPECT_EQ(Width(editor), row.width);
@@ -233,7 +233,7 @@ TEST_F(EditorSkinState, AnEmptyGlobalSkinFileIsTheFactorySkinQuietly) {
   CEditorDialogRecorder recorder;
   CAudioPluginSkinGUI editor;
   editor.SetConnections(&connections);
-  ASSERT_TRUE(editor.Open(AsView(host)));
+  ASSERT_TRUE(editor.Open(AsHostWindow(host)));
   EXPECT_EQ(recorder.boxes.size(), 0u) << (recorder.boxes.empty() ? "" : recorder.boxes.front().second);
   EXPECT_TRUE(recorder.chooserTitles.empty());
   EXPECT_EQ(Width(editor), 100);
@@ -254,10 +254,10 @@ TEST_F(EditorSkinState, OpeningInAWindowThatDoesNotExistOpensNothing) {
     if (sizedFirst) {
       ASSERT_TRUE(editor.OpenHidden());
     }
-    EXPECT_FALSE(editor.Open(AsView(gone)));
+    EXPECT_FALSE(editor.Open(AsHostWindow(gone)));
     EXPECT_FALSE(editor.GetIsolationView().IsCreated());
     EXPECT_FALSE(editor.GetSkinWindow().IsOpen());
-    ASSERT_TRUE(editor.Open(AsView(host)));
+    ASSERT_TRUE(editor.Open(AsHostWindow(host)));
     EXPECT_EQ(Width(editor), 110);
     editor.Close();
   }
@@ -282,7 +282,7 @@ TEST_F(EditorSkinState, SkinFilesOutsideTheAllowedPlacesFallBack) {
     CAudioPluginSkinGUI editor;
     editor.SetConnections(&connections);
     ReadPresetSkin(editor, path.c_str());
-    ASSERT_TRUE(editor.Open(AsView(host)));
+    ASSERT_TRUE(editor.Open(AsHostWindow(host)));
     EXPECT_EQ(EditorBoxes(recorder), (Boxes{kSkinError, kLoadingGlobal}));
     EXPECT_EQ(Width(editor), 110);
     EXPECT_TRUE(editor.IsUsingGlobalSkin());
@@ -294,13 +294,13 @@ TEST_F(EditorSkinState, SkinFilesOutsideTheAllowedPlacesFallBack) {
   CAudioPluginSkinGUI editor;
   editor.SetConnections(&connections);
   ReadPresetSkin(editor, "Skins/gone.xml");
-  ASSERT_TRUE(editor.Open(AsView(host)));
+  ASSERT_TRUE(editor.Open(AsHostWindow(host)));
   EXPECT_EQ(Width(editor), 140);
   editor.Close();
   CAudioPluginSkinGUI later;
   later.SetConnections(&connections);
   ReadPresetSkin(later, (root + "/elsewhere/valid.xml").c_str());
-  ASSERT_TRUE(later.Open(AsView(host)));
+  ASSERT_TRUE(later.Open(AsHostWindow(host)));
   EXPECT_EQ(Width(later), 140);
   // A huge version reads like any other.
   CMemDataObject huge;
@@ -332,7 +332,7 @@ TEST_F(EditorSkinState, TheChooserAfterARefusedPathOffersNothingOfIt) {
     CAudioPluginSkinGUI editor;
     editor.SetConnections(&connections);
     ReadPresetSkin(editor, row.stored.c_str());
-    ASSERT_TRUE(editor.Open(AsView(host)));
+    ASSERT_TRUE(editor.Open(AsHostWindow(host)));
     EXPECT_EQ(recorder.chooserFiles, std::vector<std::string>{row.chooserStart});
     EXPECT_TRUE(editor.IsUsingGlobalSkin());
     editor.Close();
@@ -351,7 +351,7 @@ TEST_F(EditorSkinState, ReloadsWaitForTheRunLoopAndHostThreadReadsApplyInOrder) 
   CEditorDialogRecorder recorder;
   CAudioPluginSkinGUI editor;
   editor.SetConnections(&connections);
-  ASSERT_TRUE(editor.Open(AsView(host)));
+  ASSERT_TRUE(editor.Open(AsHostWindow(host)));
   ASSERT_EQ(Width(editor), 110);
   // On the GUI thread: the values at once, the reload later.
   ReadPresetSkin(editor, "Skins/preset.xml");
@@ -378,7 +378,7 @@ TEST_F(EditorSkinState, ReloadsWaitForTheRunLoopAndHostThreadReadsApplyInOrder) 
   before.join();
   editor.Close();
   Pump(editor);
-  ASSERT_TRUE(editor.Open(AsView(host)));
+  ASSERT_TRUE(editor.Open(AsHostWindow(host)));
   EXPECT_EQ(Width(editor), 120);
   // A read posted but never run: the editor goes first (the sanitizer build sees a leak otherwise).
   std::thread last([&] { ReadPresetSkin(editor, "Skins/preset.xml"); });
@@ -403,7 +403,7 @@ TEST_F(EditorSkinState, ASkinGetsTheActionsItNamesThatTheConnectionsAllow) {
     slots.historyManager = hasHistory ? &history : nullptr;
     CAudioPluginSkinGUI editor;
     editor.SetConnections(&slots);
-    ASSERT_TRUE(editor.Open(AsView(host)));
+    ASSERT_TRUE(editor.Open(AsHostWindow(host)));
     ASSERT_TRUE(editor.GetSkinWindow().IsOpen());
     auto& objects = editor.GetSkinWindow().GetSkinData().GetSkinModel().GetObjects();
     const auto found = [&](const std::string& id) {
@@ -451,7 +451,7 @@ TEST_F(EditorSkinState, SkinVariablesComeFromThePluginThenTheHookThenTheEditor) 
   editor.SetConnections(&slots);
   editor.SetSkinDefine("EDITOR_TEXT", "mine");
   editor.SetSkinDefine("PLUGIN_MANUFACTURER", "Editor Maker");
-  ASSERT_TRUE(editor.Open(AsView(host)));
+  ASSERT_TRUE(editor.Open(AsHostWindow(host)));
   auto& window = editor.GetSkinWindow();
   EXPECT_STREQ(window.GetName(), "Product 2.1");
   EXPECT_STREQ(window.GetAuthor(), "from hook");

@@ -48,7 +48,7 @@ TEST(EditorThreads, StateLoadsAndPresetChangesFromAHostThreadReachTheGUIThreadIn
   {
     CAudioPluginSkinGUI editor;
     editor.SetConnections(&connections);
-    ASSERT_TRUE(editor.Open(AsView(host)));
+    ASSERT_TRUE(editor.Open(AsHostWindow(host)));
     Orvel::AppEngine::ISkinModel& model = editor.GetSkinWindow().GetSkinData().GetSkinModel();
     const std::thread::id gui = std::this_thread::get_id();
     std::vector<bool> seen;

@@ -85,7 +85,7 @@ TEST(EditorUndoRequests, CommandsThatChangeTheStateAskForOneUndoStep) {
     CAudioPluginSkinGUI editor;
     editor.SetConnections(&connections);
     editor.SetClipboard(&clipboard);
-    ASSERT_TRUE(editor.Open(AsView(host)));
+    ASSERT_TRUE(editor.Open(AsHostWindow(host)));
     editor.CopyPreset();
     for (int i = 0; i < 5; ++i) editor.Idle();
     history.stores = 0;

@@ -142,7 +142,7 @@ class CParkedCommand final : public CMIDIAutomSetupCommand {
 
  protected:
   int ShowMenu(Orvel::GUI::CPopupMenu& /*menu*/, const Orvel::Core::C2DPoint& /*point*/) override {
-    Orvel::GUI::X11::RunModalLoop(*loop, [this] { return answer.has_value(); });
+    Orvel::GUI::WindowSystem::RunModalLoop(*loop, [this] { return answer.has_value(); });
     return answer.value_or(-1);
   }
   Orvel::Core::C2DPoint GetMousePosition() override { return {12, 34}; }

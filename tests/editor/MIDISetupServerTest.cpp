@@ -90,7 +90,7 @@ class MIDISetupServer : public CXTestServer {
   void Settle(int rounds = 10) {
     for (int i = 0; i < rounds; ++i) {
       XSync(display, False);
-      Orvel::GUI::X11::PumpGUI(loop);
+      Orvel::GUI::WindowSystem::PumpGUI(loop);
       poll(nullptr, 0, 5);
     }
   }
@@ -369,7 +369,7 @@ TEST_F(MIDISetupServer, TheEditorRegistersTheActionsOfExistingSettingsOnlyWithAM
     Orvel::Audio::Plugin::CAudioPluginSkinGUI editor;
     editor.SetConnections(&connections);
     // The editor opens in any case; a skin that cannot load is reported.
-    editor.Open(AsView(host));
+    editor.Open(AsHostWindow(host));
     const auto* action = Orvel::AppEngine::FindSkinModelObject<Orvel::DataModel::Objects::IConstAction>(
         &editor.GetSkinWindow().GetSkinData().GetModel().GetObjects(), id.c_str(), false);
     EXPECT_EQ(action != nullptr, c.registered);

@@ -134,7 +134,7 @@ class EditorSettings : public CEditorDataFolder {
       state.WriteString("skinFile", (root + presetSkin).c_str());
       editor.ReadState(state);
     }
-    ASSERT_TRUE(editor.Open(AsView(host)));
+    ASSERT_TRUE(editor.Open(AsHostWindow(host)));
   }
   std::vector<int> Numbers(bool input) {
     std::vector<int> numbers;
@@ -289,7 +289,7 @@ TEST_F(EditorSettings, TheDialogRunsModallyOverTheEditorsWindow) {
   loop.Post(new CCallCommand([&] {
               Orvel::GUI::X11::CXWindow* window = Orvel::GUI::X11::GetModalWindow();
               modal = window != nullptr && editor.shown != nullptr && editor.shown->IsModal();
-              if (window != nullptr) owner = TransientFor(display, window->GetId());
+              if (window != nullptr) owner = TransientFor(display, OrvelTest::XIdOf(window->GetId()));
               if (editor.shown != nullptr) editor.shown->GetOkButton().Click();
             }),
             true);
@@ -468,8 +468,8 @@ TEST_F(EditorSettings, TheSkinnedAboutBoxRunsModallyOverTheEditor) {
   loop.Post(new CCallCommand([&] {
               shown = Orvel::GUI::X11::GetModalWindow() != nullptr;
               Orvel::GUI::X11::CXWindow* window = Orvel::GUI::X11::GetModalWindow();
-              if (window != nullptr) owner = TransientFor(display, window->GetId());
-              if (window != nullptr) SendCloseRequest(display, window->GetId());
+              if (window != nullptr) owner = TransientFor(display, OrvelTest::XIdOf(window->GetId()));
+              if (window != nullptr) SendCloseRequest(display, OrvelTest::XIdOf(window->GetId()));
             }),
             true);
   editor.ShowAbout();
@@ -494,7 +494,7 @@ TEST_F(EditorSettings, AnAboutSkinThatFailsGivesItsMessageThenTheTextBox) {
     loop.Post(new CCallCommand([&] {
                 if (Orvel::GUI::X11::CXWindow* window = Orvel::GUI::X11::GetModalWindow()) {
                   opened = true;
-                  SendCloseRequest(display, window->GetId());
+                  SendCloseRequest(display, OrvelTest::XIdOf(window->GetId()));
                 }
               }),
               true);

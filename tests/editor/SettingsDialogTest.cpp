@@ -111,7 +111,7 @@ class SettingsDialog : public CXTestServer {
   }
   static Window XId(CPluginSettingsDialog& dialog) {
     auto* window = Orvel::GUI::PlatformGUIUtils::CastToWindow(dialog.GetNativeHandle());
-    return window != nullptr ? window->GetId() : 0;
+    return window != nullptr ? OrvelTest::XIdOf(window->GetId()) : 0;
   }
   // A real click in the middle of the widget.
   void Click(Orvel::GUI::IWidget& widget) {

@@ -206,7 +206,7 @@ TEST(XInputReader, BadInputCallsNoTarget) {
   EXPECT_EQ(message.key, KeyCodes::kNone);
   EXPECT_EQ(message.character, -1);
   EXPECT_EQ(native.GetSelector(), KeyPress);
-  EXPECT_EQ(ToXEvent(native.GetPlatformEvent()), &key);
+  EXPECT_EQ(static_cast<const void*>(native.GetPlatformEvent()), static_cast<const void*>(&key));
   native.CallSuperclass();
   EXPECT_TRUE(mouse.calls.empty());
   EXPECT_TRUE(keyboard.calls.empty());

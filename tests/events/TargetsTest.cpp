@@ -85,7 +85,7 @@ TEST(Targets, EventsWithoutAMessageHandOnToNothing) {
     ASSERT_NE(native, nullptr);
     native->CallSuperclass();
     EXPECT_EQ(native->GetPlatformEvent(), nullptr);
-    EXPECT_EQ(native->GetReceiver(), 0u);
+    EXPECT_EQ(native->GetReceiver(), Orvel::Core::WindowId::kNone);
     EXPECT_EQ(native->GetSelector(), 0);
     EXPECT_EQ(native->GetArguments(), nullptr);
   }

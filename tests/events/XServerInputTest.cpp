@@ -80,7 +80,7 @@ TEST_F(XServerInput, APressReportsItsWindowPositionAndButton) {
   DispatchInput(message, state, pressMouse, keyboard);
   EXPECT_EQ(pressMouse.position, Orvel::Core::C2DPoint(30, 40));
   EXPECT_TRUE(pressMouse.down);
-  EXPECT_EQ(native.GetReceiver(), window);
+  EXPECT_EQ(native.GetReceiver(), Orvel::Core::MakeWindowId(window));
   XTestFakeButtonEvent(display, 1, False, 0);
   Deliver(ButtonRelease);
 }

@@ -31,7 +31,7 @@ using Graphics::CRGBColor;
 #define REQUIRE_SERVER() \
   if (!anchor) GTEST_SKIP() << "no X server"
 
-using OrvelTest::AsView;
+using OrvelTest::AsWindowId;
 
 // The unit square at height 0.5 (mid grey), centred in front of the camera, away from the corners.
 struct Scene {
@@ -97,7 +97,7 @@ class GLServer : public ::testing::Test {
     host = OrvelTest::MapHostWindow(anchor, 300, 200);
     content = std::make_unique<OrvelTest::CTestWidget>(kRed);
     content->SetSize(C2DSize(200, 150));
-    ASSERT_TRUE(content->Create(AsView(host)));
+    ASSERT_TRUE(content->Create(AsWindowId(host)));
   }
   void TearDown() override {
     content.reset();
@@ -105,7 +105,7 @@ class GLServer : public ::testing::Test {
   }
   bool PumpUntil(const std::function<bool()>& done) { return OrvelTest::PumpUntil(anchor, loop, done); }
   CRGBColor ServerPixel(int x, int y) {
-    const Window window = content->GetHostWindow()->GetWindowId();
+    const Window window = OrvelTest::XIdOf(content->GetHostWindow()->GetWindowId());
     const unsigned long pixel = OrvelTest::ServerPixel(anchor, window, x, y);
     return CRGBColor{static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
                      static_cast<std::uint8_t>(pixel)};

@@ -42,8 +42,8 @@ TEST_F(LightAdapterServer, PressOnAChildDragOutAndReleaseReachThePressedChild) {
   root->AddChild(new CTestWidget("child", C2DRectangle(20, 20, 40, 40), &log), 1);
   GUI::CLightWidgetAdapter adapter(root, 1);
   EXPECT_EQ(adapter.GetSize(), C2DSize(200, 150)) << "the root's size";
-  ASSERT_TRUE(adapter.Create(AsView(host)));
-  const Window ours = adapter.GetHostWindow()->GetWindowId();
+  ASSERT_TRUE(adapter.Create(AsWindowId(host)));
+  const Window ours = OrvelTest::XIdOf(adapter.GetHostWindow()->GetWindowId());
   ASSERT_TRUE(PumpUntil([&] { return Viewable(ours); }));
 
   XTestFakeMotionEvent(display, -1, kLeft + 30, kTop + 30, 0);
@@ -78,7 +78,7 @@ TEST_F(LightAdapterServer, SizeAndEnablingFollowEachOtherBothWaysAndClearKeepsTh
   auto* child = new CTestWidget("child", C2DRectangle(20, 20, 40, 40));
   root->AddChild(child, 1);
   GUI::CLightWidgetAdapter adapter(root, 1);
-  ASSERT_TRUE(adapter.Create(AsView(host)));
+  ASSERT_TRUE(adapter.Create(AsWindowId(host)));
   EXPECT_EQ(adapter.GetBufferMode(), 2);
 
   root->fill.SetSize(C2DSize(180, 120));
@@ -114,8 +114,8 @@ TEST_F(LightAdapterServer, AHoveredWidgetWithoutACursorOfItsOwnShowsTheArrow) {
   root->AddChild(child, 1);
   GUI::CLightWidgetAdapter adapter(root, 1);
   EXPECT_EQ(adapter.GetCursor(), nullptr) << "nothing hovered";
-  ASSERT_TRUE(adapter.Create(AsView(host)));
-  const Window ours = adapter.GetHostWindow()->GetWindowId();
+  ASSERT_TRUE(adapter.Create(AsWindowId(host)));
+  const Window ours = OrvelTest::XIdOf(adapter.GetHostWindow()->GetWindowId());
   ASSERT_TRUE(PumpUntil([&] { return Viewable(ours); }));
   XTestFakeMotionEvent(display, -1, kLeft + 30, kTop + 30, 0);
   ASSERT_TRUE(PumpUntil([&] { return child->IsMouseOver(); }));
@@ -135,8 +135,8 @@ TEST_F(LightAdapterServer, ATranslucentBufferedChildReadsBackBlended) {
   glass->SetOpacity(0.5f);  // alpha 128
   glass->SetBuffered(true);
   GUI::CLightWidgetAdapter adapter(root, 1);
-  ASSERT_TRUE(adapter.Create(AsView(host)));
-  const Window ours = adapter.GetHostWindow()->GetWindowId();
+  ASSERT_TRUE(adapter.Create(AsWindowId(host)));
+  const Window ours = OrvelTest::XIdOf(adapter.GetHostWindow()->GetWindowId());
   ASSERT_TRUE(PumpUntil([&] { return Viewable(ours) && Pixel(ours, 100, 100) == 0xFFFFFFu; }));
   const unsigned long inside = Pixel(ours, 40, 40);
   EXPECT_EQ((inside >> 16) & 0xFF, 255u);

@@ -92,7 +92,7 @@ class PopupServer : public ::testing::Test {
   }
   void PumpFor(int ms) {
     for (int i = 0; i < ms / 5; ++i) {
-      X11::PumpGUI(loop);
+      WindowSystem::PumpGUI(loop);
       poll(nullptr, 0, 5);
     }
   }
@@ -266,7 +266,7 @@ TEST_F(PopupServer, TheEditorClosingOrTheMenuGoingEndsTheLoop) {
   XSync(anchor, False);
   auto editor = std::make_unique<CIsolationWidget>();
   editor->SetSize({300, 200});
-  ASSERT_TRUE(editor->Create(reinterpret_cast<void*>(static_cast<std::uintptr_t>(host))));
+  ASSERT_TRUE(editor->Create(Orvel::Core::MakeWindowId(host)));
   CFiveItems m;
   After(100, [&] { editor.reset(); });
   const auto start = std::chrono::steady_clock::now();
@@ -402,7 +402,7 @@ TEST_F(PopupServer, PickingTheSelectedItemOfADropDownReportsBeginItemEnd) {
   for (bool closeEditor : {false, true}) {
     auto content = std::make_unique<CIsolationWidget>();
     content->SetSize({200, 100});
-    ASSERT_TRUE(content->Create(reinterpret_cast<void*>(static_cast<std::uintptr_t>(host))));
+    ASSERT_TRUE(content->Create(Orvel::Core::MakeWindowId(host)));
     struct CClosingList : CRecordingList {
       void OnBeginSelection() override {
         CRecordingList::OnBeginSelection();

@@ -59,7 +59,7 @@ class CCountingText final : public Orvel::Core::TIConstValue<const char*> {
   mutable Orvel::Core::CEventProvider mChanged;
 };
 
-using OrvelTest::AsView;
+using OrvelTest::AsWindowId;
 using OrvelTest::SendMotion;
 
 class TooltipServer : public ::testing::Test {
@@ -76,7 +76,7 @@ class TooltipServer : public ::testing::Test {
   void Pump() {
     for (int i = 0; i < 5; ++i) {
       XSync(anchor, False);
-      X11::PumpGUI(loop);
+      WindowSystem::PumpGUI(loop);
       poll(nullptr, 0, 2);
     }
   }
@@ -100,7 +100,7 @@ class TooltipServer : public ::testing::Test {
 TEST_F(TooltipServer, RegisteredAgainOnResizeReadWhenShownNoneOffTheWidget) {
   CIsolationWidget content;
   content.SetSize(C2DSize(200, 100));
-  ASSERT_TRUE(content.Create(AsView(host)));
+  ASSERT_TRUE(content.Create(AsWindowId(host)));
   CCustomWidget widget;
   widget.SetPosition(C2DPoint(10, 10));
   widget.SetSize(C2DSize(100, 20));
@@ -110,7 +110,7 @@ TEST_F(TooltipServer, RegisteredAgainOnResizeReadWhenShownNoneOffTheWidget) {
   other.SetSize(C2DSize(30, 30));
   ASSERT_TRUE(other.Create(content));
   auto* view = CViewNode::FromHandle(widget.GetNativeHandle());
-  const Window ours = content.GetHostWindow()->GetWindowId();
+  const Window ours = OrvelTest::XIdOf(content.GetHostWindow()->GetWindowId());
 
   CCountingText text;
   Widgets::CTooltipBase tip(text);
@@ -167,7 +167,7 @@ TEST_F(TooltipServer, ALightWidgetsRectangleLiesInItsHostClippedByItsParents) {
   child->SetSize(C2DSize(40, 40));
   root->AddChild(child, 1);
   CLightWidgetAdapter adapter(root, 1);
-  ASSERT_TRUE(adapter.Create(AsView(host)));
+  ASSERT_TRUE(adapter.Create(AsWindowId(host)));
   auto* view = CViewNode::FromHandle(adapter.GetNativeHandle());
   // Made after the widgets: it goes before them.
   Widgets::CTooltipBase tip(text);
@@ -211,7 +211,7 @@ class DialogServer : public ::testing::Test {
   }
   static Window XId(Dialogs::CDropDownDialog& dialog) {
     auto* window = PlatformGUIUtils::CastToWindow(dialog.GetNativeHandle());
-    return window ? window->GetId() : 0;
+    return window ? OrvelTest::XIdOf(window->GetId()) : 0;
   }
   void Make(Dialogs::CDropDownDialog& dialog) {
     dialog.SetTitle("Select");

@@ -62,11 +62,11 @@ TEST_F(EditorWindow, OpensTheEditorInABareChildAndTitlesItself) {
   EXPECT_EQ(editor.titleAtOpen, "Loading...");
   EXPECT_STREQ(window.GetTitle(), "EQ: Gain");
   ASSERT_NE(window.GetEditorView(), nullptr);
-  EXPECT_EQ(editor.parent, window.GetEditorView()->GetId());
+  EXPECT_EQ(editor.parent, OrvelTest::XIdOf(window.GetEditorView()->GetId()));
   SyncOurs();
   auto* frame = Orvel::GUI::PlatformGUIUtils::CastToWindow(window.GetNativeHandle());
   ASSERT_NE(frame, nullptr);
-  EXPECT_TRUE(DescendsFrom(anchor, editor.parent, frame->GetId()));
+  EXPECT_TRUE(DescendsFrom(anchor, editor.parent, OrvelTest::XIdOf(frame->GetId())));
   XWindowAttributes attributes{};
   ASSERT_TRUE(XGetWindowAttributes(anchor, editor.parent, &attributes));
   EXPECT_EQ(attributes.width, 400);

@@ -47,7 +47,8 @@ TEST_F(RealEditors, OpenInOurWindowAndSurviveReopening) {
     window.Show(true);
     PumpFor(80);
     ASSERT_NE(window.GetEditorView(), nullptr);
-    const int colours = OrvelTest::ShootWindow(anchor, window.GetEditorView()->GetId(), p.png, "editor-shot");
+    const int colours =
+        OrvelTest::ShootWindow(anchor, OrvelTest::XIdOf(window.GetEditorView()->GetId()), p.png, "editor-shot");
     EXPECT_GT(colours, 8) << p.path;
     for (int i = 0; i < 20; ++i) {
       window.Close();

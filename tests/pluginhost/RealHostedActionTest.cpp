@@ -54,8 +54,11 @@ TEST_F(RealHostedAction, LoadVstShowsTheEditorDrivesControlsRestoresAndPastes) {
   auto* frame = GUI::PlatformGUIUtils::CastToWindow(window->GetNativeHandle());
   ASSERT_NE(frame, nullptr);
   SyncOurs();
-  EXPECT_TRUE(OrvelTest::DescendsFrom(anchor, window->GetEditorView()->GetId(), frame->GetId()));
-  EXPECT_GT(OrvelTest::ShootWindow(anchor, frame->GetId(), "hosted-action-3BandEQ.png", "hosted-action"), 8);
+  EXPECT_TRUE(OrvelTest::DescendsFrom(anchor, OrvelTest::XIdOf(window->GetEditorView()->GetId()),
+                                      OrvelTest::XIdOf(frame->GetId())));
+  EXPECT_GT(
+      OrvelTest::ShootWindow(anchor, OrvelTest::XIdOf(frame->GetId()), "hosted-action-3BandEQ.png", "hosted-action"),
+      8);
 
   // A parameter the plug-in moves (its automation comes on its own thread) moves the mapped control.
   ASSERT_TRUE(action->MapParameter(1));

@@ -40,7 +40,7 @@ class ViewerTexts : public testing::Test {
     host = OrvelTest::MapHostWindow(anchor, 200, 150);
     content = std::make_unique<OrvelTest::CTestWidget>();
     content->SetSize(C2DSize(200, 150));
-    ASSERT_TRUE(content->Create(OrvelTest::AsView(host)));
+    ASSERT_TRUE(content->Create(OrvelTest::AsWindowId(host)));
   }
   void TearDown() override {
     content.reset();

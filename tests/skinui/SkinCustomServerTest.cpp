@@ -149,7 +149,7 @@ TEST_F(SkinCustomServer, DiscsAreClippedToTheirCellsAndAClickReachesTheHandler) 
   Orvel::GUI::CIsolationWidget host;
   host.SetSize(C2DSize(200, 80));
   host.SetPosition(Orvel::Core::C2DPoint(40, 40));
-  ASSERT_TRUE(host.Create(reinterpret_cast<void*>(static_cast<std::uintptr_t>(DefaultRootWindow(display)))));
+  ASSERT_TRUE(host.Create(Orvel::Core::MakeWindowId(DefaultRootWindow(display))));
   Orvel::AppEngine::CGUISkinWindow window;
   int clicks = 0;
   window.GetUIElementsHandler().RegisterCustomWidget("DISC", new CDiscFactory(&clicks), 1);
@@ -255,7 +255,7 @@ TEST_F(SkinCustomServer, CollectionItemsFollowTheCountInRowOrder) {
   Orvel::GUI::CIsolationWidget host;
   host.SetSize(C2DSize(420, 70));
   host.SetPosition(Orvel::Core::C2DPoint(40, 140));
-  ASSERT_TRUE(host.Create(reinterpret_cast<void*>(static_cast<std::uintptr_t>(DefaultRootWindow(display)))));
+  ASSERT_TRUE(host.Create(Orvel::Core::MakeWindowId(DefaultRootWindow(display))));
   Orvel::AppEngine::CGUISkinWindow window;
   window.GetUIElementsHandler().RegisterCustomWidget("DISC", new CDiscFactory, 1);
   window.SetSize(C2DSize(420, 70));

@@ -123,7 +123,7 @@ class SkinElementsServer : public CXTestServer {
     for (int i = 0; i < 8; ++i) responder.QueueBoxAnswer(0);
     hostWindow = MapOverrideHost(display, kLeft, kTop, kWidth, kHeight);
     host.SetSize(C2DSize(kWidth, kHeight));
-    ASSERT_TRUE(host.Create(AsView(hostWindow)));
+    ASSERT_TRUE(host.Create(AsWindowId(hostWindow)));
   }
   void TearDown() override {
     if (IsSkipped()) return;

@@ -60,7 +60,7 @@ TEST_F(SkinRootServer, BothFormsSizeTheWindowAndShowTheBackground) {
   for (const Case& c : cases) {
     Orvel::GUI::CIsolationWidget host;
     host.SetSize(C2DSize(200, 150));
-    ASSERT_TRUE(host.Create(reinterpret_cast<void*>(static_cast<std::uintptr_t>(DefaultRootWindow(display)))));
+    ASSERT_TRUE(host.Create(Orvel::Core::MakeWindowId(DefaultRootWindow(display))));
     CGUISkinWindow window;
     path = folder / "root.xml";
     std::ofstream(path, std::ios::trunc) << c.root << "<ROW width='50' height='30' margin='4'/></SKIN>";
@@ -100,7 +100,7 @@ TEST_F(SkinRootServer, TheRootsMouseOverFollowsThePointerAndVisibleHidesIt) {
   for (const Case& c : cases) {
     Orvel::GUI::CIsolationWidget host;
     host.SetSize(C2DSize(200, 150));
-    ASSERT_TRUE(host.Create(AsView(outer))) << c.name;
+    ASSERT_TRUE(host.Create(AsWindowId(outer))) << c.name;
     CGUISkinWindow window;
     path = folder / "root.xml";
     std::ofstream(path, std::ios::trunc)

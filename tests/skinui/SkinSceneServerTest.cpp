@@ -112,7 +112,7 @@ class SkinSceneServer : public CXTestServer {
     window = std::make_unique<CGUISkinWindow>();
     host.SetSize(C2DSize(kWidth, kHeight));
     host.SetPosition(C2DPoint(kLeft, kTop));
-    ASSERT_TRUE(host.Create(reinterpret_cast<void*>(static_cast<std::uintptr_t>(DefaultRootWindow(display)))));
+    ASSERT_TRUE(host.Create(Orvel::Core::MakeWindowId(DefaultRootWindow(display))));
   }
   void TearDown() override {
     if (IsSkipped()) return;

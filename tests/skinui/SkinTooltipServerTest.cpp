@@ -48,7 +48,7 @@ TEST_F(SkinTooltipServer, ParamTooltipShowsTheFormattedValueLook) {
   Orvel::AppEngine::CSkinParser parser(&log);
   CFakeSkinWindow window(&log);
   window.SetSize(Orvel::Core::C2DSize(240, 120));
-  ASSERT_TRUE(window.Create(AsView(host)));
+  ASSERT_TRUE(window.Create(AsWindowId(host)));
   {
     Orvel::AppEngine::CSkinUIFactory factory(&log, &parser, &window, nullptr);
     EXPECT_TRUE(factory.Parse(path.c_str()));

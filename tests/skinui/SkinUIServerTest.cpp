@@ -49,7 +49,7 @@ class SkinUIServer : public CXTestServer {
 TEST_F(SkinUIServer, NativeWidgetUnderALightParentOpensInItsHostAboveTheReference) {
   auto* root = new CTestWidget("root", C2DRectangle(0, 0, 200, 150));
   GUI::CLightWidgetAdapter adapter(root, 1);
-  ASSERT_TRUE(adapter.Create(AsView(host)));
+  ASSERT_TRUE(adapter.Create(AsWindowId(host)));
   GUI::CIsolationWidget below, reference, above;
   for (GUI::CIsolationWidget* widget : {&below, &reference, &above}) ASSERT_TRUE(widget->Create(adapter));
   ASSERT_EQ(ChildrenOf(adapter), (std::vector<GUI::IWidget*>{&below, &reference, &above}));
@@ -117,8 +117,8 @@ TEST_F(SkinUIServer, HarnessDrivesRightClickShiftDragWheelDoubleClickAndAnswersA
   CGestureLog gestures;
   root->userMouse = &gestures;
   GUI::CLightWidgetAdapter adapter(root, 1);
-  ASSERT_TRUE(adapter.Create(AsView(host)));
-  const Window ours = adapter.GetHostWindow()->GetWindowId();
+  ASSERT_TRUE(adapter.Create(AsWindowId(host)));
+  const Window ours = OrvelTest::XIdOf(adapter.GetHostWindow()->GetWindowId());
   ASSERT_TRUE(PumpUntil([&] { return WindowViewable(display, ours); }));
 
   ClickButtonAt(display, kLeft + 50, kTop + 50, 3);

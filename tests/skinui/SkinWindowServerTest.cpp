@@ -101,7 +101,7 @@ class SkinWindowServer : public CXTestServer {
     host.SetPosition(Orvel::Core::C2DPoint(30, 30));
     const auto& connection = Orvel::GUI::X11::CXLibraryConnection::Get();
     (void)connection;
-    return host.Create(reinterpret_cast<void*>(static_cast<std::uintptr_t>(DefaultRootWindow(display))));
+    return host.Create(Orvel::Core::MakeWindowId(DefaultRootWindow(display)));
   }
   static Orvel::GUI::X11::CXWindow* WindowOf(const Orvel::GUI::IWidget& widget) {
     return Orvel::GUI::X11::CXWindow::FromHandle(widget.GetOwnerWindow());
@@ -162,7 +162,7 @@ TEST_F(SkinWindowServer, InsideSomeoneElsesWindowTheOpacityIsOnlyStored) {
   foreign = MapOverrideHost(display, 40, 40, 200, 150);
   Orvel::GUI::CIsolationWidget host;
   host.SetSize(C2DSize(200, 150));
-  ASSERT_TRUE(host.Create(reinterpret_cast<void*>(static_cast<std::uintptr_t>(foreign))));
+  ASSERT_TRUE(host.Create(Orvel::Core::MakeWindowId(foreign)));
   CGUISkinWindow window;
   window.SetSize(C2DSize(200, 150));
   ASSERT_TRUE(window.OpenSkin(&host, Write(kPicture).c_str(), true));

@@ -40,7 +40,7 @@ class ControlsServer : public CXTestServer {
   void Settle() {
     for (int i = 0; i < 40; ++i) {
       XSync(display, False);
-      X11::PumpGUI(loop);
+      WindowSystem::PumpGUI(loop);
       poll(nullptr, 0, 5);
     }
   }
@@ -60,8 +60,8 @@ class PointerClicks : public ControlsServer {
     if (IsSkipped()) return;
     host = MapOverrideHost(display, kLeft, kTop, 300, 200);
     content.SetSize(C2DSize(300, 200));
-    ASSERT_TRUE(content.Create(AsView(host)));
-    ASSERT_TRUE(PumpUntil([&] { return Viewable(content.GetHostWindow()->GetWindowId()); }));
+    ASSERT_TRUE(content.Create(AsWindowId(host)));
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(OrvelTest::XIdOf(content.GetHostWindow()->GetWindowId())); }));
   }
   void TearDown() override {
     content.Destroy();
@@ -175,7 +175,7 @@ TEST_F(ControlsServer, ReturnPressesTheDefaultButtonAndTabMovesTheFocus) {
   dialog.manager.SetDefaultButton(&cancel);
   dialog.manager.SetDefaultButton(&ok);
   dialog.window->Show(true);
-  ASSERT_TRUE(PumpUntil([&] { return Viewable(dialog.window->GetId()); }));
+  ASSERT_TRUE(PumpUntil([&] { return Viewable(OrvelTest::XIdOf(dialog.window->GetId())); }));
   dialog.window->MakeKey();
   ASSERT_TRUE(PumpUntil([&] { return dialog.window->IsKey(); }));
 

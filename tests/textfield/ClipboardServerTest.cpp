@@ -109,7 +109,7 @@ TEST_F(ClipboardServer, OurTextIsServedToOtherClientsAsUtf8) {
     XSync(anchor, False);
     XEvent event{};
     for (int i = 0; i < 400; ++i) {
-      Orvel::GUI::X11::PumpGUI(loop);
+      Orvel::GUI::WindowSystem::PumpGUI(loop);
       if (XCheckTypedWindowEvent(anchor, requestor, SelectionNotify, &event)) break;
       poll(nullptr, 0, 5);
     }
@@ -209,7 +209,7 @@ TEST_F(ClipboardServer, ARequestIsAnsweredByAnOwnerOnTheSameThreadWhileTheLoopRu
       AnswerWithText(anchor, event.xselectionrequest, "\xC2\xB5 \xC3\xA9");
       XSync(anchor, False);
     }
-    Orvel::GUI::X11::PumpGUI(loop);
+    Orvel::GUI::WindowSystem::PumpGUI(loop);
     poll(nullptr, 0, 5);
   }
   EXPECT_EQ(answers, 1);
@@ -235,7 +235,7 @@ TEST_F(ClipboardServer, ARequestToASilentOwnerEndsFalseWhenTheLoopsClockPassesTh
       },
       3000000000u);
   for (int i = 0; i < 200 && answers == 0; ++i) {
-    Orvel::GUI::X11::PumpGUI(loop);
+    Orvel::GUI::WindowSystem::PumpGUI(loop);
     poll(nullptr, 0, 2);
   }
   EXPECT_EQ(answers, 1);

@@ -77,7 +77,7 @@ class TextFieldServer : public CXTestServer {
   void Settle(int rounds = 20) {
     for (int i = 0; i < rounds; ++i) {
       XSync(display, False);
-      Orvel::GUI::X11::PumpGUI(loop);
+      Orvel::GUI::WindowSystem::PumpGUI(loop);
       poll(nullptr, 0, 5);
     }
   }

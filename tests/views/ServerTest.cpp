@@ -32,7 +32,7 @@ using OrvelTest::CTestWidget;
 #define REQUIRE_SERVER() \
   if (!OrvelTest::AnchorDisplay()) GTEST_SKIP() << "no X server"
 
-using OrvelTest::AsView;
+using OrvelTest::AsWindowId;
 using OrvelTest::SendMotion;
 
 class Server : public ::testing::Test {
@@ -67,19 +67,19 @@ TEST_F(Server, TheFrameworksOriginIsTheTopLeftPixelAndOnlyTheDamageIsPushed) {
   REQUIRE_SERVER();
   CTestWidget content(kRed);
   content.SetSize(C2DSize(120, 80));
-  ASSERT_TRUE(content.Create(AsView(host)));
+  ASSERT_TRUE(content.Create(AsWindowId(host)));
   CTestWidget child(kBlue);
   child.SetPosition(C2DPoint(50, 30));
   child.SetSize(C2DSize(20, 20));
   ASSERT_TRUE(child.Create(content));
-  const Window ours = content.GetHostWindow()->GetWindowId();
+  const Window ours = OrvelTest::XIdOf(content.GetHostWindow()->GetWindowId());
   ASSERT_TRUE(PumpUntil([&] { return Viewable(ours) && ServerPixel(ours, 0, 0) == kRed; }));
   EXPECT_EQ(ServerPixel(ours, 0, 0), kRed) << "framework (0, 0) is the top-left pixel";
   EXPECT_EQ(ServerPixel(ours, 50, 30), kBlue);
   EXPECT_EQ(ServerPixel(ours, 70, 50), kRed);
   // The map's exposure is already on our connection (the server sent it before our pixel read); handle it now,
   // or its full repaint lands after the green fill below.
-  for (int i = 0; i < 3; ++i) X11::PumpGUI(loop);
+  for (int i = 0; i < 3; ++i) WindowSystem::PumpGUI(loop);
 
   // Paint the server's copy green behind our back; a 20 x 20 damage must push only that square.
   GC gc = XCreateGC(anchor, ours, 0, nullptr);
@@ -98,7 +98,7 @@ TEST_F(Server, ThePointerIsTrackedByHitTestAndFallsThroughWhereItIsFalse) {
   REQUIRE_SERVER();
   CTestWidget content(kRed);
   content.SetSize(C2DSize(100, 100));
-  ASSERT_TRUE(content.Create(AsView(host)));
+  ASSERT_TRUE(content.Create(AsWindowId(host)));
   CTestWidget back(kRed);
   back.SetSize(C2DSize(80, 80));
   ASSERT_TRUE(back.Create(content));
@@ -107,7 +107,7 @@ TEST_F(Server, ThePointerIsTrackedByHitTestAndFallsThroughWhereItIsFalse) {
   front.graphics.transparent = true;
   front.graphics.inner = C2DRectangle(0, 0, 10, 10);  // hit only in its top-left corner
   ASSERT_TRUE(front.Create(content));
-  const Window ours = content.GetHostWindow()->GetWindowId();
+  const Window ours = OrvelTest::XIdOf(content.GetHostWindow()->GetWindowId());
 
   SendMotion(anchor, ours, 5, 5);
   ASSERT_TRUE(PumpUntil([&] { return front.IsMouseOver(); }));
@@ -119,7 +119,7 @@ TEST_F(Server, ThePointerIsTrackedByHitTestAndFallsThroughWhereItIsFalse) {
   SendMotion(anchor, ours, 90, 90);
   ASSERT_TRUE(PumpUntil([&] { return !back.IsMouseOver(); }));
   EXPECT_EQ(content.GetHostWindow()->GetTrackedWidget(), &content);
-  EXPECT_EQ(content.GetParent(), CWidgetAdapter::GetWidgetForView(AsView(host))) << "the host window's adapter";
+  EXPECT_EQ(content.GetParent(), CWidgetAdapter::GetWidgetForWindow(AsWindowId(host))) << "the host window's adapter";
 }
 
 // Destroys itself when the pointer enters it.
@@ -135,11 +135,11 @@ TEST_F(Server, AWidgetDestroyedInItsOwnPointerHandlerIsNotFollowed) {
   REQUIRE_SERVER();
   CTestWidget content(kRed);
   content.SetSize(C2DSize(60, 60));
-  ASSERT_TRUE(content.Create(AsView(host)));
+  ASSERT_TRUE(content.Create(AsWindowId(host)));
   CSelfDestroying widget;
   widget.SetSize(C2DSize(30, 30));
   ASSERT_TRUE(widget.Create(content));
-  const Window ours = content.GetHostWindow()->GetWindowId();
+  const Window ours = OrvelTest::XIdOf(content.GetHostWindow()->GetWindowId());
   SendMotion(anchor, ours, 5, 5);
   ASSERT_TRUE(PumpUntil([&] { return !widget.IsCreated(); }));
   EXPECT_EQ(content.GetHostWindow()->GetTrackedWidget(), nullptr);
@@ -212,18 +212,18 @@ TEST_F(Server, AWidgetDeletedByItsReleaseGetsNoClick) {
     std::vector<std::string> log;
     auto* content = new CLoggingWidget(&log, c.content ? c.endIn : "");
     content->SetSize(C2DSize(60, 60));
-    ASSERT_TRUE(content->Create(AsView(host)));
+    ASSERT_TRUE(content->Create(AsWindowId(host)));
     auto* child = new CLoggingWidget(&log, c.content ? "" : c.endIn);
     child->SetSize(C2DSize(30, 30));
     child->SetPosition(C2DPoint(c.content ? 30 : 0, 0));
     ASSERT_TRUE(child->Create(*content));
-    const Window ours = content->GetHostWindow()->GetWindowId();
+    const Window ours = OrvelTest::XIdOf(content->GetHostWindow()->GetWindowId());
     ASSERT_TRUE(PumpUntil([&] { return Viewable(ours); }));
     SendButton(anchor, ours, ButtonPress, c.button, 5, 5);
     SendButton(anchor, ours, ButtonRelease, c.button, 5, 5);
     const std::string up = c.button == Button1 ? "LeftUp" : "RightUp";
     ASSERT_TRUE(PumpUntil([&] { return !log.empty() && log.back() == up; }));
-    for (int i = 0; i < 5; ++i) X11::PumpGUI(loop);
+    for (int i = 0; i < 5; ++i) WindowSystem::PumpGUI(loop);
     EXPECT_EQ(Joined(log), c.button == Button1 ? "LeftDown LeftUp" : "RightDown RightUp") << c.content;
     if (c.content) {
       delete child;
@@ -246,15 +246,15 @@ TEST_F(Server, APressCutOffByAGrabEndsThere) {
   std::vector<std::string> second;
   CLoggingWidget content(&second);
   content.SetSize(C2DSize(100, 60));
-  ASSERT_TRUE(content.Create(AsView(host)));
+  ASSERT_TRUE(content.Create(AsWindowId(host)));
   CLoggingWidget left(&first);
   left.SetSize(C2DSize(40, 40));
   ASSERT_TRUE(left.Create(content));
-  const Window ours = content.GetHostWindow()->GetWindowId();
+  const Window ours = OrvelTest::XIdOf(content.GetHostWindow()->GetWindowId());
   ASSERT_TRUE(PumpUntil([&] { return Viewable(ours); }));
   XWarpPointer(anchor, None, ours, 0, 0, 0, 0, 10, 10);
   XSync(anchor, False);
-  for (int i = 0; i < 5; ++i) X11::PumpGUI(loop);
+  for (int i = 0; i < 5; ++i) WindowSystem::PumpGUI(loop);
 
   SendButton(anchor, ours, ButtonPress, Button3, 10, 10);
   ASSERT_TRUE(PumpUntil([&] { return Joined(first) == "RightDown"; }));
@@ -265,11 +265,11 @@ TEST_F(Server, APressCutOffByAGrabEndsThere) {
   ASSERT_EQ(XGrabPointer(anchor, menu, False, ButtonReleaseMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime),
             GrabSuccess);
   XSync(anchor, False);
-  for (int i = 0; i < 10; ++i) X11::PumpGUI(loop);
+  for (int i = 0; i < 10; ++i) WindowSystem::PumpGUI(loop);
   XUngrabPointer(anchor, CurrentTime);
   XDestroyWindow(anchor, menu);
   XSync(anchor, False);
-  for (int i = 0; i < 10; ++i) X11::PumpGUI(loop);
+  for (int i = 0; i < 10; ++i) WindowSystem::PumpGUI(loop);
 
   SendButton(anchor, ours, ButtonPress, Button1, 70, 30);
   SendButton(anchor, ours, ButtonRelease, Button1, 70, 30);
@@ -283,8 +283,8 @@ TEST_F(Server, AnIsolationWidgetMadeHiddenAtTheOriginStaysSo) {
   isolation.SetPosition(C2DPoint(0, 0));
   isolation.Show(false);
   isolation.SetSize(C2DSize(50, 40));
-  ASSERT_TRUE(isolation.Create(AsView(host)));
-  const Window ours = isolation.GetHostWindow()->GetWindowId();
+  ASSERT_TRUE(isolation.Create(AsWindowId(host)));
+  const Window ours = OrvelTest::XIdOf(isolation.GetHostWindow()->GetWindowId());
   XSync(anchor, False);
   XWindowAttributes attributes{};
   ASSERT_TRUE(XGetWindowAttributes(anchor, ours, &attributes));
@@ -306,37 +306,37 @@ TEST_F(Server, AnInvalidParentWindowGivesFalse) {
   REQUIRE_SERVER();
   CIsolationWidget isolation;
   isolation.SetSize(C2DSize(10, 10));
-  EXPECT_FALSE(isolation.Create(AsView(0x1FFFFF00)));
+  EXPECT_FALSE(isolation.Create(AsWindowId(0x1FFFFF00)));
   EXPECT_FALSE(isolation.IsCreated());
-  EXPECT_EQ(CWidgetAdapter::GetWidgetForView(AsView(0x1FFFFF00)), nullptr);
+  EXPECT_EQ(CWidgetAdapter::GetWidgetForWindow(AsWindowId(0x1FFFFF00)), nullptr);
 }
 
 TEST_F(Server, TheHostsWindowDestroyedUnderTheEditorIsSurvived) {
   REQUIRE_SERVER();
   auto editor = std::make_unique<CTestWidget>(kRed);
   editor->SetSize(C2DSize(60, 40));
-  ASSERT_TRUE(editor->Create(AsView(host)));
+  ASSERT_TRUE(editor->Create(AsWindowId(host)));
   CTestWidget child(kBlue);
   child.SetSize(C2DSize(10, 10));
   ASSERT_TRUE(child.Create(*editor));
   XDestroyWindow(anchor, host);
   host = 0;
   XSync(anchor, False);
-  for (int i = 0; i < 5; ++i) X11::PumpGUI(loop);
+  for (int i = 0; i < 5; ++i) WindowSystem::PumpGUI(loop);
   editor->Invalidate();
-  X11::PumpGUI(loop);
+  WindowSystem::PumpGUI(loop);
   editor->Destroy();
   editor.reset();
-  X11::PumpGUI(loop);
+  WindowSystem::PumpGUI(loop);
   SUCCEED();
 }
 
 TEST_F(Server, OneAdapterPerForeignWindowFollowingItsSizeAndGoneWithIt) {
   REQUIRE_SERVER();
   const int before = CWidgetAdapter::GetAdapterCount();
-  IWidget* first = CWidgetAdapter::GetWidgetForView(AsView(host));
+  IWidget* first = CWidgetAdapter::GetWidgetForWindow(AsWindowId(host));
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(CWidgetAdapter::GetWidgetForView(AsView(host)), first) << "asked twice: the same adapter";
+  EXPECT_EQ(CWidgetAdapter::GetWidgetForWindow(AsWindowId(host)), first) << "asked twice: the same adapter";
   EXPECT_EQ(CWidgetAdapter::GetAdapterCount(), before + 1);
   EXPECT_EQ(first->GetSize(), C2DSize(300, 200));
   XResizeWindow(anchor, host, 310, 190);
@@ -345,7 +345,7 @@ TEST_F(Server, OneAdapterPerForeignWindowFollowingItsSizeAndGoneWithIt) {
   // Walking the foreign window's X children: one of ours.
   CIsolationWidget isolation;
   isolation.SetSize(C2DSize(20, 20));
-  ASSERT_TRUE(isolation.Create(AsView(host)));
+  ASSERT_TRUE(isolation.Create(AsWindowId(host)));
   CWidgetIterator it(first);
   it.First();
   ASSERT_FALSE(it.IsDone());
@@ -356,13 +356,13 @@ TEST_F(Server, OneAdapterPerForeignWindowFollowingItsSizeAndGoneWithIt) {
   XDestroyWindow(anchor, host);
   const Window gone = host;
   host = 0;
-  EXPECT_TRUE(PumpUntil([&] { return CWidgetAdapter::FindAdapter(AsView(gone)) == nullptr; }))
+  EXPECT_TRUE(PumpUntil([&] { return CWidgetAdapter::FindAdapter(AsWindowId(gone)) == nullptr; }))
       << "the stand-in host died: its adapter is deleted";
 }
 
 TEST_F(Server, DetachGivesTheEventMaskBackAndLaterEventsForTheWindowAreDropped) {
   REQUIRE_SERVER();
-  auto* adapter = dynamic_cast<CWidgetAdapter*>(CWidgetAdapter::GetWidgetForView(AsView(host)));
+  auto* adapter = dynamic_cast<CWidgetAdapter*>(CWidgetAdapter::GetWidgetForWindow(AsWindowId(host)));
   ASSERT_NE(adapter, nullptr);
   Display* ours = X11::CXLibraryConnection::Get().GetConnection()->GetDisplay();
   XWindowAttributes attributes{};
@@ -377,8 +377,8 @@ TEST_F(Server, DetachGivesTheEventMaskBackAndLaterEventsForTheWindowAreDropped) 
   if (X11::CXLibraryConnection::Get().GetConnection()) {
     EXPECT_EQ(attributes.your_event_mask, 0);
   }
-  for (int i = 0; i < 3; ++i) X11::PumpGUI(loop);
-  EXPECT_EQ(CWidgetAdapter::FindAdapter(AsView(host)), nullptr);
+  for (int i = 0; i < 3; ++i) WindowSystem::PumpGUI(loop);
+  EXPECT_EQ(CWidgetAdapter::FindAdapter(AsWindowId(host)), nullptr);
 }
 
 }  // namespace
@@ -390,12 +390,12 @@ TEST_F(Server, AtUnloadEveryAdoptedWindowGetsItsEventMaskBack) {
   // Kept open by a window of ours, so the mask can be read on our connection afterwards.
   CIsolationWidget keeper;
   keeper.SetSize(C2DSize(5, 5));
-  ASSERT_TRUE(keeper.Create(AsView(host)));
-  ASSERT_NE(CWidgetAdapter::GetWidgetForView(AsView(host)), nullptr);
+  ASSERT_TRUE(keeper.Create(AsWindowId(host)));
+  ASSERT_NE(CWidgetAdapter::GetWidgetForWindow(AsWindowId(host)), nullptr);
   Display* ours = X11::CXLibraryConnection::Get().GetConnection()->GetDisplay();
   CWidgetAdapter::DetachAll();
   EXPECT_EQ(CWidgetAdapter::GetAdapterCount(), 0);
-  EXPECT_EQ(CWidgetAdapter::FindAdapter(AsView(host)), nullptr);
+  EXPECT_EQ(CWidgetAdapter::FindAdapter(AsWindowId(host)), nullptr);
   XWindowAttributes attributes{};
   ASSERT_TRUE(XGetWindowAttributes(ours, host, &attributes));
   EXPECT_EQ(attributes.your_event_mask, 0);

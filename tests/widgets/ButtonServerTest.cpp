@@ -170,7 +170,7 @@ class ButtonServer : public CLightWindowServer {
   }
   Window OwnerWindow() {
     auto* window = Orvel::GUI::PlatformGUIUtils::CastToWindow(owner.GetNativeHandle());
-    return window != nullptr ? window->GetId() : 0;
+    return window != nullptr ? OrvelTest::XIdOf(window->GetId()) : 0;
   }
   void Move(int x, int y) {
     XTestFakeMotionEvent(display, -1, x, y, 0);

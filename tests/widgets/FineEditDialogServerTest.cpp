@@ -46,7 +46,7 @@ class CPlainWindow final : public Orvel::GUI::CWindow {
 
 Window XIdOf(const Orvel::GUI::IWindow& window) {
   auto* x = Orvel::GUI::PlatformGUIUtils::CastToWindow(window.GetNativeHandle());
-  return x ? x->GetId() : 0;
+  return x ? OrvelTest::XIdOf(x->GetId()) : 0;
 }
 
 class FineEditDialogs : public CXTestServer {
@@ -82,7 +82,7 @@ class FineEditDialogs : public CXTestServer {
   void Settle(int rounds = 10) {
     for (int i = 0; i < rounds; ++i) {
       XSync(display, False);
-      Orvel::GUI::X11::PumpGUI(loop);
+      Orvel::GUI::WindowSystem::PumpGUI(loop);
       poll(nullptr, 0, 5);
     }
   }

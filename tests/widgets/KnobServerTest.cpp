@@ -205,7 +205,7 @@ TEST_F(KnobServer, WritesKnobsAndAButtonInEveryStateAsThePictureShows) {
 
   auto* ownerWindow = Orvel::GUI::PlatformGUIUtils::CastToWindow(owner.GetNativeHandle());
   ASSERT_NE(ownerWindow, nullptr);
-  const Window window = ownerWindow->GetId();
+  const Window window = OrvelTest::XIdOf(ownerWindow->GetId());
   XImage* image = XGetImage(display, window, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
   ASSERT_NE(image, nullptr);
   constexpr int kScale = 2;

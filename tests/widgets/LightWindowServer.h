@@ -52,7 +52,7 @@ class CLightWindowServer : public CXTestServer {
   void Settle(int rounds = 10) {
     for (int i = 0; i < rounds; ++i) {
       XSync(display, False);
-      Orvel::GUI::X11::PumpGUI(loop);
+      Orvel::GUI::WindowSystem::PumpGUI(loop);
       poll(nullptr, 0, 5);
     }
   }

@@ -70,7 +70,7 @@ class StringViewerServer : public CXTestServer {
   void Settle(int rounds = 10) {
     for (int i = 0; i < rounds; ++i) {
       XSync(display, False);
-      Orvel::GUI::X11::PumpGUI(loop);
+      Orvel::GUI::WindowSystem::PumpGUI(loop);
       poll(nullptr, 0, 5);
     }
   }

@@ -28,7 +28,7 @@ class CLoggingFrame final : public CFrameWindow {
   IWidgetEventsTarget* GetWidgetEventsTarget() override { return &mEvents; }
   Window XId() const {
     auto* window = PlatformGUIUtils::CastToWindow(GetNativeHandle());
-    return window ? window->GetId() : 0;
+    return window ? OrvelTest::XIdOf(window->GetId()) : 0;
   }
   Log log;
 

@@ -207,7 +207,7 @@ TEST_F(NativeEvents, KeysNobodyTakesAreReportedUnhandled) {
   XSync(anchor, False);
   CRecordingWidget editor;
   editor.SetSize(C2DSize(100, 80));
-  ASSERT_TRUE(editor.Create(reinterpret_cast<void*>(static_cast<std::uintptr_t>(host))));
+  ASSERT_TRUE(editor.Create(Orvel::Core::MakeWindowId(host)));
   editor.keyboard.accepts = false;
   EXPECT_FALSE(editor.GetHostWindow()->DispatchKey(message));
   editor.keyboard.accepts = true;

@@ -80,7 +80,7 @@ class CRecordingWindow : public Orvel::GUI::CWindow {
   // The X window now (0 without one).
   Window XId() const {
     auto* window = Orvel::GUI::PlatformGUIUtils::CastToWindow(GetNativeHandle());
-    return window ? window->GetId() : 0;
+    return window ? OrvelTest::XIdOf(window->GetId()) : 0;
   }
 
   Log log;
@@ -124,7 +124,7 @@ class CWindowServer : public testing::Test {
   void PumpFor(int rounds) {
     for (int i = 0; i < rounds; ++i) {
       XSync(anchor, False);
-      Orvel::GUI::X11::PumpGUI(loop);
+      Orvel::GUI::WindowSystem::PumpGUI(loop);
       poll(nullptr, 0, 2);
     }
   }

@@ -292,7 +292,7 @@ TEST_F(Windows, TheEditorClosingUnderAModalWindowEndsTheRun) {
   XSync(anchor, False);
   auto editor = std::make_unique<OrvelTest::CTestWidget>();
   editor->SetSize(C2DSize(300, 200));
-  ASSERT_TRUE(editor->Create(reinterpret_cast<void*>(static_cast<std::uintptr_t>(host))));
+  ASSERT_TRUE(editor->Create(Orvel::Core::MakeWindowId(host)));
   CRecordingWindow dialog(CWindowBase::kPanelStyle);
   dialog.SetSize(C2DSize(100, 60));
   ASSERT_TRUE(dialog.CreateInWidget(*editor));
@@ -316,7 +316,7 @@ TEST_F(Windows, AWindowMadeInALightWidgetSitsOverItOnTheScreen) {
   XSync(anchor, False);
   OrvelTest::CTestWidget editor;
   editor.SetSize(C2DSize(300, 200));
-  ASSERT_TRUE(editor.Create(reinterpret_cast<void*>(static_cast<std::uintptr_t>(host))));
+  ASSERT_TRUE(editor.Create(Orvel::Core::MakeWindowId(host)));
   LightWidgets::CBitmapLightWidget light;
   light.SetPosition(C2DPoint(40, 50));
   CRecordingWindow dialog(CWindowBase::kPanelStyle);

@@ -42,7 +42,7 @@ COPY_EXPORT unsigned long CopyOpenWindow(int x, int y) {
   gWindow = X11::CXWindow::Create(0, Orvel::Core::C2DRectangle(x, y, 20, 20), "CWindow");
   if (!gWindow) return 0;
   gWindow->Show(true);
-  return gWindow->GetId();
+  return gWindow->GetXId();
 }
 
 COPY_EXPORT int CopyDrawAndPush(std::uint32_t pixel) {

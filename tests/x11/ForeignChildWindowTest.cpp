@@ -35,15 +35,15 @@ TEST(CXForeignChildWindow, IsAChildOfOurWindowAtTheEditorSize) {
       CXForeignChildWindow::Create(frame->GetId(), C2DRectangle(0, 0, 400, 300));
   ASSERT_TRUE(child);
   XSync(anchor, False);
-  EXPECT_EQ(ParentOf(anchor, child->GetId()), frame->GetId());
+  EXPECT_EQ(ParentOf(anchor, OrvelTest::XIdOf(child->GetId())), OrvelTest::XIdOf(frame->GetId()));
   XWindowAttributes attributes{};
-  ASSERT_TRUE(XGetWindowAttributes(anchor, child->GetId(), &attributes));
+  ASSERT_TRUE(XGetWindowAttributes(anchor, OrvelTest::XIdOf(child->GetId()), &attributes));
   EXPECT_EQ(attributes.width, 400);
   EXPECT_EQ(attributes.height, 300);
   EXPECT_EQ(attributes.all_event_masks & (ButtonPressMask | KeyPressMask | ExposureMask), 0);
   child->SetSize(C2DSize(120, 80));
   XSync(anchor, False);
-  ASSERT_TRUE(XGetWindowAttributes(anchor, child->GetId(), &attributes));
+  ASSERT_TRUE(XGetWindowAttributes(anchor, OrvelTest::XIdOf(child->GetId()), &attributes));
   EXPECT_EQ(attributes.width, 120);
 }
 
@@ -66,13 +66,13 @@ TEST(CXForeignChildWindow, AnEditorDestroyingItCostsNothingButAnError) {
   std::unique_ptr<CXForeignChildWindow> child = CXForeignChildWindow::Create(frame->GetId(), C2DRectangle(0, 0, 0, 0));
   ASSERT_TRUE(child);
   EXPECT_EQ(child->GetSize(), C2DSize(1, 1));
-  XDestroyWindow(anchor, child->GetId());
+  XDestroyWindow(anchor, OrvelTest::XIdOf(child->GetId()));
   XSync(anchor, False);
   child.reset();
   // Our own window still works.
   frame->SetSize(C2DSize(320, 220));
   EXPECT_TRUE(frame->IsAlive());
-  EXPECT_EQ(CXForeignChildWindow::Create(0x1ffffff0, C2DRectangle(0, 0, 10, 10)), nullptr);
+  EXPECT_EQ(CXForeignChildWindow::Create(OrvelTest::AsWindowId(0x1ffffff0), C2DRectangle(0, 0, 10, 10)), nullptr);
 }
 
 }  // namespace

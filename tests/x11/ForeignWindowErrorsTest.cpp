@@ -54,7 +54,8 @@ TEST_P(ParentGone, NoErrorOfOursReachesTheHostsHandler) {
     auto sibling = CXWindow::Create(parent, C2DRectangle(110, 5, 60, 40), "CWindow");
     if (ours && sibling) {
       ours->Show(true);
-      EXPECT_TRUE(OrvelTest::PumpUntil(host, loop, [&] { return OrvelTest::WindowViewable(host, ours->GetId()); }));
+      EXPECT_TRUE(OrvelTest::PumpUntil(
+          host, loop, [&] { return OrvelTest::WindowViewable(host, OrvelTest::XIdOf(ours->GetId())); }));
       XDestroyWindow(host, parent);
       XSync(host, False);
 

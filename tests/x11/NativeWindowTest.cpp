@@ -15,6 +15,7 @@
 #include "platform/windowing/events/IEvent.h"
 #include "platform/windowing/events/InputMessage.h"
 #include "platform/x11/CXLibraryConnection.h"
+#include "platform/x11/CXNativeEvent.h"
 #include "platform/x11/CXWindow.h"
 #include "platform/x11/WindowUtils.h"
 #include "tests/x11/XServerSupport.h"
@@ -38,8 +39,8 @@ struct CRecordingPainter final : public WindowSystem::INativeWindowPainter {
     for (int y = area.y; y < area.y + area.height; ++y)
       for (int x = area.x; x < area.x + area.width; ++x) pixels[y * width + x] = kRed;
   }
-  void OnEvent(INativeWindow& window, const void* event) override {
-    if (WindowSystem::ReadHostEvent(event).kind == WindowSystem::EHostEvent::kCloseRequest) ++closeRequests;
+  void OnEvent(INativeWindow& window, const WindowSystem::CWindowEvent& event) override {
+    if (event.host.kind == WindowSystem::EHostEvent::kCloseRequest) ++closeRequests;
   }
   int paints = 0;
   int closeRequests = 0;
@@ -49,9 +50,10 @@ TEST(NativeWindow, APortableWindowIsOursUnderOneHandlePaintedAndToldItsEventsByI
   REQUIRE_SERVER();
   Display* anchor = OrvelTest::AnchorDisplay();
   CRecordingPainter painter;
-  std::unique_ptr<INativeWindow> window = INativeWindow::Create(0, C2DRectangle(300, 200, 60, 40), "CWindow", &painter);
+  std::unique_ptr<INativeWindow> window =
+      INativeWindow::Create(Orvel::Core::WindowId::kNone, C2DRectangle(300, 200, 60, 40), "CWindow", &painter);
   ASSERT_NE(window, nullptr);
-  void* handle = window->GetHandle();
+  const WindowSystem::WindowHandle handle = window->GetHandle();
   // The utilities take the window object itself: any other address would read as a foreign handle.
   EXPECT_TRUE(WindowSystem::IsOwnWindow(handle));
   EXPECT_EQ(INativeWindow::FromHandle(handle), window.get());
@@ -62,14 +64,15 @@ TEST(NativeWindow, APortableWindowIsOursUnderOneHandlePaintedAndToldItsEventsByI
 
   CRunLoop loop;
   window->Show(true);
-  ASSERT_TRUE(OrvelTest::PumpUntil(anchor, loop, [&] { return OrvelTest::WindowViewable(anchor, window->GetId()); }));
+  ASSERT_TRUE(OrvelTest::PumpUntil(
+      anchor, loop, [&] { return OrvelTest::WindowViewable(anchor, OrvelTest::XIdOf(window->GetId())); }));
   const int paints = painter.paints;
   window->Invalidate(C2DRectangle(0, 0, 60, 40));
   window->Redraw();
   EXPECT_EQ(painter.paints, paints + 1);
-  EXPECT_EQ(OrvelTest::ServerPixel(anchor, window->GetId(), 30, 20), kRed & 0xFFFFFFu);
+  EXPECT_EQ(OrvelTest::ServerPixel(anchor, OrvelTest::XIdOf(window->GetId()), 30, 20), kRed & 0xFFFFFFu);
 
-  OrvelTest::SendCloseRequest(anchor, window->GetId());
+  OrvelTest::SendCloseRequest(anchor, OrvelTest::XIdOf(window->GetId()));
   EXPECT_TRUE(OrvelTest::PumpUntil(anchor, loop, [&] { return painter.closeRequests == 1; }));
 
   window.reset();
@@ -86,7 +89,8 @@ TEST(NativeWindow, AHeldConnectionIsSharedByTheWindowsMadeMeanwhileAndGivenBack)
   EXPECT_TRUE(hold->IsAlive());
   const auto connection = library.GetConnection();
   ASSERT_NE(connection, nullptr);
-  std::unique_ptr<INativeWindow> window = INativeWindow::Create(0, C2DRectangle(10, 10, 20, 20), "CWindow");
+  std::unique_ptr<INativeWindow> window =
+      INativeWindow::Create(Orvel::Core::WindowId::kNone, C2DRectangle(10, 10, 20, 20), "CWindow");
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(X11::CXWindow::FromHandle(window->GetHandle())->GetConnection(), connection);
   EXPECT_EQ(library.GetUserCount(), 2);
@@ -98,21 +102,22 @@ TEST(NativeWindow, AHeldConnectionIsSharedByTheWindowsMadeMeanwhileAndGivenBack)
 
 TEST(NativeWindow, TheInputReaderCountsClicksAcrossEventsAndTheNativeEventCarriesEach) {
   REQUIRE_SERVER();
-  std::unique_ptr<INativeWindow> window = INativeWindow::Create(0, C2DRectangle(10, 10, 40, 40), "CWindow");
+  std::unique_ptr<INativeWindow> window =
+      INativeWindow::Create(Orvel::Core::WindowId::kNone, C2DRectangle(10, 10, 40, 40), "CWindow");
   ASSERT_NE(window, nullptr);
   std::unique_ptr<WindowSystem::IInputReader> reader = WindowSystem::CreateInputReader(window->GetHandle());
   ASSERT_NE(reader, nullptr);
   XEvent press{};
   press.type = ButtonPress;
-  press.xbutton.window = window->GetId();
+  press.xbutton.window = OrvelTest::XIdOf(window->GetId());
   press.xbutton.button = Button1;
   press.xbutton.x = 5;
   press.xbutton.y = 6;
   for (int count = 1; count <= 2; ++count) {
     press.xbutton.time = 1000 + static_cast<Time>(count) * 50;
-    WindowSystem::CNativeEvent event(&press);
+    X11::CXNativeEvent event(press);
     const INativeEvent* native = &event;
-    const CInputMessage message = reader->Read(&press, &event);
+    const CInputMessage message = reader->Read(event);
     EXPECT_EQ(message.kind, EInputKind::kLeftDown);
     EXPECT_EQ(message.clickCount, count);
     EXPECT_EQ(message.native, native);

@@ -43,7 +43,7 @@ TEST(GuiPump, EachPumpRunsWhatItsBudgetAllowsAndTheRestOnTheNextPumps) {
   int pumps = 0;
   while (loop.GetPostedCount() > 0 && pumps < 1000) {
     const size_t before = order.size();
-    X11::PumpGUI(loop);
+    WindowSystem::PumpGUI(loop);
     ++pumps;
     // 5 ms of 0.1 ms commands: 50 per pump.
     ASSERT_EQ(order.size() - before, 50u) << "pump " << pumps;
@@ -64,9 +64,9 @@ TEST(GuiPump, ACommandSlowerThanTheBudgetStillRuns) {
   };
   loop.Post(new CSlow(clock), true);
   loop.Post(new CSlow(clock), true);
-  X11::PumpGUI(loop);
+  WindowSystem::PumpGUI(loop);
   EXPECT_EQ(loop.GetPostedCount(), 1);
-  X11::PumpGUI(loop);
+  WindowSystem::PumpGUI(loop);
   EXPECT_EQ(loop.GetPostedCount(), 0);
 }
 
@@ -80,7 +80,7 @@ TEST(GuiPump, AModalLoopPumpsUntilAnswered) {
     bool& flag;
   } answer(answered);
   loop.AddTimer(loop.Now() + 2000000, 0, &answer);
-  X11::RunModalLoop(loop, [&] { return answered; });
+  WindowSystem::RunModalLoop(loop, [&] { return answered; });
   EXPECT_TRUE(answered);
 }
 
@@ -99,7 +99,7 @@ TEST(GuiPump, OnAFiberAModalLoopReturnsAtOnceAndEachResumePumpsOnce) {
   bool answered = false;
   bool after = false;
   fiber.Run([&] {
-    X11::RunModalLoop(loop, [&] { return answered; });
+    WindowSystem::RunModalLoop(loop, [&] { return answered; });
     after = true;
   });
   EXPECT_TRUE(fiber.IsPending());
@@ -120,7 +120,7 @@ TEST(GuiPump, OnAFiberACancelEndsTheModalLoopUnansweredWithoutPumping) {
   loop.AddTimer(loop.Now(), 1, &tick);
   int rounds = 0;
   fiber.Run([&] {
-    X11::RunModalLoop(loop, [&] {
+    WindowSystem::RunModalLoop(loop, [&] {
       ++rounds;
       return false;
     });

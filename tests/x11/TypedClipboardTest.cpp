@@ -314,7 +314,7 @@ class TypedClipboard : public testing::Test {
     XSetSelectionOwner(anchor, AtomNamed(anchor, "CLIPBOARD"), other, CurrentTime);
     XSync(anchor, False);
     for (int i = 0; i < 200 && CXClipboard::Get().OwnsSelection(); ++i) {
-      Orvel::GUI::X11::PumpGUI(loop);
+      Orvel::GUI::WindowSystem::PumpGUI(loop);
       poll(nullptr, 0, 5);
     }
     XDestroyWindow(anchor, other);
@@ -322,7 +322,7 @@ class TypedClipboard : public testing::Test {
   }
   void PumpUntil(const CForeignClient& client) {
     for (int i = 0; i < 4000 && !client.IsDone(); ++i) {
-      Orvel::GUI::X11::PumpGUI(loop);
+      Orvel::GUI::WindowSystem::PumpGUI(loop);
       poll(nullptr, 0, 1);
     }
   }

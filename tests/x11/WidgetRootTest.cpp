@@ -57,7 +57,9 @@ class CTestWidget final : public CWidgetRoot {
 
 class CFakeHost final : public IViewHost {
  public:
-  void* GetHostHandle() override { return this; }
+  Orvel::GUI::WindowSystem::WindowHandle GetHostHandle() override {
+    return Orvel::GUI::WindowSystem::AsWindowHandle(this);
+  }
   void InvalidateHostRect(const C2DRectangle& rect) override { damage.push_back(rect); }
   C2DPoint GetHostScreenPosition() const override { return C2DPoint(100, 200); }
   void OnContentSizeChanged(const C2DSize& size) override { contentSize = size; }

@@ -55,7 +55,8 @@ TEST(WindowUtils, SystemColoursAreFixed) {
 
 TEST(WindowUtils, NullAndForeignHandlesAreNoOpsWithZeroAnswers) {
   int foreign = 7;
-  for (void* handle : {static_cast<void*>(nullptr), static_cast<void*>(&foreign)}) {
+  for (const Orvel::GUI::WindowSystem::WindowHandle handle :
+       {Orvel::GUI::WindowSystem::AsWindowHandle(nullptr), Orvel::GUI::WindowSystem::AsWindowHandle(&foreign)}) {
     EXPECT_EQ(Utils::CastToWindow(handle), nullptr);
     EXPECT_FALSE(Utils::IsWindowVisible(handle));
     EXPECT_FALSE(Utils::IsKeyWindow(handle));
@@ -89,7 +90,7 @@ TEST(WindowUtils, ARealWindowAnswersAndAViewTreeDrawsIntoIt) {
   if (!OrvelTest::AnchorDisplay()) GTEST_SKIP() << "no X server";
   auto window = X11::CXWindow::Create(0, C2DRectangle(400, 100, 120, 80), "CWindow");
   ASSERT_NE(window, nullptr);
-  void* handle = window.get();
+  const Orvel::GUI::WindowSystem::WindowHandle handle = window->GetHandle();
   Utils::SetWindowTitle(handle, "Tovra \xC2\xB5");
   EXPECT_EQ(Utils::GetWindowTitle(handle), "Tovra \xC2\xB5");
   Utils::SetWindowSize(handle, C2DSize(150, 90));
@@ -118,11 +119,11 @@ TEST(WindowUtils, ARealWindowAnswersAndAViewTreeDrawsIntoIt) {
   Utils::ScreenToView(&child, global);
   EXPECT_EQ(global, C2DPoint(5, 5));
   CRunLoop loop;
-  X11::PumpGUI(loop);
+  WindowSystem::PumpGUI(loop);
   EXPECT_FALSE(window->HasDamage());
   Utils::MoveView(&child, C2DVector(1, 0));
   EXPECT_TRUE(window->HasDamage());
-  X11::PumpGUI(loop);
+  WindowSystem::PumpGUI(loop);
   EXPECT_FALSE(window->HasDamage()) << "the pump's redraw pushed it";
   Utils::SetViewSize(&content, C2DSize(160, 100));
   EXPECT_EQ(Utils::GetWindowSize(handle), C2DSize(160, 100)) << "the content view resizes its window";

@@ -18,7 +18,7 @@ std::shared_ptr<Orvel::GUI::X11::CXConnection> OpenXConnection() {
 bool PumpUntil(Display* display, Orvel::GUI::CRunLoop& loop, const std::function<bool()>& done, int rounds) {
   for (int i = 0; i < rounds; ++i) {
     XSync(display, False);
-    Orvel::GUI::X11::PumpGUI(loop);
+    Orvel::GUI::WindowSystem::PumpGUI(loop);
     if (done()) return true;
     poll(nullptr, 0, 5);
   }

@@ -52,7 +52,7 @@ std::vector<Window> WindowsWithKindPrefix(Display* display, const std::string& p
   return found;
 }
 
-void* AsView(Window window) {
+void* AsHostWindow(Window window) {
   return reinterpret_cast<void*>(static_cast<std::uintptr_t>(window));
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/windowing/WindowId.h"
+
 namespace Orvel::GUI {
 class CRunLoop;
 }
@@ -26,8 +28,15 @@ Display* AnchorDisplay();
 // copy's prefix, then the window's kind).
 std::vector<Window> WindowsWithKindPrefix(Display* display, const std::string& prefix);
 
-// The handle a native widget takes for the window that hosts it.
-void* AsView(Window window);
+// A window as the toolkit names it, and back.
+inline Orvel::Core::WindowId AsWindowId(Window window) {
+  return Orvel::Core::MakeWindowId(window);
+}
+inline Window XIdOf(Orvel::Core::WindowId window) {
+  return static_cast<Window>(Orvel::Core::GetWindowIdValue(window));
+}
+// A window as a host hands it to an editor's open.
+void* AsHostWindow(Window window);
 
 // Whether the window and all its ancestors are mapped.
 bool WindowViewable(Display* display, Window window);

@@ -138,7 +138,7 @@ TEST_P(XScreenDepthTest, AWindowAndItsChildShowThePatternInTheScreensDepth) {
 
   auto top = CXWindow::Create(0, C2DRectangle(10, 10, 48, 32), "CWindow");
   ASSERT_NE(top, nullptr);
-  auto child = CXWindow::Create(top->GetId(), C2DRectangle(8, 4, 24, 17), "CWidget");
+  auto child = CXWindow::Create(OrvelTest::XIdOf(top->GetId()), C2DRectangle(8, 4, 24, 17), "CWidget");
   ASSERT_NE(child, nullptr);
   ASSERT_NE(top->GetPixels(), nullptr) << "a back buffer at depth " << depth;
   ASSERT_NE(child->GetPixels(), nullptr);
@@ -146,7 +146,7 @@ TEST_P(XScreenDepthTest, AWindowAndItsChildShowThePatternInTheScreensDepth) {
   EXPECT_EQ(child->UsesSharedMemory(), shm);
   top->Show(true);
   child->Show(true);
-  ASSERT_TRUE(WaitViewable(reader, child->GetId()));
+  ASSERT_TRUE(WaitViewable(reader, child->GetXId()));
 
   FillPattern(*top, 0);
   FillPattern(*child, 3);
@@ -156,10 +156,10 @@ TEST_P(XScreenDepthTest, AWindowAndItsChildShowThePatternInTheScreensDepth) {
 
   // The parent read back shows its child where the child lies.
   const C2DRectangle childRect(8, 4, 24, 17);
-  const CReadBack topRead = ReadPattern(reader, top->GetId(), [&](int x, int y) {
+  const CReadBack topRead = ReadPattern(reader, OrvelTest::XIdOf(top->GetId()), [&](int x, int y) {
     return childRect.Contains({x, y}) ? PatternColour(x - 8, y - 4, 3) : PatternColour(x, y, 0);
   });
-  const CReadBack childRead = ReadPattern(reader, child->GetId(), [](int x, int y) { return PatternColour(x, y, 3); });
+  const CReadBack childRead = ReadPattern(reader, child->GetXId(), [](int x, int y) { return PatternColour(x, y, 3); });
   EXPECT_EQ(topRead.depth, depth);
   EXPECT_EQ(childRead.depth, depth);
   EXPECT_EQ(topRead.wrong, 0) << topRead.first;
@@ -195,11 +195,12 @@ TEST_P(XArgbHostTest, AChildOfAHostWindowWithAnArgbVisualShowsThePatternOpaque) 
   ASSERT_NE(child, nullptr);
   ASSERT_NE(child->GetPixels(), nullptr);
   child->Show(true);
-  ASSERT_TRUE(WaitViewable(reader, child->GetId()));
+  ASSERT_TRUE(WaitViewable(reader, OrvelTest::XIdOf(child->GetId())));
   FillPattern(*child, 1);
   const C2DRectangle all(0, 0, 40, 30);
   EXPECT_TRUE(child->Push(&all, 1)) << "no BadMatch";
-  const CReadBack read = ReadPattern(reader, child->GetId(), [](int x, int y) { return PatternColour(x, y, 1); });
+  const CReadBack read =
+      ReadPattern(reader, OrvelTest::XIdOf(child->GetId()), [](int x, int y) { return PatternColour(x, y, 1); });
   EXPECT_EQ(read.depth, 32) << "the host's own visual";
   EXPECT_EQ(read.wrong, 0) << read.first;
   EXPECT_EQ(read.unusedBits, 0xFF000000ul) << "opaque alpha on every pixel";

@@ -66,14 +66,14 @@ TEST(XLibraryConnection, FirstWindowOpensItAndTheLastClosesItLeavingNoWindowOfOu
   unsigned long items = 0;
   unsigned long after = 0;
   unsigned char* data = nullptr;
-  ASSERT_EQ(XGetWindowProperty(anchor, first->GetId(), mark, 0, 1, False, AnyPropertyType, &type, &format, &items,
-                               &after, &data),
+  ASSERT_EQ(XGetWindowProperty(anchor, OrvelTest::XIdOf(first->GetId()), mark, 0, 1, False, AnyPropertyType, &type,
+                               &format, &items, &after, &data),
             Success);
   EXPECT_EQ(items, 1u);
   if (data) XFree(data);
   // WM_CLASS names the program, never an address.
   XClassHint hint{};
-  ASSERT_TRUE(XGetClassHint(anchor, first->GetId(), &hint));
+  ASSERT_TRUE(XGetClassHint(anchor, OrvelTest::XIdOf(first->GetId()), &hint));
   EXPECT_EQ(std::string(hint.res_class), PlatformGUIUtils::GetModuleStem());
   EXPECT_EQ(std::string(hint.res_name).find(prefix), std::string::npos);
   XFree(hint.res_name);
@@ -98,7 +98,7 @@ TEST_P(XPushTest, APushedRectangleReadsBackAndNothingElseChanges) {
   auto window = CXWindow::Create(0, C2DRectangle(200, 200, kW, kH), "CWindow");
   ASSERT_NE(window, nullptr);
   window->Show(true);
-  WaitMapped(anchor, window->GetId());
+  WaitMapped(anchor, OrvelTest::XIdOf(window->GetId()));
   ASSERT_NE(window->GetPixels(), nullptr);
   EXPECT_EQ(window->UsesSharedMemory(), GetParam()) << "Xvfb offers MIT-SHM";
 
@@ -110,7 +110,7 @@ TEST_P(XPushTest, APushedRectangleReadsBackAndNothingElseChanges) {
   Fill(*window, kW, kH, 0xFF00FF00u, C2DRectangle(30, 20, 5, 5));  // drawn but never pushed
   ASSERT_TRUE(window->Push(&square, 1));
 
-  XImage* image = XGetImage(anchor, window->GetId(), 0, 0, kW, kH, AllPlanes, ZPixmap);
+  XImage* image = XGetImage(anchor, OrvelTest::XIdOf(window->GetId()), 0, 0, kW, kH, AllPlanes, ZPixmap);
   ASSERT_NE(image, nullptr);
   int wrong = 0;
   for (int y = 0; y < kH; ++y)
@@ -167,7 +167,7 @@ TEST(XWindow, ChildOfAForeignWindowSitsInIt) {
   Window parent = 0;
   Window* children = nullptr;
   unsigned int count = 0;
-  ASSERT_TRUE(XQueryTree(anchor, child->GetId(), &root, &parent, &children, &count));
+  ASSERT_TRUE(XQueryTree(anchor, OrvelTest::XIdOf(child->GetId()), &root, &parent, &children, &count));
   if (children) XFree(children);
   EXPECT_EQ(parent, host);
   child.reset();
@@ -223,8 +223,8 @@ TEST(XWindow, TopLevelWindowsLieInsideTheWorkAreaNearestToWhereTheyWereAsked) {
       if (grown) window->SetSize(row.asked.GetSize());
       window->Show(true);
       XSync(window->GetConnection()->GetDisplay(), False);
-      WaitMapped(anchor, window->GetId());
-      EXPECT_EQ(ServerRect(anchor, window->GetId()), C2DRectangle(row.expected, row.asked.GetSize()))
+      WaitMapped(anchor, OrvelTest::XIdOf(window->GetId()));
+      EXPECT_EQ(ServerRect(anchor, OrvelTest::XIdOf(window->GetId())), C2DRectangle(row.expected, row.asked.GetSize()))
           << row.what << ", " << how;
       EXPECT_EQ(window->GetPosition(), row.expected) << row.what << ", " << how;
     }
@@ -255,20 +255,20 @@ TEST(XLibraryConnection, ALostServerLeavesTheProcessAndThePumpGoingWithADeadConn
   ASSERT_NE(window, nullptr);
   window->Show(true);
   window->Invalidate(C2DRectangle(0, 0, 100, 80));
-  PumpGUI(loop);
+  WindowSystem::PumpGUI(loop);
   const auto connection = library.GetConnection();
 
   server.Kill();
   for (int i = 0; i < 20 && !connection->IsDead(); ++i) {
     window->Invalidate(C2DRectangle(0, 0, 100, 80));
-    PumpGUI(loop);
+    WindowSystem::PumpGUI(loop);
     loop.WaitAndPump(5);
   }
   EXPECT_TRUE(connection->IsDead());
   EXPECT_FALSE(window->IsAlive());
   window->SetSize(C2DSize(20, 20));  // no X call any more, only the stored state
   EXPECT_EQ(window->GetSize(), C2DSize(20, 20));
-  PumpGUI(loop);
+  WindowSystem::PumpGUI(loop);
   window.reset();
   EXPECT_EQ(library.GetConnection(), nullptr);
 }
@@ -292,7 +292,7 @@ TEST(XLibraryConnection, AnErrorOfOurOwnThatArrivesWithTheEventsNeverReachesTheH
   XMapWindow(ours, 0x1fffffff);
   CRunLoop loop;
   for (int i = 0; i < 20; ++i) {
-    PumpGUI(loop);
+    WindowSystem::PumpGUI(loop);
     poll(nullptr, 0, 2);
   }
   XSetErrorHandler(previous);

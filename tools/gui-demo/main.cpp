@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
   Orvel::GUI::CViewNode* root = nullptr;
   bool onServer = false;
   if (reader) {
-    onServer = content->Create(reinterpret_cast<void*>(static_cast<std::uintptr_t>(DefaultRootWindow(reader))));
+    onServer = content->Create(Orvel::Core::MakeWindowId(DefaultRootWindow(reader)));
   }
   std::unique_ptr<CViewNode> offscreenRoot;
   if (!onServer) {
@@ -157,17 +157,17 @@ int main(int argc, char** argv) {
 
   std::vector<std::uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight, 0);
   if (onServer) {
-    const Window window = content->GetHostWindow()->GetWindowId();
+    const Window window = static_cast<Window>(Orvel::Core::GetWindowIdValue(content->GetHostWindow()->GetWindowId()));
     // Drawn twice: the buffered ring's second draw must look like its first.
     for (int i = 0; i < 100; ++i) {
-      Orvel::GUI::X11::PumpGUI(loop);
+      Orvel::GUI::WindowSystem::PumpGUI(loop);
       XWindowAttributes attributes{};
       XSync(reader, False);
       if (i > 10 && XGetWindowAttributes(reader, window, &attributes) && attributes.map_state == IsViewable) break;
       poll(nullptr, 0, 10);
     }
     boxes[4]->Invalidate();
-    Orvel::GUI::X11::PumpGUI(loop);
+    Orvel::GUI::WindowSystem::PumpGUI(loop);
     XWindowAttributes attributes{};
     XImage* image = XGetWindowAttributes(reader, window, &attributes)
                         ? XGetImage(reader, window, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap)

@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     view.SetDefaultRotationZ(30);
     view.ResetView();
     view.SetSize(C2DSize(kWidth, kHeight));
-    if (!window.Create(reinterpret_cast<void*>(static_cast<std::uintptr_t>(root))) || !view.Create(window)) {
+    if (!window.Create(Orvel::Core::MakeWindowId(root)) || !view.Create(window)) {
       std::fputs("render-3d: cannot make the window\n", stderr);
       status = 1;
     } else if (!view.HasContext()) {

@@ -126,12 +126,12 @@ bool WritePicture(const char* path, const std::vector<std::uint32_t>& pixels, C2
 
 Window XIdOf(const GUI::IWindow& window) {
   auto* x = GUI::PlatformGUIUtils::CastToWindow(window.GetNativeHandle());
-  return x ? x->GetId() : 0;
+  return x ? x->GetXId() : 0;
 }
 
 void Pump(GUI::CRunLoop& loop, Display* reader, int rounds) {
   for (int i = 0; i < rounds; ++i) {
-    GUI::X11::PumpGUI(loop);
+    GUI::WindowSystem::PumpGUI(loop);
     XSync(reader, False);
     poll(nullptr, 0, 10);
   }

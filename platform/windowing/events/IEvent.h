@@ -1,20 +1,20 @@
 #pragma once
 // The framework's view of one input or notification message. Event objects live on the stack of the
 // code that received the message and are handed on by reference; nobody keeps one after the call.
-#include <cstdint>
+#include "platform/windowing/WindowHandles.h"
 
 namespace Orvel::GUI {
 
-// The platform's own message, opaque outside the platform layer (an XEvent on X11).
+// The platform's own message, opaque outside the window system's library.
 struct PlatformEvent;
 
 class INativeEvent {
  public:
-  // Hands the message to the platform's default handling. Nothing on X11: a message nobody handled is
+  // Hands the message to the platform's default handling. Nothing here: a message nobody handled is
   // dropped, never sent on to another client's window.
   virtual void CallSuperclass() = 0;
-  // The window that received the message (0: none).
-  virtual std::uintptr_t GetReceiver() const = 0;
+  // The window that received the message (kNone: none).
+  virtual WindowSystem::WindowId GetReceiver() const = 0;
   // The kind of message (the platform's event type; 0: none).
   virtual int GetSelector() const = 0;
   // The platform message, or null when the wrapper carries none.
