@@ -7,6 +7,8 @@
 // Needs an X server ($DISPLAY); rows report an error without one. On a shared machine pin it to one core.
 // EDITOR_BENCH_PLUGINS names another folder of built plug-ins (with their data folders) to measure instead, such
 // as a copy of an earlier build's, for figures before and after a change on the same machine.
+// EDITOR_BENCH_PEERS adds rows for other plug-ins, measured the same way: NAME=PATH.so entries separated by ';'.
+// Rows of one run alternate with --benchmark_repetitions=N --benchmark_enable_random_interleaving=true.
 #include <benchmark/benchmark.h>
 #include <pthread.h>
 #include <sys/resource.h>
@@ -22,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -100,7 +103,7 @@ class CPacedAudio {
 };
 
 // Arguments: editors, audio (0 or 1), idle period in milliseconds.
-void OpenEditors(benchmark::State& state, const char* plugin) {
+void Measure(benchmark::State& state, const std::string& plugin, bool ours) {
   const int editors = static_cast<int>(state.range(0));
   const bool audio = state.range(1) != 0;
   const auto period = std::chrono::milliseconds(state.range(2));
@@ -114,8 +117,8 @@ void OpenEditors(benchmark::State& state, const char* plugin) {
     return;
   }
   std::string path = plugin;
-  if (const char* folder = std::getenv("EDITOR_BENCH_PLUGINS"))
-    path = std::string(folder) + path.substr(path.find_last_of('/'));
+  const char* folder = std::getenv("EDITOR_BENCH_PLUGINS");
+  if (ours && folder != nullptr) path = std::string(folder) + path.substr(path.find_last_of('/'));
   std::vector<std::unique_ptr<VstRender::HostedEffect>> effects;
   std::vector<Window> hosts;
   for (int i = 0; i < editors; ++i) {
@@ -206,6 +209,37 @@ void OpenEditors(benchmark::State& state, const char* plugin) {
 void Rows(benchmark::internal::Benchmark* b) {
   b->ArgNames({"editors", "audio", "period"})->UseManualTime()->Unit(benchmark::kMillisecond);
 }
+
+void OpenEditors(benchmark::State& state, const char* plugin) {
+  Measure(state, plugin, true);
+}
+
+// The peers named in EDITOR_BENCH_PEERS, each with the rows of the Stereo build at 1, 8 and 32 editors.
+const bool kPeersRegistered = [] {
+  const char* list = std::getenv("EDITOR_BENCH_PEERS");
+  if (list == nullptr) return false;
+  std::string_view rest(list);
+  while (!rest.empty()) {
+    const std::string_view entry = rest.substr(0, rest.find(';'));
+    rest.remove_prefix(std::min(rest.size(), entry.size() + 1));
+    const std::size_t equals = entry.find('=');
+    if (equals == std::string_view::npos || equals == 0) continue;
+    const std::string name(entry.substr(0, equals));
+    const std::string path(entry.substr(equals + 1));
+    benchmark::RegisterBenchmark(("OpenEditors/" + name).c_str(),
+                                 [path](benchmark::State& state) { Measure(state, path, false); })
+        ->Apply(Rows)
+        ->Args({1, 1, 30})
+        ->Iterations(200);
+    benchmark::RegisterBenchmark(("OpenEditors/" + name + "Many").c_str(),
+                                 [path](benchmark::State& state) { Measure(state, path, false); })
+        ->Apply(Rows)
+        ->Args({8, 1, 30})
+        ->Args({32, 1, 30})
+        ->Iterations(100);
+  }
+  return true;
+}();
 
 }  // namespace
 

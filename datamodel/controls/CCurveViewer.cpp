@@ -55,9 +55,11 @@ void CCurveViewer::OnConfigChanged() {
 }
 
 double CCurveViewer::GetYPosition(bool clamp, double xPosition) const {
-  const double x = mXConfig.PositionToValue(xPosition);
-  const double y = mCurve->GetValue().GetValue(x);
-  return mYConfig.ValueToPosition(clamp, y);
+  return GetYPositionAtValue(clamp, mXConfig.PositionToValue(xPosition));
+}
+
+double CCurveViewer::GetYPositionAtValue(bool clamp, double xValue) const {
+  return mYConfig.ValueToPosition(clamp, mCurve->GetValue().GetValue(xValue));
 }
 
 void CCurveViewer::ResetStepsCount() {

@@ -29,6 +29,7 @@ class CCurveViewer : public virtual ICurveViewer,
   CParamViewerConfig& GetYConfig() override { return mYConfig; }
   const Objects::IConstCaptureCurve& GetCurve() const override { return *mCurve; }
   double GetYPosition(bool clamp, double xPosition) const override;
+  double GetYPositionAtValue(bool clamp, double xValue) const override;
   void ResetStepsCount() override;
   Core::IEventProvider& GetChangedEvent() const override { return mChangedEvent; }
   Core::IEventProvider& GetConfigChangedEvent() const override { return mConfigChangedEvent; }

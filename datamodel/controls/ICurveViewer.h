@@ -19,6 +19,9 @@ class ICurveViewer : public virtual Core::IConstCapture {
   // The y position of the curve at an x position; clamp keeps it within [0, 1].
   virtual double GetYPosition(bool clamp, double xPosition) const = 0;
   double GetCurvePosition(bool clamp, double xPosition) const { return GetYPosition(clamp, xPosition); }
+  // The same at a value of the x axis (its position mapped through the x configuration): a drawer that keeps the
+  // values of its x positions asks only this while the axis stays as it was.
+  virtual double GetYPositionAtValue(bool clamp, double xValue) const = 0;
   virtual void ResetStepsCount() = 0;
   virtual Core::IEventProvider& GetChangedEvent() const = 0;
   virtual Core::IEventProvider& GetConfigChangedEvent() const = 0;

@@ -383,9 +383,19 @@ void CXWindow::Redraw() {
   // Painters may ask the server (GL frames): errors of earlier requests read meanwhile are ours.
   CXErrorTrap errors(mConnection.get(), false);
   if (mPainter) {
+    // Rectangles apart from each other (a moving graph and the meters beside it) are painted one by one, so that
+    // the panel between them is not painted again; overlapping ones once, as their bounds.
     C2DRectangle all;
-    for (const C2DRectangle& r : damage) all = Bounds(all, r);
-    mPainter->Paint(*this, all);
+    long area = 0;
+    for (const C2DRectangle& r : damage) {
+      all = Bounds(all, r);
+      area += static_cast<long>(r.width) * r.height;
+    }
+    if (damage.size() > 1 && area < static_cast<long>(all.width) * all.height) {
+      for (const C2DRectangle& r : damage) mPainter->Paint(*this, r);
+    } else {
+      mPainter->Paint(*this, all);
+    }
   }
   Push(damage.data(), static_cast<int>(damage.size()));
 }

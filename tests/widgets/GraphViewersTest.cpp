@@ -245,6 +245,64 @@ TEST(CurveGraphics, RedrawsReuseTheSampledCurveUntilCurveAxesOrDrawingChange) {
   }
 }
 
+// A spectrum frame is a new curve over the same axes: it is asked at the x values of the last frame, and after a
+// change of the x axis at the values a graph made afresh with that axis asks.
+TEST(CurveGraphics, ANewCurveIsAskedWhereAFreshGraphWouldAsk) {
+  const std::function<void(Controls::CParamViewerConfig&)> axisChanges[] = {
+      [](Controls::CParamViewerConfig& x) { x.SetReverse(true); },
+      [](Controls::CParamViewerConfig& x) {
+        x.SetZoom(2.0);
+        x.SetZoomPosition(1.0);
+      },
+  };
+  for (const int style : {CCurveGraphics::kCurve, CCurveGraphics::kBarGraph}) {
+    for (std::size_t k = 0; k < std::size(axisChanges); ++k) {
+      SCOPED_TRACE(testing::Message() << "style " << style << ", change " << k);
+      auto points = [](const RecordingSurface& surface) {
+        std::vector<Core::C2DFloatPoint> all;
+        for (const ShapeCall& shape : surface.shapes) all.insert(all.end(), shape.points.begin(), shape.points.end());
+        return all;
+      };
+      std::vector<double> asked;
+      auto frame = [&asked](double level) {
+        return OrvelTest::LambdaCurve([&asked, level](double x) {
+          asked.push_back(x);
+          return level * x;
+        });
+      };
+      CurveFixture f([](double) { return 0.0; }, 100, 51);
+      f.widget.GetDrawer().SetGraphStyle(style);
+      f.data.curve.SetValue(frame(0.5));
+      const RecordingSurface first = f.Draw();
+      const std::vector<double> firstAsked = asked;
+      ASSERT_FALSE(firstAsked.empty());
+
+      asked.clear();
+      f.data.curve.SetValue(frame(0.75));
+      const RecordingSurface second = f.Draw();
+      EXPECT_EQ(asked, firstAsked);
+      EXPECT_NE(points(second), points(first));
+
+      axisChanges[k](f.widget.GetViewer().GetXConfig());
+      f.Draw();
+      asked.clear();
+      f.data.curve.SetValue(frame(0.25));
+      const RecordingSurface changed = f.Draw();
+      const std::vector<double> changedAsked = asked;
+
+      CurveFixture fresh([](double) { return 0.0; }, 100, 51);
+      fresh.widget.GetDrawer().SetGraphStyle(style);
+      axisChanges[k](fresh.widget.GetViewer().GetXConfig());
+      asked.clear();
+      fresh.data.curve.SetValue(frame(0.25));
+      const RecordingSurface expected = fresh.Draw();
+      EXPECT_NE(changedAsked, firstAsked);
+      EXPECT_EQ(changedAsked, asked);
+      EXPECT_EQ(points(changed), points(expected));
+    }
+  }
+}
+
 TEST(CurveGraphics, NothingForRateZeroOrAZeroSide) {
   struct Case {
     float rate;

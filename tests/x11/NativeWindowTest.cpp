@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 
 #include <memory>
+#include <vector>
 
 #include "gui/views/CViewNode.h"
 #include "platform/runloop/CRunLoop.h"
@@ -46,6 +47,13 @@ struct CRecordingPainter final : public WindowSystem::INativeWindowPainter {
   int closeRequests = 0;
 };
 
+// Remembers the areas it is asked to paint.
+struct CAreaPainter final : public WindowSystem::INativeWindowPainter {
+  void Paint(INativeWindow& /*window*/, const C2DRectangle& area) override { areas.push_back(area); }
+  void OnEvent(INativeWindow& /*window*/, const void* /*event*/) override {}
+  std::vector<C2DRectangle> areas;
+};
+
 TEST(NativeWindow, APortableWindowIsOursUnderOneHandlePaintedAndToldItsEventsByItsPainter) {
   REQUIRE_SERVER();
   Display* anchor = OrvelTest::AnchorDisplay();
@@ -78,6 +86,37 @@ TEST(NativeWindow, APortableWindowIsOursUnderOneHandlePaintedAndToldItsEventsByI
   window.reset();
   EXPECT_FALSE(WindowSystem::IsOwnWindow(handle));
   EXPECT_EQ(INativeWindow::FromHandle(handle), nullptr);
+}
+
+// A moving graph and a meter beside it are painted each on its own, not the panel between them; damage that
+// overlaps is painted once, as its bounds.
+TEST(NativeWindow, DamageApartIsPaintedRectangleByRectangle) {
+  REQUIRE_SERVER();
+  Display* anchor = OrvelTest::AnchorDisplay();
+  CAreaPainter painter;
+  std::unique_ptr<INativeWindow> window =
+      INativeWindow::Create(0, C2DRectangle(300, 200, 200, 100), "CWindow", &painter);
+  ASSERT_NE(window, nullptr);
+  CRunLoop loop;
+  window->Show(true);
+  ASSERT_TRUE(OrvelTest::PumpUntil(anchor, loop, [&] { return OrvelTest::WindowViewable(anchor, window->GetId()); }));
+  window->Redraw();
+  struct Case {
+    std::vector<C2DRectangle> damage;
+    std::vector<C2DRectangle> painted;
+  };
+  const Case cases[] = {
+      {{C2DRectangle(10, 10, 100, 60), C2DRectangle(150, 10, 10, 60)},
+       {C2DRectangle(10, 10, 100, 60), C2DRectangle(150, 10, 10, 60)}},
+      {{C2DRectangle(10, 10, 100, 60), C2DRectangle(20, 20, 100, 60)}, {C2DRectangle(10, 10, 110, 70)}},
+      {{C2DRectangle(10, 10, 100, 60)}, {C2DRectangle(10, 10, 100, 60)}},
+  };
+  for (const Case& c : cases) {
+    painter.areas.clear();
+    for (const C2DRectangle& r : c.damage) window->Invalidate(r);
+    window->Redraw();
+    EXPECT_EQ(painter.areas, c.painted);
+  }
 }
 
 TEST(NativeWindow, AHeldConnectionIsSharedByTheWindowsMadeMeanwhileAndGivenBack) {

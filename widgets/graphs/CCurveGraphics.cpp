@@ -58,14 +58,17 @@ int CurveIntCoordinate(double position, int extent, bool flip) {
 CCurveGraphics::CCurveGraphics(const Controls::ICurveViewer& viewer)
     : mViewer(viewer),
       mExtraPixelsCommand(this, &CCurveGraphics::OnExtraPixels),
-      mAreaCommand(this, &CCurveGraphics::OnChanged) {
+      mAreaCommand(this, &CCurveGraphics::OnChanged),
+      mConfigCommand(this, &CCurveGraphics::OnConfigChanged) {
   mViewer.GetZoomChangedEvent().AddListener(&mExtraPixelsCommand);
+  mViewer.GetConfigChangedEvent().AddListener(&mConfigCommand);
   GetSizeChangedEvent().AddListener(&mExtraPixelsCommand);
   mViewer.GetChangedEvent().AddListener(&mAreaCommand);
 }
 
 CCurveGraphics::~CCurveGraphics() {
   mViewer.GetZoomChangedEvent().RemoveAllListener(&mExtraPixelsCommand);
+  mViewer.GetConfigChangedEvent().RemoveAllListener(&mConfigCommand);
   GetSizeChangedEvent().RemoveAllListener(&mExtraPixelsCommand);
   mViewer.GetChangedEvent().RemoveAllListener(&mAreaCommand);
 }
@@ -85,14 +88,14 @@ void CCurveGraphics::SetPenStyle(int style) {
 void CCurveGraphics::SetGraphStyle(int style) {
   if (style == mGraphStyle) return;
   mGraphStyle = style;
-  mPositions.clear();
+  ForgetAll();
   NotifyRedraw();
 }
 
 void CCurveGraphics::SetAntiAlias(bool on) {
   if (on == mAntiAlias) return;
   mAntiAlias = on;
-  mPositions.clear();
+  ForgetAll();
   NotifyRedraw();
 }
 
@@ -100,7 +103,7 @@ void CCurveGraphics::SetSampleRate(float rate) {
   // A NaN rate is stored once, not on every call.
   if (rate == mSampleRate || (std::isnan(rate) && std::isnan(mSampleRate))) return;
   mSampleRate = rate;
-  mPositions.clear();
+  ForgetAll();
   NotifyRedraw();
 }
 
@@ -136,7 +139,14 @@ CCurveGraphics::Sampling CCurveGraphics::GetSampling(int width, int height) cons
 
 double CCurveGraphics::PositionAt(std::size_t index, double x) const {
   if (index < mPositions.size()) return mPositions[index];
-  const double v = mViewer.GetCurvePosition(false, x);
+  double value = 0.0;
+  if (index < mXValues.size()) {
+    value = mXValues[index];
+  } else {
+    value = mViewer.GetXConfig().PositionToValue(x);
+    if (index == mXValues.size()) mXValues.push_back(value);
+  }
+  const double v = mViewer.GetYPositionAtValue(false, value);
   // A draw asks in increasing order from 0, so the next one is the one to keep.
   if (index == mPositions.size()) mPositions.push_back(v);
   return v;
@@ -147,7 +157,7 @@ void CCurveGraphics::ForgetPositions(const Sampling& sampling, int width, int he
   if (sampling.count == mPositionsSampling.count && sampling.spacing == mPositionsSampling.spacing &&
       size == mPositionsSize)
     return;
-  mPositions.clear();
+  ForgetAll();
   mPositionsSampling = sampling;
   mPositionsSize = size;
 }

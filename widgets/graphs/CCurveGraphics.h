@@ -57,8 +57,14 @@ class CCurveGraphics : public Graphics::C2DGraphicsBase {
   void DrawBars(Graphics::IDrawSurface& surface, const Sampling& sampling, int width, int height) const;
   void DrawCurve(Graphics::IDrawSurface& surface, const Sampling& sampling, int width, int height) const;
   void OnExtraPixels() {
-    mPositions.clear();
+    ForgetAll();
     mExtraPixelsEvent.Notify();
+  }
+  // The axes changed (the viewer's changed event follows): the x values of the positions are stale too.
+  void OnConfigChanged() { mXValues.clear(); }
+  void ForgetAll() {
+    mPositions.clear();
+    mXValues.clear();
   }
   void OnChanged() {
     mPositions.clear();
@@ -66,7 +72,8 @@ class CCurveGraphics : public Graphics::C2DGraphicsBase {
   }
   // The curve's position at the index-th x position a draw asks for (x the position along the x axis): asked
   // of the viewer once per change of the curve, its axes or the drawing, and remembered for the redraws
-  // between (a moving spectrum redraws the curves that lie over it).
+  // between (a moving spectrum redraws the curves that lie over it). The x axis' value at each x position is
+  // kept until the axes or the drawing change, so that a new curve (a spectrum frame) maps no x position again.
   double PositionAt(std::size_t index, double x) const;
   void ForgetPositions(const Sampling& sampling, int width, int height);
 
@@ -79,7 +86,9 @@ class CCurveGraphics : public Graphics::C2DGraphicsBase {
   Core::CEventProvider mExtraPixelsEvent;
   Core::TCommand<CCurveGraphics> mExtraPixelsCommand;
   Core::TCommand<CCurveGraphics> mAreaCommand;
+  Core::TCommand<CCurveGraphics> mConfigCommand;
   mutable std::vector<double> mPositions;
+  mutable std::vector<double> mXValues;
   // What the remembered positions were sampled for.
   Sampling mPositionsSampling;
   Core::C2DSize mPositionsSize;
