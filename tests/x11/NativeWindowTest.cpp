@@ -50,7 +50,7 @@ struct CRecordingPainter final : public WindowSystem::INativeWindowPainter {
 // Remembers the areas it is asked to paint.
 struct CAreaPainter final : public WindowSystem::INativeWindowPainter {
   void Paint(INativeWindow& /*window*/, const C2DRectangle& area) override { areas.push_back(area); }
-  void OnEvent(INativeWindow& /*window*/, const void* /*event*/) override {}
+  void OnEvent(INativeWindow& /*window*/, const WindowSystem::CWindowEvent& /*event*/) override {}
   std::vector<C2DRectangle> areas;
 };
 
@@ -95,11 +95,12 @@ TEST(NativeWindow, DamageApartIsPaintedRectangleByRectangle) {
   Display* anchor = OrvelTest::AnchorDisplay();
   CAreaPainter painter;
   std::unique_ptr<INativeWindow> window =
-      INativeWindow::Create(0, C2DRectangle(300, 200, 200, 100), "CWindow", &painter);
+      INativeWindow::Create(Orvel::Core::WindowId::kNone, C2DRectangle(300, 200, 200, 100), "CWindow", &painter);
   ASSERT_NE(window, nullptr);
   CRunLoop loop;
   window->Show(true);
-  ASSERT_TRUE(OrvelTest::PumpUntil(anchor, loop, [&] { return OrvelTest::WindowViewable(anchor, window->GetId()); }));
+  ASSERT_TRUE(OrvelTest::PumpUntil(
+      anchor, loop, [&] { return OrvelTest::WindowViewable(anchor, OrvelTest::XIdOf(window->GetId())); }));
   window->Redraw();
   struct Case {
     std::vector<C2DRectangle> damage;
