@@ -21,18 +21,19 @@ void CVSTEditorAdapter::UpdateFromRect() {
   SetSize(Core::C2DSize(rect->right - rect->left, rect->bottom - rect->top));
 }
 
-bool CVSTEditorAdapter::Open(void* parent) {
+bool CVSTEditorAdapter::Open(Core::WindowId parent) {
   UpdateFromRect();
   mParent = parent;
-  mEffect->dispatcher(mEffect, Vst::effEditOpen, 0, 0, parent, 0.0f);
+  // The plug-in takes the window's id in the pointer.
+  mEffect->dispatcher(mEffect, Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(Core::GetWindowIdValue(parent)), 0.0f);
   UpdateFromRect();
   return true;
 }
 
 void CVSTEditorAdapter::Close() {
-  if (mParent != nullptr) {
+  if (mParent != Core::WindowId::kNone) {
     mEffect->dispatcher(mEffect, Vst::effEditClose, 0, 0, nullptr, 0.0f);
-    mParent = nullptr;
+    mParent = Core::WindowId::kNone;
   }
   SetSize(Core::C2DSize(0, 0));
 }

@@ -18,7 +18,7 @@ class CVSTEditorAdapter : public virtual Plugin::IPluginEditor {
   Core::C2DSize GetSize() const override { return mSize; }
   Core::IEventProvider& GetSizeChangedEvent() override { return mSizeChangedEvent; }
   // Always true; the size follows what the plug-in reports before and after opening.
-  bool Open(void* parent) override;
+  bool Open(Core::WindowId parent) override;
   void Close() override;
   // effIdle and effEditIdle, then the plug-in's rectangle while it does not report resizes itself.
   void Idle() override;
@@ -35,7 +35,7 @@ class CVSTEditorAdapter : public virtual Plugin::IPluginEditor {
   Vst::AEffect* mEffect;
   Core::CEventProvider mSizeChangedEvent;
   Core::C2DSize mSize;
-  void* mParent = nullptr;
+  Core::WindowId mParent = Core::WindowId::kNone;
 };
 
 }  // namespace Orvel::Audio::VSTHost

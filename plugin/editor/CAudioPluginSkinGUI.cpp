@@ -102,10 +102,8 @@ void CAudioPluginSkinGUI::SetConnections(const IPluginGUIConnections* connection
   mSkinLoader.TakeConnectedSkinPath();
 }
 
-bool CAudioPluginSkinGUI::Open(void* hostWindow) {
-  if (hostWindow == nullptr) return false;
-  // The host hands its window's id in the pointer.
-  const GUI::WindowSystem::WindowId parent = Core::MakeWindowId(reinterpret_cast<std::uintptr_t>(hostWindow));
+bool CAudioPluginSkinGUI::Open(Core::WindowId parent) {
+  if (parent == Core::WindowId::kNone) return false;
   Core::CAutoLock lock(mLock);
   // The host attaches the editor again, maybe to another window: the views move, the skin stays loaded.
   if (mIsolation.IsCreated() && mSkinWindow.IsCreated() && mIsolation.MoveToForeignParent(parent)) {

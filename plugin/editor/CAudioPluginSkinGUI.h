@@ -87,7 +87,7 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI,
   bool DeSerialize(const Serialization::IReadDataStream& reader) override { return DeSerializeFrom(reader); }
 
   void SetConnections(const IPluginGUIConnections* connections) override;
-  bool Open(void* parent) override;
+  bool Open(Core::WindowId parent) override;
   bool OpenHidden() override;
   void Close() override;
   void SetVisible(bool visible) override;

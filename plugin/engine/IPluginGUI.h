@@ -3,6 +3,7 @@
 // connections record) inside a host window, and saves its own state beside the engine's.
 #include "core/events/IEventProvider.h"
 #include "core/serialization/ISerializable.h"
+#include "core/windowing/WindowId.h"
 
 namespace Orvel::Audio::Plugin {
 
@@ -12,8 +13,8 @@ class IPluginGUI : public virtual Serialization::ISerializable {
  public:
   // Takes over (copies) the record; null drops every connection.
   virtual void SetConnections(const IPluginGUIConnections* connections) = 0;
-  // Creates or re-parents the editor's views under the host's native view; false for a null parent.
-  virtual bool Open(void* parent) = 0;
+  // Creates or re-parents the editor's views under the host's native view; false for no parent.
+  virtual bool Open(Core::WindowId parent) = 0;
   virtual void Close() = 0;
   virtual void SetVisible(bool visible) = 0;
   // Moves the editor to (left, top) inside the host's view and sizes it to the rest.

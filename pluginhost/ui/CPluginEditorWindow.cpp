@@ -97,7 +97,7 @@ bool CPluginEditorWindow::OpenEditor() {
   mView = GUI::WindowSystem::IForeignChildWindow::Create(
       content, Core::C2DRectangle({0, 0}, LimitEditorSize(mEditor->GetSize())));
   if (mView == nullptr) return false;
-  const bool opened = mEditor->Open(reinterpret_cast<void*>(Core::GetWindowIdValue(mView->GetId())));
+  const bool opened = mEditor->Open(mView->GetId());
   OnEditorSizeChanged();
   return opened;
 }

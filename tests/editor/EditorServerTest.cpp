@@ -221,7 +221,7 @@ TEST_F(EditorServer, AHiddenOrCoveredEditorDrawsNothingUntilItShowsAgain) {
 TEST_F(EditorServer, NullParentIsRefusedAndChangesNothing) {
   CAudioPluginSkinGUI editor;
   editor.SetConnections(&connections);
-  EXPECT_FALSE(editor.Open(nullptr));
+  EXPECT_FALSE(editor.Open(Orvel::Core::WindowId::kNone));
   EXPECT_EQ(editor.GetNativeView(), nullptr);
   EXPECT_EQ(CEditorRunLoop::Get().GetUserCount(), 0);
 }
@@ -321,7 +321,7 @@ TEST_F(EditorServer, AHostWindowDestroyedUnderTheEditorCostsNothing) {
   EXPECT_TRUE(editor.GetSkinWindow().IsOpen());
   editor.Close();
   // A window id nobody made, also after close: nothing opens, and the host is told so.
-  EXPECT_FALSE(editor.Open(reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x1FFFFF0))));
+  EXPECT_FALSE(editor.Open(Orvel::Core::MakeWindowId(0x1FFFFF0)));
   EXPECT_EQ(editor.GetNativeView(), nullptr);
   editor.Idle();
   editor.Close();
@@ -459,7 +459,7 @@ TEST_F(EditorServer, WithoutADisplayNothingOpensAndNothingHangs) {
     CAudioPluginSkinGUI editor;
     editor.SetConnections(&connections);
     EXPECT_FALSE(editor.OpenHidden());
-    EXPECT_FALSE(editor.Open(reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x200001))));
+    EXPECT_FALSE(editor.Open(Orvel::Core::MakeWindowId(0x200001)));
     EXPECT_EQ(editor.GetNativeView(), nullptr);
     editor.Idle();
     editor.Close();

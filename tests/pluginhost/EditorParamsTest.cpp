@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -35,7 +36,7 @@ TEST(CVSTEditorAdapter, SizeFollowsThePluginWithOneEventPerChange) {
   editor->Close();
   EXPECT_EQ(CountCalls(probe, Vst::effEditClose, effect), 0) << "never opened";
   int parent = 0;
-  EXPECT_TRUE(editor->Open(&parent));
+  EXPECT_TRUE(editor->Open(Orvel::Core::MakeWindowId(reinterpret_cast<std::uintptr_t>(&parent))));
   EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{400, 300}}));
 
   // Polled while the plug-in does not report its sizes itself.

@@ -20,9 +20,9 @@ using OrvelTest::DescendsFrom;
 
 class CCountingEditor : public Orvel::Audio::Plugin::IPluginEditor {
  public:
-  bool Open(void* parent) override {
+  bool Open(Orvel::Core::WindowId parent) override {
     ++opens;
-    this->parent = static_cast<Window>(reinterpret_cast<std::uintptr_t>(parent));
+    this->parent = static_cast<Window>(Orvel::Core::GetWindowIdValue(parent));
     titleAtOpen = window != nullptr ? window->GetTitle() : "";
     Resize(openSize);
     return true;

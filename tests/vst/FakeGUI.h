@@ -10,8 +10,8 @@ namespace VstTest {
 class CFakeGUI : public Orvel::Audio::Plugin::IPluginGUI {
  public:
   void SetConnections(const Orvel::Audio::Plugin::IPluginGUIConnections* c) override { connections = c; }
-  bool Open(void* parent) override {
-    if (!parent) return false;
+  bool Open(Orvel::Core::WindowId parent) override {
+    if (parent == Orvel::Core::WindowId::kNone) return false;
     parents.push_back(parent);
     return true;
   }
@@ -44,7 +44,7 @@ class CFakeGUI : public Orvel::Audio::Plugin::IPluginGUI {
     height = h;
     sizeChanged.Notify();
   }
-  std::vector<void*> parents;
+  std::vector<Orvel::Core::WindowId> parents;
   std::vector<bool> visibles;
   std::vector<int> rect;
   int closes = 0;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <future>
 #include <thread>
@@ -18,6 +19,11 @@ using OrvelExt::VSTPlugin::VSTPlugEditor;
 using VstTest::CFakeGUI;
 using VstTest::Host;
 
+// A stand-in host window: the id the host hands in the pointer.
+Orvel::Core::WindowId IdOf(const int& window) {
+  return Orvel::Core::MakeWindowId(reinterpret_cast<std::uintptr_t>(&window));
+}
+
 class EditorTest : public ::testing::Test {
  protected:
   void SetUp() override { Host().Clear(); }
@@ -28,7 +34,7 @@ class EditorTest : public ::testing::Test {
 };
 
 TEST_F(EditorTest, RectBeforeOpenUsesThePlaceholderThenTheHostWindow) {
-  auto* editor = new VSTPlugEditor(&effect, &gui, &placeholder);
+  auto* editor = new VSTPlugEditor(&effect, &gui, IdOf(placeholder));
   effect.setEditor(editor);
   EXPECT_EQ(effect.GetAEffect()->flags & Vst::effFlagsHasEditor, Vst::effFlagsHasEditor);
   gui.Resize(500, 200);  // not open yet: the host is not asked to resize
@@ -38,9 +44,9 @@ TEST_F(EditorTest, RectBeforeOpenUsesThePlaceholderThenTheHostWindow) {
   ASSERT_NE(rect, nullptr);
   EXPECT_EQ(rect->right, 500);
   EXPECT_EQ(rect->bottom, 200);
-  EXPECT_EQ(gui.parents, (std::vector<void*>{&placeholder}));
+  EXPECT_EQ(gui.parents, (std::vector<Orvel::Core::WindowId>{IdOf(placeholder)}));
   EXPECT_EQ(effect.Dispatch(Vst::effEditOpen, 0, 0, &hostWindow, 0), 1);
-  EXPECT_EQ(gui.parents.back(), &hostWindow);
+  EXPECT_EQ(gui.parents.back(), IdOf(hostWindow));
   EXPECT_EQ(gui.visibles, std::vector<bool>{true});
   gui.Resize(640, 480);
   ASSERT_EQ(Host().Count(Vst::audioMasterSizeWindow), 1);
@@ -67,7 +73,7 @@ TEST_F(EditorTest, WithoutAPlaceholderTheRectOpensAHiddenWindowOnceAndTheHostRep
   gui.Resize(420, 310);  // in the hidden window only: the host has no window to size yet
   EXPECT_EQ(Host().Count(Vst::audioMasterSizeWindow), 0);
   EXPECT_EQ(effect.Dispatch(Vst::effEditOpen, 0, 0, &hostWindow, 0), 1);
-  EXPECT_EQ(gui.parents, (std::vector<void*>{&hostWindow}));
+  EXPECT_EQ(gui.parents, (std::vector<Orvel::Core::WindowId>{IdOf(hostWindow)}));
   effect.setEditor(nullptr);
 }
 
@@ -117,7 +123,7 @@ class CWaitingGUI final : public CFakeGUI {
     Wait();
     return CFakeGUI::OpenHidden();
   }
-  bool Open(void* parent) override {
+  bool Open(Orvel::Core::WindowId parent) override {
     if (waitInOpen) Wait();
     return CFakeGUI::Open(parent);
   }
@@ -162,7 +168,7 @@ TEST_F(EditorTest, ABoxWaitingInTheHiddenOpenLeavesTheHostsOpenToTheIdleCallsTha
   effect.Dispatch(Vst::effEditIdle, 0, 0, nullptr, 0);
   EXPECT_FALSE(editor->HasPendingDialog());
   EXPECT_EQ(waiting.hiddenOpens, 1);
-  EXPECT_EQ(waiting.parents, (std::vector<void*>{&hostWindow}));
+  EXPECT_EQ(waiting.parents, (std::vector<Orvel::Core::WindowId>{IdOf(hostWindow)}));
   EXPECT_TRUE(editor->IsInHostWindow());
   waiting.Resize(500, 200);
   EXPECT_EQ(Host().Count(Vst::audioMasterSizeWindow), 1);
@@ -181,7 +187,7 @@ TEST_F(EditorTest, ABoxWaitingInTheHostsOpenLetsTheOpenReturnAndTheIdleCallsFini
   waiting.answered = true;
   effect.Dispatch(Vst::effEditIdle, 0, 0, nullptr, 0);
   EXPECT_FALSE(editor->HasPendingDialog());
-  EXPECT_EQ(waiting.parents, (std::vector<void*>{&hostWindow}));
+  EXPECT_EQ(waiting.parents, (std::vector<Orvel::Core::WindowId>{IdOf(hostWindow)}));
   EXPECT_TRUE(editor->IsOpened());
   effect.setEditor(nullptr);
 }

@@ -52,8 +52,8 @@ std::vector<Window> WindowsWithKindPrefix(Display* display, const std::string& p
   return found;
 }
 
-void* AsHostWindow(Window window) {
-  return reinterpret_cast<void*>(static_cast<std::uintptr_t>(window));
+Orvel::Core::WindowId AsHostWindow(Window window) {
+  return Orvel::Core::MakeWindowId(static_cast<std::uintptr_t>(window));
 }
 
 bool WindowViewable(Display* display, Window window) {

@@ -36,7 +36,7 @@ inline Window XIdOf(Orvel::Core::WindowId window) {
   return static_cast<Window>(Orvel::Core::GetWindowIdValue(window));
 }
 // A window as a host hands it to an editor's open.
-void* AsHostWindow(Window window);
+Orvel::Core::WindowId AsHostWindow(Window window);
 
 // Whether the window and all its ancestors are mapped.
 bool WindowViewable(Display* display, Window window);

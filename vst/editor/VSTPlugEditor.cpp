@@ -1,6 +1,7 @@
 #include "vst/editor/VSTPlugEditor.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "plugin/engine/IPluginGUI.h"
@@ -15,7 +16,8 @@ int16_t ToShort(int v) {
 
 }  // namespace
 
-VSTPlugEditor::VSTPlugEditor(Vst::CEffectBase* effect, Orvel::Audio::Plugin::IPluginGUI* editor, void* placeholder)
+VSTPlugEditor::VSTPlugEditor(Vst::CEffectBase* effect, Orvel::Audio::Plugin::IPluginGUI* editor,
+                             Orvel::Core::WindowId placeholder)
     : CEditorBase(effect), mEditor(editor), mPlaceholder(placeholder) {
   if (mEditor) {
     mSizeSubscription = new Orvel::Core::TCommand<VSTPlugEditor>(this, &VSTPlugEditor::OnGUISizeChanged);
@@ -42,9 +44,11 @@ bool VSTPlugEditor::getRect(Vst::ERect** rect) {
   if (!mOpened && mEditor && !mFiber.IsPending()) {
     mOpened = true;
     mFiber.Run([this] {
-      if (!(mPlaceholder ? mEditor->Open(mPlaceholder) : mEditor->OpenHidden())) mOpened = false;
+      if (!(mPlaceholder != Orvel::Core::WindowId::kNone ? mEditor->Open(mPlaceholder) : mEditor->OpenHidden()))
+        mOpened = false;
       // The host's open came while this waited: the editor moves into its window now.
-      if (void* parent = std::exchange(mPendingParent, nullptr)) OpenInHostWindow(parent);
+      const Orvel::Core::WindowId parent = std::exchange(mPendingParent, Orvel::Core::WindowId::kNone);
+      if (parent != Orvel::Core::WindowId::kNone) OpenInHostWindow(parent);
     });
   }
   int width = 0, height = 0;
@@ -54,9 +58,11 @@ bool VSTPlugEditor::getRect(Vst::ERect** rect) {
   return true;
 }
 
-bool VSTPlugEditor::open(void* parent) {
-  mSystemWindow = parent;
+bool VSTPlugEditor::open(void* hostWindow) {
+  mSystemWindow = hostWindow;
   if (!mEditor) return false;
+  // The host hands its window's id in the pointer.
+  const Orvel::Core::WindowId parent = Orvel::Core::MakeWindowId(reinterpret_cast<std::uintptr_t>(hostWindow));
   // Already so while the skin loads: a box it raises leaves the rest of the open, the skin's size included, to
   // the idle calls.
   mInHostWindow = true;
@@ -69,7 +75,7 @@ bool VSTPlugEditor::open(void* parent) {
   return mInHostWindow;
 }
 
-void VSTPlugEditor::OpenInHostWindow(void* parent) {
+void VSTPlugEditor::OpenInHostWindow(Orvel::Core::WindowId parent) {
   if (!mEditor->Open(parent)) {
     mInHostWindow = false;
     return;
@@ -81,7 +87,7 @@ void VSTPlugEditor::OpenInHostWindow(void* parent) {
 void VSTPlugEditor::close() {
   // The host may destroy its window right after: no size request may reach it from now on.
   mInHostWindow = false;
-  mPendingParent = nullptr;
+  mPendingParent = Orvel::Core::WindowId::kNone;
   mFiber.Cancel();
   if (mEditor) mEditor->Close();
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "core/commands/TCommand.h"
+#include "core/windowing/WindowId.h"
 #include "platform/runloop/CModalFiber.h"
 #include "vst/base/CEffectBase.h"
 
@@ -20,7 +21,8 @@ class VSTPlugEditor : public Vst::CEditorBase {
   // The editor object stays the engine's. When the host asks for the size before opening the editor, the editor
   // is opened once in placeholder (not owned) when given, else in a hidden window of its own, so the size is the
   // skin's; the host's open then re-parents it.
-  VSTPlugEditor(Vst::CEffectBase* effect, Orvel::Audio::Plugin::IPluginGUI* editor, void* placeholder = nullptr);
+  VSTPlugEditor(Vst::CEffectBase* effect, Orvel::Audio::Plugin::IPluginGUI* editor,
+                Orvel::Core::WindowId placeholder = Orvel::Core::WindowId::kNone);
   ~VSTPlugEditor() override;
   VSTPlugEditor(const VSTPlugEditor&) = delete;
   VSTPlugEditor& operator=(const VSTPlugEditor&) = delete;
@@ -44,15 +46,15 @@ class VSTPlugEditor : public Vst::CEditorBase {
 
  private:
   void OnGUISizeChanged();
-  void OpenInHostWindow(void* parent);
+  void OpenInHostWindow(Orvel::Core::WindowId parent);
 
   Orvel::Audio::Plugin::IPluginGUI* mEditor;
   bool mOpened = false;
   bool mInHostWindow = false;
   Vst::ERect mRect{};
   Orvel::Core::ICommand* mSizeSubscription = nullptr;
-  void* mPlaceholder;
-  void* mPendingParent = nullptr;
+  Orvel::Core::WindowId mPlaceholder;
+  Orvel::Core::WindowId mPendingParent = Orvel::Core::WindowId::kNone;
   // The size request, the open and the idle calls run on it: a menu or dialog opened inside them waits
   // there and the call returns; the following idle calls drive it.
   Orvel::GUI::CModalFiber mFiber;
