@@ -1,11 +1,13 @@
 // One redraw of each graph viewer onto an off-screen surface: a 2,000-point curve (float and integer coordinates),
-// 600 spectrum bars over a 600 × 196 area (float and integer coordinates), a grid of 100 × 50 positions with
-// subdivisions, a ruler of 21 labels and a 512-pixel colour scale. The counter "allocs" is the heap allocations of one
-// draw, counted after a first draw.
+// 600 spectrum bars over a 600 × 196 area (float and integer coordinates), one new frame of the factory skins' graph
+// (two channels' spectrum as bars and lines under a response curve drawn twice, 600 × 196), a grid of 100 × 50
+// positions with subdivisions, a ruler of 21 labels and a 512-pixel colour scale. The counter "allocs" is the heap
+// allocations of one draw, counted after a first draw.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "bench/widgets/DrawerBench.h"
 #include "datamodel/objects/CCaptureCurve.h"
@@ -58,6 +60,55 @@ void BM_SpectrumBars600(benchmark::State& state) {
   OrvelBench::RunDrawerDraws(state, widget.GetDrawer());
 }
 BENCHMARK(BM_SpectrumBars600)->ArgName("float")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A spectrum frame of one channel: a slope with a ripple that moves from frame to frame.
+class CBenchSpectrum : public Orvel::Math::IFunction {
+ public:
+  explicit CBenchSpectrum(int frame) : mFrame(frame) {}
+  double GetValue(double x) const override {
+    return 0.7 - 0.3 * x + 0.05 * std::sin(97.0 * x + mFrame) * std::sin(13.0 * x * (mFrame % 3 + 1));
+  }
+  IFunction* Clone() const override { return new CBenchSpectrum(mFrame); }
+  const char* GetClassId() const override { return "{bench-graph-spectrum}"; }
+  bool Serialize(Orvel::Serialization::IWriteDataStream&) const override { return true; }
+  bool DeSerialize(const Orvel::Serialization::IReadDataStream&) override { return true; }
+
+ private:
+  int mFrame;
+};
+
+void BM_SpectrumGraphFrame(benchmark::State& state) {
+  Objects::CCaptureCurve spectra[2];
+  Objects::CCaptureCurve response;
+  for (Objects::CCaptureCurve* curve : {&spectra[0], &spectra[1], &response}) {
+    curve->GetInfo().SetXInfo(BenchAxis());
+    curve->GetInfo().SetYInfo(BenchAxis());
+    curve->SetValue(CBenchWave());
+  }
+  std::vector<std::unique_ptr<Widgets::CGUICurveViewer>> layers;
+  for (int style : {Widgets::CCurveGraphics::kBarGraph, Widgets::CCurveGraphics::kCurve}) {
+    for (Objects::CCaptureCurve& spectrum : spectra) {
+      layers.push_back(std::make_unique<Widgets::CGUICurveViewer>(spectrum));
+      layers.back()->GetDrawer().SetGraphStyle(style);
+    }
+  }
+  for (int i = 0; i < 2; ++i) layers.push_back(std::make_unique<Widgets::CGUICurveViewer>(response));
+  for (auto& layer : layers) {
+    layer->GetDrawer().SetAntiAlias(true);
+    layer->GetDrawer().SetSize({600, 196});
+  }
+  Orvel::Graphics::CDIBBitmap bitmap(Orvel::Core::C2DSize(600, 196), 32);
+  std::unique_ptr<Orvel::Graphics::IAdaptedDrawSurface> surface(bitmap.CreateSurface());
+  int frame = 0;
+  for (auto _ : state) {
+    ++frame;
+    spectra[0].SetValue(CBenchSpectrum(frame));
+    spectra[1].SetValue(CBenchSpectrum(frame + 7));
+    for (auto& layer : layers) layer->GetDrawer().Draw(*surface, nullptr);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_SpectrumGraphFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_Grid100x50Subdivided(benchmark::State& state) {
   const Objects::CParamInfo axis = BenchAxis();

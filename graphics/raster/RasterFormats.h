@@ -4,6 +4,7 @@
 // Differences are signed and shifted arithmetically, so they round towards minus infinity.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "graphics/bitmaps/CRGBColor.h"
 #include "graphics/bitmaps/PixelFormats.h"
@@ -78,10 +79,22 @@ struct TPixelFormat<CDIB32BGRIterator> {
     TPixelFormat<CDIB24BGRIterator>::Write(px, pen);
     px[3] = static_cast<std::uint8_t>(pen >> 24);
   }
-  // An opaque pen of coverage a over a premultiplied pixel.
+  // An opaque pen of coverage a over a premultiplied pixel. The colour bytes are blended together, a 16-bit lane
+  // each: d + ((p - d) * a >> 8) is (d * (256 - a) + p * a) >> 8, which never leaves its lane.
   static void Blend(std::uint8_t* px, std::uint32_t pen, int a) {
-    TPixelFormat<CDIB24BGRIterator>::BlendColor(px, pen, a);
-    px[3] = static_cast<std::uint8_t>(a + ((255 - a) * px[3] >> 8));
+    std::uint32_t d = 0;
+    std::memcpy(&d, px, sizeof d);
+    const auto spread = [](std::uint32_t v) {
+      return (v & 0xFFu) | (std::uint64_t{v} & 0xFF00u) << 8 | (std::uint64_t{v} & 0xFF0000u) << 16;
+    };
+    const std::uint64_t mixed =
+        (spread(d) * static_cast<std::uint64_t>(256 - a) + spread(pen) * static_cast<std::uint64_t>(a)) >> 8 &
+        0x00FF00FF00FFu;
+    const auto colour =
+        static_cast<std::uint32_t>((mixed & 0xFFu) | (mixed >> 8 & 0xFF00u) | (mixed >> 16 & 0xFF0000u));
+    const std::uint32_t alpha = static_cast<std::uint32_t>(a + ((255 - a) * static_cast<int>(d >> 24) >> 8)) & 0xFFu;
+    const std::uint32_t result = colour | alpha << 24;
+    std::memcpy(px, &result, sizeof result);
   }
 };
 

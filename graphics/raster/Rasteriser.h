@@ -106,11 +106,85 @@ inline float Frac(float v) {
   return v - std::floor(v);
 }
 
+namespace Detail {
+
+// A pixel of a line by its major and minor coordinates: (major, minor) of a shallow line, (minor, major) of a
+// steep one. The orientation is a template argument so that the inner loops carry no branch for it.
+template <bool Steep, class Target>
+void CoverAt(const Target& target, int major, int minor, int coverage) {
+  if constexpr (Steep) {
+    target.Cover(minor, major, coverage);
+  } else {
+    target.Cover(major, minor, coverage);
+  }
+}
+
+template <bool Steep, class Target>
+void PutAt(const Target& target, int major, int minor) {
+  if constexpr (Steep) {
+    target.Put(minor, major);
+  } else {
+    target.Put(major, minor);
+  }
+}
+
+// Wu's line from (a1, b1) to (a2, b2) along the major axis, a1 <= a2; minorMax is the clip's last minor pixel.
+template <bool Steep, class Target>
+void DrawWuLine(const Target& target, float a1, float b1, float a2, float b2, int minorMax) {
+  const float dmajor = a2 - a1;
+  const float dminor = b2 - b1;
+  const float m = std::fabs(dminor);
+  const float g = dmajor != 0.0f ? dminor / dmajor : 0.0f;
+
+  const int p1 = static_cast<int>(a1 + 0.5f);
+  const int p2 = static_cast<int>(a2 + 0.5f);
+  const float e1 = b1 + g * (static_cast<float>(p1) - a1);
+  const float gap1 = 1.0f - Frac(a1 + 0.5f);
+  const int i1 = static_cast<int>(e1);
+  CoverAt<Steep>(target, p1, i1, static_cast<int>((1.0f - Frac(e1)) * gap1 * 255.0f));
+  if (i1 + 1 <= minorMax) CoverAt<Steep>(target, p1, i1 + 1, static_cast<int>(Frac(e1) * gap1 * 255.0f));
+  const float e2 = b2 + g * (static_cast<float>(p2) - a2);
+  const float gap2 = Frac(a2 + 0.5f);
+  const int i2 = static_cast<int>(e2);
+  CoverAt<Steep>(target, p2, i2, static_cast<int>(255.0f * (1.0f - Frac(e2)) * gap2));
+  if (i2 + 1 <= minorMax) CoverAt<Steep>(target, p2, i2 + 1, static_cast<int>(Frac(e2) * gap2 * 255.0f));
+
+  if (m >= 1.0f / 255.0f) {
+    float y = e1 + g;
+    for (int c = p1 + 1; c < p2; ++c) {
+      const int f = static_cast<int>(Frac(y) * 255.0f);
+      const int row = static_cast<int>(y);
+      CoverAt<Steep>(target, c, row + 1, f);
+      CoverAt<Steep>(target, c, row, 255 - f);
+      y += g;
+    }
+    return;
+  }
+  // Along an axis: the same split for every interior pixel, or the pen itself on a pixel centre.
+  const int r = static_cast<int>(b1 + 0.5f);
+  const int row = static_cast<int>(b1);
+  const bool split = std::fabs(b1 - static_cast<float>(r)) >= 1.0f / 255.0f;
+  const int f = static_cast<int>(255.0f * Frac(b1));
+  for (int c = p1 + 1; c < p2; ++c) {
+    if (!split) {
+      PutAt<Steep>(target, c, r);
+      continue;
+    }
+    CoverAt<Steep>(target, c, row + 1, f);
+    CoverAt<Steep>(target, c, row, 255 - f);
+  }
+}
+
+}  // namespace Detail
+
 // Coordinates must be finite.
 template <class Target>
 void DrawAntialiasedLine(const Target& target, double x1, double y1, double x2, double y2) {
   const PixelClip& clip = target.GetClip();
-  if (!ClipSegment(clip, x1, y1, x2, y2)) return;
+  // Most segments of a curve lie wholly inside: they need no cut.
+  if ((OutCode(clip, x1, y1) | OutCode(clip, x2, y2)) != 0 || clip.IsEmpty()) {
+    if (!ClipSegment(clip, x1, y1, x2, y2)) return;
+  }
   // Rounding may leave an end a hair outside; far outside means the cut went wrong.
   for (const double v : {x1, x2}) {
     if (!(v > clip.left - 2.0 && v < clip.right + 2.0)) return;
@@ -127,59 +201,10 @@ void DrawAntialiasedLine(const Target& target, double x1, double y1, double x2, 
     std::swap(a1, a2);
     std::swap(b1, b2);
   }
-  const float dmajor = a2 - a1;
-  const float dminor = b2 - b1;
-  const float m = std::fabs(dminor);
-  const float g = dmajor != 0.0f ? dminor / dmajor : 0.0f;
-  const int minorMax = steep ? clip.right : clip.bottom;
-  auto cover = [&](int major, int minor, int coverage) {
-    if (steep) {
-      target.Cover(minor, major, coverage);
-    } else {
-      target.Cover(major, minor, coverage);
-    }
-  };
-
-  const int p1 = static_cast<int>(a1 + 0.5f);
-  const int p2 = static_cast<int>(a2 + 0.5f);
-  const float e1 = b1 + g * (static_cast<float>(p1) - a1);
-  const float gap1 = 1.0f - Frac(a1 + 0.5f);
-  const int i1 = static_cast<int>(e1);
-  cover(p1, i1, static_cast<int>((1.0f - Frac(e1)) * gap1 * 255.0f));
-  if (i1 + 1 <= minorMax) cover(p1, i1 + 1, static_cast<int>(Frac(e1) * gap1 * 255.0f));
-  const float e2 = b2 + g * (static_cast<float>(p2) - a2);
-  const float gap2 = Frac(a2 + 0.5f);
-  const int i2 = static_cast<int>(e2);
-  cover(p2, i2, static_cast<int>(255.0f * (1.0f - Frac(e2)) * gap2));
-  if (i2 + 1 <= minorMax) cover(p2, i2 + 1, static_cast<int>(Frac(e2) * gap2 * 255.0f));
-
-  if (m >= 1.0f / 255.0f) {
-    float y = e1 + g;
-    for (int c = p1 + 1; c < p2; ++c) {
-      const int f = static_cast<int>(Frac(y) * 255.0f);
-      const int row = static_cast<int>(y);
-      cover(c, row + 1, f);
-      cover(c, row, 255 - f);
-      y += g;
-    }
-    return;
-  }
-  // Along an axis: the same split for every interior pixel, or the pen itself on a pixel centre.
-  const int r = static_cast<int>(b1 + 0.5f);
-  const int row = static_cast<int>(b1);
-  const bool split = std::fabs(b1 - static_cast<float>(r)) >= 1.0f / 255.0f;
-  const int f = static_cast<int>(255.0f * Frac(b1));
-  for (int c = p1 + 1; c < p2; ++c) {
-    if (!split) {
-      if (steep) {
-        target.Put(r, c);
-      } else {
-        target.Put(c, r);
-      }
-      continue;
-    }
-    cover(c, row + 1, f);
-    cover(c, row, 255 - f);
+  if (steep) {
+    Detail::DrawWuLine<true>(target, a1, b1, a2, b2, clip.right);
+  } else {
+    Detail::DrawWuLine<false>(target, a1, b1, a2, b2, clip.bottom);
   }
 }
 
@@ -191,7 +216,9 @@ void DrawAntialiasedColumn(const Target& target, double x, double y1, double y2)
   const double from = y1;
   const double to = y2;
   double x2 = x;
-  if (!ClipSegment(clip, x, y1, x2, y2)) return;
+  if ((OutCode(clip, x, y1) | OutCode(clip, x2, y2)) != 0 || clip.IsEmpty()) {
+    if (!ClipSegment(clip, x, y1, x2, y2)) return;
+  }
   // Cut down to a point the line drawer takes it as a horizontal run.
   if (y1 == y2) {
     DrawAntialiasedLine(target, x, from, x, to);
