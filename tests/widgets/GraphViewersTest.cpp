@@ -1,6 +1,7 @@
 // The graph viewers' drawings on a recording surface: grid lines, curve samples, ruler labels, scale colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -394,6 +395,37 @@ TEST(CurveGraphics, ANaNSampleBreaksTheLine) {
   EXPECT_EQ(s.shapes[0].points.size(), 5u);
   EXPECT_EQ(s.shapes[1].points.size(), 5u);
   EXPECT_EQ(s.shapes[1].points.front().x, 60.0f);
+}
+
+// A redraw of part of the graph (the clip) hands the surface only the segments and bars that reach into it, over
+// positions sampled once for the whole graph.
+TEST(CurveGraphics, AClippedDrawHandsOnOnlyWhatReachesIntoTheClip) {
+  for (const int style : {CCurveGraphics::kCurve, CCurveGraphics::kBarGraph}) {
+    for (const bool vertical : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "style " << style << (vertical ? ", vertical" : ""));
+      CurveFixture f([](double x) { return 0.3 + 0.4 * x; }, vertical ? 51 : 600, vertical ? 600 : 51);
+      f.widget.GetDrawer().SetGraphStyle(style);
+      f.widget.GetViewer().SetVertical(vertical);
+      RecordingSurface clipped;
+      clipped.clip = vertical ? Core::C2DRectangle(0, 200, 51, 60) : Core::C2DRectangle(200, 0, 60, 51);
+      const long asked = OrvelTest::LambdaCurve::calls;
+      f.widget.GetDrawer().Draw(clipped, nullptr);
+      EXPECT_GE(OrvelTest::LambdaCurve::calls - asked, 600);
+      ASSERT_FALSE(clipped.shapes.empty());
+      std::vector<float> along;
+      for (const ShapeCall& shape : clipped.shapes)
+        for (const Core::C2DFloatPoint& p : shape.points) along.push_back(vertical ? p.y : p.x);
+      EXPECT_GE(*std::min_element(along.begin(), along.end()), 197.0f);
+      EXPECT_LE(*std::max_element(along.begin(), along.end()), 263.0f);
+      // The whole graph again: everything, and the curve not asked again.
+      const long before = OrvelTest::LambdaCurve::calls;
+      const RecordingSurface whole = f.Draw();
+      EXPECT_EQ(OrvelTest::LambdaCurve::calls, before);
+      std::size_t points = 0;
+      for (const ShapeCall& shape : whole.shapes) points += shape.points.size();
+      EXPECT_EQ(points, style == CCurveGraphics::kCurve ? 600u : 1200u);
+    }
+  }
 }
 
 TEST(CurveGraphics, HitTestFollowsTheCurveOrTheBar) {

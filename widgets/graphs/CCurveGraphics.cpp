@@ -10,11 +10,36 @@ namespace Orvel::DataModel::GUIWidgets {
 
 namespace {
 
-// One polyline cut into runs at the skipped (NaN) samples; a run of one point draws nothing.
+// Where along the curve's x axis (x of a horizontal graph, y of a vertical one) the surface's clip lets anything
+// show, widened by a margin no pen reaches across.
+struct AlongRange {
+  double low = 0.0;
+  double high = 0.0;
+  bool vertical = false;
+  template <class Point>
+  double Along(const Point& p) const {
+    return vertical ? p.y : p.x;
+  }
+  bool Outside(double along) const { return along < low || along > high; }
+};
+
+AlongRange VisibleAlong(const Graphics::IDrawSurface& surface, bool vertical) {
+  constexpr double kMargin = 2.0;
+  const Core::C2DRectangle clip = surface.GetClipRect();
+  AlongRange range;
+  range.vertical = vertical;
+  range.low = static_cast<double>(vertical ? clip.y : clip.x) - kMargin;
+  range.high = static_cast<double>(vertical ? clip.GetBottom() : clip.GetRight()) + kMargin;
+  return range;
+}
+
+// One polyline cut into runs at the skipped (NaN) samples; a run of one point draws nothing. Of a run, only the
+// segments that reach into the surface's clip along the x axis are handed on (coordinates rise along it).
 template <class Point>
 class CCurveRuns {
  public:
-  CCurveRuns(Graphics::IDrawSurface& surface, int capacity) : mSurface(surface) {
+  CCurveRuns(Graphics::IDrawSurface& surface, int capacity, const AlongRange& visible)
+      : mSurface(surface), mVisible(visible) {
     mPoints.reserve(static_cast<std::size_t>(capacity));
   }
   void Add(const Point& point) {
@@ -26,9 +51,12 @@ class CCurveRuns {
     mLastValid = false;
   }
   void Flush() {
-    if (mPoints.size() - mRunStart >= 2) {
-      mSurface.DrawPolyline(mPoints.data() + mRunStart, static_cast<int>(mPoints.size() - mRunStart));
-    }
+    std::size_t first = mRunStart;
+    std::size_t end = mPoints.size();
+    // A segment whose both ends lie beyond one side of the clip draws nothing.
+    while (end - first >= 2 && mVisible.Along(mPoints[first + 1]) < mVisible.low) ++first;
+    while (end - first >= 2 && mVisible.Along(mPoints[end - 2]) > mVisible.high) --end;
+    if (end - first >= 2) mSurface.DrawPolyline(mPoints.data() + first, static_cast<int>(end - first));
     mRunStart = mPoints.size();
   }
   bool LastValid() const { return mLastValid && !mPoints.empty(); }
@@ -36,6 +64,7 @@ class CCurveRuns {
 
  private:
   Graphics::IDrawSurface& mSurface;
+  const AlongRange& mVisible;
   std::vector<Point> mPoints;
   std::size_t mRunStart = 0;
   bool mLastValid = false;
@@ -191,13 +220,15 @@ void CCurveGraphics::DrawBars(Graphics::IDrawSurface& surface, const Sampling& s
   // Handed to the surface in one call, which draws a row of equal lines far faster than one at a time.
   mRealEnds.clear();
   mIntEnds.clear();
+  // Bars outside the clip are left out; their positions are still taken, in order, for the redraws to come.
+  const AlongRange visible = VisibleAlong(surface, vertical);
   double c = 0.0;
   for (int i = 0; c < extent && i < GraphLimits::kMaxSamples; ++i, c += sampling.spacing) {
     const auto index = static_cast<std::size_t>(i);
     if (mAntiAlias) {
       const auto t = static_cast<float>(c);
       const double v = PositionAt(index, t / (extent - 1.0));
-      if (std::isnan(v)) continue;
+      if (std::isnan(v) || visible.Outside(t)) continue;
       const float tip = CurveRealCoordinate(v, across, flip);
       if (tip == realBase) continue;
       if (vertical) {
@@ -208,7 +239,7 @@ void CCurveGraphics::DrawBars(Graphics::IDrawSurface& surface, const Sampling& s
     } else {
       const int t = GraphLimits::Round(c);
       const double v = PositionAt(index, t / (extent - 1.0));
-      if (std::isnan(v)) continue;
+      if (std::isnan(v) || visible.Outside(t)) continue;
       const int tip = CurveIntCoordinate(v, across, flip);
       if (tip == intBase) continue;
       if (vertical) {
@@ -227,6 +258,7 @@ void CCurveGraphics::DrawCurve(Graphics::IDrawSurface& surface, const Sampling& 
   const int extent = vertical ? height : width;
   const int across = vertical ? width : height;
   const bool flip = !vertical;
+  const AlongRange visible = VisibleAlong(surface, vertical);
   auto sample = [&](int i, double c, auto& runs, auto makePoint) {
     const double v = PositionAt(static_cast<std::size_t>(i), c / (extent - 1.0));
     if (std::isnan(v)) {
@@ -259,14 +291,14 @@ void CCurveGraphics::DrawCurve(Graphics::IDrawSurface& surface, const Sampling& 
     }
   };
   if (mAntiAlias) {
-    CCurveRuns<Core::C2DFloatPoint> runs(surface, sampling.count);
+    CCurveRuns<Core::C2DFloatPoint> runs(surface, sampling.count, visible);
     drawWith(runs, [&](double c, double v) {
       const float along = static_cast<float>(c);
       const float value = CurveRealCoordinate(v, across, flip);
       return vertical ? Core::C2DFloatPoint(value, along) : Core::C2DFloatPoint(along, value);
     });
   } else {
-    CCurveRuns<Core::C2DPoint> runs(surface, sampling.count);
+    CCurveRuns<Core::C2DPoint> runs(surface, sampling.count, visible);
     drawWith(runs, [&](double c, double v) {
       const int along = GraphLimits::Round(c);
       const int value = CurveIntCoordinate(v, across, flip);
