@@ -113,10 +113,4 @@ void CImageJoystickGraphics::SetMarginY(int margin) {
   NotifyRedraw();
 }
 
-void CImageJoystickGraphics::SetHandleCenter(const Core::C2DPoint& center) {
-  if (center == mHandleCenter) return;
-  mHandleCenter = center;
-  OnPositionChanged();
-}
-
 }  // namespace Orvel::DataModel::GUIWidgets

@@ -32,7 +32,6 @@ class CImageJoystickGraphics : public Graphics::C2DGraphicsBase {
   int GetMarginX() const { return mMarginX; }
   int GetMarginY() const { return mMarginY; }
   // The hotspot inside the handle image; -1 for half the normal image's width or height.
-  void SetHandleCenter(const Core::C2DPoint& center);
   Core::C2DPoint GetHandleCenter() const { return mHandleCenter; }
   Core::IEventProvider& GetMarginsChangedEvent() { return mMarginsChanged; }
 

@@ -105,12 +105,6 @@ void CLinearMeterGraphicsBase::SetSize(const C2DSize& size) {
   mTrack.SetSize(layout.horizontal ? C2DSize(length, track.height) : C2DSize(track.width, length));
 }
 
-void CLinearMeterGraphicsBase::UpdateSize() {
-  mTrack.UpdateSize();
-  mThumb.UpdateSize();
-  SetSize(ComputeLinearMeterSize(*this));
-}
-
 void CLinearMeterGraphicsBase::OnPositionChanged() {
   GetAreaChangedEvent().Notify(GetThumbRect());
   double position = mViewer->GetPosition();

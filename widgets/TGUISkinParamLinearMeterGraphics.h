@@ -41,9 +41,6 @@ class CLinearMeterGraphicsBase : public Graphics::C2DGraphicsBase {
   Graphics::CMultiImageDrawer& GetThumb() { return mThumb; }
   const Graphics::CMultiImageDrawer& GetThumb() const { return mThumb; }
 
-  // Track and thumb take their largest images, the drawer the full size (ComputeLinearMeterSize).
-  void UpdateSize();
-
   // The layout as it stands: track size, thumb size (its largest image), centres, margins, direction.
   CLinearMeterLayout GetLayout() const;
   Core::C2DPoint GetTrackOrigin() const;

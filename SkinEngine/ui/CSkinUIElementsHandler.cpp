@@ -149,31 +149,13 @@ bool CSkinUIElementsHandler::EndWidgetElement() {
 
 // ---- element handlers (parse pass)
 
-bool CSkinUIElementsHandler::StartWidgetElement(const Attributes& attributes) {
-  PushTextStyle(attributes);
-  PushLayoutGroup(GetCurrentLayoutGroup());
-  PushContainer(GetCurrentNativeParent(), GetCurrentLightParent());
-  return true;
-}
-
 bool CSkinUIElementsHandler::EndReturnTrue() {
-  return true;
-}
-
-bool CSkinUIElementsHandler::StartView3D(const Attributes& attributes) {
-  StartWidgetElement(attributes);
-  Push3DParent(GetCurrent3DParent());
   return true;
 }
 
 bool CSkinUIElementsHandler::EndView3D() {
   mContext.Pop3DParent();
   return EndWidgetElement();
-}
-
-bool CSkinUIElementsHandler::Start3DObject(const Attributes& /*attributes*/) {
-  Push3DParent(GetCurrent3DParent());
-  return true;
 }
 
 bool CSkinUIElementsHandler::End3DObject() {

@@ -121,7 +121,6 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   void PopTable() { mContext.PopTable(); }
   // The font and colour alone (a table row keeps its cell).
   void PopTextStyle() { mContext.PopTextStyle(); }
-  void Push3DParent(GUI::OpenGL::I3DObject* parent) { mContext.Push3DParent(parent); }
   // One of the two is set: the native container, or the light one.
   void PushContainer(GUI::IWidget* native, GUI::ILightWidget* light) { mContext.PushContainer(native, light); }
   void PopContainer() { mContext.PopContainer(); }
@@ -130,7 +129,6 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
 
   Layout::ILayoutCell* GetCurrentLayoutGroup() const { return mContext.GetCurrentLayoutGroup(); }
   Layout::CTableLayoutCell* GetCurrentTable() const { return mContext.GetCurrentTable(); }
-  GUI::OpenGL::I3DObject* GetCurrent3DParent() const { return mContext.GetCurrent3DParent(); }
   GUI::IWidget* GetCurrentNativeParent() const { return mContext.GetCurrentNativeParent(); }
   GUI::ILightWidget* GetCurrentLightParent() const { return mContext.GetCurrentLightParent(); }
   const FontPtr& GetCurrentFont() const { return mContext.GetCurrentFont(); }
@@ -159,12 +157,9 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   // The states captured at the collections' places, for their item factories.
   const std::vector<CHandlerState>& GetCollectionStates() const;
 
-  // The context protocol alone: elements without a builder of their own, the 3D view's and objects' parents.
-  bool StartWidgetElement(const Attributes& attributes);
+  // The context protocol alone: the ends that only pop the 3D view's and objects' parents, or nothing.
   bool EndReturnTrue();
-  bool StartView3D(const Attributes& attributes);
   bool EndView3D();
-  bool Start3DObject(const Attributes& attributes);
   bool End3DObject();
 
   // Parse-pass elements and the helpers custom widgets and callers use, each handed to the builder of its
@@ -222,7 +217,6 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   void ApplyFontAttributes(Graphics::IFontDescription& font, const Attributes& attributes) const;
   bool ApplyTextAttributes(Graphics::CTextDrawer& drawer, const Attributes& attributes) const;
   GUI::CCursor* ReadCursorAttribute(const Attributes& attributes) const;
-  static int GetSystemCursorKind(const char* name);
   void ApplyTooltipAttributes(GUI::Widgets::CTooltipBase& tooltip, const Attributes& attributes);
   bool StartParamTooltip(const Attributes& attributes);
   static int ReadPenStyle(const Attributes& attributes, const char* name);
@@ -275,7 +269,6 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
                     const Core::C2DSize& size, bool autoWidth, bool autoHeight, bool applySize);
   bool ApplyWidgetAttributes(GUI::CWidget& widget, const Attributes& attributes);
   bool ApplyLightWidgetAttributes(GUI::ILightWidget& widget, const Attributes& attributes);
-  static float ReadOpacity(const char* text);
 
   // Parameter controls (CSkinControlBuilder) and continuous controls (CSkinContinuousControlBuilder).
   bool CreateImageParamButton(const Attributes& attributes);

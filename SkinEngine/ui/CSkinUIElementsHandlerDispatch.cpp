@@ -272,10 +272,6 @@ GUI::CCursor* CSkinUIElementsHandler::ReadCursorAttribute(const Attributes& attr
   return mTextStyle->ReadCursorAttribute(attributes);
 }
 
-int CSkinUIElementsHandler::GetSystemCursorKind(const char* name) {
-  return CSkinTextStyleBuilder::GetSystemCursorKind(name);
-}
-
 void CSkinUIElementsHandler::ApplyTooltipAttributes(GUI::Widgets::CTooltipBase& tooltip, const Attributes& attributes) {
   return mTextStyle->ApplyTooltipAttributes(tooltip, attributes);
 }
@@ -396,10 +392,6 @@ bool CSkinUIElementsHandler::ApplyWidgetAttributes(GUI::CWidget& widget, const A
 
 bool CSkinUIElementsHandler::ApplyLightWidgetAttributes(GUI::ILightWidget& widget, const Attributes& attributes) {
   return mAttributes->ApplyLightWidgetAttributes(widget, attributes);
-}
-
-float CSkinUIElementsHandler::ReadOpacity(const char* text) {
-  return CSkinAttributeBuilder::ReadOpacity(text);
 }
 
 bool CSkinUIElementsHandler::StartCollection(const Attributes& attributes) {

@@ -10,7 +10,6 @@ namespace SkinUITables {
 
 using H = CSkinUIElementsHandler;
 
-// Widget builders not written yet stand in with StartWidgetElement, which keeps the context protocol.
 const H::ElementRow kElements[] = {
     {"LOAD_FONT", &H::LoadFont, nullptr},
     {"COLUMN", &H::StartColumn, &H::EndLayoutElement},

@@ -20,10 +20,6 @@ namespace Orvel::AppEngine::SkinElements {
 
 namespace Utils = Containers::NamedAttributesUtils;
 
-std::string Name(const char* prefix, const char* name) {
-  return std::string(prefix != nullptr ? prefix : "") + name;
-}
-
 double ReadReal(const Attributes& attributes, const char* name, double defaultValue) {
   const double value = Utils::GetDouble(attributes, name, defaultValue);
   return std::isfinite(value) ? value : defaultValue;

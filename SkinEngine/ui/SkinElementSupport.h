@@ -28,9 +28,6 @@ using Attributes = Containers::IConstNamedAttributes;
 // Longest side a skin may give a widget, in pixels.
 constexpr int kMaxSide = 32767;
 
-// The prefixed name: prefix + name.
-std::string Name(const char* prefix, const char* name);
-
 // A finite number, else the default (missing, not a number, NaN or infinite).
 double ReadReal(const Attributes& attributes, const char* name, double defaultValue);
 // A decimal int, else the default (missing, not a number, out of the int range).

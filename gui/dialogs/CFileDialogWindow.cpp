@@ -134,10 +134,6 @@ CChooserPanel::~CChooserPanel() {
   mField.reset();
 }
 
-CWidget* CChooserPanel::GetFilterControl() {
-  return mFilter.get();
-}
-
 bool CChooserPanel::Build(void* parentView) {
   if (!Create(parentView)) return false;
   const int height = GetSize().height;

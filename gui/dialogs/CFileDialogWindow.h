@@ -52,8 +52,6 @@ class CChooserPanel : public CCustomWidget, private CFolderListWidget::IHandler 
   Widgets::CButton& GetUpButton() { return *mUp; }
   Widgets::CButton& GetOkButton() { return *mOk; }
   Widgets::CButton& GetCancelButton() { return *mCancel; }
-  // The filter control (null in folder mode).
-  CWidget* GetFilterControl();
   // The name field of a file dialog, the path field of a folder dialog.
   Widgets::CTextEditBoxBase& GetField() { return *mField; }
 

@@ -39,14 +39,4 @@ void InstallDialogWindows() {
   SetDialogResponder(&GetScriptedDialogResponder());
 }
 
-void InstallScriptedResponder(CScriptedResponder& responder) {
-  responder.Install();
-  SetDialogResponder(&GetScriptedDialogResponder());
-}
-
-void UninstallScriptedResponder(CScriptedResponder& responder) {
-  // The adapter stays: with no scripted responder it answers nothing.
-  if (CScriptedResponder::GetInstalled() == &responder) responder.Uninstall();
-}
-
 }  // namespace Orvel::GUI::Dialogs

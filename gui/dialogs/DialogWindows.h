@@ -1,9 +1,5 @@
 #pragma once
 // Plugs our own dialog windows and the platform's scripted responder into the dialogs. GUI thread only.
-namespace Orvel::GUI {
-class CScriptedResponder;
-}
-
 namespace Orvel::GUI::Dialogs {
 
 class IDialogResponder;
@@ -17,10 +13,5 @@ void InstallDialogWindows();
 // answers message boxes (-1: closed), its path or cancel answers file and folder dialogs. Without a
 // scripted responder installed it has no answer, and the dialogs show as usual.
 IDialogResponder& GetScriptedDialogResponder();
-
-// What a test does to answer dialogs from a queue: installs the scripted responder and the adapter.
-void InstallScriptedResponder(CScriptedResponder& responder);
-// Uninstalls the scripted responder (the adapter, answering nothing then, may stay).
-void UninstallScriptedResponder(CScriptedResponder& responder);
 
 }  // namespace Orvel::GUI::Dialogs

@@ -35,10 +35,6 @@ CNativeMenu* CNativeMenu::FromHandle(void* handle) {
   return LiveMenus().count(menu) ? menu : nullptr;
 }
 
-void CNativeMenu::SetTitle(const char* title) {
-  mTitle = title ? title : "";
-}
-
 int CNativeMenu::Append(std::unique_ptr<CItem> item) {
   mItems.push_back(std::move(item));
   NotifyChanged();

@@ -41,7 +41,6 @@ class CNativeMenu {
   static CNativeMenu* FromHandle(void* handle);
 
   const std::string& GetTitle() const { return mTitle; }
-  void SetTitle(const char* title);
 
   // Each returns the new item's index. Null titles are empty.
   int AddItem(const char* title, CMenuItemTarget* target);

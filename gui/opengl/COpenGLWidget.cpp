@@ -137,19 +137,6 @@ CMatrix4d COpenGLWidget::GetProjection(const C2DSize& size) {
   return PerspectiveMatrix(45.0, aspect, 0.1f, 100.0);
 }
 
-CMatrix4f COpenGLWidget::GetModelView() const {
-  CMatrix4f m = IdentityMatrix();
-  m[12] = mTranslation.x;
-  m[13] = mTranslation.y;
-  m[14] = mTranslation.z;
-  m = Multiply(m, RotationMatrix(mRotation));
-  CMatrix4f scale = IdentityMatrix();
-  scale[0] = mScale.x;
-  scale[5] = mScale.y;
-  scale[10] = mScale.z;
-  return Multiply(m, scale);
-}
-
 void COpenGLWidget::InitGL() {
   const C2DSize size = GetSize();
   glViewport(0, 0, size.width, size.height);

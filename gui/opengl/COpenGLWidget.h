@@ -90,8 +90,6 @@ class COpenGLWidget : public COpenGLWidgetBase {
 
   // The projection of a view of this size, as InitGL sets it up.
   static CMatrix4d GetProjection(const Core::C2DSize& size);
-  // The model-view transform Render draws the scene with.
-  CMatrix4f GetModelView() const;
 
  protected:
   void InitGL() override;

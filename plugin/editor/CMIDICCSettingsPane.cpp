@@ -110,12 +110,6 @@ CMIDICCSettingsPane::CMIDICCSettingsPane(IConstMIDICCMessage& message, const CPa
   SetVerticalLineScroll(kLineScrollY);
 }
 
-CMIDICCSettingsPane::CMIDICCSettingsPane(IConstMIDICCMessage& message, const CInputParams* parameters,
-                                         Containers::IVector<IMIDICCSetting>* settings, BoolValue* useGlobal)
-    : CMIDICCSettingsPane(message, static_cast<const CParams*>(nullptr), settings, useGlobal) {
-  mInputParams = parameters;
-}
-
 CMIDICCSettingsPane::~CMIDICCSettingsPane() {
   SetContent(nullptr, false);
   // The view goes while this part still answers its close.
@@ -124,13 +118,11 @@ CMIDICCSettingsPane::~CMIDICCSettingsPane() {
 }
 
 int CMIDICCSettingsPane::ParamCount() const {
-  if (mParams != nullptr) return mParams->GetCount();
-  return mInputParams != nullptr ? mInputParams->GetCount() : 0;
+  return mParams != nullptr ? mParams->GetCount() : 0;
 }
 
 const IConstParamInfo& CMIDICCSettingsPane::ParamInfo(int index) const {
-  if (mParams != nullptr) return mParams->Get(index).GetInfo();
-  return mInputParams->Get(index).GetInfo();
+  return mParams->Get(index).GetInfo();
 }
 
 std::vector<std::pair<const char*, const char*>> CMIDICCSettingsPane::GetHeadings() const {

@@ -33,16 +33,11 @@ class CMIDICCSettingsPane : public GUI::Widgets::CScrollablePane, public GUI::CW
  public:
   using CParams =
       Containers::IConstVector<DataModel::TIConstCaptureObject<double, DataModel::Objects::IConstParamInfo>>;
-  // The host binding's writable inputs seen the same way.
-  using CInputParams =
-      Containers::IConstVector<DataModel::TICaptureObject<double, DataModel::Objects::IConstParamInfo>>;
 
   // Setting i belongs to parameter i; only the first min(settings, parameters) rows are shown. Nothing is owned;
   // the message (the GUI mirror of the last control change), the lists and the flag outlive the pane. Without
   // the flag there is no "Use global setting".
   CMIDICCSettingsPane(IConstMIDICCMessage& message, const CParams* parameters,
-                      Containers::IVector<IMIDICCSetting>* settings, BoolValue* useGlobal);
-  CMIDICCSettingsPane(IConstMIDICCMessage& message, const CInputParams* parameters,
                       Containers::IVector<IMIDICCSetting>* settings, BoolValue* useGlobal);
   CMIDICCSettingsPane(const CMIDICCSettingsPane&) = delete;
   CMIDICCSettingsPane& operator=(const CMIDICCSettingsPane&) = delete;
@@ -96,7 +91,6 @@ class CMIDICCSettingsPane : public GUI::Widgets::CScrollablePane, public GUI::CW
 
   IConstMIDICCMessage& mMessage;
   const CParams* mParams = nullptr;
-  const CInputParams* mInputParams = nullptr;
   Containers::IVector<IMIDICCSetting>* mSettings;
   BoolValue* mUseGlobal;
   bool mOutput = false;

@@ -54,6 +54,17 @@ class CJumpingClock final : public IRunLoopClock {
   uint64_t ahead = 0;
 };
 
+// Answers the dialogs from the responder's queue: the responder and the adapter that hands it their questions.
+void InstallScriptedResponder(CScriptedResponder& responder) {
+  responder.Install();
+  Dialogs::SetDialogResponder(&Dialogs::GetScriptedDialogResponder());
+}
+
+// The adapter stays: with no scripted responder it answers nothing.
+void UninstallScriptedResponder(CScriptedResponder& responder) {
+  if (CScriptedResponder::GetInstalled() == &responder) responder.Uninstall();
+}
+
 Window XIdOf(Orvel::GUI::CWidget& panel) {
   auto* window = PlatformGUIUtils::CastToWindow(panel.GetOwnerWindow());
   return window ? OrvelTest::XIdOf(window->GetId()) : 0;
@@ -274,7 +285,7 @@ TEST_F(DialogWindows, AHundredKilobyteBodyFitsOnTheScreen) {
 
 TEST_F(DialogWindows, TheScriptedResponderAnswersInsteadOfTheWindow) {
   CScriptedResponder responder;
-  Dialogs::InstallScriptedResponder(responder);
+  InstallScriptedResponder(responder);
   responder.AnswerButton(2);
   responder.AnswerCancel();
   const char* buttons[] = {"Yes", "No", "Maybe"};
@@ -284,7 +295,7 @@ TEST_F(DialogWindows, TheScriptedResponderAnswersInsteadOfTheWindow) {
   EXPECT_EQ(ShowMessageBox(Box("Choose one.", buttons, 3)), -1);
   EXPECT_EQ(responder.GetAskedCount(), 2);
   EXPECT_FALSE(shown);
-  Dialogs::UninstallScriptedResponder(responder);
+  UninstallScriptedResponder(responder);
   // Without it the window shows again.
   WhenShown([&](CMessageBoxPanel& panel) {
     shown = true;
@@ -382,7 +393,7 @@ TEST_F(DialogWindows, AFileDialogEntersAFolderOnADoubleClickAndCancelsOnEscape) 
 TEST_F(DialogWindows, TheScriptedResponderAnswersFileAndFolderDialogs) {
   CTempFolder tree;
   CScriptedResponder responder;
-  Dialogs::InstallScriptedResponder(responder);
+  InstallScriptedResponder(responder);
   responder.AnswerPath((tree / "named").c_str());
   responder.AnswerCancel();
   responder.AnswerPath((tree / "folder").c_str());
@@ -404,7 +415,7 @@ TEST_F(DialogWindows, TheScriptedResponderAnswersFileAndFolderDialogs) {
   EXPECT_EQ(path, untouched);
   EXPECT_EQ(responder.GetAskedCount(), 4);
   EXPECT_FALSE(shown);
-  Dialogs::UninstallScriptedResponder(responder);
+  UninstallScriptedResponder(responder);
 }
 
 TEST_F(DialogWindows, AFolderDialogShowsFilesDisabledEntersFoldersAndChoosesTheSelectedOne) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SkinEngine/model/FindSkinModelObject.h"
+#include "SkinEngine/ui/CSkinAttributeBuilder.h"
 #include "core/attributes/CNamedAttributes.h"
 #include "datamodel/objects/CCaptureParam.h"
 #include "graphics/drawers/SimpleDrawers.h"
@@ -17,7 +18,7 @@
 namespace OrvelTest {
 namespace {
 
-using Orvel::AppEngine::CSkinUIElementsHandler;
+using Orvel::AppEngine::CSkinAttributeBuilder;
 using Orvel::Containers::CNamedAttributes;
 
 CNamedAttributes Named(const std::vector<std::pair<const char*, const char*>>& pairs) {
@@ -151,7 +152,7 @@ TEST_F(SkinAttachTest, BufferModeAndOpacityFollowTheirAttributes) {
   const std::pair<const char*, float> opacities[] = {{"50%", 0.5f}, {"%", 1.0f},     {"1.7", 1.0f},  {"-3", 0.0f},
                                                      {"nan", 1.0f}, {"1e999", 1.0f}, {"-inf", 1.0f}, {"0.25", 0.25f},
                                                      {"abc", 1.0f}, {"+0.5", 0.5f},  {"150%", 1.0f}};
-  for (const auto& [text, want] : opacities) EXPECT_FLOAT_EQ(CSkinUIElementsHandler::ReadOpacity(text), want) << text;
+  for (const auto& [text, want] : opacities) EXPECT_FLOAT_EQ(CSkinAttributeBuilder::ReadOpacity(text), want) << text;
 }
 
 TEST_F(SkinAttachTest, LightWidgetsAreBufferedOnlyWhenAsked) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SkinEngine/ui/CSkinTextStyleBuilder.h"
 #include "core/attributes/CNamedAttributes.h"
 #include "datamodel/objects/CCaptureString.h"
 #include "graphics/fonts/CFontDescription.h"
@@ -18,6 +19,7 @@
 namespace OrvelTest {
 namespace {
 
+using Orvel::AppEngine::CSkinTextStyleBuilder;
 using Orvel::AppEngine::CSkinUIElementsHandler;
 using Orvel::Containers::CNamedAttributes;
 
@@ -162,9 +164,9 @@ TEST_F(SkinAttrTest, TextAttributesConfigureTheDrawer) {
 TEST_F(SkinAttrTest, SystemCursorNamesAreExact) {
   const char* names[] = {"normal", "hand",         "cross",         "wait", "up",      "size",  "size_h",
                          "size_v", "size_up_left", "size_up_right", "no",   "working", "Ibeam", "open_hand"};
-  for (int kind = 0; kind < 14; ++kind) EXPECT_EQ(CSkinUIElementsHandler::GetSystemCursorKind(names[kind]), kind);
+  for (int kind = 0; kind < 14; ++kind) EXPECT_EQ(CSkinTextStyleBuilder::GetSystemCursorKind(names[kind]), kind);
   for (const char* name : {"HAND", "ibeam", "", "hand "}) {
-    EXPECT_EQ(CSkinUIElementsHandler::GetSystemCursorKind(name), -1) << name;
+    EXPECT_EQ(CSkinTextStyleBuilder::GetSystemCursorKind(name), -1) << name;
   }
 }
 

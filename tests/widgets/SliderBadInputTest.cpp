@@ -227,7 +227,7 @@ TEST(SliderBadInput, ATrackImageTheLoaderRefusesLeavesAnEmptyLook) {
   slider->SetHorizontal(true);
   auto& graphics = slider->GetSliderGraphics();
   // Without the picture the entries stay empty: nothing to size, paint or hit.
-  graphics.UpdateSize();
+  SliderSupport::UpdateSize(graphics);
   EXPECT_EQ(slider->GetSize(), C2DSize(0, 0));
   EXPECT_TRUE(graphics.IsTransparent());
   EXPECT_FALSE(graphics.HitTest(C2DPoint(0, 0)));

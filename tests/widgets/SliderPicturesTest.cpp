@@ -94,7 +94,7 @@ struct CPictureImages {
       graphics.GetTrack().GetSecondCatalog().SetAlphaImage(state, filled, nullptr, 255);
       graphics.GetThumb().GetCatalog().SetAlphaImage(state, thumb, nullptr, 255);
     }
-    graphics.UpdateSize();
+    SliderSupport::UpdateSize(graphics);
   }
 };
 

@@ -50,6 +50,13 @@ inline std::unique_ptr<Orvel::Graphics::ISharedImage> Solid(int w, int h, CRGBCo
   });
 }
 
+// Track and thumb take their largest images, the drawer the full size, as the skin's builders size them.
+inline void UpdateSize(Orvel::DataModel::GUIWidgets::CLinearMeterGraphicsBase& graphics) {
+  graphics.GetTrack().UpdateSize();
+  graphics.GetThumb().UpdateSize();
+  graphics.SetSize(Orvel::DataModel::GUIWidgets::ComputeLinearMeterSize(graphics));
+}
+
 // Track images (empty and filled) and a solid thumb for every state of a linear drawer, then its size update.
 struct CSliderImages {
   CSliderImages(Orvel::DataModel::GUIWidgets::CLinearMeterGraphicsBase& graphics, int states,
@@ -64,7 +71,7 @@ struct CSliderImages {
         graphics.GetThumb().GetCatalog().SetImage(state, thumbs[state].get(), nullptr);
       }
     }
-    graphics.UpdateSize();
+    UpdateSize(graphics);
   }
   std::unique_ptr<Orvel::Graphics::ISharedImage> empty[4], filled[4], thumbs[4];
 };
