@@ -54,7 +54,6 @@ class CCharString {
   bool operator==(const char* text) const;
   bool operator!=(const CCharString& other) const { return !(*this == other); }
   bool operator!=(const char* text) const { return !(*this == text); }
-  bool operator<(const CCharString& other) const;
 
   int Find(const char* pattern, int start = 0) const;
   int FindChar(char c, int start = 0) const;
