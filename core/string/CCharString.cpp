@@ -276,10 +276,6 @@ bool CCharString::operator==(const char* text) const {
   return std::strcmp(GetText(), text != nullptr ? text : kEmpty) == 0;
 }
 
-bool CCharString::operator<(const CCharString& other) const {
-  return std::strcmp(GetText(), other.GetText()) < 0;
-}
-
 int CCharString::Find(const char* pattern, int start) const {
   if (pattern == nullptr || start >= Length()) return -1;
   if (start < 0) start = 0;

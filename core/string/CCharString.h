@@ -51,10 +51,11 @@ class CCharString {
   int ReplaceAll(const char* pattern, const char* replacement);
 
   bool operator==(const CCharString& other) const;
+  // Not ordered: without this, two strings would compare as the pointers they convert to.
+  bool operator<(const CCharString& other) const = delete;
   bool operator==(const char* text) const;
   bool operator!=(const CCharString& other) const { return !(*this == other); }
   bool operator!=(const char* text) const { return !(*this == text); }
-  bool operator<(const CCharString& other) const;
 
   int Find(const char* pattern, int start = 0) const;
   int FindChar(char c, int start = 0) const;

@@ -42,10 +42,6 @@ bool WaitLocked(pthread_cond_t* condition, pthread_mutex_t* mutex, const bool* s
 
 }  // namespace
 
-timespec ComputeDeadline(const timespec& now, int milliseconds) {
-  return ComputeDeadlineNanoseconds(now, static_cast<long long>(milliseconds) * 1000000LL);
-}
-
 timespec ComputeDeadlineNanoseconds(const timespec& now, long long nanoseconds) {
   if (nanoseconds < 0) nanoseconds = 0;
   timespec deadline;
@@ -134,10 +130,6 @@ bool CSingleWaiterEvent::Set() {
       return false;
   }
   return true;
-}
-
-bool CSingleWaiterEvent::Wait(int milliseconds) {
-  return WaitNanoseconds(ToNanoseconds(milliseconds));
 }
 
 [[gnu::hot]] bool CSingleWaiterEvent::WaitNanoseconds(long long nanoseconds, bool* timedOut) {

@@ -12,9 +12,7 @@
 
 namespace Orvel::System {
 
-// Deadline of a timed wait: `now` plus `milliseconds`, with the nanoseconds carried into seconds.
-timespec ComputeDeadline(const timespec& now, int milliseconds);
-// The same for a wait measured in nanoseconds (not negative).
+// Deadline of a timed wait: `now` plus `nanoseconds` (not negative), the nanoseconds carried into seconds.
 timespec ComputeDeadlineNanoseconds(const timespec& now, long long nanoseconds);
 
 class CEvent {
@@ -62,7 +60,6 @@ class CSingleWaiterEvent {
   CSingleWaiterEvent& operator=(const CSingleWaiterEvent&) = delete;
 
   bool Set();
-  bool Wait(int milliseconds);
   bool WaitNanoseconds(long long nanoseconds, bool* timedOut = nullptr);
 
  private:

@@ -6,14 +6,6 @@ CMTCaptureParam::CMTCaptureParam() : mInfo(kParamTypeReal, "", "", "", nullptr, 
 
 CMTCaptureParam::CMTCaptureParam(const CMTCaptureParam& other) : mInfo(other.mInfo), mValue(other.mValue.load()) {}
 
-CMTCaptureParam& CMTCaptureParam::operator=(const CMTCaptureParam& other) {
-  if (this != &other) {
-    mInfo.CopyFrom(other.mInfo);
-    mValue.store(other.mValue.load());
-  }
-  return *this;
-}
-
 void CMTCaptureParam::SetValue(double value) {
   value = ClampParamValue(value, mInfo.GetMin(), mInfo.GetMax());
   const double old = mValue.load();

@@ -15,7 +15,7 @@ class CMTCaptureParam : public virtual ICaptureParam {
   CMTCaptureParam();
   // Copies describe and hold the same value; listeners and the gesture stay with the original.
   CMTCaptureParam(const CMTCaptureParam& other);
-  CMTCaptureParam& operator=(const CMTCaptureParam& other);
+  CMTCaptureParam& operator=(const CMTCaptureParam&) = delete;
 
   Core::IEventProvider& GetValueChangedEvent() const override { return mValueChangedEvent; }
   double GetValue() const override { return mValue.load(); }

@@ -17,17 +17,6 @@ CParamsValues::CParamsValues(const Containers::IConstValueVector<double>& other)
 
 CParamsValues::CParamsValues(const CParamsValues& other) : CParamsValues(other.mCount, other.mValues) {}
 
-CParamsValues& CParamsValues::operator=(const CParamsValues& other) {
-  if (this == &other) return *this;
-  if (mCount != other.mCount) {
-    delete[] mValues;
-    mValues = other.mCount > 0 ? new double[static_cast<std::size_t>(other.mCount)]() : nullptr;
-    mCount = std::max(other.mCount, 0);
-  }
-  if (mCount > 0) std::copy(other.mValues, other.mValues + mCount, mValues);
-  return *this;
-}
-
 CParamsValues::~CParamsValues() {
   delete[] mValues;
 }

@@ -11,7 +11,7 @@ class CParamsValues : public virtual Containers::IValueVector<double> {
   explicit CParamsValues(int count = 0, const double* values = nullptr);
   explicit CParamsValues(const Containers::IConstValueVector<double>& other);
   CParamsValues(const CParamsValues& other);
-  CParamsValues& operator=(const CParamsValues& other);
+  CParamsValues& operator=(const CParamsValues&) = delete;
   ~CParamsValues() override;
 
   int GetCount() const override { return mCount; }

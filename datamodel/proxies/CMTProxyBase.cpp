@@ -1,7 +1,5 @@
 #include "datamodel/proxies/CMTProxyBase.h"
 
-#include "datamodel/proxies/ProxyWaitCheck.h"
-
 namespace Orvel::DataModel {
 
 CProxyPostedCalls::CProxyPostedCalls(CMTProxyBase* proxy)
@@ -44,12 +42,10 @@ CMTProxyBase::~CMTProxyBase() {
 }
 
 void CMTProxyBase::RunOnSource(Core::ICommand* command) {
-  ProxyWaitCheck::CProxyWaitScope wait(mSourceThread.load());
   mSourceInvoker->InvokeSync(command, true);
 }
 
 void CMTProxyBase::ConnectListeners(Core::ICommand* valueChangedListener) {
-  mSourceThread.store(ProxyWaitCheck::CurrentThread());
   mCaptureBegunListener = new Core::TCommand<CMTProxyBase>(this, &CMTProxyBase::OnSourceCaptureBegun);
   mSourceCapture.GetCaptureBegunEvent().AddListener(mCaptureBegunListener);
   mCaptureEndedListener = new Core::TCommand<CMTProxyBase>(this, &CMTProxyBase::OnSourceCaptureEnded);

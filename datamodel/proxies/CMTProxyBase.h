@@ -6,7 +6,6 @@
 // source thread, which only stores, compares and posts, never takes the proxy lock and never waits for the proxy
 // thread. The proxy thread waits for the source thread to connect, disconnect, write and begin or end gestures.
 #include <atomic>
-#include <cstdint>
 
 #include "core/commands/ICommand.h"
 #include "core/commands/TCommand.h"
@@ -125,8 +124,6 @@ class CMTProxyBase {
   Core::ICommand* mCaptureEndedListener = nullptr;
   Core::ICommand* mValueChangedListener = nullptr;
   CProxyPostedCalls* mPosted;
-  // The thread the source lives on, as seen at connection; for the wait check.
-  std::atomic<uint32_t> mSourceThread{0};
 };
 
 }  // namespace Orvel::DataModel

@@ -99,11 +99,6 @@ double CPeakMeterCore::ToLevel(float value, double maxLevel) const {
   return std::max(std::min(dB, maxLevel), m_minLevel);
 }
 
-void CPeakMeterCore::ComputeOutputs(double* values) const {
-  if (values == nullptr) return;
-  for (int c = 0; c < m_channels; ++c) ComputeChannelOutputs(c, values + kOutputsPerChannel * c);
-}
-
 void CPeakMeterCore::ComputeChannelOutputs(int c, double* out) const {
   if (out == nullptr || c < 0 || c >= m_channels) return;
   out[kPeak] = ToLevel(m_peak.GetEnvelope(c), m_maxLevel);

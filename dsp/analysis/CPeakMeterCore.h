@@ -32,9 +32,7 @@ class CPeakMeterCore {
   // Envelopes and hold counters to 0; clip flags and maxima stay.
   void Reset();
 
-  // Fills 4 values per channel: Peak, Peak Hold, Peak Max (dB) and Clipped (0 or 1).
-  void ComputeOutputs(double* values) const;
-  // The same four values for one channel.
+  // Fills the 4 values of one channel: Peak, Peak Hold, Peak Max (dB) and Clipped (0 or 1).
   void ComputeChannelOutputs(int channel, double* values) const;
 
   int GetTailLength() const;

@@ -169,12 +169,6 @@ void SetHostedClassFactories(const HostedClassFactories& factories) {
   hosted.paramsMappingTable.Set(factories.paramsMappingTable);
 }
 
-int GetSerializableClassRegistrationCount() {
-  int count = 0;
-  GetRegistrations(count);
-  return count;
-}
-
 bool RegisterSerializableClasses() {
   // Function-local, so the once-flag is ready whichever static initialiser calls first.
   static const bool complete = [] {

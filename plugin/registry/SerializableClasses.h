@@ -23,7 +23,4 @@ void SetHostedClassFactories(const HostedClassFactories& factories);
 // afterwards (a class may have registered itself from its own unit first).
 bool RegisterSerializableClasses();
 
-// How many registrations RegisterSerializableClasses makes.
-int GetSerializableClassRegistrationCount();
-
 }  // namespace Orvel::Audio::Plugin

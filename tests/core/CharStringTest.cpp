@@ -269,8 +269,6 @@ TEST(CharString, ComparisonTreatsNullAsEmpty) {
   EXPECT_TRUE(a != "abd");
   EXPECT_TRUE(CCharString() == static_cast<const char*>(nullptr));
   EXPECT_TRUE(CCharString("") == CCharString());
-  EXPECT_TRUE(CCharString("abc") < CCharString("abd"));
-  EXPECT_FALSE(CCharString("b") < CCharString("a"));
 
   EXPECT_TRUE(CCharString::StrEquals(nullptr, nullptr));
   EXPECT_FALSE(CCharString::StrEquals(nullptr, ""));

@@ -96,7 +96,7 @@ TEST(Deadline, CarriesNanosecondsIntoSeconds) {
     timespec now{};
     now.tv_sec = c.sec;
     now.tv_nsec = c.nsec;
-    const timespec deadline = ComputeDeadline(now, c.ms);
+    const timespec deadline = ComputeDeadlineNanoseconds(now, static_cast<long long>(c.ms) * 1000000LL);
     EXPECT_EQ(deadline.tv_sec, c.expectedSec) << c.sec << "." << c.nsec << " + " << c.ms;
     EXPECT_EQ(deadline.tv_nsec, c.expectedNsec) << c.sec << "." << c.nsec << " + " << c.ms;
   }
@@ -126,10 +126,10 @@ TYPED_TEST(AutoResetEvents, ConsumeOneSignal) {
   event.Set();
   event.Set();  // counts as one
   auto start = Clock::now();
-  EXPECT_TRUE(event.Wait(1000));
+  EXPECT_TRUE(event.WaitNanoseconds(1000000000LL));
   EXPECT_LT(ElapsedMs(start), 500);
   start = Clock::now();
-  EXPECT_TRUE(event.Wait(30));
+  EXPECT_TRUE(event.WaitNanoseconds(30000000LL));
   EXPECT_GE(ElapsedMs(start), 28);
 }
 

@@ -151,9 +151,6 @@ TEST(MTCaptureParam, CopiesStateButNotListeners) {
   EXPECT_EQ(copy.GetInfo().GetMax(), 4);
   copy.SetValue(1);
   EXPECT_EQ(changed.Count(), 0);
-  CMTCaptureParam assigned;
-  assigned = param;
-  EXPECT_EQ(assigned.GetValue(), 3);
 }
 
 }  // namespace

@@ -38,9 +38,6 @@ TEST(ParamsValues, CopiesAndResizesKeepLeadingValues) {
   copy.SetCount(1);
   EXPECT_EQ(copy.GetCount(), 1);
   EXPECT_EQ(copy.Get(1), 0);
-  copy = values;
-  EXPECT_EQ(copy.GetCount(), 3);
-  EXPECT_EQ(copy.Get(0), 7);
 }
 
 TEST(ParamsValuesMux, ShowsTwoVectorsAsOne) {

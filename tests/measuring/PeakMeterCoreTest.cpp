@@ -29,7 +29,7 @@ struct CMeter {
 
   double Output(int j) const {
     double values[CPeakMeterCore::kOutputsPerChannel];
-    core.ComputeOutputs(values);
+    core.ComputeChannelOutputs(0, values);
     return values[j];
   }
 

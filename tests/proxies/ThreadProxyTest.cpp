@@ -4,12 +4,10 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "core/loop/CMessageLoop.h"
-#include "datamodel/proxies/ProxyWaitCheck.h"
 #include "datamodel/proxies/TCaptureValueMTProxy.h"
 #include "datamodel/proxies/TObjectMTProxy.h"
 #include "platform/runloop/CRunLoop.h"
@@ -201,80 +199,6 @@ TEST_F(ThreadProxy, ProxiesComeAndGoWhileTheSourceChanges) {
         }
       });
   EXPECT_GT(rounds, 0);
-}
-
-// The wait check.
-
-std::atomic<int> gReports{0};
-std::atomic<bool> gGateOpen{false};
-
-void RecordReport(const char*) {
-  gReports.fetch_add(1);
-  gGateOpen.store(true);
-}
-
-// The GUI side as the check sees it: a synchronous call is refused after the gate opens, instead of waiting for a
-// thread that is itself waiting.
-class CGateInvoker : public System::IThreadInvoker {
- public:
-  bool InvokeSync(Core::ICommand* command, bool owned) override {
-    entered.store(true);
-    while (!gGateOpen.load()) std::this_thread::yield();
-    if (owned) delete command;
-    return false;
-  }
-  bool InvokeAsync(Core::ICommand* command, bool owned) override {
-    if (owned) delete command;
-    return false;
-  }
-  std::atomic<bool> entered{false};
-};
-
-class ProxyWaits : public ::testing::Test {
- protected:
-  ProxyWaits() : checked(gate) {
-    previous = ProxyWaitCheck::SetHandler(&RecordReport);
-    gReports.store(0);
-    gGateOpen.store(false);
-    models.Start();
-  }
-  ~ProxyWaits() override {
-    models.Stop();
-    ProxyWaitCheck::SetHandler(previous);
-  }
-
-  ProxyWaitCheck::Handler previous;
-  CGateInvoker gate;
-  CCheckedProxySideInvoker checked;
-  OrvelTest::CManualInvoker queue;
-  System::CMessageLoop models;
-};
-
-TEST_F(ProxyWaits, SourceThreadWaitingDuringAProxyWaitIsReported) {
-  Objects::CCaptureParam source;
-  source.GetInfo().SetMax(1);
-  gGateOpen.store(true);  // the gate refuses at once: only the report matters here
-  CFnCommand waitForGui([&] { checked.InvokeSync(new CFnCommand([] {}), true); });
-  source.GetValueChangedEvent().AddListener(&waitForGui);
-  {
-    CParamMTProxy proxy(source, &queue, &models);
-    models.InvokeSync(new CFnCommand([&] { source.SetValue(0.25); }), true);
-    EXPECT_EQ(gReports.load(), 0);  // no proxy was waiting then
-    proxy.SetValue(0.5);            // the source's notification waits for the GUI while the proxy waits
-    EXPECT_EQ(gReports.load(), 1);
-    queue.RunAll();
-  }
-  source.GetValueChangedEvent().RemoveAllListener(&waitForGui);
-}
-
-TEST_F(ProxyWaits, ProxyWaitingForAWaitingSourceThreadIsReported) {
-  Objects::CCaptureParam source;
-  CParamMTProxy proxy(source, &queue, &models);
-  models.InvokeAsync(new CFnCommand([&] { checked.InvokeSync(new CFnCommand([] {}), true); }), true);
-  ASSERT_TRUE(LoopTest::WaitFor([&] { return gate.entered.load(); }));
-  proxy.BeginCapture();  // reported before it waits; the report opens the gate, so the test does not hang
-  EXPECT_EQ(gReports.load(), 1);
-  EXPECT_TRUE(source.IsCaptured());
 }
 
 }  // namespace

@@ -101,7 +101,6 @@ class LibraryRegistry : public ::testing::Test {
 };
 
 TEST_F(LibraryRegistry, HoldsExactlyTheLibraryClassesEachCreatingItsOwnClass) {
-  EXPECT_EQ(Orvel::Audio::Plugin::GetSerializableClassRegistrationCount(), kRowCount);
   EXPECT_EQ(Registry().GetCount(), kRowCount);
   for (const Row& row : kRows) {
     EXPECT_TRUE(Registry().IsRegistered(row.classId, row.interfaceId)) << row.classId;

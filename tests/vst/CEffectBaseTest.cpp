@@ -131,7 +131,6 @@ TEST_F(EffectBaseTest, AutomationReachesHostWithIndexAndValue) {
   EXPECT_EQ(plug->canHostDo("sendVstTimeInfo"), 1);
   EXPECT_EQ(plug->canHostDo("somethingElse"), -1);
   EXPECT_EQ(plug->canHostDo(nullptr), 0);
-  EXPECT_EQ(plug->getMasterVersion(), 2400);
 }
 
 TEST_F(EffectBaseTest, EditorFlagFollowsAttachedEditor) {

@@ -46,11 +46,6 @@ intptr_t CEffectBase::CallHost(int32_t opcode, int32_t index, intptr_t value, vo
   return mHost ? mHost(&mEffect, opcode, index, value, ptr, opt) : 0;
 }
 
-int32_t CEffectBase::getMasterVersion() {
-  int32_t version = static_cast<int32_t>(CallHost(audioMasterVersion));
-  return version;
-}
-
 int32_t CEffectBase::canHostDo(const char* text) {
   return text ? static_cast<int32_t>(CallHost(audioMasterCanDo, 0, 0, const_cast<char*>(text))) : 0;
 }
@@ -77,9 +72,6 @@ bool CEffectBase::sendVstEventsToHost(VstEvents* events) {
 }
 VstTimeInfo* CEffectBase::getTimeInfo(int32_t filter) {
   return reinterpret_cast<VstTimeInfo*>(CallHost(audioMasterGetTime, 0, filter));
-}
-bool CEffectBase::updateDisplay() {
-  return CallHost(audioMasterUpdateDisplay) != 0;
 }
 
 intptr_t CEffectBase::Dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {

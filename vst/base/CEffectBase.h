@@ -79,7 +79,6 @@ class CEffectBase {
 
   // Calls to the host.
   intptr_t CallHost(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f);
-  int32_t getMasterVersion();
   // 1 yes, -1 no, 0 don't know.
   int32_t canHostDo(const char* text);
   // setParameter, then the host's automate call.
@@ -90,7 +89,6 @@ class CEffectBase {
   bool sizeWindow(int32_t width, int32_t height);
   bool sendVstEventsToHost(VstEvents* events);
   VstTimeInfo* getTimeInfo(int32_t filter);
-  bool updateDisplay();
   // While muted, begin-edit, end-edit and the automate call do not reach the host (setParameterAutomated still
   // sets the parameter): used while the effect is built, before the host knows it.
   void MuteHostEdits(bool muted) { mHostEditsMuted = muted; }

@@ -1,9 +1,7 @@
 // The library's entry: a VST 2.4 host loads the plug-in and calls one of these to obtain an effect.
 #include <cstring>
-#include <memory>
 
 #include "platform/runtime/KeptLibraries.h"
-#include "plugin/engine/CAudioPluginInternals.h"
 #include "plugin/engine/PluginDefinition.h"
 #include "plugin/init/LibraryInit.h"
 #include "pluginhost/HostedClasses.h"
@@ -24,11 +22,6 @@ const bool gLibraryInitialised =
     (Orvel::System::KeepLeakyLibrariesLoaded(), Orvel::Audio::PluginHost::InstallHostedClasses(),
      Orvel::Audio::Plugin::InitializeLibrary());
 
-std::unique_ptr<Orvel::Audio::Plugin::CAudioPluginInternalsBase> MakeEngine(
-    const Orvel::Audio::Plugin::PluginDefinition& definition) {
-  return std::make_unique<Orvel::Audio::Plugin::CAudioPluginInternals>(definition);
-}
-
 bool IsUsableHost(Vst::HostCallback host) {
   return host != nullptr && host(nullptr, Vst::audioMasterVersion, 0, 0, nullptr, 0.0f) != 0;
 }
@@ -43,7 +36,7 @@ CVSTPlug* createEffectInstance(Vst::HostCallback host) {
   definition.outputRefreshRate = GetDefaultOutputRefreshRate();
   std::memcpy(definition.options, GetPluginOptionFlags(), kPluginOptionCount);
   definition.model = CreatePluginModel();
-  return CreateVSTPlug(host, uniqueID, definition, &MakeEngine);
+  return CreateVSTPlug(host, uniqueID, definition);
 }
 
 Vst::AEffect* Entry(Vst::HostCallback host) {
