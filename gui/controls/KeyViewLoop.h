@@ -9,10 +9,10 @@ namespace Orvel::GUI::KeyViewLoop {
 // Moves the focus from the tree's current first responder (from the start or the end when there is
 // none) to the next or previous view whose widget can become the key view, is shown and enabled,
 // and accepts the focus. view is any view of the tree. False when no other view took it.
-bool SelectNextKeyView(void* view, bool backwards);
+bool SelectNextKeyView(Core::ViewHandle view, bool backwards);
 
 // For the window's key handling, with a key going down that nothing in the window took: Tab and
 // Shift-Tab (without Control or Alt) move the focus. True when the key was used.
-bool HandleKeyDown(const IKeyEvent& event, void* view);
+bool HandleKeyDown(const IKeyEvent& event, Core::ViewHandle view);
 
 }  // namespace Orvel::GUI::KeyViewLoop

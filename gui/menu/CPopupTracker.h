@@ -19,7 +19,7 @@ class CPopupTracker {
   // screen. view is the native view of the widget it opens over (may be null); when that view goes while
   // the menu is open (the editor closed) the menu closes. Nothing is run here: the caller acts on the
   // choice once the menu has closed.
-  static CChoice Track(CNativeMenu& menu, const Core::C2DPoint& global, void* view);
+  static CChoice Track(CNativeMenu& menu, const Core::C2DPoint& global, Core::ViewHandle view);
 };
 
 }  // namespace Orvel::GUI
