@@ -2,6 +2,7 @@
 // The keyboard focus order of a window: Tab gives the focus to the next view of the window's tree
 // that can become the key view, Shift-Tab to the previous one, wrapping around. The order is the
 // tree's, depth first, back to front.
+#include "core/windowing/ViewHandle.h"
 #include "gui/events/IInputEvents.h"
 
 namespace Orvel::GUI::KeyViewLoop {

@@ -3,6 +3,7 @@
 // open level), the pointer and keyboard grabbed, the run loop pumped until an item is chosen or the
 // menu dismissed (Escape, a click outside, a failed grab, the owner's view or the server gone).
 #include "core/geometry/C2DPoint.h"
+#include "core/windowing/ViewHandle.h"
 
 namespace Orvel::GUI {
 

@@ -2,6 +2,7 @@
 // The portable entry points that prefer the framework object behind a native handle, falling back on
 // the platform utilities otherwise.
 #include "core/geometry/C2DPoint.h"
+#include "core/windowing/ViewHandle.h"
 #include "platform/windowing/WindowHandles.h"
 
 namespace Orvel::GUI {

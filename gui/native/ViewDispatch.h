@@ -3,6 +3,7 @@
 // is bound to it (any more): no hit, refuses the focus as first responder but lets it go and come,
 // may become the key view, and never moves on a resize.
 #include "core/geometry/C2DPoint.h"
+#include "core/windowing/ViewHandle.h"
 
 namespace Orvel::GUI {
 
