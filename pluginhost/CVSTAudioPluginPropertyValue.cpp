@@ -64,7 +64,8 @@ Core::CCharString CVSTAudioPluginPropertyValue::GetName() const {
   return Core::CCharString(path.GetFileNameWithoutExtension(), true);
 }
 
-void CVSTAudioPluginPropertyValue::ConnectPreferences(Runtime::INamedObjectsFactory& factory, void* /*unused*/) {
+void CVSTAudioPluginPropertyValue::ConnectPreferences(Runtime::INamedObjectsFactory& factory,
+                                                      std::nullptr_t /*unused*/) {
   using VSTAudioPluginPropertyValueDetail::kFolderPreference;
   if (mPreference != nullptr) return;
   void* created = factory.Create(kFolderPreference, kStringInterfaceId);

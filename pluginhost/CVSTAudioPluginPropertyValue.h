@@ -33,7 +33,7 @@ class CVSTAudioPluginPropertyValue : public CAudioPluginPropertyValue {
   bool IsEqual(const IDynamicPropertyValue& other) const override { return false; }
   Core::CCharString GetName() const override;
   // The folder preference "vst_plugins_path", else "vst_plugins_path_x64"; nothing when connected.
-  void ConnectPreferences(Runtime::INamedObjectsFactory& factory, void* unused) override;
+  void ConnectPreferences(Runtime::INamedObjectsFactory& factory, std::nullptr_t unused) override;
   void DisconnectPreferences() override;
   const char* GetClassId() const override { return ClassId; }
   // "type", "path" (relative to the plug-ins folder when inside it, without extension), "pluginID",

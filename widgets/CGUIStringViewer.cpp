@@ -35,7 +35,7 @@ void CGUIStringEditableViewer::CMouseEvents::OnLeftClick(const GUI::IMouseEvent&
   mDialog = std::make_unique<CGUISysStringFineEditDialog>(mOwner.mControl);
   mDialog->Show(false);
   // Without a window to stand on the dialog stays closed.
-  const GUI::NativeHandle ownerWindow = mOwner.GetOwnerWindow();
+  const GUI::WindowSystem::WindowHandle ownerWindow = mOwner.GetOwnerWindow();
   if (ownerWindow != nullptr && mDialog->CreateNativeWindow(ownerWindow)) {
     Core::C2DPoint point = event.GetPosition();
     mOwner.ClientToScreen(point);

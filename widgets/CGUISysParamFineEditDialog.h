@@ -23,7 +23,7 @@ class CGUISysParamFineEditDialog : public CFineEditDialogBase {
   CGUISysParamFineEditDialog& operator=(const CGUISysParamFineEditDialog&) = delete;
 
   // A titled utility panel without minimise, zoom and close buttons, owned by parent.
-  bool CreateNativeWindow(GUI::NativeHandle parent) { return CreatePanel(parent); }
+  bool CreateNativeWindow(GUI::WindowSystem::WindowHandle parent) { return CreatePanel(parent); }
   GUI::IWidgetEventsTarget* GetWidgetEventsTarget() override { return this; }
   // Begins the gesture, titles the window, lays the field out and focuses it; false without content.
   bool OnOpen(const GUI::IWindowCreateEvent& event) override;
@@ -33,7 +33,7 @@ class CGUISysParamFineEditDialog : public CFineEditDialogBase {
   CGUISysParamTextEditBox& GetEditBox() { return mEditBox; }
 
  protected:
-  bool DoCreate(GUI::NativeHandle parent) override { return CreateNativeWindow(parent); }
+  bool DoCreate(GUI::WindowSystem::WindowHandle parent) override { return CreateNativeWindow(parent); }
   bool OnWindowKey(const GUI::CInputMessage& message) override;
 
  private:

@@ -18,7 +18,7 @@ class CGUISysStringFineEditDialog : public CFineEditDialogBase {
   CGUISysStringFineEditDialog(const CGUISysStringFineEditDialog&) = delete;
   CGUISysStringFineEditDialog& operator=(const CGUISysStringFineEditDialog&) = delete;
 
-  bool CreateNativeWindow(GUI::NativeHandle parent) { return CreatePanel(parent); }
+  bool CreateNativeWindow(GUI::WindowSystem::WindowHandle parent) { return CreatePanel(parent); }
   GUI::IWidgetEventsTarget* GetWidgetEventsTarget() override { return this; }
   bool OnOpen(const GUI::IWindowCreateEvent& event) override;
   void OnClose(const GUI::IEvent& event) override;
@@ -26,7 +26,7 @@ class CGUISysStringFineEditDialog : public CFineEditDialogBase {
   CGUISysStringEditBox& GetEditBox() { return mEditBox; }
 
  protected:
-  bool DoCreate(GUI::NativeHandle parent) override { return CreateNativeWindow(parent); }
+  bool DoCreate(GUI::WindowSystem::WindowHandle parent) override { return CreateNativeWindow(parent); }
   bool OnWindowKey(const GUI::CInputMessage& message) override;
 
  private:

@@ -7,7 +7,7 @@ namespace Orvel::DataModel::GUIWidgets {
 bool OpenKnobFineEditDialog(std::unique_ptr<CGUISysParamFineEditDialog>& slot, Controls::IParamControl& control,
                             GUI::CLightWidget& widget, const Core::C2DPoint& point) {
   slot.reset();
-  const GUI::NativeHandle owner = widget.GetOwnerWindow();
+  const GUI::WindowSystem::WindowHandle owner = widget.GetOwnerWindow();
   slot = std::make_unique<CGUISysParamFineEditDialog>(control);
   slot->Show(false);
   if (!slot->CreateWithParent(owner)) return false;

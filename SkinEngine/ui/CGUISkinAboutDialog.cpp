@@ -60,7 +60,7 @@ void CGUISkinAboutDialog::SetSkinVariable(const char* name, const char* value) {
   mSkinWindow.GetUIElementsHandler().GetSkinDefines().SetValue(name, value != nullptr ? value : "");
 }
 
-void CGUISkinAboutDialog::RunModal(GUI::NativeHandle parent) {
+void CGUISkinAboutDialog::RunModal(GUI::WindowSystem::WindowHandle parent) {
   if (!CreateWithParent(parent)) return;
   GUI::CenterWindow(*this);
   // Key from the start, so that Escape reaches it.

@@ -27,7 +27,7 @@ class CGUISkinAboutDialog : public GUI::CWindow, public GUI::CWidgetEventsTarget
   void SetSkinVariable(const char* name, const char* value);
   // Opens the box under parent (a native window handle, or none) and runs it until it closes. Returns at once when
   // the skin cannot be opened (its messages are reported first).
-  void RunModal(GUI::NativeHandle parent = nullptr);
+  void RunModal(GUI::WindowSystem::WindowHandle parent = nullptr);
 
   GUI::IWidgetEventsTarget* GetWidgetEventsTarget() override { return this; }
   bool OnOpen(const GUI::IWindowCreateEvent& event) override;
@@ -36,7 +36,7 @@ class CGUISkinAboutDialog : public GUI::CWindow, public GUI::CWidgetEventsTarget
   const DataModel::Objects::CProductInfo& GetProductInfo() const { return mProductInfo; }
 
  protected:
-  bool DoCreate(GUI::NativeHandle parent) override { return CreateClosablePanel(parent); }
+  bool DoCreate(GUI::WindowSystem::WindowHandle parent) override { return CreateClosablePanel(parent); }
 
  private:
   class CPostClose;

@@ -42,7 +42,7 @@ float WindowAlphaFor(double opacity) {
 // The window of ours that holds the view and whose opacity is ours to set, or null (no view, or inside
 // someone else's window).
 GUI::WindowSystem::WindowHandle OwnTopLevelWindow(const GUI::CWidget& widget) {
-  const GUI::WindowSystem::WindowHandle window = GUI::WindowSystem::AsWindowHandle(widget.GetOwnerWindow());
+  const GUI::WindowSystem::WindowHandle window = widget.GetOwnerWindow();
   return GUI::WindowSystem::IsOwnTopLevel(window) ? window : nullptr;
 }
 

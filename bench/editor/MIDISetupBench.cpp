@@ -52,7 +52,7 @@ BENCHMARK(BM_PaneOpen2000Parameters)->Unit(benchmark::kMillisecond)->Iterations(
 
 class COwner final : public Orvel::GUI::CWindow {
  protected:
-  bool DoCreate(Orvel::GUI::NativeHandle parent) override { return CreateWindow(parent); }
+  bool DoCreate(Orvel::GUI::WindowSystem::WindowHandle parent) override { return CreateWindow(parent); }
 };
 
 void BM_ControlSetupDialogOpen(benchmark::State& state) {

@@ -78,7 +78,7 @@ BENCHMARK(ParamChangeEditBox);
 
 class CBenchOwner final : public Orvel::GUI::CWindow {
  protected:
-  bool DoCreate(Orvel::GUI::NativeHandle parent) override { return CreateWindow(parent); }
+  bool DoCreate(Orvel::GUI::WindowSystem::WindowHandle parent) override { return CreateWindow(parent); }
 };
 
 // From the opener's call (the old dialog deleted, the new one made, created, placed and shown) until the

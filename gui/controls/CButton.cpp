@@ -16,7 +16,7 @@ std::vector<std::pair<CViewNode*, CButton*>>& DefaultCells() {
   return cells;
 }
 
-CViewNode* TreeRoot(void* view) {
+CViewNode* TreeRoot(Core::ViewHandle view) {
   CViewNode* node = CViewNode::FromHandle(view);
   while (node != nullptr && node->GetSuperview() != nullptr) node = node->GetSuperview();
   return node;
@@ -82,7 +82,7 @@ void CButton::SetDefault(bool isDefault) {
   mCell.SetShowsDefault(true);
 }
 
-CButton* CButton::GetWindowDefault(void* view) {
+CButton* CButton::GetWindowDefault(Core::ViewHandle view) {
   CViewNode* root = TreeRoot(view);
   if (root == nullptr) return nullptr;
   for (const auto& cell : DefaultCells()) {

@@ -30,7 +30,7 @@ class CButton : public CWidget, public IButton {
   void Click() override;
 
   // The default button of the window whose view tree holds view, or null.
-  static CButton* GetWindowDefault(void* view);
+  static CButton* GetWindowDefault(Core::ViewHandle view);
 
   void Enable(bool enable) override;
   IWidgetGraphics* GetGraphics() override { return &mCell; }

@@ -71,7 +71,7 @@ void CDefaultButtonManager::Forget(IButton* button) {
   Unregister(entry);
 }
 
-bool CDefaultButtonManager::HandleKeyDown(const IKeyEvent& event, void* view) {
+bool CDefaultButtonManager::HandleKeyDown(const IKeyEvent& event, Core::ViewHandle view) {
   if (event.GetKey() != KeyCodes::kReturn || event.IsModifierDown(ModifierIndex::kControl) ||
       event.IsModifierDown(ModifierIndex::kOption))
     return false;

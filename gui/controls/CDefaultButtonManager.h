@@ -42,7 +42,7 @@ class CDefaultButtonManager {
   // For the window's key handling, with a key going down that nothing in the window took: Return
   // (or Enter) without Control or Alt presses the default button of the window whose view tree
   // holds view when that button is shown and enabled. True when it pressed one.
-  bool HandleKeyDown(const IKeyEvent& event, void* view);
+  bool HandleKeyDown(const IKeyEvent& event, Core::ViewHandle view);
 
  private:
   class CButtonDestroyCommand;

@@ -25,7 +25,7 @@ CWidgetBase* Candidate(CViewNode* node) {
 
 }  // namespace
 
-bool SelectNextKeyView(void* view, bool backwards) {
+bool SelectNextKeyView(Core::ViewHandle view, bool backwards) {
   CViewNode* node = CViewNode::FromHandle(view);
   if (node == nullptr) return false;
   while (node->GetSuperview() != nullptr) node = node->GetSuperview();
@@ -46,7 +46,7 @@ bool SelectNextKeyView(void* view, bool backwards) {
   return false;
 }
 
-bool HandleKeyDown(const IKeyEvent& event, void* view) {
+bool HandleKeyDown(const IKeyEvent& event, Core::ViewHandle view) {
   if (event.GetKey() != KeyCodes::kTab || event.IsModifierDown(ModifierIndex::kControl) ||
       event.IsModifierDown(ModifierIndex::kOption))
     return false;

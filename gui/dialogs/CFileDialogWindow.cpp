@@ -134,7 +134,7 @@ CChooserPanel::~CChooserPanel() {
   mField.reset();
 }
 
-bool CChooserPanel::Build(void* parentView) {
+bool CChooserPanel::Build(Core::ViewHandle parentView) {
   if (!Create(parentView)) return false;
   const int height = GetSize().height;
   const auto place = [this](CWidget& widget, const C2DRectangle& rect) {
@@ -280,7 +280,7 @@ class CChooserWindow final : public CWindow {
   explicit CChooserWindow(CChooserPanel& panel) : mPanel(panel) {}
 
  protected:
-  bool DoCreate(NativeHandle parent) override { return CreateNativeWindow(parent, kClosablePanelStyle); }
+  bool DoCreate(WindowSystem::WindowHandle parent) override { return CreateNativeWindow(parent, kClosablePanelStyle); }
   bool OnWindowKey(const CInputMessage& message) override {
     if (message.kind != EInputKind::kKeyDown) return false;
     if (message.key == KeyCodes::kReturn) {
@@ -325,7 +325,7 @@ EDialogOutcome RunChooserWindow(const CFileDialogRequest& request, CChooserPanel
     // Choosing among what exists: the arrow keys walk the list, Return takes its selection.
     panel.GetList().SetFocus(true);
   }
-  const WindowSystem::WindowHandle own = WindowSystem::AsWindowHandle(window.GetNativeHandle());
+  const WindowSystem::WindowHandle own = window.GetNativeHandle();
   if (!WindowSystem::IsOwnWindow(own)) {
     window.Close();
     return EDialogOutcome::kNotShown;

@@ -45,7 +45,7 @@ class CChooserPanel : public CCustomWidget, private CFolderListWidget::IHandler 
   CChooserPanel(const CFileDialogRequest& request, EMode mode, CChooserAnswer& answer);
   ~CChooserPanel() override;
 
-  bool Build(void* parentView);
+  bool Build(Core::ViewHandle parentView);
 
   CFileChooserModel& GetModel() { return mModel; }
   CFolderListWidget& GetList() { return *mList; }

@@ -99,7 +99,7 @@ CFolderListWidget::CFolderListWidget()
 
 CFolderListWidget::~CFolderListWidget() = default;
 
-bool CFolderListWidget::Create(void* parentView) {
+bool CFolderListWidget::Create(Core::ViewHandle parentView) {
   const CRuntimeClass* superclass =
       CRuntimeClassRegistry::GetInstance().FindOrMake("FolderListView", GetPlainViewClass());
   return CreateNativeView(parentView, superclass, "CFolderListWidget");

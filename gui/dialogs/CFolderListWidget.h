@@ -33,7 +33,7 @@ class CFolderListWidget : public CWidget {
   CFolderListWidget();
   ~CFolderListWidget() override;
 
-  bool Create(void* parentView);
+  bool Create(Core::ViewHandle parentView);
   using CWidget::Create;
   void SetHandler(IHandler* handler) { mHandler = handler; }
   // Whether Return activates the selected row (on by default); off, Return is left to the window.

@@ -116,19 +116,19 @@ int ShowMessageBox(const CMessageBoxInfo& info) {
   return GUI::ShowMessageBox(info);
 }
 
-void ShowAlert(void* /*parent*/, const char* text, const char* caption, EMessageKind kind) {
+void ShowAlert(WindowSystem::WindowHandle /*parent*/, const char* text, const char* caption, EMessageKind kind) {
   RunModel(CMessageBoxModel::ForAlert(text, caption, kind), nullptr, nullptr);
 }
 
-void ShowErrorMessageBox(void* parent, const char* text, const char* caption) {
+void ShowErrorMessageBox(WindowSystem::WindowHandle parent, const char* text, const char* caption) {
   ShowAlert(parent, text, caption, EMessageKind::kError);
 }
 
-void ShowWarningMessageBox(void* parent, const char* text, const char* caption) {
+void ShowWarningMessageBox(WindowSystem::WindowHandle parent, const char* text, const char* caption) {
   ShowAlert(parent, text, caption, EMessageKind::kWarning);
 }
 
-void ShowInfoMessageBox(void* parent, const char* text, const char* caption) {
+void ShowInfoMessageBox(WindowSystem::WindowHandle parent, const char* text, const char* caption) {
   ShowAlert(parent, text, caption, EMessageKind::kInformation);
 }
 

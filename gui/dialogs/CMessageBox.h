@@ -5,14 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/windowing/WindowHandles.h"
+
 namespace Orvel::GUI {
 
 class CRunLoop;
 
 struct CMessageBoxInfo {
-  void* parent = nullptr;         // owner window; not used (the box is modal for the whole GUI)
-  const char* text = nullptr;     // the body
-  const char* caption = nullptr;  // the heading
+  WindowSystem::WindowHandle parent = nullptr;  // owner window; not used (the box is modal for the whole GUI)
+  const char* text = nullptr;                   // the body
+  const char* caption = nullptr;                // the heading
   const char* buttons[4] = {nullptr, nullptr, nullptr, nullptr};
   std::int32_t buttonsCount = 0;
   std::int32_t timeout = 0;  // whole seconds; 0 or less: none
@@ -85,10 +87,10 @@ namespace GUIUtils {
 
 int ShowMessageBox(const CMessageBoxInfo& info);
 // A box with its own single "OK"; null texts show as "".
-void ShowAlert(void* parent, const char* text, const char* caption, EMessageKind kind);
-void ShowErrorMessageBox(void* parent, const char* text, const char* caption);
-void ShowWarningMessageBox(void* parent, const char* text, const char* caption);
-void ShowInfoMessageBox(void* parent, const char* text, const char* caption);
+void ShowAlert(WindowSystem::WindowHandle parent, const char* text, const char* caption, EMessageKind kind);
+void ShowErrorMessageBox(WindowSystem::WindowHandle parent, const char* text, const char* caption);
+void ShowWarningMessageBox(WindowSystem::WindowHandle parent, const char* text, const char* caption);
+void ShowInfoMessageBox(WindowSystem::WindowHandle parent, const char* text, const char* caption);
 
 }  // namespace GUIUtils
 

@@ -140,7 +140,7 @@ CMessageBoxPanel::~CMessageBoxPanel() {
   mButtons.clear();
 }
 
-bool CMessageBoxPanel::Build(void* parentView) {
+bool CMessageBoxPanel::Build(Core::ViewHandle parentView) {
   SetSize(mLayout.size);
   if (!Create(parentView)) return false;
   const std::size_t count = std::min(mModel.buttons.size(), mLayout.buttonRects.size());
@@ -178,7 +178,7 @@ class CMessageBoxWindow final : public CWindow {
   CMessageBoxWindow(const CMessageBoxModel& model, CModalAnswer& answer) : mModel(model), mAnswer(answer) {}
 
  protected:
-  bool DoCreate(NativeHandle parent) override { return CreateNativeWindow(parent, kClosablePanelStyle); }
+  bool DoCreate(WindowSystem::WindowHandle parent) override { return CreateNativeWindow(parent, kClosablePanelStyle); }
   bool OnWindowKey(const CInputMessage& message) override {
     if (message.kind != EInputKind::kKeyDown) return false;
     int button = -1;
@@ -228,7 +228,7 @@ bool CMessageBoxWindowView::Run(const CMessageBoxModel& model, CModalAnswer& ans
   window.SetTitle(TitleOf(layout).c_str());
   CenterWindow(window);
   window.ShowOnTop();
-  const WindowSystem::WindowHandle own = WindowSystem::AsWindowHandle(window.GetNativeHandle());
+  const WindowSystem::WindowHandle own = window.GetNativeHandle();
   if (!WindowSystem::IsOwnWindow(own)) {
     window.Close();
     return false;

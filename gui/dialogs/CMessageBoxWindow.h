@@ -28,7 +28,7 @@ class CMessageBoxPanel : public CCustomWidget {
   ~CMessageBoxPanel() override;
 
   // Makes the panel's view under parentView (a view node) at the layout's size, then its buttons.
-  bool Build(void* parentView);
+  bool Build(Core::ViewHandle parentView);
   int GetButtonCount() const { return static_cast<int>(mButtons.size()); }
   Widgets::CButton* GetButton(int index) const;
 

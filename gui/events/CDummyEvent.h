@@ -13,7 +13,7 @@ class CDummyEvent : public virtual IEvent, public virtual INativeEvent {
   WindowSystem::WindowId GetReceiver() const override { return WindowSystem::WindowId::kNone; }
   int GetSelector() const override { return 0; }
   const PlatformEvent* GetPlatformEvent() const override { return nullptr; }
-  const void* GetArguments() const override { return nullptr; }
+  const EventArguments* GetArguments() const override { return nullptr; }
 };
 
 // A plain event around an existing message (for example the pointer leaving a widget).

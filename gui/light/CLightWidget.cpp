@@ -60,7 +60,7 @@ CLightWidget::~CLightWidget() {
   mCursor = nullptr;
 }
 
-NativeHandle CLightWidget::GetOwnerWindow() const {
+WindowSystem::WindowHandle CLightWidget::GetOwnerWindow() const {
   IWidget* host = GetHostWidget();
   return host != nullptr ? host->GetOwnerWindow() : nullptr;
 }

@@ -29,7 +29,7 @@ class CLightWidget : public virtual ILightWidget {
   void SetEnabled(bool enabled) override { Enable(enabled); }
 
   // IObject
-  NativeHandle GetOwnerWindow() const override;
+  WindowSystem::WindowHandle GetOwnerWindow() const override;
   void Enable(bool enable) override;
   Core::IEventProvider* GetEnableEvent() override { return &mEnabledProvider; }
   void Show(bool show) override;

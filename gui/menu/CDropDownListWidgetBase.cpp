@@ -79,7 +79,7 @@ CDropDownListWidgetBase::~CDropDownListWidgetBase() {
   mItemTarget.SetMenu(nullptr);
 }
 
-bool CDropDownListWidgetBase::Create(void* parentView) {
+bool CDropDownListWidgetBase::Create(Core::ViewHandle parentView) {
   CRuntimeClassRegistry& registry = CRuntimeClassRegistry::GetInstance();
   const CRuntimeClass* superclass = registry.FindOrMake("PopUpButton", GetPlainViewClass());
   // A control made again starts with an empty list, as a new control would.

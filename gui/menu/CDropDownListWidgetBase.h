@@ -24,7 +24,7 @@ class CDropDownListWidgetBase : public CWidget {
   ~CDropDownListWidgetBase() override;
 
   // Makes the control under a parent view (a node of ours or an adopted foreign window's).
-  bool Create(void* parentView);
+  bool Create(Core::ViewHandle parentView);
   bool Create(IWidget& parent) { return Create(parent.GetNativeHandle()); }
 
   // Keeps a copy; the control draws with it at once.

@@ -58,7 +58,7 @@ class CMenuBase : public virtual IMenu {
   void DisconnectItems(bool recursive) override;
   void CheckItem(int index, bool on) override;
   void EnableItem(int index, bool enabled) override;
-  void* GetNativeHandle() const override { return mNativeMenu.get(); }
+  CNativeMenu* GetNativeHandle() const override { return mNativeMenu.get(); }
 
   // An item of the menu was chosen.
   virtual void OnItemSelected(int index) = 0;

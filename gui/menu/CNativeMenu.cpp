@@ -29,10 +29,8 @@ CNativeMenu::~CNativeMenu() {
       observer->OnNativeMenuDestroyed(*this);
 }
 
-CNativeMenu* CNativeMenu::FromHandle(void* handle) {
-  if (!handle) return nullptr;
-  auto* menu = static_cast<CNativeMenu*>(handle);
-  return LiveMenus().count(menu) ? menu : nullptr;
+CNativeMenu* CNativeMenu::FromHandle(CNativeMenu* handle) {
+  return handle && LiveMenus().count(handle) ? handle : nullptr;
 }
 
 int CNativeMenu::Append(std::unique_ptr<CItem> item) {

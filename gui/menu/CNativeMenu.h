@@ -38,7 +38,7 @@ class CNativeMenu {
   ~CNativeMenu();
 
   // A menu of this library still alive, or null (null, foreign and freed handles alike).
-  static CNativeMenu* FromHandle(void* handle);
+  static CNativeMenu* FromHandle(CNativeMenu* handle);
 
   const std::string& GetTitle() const { return mTitle; }
 

@@ -37,7 +37,7 @@ int CPopupMenu::Popup(IWidget& widget, const Core::C2DPoint& point) {
   return PopupAt(widget.GetNativeHandle(), point);
 }
 
-int CPopupMenu::PopupAt(void* view, const Core::C2DPoint& point) {
+int CPopupMenu::PopupAt(Core::ViewHandle view, const Core::C2DPoint& point) {
   mSelectedIndex = -1;
   CNativeMenu& root = GetNativeMenu();
   std::vector<int> scripted;

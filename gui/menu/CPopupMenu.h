@@ -3,6 +3,7 @@
 // chosen in it, or -1 when it was dismissed (or an item of a submenu was chosen). A chosen item's action
 // runs after the menu has closed, before the call returns.
 #include "core/geometry/C2DPoint.h"
+#include "core/windowing/ViewHandle.h"
 #include "gui/menu/CMenuBase.h"
 
 namespace Orvel::GUI {
@@ -19,7 +20,7 @@ class CPopupMenu : public CMenuBase {
   virtual int Popup(IWidget& widget, const Core::C2DPoint& point);
   // Shows the menu with its first item at point (screen coordinates) and returns the chosen index or -1.
   // An installed scripted responder answers instead of the user.
-  virtual int PopupAt(void* view, const Core::C2DPoint& point);
+  virtual int PopupAt(Core::ViewHandle view, const Core::C2DPoint& point);
 
   int GetSelectedIndex() const { return mSelectedIndex; }
 

@@ -32,8 +32,8 @@ constexpr int kDragDistance = 4;
 constexpr int kScrollZone = 12;
 constexpr uint64_t kScrollTickNanoseconds = 40000000;
 
-bool IsViewAlive(void* view) {
-  return CWidgetBase::FromView(view) != nullptr || WindowSystem::IsOwnWindow(WindowSystem::AsWindowHandle(view));
+bool IsViewAlive(Core::ViewHandle view) {
+  return CWidgetBase::FromView(view) != nullptr;
 }
 
 class CTracker;
@@ -67,7 +67,7 @@ struct CLevel final : public WindowSystem::INativeWindowPainter {
 
 class CTracker final : public INativeMenuObserver {
  public:
-  explicit CTracker(void* view) : mView(view), mWatchView(view && IsViewAlive(view)) {}
+  explicit CTracker(Core::ViewHandle view) : mView(view), mWatchView(view && IsViewAlive(view)) {}
   CTracker(const CTracker&) = delete;
   CTracker& operator=(const CTracker&) = delete;
   ~CTracker() override { Close(); }
@@ -447,7 +447,7 @@ class CTracker final : public INativeMenuObserver {
 
   std::vector<std::unique_ptr<CLevel>> mLevels;
   std::unique_ptr<WindowSystem::IConnectionHold> mConnection;
-  void* mView;
+  Core::ViewHandle mView;
   bool mWatchView;
   C2DSize mScreen;
   C2DPoint mStart;
@@ -477,7 +477,7 @@ void CLevel::OnEvent(WindowSystem::INativeWindow&, const WindowSystem::CWindowEv
 
 }  // namespace
 
-CPopupTracker::CChoice CPopupTracker::Track(CNativeMenu& menu, const C2DPoint& global, void* view) {
+CPopupTracker::CChoice CPopupTracker::Track(CNativeMenu& menu, const C2DPoint& global, Core::ViewHandle view) {
   CTracker tracker(view);
   if (!tracker.Open(menu, global)) return CChoice();
   tracker.Run();

@@ -3,6 +3,7 @@
 // open level), the pointer and keyboard grabbed, the run loop pumped until an item is chosen or the
 // menu dismissed (Escape, a click outside, a failed grab, the owner's view or the server gone).
 #include "core/geometry/C2DPoint.h"
+#include "core/windowing/ViewHandle.h"
 
 namespace Orvel::GUI {
 
@@ -19,7 +20,7 @@ class CPopupTracker {
   // screen. view is the native view of the widget it opens over (may be null); when that view goes while
   // the menu is open (the editor closed) the menu closes. Nothing is run here: the caller acts on the
   // choice once the menu has closed.
-  static CChoice Track(CNativeMenu& menu, const Core::C2DPoint& global, void* view);
+  static CChoice Track(CNativeMenu& menu, const Core::C2DPoint& global, Core::ViewHandle view);
 };
 
 }  // namespace Orvel::GUI

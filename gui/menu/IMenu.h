@@ -7,6 +7,8 @@ class IConstAction;
 
 namespace Orvel::GUI {
 
+class CNativeMenu;
+
 class IMenu {
  public:
   virtual const char* GetTitle() const = 0;
@@ -21,8 +23,8 @@ class IMenu {
   virtual void DisconnectItems(bool recursive) = 0;
   virtual void CheckItem(int index, bool on) = 0;
   virtual void EnableItem(int index, bool enabled) = 0;
-  // The menu's item list (a CNativeMenu).
-  virtual void* GetNativeHandle() const = 0;
+  // The menu's item list (CNativeMenu::FromHandle tells whether it is still alive).
+  virtual CNativeMenu* GetNativeHandle() const = 0;
   virtual ~IMenu() = default;
 };
 

@@ -50,12 +50,12 @@ CWidgetBase* HitNode(CViewNode* node, const C2DPoint& point, C2DPoint* local) {
   return widget;
 }
 
-std::map<const void*, IPointerWatcher*>& Watchers() {
-  static std::map<const void*, IPointerWatcher*> watchers;
+std::map<const IViewHost*, IPointerWatcher*>& Watchers() {
+  static std::map<const IViewHost*, IPointerWatcher*> watchers;
   return watchers;
 }
 
-void WatchPointer(const void* host, const C2DPoint& point, bool inside, bool pressed) {
+void WatchPointer(const IViewHost* host, const C2DPoint& point, bool inside, bool pressed) {
   const auto it = Watchers().find(host);
   if (it != Watchers().end()) it->second->OnPointer(point, inside, pressed);
 }
@@ -101,7 +101,7 @@ void PaintNode(CViewNode* node, Graphics::IAdaptedDrawSurface& surface, const Gr
 
 }  // namespace
 
-void SetPointerWatcher(const void* host, IPointerWatcher* watcher) {
+void SetPointerWatcher(const IViewHost* host, IPointerWatcher* watcher) {
   if (watcher) {
     Watchers()[host] = watcher;
   } else {
@@ -146,17 +146,17 @@ struct CNativeHost::Impl final : public WindowSystem::INativeWindowPainter {
    private:
     CLife mLife;
     CWidgetBase* mWidget;
-    void* mHandle;
+    Core::ViewHandle mHandle;
   };
   std::unique_ptr<WindowSystem::INativeWindow> window;
   CViewNode* content = nullptr;
   CWidget* owner = nullptr;
   WindowSystem::WindowId parent{};
   CWidgetBase* tracked = nullptr;
-  void* trackedHandle = nullptr;  // the tracked widget's view, checked before the widget is used
+  Core::ViewHandle trackedHandle = nullptr;  // the tracked widget's view, checked before the widget is used
   // The widget a button went down on keeps the pointer until every button is up again.
   CWidgetBase* pressed = nullptr;
-  void* pressedHandle = nullptr;
+  Core::ViewHandle pressedHandle = nullptr;
   std::unique_ptr<WindowSystem::IInputReader> reader;
   CInputState inputState;
   INativeHostListener* listener = nullptr;
@@ -253,7 +253,7 @@ struct CNativeHost::Impl final : public WindowSystem::INativeWindowPainter {
     if (moved || resized) listener->OnGeometryChanged(moved, resized);
   }
 
-  static CWidgetBase* Alive(CWidgetBase* widget, void* handle) {
+  static CWidgetBase* Alive(CWidgetBase* widget, Core::ViewHandle handle) {
     return widget && CWidgetBase::FromView(handle) == widget ? widget : nullptr;
   }
 

@@ -15,6 +15,7 @@ class IBitmap;
 namespace Orvel::GUI {
 
 class CViewNode;
+class IViewHost;
 class CWidget;
 class CWidgetBase;
 
@@ -46,7 +47,7 @@ class IPointerWatcher {
 
 // Installs watcher (null: none) for the window whose view host is host (a node's GetWindowHost()).
 // A window that goes forgets its watcher.
-void SetPointerWatcher(const void* host, IPointerWatcher* watcher);
+void SetPointerWatcher(const IViewHost* host, IPointerWatcher* watcher);
 
 class CNativeHost {
  public:

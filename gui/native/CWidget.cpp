@@ -46,7 +46,7 @@ void CWidget::ReleaseView() {
   ForgetView();
 }
 
-bool CWidget::CreateNativeView(void* parent, const CRuntimeClass* superclass, const char* baseName) {
+bool CWidget::CreateNativeView(Core::ViewHandle parent, const CRuntimeClass* superclass, const char* baseName) {
   if (CViewNode* parentNode = CViewNode::FromHandle(parent))
     return MakeNativeView(parentNode, WindowSystem::WindowId::kNone, superclass, baseName);
   const CWidgetAdapter* adopted = CWidgetAdapter::FindAdapter(parent);
@@ -103,7 +103,7 @@ bool CWidget::MoveToForeignParent(WindowSystem::WindowId parent) {
   return mHost->Reparent(parent, GetPosition());
 }
 
-bool CWidget::Create(void* parentView) {
+bool CWidget::Create(Core::ViewHandle parentView) {
   return CreateNativeView(parentView, GetPlainViewClass(), "CWidget");
 }
 

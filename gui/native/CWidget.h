@@ -39,10 +39,10 @@ class CWidget : public CWidgetBase, public virtual ICreatableWidget {
   // Makes the view under parent: a view node of ours, or the view of an adopted foreign window (the view then
   // is the content of a new window of ours inside that one). Destroys an earlier view first. False when there
   // is no view afterwards (bad parent, refused OnOpen).
-  bool CreateNativeView(void* parent, const CRuntimeClass* superclass, const char* baseName);
+  bool CreateNativeView(Core::ViewHandle parent, const CRuntimeClass* superclass, const char* baseName);
   // The view is the content of a new window of ours inside the foreign window parent.
   bool CreateNativeView(WindowSystem::WindowId parent, const CRuntimeClass* superclass, const char* baseName);
-  bool Create(void* parentView);
+  bool Create(Core::ViewHandle parentView);
   bool Create(WindowSystem::WindowId parent);
   bool Create(IWidget& parent);
   // A view that is the content of a window of ours inside a foreign one moves with that window into another

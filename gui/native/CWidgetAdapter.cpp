@@ -53,7 +53,7 @@ struct CWidgetAdapter::Impl final : public WindowSystem::IForeignWindowClient {
   }
 };
 
-IWidget* CWidgetAdapter::GetWidgetForView(void* view) {
+IWidget* CWidgetAdapter::GetWidgetForView(Core::ViewHandle view) {
   if (!view) return nullptr;
   if (CViewNode* node = CViewNode::FromHandle(view)) return node->GetWidget();
   return FindAdapter(view);
@@ -70,12 +70,12 @@ IWidget* CWidgetAdapter::GetWidgetForWindow(WindowSystem::WindowId window) {
   return adapter;
 }
 
-CWidgetAdapter* CWidgetAdapter::FindAdapter(void* view) {
+CWidgetAdapter* CWidgetAdapter::FindAdapter(Core::ViewHandle view) {
   if (!view) return nullptr;
   AdapterTable& table = Table();
   std::lock_guard<std::mutex> guard(table.lock);
   for (const auto& entry : table.entries)
-    if (static_cast<void*>(entry.second) == view) return entry.second;
+    if (static_cast<Core::ViewHandle>(entry.second) == view) return entry.second;
   return nullptr;
 }
 

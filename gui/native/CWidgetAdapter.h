@@ -5,20 +5,21 @@
 // at unload, when the adapter list detaches and deletes whatever is left.
 #include <memory>
 
+#include "core/windowing/ViewHandle.h"
 #include "gui/native/CWidgetBase.h"
 #include "gui/widgets/IObjectAdapter.h"
 #include "platform/windowing/WindowHandles.h"
 
 namespace Orvel::GUI {
 
-class CWidgetAdapter final : public CWidgetBase, public IObjectAdapter {
+class CWidgetAdapter final : public CWidgetBase, public IObjectAdapter, public Core::CNativeView {
  public:
   // Null for null; the widget of a view node of ours, or the adapter whose view it is.
-  static IWidget* GetWidgetForView(void* view);
+  static IWidget* GetWidgetForView(Core::ViewHandle view);
   // The adapter of a foreign window (found or made); null for kNone and for a window the server does not know.
   static IWidget* GetWidgetForWindow(WindowSystem::WindowId window);
   // The adapter whose view this is, or null.
-  static CWidgetAdapter* FindAdapter(void* view);
+  static CWidgetAdapter* FindAdapter(Core::ViewHandle view);
   // The adapter over the foreign window, or null.
   static CWidgetAdapter* FindAdapter(WindowSystem::WindowId window);
   static int GetAdapterCount();

@@ -36,7 +36,7 @@ CWidgetBase::~CWidgetBase() {
   mThreadInvoker.SetThread(nullptr);
 }
 
-CWidgetBase* CWidgetBase::FromView(void* view) {
+CWidgetBase* CWidgetBase::FromView(Core::ViewHandle view) {
   if (CViewNode* node = CViewNode::FromHandle(view)) return dynamic_cast<CWidgetBase*>(node->GetWidget());
   return CWidgetAdapter::FindAdapter(view);
 }
@@ -214,7 +214,7 @@ void CWidgetBase::OnNativeDestroy(INativeEvent& event) {
   mRedrawPending = false;
 }
 
-void CWidgetBase::AttachView(void* view) {
+void CWidgetBase::AttachView(Core::ViewHandle view) {
   SetView(view);
 }
 

@@ -21,7 +21,7 @@ class CWidgetBase : public CWidgetRoot {
   ~CWidgetBase() override;
 
   // The widget that owns or adopted the view (a node of ours or an adopted foreign window), or null.
-  static CWidgetBase* FromView(void* view);
+  static CWidgetBase* FromView(Core::ViewHandle view);
   // The registered kind "prefix + baseName + _ + superclass name": found, or made and registered.
   const CRuntimeClass* GetRuntimeClass(const CRuntimeClass* superclass, const char* baseName);
   const CRuntimeClass* GetViewClass() const { return mClass; }
@@ -96,7 +96,7 @@ class CWidgetBase : public CWidgetRoot {
   virtual void OnContentMoved(const Core::C2DPoint& position) {}
 
   // Stores the view (node or adopted handle) and its kind; null forgets both.
-  void AttachView(void* view);
+  void AttachView(Core::ViewHandle view);
   void ForgetView();
   CViewNode* GetNode() const;
 

@@ -21,7 +21,7 @@ struct CChildren {
 CChildren Children(const IWidget* owner) {
   CChildren children;
   if (!owner) return children;
-  void* view = owner->GetNativeHandle();
+  const Core::ViewHandle view = owner->GetNativeHandle();
   if (CViewNode* node = CViewNode::FromHandle(view)) {
     children.nodes = node->GetSubviews();
     return children;

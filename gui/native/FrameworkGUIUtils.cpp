@@ -17,7 +17,7 @@ void SetWindowAlpha(WindowSystem::WindowHandle window, float alpha, IObject* fra
     PlatformGUIUtils::SetWindowAlpha(window, alpha);
 }
 
-void AttachWidget(void* view, void* parent) {
+void AttachWidget(Core::ViewHandle view, Core::ViewHandle parent) {
   IWidget* child = PlatformGUIUtils::GetWidgetFromView(view);
   IWidget* parentWidget = PlatformGUIUtils::GetWidgetFromView(parent);
   if (child && parentWidget)
@@ -26,7 +26,7 @@ void AttachWidget(void* view, void* parent) {
     PlatformGUIUtils::SetParentView(view, parent);
 }
 
-void ScreenToWidget(void* view, Core::C2DPoint& point) {
+void ScreenToWidget(Core::ViewHandle view, Core::C2DPoint& point) {
   PlatformGUIUtils::ScreenToView(view, point);
 }
 

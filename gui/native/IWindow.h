@@ -11,7 +11,7 @@ class CDefaultButtonManager;
 
 class IWindow : public virtual IObject, public virtual ISystemObject {
  public:
-  virtual NativeHandle GetNativeHandle() const = 0;
+  virtual WindowSystem::WindowHandle GetNativeHandle() const = 0;
   // Above every other window, made key and shown.
   virtual void ShowOnTop() = 0;
   // The user closed the window (its close button); notified before the close event.
@@ -31,7 +31,7 @@ class IWindow : public virtual IObject, public virtual ISystemObject {
   // Escape closes the window when no widget takes it.
   virtual void SetCloseOnEscape(bool close) = 0;
   // The window closes with owner (a native window handle; null: none).
-  virtual void SetOwnerWindow(NativeHandle owner) = 0;
+  virtual void SetOwnerWindow(WindowSystem::WindowHandle owner) = 0;
 };
 
 }  // namespace Orvel::GUI

@@ -9,40 +9,40 @@ namespace Orvel::GUI {
 
 namespace ViewDispatch {
 
-bool AcceptsFirstResponder(void* view) {
+bool AcceptsFirstResponder(Core::ViewHandle view) {
   CWidgetBase* widget = CWidgetBase::FromView(view);
   return widget ? widget->AcceptsFirstResponder() : false;
 }
 
-bool BecomeFirstResponder(void* view) {
+bool BecomeFirstResponder(Core::ViewHandle view) {
   CWidgetBase* widget = CWidgetBase::FromView(view);
   return widget ? widget->BecomeFirstResponder() : true;
 }
 
-bool ResignFirstResponder(void* view) {
+bool ResignFirstResponder(Core::ViewHandle view) {
   CWidgetBase* widget = CWidgetBase::FromView(view);
   return widget ? widget->ResignFirstResponder() : true;
 }
 
-bool CanBecomeKeyView(void* view) {
+bool CanBecomeKeyView(Core::ViewHandle view) {
   CWidgetBase* widget = CWidgetBase::FromView(view);
   return widget ? widget->CanBecomeKeyView() : true;
 }
 
-bool ShouldNotMoveWhileResize(void* view) {
+bool ShouldNotMoveWhileResize(Core::ViewHandle view) {
   CWidgetBase* widget = CWidgetBase::FromView(view);
   return widget ? widget->ShouldNotMoveWhileResize() : true;
 }
 
-void SetShouldNotMoveWhileResize(void* view, bool flag) {
+void SetShouldNotMoveWhileResize(Core::ViewHandle view, bool flag) {
   if (CWidgetBase* widget = CWidgetBase::FromView(view)) widget->SetShouldNotMoveWhileResize(flag);
 }
 
-CWidgetBase* HitTest(void* view, const Core::C2DPoint& point) {
+CWidgetBase* HitTest(Core::ViewHandle view, const Core::C2DPoint& point) {
   return FindWidgetAt(CViewNode::FromHandle(view), point);
 }
 
-void SetEnabled(void* view, bool enabled) {
+void SetEnabled(Core::ViewHandle view, bool enabled) {
   if (CWidgetBase* widget = CWidgetBase::FromView(view)) widget->SetViewEnabled(enabled);
 }
 

@@ -3,6 +3,7 @@
 // is bound to it (any more): no hit, refuses the focus as first responder but lets it go and come,
 // may become the key view, and never moves on a resize.
 #include "core/geometry/C2DPoint.h"
+#include "core/windowing/ViewHandle.h"
 
 namespace Orvel::GUI {
 
@@ -11,16 +12,16 @@ class IWidget;
 
 namespace ViewDispatch {
 
-bool AcceptsFirstResponder(void* view);
-bool BecomeFirstResponder(void* view);
-bool ResignFirstResponder(void* view);
-bool CanBecomeKeyView(void* view);
-bool ShouldNotMoveWhileResize(void* view);
-void SetShouldNotMoveWhileResize(void* view, bool flag);
+bool AcceptsFirstResponder(Core::ViewHandle view);
+bool BecomeFirstResponder(Core::ViewHandle view);
+bool ResignFirstResponder(Core::ViewHandle view);
+bool CanBecomeKeyView(Core::ViewHandle view);
+bool ShouldNotMoveWhileResize(Core::ViewHandle view);
+void SetShouldNotMoveWhileResize(Core::ViewHandle view, bool flag);
 // The widget at point (the view's own coordinates) in the view's subtree, or null.
-CWidgetBase* HitTest(void* view, const Core::C2DPoint& point);
+CWidgetBase* HitTest(Core::ViewHandle view, const Core::C2DPoint& point);
 // The view was enabled or disabled; nothing without a widget.
-void SetEnabled(void* view, bool enabled);
+void SetEnabled(Core::ViewHandle view, bool enabled);
 
 }  // namespace ViewDispatch
 

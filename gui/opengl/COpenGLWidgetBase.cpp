@@ -145,7 +145,7 @@ COpenGLWidgetBase::~COpenGLWidgetBase() {
   DestroyContext();
 }
 
-bool COpenGLWidgetBase::Create(void* parentView) {
+bool COpenGLWidgetBase::Create(Core::ViewHandle parentView) {
   return CreateNativeView(parentView, GetPlainViewClass(), "COpenGLWidgetBase");
 }
 

@@ -21,7 +21,7 @@ class COpenGLWidgetBase : public CWidget {
   ~COpenGLWidgetBase() override;
 
   using CWidget::Create;
-  bool Create(void* parentView);
+  bool Create(Core::ViewHandle parentView);
 
   // Makes the context current, remembering what the thread had; false without a context.
   bool MakeCurrent();

@@ -22,7 +22,7 @@ class CDropDownDialog : public CWindow, public CWidgetEventsTarget {
   void SetMessage(const char* utf8);
   void AddItem(const char* utf8);
   // A titled, closable window under parent.
-  bool CreateNativeWindow(NativeHandle parent) { return CreateWindow(parent); }
+  bool CreateNativeWindow(WindowSystem::WindowHandle parent) { return CreateWindow(parent); }
   // Runs the made dialog until it closes: true for "Ok"; index gets the list's index for "Ok" and
   // "Cancel", -1 when the dialog closed otherwise. An installed scripted responder answers instead:
   // first a menu answer picks the list's item (empty: item 0 stays), then a button answer (0 "Ok",
@@ -39,7 +39,7 @@ class CDropDownDialog : public CWindow, public CWidgetEventsTarget {
   const std::string& GetMessage() const { return mMessage; }
 
  protected:
-  bool DoCreate(NativeHandle parent) override { return CreateNativeWindow(parent); }
+  bool DoCreate(WindowSystem::WindowHandle parent) override { return CreateNativeWindow(parent); }
   // Return no widget took presses the default button, "Ok".
   bool OnWindowKey(const CInputMessage& message) override;
 

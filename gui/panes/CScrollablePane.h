@@ -65,7 +65,7 @@ class CScrollablePane : public CWidget, public CMouseTarget, public CKeyboardTar
   bool mShowsVertical = false;
   Core::C2DPoint mScroll;
   Core::TOwnership<IWidget> mContent{nullptr, 0};
-  void* mContentView = nullptr;  // the content's view when it became the shown one
+  Core::ViewHandle mContentView = nullptr;  // the content's view when it became the shown one
   CIsolationWidget mClip;
   std::unique_ptr<Core::ICommand> mContentSizeCommand;
 };

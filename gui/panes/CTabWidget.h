@@ -48,7 +48,7 @@ class CTabWidget : public CWidget {
   class CKeyboard;
   struct CTab {
     IWidget* page;
-    void* view;  // the page's view when added: a page destroyed since is left alone
+    Core::ViewHandle view;  // the page's view when added: a page destroyed since is left alone
     std::string label;
   };
 

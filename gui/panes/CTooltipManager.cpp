@@ -36,7 +36,7 @@ struct CRecord {
   CViewNode* view;
   C2DRectangle rect;
   ITooltipOwner* owner;
-  const void* host;
+  const IViewHost* host;
 };
 
 }  // namespace
@@ -96,7 +96,7 @@ class CWindowWatcher;
 struct CState {
   std::vector<CRecord> records;
   std::int64_t nextTag = 1;
-  std::map<const void*, std::unique_ptr<CWindowWatcher>> watchers;
+  std::map<const IViewHost*, std::unique_ptr<CWindowWatcher>> watchers;
   std::unique_ptr<CTipWindow> tip;
   std::int64_t shownTag = -1;
 };
@@ -111,7 +111,7 @@ CRecord* FindLive(std::int64_t tag) {
   for (CRecord& record : State().records) {
     if (record.tag != tag) continue;
     CViewNode* view = CViewNode::FromHandle(record.view);
-    if (!view || static_cast<const void*>(view->GetWindowHost()) != record.host) return nullptr;
+    if (!view || view->GetWindowHost() != record.host) return nullptr;
     return &record;
   }
   return nullptr;
@@ -125,7 +125,7 @@ void Hide() {
 // The manager of one window: follows the pointer and times the hover.
 class CWindowWatcher final : public IPointerWatcher {
  public:
-  explicit CWindowWatcher(const void* host) : mHost(host), mFire(this, &CWindowWatcher::OnHover) {}
+  explicit CWindowWatcher(const IViewHost* host) : mHost(host), mFire(this, &CWindowWatcher::OnHover) {}
   ~CWindowWatcher() override {
     StopTimer();
     SetPointerWatcher(mHost, nullptr);
@@ -150,7 +150,7 @@ class CWindowWatcher final : public IPointerWatcher {
   }
 
  private:
-  static const void* HostOfShown() {
+  static const IViewHost* HostOfShown() {
     const CRecord* record = FindLive(State().shownTag);
     return record ? record->host : nullptr;
   }
@@ -189,7 +189,7 @@ class CWindowWatcher final : public IPointerWatcher {
     if (State().tip) State().shownTag = tag;
   }
 
-  const void* mHost;
+  const IViewHost* mHost;
   Core::TCommand<CWindowWatcher> mFire;
   CRunLoop* mLoop = nullptr;
   CRunLoop::TimerId mTimer = 0;
@@ -201,7 +201,7 @@ class CWindowWatcher final : public IPointerWatcher {
 
 std::int64_t AddRect(CViewNode* view, const C2DRectangle& rect, ITooltipOwner* owner) {
   if (!CViewNode::FromHandle(view) || !owner) return -1;
-  const void* host = view->GetWindowHost();
+  const IViewHost* host = view->GetWindowHost();
   if (!host) return -1;
   CState& state = State();
   const std::int64_t tag = state.nextTag++;
@@ -218,7 +218,7 @@ void RemoveRect(std::int64_t tag) {
   const auto it =
       std::find_if(state.records.begin(), state.records.end(), [tag](const CRecord& r) { return r.tag == tag; });
   if (it == state.records.end()) return;
-  const void* host = it->host;
+  const IViewHost* host = it->host;
   state.records.erase(it);
   if (state.shownTag == tag) Hide();
   // The window's manager goes with its last rectangle.

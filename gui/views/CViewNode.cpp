@@ -12,8 +12,8 @@ namespace {
 
 // The nodes alive in this library image (GUI thread only): handles are checked against it, so a foreign
 // or freed pointer is never followed.
-std::unordered_set<const CViewNode*>& LiveNodes() {
-  static std::unordered_set<const CViewNode*> nodes;
+std::unordered_set<const Core::CNativeView*>& LiveNodes() {
+  static std::unordered_set<const Core::CNativeView*> nodes;
   return nodes;
 }
 
@@ -29,10 +29,8 @@ CViewNode::~CViewNode() {
   LiveNodes().erase(this);
 }
 
-CViewNode* CViewNode::FromHandle(void* handle) {
-  if (!handle) return nullptr;
-  auto* node = static_cast<CViewNode*>(handle);
-  return LiveNodes().count(node) ? node : nullptr;
+CViewNode* CViewNode::FromHandle(Core::ViewHandle handle) {
+  return handle && LiveNodes().count(handle) ? static_cast<CViewNode*>(handle) : nullptr;
 }
 
 void CViewNode::AddSubview(CViewNode* view) {

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "core/geometry/C2DRectangle.h"
+#include "core/windowing/ViewHandle.h"
 #include "platform/windowing/IViewHost.h"
 
 namespace Orvel::GUI {
 
 class IWidget;
 
-class CViewNode {
+class CViewNode : public Core::CNativeView {
  public:
   explicit CViewNode(const Core::C2DRectangle& frame = {});
   CViewNode(const CViewNode&) = delete;
@@ -20,7 +21,7 @@ class CViewNode {
   ~CViewNode();
 
   // A node of this library still alive, or null (null, foreign and freed handles alike).
-  static CViewNode* FromHandle(void* handle);
+  static CViewNode* FromHandle(Core::ViewHandle handle);
 
   CViewNode* GetSuperview() const { return mSuperview; }
   const std::vector<CViewNode*>& GetSubviews() const { return mSubviews; }  // back to front

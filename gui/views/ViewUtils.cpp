@@ -8,27 +8,27 @@ using Core::C2DPoint;
 using Core::C2DRectangle;
 using Core::C2DSize;
 
-CViewNode* CastToView(void* handle) {
+CViewNode* CastToView(Core::ViewHandle handle) {
   return CViewNode::FromHandle(handle);
 }
 
-IWidget* GetWidgetFromView(void* view) {
+IWidget* GetWidgetFromView(Core::ViewHandle view) {
   CViewNode* node = CastToView(view);
   return node ? node->GetWidget() : nullptr;
 }
 
-void AttachWidgetObject(void* view, IWidget* widget) {
+void AttachWidgetObject(Core::ViewHandle view, IWidget* widget) {
   if (CViewNode* node = CastToView(view)) node->SetWidget(widget);
 }
 
-bool ViewHasFocus(void* view) {
+bool ViewHasFocus(Core::ViewHandle view) {
   CViewNode* node = CastToView(view);
   if (!node) return false;
   IViewHost* host = node->GetWindowHost();
   return host && node->GetFirstResponder() == node && host->HasHostInputFocus();
 }
 
-void SetViewFocus(void* view) {
+void SetViewFocus(Core::ViewHandle view) {
   CViewNode* node = CastToView(view);
   if (!node) return;
   IViewHost* host = node->GetWindowHost();
@@ -37,28 +37,28 @@ void SetViewFocus(void* view) {
   host->MakeHostKey();
 }
 
-WindowSystem::WindowHandle GetViewWindow(void* view) {
+WindowSystem::WindowHandle GetViewWindow(Core::ViewHandle view) {
   CViewNode* node = CastToView(view);
   IViewHost* host = node ? node->GetWindowHost() : nullptr;
   return host ? host->GetHostHandle() : nullptr;
 }
 
-void* GetParentView(void* view) {
+Core::ViewHandle GetParentView(Core::ViewHandle view) {
   CViewNode* node = CastToView(view);
   return node ? node->GetSuperview() : nullptr;
 }
 
-bool IsViewOpaque(void* view) {
+bool IsViewOpaque(Core::ViewHandle view) {
   CViewNode* node = CastToView(view);
   return node && node->IsOpaque();
 }
 
-bool IsViewVisible(void* view) {
+bool IsViewVisible(Core::ViewHandle view) {
   CViewNode* node = CastToView(view);
   return node && !node->IsHiddenOrHasHiddenAncestor();
 }
 
-void ShowView(void* view, bool show) {
+void ShowView(Core::ViewHandle view, bool show) {
   CViewNode* node = CastToView(view);
   if (!node || node->IsHidden() == !show) return;
   // Drawn before hiding, so the damage covers what it leaves; after showing, what it covers.
@@ -67,29 +67,29 @@ void ShowView(void* view, bool show) {
   if (show) node->SetNeedsDisplay();
 }
 
-void EnableView(void* view, bool enable) {
+void EnableView(Core::ViewHandle view, bool enable) {
   if (CViewNode* node = CastToView(view)) node->SetEnabled(enable);
 }
 
-void PlaceViewAbove(void* view, void* other) {
+void PlaceViewAbove(Core::ViewHandle view, Core::ViewHandle other) {
   CViewNode* node = CastToView(view);
   if (!node) return;
   node->PlaceAbove(CastToView(other));
   node->SetNeedsDisplay();
 }
 
-void BringViewToFront(void* view) {
+void BringViewToFront(Core::ViewHandle view) {
   PlaceViewAbove(view, nullptr);
 }
 
-void RemoveView(void* view) {
+void RemoveView(Core::ViewHandle view) {
   CViewNode* node = CastToView(view);
   if (!node) return;
   node->SetNeedsDisplay();
   node->RemoveFromSuperview();
 }
 
-void SetParentView(void* view, void* parent) {
+void SetParentView(Core::ViewHandle view, Core::ViewHandle parent) {
   CViewNode* node = CastToView(view);
   CViewNode* newParent = CastToView(parent);
   if (!node || !newParent) return;
@@ -103,28 +103,28 @@ void SetParentView(void* view, void* parent) {
   newParent->SetNeedsDisplay();
 }
 
-bool HitTestView(void* view, const C2DPoint& point) {
+bool HitTestView(Core::ViewHandle view, const C2DPoint& point) {
   CViewNode* node = CastToView(view);
   return node && node->HitTest(point) != nullptr;
 }
 
-C2DSize GetViewSize(void* view) {
+C2DSize GetViewSize(Core::ViewHandle view) {
   CViewNode* node = CastToView(view);
   return node ? node->GetFrame().GetSize() : C2DSize();
 }
 
-C2DRectangle GetViewClientRect(void* view) {
+C2DRectangle GetViewClientRect(Core::ViewHandle view) {
   CViewNode* node = CastToView(view);
   return node ? C2DRectangle(C2DPoint(), node->GetFrame().GetSize()) : C2DRectangle();
 }
 
-C2DPoint GetViewPosition(void* view) {
+C2DPoint GetViewPosition(Core::ViewHandle view) {
   CViewNode* node = CastToView(view);
   if (!node || node->IsContentView()) return C2DPoint();
   return node->GetFrame().GetOrigin();
 }
 
-void SetViewPosition(void* view, const C2DPoint& position) {
+void SetViewPosition(Core::ViewHandle view, const C2DPoint& position) {
   CViewNode* node = CastToView(view);
   if (!node || node->IsContentView()) return;
   if (node->GetFrame().GetOrigin() == position) return;
@@ -133,7 +133,7 @@ void SetViewPosition(void* view, const C2DPoint& position) {
   node->SetNeedsDisplay();
 }
 
-void MoveView(void* view, const Core::C2DVector& displacement) {
+void MoveView(Core::ViewHandle view, const Core::C2DVector& displacement) {
   CViewNode* node = CastToView(view);
   if (!node || (displacement.x == 0 && displacement.y == 0)) return;
   C2DPoint position = node->GetFrame().GetOrigin();
@@ -143,7 +143,7 @@ void MoveView(void* view, const Core::C2DVector& displacement) {
   node->SetNeedsDisplay();
 }
 
-void SetViewSize(void* view, const C2DSize& size) {
+void SetViewSize(Core::ViewHandle view, const C2DSize& size) {
   CViewNode* node = CastToView(view);
   if (!node) return;
   const C2DSize clamped(size.width < 0 ? 0 : size.width, size.height < 0 ? 0 : size.height);
@@ -154,7 +154,7 @@ void SetViewSize(void* view, const C2DSize& size) {
   node->SetNeedsDisplay();
 }
 
-void ViewToScreen(void* view, C2DPoint& point) {
+void ViewToScreen(Core::ViewHandle view, C2DPoint& point) {
   CViewNode* node = CastToView(view);
   if (!node) return;
   IViewHost* host = node->GetWindowHost();
@@ -163,14 +163,14 @@ void ViewToScreen(void* view, C2DPoint& point) {
   point = result;
 }
 
-C2DPoint GetViewScreenPosition(void* view) {
+C2DPoint GetViewScreenPosition(Core::ViewHandle view) {
   C2DPoint point;
   if (!CastToView(view)) return point;
   ViewToScreen(view, point);
   return point;
 }
 
-void ScreenToView(void* view, C2DPoint& point) {
+void ScreenToView(Core::ViewHandle view, C2DPoint& point) {
   CViewNode* node = CastToView(view);
   if (!node) return;
   IViewHost* host = node->GetWindowHost();

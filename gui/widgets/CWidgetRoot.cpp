@@ -44,7 +44,7 @@ CWidgetRoot::~CWidgetRoot() {
   delete mCursor;
 }
 
-NativeHandle CWidgetRoot::GetOwnerWindow() const {
+WindowSystem::WindowHandle CWidgetRoot::GetOwnerWindow() const {
   return Utils::GetViewWindow(mView);
 }
 
@@ -127,7 +127,7 @@ void CWidgetRoot::SetCursor(const ICursor* cursor) {
 }
 
 IWidget* CWidgetRoot::GetParent() const {
-  void* parent = Utils::GetParentView(mView);
+  const Core::ViewHandle parent = Utils::GetParentView(mView);
   return parent ? Utils::GetWidgetFromView(parent) : nullptr;
 }
 

@@ -22,7 +22,7 @@ class CWidgetRoot : public virtual IWidget, public virtual IWindowProc {
   void SetEnabled(bool enabled) override { Enable(enabled); }
 
   // IObject
-  NativeHandle GetOwnerWindow() const override;
+  WindowSystem::WindowHandle GetOwnerWindow() const override;
   void Enable(bool enable) override;
   Core::IEventProvider* GetEnableEvent() override { return &mEnabledProvider; }
   void Show(bool show) override;
@@ -58,7 +58,7 @@ class CWidgetRoot : public virtual IWidget, public virtual IWindowProc {
   Core::IEventProvider* GetMovedEvent() override { return &mMovedProvider; }
 
   // IWidget
-  NativeHandle GetNativeHandle() const override { return mView; }
+  Core::ViewHandle GetNativeHandle() const override { return mView; }
   IWidget* GetParent() const override;
   void SetParent(IWidget* parent) override;
   Containers::IConstValueIterator<IWidget*>* GetChildren() const override;
@@ -81,11 +81,11 @@ class CWidgetRoot : public virtual IWidget, public virtual IWindowProc {
 
  protected:
   // The native widget sets the view it made (null when it is gone) and the pointer tracking state.
-  void SetView(NativeHandle view) { mView = view; }
+  void SetView(Core::ViewHandle view) { mView = view; }
   void SetMouseOver(bool over) { mMouseOver = over; }
 
  private:
-  NativeHandle mView = nullptr;
+  Core::ViewHandle mView = nullptr;
   ICursor* mCursor = nullptr;
   Core::CEventProvider mMouseOverProvider;
   bool mMouseOver = false;

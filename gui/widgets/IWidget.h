@@ -1,7 +1,7 @@
 #pragma once
 // What every visible thing of the editor is (IObject), what the pointer needs of it (IWidgetBase), and
-// the widget that owns a native view in a tree of views (IWidget). Native handles are untyped: a view
-// node or a window of the platform layer; anything else counts as absent.
+// the widget that owns a native view in a tree of views (IWidget). A widget's native handle is a view, an
+// object's owner is a window of the platform layer; one that is gone counts as absent.
 #include "core/attributes/IConstValueIterator.h"
 #include "core/events/IEventProvider.h"
 #include "core/events/TArgEventProvider.h"
@@ -11,17 +11,17 @@
 #include "core/loop/IEnable.h"
 #include "core/loop/IThreadInvoker.h"
 #include "core/loop/ITimerProvider.h"
+#include "core/windowing/ViewHandle.h"
 #include "platform/windowing/ICursor.h"
+#include "platform/windowing/WindowHandles.h"
 #include "platform/windowing/events/IEvent.h"
 
 namespace Orvel::GUI {
 
-using NativeHandle = void*;
-
 class IObject : public virtual Core::IEnable, public virtual Graphics::I2DSize {
  public:
   // The native window that holds the object, or null.
-  virtual NativeHandle GetOwnerWindow() const = 0;
+  virtual WindowSystem::WindowHandle GetOwnerWindow() const = 0;
   virtual void Enable(bool enable) = 0;
   virtual Core::IEventProvider* GetEnableEvent() = 0;
   virtual void Show(bool show) = 0;
@@ -81,7 +81,7 @@ class ISystemObject {
 
 class IWidget : public virtual IWidgetBase, public virtual ISystemObject {
  public:
-  virtual NativeHandle GetNativeHandle() const = 0;
+  virtual Core::ViewHandle GetNativeHandle() const = 0;
   virtual void Reserved1() = 0;
   virtual IWidget* GetParent() const = 0;
   virtual void SetParent(IWidget* parent) = 0;

@@ -7,7 +7,7 @@ namespace Orvel::GUI {
 
 class CFrameWindow : public CWindow {
  protected:
-  bool DoCreate(NativeHandle parent) override { return CreateWindow(parent); }
+  bool DoCreate(WindowSystem::WindowHandle parent) override { return CreateWindow(parent); }
 };
 
 }  // namespace Orvel::GUI

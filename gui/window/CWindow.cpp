@@ -36,7 +36,7 @@ bool CWindow::OnWindowKey(const CInputMessage& message) {
 
 void CWindow::RunModal() {
   CRunLoop* loop = CRunLoop::GetCurrent();
-  const WindowSystem::WindowHandle own = WindowSystem::AsWindowHandle(GetNativeHandle());
+  const WindowSystem::WindowHandle own = GetNativeHandle();
   if (!loop || !WindowSystem::IsOwnWindow(own)) return;
   const auto alive = GetAliveToken();
   mModal = true;

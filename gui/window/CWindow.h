@@ -17,9 +17,11 @@ class CWindow : public CWindowBase, public virtual ICreatableWindow {
 
   // Under parent (a native window handle; anything else: no owner). A panel is a utility window that
   // cannot be minimised or maximised; the closable panel adds the close button; a window has them all.
-  bool CreatePanel(NativeHandle parent) { return CreateNativeWindow(parent, kPanelStyle); }
-  bool CreateClosablePanel(NativeHandle parent) { return CreateNativeWindow(parent, kClosablePanelStyle); }
-  bool CreateWindow(NativeHandle parent) { return CreateNativeWindow(parent, kWindowStyle); }
+  bool CreatePanel(WindowSystem::WindowHandle parent) { return CreateNativeWindow(parent, kPanelStyle); }
+  bool CreateClosablePanel(WindowSystem::WindowHandle parent) {
+    return CreateNativeWindow(parent, kClosablePanelStyle);
+  }
+  bool CreateWindow(WindowSystem::WindowHandle parent) { return CreateNativeWindow(parent, kWindowStyle); }
 
   // Pumps the GUI thread's run loop until the window closes by any path (its owner closing, the
   // server going away and the object being destroyed included); meanwhile our other windows take
@@ -33,13 +35,13 @@ class CWindow : public CWindowBase, public virtual ICreatableWindow {
   // Under the window holding the light widget's host, placed at the light widget's place on the
   // screen. False without a host.
   bool CreateInLightWidget(ILightWidget& light) override;
-  virtual bool CreateWithParent(NativeHandle parent) { return DoCreate(parent); }
+  virtual bool CreateWithParent(WindowSystem::WindowHandle parent) { return DoCreate(parent); }
 
   virtual IWidgetEventsTarget* GetWidgetEventsTarget() { return &mEventsHandler; }
   virtual IKeyboardTarget* GetKeyboardTarget() { return &mKeyboardTarget; }
 
  protected:
-  virtual bool DoCreate(NativeHandle parent) = 0;
+  virtual bool DoCreate(WindowSystem::WindowHandle parent) = 0;
   bool OnOpenWindow(const IWindowCreateEvent& event) override { return GetWidgetEventsTarget()->OnOpen(event); }
   void OnNativeDestroy(INativeEvent& event) override;
   bool OnWindowKey(const CInputMessage& message) override;

@@ -61,9 +61,8 @@ WindowSystem::EWindowKind KindOf(int style) {
 }
 
 // A window of ours, or null.
-WindowSystem::WindowHandle OwnWindow(NativeHandle handle) {
-  const WindowSystem::WindowHandle window = WindowSystem::AsWindowHandle(handle);
-  return WindowSystem::IsOwnWindow(window) ? window : nullptr;
+WindowSystem::WindowHandle OwnWindow(WindowSystem::WindowHandle handle) {
+  return WindowSystem::IsOwnWindow(handle) ? handle : nullptr;
 }
 
 }  // namespace
@@ -77,7 +76,7 @@ struct CWindowBase::Impl final : public INativeHostListener, public WindowSystem
   bool OnUnhandledKey(const CInputMessage& message) override {
     if (message.kind == EInputKind::kKeyDown) {
       const CKeyEvent key(message);
-      void* view = window->GetContentView();
+      const Core::ViewHandle view = window->GetContentView();
       if (window->GetDefaultButtonManager()->HandleKeyDown(key, view) || KeyViewLoop::HandleKeyDown(key, view))
         return true;
     }
@@ -116,7 +115,7 @@ struct CWindowBase::Impl final : public INativeHostListener, public WindowSystem
   IWidget* subscribedTo = nullptr;
   Core::TCommand<Impl> contentGone;
   CWindowBase* childOf = nullptr;
-  NativeHandle owner = nullptr;
+  WindowSystem::WindowHandle owner = nullptr;
   C2DPoint lastPosition;
   std::shared_ptr<bool> alive;
   // What the last close posted, until FinishClose or the next close.
@@ -168,16 +167,16 @@ void CWindowBase::BindToCurrentThread() {
   mImpl->timers.SetRunLoop(loop);
 }
 
-NativeHandle CWindowBase::GetContentView() const {
+Core::ViewHandle CWindowBase::GetContentView() const {
   return IsCreated() ? mImpl->root.get() : nullptr;
 }
 
-NativeHandle CWindowBase::GetOwningWindow() const {
+WindowSystem::WindowHandle CWindowBase::GetOwningWindow() const {
   if (mImpl->owner) return mImpl->owner;
   return mImpl->childOf ? mImpl->childOf->GetNativeHandle() : nullptr;
 }
 
-bool CWindowBase::CreateNativeWindow(NativeHandle parent, int style) {
+bool CWindowBase::CreateNativeWindow(WindowSystem::WindowHandle parent, int style) {
   if (IsCreated()) Close();
   // The stored state, read before the window exists.
   const std::string title = GetTitle();
@@ -241,7 +240,7 @@ void CWindowBase::AttachContent() {
   if (IsCreated()) {
     // A widget without a view gets one in the window now.
     auto* native = dynamic_cast<CWidget*>(widget);
-    if (native && !native->IsCreated()) native->Create(static_cast<void*>(mImpl->root.get()));
+    if (native && !native->IsCreated()) native->Create(mImpl->root.get());
     if (CViewNode* node = CViewNode::FromHandle(widget->GetNativeHandle())) {
       if (node->GetSuperview() != mImpl->root.get()) mImpl->root->AddSubview(node);
       widget->SetPosition(C2DPoint());
@@ -327,7 +326,7 @@ void CWindowBase::ShowOnTop() {
   CWindowRoot::ShowOnTop();
 }
 
-void CWindowBase::SetParentWindow(NativeHandle parent, bool asChild) {
+void CWindowBase::SetParentWindow(WindowSystem::WindowHandle parent, bool asChild) {
   WindowSystem::WindowHandle own = mImpl->OwnHandle();
   WindowSystem::DetachFromOwner(own);
   mImpl->owner = nullptr;

@@ -33,7 +33,7 @@ class CWindowBase : public CWindowRoot {
   // With a window, the widget's view (made now when the widget has none) fills the window, and the
   // window takes the widget's size.
   void SetContent(IWidget* widget, bool owned) override;
-  void SetOwnerWindow(NativeHandle owner) override { SetParentWindow(owner, false); }
+  void SetOwnerWindow(WindowSystem::WindowHandle owner) override { SetParentWindow(owner, false); }
   void Destroy() override { Close(); }
   void SetSize(const Core::C2DSize& size) override;
   void SetPosition(const Core::C2DPoint& position) override;
@@ -49,18 +49,18 @@ class CWindowBase : public CWindowRoot {
   // and a host that stops calling in leaves nothing behind.
   void FinishClose();
   // The view node widgets are made in to appear in the window (null without one).
-  NativeHandle GetContentView() const;
+  Core::ViewHandle GetContentView() const;
   // The owner window, else the parent of a child window, else null.
-  NativeHandle GetOwningWindow() const;
+  WindowSystem::WindowHandle GetOwningWindow() const;
   // parent: a native window handle (anything else: none). A child moves along with its parent; an
   // owned window closes with its owner. Either is kept above other windows when the parent is.
-  virtual void SetParentWindow(NativeHandle parent, bool asChild);
+  virtual void SetParentWindow(WindowSystem::WindowHandle parent, bool asChild);
   void BindToCurrentThread();
 
  protected:
   // Makes the platform window from the stored state (an existing one is closed first) and asks
   // OnOpenWindow, which may refuse it. True when the window exists afterwards.
-  bool CreateNativeWindow(NativeHandle parent, int style);
+  bool CreateNativeWindow(WindowSystem::WindowHandle parent, int style);
   virtual bool OnOpenWindow(const IWindowCreateEvent& event) { return true; }
   // The window manager's close button: true lets the window close.
   virtual bool OnShouldClose() { return true; }

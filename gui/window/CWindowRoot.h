@@ -28,7 +28,7 @@ class CWindowRoot : public virtual IWindow, public virtual IWindowProc {
   void SetEnabled(bool enabled) override { Enable(enabled); }
 
   // IObject
-  NativeHandle GetOwnerWindow() const override { return mWindow; }
+  WindowSystem::WindowHandle GetOwnerWindow() const override { return mWindow; }
   // Only the flag: a disabled window still takes input.
   void Enable(bool enable) override;
   Core::IEventProvider* GetEnableEvent() override { return &mEnabledProvider; }
@@ -51,7 +51,7 @@ class CWindowRoot : public virtual IWindow, public virtual IWindowProc {
   Core::TIArgEventProvider<const IEvent&>* GetEventProvider() override { return &mInputEventsProvider; }
 
   // IWindow
-  NativeHandle GetNativeHandle() const override { return mWindow; }
+  WindowSystem::WindowHandle GetNativeHandle() const override { return mWindow; }
   void ShowOnTop() override;
   Core::IEventProvider* GetUserCloseEvent() override { return &mUserCloseProvider; }
   Core::IEventProvider* GetFrameChangedEvent() override { return &mFrameProvider; }

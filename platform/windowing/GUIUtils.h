@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/geometry/C2DRectangle.h"
+#include "core/windowing/ViewHandle.h"
 #include "platform/windowing/ICursor.h"
 #include "platform/windowing/WindowHandles.h"
 
@@ -13,7 +14,7 @@ namespace Orvel::GUI::GUIUtils {
 std::uint32_t GetSystemColor(int index);
 INativeCursor* CreateNativeCursor(int kind);
 INativeCursor* LoadCursorFromFile(const char* path);
-Core::C2DPoint GetMousePosition(void* widget);
+Core::C2DPoint GetMousePosition(Core::ViewHandle widget);
 void SetCursor(WindowSystem::WindowHandle window, const INativeCursor* cursor);
 std::uintptr_t GetCurrentCursor();
 Core::C2DPoint GetWindowRectPosition(const Core::C2DRectangle& rect);

@@ -37,7 +37,7 @@ class CNativeEvent : public virtual IEvent, public virtual INativeEvent {
   WindowId GetReceiver() const override;
   int GetSelector() const override;
   const PlatformEvent* GetPlatformEvent() const override { return mEvent; }
-  const void* GetArguments() const override { return nullptr; }
+  const EventArguments* GetArguments() const override { return nullptr; }
 
  private:
   const PlatformEvent* mEvent;

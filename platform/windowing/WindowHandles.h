@@ -12,12 +12,6 @@ using Core::WindowId;
 struct CWindowObject;
 using WindowHandle = CWindowObject*;
 
-// The toolkit hands a window's native handle around untyped (IWindow::GetNativeHandle): this names it a window
-// object on purpose. The window system checks every handle before use, so one that is none answers as absent.
-inline WindowHandle AsWindowHandle(void* nativeHandle) {
-  return static_cast<WindowHandle>(nativeHandle);
-}
-
 // A foreign window followed on the library's connection.
 struct CForeignWindowFollow;
 using FollowHandle = CForeignWindowFollow*;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/geometry/C2DRectangle.h"
+#include "core/windowing/ViewHandle.h"
 #include "platform/windowing/ICursor.h"
 #include "platform/windowing/WindowHandles.h"
 
@@ -42,6 +43,6 @@ INativeCursor* LoadCursorFromFile(const char* path);
 void SetCursor(WindowSystem::WindowHandle window, const INativeCursor* cursor);
 std::uintptr_t GetCurrentCursor();
 // The pointer in global coordinates; (0, 0) without a connection. The argument is ignored.
-Core::C2DPoint GetMousePosition(void* ignored);
+Core::C2DPoint GetMousePosition(Core::ViewHandle ignored);
 
 }  // namespace Orvel::GUI::PlatformGUIUtils

@@ -17,7 +17,7 @@ INativeCursor* LoadCursorFromFile(const char* path) {
   return PlatformGUIUtils::LoadCursorFromFile(path);
 }
 
-Core::C2DPoint GetMousePosition(void* widget) {
+Core::C2DPoint GetMousePosition(Core::ViewHandle widget) {
   return PlatformGUIUtils::GetMousePosition(widget);
 }
 

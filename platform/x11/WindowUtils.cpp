@@ -19,7 +19,7 @@ namespace {
 std::uintptr_t gCurrentCursor = 0;
 }
 
-CXWindow* CastToWindow(void* handle) {
+CXWindow* CastToWindow(WindowSystem::WindowHandle handle) {
   return CXWindow::FromHandle(handle);
 }
 
@@ -164,7 +164,7 @@ std::uintptr_t GetCurrentCursor() {
   return gCurrentCursor;
 }
 
-C2DPoint GetMousePosition(void*) {
+C2DPoint GetMousePosition(Core::ViewHandle) {
   const auto& connection = X11::CXLibraryConnection::Get().GetConnection();
   if (!connection || !connection->IsAlive()) return C2DPoint();
   Display* display = connection->GetDisplay();

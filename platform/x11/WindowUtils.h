@@ -10,7 +10,7 @@ class CXWindow;
 
 namespace Orvel::GUI::PlatformGUIUtils {
 
-X11::CXWindow* CastToWindow(void* handle);
+X11::CXWindow* CastToWindow(WindowSystem::WindowHandle handle);
 
 // The X font cursor shape for a cursor kind (0-13; any other kind gets the arrow).
 unsigned int GetCursorShape(int kind);

@@ -187,7 +187,7 @@ void CAudioPluginSkinGUI::GetSize(int& width, int& height) const {
   height = static_cast<int>(size.height);
 }
 
-void* CAudioPluginSkinGUI::GetNativeView() const {
+Core::ViewHandle CAudioPluginSkinGUI::GetNativeView() const {
   return mIsolation.IsCreated() ? mIsolation.GetNativeHandle() : nullptr;
 }
 

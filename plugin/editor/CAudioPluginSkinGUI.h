@@ -96,7 +96,7 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI,
   void Redraw() override;
   void GetSize(int& width, int& height) const override;
   const char* GetText() const override { return ""; }
-  void* GetNativeView() const override;
+  Core::ViewHandle GetNativeView() const override;
   Core::IEventProvider& GetSizeChangedEvent() override { return mSizeChangedEvent; }
   Core::IEventProvider& GetSettingsChangedEvent() override { return mState.GetSettingsChangedEvent(); }
   float GetOpacity() const override { return mSkinWindow.GetOpacity(); }

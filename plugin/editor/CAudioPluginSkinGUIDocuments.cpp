@@ -7,7 +7,7 @@
 namespace Orvel::Audio::Plugin {
 
 void CAudioPluginSkinGUI::ReportOpenFailure(const std::string& message) {
-  GUI::GUIUtils::ShowErrorMessageBox(&mIsolation, message.c_str(), "Open Error");
+  GUI::GUIUtils::ShowErrorMessageBox(mIsolation.GetOwnerWindow(), message.c_str(), "Open Error");
 }
 
 }  // namespace Orvel::Audio::Plugin

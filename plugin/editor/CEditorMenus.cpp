@@ -116,7 +116,7 @@ void CEditorMenus::AddPresetsMenuContents(GUI::CMenuBase& menu) {
 }
 
 int CEditorMenus::PopupMenu(GUI::CPopupMenu& menu) {
-  return menu.Popup(mSkinWindow, GUI::GUIUtils::GetMousePosition(&mSkinWindow));
+  return menu.Popup(mSkinWindow, GUI::GUIUtils::GetMousePosition(mSkinWindow.GetNativeHandle()));
 }
 
 void CEditorMenus::OpenMenu() {

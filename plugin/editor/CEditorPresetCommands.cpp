@@ -66,7 +66,7 @@ void CEditorPresetCommands::LoadPreset() {
   const std::unique_ptr<char[]> owner(chosen);
   RefreshCurrentStep();
   if (!presets->LoadPresetFile(chosen))
-    GUI::GUIUtils::ShowErrorMessageBox(&mSkinWindow, "Could not load preset file. Invalid preset file.",
+    GUI::GUIUtils::ShowErrorMessageBox(mSkinWindow.GetOwnerWindow(), "Could not load preset file. Invalid preset file.",
                                        "Load Preset Error");
   mState.SetChangedSincePresetLoaded(false);
   mUndoSteps.RequestUndoStep();
@@ -86,7 +86,8 @@ void CEditorPresetCommands::SavePresetAs() {
   const std::unique_ptr<char[]> owner(chosen);
   mState.SetChangedSincePresetLoaded(false);
   if (!presets->SavePresetFile(chosen))
-    GUI::GUIUtils::ShowErrorMessageBox(&mSkinWindow, "Could not save preset file.", "Save Preset Error");
+    GUI::GUIUtils::ShowErrorMessageBox(mSkinWindow.GetOwnerWindow(), "Could not save preset file.",
+                                       "Save Preset Error");
   mUndoSteps.RequestUndoStep();
 }
 
@@ -128,7 +129,8 @@ void CEditorPresetCommands::CopyPreset() {
   const std::string type = GetPresetClipboardType();
   clipboard.Clear();
   if (system == nullptr || !clipboard.Copy(*state, nullptr, type.c_str()))
-    GUI::GUIUtils::ShowErrorMessageBox(&mSkinWindow, "Failed to copy preset to clipboard.", "Copy Preset Error");
+    GUI::GUIUtils::ShowErrorMessageBox(mSkinWindow.GetOwnerWindow(), "Failed to copy preset to clipboard.",
+                                       "Copy Preset Error");
 }
 
 void CEditorPresetCommands::PastePreset() {
@@ -139,7 +141,8 @@ void CEditorPresetCommands::PastePreset() {
   const std::string type = GetPresetClipboardType();
   RefreshCurrentStep();
   if (system == nullptr || !clipboard.PasteInto(*state, nullptr, type.c_str()))
-    GUI::GUIUtils::ShowErrorMessageBox(&mSkinWindow, "Could not paste preset from clipboard.", "Paste Preset Error");
+    GUI::GUIUtils::ShowErrorMessageBox(mSkinWindow.GetOwnerWindow(), "Could not paste preset from clipboard.",
+                                       "Paste Preset Error");
   mUndoSteps.RequestUndoStep();
 }
 

@@ -138,7 +138,7 @@ void CEditorSettingsCommands::ShowAbout() {
   }
   const std::string title = GetAboutTitle();
   const std::string text = GetAboutText();
-  GUI::GUIUtils::ShowInfoMessageBox(&mIsolation, text.c_str(), title.c_str());
+  GUI::GUIUtils::ShowInfoMessageBox(mIsolation.GetOwnerWindow(), text.c_str(), title.c_str());
 }
 
 bool CEditorSettingsCommands::RunSettingsDialog(CPluginSettingsDialog& dialog,

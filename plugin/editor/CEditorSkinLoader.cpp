@@ -134,9 +134,9 @@ bool CEditorSkinLoader::IsSkinFileAllowed(const char* path) const {
 
 void CEditorSkinLoader::ShowSkinMessage(const char* text, const char* title, bool error) {
   if (error)
-    GUI::GUIUtils::ShowErrorMessageBox(&mIsolation, text, title);
+    GUI::GUIUtils::ShowErrorMessageBox(mIsolation.GetOwnerWindow(), text, title);
   else
-    GUI::GUIUtils::ShowInfoMessageBox(&mIsolation, text, title);
+    GUI::GUIUtils::ShowInfoMessageBox(mIsolation.GetOwnerWindow(), text, title);
 }
 
 bool CEditorSkinLoader::OpenSkinFile() {

@@ -83,7 +83,7 @@ bool CGUIControlSetupDialog::OnOpen(const GUI::IWindowCreateEvent& event) {
   return GetContent() != nullptr;
 }
 
-bool CGUIControlSetupDialog::DoCreate(GUI::NativeHandle parent) {
+bool CGUIControlSetupDialog::DoCreate(GUI::WindowSystem::WindowHandle parent) {
   if (!CreateNativeWindow(parent)) return false;
   if (BuildContent()) return true;
   Close();

@@ -31,7 +31,7 @@ class CGUIControlSetupDialog : public GUI::CWindow, private GUI::CWidgetEventsTa
   ~CGUIControlSetupDialog() override;
 
   // A titled, closable utility panel without minimise and zoom, owned by the parent's window.
-  bool CreateNativeWindow(GUI::NativeHandle parent) { return CreateClosablePanel(parent); }
+  bool CreateNativeWindow(GUI::WindowSystem::WindowHandle parent) { return CreateClosablePanel(parent); }
   GUI::IWidgetEventsTarget* GetWidgetEventsTarget() override { return this; }
   bool OnOpen(const GUI::IWindowCreateEvent& event) override;
   void OnClose(const GUI::IEvent& event) override;
@@ -48,7 +48,7 @@ class CGUIControlSetupDialog : public GUI::CWindow, private GUI::CWidgetEventsTa
 
  protected:
   // The content is built once the window exists, so its controls start in a complete window.
-  bool DoCreate(GUI::NativeHandle parent) override;
+  bool DoCreate(GUI::WindowSystem::WindowHandle parent) override;
 
  private:
   bool BuildContent();

@@ -44,7 +44,7 @@ int CMIDIAutomSetupCommand::ShowMenu(GUI::CPopupMenu& menu, const Core::C2DPoint
 }
 
 Core::C2DPoint CMIDIAutomSetupCommand::GetMousePosition() {
-  return GUI::GUIUtils::GetMousePosition(&mWindow);
+  return GUI::GUIUtils::GetMousePosition(mWindow.GetNativeHandle());
 }
 
 void CMIDIAutomSetupCommand::ClearUseDefaults() {

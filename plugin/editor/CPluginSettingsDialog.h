@@ -62,7 +62,7 @@ class CPluginSettingsDialog : public virtual Serialization::ISerializable,
   ~CPluginSettingsDialog() override;
 
   // A titled, closable window (not a panel) owned by parent.
-  bool CreateNativeWindow(GUI::NativeHandle parent) { return CreateWindow(parent); }
+  bool CreateNativeWindow(GUI::WindowSystem::WindowHandle parent) { return CreateWindow(parent); }
   GUI::IWidgetEventsTarget* GetWidgetEventsTarget() override { return this; }
   // Runs until the window closes; true only when "Ok" closed it.
   bool DoModal();
@@ -90,7 +90,7 @@ class CPluginSettingsDialog : public virtual Serialization::ISerializable,
   bool IsAccepted() const { return mAccepted; }
 
  protected:
-  bool DoCreate(GUI::NativeHandle parent) override { return CreateNativeWindow(parent); }
+  bool DoCreate(GUI::WindowSystem::WindowHandle parent) override { return CreateNativeWindow(parent); }
 
  private:
   // The window's face behind the tabs and buttons.

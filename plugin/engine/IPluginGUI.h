@@ -3,6 +3,7 @@
 // connections record) inside a host window, and saves its own state beside the engine's.
 #include "core/events/IEventProvider.h"
 #include "core/serialization/ISerializable.h"
+#include "core/windowing/ViewHandle.h"
 #include "core/windowing/WindowId.h"
 
 namespace Orvel::Audio::Plugin {
@@ -24,7 +25,7 @@ class IPluginGUI : public virtual Serialization::ISerializable {
   virtual void GetSize(int& width, int& height) const = 0;
   virtual const char* GetText() const = 0;
   // Null before the first Open.
-  virtual void* GetNativeView() const = 0;
+  virtual Core::ViewHandle GetNativeView() const = 0;
   virtual Core::IEventProvider& GetSizeChangedEvent() = 0;
   // Fired when the user changes something the host should save; the engine relays it as a state change.
   virtual Core::IEventProvider& GetSettingsChangedEvent() = 0;

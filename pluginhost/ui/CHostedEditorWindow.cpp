@@ -67,7 +67,7 @@ void CHostedEditorWindow::ShowEditor(bool show, bool writeParam) {
   }
 }
 
-void CHostedEditorWindow::OpenEditorWindow(void* parent) {
+void CHostedEditorWindow::OpenEditorWindow(GUI::WindowSystem::WindowHandle parent) {
   Plugin::IAudioPlugin* plugin = mAction.GetLoadedPlugin();
   if (plugin == nullptr) return;
   if (mEditorWindow == nullptr) {
@@ -137,7 +137,7 @@ void CHostedEditorWindow::OnAliveChanged() {
 
 void CHostedEditorWindow::OnSkinViewMovedToWindow() {
   if (!IsEditorOpen()) return;
-  GUI::NativeHandle owner = mSkinWindow.GetOwnerWindow();
+  GUI::WindowSystem::WindowHandle owner = mSkinWindow.GetOwnerWindow();
   if (owner == nullptr) return;
   mEditorWindow->SetOwnerWindow(owner);
   mEditorWindow->ShowOnTop();
@@ -161,7 +161,8 @@ void CHostedEditorWindow::ShowEditorOrReportError(bool show, bool writeParam) {
   text.Append("\n\nPlease check that your VST plug-in is properly installed and ");
   text.Append(LoadAudioPluginActionDetail::BitsText());
   text.Append("compatible.\n\nYou may also want to verify your vst plug-ins directory in the preferences.");
-  GUI::GUIUtils::ShowAlert(&mSkinWindow, text.GetText(), heading.GetText(), GUI::EMessageKind::kInformation);
+  GUI::GUIUtils::ShowAlert(mSkinWindow.GetOwnerWindow(), text.GetText(), heading.GetText(),
+                           GUI::EMessageKind::kInformation);
 }
 
 void CHostedEditorWindow::CenterEditor() {

@@ -5,6 +5,7 @@
 
 #include "core/commands/TCommand.h"
 #include "core/string/CCharString.h"
+#include "platform/windowing/WindowHandles.h"
 #include "pluginhost/ui/LoadPluginSkinObjects.h"
 
 namespace Orvel::AppEngine {
@@ -46,7 +47,7 @@ class CHostedEditorWindow {
   Core::ICommand* GetSkinViewMovedListener() { return &mSkinViewMoved; }
 
  private:
-  void OpenEditorWindow(void* parent);
+  void OpenEditorWindow(GUI::WindowSystem::WindowHandle parent);
   void ApplyEditorPosition();
   void OnEditorWindowClosed();
   void OnEditorWindowMoved();

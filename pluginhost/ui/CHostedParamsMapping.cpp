@@ -168,8 +168,9 @@ bool CHostedParamsMapping::MapParameter(int paramIndex) {
 
 void CHostedParamsMapping::MapParameterCommand(int paramIndex) {
   if (mSkin.mappingProperty != nullptr && !MapParameter(paramIndex)) {
-    GUI::GUIUtils::ShowAlert(&mSkinWindow, "Could not map parameter: all controls are already assigned.",
-                             "Parameter Mapping Failed", GUI::EMessageKind::kError);
+    GUI::GUIUtils::ShowAlert(mSkinWindow.GetOwnerWindow(),
+                             "Could not map parameter: all controls are already assigned.", "Parameter Mapping Failed",
+                             GUI::EMessageKind::kError);
   }
 }
 
@@ -188,7 +189,8 @@ void CHostedParamsMapping::MapAllParameters() {
       if (mSkin.messageString != nullptr) {
         WriteCaptured(mSkin.messageString, "Not enough controls for all parameters.");
       } else {
-        GUI::GUIUtils::ShowAlert(&mSkinWindow, "All parameters could not be mapped: not enough controls available.",
+        GUI::GUIUtils::ShowAlert(mSkinWindow.GetOwnerWindow(),
+                                 "All parameters could not be mapped: not enough controls available.",
                                  "Not Enough Controls for All Parameters", GUI::EMessageKind::kWarning);
       }
       break;

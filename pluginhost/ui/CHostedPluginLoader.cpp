@@ -54,7 +54,8 @@ void CHostedPluginLoader::LoadPluginFile(const char* path, int32_t shellId) {
   text.Append("\"\n\nPlease check that this is a compatible ");
   text.Append(LoadAudioPluginActionDetail::BitsText());
   text.Append("VST plug-in.");
-  GUI::GUIUtils::ShowAlert(&mSkinWindow, text.GetText(), "Error Loading the Plug-In", GUI::EMessageKind::kError);
+  GUI::GUIUtils::ShowAlert(mSkinWindow.GetOwnerWindow(), text.GetText(), "Error Loading the Plug-In",
+                           GUI::EMessageKind::kError);
 }
 
 }  // namespace Orvel::Audio::PluginHost

@@ -59,7 +59,7 @@ class CLoadAudioPluginAction::CMenuEntries {
 };
 
 int CLoadAudioPluginAction::PopupMenu(GUI::CPopupMenu& menu) {
-  return menu.Popup(mSkinWindow, GUI::GUIUtils::GetMousePosition(&mSkinWindow));
+  return menu.Popup(mSkinWindow, GUI::GUIUtils::GetMousePosition(mSkinWindow.GetNativeHandle()));
 }
 
 void CLoadAudioPluginAction::Execute() {

@@ -61,7 +61,7 @@ void CPluginEditorWindow::ShowTitle() {
 }
 
 bool CPluginEditorWindow::SetEditor(Plugin::IPluginEditor* editor, const DSP::IConstFilterProductInfo* info,
-                                    GUI::NativeHandle parent) {
+                                    GUI::WindowSystem::WindowHandle parent) {
   if (mEditor != nullptr) {
     mEditor->GetSizeChangedEvent().RemoveAllListener(&mSizeListener);
     CloseEditor();
@@ -91,8 +91,7 @@ Core::C2DSize CPluginEditorWindow::LimitEditorSize(const Core::C2DSize& size) {
 bool CPluginEditorWindow::OpenEditor() {
   if (mEditor == nullptr) return false;
   // The content view is ours, drawn into the X window; the editor gets an X window of its own over it.
-  const GUI::WindowSystem::WindowId content =
-      GUI::WindowSystem::GetWindowId(GUI::WindowSystem::AsWindowHandle(GetNativeHandle()));
+  const GUI::WindowSystem::WindowId content = GUI::WindowSystem::GetWindowId(GetNativeHandle());
   if (content == GUI::WindowSystem::WindowId::kNone) return false;
   mView = GUI::WindowSystem::IForeignChildWindow::Create(
       content, Core::C2DRectangle({0, 0}, LimitEditorSize(mEditor->GetSize())));

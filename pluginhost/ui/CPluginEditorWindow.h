@@ -45,7 +45,8 @@ class CPluginEditorWindow : public GUI::CFrameWindow {
   void SetTitlePrefix(const char* text);
   // Closes the previous editor and its window, then opens this one in a new window under parent.
   // info (not kept) names the plug-in in the title. False for a null editor or a window that fails.
-  bool SetEditor(Plugin::IPluginEditor* editor, const DSP::IConstFilterProductInfo* info, GUI::NativeHandle parent);
+  bool SetEditor(Plugin::IPluginEditor* editor, const DSP::IConstFilterProductInfo* info,
+                 GUI::WindowSystem::WindowHandle parent);
   Plugin::IPluginEditor* GetEditor() const { return mEditor; }
   // The window the editor draws into; null while closed.
   const GUI::WindowSystem::IForeignChildWindow* GetEditorView() const { return mView.get(); }

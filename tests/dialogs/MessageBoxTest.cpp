@@ -241,11 +241,12 @@ TEST_F(MessageBox, ResponderAnswersInsteadOfTheWindow) {
 
 TEST_F(MessageBox, AlertsShowTheirKindWithTheirOwnButton) {
   Orvel::GUI::Dialogs::SetMessageBoxView(&view);
-  const std::vector<std::pair<void (*)(void*, const char*, const char*), EMessageKind>> alerts = {
-      {&Orvel::GUI::GUIUtils::ShowErrorMessageBox, EMessageKind::kError},
-      {&Orvel::GUI::GUIUtils::ShowWarningMessageBox, EMessageKind::kWarning},
-      {&Orvel::GUI::GUIUtils::ShowInfoMessageBox, EMessageKind::kInformation},
-  };
+  const std::vector<std::pair<void (*)(Orvel::GUI::WindowSystem::WindowHandle, const char*, const char*), EMessageKind>>
+      alerts = {
+          {&Orvel::GUI::GUIUtils::ShowErrorMessageBox, EMessageKind::kError},
+          {&Orvel::GUI::GUIUtils::ShowWarningMessageBox, EMessageKind::kWarning},
+          {&Orvel::GUI::GUIUtils::ShowInfoMessageBox, EMessageKind::kInformation},
+      };
   for (const auto& [show, kind] : alerts) {
     show(nullptr, nullptr, "Heading");
     EXPECT_EQ(view.shown.kind, kind);

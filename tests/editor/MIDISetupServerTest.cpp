@@ -56,11 +56,11 @@ using Orvel::DataModel::GUIWidgets::CGUISysParamTextEditBox;
 
 class COwnerWindow final : public Orvel::GUI::CWindow {
  protected:
-  bool DoCreate(Orvel::GUI::NativeHandle parent) override { return CreateWindow(parent); }
+  bool DoCreate(Orvel::GUI::WindowSystem::WindowHandle parent) override { return CreateWindow(parent); }
 };
 
 // Writes the view tree's picture; true when written.
-bool Shoot(Orvel::GUI::NativeHandle view, C2DSize size, const char* file) {
+bool Shoot(Orvel::Core::ViewHandle view, C2DSize size, const char* file) {
   Orvel::Graphics::CDIBBitmap picture(size, 32);
   Orvel::GUI::PaintViewTree(static_cast<Orvel::GUI::CViewNode*>(view), picture,
                             Orvel::Core::C2DRectangle(C2DPoint(), size));

@@ -19,7 +19,7 @@ class CFakeWidget : public Orvel::GUI::IWidget {
   bool visible = true;
   int showCalls = 0;
   Orvel::GUI::IWidget* parent = nullptr;
-  Orvel::GUI::NativeHandle handle = nullptr;
+  Orvel::Core::ViewHandle handle = nullptr;
   C2DPoint absolute;
 
   bool IsEnabled() const override { return true; }
@@ -28,7 +28,7 @@ class CFakeWidget : public Orvel::GUI::IWidget {
   C2DSize GetSize() const override { return size; }
   IEventProvider& GetSizeChangedEvent() override { return mEvent; }
   void SetSize(const C2DSize& value) override { size = value; }
-  Orvel::GUI::NativeHandle GetOwnerWindow() const override { return nullptr; }
+  Orvel::GUI::WindowSystem::WindowHandle GetOwnerWindow() const override { return nullptr; }
   void Enable(bool) override {}
   IEventProvider* GetEnableEvent() override { return &mEvent; }
   void Show(bool show) override {
@@ -73,7 +73,7 @@ class CFakeWidget : public Orvel::GUI::IWidget {
   }
   Orvel::System::ITimerProvider* GetTimerProvider() override { return nullptr; }
   Orvel::System::IThreadInvoker* GetThreadInvoker() override { return nullptr; }
-  Orvel::GUI::NativeHandle GetNativeHandle() const override { return handle; }
+  Orvel::Core::ViewHandle GetNativeHandle() const override { return handle; }
   void Reserved1() override {}
   Orvel::GUI::IWidget* GetParent() const override { return parent; }
   void SetParent(Orvel::GUI::IWidget* value) override { parent = value; }

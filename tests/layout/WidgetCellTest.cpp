@@ -83,7 +83,7 @@ TEST(WidgetLayoutCell, PlacesInTheParentsClientAreaAndChildrenInItsOwn) {
   CFakeWidget container;
   container.absolute = {100, 200};
   int view = 0;
-  widget.handle = &view;
+  widget.handle = reinterpret_cast<Orvel::Core::ViewHandle>(&view);
   widget.parent = nullptr;
   cell.SetContainer(&container);
   cell.SetPosition({1, 2});

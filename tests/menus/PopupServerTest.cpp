@@ -58,7 +58,7 @@ class PopupServer : public ::testing::Test {
   void After(int ms, std::function<void()> step) { steps.After(ms, std::move(step)); }
 
   // PopupAt with a watchdog that presses Escape after 5 s; the steps still pending afterwards are dropped.
-  int Popup(CPopupMenu& menu, C2DPoint at = kAt, void* view = nullptr) {
+  int Popup(CPopupMenu& menu, C2DPoint at = kAt, Orvel::Core::ViewHandle view = nullptr) {
     After(5000, [this] { Key(XK_Escape); });
     const int result = menu.PopupAt(view, at);
     steps.Cancel();

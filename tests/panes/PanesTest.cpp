@@ -80,7 +80,7 @@ TEST(Tabs, PagesMadeHereOrMovedHereSitAtThePageAreasCorner) {
   CPage elsewhere;
   elsewhere.SetPosition(C2DPoint(40, 40));
   ASSERT_TRUE(tree.Add(elsewhere, C2DPoint(40, 40)));
-  void* view = elsewhere.GetNativeHandle();
+  Orvel::Core::ViewHandle view = elsewhere.GetNativeHandle();
   CTabWidget tabs;
   ASSERT_TRUE(tree.Add(tabs, C2DPoint(10, 10)));
   CPage fresh;

@@ -130,7 +130,7 @@ class SkinCustomServer : public CXTestServer {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
     return path;
   }
-  static void Paint(Orvel::GUI::NativeHandle view, Orvel::Graphics::CDIBBitmap& bitmap) {
+  static void Paint(Orvel::Core::ViewHandle view, Orvel::Graphics::CDIBBitmap& bitmap) {
     Orvel::GUI::PaintViewTree(static_cast<Orvel::GUI::CViewNode*>(view), bitmap,
                               C2DRectangle(Orvel::Core::C2DPoint(), bitmap.GetSize()));
   }

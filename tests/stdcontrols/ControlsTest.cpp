@@ -197,7 +197,7 @@ TEST(CheckBox, PushLikeAndSwitchStylesChangeWithoutMakingTheControlAgain) {
   box.SetPushLike(true);
   box.SetSize(C2DSize(80, 25));
   ASSERT_TRUE(tree.Add(box, C2DPoint(0, 0)));
-  void* view = box.GetNativeHandle();
+  Orvel::Core::ViewHandle view = box.GetNativeHandle();
   CDIBBitmap bitmap(C2DSize(300, 200), 32);
   // Far right of the control: the push face covers it, the check box style leaves it empty.
   const auto faceAtRight = [&] {
@@ -287,7 +287,7 @@ TEST(KeyViewLoop, TabVisitsShownEnabledControlsInTreeOrderAndWraps) {
   ASSERT_TRUE(tree.Add(box, C2DPoint(0, 100)));
   disabled.Enable(false);
   hidden.Show(false);
-  void* view = tree.content.GetNativeHandle();
+  Orvel::Core::ViewHandle view = tree.content.GetNativeHandle();
   const auto tab = [&](std::uint32_t modifiers) {
     const CInputMessage message = KeyMessage(KeyCodes::kTab, modifiers);
     EXPECT_TRUE(KeyViewLoop::HandleKeyDown(CKeyEvent(message), view));

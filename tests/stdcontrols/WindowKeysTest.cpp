@@ -29,7 +29,7 @@ using Widgets::CButton;
 
 class CPanel final : public CWindow {
  protected:
-  bool DoCreate(NativeHandle parent) override { return CreatePanel(parent); }
+  bool DoCreate(WindowSystem::WindowHandle parent) override { return CreatePanel(parent); }
 };
 
 class WindowKeys : public CXTestServer {

@@ -47,7 +47,7 @@ class CLoggedText final : public Orvel::DataModel::Objects::CCaptureText {
 
 class CTextPanel final : public Orvel::GUI::CWindow {
  protected:
-  bool DoCreate(Orvel::GUI::NativeHandle parent) override { return CreatePanel(parent); }
+  bool DoCreate(Orvel::GUI::WindowSystem::WindowHandle parent) override { return CreatePanel(parent); }
 };
 
 class TextFieldServer : public CXTestServer {

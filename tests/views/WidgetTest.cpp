@@ -84,7 +84,8 @@ TEST_F(Tree, BadParentsGiveNoView) {
   CTestWidget widget;
   int notAView = 0;
   EXPECT_FALSE(widget.Create(nullptr));
-  EXPECT_FALSE(widget.Create(&notAView)) << "a pointer that is neither a node of ours nor an X window id";
+  EXPECT_FALSE(widget.Create(reinterpret_cast<Orvel::Core::ViewHandle>(&notAView)))
+      << "a forged handle, neither a node of ours nor an adopted window";
   EXPECT_FALSE(widget.IsCreated());
 }
 
@@ -215,7 +216,7 @@ TEST_F(Tree, ViewsWithoutAWidgetGiveTheFixedAnswers) {
   CViewNode bare(C2DRectangle(0, 0, 10, 10));
   struct Case {
     const char* name;
-    bool (*ask)(void*);
+    bool (*ask)(Orvel::Core::ViewHandle);
     bool expected;
   };
   const Case cases[] = {
@@ -231,7 +232,7 @@ TEST_F(Tree, ViewsWithoutAWidgetGiveTheFixedAnswers) {
 
   CTestWidget widget;
   Add(widget, C2DRectangle(0, 0, 10, 10));
-  void* view = widget.GetNativeHandle();
+  Orvel::Core::ViewHandle view = widget.GetNativeHandle();
   EXPECT_FALSE(ViewDispatch::ShouldNotMoveWhileResize(view));
   ViewDispatch::SetShouldNotMoveWhileResize(view, true);
   EXPECT_TRUE(ViewDispatch::ShouldNotMoveWhileResize(view));

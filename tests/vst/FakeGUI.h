@@ -29,7 +29,7 @@ class CFakeGUI : public Orvel::Audio::Plugin::IPluginGUI {
     w = width;
     h = height;
   }
-  void* GetNativeView() const override { return nullptr; }
+  Orvel::Core::ViewHandle GetNativeView() const override { return nullptr; }
   Orvel::Core::IEventProvider& GetSizeChangedEvent() override { return sizeChanged; }
   void Redraw() override {}
   float GetOpacity() const override { return 1.0f; }

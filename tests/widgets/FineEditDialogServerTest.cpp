@@ -41,7 +41,7 @@ using Orvel::DataModel::Objects::CCaptureString;
 
 class CPlainWindow final : public Orvel::GUI::CWindow {
  protected:
-  bool DoCreate(Orvel::GUI::NativeHandle parent) override { return CreateWindow(parent); }
+  bool DoCreate(Orvel::GUI::WindowSystem::WindowHandle parent) override { return CreateWindow(parent); }
 };
 
 Window XIdOf(const Orvel::GUI::IWindow& window) {

@@ -17,7 +17,7 @@ namespace OrvelTest {
 
 class CLightTreeOwnerWindow final : public Orvel::GUI::CWindow {
  protected:
-  bool DoCreate(Orvel::GUI::NativeHandle parent) override { return CreateWindow(parent); }
+  bool DoCreate(Orvel::GUI::WindowSystem::WindowHandle parent) override { return CreateWindow(parent); }
 };
 
 class CLightWindowServer : public CXTestServer {

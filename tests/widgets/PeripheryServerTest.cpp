@@ -32,7 +32,7 @@ using Orvel::DataModel::GUIWidgets::CGUIStringEditableViewer;
 
 class CPeripheryWindow final : public Orvel::GUI::CWindow {
  protected:
-  bool DoCreate(Orvel::GUI::NativeHandle parent) override { return CreateWindow(parent); }
+  bool DoCreate(Orvel::GUI::WindowSystem::WindowHandle parent) override { return CreateWindow(parent); }
 };
 
 class StringViewerServer : public CXTestServer {

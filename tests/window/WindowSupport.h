@@ -88,7 +88,7 @@ class CRecordingWindow : public Orvel::GUI::CWindow {
   bool refuseOpen = false;
 
  protected:
-  bool DoCreate(Orvel::GUI::NativeHandle parent) override { return CreateNativeWindow(parent, style); }
+  bool DoCreate(Orvel::GUI::WindowSystem::WindowHandle parent) override { return CreateNativeWindow(parent, style); }
 
  private:
   struct CEvents final : public Orvel::GUI::CNativeWidgetEventsHandler {

@@ -72,7 +72,8 @@ class Windows : public OrvelTest::CWindowServer {
   }
 
   // Makes a window of the style with a size, under parent.
-  std::unique_ptr<CRecordingWindow> Make(int style = CWindowBase::kWindowStyle, NativeHandle parent = nullptr) {
+  std::unique_ptr<CRecordingWindow> Make(int style = CWindowBase::kWindowStyle,
+                                         WindowSystem::WindowHandle parent = nullptr) {
     auto window = std::make_unique<CRecordingWindow>(style);
     window->SetSize(C2DSize(160, 90));
     window->SetPosition(C2DPoint(40, 50));

@@ -58,7 +58,7 @@ class CTestWidget final : public CWidgetRoot {
 class CFakeHost final : public IViewHost {
  public:
   Orvel::GUI::WindowSystem::WindowHandle GetHostHandle() override {
-    return Orvel::GUI::WindowSystem::AsWindowHandle(this);
+    return reinterpret_cast<Orvel::GUI::WindowSystem::WindowHandle>(this);
   }
   void InvalidateHostRect(const C2DRectangle& rect) override { damage.push_back(rect); }
   C2DPoint GetHostScreenPosition() const override { return C2DPoint(100, 200); }
@@ -141,7 +141,7 @@ TEST(WidgetRoot, OnceTheViewExistsReadsComeFromItAndCurrentValuesChangeNothing) 
   EXPECT_EQ(widget.GetPosition(), C2DPoint(15, 25));
   EXPECT_EQ(widget.GetScreenPosition(), C2DPoint(115, 225));
   EXPECT_FALSE(host.damage.empty());
-  EXPECT_EQ(widget.GetOwnerWindow(), &host);
+  EXPECT_EQ(widget.GetOwnerWindow(), host.GetHostHandle());
 
   widget.Show(false);
   EXPECT_FALSE(widget.IsShown());
@@ -182,7 +182,9 @@ TEST(WidgetRoot, DestructionNotifiesTheDestroyProviderFirst) {
 
 TEST(ViewUtils, NullAndForeignHandlesAreNoOpsWithZeroAnswers) {
   int foreign = 42;
-  for (void* handle : {static_cast<void*>(nullptr), static_cast<void*>(&foreign)}) {
+  using Orvel::Core::ViewHandle;
+  // A forged handle: what no typed code can hand over by mistake, but the checks still refuse.
+  for (const ViewHandle handle : {ViewHandle{nullptr}, reinterpret_cast<ViewHandle>(&foreign)}) {
     using namespace PlatformGUIUtils;
     EXPECT_EQ(CastToView(handle), nullptr);
     EXPECT_EQ(GetWidgetFromView(handle), nullptr);
@@ -210,7 +212,7 @@ TEST(ViewUtils, NullAndForeignHandlesAreNoOpsWithZeroAnswers) {
   auto* node = new CViewNode;
   volatile std::uintptr_t freed = reinterpret_cast<std::uintptr_t>(node);
   delete node;
-  EXPECT_EQ(PlatformGUIUtils::CastToView(reinterpret_cast<void*>(freed)), nullptr) << "a freed node is no node";
+  EXPECT_EQ(PlatformGUIUtils::CastToView(reinterpret_cast<ViewHandle>(freed)), nullptr) << "a freed node is no node";
 }
 
 TEST(ViewUtils, ReparentingKeepsThePositionAndAContentViewResizesItsWindow) {

@@ -55,8 +55,9 @@ TEST(WindowUtils, SystemColoursAreFixed) {
 
 TEST(WindowUtils, NullAndForeignHandlesAreNoOpsWithZeroAnswers) {
   int foreign = 7;
-  for (const Orvel::GUI::WindowSystem::WindowHandle handle :
-       {Orvel::GUI::WindowSystem::AsWindowHandle(nullptr), Orvel::GUI::WindowSystem::AsWindowHandle(&foreign)}) {
+  using Orvel::GUI::WindowSystem::WindowHandle;
+  // A forged handle: what no typed code can hand over by mistake, but the checks still refuse.
+  for (const WindowHandle handle : {WindowHandle{nullptr}, reinterpret_cast<WindowHandle>(&foreign)}) {
     EXPECT_EQ(Utils::CastToWindow(handle), nullptr);
     EXPECT_FALSE(Utils::IsWindowVisible(handle));
     EXPECT_FALSE(Utils::IsKeyWindow(handle));

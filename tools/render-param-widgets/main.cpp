@@ -65,7 +65,7 @@ class CFace final : public GUI::CCustomWidget {
 
 class CToolWindow final : public GUI::CWindow {
  protected:
-  bool DoCreate(GUI::NativeHandle parent) override { return CreateWindow(parent); }
+  bool DoCreate(GUI::WindowSystem::WindowHandle parent) override { return CreateWindow(parent); }
 };
 
 std::uint32_t ChannelByte(unsigned long pixel, unsigned long mask) {

@@ -1,12 +1,18 @@
 #pragma once
 // The framework's view of one input or notification message. Event objects live on the stack of the
 // code that received the message and are handed on by reference; nobody keeps one after the call.
+#include <variant>
+
+#include "core/geometry/C2DRectangle.h"
 #include "platform/windowing/WindowHandles.h"
 
 namespace Orvel::GUI {
 
 // The platform's own message, opaque outside the window system's library.
 struct PlatformEvent;
+
+// What a message carries beside itself: the area to draw or the point to test.
+using EventArguments = std::variant<Core::C2DRectangle, Core::C2DPoint>;
 
 class INativeEvent {
  public:
@@ -20,7 +26,7 @@ class INativeEvent {
   // The platform message, or null when the wrapper carries none.
   virtual const PlatformEvent* GetPlatformEvent() const = 0;
   // Extra arguments of the message (a rectangle or a point), or null.
-  virtual const void* GetArguments() const = 0;
+  virtual const EventArguments* GetArguments() const = 0;
 
  protected:
   virtual ~INativeEvent() = default;
