@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -143,6 +144,19 @@ int ThreadsOfProcess() {
   return count;
 }
 
+// A joined thread can still be listed for a moment while the kernel finishes its exit: count once the
+// list has held still for a while.
+int SettledThreadsOfProcess() {
+  int count = ThreadsOfProcess();
+  for (int still = 0, polls = 0; still < 20 && polls < 2000; ++polls) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const int now = ThreadsOfProcess();
+    still = now == count ? still + 1 : 0;
+    count = now;
+  }
+  return count;
+}
+
 TEST_F(EditorServer, OnlyASkinThatAsksForRefreshPriorityStartsAThreadOfItsOwn) {
   struct Case {
     const char* attribute;
@@ -155,7 +169,7 @@ TEST_F(EditorServer, OnlyASkinThatAsksForRefreshPriorityStartsAThreadOfItsOwn) {
   auto openAndCount = [&](const char* attribute) {
     std::ofstream(skin, std::ios::trunc) << "<SKIN background_color='#3366CC' width='240' height='160'" << attribute
                                          << "><TEXT text='x' width='40' height='20'/></SKIN>";
-    const int before = ThreadsOfProcess();
+    const int before = SettledThreadsOfProcess();
     CAudioPluginSkinGUI editor;
     editor.SetConnections(&connections);
     EXPECT_TRUE(editor.Open(AsHostWindow(host)));
