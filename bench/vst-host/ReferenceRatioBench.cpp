@@ -10,6 +10,10 @@
 // --alternate[=N] instead measures each build (without a spectrum reader) against the reference of its channel
 // count, the two loaded side by side and run in N alternating slices of about 5 ms (default 21), and 16 against 64
 // instances the same way (--alternate-instances: those only): the ratios hold on a machine shared with others.
+// --alternate-filter=REGEX measures only the cells whose "build[@set]/BlockN@rate" it finds (e.g.
+// 'Dual@sse2/Block64@'), the others printed as "-", and leaves out the instances. With ORVEL_BASELINE_PLUGINS naming a
+// folder of other builds of ours (an earlier version), each cell alternates the reference, ours and that baseline and
+// prints "ours/baseline": a before and after that met the same machine.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -20,9 +24,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -88,7 +94,8 @@ int BendBands(VstRender::HostedEffect& fx, const std::vector<std::string>& bands
 
 // Our builds analyse only for a reader of their spectrum curves (the editor): "Own" stands in for an open editor,
 // "OwnNoReader" is the usual case of a closed one, "OwnAnalysisOff" has "Analysis" off (with the editor open).
-enum class EKind { Reference, ReferenceAnalysis, ReferenceMono, Own, OwnNoReader, OwnAnalysisOff };
+// "OwnBaseline" is OwnNoReader loaded from the path as given, never from ORVEL_OWN_PLUGINS.
+enum class EKind { Reference, ReferenceAnalysis, ReferenceMono, Own, OwnNoReader, OwnAnalysisOff, OwnBaseline };
 
 class CNoOpCommand : public Orvel::Core::ICommand {
  public:
@@ -142,8 +149,11 @@ std::vector<std::string> NarrowerKernelSets() {
 // A library keeps the set it chose when first loaded, so each set gets a copy of its own to load: under a folder
 // of this process, removed at exit.
 std::string KernelSetCopy(const std::string& path, const std::string& set) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("orvel-bench-" + std::to_string(getpid())) / set;
+  // One folder per set and source folder: builds of the same name from elsewhere (a baseline) get copies of their own.
+  const std::filesystem::path source = std::filesystem::path(path).parent_path();
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("orvel-bench-" + std::to_string(getpid())) / set /
+                                    std::to_string(std::hash<std::string>{}(source.string()));
   const std::filesystem::path copy = dir / std::filesystem::path(path).filename();
   std::error_code error;
   if (!std::filesystem::exists(copy, error)) {
@@ -194,7 +204,7 @@ std::string LoadBent(VstRender::HostedEffect& fx, std::string path, EKind kind, 
   const bool reference = kind == EKind::Reference || kind == EKind::ReferenceAnalysis || kind == EKind::ReferenceMono;
   if (reference) {
     path = ReferencePath(kind == EKind::ReferenceMono);
-  } else if (const char* dir = std::getenv("ORVEL_OWN_PLUGINS")) {
+  } else if (const char* dir = std::getenv("ORVEL_OWN_PLUGINS"); dir != nullptr && kind != EKind::OwnBaseline) {
     path = std::string(dir) + path.substr(path.rfind('/'));
   }
   if (!kernelSet.empty() && !path.empty()) path = KernelSetCopy(path, kernelSet);
@@ -378,56 +388,80 @@ double ThreadSeconds() {
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-// Slices of about 5 ms of processor time, A and B in turn, `slices` each: the least time per round of each
-// side, so that both meet the same machine. Returns B's time over A's.
-double AlternatingRatio(CPlayers& a, CPlayers& b, int slices) {
+// Slices of about 5 ms of processor time, each side in turn, `slices` each: the least time per round of each
+// side, so that all meet the same machine.
+std::vector<double> AlternatingTimes(const std::vector<CPlayers*>& players, int slices) {
   const auto slice = [](CPlayers& p, int rounds) {
     const double start = ThreadSeconds();
     for (int r = 0; r < rounds; ++r) p.Round();
     return (ThreadSeconds() - start) / rounds;
   };
-  const auto roundsFor = [&](CPlayers& p) {
-    return std::max(1, static_cast<int>(0.005 / std::max(slice(p, 4), 1e-9)));
-  };
-  const int ra = roundsFor(a), rb = roundsFor(b);
-  double bestA = 1e30, bestB = 1e30;
-  for (int i = 0; i < slices; ++i) {
-    bestA = std::min(bestA, slice(a, ra));
-    bestB = std::min(bestB, slice(b, rb));
-  }
-  return bestB / bestA;
+  std::vector<int> rounds;
+  for (CPlayers* p : players) rounds.push_back(std::max(1, static_cast<int>(0.005 / std::max(slice(*p, 4), 1e-9))));
+  std::vector<double> best(players.size(), 1e30);
+  for (int i = 0; i < slices; ++i)
+    for (std::size_t k = 0; k < players.size(); ++k) best[k] = std::min(best[k], slice(*players[k], rounds[k]));
+  return best;
+}
+
+// B's time over A's, alternating.
+double AlternatingRatio(CPlayers& a, CPlayers& b, int slices) {
+  const std::vector<double> times = AlternatingTimes({&a, &b}, slices);
+  return times[1] / times[0];
 }
 
 // --alternate: every build (and narrower kernel set) against the reference of its channel count, each pair in
 // alternating slices, then 16 against 64 instances of each the same way; prints the tables only.
 int RunAlternating(const std::vector<std::pair<std::string, std::string>>& builds,
-                   const std::vector<std::string>& kernelSets, int slices, bool instancesOnly) {
+                   const std::vector<std::string>& kernelSets, int slices, bool instancesOnly,
+                   const std::optional<std::regex>& filter) {
+  const char* baseline = std::getenv("ORVEL_BASELINE_PLUGINS");
   if (!instancesOnly)
-    std::printf("Throughput relative to the reference (its time over ours), alternating slices, fastest of %d:\n",
-                slices);
+    std::printf("Throughput relative to the reference (its time over ours%s), alternating slices, fastest of %d:\n",
+                baseline != nullptr ? "/over the baseline's" : "", slices);
   for (const auto& [name, path] : builds) {
     if (instancesOnly) break;
     const bool mono = name == "Mono";
     for (const std::string& set : kernelSets) {
-      std::printf("%s%s%s\n%-8s", name.c_str(), set.empty() ? "" : "@", set.c_str(), "rate");
+      const std::string row = name + (set.empty() ? "" : "@") + set;
+      const auto measured = [&](const CSetting& setting) {
+        return !filter || std::regex_search(row + "/" + SettingName(setting), *filter);
+      };
+      if (std::none_of(std::begin(kSettings), std::end(kSettings), measured)) continue;
+      std::printf("%s\n%-8s", row.c_str(), "rate");
       for (const CSetting& setting : kSettings)
-        if (setting.rate == kSettings[0].rate) std::printf(" %7d", setting.block);
+        if (setting.rate == kSettings[0].rate) std::printf(baseline != nullptr ? " %9d" : " %7d", setting.block);
       double rate = 0.0;
       for (const CSetting& setting : kSettings) {
         if (setting.rate != rate) std::printf("\n%-8d", static_cast<int>(setting.rate));
         rate = setting.rate;
+        if (!measured(setting)) {
+          std::printf(baseline != nullptr ? " %9s" : " %7s", "-");
+          continue;
+        }
         CPlayers reference(std::string(), mono ? EKind::ReferenceMono : EKind::Reference, std::string(), setting, 1);
         CPlayers own(path, EKind::OwnNoReader, set, setting, 1);
         if (!reference.Error().empty() || !own.Error().empty()) {
           std::printf("\n%s\n", (reference.Error().empty() ? own.Error() : reference.Error()).c_str());
           return 1;
         }
-        std::printf(" %7.2f", AlternatingRatio(own, reference, slices));
+        if (baseline != nullptr) {
+          CPlayers before(std::string(baseline) + path.substr(path.rfind('/')), EKind::OwnBaseline, set, setting, 1);
+          if (!before.Error().empty()) {
+            std::printf("\n%s\n", before.Error().c_str());
+            return 1;
+          }
+          const std::vector<double> times = AlternatingTimes({&reference, &own, &before}, slices);
+          std::printf(" %4.2f/%4.2f", times[0] / times[1], times[0] / times[2]);
+        } else {
+          std::printf(" %7.2f", AlternatingRatio(own, reference, slices));
+        }
         std::fflush(stdout);
       }
       std::printf("\n");
     }
   }
+  if (filter) return 0;
   const CSetting setting{512, 44100};
   std::printf("\nCost per instance, 64 over 16 instances (1.00: linear), block 512 at 44.1 kHz:\n");
   for (const auto& [name, path] :
@@ -470,13 +504,25 @@ int main(int argc, char** argv) {
   for (const std::string& set : NarrowerKernelSets()) kernelSets.push_back(set);
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--alternate" || arg.rfind("--alternate=", 0) == 0 || arg == "--alternate-instances") {
+    if (arg == "--alternate" || arg.rfind("--alternate=", 0) == 0 || arg == "--alternate-instances" ||
+        arg.rfind("--alternate-filter=", 0) == 0) {
       const bool instancesOnly = arg == "--alternate-instances";
+      const bool filtered = arg.rfind("--alternate-filter=", 0) == 0;
       long slices = 21;
-      if (!instancesOnly && arg.size() > 12) slices = std::clamp(std::strtol(arg.c_str() + 12, nullptr, 10), 1L, 1000L);
+      if (!instancesOnly && !filtered && arg.size() > 12)
+        slices = std::clamp(std::strtol(arg.c_str() + 12, nullptr, 10), 1L, 1000L);
+      std::optional<std::regex> filter;
+      if (filtered) {
+        try {
+          filter.emplace(arg.substr(19));
+        } catch (const std::regex_error&) {
+          std::fprintf(stderr, "bad --alternate-filter expression\n");
+          return 1;
+        }
+      }
       std::vector<std::pair<std::string, std::string>> named;
       for (const auto& [name, path] : builds) named.emplace_back(name, path);
-      const int result = RunAlternating(named, kernelSets, static_cast<int>(slices), instancesOnly);
+      const int result = RunAlternating(named, kernelSets, static_cast<int>(slices), instancesOnly, filter);
       std::error_code error;
       std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("orvel-bench-" + std::to_string(getpid())),
                                   error);

@@ -148,6 +148,12 @@ void CPeakMeter::PostProcess(const CProcessContext& context) {
   if (context.variations) ApplyProperties(context.variations->GetNextProperties());
 }
 
+void CPeakMeter::Meter(const float* const* samples, const int* strides, int count) {
+  for (int c = 0; c < GetChannelCount(); ++c)
+    if (samples[c] == nullptr) return;
+  if (count > 0) m_core.Process(samples, strides, count);
+}
+
 void CPeakMeter::ComputeOutputParams() {
   double values[CPeakMeterCore::kOutputsPerChannel];
   for (int c = 0; c < GetChannelCount(); ++c) {

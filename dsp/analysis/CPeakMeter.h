@@ -39,6 +39,11 @@ class CPeakMeter : public CBaseCoreDSPFilter {
   int GetChannelCount() const { return m_core.GetChannelCount(); }
   const CPeakMeterCore& GetCore() const { return m_core; }
 
+  // Meters `count` samples of every channel straight from a caller's buffers, samples[c] advancing by strides[c]
+  // (a null one meters nothing): what a block over these streams without variations does, minus the passage
+  // through Process. Allocates nothing.
+  void Meter(const float* const* samples, const int* strides, int count);
+
   // The seven parameter descriptions shared by every meter.
   static const IConstParamInfos& ParamInfos();
 

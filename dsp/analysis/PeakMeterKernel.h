@@ -24,40 +24,131 @@
 namespace Orvel::Audio::DSP::Algorithm {
 namespace {
 
-using V8 = float __attribute__((vector_size(32)));
-using V8i = std::int32_t __attribute__((vector_size(32)));
+using V4 = float __attribute__((vector_size(16)));
+using V4i = std::int32_t __attribute__((vector_size(16)));
 
 static_assert(kMeterChunk == 8);
 
-[[gnu::always_inline]] inline bool AllLanes(V8i mask) {
 #if defined(__AVX__)
+using V8 = float __attribute__((vector_size(32)));
+using V8i = std::int32_t __attribute__((vector_size(32)));
+
+[[gnu::always_inline]] inline V4 Low(V8 v) {
+  return __builtin_shufflevector(v, v, 0, 1, 2, 3);
+}
+[[gnu::always_inline]] inline V4 High(V8 v) {
+  return __builtin_shufflevector(v, v, 4, 5, 6, 7);
+}
+
+[[gnu::always_inline]] inline bool AllLanes(V8i mask) {
   return _mm256_movemask_ps(reinterpret_cast<__m256>(mask)) == 0xff;
-#elif defined(__SSE2__)
-  const auto both = __builtin_shufflevector(mask, mask, 0, 1, 2, 3) & __builtin_shufflevector(mask, mask, 4, 5, 6, 7);
+}
+
+[[gnu::always_inline]] inline V8 Splat(float value) {
+  return reinterpret_cast<V8>(_mm256_set1_ps(value));
+}
+
+[[gnu::always_inline]] inline V8 Magnitudes(V8 v) {
+  return reinterpret_cast<V8>(reinterpret_cast<V8i>(v) & 0x7fffffff);
+}
+
+[[gnu::always_inline]] inline V8 Max(V8 x, V8 y) {
+  return x > y ? x : y;
+}
+
+// The lanes moved up by `shift`, zeros coming in.
+template <int kShift>
+[[gnu::always_inline]] inline V8 Later(V8 v) {
+  const V8 zero{};
+  if constexpr (kShift == 1) return __builtin_shufflevector(zero, v, 0, 8, 9, 10, 11, 12, 13, 14);
+  if constexpr (kShift == 2) return __builtin_shufflevector(zero, v, 0, 1, 8, 9, 10, 11, 12, 13);
+  if constexpr (kShift == 4) return __builtin_shufflevector(zero, v, 0, 1, 2, 3, 8, 9, 10, 11);
+}
+#else
+// Where the registers hold four lanes, eight go as two halves: a wider vector type would be taken apart lane by
+// lane through the stack. The lanes see the same operations in the same order as in one wide register.
+struct V8i {
+  V4i low, high;
+};
+struct V8 {
+  V4 low, high;
+  float operator[](int k) const { return k < 4 ? low[k] : high[k - 4]; }
+};
+
+[[gnu::always_inline]] inline V8 operator+(V8 x, V8 y) {
+  return {x.low + y.low, x.high + y.high};
+}
+[[gnu::always_inline]] inline V8 operator-(V8 x, V8 y) {
+  return {x.low - y.low, x.high - y.high};
+}
+[[gnu::always_inline]] inline V8 operator*(V8 x, V8 y) {
+  return {x.low * y.low, x.high * y.high};
+}
+[[gnu::always_inline]] inline V8i operator<=(V8 x, V8 y) {
+  return {x.low <= y.low, x.high <= y.high};
+}
+[[gnu::always_inline]] inline V8i operator>=(V8 x, V8 y) {
+  return {x.low >= y.low, x.high >= y.high};
+}
+[[gnu::always_inline]] inline V8i operator&(V8i x, V8i y) {
+  return {x.low & y.low, x.high & y.high};
+}
+
+[[gnu::always_inline]] inline V4 Low(V8 v) {
+  return v.low;
+}
+[[gnu::always_inline]] inline V4 High(V8 v) {
+  return v.high;
+}
+
+[[gnu::always_inline]] inline bool AllLanes(V8i mask) {
+  const V4i both = mask.low & mask.high;
+#if defined(__SSE2__)
   return _mm_movemask_ps(reinterpret_cast<__m128>(both)) == 0xf;
 #else
-  std::int32_t all = -1;
-  for (int k = 0; k < kMeterChunk; ++k) all &= mask[k];
-  return all != 0;
+  return (both[0] & both[1] & both[2] & both[3]) != 0;
 #endif
 }
 
 [[gnu::always_inline]] inline V8 Splat(float value) {
-  return V8{value, value, value, value, value, value, value, value};
+#if defined(__SSE2__)
+  const V4 four = _mm_set1_ps(value);
+#else
+  const V4 four{value, value, value, value};
+#endif
+  return {four, four};
 }
+
+[[gnu::always_inline]] inline V8 Magnitudes(V8 v) {
+  return {reinterpret_cast<V4>(reinterpret_cast<V4i>(v.low) & 0x7fffffff),
+          reinterpret_cast<V4>(reinterpret_cast<V4i>(v.high) & 0x7fffffff)};
+}
+
+[[gnu::always_inline]] inline V8 Max(V8 x, V8 y) {
+  return {x.low > y.low ? x.low : y.low, x.high > y.high ? x.high : y.high};
+}
+
+template <int kShift>
+[[gnu::always_inline]] inline V8 Later(V8 v) {
+  const V4 zero{};
+  if constexpr (kShift == 1)
+    return {__builtin_shufflevector(zero, v.low, 0, 4, 5, 6), __builtin_shufflevector(v.low, v.high, 3, 4, 5, 6)};
+  if constexpr (kShift == 2)
+    return {__builtin_shufflevector(zero, v.low, 0, 1, 4, 5), __builtin_shufflevector(v.low, v.high, 2, 3, 4, 5)};
+  if constexpr (kShift == 4) return {zero, v.low};
+}
+#endif
 
 // Sum of the eight lanes, always in the same order.
 [[gnu::always_inline]] inline float Sum(V8 v) {
-  using V4 = float __attribute__((vector_size(16)));
-  const V4 four = __builtin_shufflevector(v, v, 0, 1, 2, 3) + __builtin_shufflevector(v, v, 4, 5, 6, 7);
+  const V4 four = Low(v) + High(v);
   return (four[0] + four[2]) + (four[1] + four[3]);
 }
 
 // The largest lane of lanes that hold no NaN.
 [[gnu::always_inline]] inline float Largest(V8 v) {
-  using V4 = float __attribute__((vector_size(16)));
-  const V4 low = __builtin_shufflevector(v, v, 0, 1, 2, 3);
-  const V4 high = __builtin_shufflevector(v, v, 4, 5, 6, 7);
+  const V4 low = Low(v);
+  const V4 high = High(v);
   const V4 four = low > high ? low : high;
   const V4 swapped = __builtin_shufflevector(four, four, 2, 3, 0, 1);
   const V4 two = four > swapped ? four : swapped;
@@ -112,22 +203,11 @@ template <bool kUnitStride>
   if constexpr (kUnitStride) {
     std::memcpy(&v, x, sizeof v);
   } else {
-    for (int k = 0; k < kMeterChunk; ++k) v[k] = x[k * stride];
+    float lanes[kMeterChunk];
+    for (int k = 0; k < kMeterChunk; ++k) lanes[k] = x[k * stride];
+    std::memcpy(&v, lanes, sizeof v);
   }
-  return reinterpret_cast<V8>(reinterpret_cast<V8i>(v) & 0x7fffffff);
-}
-
-[[gnu::always_inline]] inline V8 Max(V8 x, V8 y) {
-  return x > y ? x : y;
-}
-
-// The lanes moved up by `shift`, zeros coming in.
-template <int kShift>
-[[gnu::always_inline]] inline V8 Later(V8 v) {
-  const V8 zero{};
-  if constexpr (kShift == 1) return __builtin_shufflevector(zero, v, 0, 8, 9, 10, 11, 12, 13, 14);
-  if constexpr (kShift == 2) return __builtin_shufflevector(zero, v, 0, 1, 8, 9, 10, 11, 12, 13);
-  if constexpr (kShift == 4) return __builtin_shufflevector(zero, v, 0, 1, 2, 3, 8, 9, 10, 11);
+  return Magnitudes(v);
 }
 
 // The composition of the chunk's first j + 1 steps, e -> max(c_j, r^(j+1)·e + d_j), for every j at once: step j
@@ -181,7 +261,7 @@ void MeterRun(const CMeterSettings& settings, const float* x, long stride, int c
            lowest >= 2 * std::numeric_limits<float>::min() && lowest <= std::numeric_limits<float>::max();
   };
   const auto chunk = [&](V8 a) __attribute__((always_inline)) {
-    loudest = a > loudest ? a : loudest;  // a NaN leaves the loudest
+    loudest = Max(a, loudest);  // a NaN leaves the loudest
     const float e = static_cast<float>(envelope);
     const float threshold = e * ps.chunkFloor;
     // The envelope stays normal and finite over the chunk.
@@ -261,8 +341,8 @@ void MeterRun(const CMeterSettings& settings, const float* x, long stride, int c
                              static_cast<double>(Sum(a0 * holdPairFromInputs[0] + a1 * holdPairFromInputs[1]));
           hold.envelope = static_cast<float>(hs.pairRelease * hold.envelope + sum);
         }
-        loudest = a0 > loudest ? a0 : loudest;
-        loudest = a1 > loudest ? a1 : loudest;
+        loudest = Max(a0, loudest);
+        loudest = Max(a1, loudest);
         if (e > highest) {
           const float first = (e - a0[0]) * ps.release + a0[0];
           highest = first > highest ? first : highest;

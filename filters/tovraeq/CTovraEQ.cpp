@@ -196,10 +196,10 @@ void CTovraEQ::ProcessBlock(const IAudioStreams& inputs, IAudioStreams& outputs,
     mEngine.ProcessBlock(io, channels, count, from, to);
   }
   // The meter (and the analyzer) run on every block with streams, empty ones included.
-  if (channels > 0) Measure(outputs, count);
+  if (channels > 0) Measure(outputs, io, channels, count);
 }
 
-void CTovraEQ::Measure(IAudioStreams& outputs, int count) {
+void CTovraEQ::Measure(IAudioStreams& outputs, const CTovraEQChannelIO* io, int channels, int count) {
   CProcessContext context;
   context.inputs = &outputs;
   context.outputs = &outputs;
@@ -210,7 +210,16 @@ void CTovraEQ::Measure(IAudioStreams& outputs, int count) {
   mSpectrumRead = read;
   // "Analysis" as the block ends.
   if (read && mEngine.IsAnalysisOn()) mAnalyzer.Process(context);
-  mMeter.Process(context);
+  // The meter reads the output buffers the block already found, once per block rather than through its own
+  // Process; with fewer streams than channels it meters nothing, as its Process would.
+  if (channels < mMeter.GetChannelCount()) return;
+  const float* samples[CTovraEQEngine::kMaxChannels];
+  int strides[CTovraEQEngine::kMaxChannels];
+  for (int c = 0; c < mMeter.GetChannelCount(); ++c) {
+    samples[c] = io[c].out;
+    strides[c] = io[c].outStride;
+  }
+  mMeter.Meter(samples, strides, count);
 }
 
 bool CTovraEQ::IsSpectrumRead() const {

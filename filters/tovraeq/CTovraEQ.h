@@ -69,7 +69,7 @@ class CTovraEQ : public Orvel::Audio::DSP::CBaseCoreDSPFilter {
                                                                Orvel::Containers::IVector<Orvel::Core::IDirty>>;
 
   void SetupOutputs();
-  void Measure(Orvel::Audio::DSP::IAudioStreams& outputs, int count);
+  void Measure(Orvel::Audio::DSP::IAudioStreams& outputs, const CTovraEQChannelIO* io, int channels, int count);
   bool IsSpectrumRead() const;
   void RefreshResponse();
 

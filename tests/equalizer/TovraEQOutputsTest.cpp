@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <numbers>
 #include <vector>
 
 #include "core/containers/CDirty.h"
 #include "datamodel/objects/IConstCurveInfo.h"
+#include "dsp/analysis/CPeakMeter.h"
 #include "dsp/info/CProcessInfo.h"
 #include "dsp/properties/CFilterProperties.h"
 #include "dsp/streams/CAudioStream.h"
@@ -210,4 +212,48 @@ TEST(TovraEQOutputs, SeveralChannelsShareTheFilterAndAreMeteredEach) {
   right.ComputeOutputs();
   EXPECT_EQ(stereo.GetGUIOutputParamsValues().Get(0), left.GetGUIOutputParamsValues().Get(0));
   EXPECT_EQ(stereo.GetGUIOutputParamsValues().Get(2), right.GetGUIOutputParamsValues().Get(0));
+}
+
+// The equalizer meters its own output, every channel, for blocks of any length: the readings are those of a peak
+// meter with the same settings fed that output.
+TEST(TovraEQOutputs, MeterReadsTheOutputAsAPeakMeterDoes) {
+  CTwoChannelTovraEQ eq;
+  InitOutputsFilter(eq);
+  ApplyParam(eq, kTovraEQFirstBand + 1, 9.0);
+  const Filters::CPeakMeter& inner = eq.GetMeter();
+  Filters::CPeakMeterConfig config;
+  config.channels = 2;
+  config.minLevel = inner.GetCore().GetMinLevel();
+  config.maxLevel = inner.GetCore().GetMaxLevel();
+  config.peakMaxLevel = inner.GetCore().GetPeakMaxLevel();
+  Filters::CPeakMeter meter(config);
+  InitOutputsFilter(meter);
+
+  std::uint32_t seed = 5;
+  std::vector<float> l(700), r(700);
+  CAudioStreams streams(2, new CAudioStream[2], true);
+  for (int block = 1, done = 0; done < 3 * 44100; done += block, block = block * 7 % 701 + 1) {
+    for (int i = 0; i < block; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      const float noise = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+      l[i] = (done / 20000 % 2 == 0 ? 1.4f : 0.2f) * noise;
+      r[i] = 0.3f * static_cast<float>(std::sin(0.01 * (done + i)));
+    }
+    dynamic_cast<CAudioStream&>(streams.Get(0)).Set(l.data(), block);
+    dynamic_cast<CAudioStream&>(streams.Get(1)).Set(r.data(), block);
+    CProcessContext context;
+    context.inputs = &streams;
+    context.outputs = &streams;
+    context.samplesCount = block;
+    eq.Process(context);
+    meter.Process(context);
+    if (done % 5 != 0) continue;
+    eq.ComputeOutputs();
+    meter.ComputeOutputs();
+    for (int c = 0; c < 2; ++c)
+      for (int k : {Filters::CPeakMeterCore::kPeak, Filters::CPeakMeterCore::kPeakHold})
+        ASSERT_EQ(eq.GetGUIOutputParamsValues().Get(2 * c + (k == Filters::CPeakMeterCore::kPeakHold)),
+                  meter.GetOutputParamsValues().Get(Filters::CPeakMeterCore::kOutputsPerChannel * c + k))
+            << done << " " << c << " " << k;
+  }
 }

@@ -39,13 +39,16 @@ std::vector<float> Signal(int count, std::uint32_t seed) {
 }  // namespace
 
 TEST(MeasuringBlockPaths, MeterBlocksFollowTheFollowersForAnyChannelCount) {
-  // Attack, hold, release, meter hold, hold reset speed: the equalizer's defaults, slower held settings, and the
-  // longest release over a long run.
+  // Attack, hold, release, meter hold, hold reset speed: the equalizer's defaults, slower held settings, the
+  // longest release over a long run, and the defaults past their meter hold, the held level falling close above
+  // the peak.
   const struct {
     double values[CPeakMeterCore::kParamCount];
     int total;
-  } settings[] = {
-      {{0, 0, 400, 1500, 15, 0, 0}, 9000}, {{2, 3, 50, 20, 60, 0, 0}, 9000}, {{0, 0, 3000, 0, 1, 0, 0}, 60000}};
+  } settings[] = {{{0, 0, 400, 1500, 15, 0, 0}, 9000},
+                  {{2, 3, 50, 20, 60, 0, 0}, 9000},
+                  {{0, 0, 3000, 0, 1, 0, 0}, 60000},
+                  {{0, 0, 400, 1500, 15, 0, 0}, 160000}};
   // Quiet stretches release in closed form, rounded unlike the single steps: 5e-5 relative (0.0004 dB) covers a
   // long release drifting apart, far inside what the readings show.
   const auto near = [](float got, float want) { return std::fabs(got - want) <= 5e-5f * want; };

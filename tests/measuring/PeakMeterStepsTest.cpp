@@ -6,9 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 using namespace Orvel::Audio::DSP::Algorithm;
+
+namespace {
+
+V8 Lanes(const float (&lanes)[kMeterChunk]) {
+  V8 v;
+  std::memcpy(&v, lanes, sizeof v);
+  return v;
+}
+
+}  // namespace
 
 // Past the hold with inputs close below and above the held level: releasing, rising within the chunk, equal
 // inputs after a rise, and counting the hold again from the last rise give the eight steps' envelope and count.
@@ -24,10 +35,11 @@ TEST(PeakMeterSteps, ReleaseThenHoldIsEightSteps) {
     s.Set(0.99999f, 0, hold);
     for (int round = 0; round < 4000; ++round) {
       const float e = 1e-3f + uniform();
-      V8 v;
-      for (int j = 0; j < kMeterChunk; ++j) v[j] = e * (0.8f + 0.25f * uniform());
-      if (round % 5 == 0) v[5] = v[3];  // ties after a rise
-      if (round % 7 == 1) v[0] = e;     // an input equal to the held level does not rise
+      float lanes[kMeterChunk];
+      for (float& lane : lanes) lane = e * (0.8f + 0.25f * uniform());
+      if (round % 5 == 0) lanes[5] = lanes[3];  // ties after a rise
+      if (round % 7 == 1) lanes[0] = e;         // an input equal to the held level does not rise
+      const V8 v = Lanes(lanes);
       const int counter = hold - 1 + round % 3;
       CStep fast{e, counter}, steps{e, counter};
       if (!fast.ReleaseThenHold(s, v)) {
@@ -52,13 +64,12 @@ TEST(PeakMeterSteps, ReleaseThenHoldDeclinesWhatItCannotCompose) {
   const float odd[] = {0.0f, std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::infinity(),
                        std::numeric_limits<float>::quiet_NaN()};
   for (const float x : odd) {
-    V8 v{0.5f, 0.5f, 0.5f, x, 0.5f, 0.5f, 0.5f, 0.5f};
+    const V8 v = Lanes({0.5f, 0.5f, 0.5f, x, 0.5f, 0.5f, 0.5f, 0.5f});
     CStep step{0.6f, 20};
     EXPECT_FALSE(step.ReleaseThenHold(s, v)) << x;
     EXPECT_EQ(step.envelope, 0.6f);
     EXPECT_EQ(step.counter, 20);
   }
-  V8 v{0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
   CStep step{0.6f, 20};
-  EXPECT_FALSE(step.ReleaseThenHold(withAttack, v));
+  EXPECT_FALSE(step.ReleaseThenHold(withAttack, Lanes({0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f})));
 }
