@@ -2,7 +2,8 @@
 // each equalizer filter, with steady parameters and with automation on every block; and the engine's idle tick
 // while the host does not process and nothing changes, with warm caches and with caches another 50 ms of the
 // machine's work has emptied (the tick's real situation), with parameters read on every tick and with parameters
-// that count their changes as the VST binding's do.
+// that count their changes as the VST binding's do, and with the binding's parameter adapters among the sources of
+// pending notifications the tick asks.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include "filters/tovraeq/CTovraEQ.h"
 #include "filters/tovraeqstereo/CTovraEQStereo.h"
 #include "tests/engine/FilterRig.h"
+#include "vst/params/CVSTParamsAdapter.h"
 
 using namespace EngineTest;
 
@@ -41,11 +43,30 @@ class CNoRefresh : public Orvel::Core::ICommand {
   void Execute() override {}
 };
 
+// The sources of pending notifications the VST binding gives the engine: its input and output parameter adapters.
+struct CBindingSources {
+  CBindingSources(CTestEngine& engine, bool given)
+      : engine(engine),
+        inputs(nullptr, engine.GetInputParamsInfos(), nullptr, 0),
+        outputs(nullptr, engine.GetOutputParamsInfos(), nullptr, engine.GetInputParamsInfos().GetCount()) {
+    if (!given) return;
+    engine.AddPendingEvents(&inputs);
+    engine.AddPendingEvents(&outputs);
+  }
+  // The engine's loop may be delivering: it stops before the adapters go.
+  ~CBindingSources() { engine.Disconnect(); }
+  CTestEngine& engine;
+  OrvelExt::VSTPlugin::CVSTParamsAdapter inputs;
+  OrvelExt::VSTPlugin::CConstVSTParamsAdapter outputs;
+};
+
 // counted: the parameters count their changes, as the VST binding's do, so a quiet tick leaves them unread.
+// sources: the binding's parameter adapters are among the pending sources.
 template <class Filter>
 void BM_IdleTickNothingToDeliver(benchmark::State& state) {
   CNoRefresh refresh;
   FilterRig rig(new Filter(), &refresh, state.range(1) != 0);
+  CBindingSources sources(*rig.engine, state.range(2) != 0);
   const bool cold = state.range(0) != 0;
   // Larger than the last-level cache: walking it evicts what the tick touched.
   std::vector<char> evictor(cold ? 64u << 20 : 0u);
@@ -62,14 +83,18 @@ void BM_IdleTickNothingToDeliver(benchmark::State& state) {
   state.counters["refreshes"] = static_cast<double>(rig.engine->GetIdleRefreshCount());
 }
 
-#define IDLE_TICK_ROWS(Filter)                                                                          \
-  BENCHMARK_TEMPLATE(BM_IdleTickNothingToDeliver, Filter)->ArgNames({"cold", "counted"})->Args({0, 0}); \
-  BENCHMARK_TEMPLATE(BM_IdleTickNothingToDeliver, Filter)                                               \
-      ->ArgNames({"cold", "counted"})                                                                   \
-      ->Args({1, 0})                                                                                    \
-      ->Iterations(300);                                                                                \
-  BENCHMARK_TEMPLATE(BM_IdleTickNothingToDeliver, Filter)->ArgNames({"cold", "counted"})->Args({0, 1}); \
-  BENCHMARK_TEMPLATE(BM_IdleTickNothingToDeliver, Filter)->ArgNames({"cold", "counted"})->Args({1, 1})->Iterations(300)
+#define IDLE_TICK_ROWS(Filter)                            \
+  BENCHMARK_TEMPLATE(BM_IdleTickNothingToDeliver, Filter) \
+      ->ArgNames({"cold", "counted", "sources"})          \
+      ->Args({0, 0, 0})                                   \
+      ->Args({0, 1, 0})                                   \
+      ->Args({0, 1, 1});                                  \
+  BENCHMARK_TEMPLATE(BM_IdleTickNothingToDeliver, Filter) \
+      ->ArgNames({"cold", "counted", "sources"})          \
+      ->Args({1, 0, 0})                                   \
+      ->Args({1, 1, 0})                                   \
+      ->Args({1, 1, 1})                                   \
+      ->Iterations(300)
 
 IDLE_TICK_ROWS(PluginsFilters::CDualTovraEQ);
 IDLE_TICK_ROWS(PluginsFilters::CTovraEQStereo);
@@ -80,6 +105,7 @@ template <class Filter>
 void BM_ColdIdleTick(benchmark::State& state) {
   CNoRefresh refresh;
   FilterRig rig(new Filter(), &refresh, state.range(0) != 0);
+  CBindingSources sources(*rig.engine, state.range(1) != 0);
   std::vector<char> evictor(64u << 20);
   for (int i = 0; i < 4; ++i) rig.engine->OnIdleTimer();
   for (auto _ : state) {
@@ -92,21 +118,24 @@ void BM_ColdIdleTick(benchmark::State& state) {
 }
 
 BENCHMARK_TEMPLATE(BM_ColdIdleTick, PluginsFilters::CDualTovraEQ)
-    ->ArgName("counted")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"counted", "sources"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
     ->UseManualTime()
     ->Iterations(300);
 BENCHMARK_TEMPLATE(BM_ColdIdleTick, PluginsFilters::CTovraEQStereo)
-    ->ArgName("counted")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"counted", "sources"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
     ->UseManualTime()
     ->Iterations(300);
 BENCHMARK_TEMPLATE(BM_ColdIdleTick, PluginsFilters::CTovraEQ)
-    ->ArgName("counted")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"counted", "sources"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
     ->UseManualTime()
     ->Iterations(300);
 

@@ -14,6 +14,8 @@
 // 'Dual@sse2/Block64@'), the others printed as "-", and leaves out the instances. With ORVEL_BASELINE_PLUGINS naming a
 // folder of other builds of ours (an earlier version), each cell alternates the reference, ours and that baseline and
 // prints "ours/baseline": a before and after that met the same machine.
+// --compare-instances=DIR runs 16 and 64 instances of each build against as many of the same build in DIR (an
+// earlier version) the same way.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -475,6 +477,32 @@ int RunAlternating(const std::vector<std::pair<std::string, std::string>>& build
   return 0;
 }
 
+// --compare-instances=DIR: each build against the same build in DIR, side by side in alternating slices, at 16
+// and at 64 instances; prints this build's time over the other's.
+int RunCompareInstances(const std::vector<std::pair<std::string, std::string>>& builds, const std::string& dir,
+                        int slices) {
+  const CSetting setting{512, 44100};
+  std::printf(
+      "Time per instance and block over that of the same build in %s (below 1: faster), block 512 at 44.1 kHz:\n"
+      "%-8s %7s %7s\n",
+      dir.c_str(), "", "16", "64");
+  for (const auto& [name, path] : builds) {
+    std::printf("%-8s", name.c_str());
+    for (const int count : {16, 64}) {
+      CPlayers other(dir + path.substr(path.rfind('/')), EKind::OwnNoReader, std::string(), setting, count);
+      CPlayers own(path, EKind::OwnNoReader, std::string(), setting, count);
+      if (!other.Error().empty() || !own.Error().empty()) {
+        std::printf("\n%s\n", (other.Error().empty() ? own.Error() : other.Error()).c_str());
+        return 1;
+      }
+      std::printf(" %7.3f", AlternatingRatio(other, own, slices));
+      std::fflush(stdout);
+    }
+    std::printf("\n");
+  }
+  return 0;
+}
+
 // Keeps the time per block of every run for the ratio table.
 class CRatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -504,6 +532,15 @@ int main(int argc, char** argv) {
   for (const std::string& set : NarrowerKernelSets()) kernelSets.push_back(set);
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg.rfind("--compare-instances=", 0) == 0) {
+      std::vector<std::pair<std::string, std::string>> named;
+      for (const auto& [name, path] : builds) named.emplace_back(name, path);
+      const int result = RunCompareInstances(named, arg.substr(arg.find('=') + 1), 21);
+      std::error_code error;
+      std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("orvel-bench-" + std::to_string(getpid())),
+                                  error);
+      return result;
+    }
     if (arg == "--alternate" || arg.rfind("--alternate=", 0) == 0 || arg == "--alternate-instances" ||
         arg.rfind("--alternate-filter=", 0) == 0) {
       const bool instancesOnly = arg == "--alternate-instances";

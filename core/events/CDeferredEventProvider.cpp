@@ -3,10 +3,12 @@
 namespace Orvel::System {
 
 void CDeferredEventProvider::Notify() {
-  if (mDeferred.load(std::memory_order_relaxed))
+  if (mDeferred.load(std::memory_order_relaxed)) {
     mPending.store(true, std::memory_order_release);
-  else
+    mMark.Raise();
+  } else {
     CMTEventProvider::Notify();
+  }
 }
 
 [[gnu::hot]] bool CDeferredEventProvider::DeliverPending() {

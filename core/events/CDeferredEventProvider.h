@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "core/events/CMTEventProvider.h"
+#include "core/events/CPendingMark.h"
 
 namespace Orvel::System {
 
@@ -16,6 +17,8 @@ class CDeferredEventProvider : public CMTEventProvider {
 
   // Switched before the provider is shared.
   void SetDeferred(bool deferred) { mDeferred.store(deferred, std::memory_order_relaxed); }
+  // Deferred notifications raise these bits of mark too, after their own (set before the provider is shared).
+  void SetPendingMark(Core::CPendingMark* mark, Core::CPendingMark::Bits bits) { mMark.Set(mark, bits); }
   void Notify() override;
   // Runs the listeners once when a notification is pending; true when it did.
   bool DeliverPending();
@@ -24,6 +27,7 @@ class CDeferredEventProvider : public CMTEventProvider {
  private:
   std::atomic<bool> mDeferred;
   std::atomic<bool> mPending{false};
+  Core::CPendingMarkLink mMark;
 };
 
 }  // namespace Orvel::System

@@ -83,14 +83,17 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
       return;
     }
     const int n = BlockLength(context.outputs, outs, BlockLength(context.inputs, ins, context.samplesCount));
-    if (!mWork.SetSize(2, n) || !EnsureModes(n)) {
+    // Two outputs of their own hold the encoded block and the inner filter works on them in place: a buffer of
+    // ours touched every block would take each instance cache room on top.
+    IAudioStreams* encoded = ins == 2 && outs == 2 && AreTwoPlainStreams(*context.outputs) ? context.outputs : &mWork;
+    if ((encoded == &mWork && !mWork.SetSize(2, n)) || !EnsureModes(n)) {
       ApplyFinal(context);
       return;
     }
     WalkModes(context.variations, n);
-    if (ins > 0) EncodeInputs(*context.inputs, mWork, n);
+    if (ins > 0) EncodeInputs(*context.inputs, *encoded, n);
     CProcessContext inner = context;
-    inner.inputs = &mWork;
+    inner.inputs = encoded;
     inner.samplesCount = n;
     inner.variations = GetInnerVariations(context);
     mInner.Process(inner);
@@ -190,6 +193,14 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   int InnerOutputs() const { return mInner.GetProcessInfo().GetOutputs().GetCount(); }
   int InnerParamsOffset() const { return mExtraLast ? 0 : mExtraInfos.GetCount(); }
   int ModesSize() const { return static_cast<int>(mModes.size()); }
+  // The first two streams are apart, unstrided and have samples.
+  static bool AreTwoPlainStreams(IAudioStreams& streams) {
+    IAudioStream& first = streams.Get(0);
+    IAudioStream& second = streams.Get(1);
+    float* p = first.GetSamples();
+    float* q = second.GetSamples();
+    return p != nullptr && q != nullptr && p != q && first.GetStride() == 1 && second.GetStride() == 1;
+  }
   static bool HasStreams(const IAudioStreams* streams, int channels) {
     return streams != nullptr ? streams->GetCount() >= channels : channels == 0;
   }

@@ -71,6 +71,7 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const PluginDefinition& def
       if (auto* flag = dynamic_cast<DSP::COutputDirty*>(&flags.Get(i)))
         mCurveReaders.emplace_back(&mOutputCurves->GetElement(i), flag);
   }
+  mMIDIController.GetLastCCMessage().SetPendingMark(&mPendingMark, kLastMIDIMessageBit);
   mGUIOutputParams.SetupFrom(filter.GetGUIOutputParamsInfos());
   // Set at every output refresh, on the audio thread too; the engine's loop delivers their events.
   for (int i = 0; i < mGUIOutputParams.GetCount(); ++i) mGUIOutputParams.GetElement(i).SetEventsDeferred(true);
@@ -122,24 +123,39 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const PluginDefinition& def
 
 void CAudioPluginInternalsBase::AddPendingEvents(Core::IPendingEvents* source) {
   if (source == nullptr || mTornDown) return;
-  for (auto& slot : mPendingSources) {
+  for (int i = 0; i < kMaxPendingSources; ++i) {
+    std::atomic<Core::IPendingEvents*>& slot = mPendingSources[i];
     Core::IPendingEvents* empty = nullptr;
-    if (slot.load() == source || slot.compare_exchange_strong(empty, source)) return;
+    if (slot.load() == source) return;
+    if (!slot.compare_exchange_strong(empty, source)) continue;
+    const Core::CPendingMark::Bits bit = 1u << i;
+    if (source->SetPendingMark(&mPendingMark, bit))
+      mPendingMark.Raise(bit);  // for what it held before it knew of the mark
+    else
+      mUnmarkedSources.fetch_or(bit, std::memory_order_relaxed);
+    return;
   }
 }
 
 [[gnu::hot]] bool CAudioPluginInternalsBase::DeliverPendingEvents() {
+  const Core::CPendingMark::Bits raised = mPendingMark.Take() | mUnmarkedSources.load(std::memory_order_relaxed);
+  return raised != 0 && DeliverRaised(raised);
+}
+
+bool CAudioPluginInternalsBase::DeliverRaised(Core::CPendingMark::Bits raised) {
   bool delivered = false;
-  for (auto& slot : mPendingSources) {
-    if (Core::IPendingEvents* source = slot.load()) delivered = source->DeliverPendingEvents() || delivered;
+  for (int i = 0; i < kMaxPendingSources; ++i) {
+    if ((raised & (1u << i)) == 0) continue;
+    if (Core::IPendingEvents* source = mPendingSources[i].load())
+      delivered = source->DeliverPendingEvents() || delivered;
   }
-  delivered = mMIDIController.GetLastCCMessage().DeliverPendingEvents() || delivered;
-  // Only a publication sets them: a quiet tick need not walk them.
-  if (mGUIOutputsSet.exchange(false, std::memory_order_acquire)) {
+  if ((raised & kLastMIDIMessageBit) != 0)
+    delivered = mMIDIController.GetLastCCMessage().DeliverPendingEvents() || delivered;
+  if ((raised & kGUIOutputsBit) != 0) {
     for (int i = 0; i < mGUIOutputParams.GetCount(); ++i)
       delivered = mGUIOutputParams.GetElement(i).DeliverPendingEvents() || delivered;
   }
-  if (mOutputsToNotify.exchange(false)) {
+  if ((raised & kOutputObjectsBit) != 0) {
     NotifyOutputObjects();
     delivered = true;
   }
@@ -247,6 +263,7 @@ void CAudioPluginInternalsBase::Disconnect() {
   mNotifyTimer = nullptr;
   mMessageLoop.Stop();
   for (auto& slot : mPendingSources) slot.store(nullptr);
+  mUnmarkedSources.store(0, std::memory_order_relaxed);
 
   if (Core::ICommand* listener = mStateListener) {
     ForEachInputObject([listener](auto& object) { object.GetValueChangedEvent().RemoveAllListener(listener); });

@@ -60,6 +60,10 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   // notification, so an instance that nobody uses wakes only for its idle and purge timers.
   static constexpr int kQuietNotifyTicks = 10;
   static constexpr int kMaxPendingSources = 4;
+  // The pending mark's bits beyond the sources' (bit i is source i's).
+  static constexpr Core::CPendingMark::Bits kLastMIDIMessageBit = 1u << kMaxPendingSources;
+  static constexpr Core::CPendingMark::Bits kGUIOutputsBit = kLastMIDIMessageBit << 1;
+  static constexpr Core::CPendingMark::Bits kOutputObjectsBit = kLastMIDIMessageBit << 2;
   // Idle ticks without a block after which processing counts as stopped (1.5 s).
   static constexpr int kIdleTicksBeforeInactive = 30;
   static constexpr double kBypassFadeTime = 10.0;  // ms
@@ -89,7 +93,8 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   // Notifications the audio thread raises as marks (parameter adapters, ...), delivered every
   // kNotifyTimerPeriod on the engine's loop (after a quiet spell, first by the idle timer), so the audio thread
   // never takes a listener's lock. At most kMaxPendingSources; the engine's own last MIDI message is always among
-  // them. Not owned; Disconnect stops the deliveries.
+  // them. A source that takes the engine's pending mark (SetPendingMark) is asked only after it raised it, and
+  // must not raise it once the engine is gone. Not owned; Disconnect stops the deliveries.
   void AddPendingEvents(Core::IPendingEvents* source);
   // Adopts the plug-in model (deleting one held before); call before ConnectAdapters.
   void SetModel(IEngineModel* model);
@@ -240,6 +245,8 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   void PurgeInputObjects();
   // Message loop thread: runs the listeners of what the audio thread changed; true when anything was pending.
   bool DeliverPendingEvents();
+  // The same for the sources whose bits are given.
+  bool DeliverRaised(Core::CPendingMark::Bits raised);
   // Message loop thread: the notify timer's tick.
   void OnNotifyTimer();
 
@@ -351,10 +358,11 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   std::atomic<bool> mOutputsMayHaveMoved{true};
   // Written on the loop thread only; atomic so that other threads may read it.
   std::atomic<bool> mNotifyResting{false};
-  // Output objects published on the audio thread whose listeners have not heard of it yet.
-  std::atomic<bool> mOutputsToNotify{false};
-  // The GUI output parameters were set since their events were last delivered.
-  std::atomic<bool> mGUIOutputsSet{false};
+  // Raised by every source of pending notifications that can (a bit each: the sources given, the last MIDI
+  // message, the GUI output parameters set, output objects published on the audio thread whose listeners have not
+  // heard of it yet), so a quiet drain reads one word; the bits of sources that cannot are asked every time.
+  Core::CPendingMark mPendingMark;
+  std::atomic<Core::CPendingMark::Bits> mUnmarkedSources{0};
   bool mPublicationPending = false;
   bool mInputsApplied = false;
   bool mParamsRead = false;

@@ -271,7 +271,7 @@ bool CAudioPluginInternalsBase::Publish(bool wait) {
   const DSP::IConstDoubleValues& guiValues = mFilter->GetGUIOutputParamsValues();
   const int n = std::min(guiValues.GetCount(), mGUIOutputParams.GetCount());
   for (int i = 0; i < n; ++i) mGUIOutputParams.GetElement(i).SetValue(guiValues.Get(i));
-  if (n > 0) mGUIOutputsSet.store(true, std::memory_order_release);
+  if (n > 0) mPendingMark.Raise(kGUIOutputsBit);
 
   if (!HasOutputObjects()) return true;
 
@@ -304,7 +304,7 @@ void CAudioPluginInternalsBase::PublishOutputObjectsAfterRefresh(bool refreshed)
   if (!refreshed && !mPublicationPending) return;
   // On the audio thread: the output objects' listeners hear of it on the engine's loop.
   mPublicationPending = !Publish(false);
-  if (!mPublicationPending) mOutputsToNotify.store(true);
+  if (!mPublicationPending) mPendingMark.Raise(kOutputObjectsBit);
 }
 
 [[gnu::hot]] void CAudioPluginInternalsBase::RefreshOutputs() {

@@ -33,6 +33,11 @@ class CMIDICCMessage : public virtual IMIDICCMessage, public virtual Core::IPend
   // on the audio thread and its caller passes it on with CopyFrom.
   void SetQuietly(int channel, int number, int value);
   bool DeliverPendingEvents() override;
+  bool SetPendingMark(Core::CPendingMark* mark, Core::CPendingMark::Bits bits) override {
+    mChangedEvent.SetPendingMark(mark, bits);
+    mReceivedEvent.SetPendingMark(mark, bits);
+    return true;
+  }
 
  private:
   void Set(std::atomic<int>& field, int value);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "datamodel/objects/CEnumToText.h"
+#include "plugin/midi/CMIDICCMessage.h"
 #include "tests/engine/EngineFixtures.h"
 #include "tests/engine/FilterRig.h"
 
@@ -383,6 +384,81 @@ class CPendingProbe : public Core::IPendingEvents {
   std::atomic<bool> raised{false};
   std::atomic<int> delivered{0};
 };
+
+// The same raising a shared mark as the binding's sources do, after its own; counts how often it was asked.
+class CMarkedProbe : public Core::IPendingEvents {
+ public:
+  bool DeliverPendingEvents() override {
+    asked.fetch_add(1, std::memory_order_relaxed);
+    if (!raised.exchange(false, std::memory_order_acq_rel)) return false;
+    delivered.store(value.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    return true;
+  }
+  bool SetPendingMark(Core::CPendingMark* mark, Core::CPendingMark::Bits bits) override {
+    link.Set(mark, bits);
+    return true;
+  }
+  void Raise(int v) {
+    value.store(v, std::memory_order_relaxed);
+    raised.store(true, std::memory_order_release);
+    link.Raise();
+  }
+  std::atomic<int> value{0}, delivered{0}, asked{0};
+  std::atomic<bool> raised{false};
+  Core::CPendingMarkLink link;
+};
+
+TEST(Engine, QuietDrainAsksOnlySourcesThatCannotRaiseTheMarkAndARaiseIsDeliveredOnce) {
+  Rig rig;
+  rig.Init();
+  rig.engine->GetMessageLoop().Stop();  // this thread is the only drain
+  CMarkedProbe marked;
+  CPendingProbe unmarked;
+  rig.engine->AddPendingEvents(&marked);
+  rig.engine->AddPendingEvents(&unmarked);
+  while (rig.engine->DeliverPendingEvents()) {
+  }
+  marked.asked = 0;
+  EXPECT_FALSE(rig.engine->DeliverPendingEvents());
+  EXPECT_EQ(marked.asked.load(), 0);
+
+  Plugin::CMIDICCMessage message;
+  const std::function<void()> raises[] = {
+      [&] { marked.Raise(1); }, [&] { unmarked.raised = true; },
+      [&] { rig.engine->GetMIDIController().GetLastCCMessage().CopyFrom(message, true); }};
+  for (const auto& raise : raises) {
+    raise();
+    EXPECT_TRUE(rig.engine->DeliverPendingEvents());
+    EXPECT_FALSE(rig.engine->DeliverPendingEvents());
+  }
+  EXPECT_EQ(marked.delivered.load(), 1);
+  EXPECT_EQ(unmarked.delivered.load(), 1);
+}
+
+TEST(Engine, ARaiseRacingTheDrainIsDeliveredByTheNextDrainAtTheLatest) {
+  Rig rig;
+  rig.Init();
+  rig.engine->GetMessageLoop().Stop();
+  CMarkedProbe probe;
+  rig.engine->AddPendingEvents(&probe);
+  constexpr int kRaises = 100000;
+  std::atomic<int> raised{0};
+  std::thread producer([&] {
+    for (int k = 1; k <= kRaises; ++k) {
+      probe.Raise(k);
+      raised.store(k, std::memory_order_release);
+    }
+  });
+  // Whatever was raised before a drain began is what that drain delivers (or something newer).
+  int lost = 0;
+  for (int before = 0; probe.delivered.load() < kRaises;) {
+    before = raised.load(std::memory_order_acquire);
+    rig.engine->DeliverPendingEvents();
+    if (probe.delivered.load() < before) ++lost;
+  }
+  producer.join();
+  EXPECT_EQ(lost, 0);
+}
 
 bool WaitUntil(const std::function<bool()>& condition) {
   const auto start = std::chrono::steady_clock::now();

@@ -238,6 +238,7 @@ class CTestEngine : public Plugin::CAudioPluginInternalsBase {
     ++defaultPresetLoads;
     return true;
   }
+  using CAudioPluginInternalsBase::DeliverPendingEvents;
   using CAudioPluginInternalsBase::OnIdleTimer;
   void PurgeInputObjectsForTest() { PurgeInputObjects(); }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -203,6 +204,39 @@ TEST_F(ParamAdapterTest, ChangeCountRisesWithEveryChangedValueOnly) {
     EXPECT_EQ(count() != last, step.changes) << step.what;
     last = count();
   }
+}
+
+TEST_F(ParamAdapterTest, ValueSetRacingADrainOfTheSharedMarkReachesTheNextDrainAtTheLatest) {
+  CVSTParamsAdapter raced(nullptr, infos, nullptr, 0);
+  Orvel::Core::CPendingMark mark;
+  constexpr Orvel::Core::CPendingMark::Bits kBit = 2u;
+  ASSERT_TRUE(raced.SetPendingMark(&mark, kBit));
+  struct Hearing {
+    void Hit() { value.store(param->GetValue()); }
+    CVSTParamAdapter* param;
+    std::atomic<double> value{-1.0};
+  } hearing{&raced.At(1)};
+  Orvel::Core::TCommand<Hearing> listener(&hearing, &Hearing::Hit);
+  raced.At(1).GetValueChangedEvent().AddListener(&listener);
+  constexpr int kSets = 100000;
+  const auto valueOf = [](int k) { return k / 1000.0; };
+  std::atomic<int> set{0};
+  std::thread audio([&] {
+    for (int k = 1; k <= kSets; ++k) {
+      raced.At(1).SetValue(valueOf(k));
+      set.store(k, std::memory_order_release);
+    }
+  });
+  // A drain that finds the mark clear asks nothing; what was set before a drain began, that drain delivers.
+  int lost = 0;
+  while (hearing.value.load() < valueOf(kSets)) {
+    const int before = set.load(std::memory_order_acquire);
+    if ((mark.Take() & kBit) != 0) raced.DeliverPendingEvents();
+    if (before > 0 && hearing.value.load() < valueOf(before)) ++lost;
+  }
+  audio.join();
+  EXPECT_EQ(lost, 0);
+  raced.At(1).GetValueChangedEvent().RemoveAllListener(&listener);
 }
 
 }  // namespace

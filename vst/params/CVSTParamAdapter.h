@@ -25,8 +25,12 @@ class CVSTParamAdapter : public virtual ICaptureParam {
                    int index);
   // Raised after every change of the value (not owned; may be null).
   void SetChangeCount(std::atomic<unsigned>* count) { mChangeCount = count; }
-  // Raised after any of the three events is (so a drain that finds it clear has nothing to deliver).
-  void SetRaisedMark(std::atomic<bool>* raised) { mRaised = raised; }
+  // Raised after any of the three events is (so a drain that finds it clear has nothing to deliver), and after
+  // it the shared mark the link leads to (may be null).
+  void SetRaisedMark(std::atomic<bool>* raised, const Orvel::Core::CPendingMarkLink* shared) {
+    mRaised = raised;
+    mSharedMark = shared;
+  }
   ~CVSTParamAdapter() override = default;
   CVSTParamAdapter(const CVSTParamAdapter&) = delete;
   CVSTParamAdapter& operator=(const CVSTParamAdapter&) = delete;
@@ -64,6 +68,7 @@ class CVSTParamAdapter : public virtual ICaptureParam {
   void Changed();
   void Raised() {
     if (mRaised != nullptr) mRaised->store(true, std::memory_order_release);
+    if (mSharedMark != nullptr) mSharedMark->Raise();
   }
 
   std::atomic<bool> mHostReports{true};
@@ -78,6 +83,7 @@ class CVSTParamAdapter : public virtual ICaptureParam {
   std::atomic<double> mValue;
   std::atomic<unsigned>* mChangeCount = nullptr;
   std::atomic<bool>* mRaised = nullptr;
+  const Orvel::Core::CPendingMarkLink* mSharedMark = nullptr;
 };
 
 }  // namespace OrvelExt::VSTPlugin

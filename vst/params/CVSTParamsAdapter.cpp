@@ -11,7 +11,7 @@ CVSTParamAdapters::CVSTParamAdapters(Vst::CEffectBase* effect,
   for (int i = 0; i < n; ++i) {
     Orvel::Audio::Plugin::IMIDICCSetting* setting = settings && i < settings->GetCount() ? &settings->Get(i) : nullptr;
     mAdapters.push_back(std::make_unique<CVSTParamAdapter>(effect, infos.Get(i), setting, firstIndex + i));
-    mAdapters.back()->SetRaisedMark(&mRaised);
+    mAdapters.back()->SetRaisedMark(&mRaised, &mSharedMark);
   }
 }
 

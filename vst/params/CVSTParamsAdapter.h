@@ -34,10 +34,15 @@ class CVSTParamAdapters : public virtual Orvel::Core::IPendingEvents {
     for (const auto& adapter : mAdapters) delivered = adapter->DeliverPendingEvents() || delivered;
     return delivered;
   }
+  bool SetPendingMark(Orvel::Core::CPendingMark* mark, Orvel::Core::CPendingMark::Bits bits) override {
+    mSharedMark.Set(mark, bits);
+    return true;
+  }
 
  private:
   std::vector<std::unique_ptr<CVSTParamAdapter>> mAdapters;
   std::atomic<bool> mRaised{false};
+  Orvel::Core::CPendingMarkLink mSharedMark;
 };
 
 class CVSTParamsAdapter : public CVSTParamAdapters,
