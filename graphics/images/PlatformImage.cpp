@@ -9,6 +9,7 @@ namespace Orvel::Graphics {
 namespace {
 
 const cairo_user_data_key_t kReleaseKey{};
+const cairo_user_data_key_t kOpaqueKey{};
 
 cairo_surface_t* CheckedSurface(cairo_surface_t* surface) {
   if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) return surface;
@@ -95,6 +96,17 @@ PlatformImage* CreateImageFromContext(PlatformBitmap* context) {
 
 void ReleasePlatformImage(PlatformImage* image) {
   if (image != nullptr) cairo_surface_destroy(ToCairoSurface(image));
+}
+
+void MarkPlatformImageOpaque(PlatformImage* image) {
+  // The key's own address is the mark: there is nothing to free.
+  if (image != nullptr)
+    cairo_surface_set_user_data(ToCairoSurface(image), &kOpaqueKey, const_cast<cairo_user_data_key_t*>(&kOpaqueKey),
+                                nullptr);
+}
+
+bool IsPlatformImageOpaque(const PlatformImage* image) {
+  return image != nullptr && cairo_surface_get_user_data(ToCairoSurface(image), &kOpaqueKey) != nullptr;
 }
 
 Core::C2DSize GetPlatformImageSize(const PlatformImage* image) {

@@ -23,6 +23,10 @@ PlatformImage* CreateImageFromContext(PlatformBitmap* context);
 
 // Accepts null.
 void ReleasePlatformImage(PlatformImage* image);
+// Notes that every pixel of the image is opaque (a loaded picture without a translucent pixel, whose pixels
+// nobody draws into): painted one to one at full alpha it is then copied instead of blended. Accepts null.
+void MarkPlatformImageOpaque(PlatformImage* image);
+bool IsPlatformImageOpaque(const PlatformImage* image);
 // (0, 0) and 0 for a null image.
 Core::C2DSize GetPlatformImageSize(const PlatformImage* image);
 int GetPlatformImageBitsPerPixel(const PlatformImage* image);

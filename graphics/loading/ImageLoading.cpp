@@ -245,6 +245,7 @@ PlatformImage* LoadImageFile(const char* path, bool& alpha, Core::IMessageLog* l
   if (context == nullptr) return nullptr;
   PlatformImage* image = CreateImageFromContext(context);
   alpha = image != nullptr && translucent;
+  if (image != nullptr && !translucent) MarkPlatformImageOpaque(image);
   return image;
 }
 

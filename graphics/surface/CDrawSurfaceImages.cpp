@@ -19,6 +19,14 @@ C2DRectangle ImageBounds(PlatformImage* image) {
   return {C2DPoint(), GetPlatformImageSize(image)};
 }
 
+// Whether user space maps to device pixels by a whole-pixel shift only.
+bool OnWholePixels(cairo_t* cairo) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cairo, &m);
+  return m.xx == 1.0 && m.yy == 1.0 && m.xy == 0.0 && m.yx == 0.0 && m.x0 == static_cast<int>(m.x0) &&
+         m.y0 == static_cast<int>(m.y0);
+}
+
 // A platform image over the bitmap's pixels, without taking a reference to them: it lives only
 // for one drawing call. Other layouts give a copy.
 PlatformImage* BitmapImage(const IBitmap& bitmap) {
@@ -47,6 +55,8 @@ void CDrawSurface::PaintImage(PlatformImage* image, const C2DRectangle& crop, co
     cairo_set_source_surface(cairo, surface, static_cast<double>(destination.x) - crop.x,
                              static_cast<double>(destination.y) - crop.y);
     if (alpha == kOpaque) {
+      // An opaque picture on whole pixels replaces what lies beneath: copied, not blended, to the same pixels.
+      if (IsPlatformImageOpaque(image) && OnWholePixels(cairo)) cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
       cairo_fill(cairo);
     } else {
       cairo_clip(cairo);

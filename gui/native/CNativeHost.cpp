@@ -65,8 +65,26 @@ void NotifyInput(CWidgetBase* widget, const IEvent& event) {
     events->Notify(event);
 }
 
+// Whether the node paints every pixel of clip opaquely: a shown widget with graphics of its own that are not
+// transparent, drawn at full opacity, whose frame holds the whole clip.
+bool CoversClip(CViewNode* node, const C2DRectangle& clip) {
+  auto* widget = dynamic_cast<CWidget*>(node->GetWidget());
+  return widget && widget->GetGraphics() && widget->GetDrawOpacity() >= 1.0f && !widget->IsTransparent() &&
+         FrameInRoot(node).Intersect(clip) == clip;
+}
+
+// Whether some node of the tree covers clip.
+bool TreeCoversClip(CViewNode* node, const C2DRectangle& clip) {
+  // Subviews are clipped to their parent: under a node that does not hold the clip, none covers it.
+  if (node->IsHidden() || !(FrameInRoot(node).Intersect(clip) == clip)) return false;
+  if (CoversClip(node, clip)) return true;
+  for (CViewNode* child : node->GetSubviews())
+    if (TreeCoversClip(child, clip)) return true;
+  return false;
+}
+
 void PaintNode(CViewNode* node, Graphics::IAdaptedDrawSurface& surface, const Graphics::IBitmap& target,
-               const C2DRectangle& clip) {
+               const C2DRectangle& clip, bool intoBackBuffer) {
   if (node->IsHidden()) return;
   const C2DRectangle frame = FrameInRoot(node);
   const C2DRectangle visible = clip.Intersect(frame);
@@ -79,7 +97,7 @@ void PaintNode(CViewNode* node, Graphics::IAdaptedDrawSurface& surface, const Gr
       surface.SaveState();
       surface.Translate(Core::C2DVector(origin.x, origin.y));
       surface.ClipToRect(dirty);
-      widget->OnDraw(CWidgetDrawContext{surface, dirty, &target, origin});
+      widget->OnDraw(CWidgetDrawContext{surface, dirty, &target, origin, intoBackBuffer});
       surface.RestoreState();
     } else if (opacity > 0.0f) {
       // Drawn alone into a layer of the dirty part's size, then laid over what lies beneath.
@@ -96,7 +114,8 @@ void PaintNode(CViewNode* node, Graphics::IAdaptedDrawSurface& surface, const Gr
       }
     }
   }
-  for (CViewNode* child : std::vector<CViewNode*>(node->GetSubviews())) PaintNode(child, surface, target, visible);
+  for (CViewNode* child : std::vector<CViewNode*>(node->GetSubviews()))
+    PaintNode(child, surface, target, visible, intoBackBuffer);
 }
 
 }  // namespace
@@ -113,16 +132,19 @@ CWidgetBase* FindWidgetAt(CViewNode* root, const C2DPoint& point, C2DPoint* loca
   return root ? HitNode(root, point, local) : nullptr;
 }
 
-void PaintViewTree(CViewNode* root, Graphics::IBitmap& target, const C2DRectangle& area) {
+void PaintViewTree(CViewNode* root, Graphics::IBitmap& target, const C2DRectangle& area, bool intoBackBuffer) {
   if (!root) return;
   const C2DRectangle clip = area.Intersect(C2DRectangle(C2DPoint(), target.GetSize()));
   if (clip.IsEmpty()) return;
   std::unique_ptr<Graphics::IAdaptedDrawSurface> surface(
       Graphics::CreateDrawSurface(Graphics::CreateBitmapDrawingContext(target.GetPlatformBitmap())));
   if (!surface) return;
-  surface->SetFillColor(Graphics::CRGBColor{});
-  surface->FillRectangle(clip);
-  PaintNode(root, *surface, target, clip);
+  // Under an opaque view that covers the clip the background would be painted over at once.
+  if (!TreeCoversClip(root, clip)) {
+    surface->SetFillColor(Graphics::CRGBColor{});
+    surface->FillRectangle(clip);
+  }
+  PaintNode(root, *surface, target, clip, intoBackBuffer);
 }
 
 struct CNativeHost::Impl final : public WindowSystem::INativeWindowPainter {
@@ -166,7 +188,7 @@ struct CNativeHost::Impl final : public WindowSystem::INativeWindowPainter {
   void Paint(WindowSystem::INativeWindow& w, const C2DRectangle& area) override {
     ++paints;
     Graphics::CBitmap target(Graphics::CreateBitmapContextForData(w.GetPixels(), w.GetSize(), 32));
-    PaintViewTree(content, target, area);
+    PaintViewTree(content, target, area, true);
   }
 
   CWidgetBase* Tracked() const {

@@ -93,7 +93,11 @@ class CNativeHost {
 CWidgetBase* FindWidgetAt(CViewNode* root, const Core::C2DPoint& point, Core::C2DPoint* local = nullptr);
 
 // Paints area (root's coordinates) of the tree into target (32-bit, the root's size): background
-// first, then every shown node back to front, each clipped to its frame and its ancestors'.
-void PaintViewTree(CViewNode* root, Graphics::IBitmap& target, const Core::C2DRectangle& area);
+// first, then every shown node back to front, each clipped to its frame and its ancestors'. The background is
+// left out where a view paints all of area opaquely.
+// intoBackBuffer: target is a window's back buffer, shown only once the paint is done, so opaque buffered
+// widgets draw into it straight, without a bitmap of their own in between.
+void PaintViewTree(CViewNode* root, Graphics::IBitmap& target, const Core::C2DRectangle& area,
+                   bool intoBackBuffer = false);
 
 }  // namespace Orvel::GUI

@@ -206,7 +206,8 @@ void CWidget::OnDraw(const CWidgetDrawContext& context) {
     return;
   }
   Graphics::CSimple2DRegion region(context.dirty);
-  if (mBufferMode != 2) {
+  // An opaque widget's bitmap would hold the same pixels as the back buffer it is copied into.
+  if (mBufferMode != 2 || (context.intoBackBuffer && !IsTransparent())) {
     graphics->Draw(context.surface, region);
     return;
   }

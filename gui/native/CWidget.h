@@ -29,6 +29,8 @@ struct CWidgetDrawContext {
   Core::C2DRectangle dirty;
   const Graphics::IBitmap* beneath = nullptr;
   Core::C2DPoint windowOrigin;  // the widget's top-left corner in beneath
+  // The surface draws into a window's back buffer (PaintViewTree's intoBackBuffer).
+  bool intoBackBuffer = false;
 };
 
 class CWidget : public CWidgetBase, public virtual ICreatableWidget {

@@ -20,6 +20,8 @@ class CXErrorTrap {
 
   // Waits for the answers so far; the error code of the first trapped error, or 0.
   int Check();
+  // The first trapped error read so far, or 0, without waiting: for a caller that has just waited itself.
+  int GetError() const { return mError; }
 
  private:
   static int Handler(Display* display, XErrorEvent* event);

@@ -344,9 +344,11 @@ C2DPoint CXWindow::GetScreenPosition() const {
 bool CXWindow::Push(const C2DRectangle* rects, int count) {
   CXIOErrorScope ioScope(mConnection->GetDisplay());
   if (!IsAlive()) return false;
-  CXErrorTrap trap(mConnection.get());
+  // The push ends waiting for the server: the answers to its requests are read by then, and one round trip
+  // per frame is all it costs.
+  CXErrorTrap trap(mConnection.get(), false);
   const bool pushed = mBuffer.Push(mWindow, rects, count);
-  return trap.Check() == 0 && pushed;
+  return trap.GetError() == 0 && pushed;
 }
 
 void CXWindow::Invalidate(const C2DRectangle& area) {

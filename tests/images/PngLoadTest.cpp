@@ -184,6 +184,25 @@ TEST_F(PngLoadTest, OneAlmostOpaquePixelMakesThePictureTranslucent) {
   ReleaseBitmapContext(context);
 }
 
+// A picture without a translucent pixel is marked opaque (drawn as a copy); one translucent pixel leaves it unmarked.
+TEST_F(PngLoadTest, OnlyPicturesWithoutATranslucentPixelAreMarkedOpaque) {
+  PngSpec spec = Spec(PNG_COLOR_TYPE_RGB_ALPHA, 8, {200, 100, 50, 255});
+  const std::string path = Path("mark.png");
+  for (const int oddAlpha : {255, 254}) {
+    SCOPED_TRACE(oddAlpha);
+    spec.oddX = 8;
+    spec.oddY = 6;
+    spec.oddPixel = {200, 100, 50, static_cast<unsigned>(oddAlpha)};
+    ASSERT_TRUE(OrvelTest::WritePng(path, spec));
+    bool alpha = false;
+    PlatformImage* image = LoadImageFile(path.c_str(), alpha);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(alpha, oddAlpha < 255);
+    EXPECT_EQ(IsPlatformImageOpaque(image), oddAlpha == 255);
+    ReleasePlatformImage(image);
+  }
+}
+
 TEST_F(PngLoadTest, ImagesLoadByExtensionInAnyCase) {
   const PngSpec spec = Spec(PNG_COLOR_TYPE_RGB_ALPHA, 8, {200, 100, 50, 128});
   for (const char* name : {"a.png", "picture.PNG", "b.Png"}) {

@@ -84,6 +84,52 @@ TEST_F(Drawing, OpacityBlendsOverWhatLiesBeneath) {
   EXPECT_NEAR(mixed.blue, 128, 2);
 }
 
+// The background is cleared only where no opaque view paints the whole damage. A widget that claims opacity but
+// paints only a square shows whether the clear happened: outside its square the pixels stay as they were.
+TEST_F(Drawing, TheBackgroundIsClearedOnlyWhereNoOpaqueViewCoversTheDamage) {
+  const CRGBColor kSentinel{10, 200, 30};
+  struct Case {
+    const char* name;
+    C2DRectangle frame;
+    bool transparent;
+    float opacity;
+    bool hidden;
+    bool cleared;
+  };
+  const Case cases[] = {
+      {"opaque, covering", C2DRectangle(0, 0, 100, 60), false, 1.0f, false, false},
+      {"opaque, covering the damage only", C2DRectangle(5, 5, 40, 40), false, 1.0f, false, false},
+      {"opaque, partly outside the damage", C2DRectangle(20, 20, 80, 40), false, 1.0f, false, true},
+      {"transparent", C2DRectangle(0, 0, 100, 60), true, 1.0f, false, true},
+      {"half opaque", C2DRectangle(0, 0, 100, 60), false, 0.5f, false, true},
+      {"hidden", C2DRectangle(0, 0, 100, 60), false, 1.0f, true, true},
+  };
+  const C2DRectangle damage(10, 10, 30, 30);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CViewNode tree(C2DRectangle(0, 0, 100, 60));
+    CTestWidget liar(kBlue);
+    liar.graphics.inner = C2DRectangle(100, 100, 1, 1);  // paints nothing inside the damage
+    liar.graphics.transparent = c.transparent;
+    liar.SetPosition(c.frame.GetOrigin());
+    liar.SetSize(c.frame.GetSize());
+    ASSERT_TRUE(liar.Create(&tree));
+    liar.SetOpacity(c.opacity);
+    liar.Show(!c.hidden);
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 100; ++x) {
+        std::uint8_t* p = target.GetBits() + (y * 100 + x) * 4;
+        p[0] = kSentinel.blue;
+        p[1] = kSentinel.green;
+        p[2] = kSentinel.red;
+        p[3] = 255;
+      }
+    PaintViewTree(&tree, target, damage);
+    EXPECT_EQ(PixelAt(target, 20, 20), c.cleared ? kBlack : kSentinel);
+    EXPECT_EQ(PixelAt(target, 5, 5), kSentinel) << "outside the damage";
+  }
+}
+
 TEST_F(Drawing, BufferedBitmapTable) {
   struct Step {
     const char* name;
@@ -164,6 +210,28 @@ TEST_F(Drawing, TransparentBufferedRedrawsNeverPileUp) {
   EXPECT_EQ(PixelAt(target, 12, 12), once);
   EXPECT_NEAR(once.red, 127, 2);
   EXPECT_NEAR(once.blue, 128, 2);
+}
+
+// Into a window's back buffer an opaque buffered widget draws straight, with no bitmap of its own; a transparent
+// one still goes through its bitmap. Both look as they do through the bitmap.
+TEST_F(Drawing, IntoABackBufferOnlyTransparentBufferedWidgetsUseTheirBitmap) {
+  CTestWidget back(kRed);
+  Add(back, C2DRectangle(0, 0, 100, 60));
+  back.SetBufferMode(2);
+  CHalfWidget half;
+  half.SetBufferMode(2);
+  Add(half, C2DRectangle(10, 10, 10, 10));
+  PaintViewTree(&root, target, C2DRectangle(0, 0, 100, 60), true);
+  EXPECT_EQ(back.PeekOffscreenBitmap(), nullptr);
+  EXPECT_NE(half.PeekOffscreenBitmap(), nullptr);
+  EXPECT_EQ(back.graphics.draws, 1);
+  EXPECT_EQ(PixelAt(target, 50, 50), kRed);
+  const CRGBColor mixed = PixelAt(target, 12, 12);
+  CDIBBitmap through(C2DSize(100, 60), 32);
+  PaintViewTree(&root, through, C2DRectangle(0, 0, 100, 60));
+  EXPECT_NE(back.PeekOffscreenBitmap(), nullptr);
+  EXPECT_EQ(PixelAt(through, 12, 12), mixed);
+  EXPECT_EQ(PixelAt(through, 50, 50), kRed);
 }
 
 }  // namespace
