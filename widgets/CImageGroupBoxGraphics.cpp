@@ -45,14 +45,6 @@ void CImageGroupBoxGraphics::SetDrawMode(int mode) {
   if (mode != previous) RepaintAll();
 }
 
-Core::C2DPoint CImageGroupBoxGraphics::GetPartPosition(int index) const {
-  return IsPart(index) ? mPositions[index] : Core::C2DPoint();
-}
-
-Core::C2DSize CImageGroupBoxGraphics::GetPartSize(int index) const {
-  return IsPart(index) ? mSizes[index] : Core::C2DSize();
-}
-
 void CImageGroupBoxGraphics::SetSize(const Core::C2DSize& size) {
   C2DGraphicsBase::SetSize(size);
   const int W = GetSize().width;

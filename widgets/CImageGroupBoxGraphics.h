@@ -33,11 +33,8 @@ class CImageGroupBoxGraphics : public Graphics::C2DGraphicsBase {
   void SetDrawMode(int mode);
   int GetDrawMode() const { return mDrawMode; }
 
-  // Where a part lies in the box and its size; (0, 0) outside 0..8.
-  Core::C2DPoint GetPartPosition(int index) const;
-  Core::C2DSize GetPartSize(int index) const;
-
  private:
+  friend struct CImageGroupBoxGraphicsTestAccess;
   static bool IsPart(int index) { return index >= 0 && index < kPartCount; }
   bool IsEmptyPart(int index) const;
   void RepaintAll();

@@ -53,10 +53,6 @@ void CTextControlGraphics::SetStateTextColor(int state, const Graphics::CRGBColo
   OnStateChanged();
 }
 
-Graphics::CRGBColor CTextControlGraphics::GetStateTextColor(int state) const {
-  return IsTextControlState(state) ? mStateColors[state] : Graphics::CRGBColor{0, 0, 0};
-}
-
 void CTextControlGraphics::OnStateChanged() {
   const int state = mState->GetValue();
   if (IsTextControlState(state)) mTextDrawer.SetTextColor(mStateColors[state]);

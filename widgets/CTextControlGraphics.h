@@ -25,11 +25,11 @@ class CTextControlGraphics : public Graphics::C2DGraphicsBase {
 
   // The colour of a state (0-4; others are ignored); the text then shows the current state's colour.
   void SetStateTextColor(int state, const Graphics::CRGBColor& color);
-  Graphics::CRGBColor GetStateTextColor(int state) const;
   // Font, alignment, fit, transparency and background are set here directly.
   Graphics::CTextDrawer& GetTextDrawer() { return mTextDrawer; }
 
  private:
+  friend struct CTextControlGraphicsTestAccess;
   void OnStateChanged();
   void OnDrawerSizeChanged();
   void OnDrawerArea(const Core::C2DRectangle& area);

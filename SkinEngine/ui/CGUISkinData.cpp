@@ -65,11 +65,6 @@ void CGUISkinData::ForEachNativeWidget(const std::function<void(GUI::IChildCreat
     if (widget != nullptr) command(widget);
 }
 
-void CGUISkinData::ForEachLightWidget(const std::function<void(GUI::ILightWidget*)>& command) const {
-  for (GUI::ILightWidget* widget : mLightWidgets)
-    if (widget != nullptr) command(widget);
-}
-
 void CGUISkinData::Disconnect() {
   mModel.Disconnect();
   for (auto it = mLayoutCells.rbegin(); it != mLayoutCells.rend(); ++it)

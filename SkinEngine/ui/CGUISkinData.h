@@ -51,11 +51,11 @@ class CGUISkinData : public virtual ISkinUI {
   const CSkinModel& GetModel() const { return mModel; }
   int GetCaptureCount() const { return mCaptureCount; }
   void ForEachNativeWidget(const std::function<void(GUI::IChildCreate*)>& command) const;
-  void ForEachLightWidget(const std::function<void(GUI::ILightWidget*)>& command) const;
   // Destroys everything the skin created, links first: the data is ready for the next skin. No capture event.
   void Clear();
 
  private:
+  friend struct CGUISkinDataTestAccess;
   CSkinModel mModel;
   int mRefreshMode = 0;
   std::vector<GUI::IChildCreate*> mNativeWidgets;

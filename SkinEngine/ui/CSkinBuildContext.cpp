@@ -142,17 +142,6 @@ std::uint32_t CSkinBuildContext::GetCurrentTextColor() const {
   return mColors.empty() ? mState.textColor : mColors.back();
 }
 
-CSkinBuildContext::CStackDepths CSkinBuildContext::GetStackDepths() const {
-  CStackDepths depths;
-  depths.layoutGroups = static_cast<int>(mLayoutGroups.size());
-  depths.tables = static_cast<int>(mTables.size());
-  depths.parents3D = static_cast<int>(mParents3D.size());
-  depths.containers = static_cast<int>(mContainers.size());
-  depths.fonts = static_cast<int>(mFonts.size());
-  depths.colors = static_cast<int>(mColors.size());
-  return depths;
-}
-
 // ---- open list
 
 void CSkinBuildContext::AddOpenWindowCommand(GUI::IChildCreate* object) {

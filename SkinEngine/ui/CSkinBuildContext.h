@@ -94,16 +94,6 @@ class CSkinBuildContext final : public ISkinWidgetOpenList {
     static CState MakeDefault();
   };
 
-  struct CStackDepths {
-    int layoutGroups = 0;
-    int tables = 0;
-    int parents3D = 0;
-    int containers = 0;
-    int fonts = 0;
-    int colors = 0;
-    int Total() const { return layoutGroups + tables + parents3D + containers + fonts + colors; }
-  };
-
   // A registered custom widget kind as handlers and collection item factories share it.
   struct CCustomWidgetKind {
     std::string name;
@@ -181,7 +171,6 @@ class CSkinBuildContext final : public ISkinWidgetOpenList {
   std::uint32_t GetCurrentTextColor() const;
   GUI::IWidget* GetPreviousNativeSibling() const { return mPreviousNative; }
   GUI::ILightWidget* GetPreviousLightSibling() const { return mPreviousLight; }
-  CStackDepths GetStackDepths() const;
 
   // Queue on the open list target, under the current light parent, else the native one, else not at all.
   void AddOpenWindowCommand(GUI::IChildCreate* object);
@@ -201,6 +190,7 @@ class CSkinBuildContext final : public ISkinWidgetOpenList {
   const CustomWidgetKinds& GetCustomWidgetKinds() const { return mCustomWidgetKinds; }
 
  private:
+  friend struct CSkinBuildContextTestAccess;
   struct COpenEntry {
     const GUI::IChildCreate* key;
     std::unique_ptr<Core::ICommand> command;

@@ -20,10 +20,11 @@ class CSkinCollectionBuilder final : public CSkinElementBuilder {
   CSkinUICollectionItemFactory* MakeItemFactory(bool forEach);
   // Lets the factories made during this build go: later items open their own views.
   void ReleaseItemFactories();
-  const std::vector<CSkinBuildContext::CState>& GetCollectionStates() const { return mCollectionStates; }
   void ClearStates() { mCollectionStates.clear(); }
 
  private:
+  friend struct CSkinCollectionBuilderTestAccess;
+  // The states captured at the collections' places, for their item factories.
   std::vector<CSkinBuildContext::CState> mCollectionStates;
   // Made during this build and owned by their collections; each takes itself off this list when deleted first.
   std::vector<CSkinUICollectionItemFactory*> mItemFactories;

@@ -20,16 +20,6 @@ thread_local int gItemNesting = 0;
 // The skin whose budget the items being made count against: the outermost of the file being replayed.
 thread_local const ISkinUI* gBudgetSkin = nullptr;
 
-struct Tally {
-  int items = 0;
-  long long elements = 0;
-};
-
-std::unordered_map<const ISkinUI*, Tally>& LiveItems() {
-  thread_local std::unordered_map<const ISkinUI*, Tally> live;
-  return live;
-}
-
 bool HasErrors(const CoreUtilities::CMemMessageLog& log) {
   for (int i = 0; i < log.GetEntryCount(); ++i) {
     if (log.GetEntry(i).type == Core::kMessageError) return true;
@@ -74,9 +64,9 @@ CSkinUICollectionItemFactory::~CSkinUICollectionItemFactory() {
   for (auto& item : mItems) Release(item);
 }
 
-int CSkinUICollectionItemFactory::GetItemCount(const ISkinUI* skin) {
-  const auto found = LiveItems().find(skin);
-  return found != LiveItems().end() ? found->second.items : 0;
+std::unordered_map<const ISkinUI*, CSkinUICollectionItemFactory::Tally>& CSkinUICollectionItemFactory::LiveItems() {
+  thread_local std::unordered_map<const ISkinUI*, Tally> live;
+  return live;
 }
 
 void CSkinUICollectionItemFactory::Release(std::unique_ptr<CSkinUICollectionItem>& item) {

@@ -6,6 +6,7 @@
 // included, hold at most as many items and replayed elements as a model's (CSkinModelCollectionItemFactory):
 // beyond (counts raised after the skin was read), places stay empty, with one report box. GUI thread only.
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -77,10 +78,15 @@ class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory {
 
   // Items inside items: a place deeper than this stays empty.
   static constexpr int kMaxNesting = 16;
-  // Items alive under a skin's UI data, those of nested collections included, on this thread.
-  static int GetItemCount(const ISkinUI* skin);
 
  private:
+  friend struct CSkinUICollectionItemFactoryTestAccess;
+  struct Tally {
+    int items = 0;
+    long long elements = 0;
+  };
+  // Items alive under each skin's UI data, those of nested collections included, on this thread.
+  static std::unordered_map<const ISkinUI*, Tally>& LiveItems();
   void Release(std::unique_ptr<CSkinUICollectionItem>& item);
   // False (after one report) when the skin's budget is spent.
   bool WithinBudget();

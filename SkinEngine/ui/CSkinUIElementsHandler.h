@@ -65,7 +65,6 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   };
   using FontPtr = CSkinBuildContext::FontPtr;
   using CHandlerState = CSkinBuildContext::CState;
-  using CStackDepths = CSkinBuildContext::CStackDepths;
 
   // Nothing given is owned. parentSkinUI: the enclosing skin's UI data when the handler builds a collection
   // item (ids then resolve in the parent's model), else null.
@@ -135,7 +134,6 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   std::uint32_t GetCurrentTextColor() const { return mContext.GetCurrentTextColor(); }
   GUI::IWidget* GetPreviousNativeSibling() const { return mContext.GetPreviousNativeSibling(); }
   GUI::ILightWidget* GetPreviousLightSibling() const { return mContext.GetPreviousLightSibling(); }
-  CStackDepths GetStackDepths() const { return mContext.GetStackDepths(); }
 
   // Queue on the open list target, under the current light parent, else the native one, else not at all.
   void AddOpenWindowCommand(GUI::IChildCreate* object) { mContext.AddOpenWindowCommand(object); }
@@ -154,8 +152,6 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   ISkinUI* GetParentSkinUI() const { return mParentSkinUI; }
   Core::IMessageLog* GetMessageLog() const { return mLog; }
   Graphics::CResourcesManager* GetResourcesManager() const { return mContext.GetResourcesManager(); }
-  // The states captured at the collections' places, for their item factories.
-  const std::vector<CHandlerState>& GetCollectionStates() const;
 
   // The context protocol alone: the ends that only pop the 3D view's and objects' parents, or nothing.
   bool EndReturnTrue();
@@ -298,6 +294,7 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
                       int state);
 
  private:
+  friend struct CSkinUIElementsHandlerTestAccess;
   CSkinParser* mParser;
   Core::IMessageLog* mLog;
   ISkinUI* mSkinUI;

@@ -414,8 +414,4 @@ void CSkinUIElementsHandler::ReleaseItemFactories() {
   return mCollections->ReleaseItemFactories();
 }
 
-const std::vector<CSkinUIElementsHandler::CHandlerState>& CSkinUIElementsHandler::GetCollectionStates() const {
-  return mCollections->GetCollectionStates();
-}
-
 }  // namespace Orvel::AppEngine

@@ -13,6 +13,7 @@
 #include "gui/menu/CMenu.h"
 #include "plugin/connections/CGUIConnections.h"
 #include "plugin/editor/CAudioPluginSkinGUI.h"
+#include "tests/presets/CAudioPluginPresetsTestAccess.h"
 #include "tests/presets/FakePresetsHost.h"
 #include "tools/vst-render/HostedEffect.h"
 
@@ -124,7 +125,7 @@ void PresetsMenu(benchmark::State& state, bool changeEachTime) {
     editor.AddPresetsMenuContents(menu);
     benchmark::DoNotOptimize(menu);
   }
-  state.counters["scans"] = host.presets.GetUserScanCount();
+  state.counters["scans"] = Orvel::Audio::Plugin::CAudioPluginPresetsTestAccess::GetUserScanCount(host.presets);
   editor.SetConnections(nullptr);
   RemoveTree(root);
 }

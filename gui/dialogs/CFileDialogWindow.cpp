@@ -271,8 +271,6 @@ IWidgetGraphics* CChooserPanel::GetGraphics() {
 
 namespace {
 
-CChooserPanel* gShownChooser = nullptr;
-
 // Return confirms and Escape cancels when no control of the window took the key; the close box
 // cancels.
 class CChooserWindow final : public CWindow {
@@ -330,13 +328,13 @@ EDialogOutcome RunChooserWindow(const CFileDialogRequest& request, CChooserPanel
     window.Close();
     return EDialogOutcome::kNotShown;
   }
-  CChooserPanel* const outer = gShownChooser;
-  gShownChooser = &panel;
+  CChooserPanel* const outer = CChooserPanel::sShown;
+  CChooserPanel::sShown = &panel;
   WindowSystem::BeginModal(own);
   WindowSystem::RunModalLoop(*loop,
                              [&] { return answer.ended || !window.IsCreated() || !WindowSystem::IsWindowAlive(own); });
   WindowSystem::EndModal(own);
-  gShownChooser = outer;
+  CChooserPanel::sShown = outer;
   // Closed by the close box or with its server: cancelled.
   answer.End(EDialogOutcome::kCancelled);
   window.SetContent(nullptr, false);
@@ -344,10 +342,6 @@ EDialogOutcome RunChooserWindow(const CFileDialogRequest& request, CChooserPanel
   window.FinishClose();
   if (answer.outcome == EDialogOutcome::kChosen) path = answer.path;
   return answer.outcome;
-}
-
-CChooserPanel* GetShownChooserPanel() {
-  return gShownChooser;
 }
 
 }  // namespace Orvel::GUI::Dialogs

@@ -65,6 +65,8 @@ class CChooserPanel : public CCustomWidget, private CFolderListWidget::IHandler 
   IWidgetGraphics* GetGraphics() override;
 
  private:
+  friend EDialogOutcome RunChooserWindow(const CFileDialogRequest& request, EMode mode, std::string& path);
+  friend struct CChooserPanelTestAccess;
   class CGraphics;
   class CFilter;
   template <void (CChooserPanel::*Action)()>
@@ -96,13 +98,12 @@ class CChooserPanel : public CCustomWidget, private CFolderListWidget::IHandler 
   bool mSyncing = false;
   bool mFieldEdited = false;
   std::vector<std::unique_ptr<Core::ICommand>> mActions;
+  // The panel on screen now (innermost run), or null.
+  static inline CChooserPanel* sShown = nullptr;
 };
 
 // Runs a chooser panel in a modal window of ours; kNotShown when no window can be made.
 EDialogOutcome RunChooserWindow(const CFileDialogRequest& request, CChooserPanel::EMode mode, std::string& path);
-
-// The panel on screen now (innermost run), or null.
-CChooserPanel* GetShownChooserPanel();
 
 // The view file dialogs use once InstallDialogWindows has run.
 class CFileDialogWindowView final : public IFileDialogView {

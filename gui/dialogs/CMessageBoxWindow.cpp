@@ -161,10 +161,6 @@ bool CMessageBoxPanel::Build(Core::ViewHandle parentView) {
   return true;
 }
 
-Widgets::CButton* CMessageBoxPanel::GetButton(int index) const {
-  return index >= 0 && index < GetButtonCount() ? mButtons[static_cast<std::size_t>(index)].get() : nullptr;
-}
-
 IWidgetGraphics* CMessageBoxPanel::GetGraphics() {
   return mGraphics.get();
 }
@@ -195,8 +191,6 @@ class CMessageBoxWindow final : public CWindow {
   const CMessageBoxModel& mModel;
   CModalAnswer& mAnswer;
 };
-
-CMessageBoxPanel* gShownPanel = nullptr;
 
 // The first heading line (or the first bit of the body) as the window's title.
 std::string TitleOf(const CMessageBoxLayout& layout) {
@@ -233,23 +227,19 @@ bool CMessageBoxWindowView::Run(const CMessageBoxModel& model, CModalAnswer& ans
     window.Close();
     return false;
   }
-  CMessageBoxPanel* const outer = gShownPanel;
-  gShownPanel = &panel;
+  CMessageBoxPanel* const outer = sShownPanel;
+  sShownPanel = &panel;
   WindowSystem::BeginModal(own);
   // A window that closed or lost its server can give no answer any more: that ends the run too.
   WindowSystem::RunModalLoop(
       *loop, [&] { return answer.IsEnded() || !window.IsCreated() || !WindowSystem::IsWindowAlive(own); });
   WindowSystem::EndModal(own);
-  gShownPanel = outer;
+  sShownPanel = outer;
   answer.End(CModalAnswer::kNoButton);
   window.SetContent(nullptr, false);
   window.Close();
   window.FinishClose();
   return true;
-}
-
-CMessageBoxPanel* CMessageBoxWindowView::GetShownPanel() {
-  return gShownPanel;
 }
 
 }  // namespace Orvel::GUI

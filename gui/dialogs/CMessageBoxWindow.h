@@ -29,12 +29,11 @@ class CMessageBoxPanel : public CCustomWidget {
 
   // Makes the panel's view under parentView (a view node) at the layout's size, then its buttons.
   bool Build(Core::ViewHandle parentView);
-  int GetButtonCount() const { return static_cast<int>(mButtons.size()); }
-  Widgets::CButton* GetButton(int index) const;
 
   IWidgetGraphics* GetGraphics() override;
 
  private:
+  friend struct CMessageBoxPanelTestAccess;
   class CGraphics;
   class CPress;
 
@@ -54,8 +53,11 @@ const Graphics::IFont& GetMessageBoxBodyFont();
 class CMessageBoxWindowView final : public IMessageBoxView {
  public:
   bool Run(const CMessageBoxModel& model, CModalAnswer& answer) override;
+
+ private:
+  friend struct CMessageBoxWindowViewTestAccess;
   // The panel of the innermost box on screen now, or null.
-  static CMessageBoxPanel* GetShownPanel();
+  static inline CMessageBoxPanel* sShownPanel = nullptr;
 };
 
 }  // namespace Orvel::GUI

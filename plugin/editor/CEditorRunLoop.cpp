@@ -63,16 +63,6 @@ void CEditorRunLoop::DropIfUnused() {
   mLoop = nullptr;
 }
 
-int CEditorRunLoop::GetUserCount() const {
-  std::lock_guard<std::mutex> guard(mLock);
-  return mUsers;
-}
-
-GUI::CRunLoop* CEditorRunLoop::GetLoop() const {
-  std::lock_guard<std::mutex> guard(mLock);
-  return mLoop;
-}
-
 int CEditorRunLoop::Pump() {
   GUI::CRunLoop* loop = nullptr;
   {

@@ -23,8 +23,6 @@ class CEditorRunLoop {
   GUI::CRunLoop* Acquire();
   // The user gone; the loop is dropped once nothing needs it, when that happens on its thread.
   void Release();
-  int GetUserCount() const;
-  GUI::CRunLoop* GetLoop() const;
   // One bounded round of GUI work (window-system events, posted commands, due timers, one redraw) on the loop's thread;
   // nothing on any other. Returns the events and callbacks handled.
   int Pump();
@@ -33,6 +31,7 @@ class CEditorRunLoop {
   CEditorRunLoop& operator=(const CEditorRunLoop&) = delete;
 
  private:
+  friend struct CEditorRunLoopTestAccess;
   CEditorRunLoop() = default;
   ~CEditorRunLoop();
   void DropIfUnused();

@@ -125,10 +125,6 @@ const IConstParamInfo& CMIDICCSettingsPane::ParamInfo(int index) const {
   return mParams->Get(index).GetInfo();
 }
 
-std::vector<std::pair<const char*, const char*>> CMIDICCSettingsPane::GetHeadings() const {
-  return mHeadings;
-}
-
 template <class T>
 T* CMIDICCSettingsPane::Keep(T* object) {
   mObjects.push_front(std::shared_ptr<T>(object));

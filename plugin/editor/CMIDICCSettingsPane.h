@@ -70,14 +70,13 @@ class CMIDICCSettingsPane : public GUI::Widgets::CScrollablePane, public GUI::CW
   const CRow& GetMasterRow() const { return mMaster; }
   GUI::IWidget* GetUseGlobalBox() const { return mUseGlobalBox; }
   int GetColumnCount() const { return mColumnCount; }
-  // The heading texts in column order, the first line then the second ("" for a one-line or empty heading).
-  std::vector<std::pair<const char*, const char*>> GetHeadings() const;
   GUI::CLightWidgetAdapter& GetContentView() { return mContent; }
 
  protected:
   bool DoCreate(GUI::IWidget& parent) override;
 
  private:
+  friend struct CMIDICCSettingsPaneTestAccess;
   const DataModel::Objects::IConstParamInfo& ParamInfo(int index) const;
   int ParamCount() const;
   void BuildContent();
@@ -109,6 +108,7 @@ class CMIDICCSettingsPane : public GUI::Widgets::CScrollablePane, public GUI::CW
   CRow mMaster;
   GUI::IWidget* mUseGlobalBox = nullptr;
   int mColumnCount = 0;
+  // The heading texts in column order, the first line then the second ("" for a one-line or empty heading).
   std::vector<std::pair<const char*, const char*>> mHeadings;
 };
 

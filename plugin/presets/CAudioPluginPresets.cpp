@@ -77,11 +77,6 @@ Containers::IFolder<int>& CAudioPluginPresets::GetUserPresetsTree() {
   return mUserTree;
 }
 
-int CAudioPluginPresets::GetUserScanCount() const {
-  CAutoLock lock(mLock);
-  return mUserScans;
-}
-
 void CAudioPluginPresets::RefreshPresets() {
   CAutoLock lock(mLock);
   // A folder of thousands of presets is read again only when one of its folders changed.
@@ -133,19 +128,9 @@ void CAudioPluginPresets::SetCurrentPreset(int index) {
   mProgramChanged.Notify();
 }
 
-int CAudioPluginPresets::GetCurrentPreset() const {
-  CAutoLock lock(mLock);
-  return mCurrentPreset;
-}
-
 void CAudioPluginPresets::SetProgramName(const char* name) {
   CAutoLock lock(mLock);
   mProgramName = name;
-}
-
-IPreset* CAudioPluginPresets::GetDefaultPreset() const {
-  CAutoLock lock(mLock);
-  return mDefaultPreset;
 }
 
 bool CAudioPluginPresets::LoadPresetAt(int index, const char* path) {

@@ -35,8 +35,6 @@ class CAudioPluginPresets : public virtual IPresetsManager {
   void InitFactoryPresets(const DSP::ILegacyPresets* legacy, const char* factoryFolder);
   // Where user presets live; RefreshPresets reads it.
   void SetUserPresetsFolder(const char* folder);
-  // How often RefreshPresets has read the user's folder (it reads it only when something there changed).
-  int GetUserScanCount() const;
 
   Containers::IVector<IPreset>& GetFactoryPresets() override;
   Containers::IFolder<int>& GetFactoryPresetsTree() override;
@@ -58,7 +56,6 @@ class CAudioPluginPresets : public virtual IPresetsManager {
   // Reads the preset document at path and only then selects index and applies the document.
   bool LoadPresetAt(int index, const char* path);
 
-  int GetCurrentPreset() const;
   // For the state reader and writer, which take the lock around them.
   System::CCriticalSection& GetPresetsLock() const { return mLock; }
   const char* GetProgramNameText() const { return mProgramName.GetText(); }
@@ -67,10 +64,9 @@ class CAudioPluginPresets : public virtual IPresetsManager {
 
   IPresetsHost& GetHost() { return mHost; }
   const DSP::ILegacyPresets* GetLegacyPresets() const { return mLegacy; }
-  // The preset named "Default", or null.
-  IPreset* GetDefaultPreset() const;
 
  private:
+  friend struct CAudioPluginPresetsTestAccess;
   void Step(int delta);
   // A folder path joined with the default preset's file name; false when no folder is known.
   bool DefaultPresetPath(Core::CCharString& path) const;
@@ -89,7 +85,9 @@ class CAudioPluginPresets : public virtual IPresetsManager {
   // The folder the lists were last read from and what that read saw of its folders.
   Core::CCharString mScannedUserFolder;
   CPresetFolderStamps mUserStamps;
+  // How often RefreshPresets has read the user's folder (it reads it only when something there changed).
   int mUserScans = 0;
+  // The preset named "Default", or null.
   IPreset* mDefaultPreset = nullptr;
 };
 

@@ -1,19 +1,13 @@
 #include "plugin/presets/CXMLPresetFile.h"
 
-#include <atomic>
-
 #include "core/files/CFilePath.h"
 #include "plugin/presets/CAudioPluginPresets.h"
 
 namespace Orvel::Audio::Plugin {
 
-namespace {
-std::atomic<long> gCopies{0};
-}  // namespace
-
 CXMLPresetFile::CXMLPresetFile(const CXMLPresetFile& other)
     : mPresets(other.mPresets), mIndex(other.mIndex), mPath(other.mPath), mName(other.mName) {
-  gCopies.fetch_add(1, std::memory_order_relaxed);
+  sCopies.fetch_add(1, std::memory_order_relaxed);
 }
 
 CXMLPresetFile& CXMLPresetFile::operator=(const CXMLPresetFile& other) {
@@ -22,13 +16,9 @@ CXMLPresetFile& CXMLPresetFile::operator=(const CXMLPresetFile& other) {
     mIndex = other.mIndex;
     mPath = other.mPath;
     mName = other.mName;
-    gCopies.fetch_add(1, std::memory_order_relaxed);
+    sCopies.fetch_add(1, std::memory_order_relaxed);
   }
   return *this;
-}
-
-long CXMLPresetFile::GetCopyCount() {
-  return gCopies.load(std::memory_order_relaxed);
 }
 
 void CXMLPresetFile::SetFile(int index, const char* path) {

@@ -1,5 +1,7 @@
 #pragma once
 // A preset kept as a file of the presets folders; its name is the file name without extension.
+#include <atomic>
+
 #include "core/containers/IVector.h"
 #include "core/containers/TDynamicCollection.h"
 #include "core/string/CCharString.h"
@@ -16,9 +18,6 @@ class CXMLPresetFile : public virtual IPreset {
   CXMLPresetFile& operator=(const CXMLPresetFile& other);
   ~CXMLPresetFile() override = default;
 
-  // Entries copied in this process so far (the list moving when it grows): what a scan of a large folder costs.
-  static long GetCopyCount();
-
   void SetPlugin(CAudioPluginPresets* presets) { mPresets = presets; }
   void SetFile(int index, const char* path);
 
@@ -30,6 +29,10 @@ class CXMLPresetFile : public virtual IPreset {
   const char* GetPath() const { return mPath.GetText(); }
 
  private:
+  friend struct CXMLPresetFileTestAccess;
+  // Entries copied in this process so far (the list moving when it grows): what a scan of a large folder costs.
+  static inline std::atomic<long> sCopies{0};
+
   CAudioPluginPresets* mPresets = nullptr;
   int mIndex = -1;
   Core::CCharString mPath;

@@ -24,12 +24,14 @@
 #include "core/files/FileSystem.h"
 #include "core/log/CMemMessageLog.h"
 #include "core/serialization/CMemDataObject.h"
+#include "tests/collections/CSkinModelCollectionItemFactoryTestAccess.h"
 #include "tests/support/AllocCounter.h"
 
 namespace {
 
 using namespace Orvel;
 using AppEngine::CSkinModel;
+using AppEngine::CSkinModelCollectionItemFactoryTestAccess;
 using AppEngine::CSkinModelFactory;
 using AppEngine::CSkinParser;
 using Param = AppEngine::SkinObject::Param;
@@ -169,7 +171,7 @@ TEST_F(ModelCollections, NestedCollectionsShareOneBoundOnItems) {
       Logged("COLLECTION, 'outer' : the file's collections ask for more than 8192 items or 200000 elements, "
              "nested ones included; the file is not read further."))
       << Dump();
-  EXPECT_EQ(CSkinModelCollectionItemFactory::GetItemCount(&model), 0);
+  EXPECT_EQ(CSkinModelCollectionItemFactoryTestAccess::GetItemCount(&model), 0);
   EXPECT_FALSE(Has("outer[0].inner"));
 
   factory.reset();
@@ -177,14 +179,15 @@ TEST_F(ModelCollections, NestedCollectionsShareOneBoundOnItems) {
   factory = std::make_unique<CSkinModelFactory>(&log, &parser, &model, nullptr, nullptr);
   ASSERT_TRUE(Parse("<COLLECTION id='outer' count='1'><COLLECTION id='$item_id$.inner' count='100'/></COLLECTION>"));
   EXPECT_EQ(Find<DataModel::ICollection>("outer[0].inner")->GetCount(), 100);
-  EXPECT_EQ(CSkinModelCollectionItemFactory::GetItemCount(&model), 101);
+  EXPECT_EQ(CSkinModelCollectionItemFactoryTestAccess::GetItemCount(&model), 101);
   // A state may raise the outer count: the inner items of every level still count against this model.
   Find<DataModel::ICollection>("outer")->SetCount(100);
-  EXPECT_EQ(CSkinModelCollectionItemFactory::GetItemCount(&model), CSkinModelCollectionItemFactory::kMaxItemsPerModel);
+  EXPECT_EQ(CSkinModelCollectionItemFactoryTestAccess::GetItemCount(&model),
+            CSkinModelCollectionItemFactory::kMaxItemsPerModel);
   Find<DataModel::ICollection>("outer")->SetCount(1);
-  EXPECT_EQ(CSkinModelCollectionItemFactory::GetItemCount(&model), 101);
+  EXPECT_EQ(CSkinModelCollectionItemFactoryTestAccess::GetItemCount(&model), 101);
   model.Clear();
-  EXPECT_EQ(CSkinModelCollectionItemFactory::GetItemCount(&model), 0);
+  EXPECT_EQ(CSkinModelCollectionItemFactoryTestAccess::GetItemCount(&model), 0);
 }
 
 // Large content is bounded as a whole: a file whose items would replay more elements than the bound is refused,
@@ -195,20 +198,20 @@ TEST_F(ModelCollections, ItemsWithLargeContentShareOneBoundOnElements) {
   for (int i = 0; i < 1000; ++i) content += "<X/>";
   EXPECT_FALSE(Parse("<COLLECTION id='c' count='4096'>" + content + "</COLLECTION>"));
   EXPECT_EQ(factory->GetDeclaredElements(), 4096LL * 1000);
-  EXPECT_EQ(CSkinModelCollectionItemFactory::GetItemCount(&model), 0);
+  EXPECT_EQ(CSkinModelCollectionItemFactoryTestAccess::GetItemCount(&model), 0);
 
   factory.reset();
   model.Clear();
   factory = std::make_unique<CSkinModelFactory>(&log, &parser, &model, nullptr, nullptr);
   ASSERT_TRUE(Parse("<COLLECTION id='c' count='1'>" + content + "</COLLECTION>"));
   Find<DataModel::ICollection>("c")->SetCount(4096);
-  const int items = CSkinModelCollectionItemFactory::GetItemCount(&model);
+  const int items = CSkinModelCollectionItemFactoryTestAccess::GetItemCount(&model);
   EXPECT_GT(items, 100);
   EXPECT_LT(items, 4096);
-  EXPECT_LE(CSkinModelCollectionItemFactory::GetElementCount(&model),
+  EXPECT_LE(CSkinModelCollectionItemFactoryTestAccess::GetElementCount(&model),
             CSkinModelCollectionItemFactory::kMaxElementsPerModel + 1001);
   Find<DataModel::ICollection>("c")->SetCount(10);
-  EXPECT_EQ(CSkinModelCollectionItemFactory::GetItemCount(&model), 10);
+  EXPECT_EQ(CSkinModelCollectionItemFactoryTestAccess::GetItemCount(&model), 10);
 }
 
 // The small file that once made a million items: refused from its counts, having made none and kept little.
@@ -224,13 +227,13 @@ TEST_F(ModelCollections, AThousandCollectionsOfAThousandAreRefusedBeforeAnyItemI
     peak = allocations.PeakLiveBytes();
   }
   EXPECT_EQ(factory->GetDeclaredItems(), 1000LL * 1001);
-  EXPECT_EQ(CSkinModelCollectionItemFactory::GetItemCount(&model), 0);
-  EXPECT_EQ(CSkinModelCollectionItemFactory::GetRetainedBytes(&model), 0);
+  EXPECT_EQ(CSkinModelCollectionItemFactoryTestAccess::GetItemCount(&model), 0);
+  EXPECT_EQ(CSkinModelCollectionItemFactoryTestAccess::GetRetainedBytes(&model), 0);
   EXPECT_FALSE(Has("a[0].b"));
   EXPECT_LT(peak, static_cast<std::size_t>(1) << 20) << "peak bytes";
   // Raised by a state afterwards, it stays empty: the refused collection has nothing to make items from.
   Find<DataModel::ICollection>("a")->SetCount(1000);
-  EXPECT_EQ(CSkinModelCollectionItemFactory::GetItemCount(&model), 0);
+  EXPECT_EQ(CSkinModelCollectionItemFactoryTestAccess::GetItemCount(&model), 0);
 }
 
 // Collections nested hundreds deep are refused at the nesting bound as the file is read, before any item is made.
@@ -246,7 +249,7 @@ TEST_F(ModelCollections, CollectionsNestedHundredsDeepAreRefusedBeforeAnyItemIsM
     peak = allocations.PeakLiveBytes();
   }
   EXPECT_TRUE(Logged("COLLECTION: items nested more than 16 deep are not made")) << Dump();
-  EXPECT_EQ(CSkinModelCollectionItemFactory::GetItemCount(&model), 0);
+  EXPECT_EQ(CSkinModelCollectionItemFactoryTestAccess::GetItemCount(&model), 0);
   EXPECT_LT(peak, static_cast<std::size_t>(4) << 20) << "peak bytes";
 }
 
@@ -353,7 +356,7 @@ TEST_F(ModelCollections, NestedItemsShareTheirRecordedContent) {
       peaks[i] = allocations.PeakLiveBytes();
     }
     EXPECT_NE(one.GetObjects().Find("leaf"), nullptr) << depths[i];
-    kept[i] = AppEngine::CSkinModelCollectionItemFactory::GetRetainedBytes(&one);
+    kept[i] = AppEngine::CSkinModelCollectionItemFactoryTestAccess::GetRetainedBytes(&one);
     one.Clear();
   }
   EXPECT_LT(peaks[1], peaks[0] + leaf.size()) << peaks[0] << " " << peaks[1];
@@ -602,7 +605,7 @@ TEST_P(HostileModelFiles, StayInsideTheSkinAndWithinTheirBounds) {
   const long long slack = 1 << 20;
   EXPECT_LE(parser.GetRetainedBytes(), bound + slack);
   EXPECT_LE(factory->GetRetainedBytes(), bound + slack);
-  EXPECT_LE(AppEngine::CSkinModelCollectionItemFactory::GetRetainedBytes(&model), bound + slack);
+  EXPECT_LE(AppEngine::CSkinModelCollectionItemFactoryTestAccess::GetRetainedBytes(&model), bound + slack);
   // The parse's peak memory follows from the budget, not from what the file asks for (the floods would hold
   // 120 MB to 500 MB unbounded; 1,000 nested collections hold about 36 MB of recorded content).
   EXPECT_LE(peak, static_cast<std::size_t>(16 * bound)) << "peak bytes";
@@ -614,7 +617,7 @@ TEST_P(HostileModelFiles, StayInsideTheSkinAndWithinTheirBounds) {
   if (*c.message != '\0') {
     EXPECT_TRUE(Logged(c.message)) << c.message;
   }
-  EXPECT_LE(AppEngine::CSkinModelCollectionItemFactory::GetDeepestNesting(),
+  EXPECT_LE(AppEngine::CSkinModelCollectionItemFactoryTestAccess::GetDeepestNesting(),
             AppEngine::CSkinModelCollectionItemFactory::kMaxNesting);
   const std::string inside = RealPathOf(Folder()) + "/";
   EXPECT_FALSE(gOpened.empty());

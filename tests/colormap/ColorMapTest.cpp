@@ -10,6 +10,7 @@
 #include "graphics/bitmaps/CDIBBitmap.h"
 #include "graphics/surface/IDrawSurface.h"
 #include "math/functions/CConstant.h"
+#include "tests/colormap/CColorMapCellsTestAccess.h"
 #include "tests/datamodel/EventCounter.h"
 #include "tests/timed/TimedFakes.h"
 #include "widgets/graphs/CGUICurveOverTimeColorMap.h"
@@ -116,11 +117,11 @@ TEST(CurveOverTimeColorMap, ALateTickSamplesTheNewestStepAndInterpolatesTheOther
   f.Tick(100);
   EXPECT_EQ(f.drawer.GetWriteIndex(), 6);
   for (int row : {0, 25, 49}) {
-    EXPECT_EQ(f.drawer.GetCellColor(3, row), f.Colour(0));
-    EXPECT_EQ(f.drawer.GetCellColor(4, row), f.Colour(1.0 / 3));
-    EXPECT_EQ(f.drawer.GetCellColor(5, row), f.Colour(2.0 / 3));
-    EXPECT_EQ(f.drawer.GetCellColor(6, row), f.Colour(1));
-    EXPECT_EQ(f.drawer.GetCellColor(7, row), 0u);
+    EXPECT_EQ(CGUICurveOverTimeColorMapDrawerTestAccess::GetCellColor(f.drawer, 3, row), f.Colour(0));
+    EXPECT_EQ(CGUICurveOverTimeColorMapDrawerTestAccess::GetCellColor(f.drawer, 4, row), f.Colour(1.0 / 3));
+    EXPECT_EQ(CGUICurveOverTimeColorMapDrawerTestAccess::GetCellColor(f.drawer, 5, row), f.Colour(2.0 / 3));
+    EXPECT_EQ(CGUICurveOverTimeColorMapDrawerTestAccess::GetCellColor(f.drawer, 6, row), f.Colour(1));
+    EXPECT_EQ(CGUICurveOverTimeColorMapDrawerTestAccess::GetCellColor(f.drawer, 7, row), 0u);
   }
   // Drawn at 2 × 2 pixels per cell with the newest step at the right edge.
   const Shot shot(f.drawer);
@@ -142,11 +143,11 @@ TEST(CurveOverTimeColorMap, LinesRunBottomToTopOrLeftToRight) {
     const int w = f.drawer.GetWriteIndex();
     const Core::C2DSize grid = f.drawer.GetGridSize();
     if (orientation == 0) {
-      EXPECT_EQ(f.drawer.GetCellColor(w, grid.height - 1), f.Colour(0));
-      EXPECT_EQ(f.drawer.GetCellColor(w, 0), f.Colour(1));
+      EXPECT_EQ(CGUICurveOverTimeColorMapDrawerTestAccess::GetCellColor(f.drawer, w, grid.height - 1), f.Colour(0));
+      EXPECT_EQ(CGUICurveOverTimeColorMapDrawerTestAccess::GetCellColor(f.drawer, w, 0), f.Colour(1));
     } else {
-      EXPECT_EQ(f.drawer.GetCellColor(0, w), f.Colour(0));
-      EXPECT_EQ(f.drawer.GetCellColor(grid.width - 1, w), f.Colour(1));
+      EXPECT_EQ(CGUICurveOverTimeColorMapDrawerTestAccess::GetCellColor(f.drawer, 0, w), f.Colour(0));
+      EXPECT_EQ(CGUICurveOverTimeColorMapDrawerTestAccess::GetCellColor(f.drawer, grid.width - 1, w), f.Colour(1));
       const Shot shot(f.drawer);
       EXPECT_EQ(shot.At(99, 299), f.Colour(1));  // the newest step at the bottom
       EXPECT_EQ(shot.At(0, 0), 0u);
@@ -175,10 +176,10 @@ TEST(CurveOverTimeColorMap, PauseKeepsThePictureResumeAndResizeClearIt) {
   f.drawer.SetPaused(true);
   f.Tick(1000);
   EXPECT_EQ(f.drawer.GetWriteIndex(), written);
-  EXPECT_EQ(f.drawer.GetCellColor(written, 0), f.Colour(1));
+  EXPECT_EQ(CGUICurveOverTimeColorMapDrawerTestAccess::GetCellColor(f.drawer, written, 0), f.Colour(1));
   f.drawer.SetPaused(false);
   EXPECT_EQ(f.drawer.GetWriteIndex(), -1);
-  EXPECT_EQ(f.drawer.GetCellColor(written, 0), 0u);
+  EXPECT_EQ(CGUICurveOverTimeColorMapDrawerTestAccess::GetCellColor(f.drawer, written, 0), 0u);
   f.Tick(100);
   f.drawer.SetSize({200, 100});
   const Shot shot(f.drawer);  // Draw refits the grid: a new size starts empty

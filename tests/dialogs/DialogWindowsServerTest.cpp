@@ -26,6 +26,8 @@
 #include "platform/x11/CXLibraryConnection.h"
 #include "platform/x11/CXWindow.h"
 #include "platform/x11/WindowUtils.h"
+#include "tests/dialogs/CFileDialogWindowTestAccess.h"
+#include "tests/dialogs/CMessageBoxWindowTestAccess.h"
 #include "tests/dialogs/TempFolder.h"
 #include "tests/support/CallCommand.h"
 #include "tests/x11/XServerSupport.h"
@@ -108,8 +110,8 @@ class DialogWindows : public testing::Test {
     // A test whose input went astray ends its dialog rather than hanging; later than any wait of the tests.
     if (watchdog) loop->RemoveTimer(watchdog);
     mWatchdog = std::make_unique<CCallCommand>([this] {
-      CWidget* shown = Dialogs::GetShownChooserPanel();
-      if (!shown) shown = CMessageBoxWindowView::GetShownPanel();
+      CWidget* shown = Dialogs::CChooserPanelTestAccess::GetShownPanel();
+      if (!shown) shown = CMessageBoxWindowViewTestAccess::GetShownPanel();
       if (shown) SendCloseRequest(XIdOf(*shown));
     });
     watchdog = loop->AddTimer(loop->Now() + 90000000000ULL, 1000000000ULL, mWatchdog.get());
@@ -117,13 +119,22 @@ class DialogWindows : public testing::Test {
   // The same for the message box on screen, with its panel.
   void WhenShown(std::function<void(CMessageBoxPanel&)> act) {
     WhenViewable(
-        [] { return CMessageBoxWindowView::GetShownPanel() ? XIdOf(*CMessageBoxWindowView::GetShownPanel()) : 0; },
-        [act] { act(*CMessageBoxWindowView::GetShownPanel()); });
+        [] {
+          return CMessageBoxWindowViewTestAccess::GetShownPanel()
+                     ? XIdOf(*CMessageBoxWindowViewTestAccess::GetShownPanel())
+                     : 0;
+        },
+        [act] { act(*CMessageBoxWindowViewTestAccess::GetShownPanel()); });
   }
   // The same for a file or folder dialog.
   void WhenChooserShown(std::function<void(Dialogs::CChooserPanel&)> act) {
-    WhenViewable([] { return Dialogs::GetShownChooserPanel() ? XIdOf(*Dialogs::GetShownChooserPanel()) : 0; },
-                 [act] { act(*Dialogs::GetShownChooserPanel()); });
+    WhenViewable(
+        [] {
+          return Dialogs::CChooserPanelTestAccess::GetShownPanel()
+                     ? XIdOf(*Dialogs::CChooserPanelTestAccess::GetShownPanel())
+                     : 0;
+        },
+        [act] { act(*Dialogs::CChooserPanelTestAccess::GetShownPanel()); });
   }
   // A click (or two quick ones) at the middle of a list row, scrolled into view first.
   void ClickRow(Dialogs::CFolderListWidget& list, int row, int clicks = 1) {
@@ -189,12 +200,12 @@ TEST_F(DialogWindows, APointerClickOnTheThirdOfThreeButtonsAnswersTwo) {
   const char* buttons[] = {"Yes", "No", "Maybe"};
   int shownButtons = 0;
   WhenShown([&](CMessageBoxPanel& panel) {
-    shownButtons = panel.GetButtonCount();
-    ClickCentre(*panel.GetButton(2));
+    shownButtons = CMessageBoxPanelTestAccess::GetButtonCount(panel);
+    ClickCentre(*CMessageBoxPanelTestAccess::GetButton(panel, 2));
   });
   EXPECT_EQ(ShowMessageBox(Box("Choose one.", buttons, 3)), 2);
   EXPECT_EQ(shownButtons, 3);
-  EXPECT_EQ(CMessageBoxWindowView::GetShownPanel(), nullptr);
+  EXPECT_EQ(CMessageBoxWindowViewTestAccess::GetShownPanel(), nullptr);
 }
 
 TEST_F(DialogWindows, SixButtonsShowFourAndTheCloseBoxAnswersNoButton) {
@@ -204,7 +215,7 @@ TEST_F(DialogWindows, SixButtonsShowFourAndTheCloseBoxAnswersNoButton) {
   int shownButtons = 0;
   std::string title;
   WhenShown([&](CMessageBoxPanel& panel) {
-    shownButtons = panel.GetButtonCount();
+    shownButtons = CMessageBoxPanelTestAccess::GetButtonCount(panel);
     SendCloseRequest(XIdOf(panel));
   });
   EXPECT_EQ(ShowMessageBox(info), -1);
@@ -258,7 +269,7 @@ TEST_F(DialogWindows, TheTimeoutEndsTheBoxWhenTheClockPassesItsSecondsWhileGuiTi
   // Without a timeout the same box waits: the clock moving on changes nothing.
   WhenShown([&](CMessageBoxPanel& panel) {
     clock.ahead += 5000000000ULL;
-    ClickCentre(*panel.GetButton(0));
+    ClickCentre(*CMessageBoxPanelTestAccess::GetButton(panel, 0));
   });
   EXPECT_EQ(ShowMessageBox(Box("Waits.", buttons, 1, 0)), 0);
 }
@@ -275,9 +286,9 @@ TEST_F(DialogWindows, AHundredKilobyteBodyFitsOnTheScreen) {
     unsigned width = 0, height = 0, border = 0, depth = 0;
     XGetGeometry(display, XIdOf(panel), &root, &x, &y, &width, &height, &border, &depth);
     fits = x >= 0 && y >= 0 && x + static_cast<int>(width) <= screenSize.width &&
-           y + static_cast<int>(height) <= screenSize.height && panel.GetButtonCount() == 1;
+           y + static_cast<int>(height) <= screenSize.height && CMessageBoxPanelTestAccess::GetButtonCount(panel) == 1;
     // The box's own OK: the pointer presses it.
-    ClickCentre(*panel.GetButton(0));
+    ClickCentre(*CMessageBoxPanelTestAccess::GetButton(panel, 0));
   });
   EXPECT_EQ(ShowMessageBox(Box(body.c_str(), nullptr, 0)), 0);
   EXPECT_TRUE(fits);
@@ -299,7 +310,7 @@ TEST_F(DialogWindows, TheScriptedResponderAnswersInsteadOfTheWindow) {
   // Without it the window shows again.
   WhenShown([&](CMessageBoxPanel& panel) {
     shown = true;
-    ClickCentre(*panel.GetButton(1));
+    ClickCentre(*CMessageBoxPanelTestAccess::GetButton(panel, 1));
   });
   EXPECT_EQ(ShowMessageBox(Box("Choose one.", buttons, 3)), 1);
   EXPECT_TRUE(shown);

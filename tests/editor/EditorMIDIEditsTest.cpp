@@ -24,6 +24,7 @@
 #include "tests/editor/EditorDataPaths.h"
 #include "tests/editor/EditorDialogRecorder.h"
 #include "tests/engine/EngineFixtures.h"
+#include "tests/skinui/CGUISkinDataTestAccess.h"
 
 // Last: Xlib's macros clash with names of the headers above.
 #include <X11/Xlib.h>
@@ -272,9 +273,11 @@ TEST_F(EditorMIDIEdits, AnAssignmentSwitchedInTheSkinIsTheUsersAndKeptInTheSaved
     EXPECT_TRUE(rig.engine->GetMIDIInputDefaultValue().GetValue());
     // The switch is the skin's one 40 by 40 widget; the skin lays it out.
     Orvel::Core::C2DPoint at(-1, -1);
-    rig.editor->GetSkinWindow().GetSkinData().ForEachLightWidget([&](Orvel::GUI::ILightWidget* widget) {
-      if (widget->GetSize().width == 40) at = widget->GetAbsolutePosition();
-    });
+    Orvel::AppEngine::CGUISkinDataTestAccess::ForEachLightWidget(rig.editor->GetSkinWindow().GetSkinData(),
+                                                                 [&](Orvel::GUI::ILightWidget* widget) {
+                                                                   if (widget->GetSize().width == 40)
+                                                                     at = widget->GetAbsolutePosition();
+                                                                 });
     ASSERT_GE(at.x, 0);
     const int x = kLeft + static_cast<int>(at.x) + 20, y = kTop + static_cast<int>(at.y) + 20;
     // The pointer comes to rest on the switch before it presses, as a hand's does.
@@ -340,9 +343,11 @@ TEST_F(EditorMIDIEdits, UndoKeepsTheLearnedControllerAndWhatMIDIMovedBeforeAGest
     EditorEngine rig(display, settings);
     IMIDICCSetting& learned = rig.Input(1);
     Orvel::Core::C2DPoint at(-1, -1);
-    rig.editor->GetSkinWindow().GetSkinData().ForEachLightWidget([&](Orvel::GUI::ILightWidget* widget) {
-      if (widget->GetSize().width == 40) at = widget->GetAbsolutePosition();
-    });
+    Orvel::AppEngine::CGUISkinDataTestAccess::ForEachLightWidget(rig.editor->GetSkinWindow().GetSkinData(),
+                                                                 [&](Orvel::GUI::ILightWidget* widget) {
+                                                                   if (widget->GetSize().width == 40)
+                                                                     at = widget->GetAbsolutePosition();
+                                                                 });
     ASSERT_GE(at.x, 0);
     const int x = kLeft + static_cast<int>(at.x) + 20, y = kTop + static_cast<int>(at.y) + 20;
     XTestFakeMotionEvent(display, -1, x - 5, y - 5, 0);

@@ -23,6 +23,7 @@
 #include "plugin/paths/CAudioPluginFilePathsBase.h"
 #include "plugin/settings/CAudioPluginDefaultSettings.h"
 #include "tests/datamodel/EventCounter.h"
+#include "tests/editor/CEditorRunLoopTestAccess.h"
 #include "tests/editor/EditorDataPaths.h"
 #include "tests/editor/EditorDialogRecorder.h"
 #include "tests/support/CountingHistory.h"
@@ -39,6 +40,7 @@ namespace {
 
 using Orvel::Audio::Plugin::CAudioPluginSkinGUI;
 using Orvel::Audio::Plugin::CEditorRunLoop;
+using Orvel::Audio::Plugin::CEditorRunLoopTestAccess;
 
 // The root paints this colour over the skin's whole size.
 constexpr unsigned long kEditorSkinColour = 0x3366CC;
@@ -237,7 +239,7 @@ TEST_F(EditorServer, NullParentIsRefusedAndChangesNothing) {
   editor.SetConnections(&connections);
   EXPECT_FALSE(editor.Open(Orvel::Core::WindowId::kNone));
   EXPECT_EQ(editor.GetNativeView(), nullptr);
-  EXPECT_EQ(CEditorRunLoop::Get().GetUserCount(), 0);
+  EXPECT_EQ(CEditorRunLoopTestAccess::GetUserCount(CEditorRunLoop::Get()), 0);
 }
 
 TEST_F(EditorServer, ASizeChangeReachesListenersOnceFromTheRunLoop) {
@@ -266,7 +268,7 @@ TEST_F(EditorServer, IdleOnAnotherThreadPumpsNothing) {
   CAudioPluginSkinGUI editor;
   editor.SetConnections(&connections);
   ASSERT_TRUE(editor.Open(AsHostWindow(Host())));
-  Orvel::GUI::CRunLoop* loop = CEditorRunLoop::Get().GetLoop();
+  Orvel::GUI::CRunLoop* loop = CEditorRunLoopTestAccess::GetLoop(CEditorRunLoop::Get());
   ASSERT_NE(loop, nullptr);
   EXPECT_TRUE(loop->IsCurrentThread());
   CEditorCountingCommand command;
@@ -371,7 +373,7 @@ TEST_F(EditorServer, TwentyCloseAndOpenCyclesLeaveNothingBehind) {
     editor.Idle();
     XSync(display, False);
     EXPECT_TRUE(ChildrenOf(display, host).empty());
-    EXPECT_EQ(CEditorRunLoop::Get().GetUserCount(), 1);
+    EXPECT_EQ(CEditorRunLoopTestAccess::GetUserCount(CEditorRunLoop::Get()), 1);
     EXPECT_EQ(editor.GetIsolationView().GetThreadInvokerImpl()->GetPendingCount(), 0);
   }
   // Each open loads the skin and each close ends it.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "plugin/editor/CMIDICCSettingsPane.h"
+#include "tests/editor/CMIDICCSettingsPaneTestAccess.h"
 #include "tests/editor/MIDISetupSupport.h"
 #include "tests/widgets/ParamWidgetsSupport.h"
 #include "widgets/CGUISysParamCheckBox.h"
@@ -17,6 +18,7 @@ namespace {
 
 using Orvel::Audio::Plugin::BoolValue;
 using Orvel::Audio::Plugin::CMIDICCSettingsPane;
+using Orvel::Audio::Plugin::CMIDICCSettingsPaneTestAccess;
 using Orvel::DataModel::GUIWidgets::CGUISysParamCheckBox;
 using Orvel::DataModel::GUIWidgets::CGUISysParamDropDownList;
 using Orvel::DataModel::GUIWidgets::CGUISysParamTextEditBox;
@@ -72,7 +74,7 @@ TEST(MIDICCSettingsPane, InputAndOutputTables) {
     ASSERT_TRUE(rig.Open());
     EXPECT_EQ(rig.pane->GetColumnCount(), c.columns);
     EXPECT_EQ(rig.pane->GetRowCount(), c.rows);
-    const auto headings = rig.pane->GetHeadings();
+    const auto headings = CMIDICCSettingsPaneTestAccess::GetHeadings(*rig.pane);
     ASSERT_EQ(static_cast<int>(headings.size()), c.columns);
     EXPECT_STREQ(headings[0].first, "Parameter Name");
     const int channelColumn = c.output ? 4 : 3;

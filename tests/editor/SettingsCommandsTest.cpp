@@ -29,6 +29,7 @@
 #include "plugin/paths/CAudioPluginFilePathsBase.h"
 #include "plugin/settings/CAudioPluginDefaultSettings.h"
 #include "plugin/values/TValue.h"
+#include "tests/dialogs/CMessageBoxWindowTestAccess.h"
 #include "tests/editor/EditorDialogRecorder.h"
 #include "tests/support/CallCommand.h"
 #include "tests/support/CountingHistory.h"
@@ -385,8 +386,8 @@ class CShootAndAnswer final : public Orvel::Core::ICommand {
  public:
   CShootAndAnswer(Orvel::GUI::CRunLoop& loop, bool& shot, int tries) : mLoop(loop), mShot(shot), mTries(tries) {}
   void Execute() override {
-    Orvel::GUI::CMessageBoxPanel* panel = Orvel::GUI::CMessageBoxWindowView::GetShownPanel();
-    if (panel == nullptr || panel->GetButtonCount() == 0) {
+    Orvel::GUI::CMessageBoxPanel* panel = Orvel::GUI::CMessageBoxWindowViewTestAccess::GetShownPanel();
+    if (panel == nullptr || Orvel::GUI::CMessageBoxPanelTestAccess::GetButtonCount(*panel) == 0) {
       usleep(2000);
       if (mTries > 0) mLoop.Post(new CShootAndAnswer(mLoop, mShot, mTries - 1), true);
       return;
@@ -398,7 +399,7 @@ class CShootAndAnswer final : public Orvel::Core::ICommand {
       Orvel::GUI::PaintViewTree(node, picture, Orvel::Core::C2DRectangle(Orvel::Core::C2DPoint(), size));
       mShot = Orvel::Tools::WriteBitmapPng(picture, "about-text-box.png", "plugineditor_settingscommands_tests");
     }
-    panel->GetButton(0)->Click();
+    Orvel::GUI::CMessageBoxPanelTestAccess::GetButton(*panel, 0)->Click();
   }
 
  private:

@@ -17,6 +17,7 @@
 #include "plugin/editor/CAudioPluginSkinGUI.h"
 #include "plugin/engine/CAudioPluginInternals.h"
 #include "plugin/presets/CXMLPresetFile.h"
+#include "tests/presets/CAudioPluginPresetsTestAccess.h"
 #include "tools/presetwriter/BuildPlug.h"
 #include "tools/presetwriter/Recipe.h"
 
@@ -112,7 +113,7 @@ TEST_F(FactoryPresetsOfBuild, EveryRecipeIsAPresetInItsFolder) {
   EXPECT_EQ(found, expected);
   EXPECT_EQ(presets.GetFactoryPresets().GetCount(), static_cast<int>(expected.size()));
   // None is named "Default": it would replace the filter's defaults in every new instance.
-  EXPECT_EQ(presets.GetDefaultPreset(), nullptr);
+  EXPECT_EQ(Orvel::Audio::Plugin::CAudioPluginPresetsTestAccess::GetDefaultPreset(presets), nullptr);
 }
 
 TEST_F(FactoryPresetsOfBuild, ShowInThePresetsMenuUnderTheirFolders) {

@@ -6,6 +6,7 @@
 #include "dsp/info/CLegacyPresets.h"
 #include "plugin/folders/Folder.h"
 #include "plugin/legacy/CAudioPluginLegacyPresets.h"
+#include "tests/presets/CAudioPluginPresetsTestAccess.h"
 #include "tests/presets/FakePresetsHost.h"
 
 namespace {
@@ -67,7 +68,7 @@ TEST_F(LegacyFixture, KindsApplyAfterBypassOff) {
     auto& preset = host.presets.GetFactoryPresets().Get(c.index);
     SCOPED_TRACE(preset.GetName());
     EXPECT_TRUE(preset.Load());
-    EXPECT_EQ(host.presets.GetCurrentPreset(), c.index);
+    EXPECT_EQ(Orvel::Audio::Plugin::CAudioPluginPresetsTestAccess::GetCurrentPreset(host.presets), c.index);
     EXPECT_EQ(host.ProgramName(), preset.GetName());
     EXPECT_EQ(Value(0), 0);
     EXPECT_EQ(Value(1), c.p1);

@@ -14,6 +14,7 @@
 
 #include "core/commands/ICommand.h"
 #include "plugin/folders/Folder.h"
+#include "tests/presets/CAudioPluginPresetsTestAccess.h"
 #include "tests/presets/FakePresetsHost.h"
 #include "tests/serialization/TempFolder.h"
 
@@ -178,7 +179,7 @@ TEST(PresetsScan, MenuTreeAndSteppingFollowNameOrderInFactoryAndUserFolders) {
   // Next and previous walk the same order, the factory presets first.
   for (int step = 0; step < 78; ++step) {
     host.presets.NextPreset();
-    ASSERT_EQ(host.presets.GetCurrentPreset(), step);
+    ASSERT_EQ(Orvel::Audio::Plugin::CAudioPluginPresetsTestAccess::GetCurrentPreset(host.presets), step);
     EXPECT_EQ(host.ProgramName(), expected[static_cast<std::size_t>(step % 39)]);
   }
   host.presets.PreviousPreset();
@@ -214,7 +215,7 @@ TEST(PresetsDefault, UserTopLevelWinsOverFactoryTopLevel) {
     if (c.expectedValue == 0) {
       EXPECT_EQ(host.resets, 1);
       EXPECT_EQ(host.ProgramName(), "Default Settings");
-      EXPECT_EQ(host.presets.GetCurrentPreset(), -1);
+      EXPECT_EQ(Orvel::Audio::Plugin::CAudioPluginPresetsTestAccess::GetCurrentPreset(host.presets), -1);
     } else {
       EXPECT_EQ(host.ProgramName(), "Default");
     }
@@ -236,7 +237,7 @@ TEST(PresetsStepping, WrapsOverFactoryThenUserPresets) {
   };
 
   host.presets.NextPreset();  // from none to the first
-  EXPECT_EQ(host.presets.GetCurrentPreset(), 0);
+  EXPECT_EQ(Orvel::Audio::Plugin::CAudioPluginPresetsTestAccess::GetCurrentPreset(host.presets), 0);
   EXPECT_EQ(host.value, 10 + (nameAt(0)[1] - '0'));
   int changes = 0;
   struct Counter : Orvel::Core::ICommand {
@@ -247,11 +248,11 @@ TEST(PresetsStepping, WrapsOverFactoryThenUserPresets) {
   host.presets.GetProgramChangedEvent().AddListener(&counter);
 
   host.presets.PreviousPreset();  // from the first to the last user preset
-  EXPECT_EQ(host.presets.GetCurrentPreset(), 4);
+  EXPECT_EQ(Orvel::Audio::Plugin::CAudioPluginPresetsTestAccess::GetCurrentPreset(host.presets), 4);
   EXPECT_EQ(host.value, 20 + (nameAt(4)[1] - '0'));
   EXPECT_GE(changes, 1);
   host.presets.NextPreset();  // from the last back to the first
-  EXPECT_EQ(host.presets.GetCurrentPreset(), 0);
+  EXPECT_EQ(Orvel::Audio::Plugin::CAudioPluginPresetsTestAccess::GetCurrentPreset(host.presets), 0);
   // A file's name is its program name until the document's own name is read.
   host.presets.SetCurrentPreset(3);
   EXPECT_EQ(host.ProgramName(), nameAt(3));
@@ -274,7 +275,7 @@ TEST(PresetsFiles, SavedNameBecomesProgramNameAndReadsBack) {
   EXPECT_TRUE(host.presets.GetUserPresets().Get(0).Load());
   EXPECT_EQ(host.value, 42);
   EXPECT_EQ(host.ProgramName(), "My Sound");
-  EXPECT_EQ(host.presets.GetCurrentPreset(), 0);
+  EXPECT_EQ(Orvel::Audio::Plugin::CAudioPluginPresetsTestAccess::GetCurrentPreset(host.presets), 0);
 
   host.savingEnabled = false;
   const std::string empty = folders.user + "/Empty.preset";
@@ -287,16 +288,16 @@ TEST(PresetsFiles, DefaultPresetSavedFoundAndDeleted) {
   PresetFolders folders;
   CFakePresetsHost host;
   folders.Attach(host);
-  EXPECT_EQ(host.presets.GetDefaultPreset(), nullptr);
+  EXPECT_EQ(Orvel::Audio::Plugin::CAudioPluginPresetsTestAccess::GetDefaultPreset(host.presets), nullptr);
   host.value = 7;
   ASSERT_TRUE(host.presets.SaveDefaultPreset());
   EXPECT_EQ(host.ProgramName(), "Default");
-  ASSERT_NE(host.presets.GetDefaultPreset(), nullptr);
+  ASSERT_NE(Orvel::Audio::Plugin::CAudioPluginPresetsTestAccess::GetDefaultPreset(host.presets), nullptr);
   host.value = 0;
   EXPECT_TRUE(host.presets.LoadDefaultPreset());
   EXPECT_EQ(host.value, 7);
   host.presets.DeleteDefaultPreset();
-  EXPECT_EQ(host.presets.GetDefaultPreset(), nullptr);
+  EXPECT_EQ(Orvel::Audio::Plugin::CAudioPluginPresetsTestAccess::GetDefaultPreset(host.presets), nullptr);
   EXPECT_NE(access((folders.user + "/Default.preset").c_str(), F_OK), 0);
   host.presets.DeleteDefaultPreset();  // a missing file is fine
 
@@ -331,11 +332,11 @@ TEST(PresetsFiles, BadDocumentsAreRefusedAndChangeNothing) {
   EXPECT_EQ(host.loads, 0);
   EXPECT_EQ(host.value, 5);
   EXPECT_EQ(host.ProgramName(), "Default Settings");
-  EXPECT_EQ(host.presets.GetCurrentPreset(), -1);
+  EXPECT_EQ(Orvel::Audio::Plugin::CAudioPluginPresetsTestAccess::GetCurrentPreset(host.presets), -1);
   // Stepping moves past a preset that cannot be read.
   host.presets.NextPreset();
   host.presets.NextPreset();
-  EXPECT_EQ(host.presets.GetCurrentPreset(), 1);
+  EXPECT_EQ(Orvel::Audio::Plugin::CAudioPluginPresetsTestAccess::GetCurrentPreset(host.presets), 1);
 }
 
 }  // namespace
@@ -372,21 +373,21 @@ TEST(PresetsScan, TwentyThousandPresetsAreCopiedLessThanTwiceAndReadOnceWhileUnc
   host.presets.InitFactoryPresets(nullptr, folders.factory.c_str());
   host.presets.SetUserPresetsFolder(folders.user.c_str());
 
-  const long copiesBefore = Orvel::Audio::Plugin::CXMLPresetFile::GetCopyCount();
+  const long copiesBefore = Orvel::Audio::Plugin::CXMLPresetFileTestAccess::GetCopyCount();
   host.presets.RefreshPresets();
-  EXPECT_LE(Orvel::Audio::Plugin::CXMLPresetFile::GetCopyCount() - copiesBefore, 2L * kCount);
+  EXPECT_LE(Orvel::Audio::Plugin::CXMLPresetFileTestAccess::GetCopyCount() - copiesBefore, 2L * kCount);
   ASSERT_EQ(host.presets.GetUserPresets().GetCount(), kCount);
-  EXPECT_EQ(host.presets.GetUserScanCount(), 1);
+  EXPECT_EQ(Orvel::Audio::Plugin::CAudioPluginPresetsTestAccess::GetUserScanCount(host.presets), 1);
 
   // Two more openings of the menu with nothing changed.
   host.presets.RefreshPresets();
   host.presets.RefreshPresets();
-  EXPECT_EQ(host.presets.GetUserScanCount(), 1);
+  EXPECT_EQ(Orvel::Audio::Plugin::CAudioPluginPresetsTestAccess::GetUserScanCount(host.presets), 1);
   EXPECT_EQ(host.presets.GetUserPresets().GetCount(), kCount);
 
   Touch(sub + "/added.preset");
   host.presets.RefreshPresets();
-  EXPECT_EQ(host.presets.GetUserScanCount(), 2);
+  EXPECT_EQ(Orvel::Audio::Plugin::CAudioPluginPresetsTestAccess::GetUserScanCount(host.presets), 2);
   const auto names = Names(host.presets.GetUserPresets());
   EXPECT_EQ(names.size(), static_cast<size_t>(kCount + 1));
   EXPECT_NE(std::find(names.begin(), names.end(), "added"), names.end());
@@ -424,10 +425,10 @@ TEST(PresetsScan, EveryChangeOfAFolderIsSeenAtTheNextRefresh) {
     CFakePresetsHost host;
     folders.Attach(host);
     host.presets.RefreshPresets();
-    ASSERT_EQ(host.presets.GetUserScanCount(), 1) << c.what;
+    ASSERT_EQ(Orvel::Audio::Plugin::CAudioPluginPresetsTestAccess::GetUserScanCount(host.presets), 1) << c.what;
     c.change(folders.user);
     host.presets.RefreshPresets();
-    EXPECT_EQ(host.presets.GetUserScanCount(), 2) << c.what;
+    EXPECT_EQ(Orvel::Audio::Plugin::CAudioPluginPresetsTestAccess::GetUserScanCount(host.presets), 2) << c.what;
     // In the file system's listing order; the order itself is another test's.
     auto names = Names(host.presets.GetUserPresets());
     std::sort(names.begin(), names.end());
@@ -442,5 +443,5 @@ TEST(PresetsScan, AFolderChangedJustBeforeTheScanIsReadAgain) {
   folders.Attach(host);
   // Changed within the time stamps' granularity: a change in the same tick would leave them equal.
   host.presets.RefreshPresets();
-  EXPECT_EQ(host.presets.GetUserScanCount(), 2);
+  EXPECT_EQ(Orvel::Audio::Plugin::CAudioPluginPresetsTestAccess::GetUserScanCount(host.presets), 2);
 }

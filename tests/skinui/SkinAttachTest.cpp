@@ -73,7 +73,7 @@ TEST_F(SkinAttachTest, LightModeSkinsKeepWidgetsLightUnlessTheyAskForASystemWidg
     Orvel::GUI::ILightWidget* widget = nullptr;
     EXPECT_TRUE(Attach(attributes, true, widget));
     if (c.withContainer) Handler().PopContainer();
-    EXPECT_EQ(Handler().GetStackDepths().Total(), 0);
+    EXPECT_EQ(StackDepth(), 0);
     if (c.wantLight) {
       EXPECT_EQ(widget->GetParent(), container);
       EXPECT_EQ(attached, widget) << "the container of nested elements";
@@ -97,7 +97,7 @@ TEST_F(SkinAttachTest, NoWidgetFailsAndKeepsTheElementBalanced) {
   Handler().EndWidgetElement();
   EXPECT_EQ(Handler().GetCurrentLightParent(), container);
   Handler().PopContainer();
-  EXPECT_EQ(Handler().GetStackDepths().Total(), 0);
+  EXPECT_EQ(StackDepth(), 0);
 }
 
 TEST_F(SkinAttachTest, ControlsTakeTheMouseUnlessRefusedAndViewersOnlyWhenAsked) {

@@ -14,6 +14,7 @@
 #include "tests/images/PngFixtures.h"  // NOLINT(misc-include-cleaner)
 #include "tests/raster/RecordingSurface.h"
 #include "tests/skinui/SkinAttrFixture.h"
+#include "tests/widgets/CTextControlGraphicsTestAccess.h"
 #include "widgets/CGUIImageActionButton.h"
 #include "widgets/CGUIImageParamButton.h"
 #include "widgets/CGUIImageParamJoystick.h"
@@ -446,10 +447,12 @@ TEST_F(SkinControlsTest, ParamTextControlColoursEachStateFromTheCurrentTextColou
   auto* control = Last<Orvel::DataModel::GUIWidgets::CGUIParamTextControl>();
   const Orvel::Graphics::CRGBColor current{0x11, 0x22, 0x33};
   auto& graphics = control->GetTextGraphics();
-  EXPECT_EQ(graphics.GetStateTextColor(1), current);
-  EXPECT_EQ(graphics.GetStateTextColor(3), (Orvel::Graphics::CRGBColor{255, 0, 0}));
-  EXPECT_EQ(graphics.GetStateTextColor(2), current) << "not a # colour";
-  EXPECT_EQ(graphics.GetStateTextColor(0), current);
+  EXPECT_EQ(Orvel::DataModel::GUIWidgets::CTextControlGraphicsTestAccess::GetStateTextColor(graphics, 1), current);
+  EXPECT_EQ(Orvel::DataModel::GUIWidgets::CTextControlGraphicsTestAccess::GetStateTextColor(graphics, 3),
+            (Orvel::Graphics::CRGBColor{255, 0, 0}));
+  EXPECT_EQ(Orvel::DataModel::GUIWidgets::CTextControlGraphicsTestAccess::GetStateTextColor(graphics, 2), current)
+      << "not a # colour";
+  EXPECT_EQ(Orvel::DataModel::GUIWidgets::CTextControlGraphicsTestAccess::GetStateTextColor(graphics, 0), current);
   EXPECT_EQ(control->GetMouseControl().GetResetModifierKey(), 2);
   EXPECT_NE(&control->GetParamControl().GetControlledParam(),
             &window.GetFakeSkinUI().GetSkinModel().GetParamNotFound());

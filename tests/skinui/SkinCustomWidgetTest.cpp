@@ -278,7 +278,7 @@ TEST_F(SkinCustomWidgetTest, NoWidgetFailsTheElementWithoutLinkingAndARefusedCon
   Register();
   EXPECT_FALSE(Parse("<ROW><DISC none=\"\"><ROW/></DISC></ROW>"));
   EXPECT_TRUE(journal.connectsHadLog.empty()) << "nothing to link";
-  EXPECT_EQ(Handler().GetStackDepths().Total(), 0);
+  EXPECT_EQ(StackDepth(), 0);
 
   journal = Journal{};
   EXPECT_FALSE(Parse("<ROW><DISC refuse=\"\"/></ROW>"));

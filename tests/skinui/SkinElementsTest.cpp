@@ -124,7 +124,7 @@ class SkinElementsTest : public SkinUITest {
     for (int i = 0; i < log.GetEntryCount(); ++i) n += log.GetEntry(i).type == Orvel::Core::kMessageWarning ? 1 : 0;
     return n;
   }
-  bool StacksEmpty() { return Handler().GetStackDepths().Total() == 0; }
+  bool StacksEmpty() { return StackDepth() == 0; }
 };
 
 constexpr CRGBColor kBlack{0, 0, 0};

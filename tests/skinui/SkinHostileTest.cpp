@@ -54,7 +54,7 @@ class SkinHostileTest : public SkinAttrTest {
       EXPECT_TRUE(factory->Parse(path.c_str()));
       cost = {scope.Allocations(), scope.PeakLiveBytes()};
     }
-    EXPECT_EQ(Handler().GetStackDepths().Total(), 0);
+    EXPECT_EQ(StackDepth(), 0);
     CGUIImageParamKnob* last = nullptr;
     const auto& widgets = window.GetFakeSkinUI().GetLightWidgets();
     for (auto it = widgets.rbegin(); it != widgets.rend() && last == nullptr; ++it)
@@ -140,7 +140,7 @@ TEST_F(SkinHostileTest, OneLevelPastTheParsersLimitFailsCleanlyAndTheNextSkinRea
   factory->ResetState();
   EXPECT_FALSE(factory->Parse(Write("<PARAM id=\"q\"/>" + deep).c_str()));
   factory->ResetState();
-  EXPECT_EQ(Handler().GetStackDepths().Total(), 0);
+  EXPECT_EQ(StackDepth(), 0);
   bool built = false;
   ParseWithSentinel("", built);
   EXPECT_TRUE(built);

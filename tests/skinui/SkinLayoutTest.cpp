@@ -62,7 +62,7 @@ class SkinLayout : public SkinUITest {
     top.EnableLayout(true);
     top.SetPosition({0, 0});
   }
-  int Depth() { return Handler().GetStackDepths().Total(); }
+  int Depth() { return StackDepth(); }
 
   CGroupLayoutCell top{400, 300, 0, 0, 0, kRow};
   CGroupLayoutCell root{400, 300, 0, 0, 0, kRow};

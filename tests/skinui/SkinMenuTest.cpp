@@ -46,7 +46,7 @@ TEST_F(SkinUITest, MenusDoNotNestAndItemsNeedAMenu) {
     Parse(c.body);
     EXPECT_EQ(Count("Cannot instantiate a popup menu within another"), c.nested) << c.body;
     EXPECT_EQ(Count("Cannot instantiate a menu item outside of a menu"), c.outside) << c.body;
-    EXPECT_EQ(Handler().GetStackDepths().Total(), 0) << c.body;
+    EXPECT_EQ(StackDepth(), 0) << c.body;
   }
 }
 

@@ -270,9 +270,9 @@ TEST_F(SkinRoot, RightClickActionIsBoundAtLinkAndDroppedOnDisconnect) {
 // Elements inside the root are placed in its cell, in the root's light container.
 TEST_F(SkinRoot, ChildrenBuildUnderTheRoot) {
   ASSERT_TRUE(ParseRoot("width=\"200\"", "<ROW width=\"50%\"/><COLUMN/>"));
-  EXPECT_EQ(Handler().GetStackDepths().Total(), 0);
+  EXPECT_EQ(StackDepth(), 0);
   ASSERT_TRUE(ParseRoot("", "<ROW><ROW><COLUMN/></ROW></ROW>"));
-  EXPECT_EQ(Handler().GetStackDepths().Total(), 0);
+  EXPECT_EQ(StackDepth(), 0);
 }
 
 TEST_F(SkinRoot, RowsNestedToTheParsersLimitAndBeyond) {
@@ -285,7 +285,7 @@ TEST_F(SkinRoot, RowsNestedToTheParsersLimitAndBeyond) {
     const bool parsed = ParseRoot("", open + "<COLUMN/>" + close);
     EXPECT_EQ(parsed, depth < 1024) << depth;
     factory->ResetState();
-    EXPECT_EQ(Handler().GetStackDepths().Total(), 0) << depth;
+    EXPECT_EQ(StackDepth(), 0) << depth;
   }
 }
 

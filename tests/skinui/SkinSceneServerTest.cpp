@@ -24,6 +24,7 @@
 #include "platform/responder/CScriptedResponder.h"
 #include "platform/x11/CXInputReader.h"
 #include "tests/serialization/TempFolder.h"
+#include "tests/skinui/CGUISkinDataTestAccess.h"
 #include "tests/support/CallCommand.h"
 #include "tests/support/RecordingDialogResponder.h"
 #include "tests/views/ViewsSupport.h"
@@ -166,9 +167,11 @@ class SkinSceneServer : public CXTestServer {
   template <class Widget>
   Widget* FindWidget() {
     Widget* found = nullptr;
-    window->GetSkinData().ForEachLightWidget([&](Orvel::GUI::ILightWidget* widget) {
-      if (found == nullptr) found = dynamic_cast<Widget*>(widget);
-    });
+    Orvel::AppEngine::CGUISkinDataTestAccess::ForEachLightWidget(window->GetSkinData(),
+                                                                 [&](Orvel::GUI::ILightWidget* widget) {
+                                                                   if (found == nullptr)
+                                                                     found = dynamic_cast<Widget*>(widget);
+                                                                 });
     return found;
   }
   // The widget's centre in the host's coordinates.

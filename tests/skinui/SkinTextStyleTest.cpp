@@ -118,7 +118,7 @@ TEST_F(SkinAttrTest, ChildrenInheritAndTheParentsStyleIsBackAfterThem) {
   EXPECT_EQ(seen[2].color, parent);
   EXPECT_EQ(seen[3].height, Handler().GetState().font->GetHeight()) << "outside the row, the skin's";
   EXPECT_EQ(seen[3].color, 0u);
-  EXPECT_EQ(Handler().GetStackDepths().Total(), 0);
+  EXPECT_EQ(StackDepth(), 0);
 }
 
 TEST_F(SkinAttrTest, TextAttributesConfigureTheDrawer) {
@@ -207,7 +207,7 @@ TEST_F(SkinAttrTest, TooltipsShowTheBoundStringOrTheirTextAndNeverInheritTheStyl
   auto* empty = dynamic_cast<Orvel::GUI::Widgets::CTooltip*>(tips[2]);
   ASSERT_NE(empty, nullptr);
   EXPECT_STREQ(empty->GetText().GetValue(), "");
-  EXPECT_EQ(Handler().GetStackDepths().Total(), 0) << "tooltips push nothing";
+  EXPECT_EQ(StackDepth(), 0) << "tooltips push nothing";
 }
 
 TEST_F(SkinAttrTest, ParamTooltipFollowsItsParameterAndFallsBackWhenTheSkinDisconnects) {

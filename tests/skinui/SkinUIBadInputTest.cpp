@@ -27,7 +27,7 @@ std::string Siblings(int count, const char* element) {
 
 TEST_F(SkinUITest, TenThousandSiblingsBuildWithBalancedStacks) {
   EXPECT_TRUE(Parse(Siblings(10000, "IMAGE_PARAM_KNOB")));
-  EXPECT_EQ(Handler().GetStackDepths().Total(), 0);
+  EXPECT_EQ(StackDepth(), 0);
   EXPECT_EQ(Count("Building widgets..."), 1);
 }
 
@@ -41,10 +41,10 @@ TEST_F(SkinUITest, NestingAtTheParsersLimitBuildsAndOneMoreFailsCleanly) {
   };
   // SKIN is one level.
   EXPECT_TRUE(Parse(nested(limit - 1)));
-  EXPECT_EQ(Handler().GetStackDepths().Total(), 0);
+  EXPECT_EQ(StackDepth(), 0);
   EXPECT_FALSE(Parse(nested(limit)));
   factory->ResetState();
-  EXPECT_EQ(Handler().GetStackDepths().Total(), 0);
+  EXPECT_EQ(StackDepth(), 0);
   EXPECT_TRUE(Parse("<TEXT/>")) << "the next skin reads normally";
 }
 
@@ -53,12 +53,12 @@ TEST_F(SkinUITest, HugeValuesAndUnknownElementsAreHarmless) {
   // The huge id names no string: reported once when the model links.
   Parse("<ROW><TEXT string_id=\"" + big + "\" font_face=\"" + big + "\"/><WHAT><TEXT/></WHAT></ROW>");
   EXPECT_EQ(Count(big + ": Unknown identifier (object does not exist)."), 1);
-  EXPECT_EQ(Handler().GetStackDepths().Total(), 0);
+  EXPECT_EQ(StackDepth(), 0);
   EXPECT_EQ(Count("Skipping 'WHAT': unknown tag"), 2) << "once per pass";
   // One byte over the parser's bound: refused with its message, nothing left on the stacks afterwards.
   Parse("<ROW><TEXT string_id=\"" + big + "v\"/></ROW>");
   factory->ResetState();
-  EXPECT_EQ(Handler().GetStackDepths().Total(), 0);
+  EXPECT_EQ(StackDepth(), 0);
 }
 
 size_t AllocationsToParse(SkinUITest& test, const std::function<bool(const std::string&)>& parse, int count) {

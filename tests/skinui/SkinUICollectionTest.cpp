@@ -18,6 +18,7 @@
 #include "SkinEngine/ui/CSkinUICollectionItemFactory.h"
 #include "gui/layout/CGroupLayoutCell.h"
 #include "gui/light/CTextLightWidget.h"
+#include "tests/skinui/CSkinUICollectionItemFactoryTestAccess.h"
 #include "tests/skinui/SkinUIFixture.h"
 #include "tests/support/CallCommand.h"
 
@@ -26,6 +27,7 @@ namespace {
 using Orvel::AppEngine::CCustomWidgetWrapper;
 using Orvel::AppEngine::CSkinCollection;
 using Orvel::AppEngine::CSkinUICollectionItemFactory;
+using Orvel::AppEngine::CSkinUICollectionItemFactoryTestAccess;
 using Orvel::Containers::IConstNamedAttributes;
 
 // A custom kind that remembers its "label" and stands 10 x 10, or "side" x "side" as the drawer answers it.
@@ -310,7 +312,7 @@ TEST_F(SkinCollectionElementTest, CountsRaisedAfterTheSkinWasReadStayInsideItsIt
             "<PARAM id=\"$item_id$p\"/></COLLECTION></COLLECTION></ROW>"));
   const Orvel::AppEngine::ISkinUI* skin = &window.GetFakeSkinUI();
   const int budget = CSkinModelCollectionItemFactory::kMaxItemsPerModel;
-  const auto live = [&] { return CSkinUICollectionItemFactory::GetItemCount(skin); };
+  const auto live = [&] { return CSkinUICollectionItemFactoryTestAccess::GetItemCount(skin); };
   EXPECT_EQ(live(), 2);
   Find("a")->SetCount(4000);
   EXPECT_EQ(live(), 8000);

@@ -12,6 +12,7 @@
 #include "SkinEngine/parser/CSkinParser.h"
 #include "SkinEngine/ui/CSkinUIFactory.h"
 #include "core/log/CMemMessageLog.h"
+#include "tests/skinui/CSkinUIElementsHandlerTestAccess.h"
 #include "tests/support/FakeSkinWindow.h"
 
 namespace OrvelTest {
@@ -41,6 +42,8 @@ class SkinUITest : public ::testing::Test {
     return factory->Parse(Write(body, raw).c_str());
   }
   Orvel::AppEngine::CSkinUIElementsHandler& Handler() { return factory->GetHandler(); }
+  // Entries left on the handler's stacks: 0 once every start has met its end.
+  int StackDepth() { return Orvel::AppEngine::CSkinUIElementsHandlerTestAccess::GetStackDepth(Handler()); }
 
   // The texts of the log in order.
   std::vector<std::string> Texts() const {

@@ -191,10 +191,11 @@ TEST_F(SkinUITest, CollectionAndForEachEndsAreTheHandlersOwn) {
   ASSERT_TRUE(parser.EndElement("TEXT"));
   ASSERT_TRUE(parser.EndElement("FOREACH"));
   ASSERT_TRUE(parser.EndElement("ROW"));
-  ASSERT_EQ(Handler().GetCollectionStates().size(), 2u);
+  ASSERT_EQ(Orvel::AppEngine::CSkinUIElementsHandlerTestAccess::GetCollectionStates(Handler()).size(), 2u);
   // The row's style is the captured one.
-  EXPECT_EQ(Handler().GetCollectionStates()[0].font.get(), Handler().GetState().font.get());
-  EXPECT_EQ(Handler().GetStackDepths().Total(), 0);
+  EXPECT_EQ(Orvel::AppEngine::CSkinUIElementsHandlerTestAccess::GetCollectionStates(Handler())[0].font.get(),
+            Handler().GetState().font.get());
+  EXPECT_EQ(StackDepth(), 0);
 }
 
 TEST_F(SkinUITest, CustomKindIsAnElementFromTheNextParseOnAndItsOwnedFactoryIsDeletedOnce) {
@@ -212,10 +213,10 @@ TEST_F(SkinUITest, CustomKindIsAnElementFromTheNextParseOnAndItsOwnedFactoryIsDe
   EXPECT_TRUE(Parse("<ROW><DIAL/><DIAL/></ROW>"));
   EXPECT_EQ(kind->creates, 2);
   EXPECT_EQ(Count("Skipping 'DIAL': unknown tag"), 1);
-  EXPECT_EQ(Handler().GetStackDepths().Total(), 0);
+  EXPECT_EQ(StackDepth(), 0);
   // A kind whose factory builds nothing fails its element and leaves the context balanced.
   EXPECT_FALSE(Parse("<ROW><DIAL fail=\"true\"><TEXT/></DIAL></ROW>"));
-  EXPECT_EQ(Handler().GetStackDepths().Total(), 0);
+  EXPECT_EQ(StackDepth(), 0);
   factory.reset();
   EXPECT_EQ(deletions, 1);
 }
@@ -335,15 +336,15 @@ TEST_F(SkinUITest, StacksAreEmptyAfterAGoodSkinAndClearedAfterAMalformedOne) {
             "<POPUP_MENU><MENU_ITEM/></POPUP_MENU><TOOLTIP/><PARAM_TOOLTIP param_id=\"pt\"/><LOAD_FONT/></ROW>"));
   EXPECT_EQ(Count("Cannot load font. \"file\" attribute missing."), 1);
   EXPECT_EQ(log.GetMessageCount(Orvel::Core::kMessageError), 2) << "and the parse's fatal error";
-  EXPECT_EQ(Handler().GetStackDepths().Total(), 0);
+  EXPECT_EQ(StackDepth(), 0);
 
   // The parser stops inside open elements: their ends never run.
   EXPECT_FALSE(Parse("<SKIN><ROW><TABLE><VIEW_3D><GRID_3D><TEXT></ROW></SKIN>", true));
   factory->ResetState();
-  EXPECT_EQ(Handler().GetStackDepths().Total(), 0);
+  EXPECT_EQ(StackDepth(), 0);
   EXPECT_EQ(Handler().GetOpenCommandCount(), 0);
   ASSERT_TRUE(Parse("<TEXT/>"));
-  EXPECT_EQ(Handler().GetStackDepths().Total(), 0);
+  EXPECT_EQ(StackDepth(), 0);
 }
 
 TEST_F(SkinUITest, CaptureAndRestoreStateKeepTheGroupAndTableSettings) {

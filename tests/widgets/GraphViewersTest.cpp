@@ -16,6 +16,7 @@
 #include "graphics/raster/TDIBSurface.h"
 #include "tests/datamodel/EventCounter.h"
 #include "tests/raster/DrawerNotifications.h"
+#include "tests/widgets/CColorScaleGraphicsTestAccess.h"
 #include "tests/widgets/GraphFixtures.h"
 #include "widgets/graphs/GraphWidgets.h"
 
@@ -561,9 +562,9 @@ TEST(ColorScale, ColoursFollowTheLinearFractionOfTheValue) {
   ScaleFixture f(RealAxis(0, 1, 0), 3, 10);
   f.Draw();
   const CColorScaleGraphics& d = f.scale.GetDrawer();
-  EXPECT_EQ(d.GetSampleColor(0), (CRGBColor{0, 0, 0}));
-  EXPECT_EQ(d.GetSampleColor(1), (CRGBColor{127, 127, 127}));
-  EXPECT_EQ(d.GetSampleColor(2), (CRGBColor{255, 255, 255}));
+  EXPECT_EQ(CColorScaleGraphicsTestAccess::GetSampleColor(d, 0), (CRGBColor{0, 0, 0}));
+  EXPECT_EQ(CColorScaleGraphicsTestAccess::GetSampleColor(d, 1), (CRGBColor{127, 127, 127}));
+  EXPECT_EQ(CColorScaleGraphicsTestAccess::GetSampleColor(d, 2), (CRGBColor{255, 255, 255}));
 }
 
 TEST(ColorScale, OneSamplePerPixelStretchedOverTheArea) {
@@ -584,8 +585,8 @@ TEST(ColorScale, VerticalPutsTheHighColourOnTop) {
   const RecordingSurface s = f.Draw();
   ASSERT_EQ(s.calls.size(), 1u);
   EXPECT_EQ(s.calls[0].source, Core::C2DRectangle(0, 0, 1, 50));
-  EXPECT_EQ(f.scale.GetDrawer().GetSampleColor(0), (CRGBColor{255, 0, 0}));
-  EXPECT_EQ(f.scale.GetDrawer().GetSampleColor(49), (CRGBColor{0, 0, 255}));
+  EXPECT_EQ(CColorScaleGraphicsTestAccess::GetSampleColor(f.scale.GetDrawer(), 0), (CRGBColor{255, 0, 0}));
+  EXPECT_EQ(CColorScaleGraphicsTestAccess::GetSampleColor(f.scale.GetDrawer(), 49), (CRGBColor{0, 0, 255}));
 }
 
 TEST(ColorScale, IntegerValuesMakeBands) {
@@ -593,9 +594,9 @@ TEST(ColorScale, IntegerValuesMakeBands) {
   const RecordingSurface s = f.Draw();
   ASSERT_EQ(s.calls.size(), 1u);
   EXPECT_EQ(s.calls[0].source, Core::C2DRectangle(0, 0, 5, 1));
-  EXPECT_EQ(f.scale.GetDrawer().GetSampleColor(0), (CRGBColor{0, 0, 0}));
-  EXPECT_EQ(f.scale.GetDrawer().GetSampleColor(4), (CRGBColor{255, 255, 255}));
-  EXPECT_EQ(f.scale.GetDrawer().GetSampleColor(2), (CRGBColor{127, 127, 127}));
+  EXPECT_EQ(CColorScaleGraphicsTestAccess::GetSampleColor(f.scale.GetDrawer(), 0), (CRGBColor{0, 0, 0}));
+  EXPECT_EQ(CColorScaleGraphicsTestAccess::GetSampleColor(f.scale.GetDrawer(), 4), (CRGBColor{255, 255, 255}));
+  EXPECT_EQ(CColorScaleGraphicsTestAccess::GetSampleColor(f.scale.GetDrawer(), 2), (CRGBColor{127, 127, 127}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "datamodel/objects/CCaptureString.h"
 #include "tests/lightwidgets/LightFixtures.h"
+#include "tests/widgets/CImageGroupBoxGraphicsTestAccess.h"
 #include "tests/widgets/PeripheryFixtures.h"
 #include "widgets/CGUIImageGroupBox.h"
 #include "widgets/CGUIStringViewer.h"
@@ -119,8 +120,8 @@ TEST(PeripheryBadInput, PartsLargerThanTheBoxAndAnEmptyBoxDrawSafely) {
     for (int i = 0; i < 9; ++i) box.GetDrawer().SetImage(i, big.get(), nullptr);
     box.GetDrawer().SetSize(size);
     for (int i = 0; i < 9; ++i) {
-      EXPECT_GE(box.GetDrawer().GetPartSize(i).width, 0);
-      EXPECT_GE(box.GetDrawer().GetPartSize(i).height, 0);
+      EXPECT_GE(CImageGroupBoxGraphicsTestAccess::GetPartSize(box.GetDrawer(), i).width, 0);
+      EXPECT_GE(CImageGroupBoxGraphicsTestAccess::GetPartSize(box.GetDrawer(), i).height, 0);
     }
     for (int mode : {1, 2}) {
       box.GetDrawer().SetDrawMode(mode);

@@ -14,10 +14,12 @@
 #include "SkinEngine/properties/DrawerProperties.h"
 #include "datamodel/objects/CCaptureString.h"
 #include "graphics/region/CSimple2DRegion.h"
+#include "tests/colormap/CColorMapCellsTestAccess.h"
 #include "tests/datamodel/EventCounter.h"
 #include "tests/lightwidgets/LightFixtures.h"
 #include "tests/properties/OwnersSupport.h"
 #include "tests/raster/DrawerNotifications.h"
+#include "tests/widgets/CImageGroupBoxGraphicsTestAccess.h"
 #include "tests/widgets/PeripheryFixtures.h"
 #include "widgets/CGUIImageGroupBox.h"
 #include "widgets/CGUIStringViewer.h"
@@ -57,7 +59,8 @@ struct MapFixture {
     std::vector<std::uint32_t> cells;
     const C2DSize grid = map.GetDrawer().GetGridSize();
     for (int row = 0; row < grid.height; ++row) {
-      for (int column = 0; column < grid.width; ++column) cells.push_back(map.GetDrawer().GetCellColor(column, row));
+      for (int column = 0; column < grid.width; ++column)
+        cells.push_back(CGUISurfaceColorMapDrawerTestAccess::GetCellColor(map.GetDrawer(), column, row));
     }
     return cells;
   }
@@ -151,8 +154,8 @@ TEST(SurfaceColorMap, NewColoursAskForNoRedrawAndShowAtTheNextDraw) {
   EXPECT_EQ(seen.areas, 2) << "orientation redraws";
   f.map.GetDrawer().SetSampleRate(1.0f);
   f.Draw();
-  EXPECT_EQ(f.map.GetDrawer().GetCellColor(0, 1), Graphics::PackRGB(0, 0, 255));
-  EXPECT_EQ(f.map.GetDrawer().GetCellColor(2, 0), Graphics::PackRGB(255, 255, 0));
+  EXPECT_EQ(CGUISurfaceColorMapDrawerTestAccess::GetCellColor(f.map.GetDrawer(), 0, 1), Graphics::PackRGB(0, 0, 255));
+  EXPECT_EQ(CGUISurfaceColorMapDrawerTestAccess::GetCellColor(f.map.GetDrawer(), 2, 0), Graphics::PackRGB(255, 255, 0));
   // The surface changing redraws the whole map.
   f.data.surface.SetValue(OrvelTest::LambdaSurface([](double, double) { return 0.0; }));
   EXPECT_EQ(seen.areas, 3);
@@ -354,7 +357,9 @@ TEST(ImageGroupBox, NineTenPixelPartsInAHundredBySixty) {
       C2DRectangle(0, 10, 10, 40), C2DRectangle(10, 10, 80, 40), C2DRectangle(90, 10, 10, 40),
       C2DRectangle(0, 50, 10, 10), C2DRectangle(10, 50, 80, 10), C2DRectangle(90, 50, 10, 10)};
   for (int i = 0; i < 9; ++i) {
-    EXPECT_EQ(C2DRectangle(f.box.GetDrawer().GetPartPosition(i), f.box.GetDrawer().GetPartSize(i)), expected[i])
+    EXPECT_EQ(C2DRectangle(CImageGroupBoxGraphicsTestAccess::GetPartPosition(f.box.GetDrawer(), i),
+                           CImageGroupBoxGraphicsTestAccess::GetPartSize(f.box.GetDrawer(), i)),
+              expected[i])
         << "part " << i;
   }
   EXPECT_FALSE(f.box.GetDrawer().IsTransparent());
@@ -368,10 +373,12 @@ TEST(ImageGroupBox, ABoxSmallerThanItsCornersDrawsOnlyOverlappingCorners) {
   const std::array<C2DPoint, 4> corners = {C2DPoint(0, 0), C2DPoint(5, 0), C2DPoint(0, 5), C2DPoint(5, 5)};
   const int cornerParts[] = {0, 2, 6, 8};
   for (int k = 0; k < 4; ++k) {
-    EXPECT_EQ(f.box.GetDrawer().GetPartPosition(cornerParts[k]), corners[k]);
-    EXPECT_EQ(f.box.GetDrawer().GetPartSize(cornerParts[k]), C2DSize(10, 10));
+    EXPECT_EQ(CImageGroupBoxGraphicsTestAccess::GetPartPosition(f.box.GetDrawer(), cornerParts[k]), corners[k]);
+    EXPECT_EQ(CImageGroupBoxGraphicsTestAccess::GetPartSize(f.box.GetDrawer(), cornerParts[k]), C2DSize(10, 10));
   }
-  for (int i : {1, 3, 4, 5, 7}) EXPECT_TRUE(C2DRectangle(C2DPoint(), f.box.GetDrawer().GetPartSize(i)).IsEmpty()) << i;
+  for (int i : {1, 3, 4, 5, 7})
+    EXPECT_TRUE(C2DRectangle(C2DPoint(), CImageGroupBoxGraphicsTestAccess::GetPartSize(f.box.GetDrawer(), i)).IsEmpty())
+        << i;
   RecordingSurface surface;
   f.box.GetDrawer().Draw(surface, nullptr);
   for (const DrawCall& call : surface.calls) {
@@ -408,13 +415,14 @@ TEST(ImageGroupBox, ACentreAloneFillsTheBoxAndMissingLeftPartsLeaveTheRestAtXZer
   GroupBoxFixture f;
   f.SetAll({4});
   f.box.GetDrawer().SetSize({100, 60});
-  EXPECT_EQ(C2DRectangle(f.box.GetDrawer().GetPartPosition(4), f.box.GetDrawer().GetPartSize(4)),
+  EXPECT_EQ(C2DRectangle(CImageGroupBoxGraphicsTestAccess::GetPartPosition(f.box.GetDrawer(), 4),
+                         CImageGroupBoxGraphicsTestAccess::GetPartSize(f.box.GetDrawer(), 4)),
             C2DRectangle(0, 0, 100, 60));
   GroupBoxFixture g;
   g.SetAll({1, 2, 4, 5, 7, 8});
   g.box.GetDrawer().SetSize({100, 60});
-  for (int i : {1, 4, 7}) EXPECT_EQ(g.box.GetDrawer().GetPartPosition(i).x, 0) << i;
-  EXPECT_EQ(g.box.GetDrawer().GetPartSize(4), C2DSize(90, 40));
+  for (int i : {1, 4, 7}) EXPECT_EQ(CImageGroupBoxGraphicsTestAccess::GetPartPosition(g.box.GetDrawer(), i).x, 0) << i;
+  EXPECT_EQ(CImageGroupBoxGraphicsTestAccess::GetPartSize(g.box.GetDrawer(), 4), C2DSize(90, 40));
 }
 
 TEST(ImageGroupBox, AClipOnOneCornerDrawsOnlyThatPart) {
@@ -459,10 +467,10 @@ TEST(ImageGroupBox, StretchingAppliesToEdgesAndCentreAndLayoutWaitsForTheNextSiz
   const auto big = OrvelTest::MakeImage(20, 20);
   f.box.GetDrawer().SetImage(0, big.get(), nullptr);
   EXPECT_EQ(seen.areas, 2);
-  EXPECT_EQ(f.box.GetDrawer().GetPartSize(1), C2DSize(80, 10));
+  EXPECT_EQ(CImageGroupBoxGraphicsTestAccess::GetPartSize(f.box.GetDrawer(), 1), C2DSize(80, 10));
   f.box.GetDrawer().SetSize({100, 60});
-  EXPECT_EQ(f.box.GetDrawer().GetPartPosition(1), C2DPoint(20, 0));
-  EXPECT_EQ(f.box.GetDrawer().GetPartSize(3), C2DSize(10, 30));
+  EXPECT_EQ(CImageGroupBoxGraphicsTestAccess::GetPartPosition(f.box.GetDrawer(), 1), C2DPoint(20, 0));
+  EXPECT_EQ(CImageGroupBoxGraphicsTestAccess::GetPartSize(f.box.GetDrawer(), 3), C2DSize(10, 30));
   f.box.GetDrawer().SetImage(9, big.get(), nullptr);
   f.box.GetDrawer().SetImage(-1, big.get(), nullptr);
   EXPECT_EQ(seen.areas, 2) << "no tenth part";

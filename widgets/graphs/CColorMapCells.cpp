@@ -42,13 +42,6 @@ void CColorMapCells::Clear() {
   if (mBits != nullptr) mBitmap->Clear();
 }
 
-std::uint32_t CColorMapCells::GetCellColor(int column, int row) const {
-  if (mBits == nullptr || column < 0 || row < 0 || column >= mSize.width || row >= mSize.height) return 0;
-  std::uint32_t pixel = 0;
-  std::memcpy(&pixel, mBits + mRowBytes * static_cast<std::size_t>(row) + 4 * static_cast<std::size_t>(column), 4);
-  return Graphics::PackRGB(pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF);
-}
-
 void CColorMapCells::DrawStretched(Graphics::IDrawSurface& surface, const Core::C2DRectangle& cells,
                                    const Core::C2DRectangle& destination) const {
   if (mBits == nullptr || cells.IsEmpty() || destination.IsEmpty()) return;

@@ -45,14 +45,12 @@ class CColorMapCells {
         0xFF000000u | std::uint32_t{c.red} << 16 | std::uint32_t{c.green} << 8 | std::uint32_t{c.blue};
     std::memcpy(mBits + mRowBytes * static_cast<std::size_t>(row) + 4 * static_cast<std::size_t>(column), &pixel, 4);
   }
-  // The colour of a cell packed as Graphics::PackRGB; 0 outside the bitmap.
-  std::uint32_t GetCellColor(int column, int row) const;
-
   // The cells of the rectangle stretched over destination; nothing without pixels or for an empty rectangle.
   void DrawStretched(Graphics::IDrawSurface& surface, const Core::C2DRectangle& cells,
                      const Core::C2DRectangle& destination) const;
 
  private:
+  friend struct CColorMapCellsTestAccess;
   void Adopt(std::unique_ptr<Graphics::CDIBBitmap> bitmap);
 
   std::unique_ptr<Graphics::CDIBBitmap> mBitmap;

@@ -42,16 +42,6 @@ int CColorScaleGraphics::GetStripLength() const {
   return std::max(size.width, size.height);
 }
 
-Graphics::CRGBColor CColorScaleGraphics::GetSampleColor(int i) const {
-  if (!mBitmap || mBitmap->GetBits() == nullptr || i < 0 || i >= GetStripLength()) return {};
-  const bool vertical = mBitmap->GetSize().width == 1 && mBitmap->GetSize().height > 1;
-  const std::size_t rowBytes = Graphics::PixelFormat::RowBytes(32, mBitmap->GetSize().width);
-  std::uint32_t pixel = 0;
-  std::memcpy(&pixel, mBitmap->GetBits() + (vertical ? rowBytes * i : 4 * static_cast<std::size_t>(i)), 4);
-  return {static_cast<std::uint8_t>(pixel >> 16 & 0xFF), static_cast<std::uint8_t>(pixel >> 8 & 0xFF),
-          static_cast<std::uint8_t>(pixel & 0xFF)};
-}
-
 void CColorScaleGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* /*region*/) {
   const Core::C2DSize size = GetSize();
   surface.ClipToRect(Core::C2DRectangle(0, 0, size.width, size.height));

@@ -29,12 +29,11 @@ class CColorScaleGraphics : public Graphics::C2DGraphicsBase {
   int GetVertical() const { return mVertical; }
   const Graphics::CHSVColorRange& GetColorRange() const { return mColorRange; }
 
-  // The strip's length in pixels (0 before the first draw with samples), and the colour of its sample i (the
-  // first is the left end, or the top when vertical); black outside the strip.
+  // The strip's length in pixels (0 before the first draw with samples).
   int GetStripLength() const;
-  Graphics::CRGBColor GetSampleColor(int i) const;
 
  private:
+  friend struct CColorScaleGraphicsTestAccess;
   void OnChanged() { NotifyRedraw(); }
 
   Core::TCommand<CColorScaleGraphics> mAreaCommand;

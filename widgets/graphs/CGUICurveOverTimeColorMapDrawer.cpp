@@ -84,11 +84,6 @@ void CGUICurveOverTimeColorMapDrawer::FitGrid() {
   Reset();
 }
 
-std::uint32_t CGUICurveOverTimeColorMapDrawer::GetCellColor(int column, int row) const {
-  if (column >= mGrid.width || row >= mGrid.height) return 0;
-  return mCells.GetCellColor(column, row);
-}
-
 void CGUICurveOverTimeColorMapDrawer::OnTimer() {
   if (!mRunning) return;
   FitGrid();

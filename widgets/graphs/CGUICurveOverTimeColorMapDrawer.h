@@ -52,10 +52,9 @@ class CGUICurveOverTimeColorMapDrawer : public Graphics::C2DGraphicsBase {
   // The grid (columns × rows) and the ring's newest time step (-1 before the first), for tests and tools.
   Core::C2DSize GetGridSize() const { return mGrid; }
   int GetWriteIndex() const { return mWriteIndex; }
-  // The colour of a grid cell, packed as Graphics::PackRGB; 0 outside the grid.
-  std::uint32_t GetCellColor(int column, int row) const;
 
  private:
+  friend struct CGUICurveOverTimeColorMapDrawerTestAccess;
   void Reset();
   void FitGrid();
   void Render();

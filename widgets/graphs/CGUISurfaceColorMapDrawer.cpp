@@ -53,11 +53,6 @@ double CGUISurfaceColorMapDrawer::GetYExtraPixels() const {
   return (mViewer.GetYConfig().GetZoom() - 1.0) * GetSize().height;
 }
 
-std::uint32_t CGUISurfaceColorMapDrawer::GetCellColor(int column, int row) const {
-  if (column >= mGrid.width || row >= mGrid.height) return 0;
-  return mCells.GetCellColor(column, row);
-}
-
 void CGUISurfaceColorMapDrawer::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* /*region*/) {
   const Core::C2DSize size = GetSize();
   const bool vertical = mVertical == 1;

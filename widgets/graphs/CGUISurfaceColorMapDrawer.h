@@ -47,12 +47,11 @@ class CGUISurfaceColorMapDrawer : public Graphics::C2DGraphicsBase {
   double GetYExtraPixels() const;
   Core::IEventProvider& GetExtraPixelsChangedEvent() { return mExtraPixelsEvent; }
 
-  // The grid of the last draw (columns × rows on the screen) and the colour of one of its cells, packed as
-  // Graphics::PackRGB (row 0 at the top); for tests and tools.
+  // The grid of the last draw (columns × rows on the screen); for tests and tools.
   Core::C2DSize GetGridSize() const { return mGrid; }
-  std::uint32_t GetCellColor(int column, int row) const;
 
  private:
+  friend struct CGUISurfaceColorMapDrawerTestAccess;
   void OnExtraPixels() { mExtraPixelsEvent.Notify(); }
   void OnChanged() { NotifyRedraw(); }
 

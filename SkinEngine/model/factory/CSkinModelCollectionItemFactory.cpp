@@ -14,26 +14,14 @@ namespace Orvel::AppEngine {
 
 namespace {
 
-struct Tally {
-  int items = 0;
-  long long elements = 0;
-  long long retained = 0;
-};
-
 // One tally per model, for the whole library: a thread-local one with a destructor would keep the library loaded
 // after the host's dlclose for as long as the thread lives.
 std::mutex gLiveLock;
-std::unordered_map<const ISkinModel*, Tally> gLive;
-
-Tally TallyOf(const ISkinModel* parent) {
-  const std::lock_guard<std::mutex> lock(gLiveLock);
-  const auto found = gLive.find(parent);
-  return found != gLive.end() ? found->second : Tally{};
-}
+std::unordered_map<const ISkinModel*, CSkinModelCollectionItemFactory::Tally> gLive;
 
 void AddToTally(const ISkinModel* model, int items, long long elements, long long retained) {
   const std::lock_guard<std::mutex> lock(gLiveLock);
-  Tally& tally = gLive[model];
+  CSkinModelCollectionItemFactory::Tally& tally = gLive[model];
   tally.items += items;
   tally.elements += elements;
   tally.retained += retained;
@@ -52,7 +40,6 @@ void RemoveFromTally(const ISkinModel* model, long long elements, long long reta
 thread_local int gItemNesting = 0;
 // The model whose budget the items being made count against: the outermost model of the file being replayed.
 thread_local const ISkinModel* gBudgetModel = nullptr;
-thread_local int gDeepestNesting = 0;
 thread_local Core::IMessageLog* gReportLog = nullptr;
 thread_local bool gNestingReported = false;
 
@@ -69,20 +56,10 @@ CSkinModelCollectionItemFactory::CReportScope::~CReportScope() {
   gNestingReported = mSavedReported;
 }
 
-int CSkinModelCollectionItemFactory::GetDeepestNesting() {
-  return gDeepestNesting;
-}
-
-int CSkinModelCollectionItemFactory::GetItemCount(const ISkinModel* parent) {
-  return TallyOf(parent).items;
-}
-
-long long CSkinModelCollectionItemFactory::GetElementCount(const ISkinModel* parent) {
-  return TallyOf(parent).elements;
-}
-
-long long CSkinModelCollectionItemFactory::GetRetainedBytes(const ISkinModel* parent) {
-  return TallyOf(parent).retained;
+CSkinModelCollectionItemFactory::Tally CSkinModelCollectionItemFactory::TallyOf(const ISkinModel* parent) {
+  const std::lock_guard<std::mutex> lock(gLiveLock);
+  const auto found = gLive.find(parent);
+  return found != gLive.end() ? found->second : Tally{};
 }
 
 void CSkinModelCollectionItemFactory::Release(Place& place) {
@@ -149,7 +126,7 @@ void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IC
     const ISkinModel* const outerBudget = gBudgetModel;
     gBudgetModel = mBudget;
     ++gItemNesting;
-    gDeepestNesting = std::max(gDeepestNesting, gItemNesting);
+    sDeepestNesting = std::max(sDeepestNesting, gItemNesting);
     factory.StartModelElement(none);
     // Recorded content has no inner content to wait at; a replay that stopped anyway ends here.
     std::unique_ptr<IParsedTemplateInstance> waiting(mContent->Instantiate(attributes, &parser));

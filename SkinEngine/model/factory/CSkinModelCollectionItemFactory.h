@@ -57,14 +57,19 @@ class CSkinModelCollectionItemFactory : public virtual ISkinCollectionItemFactor
     Core::IMessageLog* mSaved;
     bool mSavedReported;
   };
-  // The deepest nesting of items reached on this thread (for tests and figures).
-  static int GetDeepestNesting();
-  // Items alive under the model and the elements they replayed, on this thread.
-  static int GetItemCount(const ISkinModel* parent);
-  static long long GetElementCount(const ISkinModel* parent);
-  static long long GetRetainedBytes(const ISkinModel* parent);
+  // Items alive under a model, the elements they replayed and the bytes they keep, for the whole library.
+  struct Tally {
+    int items = 0;
+    long long elements = 0;
+    long long retained = 0;
+  };
 
  private:
+  friend struct CSkinModelCollectionItemFactoryTestAccess;
+  static Tally TallyOf(const ISkinModel* parent);
+  // The deepest nesting of items reached on this thread.
+  static inline thread_local int sDeepestNesting = 0;
+
   struct Place {
     std::unique_ptr<CSkinModelCollectionItem> item;
     int elements = 0;
