@@ -230,9 +230,10 @@ TEST(TovraEQOutputs, MeterReadsTheOutputAsAPeakMeterDoes) {
   InitOutputsFilter(meter);
 
   std::uint32_t seed = 5;
-  std::vector<float> l(700), r(700);
+  constexpr int kLongestBlock = 701;
+  std::vector<float> l(kLongestBlock), r(kLongestBlock);
   CAudioStreams streams(2, new CAudioStream[2], true);
-  for (int block = 1, done = 0; done < 3 * 44100; done += block, block = block * 7 % 701 + 1) {
+  for (int block = 1, done = 0; done < 3 * 44100; done += block, block = block * 7 % kLongestBlock + 1) {
     for (int i = 0; i < block; ++i) {
       seed = seed * 1664525u + 1013904223u;
       const float noise = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
