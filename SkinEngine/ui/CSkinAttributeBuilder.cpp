@@ -85,7 +85,7 @@ float CSkinAttributeBuilder::ReadOpacity(const char* text) {
   double value = percent ? 100.0 : 1.0;
   std::from_chars(first, first + std::strlen(first), value);
   if (percent) value *= 0.01;
-  if (!std::isfinite(value)) return 1.0f;
+  if (std::isnan(value)) return 1.0f;
   return static_cast<float>(value < 0.0 ? 0.0 : (value > 1.0 ? 1.0 : value));
 }
 

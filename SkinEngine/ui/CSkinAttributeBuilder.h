@@ -68,7 +68,7 @@ class CSkinAttributeBuilder final : public CSkinElementBuilder {
   bool ApplyWidgetAttributes(GUI::CWidget& widget, const Attributes& attributes);
   // The same without buffer mode and redraw; "buffered" (else "anti_flicker") "true" buffers the widget.
   bool ApplyLightWidgetAttributes(GUI::ILightWidget& widget, const Attributes& attributes);
-  // "opacity": a number, or a percentage when it holds '%'; clamped into [0, 1]; 1 for NaN and infinities.
+  // "opacity": a number, or a percentage when it holds '%'; clamped into [0, 1], infinities too; 1 for NaN.
   static float ReadOpacity(const char* text);
   // Remembers the current element when it has a normal picture but none for a state the pointer brings (hover,
   // focus, pushed): it draws nothing then. BuildWidgets names every such element of the skin in one warning.

@@ -149,9 +149,9 @@ TEST_F(SkinAttachTest, BufferModeAndOpacityFollowTheirAttributes) {
   EXPECT_TRUE(adapter.IsVisible()) << "only \"false\" hides";
   EXPECT_FALSE(adapter.IsEnabled());
 
-  const std::pair<const char*, float> opacities[] = {{"50%", 0.5f}, {"%", 1.0f},     {"1.7", 1.0f},  {"-3", 0.0f},
-                                                     {"nan", 1.0f}, {"1e999", 1.0f}, {"-inf", 1.0f}, {"0.25", 0.25f},
-                                                     {"abc", 1.0f}, {"+0.5", 0.5f},  {"150%", 1.0f}};
+  const std::pair<const char*, float> opacities[] = {
+      {"50%", 0.5f},   {"%", 1.0f},   {"1.7", 1.0f},  {"-3", 0.0f},   {"nan", 1.0f}, {"1e999", 1.0f}, {"-inf", 0.0f},
+      {"0.25", 0.25f}, {"abc", 1.0f}, {"+0.5", 0.5f}, {"150%", 1.0f}, {"inf", 1.0f}, {"-inf%", 0.0f}};
   for (const auto& [text, want] : opacities) EXPECT_FLOAT_EQ(CSkinAttributeBuilder::ReadOpacity(text), want) << text;
 }
 

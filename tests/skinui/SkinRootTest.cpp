@@ -102,7 +102,7 @@ TEST_F(SkinRoot, OpacityIsANumberOrAPercentWithinOne) {
     const char* text;
     float opacity;
   } cases[] = {{"50%", 0.5f}, {"150%", 1},     {"-2", 0}, {"nan", 1}, {"%", 1},
-               {"abc", 1},    {"0.25", 0.25f}, {"", 1},   {"-inf", 1}};
+               {"abc", 1},    {"0.25", 0.25f}, {"", 1},   {"-inf", 0}};
   Handler().GetModelFactory().GetExposure().Request("window.opacity");
   for (const Case& c : cases) {
     ASSERT_TRUE(ParseRoot(std::string("window.opacity=\"") + c.text + "\"")) << c.text;
