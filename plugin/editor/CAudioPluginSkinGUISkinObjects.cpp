@@ -90,9 +90,11 @@ void CAudioPluginSkinGUI::RegisterSkinObjects(AppEngine::ISkinModelExposure& exp
   for (const Entry* entry : collected) model.AddAction(entry->id, entry->action, 0);
   for (const auto& [id, action] : mControlSetupActions) model.AddAction(id.c_str(), action.get(), 0);
   if (IAudioPluginModel* plugin = mConnections.GetPluginModel()) {
+    // The plug-in's models live on the model thread: the skin reads and writes their objects through thread
+    // proxies, which also carry the companions (".info", ".max", ...) the skin names.
     AppEngine::ISkinModel* sources[] = {plugin->GetModel(), plugin->GetSharedModel(), plugin->GetGlobalModel()};
     for (AppEngine::ISkinModel* source : sources)
-      if (source != nullptr) AppEngine::ExposeModelObjects(model, *source, &exposure);
+      if (source != nullptr) AppEngine::MirrorModelObjects(model, *source, &exposure);
   }
 }
 

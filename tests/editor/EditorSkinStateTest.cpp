@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include "plugin/paths/CAudioPluginFilePathsBase.h"
 #include "plugin/settings/CAudioPluginDefaultSettings.h"
 #include "tests/editor/EditorDialogRecorder.h"
+#include "tests/editor/ThreadedPluginModel.h"
 #include "tests/support/CountingHistory.h"
 
 // Last: Xlib's macros clash with names of the headers above.
@@ -416,6 +418,53 @@ TEST_F(EditorSkinState, ASkinGetsTheActionsItNamesThatTheConnectionsAllow) {
     EXPECT_FALSE(found("NextPreset"));
     editor.Close();
   }
+}
+
+// The skin reaches the plug-in model's objects from the editor's thread only, their companions included: a change
+// made on the model's thread is heard on the editor's, a write from the skin lands on the model's object.
+TEST_F(EditorSkinState, ASkinUsesThePluginModelsObjectsOnTheEditorsThread) {
+  namespace S = Orvel::AppEngine::SkinObject;
+  Write("/data/Skins/global.xml",
+        "<SKIN width='80' height='50'><PARAM_TEXT param_id='pm.gain' width='40' height='20'/>"
+        "<PARAM_TEXT param_id='pm.gain.max' width='40' height='20'/></SKIN>");
+  CEditorDialogRecorder recorder;
+  CThreadedPluginModel plugin;
+  Orvel::Audio::Plugin::CGUIConnections slots = connections;
+  slots.pluginModel = &plugin;
+  std::atomic<int> heard{0};
+  std::thread::id where;
+  CCall listener([&] {
+    where = std::this_thread::get_id();
+    ++heard;
+  });
+  CAudioPluginSkinGUI editor;
+  editor.SetConnections(&slots);
+  ASSERT_TRUE(editor.Open(AsHostWindow(host)));
+  auto& objects = editor.GetSkinWindow().GetSkinData().GetSkinModel().GetObjects();
+  auto* gain = Orvel::AppEngine::FindSkinModelObject<S::Param>(&objects, "pm.gain", false);
+  ASSERT_NE(gain, nullptr);
+  const auto* max = Orvel::AppEngine::FindSkinModelObject<S::ConstParam>(&objects, "pm.gain.max", false);
+  EXPECT_NE(max, nullptr) << "the skin names the companion";
+  if (max != nullptr) {
+    EXPECT_EQ(max->GetValue(), 10.0);
+  }
+
+  gain->GetValueChangedEvent().AddListener(&listener);
+  RunOn(plugin.thread, [&] { plugin.gain->SetValue(3); });
+  for (int i = 0; i < 500 && heard.load() == 0; ++i) {
+    editor.Idle();
+    usleep(2000);
+  }
+  EXPECT_EQ(heard.load(), 1);
+  EXPECT_EQ(where, std::this_thread::get_id());
+  EXPECT_EQ(gain->GetValue(), 3.0);
+  gain->GetValueChangedEvent().RemoveAllListener(&listener);
+
+  gain->SetValue(5);
+  double atSource = 0;
+  RunOn(plugin.thread, [&] { atSource = plugin.gain->GetValue(); });
+  EXPECT_EQ(atSource, 5.0);
+  editor.Close();
 }
 
 // Records the load steps a derived editor can join, and what the skin's variables held when it was asked.
