@@ -331,8 +331,9 @@ void CAudioPluginInternalsBase::PublishOutputObjectsAfterRefresh(bool refreshed)
 [[gnu::hot]] void CAudioPluginInternalsBase::OnIdleTimer() {
   IdleTick();
   // What the blocks (or this tick's refresh) changed since the last tick; an open editor's idle calls deliver it
-  // sooner.
-  DeliverPendingEvents();
+  // sooner. Not through the table of virtual calls: the first tick may come while a derived engine is still being
+  // built.
+  CAudioPluginInternalsBase::DeliverPendingEvents();
 }
 
 [[gnu::hot]] void CAudioPluginInternalsBase::IdleTick() {
