@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 #include "core/commands/TCommand.h"
 #include "dsp/info/IIOConfiguration.h"
@@ -73,7 +72,7 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const PluginDefinition& def
   }
   mMIDIController.GetLastCCMessage().SetPendingMark(&mPendingMark, kLastMIDIMessageBit);
   mGUIOutputParams.SetupFrom(filter.GetGUIOutputParamsInfos());
-  // Set at every output refresh, on the audio thread too; the engine's loop delivers their events.
+  // Set at every output refresh, on the audio thread too; DeliverPendingEvents runs their listeners.
   for (int i = 0; i < mGUIOutputParams.GetCount(); ++i) mGUIOutputParams.GetElement(i).SetEventsDeferred(true);
 
   SubscribeToDefaultSettings();
@@ -117,8 +116,6 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const PluginDefinition& def
   if (!mMessageLoop.IsRunning()) mMessageLoop.Start();
   mIdleTimer = new Core::TCommand<CAudioPluginInternalsBase>(this, &CAudioPluginInternalsBase::OnIdleTimer);
   mMessageLoop.AddTimer(kIdleTimerPeriod, mIdleTimer);
-  mNotifyTimer = new Core::TCommand<CAudioPluginInternalsBase>(this, &CAudioPluginInternalsBase::OnNotifyTimer);
-  mMessageLoop.AddTimer(kNotifyTimerPeriod, mNotifyTimer);
 }
 
 void CAudioPluginInternalsBase::AddPendingEvents(Core::IPendingEvents* source) {
@@ -138,8 +135,13 @@ void CAudioPluginInternalsBase::AddPendingEvents(Core::IPendingEvents* source) {
 }
 
 [[gnu::hot]] bool CAudioPluginInternalsBase::DeliverPendingEvents() {
+  // A quiet drain reads the one word and leaves.
+  if (!mPendingMark.IsRaised() && mUnmarkedSources.load(std::memory_order_relaxed) == 0) return false;
+  if (mDelivering.exchange(true, std::memory_order_acquire)) return false;
   const Core::CPendingMark::Bits raised = mPendingMark.Take() | mUnmarkedSources.load(std::memory_order_relaxed);
-  return raised != 0 && DeliverRaised(raised);
+  const bool delivered = raised != 0 && DeliverRaised(raised);
+  mDelivering.store(false, std::memory_order_release);
+  return delivered;
 }
 
 bool CAudioPluginInternalsBase::DeliverRaised(Core::CPendingMark::Bits raised) {
@@ -160,25 +162,6 @@ bool CAudioPluginInternalsBase::DeliverRaised(Core::CPendingMark::Bits raised) {
     delivered = true;
   }
   return delivered;
-}
-
-void CAudioPluginInternalsBase::OnNotifyTimer() {
-  if (DeliverPendingEvents()) {
-    mQuietNotifies = 0;
-    return;
-  }
-  if (mNotifyResting.load() || ++mQuietNotifies < kQuietNotifyTicks) return;
-  // Kept registered with a period it never reaches: changing a period is safe from inside the timer's own tick.
-  mQuietNotifies = 0;
-  mNotifyResting.store(true);
-  mMessageLoop.AddTimer(std::numeric_limits<int>::max(), mNotifyTimer);
-}
-
-void CAudioPluginInternalsBase::WakeNotifyTimer() {
-  if (!mNotifyResting.load() || mNotifyTimer == nullptr) return;
-  mNotifyResting.store(false);
-  mQuietNotifies = 0;
-  mMessageLoop.AddTimer(kNotifyTimerPeriod, mNotifyTimer);
 }
 
 CAudioPluginInternalsBase::~CAudioPluginInternalsBase() {
@@ -259,8 +242,6 @@ void CAudioPluginInternalsBase::Disconnect() {
   mPurgeTimer = nullptr;
   if (mIdleTimer != nullptr) mMessageLoop.RemoveTimer(mIdleTimer, true);
   mIdleTimer = nullptr;
-  if (mNotifyTimer != nullptr) mMessageLoop.RemoveTimer(mNotifyTimer, true);
-  mNotifyTimer = nullptr;
   mMessageLoop.Stop();
   for (auto& slot : mPendingSources) slot.store(nullptr);
   mUnmarkedSources.store(0, std::memory_order_relaxed);

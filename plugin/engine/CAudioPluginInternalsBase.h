@@ -46,7 +46,7 @@ class CAudioPluginDefaultSettings;
 class IEngineModel;
 class IPluginGUI;
 
-class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
+class CAudioPluginInternalsBase : public virtual Serialization::ISerializable, public Core::IPendingEvents {
  public:
   using ParamInfos = Containers::IConstVector<DataModel::Objects::IConstParamInfo>;
   using InputParams = Containers::IVector<DataModel::Objects::ICaptureParam>;
@@ -55,10 +55,6 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   static constexpr int kHistoryDepth = 128;
   static constexpr int kIdleTimerPeriod = 50;    // ms
   static constexpr int kPurgeTimerPeriod = 100;  // ms
-  static constexpr int kNotifyTimerPeriod = 10;  // ms
-  // Notify ticks without anything to deliver after which that timer rests until the idle timer finds a pending
-  // notification, so an instance that nobody uses wakes only for its idle and purge timers.
-  static constexpr int kQuietNotifyTicks = 10;
   static constexpr int kMaxPendingSources = 4;
   // The pending mark's bits beyond the sources' (bit i is source i's).
   static constexpr Core::CPendingMark::Bits kLastMIDIMessageBit = 1u << kMaxPendingSources;
@@ -90,12 +86,17 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
                        Core::ICommand* refreshCommand);
   // Stops the timers, drops the connections and deletes the filter; later calls do nothing.
   void Disconnect();
-  // Notifications the audio thread raises as marks (parameter adapters, ...), delivered every
-  // kNotifyTimerPeriod on the engine's loop (after a quiet spell, first by the idle timer), so the audio thread
-  // never takes a listener's lock. At most kMaxPendingSources; the engine's own last MIDI message is always among
-  // them. A source that takes the engine's pending mark (SetPendingMark) is asked only after it raised it, and
-  // must not raise it once the engine is gone. Not owned; Disconnect stops the deliveries.
+  // Notifications the audio thread raises as marks (parameter adapters, ...), delivered by DeliverPendingEvents,
+  // so the audio thread never takes a listener's lock nor wakes a thread. At most kMaxPendingSources; the engine's
+  // own last MIDI message is always among them. A source that takes the engine's pending mark (SetPendingMark) is
+  // asked only after it raised it, and must not raise it once the engine is gone. Not owned; Disconnect stops the
+  // deliveries.
   void AddPendingEvents(Core::IPendingEvents* source);
+  // Runs the listeners of what the audio thread changed since the last delivery (true when anything was
+  // pending): at every idle tick on the engine's loop, and from the editor's idle calls while it is open, so its
+  // views hear of a change at their next refresh. One delivery at a time: a call while another runs returns false
+  // at once and leaves what is pending to the next. Not on the audio thread.
+  bool DeliverPendingEvents() override;
   // Adopts the plug-in model (deleting one held before); call before ConnectAdapters.
   void SetModel(IEngineModel* model);
 
@@ -138,7 +139,7 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   // thread holds the output objects lock (nothing published; retry later).
   bool PublishOutputObjects(bool wait);
   // After a block's output refresh (audio thread): publishes when refreshed or when an earlier attempt
-  // failed; the output objects' listeners then hear of it on the engine's loop.
+  // failed; the output objects' listeners then hear of it at the next DeliverPendingEvents.
   void PublishOutputObjectsAfterRefresh(bool refreshed);
   bool IsPublicationPending() const { return mPublicationPending; }
 
@@ -224,8 +225,6 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   Value<bool>& GetMIDIOutputDefaultValue() { return mMIDIOutputDefault; }
   bool IsInitialized() const { return mInitialized.load(); }
   bool IsProcessingActive() const { return mProcessingActive.load(); }
-  // Whether the notify timer rests after a spell with nothing to deliver.
-  bool IsNotifyTimerResting() const { return mNotifyResting.load(); }
   // Idle ticks that computed and delivered outputs (a tick with nothing new does not).
   long GetIdleRefreshCount() const { return mIdleRefreshes.load(std::memory_order_relaxed); }
   // While set, the MIDI assignments follow the global defaults.
@@ -243,12 +242,8 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   void OnIdleTimer();
   // Frees superseded input values nobody holds any more; never on the audio thread.
   void PurgeInputObjects();
-  // Message loop thread: runs the listeners of what the audio thread changed; true when anything was pending.
-  bool DeliverPendingEvents();
-  // The same for the sources whose bits are given.
+  // DeliverPendingEvents for the sources whose bits are given.
   bool DeliverRaised(Core::CPendingMark::Bits raised);
-  // Message loop thread: the notify timer's tick.
-  void OnNotifyTimer();
 
  private:
   // The next property set when anything has to reach the filter, else null.
@@ -277,8 +272,6 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   }
   void TakeBlockLock();
   void ReleaseBlockLock();
-  // Message loop thread: the notify timer back at its period.
-  void WakeNotifyTimer();
   // The idle timer's activity bookkeeping and output refresh.
   void IdleTick();
   // Tells the filter's flags of costly output curves whether anyone reads them; on the audio thread, lock-free.
@@ -343,7 +336,6 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   System::CMessageLoop mMessageLoop;
   Core::ICommand* mPurgeTimer = nullptr;
   Core::ICommand* mIdleTimer = nullptr;
-  Core::ICommand* mNotifyTimer = nullptr;
   // What a quiet idle tick reads lies together, in the fewest cache lines: a tick comes after 50 ms of other work
   // has emptied the caches, and each line it misses costs more than its whole work.
   alignas(64) std::atomic<Core::ICommand*> mRefreshCommand{nullptr};
@@ -356,8 +348,8 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   std::atomic<bool> mBlockSeen{false};
   // Set by whatever can change what the filter outputs (blocks, fences, state loads); the idle refresh clears it.
   std::atomic<bool> mOutputsMayHaveMoved{true};
-  // Written on the loop thread only; atomic so that other threads may read it.
-  std::atomic<bool> mNotifyResting{false};
+  // Held by the delivery running (the engine's loop or the editor's idle call).
+  std::atomic<bool> mDelivering{false};
   // Raised by every source of pending notifications that can (a bit each: the sources given, the last MIDI
   // message, the GUI output parameters set, output objects published on the audio thread whose listeners have not
   // heard of it yet), so a quiet drain reads one word; the bits of sources that cannot are asked every time.
@@ -380,7 +372,6 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   DSP::COutputDataSync mOutputDataSync;
   System::CLockableBool mBlockLock;
   std::atomic<long> mIdleRefreshes{0};
-  int mQuietNotifies = 0;
   InputParams* mInputParams = nullptr;
   const OutputParams* mOutputParams = nullptr;
   bool mTornDown = false;

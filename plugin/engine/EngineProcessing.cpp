@@ -302,7 +302,7 @@ void CAudioPluginInternalsBase::NotifyOutputObjects() {
 
 void CAudioPluginInternalsBase::PublishOutputObjectsAfterRefresh(bool refreshed) {
   if (!refreshed && !mPublicationPending) return;
-  // On the audio thread: the output objects' listeners hear of it on the engine's loop.
+  // On the audio thread: the output objects' listeners hear of it at the next delivery.
   mPublicationPending = !Publish(false);
   if (!mPublicationPending) mPendingMark.Raise(kOutputObjectsBit);
 }
@@ -330,9 +330,10 @@ void CAudioPluginInternalsBase::PublishOutputObjectsAfterRefresh(bool refreshed)
 
 [[gnu::hot]] void CAudioPluginInternalsBase::OnIdleTimer() {
   IdleTick();
-  // Raised while the notify timer rests (this tick's refresh included): delivered now, and what follows at the
-  // notify timer's pace again.
-  if (mNotifyResting.load() && DeliverPendingEvents()) WakeNotifyTimer();
+  // What the blocks (or this tick's refresh) changed since the last tick; an open editor's idle calls deliver it
+  // sooner. Not through the table of virtual calls: the first tick may come while a derived engine is still being
+  // built.
+  CAudioPluginInternalsBase::DeliverPendingEvents();
 }
 
 [[gnu::hot]] void CAudioPluginInternalsBase::IdleTick() {

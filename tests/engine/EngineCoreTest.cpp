@@ -476,7 +476,7 @@ TEST(Engine, UnusedEngineSleepsBetweenItsTimersAndStillDeliversNotifications) {
   rig.engine->AddPendingEvents(&pending);
   rig.Init();
   // Processing counts as stopped 1.5 s after Init; from then on only the idle refresh runs.
-  ASSERT_TRUE(WaitUntil([&] { return !rig.engine->IsProcessingActive() && rig.engine->IsNotifyTimerResting(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !rig.engine->IsProcessingActive(); }));
   const System::CMessageLoop::Counters before = rig.engine->GetMessageLoop().GetCounters();
   const int refreshes = probe.runs.load();
   const auto slept = std::chrono::steady_clock::now();
@@ -487,11 +487,10 @@ TEST(Engine, UnusedEngineSleepsBetweenItsTimersAndStillDeliversNotifications) {
                             std::chrono::milliseconds(Plugin::CAudioPluginInternalsBase::kIdleTimerPeriod));
   // Nothing changed since the last refresh: the idle ticks find nothing to deliver.
   EXPECT_EQ(probe.runs.load(), refreshes);
-  EXPECT_TRUE(rig.engine->IsNotifyTimerResting());
   EXPECT_EQ(after.zeroLengthWaits, before.zeroLengthWaits);
   EXPECT_LE(after.wakeUps - before.wakeUps,
             after.timerTicks - before.timerTicks + after.messages - before.messages + 1);
-  // Only the idle timer ticks: a resting notify timer would add five ticks to each of its.
+  // Only the idle timer ticks.
   EXPECT_GE(after.timerTicks - before.timerTicks, idlePeriods / 2);
   EXPECT_LE(after.timerTicks - before.timerTicks, idlePeriods + 2u);
 
@@ -499,7 +498,124 @@ TEST(Engine, UnusedEngineSleepsBetweenItsTimersAndStillDeliversNotifications) {
   ASSERT_TRUE(WaitUntil([&] { return pending.delivered.load() == 1; }));
   pending.raised = true;
   ASSERT_TRUE(WaitUntil([&] { return pending.delivered.load() == 2; }));
-  EXPECT_TRUE(WaitUntil([&] { return rig.engine->IsNotifyTimerResting(); }));
+}
+
+// Blocks with their output refreshes, as the binding's audio thread runs them, with new outputs in each.
+void RunRefreshedBlock(Rig& rig, std::vector<float>& in, std::vector<float>& out, double meter) {
+  rig.engine->filter->SetGUIValue(0, meter);
+  rig.Block(in.data(), out.data(), static_cast<int>(in.size()));
+  COutputChanges changes;
+  rig.engine->TakeOutputChanges(changes);
+}
+
+TEST(Engine, BlocksAndTheirOutputRefreshesWakeTheEngineOnlyForItsIdleTimer) {
+  CRefreshProbe probe;
+  Rig rig(FilterOptions{}, &probe);
+  rig.Init();
+  std::vector<float> in(512, 0.1f), out(512);
+  const System::CMessageLoop::Counters before = rig.engine->GetMessageLoop().GetCounters();
+  const auto start = std::chrono::steady_clock::now();
+  const auto block = std::chrono::microseconds(11610);  // 512 samples at 44.1 kHz
+  int blocks = 0;
+  for (auto due = start; due - start < std::chrono::milliseconds(600); due += block) {
+    rig.engine->filter->SetOutputCurve(blocks);
+    RunRefreshedBlock(rig, in, out, -blocks % 60);
+    ++blocks;
+    std::this_thread::sleep_until(due + block);
+  }
+  const System::CMessageLoop::Counters after = rig.engine->GetMessageLoop().GetCounters();
+  const auto idlePeriods =
+      static_cast<unsigned>((std::chrono::steady_clock::now() - start) /
+                            std::chrono::milliseconds(Plugin::CAudioPluginInternalsBase::kIdleTimerPeriod));
+  // No block asked the loop to wake, and it ran nothing but its idle timer: a timer of its own for the
+  // deliveries would have ticked several times per idle period.
+  EXPECT_EQ(after.messages, before.messages);
+  EXPECT_LE(after.timerTicks - before.timerTicks, idlePeriods + 2u);
+  EXPECT_LE(after.wakeUps - before.wakeUps, after.timerTicks - before.timerTicks + 1);
+  EXPECT_GT(blocks, static_cast<int>(4 * idlePeriods));
+}
+
+TEST(Engine, WhatTheBlocksPublishBetweenTicksReachesItsListenersAtTheNextTickOnce) {
+  CRefreshProbe probe;
+  Rig rig(FilterOptions{}, &probe);
+  rig.Init();
+  rig.engine->GetMessageLoop().Stop();  // this thread's calls are the idle ticks
+  CRefreshProbe meterHeard, curveHeard;
+  const auto& meter = rig.engine->GetGUIOutputParams().Get(0);
+  auto& curve = rig.engine->GetOutputCurves().GetElement(0);
+  meter.GetValueChangedEvent().AddListener(&meterHeard);
+  curve.GetValueChangedEvent().AddListener(&curveHeard);
+  rig.engine->DeliverPendingEvents();  // what Init published
+  meterHeard.runs = 0;
+  curveHeard.runs = 0;
+
+  std::vector<float> in(4410, 0.1f), out(4410);  // each block a whole refresh period
+  const System::CMessageLoop::Counters before = rig.engine->GetMessageLoop().GetCounters();
+  // The curve moves in the first block only; the meter's top comes in the second and falls after.
+  rig.engine->filter->SetOutputCurve(0.5);
+  const double meters[] = {-30.0, -3.0, -12.0, -24.0};
+  for (const double level : meters) RunRefreshedBlock(rig, in, out, level);
+  // Nothing runs a listener on the audio thread, and nothing was posted to the loop.
+  EXPECT_EQ(meterHeard.runs.load(), 0);
+  EXPECT_EQ(curveHeard.runs.load(), 0);
+  EXPECT_EQ(rig.engine->GetMessageLoop().GetCounters().messages, before.messages);
+
+  rig.engine->OnIdleTimer();
+  // One notification each, the curve's too though the refreshes after its block had no new curve; the meter
+  // then holds the latest value published.
+  EXPECT_EQ(meterHeard.runs.load(), 1);
+  EXPECT_EQ(curveHeard.runs.load(), 1);
+  EXPECT_EQ(meter.GetValue(), -24.0);
+  rig.engine->OnIdleTimer();
+  EXPECT_EQ(meterHeard.runs.load(), 1);
+  EXPECT_EQ(curveHeard.runs.load(), 1);
+  meter.GetValueChangedEvent().RemoveAllListener(&meterHeard);
+  curve.GetValueChangedEvent().RemoveAllListener(&curveHeard);
+}
+
+TEST(Engine, TwoThreadsDrainingAtOnceDeliverEveryRaiseOnceAndNeverRunAListenerTwiceAtOnce) {
+  Rig rig;
+  rig.Init();
+  rig.engine->GetMessageLoop().Stop();
+  // Counts the deliveries running at one time.
+  class CReentryProbe final : public Core::IPendingEvents {
+   public:
+    bool DeliverPendingEvents() override {
+      if (!raised.exchange(false, std::memory_order_acq_rel)) return false;
+      if (inside.fetch_add(1) != 0) overlapped.store(true);
+      delivered.store(value.load(std::memory_order_relaxed), std::memory_order_relaxed);
+      inside.fetch_sub(1);
+      return true;
+    }
+    bool SetPendingMark(Core::CPendingMark* mark, Core::CPendingMark::Bits bits) override {
+      link.Set(mark, bits);
+      return true;
+    }
+    void Raise(int v) {
+      value.store(v, std::memory_order_relaxed);
+      raised.store(true, std::memory_order_release);
+      link.Raise();
+    }
+    std::atomic<int> value{0}, delivered{0}, inside{0};
+    std::atomic<bool> raised{false}, overlapped{false};
+    Core::CPendingMarkLink link;
+  } probe;
+  rig.engine->AddPendingEvents(&probe);
+  constexpr int kRaises = 50000;
+  std::atomic<bool> done{false};
+  // The engine's loop and an editor's idle calls, each draining as often as it can.
+  auto drain = [&] {
+    while (!done.load()) rig.engine->DeliverPendingEvents();
+  };
+  std::thread loop(drain), editor(drain);
+  for (int k = 1; k <= kRaises; ++k) probe.Raise(k);
+  // The last raise is delivered by one drain or the other, whichever took it.
+  EXPECT_TRUE(WaitUntil([&] { return probe.delivered.load() == kRaises; }));
+  done.store(true);
+  loop.join();
+  editor.join();
+  EXPECT_FALSE(probe.overlapped.load());
+  EXPECT_FALSE(rig.engine->DeliverPendingEvents());
 }
 
 }  // namespace

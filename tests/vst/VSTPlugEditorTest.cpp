@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <future>
 #include <thread>
+#include <vector>
 
 #include "core/events/CEventProvider.h"
 #include "platform/runloop/CModalFiber.h"
@@ -102,6 +103,33 @@ TEST_F(EditorTest, IdleRunsTheEditorsRound) {
   effect.setEditor(new VSTPlugEditor(&effect, &gui));
   effect.Dispatch(Vst::effEditIdle, 0, 0, nullptr, 0);
   effect.Dispatch(Vst::effEditIdle, 0, 0, nullptr, 0);
+  EXPECT_EQ(gui.idles, 2);
+  effect.setEditor(nullptr);
+}
+
+// Notes, at each delivery, how many rounds the editor had run by then.
+class CDeliveryProbe final : public Orvel::Core::IPendingEvents {
+ public:
+  explicit CDeliveryProbe(const CFakeGUI& gui) : mGUI(gui) {}
+  bool DeliverPendingEvents() override {
+    roundsBefore.push_back(mGUI.idles);
+    return true;
+  }
+  std::vector<int> roundsBefore;
+
+ private:
+  const CFakeGUI& mGUI;
+};
+
+TEST_F(EditorTest, EachIdleCallDeliversTheEnginesNotificationsBeforeTheRound) {
+  CDeliveryProbe probe(gui);
+  auto* editor = new VSTPlugEditor(&effect, &gui);
+  editor->SetPendingEvents(&probe);
+  effect.setEditor(editor);
+  effect.Dispatch(Vst::effEditIdle, 0, 0, nullptr, 0);
+  effect.Dispatch(Vst::effEditIdle, 0, 0, nullptr, 0);
+  // The round's timers see what the audio thread changed up to this call.
+  EXPECT_EQ(probe.roundsBefore, (std::vector<int>{0, 1}));
   EXPECT_EQ(gui.idles, 2);
   effect.setEditor(nullptr);
 }

@@ -1,10 +1,12 @@
 // vst-idle-cost: loads 1, 8 and 32 instances of a plug-in (or of several plug-ins side by side), resumes them, leaves
-// them without an editor and without audio, and prints the processor time and the thread wake-ups (voluntary
-// context switches) they used meanwhile, in all and per thread.
+// them without an editor and without audio (or with audio played on a host thread of its own), and prints the
+// processor time and the thread wake-ups (voluntary context switches) they used meanwhile, in all and per thread.
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
@@ -29,7 +31,7 @@ const char* const kDefaultPlugin = "";
 #endif
 
 const char kUsage[] =
-    "usage: vst-idle-cost [PLUGIN.so ...] [--seconds S] [--counts N,N,...] [--repetitions R]\n"
+    "usage: vst-idle-cost [PLUGIN.so ...] [--seconds S] [--counts N,N,...] [--repetitions R] [--audio]\n"
     "  Loads N instances (default 1,8,32; 0 measures the program alone) of each plug-in named, opens and resumes\n"
     "  them, and beside them as many plain threads, each waking every 50 ms for nothing (the machine's floor).\n"
     "  Then it waits S seconds (default 5) R times (default 3) and prints, for each plug-in and the floor, the\n"
@@ -37,7 +39,9 @@ const char kUsage[] =
     "  threads woke and the least, median and most wake-ups/s of one. All are measured in the same waits, so\n"
     "  several plug-ins (two builds, say) compare side by side. Each row takes the wait with the least processor\n"
     "  time and gives the range over all waits, and the ratio to the floor of the same wait. HOME is pointed at a\n"
-    "  fresh temporary folder unless IDLE_COST_KEEP_HOME is set.\n";
+    "  fresh temporary folder unless IDLE_COST_KEEP_HOME is set. With --audio one host thread plays noise through\n"
+    "  every instance in 512-sample blocks paced at 48 kHz; that thread is the host's and counts in no row but its\n"
+    "  own (its processor time is the instances' audio processing).\n";
 
 double CpuSeconds(const rusage& usage) {
   return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
@@ -84,6 +88,56 @@ class CSleepers {
   std::condition_variable mWake;
   bool mStop = false;
   std::vector<std::thread> mThreads;
+};
+
+// The host's audio thread: every instance processes one block of noise in turn, then it sleeps until the next block
+// is due.
+class CPacedAudio {
+ public:
+  static constexpr int kFrames = 512;
+  static constexpr double kRate = 48000.0;
+
+  explicit CPacedAudio(std::vector<std::unique_ptr<VstRender::HostedEffect>>& effects) : mEffects(effects) {
+    mThread = std::thread([this] { Run(); });
+    while (mThreadId.load() == 0) std::this_thread::yield();
+  }
+  ~CPacedAudio() {
+    mRunning = false;
+    mThread.join();
+  }
+  long ThreadId() const { return mThreadId.load(); }
+
+ private:
+  void Run() {
+    int channels = 1;
+    for (const auto& effect : mEffects)
+      channels = std::max({channels, effect->Effect()->numInputs, effect->Effect()->numOutputs});
+    std::vector<std::vector<float>> in(static_cast<size_t>(channels), std::vector<float>(kFrames));
+    std::vector<std::vector<float>> out(in);
+    std::vector<float*> inPtr, outPtr;
+    for (auto& c : in) inPtr.push_back(c.data());
+    for (auto& c : out) outPtr.push_back(c.data());
+    uint32_t seed = 1;
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrames / kRate));
+    auto due = Clock::now();
+    mThreadId = static_cast<long>(syscall(SYS_gettid));
+    while (mRunning) {
+      for (auto& c : in)
+        for (float& s : c) {
+          seed = seed * 1664525u + 1013904223u;
+          s = 0.25f * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
+        }
+      for (auto& effect : mEffects) effect->Process(inPtr.data(), outPtr.data(), kFrames);
+      due += period;
+      std::this_thread::sleep_until(due);
+    }
+  }
+
+  std::vector<std::unique_ptr<VstRender::HostedEffect>>& mEffects;
+  std::thread mThread;
+  std::atomic<bool> mRunning{true};
+  std::atomic<long> mThreadId{0};
 };
 
 // Processor time of one thread of this process, in seconds; negative once it has ended.
@@ -236,6 +290,7 @@ int main(int argc, char** argv) {
   double seconds = 5.0;
   std::vector<int> counts{1, 8, 32};
   int repetitions = 3;
+  bool audio = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--seconds" && i + 1 < argc) {
@@ -255,6 +310,8 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
       }
+    } else if (arg == "--audio") {
+      audio = true;
     } else if (arg == "-h" || arg == "--help") {
       std::fputs(kUsage, stdout);
       return 0;
@@ -313,10 +370,17 @@ int main(int argc, char** argv) {
     const std::map<long, long> before = OrvelTools::ThreadWakeUps();
     auto sleepers = std::make_unique<CSleepers>(count);
     groups.push_back(Group{"floor (sleepers)", NewThreads(before), {}});
+    std::unique_ptr<CPacedAudio> player;
+    if (audio) {
+      player = std::make_unique<CPacedAudio>(effects);
+      // Listed before the floor, which stays the last group: the ratios are taken to it.
+      groups.insert(groups.end() - 1, Group{"audio (host thread)", {player->ThreadId()}, {}});
+    }
     // Settling: whatever was started just now is not idle cost.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     for (int i = 0; i < repetitions; ++i) MeasureOnce(seconds, groups);
     for (const Group& group : groups) PrintGroup(group, groups.back(), count);
+    player.reset();
     sleepers.reset();
     effects.clear();
   }

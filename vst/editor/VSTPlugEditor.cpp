@@ -104,6 +104,8 @@ void VSTPlugEditor::idle() {
     std::atomic<bool>& flag;
     ~CEnd() { flag.store(false); }
   } end{mInIdle};
+  // What the audio thread changed reaches the views' proxies before the timers of this round read them.
+  if (mPending) mPending->DeliverPendingEvents();
   if (mFiber.IsPending())
     mFiber.Resume();
   else

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "core/commands/TCommand.h"
+#include "core/events/IPendingEvents.h"
 #include "core/windowing/WindowId.h"
 #include "platform/runloop/CModalFiber.h"
 #include "vst/base/CEffectBase.h"
@@ -30,6 +31,9 @@ class VSTPlugEditor : public Vst::CEditorBase {
   bool getRect(Vst::ERect** rect) override;
   bool open(void* parent) override;
   void close() override;
+  // The notifications the engine holds for the editor's views, delivered at each idle call before the GUI work
+  // (not owned; null: none). Set before the host sees the editor.
+  void SetPendingEvents(Orvel::Core::IPendingEvents* pending) { mPending = pending; }
   // The editor's GUI work runs here, on the host's thread.
   void idle() override;
   void cancelPendingDialogs() override;
@@ -49,6 +53,7 @@ class VSTPlugEditor : public Vst::CEditorBase {
   void OpenInHostWindow(Orvel::Core::WindowId parent);
 
   Orvel::Audio::Plugin::IPluginGUI* mEditor;
+  Orvel::Core::IPendingEvents* mPending = nullptr;
   bool mOpened = false;
   bool mInHostWindow = false;
   Vst::ERect mRect{};

@@ -85,7 +85,7 @@ CVSTPlug::CVSTPlug(Vst::HostCallback host, const PluginDefinition& definition, E
 
   mEngine->ConnectAdapters(mParams.get(), mOutputParams.get(), nullptr, &mRefreshCommand);
   // Host automation, MIDI and the output refresh change parameters on the audio thread; their listeners
-  // hear of it on the engine's loop.
+  // hear of it at the engine's next delivery (its idle tick, or the open editor's idle call).
   mEngine->AddPendingEvents(mParams.get());
   mEngine->AddPendingEvents(mOutputParams.get());
   Orvel::Audio::DSP::CFilterConfig config;

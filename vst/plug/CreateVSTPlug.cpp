@@ -30,7 +30,11 @@ CVSTPlug* CreateVSTPlug(Vst::HostCallback host, int32_t uniqueID,
   auto* plug = new CVSTPlug(host, definition, factory);
   plug->setUniqueID(uniqueID);
   if (definition.editor) {
-    plug->setEditor(new VSTPlugEditor(plug, definition.editor));
+    auto* editor = new VSTPlugEditor(plug, definition.editor);
+    // With the editor open, its idle calls deliver what the audio thread changed; the engine's loop wakes only
+    // for its idle timer.
+    editor->SetPendingEvents(&plug->GetEngine());
+    plug->setEditor(editor);
     definition.editor->SetConnections(&plug->GetEngine().GetConnections());
   }
   return plug;
