@@ -1,11 +1,33 @@
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
+#include "graphics/bitmaps/BitmapContext.h"
 #include "graphics/bitmaps/CDIBBitmap.h"
 #include "graphics/region/CSimple2DRegion.h"
 #include "graphics/surface/IDrawSurface.h"
 #include "gui/light/CLightWidget.h"
 
 namespace Orvel::GUI {
+
+namespace {
+
+// Zeroes the rectangle (inside the bitmap) of a 32-bit bitmap: transparent black.
+void ClearPart(Graphics::IBitmap& bitmap, const Core::C2DRectangle& part) {
+  const Core::C2DRectangle r = part.Intersect(Core::C2DRectangle(Core::C2DPoint(), bitmap.GetSize()));
+  std::uint8_t* bits = bitmap.GetBits();
+  if (r.IsEmpty() || bits == nullptr) return;
+  if (r == Core::C2DRectangle(Core::C2DPoint(), bitmap.GetSize())) {
+    bitmap.Clear();
+    return;
+  }
+  const std::size_t stride = Graphics::GetBitmapContextRowBytes(bitmap.GetPlatformBitmap());
+  for (int y = r.y; y < r.y + r.height; ++y)
+    std::memset(bits + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(r.x) * 4, 0,
+                static_cast<std::size_t>(r.width) * 4);
+}
+
+}  // namespace
 
 CLightWidget::CRecursiveGraphics::CRecursiveGraphics(CLightWidget* owner)
     : mOwner(owner), mRelay(this, &CRecursiveGraphics::OnOwnerInvalidated) {
@@ -57,8 +79,12 @@ void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface& surface, con
       mDirty = true;
     }
     const bool transparent = mOwner->IsTransparent();
+    Core::C2DRectangle r(Core::C2DPoint(), size);
+    if (region != nullptr) r = region->GetBoundsInRect(r);
     if (mDirty || !mBuffered) {
-      if (transparent) mBitmap->Clear();
+      // Only the part laid over the target is shown: an unbuffered bitmap is cleared there alone (a moving
+      // spectrum redraws a few rows of a large translucent graph).
+      if (transparent) ClearPart(*mBitmap, mBuffered ? Core::C2DRectangle(Core::C2DPoint(), size) : r);
       std::unique_ptr<Graphics::IAdaptedDrawSurface> inner(mBitmap->CreateSurface());
       if (inner != nullptr) {
         DrawTree(*inner, drawing);
@@ -66,8 +92,6 @@ void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface& surface, con
         mDirty = false;
       }
     }
-    Core::C2DRectangle r(Core::C2DPoint(), size);
-    if (region != nullptr) r = region->GetBoundsInRect(r);
     if (transparent)
       surface.DrawBitmapWithAlpha(*mBitmap, r.GetOrigin(), r.GetOrigin(), r.GetSize(),
                                   static_cast<std::uint8_t>(alpha));

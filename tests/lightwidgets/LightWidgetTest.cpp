@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 #include "graphics/bitmaps/CDIBBitmap.h"
 #include "graphics/region/CSimple2DRegion.h"
@@ -231,6 +234,55 @@ TEST(LightWidgetDrawing, BufferedSubtreeIsRenderedAgainOnlyAfterAChangeInside) {
   const int stride = 20 * 4;
   EXPECT_EQ(px[3 * stride + 3 * 4 + 0], 255);
   EXPECT_EQ(px[2 * stride + 2 * 4 + 2], 255);
+}
+
+// A transparent drawer that paints one spot of its area blue.
+class CSpot : public Graphics::C2DGraphicsBase {
+ public:
+  explicit CSpot(C2DSize size) { SetSize(size); }
+  void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion*) override {
+    surface.SetFillColor({0, 0, 255});
+    surface.FillRectangle(spot);
+  }
+  bool HitTest(const C2DPoint&) override { return false; }
+  bool IsTransparent() const override { return true; }
+  C2DRectangle spot{1, 1, 3, 3};
+};
+
+// A translucent widget redrawn over a part of the target after its spot moved shows there what a whole paint of
+// the moved spot shows: nothing of the old spot is left in its bitmap where that is laid over the target.
+TEST(LightWidgetDrawing, TranslucentPartRedrawShowsNoStalePixels) {
+  const C2DRectangle before(1, 1, 3, 3);  // (5, 5) in the target
+  const C2DRectangle after(8, 8, 3, 3);
+  // Paints the spot at each place in turn, the last one over area only (null: all).
+  auto paint = [](const std::vector<C2DRectangle>& places, const C2DRectangle* area) {
+    auto target = std::make_unique<Graphics::CDIBBitmap>(C2DSize(20, 20), 32);
+    target->Clear();
+    CHostedTree tree(C2DSize(20, 20));
+    CSpot spot(C2DSize(12, 12));
+    auto* glass = new GUI::LightWidgets::CGraphicsLightWidget(&spot, 0);
+    tree.root->AddChild(glass, 1);
+    glass->SetPosition(C2DPoint(4, 4));
+    glass->SetOpacity(0.5f);
+    std::unique_ptr<Graphics::IAdaptedDrawSurface> surface(target->CreateSurface());
+    for (std::size_t i = 0; i < places.size(); ++i) {
+      spot.spot = places[i];
+      const Graphics::CSimple2DRegion region(area != nullptr ? *area : C2DRectangle());
+      tree.root->GetRecursiveGraphics()->Draw(*surface, i + 1 == places.size() && area != nullptr ? &region : nullptr);
+    }
+    tree.root->RemoveAllChildren();
+    return target;
+  };
+  const auto reference = paint({after}, nullptr);
+  for (const C2DRectangle part : {C2DRectangle(5, 5, 3, 3), C2DRectangle(3, 3, 6, 7), C2DRectangle(0, 0, 20, 20)}) {
+    const auto redrawn = paint({before, after}, &part);
+    int differing = 0;
+    for (int y = part.y; y < part.y + part.height; ++y)
+      for (int x = part.x; x < part.x + part.width; ++x)
+        if (std::memcmp(redrawn->GetBits() + (y * 20 + x) * 4, reference->GetBits() + (y * 20 + x) * 4, 4) != 0)
+          ++differing;
+    EXPECT_EQ(differing, 0) << part.x << "," << part.y << " " << part.width << "x" << part.height;
+  }
 }
 
 TEST(LightWidgetDrawing, HiddenParentHidesItsSubtree) {
