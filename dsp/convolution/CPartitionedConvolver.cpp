@@ -12,10 +12,6 @@ namespace {
 
 // Longest run summed in one direct call when nothing is partitioned.
 constexpr int kMaxDirectRun = 256;
-// Least number of samples written to a channel's history between two moves of its kept samples to the front.
-// The line holds the kept samples twice over (at least this many more): each move then costs at most one sample
-// per sample written, as a ring would, and the line stays small enough that many instances share the caches.
-constexpr int kMinSlide = 256;
 
 void AddTo(float* __restrict y, const float* __restrict tail, int count) {
   for (int t = 0; t < count; ++t) y[t] += tail[t];
@@ -99,7 +95,10 @@ bool CPartitionedConvolver::Prepare(int kernelLength, int channels, int partitio
   // The direct sum reaches L - 1 samples back; with a tail no read goes further back than the frame of the
   // sub-block being filled and the one before it (the tail comes from the spectra of older frames).
   mKeep = mTail ? 2 * mBlock : kernelLength;
-  mHistorySize = mKeep + std::max({kMinSlide, mKeep, mTail ? mBlock : kMaxDirectRun});
+  // The line holds the kept samples twice over: each move to the front then costs at most one sample per sample
+  // written, as a ring would, and the line stays as small as that allows, which is what many instances running
+  // in turn bring back from the outer caches every block.
+  mHistorySize = mKeep + std::max(mKeep, mTail ? mBlock : kMaxDirectRun);
   mHistory.assign(static_cast<size_t>(mHistorySize) * channels, 0.0f);
   mPosition = mKeep;
   mFill = 0;
