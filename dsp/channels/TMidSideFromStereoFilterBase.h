@@ -82,22 +82,32 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
       ApplyFinal(context);
       return;
     }
-    const int n = BlockLength(context.outputs, outs, BlockLength(context.inputs, ins, context.samplesCount));
+    // The first two streams of each side looked up once for the whole block: every lookup is a virtual call.
+    CStreamView in[2], out[2];
+    if (ins > 0) ViewTwo(*context.inputs, in);
+    if (outs > 0) ViewTwo(*context.outputs, out);
+    const int n = BlockLength(context.outputs, outs, out, BlockLength(context.inputs, ins, in, context.samplesCount));
     // Two outputs of their own hold the encoded block and the inner filter works on them in place: a buffer of
     // ours touched every block would take each instance cache room on top.
-    IAudioStreams* encoded = ins == 2 && outs == 2 && AreTwoPlainStreams(*context.outputs) ? context.outputs : &mWork;
-    if ((encoded == &mWork && !mWork.SetSize(2, n)) || !EnsureModes(n)) {
+    const bool inOutputs = ins == 2 && outs == 2 && AreTwoPlainStreams(out);
+    if ((!inOutputs && !mWork.SetSize(2, n)) || !EnsureModes(n)) {
       ApplyFinal(context);
       return;
     }
     WalkModes(context.variations, n);
-    if (ins > 0) EncodeInputs(*context.inputs, *encoded, n);
+    if (ins > 0) {
+      if (inOutputs) {
+        EncodeInputs(in, out[0].write, out[1].write, n);
+      } else {
+        EncodeInputs(in, mWork.Get(0).GetSamples(), mWork.Get(1).GetSamples(), n);
+      }
+    }
     CProcessContext inner = context;
-    inner.inputs = encoded;
+    inner.inputs = inOutputs ? context.outputs : &mWork;
     inner.samplesCount = n;
     inner.variations = GetInnerVariations(context);
     mInner.Process(inner);
-    if (outs > 0) DecodeOutputs(*context.outputs, *context.outputs, n);
+    if (outs > 0) DecodeOutputs(out, n);
     mModesPosition = (mModesPosition + n) & (ModesSize() - 1);
   }
   bool ProcessSilent(const CProcessContext& context) override {
@@ -106,7 +116,9 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
       ApplyFinal(context);
       return false;
     }
-    const int n = BlockLength(context.outputs, outs, context.samplesCount);
+    CStreamView out[2];
+    if (outs > 0) ViewTwo(*context.outputs, out);
+    const int n = BlockLength(context.outputs, outs, out, context.samplesCount);
     if (!EnsureModes(n)) {
       ApplyFinal(context);
       return false;
@@ -116,7 +128,7 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
     inner.samplesCount = n;
     inner.variations = GetInnerVariations(context);
     const bool computed = mInner.ProcessSilent(inner);
-    if (outs > 0) DecodeOutputs(*context.outputs, *context.outputs, n);
+    if (outs > 0) DecodeOutputs(out, n);
     mModesPosition = (mModesPosition + n) & (ModesSize() - 1);
     return computed;
   }
@@ -193,13 +205,28 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   int InnerOutputs() const { return mInner.GetProcessInfo().GetOutputs().GetCount(); }
   int InnerParamsOffset() const { return mExtraLast ? 0 : mExtraInfos.GetCount(); }
   int ModesSize() const { return static_cast<int>(mModes.size()); }
+  // What the block reads of a stream; a stream cannot re-point itself while the block runs.
+  struct CStreamView {
+    const float* read = nullptr;
+    float* write = nullptr;
+    int count = 0;
+    int stride = 1;
+  };
+  // The first two streams; the caller checked that there are two (the matrix needs both).
+  static void ViewTwo(IAudioStreams& streams, CStreamView* views) {
+    for (int c = 0; c < 2; ++c) {
+      IAudioStream& stream = streams.Get(c);
+      views[c].read = stream.GetConstSamples();
+      views[c].write = stream.GetSamples();
+      views[c].count = stream.GetSampleCount();
+      views[c].stride = stream.GetStride();
+    }
+  }
   // The first two streams are apart, unstrided and have samples.
-  static bool AreTwoPlainStreams(IAudioStreams& streams) {
-    IAudioStream& first = streams.Get(0);
-    IAudioStream& second = streams.Get(1);
-    float* p = first.GetSamples();
-    float* q = second.GetSamples();
-    return p != nullptr && q != nullptr && p != q && first.GetStride() == 1 && second.GetStride() == 1;
+  static bool AreTwoPlainStreams(const CStreamView* views) {
+    float* p = views[0].write;
+    float* q = views[1].write;
+    return p != nullptr && q != nullptr && p != q && views[0].stride == 1 && views[1].stride == 1;
   }
   static bool HasStreams(const IAudioStreams* streams, int channels) {
     return streams != nullptr ? streams->GetCount() >= channels : channels == 0;
@@ -208,10 +235,12 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   void ApplyFinal(const CProcessContext& context) {
     if (context.variations != nullptr) ApplyProperties(context.variations->GetNextProperties());
   }
-  static int BlockLength(const IAudioStreams* streams, int channels, int n) {
+  // The first two streams' counts come from their views.
+  static int BlockLength(const IAudioStreams* streams, int channels, const CStreamView* views, int n) {
     n = std::max(n, 0);
     const int count = streams != nullptr ? std::min(channels, streams->GetCount()) : 0;
-    for (int c = 0; c < count; ++c) n = std::min(n, std::max(streams->Get(c).GetSampleCount(), 0));
+    for (int c = 0; c < count; ++c)
+      n = std::min(n, std::max(c < 2 ? views[c].count : streams->Get(c).GetSampleCount(), 0));
     return n;
   }
 
@@ -293,16 +322,12 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
     }
   }
 
-  void EncodeInputs(const IAudioStreams& inputs, IAudioStreams& work, int n) {
-    const IAudioStream& left = inputs.Get(0);
-    const IAudioStream& right = inputs.Get(1);
-    const float* l = left.GetConstSamples();
-    const float* r = right.GetConstSamples();
-    float* e0 = work.Get(0).GetSamples();
-    float* e1 = work.Get(1).GetSamples();
+  void EncodeInputs(const CStreamView* inputs, float* e0, float* e1, int n) {
+    const float* l = inputs[0].read;
+    const float* r = inputs[1].read;
     if (e0 == nullptr || e1 == nullptr) return;
-    const int ls = left.GetStride();
-    const int rs = right.GetStride();
+    const int ls = inputs[0].stride;
+    const int rs = inputs[1].stride;
     // The usual block has one mode throughout: its factors once, and loops the compiler vectorises.
     if (l != nullptr && r != nullptr && ls == 1 && rs == 1 && IsSteady(n)) {
       float a, b;
@@ -321,22 +346,17 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
     }
   }
 
-  void DecodeOutputs(IAudioStreams& source, IAudioStreams& destination, int n) {
-    // Each stream looked up once: the lookups are virtual calls.
-    IAudioStream& destination0 = destination.Get(0);
-    IAudioStream& destination1 = destination.Get(1);
-    const bool inPlace = &source == &destination;
-    const IAudioStream& source0 = inPlace ? destination0 : source.Get(0);
-    const IAudioStream& source1 = inPlace ? destination1 : source.Get(1);
-    const float* s0 = source0.GetConstSamples();
-    const float* s1 = source1.GetConstSamples();
-    float* d0 = destination0.GetSamples();
-    float* d1 = destination1.GetSamples();
+  // In place, on the outputs the inner filter wrote.
+  void DecodeOutputs(const CStreamView* outputs, int n) {
+    const float* s0 = outputs[0].read;
+    const float* s1 = outputs[1].read;
+    float* d0 = outputs[0].write;
+    float* d1 = outputs[1].write;
     if (s0 == nullptr || s1 == nullptr || d0 == nullptr || d1 == nullptr) return;
-    const int ss0 = source0.GetStride();
-    const int ss1 = source1.GetStride();
-    const int ds0 = destination0.GetStride();
-    const int ds1 = destination1.GetStride();
+    const int ss0 = outputs[0].stride;
+    const int ss1 = outputs[1].stride;
+    const int ds0 = ss0;
+    const int ds1 = ss1;
     if (ss0 == 1 && ss1 == 1 && ds0 == 1 && ds1 == 1 && IsSteady(n + mModesLatency)) {
       const float h = mSteadyMode;
       float a, b;

@@ -4,7 +4,7 @@
 
 namespace Orvel::Audio::DSP {
 
-class CAudioStream : public virtual IAudioStream {
+class CAudioStream final : public IAudioStream {
  public:
   CAudioStream() = default;
   // length is the number of float slots spanned from samples + first; owned arrays are freed with delete[].

@@ -4,7 +4,7 @@
 
 namespace Orvel::Audio::DSP {
 
-class CDynamicAudioStream : public virtual IAudioStream {
+class CDynamicAudioStream final : public IAudioStream {
  public:
   CDynamicAudioStream() = default;
   CDynamicAudioStream(const CDynamicAudioStream& other);

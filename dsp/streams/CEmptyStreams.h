@@ -4,7 +4,7 @@
 
 namespace Orvel::Audio::DSP {
 
-class CEmptyStream : public virtual IAudioStream {
+class CEmptyStream final : public IAudioStream {
  public:
   explicit CEmptyStream(int sampleCount = 0) : mCount(sampleCount) {}
 
