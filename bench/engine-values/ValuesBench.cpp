@@ -8,6 +8,7 @@
 #include "core/threads/CCriticalSection.h"
 #include "math/functions/CConstant.h"
 #include "plugin/mtobjects/MTObjects.h"
+#include "tests/engine-values/MTObjectsTestAccess.h"
 
 using namespace Orvel;
 using namespace Orvel::Audio::Plugin;
@@ -55,7 +56,7 @@ void AudioSideNoChange(benchmark::State& state) {
   CMTInputCurve curve;
   curve.SetLock(&lock);
   curve.SetValue(Math::CConstantFunction(1.0));
-  curve.ClearChanged();
+  MTObjectsTestAccess::ClearChanged(curve);
   for (auto _ : state) {
     Core::CAutoLock held(&lock);
     benchmark::DoNotOptimize(curve.TakeChangedItem());

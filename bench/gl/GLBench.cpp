@@ -19,6 +19,8 @@
 #include "gui/opengl/GLSeam.h"
 #include "gui/views/CViewNode.h"
 #include "platform/runloop/CRunLoop.h"
+#include "tests/gl/COpenGLWidgetBaseTestAccess.h"
+#include "tests/gl/GLSeamScope.h"
 
 namespace {
 
@@ -70,7 +72,7 @@ void Geometry(benchmark::State& state) {
   SurfaceData data;
   DataModel::GUIWidgets::C3DColorSurface object(data.surface);
   CNullGL gl;
-  GUI::OpenGL::CGLSeamScope scope(&gl);
+  OrvelTest::CGLSeamScope scope(&gl);
   for (auto _ : state) object.Draw();
   benchmark::DoNotOptimize(gl.sink);
 }
@@ -109,7 +111,8 @@ void Frame(benchmark::State& state) {
         view.Invalidate();
         GUI::PaintViewTree(node, target, C2DRectangle(0, 0, kWidth, kHeight));
       }
-      if (view.GetRenderedFrameCount() < static_cast<int>(state.iterations())) state.SkipWithError("frames reused");
+      if (GUI::OpenGL::COpenGLWidgetBaseTestAccess::GetRenderedFrameCount(view) < static_cast<int>(state.iterations()))
+        state.SkipWithError("frames reused");
     }
   }
   XCloseDisplay(display);

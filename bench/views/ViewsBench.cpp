@@ -16,6 +16,7 @@
 #include "gui/views/CViewNode.h"
 #include "platform/runloop/CRunLoop.h"
 #include "platform/windowing/CGuiPump.h"
+#include "tests/views/CNativeHostTestAccess.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ void BM_Window(benchmark::State& state) {
   const C2DRectangle area = state.range(0) ? C2DRectangle(0, 0, kWidth, kHeight) : C2DRectangle(370, 210, 20, 20);
   for (auto _ : state) {
     scene.content.InvalidateRect(area);
-    scene.content.GetHostWindow()->Redraw();
+    CNativeHostTestAccess::Redraw(*scene.content.GetHostWindow());
   }
   state.SetLabel(state.range(0) ? "full redraw, pushed" : "20 x 20 damage, pushed");
   scene.boxes.clear();

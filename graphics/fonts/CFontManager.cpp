@@ -42,23 +42,6 @@ void CFontManager::ReleaseFont(const IFontDescription& description) {
   if (target.count == 0) ReleasePlatformFont(target.font);
 }
 
-int CFontManager::GetUseCount(const IFontDescription& description) const {
-  Core::CAutoLock lock(mLock);
-  const auto found = mEntries.find(&description);
-  return found != mEntries.end() ? found->second->count : 0;
-}
-
-std::size_t CFontManager::GetEntryCount() const {
-  Core::CAutoLock lock(mLock);
-  return mEntries.size();
-}
-
-Core::IEventProvider* CFontManager::GetEntryChangeEvent(const IFontDescription& description) {
-  Core::CAutoLock lock(mLock);
-  const auto found = mEntries.find(&description);
-  return found != mEntries.end() ? &found->second->changed : nullptr;
-}
-
 CFontManager& GetFontManager() {
   static CFontManager manager;
   return manager;

@@ -27,17 +27,12 @@ class CFontManager {
   // One use less; the last one removes the entry and releases its font. Unknown keys: nothing.
   virtual void ReleaseFont(const IFontDescription& description);
 
-  // Uses of the entry for the description's key, 0 when there is none.
-  int GetUseCount(const IFontDescription& description) const;
-  std::size_t GetEntryCount() const;
-  // Fires after every change of the entry's count; null when there is no entry. Valid while the
-  // entry exists.
-  Core::IEventProvider* GetEntryChangeEvent(const IFontDescription& description);
-
  private:
+  friend struct CFontManagerTestAccess;
   struct Entry {
     explicit Entry(const IFontDescription& description) : key(description) {}
     CFontDescription key;
+    // Fires after every change of the count.
     Core::CEventProvider changed;
     PlatformFont* font = nullptr;
     int count = 0;

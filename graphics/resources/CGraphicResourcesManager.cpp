@@ -34,16 +34,6 @@ void CGraphicResourcesManager::SetMessageLog(Core::IMessageLog* log) {
   mLog = log;
 }
 
-std::size_t CGraphicResourcesManager::GetImageEntryCount() const {
-  Core::CAutoLock lock(mLock);
-  return mImages.size();
-}
-
-std::size_t CGraphicResourcesManager::GetMaskEntryCount() const {
-  Core::CAutoLock lock(mLock);
-  return mMasks.size();
-}
-
 ISharedImage* CGraphicResourcesManager::GetImage(const char* path, bool& alpha) {
   alpha = false;
   if (IsEmpty(path)) return nullptr;

@@ -39,11 +39,8 @@ class CGraphicResourcesManager {
   // messages are added under the cache's lock.
   void SetMessageLog(Core::IMessageLog* log);
 
-  // For tests and diagnostics.
-  std::size_t GetImageEntryCount() const;
-  std::size_t GetMaskEntryCount() const;
-
  private:
+  friend struct CGraphicResourcesManagerTestAccess;
   struct ImageEntry {
     std::unique_ptr<ISharedImage> image;
     bool alpha = false;

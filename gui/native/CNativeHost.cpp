@@ -12,6 +12,7 @@
 #include "graphics/surface/PlatformContext.h"
 #include "gui/events/CDummyEvent.h"
 #include "gui/events/InputDispatch.h"
+#include "gui/native/CNativeHostImpl.h"
 #include "gui/native/CWidget.h"
 #include "gui/views/CViewNode.h"
 #include "platform/windowing/InputReader.h"
@@ -147,233 +148,194 @@ void PaintViewTree(CViewNode* root, Graphics::IBitmap& target, const C2DRectangl
   PaintNode(root, *surface, target, clip, intoBackBuffer);
 }
 
-struct CNativeHost::Impl final : public WindowSystem::INativeWindowPainter {
-  // Cleared when this object goes: a dispatch holds a copy, and after a handler that destroyed the
-  // window (and so this object) it touches nothing of ours.
-  using CLife = std::shared_ptr<bool>;
-  CLife life = std::make_shared<bool>(true);
-  ~Impl() override {
-    *life = false;
-    if (window) Watchers().erase(window->GetViewHost());
-  }
+CNativeHost::Impl::~Impl() {
+  *life = false;
+  if (window) Watchers().erase(window->GetViewHost());
+}
 
-  // The targets of one widget while a dispatch uses them: alive while the window and the widget's view
-  // are.
-  class CWidgetGuard final : public IDispatchGuard {
-   public:
-    CWidgetGuard(CLife life, CWidgetBase* widget)
-        : mLife(std::move(life)), mWidget(widget), mHandle(widget->GetNativeHandle()) {}
-    bool TargetsAlive() const override { return *mLife && Alive(mWidget, mHandle); }
+void CNativeHost::Impl::Paint(WindowSystem::INativeWindow& w, const C2DRectangle& area) {
+  ++paints;
+  Graphics::CBitmap target(Graphics::CreateBitmapContextForData(w.GetPixels(), w.GetSize(), 32));
+  PaintViewTree(content, target, area, true);
+}
 
-   private:
-    CLife mLife;
-    CWidgetBase* mWidget;
-    Core::ViewHandle mHandle;
-  };
-  std::unique_ptr<WindowSystem::INativeWindow> window;
-  CViewNode* content = nullptr;
-  CWidget* owner = nullptr;
-  WindowSystem::WindowId parent{};
-  CWidgetBase* tracked = nullptr;
-  Core::ViewHandle trackedHandle = nullptr;  // the tracked widget's view, checked before the widget is used
-  // The widget a button went down on keeps the pointer until every button is up again.
-  CWidgetBase* pressed = nullptr;
-  Core::ViewHandle pressedHandle = nullptr;
-  std::unique_ptr<WindowSystem::IInputReader> reader;
-  CInputState inputState;
-  INativeHostListener* listener = nullptr;
-  std::unique_ptr<INativeCursor> arrow;
-  long paints = 0;
+CWidgetBase* CNativeHost::Impl::Tracked() const {
+  // The widget may have lost its view (destroyed in a handler): then it is not followed.
+  if (!tracked || CWidgetBase::FromView(trackedHandle) != tracked) return nullptr;
+  return tracked;
+}
 
-  void Paint(WindowSystem::INativeWindow& w, const C2DRectangle& area) override {
-    ++paints;
-    Graphics::CBitmap target(Graphics::CreateBitmapContextForData(w.GetPixels(), w.GetSize(), 32));
-    PaintViewTree(content, target, area, true);
-  }
-
-  CWidgetBase* Tracked() const {
-    // The widget may have lost its view (destroyed in a handler): then it is not followed.
-    if (!tracked || CWidgetBase::FromView(trackedHandle) != tracked) return nullptr;
-    return tracked;
-  }
-
-  void Track(const C2DPoint& point, bool inside) {
-    C2DPoint local;
-    CWidgetBase* hit = inside ? FindWidgetAt(content, point, &local) : nullptr;
-    CWidgetBase* before = Tracked();
-    const CLife watch = life;
-    if (hit != before) {
-      tracked = nullptr;
-      trackedHandle = nullptr;
-      if (before) before->OnMouseTracking(kLeave, point);
-      if (!*watch) return;
-      if (hit && CWidgetBase::FromView(hit->GetNativeHandle()) == hit) {
-        tracked = hit;
-        trackedHandle = hit->GetNativeHandle();
-        ShowCursorOf(hit);
-        hit->OnMouseTracking(kEnter, local);
-        // Entering is also a move (unless the enter handler let go of the widget).
-        if (*watch && Tracked() == hit) hit->OnMouseTracking(kMove, local);
-      }
-    } else if (hit) {
+void CNativeHost::Impl::Track(const C2DPoint& point, bool inside) {
+  C2DPoint local;
+  CWidgetBase* hit = inside ? FindWidgetAt(content, point, &local) : nullptr;
+  CWidgetBase* before = Tracked();
+  const CLife watch = life;
+  if (hit != before) {
+    tracked = nullptr;
+    trackedHandle = nullptr;
+    if (before) before->OnMouseTracking(kLeave, point);
+    if (!*watch) return;
+    if (hit && CWidgetBase::FromView(hit->GetNativeHandle()) == hit) {
+      tracked = hit;
+      trackedHandle = hit->GetNativeHandle();
       ShowCursorOf(hit);
-      hit->OnMouseTracking(kMove, local);
+      hit->OnMouseTracking(kEnter, local);
+      // Entering is also a move (unless the enter handler let go of the widget).
+      if (*watch && Tracked() == hit) hit->OnMouseTracking(kMove, local);
     }
-    if (*watch) WatchPointer(window->GetViewHost(), point, inside, false);
+  } else if (hit) {
+    ShowCursorOf(hit);
+    hit->OnMouseTracking(kMove, local);
   }
+  if (*watch) WatchPointer(window->GetViewHost(), point, inside, false);
+}
 
-  // The widget's own cursor, or the arrow for a widget without one.
-  void ShowCursorOf(CWidgetBase* widget) {
-    const ICursor* cursor = widget->GetCursor();
-    const INativeCursor* native = cursor ? cursor->GetNativeCursor() : nullptr;
-    if (!native) {
-      if (!arrow) arrow.reset(PlatformGUIUtils::CreateNativeCursor(0));
-      native = arrow.get();
-    }
-    PlatformGUIUtils::SetCursor(window->GetHandle(), native);
+void CNativeHost::Impl::ShowCursorOf(CWidgetBase* widget) {
+  const ICursor* cursor = widget->GetCursor();
+  const INativeCursor* native = cursor ? cursor->GetNativeCursor() : nullptr;
+  if (!native) {
+    if (!arrow) arrow.reset(PlatformGUIUtils::CreateNativeCursor(0));
+    native = arrow.get();
   }
+  PlatformGUIUtils::SetCursor(window->GetHandle(), native);
+}
 
-  // The focused widget of the tree, else the content's widget.
-  CWidget* KeyTarget() const {
-    if (CViewNode* focused = content->GetFirstResponder())
-      if (auto* widget = dynamic_cast<CWidget*>(focused->GetWidget())) return widget;
-    if (auto* widget = dynamic_cast<CWidget*>(content->GetWidget())) return widget;
-    for (CViewNode* child : content->GetSubviews())
-      if (auto* widget = dynamic_cast<CWidget*>(child->GetWidget())) return widget;
-    return nullptr;
+CWidget* CNativeHost::Impl::KeyTarget() const {
+  if (CViewNode* focused = content->GetFirstResponder())
+    if (auto* widget = dynamic_cast<CWidget*>(focused->GetWidget())) return widget;
+  if (auto* widget = dynamic_cast<CWidget*>(content->GetWidget())) return widget;
+  for (CViewNode* child : content->GetSubviews())
+    if (auto* widget = dynamic_cast<CWidget*>(child->GetWidget())) return widget;
+  return nullptr;
+}
+
+bool CNativeHost::Impl::DispatchKey(const CInputMessage& message, bool* gone) {
+  CWidget* widget = KeyTarget();
+  if (!widget) return false;
+  const CLife watch = life;
+  const CWidgetGuard guard(watch, widget);
+  // The dispatch writes the state before it calls a handler, never after.
+  const bool unhandled =
+      DispatchInput(message, inputState, *widget->GetMouseTarget(), *widget->GetKeyboardTarget(), &guard);
+  if (gone) *gone = !*watch;
+  if (!*watch) return !unhandled;
+  if (message.native && guard.TargetsAlive()) NotifyInput(widget, CEvent(message.native));
+  return !unhandled;
+}
+
+void CNativeHost::Impl::OnKey(INativeEvent& event) {
+  const CInputMessage message = reader->Read(event);
+  if (message.kind == EInputKind::kNone) return;
+  bool gone = false;
+  // The listener may close the window: nothing of ours is touched afterwards.
+  if (!DispatchKey(message, &gone) && !gone && listener) listener->OnUnhandledKey(message);
+}
+
+void CNativeHost::Impl::OnConfigure(WindowSystem::INativeWindow& w, const C2DSize& size) {
+  if (!listener) return;
+  const C2DRectangle before(w.GetPosition(), w.GetSize());
+  w.AdoptGeometry(C2DRectangle(w.GetScreenPosition(), size));
+  const bool moved = !(before.GetOrigin() == w.GetPosition());
+  const bool resized = !(before.GetSize() == w.GetSize());
+  if (moved || resized) listener->OnGeometryChanged(moved, resized);
+}
+
+CWidgetBase* CNativeHost::Impl::Alive(CWidgetBase* widget, Core::ViewHandle handle) {
+  return widget && CWidgetBase::FromView(handle) == widget ? widget : nullptr;
+}
+
+void CNativeHost::Impl::DispatchPointer(INativeEvent& event, const C2DPoint& point) {
+  CInputMessage message = reader->Read(event);
+  if (message.kind == EInputKind::kNone || message.kind == EInputKind::kMove) return;
+  CWidgetBase* target = Alive(pressed, pressedHandle);
+  C2DPoint local = point;
+  if (target) {
+    const C2DPoint origin = FrameInRoot(CViewNode::FromHandle(target->GetNativeHandle())).GetOrigin();
+    local = C2DPoint(point.x - origin.x, point.y - origin.y);
+  } else {
+    target = FindWidgetAt(content, point, &local);
   }
-
-  // True when a widget took the key. gone (when given) tells whether a handler destroyed the window.
-  bool DispatchKey(const CInputMessage& message, bool* gone = nullptr) {
-    CWidget* widget = KeyTarget();
-    if (!widget) return false;
+  auto* widget = dynamic_cast<CWidget*>(target);
+  const bool press = message.kind == EInputKind::kLeftDown || message.kind == EInputKind::kRightDown;
+  if (press && widget) {
+    pressed = widget;
+    pressedHandle = widget->GetNativeHandle();
+  }
+  if (widget) {
+    message.position = local;
     const CLife watch = life;
     const CWidgetGuard guard(watch, widget);
     // The dispatch writes the state before it calls a handler, never after.
-    const bool unhandled =
-        DispatchInput(message, inputState, *widget->GetMouseTarget(), *widget->GetKeyboardTarget(), &guard);
-    if (gone) *gone = !*watch;
-    if (!*watch) return !unhandled;
-    if (message.native && guard.TargetsAlive()) NotifyInput(widget, CEvent(message.native));
-    return !unhandled;
+    DispatchInput(message, inputState, *widget->GetMouseTarget(), *widget->GetKeyboardTarget(), &guard);
+    if (!*watch) return;
+    if (guard.TargetsAlive()) NotifyInput(widget, CEvent(&event));
   }
-
-  void OnKey(INativeEvent& event) {
-    const CInputMessage message = reader->Read(event);
-    if (message.kind == EInputKind::kNone) return;
-    bool gone = false;
-    // The listener may close the window: nothing of ours is touched afterwards.
-    if (!DispatchKey(message, &gone) && !gone && listener) listener->OnUnhandledKey(message);
-  }
-
-  void OnConfigure(WindowSystem::INativeWindow& w, const C2DSize& size) {
-    if (!listener) return;
-    const C2DRectangle before(w.GetPosition(), w.GetSize());
-    w.AdoptGeometry(C2DRectangle(w.GetScreenPosition(), size));
-    const bool moved = !(before.GetOrigin() == w.GetPosition());
-    const bool resized = !(before.GetSize() == w.GetSize());
-    if (moved || resized) listener->OnGeometryChanged(moved, resized);
-  }
-
-  static CWidgetBase* Alive(CWidgetBase* widget, Core::ViewHandle handle) {
-    return widget && CWidgetBase::FromView(handle) == widget ? widget : nullptr;
-  }
-
-  // Button presses, releases and drags go through the native dispatcher to the pressed widget, or to
-  // the one under the pointer when none is pressed.
-  void DispatchPointer(INativeEvent& event, const C2DPoint& point) {
-    CInputMessage message = reader->Read(event);
-    if (message.kind == EInputKind::kNone || message.kind == EInputKind::kMove) return;
-    CWidgetBase* target = Alive(pressed, pressedHandle);
-    C2DPoint local = point;
-    if (target) {
-      const C2DPoint origin = FrameInRoot(CViewNode::FromHandle(target->GetNativeHandle())).GetOrigin();
-      local = C2DPoint(point.x - origin.x, point.y - origin.y);
-    } else {
-      target = FindWidgetAt(content, point, &local);
-    }
-    auto* widget = dynamic_cast<CWidget*>(target);
-    const bool press = message.kind == EInputKind::kLeftDown || message.kind == EInputKind::kRightDown;
-    if (press && widget) {
-      pressed = widget;
-      pressedHandle = widget->GetNativeHandle();
-    }
-    if (widget) {
-      message.position = local;
-      const CLife watch = life;
-      const CWidgetGuard guard(watch, widget);
-      // The dispatch writes the state before it calls a handler, never after.
-      DispatchInput(message, inputState, *widget->GetMouseTarget(), *widget->GetKeyboardTarget(), &guard);
-      if (!*watch) return;
-      if (guard.TargetsAlive()) NotifyInput(widget, CEvent(&event));
-    }
-    if (!inputState.left && !inputState.right) {
-      pressed = nullptr;
-      pressedHandle = nullptr;
-    }
-  }
-
-  void ReleaseButtons() {
-    inputState.left = false;
-    inputState.right = false;
+  if (!inputState.left && !inputState.right) {
     pressed = nullptr;
     pressedHandle = nullptr;
   }
+}
 
-  void OnEvent(WindowSystem::INativeWindow& w, const WindowSystem::CWindowEvent& windowEvent) override {
-    using WindowSystem::EHostEvent;
-    const WindowSystem::CHostEvent& input = windowEvent.host;
-    INativeEvent& event = windowEvent.native;
-    // While a modal window runs, the others of ours take no input.
-    if (input.userInput && !WindowSystem::IsInputAllowed(w.GetHandle())) return;
-    switch (input.kind) {
-      case EHostEvent::kKey:
-        OnKey(event);
-        break;
-      case EHostEvent::kCloseRequest:
-        if (listener) listener->OnCloseRequest();
-        break;
-      case EHostEvent::kConfigured:
-        if (input.window == w.GetId()) OnConfigure(w, input.size);
-        break;
-      case EHostEvent::kFocusChanged:
-        if (listener) listener->OnKeyWindowChanged();
-        break;
-      case EHostEvent::kMotion:
-        if (input.dragging) {
-          DispatchPointer(event, input.point);
-        } else {
-          Track(input.point, true);
-        }
-        break;
-      case EHostEvent::kEnter:
+void CNativeHost::Impl::ReleaseButtons() {
+  inputState.left = false;
+  inputState.right = false;
+  pressed = nullptr;
+  pressedHandle = nullptr;
+}
+
+void CNativeHost::Impl::OnEvent(WindowSystem::INativeWindow& w, const WindowSystem::CWindowEvent& windowEvent) {
+  using WindowSystem::EHostEvent;
+  const WindowSystem::CHostEvent& input = windowEvent.host;
+  INativeEvent& event = windowEvent.native;
+  // While a modal window runs, the others of ours take no input.
+  if (input.userInput && !WindowSystem::IsInputAllowed(w.GetHandle())) return;
+  switch (input.kind) {
+    case EHostEvent::kKey:
+      OnKey(event);
+      break;
+    case EHostEvent::kCloseRequest:
+      if (listener) listener->OnCloseRequest();
+      break;
+    case EHostEvent::kConfigured:
+      if (input.window == w.GetId()) OnConfigure(w, input.size);
+      break;
+    case EHostEvent::kFocusChanged:
+      if (listener) listener->OnKeyWindowChanged();
+      break;
+    case EHostEvent::kMotion:
+      if (input.dragging) {
+        DispatchPointer(event, input.point);
+      } else {
         Track(input.point, true);
-        break;
-      case EHostEvent::kLeave:
-        // A grab taken elsewhere while a button is down (a context menu opened by the press) keeps the
-        // release from us: the press is over for this window.
-        if (input.grabbed) ReleaseButtons();
-        Track(input.point, false);
-        break;
-      case EHostEvent::kPress:
-        WatchPointer(w.GetViewHost(), input.point, true, true);
-        if (input.button == 1 || input.button == 3) {
-          C2DPoint local;
-          if (CWidgetBase* hit = FindWidgetAt(content, input.point, &local)) {
-            // The press gives the keyboard focus to a view that accepts it.
-            hit->SetFocus(true);
-          }
+      }
+      break;
+    case EHostEvent::kEnter:
+      Track(input.point, true);
+      break;
+    case EHostEvent::kLeave:
+      // A grab taken elsewhere while a button is down (a context menu opened by the press) keeps the
+      // release from us: the press is over for this window.
+      if (input.grabbed) ReleaseButtons();
+      Track(input.point, false);
+      break;
+    case EHostEvent::kPress:
+      WatchPointer(w.GetViewHost(), input.point, true, true);
+      if (input.button == 1 || input.button == 3) {
+        C2DPoint local;
+        if (CWidgetBase* hit = FindWidgetAt(content, input.point, &local)) {
+          // The press gives the keyboard focus to a view that accepts it.
+          hit->SetFocus(true);
         }
-        DispatchPointer(event, input.point);
-        break;
-      case EHostEvent::kRelease:
-        DispatchPointer(event, input.point);
-        break;
-      default:
-        break;
-    }
+      }
+      DispatchPointer(event, input.point);
+      break;
+    case EHostEvent::kRelease:
+      DispatchPointer(event, input.point);
+      break;
+    default:
+      break;
   }
-};
+}
 
 CNativeHost::CNativeHost(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {}
 
@@ -415,10 +377,6 @@ bool CNativeHost::Reparent(WindowSystem::WindowId parent, const C2DPoint& positi
   return true;
 }
 
-long CNativeHost::GetPaintCount() const {
-  return mImpl->paints;
-}
-
 void CNativeHost::Show(bool show) {
   mImpl->window->Show(show);
 }
@@ -427,20 +385,8 @@ void CNativeHost::SetPosition(const C2DPoint& position) {
   mImpl->window->SetPosition(position);
 }
 
-void CNativeHost::Redraw() {
-  mImpl->window->Redraw();
-}
-
-CWidgetBase* CNativeHost::GetTrackedWidget() const {
-  return mImpl->Tracked();
-}
-
 void CNativeHost::SetListener(INativeHostListener* listener) {
   mImpl->listener = listener;
-}
-
-bool CNativeHost::DispatchKey(const CInputMessage& message) {
-  return mImpl->DispatchKey(message);
 }
 
 }  // namespace Orvel::GUI

@@ -69,20 +69,12 @@ class CNativeHost {
   // Moves the window with its content into another foreign window (kNone: the root). False when either
   // is gone.
   bool Reparent(WindowSystem::WindowId parent, const Core::C2DPoint& position);
-  // Draws and pushes the damage now.
-  void Redraw();
-  // How many times the window's content was drawn (a hidden or covered window is not).
-  long GetPaintCount() const;
-  // The widget under the pointer now (null: none).
-  CWidgetBase* GetTrackedWidget() const;
   // Null: none. Also makes the window's geometry follow what the server reports (top-level windows).
   void SetListener(INativeHostListener* listener);
-  // A key message (from the window, or forwarded by a host) for the focused widget, else the content
-  // widget. False when no widget accepted it: a host that forwarded it keeps it then.
-  bool DispatchKey(const CInputMessage& message);
 
  private:
   struct Impl;
+  friend struct CNativeHostTestAccess;
   explicit CNativeHost(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> mImpl;
 };

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "gui/events/CDummyEvent.h"
+#include "gui/native/WidgetAdapterTables.h"
 #include "gui/views/CViewNode.h"
 #include "gui/widgets/CLockedList.h"
 #include "platform/windowing/WindowSystem.h"
@@ -14,28 +15,20 @@ namespace Orvel::GUI {
 using Core::C2DPoint;
 using Core::C2DSize;
 
-namespace {
+namespace WidgetAdapterTables {
 
-// Window -> adapter, looked up from any thread that holds a window id.
-struct AdapterTable {
-  std::mutex lock;
-  std::unordered_map<WindowSystem::WindowId, CWidgetAdapter*> entries;
-};
-
-AdapterTable& Table() {
-  static AdapterTable table;
+CTable& Table() {
+  static CTable table;
   return table;
 }
 
-// Owns the adapters still alive; at unload it detaches and deletes them. The library connection is
-// made first, so it outlives the list.
 CLockedList& AdapterList() {
   WindowSystem::PrepareConnection();
   static CLockedList list;
   return list;
 }
 
-}  // namespace
+}  // namespace WidgetAdapterTables
 
 struct CWidgetAdapter::Impl final : public WindowSystem::IForeignWindowClient {
   CWidgetAdapter* owner = nullptr;
@@ -72,7 +65,7 @@ IWidget* CWidgetAdapter::GetWidgetForWindow(WindowSystem::WindowId window) {
 
 CWidgetAdapter* CWidgetAdapter::FindAdapter(Core::ViewHandle view) {
   if (!view) return nullptr;
-  AdapterTable& table = Table();
+  WidgetAdapterTables::CTable& table = WidgetAdapterTables::Table();
   std::lock_guard<std::mutex> guard(table.lock);
   for (const auto& entry : table.entries)
     if (static_cast<Core::ViewHandle>(entry.second) == view) return entry.second;
@@ -80,7 +73,7 @@ CWidgetAdapter* CWidgetAdapter::FindAdapter(Core::ViewHandle view) {
 }
 
 CWidgetAdapter* CWidgetAdapter::FindAdapter(WindowSystem::WindowId window) {
-  AdapterTable& table = Table();
+  WidgetAdapterTables::CTable& table = WidgetAdapterTables::Table();
   std::lock_guard<std::mutex> guard(table.lock);
   auto found = table.entries.find(window);
   return found == table.entries.end() ? nullptr : found->second;
@@ -90,21 +83,11 @@ WindowSystem::WindowId CWidgetAdapter::GetWindowId() const {
   return mImpl->window;
 }
 
-int CWidgetAdapter::GetAdapterCount() {
-  AdapterTable& table = Table();
-  std::lock_guard<std::mutex> guard(table.lock);
-  return static_cast<int>(table.entries.size());
-}
-
-void CWidgetAdapter::DetachAll() {
-  AdapterList().DestroyAll();
-}
-
 CWidgetAdapter::CWidgetAdapter(WindowSystem::WindowId window) : mImpl(std::make_unique<Impl>()) {
   mImpl->owner = this;
   if (!Attach(window)) return;
   HandleFrameChange();
-  AdapterList().Add(this);
+  WidgetAdapterTables::AdapterList().Add(this);
   mImpl->listed = true;
 }
 
@@ -122,7 +105,7 @@ bool CWidgetAdapter::Attach(WindowSystem::WindowId window) {
   BindToCurrentThread();
   StartTracking();
   {
-    AdapterTable& table = Table();
+    WidgetAdapterTables::CTable& table = WidgetAdapterTables::Table();
     std::lock_guard<std::mutex> guard(table.lock);
     table.entries.emplace(window, this);
   }
@@ -133,7 +116,7 @@ void CWidgetAdapter::Detach() {
   StopTracking();
   if (mImpl->window == WindowSystem::WindowId::kNone) return;
   {
-    AdapterTable& table = Table();
+    WidgetAdapterTables::CTable& table = WidgetAdapterTables::Table();
     std::lock_guard<std::mutex> guard(table.lock);
     auto found = table.entries.find(mImpl->window);
     if (found != table.entries.end() && found->second == this) table.entries.erase(found);
@@ -148,7 +131,7 @@ void CWidgetAdapter::Detach() {
 void CWidgetAdapter::OnDealloc(INativeEvent& event) {
   const WindowSystem::WindowId window = mImpl->window;
   {
-    AdapterTable& table = Table();
+    WidgetAdapterTables::CTable& table = WidgetAdapterTables::Table();
     std::lock_guard<std::mutex> guard(table.lock);
     table.entries.erase(window);
   }
@@ -158,14 +141,14 @@ void CWidgetAdapter::OnDealloc(INativeEvent& event) {
   mImpl->window = WindowSystem::WindowId::kNone;
   // The window is gone: nothing is given back to it.
   WindowSystem::StopFollowingForeignWindow(follow, false);
-  if (mImpl->listed) AdapterList().Remove(this);
+  if (mImpl->listed) WidgetAdapterTables::AdapterList().Remove(this);
   mImpl->listed = false;
   delete this;
 }
 
 CWidgetAdapter::~CWidgetAdapter() {
   if (mImpl->window != WindowSystem::WindowId::kNone) Detach();
-  if (mImpl->listed) AdapterList().Remove(this);
+  if (mImpl->listed) WidgetAdapterTables::AdapterList().Remove(this);
 }
 
 void CWidgetAdapter::OnConfigured(const C2DPoint& position, const C2DSize& size) {

@@ -22,9 +22,6 @@ class CWidgetAdapter final : public CWidgetBase, public IObjectAdapter, public C
   static CWidgetAdapter* FindAdapter(Core::ViewHandle view);
   // The adapter over the foreign window, or null.
   static CWidgetAdapter* FindAdapter(WindowSystem::WindowId window);
-  static int GetAdapterCount();
-  // What unloading does: every adapter still alive gives its window back and is deleted.
-  static void DetachAll();
 
   ~CWidgetAdapter() override;
 

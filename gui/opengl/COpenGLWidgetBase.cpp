@@ -9,6 +9,7 @@
 
 #include "graphics/bitmaps/CDIBBitmap.h"
 #include "graphics/surface/IDrawSurface.h"
+#include "gui/opengl/COpenGLWidgetBaseImpl.h"
 #include "gui/views/CViewNode.h"
 #include "platform/windowing/GLContext.h"
 
@@ -38,39 +39,6 @@ F Proc(const char* name) {
 }
 
 }  // namespace
-
-struct COpenGLWidgetBase::Impl {
-  std::unique_ptr<WindowSystem::IGLContext> gl = WindowSystem::IGLContext::Make();
-
-  PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
-  PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
-  PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
-  PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
-  PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
-  PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
-  PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
-  PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
-  PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
-  GLuint framebuffer = 0;
-  GLuint colorBuffer = 0;
-  GLuint depthBuffer = 0;
-  C2DSize framebufferSize;
-
-  bool needsInit = true;
-  C2DSize initSize;
-  bool frameStale = true;
-  int framesRendered = 0;
-  std::unique_ptr<Graphics::CDIBBitmap> frame;
-  std::vector<std::uint8_t> rows;
-
-  std::string vendor;
-  std::string renderer;
-  std::string version;
-
-  bool LoadFramebufferFunctions();
-  bool EnsureTarget(const C2DSize& size);
-  void ReadFrame(const C2DSize& size);
-};
 
 bool COpenGLWidgetBase::Impl::LoadFramebufferFunctions() {
   if (!HasFramebufferObjects()) return false;
@@ -194,10 +162,6 @@ bool COpenGLWidgetBase::HasContext() const {
   return mImpl->gl->HasContext();
 }
 
-bool COpenGLWidgetBase::UsesFramebufferObject() const {
-  return mImpl->gl->HasContext() && !mImpl->gl->UsesPbuffer();
-}
-
 bool COpenGLWidgetBase::MakeCurrent() {
   return mImpl->gl->MakeCurrent();
 }
@@ -254,10 +218,6 @@ const Graphics::IBitmap* COpenGLWidgetBase::RenderFrame() {
 void COpenGLWidgetBase::InvalidateRect(const Core::C2DRectangle& rect) {
   mImpl->frameStale = true;
   CWidget::InvalidateRect(rect);
-}
-
-int COpenGLWidgetBase::GetRenderedFrameCount() const {
-  return mImpl->framesRendered;
 }
 
 void COpenGLWidgetBase::OnDraw(const CWidgetDrawContext& context) {

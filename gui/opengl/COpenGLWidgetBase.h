@@ -28,8 +28,6 @@ class COpenGLWidgetBase : public CWidget {
   // Gives the thread back the context it had before MakeCurrent (none when it had none).
   void ClearCurrent();
   bool HasContext() const;
-  // True when frames go through a framebuffer object rather than a pbuffer.
-  bool UsesFramebufferObject() const;
 
   const char* GetGLVendor() const;
   const char* GetGLRenderer() const;
@@ -42,7 +40,6 @@ class COpenGLWidgetBase : public CWidget {
   // change of size (a window repainting around the view reuses it).
   void OnDraw(const CWidgetDrawContext& context) override;
   void InvalidateRect(const Core::C2DRectangle& rect) override;
-  int GetRenderedFrameCount() const;
 
  protected:
   bool DoCreate(IWidget& parent) override { return Create(parent.GetNativeHandle()); }
@@ -64,6 +61,7 @@ class COpenGLWidgetBase : public CWidget {
   void DestroyContext();
 
   struct Impl;
+  friend struct COpenGLWidgetBaseTestAccess;
   std::unique_ptr<Impl> mImpl;
 };
 

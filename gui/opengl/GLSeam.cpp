@@ -35,20 +35,13 @@ class CRealGL final : public IGL {
 };
 
 CRealGL gRealGL;
-thread_local IGL* tCurrent = nullptr;
 
 }  // namespace
 
+thread_local IGL* tInstalledGL = nullptr;
+
 IGL& GetGL() {
-  return tCurrent ? *tCurrent : gRealGL;
-}
-
-CGLSeamScope::CGLSeamScope(IGL* gl) : mPrevious(tCurrent) {
-  tCurrent = gl;
-}
-
-CGLSeamScope::~CGLSeamScope() {
-  tCurrent = mPrevious;
+  return tInstalledGL ? *tInstalledGL : gRealGL;
 }
 
 }  // namespace Orvel::GUI::OpenGL

@@ -30,19 +30,10 @@ class IGL {
   virtual ~IGL() = default;
 };
 
+// The seam installed for the calling thread (null: the real calls); a test sets it while it records.
+extern thread_local IGL* tInstalledGL;
+
 // The calling thread's seam: the installed one, or the real calls.
 IGL& GetGL();
-
-// Installs gl for the calling thread while it lives (the one before comes back afterwards).
-class CGLSeamScope {
- public:
-  explicit CGLSeamScope(IGL* gl);
-  CGLSeamScope(const CGLSeamScope&) = delete;
-  CGLSeamScope& operator=(const CGLSeamScope&) = delete;
-  ~CGLSeamScope();
-
- private:
-  IGL* mPrevious;
-};
 
 }  // namespace Orvel::GUI::OpenGL

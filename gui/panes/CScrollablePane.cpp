@@ -129,16 +129,6 @@ void CScrollablePane::SetHasVerticalScroller(bool has) {
   Layout();
 }
 
-bool CScrollablePane::IsHorizontalScrollerShown() {
-  Layout();
-  return mShowsHorizontal;
-}
-
-bool CScrollablePane::IsVerticalScrollerShown() {
-  Layout();
-  return mShowsVertical;
-}
-
 void CScrollablePane::Layout() {
   const C2DSize size = GetSize();
   IWidget* content = LiveContent();

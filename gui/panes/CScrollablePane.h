@@ -30,9 +30,6 @@ class CScrollablePane : public CWidget, public CMouseTarget, public CKeyboardTar
   void ScrollLines(int horizontal, int vertical);
   // The content's point shown at the clip's top-left corner.
   Core::C2DPoint GetScrollPosition() const { return mScroll; }
-  // Whether each scrollbar shows now (the content's current size is looked at).
-  bool IsHorizontalScrollerShown();
-  bool IsVerticalScrollerShown();
 
   static constexpr int kScrollerWidth = 15;
 
@@ -53,6 +50,7 @@ class CScrollablePane : public CWidget, public CMouseTarget, public CKeyboardTar
   bool OnAcceptsFirstResponder() override { return IsEnabled(); }
 
  private:
+  friend struct CScrollablePaneTestAccess;
   // Which scrollbars show, the clip's frame and the content's place for the content's current size.
   void Layout();
   IWidget* LiveContent();

@@ -13,6 +13,7 @@
 #include "gui/native/CNativeHost.h"
 #include "gui/native/ToolkitPalette.h"
 #include "gui/panes/PaneText.h"
+#include "gui/panes/TooltipState.h"
 #include "gui/views/CViewNode.h"
 #include "platform/runloop/CRunLoop.h"
 #include "platform/windowing/NativeWindow.h"
@@ -30,14 +31,6 @@ constexpr int kPaddingX = 6;
 constexpr int kPaddingY = 3;
 constexpr int kMaxWidth = 600;
 const C2DPoint kOffset(12, 18);  // below and right of the pointer's tip
-
-struct CRecord {
-  std::int64_t tag;
-  CViewNode* view;
-  C2DRectangle rect;
-  ITooltipOwner* owner;
-  const IViewHost* host;
-};
 
 }  // namespace
 
@@ -57,49 +50,30 @@ void PaintTip(Graphics::IDrawSurface& surface, const C2DSize& size, const char* 
                          Graphics::CTextFormat::kLeft, true);
 }
 
-namespace {
+namespace Internal {
 
-// The tip window.
-class CTipWindow final : public WindowSystem::INativeWindowPainter {
- public:
-  static std::unique_ptr<CTipWindow> Show(const std::string& text, const C2DPoint& screenPoint) {
-    auto tip = std::unique_ptr<CTipWindow>(new CTipWindow(text));
-    const C2DSize size = GetTipSize(tip->mText.c_str());
-    tip->mWindow = WindowSystem::INativeWindow::Create(WindowSystem::WindowId::kNone, C2DRectangle(screenPoint, size),
-                                                       "CTooltip", tip.get());
-    if (!tip->mWindow) return nullptr;
-    WindowSystem::INativeWindow& window = *tip->mWindow;
-    WindowSystem::SetWindowRole(window.GetHandle(), WindowSystem::EWindowRole::kTooltip);
-    window.Invalidate(C2DRectangle(C2DPoint(), size));
-    window.Show(true);
-    window.Raise();
-    return tip;
-  }
-  const std::string& GetText() const { return mText; }
+std::unique_ptr<CTipWindow> CTipWindow::Show(const std::string& text, const C2DPoint& screenPoint) {
+  auto tip = std::unique_ptr<CTipWindow>(new CTipWindow(text));
+  const C2DSize size = GetTipSize(tip->mText.c_str());
+  tip->mWindow = WindowSystem::INativeWindow::Create(WindowSystem::WindowId::kNone, C2DRectangle(screenPoint, size),
+                                                     "CTooltip", tip.get());
+  if (!tip->mWindow) return nullptr;
+  WindowSystem::INativeWindow& window = *tip->mWindow;
+  WindowSystem::SetWindowRole(window.GetHandle(), WindowSystem::EWindowRole::kTooltip);
+  window.Invalidate(C2DRectangle(C2DPoint(), size));
+  window.Show(true);
+  window.Raise();
+  return tip;
+}
 
-  void Paint(WindowSystem::INativeWindow& w, const C2DRectangle& area) override {
-    Graphics::CBitmap target(Graphics::CreateBitmapContextForData(w.GetPixels(), w.GetSize(), 32));
-    std::unique_ptr<Graphics::IAdaptedDrawSurface> surface(
-        Graphics::CreateDrawSurface(Graphics::CreateBitmapDrawingContext(target.GetPlatformBitmap())));
-    if (surface) PaintTip(*surface, w.GetSize(), mText.c_str());
-  }
+void CTipWindow::Paint(WindowSystem::INativeWindow& w, const C2DRectangle& area) {
+  Graphics::CBitmap target(Graphics::CreateBitmapContextForData(w.GetPixels(), w.GetSize(), 32));
+  std::unique_ptr<Graphics::IAdaptedDrawSurface> surface(
+      Graphics::CreateDrawSurface(Graphics::CreateBitmapDrawingContext(target.GetPlatformBitmap())));
+  if (surface) PaintTip(*surface, w.GetSize(), mText.c_str());
+}
 
- private:
-  explicit CTipWindow(const std::string& text) : mText(ControlLook::MakeValidUtf8(text.c_str())) {}
-
-  std::string mText;
-  std::unique_ptr<WindowSystem::INativeWindow> mWindow;
-};
-
-class CWindowWatcher;
-
-struct CState {
-  std::vector<CRecord> records;
-  std::int64_t nextTag = 1;
-  std::map<const IViewHost*, std::unique_ptr<CWindowWatcher>> watchers;
-  std::unique_ptr<CTipWindow> tip;
-  std::int64_t shownTag = -1;
-};
+CTipWindow::CTipWindow(const std::string& text) : mText(ControlLook::MakeValidUtf8(text.c_str())) {}
 
 CState& State() {
   static CState state;
@@ -197,49 +171,34 @@ class CWindowWatcher final : public IPointerWatcher {
   C2DPoint mPoint;
 };
 
-}  // namespace
+}  // namespace Internal
 
 std::int64_t AddRect(CViewNode* view, const C2DRectangle& rect, ITooltipOwner* owner) {
   if (!CViewNode::FromHandle(view) || !owner) return -1;
   const IViewHost* host = view->GetWindowHost();
   if (!host) return -1;
-  CState& state = State();
+  Internal::CState& state = Internal::State();
   const std::int64_t tag = state.nextTag++;
-  state.records.push_back(CRecord{tag, view, rect, owner, host});
+  state.records.push_back(Internal::CRecord{tag, view, rect, owner, host});
   auto& watcher = state.watchers[host];
-  if (!watcher) watcher = std::make_unique<CWindowWatcher>(host);
+  if (!watcher) watcher = std::make_unique<Internal::CWindowWatcher>(host);
   // Again each time: a window made where a gone one was has forgotten it.
   SetPointerWatcher(host, watcher.get());
   return tag;
 }
 
 void RemoveRect(std::int64_t tag) {
-  CState& state = State();
-  const auto it =
-      std::find_if(state.records.begin(), state.records.end(), [tag](const CRecord& r) { return r.tag == tag; });
+  Internal::CState& state = Internal::State();
+  const auto it = std::find_if(state.records.begin(), state.records.end(),
+                               [tag](const Internal::CRecord& r) { return r.tag == tag; });
   if (it == state.records.end()) return;
   const IViewHost* host = it->host;
   state.records.erase(it);
-  if (state.shownTag == tag) Hide();
+  if (state.shownTag == tag) Internal::Hide();
   // The window's manager goes with its last rectangle.
-  const bool more =
-      std::any_of(state.records.begin(), state.records.end(), [host](const CRecord& r) { return r.host == host; });
+  const bool more = std::any_of(state.records.begin(), state.records.end(),
+                                [host](const Internal::CRecord& r) { return r.host == host; });
   if (!more) state.watchers.erase(host);
-}
-
-std::vector<C2DRectangle> GetRects(CViewNode* view) {
-  std::vector<C2DRectangle> rects;
-  for (const CRecord& record : State().records)
-    if (record.view == view) rects.push_back(record.rect);
-  return rects;
-}
-
-std::string GetShownText() {
-  return State().tip ? State().tip->GetText() : std::string();
-}
-
-bool IsShowing() {
-  return State().tip != nullptr;
 }
 
 }  // namespace Orvel::GUI::Tooltips

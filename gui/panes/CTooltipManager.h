@@ -5,7 +5,6 @@
 // beside the pointer; moving out of the rectangle or pressing a button hides it. GUI thread only.
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "core/geometry/C2DRectangle.h"
 
@@ -34,11 +33,6 @@ constexpr std::uint64_t kHoverDelayNanoseconds = 700'000'000;
 std::int64_t AddRect(CViewNode* view, const Core::C2DRectangle& rect, ITooltipOwner* owner);
 // Nothing for an unknown tag.
 void RemoveRect(std::int64_t tag);
-// The rectangles registered on view now, in the order they were added.
-std::vector<Core::C2DRectangle> GetRects(CViewNode* view);
-// The text on screen now ("" when no tip shows), and whether a tip window shows.
-std::string GetShownText();
-bool IsShowing();
 // The size of a tip showing text, and its drawing at the surface's origin (also for tools).
 Core::C2DSize GetTipSize(const char* utf8);
 void PaintTip(Graphics::IDrawSurface& surface, const Core::C2DSize& size, const char* utf8);

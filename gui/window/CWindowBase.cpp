@@ -11,6 +11,7 @@
 #include "gui/native/CWidget.h"
 #include "gui/native/ViewDispatch.h"
 #include "gui/views/CViewNode.h"
+#include "gui/window/CWindowBaseImpl.h"
 #include "platform/runloop/CRunLoop.h"
 #include "platform/runloop/CRunLoopThreadInvoker.h"
 #include "platform/runloop/CRunLoopTimerProvider.h"
@@ -24,14 +25,6 @@ using Core::C2DRectangle;
 using Core::C2DSize;
 namespace Utils = PlatformGUIUtils;
 
-namespace {
-
-// The windows alive now, so a child finds its parent and a parent its children.
-std::vector<CWindowBase*>& LiveWindows() {
-  static std::vector<CWindowBase*> windows;
-  return windows;
-}
-
 // A closed window's X window and view tree, freed at the next turn of the run loop: the close may come
 // from one of the window's own event handlers, which still run on them.
 class CRetiredWindow final : public Core::ICommand {
@@ -44,6 +37,14 @@ class CRetiredWindow final : public Core::ICommand {
   std::unique_ptr<CViewNode> mRoot;  // outlives the host, which detaches from it
   std::unique_ptr<CNativeHost> mHost;
 };
+
+namespace {
+
+// The windows alive now, so a child finds its parent and a parent its children.
+std::vector<CWindowBase*>& LiveWindows() {
+  static std::vector<CWindowBase*> windows;
+  return windows;
+}
 
 // Posted for the next round; FinishClose may have retired it already.
 class CRetireCommand final : public Core::ICommand {
@@ -67,60 +68,9 @@ WindowSystem::WindowHandle OwnWindow(WindowSystem::WindowHandle handle) {
 
 }  // namespace
 
-struct CWindowBase::Impl final : public INativeHostListener, public WindowSystem::IOwnerObserver {
-  explicit Impl(CWindowBase* self)
-      : window(self), contentGone(this, &Impl::OnContentGone), alive(std::make_shared<bool>(true)) {}
-
-  // Return for the default button and Tab for the focus order come before the window's own keys
-  // (Escape). A button's click may delete the window: nothing is touched after it.
-  bool OnUnhandledKey(const CInputMessage& message) override {
-    if (message.kind == EInputKind::kKeyDown) {
-      const CKeyEvent key(message);
-      const Core::ViewHandle view = window->GetContentView();
-      if (window->GetDefaultButtonManager()->HandleKeyDown(key, view) || KeyViewLoop::HandleKeyDown(key, view))
-        return true;
-    }
-    return window->OnWindowKey(message);
-  }
-  void OnCloseRequest() override {
-    if (!window->OnShouldClose()) return;
-    window->SetCloseRequested(true);
-    window->Close();
-  }
-  void OnGeometryChanged(bool moved, bool resized) override {
-    if (resized) {
-      window->Resized();
-    } else if (moved) {
-      window->Moved(lastPosition);
-    }
-  }
-  void OnKeyWindowChanged() override { window->NotifyFocus(); }
-  void OnOwnerClosing() override { window->Close(); }
-
-  // An unowned content widget deleted by its owner is forgotten, never used again. Its destroy event
-  // also comes when only its view goes; the widget then still has it while the event runs.
-  void OnContentGone() {
-    if (!subscribedTo || subscribedTo->IsCreated()) return;
-    subscribedTo = nullptr;
-    window->GetContentHolder().Detach();
-  }
-
-  WindowSystem::WindowHandle OwnHandle() const { return OwnWindow(window->GetNativeHandle()); }
-
-  CWindowBase* window;
-  std::unique_ptr<CViewNode> root;
-  std::unique_ptr<CNativeHost> host;
-  CRunLoopTimerProvider timers;
-  CRunLoopThreadInvoker invoker;
-  IWidget* subscribedTo = nullptr;
-  Core::TCommand<Impl> contentGone;
-  CWindowBase* childOf = nullptr;
-  WindowSystem::WindowHandle owner = nullptr;
-  C2DPoint lastPosition;
-  std::shared_ptr<bool> alive;
-  // What the last close posted, until FinishClose or the next close.
-  std::weak_ptr<CRetiredWindow> retired;
-};
+WindowSystem::WindowHandle CWindowBase::Impl::OwnHandle() const {
+  return OwnWindow(window->GetNativeHandle());
+}
 
 CWindowBase::CWindowBase() : mImpl(std::make_unique<Impl>(this)) {
   LiveWindows().push_back(this);
@@ -169,11 +119,6 @@ void CWindowBase::BindToCurrentThread() {
 
 Core::ViewHandle CWindowBase::GetContentView() const {
   return IsCreated() ? mImpl->root.get() : nullptr;
-}
-
-WindowSystem::WindowHandle CWindowBase::GetOwningWindow() const {
-  if (mImpl->owner) return mImpl->owner;
-  return mImpl->childOf ? mImpl->childOf->GetNativeHandle() : nullptr;
 }
 
 bool CWindowBase::CreateNativeWindow(WindowSystem::WindowHandle parent, int style) {

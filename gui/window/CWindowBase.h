@@ -50,8 +50,6 @@ class CWindowBase : public CWindowRoot {
   void FinishClose();
   // The view node widgets are made in to appear in the window (null without one).
   Core::ViewHandle GetContentView() const;
-  // The owner window, else the parent of a child window, else null.
-  WindowSystem::WindowHandle GetOwningWindow() const;
   // parent: a native window handle (anything else: none). A child moves along with its parent; an
   // owned window closes with its owner. Either is kept above other windows when the parent is.
   virtual void SetParentWindow(WindowSystem::WindowHandle parent, bool asChild);
@@ -77,6 +75,7 @@ class CWindowBase : public CWindowRoot {
 
  private:
   struct Impl;
+  friend struct CWindowBaseTestAccess;
   void Resized();
   void Moved(const Core::C2DPoint& before);
   void AttachContent();

@@ -8,7 +8,6 @@
 
 #include "platform/x11/CXErrorTrap.h"
 #include "platform/x11/CXIOErrorScope.h"
-#include "platform/x11/CXLibraryConnection.h"
 #include "platform/x11/CXWindow.h"
 
 namespace Orvel::GUI::X11 {
@@ -217,15 +216,6 @@ bool IsCloseRequest(const XEvent& event) {
   if (!display) return false;
   return event.xclient.message_type == Intern(display, "WM_PROTOCOLS") &&
          static_cast<Atom>(event.xclient.data.l[0]) == Intern(display, "WM_DELETE_WINDOW");
-}
-
-Core::C2DSize GetScreenSize() {
-  const auto& connection = CXLibraryConnection::Get().GetConnection();
-  if (!connection || !connection->IsAlive()) return Core::C2DSize();
-  Display* display = connection->GetDisplay();
-  CXIOErrorScope scope(display);
-  const int screen = DefaultScreen(display);
-  return Core::C2DSize(DisplayWidth(display, screen), DisplayHeight(display, screen));
 }
 
 Core::C2DRectangle GetWorkArea(Display* display) {

@@ -40,8 +40,6 @@ void KeepAbove(CXWindow& window);
 bool IsKeptAbove(const CXWindow& window);
 // The window manager asks the window to close (the close button).
 bool IsCloseRequest(const XEvent& event);
-// The first screen's size; (0, 0) without a connection.
-Core::C2DSize GetScreenSize();
 // What the window manager leaves to windows on the first screen (_NET_WORKAREA of the current desktop, inside the
 // screen), or the whole screen when it says nothing.
 Core::C2DRectangle GetWorkArea(Display* display);

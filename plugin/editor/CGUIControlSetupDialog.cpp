@@ -1,6 +1,5 @@
 #include "plugin/editor/CGUIControlSetupDialog.h"
 
-#include <cstring>
 #include <string>
 
 #include "SkinEngine/model/FindSkinModelObject.h"
@@ -54,18 +53,6 @@ CGUIControlSetupDialog::~CGUIControlSetupDialog() {
 
 DataModel::Objects::ICaptureParam* CGUIControlSetupDialog::FindParam(const char* id) {
   return AppEngine::FindSkinModelObject<DataModel::Objects::ICaptureParam>(&GetModel().GetObjects(), id, false);
-}
-
-GUI::IWidget* CGUIControlSetupDialog::GetControl(const char* id) const {
-  for (const auto& [name, widget] : mNamedWidgets)
-    if (std::strcmp(name, id) == 0) return widget;
-  return nullptr;
-}
-
-GUI::ILightWidget* CGUIControlSetupDialog::GetLightControl(const char* id) const {
-  for (const auto& [name, widget] : mNamedLights)
-    if (std::strcmp(name, id) == 0) return widget;
-  return nullptr;
 }
 
 void CGUIControlSetupDialog::AttachControl(Core::IConstCapture& control) {
@@ -126,23 +113,22 @@ bool CGUIControlSetupDialog::BuildContent() {
 
   table->AddRow({});
   // Made through the widget's own class: each makes its own kind of view.
-  const auto native = [&](const char* id, auto* widget, Core::IConstCapture& face, Core::C2DSize size) {
+  const auto native = [&](auto* widget, Core::IConstCapture& face, Core::C2DSize size) {
     mWidgets.emplace_back(widget);
     widget->Create(mBackground);
-    mNamedWidgets.emplace_back(id, widget);
     table->AddCell(WidgetCell(*widget, size), centred, 1);
     AttachControl(face);
   };
   const auto checkBox = [&](const char* id) {
     if (DataModel::Objects::ICaptureParam* param = FindParam(id)) {
       auto* box = new DataModel::GUIWidgets::CGUISysParamCheckBox(*param);
-      native(id, box, box->GetControl(), box->GetSize());
+      native(box, box->GetControl(), box->GetSize());
     }
   };
   const auto field = [&](const char* id) {
     if (DataModel::Objects::ICaptureParam* param = FindParam(id)) {
       auto* box = MIDISetupWidgets::MakeNumberField(*param, fonts.regular);
-      native(id, box, box->GetControl(), MIDISetupWidgets::kFieldSize);
+      native(box, box->GetControl(), MIDISetupWidgets::kFieldSize);
     }
   };
   if (mOutput) checkBox("automationEnabled");
@@ -151,14 +137,14 @@ bool CGUIControlSetupDialog::BuildContent() {
   field("number");
   if (DataModel::Objects::ICaptureParam* param = FindParam("learn")) {
     auto* box = MIDISetupWidgets::MakeLearnButton(*param);
-    native("learn", box, box->GetControl(), MIDISetupWidgets::kLearnSize);
+    native(box, box->GetControl(), MIDISetupWidgets::kLearnSize);
     MIDISetupWidgets::TitleLearnButton(*box);
   }
   table->AddCell(EmptyCell(), centred, 1);
   table->AddCell(EmptyCell(), centred, 1);
   if (DataModel::Objects::ICaptureParam* param = FindParam("curve")) {
     auto* list = MIDISetupWidgets::MakeCurveList(*param, fonts.regular);
-    native("curve", list, list->GetControl(), MIDISetupWidgets::kListSize);
+    native(list, list->GetControl(), MIDISetupWidgets::kListSize);
     MIDISetupWidgets::AddCurveItems(*list, mOutput);
   }
   for (const char* id : {"min", "max"}) {
@@ -166,7 +152,6 @@ bool CGUIControlSetupDialog::BuildContent() {
     if (param == nullptr) continue;
     auto* text = MIDISetupWidgets::MakeLimitText(*param, fonts.regular);
     root.AddChild(text, 1);
-    mNamedLights.emplace_back(id, text);
     table->AddCell(LightCell(*text, text->GetSize()), centred, 1);
     AttachControl(text->GetParamControl());
   }
@@ -190,8 +175,6 @@ void CGUIControlSetupDialog::ClearContent() {
     control->GetCaptureEndedEvent().RemoveAllListener(&mEndCommand);
   }
   mAttached.clear();
-  mNamedWidgets.clear();
-  mNamedLights.clear();
   mWidgets.clear();
   mBackground.Clear();
 }

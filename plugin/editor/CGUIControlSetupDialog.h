@@ -41,9 +41,6 @@ class CGUIControlSetupDialog : public GUI::CWindow, private GUI::CWidgetEventsTa
   AppEngine::CSkinModel& GetModel() { return mParams->GetModel(); }
   CMIDILearner& GetLearner() { return mLearner; }
   bool IsOutput() const { return mOutput; }
-  // The controls of the open dialog by the identifier they edit; null when absent or closed.
-  GUI::IWidget* GetControl(const char* id) const;
-  GUI::ILightWidget* GetLightControl(const char* id) const;
   GUI::CLightWidgetAdapter& GetBackground() { return mBackground; }
 
  protected:
@@ -51,6 +48,7 @@ class CGUIControlSetupDialog : public GUI::CWindow, private GUI::CWidgetEventsTa
   bool DoCreate(GUI::WindowSystem::WindowHandle parent) override;
 
  private:
+  friend struct CGUIControlSetupDialogTestAccess;
   bool BuildContent();
   void AttachControl(Core::IConstCapture& control);
   void ClearContent();
@@ -66,8 +64,6 @@ class CGUIControlSetupDialog : public GUI::CWindow, private GUI::CWidgetEventsTa
   GUI::CCustomWidget mContentWidget;
   GUI::CLightWidgetAdapter mBackground;
   std::vector<std::unique_ptr<GUI::CWidget>> mWidgets;
-  std::vector<std::pair<const char*, GUI::IWidget*>> mNamedWidgets;
-  std::vector<std::pair<const char*, GUI::ILightWidget*>> mNamedLights;
   Core::TCommand<CGUIControlSetupDialog> mBeginCommand{this, &CGUIControlSetupDialog::BeginSkinCapture};
   Core::TCommand<CGUIControlSetupDialog> mEndCommand{this, &CGUIControlSetupDialog::EndSkinCapture};
   std::list<Core::IConstCapture*> mAttached;

@@ -7,27 +7,25 @@
 #include "SkinEngine/model/factory/LoadModelSkin.h"
 #include "core/log/CMemMessageLog.h"
 #include "core/loop/CMessageLoop.h"
+#include "plugin/model/SharedModelsTable.h"
 
 namespace Orvel::Audio::Plugin::SharedModels {
 
-namespace {
-
-struct Entry {
-  std::unique_ptr<AppEngine::CSkinModel> model;
-  int count = 1;
-};
+namespace Internal {
 
 std::map<std::string, Entry>& Table() {
   static std::map<std::string, Entry> table;
   return table;
 }
 
-}  // namespace
+}  // namespace Internal
+
+using Internal::Entry;
 
 AppEngine::CSkinModel* Acquire(const std::string& path, System::CMessageLoopThread& thread, bool& created) {
   created = false;
-  auto found = Table().find(path);
-  if (found != Table().end()) {
+  auto found = Internal::Table().find(path);
+  if (found != Internal::Table().end()) {
     ++found->second.count;
     return found->second.model.get();
   }
@@ -41,24 +39,19 @@ AppEngine::CSkinModel* Acquire(const std::string& path, System::CMessageLoopThre
   if (log.GetMessageCount(Core::kMessageError) > 0) return nullptr;
   model->SetMessageLog(nullptr);
   created = true;
-  Entry& entry = Table()[path];
+  Entry& entry = Internal::Table()[path];
   entry.model = std::move(model);
   return entry.model.get();
 }
 
 void Release(const std::string& path) {
-  auto found = Table().find(path);
-  if (found == Table().end()) return;
+  auto found = Internal::Table().find(path);
+  if (found == Internal::Table().end()) return;
   if (--found->second.count > 0) return;
   // The model leaves the table before it is deleted: its end may not find itself there.
   std::unique_ptr<AppEngine::CSkinModel> model = std::move(found->second.model);
-  Table().erase(found);
+  Internal::Table().erase(found);
   model.reset();
-}
-
-int GetUseCount(const std::string& path) {
-  auto found = Table().find(path);
-  return found != Table().end() ? found->second.count : 0;
 }
 
 }  // namespace Orvel::Audio::Plugin::SharedModels

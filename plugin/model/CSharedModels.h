@@ -18,7 +18,5 @@ namespace Orvel::Audio::Plugin::SharedModels {
 AppEngine::CSkinModel* Acquire(const std::string& path, System::CMessageLoopThread& thread, bool& created);
 // Model thread. One use fewer; the last deletes the model.
 void Release(const std::string& path);
-// The uses of path's model (0 when none).
-int GetUseCount(const std::string& path);
 
 }  // namespace Orvel::Audio::Plugin::SharedModels

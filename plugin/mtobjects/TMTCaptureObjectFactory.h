@@ -65,7 +65,6 @@ class TMTCaptureObjectFactory : public virtual DataModel::TICaptureObjectFactory
   // --- Engine side -------------------------------------------------------------------------------
 
   void SetLock(Core::ILock* lock) { mLock = lock; }
-  Core::ILock* GetLock() const { return mLock; }
 
   // Refers to the filter's own object or text without copying (no allocation) and marks the object
   // changed. Call with the external lock held; the filter keeps the object alive while it is held.
@@ -77,8 +76,6 @@ class TMTCaptureObjectFactory : public virtual DataModel::TICaptureObjectFactory
   // Anyone subscribed to its changes reads it (the editor's proxies do, for as long as they live). Lock-free.
   bool HasReaders() const { return mValueChangedEvent.HasListeners(); }
 
-  bool IsChanged() const { return mChanged.load(); }
-  void ClearChanged() { mChanged.store(false); }
   // Announces a pending change once: clears the flag and fires the value-changed event. Takes no
   // lock, so the audio thread may call it after a refresh.
   bool NotifyIfChanged() {
@@ -87,12 +84,11 @@ class TMTCaptureObjectFactory : public virtual DataModel::TICaptureObjectFactory
     return true;
   }
 
-  // The held value and its own event, which fires when the held object or text is replaced.
-  const Core::TValueFactory<T, Core::CEventProvider>& GetHeld() const { return mValue; }
-
  private:
+  friend struct MTObjectsTestAccess;
   Core::ILock* AsLock() { return this; }
 
+  // The held value and its own event, which fires when the held object or text is replaced.
   Core::TValueFactory<T, Core::CEventProvider> mValue;
   Core::ILock* mLock = nullptr;
   CInfo mInfo;

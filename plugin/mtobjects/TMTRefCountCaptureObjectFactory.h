@@ -114,17 +114,7 @@ class TMTRefCountCaptureObjectFactory : public virtual DataModel::TICaptureObjec
 
   // Set once by the owning collection before the object is shared; not owned.
   void SetLock(Core::ILock* lock) { mLock = lock; }
-  Core::ILock* GetLock() const { return mLock; }
 
-  // Call with the external lock held. The object keeps its own reference; a holder that keeps the
-  // item must Retain it before the lock is released.
-  Item* GetCurrentItem() const { return mCurrent.load(); }
-  // True from construction and after every write that took a new value, until cleared.
-  bool IsChanged() const { return mChanged.load(); }
-  void ClearChanged() {
-    Core::CAutoLock lock(static_cast<Core::ILock*>(this));
-    mChanged.store(false);
-  }
   // The current item when the value changed since the last call (clearing the flag), else null.
   // Call with the external lock held and Retain the item before releasing it. Allocates nothing.
   Item* TakeChangedItem() {
@@ -139,12 +129,10 @@ class TMTRefCountCaptureObjectFactory : public virtual DataModel::TICaptureObjec
     Core::CAutoLock retired(mRetiredLock);
     PurgeRetiredItemsLocked();
   }
-  int GetRetiredCount() const {
-    Core::CAutoLock retired(mRetiredLock);
-    return static_cast<int>(mRetired.size());
-  }
 
  private:
+  friend struct MTObjectsTestAccess;
+
   void PurgeRetiredItemsLocked() {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < mRetired.size(); ++i) {
@@ -159,6 +147,8 @@ class TMTRefCountCaptureObjectFactory : public virtual DataModel::TICaptureObjec
     mRetired.resize(kept);
   }
 
+  // The object keeps its own reference; a holder that keeps the item must Retain it before the external lock is
+  // released.
   std::atomic<Item*> mCurrent{nullptr};
   std::vector<Item*> mRetired;
   Core::ILock* mLock = nullptr;
@@ -168,6 +158,7 @@ class TMTRefCountCaptureObjectFactory : public virtual DataModel::TICaptureObjec
   mutable System::CMTEventProvider mCaptureBegunEvent;
   mutable System::CMTEventProvider mCaptureEndedEvent;
   std::atomic<bool> mCaptured{false};
+  // True from construction and after every write that took a new value, until taken.
   std::atomic<bool> mChanged{true};
 };
 

@@ -21,6 +21,7 @@
 #include "plugin/editor/CMIDIAutomSetupCommand.h"
 #include "plugin/engine/CAudioPluginInternals.h"
 #include "plugin/midicontroller/CMIDIController.h"
+#include "tests/editor/CGUIControlSetupDialogTestAccess.h"
 #include "tests/editor/EditorDataPaths.h"
 #include "tests/editor/EditorDialogRecorder.h"
 #include "tests/engine/EngineFixtures.h"
@@ -236,7 +237,8 @@ TEST_F(EditorMIDIEdits, AnEditInTheSettingsWindowOfTheMenuIsOneUndoStep) {
       dynamic_cast<Orvel::DataModel::Objects::CAction*>(action)->GetCommand());
   ASSERT_NE(command, nullptr);
   ASSERT_NE(command->GetDialog(), nullptr);
-  Orvel::GUI::IWidget* midi = command->GetDialog()->GetControl("midiEnabled");
+  Orvel::GUI::IWidget* midi =
+      Orvel::Audio::Plugin::CGUIControlSetupDialogTestAccess::GetControl(*command->GetDialog(), "midiEnabled");
   ASSERT_NE(midi, nullptr);
   ASSERT_TRUE(command->GetDialog()->IsCreated());
   // The window maps and settles, and the pointer rests before the press, as a hand's does.

@@ -28,6 +28,7 @@
 #include "tests/editor/EditorDialogRecorder.h"
 #include "tests/support/CountingHistory.h"
 #include "tests/support/HostedWindows.h"
+#include "tests/views/CNativeHostTestAccess.h"
 
 // Last: Xlib's macros clash with names of the headers above.
 #include <X11/Xlib.h>
@@ -222,15 +223,15 @@ TEST_F(EditorServer, AHiddenOrCoveredEditorDrawsNothingUntilItShowsAgain) {
       editor.Idle();
       usleep(5000);
     }
-    const long paints = window->GetPaintCount();
+    const long paints = Orvel::GUI::CNativeHostTestAccess::GetPaintCount(*window);
     for (int i = 0; i < 10; ++i) {
       editor.GetSkinWindow().Invalidate();
       editor.Idle();
       usleep(2000);
     }
-    EXPECT_EQ(window->GetPaintCount(), paints);
+    EXPECT_EQ(Orvel::GUI::CNativeHostTestAccess::GetPaintCount(*window), paints);
     c.show();
-    EXPECT_TRUE(IdleUntil(editor, [&] { return window->GetPaintCount() > paints; }));
+    EXPECT_TRUE(IdleUntil(editor, [&] { return Orvel::GUI::CNativeHostTestAccess::GetPaintCount(*window) > paints; }));
   }
 }
 

@@ -25,6 +25,7 @@
 #include "plugin/midicontroller/CMIDIController.h"
 #include "plugin/paths/CAudioPluginFilePathsBase.h"
 #include "plugin/values/TValue.h"
+#include "tests/editor/CGUIControlSetupDialogTestAccess.h"
 #include "tests/editor/EditorDataPaths.h"
 #include "tests/editor/EditorDialogRecorder.h"
 #include "tests/editor/MIDISetupSupport.h"
@@ -46,6 +47,7 @@ namespace {
 
 using Orvel::Audio::Plugin::BoolValue;
 using Orvel::Audio::Plugin::CGUIControlSetupDialog;
+using Orvel::Audio::Plugin::CGUIControlSetupDialogTestAccess;
 using Orvel::Audio::Plugin::CMIDIAutomSetupCommand;
 using Orvel::Audio::Plugin::CMIDICCSettingsPane;
 using Orvel::Core::C2DPoint;
@@ -223,12 +225,13 @@ TEST_F(MIDISetupServer, ControlSetupDialogEditsLiveInGesturesAndReopensWithCurre
     Settle();
     ASSERT_TRUE(dialog->IsCreated());
     EXPECT_STREQ(dialog->GetTitle(), "\"Gain (1)\" - MIDI & Automation Settings");
-    EXPECT_EQ(dialog->GetControl("automationEnabled") != nullptr, output);
+    EXPECT_EQ(CGUIControlSetupDialogTestAccess::GetControl(*dialog, "automationEnabled") != nullptr, output);
     for (const char* id : {"midiEnabled", "channel", "number", "learn", "curve"}) {
-      EXPECT_NE(dialog->GetControl(id), nullptr) << id;
+      EXPECT_NE(CGUIControlSetupDialogTestAccess::GetControl(*dialog, id), nullptr) << id;
     }
     const auto text = [&](const char* id) {
-      auto* light = dynamic_cast<Orvel::DataModel::GUIWidgets::CGUIParamTextControl*>(dialog->GetLightControl(id));
+      auto* light = dynamic_cast<Orvel::DataModel::GUIWidgets::CGUIParamTextControl*>(
+          CGUIControlSetupDialogTestAccess::GetLightControl(*dialog, id));
       const char* value = light != nullptr ? light->GetTextViewer().GetValue() : nullptr;
       return std::string(value != nullptr ? value : "(none)");
     };
@@ -244,7 +247,7 @@ TEST_F(MIDISetupServer, ControlSetupDialogEditsLiveInGesturesAndReopensWithCurre
     CRunCounter changeCounter;
     dialog->GetChangeEvent().AddListener(&changeCounter);
     rig.bracket.log.clear();
-    Click(*dialog->GetControl("midiEnabled"));
+    Click(*CGUIControlSetupDialogTestAccess::GetControl(*dialog, "midiEnabled"));
     EXPECT_TRUE(rig.setting.IsMIDIEnabled());
     EXPECT_EQ(rig.bracket.log, "()");
     EXPECT_EQ(changeCounter.runs, ++changes);
@@ -252,8 +255,9 @@ TEST_F(MIDISetupServer, ControlSetupDialogEditsLiveInGesturesAndReopensWithCurre
 
     // A typed channel: Return writes it and ends its gesture; the focus then goes to the list.
     rig.bracket.log.clear();
-    Click(*dialog->GetControl("channel"));
-    dynamic_cast<CGUISysParamTextEditBox&>(*dialog->GetControl("channel")).SelectAll();
+    Click(*CGUIControlSetupDialogTestAccess::GetControl(*dialog, "channel"));
+    dynamic_cast<CGUISysParamTextEditBox&>(*CGUIControlSetupDialogTestAccess::GetControl(*dialog, "channel"))
+        .SelectAll();
     Type("0");
     Settle();
     EXPECT_EQ(rig.setting.GetChannel(), 0) << "0 is any channel for an input and still stored for an output";
@@ -263,7 +267,7 @@ TEST_F(MIDISetupServer, ControlSetupDialogEditsLiveInGesturesAndReopensWithCurre
     Orvel::GUI::CScriptedResponder responder;
     responder.Install();
     responder.AnswerMenuItem(12);
-    Click(*dialog->GetControl("curve"));
+    Click(*CGUIControlSetupDialogTestAccess::GetControl(*dialog, "curve"));
     Settle(10);
     responder.Uninstall();
     EXPECT_EQ(rig.setting.GetCurve(), 12);
@@ -272,13 +276,17 @@ TEST_F(MIDISetupServer, ControlSetupDialogEditsLiveInGesturesAndReopensWithCurre
 
     // A change made elsewhere, also on another thread, shows at once.
     rig.setting.SetNumber(33);
-    EXPECT_EQ(dynamic_cast<CGUISysParamTextEditBox&>(*dialog->GetControl("number")).GetFieldText(), "33");
+    EXPECT_EQ(dynamic_cast<CGUISysParamTextEditBox&>(*CGUIControlSetupDialogTestAccess::GetControl(*dialog, "number"))
+                  .GetFieldText(),
+              "33");
     std::thread([&] { rig.setting.SetNumber(34); }).join();
     Settle(4);
-    EXPECT_EQ(dynamic_cast<CGUISysParamTextEditBox&>(*dialog->GetControl("number")).GetFieldText(), "34");
+    EXPECT_EQ(dynamic_cast<CGUISysParamTextEditBox&>(*CGUIControlSetupDialogTestAccess::GetControl(*dialog, "number"))
+                  .GetFieldText(),
+              "34");
 
     // Learning, then Escape: closed and no longer learning.
-    Click(*dialog->GetControl("learn"));
+    Click(*CGUIControlSetupDialogTestAccess::GetControl(*dialog, "learn"));
     EXPECT_TRUE(dialog->GetLearner().IsEnabled());
     rig.message.SetNumber(77);
     EXPECT_EQ(rig.setting.GetNumber(), 77);
@@ -296,11 +304,15 @@ TEST_F(MIDISetupServer, ControlSetupDialogEditsLiveInGesturesAndReopensWithCurre
     Settle();
     EXPECT_EQ(again, dialog);
     ASSERT_TRUE(again->IsCreated());
-    EXPECT_EQ(dynamic_cast<CGUISysParamTextEditBox&>(*again->GetControl("channel")).GetFieldText(), "9");
-    EXPECT_EQ(dynamic_cast<CGUISysParamDropDownList&>(*again->GetControl("curve")).GetSelectedIndex(), 12);
+    EXPECT_EQ(dynamic_cast<CGUISysParamTextEditBox&>(*CGUIControlSetupDialogTestAccess::GetControl(*again, "channel"))
+                  .GetFieldText(),
+              "9");
+    EXPECT_EQ(dynamic_cast<CGUISysParamDropDownList&>(*CGUIControlSetupDialogTestAccess::GetControl(*again, "curve"))
+                  .GetSelectedIndex(),
+              12);
 
     // The command goes with the dialog open and learning.
-    Click(*again->GetControl("learn"));
+    Click(*CGUIControlSetupDialogTestAccess::GetControl(*again, "learn"));
     EXPECT_TRUE(again->GetLearner().IsEnabled());
     rig.command.reset();
     Settle(4);
@@ -317,7 +329,8 @@ TEST_F(MIDISetupServer, BadLimitsAreShownWithoutHarm) {
   Settle();
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(dialog->IsCreated());
-  auto* min = dynamic_cast<Orvel::DataModel::GUIWidgets::CGUIParamTextControl*>(dialog->GetLightControl("min"));
+  auto* min = dynamic_cast<Orvel::DataModel::GUIWidgets::CGUIParamTextControl*>(
+      CGUIControlSetupDialogTestAccess::GetLightControl(*dialog, "min"));
   ASSERT_NE(min, nullptr);
   ASSERT_NE(min->GetTextViewer().GetValue(), nullptr);
   EXPECT_GT(std::string(min->GetTextViewer().GetValue()).size(), 0u);

@@ -10,6 +10,7 @@
 #include "plugin/collections/CCustomPropertyValuePostCreateCallback.h"
 #include "plugin/collections/CMTCaptureParams.h"
 #include "plugin/collections/EngineObjectCollections.h"
+#include "tests/engine-values/MTObjectsTestAccess.h"
 #include "tests/engine-values/TestValues.h"
 
 namespace Orvel::Audio::Plugin {
@@ -58,10 +59,10 @@ TEST(InputObjects, EveryObjectStartsFromItsDefaultAndChanged) {
   for (int i = 0; i < 2; ++i) {
     CMTInputCurve& element = curves.GetElement(i);
     EXPECT_STREQ(curves.Get(i).GetInfo().GetName(), infos.Get(i).GetName());
-    EXPECT_EQ(element.GetLock(), &lock);
-    EXPECT_TRUE(element.IsChanged());
-    ASSERT_NE(element.GetCurrentItem(), nullptr);
-    EXPECT_EQ(element.GetCurrentItem()->Get().GetValue(0.0), defaults[i]);
+    EXPECT_EQ(MTObjectsTestAccess::GetLock(element), &lock);
+    EXPECT_TRUE(MTObjectsTestAccess::IsChanged(element));
+    ASSERT_NE(MTObjectsTestAccess::GetCurrentItem(element), nullptr);
+    EXPECT_EQ(MTObjectsTestAccess::GetCurrentItem(element)->Get().GetValue(0.0), defaults[i]);
   }
 
   CoreUtilities::TCollection<CStringInfo, IConstStringInfo> stringInfos(1);
@@ -81,8 +82,8 @@ TEST(OutputObjects, ReferToTheFilterValuesAndStartChanged) {
   CMTOutputCurves curves(infos, values, &lock);
   ASSERT_EQ(curves.GetCount(), 2);
   for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(&curves.GetElement(i).GetHeld().GetHeld().GetValue(), &values.Get(i));
-    EXPECT_TRUE(curves.GetElement(i).IsChanged());
+    EXPECT_EQ(&MTObjectsTestAccess::GetHeld(curves.GetElement(i)).GetHeld().GetValue(), &values.Get(i));
+    EXPECT_TRUE(MTObjectsTestAccess::IsChanged(curves.GetElement(i)));
     std::unique_ptr<IFunction> copy(curves.Get(i).CreateValue());
     EXPECT_EQ(copy->GetValue(0.0), values.Get(i).GetValue(0.0));
   }

@@ -6,6 +6,7 @@
 #include "core/threads/CCriticalSection.h"
 #include "plugin/mtobjects/MTObjects.h"
 #include "tests/datamodel/EventCounter.h"
+#include "tests/engine-values/MTObjectsTestAccess.h"
 #include "tests/engine-values/TestValues.h"
 #include "tests/support/AllocCounter.h"
 
@@ -20,8 +21,8 @@ using OrvelTest::EventCounter;
 
 TEST(InputObject, StartsChangedWithoutAValue) {
   CMTInputCurve curve;
-  EXPECT_TRUE(curve.IsChanged());
-  EXPECT_EQ(curve.GetCurrentItem(), nullptr);
+  EXPECT_TRUE(MTObjectsTestAccess::IsChanged(curve));
+  EXPECT_EQ(MTObjectsTestAccess::GetCurrentItem(curve), nullptr);
   EXPECT_EQ(curve.CreateValue(), nullptr);
   // Without an external lock, locking does nothing.
   curve.Lock();
@@ -31,19 +32,19 @@ TEST(InputObject, StartsChangedWithoutAValue) {
 TEST(InputObject, SameTextIsANoOpButStillPurges) {
   CMTInputString text;
   text.SetValue("alpha");
-  auto* first = text.GetCurrentItem();
+  auto* first = MTObjectsTestAccess::GetCurrentItem(text);
   first->Retain();  // a property set holds the first item
   text.SetValue("beta");
-  EXPECT_EQ(text.GetRetiredCount(), 1);
+  EXPECT_EQ(MTObjectsTestAccess::GetRetiredCount(text), 1);
   first->Release();
-  text.ClearChanged();
+  MTObjectsTestAccess::ClearChanged(text);
 
   EventCounter counter(text.GetValueChangedEvent());
   char sameBytes[] = "beta";
   text.SetValue(sameBytes);
   EXPECT_EQ(counter.Count(), 0);
-  EXPECT_FALSE(text.IsChanged());
-  EXPECT_EQ(text.GetRetiredCount(), 0) << "the no-op write still frees what nobody holds";
+  EXPECT_FALSE(MTObjectsTestAccess::IsChanged(text));
+  EXPECT_EQ(MTObjectsTestAccess::GetRetiredCount(text), 0) << "the no-op write still frees what nobody holds";
 }
 
 TEST(InputObject, NullTextIsAlwaysANewEmptyValue) {
@@ -61,21 +62,21 @@ TEST(InputObject, SameValueTestPerKind) {
   CConstantFunction one(1.0);
   CMTInputCurve curve;
   curve.SetValue(one);
-  const IFunction& held = curve.GetCurrentItem()->Get();
-  auto* item = curve.GetCurrentItem();
+  const IFunction& held = MTObjectsTestAccess::GetCurrentItem(curve)->Get();
+  auto* item = MTObjectsTestAccess::GetCurrentItem(curve);
   curve.SetValue(held);
-  EXPECT_EQ(curve.GetCurrentItem(), item) << "the very object held is the same value";
+  EXPECT_EQ(MTObjectsTestAccess::GetCurrentItem(curve), item) << "the very object held is the same value";
   curve.SetValue(one);
-  EXPECT_NE(curve.GetCurrentItem(), item) << "an equal function elsewhere is a new value";
+  EXPECT_NE(MTObjectsTestAccess::GetCurrentItem(curve), item) << "an equal function elsewhere is a new value";
 
   CMTInputCustomProperty property;
   property.SetValue(CNumberProperty(4));
   item = nullptr;
-  auto* propertyItem = property.GetCurrentItem();
+  auto* propertyItem = MTObjectsTestAccess::GetCurrentItem(property);
   property.SetValue(CNumberProperty(4));
-  EXPECT_EQ(property.GetCurrentItem(), propertyItem) << "values that test equal are the same";
+  EXPECT_EQ(MTObjectsTestAccess::GetCurrentItem(property), propertyItem) << "values that test equal are the same";
   property.SetValue(CNumberProperty(5));
-  EXPECT_NE(property.GetCurrentItem(), propertyItem);
+  EXPECT_NE(MTObjectsTestAccess::GetCurrentItem(property), propertyItem);
 }
 
 TEST(InputObject, SecondWriteBeforeABlockFreesTheFirst) {
@@ -86,8 +87,8 @@ TEST(InputObject, SecondWriteBeforeABlockFreesTheFirst) {
   curve.SetValue(CCountedFunction(2.0, &deaths));
   // The argument temporary dies too; the first item's copy is the extra death.
   EXPECT_EQ(deaths - afterTemporaries, 2);
-  EXPECT_EQ(curve.GetRetiredCount(), 0);
-  EXPECT_EQ(curve.GetCurrentItem()->Get().GetValue(0.0), 2.0);
+  EXPECT_EQ(MTObjectsTestAccess::GetRetiredCount(curve), 0);
+  EXPECT_EQ(MTObjectsTestAccess::GetCurrentItem(curve)->Get().GetValue(0.0), 2.0);
 }
 
 TEST(InputObject, RetiredItemLivesUntilReleasedAndPurged) {
@@ -102,13 +103,13 @@ TEST(InputObject, RetiredItemLivesUntilReleasedAndPurged) {
   EXPECT_EQ(curve.TakeChangedItem(), nullptr) << "taken once per change";
 
   curve.SetValue(second);
-  EXPECT_EQ(curve.GetRetiredCount(), 1);
+  EXPECT_EQ(MTObjectsTestAccess::GetRetiredCount(curve), 1);
   held->Release();
   EXPECT_EQ(deaths, 0) << "the retired list still holds the item";
   EXPECT_EQ(held->GetRefCount(), 1);
   curve.PurgeRetiredItems();
   EXPECT_EQ(deaths, 1);
-  EXPECT_EQ(curve.GetRetiredCount(), 0);
+  EXPECT_EQ(MTObjectsTestAccess::GetRetiredCount(curve), 0);
 }
 
 TEST(InputObject, ItemHeldElsewhereOutlivesTheObject) {
@@ -116,7 +117,7 @@ TEST(InputObject, ItemHeldElsewhereOutlivesTheObject) {
   auto curve = std::make_unique<CMTInputCurve>();
   curve->SetValue(CCountedFunction(1.0, &deaths));
   deaths = 0;
-  auto* held = curve->GetCurrentItem();
+  auto* held = MTObjectsTestAccess::GetCurrentItem(*curve);
   held->Retain();
   curve.reset();
   EXPECT_EQ(deaths, 0);
@@ -145,7 +146,7 @@ TEST(InputObject, AudioSideSwapAllocatesAndFreesNothing) {
   }
   slots.SetCount(0);
   curve.PurgeRetiredItems();
-  EXPECT_EQ(curve.GetRetiredCount(), 0);
+  EXPECT_EQ(MTObjectsTestAccess::GetRetiredCount(curve), 0);
 }
 
 TEST(InputObject, CaptureNotifiesOnlyOnAChangeOfState) {
@@ -170,7 +171,7 @@ TEST(OutputObject, ReferencesTheFilterValueAndReadersGetCopies) {
     CMTOutputCurve curve;
     curve.SetLock(&outputLock);
     curve.SetValueReference(filterCurve);
-    EXPECT_TRUE(curve.IsChanged());
+    EXPECT_TRUE(MTObjectsTestAccess::IsChanged(curve));
     std::unique_ptr<IFunction> copy(curve.CreateValue());
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy.get(), &filterCurve);
@@ -184,11 +185,11 @@ TEST(OutputObject, ReferencesTheFilterValueAndReadersGetCopies) {
 TEST(OutputObject, SameTextStillCountsAsAWrite) {
   CMTOutputString text;
   text.SetValue("a");
-  text.ClearChanged();
+  MTObjectsTestAccess::ClearChanged(text);
   EventCounter changed(text.GetValueChangedEvent());
-  EventCounter held(text.GetHeld().GetValueChangedEvent());
+  EventCounter held(MTObjectsTestAccess::GetHeld(text).GetValueChangedEvent());
   text.SetValue("a");
-  EXPECT_TRUE(text.IsChanged());
+  EXPECT_TRUE(MTObjectsTestAccess::IsChanged(text));
   EXPECT_EQ(changed.Count(), 1);
   EXPECT_EQ(held.Count(), 0);
 

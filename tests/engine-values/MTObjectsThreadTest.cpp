@@ -10,6 +10,7 @@
 #include "core/threads/CCriticalSection.h"
 #include "math/functions/CConstant.h"
 #include "plugin/mtobjects/MTObjects.h"
+#include "tests/engine-values/MTObjectsTestAccess.h"
 
 namespace Orvel::Audio::Plugin {
 namespace {
@@ -83,8 +84,8 @@ TEST(InputObjectThreads, WriterAudioAndPurgeShareObjects) {
   EXPECT_GT(written.load(), 0);
   curve.PurgeRetiredItems();
   text.PurgeRetiredItems();
-  EXPECT_EQ(curve.GetRetiredCount(), 0);
-  EXPECT_EQ(text.GetRetiredCount(), 0);
+  EXPECT_EQ(MTObjectsTestAccess::GetRetiredCount(curve), 0);
+  EXPECT_EQ(MTObjectsTestAccess::GetRetiredCount(text), 0);
 }
 
 // The audio thread changes the filter's own output curve in place under the output objects lock (a

@@ -10,6 +10,7 @@
 #include "plugin/collections/EngineObjectCollections.h"
 #include "plugin/serializers/TInputObjectsDeSerializer.h"
 #include "plugin/serializers/TInputObjectsSerializer.h"
+#include "tests/engine-values/MTObjectsTestAccess.h"
 #include "tests/engine-values/TestValues.h"
 #include "tests/support/PartialReadView.h"
 
@@ -63,7 +64,7 @@ class InputCurvesSerialization : public ::testing::Test {
     const double values[] = {a, b, c};
     for (int i = 0; i < 3; ++i) mCurves->Get(i).SetValue(CConstantFunction(values[i]));
   }
-  double Value(int i) const { return mCurves->GetElement(i).GetCurrentItem()->Get().GetValue(0.0); }
+  double Value(int i) const { return MTObjectsTestAccess::GetCurrentItem(mCurves->GetElement(i))->Get().GetValue(0.0); }
   // What a complete save of curves 10, 20, 30 holds.
   void Save(CMemDataObject& stored) { ASSERT_TRUE(CurveSaver(*mCurves).Serialize(stored)); }
   bool Load(const IReadDataStream& stored) { return CurveLoader(*mCurves, nullptr).DeSerialize(stored); }
@@ -85,7 +86,8 @@ TEST_F(InputCurvesSerialization, RoundTripKeepsClassAndContent) {
   EXPECT_EQ(Value(0), 10);
   EXPECT_EQ(Value(1), 20);
   EXPECT_EQ(Value(2), 30);
-  EXPECT_STREQ(mCurves->GetElement(2).GetCurrentItem()->Get().GetClassId(), CConstantFunction::ClassId);
+  EXPECT_STREQ(MTObjectsTestAccess::GetCurrentItem(mCurves->GetElement(2))->Get().GetClassId(),
+               CConstantFunction::ClassId);
 }
 
 // Stored lists that do not match the filter: missing objects, extra objects, no "count", an

@@ -7,6 +7,7 @@
 #include "dsp/info/IAudioInit.h"
 
 #include "math/functions/CConstant.h"
+#include "tests/engine-values/MTObjectsTestAccess.h"
 #include "tests/engine/EngineFixtures.h"
 #include "tests/vst/FakeGUI.h"
 
@@ -97,7 +98,7 @@ TEST(EngineObjects, EditedInputObjectsTravelWithTheNextBlock) {
   EXPECT_TRUE(rig.Block(in.data(), out.data(), 32));
   EXPECT_FALSE(rig.Block(in.data(), out.data(), 32));
   rig.engine->PurgeInputObjectsForTest();
-  EXPECT_EQ(rig.engine->GetInputCurves().GetElement(0).GetRetiredCount(), 0);
+  EXPECT_EQ(Orvel::Audio::Plugin::MTObjectsTestAccess::GetRetiredCount(rig.engine->GetInputCurves().GetElement(0)), 0);
   std::unique_ptr<Math::IFunction> current(rig.engine->GetInputCurves().Get(0).CreateValue());
   EXPECT_EQ(current->GetValue(0.0), 3.0);
 

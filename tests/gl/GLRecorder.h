@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "gui/opengl/GLSeam.h"
+#include "tests/gl/GLSeamScope.h"
 
 namespace OrvelTest {
 
@@ -65,7 +66,7 @@ class CGLRecorder : public Orvel::GUI::OpenGL::IGL {
   GLLog log;
 
  private:
-  Orvel::GUI::OpenGL::CGLSeamScope mScope;
+  CGLSeamScope mScope;
   Orvel::GUI::OpenGL::EGLPolygonMode mMode = Orvel::GUI::OpenGL::EGLPolygonMode::kFill;
   GLVertex mColor{0, 0, 0, 1, 1, 1, 1};
 };

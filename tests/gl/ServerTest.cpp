@@ -18,6 +18,7 @@
 #include "math/functions/CConstant.h"
 #include "platform/runloop/CRunLoop.h"
 #include "platform/x11/CXLibraryConnection.h"
+#include "tests/gl/COpenGLWidgetBaseTestAccess.h"
 #include "tests/views/ViewsSupport.h"
 #include "tests/x11/XServerSupport.h"
 
@@ -148,13 +149,14 @@ TEST_F(GLServer, AContextIsMadeAndItsFramesReachTheWindowClippedLikeAnyView) {
   cover.SetPosition(C2DPoint(60, 60));
   cover.SetSize(C2DSize(20, 20));
   ASSERT_TRUE(cover.Create(*content));
-  const int rendered = view->GetRenderedFrameCount();
+  const int rendered = COpenGLWidgetBaseTestAccess::GetRenderedFrameCount(*view);
   ASSERT_TRUE(PumpUntil([&] { return ServerPixel(70, 70) == (CRGBColor{0, 0, 255}); }));
   EXPECT_TRUE(IsMidGrey(ServerPixel(85, 70)));
-  EXPECT_EQ(view->GetRenderedFrameCount(), rendered) << "a repaint around the view reuses its frame";
+  EXPECT_EQ(COpenGLWidgetBaseTestAccess::GetRenderedFrameCount(*view), rendered)
+      << "a repaint around the view reuses its frame";
   // A camera change renders anew.
   view->SetRotationX(90);
-  ASSERT_TRUE(PumpUntil([&] { return view->GetRenderedFrameCount() > rendered; }));
+  ASSERT_TRUE(PumpUntil([&] { return COpenGLWidgetBaseTestAccess::GetRenderedFrameCount(*view) > rendered; }));
 }
 
 TEST_F(GLServer, WithoutPbuffersFramesGoThroughAFramebufferObject) {
@@ -162,7 +164,7 @@ TEST_F(GLServer, WithoutPbuffersFramesGoThroughAFramebufferObject) {
   auto view = scene.MakeView<CFramebufferViewer>();
   ASSERT_TRUE(view->Create(*content));
   ASSERT_TRUE(view->HasContext());
-  EXPECT_TRUE(view->UsesFramebufferObject());
+  EXPECT_TRUE(COpenGLWidgetBaseTestAccess::UsesFramebufferObject(*view));
   ExpectFrame(*view);
   // A new size is rendered at that size.
   view->SetSize(C2DSize(60, 40));

@@ -14,6 +14,7 @@
 #include "graphics/resources/CResourcesManager.h"
 #include "graphics/resources/ImageMasks.h"
 #include "graphics/resources/RandomNumbers.h"
+#include "tests/images/CGraphicResourcesManagerTestAccess.h"
 #include "tests/images/PngFixtures.h"
 
 namespace {
@@ -67,7 +68,7 @@ TEST_F(ImageCacheTest, OneLoadPerPathSharedByEveryCaller) {
   const std::unique_ptr<ISharedImage> dotted(cache_.GetImage("./a.png", alpha));
   ASSERT_NE(dotted, nullptr);
   EXPECT_NE(dotted->GetPlatformImage(), first->GetPlatformImage());
-  EXPECT_EQ(cache_.GetImageEntryCount(), 2u);
+  EXPECT_EQ(CGraphicResourcesManagerTestAccess::GetImageEntryCount(cache_), 2u);
 
   const std::unique_ptr<ISharedImage> upper(cache_.GetImage("upper.PNG", alpha));
   ASSERT_NE(upper, nullptr);
@@ -79,7 +80,7 @@ TEST_F(ImageCacheTest, OneLoadPerPathSharedByEveryCaller) {
 
   EXPECT_EQ(cache_.GetImage("", alpha), nullptr);
   EXPECT_EQ(cache_.GetImage(nullptr, alpha), nullptr);
-  EXPECT_EQ(cache_.GetImageEntryCount(), 4u);
+  EXPECT_EQ(CGraphicResourcesManagerTestAccess::GetImageEntryCount(cache_), 4u);
 }
 
 TEST_F(ImageCacheTest, FailuresAreRememberedUntilAFullPurge) {
@@ -92,12 +93,12 @@ TEST_F(ImageCacheTest, FailuresAreRememberedUntilAFullPurge) {
   delete cache_.GetImage("a.png", alpha);
   const std::unique_ptr<ISharedImage> held(cache_.GetImage("opaque.png", alpha));
   cache_.Purge(false);
-  EXPECT_EQ(cache_.GetImageEntryCount(), 2u);
+  EXPECT_EQ(CGraphicResourcesManagerTestAccess::GetImageEntryCount(cache_), 2u);
   EXPECT_EQ(held->GetReferenceCount(), 2);
   EXPECT_EQ(cache_.GetImage("later.png", alpha), nullptr);
 
   cache_.Purge(true);
-  EXPECT_EQ(cache_.GetImageEntryCount(), 0u);
+  EXPECT_EQ(CGraphicResourcesManagerTestAccess::GetImageEntryCount(cache_), 0u);
   EXPECT_EQ(held->GetReferenceCount(), 1);
   const std::unique_ptr<ISharedImage> later(cache_.GetImage("later.png", alpha));
   EXPECT_NE(later, nullptr);
@@ -108,19 +109,19 @@ TEST_F(ImageCacheTest, ACompositeIsRetriedWhileItsMaskIsMissing) {
   const std::unique_ptr<ISharedImage> plain(cache_.GetCompositeImage("opaque.png", "", alpha));
   ASSERT_NE(plain, nullptr);
   EXPECT_FALSE(alpha);
-  EXPECT_EQ(cache_.GetImageEntryCount(), 1u);
+  EXPECT_EQ(CGraphicResourcesManagerTestAccess::GetImageEntryCount(cache_), 1u);
 
   const std::unique_ptr<ISharedImage> unmasked(cache_.GetCompositeImage("opaque.png", "m.png", alpha));
   ASSERT_NE(unmasked, nullptr);
   EXPECT_FALSE(alpha);
   EXPECT_EQ(unmasked->GetPlatformImage(), plain->GetPlatformImage());
   // opaque.png and the null m.png entry; nothing under the composite key.
-  EXPECT_EQ(cache_.GetImageEntryCount(), 2u);
+  EXPECT_EQ(CGraphicResourcesManagerTestAccess::GetImageEntryCount(cache_), 2u);
 
   const std::unique_ptr<ISharedImage> composed(cache_.GetCompositeImage("opaque.png", "mask.png", alpha));
   ASSERT_NE(composed, nullptr);
   EXPECT_TRUE(alpha);
-  EXPECT_EQ(cache_.GetImageEntryCount(), 4u);
+  EXPECT_EQ(CGraphicResourcesManagerTestAccess::GetImageEntryCount(cache_), 4u);
   const std::unique_ptr<ISharedImage> again(cache_.GetCompositeImage("opaque.png", "mask.png", alpha));
   EXPECT_EQ(again->GetPlatformImage(), composed->GetPlatformImage());
 }
@@ -142,11 +143,11 @@ TEST(ImageMasks, MaskLuminanceBecomesAlpha) {
 
 TEST_F(ImageCacheTest, AlphaMasksOnlyForPicturesWithAlpha) {
   EXPECT_EQ(cache_.GetAlphaMask("opaque.png"), nullptr);
-  EXPECT_EQ(cache_.GetMaskEntryCount(), 0u);
+  EXPECT_EQ(CGraphicResourcesManagerTestAccess::GetMaskEntryCount(cache_), 0u);
 
   const std::unique_ptr<ISharedBitmap> mask(cache_.GetAlphaMask("a.png"));
   ASSERT_NE(mask, nullptr);
-  EXPECT_EQ(cache_.GetMaskEntryCount(), 1u);
+  EXPECT_EQ(CGraphicResourcesManagerTestAccess::GetMaskEntryCount(cache_), 1u);
   EXPECT_EQ(mask->GetSize().width, 4);
   EXPECT_EQ(mask->GetSize().height, 3);
   EXPECT_EQ(GetBitmapContextBitsPerPixel(mask->GetPlatformBitmap()), 8);
@@ -159,9 +160,9 @@ TEST_F(ImageCacheTest, AlphaMasksOnlyForPicturesWithAlpha) {
   ASSERT_NE(grey, nullptr);
   EXPECT_EQ(GetBitmapContextBitsPerPixel(grey->GetPlatformBitmap()), 8);
   EXPECT_NE(grey->GetBits()[0], 0) << "the opaque picture leaves no pixel at 0";
-  EXPECT_EQ(cache_.GetMaskEntryCount(), 2u);
+  EXPECT_EQ(CGraphicResourcesManagerTestAccess::GetMaskEntryCount(cache_), 2u);
   EXPECT_EQ(cache_.GetMaskBitmap("missing.png"), nullptr);
-  EXPECT_EQ(cache_.GetMaskEntryCount(), 2u);
+  EXPECT_EQ(CGraphicResourcesManagerTestAccess::GetMaskEntryCount(cache_), 2u);
 }
 
 // The mask read from a decoded picture's alpha bytes is the one drawing it over transparent black gives.
@@ -202,11 +203,11 @@ TEST(ResourcesManager, OneInstanceOwnsTheCache) {
   EXPECT_EQ(&manager, &Orvel::GUI::CResourcesManager::GetInstance());
   bool alpha = true;
   EXPECT_EQ(manager.GetGraphicResources().GetImage("/nonexistent/x.png", alpha), nullptr);
-  EXPECT_EQ(manager.GetGraphicResources().GetImageEntryCount(), 1u);
+  EXPECT_EQ(CGraphicResourcesManagerTestAccess::GetImageEntryCount(manager.GetGraphicResources()), 1u);
   manager.Release(false);
-  EXPECT_EQ(manager.GetGraphicResources().GetImageEntryCount(), 1u);
+  EXPECT_EQ(CGraphicResourcesManagerTestAccess::GetImageEntryCount(manager.GetGraphicResources()), 1u);
   manager.Release(true);
-  EXPECT_EQ(manager.GetGraphicResources().GetImageEntryCount(), 0u);
+  EXPECT_EQ(CGraphicResourcesManagerTestAccess::GetImageEntryCount(manager.GetGraphicResources()), 0u);
 }
 
 int gNextRandom = 0;

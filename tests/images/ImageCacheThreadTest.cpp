@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "graphics/resources/CGraphicResourcesManager.h"
+#include "tests/images/CGraphicResourcesManagerTestAccess.h"
 #include "tests/images/PngFixtures.h"
 
 namespace {
@@ -54,8 +55,8 @@ TEST(ImageCacheThreads, TwoThreadsShareTheCacheAndItsPictures) {
   EXPECT_EQ(missing.load(), 0);
   // Nobody holds anything now: a purge of the unused leaves only what failed (nothing did).
   cache.Purge(false);
-  EXPECT_EQ(cache.GetImageEntryCount(), 0u);
-  EXPECT_EQ(cache.GetMaskEntryCount(), 0u);
+  EXPECT_EQ(CGraphicResourcesManagerTestAccess::GetImageEntryCount(cache), 0u);
+  EXPECT_EQ(CGraphicResourcesManagerTestAccess::GetMaskEntryCount(cache), 0u);
   OrvelTest::RemoveFolder(folder);
 }
 

@@ -28,6 +28,7 @@
 #include "platform/windowing/CGuiPump.h"
 #include "platform/x11/CXWindow.h"
 #include "platform/x11/WindowUtils.h"
+#include "tests/panes/TooltipsTestAccess.h"
 #include "tests/x11/ScheduledCalls.h"
 #include "tests/x11/XServerSupport.h"
 
@@ -86,7 +87,7 @@ class TooltipServer : public ::testing::Test {
     Pump();
     clock.now += 100'000'000;
     Pump();
-    EXPECT_FALSE(Tooltips::IsShowing()) << "not before the delay";
+    EXPECT_FALSE(Tooltips::TooltipsTestAccess::IsShowing()) << "not before the delay";
     clock.now += Tooltips::kHoverDelayNanoseconds;
     Pump();
   }
@@ -116,36 +117,36 @@ TEST_F(TooltipServer, RegisteredAgainOnResizeReadWhenShownNoneOffTheWidget) {
   Widgets::CTooltipBase tip(text);
   ASSERT_TRUE(tip.CreateInWidget(widget));
   EXPECT_NE(tip.GetTag(), -1);
-  EXPECT_EQ(Tooltips::GetRects(view), std::vector<C2DRectangle>{C2DRectangle(0, 0, 100, 20)});
+  EXPECT_EQ(Tooltips::TooltipsTestAccess::GetRects(view), std::vector<C2DRectangle>{C2DRectangle(0, 0, 100, 20)});
   const auto firstTag = tip.GetTag();
   widget.SetSize(C2DSize(120, 20));
-  EXPECT_EQ(Tooltips::GetRects(view), std::vector<C2DRectangle>{C2DRectangle(0, 0, 120, 20)});
+  EXPECT_EQ(Tooltips::TooltipsTestAccess::GetRects(view), std::vector<C2DRectangle>{C2DRectangle(0, 0, 120, 20)});
   EXPECT_NE(tip.GetTag(), firstTag);
   EXPECT_EQ(text.reads, 0) << "nothing read before a tip shows";
 
   Rest(ours, 15, 15);
-  EXPECT_TRUE(Tooltips::IsShowing());
-  EXPECT_EQ(Tooltips::GetShownText(), text.text);
+  EXPECT_TRUE(Tooltips::TooltipsTestAccess::IsShowing());
+  EXPECT_EQ(Tooltips::TooltipsTestAccess::GetShownText(), text.text);
   EXPECT_EQ(text.reads, 1);
   SendMotion(anchor, ours, 10 + 120, 15);  // the right edge lies outside
   Pump();
-  EXPECT_FALSE(Tooltips::IsShowing());
+  EXPECT_FALSE(Tooltips::TooltipsTestAccess::IsShowing());
   Rest(ours, 10 + 120, 15);
   Rest(ours, 15, 10 + 20);  // the bottom edge
-  EXPECT_FALSE(Tooltips::IsShowing());
+  EXPECT_FALSE(Tooltips::TooltipsTestAccess::IsShowing());
 
   text.text = "Changed";
   widget.Show(false);
   Rest(ours, 15, 15);
-  EXPECT_FALSE(Tooltips::IsShowing()) << "a hidden widget shows none";
+  EXPECT_FALSE(Tooltips::TooltipsTestAccess::IsShowing()) << "a hidden widget shows none";
   widget.Show(true);
   Rest(ours, 16, 16);
-  EXPECT_EQ(Tooltips::GetShownText(), "Changed") << "the text of the moment";
+  EXPECT_EQ(Tooltips::TooltipsTestAccess::GetShownText(), "Changed") << "the text of the moment";
 
   // Attached elsewhere: the first rectangle goes.
   ASSERT_TRUE(tip.CreateInWidget(other));
-  EXPECT_TRUE(Tooltips::GetRects(view).empty());
-  EXPECT_FALSE(Tooltips::IsShowing());
+  EXPECT_TRUE(Tooltips::TooltipsTestAccess::GetRects(view).empty());
+  EXPECT_FALSE(Tooltips::TooltipsTestAccess::IsShowing());
 }
 
 TEST_F(TooltipServer, ALightWidgetsRectangleLiesInItsHostClippedByItsParents) {
@@ -172,7 +173,7 @@ TEST_F(TooltipServer, ALightWidgetsRectangleLiesInItsHostClippedByItsParents) {
   // Made after the widgets: it goes before them.
   Widgets::CTooltipBase tip(text);
   ASSERT_TRUE(tip.CreateInLightWidget(*child));
-  EXPECT_EQ(Tooltips::GetRects(view), std::vector<C2DRectangle>{C2DRectangle(20, 20, 40, 40)});
+  EXPECT_EQ(Tooltips::TooltipsTestAccess::GetRects(view), std::vector<C2DRectangle>{C2DRectangle(20, 20, 40, 40)});
   std::string shown;
   const struct {
     C2DPoint point;
@@ -181,7 +182,7 @@ TEST_F(TooltipServer, ALightWidgetsRectangleLiesInItsHostClippedByItsParents) {
   for (const auto& c : kCases) EXPECT_EQ(tip.GetTooltipText(c.point, shown), c.shows) << c.point.x << "," << c.point.y;
   // Moved partly out of its parent: registered again, clipped.
   child->SetPosition(C2DPoint(180, 130));
-  EXPECT_EQ(Tooltips::GetRects(view), std::vector<C2DRectangle>{C2DRectangle(180, 130, 20, 20)});
+  EXPECT_EQ(Tooltips::TooltipsTestAccess::GetRects(view), std::vector<C2DRectangle>{C2DRectangle(180, 130, 20, 20)});
   child->Show(false);
   EXPECT_FALSE(tip.GetTooltipText(C2DPoint(185, 135), shown)) << "hidden";
 }

@@ -9,6 +9,7 @@
 #include "gui/panes/CTabWidget.h"
 #include "gui/panes/CTooltip.h"
 #include "platform/windowing/events/KeyCodes.h"
+#include "tests/panes/CScrollablePaneTestAccess.h"
 #include "tests/stdcontrols/ControlsSupport.h"
 
 namespace {
@@ -19,6 +20,7 @@ using Orvel::Core::C2DRectangle;
 using Orvel::Core::C2DSize;
 using OrvelTest::CTestTree;
 using Widgets::CScrollablePane;
+using Widgets::CScrollablePaneTestAccess;
 using Widgets::CTabWidget;
 
 // A page that counts its deletions.
@@ -148,10 +150,10 @@ TEST(ScrollPane, ScrollersShowOnlyWhenNeededAndLinesMoveTheContent) {
   ASSERT_TRUE(tree.Add(content, C2DPoint(30, 30)));
   pane.SetContent(&content, false);
   EXPECT_EQ(content.GetPosition(), C2DPoint(0, 0)) << "the top shows first";
-  EXPECT_FALSE(pane.IsVerticalScrollerShown());
+  EXPECT_FALSE(CScrollablePaneTestAccess::IsVerticalScrollerShown(pane));
   content.SetSize(C2DSize(80, 300));
-  EXPECT_TRUE(pane.IsVerticalScrollerShown());
-  EXPECT_FALSE(pane.IsHorizontalScrollerShown()) << "not asked for";
+  EXPECT_TRUE(CScrollablePaneTestAccess::IsVerticalScrollerShown(pane));
+  EXPECT_FALSE(CScrollablePaneTestAccess::IsHorizontalScrollerShown(pane)) << "not asked for";
 
   CInputState state;
   auto key = [&](std::uint8_t code) {
@@ -178,7 +180,7 @@ TEST(ScrollPane, ScrollersShowOnlyWhenNeededAndLinesMoveTheContent) {
   DispatchInput(wheel, state, *content.GetMouseTarget(), *content.GetKeyboardTarget());
   EXPECT_EQ(pane.GetScrollPosition(), C2DPoint(0, 160));
   content.SetSize(C2DSize(80, 50));
-  EXPECT_FALSE(pane.IsVerticalScrollerShown()) << "hidden again once it fits";
+  EXPECT_FALSE(CScrollablePaneTestAccess::IsVerticalScrollerShown(pane)) << "hidden again once it fits";
   EXPECT_EQ(pane.GetScrollPosition(), C2DPoint(0, 0));
 }
 

@@ -9,6 +9,7 @@
 #include "plugin/model/CSharedModels.h"
 #include "plugin/model/ModelNames.h"
 #include "tests/pluginmodel/PluginModelFixture.h"
+#include "tests/pluginmodel/SharedModelsTestAccess.h"
 
 namespace OrvelTest {
 namespace {
@@ -17,6 +18,7 @@ namespace S = Orvel::AppEngine::SkinObject;
 using Orvel::Audio::Plugin::CAudioPluginModel;
 using Orvel::Audio::Plugin::CModelThreadHandle;
 namespace SharedModels = Orvel::Audio::Plugin::SharedModels;
+using Orvel::Audio::Plugin::SharedModelsTestAccess;
 
 class PluginModel : public PluginModelFolder {
  protected:
@@ -71,7 +73,7 @@ TEST_F(PluginModel, GlobalAndSharedLoadedBeforeThePluginModelThatUsesThem) {
   plugin.GetEnableChangedEvent()->RemoveAllListener(&counter);
   plugin.Connect(nullptr);
   EXPECT_EQ(plugin.GetModel(), nullptr);
-  EXPECT_EQ(SharedModels::GetUseCount(SharedPath()), 0);
+  EXPECT_EQ(SharedModelsTestAccess::GetUseCount(SharedPath()), 0);
 }
 
 TEST_F(PluginModel, StateKeyIsTheModelNameWhenUsable) {
@@ -145,7 +147,7 @@ TEST_F(PluginModel, ConnectingAgainReloadsOnlyThePluginModel) {
   EXPECT_EQ(Get(plugin.GetModel(), "level"), 0);
   EXPECT_EQ(plugin.GetSharedModel(), shared);
   EXPECT_EQ(Get(shared, "x"), 3);
-  EXPECT_EQ(SharedModels::GetUseCount(SharedPath()), 1);
+  EXPECT_EQ(SharedModelsTestAccess::GetUseCount(SharedPath()), 1);
   plugin.Connect(nullptr);
 }
 
@@ -157,17 +159,17 @@ TEST_F(PluginModel, EnginesShareModelsByCountAndTheLastStopsTheModelThread) {
   EXPECT_EQ(first->GetSharedModel(), second->GetSharedModel());
   EXPECT_EQ(first->GetGlobalModel(), second->GetGlobalModel());
   EXPECT_NE(first->GetModel(), second->GetModel());
-  EXPECT_EQ(SharedModels::GetUseCount(SharedPath()), 2);
+  EXPECT_EQ(SharedModelsTestAccess::GetUseCount(SharedPath()), 2);
   EXPECT_EQ(CModelThreadHandle::GetCount(), 2);
   first->Connect(nullptr);
   first.reset();
-  EXPECT_EQ(SharedModels::GetUseCount(SharedPath()), 1);
+  EXPECT_EQ(SharedModelsTestAccess::GetUseCount(SharedPath()), 1);
   ASSERT_NE(second->GetSharedModel(), nullptr);
   EXPECT_EQ(Get(second->GetSharedModel(), "x"), 0);
   EXPECT_NE(CModelThreadHandle::PeekInstance(), nullptr);
   second->Connect(nullptr);
   second.reset();
-  EXPECT_EQ(SharedModels::GetUseCount(SharedPath()), 0);
+  EXPECT_EQ(SharedModelsTestAccess::GetUseCount(SharedPath()), 0);
   EXPECT_EQ(CModelThreadHandle::PeekInstance(), nullptr);
   // A later engine starts a new one.
   CAudioPluginModel third;
@@ -180,11 +182,11 @@ TEST_F(PluginModel, DestroyedWhileConnectedLetsGoOfEveryModel) {
   {
     CAudioPluginModel plugin;
     plugin.Connect(&connections);
-    EXPECT_EQ(SharedModels::GetUseCount(folder + "/global.model"), 1);
+    EXPECT_EQ(SharedModelsTestAccess::GetUseCount(folder + "/global.model"), 1);
   }
   // No model may outlive the thread it runs on.
-  EXPECT_EQ(SharedModels::GetUseCount(folder + "/global.model"), 0);
-  EXPECT_EQ(SharedModels::GetUseCount(SharedPath()), 0);
+  EXPECT_EQ(SharedModelsTestAccess::GetUseCount(folder + "/global.model"), 0);
+  EXPECT_EQ(SharedModelsTestAccess::GetUseCount(SharedPath()), 0);
   EXPECT_EQ(CModelThreadHandle::PeekInstance(), nullptr);
 }
 

@@ -15,6 +15,7 @@
 #include "graphics/surface/IDrawSurface.h"
 #include "gui/native/CNativeHost.h"
 #include "gui/panes/CTooltipManager.h"
+#include "tests/panes/TooltipsTestAccess.h"
 #include "tests/support/FakeSkinWindow.h"
 #include "tests/x11/XTestServer.h"
 #include "tools/common/BitmapPng.h"
@@ -58,8 +59,8 @@ TEST_F(SkinTooltipServer, ParamTooltipShowsTheFormattedValueLook) {
   // The pointer rests on the skin's own view.
   ASSERT_NE(window.GetHostWindow(), nullptr);
   SendMotion(display, static_cast<Window>(window.GetHostWindow()->GetWindowId()), 120, 60);
-  ASSERT_TRUE(PumpUntil([] { return Orvel::GUI::Tooltips::IsShowing(); }));
-  const std::string text = Orvel::GUI::Tooltips::GetShownText();
+  ASSERT_TRUE(PumpUntil([] { return Orvel::GUI::Tooltips::TooltipsTestAccess::IsShowing(); }));
+  const std::string text = Orvel::GUI::Tooltips::TooltipsTestAccess::GetShownText();
   EXPECT_EQ(text, "-3.5 dB");
 
   const Orvel::Core::C2DSize size = Orvel::GUI::Tooltips::GetTipSize(text.c_str());

@@ -7,6 +7,7 @@
 
 #include "graphics/fonts/CFontManager.h"
 #include "graphics/fonts/CSharedFont.h"
+#include "tests/surface/CFontManagerTestAccess.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ TEST(FontManagerThreads, SharedFontsOnSeveralThreadsKeepTheCountsRight) {
     });
   }
   for (std::thread& thread : threads) thread.join();
-  EXPECT_EQ(manager.GetUseCount(key), 1);
-  EXPECT_EQ(manager.GetEntryCount(), 1u);
+  EXPECT_EQ(CFontManagerTestAccess::GetUseCount(manager, key), 1);
+  EXPECT_EQ(CFontManagerTestAccess::GetEntryCount(manager), 1u);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "graphics/fonts/CSharedFont.h"
 #include "graphics/fonts/DefaultFonts.h"
 #include "graphics/fonts/FontConversion.h"
+#include "tests/surface/CFontManagerTestAccess.h"
 
 namespace {
 
@@ -207,35 +208,35 @@ TEST(FontManager, OneCountedPlatformFontPerKey) {
   second->SetUnderline(true);
   second->SetWidth(4);
   second->SetQuality(3);
-  EXPECT_EQ(manager.GetEntryCount(), 0u);
+  EXPECT_EQ(CFontManagerTestAccess::GetEntryCount(manager), 0u);
 
   PlatformFont* font = first->GetNativeFont();
   ASSERT_NE(font, nullptr);
   // The entry's event lives as long as the entry.
-  auto events = std::make_unique<EventCounter>(*manager.GetEntryChangeEvent(*first));
+  auto events = std::make_unique<EventCounter>(*CFontManagerTestAccess::GetEntryChangeEvent(manager, *first));
   EXPECT_EQ(second->GetNativeFont(), font);
-  EXPECT_EQ(manager.GetUseCount(*first), 2);
-  EXPECT_EQ(manager.GetEntryCount(), 1u);
+  EXPECT_EQ(CFontManagerTestAccess::GetUseCount(manager, *first), 2);
+  EXPECT_EQ(CFontManagerTestAccess::GetEntryCount(manager), 1u);
   EXPECT_EQ(events->count, 1);
 
   // A different key is a different entry.
   CSharedFont italic(manager, Description("Sans", 16, 700));
   italic.SetItalic(true);
   EXPECT_NE(italic.GetNativeFont(), font);
-  EXPECT_EQ(manager.GetEntryCount(), 2u);
+  EXPECT_EQ(CFontManagerTestAccess::GetEntryCount(manager), 2u);
 
   second.reset();
-  EXPECT_EQ(manager.GetUseCount(*first), 1);
+  EXPECT_EQ(CFontManagerTestAccess::GetUseCount(manager, *first), 1);
   EXPECT_EQ(events->count, 2);
   events.reset();
   const CFontDescription key = Description("Sans", 16, 700);
   first.reset();
-  EXPECT_EQ(manager.GetUseCount(key), 0);
-  EXPECT_EQ(manager.GetEntryChangeEvent(key), nullptr);
-  EXPECT_EQ(manager.GetEntryCount(), 1u);
+  EXPECT_EQ(CFontManagerTestAccess::GetUseCount(manager, key), 0);
+  EXPECT_EQ(CFontManagerTestAccess::GetEntryChangeEvent(manager, key), nullptr);
+  EXPECT_EQ(CFontManagerTestAccess::GetEntryCount(manager), 1u);
   // Unknown keys are ignored.
   manager.ReleaseFont(key);
-  EXPECT_EQ(manager.GetEntryCount(), 1u);
+  EXPECT_EQ(CFontManagerTestAccess::GetEntryCount(manager), 1u);
 }
 
 TEST(FontManager, AChangedSharedFontMovesItsUseToTheNewKey) {
@@ -243,17 +244,17 @@ TEST(FontManager, AChangedSharedFontMovesItsUseToTheNewKey) {
   CSharedFont font(manager, Description("Sans", 16));
   font.GetNativeFont();
   font.SetHeight(20);
-  EXPECT_EQ(manager.GetUseCount(Description("Sans", 16)), 1);
+  EXPECT_EQ(CFontManagerTestAccess::GetUseCount(manager, Description("Sans", 16)), 1);
   PlatformFont* native = font.GetNativeFont();
   EXPECT_EQ(GetPlatformFontSize(native), 15.0);
-  EXPECT_EQ(manager.GetUseCount(Description("Sans", 16)), 0);
-  EXPECT_EQ(manager.GetUseCount(Description("Sans", 20)), 1);
+  EXPECT_EQ(CFontManagerTestAccess::GetUseCount(manager, Description("Sans", 16)), 0);
+  EXPECT_EQ(CFontManagerTestAccess::GetUseCount(manager, Description("Sans", 20)), 1);
 
   // A clone takes its own use on first use.
   std::unique_ptr<IFont> clone(font.Clone());
-  EXPECT_EQ(manager.GetUseCount(font), 1);
+  EXPECT_EQ(CFontManagerTestAccess::GetUseCount(manager, font), 1);
   EXPECT_EQ(clone->GetNativeFont(), native);
-  EXPECT_EQ(manager.GetUseCount(font), 2);
+  EXPECT_EQ(CFontManagerTestAccess::GetUseCount(manager, font), 2);
 }
 
 TEST(FontManager, CachesAFontThatCannotBeMade) {
@@ -262,7 +263,7 @@ TEST(FontManager, CachesAFontThatCannotBeMade) {
   EXPECT_EQ(bad.GetNativeFont(), nullptr);
   CSharedFont again(manager, Description("\xFF\xFE", 16));
   EXPECT_EQ(again.GetNativeFont(), nullptr);
-  EXPECT_EQ(manager.GetUseCount(bad), 2);
+  EXPECT_EQ(CFontManagerTestAccess::GetUseCount(manager, bad), 2);
 }
 
 TEST(DefaultFonts, SansAtTheSystemSize) {
@@ -277,7 +278,7 @@ TEST(DefaultFonts, SansAtTheSystemSize) {
   EXPECT_EQ(d.GetHeight(), 17);
   EXPECT_EQ(d.GetQuality(), 2);
   EXPECT_NE(GetDefaultSharedFont().GetNativeFont(), nullptr);
-  EXPECT_EQ(GetFontManager().GetUseCount(d), 1);
+  EXPECT_EQ(CFontManagerTestAccess::GetUseCount(GetFontManager(), d), 1);
 
   EXPECT_FALSE(LoadFontFile("/tmp/any.ttf"));
   UnloadFontFile("/tmp/any.ttf");

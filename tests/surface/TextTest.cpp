@@ -10,6 +10,7 @@
 #include "graphics/fonts/CSharedFont.h"
 #include "graphics/surface/CDrawSurface.h"
 #include "tests/bitmaps/GeometryPrinters.h"
+#include "tests/surface/CFontManagerTestAccess.h"
 #include "tests/surface/SurfaceFixture.h"
 
 namespace {
@@ -243,9 +244,9 @@ TEST_F(Text, TheSurfaceKeepsItsOwnCloneOfTheFont) {
   CSharedFont shared(manager, font);
   surface->SetFont(shared);
   EXPECT_GT(surface->GetTextExtent(kLabel).height, before.height);
-  EXPECT_EQ(manager.GetUseCount(shared), 2);
+  EXPECT_EQ(CFontManagerTestAccess::GetUseCount(manager, shared), 2);
   surface.reset();
-  EXPECT_EQ(manager.GetUseCount(shared), 1);
+  EXPECT_EQ(CFontManagerTestAccess::GetUseCount(manager, shared), 1);
 }
 
 TEST_F(Text, MeasureTextWithAndWithoutASurface) {

@@ -2,6 +2,9 @@
 // pixels read back with XGetImage, only the damage pushed, adopted host windows and hostile hosts.
 #include <gtest/gtest.h>
 
+// Before Xlib.h, whose DestroyAll macro would rename the adapter list's own.
+#include "tests/views/CWidgetAdapterTestAccess.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -17,6 +20,7 @@
 #include "platform/windowing/CGuiPump.h"
 #include "platform/x11/CXLibraryConnection.h"
 #include "tests/events/RecordingTargets.h"
+#include "tests/views/CNativeHostTestAccess.h"
 #include "tests/views/ViewsSupport.h"
 #include "tests/x11/XServerSupport.h"
 
@@ -115,10 +119,10 @@ TEST_F(Server, ThePointerIsTrackedByHitTestAndFallsThroughWhereItIsFalse) {
   SendMotion(anchor, ours, 30, 30);  // inside front's frame, where its hit test is false
   ASSERT_TRUE(PumpUntil([&] { return back.IsMouseOver(); }));
   EXPECT_FALSE(front.IsMouseOver()) << "left the front widget";
-  EXPECT_EQ(content.GetHostWindow()->GetTrackedWidget(), &back);
+  EXPECT_EQ(CNativeHostTestAccess::GetTrackedWidget(*content.GetHostWindow()), &back);
   SendMotion(anchor, ours, 90, 90);
   ASSERT_TRUE(PumpUntil([&] { return !back.IsMouseOver(); }));
-  EXPECT_EQ(content.GetHostWindow()->GetTrackedWidget(), &content);
+  EXPECT_EQ(CNativeHostTestAccess::GetTrackedWidget(*content.GetHostWindow()), &content);
   EXPECT_EQ(content.GetParent(), CWidgetAdapter::GetWidgetForWindow(AsWindowId(host))) << "the host window's adapter";
 }
 
@@ -142,7 +146,7 @@ TEST_F(Server, AWidgetDestroyedInItsOwnPointerHandlerIsNotFollowed) {
   const Window ours = OrvelTest::XIdOf(content.GetHostWindow()->GetWindowId());
   SendMotion(anchor, ours, 5, 5);
   ASSERT_TRUE(PumpUntil([&] { return !widget.IsCreated(); }));
-  EXPECT_EQ(content.GetHostWindow()->GetTrackedWidget(), nullptr);
+  EXPECT_EQ(CNativeHostTestAccess::GetTrackedWidget(*content.GetHostWindow()), nullptr);
   SendMotion(anchor, ours, 6, 6);  // now over the content itself
   EXPECT_TRUE(PumpUntil([&] { return content.IsMouseOver(); }));
 }
@@ -333,11 +337,11 @@ TEST_F(Server, TheHostsWindowDestroyedUnderTheEditorIsSurvived) {
 
 TEST_F(Server, OneAdapterPerForeignWindowFollowingItsSizeAndGoneWithIt) {
   REQUIRE_SERVER();
-  const int before = CWidgetAdapter::GetAdapterCount();
+  const int before = CWidgetAdapterTestAccess::GetAdapterCount();
   IWidget* first = CWidgetAdapter::GetWidgetForWindow(AsWindowId(host));
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(CWidgetAdapter::GetWidgetForWindow(AsWindowId(host)), first) << "asked twice: the same adapter";
-  EXPECT_EQ(CWidgetAdapter::GetAdapterCount(), before + 1);
+  EXPECT_EQ(CWidgetAdapterTestAccess::GetAdapterCount(), before + 1);
   EXPECT_EQ(first->GetSize(), C2DSize(300, 200));
   XResizeWindow(anchor, host, 310, 190);
   EXPECT_TRUE(PumpUntil([&] { return first->GetSize() == C2DSize(310, 190); }));
@@ -393,8 +397,8 @@ TEST_F(Server, AtUnloadEveryAdoptedWindowGetsItsEventMaskBack) {
   ASSERT_TRUE(keeper.Create(AsWindowId(host)));
   ASSERT_NE(CWidgetAdapter::GetWidgetForWindow(AsWindowId(host)), nullptr);
   Display* ours = X11::CXLibraryConnection::Get().GetConnection()->GetDisplay();
-  CWidgetAdapter::DetachAll();
-  EXPECT_EQ(CWidgetAdapter::GetAdapterCount(), 0);
+  CWidgetAdapterTestAccess::DetachAll();
+  EXPECT_EQ(CWidgetAdapterTestAccess::GetAdapterCount(), 0);
   EXPECT_EQ(CWidgetAdapter::FindAdapter(AsWindowId(host)), nullptr);
   XWindowAttributes attributes{};
   ASSERT_TRUE(XGetWindowAttributes(ours, host, &attributes));

@@ -14,6 +14,7 @@
 #include "gui/native/CNativeHost.h"
 #include "platform/x11/CXLibraryConnection.h"
 #include "tests/events/RecordingTargets.h"
+#include "tests/views/CNativeHostTestAccess.h"
 #include "tests/views/ViewsSupport.h"
 #include "tests/window/WindowSupport.h"
 
@@ -209,9 +210,9 @@ TEST_F(NativeEvents, KeysNobodyTakesAreReportedUnhandled) {
   editor.SetSize(C2DSize(100, 80));
   ASSERT_TRUE(editor.Create(Orvel::Core::MakeWindowId(host)));
   editor.keyboard.accepts = false;
-  EXPECT_FALSE(editor.GetHostWindow()->DispatchKey(message));
+  EXPECT_FALSE(CNativeHostTestAccess::DispatchKey(*editor.GetHostWindow(), message));
   editor.keyboard.accepts = true;
-  EXPECT_TRUE(editor.GetHostWindow()->DispatchKey(message));
+  EXPECT_TRUE(CNativeHostTestAccess::DispatchKey(*editor.GetHostWindow(), message));
   EXPECT_EQ(editor.keyboard.calls, (Calls{"KeyDown 0"}));
   editor.Destroy();
   XDestroyWindow(anchor, host);

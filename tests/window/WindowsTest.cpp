@@ -14,6 +14,7 @@
 #include "platform/x11/CXLibraryConnection.h"
 #include "tests/events/RecordingTargets.h"
 #include "tests/views/ViewsSupport.h"
+#include "tests/window/CWindowBaseTestAccess.h"
 #include "tests/window/WindowSupport.h"
 
 namespace {
@@ -215,8 +216,8 @@ TEST_F(Windows, AChildWindowMovesWithItsParentAnOwnedOneClosesWithIt) {
   auto owned = Make(CWindowBase::kPanelStyle);
   child->SetParentWindow(parent->GetNativeHandle(), true);
   owned->SetOwnerWindow(parent->GetNativeHandle());
-  EXPECT_EQ(child->GetOwningWindow(), parent->GetNativeHandle());
-  EXPECT_EQ(owned->GetOwningWindow(), parent->GetNativeHandle());
+  EXPECT_EQ(CWindowBaseTestAccess::GetOwningWindow(*child), parent->GetNativeHandle());
+  EXPECT_EQ(CWindowBaseTestAccess::GetOwningWindow(*owned), parent->GetNativeHandle());
   const C2DPoint before = child->GetPosition();
   const C2DPoint ownedBefore = owned->GetPosition();
   parent->Move(C2DVector(10, 5));
@@ -230,7 +231,7 @@ TEST_F(Windows, AChildWindowMovesWithItsParentAnOwnedOneClosesWithIt) {
   parent->Close();
   EXPECT_FALSE(owned->IsCreated());
   EXPECT_TRUE(child->IsCreated());
-  EXPECT_EQ(child->GetOwningWindow(), nullptr);
+  EXPECT_EQ(CWindowBaseTestAccess::GetOwningWindow(*child), nullptr);
 }
 
 TEST_F(Windows, AWindowOnTopKeepsWhatItOwnsAboveToo) {
@@ -297,7 +298,7 @@ TEST_F(Windows, TheEditorClosingUnderAModalWindowEndsTheRun) {
   CRecordingWindow dialog(CWindowBase::kPanelStyle);
   dialog.SetSize(C2DSize(100, 60));
   ASSERT_TRUE(dialog.CreateInWidget(*editor));
-  EXPECT_EQ(dialog.GetOwningWindow(), editor->GetOwnerWindow());
+  EXPECT_EQ(CWindowBaseTestAccess::GetOwningWindow(dialog), editor->GetOwnerWindow());
   bool timedOut = false;
   After(100, [&] { editor.reset(); });
   After(4000, [&] {
@@ -327,7 +328,7 @@ TEST_F(Windows, AWindowMadeInALightWidgetSitsOverItOnTheScreen) {
   ASSERT_TRUE(dialog.CreateInLightWidget(light));
   const C2DPoint screen = editor.GetScreenPosition();
   EXPECT_EQ(dialog.GetPosition(), C2DPoint(screen.x + 40, screen.y + 50));
-  EXPECT_EQ(dialog.GetOwningWindow(), editor.GetOwnerWindow());
+  EXPECT_EQ(CWindowBaseTestAccess::GetOwningWindow(dialog), editor.GetOwnerWindow());
   dialog.Close();
   editor.Destroy();
   XDestroyWindow(anchor, host);
