@@ -1,5 +1,9 @@
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 
+#include "graphics/bitmaps/BitmapContext.h"
 #include "graphics/bitmaps/CDIBBitmap.h"
 #include "graphics/region/CSimple2DRegion.h"
 #include "graphics/surface/IDrawSurface.h"
@@ -15,6 +19,21 @@ CLightWidget::CRecursiveGraphics::CRecursiveGraphics(CLightWidget* owner)
 CLightWidget::CRecursiveGraphics::~CRecursiveGraphics() {
   mOwner->mInvalidateProvider.Unsubscribe(&mRelay);
   DeleteBitmap();
+}
+
+void CLightWidget::CRecursiveGraphics::ClearPart(const Core::C2DRectangle& part) {
+  const Core::C2DRectangle all(Core::C2DPoint(), mBitmap->GetSize());
+  const Core::C2DRectangle inside = part.Intersect(all);
+  std::uint8_t* bits = mBitmap->GetBits();
+  if (inside == all || bits == nullptr || mBitmap->GetBitsPerPixel() != 32) {
+    mBitmap->Clear();
+    return;
+  }
+  if (inside.IsEmpty()) return;
+  const std::size_t rowBytes = Graphics::GetBitmapContextRowBytes(mBitmap->GetPlatformBitmap());
+  for (int y = inside.y; y < inside.GetBottom(); ++y)
+    std::memset(bits + static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(inside.x) * 4, 0,
+                static_cast<std::size_t>(inside.width) * 4);
 }
 
 void CLightWidget::CRecursiveGraphics::DeleteBitmap() {
@@ -57,17 +76,21 @@ void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface& surface, con
       mDirty = true;
     }
     const bool transparent = mOwner->IsTransparent();
+    Core::C2DRectangle r(Core::C2DPoint(), size);
+    if (region != nullptr) r = region->GetBoundsInRect(r);
     if (mDirty || !mBuffered) {
-      if (transparent) mBitmap->Clear();
+      // Unbuffered, the bitmap is made again on every draw: only the part this draw shows, so that a few small
+      // damaged parts cost no more than they show.
+      const Core::C2DRectangle part = mBuffered ? Core::C2DRectangle(Core::C2DPoint(), size) : r;
+      if (transparent) ClearPart(part);
       std::unique_ptr<Graphics::IAdaptedDrawSurface> inner(mBitmap->CreateSurface());
       if (inner != nullptr) {
+        inner->ClipToRect(part);
         DrawTree(*inner, drawing);
         inner.reset();
         mDirty = false;
       }
     }
-    Core::C2DRectangle r(Core::C2DPoint(), size);
-    if (region != nullptr) r = region->GetBoundsInRect(r);
     if (transparent)
       surface.DrawBitmapWithAlpha(*mBitmap, r.GetOrigin(), r.GetOrigin(), r.GetSize(),
                                   static_cast<std::uint8_t>(alpha));
