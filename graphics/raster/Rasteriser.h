@@ -62,10 +62,34 @@ class TRasterTarget {
   std::uint32_t mPen;
 };
 
+// How far beyond the clip a segment may reach and still be drawn whole, every write checked, rather than cut at
+// the clip's edges: the pixels inside the clip are then those of a draw without it, so a part of a window painted
+// again shows what a paint of the whole shows. Farther out a segment is cut first, which bounds the work.
+constexpr double kWholeLineReach = 4096.0;
+
+template <class T>
+bool NearClip(const PixelClip& clip, T x, T y) {
+  const auto vx = static_cast<double>(x);
+  const auto vy = static_cast<double>(y);
+  return vx > clip.left - kWholeLineReach && vx < clip.right + kWholeLineReach && vy > clip.top - kWholeLineReach &&
+         vy < clip.bottom + kWholeLineReach;
+}
+
+// Whether both ends lie more than reach beyond the same edge: then no pixel of the segment is inside.
+inline bool BeyondOneEdge(const PixelClip& clip, double x1, double y1, double x2, double y2, double reach) {
+  return (x1 < clip.left - reach && x2 < clip.left - reach) || (x1 > clip.right + reach && x2 > clip.right + reach) ||
+         (y1 < clip.top - reach && y2 < clip.top - reach) || (y1 > clip.bottom + reach && y2 > clip.bottom + reach);
+}
+
 // Both end points drawn.
 template <class Target>
 void DrawAliasedLine(const Target& target, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
-  if (!ClipSegment(target.GetClip(), x1, y1, x2, y2)) return;
+  const PixelClip& clip = target.GetClip();
+  if (!NearClip(clip, x1, y1) || !NearClip(clip, x2, y2)) {
+    if (!ClipSegment(clip, x1, y1, x2, y2)) return;
+  } else if (clip.IsEmpty() || (OutCode(clip, x1, y1) & OutCode(clip, x2, y2)) != 0) {
+    return;
+  }
   const bool steep = std::llabs(x2 - x1) < std::llabs(y2 - y1);
   if (steep) {
     std::swap(x1, y1);
@@ -181,16 +205,19 @@ void DrawWuLine(const Target& target, float a1, float b1, float a2, float b2, in
 template <class Target>
 void DrawAntialiasedLine(const Target& target, double x1, double y1, double x2, double y2) {
   const PixelClip& clip = target.GetClip();
-  // Most segments of a curve lie wholly inside: they need no cut.
-  if ((OutCode(clip, x1, y1) | OutCode(clip, x2, y2)) != 0 || clip.IsEmpty()) {
+  if (clip.IsEmpty()) return;
+  if (!NearClip(clip, x1, y1) || !NearClip(clip, x2, y2)) {
     if (!ClipSegment(clip, x1, y1, x2, y2)) return;
-  }
-  // Rounding may leave an end a hair outside; far outside means the cut went wrong.
-  for (const double v : {x1, x2}) {
-    if (!(v > clip.left - 2.0 && v < clip.right + 2.0)) return;
-  }
-  for (const double v : {y1, y2}) {
-    if (!(v > clip.top - 2.0 && v < clip.bottom + 2.0)) return;
+    // Rounding may leave an end a hair outside; far outside means the cut went wrong.
+    for (const double v : {x1, x2}) {
+      if (!(v > clip.left - 2.0 && v < clip.right + 2.0)) return;
+    }
+    for (const double v : {y1, y2}) {
+      if (!(v > clip.top - 2.0 && v < clip.bottom + 2.0)) return;
+    }
+  } else if (BeyondOneEdge(clip, x1, y1, x2, y2, 3.0)) {
+    // Wu's pixels lie within two of the segment.
+    return;
   }
   const bool steep = std::fabs(y2 - y1) > std::fabs(x2 - x1);
   float a1 = static_cast<float>(steep ? y1 : x1);
@@ -213,20 +240,27 @@ void DrawAntialiasedLine(const Target& target, double x1, double y1, double x2, 
 template <class Target>
 void DrawAntialiasedColumn(const Target& target, double x, double y1, double y2) {
   const PixelClip& clip = target.GetClip();
+  if (clip.IsEmpty()) return;
   const double from = y1;
   const double to = y2;
-  double x2 = x;
-  if ((OutCode(clip, x, y1) | OutCode(clip, x2, y2)) != 0 || clip.IsEmpty()) {
+  if (!NearClip(clip, x, y1) || !NearClip(clip, x, y2)) {
+    // Cut as the line drawer cuts.
+    double x2 = x;
     if (!ClipSegment(clip, x, y1, x2, y2)) return;
-  }
-  // Cut down to a point the line drawer takes it as a horizontal run.
-  if (y1 == y2) {
+    // Cut down to a point the line drawer takes it as a horizontal run.
+    if (y1 == y2) {
+      DrawAntialiasedLine(target, x, from, x, to);
+      return;
+    }
+    if (!(x > clip.left - 2.0 && x < clip.right + 2.0)) return;
+    for (const double v : {y1, y2}) {
+      if (!(v > clip.top - 2.0 && v < clip.bottom + 2.0)) return;
+    }
+  } else if (y1 == y2) {
     DrawAntialiasedLine(target, x, from, x, to);
     return;
-  }
-  if (!(x > clip.left - 2.0 && x < clip.right + 2.0)) return;
-  for (const double v : {y1, y2}) {
-    if (!(v > clip.top - 2.0 && v < clip.bottom + 2.0)) return;
+  } else if (BeyondOneEdge(clip, x, y1, x, y2, 3.0)) {
+    return;
   }
   float a1 = static_cast<float>(y1);
   float a2 = static_cast<float>(y2);

@@ -367,7 +367,8 @@ Containers::I2WaysIterator<ILightWidget*>* CLightWidget::GetChildren() const {
 void CLightWidget::SetBuffered(bool buffered) {
   if (buffered == mRecursiveGraphics.mBuffered) return;
   mRecursiveGraphics.mBuffered = buffered;
-  if (!buffered) mRecursiveGraphics.DeleteBitmap();
+  // An unbuffered bitmap holds only the part last drawn.
+  mRecursiveGraphics.DeleteBitmap();
 }
 
 Core::C2DPoint CLightWidget::GetScreenPosition() {

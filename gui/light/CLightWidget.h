@@ -124,6 +124,8 @@ class CLightWidget : public virtual ILightWidget {
     void OnOwnerInvalidated(const Core::C2DRectangle& rect);
     void DrawTree(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion& region);
     void DeleteBitmap();
+    // Zeroes the bitmap's pixels in part (the whole bitmap outside the 32-bit layout).
+    void ClearPart(const Core::C2DRectangle& part);
 
     CLightWidget* mOwner;
     Graphics::AreaChangedEvent mAreaChanged;

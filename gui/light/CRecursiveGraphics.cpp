@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -10,25 +11,6 @@
 
 namespace Orvel::GUI {
 
-namespace {
-
-// Zeroes the rectangle (inside the bitmap) of a 32-bit bitmap: transparent black.
-void ClearPart(Graphics::IBitmap& bitmap, const Core::C2DRectangle& part) {
-  const Core::C2DRectangle r = part.Intersect(Core::C2DRectangle(Core::C2DPoint(), bitmap.GetSize()));
-  std::uint8_t* bits = bitmap.GetBits();
-  if (r.IsEmpty() || bits == nullptr) return;
-  if (r == Core::C2DRectangle(Core::C2DPoint(), bitmap.GetSize())) {
-    bitmap.Clear();
-    return;
-  }
-  const std::size_t stride = Graphics::GetBitmapContextRowBytes(bitmap.GetPlatformBitmap());
-  for (int y = r.y; y < r.y + r.height; ++y)
-    std::memset(bits + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(r.x) * 4, 0,
-                static_cast<std::size_t>(r.width) * 4);
-}
-
-}  // namespace
-
 CLightWidget::CRecursiveGraphics::CRecursiveGraphics(CLightWidget* owner)
     : mOwner(owner), mRelay(this, &CRecursiveGraphics::OnOwnerInvalidated) {
   owner->mInvalidateProvider.Subscribe(&mRelay);
@@ -37,6 +19,21 @@ CLightWidget::CRecursiveGraphics::CRecursiveGraphics(CLightWidget* owner)
 CLightWidget::CRecursiveGraphics::~CRecursiveGraphics() {
   mOwner->mInvalidateProvider.Unsubscribe(&mRelay);
   DeleteBitmap();
+}
+
+void CLightWidget::CRecursiveGraphics::ClearPart(const Core::C2DRectangle& part) {
+  const Core::C2DRectangle all(Core::C2DPoint(), mBitmap->GetSize());
+  const Core::C2DRectangle inside = part.Intersect(all);
+  std::uint8_t* bits = mBitmap->GetBits();
+  if (inside == all || bits == nullptr || mBitmap->GetBitsPerPixel() != 32) {
+    mBitmap->Clear();
+    return;
+  }
+  if (inside.IsEmpty()) return;
+  const std::size_t rowBytes = Graphics::GetBitmapContextRowBytes(mBitmap->GetPlatformBitmap());
+  for (int y = inside.y; y < inside.GetBottom(); ++y)
+    std::memset(bits + static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(inside.x) * 4, 0,
+                static_cast<std::size_t>(inside.width) * 4);
 }
 
 void CLightWidget::CRecursiveGraphics::DeleteBitmap() {
@@ -82,11 +79,13 @@ void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface& surface, con
     Core::C2DRectangle r(Core::C2DPoint(), size);
     if (region != nullptr) r = region->GetBoundsInRect(r);
     if (mDirty || !mBuffered) {
-      // Only the part laid over the target is shown: an unbuffered bitmap is cleared there alone (a moving
-      // spectrum redraws a few rows of a large translucent graph).
-      if (transparent) ClearPart(*mBitmap, mBuffered ? Core::C2DRectangle(Core::C2DPoint(), size) : r);
+      // Unbuffered, the bitmap is made again on every draw: only the part this draw shows, so that a few small
+      // damaged parts cost no more than they show.
+      const Core::C2DRectangle part = mBuffered ? Core::C2DRectangle(Core::C2DPoint(), size) : r;
+      if (transparent) ClearPart(part);
       std::unique_ptr<Graphics::IAdaptedDrawSurface> inner(mBitmap->CreateSurface());
       if (inner != nullptr) {
+        inner->ClipToRect(part);
         DrawTree(*inner, drawing);
         inner.reset();
         mDirty = false;

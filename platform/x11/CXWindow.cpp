@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <unordered_set>
@@ -45,6 +46,16 @@ C2DRectangle Bounds(const C2DRectangle& a, const C2DRectangle& b) {
   const int64_t right = std::max(a.GetRight(), b.GetRight());
   const int64_t bottom = std::max(a.GetBottom(), b.GetBottom());
   return C2DRectangle(left, top, static_cast<int>(right - left), static_cast<int>(bottom - top));
+}
+
+// Whether the two together are their bounds, not a pixel more: one holds the other, or they share their columns
+// (or rows) and meet.
+bool JoinExactly(const C2DRectangle& a, const C2DRectangle& b) {
+  const C2DRectangle both = Bounds(a, b);
+  if (both == a || both == b) return true;
+  if (a.x == b.x && a.width == b.width) return a.y <= b.GetBottom() && b.y <= a.GetBottom();
+  if (a.y == b.y && a.height == b.height) return a.x <= b.GetRight() && b.x <= a.GetRight();
+  return false;
 }
 
 }  // namespace
@@ -356,7 +367,18 @@ void CXWindow::Invalidate(const C2DRectangle& area) {
   if (clipped.IsEmpty()) return;
   for (const C2DRectangle& known : mDamage)
     if (known.Intersect(clipped) == clipped) return;
-  mDamage.push_back(clipped);
+  // Curves drawn over each other ask for the same columns with different rows: joined, each pixel is painted once.
+  C2DRectangle grown = clipped;
+  for (std::size_t i = 0; i < mDamage.size();) {
+    if (!JoinExactly(mDamage[i], grown)) {
+      ++i;
+      continue;
+    }
+    grown = Bounds(mDamage[i], grown);
+    mDamage.erase(mDamage.begin() + static_cast<std::ptrdiff_t>(i));
+    i = 0;
+  }
+  mDamage.push_back(grown);
   if (mDamage.size() > kMaxDamageRects) {
     C2DRectangle all;
     for (const C2DRectangle& r : mDamage) all = Bounds(all, r);

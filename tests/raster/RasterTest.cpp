@@ -223,3 +223,48 @@ TEST(Raster, SurfacesForEveryContext) {
 }
 
 }  // namespace
+
+// A part of a picture drawn again under a clip shows what the whole drawn without one shows: lines that cross
+// the clip's edges are not cut there, so a window's damaged part painted again leaves no seam.
+TEST(Raster, LinesCrossingTheClipGiveInsideItThePixelsOfAnUnclippedDraw) {
+  struct Case {
+    const char* name;
+    C2DFloatPoint from, to;
+    bool real;
+  };
+  const Case cases[] = {
+      {"shallow", {-3.3f, 2.7f}, {27.6f, 15.2f}, true},
+      {"steep", {4.4f, -6.1f}, {13.8f, 29.3f}, true},
+      {"column", {9.0f, -4.6f}, {9.0f, 25.2f}, true},
+      {"column between pixels", {6.37f, 1.2f}, {6.37f, 18.6f}, true},
+      {"aliased", {-5, 3}, {26, 17}, false},
+      {"aliased steep", {3, -7}, {12, 30}, false},
+  };
+  const C2DRectangle clips[] = {{5, 5, 8, 8}, {0, 7, 20, 3}, {7, 0, 4, 20}, {11, 12, 1, 1}};
+  for (const Case& c : cases) {
+    for (const C2DRectangle& clip : clips) {
+      SCOPED_TRACE(c.name);
+      RasterFixture whole(32);
+      RasterFixture part(32);
+      for (RasterFixture* f : {&whole, &part}) {
+        f->surface->SetPenColor({200, 150, 100});
+        if (f == &part) f->surface->ClipToRect(clip);
+        if (c.real) {
+          // Vertical ones go through the row drawer, as bars do.
+          const C2DFloatPoint ends[] = {c.from, c.to};
+          if (c.from.x == c.to.x)
+            f->surface->DrawLines(ends, 1);
+          else
+            f->surface->DrawLine(c.from, c.to);
+        } else {
+          f->surface->DrawLine(C2DPoint(static_cast<int>(c.from.x), static_cast<int>(c.from.y)),
+                               C2DPoint(static_cast<int>(c.to.x), static_cast<int>(c.to.y)));
+        }
+      }
+      int differences = 0;
+      for (int y = clip.y; y < clip.GetBottom(); ++y)
+        for (int x = clip.x; x < clip.GetRight(); ++x) differences += whole.Raw(x, y) != part.Raw(x, y);
+      EXPECT_EQ(differences, 0) << clip.x << "," << clip.y << " " << clip.width << "x" << clip.height;
+    }
+  }
+}

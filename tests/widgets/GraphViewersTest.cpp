@@ -235,8 +235,9 @@ TEST(CurveGraphics, RedrawsReuseTheSampledCurveUntilCurveAxesOrDrawingChange) {
     for (std::size_t k = 0; k < std::size(changes); ++k) {
       SCOPED_TRACE(k);
       const RecordingSurface before = f.Draw();
-      changes[k]();
+      // A new curve over a drawn graph is asked at once, to find what it changes; the rest at the draw.
       const int asked = evaluations;
+      changes[k]();
       const RecordingSurface after = f.Draw();
       EXPECT_GT(evaluations, asked);
       if (k == 0) {

@@ -89,7 +89,7 @@ TEST(NativeWindow, APortableWindowIsOursUnderOneHandlePaintedAndToldItsEventsByI
 }
 
 // A moving graph and a meter beside it are painted each on its own, not the panel between them; damage that
-// overlaps is painted once, as its bounds.
+// overlaps is painted once, as its bounds, and damage that joins into one rectangle is joined as it comes.
 TEST(NativeWindow, DamageApartIsPaintedRectangleByRectangle) {
   REQUIRE_SERVER();
   Display* anchor = OrvelTest::AnchorDisplay();
@@ -111,6 +111,13 @@ TEST(NativeWindow, DamageApartIsPaintedRectangleByRectangle) {
        {C2DRectangle(10, 10, 100, 60), C2DRectangle(150, 10, 10, 60)}},
       {{C2DRectangle(10, 10, 100, 60), C2DRectangle(20, 20, 100, 60)}, {C2DRectangle(10, 10, 110, 70)}},
       {{C2DRectangle(10, 10, 100, 60)}, {C2DRectangle(10, 10, 100, 60)}},
+      // Curves over each other ask for the same columns, rows apart or overlapping: joined where nothing is added,
+      // beside a meter that stays on its own.
+      {{C2DRectangle(10, 40, 50, 20), C2DRectangle(150, 10, 10, 60), C2DRectangle(10, 30, 50, 15),
+        C2DRectangle(60, 30, 40, 30), C2DRectangle(10, 60, 50, 5)},
+       {C2DRectangle(150, 10, 10, 60), C2DRectangle(10, 30, 90, 30), C2DRectangle(10, 60, 50, 5)}},
+      {{C2DRectangle(10, 40, 50, 20), C2DRectangle(150, 10, 10, 60), C2DRectangle(10, 10, 60, 60)},
+       {C2DRectangle(150, 10, 10, 60), C2DRectangle(10, 10, 60, 60)}},
   };
   for (const Case& c : cases) {
     painter.areas.clear();

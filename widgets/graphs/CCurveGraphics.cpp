@@ -1,6 +1,8 @@
 #include "widgets/graphs/CCurveGraphics.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "graphics/surface/IDrawSurface.h"
@@ -82,6 +84,38 @@ int CurveIntCoordinate(double position, int extent, bool flip) {
   return flip ? (extent - 1) - v : v;
 }
 
+// The rows (columns of a vertical graph) a new curve changes, as one band across the whole drawer: the bands of
+// curves drawn over each other share their columns and join into one, and one paint of a band costs less than
+// several of its parts.
+class CChangedBand {
+ public:
+  explicit CChangedBand(int across) : mAcross(across) {}
+  // A pen's path between across low and high (pixel coordinates, low <= high).
+  void Add(double low, double high) {
+    mLow = std::min(mLow, low);
+    mHigh = std::max(mHigh, high);
+  }
+  // The band within reach of every path added, inside 0 ... across - 1; false for none.
+  bool Get(int& first, int& count) const {
+    // How far a pen's pixels lie from its path, anti-aliasing and rounding included.
+    constexpr double kReach = 2.0;
+    const double low = std::floor(mLow - kReach);
+    const double high = std::ceil(mHigh + kReach);
+    if (!(high >= 0.0 && low <= mAcross - 1.0)) return false;
+    first = low < 0.0 ? 0 : static_cast<int>(low);
+    const int last = high > mAcross - 1.0 ? mAcross - 1 : static_cast<int>(high);
+    count = last - first + 1;
+    return true;
+  }
+
+ private:
+  const int mAcross;
+  double mLow = std::numeric_limits<double>::infinity();
+  double mHigh = -std::numeric_limits<double>::infinity();
+};
+
+constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+
 }  // namespace
 
 CCurveGraphics::CCurveGraphics(const Controls::ICurveViewer& viewer)
@@ -105,12 +139,14 @@ CCurveGraphics::~CCurveGraphics() {
 void CCurveGraphics::SetColor(const Graphics::CRGBColor& color) {
   if (color == mColor) return;
   mColor = color;
+  ForgetDrawn();
   NotifyRedraw();
 }
 
 void CCurveGraphics::SetPenStyle(int style) {
   if (style == mPenStyle) return;
   mPenStyle = style;
+  ForgetDrawn();
   NotifyRedraw();
 }
 
@@ -191,30 +227,135 @@ void CCurveGraphics::ForgetPositions(const Sampling& sampling, int width, int he
   mPositionsSize = size;
 }
 
+bool CCurveGraphics::NotifyChangedParts() {
+  // Curves that keep coming without a draw are not sampled ahead: the widget is hidden or its window covered.
+  constexpr int kMaxUndrawnChanges = 2;
+  if (!mDrawnValid || mUndrawnChanges >= kMaxUndrawnChanges) return false;
+  const Core::C2DSize size = GetSize();
+  const Sampling sampling = GetSampling(size.width, size.height);
+  if (sampling.count < 2 || sampling.count != mPositionsSampling.count ||
+      sampling.spacing != mPositionsSampling.spacing || size != mPositionsSize)
+    return false;
+  const bool vertical = mViewer.IsVertical();
+  const int extent = vertical ? size.height : size.width;
+  const int across = vertical ? size.width : size.height;
+  const bool flip = !vertical;
+  // The pixel coordinate across the axis of a position, as the draw computes it; NaN where nothing is drawn.
+  auto coordinate = [&](double v) -> double {
+    if (std::isnan(v)) return kNone;
+    return mAntiAlias ? static_cast<double>(CurveRealCoordinate(v, across, flip)) : CurveIntCoordinate(v, across, flip);
+  };
+  auto drawnAt = [&](std::size_t i) { return i < mDrawnPositions.size() ? mDrawnPositions[i] : kNone; };
+  auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+  ++mUndrawnChanges;
+  CChangedBand band(across);
+  // The positions are asked as the draw asks them, in the same order, so that the draw finds them all taken.
+  if (mGraphStyle == kBarGraph) {
+    const double base = mViewer.GetYConfig().GetDefaultPosition(false);
+    if (std::isnan(base)) return false;
+    const double b = coordinate(base);
+    double c = 0.0;
+    for (int i = 0; c < extent && i < GraphLimits::kMaxSamples; ++i, c += sampling.spacing) {
+      const auto index = static_cast<std::size_t>(i);
+      const double along = mAntiAlias ? static_cast<double>(static_cast<float>(c)) : GraphLimits::Round(c);
+      double now = coordinate(PositionAt(index, along / (extent - 1.0)));
+      double before = coordinate(drawnAt(index));
+      // A bar at the base line is not drawn.
+      if (now == b) now = kNone;
+      if (before == b) before = kNone;
+      if (same(now, before)) continue;
+      if (!std::isnan(now) && !std::isnan(before) && (now - b) * (before - b) > 0) {
+        // Both bars rise the same way: they differ between their tips only.
+        band.Add(std::min(now, before), std::max(now, before));
+        continue;
+      }
+      double low = b;
+      double high = b;
+      for (const double tip : {now, before}) {
+        if (std::isnan(tip)) continue;
+        low = std::min(low, tip);
+        high = std::max(high, tip);
+      }
+      band.Add(low, high);
+    }
+  } else {
+    struct Point {
+      double before;
+      double now;
+    };
+    Point last{kNone, kNone};
+    bool first = true;
+    // A segment differs when either end moved or it appears or vanishes.
+    auto segment = [&](const Point& p) {
+      if (!first) {
+        const bool wasDrawn = !std::isnan(last.before) && !std::isnan(p.before);
+        const bool isDrawn = !std::isnan(last.now) && !std::isnan(p.now);
+        if (wasDrawn != isDrawn || (isDrawn && !(last.now == last.before && p.now == p.before))) {
+          double low = std::numeric_limits<double>::infinity();
+          double high = -low;
+          if (wasDrawn) low = std::min({low, last.before, p.before}), high = std::max({high, last.before, p.before});
+          if (isDrawn) low = std::min({low, last.now, p.now}), high = std::max({high, last.now, p.now});
+          band.Add(low, high);
+        }
+      }
+      first = false;
+      last = p;
+    };
+    double c = 0.0;
+    double end = 0.0;
+    for (int i = 0; i < sampling.count; ++i, c += sampling.spacing) {
+      const auto index = static_cast<std::size_t>(i);
+      segment({coordinate(drawnAt(index)), coordinate(PositionAt(index, c / (extent - 1.0)))});
+      end = c;
+    }
+    // The join to the far edge, asked only after a valid last sample, as the draw asks it.
+    if (end + 1e-6 < extent - 1) {
+      const auto index = static_cast<std::size_t>(sampling.count);
+      const double now = std::isnan(last.now) ? kNone : coordinate(PositionAt(index, 1.0));
+      segment({coordinate(drawnAt(index)), now});
+    }
+  }
+  int from = 0;
+  int count = 0;
+  if (!band.Get(from, count)) return true;
+  // Most of the drawer changed: no need to find out less.
+  if (count * 4 >= across * 3) return false;
+  GetAreaChangedEvent().Notify(vertical ? Core::C2DRectangle(from, 0, count, extent)
+                                        : Core::C2DRectangle(0, from, extent, count));
+  return true;
+}
+
 void CCurveGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* /*region*/) {
   const Core::C2DSize size = GetSize();
-  if (size.width < 1 || size.height < 1) return;
   const Sampling sampling = GetSampling(size.width, size.height);
-  if (sampling.count < 2) return;
+  if (size.width < 1 || size.height < 1 || sampling.count < 2) {
+    ForgetDrawn();
+    return;
+  }
   ForgetPositions(sampling, size.width, size.height);
   surface.SetTextBackgroundTransparent(true);
   surface.SetPenColor(mColor);
   surface.SetPenStyle(mPenStyle);
-  if (mGraphStyle == kBarGraph) {
-    DrawBars(surface, sampling, size.width, size.height);
-  } else {
-    DrawCurve(surface, sampling, size.width, size.height);
+  const bool drawn = mGraphStyle == kBarGraph ? DrawBars(surface, sampling, size.width, size.height)
+                                              : (DrawCurve(surface, sampling, size.width, size.height), true);
+  // Every position is taken whatever the clip, so this is what the screen shows once the damage is painted.
+  if (!drawn) {
+    ForgetDrawn();
+  } else if (!mDrawnValid || mUndrawnChanges > 0) {
+    mDrawnPositions = mPositions;
+    mDrawnValid = true;
+    mUndrawnChanges = 0;
   }
 }
 
-void CCurveGraphics::DrawBars(Graphics::IDrawSurface& surface, const Sampling& sampling, int width, int height) const {
+bool CCurveGraphics::DrawBars(Graphics::IDrawSurface& surface, const Sampling& sampling, int width, int height) const {
   const bool vertical = mViewer.IsVertical();
   const int extent = vertical ? height : width;
   // The base line runs along the value axis' default; bars go across to the value.
   const int across = vertical ? width : height;
   const bool flip = !vertical;
   const double base = mViewer.GetYConfig().GetDefaultPosition(false);
-  if (std::isnan(base)) return;
+  if (std::isnan(base)) return false;
   const float realBase = CurveRealCoordinate(base, across, flip);
   const int intBase = CurveIntCoordinate(base, across, flip);
   // Handed to the surface in one call, which draws a row of equal lines far faster than one at a time.
@@ -251,6 +392,7 @@ void CCurveGraphics::DrawBars(Graphics::IDrawSurface& surface, const Sampling& s
   }
   if (!mRealEnds.empty()) surface.DrawLines(mRealEnds.data(), static_cast<int>(mRealEnds.size() / 2));
   if (!mIntEnds.empty()) surface.DrawLines(mIntEnds.data(), static_cast<int>(mIntEnds.size() / 2));
+  return true;
 }
 
 void CCurveGraphics::DrawCurve(Graphics::IDrawSurface& surface, const Sampling& sampling, int width, int height) const {

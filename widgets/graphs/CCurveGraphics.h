@@ -54,20 +54,27 @@ class CCurveGraphics : public Graphics::C2DGraphicsBase {
     double spacing = 0.0;
   };
   Sampling GetSampling(int width, int height) const;
-  void DrawBars(Graphics::IDrawSurface& surface, const Sampling& sampling, int width, int height) const;
+  // False when there is no base line to draw bars from.
+  bool DrawBars(Graphics::IDrawSurface& surface, const Sampling& sampling, int width, int height) const;
   void DrawCurve(Graphics::IDrawSurface& surface, const Sampling& sampling, int width, int height) const;
   void OnExtraPixels() {
     ForgetAll();
     mExtraPixelsEvent.Notify();
   }
   // The axes changed (the viewer's changed event follows): the x values of the positions are stale too.
-  void OnConfigChanged() { mXValues.clear(); }
+  void OnConfigChanged() {
+    mXValues.clear();
+    ForgetDrawn();
+  }
   void ForgetAll() {
     mPositions.clear();
     mXValues.clear();
+    ForgetDrawn();
   }
   void OnChanged() {
     mPositions.clear();
+    if (NotifyChangedParts()) return;
+    ForgetDrawn();
     NotifyRedraw();
   }
   // The curve's position at the index-th x position a draw asks for (x the position along the x axis): asked
@@ -76,6 +83,11 @@ class CCurveGraphics : public Graphics::C2DGraphicsBase {
   // kept until the axes or the drawing change, so that a new curve (a spectrum frame) maps no x position again.
   double PositionAt(std::size_t index, double x) const;
   void ForgetPositions(const Sampling& sampling, int width, int height);
+  // A new curve over a drawing that stayed as it was asks to repaint only the pixels where its bars or line
+  // differ from the last draw's (a spectrum frame mostly moves near its top); false when the whole drawer must
+  // be painted (nothing drawn yet, the drawing changed, or draws stopped coming: nobody looks).
+  bool NotifyChangedParts();
+  void ForgetDrawn() { mDrawnValid = false; }
 
   const Controls::ICurveViewer& mViewer;
   Graphics::CRGBColor mColor;
@@ -92,6 +104,11 @@ class CCurveGraphics : public Graphics::C2DGraphicsBase {
   // What the remembered positions were sampled for.
   Sampling mPositionsSampling;
   Core::C2DSize mPositionsSize;
+  // The positions the last draw showed, while its size, axes and drawing still hold, and the curves that came
+  // since without a draw.
+  std::vector<double> mDrawnPositions;
+  bool mDrawnValid = false;
+  int mUndrawnChanges = 0;
   // The bars' end points of a draw, kept for their capacity.
   mutable std::vector<Core::C2DFloatPoint> mRealEnds;
   mutable std::vector<Core::C2DPoint> mIntEnds;
