@@ -30,6 +30,7 @@
 
 #include "tools/common/ProcessFigures.h"
 #include "tools/vst-render/HostedEffect.h"
+#include "tools/vst-render/PacedAudio.h"
 
 // Last: Xlib's macros clash with names of the headers above.
 #include <X11/Xlib.h>
@@ -42,65 +43,6 @@ double CpuSeconds(const rusage& usage) {
   return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
-
-double ThreadCpuSeconds(pthread_t thread) {
-  clockid_t clock{};
-  timespec now{};
-  if (pthread_getcpuclockid(thread, &clock) != 0 || clock_gettime(clock, &now) != 0) return 0.0;
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// Every instance processes one block of noise in turn, then the thread sleeps until the next block is due.
-class CPacedAudio {
- public:
-  CPacedAudio(std::vector<std::unique_ptr<VstRender::HostedEffect>>& effects, int frames, double rate)
-      : mEffects(effects), mFrames(frames), mRate(rate) {}
-  ~CPacedAudio() { Stop(); }
-  void Start() {
-    mRunning = true;
-    mThread = std::thread([this] { Run(); });
-    while (mThreadId.load() == 0) std::this_thread::yield();
-  }
-  void Stop() {
-    mRunning = false;
-    if (mThread.joinable()) mThread.join();
-  }
-  double CpuSeconds() { return mThread.joinable() ? ThreadCpuSeconds(mThread.native_handle()) : 0.0; }
-  long ThreadId() const { return mThreadId.load(); }
-
- private:
-  void Run() {
-    mThreadId = static_cast<long>(syscall(SYS_gettid));
-    int channels = 0;
-    for (const auto& effect : mEffects)
-      channels = std::max({channels, effect->Effect()->numInputs, effect->Effect()->numOutputs});
-    std::vector<std::vector<float>> in(static_cast<size_t>(channels), std::vector<float>(static_cast<size_t>(mFrames)));
-    std::vector<std::vector<float>> out(in);
-    std::vector<float*> inPtr, outPtr;
-    for (auto& c : in) inPtr.push_back(c.data());
-    for (auto& c : out) outPtr.push_back(c.data());
-    uint32_t seed = 1;
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(mFrames / mRate));
-    auto due = Clock::now();
-    while (mRunning) {
-      for (auto& c : in)
-        for (float& s : c) {
-          seed = seed * 1664525u + 1013904223u;
-          s = 0.25f * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
-        }
-      for (auto& effect : mEffects) effect->Process(inPtr.data(), outPtr.data(), mFrames);
-      due += period;
-      std::this_thread::sleep_until(due);
-    }
-  }
-
-  std::vector<std::unique_ptr<VstRender::HostedEffect>>& mEffects;
-  const int mFrames;
-  const double mRate;
-  std::thread mThread;
-  std::atomic<bool> mRunning{false};
-  std::atomic<long> mThreadId{0};
-};
 
 // Arguments: editors, audio (0 or 1), idle period in milliseconds.
 void Measure(benchmark::State& state, const std::string& plugin, bool ours) {
@@ -143,7 +85,7 @@ void Measure(benchmark::State& state, const std::string& plugin, bool ours) {
     hosts.push_back(host);
     effects.push_back(std::move(effect));
   }
-  CPacedAudio player(effects, 512, 48000.0);
+  VstRender::CPacedAudio player(effects, 512, 48000.0);
   if (audio) player.Start();
   // Settling: the first paints and the spectrum's first frames are not the steady cost.
   for (int i = 0; i < 20; ++i) {

@@ -385,13 +385,16 @@ class CPendingProbe : public Core::IPendingEvents {
   std::atomic<int> delivered{0};
 };
 
-// The same raising a shared mark as the binding's sources do, after its own; counts how often it was asked.
+// The same raising a shared mark as the binding's sources do, after its own; counts how often it was asked and
+// whether two deliveries ever ran at one time.
 class CMarkedProbe : public Core::IPendingEvents {
  public:
   bool DeliverPendingEvents() override {
     asked.fetch_add(1, std::memory_order_relaxed);
     if (!raised.exchange(false, std::memory_order_acq_rel)) return false;
+    if (inside.fetch_add(1) != 0) overlapped.store(true);
     delivered.store(value.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    inside.fetch_sub(1);
     return true;
   }
   bool SetPendingMark(Core::CPendingMark* mark, Core::CPendingMark::Bits bits) override {
@@ -403,8 +406,8 @@ class CMarkedProbe : public Core::IPendingEvents {
     raised.store(true, std::memory_order_release);
     link.Raise();
   }
-  std::atomic<int> value{0}, delivered{0}, asked{0};
-  std::atomic<bool> raised{false};
+  std::atomic<int> value{0}, delivered{0}, asked{0}, inside{0};
+  std::atomic<bool> raised{false}, overlapped{false};  // overlapped: two deliveries ran at one time
   Core::CPendingMarkLink link;
 };
 
@@ -577,29 +580,7 @@ TEST(Engine, TwoThreadsDrainingAtOnceDeliverEveryRaiseOnceAndNeverRunAListenerTw
   Rig rig;
   rig.Init();
   rig.engine->GetMessageLoop().Stop();
-  // Counts the deliveries running at one time.
-  class CReentryProbe final : public Core::IPendingEvents {
-   public:
-    bool DeliverPendingEvents() override {
-      if (!raised.exchange(false, std::memory_order_acq_rel)) return false;
-      if (inside.fetch_add(1) != 0) overlapped.store(true);
-      delivered.store(value.load(std::memory_order_relaxed), std::memory_order_relaxed);
-      inside.fetch_sub(1);
-      return true;
-    }
-    bool SetPendingMark(Core::CPendingMark* mark, Core::CPendingMark::Bits bits) override {
-      link.Set(mark, bits);
-      return true;
-    }
-    void Raise(int v) {
-      value.store(v, std::memory_order_relaxed);
-      raised.store(true, std::memory_order_release);
-      link.Raise();
-    }
-    std::atomic<int> value{0}, delivered{0}, inside{0};
-    std::atomic<bool> raised{false}, overlapped{false};
-    Core::CPendingMarkLink link;
-  } probe;
+  CMarkedProbe probe;
   rig.engine->AddPendingEvents(&probe);
   constexpr int kRaises = 50000;
   std::atomic<bool> done{false};

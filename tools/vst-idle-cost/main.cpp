@@ -21,6 +21,7 @@
 
 #include "tools/common/ProcessFigures.h"
 #include "tools/vst-render/HostedEffect.h"
+#include "tools/vst-render/PacedAudio.h"
 
 namespace {
 
@@ -88,56 +89,6 @@ class CSleepers {
   std::condition_variable mWake;
   bool mStop = false;
   std::vector<std::thread> mThreads;
-};
-
-// The host's audio thread: every instance processes one block of noise in turn, then it sleeps until the next block
-// is due.
-class CPacedAudio {
- public:
-  static constexpr int kFrames = 512;
-  static constexpr double kRate = 48000.0;
-
-  explicit CPacedAudio(std::vector<std::unique_ptr<VstRender::HostedEffect>>& effects) : mEffects(effects) {
-    mThread = std::thread([this] { Run(); });
-    while (mThreadId.load() == 0) std::this_thread::yield();
-  }
-  ~CPacedAudio() {
-    mRunning = false;
-    mThread.join();
-  }
-  long ThreadId() const { return mThreadId.load(); }
-
- private:
-  void Run() {
-    int channels = 1;
-    for (const auto& effect : mEffects)
-      channels = std::max({channels, effect->Effect()->numInputs, effect->Effect()->numOutputs});
-    std::vector<std::vector<float>> in(static_cast<size_t>(channels), std::vector<float>(kFrames));
-    std::vector<std::vector<float>> out(in);
-    std::vector<float*> inPtr, outPtr;
-    for (auto& c : in) inPtr.push_back(c.data());
-    for (auto& c : out) outPtr.push_back(c.data());
-    uint32_t seed = 1;
-    using Clock = std::chrono::steady_clock;
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrames / kRate));
-    auto due = Clock::now();
-    mThreadId = static_cast<long>(syscall(SYS_gettid));
-    while (mRunning) {
-      for (auto& c : in)
-        for (float& s : c) {
-          seed = seed * 1664525u + 1013904223u;
-          s = 0.25f * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
-        }
-      for (auto& effect : mEffects) effect->Process(inPtr.data(), outPtr.data(), kFrames);
-      due += period;
-      std::this_thread::sleep_until(due);
-    }
-  }
-
-  std::vector<std::unique_ptr<VstRender::HostedEffect>>& mEffects;
-  std::thread mThread;
-  std::atomic<bool> mRunning{true};
-  std::atomic<long> mThreadId{0};
 };
 
 // Processor time of one thread of this process, in seconds; negative once it has ended.
@@ -370,9 +321,10 @@ int main(int argc, char** argv) {
     const std::map<long, long> before = OrvelTools::ThreadWakeUps();
     auto sleepers = std::make_unique<CSleepers>(count);
     groups.push_back(Group{"floor (sleepers)", NewThreads(before), {}});
-    std::unique_ptr<CPacedAudio> player;
+    std::unique_ptr<VstRender::CPacedAudio> player;
     if (audio) {
-      player = std::make_unique<CPacedAudio>(effects);
+      player = std::make_unique<VstRender::CPacedAudio>(effects, 512, 48000.0);
+      player->Start();
       // Listed before the floor, which stays the last group: the ratios are taken to it.
       groups.insert(groups.end() - 1, Group{"audio (host thread)", {player->ThreadId()}, {}});
     }
