@@ -9,7 +9,8 @@
 // a copy of the library per set, loaded with ORVEL_SIMD naming it, so one machine measures them all.
 // --alternate[=N] instead measures each build (without a spectrum reader) against the reference of its channel
 // count, the two loaded side by side and run in N alternating slices of about 5 ms (default 21), and 16 against 64
-// instances the same way (--alternate-instances: those only): the ratios hold on a machine shared with others.
+// instances the same way, each slice then at least 16 rounds of all instances (--alternate-instances: those only):
+// the ratios hold on a machine shared with others.
 // --alternate-filter=REGEX measures only the cells whose "build[@set]/BlockN@rate" it finds (e.g.
 // 'Dual@sse2/Block64@'), the others printed as "-", and leaves out the instances. With ORVEL_BASELINE_PLUGINS naming a
 // folder of other builds of ours (an earlier version), each cell alternates the reference, ours and that baseline and
@@ -390,16 +391,17 @@ double ThreadSeconds() {
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-// Slices of about 5 ms of processor time, each side in turn, `slices` each: the least time per round of each
-// side, so that all meet the same machine.
-std::vector<double> AlternatingTimes(const std::vector<CPlayers*>& players, int slices) {
+// Slices of about 5 ms of processor time (and at least `minRounds` rounds), each side in turn, `slices` each: the
+// least time per round of each side, so that all meet the same machine.
+std::vector<double> AlternatingTimes(const std::vector<CPlayers*>& players, int slices, int minRounds = 1) {
   const auto slice = [](CPlayers& p, int rounds) {
     const double start = ThreadSeconds();
     for (int r = 0; r < rounds; ++r) p.Round();
     return (ThreadSeconds() - start) / rounds;
   };
   std::vector<int> rounds;
-  for (CPlayers* p : players) rounds.push_back(std::max(1, static_cast<int>(0.005 / std::max(slice(*p, 4), 1e-9))));
+  for (CPlayers* p : players)
+    rounds.push_back(std::max(minRounds, static_cast<int>(0.005 / std::max(slice(*p, 4), 1e-9))));
   std::vector<double> best(players.size(), 1e30);
   for (int i = 0; i < slices; ++i)
     for (std::size_t k = 0; k < players.size(); ++k) best[k] = std::min(best[k], slice(*players[k], rounds[k]));
@@ -407,10 +409,15 @@ std::vector<double> AlternatingTimes(const std::vector<CPlayers*>& players, int 
 }
 
 // B's time over A's, alternating.
-double AlternatingRatio(CPlayers& a, CPlayers& b, int slices) {
-  const std::vector<double> times = AlternatingTimes({&a, &b}, slices);
+double AlternatingRatio(CPlayers& a, CPlayers& b, int slices, int minRounds = 1) {
+  const std::vector<double> times = AlternatingTimes({&a, &b}, slices, minRounds);
   return times[1] / times[0];
 }
+
+// Rounds of many instances in one slice at least: an equalizer whose cost comes in bursts (a long transform every
+// few blocks) shows its mean only over several of them, and a slice of one or two rounds is mostly the cold start
+// after the other side ran.
+constexpr int kInstanceRounds = 16;
 
 // --alternate: every build (and narrower kernel set) against the reference of its channel count, each pair in
 // alternating slices, then 16 against 64 instances of each the same way; prints the tables only.
@@ -471,7 +478,7 @@ int RunAlternating(const std::vector<std::pair<std::string, std::string>>& build
     const EKind kind = path.empty() ? EKind::Reference : EKind::OwnNoReader;
     CPlayers few(path, kind, std::string(), setting, 16), many(path, kind, std::string(), setting, 64);
     if (!few.Error().empty() || !many.Error().empty()) continue;
-    std::printf("  %-14s %.3f\n", name.c_str(), AlternatingRatio(few, many, slices) * 16.0 / 64.0);
+    std::printf("  %-14s %.3f\n", name.c_str(), AlternatingRatio(few, many, slices, kInstanceRounds) * 16.0 / 64.0);
     std::fflush(stdout);
   }
   return 0;
@@ -495,7 +502,7 @@ int RunCompareInstances(const std::vector<std::pair<std::string, std::string>>& 
         std::printf("\n%s\n", (other.Error().empty() ? own.Error() : other.Error()).c_str());
         return 1;
       }
-      std::printf(" %7.3f", AlternatingRatio(other, own, slices));
+      std::printf(" %7.3f", AlternatingRatio(other, own, slices, kInstanceRounds));
       std::fflush(stdout);
     }
     std::printf("\n");
