@@ -76,4 +76,40 @@ BENCHMARK(BM_Convolver)
     ->ArgNames({"taps", "block", "partition", "channels"})
     ->ArgsProduct({{256, 512, 1024}, {64, 256, 512, 2048}, {32, 64, 128, 256, 512}, {1, 2}});
 
+// ns per sample per channel: two channels each through a convolver and a kernel of its own (the Dual build's
+// halves), kernel length and host block, sub-blocks of 64, one after the other or paired (ProcessPair).
+void BM_TwoKernels(benchmark::State& state) {
+  const int length = static_cast<int>(state.range(0));
+  const int block = static_cast<int>(state.range(1));
+  const bool paired = state.range(2) != 0;
+  CPartitionedConvolver convolvers[2];
+  std::vector<std::vector<float>> in, out;
+  for (int c = 0; c < 2; ++c) {
+    if (!convolvers[c].Prepare(length, 1, 64)) {
+      state.SkipWithError("partition not accepted");
+      return;
+    }
+    const std::vector<float> h = Noise(length, 7 + c);
+    convolvers[c].SetKernel(0, h.data());
+    in.push_back(Noise(block, 11 + c));
+    out.emplace_back(block);
+  }
+  const CConvolverInput inputs[2] = {{in[0].data(), 1}, {in[1].data(), 1}};
+  float* outs[2] = {out[0].data(), out[1].data()};
+  for (auto _ : state) {
+    if (paired) {
+      CPartitionedConvolver::ProcessPair(convolvers[0], inputs[0], outs[0], 0.5f, convolvers[1], inputs[1], outs[1],
+                                         0.5f, block);
+    } else {
+      for (int c = 0; c < 2; ++c) convolvers[c].Process(&inputs[c], block, &outs[c], nullptr, 0.5f);
+    }
+    benchmark::DoNotOptimize(out[0].data());
+  }
+  state.counters["per_sample"] = benchmark::Counter(static_cast<double>(state.iterations()) * block * 2,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TwoKernels)
+    ->ArgNames({"taps", "block", "paired"})
+    ->ArgsProduct({{256, 512, 1024}, {64, 128, 512}, {0, 1}});
+
 }  // namespace

@@ -38,6 +38,7 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   const IConstFilterProductInfo& GetProductInfo() const override { return mInner.GetProductInfo(); }
   void Init(const CFilterConfig& config, double sampleRate) override {
     mInner.Init(config, sampleRate);
+    CountInnerChannels();
     mInnerVariations.Reserve(config.variationsOrder);
     if (config.applyDefaults && mModeIndex < mParamsInfos.GetCount()) {
       mState[0] = mParamsInfos.Get(mModeIndex).GetDefault() - 1.0;
@@ -193,6 +194,7 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
       mParamsInfos.Swap();
       mModeIndex = mInputParamsInfos.GetCount();
     }
+    CountInnerChannels();
   }
 
   // Derived classes describe their own parameters here.
@@ -201,8 +203,13 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   double mState[kMaxOrder + 1] = {-1.0, 0.0, 0.0};
 
  private:
-  int InnerInputs() const { return mInner.GetProcessInfo().GetInputs().GetCount(); }
-  int InnerOutputs() const { return mInner.GetProcessInfo().GetOutputs().GetCount(); }
+  int InnerInputs() const { return mInnerInputs; }
+  int InnerOutputs() const { return mInnerOutputs; }
+  // The inner filter's channel counts, asked once rather than through three virtual calls every block.
+  void CountInnerChannels() {
+    mInnerInputs = mInner.GetProcessInfo().GetInputs().GetCount();
+    mInnerOutputs = mInner.GetProcessInfo().GetOutputs().GetCount();
+  }
   int InnerParamsOffset() const { return mExtraLast ? 0 : mExtraInfos.GetCount(); }
   int ModesSize() const { return static_cast<int>(mModes.size()); }
   // What the block reads of a stream; a stream cannot re-point itself while the block runs.
@@ -392,6 +399,8 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
 
   int mModeIndex = 0;
   F mInner;
+  int mInnerInputs = 0;
+  int mInnerOutputs = 0;
   CMidSideParamInfos mInputParamsInfos;
   CMidSideStringInfos mInputStringsInfos;
   CMidSideCurveInfos mInputCurvesInfos;

@@ -59,9 +59,12 @@ class TStereoFromMonoFilter : public virtual IFilter {
       ApplyFinal(context);
       return;
     }
+    // Streams were found above for every side with channels.
+    IAudioStreams* const ins = mInputsCount != 0 ? context.inputs : nullptr;
+    IAudioStreams* const outs = mOutputsCount != 0 ? context.outputs : nullptr;
     for (int channel = 0; channel < 2; ++channel) {
-      CAudioStreamToStreams inputs(mInputsCount != 0 ? &context.inputs->Get(channel) : nullptr);
-      CAudioStreamToStreams outputs(mOutputsCount != 0 ? &context.outputs->Get(channel) : nullptr);
+      CAudioStreamToStreams inputs(ins != nullptr ? &ins->Get(channel) : nullptr);
+      CAudioStreamToStreams outputs(outs != nullptr ? &outs->Get(channel) : nullptr);
       CProcessContext channelContext = context;
       channelContext.inputs = &inputs;
       channelContext.outputs = &outputs;

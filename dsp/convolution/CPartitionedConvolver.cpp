@@ -70,6 +70,11 @@ void CPartitionedConvolver::UseKernelSet(const CSimdKernels& set) {
   mSpectrumProducts = set.spectrumProducts;
   mTailInverse128 = set.tailInverse128;
   mTailInverse128Pair = set.tailInverse128Pair;
+  mTailInverse128Two = nullptr;
+#if defined(__x86_64__)
+  // The two-kernel form belongs with the AVX2 single one.
+  if (set.tailInverse128 == &TailInverse128AVX2) mTailInverse128Two = &TailInverse128TwoAVX2;
+#endif
   mTransforms = set.fft;
 }
 
@@ -336,6 +341,57 @@ void CPartitionedConvolver::Prefetch(const CConvolverInput* inputs, int count, f
   for (int c = 0; c < mChannels; ++c) {
     if (inputs && inputs[c].samples && inputs[c].stride == 1) ask(inputs[c].samples, static_cast<size_t>(count));
     if (out0 && out0[c]) ask(out0[c], static_cast<size_t>(count));
+  }
+}
+
+void CPartitionedConvolver::ProcessPair(CPartitionedConvolver& a, const CConvolverInput& inA, float* outA, float gainA,
+                                        CPartitionedConvolver& b, const CConvolverInput& inB, float* outB, float gainB,
+                                        int count) {
+  const bool paired = a.IsPrepared() && b.IsPrepared() && a.mTail && b.mTail && a.mChannels == 1 && b.mChannels == 1 &&
+                      a.mBlock == 64 && b.mBlock == 64 && a.mPartitions == b.mPartitions && a.mFill == b.mFill &&
+                      a.mTwoAtOnce == b.mTwoAtOnce && a.mTailInverse128Two && b.mTailInverse128Two && outA && outB;
+  // Two whole sub-blocks of one channel share their kernel loads (ProcessTwoWhole): that beats pairing the two.
+  if (!paired || count < a.mBlock || (a.mTwoAtOnce && count >= 2 * a.mBlock)) {
+    a.Process(&inA, count, &outA, nullptr, gainA);
+    b.Process(&inB, count, &outB, nullptr, gainB);
+    return;
+  }
+  a.Prefetch(&inA, count, &outA);
+  b.Prefetch(&inB, count, &outB);
+  const int B = a.mBlock;
+  const int pairs = a.mPartitions + 1;
+  const auto shifted = [](const CConvolverInput& in, int done) {
+    return CConvolverInput{in.samples ? in.samples + static_cast<long>(done) * in.stride : nullptr, in.stride};
+  };
+  int done = 0;
+  while (done < count) {
+    const int run = std::min(count - done, B - a.mFill);
+    if (run < B) {
+      // Off the grid: each on its own, as Process takes such a run.
+      const CConvolverInput ina = shifted(inA, done), inb = shifted(inB, done);
+      float* ya = outA + done;
+      float* yb = outB + done;
+      a.Process(&ina, run, &ya, nullptr, gainA);
+      b.Process(&inb, run, &yb, nullptr, gainB);
+      done += run;
+      continue;
+    }
+    const float* framesA[kMaxPartitions + 1];
+    const float* framesB[kMaxPartitions + 1];
+    for (CPartitionedConvolver* c : {&a, &b}) {
+      c->WriteHistory(c == &a ? &inA : &inB, done, B);
+      c->mPosition += B;
+      c->PushFrames();
+      c->mPosition -= B;
+      c->FramesOf(0, pairs, c == &a ? framesA : framesB);
+    }
+    a.mTailInverse128Two(pairs, framesA, a.mKernelSpectra[0].data(), framesB, b.mKernelSpectra[0].data(), outA + done,
+                         outB + done);
+    if (gainA != 1.0f) ScaleBy(outA + done, gainA, B);
+    if (gainB != 1.0f) ScaleBy(outB + done, gainB, B);
+    a.mPosition += B;
+    b.mPosition += B;
+    done += B;
   }
 }
 

@@ -77,6 +77,10 @@ class CPartitionedConvolver {
   // complete, in the same pass that adds the tail.
   void Process(const CConvolverInput* inputs, int count, float* const* out0, float* const* out1 = nullptr,
                float gain0 = 1.0f);
+  // a.Process then b.Process for one channel each into out0 only: the same outputs, with the whole sub-blocks that
+  // both take at the same point of their grid summed in one pass over the bins.
+  static void ProcessPair(CPartitionedConvolver& a, const CConvolverInput& inA, float* outA, float gainA,
+                          CPartitionedConvolver& b, const CConvolverInput& inB, float* outB, float gainB, int count);
   // Takes `count` zeros on every channel without computing outputs.
   void FeedSilence(int count);
   // Forgets all past input.
@@ -108,6 +112,7 @@ class CPartitionedConvolver {
   SpectrumProductsFn mSpectrumProducts;
   TailInverse128Fn mTailInverse128;
   TailInverse128PairFn mTailInverse128Pair;
+  TailInverse128TwoFn mTailInverse128Two = nullptr;
   // The transforms RealFFT runs, called straight from the audio path: Prepare built their tables.
   const FFTKernels::CKernelSet* mTransforms;
   int mLength = 0;

@@ -74,5 +74,27 @@ inline void TailInverse128Pair(int pairs, const float* const* x0, const float* c
   InverseUpperHalf128(br, bi, out1);
 }
 
+// Two channels' tails against a kernel each, in one pass over the bins: each bin sums its pairs in the order and
+// with the operations of TailInverse128, so the results are the same bits as two calls of it.
+inline void TailInverse128Two(int pairs, const float* const* x0, const float* h0, const float* const* x1,
+                              const float* h1, float* out0, float* out1) {
+  constexpr int count = 64;
+  __m256 ar[8], ai[8], br[8], bi[8];
+  for (int v = 0; v < 8; ++v) {
+    const int k = 8 * v;
+    CBinSums s0, s1;
+    const float* hp0 = h0 + k;
+    const float* hp1 = h1 + k;
+    for (int p = 0; p < pairs; ++p, hp0 += 2 * count, hp1 += 2 * count) {
+      s0.Add(x0[p] + k, _mm256_loadu_ps(hp0), _mm256_loadu_ps(hp0 + count), count);
+      s1.Add(x1[p] + k, _mm256_loadu_ps(hp1), _mm256_loadu_ps(hp1 + count), count);
+    }
+    s0.Store(ar[v], ai[v], v == 0);
+    s1.Store(br[v], bi[v], v == 0);
+  }
+  InverseUpperHalf128(ar, ai, out0);
+  InverseUpperHalf128(br, bi, out1);
+}
+
 }  // namespace
 }  // namespace Orvel::Audio::DSP::Algorithm

@@ -19,6 +19,8 @@ class CStereoTovraEQ : public Orvel::Audio::DSP::TFullStereoFromMonoFilter<CTovr
     GetProductInfo();
     TFullStereoFromMonoFilter<CTovraEQ>::Init(config, sampleRate);
   }
+  // A block without parameter changes goes straight to the two halves.
+  void Process(const Orvel::Audio::DSP::CProcessContext& context) override;
 };
 
 }  // namespace PluginsFilters

@@ -8,6 +8,7 @@
 #include "dsp/info/CProcessInfo.h"
 #include "dsp/properties/IConstFilterPropertiesVariations.h"
 #include "dsp/properties/IFilterProperties.h"
+#include "dsp/streams/CAudioStreams.h"
 #include "filters/tovraeq/TovraEQInfo.h"
 #include "filters/tovraeq/TovraEQParamInfos.h"
 #include "filters/tovraeq/TovraEQResponse.h"
@@ -197,6 +198,39 @@ void CTovraEQ::ProcessBlock(const IAudioStreams& inputs, IAudioStreams& outputs,
   }
   // The meter (and the analyzer) run on every block with streams, empty ones included.
   if (channels > 0) Measure(outputs, io, channels, count);
+}
+
+int CTovraEQ::SteadyIO(const IAudioStream& input, IAudioStream& output, int samplesCount, CTovraEQChannelIO& io) {
+  mSilentSamplesCount = 0;
+  io.in = input.GetConstSamples();
+  io.inStride = input.GetStride();
+  io.out = output.GetSamples();
+  io.outStride = output.GetStride();
+  return std::max(std::min({samplesCount, input.GetSampleCount(), output.GetSampleCount()}), 0);
+}
+
+void CTovraEQ::ProcessSteady(const IAudioStream& input, IAudioStream& output, int samplesCount) {
+  CTovraEQChannelIO io;
+  const int count = SteadyIO(input, output, samplesCount, io);
+  mEngine.ProcessBlock(&io, 1, count);
+  CAudioStreamToStreams outputs(&output);
+  Measure(outputs, &io, 1, count);
+}
+
+void CTovraEQ::ProcessSteadyPair(CTovraEQ& left, const IAudioStream& leftInput, IAudioStream& leftOutput,
+                                 CTovraEQ& right, const IAudioStream& rightInput, IAudioStream& rightOutput,
+                                 int samplesCount) {
+  CTovraEQChannelIO io[2];
+  const int count = left.SteadyIO(leftInput, leftOutput, samplesCount, io[0]);
+  if (right.SteadyIO(rightInput, rightOutput, samplesCount, io[1]) != count) {
+    left.ProcessSteady(leftInput, leftOutput, samplesCount);
+    right.ProcessSteady(rightInput, rightOutput, samplesCount);
+    return;
+  }
+  CTovraEQEngine::ProcessSteadyPair(left.mEngine, io[0], right.mEngine, io[1], count);
+  CAudioStreamToStreams leftOutputs(&leftOutput), rightOutputs(&rightOutput);
+  left.Measure(leftOutputs, &io[0], 1, count);
+  right.Measure(rightOutputs, &io[1], 1, count);
 }
 
 void CTovraEQ::Measure(IAudioStreams& outputs, const CTovraEQChannelIO* io, int channels, int count) {

@@ -40,6 +40,16 @@ class CTovraEQ : public Orvel::Audio::DSP::CBaseCoreDSPFilter {
   const Orvel::Audio::DSP::IConstCurveValues& GetOutputCurvesValues() const override { return mCurves; }
   Orvel::Audio::DSP::IDirtyFlags& GetOutputCurvesDirty() override { return mCurvesDirty; }
 
+  // What Process does for one channel's streams in a block without parameter changes, without the context
+  // around them: the two-channel filters run their halves through it.
+  void ProcessSteady(const Orvel::Audio::DSP::IAudioStream& input, Orvel::Audio::DSP::IAudioStream& output,
+                     int samplesCount);
+  // left.ProcessSteady then right.ProcessSteady, their convolutions side by side.
+  static void ProcessSteadyPair(CTovraEQ& left, const Orvel::Audio::DSP::IAudioStream& leftInput,
+                                Orvel::Audio::DSP::IAudioStream& leftOutput, CTovraEQ& right,
+                                const Orvel::Audio::DSP::IAudioStream& rightInput,
+                                Orvel::Audio::DSP::IAudioStream& rightOutput, int samplesCount);
+
   const CTovraEQEngine& GetEngine() const { return mEngine; }
   const Orvel::Audio::DSP::Filters::CSpectrumAnalyzer& GetAnalyzer() const { return mAnalyzer; }
   const Orvel::Audio::DSP::Filters::CPeakMeter& GetMeter() const { return mMeter; }
@@ -69,6 +79,9 @@ class CTovraEQ : public Orvel::Audio::DSP::CBaseCoreDSPFilter {
                                                                Orvel::Containers::IVector<Orvel::Core::IDirty>>;
 
   void SetupOutputs();
+  // The steady block's channel and its sample count.
+  int SteadyIO(const Orvel::Audio::DSP::IAudioStream& input, Orvel::Audio::DSP::IAudioStream& output, int samplesCount,
+               CTovraEQChannelIO& io);
   void Measure(Orvel::Audio::DSP::IAudioStreams& outputs, const CTovraEQChannelIO* io, int channels, int count);
   bool IsSpectrumRead() const;
   void RefreshResponse();

@@ -185,6 +185,24 @@ void CTovraEQEngine::ProcessRamp(const CTovraEQChannelIO* io, int channels, int 
   mConvolver.SwapKernels();
 }
 
+void CTovraEQEngine::ProcessSteadyPair(CTovraEQEngine& a, const CTovraEQChannelIO& ioA, CTovraEQEngine& b,
+                                       const CTovraEQChannelIO& ioB, int count) {
+  // What ProcessBlock would run for each: a steady block straight into contiguous outputs.
+  const auto plain = [count](const CTovraEQEngine& e, const CTovraEQChannelIO& io) {
+    return e.IsPrepared() && e.mChannels == 1 && count >= 1 && io.out && io.outStride <= 1;
+  };
+  if (!plain(a, ioA) || !plain(b, ioB)) {
+    a.ProcessBlock(&ioA, 1, count);
+    b.ProcessBlock(&ioB, 1, count);
+    return;
+  }
+  const auto input = [](const CTovraEQChannelIO& io) {
+    return CConvolverInput{io.in, io.inStride < 0 ? 1 : io.inStride};
+  };
+  CPartitionedConvolver::ProcessPair(a.mConvolver, input(ioA), ioA.out, a.mValues[kTovraEQGain], b.mConvolver,
+                                     input(ioB), ioB.out, b.mValues[kTovraEQGain], count);
+}
+
 void CTovraEQEngine::ProcessBlock(const float* in, int inStride, float* out, int outStride, int count,
                                   const double* from, const double* to) {
   if (!in || !out) return;

@@ -51,6 +51,11 @@ class CTovraEQEngine {
   void ProcessBlock(const CTovraEQChannelIO* channels, int channelCount, int count, const double* from = nullptr,
                     const double* to = nullptr);
 
+  // a.ProcessBlock then b.ProcessBlock, one channel each and no parameter change: the same outputs, the two
+  // convolutions run side by side.
+  static void ProcessSteadyPair(CTovraEQEngine& a, const CTovraEQChannelIO& ioA, CTovraEQEngine& b,
+                                const CTovraEQChannelIO& ioB, int count);
+
   // Where the steps of a ramp fall: after samples 0, 4, 8, ... (the last step clamped to the target), or after
   // samples 3, 7, 11, ... (a block whose length is not a multiple of four ends its ramp short of the target
   // and lands on it when the block ends). Either way the block ends on the target.

@@ -203,4 +203,55 @@ TEST(PartitionedConvolver, WholeSubBlocksEqualTheDirectSumWithEveryKernelSet) {
   }
 }
 
+// Two convolvers with kernels of their own run as a pair give the bits of each run alone, on and off the grid of
+// whole sub-blocks, in step or not (one of the pair fed a few samples more), in place or not.
+TEST(PartitionedConvolver, APairGivesTheBitsOfEachAlone) {
+  const int sequence[] = {64, 64, 128, 100, 28, 1, 63, 64, 192, 37, 512, 64};
+  for (int k = 0; const CSimdKernels* set = SupportedSimdKernels(k); ++k) {
+    for (int L : {256, 1024}) {
+      for (int lead : {0, 5}) {
+        for (bool inPlace : {false, true}) {
+          SCOPED_TRACE(std::string(set->name) + ", L " + std::to_string(L) + ", lead " + std::to_string(lead) +
+                       (inPlace ? ", in place" : ""));
+          CPartitionedConvolver paired[2], alone[2];
+          for (int c = 0; c < 2; ++c) {
+            const std::vector<float> h = TovraEQTest::Noise(L, 40u + c);
+            for (CPartitionedConvolver* conv : {&paired[c], &alone[c]}) {
+              conv->UseKernelSet(*set);
+              ASSERT_TRUE(conv->Prepare(L, 1, 64));
+              conv->SetKernel(0, h.data());
+            }
+          }
+          if (lead > 0) {
+            const std::vector<float> x = TovraEQTest::Noise(lead, 3);
+            const CConvolverInput in{x.data(), 1};
+            std::vector<float> y(lead);
+            float* outs[1] = {y.data()};
+            paired[1].Process(&in, lead, outs);
+            alone[1].Process(&in, lead, outs);
+          }
+          unsigned seed = 90;
+          for (int count : sequence) {
+            std::vector<float> x[2], got[2], want[2];
+            for (int c = 0; c < 2; ++c) {
+              x[c] = TovraEQTest::Noise(count, seed++);
+              got[c] = inPlace ? x[c] : std::vector<float>(count, 12345.0f);
+              want[c].assign(count, 0.0f);
+              const CConvolverInput in{x[c].data(), 1};
+              float* outs[1] = {want[c].data()};
+              alone[c].Process(&in, count, outs, nullptr, 0.75f + 0.5f * c);
+            }
+            const CConvolverInput in0{inPlace ? got[0].data() : x[0].data(), 1};
+            const CConvolverInput in1{inPlace ? got[1].data() : x[1].data(), 1};
+            CPartitionedConvolver::ProcessPair(paired[0], in0, got[0].data(), 0.75f, paired[1], in1, got[1].data(),
+                                               1.25f, count);
+            for (int c = 0; c < 2; ++c)
+              for (int i = 0; i < count; ++i) ASSERT_EQ(got[c][i], want[c][i]) << "channel " << c << " sample " << i;
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
