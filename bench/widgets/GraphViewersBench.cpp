@@ -1,11 +1,14 @@
 // One redraw of each graph viewer onto an off-screen surface: a 2,000-point curve (float and integer coordinates),
 // 600 spectrum bars over a 600 × 196 area (float and integer coordinates), one new frame of the factory skins' graph
-// (two channels' spectrum as bars and lines under a response curve drawn twice, 600 × 196), a grid of 100 × 50
-// positions with subdivisions, a ruler of 21 labels and a 512-pixel colour scale. The counter "allocs" is the heap
-// allocations of one draw, counted after a first draw.
+// (two channels' spectrum as bars and lines under a response curve drawn twice, 600 × 196), the same graph painted
+// only within the rows a noisy frame changed, a grid of 100 × 50 positions with subdivisions, a ruler of 21 labels
+// and a 512-pixel colour scale. The counter "allocs" is the heap allocations of one draw, counted after a first
+// draw.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "graphics/bitmaps/CDIBBitmap.h"
 #include "graphics/surface/IDrawSurface.h"
 #include "math/functions/IFunction.h"
+#include "math/lut/LUTFunctions.h"
 #include "tests/support/AllocCounter.h"
 #include "widgets/graphs/GraphWidgets.h"
 
@@ -109,6 +113,66 @@ void BM_SpectrumGraphFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SpectrumGraphFrame)->Unit(benchmark::kMicrosecond);
+
+// A noisy spectrum frame as the analyzer hands it on: a spline table whose wobble grows towards the top of the
+// range, where a pixel holds many bins.
+Orvel::Math::CDoubleSplineLUTFunction NoisySpectrum(std::uint32_t seed) {
+  constexpr int kCount = 1024;
+  Orvel::Math::CDoubleSplineLUTFunction spectrum;
+  auto& table = spectrum.GetTable();
+  table.SetCount(kCount);
+  table.SetMin(0.0);
+  table.SetMax(1.0);
+  for (int i = 0; i < kCount; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const double noise = static_cast<double>(seed >> 8) / 16777216.0 - 0.5;
+    table.SetValue(i, 0.55 + 0.04 * noise * i / kCount);
+  }
+  return spectrum;
+}
+
+// The same graph as one editor paints a new frame: the spectrum's curves hand on their positions and the rows
+// they changed, and the graph is painted within those rows only (35 of 196, as the factory skins' spectrum
+// moves).
+void BM_SpectrumGraphBand(benchmark::State& state) {
+  Objects::CCaptureCurve spectra[2];
+  Objects::CCaptureCurve response;
+  for (Objects::CCaptureCurve* curve : {&spectra[0], &spectra[1], &response}) {
+    curve->GetInfo().SetXInfo(BenchAxis());
+    curve->GetInfo().SetYInfo(BenchAxis());
+  }
+  spectra[0].SetValue(NoisySpectrum(1));
+  spectra[1].SetValue(NoisySpectrum(2));
+  response.SetValue(CBenchWave());
+  std::vector<std::unique_ptr<Widgets::CGUICurveViewer>> layers;
+  for (int style : {Widgets::CCurveGraphics::kBarGraph, Widgets::CCurveGraphics::kCurve}) {
+    for (Objects::CCaptureCurve& spectrum : spectra) {
+      layers.push_back(std::make_unique<Widgets::CGUICurveViewer>(spectrum));
+      layers.back()->GetDrawer().SetGraphStyle(style);
+    }
+  }
+  for (int i = 0; i < 2; ++i) layers.push_back(std::make_unique<Widgets::CGUICurveViewer>(response));
+  for (auto& layer : layers) {
+    layer->GetDrawer().SetAntiAlias(true);
+    layer->GetDrawer().SetSize({600, 196});
+  }
+  Orvel::Graphics::CDIBBitmap bitmap(Orvel::Core::C2DSize(600, 196), 32);
+  std::unique_ptr<Orvel::Graphics::IAdaptedDrawSurface> surface(bitmap.CreateSurface());
+  for (auto& layer : layers) layer->GetDrawer().Draw(*surface, nullptr);
+  surface->ClipToRect(Orvel::Core::C2DRectangle(0, 72, 600, 35));
+  // Frames made ahead, so that an iteration times the graph and not the analyzer.
+  std::vector<Orvel::Math::CDoubleSplineLUTFunction> frames;
+  for (std::uint32_t i = 0; i < 16; ++i) frames.push_back(NoisySpectrum(3 + i));
+  std::size_t frame = 0;
+  for (auto _ : state) {
+    spectra[0].SetValue(frames[frame % frames.size()]);
+    spectra[1].SetValue(frames[(frame + 7) % frames.size()]);
+    ++frame;
+    for (auto& layer : layers) layer->GetDrawer().Draw(*surface, nullptr);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_SpectrumGraphBand)->Unit(benchmark::kMicrosecond);
 
 void BM_Grid100x50Subdivided(benchmark::State& state) {
   const Objects::CParamInfo axis = BenchAxis();
