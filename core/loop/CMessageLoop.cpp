@@ -4,6 +4,7 @@
 #include "core/ownership/TOwnership.h"
 #include "core/threads/ILock.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Orvel::System {
@@ -25,7 +26,8 @@ struct CMessageLoop::CallRecord {
 };
 
 struct CMessageLoop::TimerEntry {
-  CPreciseCPUWatch watch;
+  // On the watches' clock: the start of the last tick (or of the registration) and the period.
+  uint64_t start = 0;
   uint64_t period = 0;
   ICommand* target = nullptr;
   bool onDueList = false;
@@ -187,8 +189,8 @@ bool CMessageLoop::InvokeAsync(ICommand* command, bool owned) {
 void CMessageLoop::AddTimer(int milliseconds, ICommand* target) {
   if (!target) return;
   auto* fresh = new TimerEntry;
-  fresh->watch.Start();
-  fresh->period = fresh->watch.MillisecondsToTicks(milliseconds);
+  fresh->start = CPreciseCPUWatch::Now();
+  fresh->period = CPreciseCPUWatch().MillisecondsToTicks(milliseconds);
   fresh->target = target;
   {
     CAutoLock lock(&mTimerLock);
@@ -197,10 +199,10 @@ void CMessageLoop::AddTimer(int milliseconds, ICommand* target) {
       mTimers.push_back(fresh);
       fresh = nullptr;
     } else {
-      // The watch is guarded by the timer lock, never by the entry's run lock: a target may re-add itself.
+      // The start is guarded by the timer lock, never by the entry's run lock: a target may re-add itself.
       TimerEntry* entry = *found;
       entry->period = fresh->period;
-      entry->watch.Start();
+      entry->start = fresh->start;
       if (entry->onDueList) {
         std::erase(mDue, entry);
         mDueCount.store(mDue.size(), std::memory_order_relaxed);
@@ -261,6 +263,8 @@ bool CMessageLoop::RunOneCommand() {
     mQueued.store(static_cast<int>(mQueue.size()), std::memory_order_relaxed);
   }
   if (ICommand* command = record->call.Get()) command->Execute();
+  // A timer found due before this call starts its tick after it.
+  mCollectedAtUnused = false;
   if (record->ran) *record->ran = true;
   DeleteRecord(record);
   return true;
@@ -279,7 +283,9 @@ bool CMessageLoop::RunOneCommand() {
     mDue.erase(mDue.begin());
     mDueCount.store(mDue.size(), std::memory_order_relaxed);
     entry->onDueList = false;
-    entry->watch.Start();
+    // The period runs from the tick's start; the first tick of a drain starts at the reading that found it due.
+    entry->start = mCollectedAtUnused ? mCollectedAt : CPreciseCPUWatch::Now();
+    mCollectedAtUnused = false;
     mRunningEntry = entry;
     mRunningEntryRemoved = false;
   }
@@ -297,41 +303,42 @@ bool CMessageLoop::RunOneCommand() {
   return true;
 }
 
-[[gnu::hot]] int64_t CMessageLoop::ComputeWaitTimeout() {
+[[gnu::hot]] void CMessageLoop::CollectDueTimers(uint64_t now) {
   CAutoLock lock(&mTimerLock);
-  // One reading of the clock for the whole walk: every remaining time is counted from it.
-  const uint64_t now = CPreciseCPUWatch::Now();
-  bool haveCandidate = false;
-  uint64_t least = 0;
+  mCollectedAt = now;
+  mCollectedAtUnused = true;
   for (TimerEntry* entry : mTimers) {
-    uint64_t remaining = 0;
-    if (!entry->onDueList) {
-      const uint64_t elapsed = entry->watch.GetElapsedTicksAt(now);
-      if (elapsed >= entry->period) {
-        // Stopped at zero until its tick starts, so it cannot be found due twice.
-        entry->watch.ResetStopped();
-        mDue.push_back(entry);
-        mDueCount.store(mDue.size(), std::memory_order_relaxed);
-        entry->onDueList = true;
-      } else {
-        remaining = entry->period - elapsed;
-      }
-    }
-    if (!haveCandidate || remaining < least) least = remaining;
-    haveCandidate = true;
+    // An entry on the due list is not looked at again until its tick has started.
+    if (entry->onDueList || now < entry->start || now - entry->start < entry->period) continue;
+    mDue.push_back(entry);
+    entry->onDueList = true;
   }
+  mDueCount.store(mDue.size(), std::memory_order_relaxed);
+}
+
+[[gnu::hot]] uint64_t CMessageLoop::NextDeadline() {
+  CAutoLock lock(&mTimerLock);
   if (!mDue.empty()) return 0;
-  if (!haveCandidate) return -1;
-  const uint64_t spent = CPreciseCPUWatch::Now() - now;
-  if (least <= spent) {
-    // Came due while the table was walked: found due by the next walk, which must not wait.
-    return 0;
+  uint64_t earliest = kNoDeadline;
+  for (const TimerEntry* entry : mTimers) earliest = std::min(earliest, entry->start + entry->period);
+  return earliest;
+}
+
+[[gnu::hot]] bool CMessageLoop::WaitUntil(uint64_t deadline, bool* timedOut) {
+  if (deadline == kNoDeadline) return mWakeEvent.WaitUntilNanoseconds(-1, timedOut);
+  // A deadline already past (a tick outlasted another timer's period) ends the wait at once, and that timer runs.
+  if (CPreciseCPUWatch::IsSystemClock()) {
+    constexpr uint64_t kLongest = 1000000000000000000ull;
+    return mWakeEvent.WaitUntilNanoseconds(static_cast<long long>(std::min(deadline, kLongest)), timedOut);
   }
-  // Whole nanoseconds, never rounded down: the wait ends at the due time, not in the moment before it.
-  const double nanoseconds = std::ceil(static_cast<double>(least - spent) * CPreciseCPUWatch().GetNumerator() /
+  // A test's clock: its readings mean nothing to the system's wait, the time left does.
+  const uint64_t now = CPreciseCPUWatch::Now();
+  const uint64_t left = deadline > now ? deadline - now : 0;
+  const double nanoseconds = std::ceil(static_cast<double>(left) * CPreciseCPUWatch().GetNumerator() /
                                        static_cast<double>(CPreciseCPUWatch().GetDenominator()));
   constexpr double kLongest = 1.0e18;
-  return nanoseconds > kLongest ? static_cast<int64_t>(kLongest) : static_cast<int64_t>(nanoseconds);
+  return mWakeEvent.WaitNanoseconds(
+      nanoseconds > kLongest ? static_cast<long long>(kLongest) : static_cast<long long>(nanoseconds), timedOut);
 }
 
 [[gnu::hot]] void CMessageLoop::LoopBody() {
@@ -340,12 +347,13 @@ bool CMessageLoop::RunOneCommand() {
   mStartedEvent.Set();
   for (;;) {
     // Something already due is drained at once; otherwise the loop sleeps until a call or the next due time.
-    if (mWaitTimeout != 0) {
+    if (mDeadline != 0) {
       bool timedOut = false;
-      mWakeEvent.WaitNanoseconds(mWaitTimeout, &timedOut);
+      WaitUntil(mDeadline, &timedOut);
       mWakeUps.fetch_add(1, std::memory_order_relaxed);
       // What came due while it slept joins the drain; a wait that timed out before anything was due was wasted.
-      const bool due = ComputeWaitTimeout() == 0;
+      CollectDueTimers(CPreciseCPUWatch::Now());
+      const bool due = mDueCount.load(std::memory_order_relaxed) != 0;
       if (timedOut && !due && mRunFlag.load()) mZeroLengthWaits.fetch_add(1, std::memory_order_relaxed);
     }
     bool stop = false;
@@ -364,8 +372,10 @@ bool CMessageLoop::RunOneCommand() {
       if (!ranTimer && !ranCommand) break;
     }
     if (stop || !mRunFlag.load()) break;
-    mWaitTimeout = ComputeWaitTimeout();
+    mDeadline = NextDeadline();
   }
+  // A later Start waits for its own wake-up, then finds what is due.
+  mDeadline = kNoDeadline;
   mStartedEvent.Reset();
   tCurrentLoop = nullptr;
   mRunning = false;

@@ -8,6 +8,7 @@
 #include "core/threads/CThread.h"
 
 #include <atomic>
+#include <cstdint>
 #include <list>
 #include <vector>
 
@@ -63,8 +64,13 @@ class CMessageLoop : public virtual IThreadInvoker, public virtual ITimerProvide
   bool RunOneDueTimer();
   // Under the timer lock: the entry of a target, or null.
   TimerEntry* const* FindTimer(const Core::ICommand* target) const;
-  // Nanoseconds until the next timer is due: 0 when one is due now, -1 without timers.
-  int64_t ComputeWaitTimeout();
+  static constexpr uint64_t kNoDeadline = UINT64_MAX;
+  // The timers due at `now` (a reading of the watches' clock) join the due list.
+  void CollectDueTimers(uint64_t now);
+  // The earliest time a timer not yet on the due list is due, kNoDeadline without timers; reads no clock.
+  uint64_t NextDeadline();
+  // Until a call or the deadline; the one clock reading of a tick is taken after it.
+  bool WaitUntil(uint64_t deadline, bool* timedOut);
   void Wake();
   // Releases the callers of queued synchronous calls; their commands do not run. Returns how many.
   void ReleaseWaitingCallers();
@@ -86,8 +92,12 @@ class CMessageLoop : public virtual IThreadInvoker, public virtual ITimerProvide
   CSingleWaiterEvent mWakeEvent{false};
   CEvent mStartedEvent{false};
   CCommandThread mLoopThread;
-  // Until the next due time, never less: a wait that ends early would only have to wait again.
-  int64_t mWaitTimeout = -1;
+  // The next due time, never earlier: a wait that ends early would only have to wait again.
+  uint64_t mDeadline = kNoDeadline;
+  // Loop thread only: the reading that found the due timers, the start of the drain's first tick unless a call ran
+  // before it.
+  uint64_t mCollectedAt = 0;
+  bool mCollectedAtUnused = false;
   std::atomic<uint64_t> mWakeUps{0};
   std::atomic<uint64_t> mZeroLengthWaits{0};
   std::atomic<uint64_t> mTimerTicks{0};

@@ -20,6 +20,10 @@ void CPreciseCPUWatch::SetClock(const IMonotonicClock* clock) {
   gClock.store(clock, std::memory_order_release);
 }
 
+bool CPreciseCPUWatch::IsSystemClock() {
+  return gClock.load(std::memory_order_acquire) == nullptr;
+}
+
 [[gnu::hot]] uint64_t CPreciseCPUWatch::Now() {
   if (const IMonotonicClock* clock = gClock.load(std::memory_order_acquire)) return clock->NowNanoseconds();
   timespec ts{};

@@ -20,6 +20,8 @@ class CPreciseCPUWatch {
   // Every stopwatch reads this clock from now on; null restores the system's monotonic clock. The clock must
   // outlive its use.
   static void SetClock(const IMonotonicClock* clock);
+  // Now() reads CLOCK_MONOTONIC itself (no clock of a test's), so its readings are deadlines a system wait takes.
+  static bool IsSystemClock();
 
   // running, start = now
   void Start();

@@ -133,15 +133,23 @@ bool CSingleWaiterEvent::Set() {
 }
 
 [[gnu::hot]] bool CSingleWaiterEvent::WaitNanoseconds(long long nanoseconds, bool* timedOut) {
+  if (nanoseconds < 0) return WaitUntil(nullptr, timedOut);
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const timespec deadline = ComputeDeadlineNanoseconds(now, nanoseconds);
+  return WaitUntil(&deadline, timedOut);
+}
+
+[[gnu::hot]] bool CSingleWaiterEvent::WaitUntilNanoseconds(long long deadline, bool* timedOut) {
+  if (deadline < 0) return WaitUntil(nullptr, timedOut);
+  const timespec at{static_cast<time_t>(deadline / 1000000000LL), static_cast<long>(deadline % 1000000000LL)};
+  return WaitUntil(&at, timedOut);
+}
+
+[[gnu::hot]] bool CSingleWaiterEvent::WaitUntil(const timespec* deadline, bool* timedOut) {
   static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t), "the futex is the atomic's own word");
   if (timedOut) *timedOut = false;
   if (mWord.exchange(kClear, std::memory_order_acquire) == kSignalled) return true;
-  timespec deadline{};
-  if (nanoseconds >= 0) {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    deadline = ComputeDeadlineNanoseconds(now, nanoseconds);
-  }
   for (;;) {
     uint32_t expected = kClear;
     // A Set since the last look leaves the word signalled and the wait ends at once.
@@ -151,7 +159,7 @@ bool CSingleWaiterEvent::Set() {
     }
     // An absolute deadline on the monotonic clock: the wait ends no earlier than asked, however often it resumes.
     const long result = syscall(SYS_futex, reinterpret_cast<uint32_t*>(&mWord), FUTEX_WAIT_BITSET_PRIVATE, kSleeping,
-                                nanoseconds >= 0 ? &deadline : nullptr, nullptr, FUTEX_BITSET_MATCH_ANY);
+                                deadline, nullptr, FUTEX_BITSET_MATCH_ANY);
     const int error = result < 0 ? errno : 0;
     if (mWord.exchange(kClear, std::memory_order_acquire) == kSignalled) return true;
     if (error == ETIMEDOUT) {

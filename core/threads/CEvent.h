@@ -61,8 +61,12 @@ class CSingleWaiterEvent {
 
   bool Set();
   bool WaitNanoseconds(long long nanoseconds, bool* timedOut = nullptr);
+  // Until the monotonic clock reads `deadline` nanoseconds (negative: no limit). The caller has the deadline
+  // already: the wait reads no clock of its own.
+  bool WaitUntilNanoseconds(long long deadline, bool* timedOut = nullptr);
 
  private:
+  bool WaitUntil(const timespec* deadline, bool* timedOut);
   static constexpr uint32_t kClear = 0;
   static constexpr uint32_t kSignalled = 1;
   // The waiter sleeps (or is about to) on the word: a Set must wake it.

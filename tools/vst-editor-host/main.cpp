@@ -1377,6 +1377,8 @@ class EditorHost {
   std::unique_ptr<VstRender::HostedEffect> mSecond;
   Window mSecondHost = 0;
   double mIdleTotal = 0;
+  // The process's threads before the editor was first asked for.
+  long mThreadsBeforeEditor = -1;
   int mHostedCount = 0;
   std::vector<Window> mHosted;
   // The --follow rectangles as they were before the gestures.
@@ -1544,6 +1546,7 @@ int EditorHost::EndAfterWhileOpen() {
 
 int EditorHost::AskEditorRect() {
   Vst::ERect* rect = nullptr;
+  mThreadsBeforeEditor = OrvelTools::StatusField("Threads");
   // Asked first, as hosts do: the editor opens (and loads its skin) hidden here.
   const auto start = std::chrono::steady_clock::now();
   mEffect.Dispatch(Vst::effEditGetRect, 0, 0, &rect);
@@ -1623,6 +1626,8 @@ int EditorHost::ReportEditorChildren() {
 }
 
 int EditorHost::IdleWithAudio() {
+  // What the open editor started of its own, before the host's audio thread.
+  std::printf("threads the editor started: %ld\n", OrvelTools::StatusField("Threads") - mThreadsBeforeEditor);
   if (!mOptions.noAudio) mAudio.Start();
   IdleFor(mEffect, mDisplay, 5);
   for (int i = 0; i < mOptions.idleCalls; ++i) {
