@@ -199,11 +199,11 @@ void CLightWidget::InvalidateRect(const Core::C2DRectangle& rect) {
 void CLightWidget::CoverBySibling(ILightWidget* sibling, Core::C2DRectangle& rect) {
   if (!sibling->IsVisible()) return;
   const Core::C2DRectangle area(sibling->GetPosition(), sibling->GetSize());
+  if (rect.Intersect(area).IsEmpty()) return;
   if (!sibling->IsTransparent()) {
     rect.Subtract(area);
     return;
   }
-  if (rect.Intersect(area).IsEmpty()) return;
   // Opaque grandchildren of a see-through sibling still cover.
   Core::C2DPoint origin = rect.GetOrigin();
   Core::C2DPoint back = area.GetOrigin();

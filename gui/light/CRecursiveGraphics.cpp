@@ -103,10 +103,13 @@ void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface& surface, con
 void CLightWidget::CRecursiveGraphics::DrawTree(Graphics::IDrawSurface& surface,
                                                 const Graphics::ISimple2DRegion& region) {
   mOwner->GetGraphics()->Draw(surface, &region);
+  // A damaged part touches few of a skin's many children: the others are passed over without a region of their own.
+  const Core::C2DRectangle bounds = region.GetBounds();
   for (const auto& holder : mOwner->mChildren) {
     ILightWidget* child = holder->Get();
     if (!child->IsVisible()) continue;
     const Core::C2DPoint position = child->GetPosition();
+    if (bounds.Intersect(Core::C2DRectangle(position, child->GetSize())).IsEmpty()) continue;
     std::unique_ptr<Graphics::ISimple2DRegion> clone(region.Clone());
     Core::C2DPoint back = position;
     back.Negate();
