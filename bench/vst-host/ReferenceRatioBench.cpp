@@ -391,7 +391,9 @@ double ThreadSeconds() {
 }
 
 // Slices of about 5 ms of processor time, each side in turn, `slices` each: the least time per round of each
-// side, so that all meet the same machine.
+// side, so that all meet the same machine. The order turns each time, so that each side follows every other as often
+// (whichever runs after the reference finds the caches full of its state; with a fixed order a third side gained
+// about a tenth on the second).
 std::vector<double> AlternatingTimes(const std::vector<CPlayers*>& players, int slices) {
   const auto slice = [](CPlayers& p, int rounds) {
     const double start = ThreadSeconds();
@@ -402,7 +404,10 @@ std::vector<double> AlternatingTimes(const std::vector<CPlayers*>& players, int 
   for (CPlayers* p : players) rounds.push_back(std::max(1, static_cast<int>(0.005 / std::max(slice(*p, 4), 1e-9))));
   std::vector<double> best(players.size(), 1e30);
   for (int i = 0; i < slices; ++i)
-    for (std::size_t k = 0; k < players.size(); ++k) best[k] = std::min(best[k], slice(*players[k], rounds[k]));
+    for (std::size_t j = 0; j < players.size(); ++j) {
+      const std::size_t k = (j + static_cast<std::size_t>(i)) % players.size();
+      best[k] = std::min(best[k], slice(*players[k], rounds[k]));
+    }
   return best;
 }
 
