@@ -103,7 +103,10 @@ bool CPartitionedConvolver::Prepare(int kernelLength, int channels, int partitio
   mHistory.assign(static_cast<size_t>(mHistorySize) * channels, 0.0f);
   mPosition = mKeep;
   mFill = 0;
-  mThreeParts = mTail && mSpectrumProducts3 && !mTailInverse128;
+  // The three-part form trades a pass over each new frame and half as much spectrum memory again for a quarter of
+  // the products' arithmetic: kept for eight pairs and more (96 and 192 kHz in sub-blocks of 64 or 128), where the
+  // products are most of the work; with four or fewer (44.1 kHz) it measured up to a few percent slower.
+  mThreeParts = mTail && mSpectrumProducts3 && !mTailInverse128 && mPartitions + 1 >= 8;
   mSpectrumSize = (mThreeParts ? 3 : 2) * mBlock;
   const size_t spectrum = static_cast<size_t>(mSpectrumSize);
   for (int s = 0; s < 2; ++s) {
