@@ -392,7 +392,9 @@ double ThreadSeconds() {
 }
 
 // Slices of about 5 ms of processor time (and at least `minRounds` rounds), each side in turn, `slices` each: the
-// least time per round of each side, so that all meet the same machine.
+// least time per round of each side, so that all meet the same machine. The order turns each time, so that each side
+// follows every other as often (whichever runs after the reference finds the caches full of its state; with a fixed
+// order a third side gained about a tenth on the second).
 std::vector<double> AlternatingTimes(const std::vector<CPlayers*>& players, int slices, int minRounds = 1) {
   const auto slice = [](CPlayers& p, int rounds) {
     const double start = ThreadSeconds();
@@ -404,7 +406,10 @@ std::vector<double> AlternatingTimes(const std::vector<CPlayers*>& players, int 
     rounds.push_back(std::max(minRounds, static_cast<int>(0.005 / std::max(slice(*p, 4), 1e-9))));
   std::vector<double> best(players.size(), 1e30);
   for (int i = 0; i < slices; ++i)
-    for (std::size_t k = 0; k < players.size(); ++k) best[k] = std::min(best[k], slice(*players[k], rounds[k]));
+    for (std::size_t j = 0; j < players.size(); ++j) {
+      const std::size_t k = (j + static_cast<std::size_t>(i)) % players.size();
+      best[k] = std::min(best[k], slice(*players[k], rounds[k]));
+    }
   return best;
 }
 

@@ -68,6 +68,7 @@ void CPartitionedConvolver::UseKernelSet(const CSimdKernels& set) {
   mConvolve = set.convolve;
   mConvolveAddScale = set.convolveAddScale;
   mSpectrumProducts = set.spectrumProducts;
+  mSpectrumProducts3 = set.spectrumProducts3;
   mTailInverse128 = set.tailInverse128;
   mTailInverse128Pair = set.tailInverse128Pair;
   mTailInverse128Two = nullptr;
@@ -107,7 +108,12 @@ bool CPartitionedConvolver::Prepare(int kernelLength, int channels, int partitio
   mHistory.assign(static_cast<size_t>(mHistorySize) * channels, 0.0f);
   mPosition = mKeep;
   mFill = 0;
-  const size_t spectrum = 2 * static_cast<size_t>(mBlock);
+  // The three-part form trades a pass over each new frame and half as much spectrum memory again for a quarter of
+  // the products' arithmetic: kept for eight pairs and more (96 and 192 kHz in sub-blocks of 64 or 128), where the
+  // products are most of the work; with four or fewer (44.1 kHz) it measured up to a few percent slower.
+  mThreeParts = mTail && mSpectrumProducts3 && !mTailInverse128 && mPartitions + 1 >= 8;
+  mSpectrumSize = (mThreeParts ? 3 : 2) * mBlock;
+  const size_t spectrum = static_cast<size_t>(mSpectrumSize);
   for (int s = 0; s < 2; ++s) {
     mHeadTaps[s].assign(mHead, 0.0f);
     mKernelSpectra[s].assign(spectrum * (mTail ? mPartitions + 1 : 0), 0.0f);
@@ -116,7 +122,7 @@ bool CPartitionedConvolver::Prepare(int kernelLength, int channels, int partitio
   }
   mFrames.assign(spectrum * mSlots * channels, 0.0f);
   mNewest = 0;
-  mWork.assign(std::max<size_t>(2 * spectrum, 2), 0.0f);
+  mWork.assign(std::max<size_t>(4 * static_cast<size_t>(mBlock), 2), 0.0f);
   if (mTail) {
     // Builds the transform tables now rather than on the audio thread.
     mFFT.SetCount(2 * mBlock);
@@ -138,8 +144,19 @@ void CPartitionedConvolver::SetKernel(int slot, const float* h) {
     const float* part = h + static_cast<size_t>(p) * B;
     for (int m = 0; m < B; ++m) a[m] = part[m] * scale;
     std::fill(a + B, a + 2 * B, 0.0f);
-    float* re = mKernelSpectra[slot].data() + static_cast<size_t>(p) * 2 * B;
+    float* re = mKernelSpectra[slot].data() + static_cast<size_t>(p) * mSpectrumSize;
     mTransforms->forwardSplitFloat(2 * B, a, re, re + B, mFFT.GetWorkTable());
+    if (mThreeParts) {
+      float* sum = re + B;
+      float* difference = re + 2 * B;
+      const float nyquist = sum[0];
+      for (int k = 0; k < B; ++k) {
+        const float r = re[k], i = sum[k];
+        sum[k] = r + i;
+        difference[k] = i - r;
+      }
+      difference[0] = nyquist;
+    }
   }
   mTailValid[slot] = false;
 }
@@ -166,7 +183,7 @@ void CPartitionedConvolver::ClearChannel(int channel) {
   const size_t c = static_cast<size_t>(channel);
   zero(mHistory, c * mHistorySize, static_cast<size_t>(mHistorySize));
   if (!mTail) return;
-  const size_t frame = 2 * static_cast<size_t>(mBlock);
+  const size_t frame = static_cast<size_t>(mSpectrumSize);
   zero(mFrames, c * mSlots * frame, mSlots * frame);
   for (auto& tail : mTailOut) zero(tail, c * mBlock, static_cast<size_t>(mBlock));
 }
@@ -212,8 +229,13 @@ void CPartitionedConvolver::PushFrames() {
   mNewest = mNewest == 0 ? mSlots - 1 : mNewest - 1;
   for (int c = 0; c < mChannels; ++c) {
     const float* frame = mHistory.data() + static_cast<size_t>(c) * size + mPosition - 2 * B;
-    float* re = mFrames.data() + (static_cast<size_t>(c) * mSlots + mNewest) * 2 * B;
+    float* re = mFrames.data() + (static_cast<size_t>(c) * mSlots + mNewest) * mSpectrumSize;
     mTransforms->forwardSplitFloat(2 * B, frame, re, re + B, mFFT.GetWorkTable());
+    if (mThreeParts) {
+      // Once per frame here, where the P products that read it would each add it.
+      float* sum = re + 2 * B;
+      for (int k = 0; k < B; ++k) sum[k] = re[k] + re[B + k];
+    }
   }
   mTailValid[0] = mTailValid[1] = false;
 }
@@ -221,13 +243,18 @@ void CPartitionedConvolver::PushFrames() {
 // Frame p back is p slots after the newest: a wrapping count, where a remainder per frame would cost a
 // division each.
 void CPartitionedConvolver::FramesOf(int c, int count, const float** frames) const {
-  const size_t frame = 2 * static_cast<size_t>(mBlock);
+  const size_t frame = static_cast<size_t>(mSpectrumSize);
   const float* base = mFrames.data() + static_cast<size_t>(c) * mSlots * frame;
   int at = mNewest;
   for (int p = 0; p < count; ++p) {
     frames[p] = base + static_cast<size_t>(at) * frame;
     at = at + 1 == mSlots ? 0 : at + 1;
   }
+}
+
+void CPartitionedConvolver::SumProducts(int pairs, const float* const* frames, const float* h, float* sumR,
+                                        float* sumI) const {
+  (mThreeParts ? mSpectrumProducts3 : mSpectrumProducts)(mBlock, pairs, frames, h, sumR, sumI);
 }
 
 // Tail of the current sub-block for one kernel: frame p back meets partition p + 1 (taps B(p + 1) ...).
@@ -237,7 +264,7 @@ void CPartitionedConvolver::ComputeTail(int slot) {
   const int P = mPartitions;
   float* accR = mWork.data() + 2 * B;
   float* accI = accR + B;
-  const float* h = mKernelSpectra[slot].data() + 2 * static_cast<size_t>(B);
+  const float* h = mKernelSpectra[slot].data() + mSpectrumSize;
   const auto framesOf = [&](int c, const float** frames) { FramesOf(c, P, frames); };
   const auto outOf = [&](int c) { return mTailOut[slot].data() + static_cast<size_t>(c) * B; };
   int c = 0;
@@ -257,7 +284,7 @@ void CPartitionedConvolver::ComputeTail(int slot) {
       mTailInverse128(P, frames, h, outOf(c));
       continue;
     }
-    mSpectrumProducts(B, P, frames, h, accR, accI);
+    SumProducts(P, frames, h, accR, accI);
     mTransforms->inverseSplitFloat(2 * B, accR, accI, outOf(c), B, mFFT.GetWorkTable());
   }
   mTailValid[slot] = true;
@@ -297,7 +324,7 @@ void CPartitionedConvolver::ProcessWhole(float* const* out0, float* const* out1,
       if (B == 64 && mTailInverse128) {
         mTailInverse128(pairs, frames, h, y);
       } else {
-        mSpectrumProducts(B, pairs, frames, h, accR, accI);
+        SumProducts(pairs, frames, h, accR, accI);
         mTransforms->inverseSplitFloat(2 * B, accR, accI, y, B, mFFT.GetWorkTable());
       }
     }

@@ -106,10 +106,12 @@ class CPartitionedConvolver {
   void ProcessWhole(float* const* out0, float* const* out1, int done, float gain0);
   // Two of them at once, for one channel.
   void ProcessTwoWhole(float* const* out0, float* const* out1, int done, float gain0);
+  void SumProducts(int pairs, const float* const* frames, const float* h, float* sumR, float* sumI) const;
 
   DirectConvolveFn mConvolve;
   ConvolveAddScaleFn mConvolveAddScale;
   SpectrumProductsFn mSpectrumProducts;
+  SpectrumProductsFn mSpectrumProducts3;
   TailInverse128Fn mTailInverse128;
   TailInverse128PairFn mTailInverse128Pair;
   TailInverse128TwoFn mTailInverse128Two = nullptr;
@@ -131,11 +133,15 @@ class CPartitionedConvolver {
   int mPosition = 0;
   int mFill = 0;  // samples of the current sub-block already in
 
-  // Per slot: the head taps, then P + 1 partition spectra of B split re/im floats each (scaled for the
-  // unscaled inverse transform), the head's first.
+  // Floats per spectrum: B real parts, B imaginary parts and, in three parts (the kernel set's spectrumProducts3),
+  // B sums of the two (of a kernel: B sums and B differences).
+  int mSpectrumSize = 0;
+  bool mThreeParts = false;
+  // Per slot: the head taps, then P + 1 partition spectra (scaled for the unscaled inverse transform), the
+  // head's first.
   CLineAlignedFloats mHeadTaps[2];
   CLineAlignedFloats mKernelSpectra[2];
-  // Per channel P + 1 input-frame spectra (2B floats each), newest at mNewest, older ones at the following
+  // Per channel P + 1 input-frame spectra, newest at mNewest, older ones at the following
   // slots (wrapping), so the frames from the newest back are read in storage order. The tail of a sub-block
   // reads the P frames before it; a sub-block by transform adds its own, the oldest then still in its slot.
   CLineAlignedFloats mFrames;

@@ -4,6 +4,8 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+
+#include <cstdint>
 #endif
 
 namespace Orvel::Audio::DSP::Algorithm {
@@ -101,6 +103,80 @@ void SumSpectrumProductsPortable(int count, int pairs, const float* const* x, co
   }
 #endif
   SumSpectrumProducts(count, pairs, x, h, sumR, sumI);
+}
+
+#if defined(__SSE2__)
+namespace {
+
+// Eight bins of the three-part form, six sums in registers (eight, with the two loads, as 32-bit code has). Without
+// a multiply-add the four-product form is bound by its eight additions and multiplications per four bins; this one
+// takes six. With aligned spectra (the convolver's) each product reads one factor straight from memory.
+template <__m128 (*Load)(const float*)>
+inline void SumEightBins3(int k, int count, int pairs, const float* const* x, const float* h, float* sumR,
+                          float* sumI) {
+  __m128 a0 = _mm_setzero_ps(), a1 = a0, b0 = a0, b1 = a0, c0 = a0, c1 = a0;
+  const float* hp = h + k;
+  for (int p = 0; p < pairs; ++p, hp += 3 * count) {
+    const float* xp = x[p] + k;
+    a0 = _mm_add_ps(a0, _mm_mul_ps(Load(xp + 2 * count), Load(hp)));
+    b0 = _mm_add_ps(b0, _mm_mul_ps(Load(xp), Load(hp + 2 * count)));
+    c0 = _mm_add_ps(c0, _mm_mul_ps(Load(xp + count), Load(hp + count)));
+    a1 = _mm_add_ps(a1, _mm_mul_ps(Load(xp + 2 * count + 4), Load(hp + 4)));
+    b1 = _mm_add_ps(b1, _mm_mul_ps(Load(xp + 4), Load(hp + 2 * count + 4)));
+    c1 = _mm_add_ps(c1, _mm_mul_ps(Load(xp + count + 4), Load(hp + count + 4)));
+  }
+  _mm_storeu_ps(sumR + k, _mm_sub_ps(a0, c0));
+  _mm_storeu_ps(sumR + k + 4, _mm_sub_ps(a1, c1));
+  _mm_storeu_ps(sumI + k, _mm_add_ps(a0, b0));
+  _mm_storeu_ps(sumI + k + 4, _mm_add_ps(a1, b1));
+}
+
+inline __m128 LoadAligned(const float* p) {
+  return _mm_load_ps(p);
+}
+
+inline __m128 LoadUnaligned(const float* p) {
+  return _mm_loadu_ps(p);
+}
+
+bool AlignedSpectra(int count, int pairs, const float* const* x, const float* h) {
+  auto bits = reinterpret_cast<std::uintptr_t>(h) | static_cast<std::uintptr_t>(count);
+  for (int p = 0; p < pairs; ++p) bits |= reinterpret_cast<std::uintptr_t>(x[p]);
+  return (bits & 15) == 0;
+}
+
+}  // namespace
+#endif
+
+void SumSpectrumProducts3Portable(int count, int pairs, const float* const* x, const float* h, float* sumR,
+                                  float* sumI) {
+  int k = 0;
+#if defined(__SSE2__)
+  if (AlignedSpectra(count, pairs, x, h))
+    for (; k + 8 <= count; k += 8) SumEightBins3<LoadAligned>(k, count, pairs, x, h, sumR, sumI);
+  else
+    for (; k + 8 <= count; k += 8) SumEightBins3<LoadUnaligned>(k, count, pairs, x, h, sumR, sumI);
+#endif
+  for (; k < count; ++k) {
+    float a = 0.0f, b = 0.0f, c = 0.0f;
+    for (int p = 0; p < pairs; ++p) {
+      const float* xp = x[p];
+      const float* hp = h + 3L * count * p;
+      a += xp[2 * count + k] * hp[k];
+      b += xp[k] * hp[2 * count + k];
+      c += xp[count + k] * hp[count + k];
+    }
+    sumR[k] = a - c;
+    sumI[k] = a + b;
+  }
+  // Bin 0: DC and Nyquist, two real products.
+  float dc = 0.0f, nyquist = 0.0f;
+  for (int p = 0; p < pairs; ++p) {
+    dc += x[p][0] * h[3L * count * p];
+    nyquist += x[p][count] * h[3L * count * p + 2 * count];
+  }
+  sumR[0] = dc;
+  sumI[0] = nyquist;
 }
 
 }  // namespace Orvel::Audio::DSP::Algorithm

@@ -12,6 +12,11 @@
 //   sumR[k] + i sumI[k] = sum_{p < pairs} x_p[k] h_p[k]   for 0 < k < count,
 // while bin 0 holds two real values (a real transform's DC and Nyquist bins), multiplied apart:
 //   sumR[0] = sum_p re x_p[0] re h_p[0],  sumI[0] = sum_p im x_p[0] im h_p[0].
+// The three-part form sums the same with three real products per complex one rather than four, for kernel sets that
+// add faster than they multiply-add: spectrum p of x holds re, im and re + im (at x[p], + count, + 2 count), of h
+// re, re + im and im - re (at h + 3 count p, + count, + 2 count), but for bin 0, whose third part holds im h_p[0]:
+//   sumR[k] = sum_p re h (re x + im x) - sum_p (re h + im h) im x,
+//   sumI[k] = sum_p re h (re x + im x) + sum_p (im h - re h) re x.
 #pragma once
 
 namespace Orvel::Audio::DSP::Algorithm {
@@ -35,6 +40,9 @@ using TailInverse128TwoFn = void (*)(int pairs, const float* const* x0, const fl
 
 void ConvolveDirectPortable(const float* x, const float* h, int L, float* y, int count);
 void SumSpectrumProductsPortable(int count, int pairs, const float* const* x, const float* h, float* sumR, float* sumI);
+// The three-part form.
+void SumSpectrumProducts3Portable(int count, int pairs, const float* const* x, const float* h, float* sumR,
+                                  float* sumI);
 
 #if defined(__x86_64__) || defined(__i386__)
 // Reached only through the kernel table, after the processor was found to run AVX2 and FMA.

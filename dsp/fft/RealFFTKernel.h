@@ -305,10 +305,35 @@ inline void Radix4Pass(int m, int s, const T* xr, const T* xi, T* yr, T* yi, con
   }
 }
 
-// Last pass of sub-length 4 (all twiddles 1).
+// Last pass of sub-length 4: all twiddles are 1, so the butterflies alone (multiplied by unit twiddles, x * 1 - y * 0
+// would spend as much again on products that cannot be folded away).
+template <typename T>
+inline void Radix4TwiddleFreeStreams(int s, const T* __restrict ar_, const T* __restrict br_, const T* __restrict cr_,
+                                     const T* __restrict dr_, const T* __restrict ai_, const T* __restrict bi_,
+                                     const T* __restrict ci_, const T* __restrict di_, T* __restrict y0r,
+                                     T* __restrict y1r, T* __restrict y2r, T* __restrict y3r, T* __restrict y0i,
+                                     T* __restrict y1i, T* __restrict y2i, T* __restrict y3i) {
+  for (int q = 0; q < s; ++q) {
+    const T ar = ar_[q], br = br_[q], cr = cr_[q], dr = dr_[q];
+    const T ai = ai_[q], bi = bi_[q], ci = ci_[q], di = di_[q];
+    const T sr = ar + cr, si = ai + ci, tr = br + dr, ti = bi + di;
+    const T er = ar - cr, ei = ai - ci;
+    const T ur = di - bi, ui = br - dr;
+    y0r[q] = sr + tr;
+    y0i[q] = si + ti;
+    y1r[q] = er + ur;
+    y1i[q] = ei + ui;
+    y2r[q] = sr - tr;
+    y2i[q] = si - ti;
+    y3r[q] = er - ur;
+    y3i[q] = ei - ui;
+  }
+}
+
 template <typename T>
 inline void Radix4LastPass(int s, const T* xr, const T* xi, T* yr, T* yi) {
-  Radix4Run<T>(s, 1, xr, xi, yr, yi, 1, 0, 1, 0, 1, 0);
+  Radix4TwiddleFreeStreams(s, xr, xr + s, xr + 2 * s, xr + 3 * s, xi, xi + s, xi + 2 * s, xi + 3 * s, yr, yr + s,
+                           yr + 2 * s, yr + 3 * s, yi, yi + s, yi + 2 * s, yi + 3 * s);
 }
 
 // Last pass of sub-length 2, for lengths that are odd powers of two.
@@ -522,6 +547,19 @@ template <typename V, typename T, bool kDown>
   zr[1] = er + ur, zi[1] = ei + ui;
   zr[2] = sr - tr, zi[2] = si - ti;
   zr[3] = er - ur, zi[3] = ei - ui;
+}
+
+// LastButterfly's z[q + 2s] and z[q + 3s] alone.
+template <typename V, typename T>
+[[gnu::always_inline]] inline void UpperButterfly(const T* xr, const T* xi, int s, V (&zr)[2], V (&zi)[2]) {
+  V ar, br, cr, dr, ai, bi, ci, di;
+  LoadUp(ar, xr), LoadUp(br, xr + s), LoadUp(cr, xr + 2 * s), LoadUp(dr, xr + 3 * s);
+  LoadUp(ai, xi), LoadUp(bi, xi + s), LoadUp(ci, xi + 2 * s), LoadUp(di, xi + 3 * s);
+  const V sr = ar + cr, si = ai + ci, tr = br + dr, ti = bi + di;
+  const V er = ar - cr, ei = ai - ci;
+  const V ur = di - bi, ui = br - dr;
+  zr[0] = sr - tr, zi[0] = si - ti;
+  zr[1] = er - ur, zi[1] = ei - ui;
 }
 
 // Where the split step's bins go: two arrays (re[k], im[k]) or the packed layout (a[2k], a[2k + 1]). Up stores the
@@ -797,6 +835,22 @@ inline void LastPassToSamples(int N, int stride, const T* x, const Out& out) {
   int q = 0;
   if ((N & 0x55555555) != 0) {
     const int s = N / 4;
+    if (out.first >= 2 * s) {
+      // The second half of the samples only (the convolution's tails): the butterflies' last two outputs.
+      for (; q + kLanes <= s; q += kLanes) {
+        V zr[2], zi[2];
+        UpperButterfly<V, T>(xr + q, xi + q, s, zr, zi);
+        out.template Store<V>(q + 2 * s, zr[0], zi[0]);
+        out.template Store<V>(q + 3 * s, zr[1], zi[1]);
+      }
+      for (; q < s; ++q) {
+        T zr[2], zi[2];
+        UpperButterfly<T, T>(xr + q, xi + q, s, zr, zi);
+        out.template Store<T>(q + 2 * s, zr[0], zi[0]);
+        out.template Store<T>(q + 3 * s, zr[1], zi[1]);
+      }
+      return;
+    }
     for (; q + kLanes <= s; q += kLanes) {
       V zr[4], zi[4];
       LastButterfly<V, T, false>(xr + q, xi + q, s, zr, zi);
@@ -928,8 +982,9 @@ inline void InverseSplitTransform(int n, const T* re, const T* im, T* out, int f
   const T* cs = w + layout.splitOffset;
   buf[0] = T(0.5) * (re[0] + im[0]);
   buf[S] = -T(0.5) * (re[0] - im[0]);
-  bool keepLast = FusesLastPass<T>();
-  if (keepLast)
+  // The second half alone (the convolution's tails) skips half the last pass when that writes the samples.
+  bool keepLast = FusesLastPass<T>() || 2 * from >= n;
+  if (FusesLastPass<T>())
     SplitInverse(N, CSplitIn<T>{re, im}, buf, buf + S, cs, cs + N / 2 + 1);
   else
     SplitInverseArrays(N, re, im, re + N - 1, im + N - 1, buf, buf + S, buf + N - 1, buf + S + N - 1, cs,

@@ -7,6 +7,13 @@
 namespace Orvel::Audio::DSP::Algorithm {
 namespace {
 
+// Without multiply-adds, three real products per complex one pay.
+#if defined(__SSE2__)
+constexpr SpectrumProductsFn kGenericProducts3 = &SumSpectrumProducts3Portable;
+#else
+constexpr SpectrumProductsFn kGenericProducts3 = nullptr;
+#endif
+
 const CSimdKernels kGenericSet = {"generic",
                                   &FFTKernels::kGeneric,
                                   &ConvolveDirectPortable,
@@ -16,7 +23,8 @@ const CSimdKernels kGenericSet = {"generic",
                                   nullptr,
                                   &SpectrumCurvesPortable,
                                   &SmoothSpectrumPortable,
-                                  &MeterChannelPortable};
+                                  &MeterChannelPortable,
+                                  kGenericProducts3};
 #if defined(__x86_64__)
 const CSimdKernels kAVX2Set = {"avx2",
                                &FFTKernels::kAVX2,

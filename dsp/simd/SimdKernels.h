@@ -21,6 +21,8 @@ struct CSimdKernels {
   SpectrumCurvesFn spectrumCurves;
   SmoothSpectrumFn smoothSpectrum;
   MeterChannelFn meterChannel;
+  // Non-null: the convolution keeps its spectra in three parts and sums them with this (DirectConvolution.h).
+  SpectrumProductsFn spectrumProducts3 = nullptr;
 };
 
 // The kernel sets this processor runs, generic first and best last; null past the end. Lets tests and

@@ -101,29 +101,53 @@ TEST(TovraEQConvolution, EveryFusedAddAndScaleGivesTheKernelsBits) {
 }
 
 // The spectrum products of every kernel set against double sums: complex products in bins 1 and up,
-// and bin 0's two real ones (DC with DC, Nyquist with Nyquist).
+// and bin 0's two real ones (DC with DC, Nyquist with Nyquist). Sets with the three-part form get the same spectra
+// in its layout, also one float off alignment.
 TEST(TovraEQConvolution, EverySpectrumProductSumMatchesADoubleReference) {
   for (int k = 0; const CSimdKernels* set = SupportedSimdKernels(k); ++k) {
-    for (int count : {8, 12, 24, 64}) {
-      for (int pairs : {1, 3, 15}) {
-        std::vector<std::vector<float>> xs;
-        std::vector<const float*> x;
-        for (int p = 0; p < pairs; ++p) xs.push_back(TovraEQTest::Noise(2 * count, 100 + p));
-        for (const auto& spectrum : xs) x.push_back(spectrum.data());
-        const std::vector<float> h = TovraEQTest::Noise(2 * count * pairs, 7);
-        std::vector<float> sumR(count, 12345.0f), sumI(count, 12345.0f);
-        set->spectrumProducts(count, pairs, x.data(), h.data(), sumR.data(), sumI.data());
-        for (int bin = 0; bin < count; ++bin) {
-          double re = 0.0, im = 0.0;
+    for (int form = 0; form < (set->spectrumProducts3 ? 3 : 1); ++form) {
+      const int parts = form == 0 ? 2 : 3;
+      const int offset = form == 2 ? 1 : 0;
+      for (int count : {8, 12, 24, 64}) {
+        for (int pairs : {1, 3, 15}) {
+          std::vector<std::vector<float>> xs;
+          std::vector<const float*> x;
+          for (int p = 0; p < pairs; ++p) xs.push_back(TovraEQTest::Noise(2 * count, 100 + p));
+          const std::vector<float> h = TovraEQTest::Noise(2 * count * pairs, 7);
+          // The three-part layouts: x as re, im, re + im; h as re, re + im, im - re, with bin 0's Nyquist third.
+          std::vector<std::vector<float>> xs3;
+          std::vector<float> h3(offset + 3 * count * pairs);
           for (int p = 0; p < pairs; ++p) {
-            const double xr = x[p][bin], xi = x[p][count + bin];
-            const double hr = h[2 * count * p + bin], hi = h[2 * count * p + count + bin];
-            re += bin == 0 ? xr * hr : xr * hr - xi * hi;
-            im += bin == 0 ? xi * hi : xr * hi + xi * hr;
+            std::vector<float> x3(offset + 3 * count);
+            float* hp = h3.data() + offset + 3 * count * p;
+            for (int bin = 0; bin < count; ++bin) {
+              const float xr = xs[p][bin], xi = xs[p][count + bin];
+              x3[offset + bin] = xr, x3[offset + count + bin] = xi, x3[offset + 2 * count + bin] = xr + xi;
+              const float hr = h[2 * count * p + bin], hi = h[2 * count * p + count + bin];
+              hp[bin] = hr, hp[count + bin] = hr + hi, hp[2 * count + bin] = bin == 0 ? hi : hi - hr;
+            }
+            xs3.push_back(x3);
           }
-          const double bound = 1e-6 * (2 * pairs + 1);
-          ASSERT_NEAR(sumR[bin], re, bound) << set->name << " count " << count << " pairs " << pairs << " bin " << bin;
-          ASSERT_NEAR(sumI[bin], im, bound) << set->name << " count " << count << " pairs " << pairs << " bin " << bin;
+          for (int p = 0; p < pairs; ++p) x.push_back(parts == 2 ? xs[p].data() : xs3[p].data() + offset);
+          std::vector<float> sumR(count, 12345.0f), sumI(count, 12345.0f);
+          if (parts == 2)
+            set->spectrumProducts(count, pairs, x.data(), h.data(), sumR.data(), sumI.data());
+          else
+            set->spectrumProducts3(count, pairs, x.data(), h3.data() + offset, sumR.data(), sumI.data());
+          for (int bin = 0; bin < count; ++bin) {
+            double re = 0.0, im = 0.0;
+            for (int p = 0; p < pairs; ++p) {
+              const double xr = xs[p][bin], xi = xs[p][count + bin];
+              const double hr = h[2 * count * p + bin], hi = h[2 * count * p + count + bin];
+              re += bin == 0 ? xr * hr : xr * hr - xi * hi;
+              im += bin == 0 ? xi * hi : xr * hi + xi * hr;
+            }
+            const double bound = 1e-6 * (2 * pairs + 1);
+            ASSERT_NEAR(sumR[bin], re, bound) << set->name << " parts " << parts << " offset " << offset << " count "
+                                              << count << " pairs " << pairs << " bin " << bin;
+            ASSERT_NEAR(sumI[bin], im, bound) << set->name << " parts " << parts << " offset " << offset << " count "
+                                              << count << " pairs " << pairs << " bin " << bin;
+          }
         }
       }
     }
