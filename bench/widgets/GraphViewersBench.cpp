@@ -81,14 +81,9 @@ class CBenchSpectrum : public Orvel::Math::IFunction {
   int mFrame;
 };
 
-void BM_SpectrumGraphFrame(benchmark::State& state) {
-  Objects::CCaptureCurve spectra[2];
-  Objects::CCaptureCurve response;
-  for (Objects::CCaptureCurve* curve : {&spectra[0], &spectra[1], &response}) {
-    curve->GetInfo().SetXInfo(BenchAxis());
-    curve->GetInfo().SetYInfo(BenchAxis());
-    curve->SetValue(CBenchWave());
-  }
+// The factory skins' graph: bars and line of each spectrum, then the response curve twice, anti-aliased.
+std::vector<std::unique_ptr<Widgets::CGUICurveViewer>> GraphLayers(Objects::CCaptureCurve (&spectra)[2],
+                                                                   Objects::CCaptureCurve& response) {
   std::vector<std::unique_ptr<Widgets::CGUICurveViewer>> layers;
   for (int style : {Widgets::CCurveGraphics::kBarGraph, Widgets::CCurveGraphics::kCurve}) {
     for (Objects::CCaptureCurve& spectrum : spectra) {
@@ -101,6 +96,18 @@ void BM_SpectrumGraphFrame(benchmark::State& state) {
     layer->GetDrawer().SetAntiAlias(true);
     layer->GetDrawer().SetSize({600, 196});
   }
+  return layers;
+}
+
+void BM_SpectrumGraphFrame(benchmark::State& state) {
+  Objects::CCaptureCurve spectra[2];
+  Objects::CCaptureCurve response;
+  for (Objects::CCaptureCurve* curve : {&spectra[0], &spectra[1], &response}) {
+    curve->GetInfo().SetXInfo(BenchAxis());
+    curve->GetInfo().SetYInfo(BenchAxis());
+    curve->SetValue(CBenchWave());
+  }
+  const auto layers = GraphLayers(spectra, response);
   Orvel::Graphics::CDIBBitmap bitmap(Orvel::Core::C2DSize(600, 196), 32);
   std::unique_ptr<Orvel::Graphics::IAdaptedDrawSurface> surface(bitmap.CreateSurface());
   int frame = 0;
@@ -144,18 +151,7 @@ void BM_SpectrumGraphBand(benchmark::State& state) {
   spectra[0].SetValue(NoisySpectrum(1));
   spectra[1].SetValue(NoisySpectrum(2));
   response.SetValue(CBenchWave());
-  std::vector<std::unique_ptr<Widgets::CGUICurveViewer>> layers;
-  for (int style : {Widgets::CCurveGraphics::kBarGraph, Widgets::CCurveGraphics::kCurve}) {
-    for (Objects::CCaptureCurve& spectrum : spectra) {
-      layers.push_back(std::make_unique<Widgets::CGUICurveViewer>(spectrum));
-      layers.back()->GetDrawer().SetGraphStyle(style);
-    }
-  }
-  for (int i = 0; i < 2; ++i) layers.push_back(std::make_unique<Widgets::CGUICurveViewer>(response));
-  for (auto& layer : layers) {
-    layer->GetDrawer().SetAntiAlias(true);
-    layer->GetDrawer().SetSize({600, 196});
-  }
+  const auto layers = GraphLayers(spectra, response);
   Orvel::Graphics::CDIBBitmap bitmap(Orvel::Core::C2DSize(600, 196), 32);
   std::unique_ptr<Orvel::Graphics::IAdaptedDrawSurface> surface(bitmap.CreateSurface());
   for (auto& layer : layers) layer->GetDrawer().Draw(*surface, nullptr);
