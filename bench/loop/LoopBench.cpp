@@ -128,7 +128,8 @@ class CPlainSleeper {
       : mThread([this, &meter] {
           uint64_t start = Orvel::System::CPreciseCPUWatch::Now();
           while (!mStopping.load()) {
-            mStop.WaitUntilNanoseconds(static_cast<long long>(start + kPeriod));
+            const uint64_t due = start + kPeriod;
+            mStop.WaitUntilNanoseconds(static_cast<long long>(due));
             start = Orvel::System::CPreciseCPUWatch::Now();
             meter.Execute();
           }
