@@ -155,6 +155,22 @@ inline void Radix4FirstPass(int m, const T* __restrict xr, const T* __restrict x
   }
 }
 
+// The 4-point transform of a, b, c, d (real and imaginary parts), before any twiddle: X_k in xkr, xki. The callers
+// load their inputs first, in the order they always did: handing the loads over as arguments reorders them, and the
+// passes then come out a few percent slower.
+template <typename T>
+[[gnu::always_inline]] inline void Butterfly4(T ar, T ai, T br, T bi, T cr, T ci, T dr, T di, T& x0r, T& x0i, T& x1r,
+                                              T& x1i, T& x2r, T& x2i, T& x3r, T& x3i) {
+  const T sr = ar + cr, si = ai + ci, tr = br + dr, ti = bi + di;
+  const T er = ar - cr, ei = ai - ci;
+  // i (b - d)
+  const T ur = di - bi, ui = br - dr;
+  x0r = sr + tr, x0i = si + ti;
+  x1r = er + ur, x1i = ei + ui;
+  x2r = sr - tr, x2i = si - ti;
+  x3r = er - ur, x3i = ei - ui;
+}
+
 // The butterflies of one p for every q < s (s >= 4): twiddles are constant, the loop runs along q.
 // Every stream gets its own restrict pointer: with offsets from one base the vectoriser gives up.
 template <typename T>
@@ -166,14 +182,10 @@ inline void Radix4Streams(int s, const T* __restrict ar_, const T* __restrict br
   for (int q = 0; q < s; ++q) {
     const T ar = ar_[q], br = br_[q], cr = cr_[q], dr = dr_[q];
     const T ai = ai_[q], bi = bi_[q], ci = ci_[q], di = di_[q];
-    const T sr = ar + cr, si = ai + ci, tr = br + dr, ti = bi + di;
-    const T er = ar - cr, ei = ai - ci;
-    const T ur = di - bi, ui = br - dr;
-    const T x1r = er + ur, x1i = ei + ui;
-    const T x2r = sr - tr, x2i = si - ti;
-    const T x3r = er - ur, x3i = ei - ui;
-    y0r[q] = sr + tr;
-    y0i[q] = si + ti;
+    T x0r, x0i, x1r, x1i, x2r, x2i, x3r, x3i;
+    Butterfly4(ar, ai, br, bi, cr, ci, dr, di, x0r, x0i, x1r, x1i, x2r, x2i, x3r, x3i);
+    y0r[q] = x0r;
+    y0i[q] = x0i;
     y1r[q] = x1r * w1r - x1i * w1i;
     y1i[q] = x1r * w1i + x1i * w1r;
     y2r[q] = x2r * w2r - x2i * w2i;
@@ -316,17 +328,16 @@ inline void Radix4TwiddleFreeStreams(int s, const T* __restrict ar_, const T* __
   for (int q = 0; q < s; ++q) {
     const T ar = ar_[q], br = br_[q], cr = cr_[q], dr = dr_[q];
     const T ai = ai_[q], bi = bi_[q], ci = ci_[q], di = di_[q];
-    const T sr = ar + cr, si = ai + ci, tr = br + dr, ti = bi + di;
-    const T er = ar - cr, ei = ai - ci;
-    const T ur = di - bi, ui = br - dr;
-    y0r[q] = sr + tr;
-    y0i[q] = si + ti;
-    y1r[q] = er + ur;
-    y1i[q] = ei + ui;
-    y2r[q] = sr - tr;
-    y2i[q] = si - ti;
-    y3r[q] = er - ur;
-    y3i[q] = ei - ui;
+    T x0r, x0i, x1r, x1i, x2r, x2i, x3r, x3i;
+    Butterfly4(ar, ai, br, bi, cr, ci, dr, di, x0r, x0i, x1r, x1i, x2r, x2i, x3r, x3i);
+    y0r[q] = x0r;
+    y0i[q] = x0i;
+    y1r[q] = x1r;
+    y1i[q] = x1i;
+    y2r[q] = x2r;
+    y2i[q] = x2i;
+    y3r[q] = x3r;
+    y3i[q] = x3i;
   }
 }
 
