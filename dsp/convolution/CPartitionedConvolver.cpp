@@ -252,6 +252,10 @@ void CPartitionedConvolver::FramesOf(int c, int count, const float** frames) con
   }
 }
 
+CFrameRing CPartitionedConvolver::Ring() const {
+  return {mFrames.data() + static_cast<size_t>(mNewest) * mSpectrumSize, mSlots - mNewest, mFrames.data()};
+}
+
 void CPartitionedConvolver::SumProducts(int pairs, const float* const* frames, const float* h, float* sumR,
                                         float* sumI) const {
   (mThreeParts ? mSpectrumProducts3 : mSpectrumProducts)(mBlock, pairs, frames, h, sumR, sumI);
@@ -403,16 +407,13 @@ void CPartitionedConvolver::ProcessPair(CPartitionedConvolver& a, const CConvolv
       done += run;
       continue;
     }
-    const float* framesA[kMaxPartitions + 1];
-    const float* framesB[kMaxPartitions + 1];
     for (CPartitionedConvolver* c : {&a, &b}) {
       c->WriteHistory(c == &a ? &inA : &inB, done, B);
       c->mPosition += B;
       c->PushFrames();
       c->mPosition -= B;
-      c->FramesOf(0, pairs, c == &a ? framesA : framesB);
     }
-    a.mTailInverse128Two(pairs, framesA, a.mKernelSpectra[0].data(), framesB, b.mKernelSpectra[0].data(), outA + done,
+    a.mTailInverse128Two(pairs, a.Ring(), a.mKernelSpectra[0].data(), b.Ring(), b.mKernelSpectra[0].data(), outA + done,
                          outB + done);
     if (gainA != 1.0f) ScaleBy(outA + done, gainA, B);
     if (gainB != 1.0f) ScaleBy(outB + done, gainB, B);

@@ -101,6 +101,8 @@ class CPartitionedConvolver {
   void PushFrames();
   // Frames of channel c from the newest back, `count` of them.
   void FramesOf(int c, int count, const float** frames) const;
+  // Channel 0's frames from the newest back, as the paired tail walks them.
+  CFrameRing Ring() const;
   void ComputeTail(int slot);
   // One whole sub-block just written at the write position, every output by transform.
   void ProcessWhole(float* const* out0, float* const* out1, int done, float gain0);

@@ -34,8 +34,15 @@ using TailInverse128Fn = void (*)(int pairs, const float* const* x, const float*
 // The same for two channels against one kernel, bit for bit as two calls of the single form.
 using TailInverse128PairFn = void (*)(int pairs, const float* const* x0, const float* const* x1, const float* h,
                                       float* out0, float* out1);
+// A channel's frame spectra of 2 * 64 floats each from the newest back: `untilWrap` of them one after the other from
+// `newest` on, the rest from `start` on.
+struct CFrameRing {
+  const float* newest;
+  int untilWrap;
+  const float* start;
+};
 // Two channels against a kernel each, bit for bit as two calls of the single form.
-using TailInverse128TwoFn = void (*)(int pairs, const float* const* x0, const float* h0, const float* const* x1,
+using TailInverse128TwoFn = void (*)(int pairs, const CFrameRing& x0, const float* h0, const CFrameRing& x1,
                                      const float* h1, float* out0, float* out1);
 
 void ConvolveDirectPortable(const float* x, const float* h, int L, float* y, int count);
@@ -55,7 +62,7 @@ void ConvolveAddScaleAVX2(const float* x, const float* h, int L, float* y, int c
 void TailInverse128AVX2(int pairs, const float* const* x, const float* h, float* out);
 void TailInverse128PairAVX2(int pairs, const float* const* x0, const float* const* x1, const float* h, float* out0,
                             float* out1);
-void TailInverse128TwoAVX2(int pairs, const float* const* x0, const float* h0, const float* const* x1, const float* h1,
+void TailInverse128TwoAVX2(int pairs, const CFrameRing& x0, const float* h0, const CFrameRing& x1, const float* h1,
                            float* out0, float* out1);
 #endif
 

@@ -4,6 +4,7 @@
 
 #include <immintrin.h>
 
+#include "dsp/convolution/DirectConvolution.h"
 #include "dsp/fft/RealFFT128Kernel.h"
 
 namespace Orvel::Audio::DSP::Algorithm {
@@ -74,24 +75,38 @@ inline void TailInverse128Pair(int pairs, const float* const* x0, const float* c
   InverseUpperHalf128(br, bi, out1);
 }
 
-// Two channels' tails against a kernel each, in one pass over the bins: each bin sums its pairs in the order and
-// with the operations of TailInverse128, so the results are the same bits as two calls of it.
-inline void TailInverse128Two(int pairs, const float* const* x0, const float* h0, const float* const* x1,
-                              const float* h1, float* out0, float* out1) {
+// One channel's product sums from its ring of frames, each bin's pairs in the order and with the operations of
+// TailInverse128; the frames up to the ring's end and those from its start each walked with one offset, as the
+// kernel's partitions are.
+[[gnu::always_inline]] inline void SumsOfRing(int pairs, const CFrameRing& ring, const float* h, __m256* yr,
+                                              __m256* yi) {
   constexpr int count = 64;
-  __m256 ar[8], ai[8], br[8], bi[8];
-  for (int v = 0; v < 8; ++v) {
+  const int first = ring.untilWrap < pairs ? ring.untilWrap : pairs;
+  const float* later = h + 2L * count * first;
+  const long firstEnd = 2L * count * first, restEnd = 2L * count * (pairs - first);
+  for (int v = 0; v < 8; v += 2) {
     const int k = 8 * v;
     CBinSums s0, s1;
-    const float* hp0 = h0 + k;
-    const float* hp1 = h1 + k;
-    for (int p = 0; p < pairs; ++p, hp0 += 2 * count, hp1 += 2 * count) {
-      s0.Add(x0[p] + k, _mm256_loadu_ps(hp0), _mm256_loadu_ps(hp0 + count), count);
-      s1.Add(x1[p] + k, _mm256_loadu_ps(hp1), _mm256_loadu_ps(hp1 + count), count);
+    for (long at = k; at < firstEnd; at += 2 * count) {
+      s0.Add(ring.newest + at, _mm256_loadu_ps(h + at), _mm256_loadu_ps(h + at + count), count);
+      s1.Add(ring.newest + at + 8, _mm256_loadu_ps(h + at + 8), _mm256_loadu_ps(h + at + count + 8), count);
     }
-    s0.Store(ar[v], ai[v], v == 0);
-    s1.Store(br[v], bi[v], v == 0);
+    for (long at = k; at < restEnd; at += 2 * count) {
+      s0.Add(ring.start + at, _mm256_loadu_ps(later + at), _mm256_loadu_ps(later + at + count), count);
+      s1.Add(ring.start + at + 8, _mm256_loadu_ps(later + at + 8), _mm256_loadu_ps(later + at + count + 8), count);
+    }
+    s0.Store(yr[v], yi[v], v == 0);
+    s1.Store(yr[v + 1], yi[v + 1], false);
   }
+}
+
+// Two channels' tails against a kernel each, from their rings of frames: the same bits as two calls of
+// TailInverse128, the frames found without a table of pointers.
+inline void TailInverse128Two(int pairs, const CFrameRing& x0, const float* h0, const CFrameRing& x1, const float* h1,
+                              float* out0, float* out1) {
+  __m256 ar[8], ai[8], br[8], bi[8];
+  SumsOfRing(pairs, x0, h0, ar, ai);
+  SumsOfRing(pairs, x1, h1, br, bi);
   InverseUpperHalf128(ar, ai, out0);
   InverseUpperHalf128(br, bi, out1);
 }
