@@ -115,9 +115,10 @@ void CLightWidget::CRecursiveGraphics::DrawTree(Graphics::IDrawSurface& surface,
   const Core::C2DRectangle bounds = region.GetBounds();
   for (const auto& holder : mOwner->mChildren) {
     ILightWidget* child = holder->Get();
-    if (!child->IsVisible()) continue;
+    // The position alone passes over the children right of or below the part, without asking their size.
     const Core::C2DPoint position = child->GetPosition();
-    if (bounds.Intersect(Core::C2DRectangle(position, child->GetSize())).IsEmpty()) continue;
+    if (position.x >= bounds.GetRight() || position.y >= bounds.GetBottom()) continue;
+    if (bounds.Intersect(Core::C2DRectangle(position, child->GetSize())).IsEmpty() || !child->IsVisible()) continue;
     std::unique_ptr<Graphics::ISimple2DRegion> clone(region.Clone());
     Core::C2DPoint back = position;
     back.Negate();
