@@ -197,9 +197,11 @@ void CLightWidget::InvalidateRect(const Core::C2DRectangle& rect) {
 }
 
 void CLightWidget::CoverBySibling(ILightWidget* sibling, Core::C2DRectangle& rect) {
-  if (!sibling->IsVisible()) return;
-  const Core::C2DRectangle area(sibling->GetPosition(), sibling->GetSize());
-  if (rect.Intersect(area).IsEmpty()) return;
+  // The position alone passes over the siblings right of or below the area, without asking their size.
+  const Core::C2DPoint position = sibling->GetPosition();
+  if (position.x >= rect.GetRight() || position.y >= rect.GetBottom()) return;
+  const Core::C2DRectangle area(position, sibling->GetSize());
+  if (rect.Intersect(area).IsEmpty() || !sibling->IsVisible()) return;
   if (!sibling->IsTransparent()) {
     rect.Subtract(area);
     return;

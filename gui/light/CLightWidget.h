@@ -133,6 +133,8 @@ class CLightWidget : public virtual ILightWidget {
     bool mBuffered = false;
     Graphics::IBitmap* mBitmap = nullptr;
     bool mDirty = true;
+    // Every pixel of the unbuffered bitmap is clear (transparent black): nothing needs clearing before a draw.
+    bool mClear = false;
   };
 
   class CLightMouseTarget : public IMouseTarget {

@@ -7,6 +7,7 @@
 #include "graphics/bitmaps/CDIBBitmap.h"
 #include "graphics/region/CSimple2DRegion.h"
 #include "graphics/surface/IDrawSurface.h"
+#include "graphics/surface/LayerBlending.h"
 #include "gui/light/CLightWidget.h"
 
 namespace Orvel::GUI {
@@ -74,6 +75,8 @@ void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface& surface, con
     if (mBitmap == nullptr) {
       mBitmap = new Graphics::CDIBBitmap(size, 32);
       mDirty = true;
+      // A new bitmap comes zeroed.
+      mClear = mBitmap->GetBits() != nullptr;
     }
     const bool transparent = mOwner->IsTransparent();
     Core::C2DRectangle r(Core::C2DPoint(), size);
@@ -82,7 +85,8 @@ void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface& surface, con
       // Unbuffered, the bitmap is made again on every draw: only the part this draw shows, so that a few small
       // damaged parts cost no more than they show.
       const Core::C2DRectangle part = mBuffered ? Core::C2DRectangle(Core::C2DPoint(), size) : r;
-      if (transparent) ClearPart(part);
+      if (transparent && !mClear) ClearPart(part);
+      mClear = false;
       std::unique_ptr<Graphics::IAdaptedDrawSurface> inner(mBitmap->CreateSurface());
       if (inner != nullptr) {
         inner->ClipToRect(part);
@@ -91,11 +95,15 @@ void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface& surface, con
         mDirty = false;
       }
     }
-    if (transparent)
-      surface.DrawBitmapWithAlpha(*mBitmap, r.GetOrigin(), r.GetOrigin(), r.GetSize(),
-                                  static_cast<std::uint8_t>(alpha));
-    else
+    const auto opacity = static_cast<std::uint8_t>(alpha);
+    if (transparent && !mBuffered && Graphics::BlendLayerAndClear(surface, *mBitmap, r, opacity)) {
+      // Laid over and cleared in one pass: an unbuffered bitmap is then clear again for the next draw.
+      mClear = true;
+    } else if (transparent) {
+      surface.DrawBitmapWithAlpha(*mBitmap, r.GetOrigin(), r.GetOrigin(), r.GetSize(), opacity);
+    } else {
       surface.DrawBitmap(*mBitmap, r.GetOrigin(), r.GetOrigin(), r.GetSize());
+    }
   }
   surface.RestoreState();
 }
@@ -107,9 +115,10 @@ void CLightWidget::CRecursiveGraphics::DrawTree(Graphics::IDrawSurface& surface,
   const Core::C2DRectangle bounds = region.GetBounds();
   for (const auto& holder : mOwner->mChildren) {
     ILightWidget* child = holder->Get();
-    if (!child->IsVisible()) continue;
+    // The position alone passes over the children right of or below the part, without asking their size.
     const Core::C2DPoint position = child->GetPosition();
-    if (bounds.Intersect(Core::C2DRectangle(position, child->GetSize())).IsEmpty()) continue;
+    if (position.x >= bounds.GetRight() || position.y >= bounds.GetBottom()) continue;
+    if (bounds.Intersect(Core::C2DRectangle(position, child->GetSize())).IsEmpty() || !child->IsVisible()) continue;
     std::unique_ptr<Graphics::ISimple2DRegion> clone(region.Clone());
     Core::C2DPoint back = position;
     back.Negate();
