@@ -189,5 +189,24 @@ TEST(CurveDamage, AFrameMovingOnlyLowBarsAsksForTheirRowsOnly) {
   }
 }
 
+// A frame is asked of the curve once per drawer, in one call, for its change and its paint together; a paint
+// with no new frame asks nothing.
+TEST(CurveDamage, AFrameIsAskedOfTheCurveOncePerDrawer) {
+  for (const bool antiAlias : {false, true}) {
+    SCOPED_TRACE(antiAlias);
+    CGraph g(antiAlias);
+    const long calls = LambdaCurve::calls;
+    const long batches = LambdaCurve::batches;
+    g.spectrum.curve.SetValue(LambdaCurve([](double x) { return Level(x, 0.5, 0.9); }));
+    EXPECT_GT(g.PaintDamage(), 0);
+    EXPECT_EQ(g.Differences(), 0);
+    // The bars and the line, a position per pixel column each.
+    EXPECT_EQ(LambdaCurve::batches - batches, 2);
+    EXPECT_EQ(LambdaCurve::calls - calls, 2 * kGraph.width);
+    g.Paint(C2DRectangle(0, 0, kWidth, kHeight));
+    EXPECT_EQ(LambdaCurve::calls - calls, 2 * kGraph.width);
+  }
+}
+
 }  // namespace
 }  // namespace OrvelTest
