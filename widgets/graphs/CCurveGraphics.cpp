@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -239,7 +240,8 @@ void CCurveGraphics::ForgetPositions(const Sampling& sampling, int width, int he
 }
 
 bool CCurveGraphics::NotifyChangedParts() {
-  // Curves that keep coming without a draw are not sampled ahead: the widget is hidden or its window covered.
+  // Changes that keep asking for paint without a draw coming are not sampled ahead: the widget is hidden or its
+  // window covered. A curve that changes nothing that shows asks for nothing, so it counts for nothing here.
   constexpr int kMaxUndrawnChanges = 2;
   if (!mDrawnValid || mUndrawnChanges >= kMaxUndrawnChanges) return false;
   const Core::C2DSize size = GetSize();
@@ -258,10 +260,13 @@ bool CCurveGraphics::NotifyChangedParts() {
   };
   auto drawnAt = [&](std::size_t i) { return i < mDrawnPositions.size() ? mDrawnPositions[i] : kNone; };
   auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
-  ++mUndrawnChanges;
   CChangedBand band(across);
   // Taken as the draw takes them, so that the draw finds them all taken.
   TakePositions(sampling, extent);
+  // A frame like the last one drawn (silence after silence) has nothing to show.
+  if (mPositions.size() == mDrawnPositions.size() &&
+      std::memcmp(mPositions.data(), mDrawnPositions.data(), mPositions.size() * sizeof(double)) == 0)
+    return true;
   if (mGraphStyle == kBarGraph) {
     const double base = mViewer.GetYConfig().GetDefaultPosition(false);
     if (std::isnan(base)) return false;
@@ -328,9 +333,11 @@ bool CCurveGraphics::NotifyChangedParts() {
   }
   int from = 0;
   int count = 0;
+  // Nothing that shows changed: no draw is due, so none is missed.
   if (!band.Get(from, count)) return true;
   // Most of the drawer changed: no need to find out less.
   if (count * 4 >= across * 3) return false;
+  ++mUndrawnChanges;
   GetAreaChangedEvent().Notify(vertical ? Core::C2DRectangle(from, 0, count, extent)
                                         : Core::C2DRectangle(0, from, extent, count));
   return true;

@@ -109,8 +109,8 @@ class CCurveGraphics : public Graphics::C2DGraphicsBase {
   // What the remembered positions were sampled for.
   Sampling mPositionsSampling;
   Core::C2DSize mPositionsSize;
-  // The positions the last draw showed, while its size, axes and drawing still hold, and the curves that came
-  // since without a draw.
+  // The positions the last draw showed, while its size, axes and drawing still hold, and the changes that asked
+  // for paint since without a draw.
   std::vector<double> mDrawnPositions;
   bool mDrawnValid = false;
   int mUndrawnChanges = 0;
