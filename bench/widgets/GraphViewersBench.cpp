@@ -1,9 +1,9 @@
 // One redraw of each graph viewer onto an off-screen surface: a 2,000-point curve (float and integer coordinates),
 // 600 spectrum bars over a 600 × 196 area (float and integer coordinates), one new frame of the factory skins' graph
 // (two channels' spectrum as bars and lines under a response curve drawn twice, 600 × 196), the same graph painted
-// only within the rows a noisy frame changed, a grid of 100 × 50 positions with subdivisions, a ruler of 21 labels
-// and a 512-pixel colour scale. The counter "allocs" is the heap allocations of one draw, counted after a first
-// draw.
+// only within the rows a noisy frame changed, a frame's positions and damage alone (almost nothing shown, on the
+// plug-ins' axes), a grid of 100 × 50 positions with subdivisions, a ruler of 21 labels and a 512-pixel colour scale.
+// The counter "allocs" is the heap allocations of one draw, counted after a first draw.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -14,6 +14,7 @@
 
 #include "bench/widgets/DrawerBench.h"
 #include "datamodel/objects/CCaptureCurve.h"
+#include "datamodel/objects/CLogPositionMapper.h"
 #include "datamodel/objects/CParamInfo.h"
 #include "graphics/bitmaps/CDIBBitmap.h"
 #include "graphics/surface/IDrawSurface.h"
@@ -123,13 +124,13 @@ BENCHMARK(BM_SpectrumGraphFrame)->Unit(benchmark::kMicrosecond);
 
 // A noisy spectrum frame as the analyzer hands it on: a spline table whose wobble grows towards the top of the
 // range, where a pixel holds many bins.
-Orvel::Math::CDoubleSplineLUTFunction NoisySpectrum(std::uint32_t seed) {
+Orvel::Math::CDoubleSplineLUTFunction NoisySpectrum(std::uint32_t seed, double xMax = 1.0) {
   constexpr int kCount = 1024;
   Orvel::Math::CDoubleSplineLUTFunction spectrum;
   auto& table = spectrum.GetTable();
   table.SetCount(kCount);
   table.SetMin(0.0);
-  table.SetMax(1.0);
+  table.SetMax(xMax);
   for (int i = 0; i < kCount; ++i) {
     seed = seed * 1664525u + 1013904223u;
     const double noise = static_cast<double>(seed >> 8) / 16777216.0 - 0.5;
@@ -169,6 +170,47 @@ void BM_SpectrumGraphBand(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SpectrumGraphBand)->Unit(benchmark::kMicrosecond);
+
+// A new frame of the same graph with a clip that shows almost nothing: what is left is the spectrum's positions, the
+// rows they changed and the draws' walk over them. The spectrum lies on the plug-ins' axes: bins evenly spaced in
+// hertz, shown over a logarithmic frequency axis (many pixels per low bin, many bins per high pixel).
+void BM_SpectrumGraphPositions(benchmark::State& state) {
+  const Objects::CParamInfo frequency(Objects::kParamTypeReal, "Frequency", "Hz", "", nullptr, 20, 22000, 20,
+                                      new Objects::CLogPositionMapper(Objects::kParamTypeReal, 20, 22000));
+  const Objects::CParamInfo level(Objects::kParamTypeReal, "Gain", "dB", "", nullptr, -120, 0, -120);
+  constexpr double kBinsTop = 24000.0;
+  auto levels = [&](std::uint32_t seed) {
+    Orvel::Math::CDoubleSplineLUTFunction spectrum = NoisySpectrum(seed, kBinsTop);
+    auto& table = spectrum.GetTable();
+    for (int i = 0; i < table.GetCount(); ++i) table.SetValue(i, -120.0 + 120.0 * table.GetValues()[i]);
+    return spectrum;
+  };
+  Objects::CCaptureCurve spectra[2];
+  Objects::CCaptureCurve response;
+  for (Objects::CCaptureCurve* curve : {&spectra[0], &spectra[1], &response}) {
+    curve->GetInfo().SetXInfo(curve == &response ? BenchAxis() : frequency);
+    curve->GetInfo().SetYInfo(curve == &response ? BenchAxis() : level);
+  }
+  spectra[0].SetValue(levels(1));
+  spectra[1].SetValue(levels(2));
+  response.SetValue(CBenchWave());
+  const auto layers = GraphLayers(spectra, response);
+  Orvel::Graphics::CDIBBitmap bitmap(Orvel::Core::C2DSize(600, 196), 32);
+  std::unique_ptr<Orvel::Graphics::IAdaptedDrawSurface> surface(bitmap.CreateSurface());
+  for (auto& layer : layers) layer->GetDrawer().Draw(*surface, nullptr);
+  surface->ClipToRect(Orvel::Core::C2DRectangle(0, 0, 1, 1));
+  std::vector<Orvel::Math::CDoubleSplineLUTFunction> frames;
+  for (std::uint32_t i = 0; i < 16; ++i) frames.push_back(levels(3 + i));
+  std::size_t frame = 0;
+  for (auto _ : state) {
+    spectra[0].SetValue(frames[frame % frames.size()]);
+    spectra[1].SetValue(frames[(frame + 7) % frames.size()]);
+    ++frame;
+    for (auto& layer : layers) layer->GetDrawer().Draw(*surface, nullptr);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_SpectrumGraphPositions)->Unit(benchmark::kMicrosecond);
 
 void BM_Grid100x50Subdivided(benchmark::State& state) {
   const Objects::CParamInfo axis = BenchAxis();

@@ -62,6 +62,12 @@ double CCurveViewer::GetYPositionAtValue(bool clamp, double xValue) const {
   return mYConfig.ValueToPosition(clamp, mCurve->GetValue().GetValue(xValue));
 }
 
+void CCurveViewer::GetYPositionsAtValues(bool clamp, const double* xValues, double* positions,
+                                         std::size_t count) const {
+  mCurve->GetValue().GetValues(xValues, positions, count);
+  mYConfig.ValuesToPositions(clamp, positions, count);
+}
+
 void CCurveViewer::ResetStepsCount() {
   mXConfig.ResetStepsCount();
   mYConfig.ResetStepsCount();

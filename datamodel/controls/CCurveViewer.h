@@ -30,6 +30,7 @@ class CCurveViewer : public virtual ICurveViewer,
   const Objects::IConstCaptureCurve& GetCurve() const override { return *mCurve; }
   double GetYPosition(bool clamp, double xPosition) const override;
   double GetYPositionAtValue(bool clamp, double xValue) const override;
+  void GetYPositionsAtValues(bool clamp, const double* xValues, double* positions, std::size_t count) const override;
   void ResetStepsCount() override;
   Core::IEventProvider& GetChangedEvent() const override { return mChangedEvent; }
   Core::IEventProvider& GetConfigChangedEvent() const override { return mConfigChangedEvent; }

@@ -250,6 +250,43 @@ double CParamViewerConfig::ValueToPosition(bool clamp, double value) const {
   return position;
 }
 
+void CParamViewerConfig::ValuesToPositions(bool clamp, double* values, std::size_t count) const {
+  const double min = mMin;
+  if (mLogScale) {
+    const double factor = mLogScaleFactor;
+    for (std::size_t i = 0; i < count; ++i) values[i] = min == 0 ? 0.0 : std::log(values[i] / min) * factor;
+  } else if (const Objects::IParamPositionMapper* mapper = mUseParameterCurve ? mInfo->GetPositionMapper() : nullptr) {
+    for (std::size_t i = 0; i < count; ++i) values[i] = mapper->ValueToPosition(values[i]);
+  } else {
+    const double scale = mLinearScale;
+    for (std::size_t i = 0; i < count; ++i) values[i] = (values[i] - min) * scale;
+  }
+  mInverse->GetValues(values, values, count);
+  const bool reverse = mReverse;
+  const int steps = mStepsCount != -1 ? GetEffectiveStepsCount() : -1;
+  const bool stepped = mStepsCount != -1;
+  const double last = steps - 1.0;
+  const double zoom = mZoom;
+  const double offset = mZoomOffset;
+  for (std::size_t i = 0; i < count; ++i) {
+    double position = values[i];
+    if (reverse) position = 1.0 - position;
+    if (stepped) {
+      if (steps > 1) {
+        position = std::trunc(last * position + 0.5) / last;
+      } else if (!std::isnan(position)) {
+        position = 0.0;
+      }
+    }
+    position = position * zoom - offset;
+    if (clamp) {
+      if (position < 0) position = 0.0;
+      if (position > 1) position = 1.0;
+    }
+    values[i] = position;
+  }
+}
+
 double CParamViewerConfig::PositionToValue(double position) const {
   double normalized = (position + mZoomOffset) * mInverseZoom;
   const int steps = GetEffectiveStepsCount();

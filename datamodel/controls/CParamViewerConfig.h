@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "core/commands/TCommand.h"
 #include "core/events/CEventProvider.h"
 #include "datamodel/controls/IParamViewerConfig.h"
@@ -49,6 +51,8 @@ class CParamViewerConfig : public virtual IParamViewerConfig {
   double GetStartPosition(bool clamp) const override;
   double GetEndPosition(bool clamp) const override;
   double ValueToPosition(bool clamp, double value) const override;
+  // ValueToPosition of count values, in place, bit for bit: the settings are looked at once, not per value.
+  void ValuesToPositions(bool clamp, double* values, std::size_t count) const;
   double PositionToValue(double position) const override;
 
   Core::IEventProvider& GetChangedEvent() const override { return mChangedEvent; }

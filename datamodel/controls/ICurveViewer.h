@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "core/events/IEventProvider.h"
 #include "datamodel/capture/ICapture.h"
 #include "datamodel/controls/CParamViewerConfig.h"
@@ -22,6 +24,10 @@ class ICurveViewer : public virtual Core::IConstCapture {
   // The same at a value of the x axis (its position mapped through the x configuration): a drawer that keeps the
   // values of its x positions asks only this while the axis stays as it was.
   virtual double GetYPositionAtValue(bool clamp, double xValue) const = 0;
+  // GetYPositionAtValue at count x values, bit for bit, for a drawer that takes a whole curve at once.
+  virtual void GetYPositionsAtValues(bool clamp, const double* xValues, double* positions, std::size_t count) const {
+    for (std::size_t i = 0; i < count; ++i) positions[i] = GetYPositionAtValue(clamp, xValues[i]);
+  }
   virtual void ResetStepsCount() = 0;
   virtual Core::IEventProvider& GetChangedEvent() const = 0;
   virtual Core::IEventProvider& GetConfigChangedEvent() const = 0;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "core/serialization/ISerializable.h"
 #include "math/functions/FunctionClassRegistration.h"
 
@@ -11,6 +13,11 @@ class IFunction : public virtual Serialization::ITypeSerializable {
   static constexpr const char* InterfaceId = "{EC7456EE-AA8C-421c-B49E-3E5CA6519665}";
 
   virtual double GetValue(double x) const = 0;
+  // y[i] = GetValue(x[i]) for count arguments, bit for bit; y may be x. A function drawn at many points at once
+  // overrides it with a loop that spares the call per point.
+  virtual void GetValues(const double* x, double* y, std::size_t count) const {
+    for (std::size_t i = 0; i < count; ++i) y[i] = GetValue(x[i]);
+  }
   virtual IFunction* Clone() const = 0;
 };
 

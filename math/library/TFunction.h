@@ -22,6 +22,9 @@ class TFunction : public virtual IFunction {
   bool Serialize(Serialization::IWriteDataStream&) const override { return true; }
   const char* GetClassId() const override { return ClassId; }
   double GetValue(double x) const override { return Kernel(x); }
+  void GetValues(const double* x, double* y, std::size_t count) const override {
+    for (std::size_t i = 0; i < count; ++i) y[i] = Kernel(x[i]);
+  }
   TFunction* Clone() const override { return new TFunction(); }
   bool DeSerialize(const Serialization::IReadDataStream&) override { return true; }
 };

@@ -39,6 +39,9 @@ class TDeprecatedCircularLUTFunction : public TLUTFunction<Table> {
     if (!(u >= min)) u = min;
     return static_cast<double>(this->mTable.GetValue(u));
   }
+  void GetValues(const double* x, double* y, std::size_t count) const override {
+    for (std::size_t i = 0; i < count; ++i) y[i] = TDeprecatedCircularLUTFunction::GetValue(x[i]);
+  }
   TDeprecatedCircularLUTFunction* Clone() const override { return new TDeprecatedCircularLUTFunction(*this); }
   // No partial-stream fallback: both values must be present.
   bool DeSerialize(const Serialization::IReadDataStream& reader) override {

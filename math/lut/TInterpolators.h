@@ -13,6 +13,8 @@ class TNearestInterpolator {
   static constexpr int kFirstValue = 0;  // storage index of y(0)
 
   static T Evaluate(const T* s, P p) { return s[static_cast<int>(p + P(0.5))]; }
+  struct Segment {};
+  static T Evaluate(const T* s, P p, Segment&) { return Evaluate(s, p); }
   static void FillGuards(T*, int) {}
 };
 
@@ -27,6 +29,8 @@ class TLinearInterpolator {
     const T t = static_cast<T>(p - static_cast<P>(k));
     return s[k] + (s[k + 1] - s[k]) * t;
   }
+  struct Segment {};
+  static T Evaluate(const T* s, P p, Segment&) { return Evaluate(s, p); }
   static void FillGuards(T* s, int n) { s[n] = n > 0 ? s[n - 1] : T(0); }
 };
 
@@ -39,10 +43,28 @@ class TConstrainedSplineInterpolator {
   static constexpr int kGuardCount = 3;
   static constexpr int kFirstValue = 1;
 
+  // The cubic of the segment from storage index k, kept by a caller that evaluates many positions in a row, so
+  // that a segment several of them fall in is fitted once (a spectrum's low bins span many pixels).
+  struct Segment {
+    int k = -1;
+    T w0 = T(0);
+    T c1 = T(0);
+    T c2 = T(0);
+    T c3 = T(0);
+  };
+
   static T Evaluate(const T* s, P p) {
+    Segment segment;
+    return Evaluate(s, p, segment);
+  }
+  static T Evaluate(const T* s, P p, Segment& segment) {
     const P e = p + P(1);
     const int k = static_cast<int>(e);
     const T t = static_cast<T>(e - static_cast<P>(k));
+    if (k != segment.k) Fit(s, k, segment);
+    return t * t * (segment.c3 * t + segment.c2) + (segment.c1 * t + segment.w0);
+  }
+  static void Fit(const T* s, int k, Segment& segment) {
     const T a = s[k - 1];
     const T w0 = s[k];
     const T w1 = s[k + 1];
@@ -52,10 +74,11 @@ class TConstrainedSplineInterpolator {
     const T d2 = b - w1;
     const T m0 = d0 * d1 > T(0) ? T(2) * d0 * d1 / (d0 + d1) : T(0);
     const T m1 = d1 * d2 > T(0) ? T(2) * d1 * d2 / (d1 + d2) : T(0);
-    const T c1 = m0;
-    const T c2 = T(3) * d1 - T(2) * m0 - m1;
-    const T c3 = m0 + m1 - T(2) * d1;
-    return t * t * (c3 * t + c2) + (c1 * t + w0);
+    segment.k = k;
+    segment.w0 = w0;
+    segment.c1 = m0;
+    segment.c2 = T(3) * d1 - T(2) * m0 - m1;
+    segment.c3 = m0 + m1 - T(2) * d1;
   }
   static void FillGuards(T* s, int n) {
     s[0] = n > 0 ? s[1] : T(0);

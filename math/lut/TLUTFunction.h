@@ -33,6 +33,8 @@ class TLUTFunction : public virtual IFunction {
   }
   const char* GetClassId() const override { return ClassId; }
   double GetValue(double x) const override { return static_cast<double>(mTable.GetValue(static_cast<T>(x))); }
+  // A subclass that changes GetValue changes this too.
+  void GetValues(const double* x, double* y, std::size_t count) const override { mTable.GetValues(x, y, count); }
   TLUTFunction* Clone() const override { return new TLUTFunction(*this); }
   bool DeSerialize(const Serialization::IReadDataStream& reader) override {
     Serialization::TLookupTableDeSerializer<Table> table(mTable);

@@ -102,24 +102,44 @@ class TLookupTable : public virtual Containers::ICount {
 
   T GetValue(T x) const {
     if (mCount <= 0) return T(0);
-    return Interpolator::Evaluate(mStorage.GetData(), GetPosition(x));
+    return Interpolator::Evaluate(mStorage.GetData(), Position(x, mMin, mMax, mScale, static_cast<T>(mCount - 1)));
+  }
+
+  // GetValue at count arguments, each taken as a T and its value widened back, bit for bit; y may be x. The
+  // bounds are held in locals, so that a store to y never has them read again, and the interpolator keeps the
+  // segment it last fitted.
+  void GetValues(const double* x, double* y, std::size_t count) const {
+    if (mCount <= 0) {
+      std::fill_n(y, count, 0.0);
+      return;
+    }
+    const T* s = mStorage.GetData();
+    const T min = mMin;
+    const T max = mMax;
+    const T scale = mScale;
+    const T last = static_cast<T>(mCount - 1);
+    typename Interpolator::Segment segment;
+    for (std::size_t i = 0; i < count; ++i) {
+      const T p = Position(static_cast<T>(x[i]), min, max, scale, last);
+      y[i] = static_cast<double>(Interpolator::Evaluate(s, p, segment));
+    }
   }
 
   // Table steps from y(0) to the clamped argument, kept within [0, n - 1] whatever the bounds and
   // scale hold (a NaN position, from a scale that overflowed, becomes 0).
-  T GetPosition(T x) const {
-    if (x > mMax) {
-      x = mMax;
-    } else if (!(x >= mMin)) {
-      x = mMin;
-    }
-    T p = (x - mMin) * mScale;
-    if (!(p > T(0))) return T(0);
-    const T last = static_cast<T>(mCount - 1);
-    return p > last ? last : p;
-  }
+  T GetPosition(T x) const { return Position(x, mMin, mMax, mScale, static_cast<T>(mCount - 1)); }
 
  private:
+  static T Position(T x, T min, T max, T scale, T last) {
+    if (x > max) {
+      x = max;
+    } else if (!(x >= min)) {
+      x = min;
+    }
+    const T p = (x - min) * scale;
+    if (!(p > T(0))) return T(0);
+    return p > last ? last : p;
+  }
   // Equal bounds, or a NaN bound, keep the previous scale.
   bool BoundsDiffer() const { return mMin < mMax || mMin > mMax; }
   void UpdateScale() {

@@ -1,8 +1,11 @@
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +146,52 @@ TEST(ViewerConfig, MapsThroughTheInfosMapperUnlessToldOtherwise) {
   info.SetPositionMapper(nullptr, false);
   config.SetUseParameterCurve(true);
   EXPECT_NEAR(config.ValueToPosition(true, 11010), 0.5, 1e-12);
+}
+
+// A whole curve's values mapped in one call land where each lands alone, to the bit, whatever the settings.
+TEST(ViewerConfig, ValuesMappedAtOnceGiveEachValuesPosition) {
+  const CParamInfo mapped(kParamTypeReal, "f", "Hz", "", nullptr, 20, 22000, 1000,
+                          new Objects::CLogPositionMapper(kParamTypeReal, 20, 22000));
+  const CParamInfo real = MakeInfo(kParamTypeReal, -120, 0);
+  const CParamInfo fromZero = MakeInfo(kParamTypeReal, 0, 10);
+  const CParamInfo integer = MakeInfo(kParamTypeInteger, 0, 10);
+  const Configure kOneStep = [](CParamViewerConfig& c) { c.SetStepsCount(1); };
+  const Configure kAll = [](CParamViewerConfig& c) {
+    c.SetReverse(true);
+    c.SetScaleKind(Objects::kScaleSquare);
+    c.SetStepsCount(9);
+    c.SetZoom(3);
+    c.SetZoomPosition(0.25);
+  };
+  const struct {
+    const char* what;
+    const CParamInfo& info;
+    Configure setup;
+  } cases[] = {
+      {"plain", real, kPlain},      {"zoomed", real, kZoom2},       {"reversed", real, kReverse},
+      {"log", mapped, kLog},        {"log from 0", fromZero, kLog}, {"square", real, kSquare},
+      {"64 steps", real, k64Steps}, {"one step", real, kOneStep},   {"mapper", mapped, kPlain},
+      {"integer", integer, kPlain}, {"everything", real, kAll},     {"mapper ignored", mapped, kLinear},
+  };
+  const std::vector<double> values = {-120, -60.5, -1e-9, 0, 3.3, 20, 1000, 22000, 1e300, -kInf, kInf, kNaN, -7};
+  auto bits = [](double v) {
+    std::uint64_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  for (const auto& c : cases) {
+    CParamViewerConfig config(c.info);
+    c.setup(config);
+    for (const bool clamp : {false, true}) {
+      std::vector<double> batch = values;
+      config.ValuesToPositions(clamp, batch.data(), batch.size());
+      for (std::size_t i = 0; i < values.size(); ++i) {
+        const double alone = config.ValueToPosition(clamp, values[i]);
+        EXPECT_TRUE(bits(batch[i]) == bits(alone) || (std::isnan(batch[i]) && std::isnan(alone)))
+            << c.what << (clamp ? ", clamped" : "") << " at " << values[i] << ": " << batch[i] << " vs " << alone;
+      }
+    }
+  }
 }
 
 TEST(ViewerConfig, StartEndAndDefaultPositions) {

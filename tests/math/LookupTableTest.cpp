@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -80,6 +81,50 @@ TYPED_TEST(LookupTableTyped, GuardsFollowTheEndValues) {
       EXPECT_EQ(s[n + 2], last);
     }
     EXPECT_EQ(table.GetValue(T(1)), last) << n;
+  }
+}
+
+// Arguments handed over at once (a curve drawn across a graph: rising, several per segment, then back and out of
+// range) give what each gives alone, to the bit, in the table and in every function form over one.
+bool SameBits(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+const std::vector<double> kRun = {-1.0, 0.0, 0.01, 0.02, 0.25,  0.26,  0.27, 0.5,  0.99,  1.0, 0.3, 0.1,
+                                  0.1,  2.0, kNaN, kInf, -kInf, 0.125, 0.6,  0.61, 0.605, 0.7, 0.8};
+
+TYPED_TEST(LookupTableTyped, ArgumentsTakenAtOnceGiveEachArgumentsValue) {
+  using T = typename TypeParam::ValueType;
+  const TypeParam table = MakeTable<TypeParam>({0.5, -2.0, 7.0, 1.0, 1.5, 1.25, -3.0, 4.0, 4.0, 0.0}, 0.0, 1.0);
+  std::vector<double> y(kRun.size());
+  table.GetValues(kRun.data(), y.data(), kRun.size());
+  for (std::size_t i = 0; i < kRun.size(); ++i) {
+    EXPECT_TRUE(SameBits(y[i], static_cast<double>(table.GetValue(static_cast<T>(kRun[i]))))) << kRun[i];
+  }
+  std::vector<double> none(1, 9.0);
+  TypeParam().GetValues(kRun.data(), none.data(), 1);
+  EXPECT_EQ(none[0], 0.0);
+}
+
+TEST(LookupTable, FunctionsTakeArgumentsAtOnceAsOneByOne) {
+  const std::vector<double> values = {0.5, -2.0, 7.0, 1.0, 1.5, 1.25, -3.0, 4.0, 4.0, 0.0};
+  CDoubleSplineLUTFunction doubleSpline;
+  CFloatLinearLUTFunction floatLinear;
+  CDoubleCircularLUTFunction ring(static_cast<int>(values.size()));
+  CFloatDeprecatedCircularLUTFunction shifted;
+  doubleSpline.GetTable() = MakeTable<CDoubleSplineTable>(values, 0.0, 1.0);
+  floatLinear.GetTable() = MakeTable<CFloatLinearTable>(values, 0.0, 1.0);
+  ring.GetFunction().GetTable() = MakeTable<CDoubleSplineTable>(values, 0.0, 1.0);
+  ring.SetRing(3, 2, 8);
+  shifted.GetTable() = MakeTable<CFloatSplineTable>(values, 0.0, 1.0);
+  shifted.SetOffsetValue(0.4f);
+  const IFunction* functions[] = {&doubleSpline, &floatLinear, &ring, &shifted};
+  for (const IFunction* f : functions) {
+    SCOPED_TRACE(f->GetClassId());
+    std::vector<double> y = kRun;
+    // In place, as a caller may ask.
+    f->GetValues(y.data(), y.data(), y.size());
+    for (std::size_t i = 0; i < kRun.size(); ++i) EXPECT_TRUE(SameBits(y[i], f->GetValue(kRun[i]))) << kRun[i];
   }
 }
 

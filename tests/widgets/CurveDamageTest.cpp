@@ -189,5 +189,42 @@ TEST(CurveDamage, AFrameMovingOnlyLowBarsAsksForTheirRowsOnly) {
   }
 }
 
+// A spectrum that stays as it was (silence) asks for no paint however long it lasts, and the next frame that
+// moves still asks for its rows only.
+TEST(CurveDamage, FramesThatChangeNothingNeverAskForPaint) {
+  CGraph g(true);
+  auto low = [](double wobble) { return [wobble](double x) { return 0.1 + 0.05 * std::sin(50 * x + wobble); }; };
+  g.spectrum.curve.SetValue(LambdaCurve(low(0.0)));
+  g.PaintDamage();
+  for (int k = 0; k < 6; ++k) {
+    g.spectrum.curve.SetValue(LambdaCurve(low(0.0)));
+    EXPECT_TRUE(g.host.invalidated.empty()) << k;
+  }
+  g.spectrum.curve.SetValue(LambdaCurve(low(1.0)));
+  ASSERT_FALSE(g.host.invalidated.empty());
+  for (const C2DRectangle& r : g.host.invalidated) EXPECT_GE(r.y, kGraph.y + kGraph.height * 8 / 10 - 3) << r.y;
+  g.PaintDamage();
+  EXPECT_EQ(g.Differences(), 0);
+}
+
+// A frame is asked of the curve once per drawer, in one call, for its change and its paint together; a paint
+// with no new frame asks nothing.
+TEST(CurveDamage, AFrameIsAskedOfTheCurveOncePerDrawer) {
+  for (const bool antiAlias : {false, true}) {
+    SCOPED_TRACE(antiAlias);
+    CGraph g(antiAlias);
+    const long calls = LambdaCurve::calls;
+    const long batches = LambdaCurve::batches;
+    g.spectrum.curve.SetValue(LambdaCurve([](double x) { return Level(x, 0.5, 0.9); }));
+    EXPECT_GT(g.PaintDamage(), 0);
+    EXPECT_EQ(g.Differences(), 0);
+    // The bars and the line, a position per pixel column each.
+    EXPECT_EQ(LambdaCurve::batches - batches, 2);
+    EXPECT_EQ(LambdaCurve::calls - calls, 2 * kGraph.width);
+    g.Paint(C2DRectangle(0, 0, kWidth, kHeight));
+    EXPECT_EQ(LambdaCurve::calls - calls, 2 * kGraph.width);
+  }
+}
+
 }  // namespace
 }  // namespace OrvelTest

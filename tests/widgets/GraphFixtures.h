@@ -1,6 +1,7 @@
 #pragma once
 // Axes, curves and surfaces shared by the graph viewer tests.
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -12,7 +13,7 @@
 
 namespace OrvelTest {
 
-// A curve function given as a lambda, counting its evaluations.
+// A curve function given as a lambda, counting its evaluations and the calls that asked for several at once.
 class LambdaCurve : public Orvel::Math::IFunction {
  public:
   explicit LambdaCurve(std::function<double(double)> f) : mF(std::move(f)) {}
@@ -20,11 +21,16 @@ class LambdaCurve : public Orvel::Math::IFunction {
     ++calls;
     return mF(x);
   }
+  void GetValues(const double* x, double* y, std::size_t count) const override {
+    ++batches;
+    for (std::size_t i = 0; i < count; ++i) y[i] = GetValue(x[i]);
+  }
   IFunction* Clone() const override { return new LambdaCurve(mF); }
   const char* GetClassId() const override { return "{test-lambda-curve}"; }
   bool Serialize(Orvel::Serialization::IWriteDataStream&) const override { return true; }
   bool DeSerialize(const Orvel::Serialization::IReadDataStream&) override { return true; }
   static inline long calls = 0;
+  static inline long batches = 0;
 
  private:
   std::function<double(double)> mF;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -202,19 +203,30 @@ CCurveGraphics::Sampling CCurveGraphics::GetSampling(int width, int height) cons
   return sampling;
 }
 
-double CCurveGraphics::PositionAt(std::size_t index, double x) const {
-  if (index < mPositions.size()) return mPositions[index];
-  double value = 0.0;
-  if (index < mXValues.size()) {
-    value = mXValues[index];
-  } else {
-    value = mViewer.GetXConfig().PositionToValue(x);
-    if (index == mXValues.size()) mXValues.push_back(value);
+void CCurveGraphics::TakePositions(const Sampling& sampling, int extent) const {
+  if (!mPositions.empty()) return;
+  if (mXValues.empty()) {
+    // The x positions first, as the draw steps along (the same sums, so the same doubles), then their values.
+    const double last = extent - 1.0;
+    double c = 0.0;
+    if (mGraphStyle == kBarGraph) {
+      for (int i = 0; c < extent && i < GraphLimits::kMaxSamples; ++i, c += sampling.spacing) {
+        const double along = mAntiAlias ? static_cast<double>(static_cast<float>(c)) : GraphLimits::Round(c);
+        mXValues.push_back(along / last);
+      }
+    } else {
+      double end = 0.0;
+      for (int i = 0; i < sampling.count; ++i, c += sampling.spacing) {
+        mXValues.push_back(c / last);
+        end = c;
+      }
+      if (end + 1e-6 < last) mXValues.push_back(1.0);
+    }
+    const Controls::CParamViewerConfig& x = mViewer.GetXConfig();
+    for (double& value : mXValues) value = x.PositionToValue(value);
   }
-  const double v = mViewer.GetYPositionAtValue(false, value);
-  // A draw asks in increasing order from 0, so the next one is the one to keep.
-  if (index == mPositions.size()) mPositions.push_back(v);
-  return v;
+  mPositions.resize(mXValues.size());
+  mViewer.GetYPositionsAtValues(false, mXValues.data(), mPositions.data(), mXValues.size());
 }
 
 void CCurveGraphics::ForgetPositions(const Sampling& sampling, int width, int height) {
@@ -228,7 +240,8 @@ void CCurveGraphics::ForgetPositions(const Sampling& sampling, int width, int he
 }
 
 bool CCurveGraphics::NotifyChangedParts() {
-  // Curves that keep coming without a draw are not sampled ahead: the widget is hidden or its window covered.
+  // Changes that keep asking for paint without a draw coming are not sampled ahead: the widget is hidden or its
+  // window covered. A curve that changes nothing that shows asks for nothing, so it counts for nothing here.
   constexpr int kMaxUndrawnChanges = 2;
   if (!mDrawnValid || mUndrawnChanges >= kMaxUndrawnChanges) return false;
   const Core::C2DSize size = GetSize();
@@ -247,9 +260,13 @@ bool CCurveGraphics::NotifyChangedParts() {
   };
   auto drawnAt = [&](std::size_t i) { return i < mDrawnPositions.size() ? mDrawnPositions[i] : kNone; };
   auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
-  ++mUndrawnChanges;
   CChangedBand band(across);
-  // The positions are asked as the draw asks them, in the same order, so that the draw finds them all taken.
+  // Taken as the draw takes them, so that the draw finds them all taken.
+  TakePositions(sampling, extent);
+  // A frame like the last one drawn (silence after silence) has nothing to show.
+  if (mPositions.size() == mDrawnPositions.size() &&
+      std::memcmp(mPositions.data(), mDrawnPositions.data(), mPositions.size() * sizeof(double)) == 0)
+    return true;
   if (mGraphStyle == kBarGraph) {
     const double base = mViewer.GetYConfig().GetDefaultPosition(false);
     if (std::isnan(base)) return false;
@@ -257,8 +274,7 @@ bool CCurveGraphics::NotifyChangedParts() {
     double c = 0.0;
     for (int i = 0; c < extent && i < GraphLimits::kMaxSamples; ++i, c += sampling.spacing) {
       const auto index = static_cast<std::size_t>(i);
-      const double along = mAntiAlias ? static_cast<double>(static_cast<float>(c)) : GraphLimits::Round(c);
-      double now = coordinate(PositionAt(index, along / (extent - 1.0)));
+      double now = coordinate(PositionAt(index));
       double before = coordinate(drawnAt(index));
       // A bar at the base line is not drawn.
       if (now == b) now = kNone;
@@ -305,21 +321,23 @@ bool CCurveGraphics::NotifyChangedParts() {
     double end = 0.0;
     for (int i = 0; i < sampling.count; ++i, c += sampling.spacing) {
       const auto index = static_cast<std::size_t>(i);
-      segment({coordinate(drawnAt(index)), coordinate(PositionAt(index, c / (extent - 1.0)))});
+      segment({coordinate(drawnAt(index)), coordinate(PositionAt(index))});
       end = c;
     }
-    // The join to the far edge, asked only after a valid last sample, as the draw asks it.
+    // The join to the far edge, drawn only after a valid last sample.
     if (end + 1e-6 < extent - 1) {
       const auto index = static_cast<std::size_t>(sampling.count);
-      const double now = std::isnan(last.now) ? kNone : coordinate(PositionAt(index, 1.0));
+      const double now = std::isnan(last.now) ? kNone : coordinate(PositionAt(index));
       segment({coordinate(drawnAt(index)), now});
     }
   }
   int from = 0;
   int count = 0;
+  // Nothing that shows changed: no draw is due, so none is missed.
   if (!band.Get(from, count)) return true;
   // Most of the drawer changed: no need to find out less.
   if (count * 4 >= across * 3) return false;
+  ++mUndrawnChanges;
   GetAreaChangedEvent().Notify(vertical ? Core::C2DRectangle(from, 0, count, extent)
                                         : Core::C2DRectangle(0, from, extent, count));
   return true;
@@ -356,19 +374,20 @@ bool CCurveGraphics::DrawBars(Graphics::IDrawSurface& surface, const Sampling& s
   const bool flip = !vertical;
   const double base = mViewer.GetYConfig().GetDefaultPosition(false);
   if (std::isnan(base)) return false;
+  TakePositions(sampling, extent);
   const float realBase = CurveRealCoordinate(base, across, flip);
   const int intBase = CurveIntCoordinate(base, across, flip);
   // Handed to the surface in one call, which draws a row of equal lines far faster than one at a time.
   mRealEnds.clear();
   mIntEnds.clear();
-  // Bars outside the clip are left out; their positions are still taken, in order, for the redraws to come.
+  // Bars outside the clip are left out; their positions are taken all the same, for the redraws to come.
   const AlongRange visible = VisibleAlong(surface, vertical);
   double c = 0.0;
   for (int i = 0; c < extent && i < GraphLimits::kMaxSamples; ++i, c += sampling.spacing) {
     const auto index = static_cast<std::size_t>(i);
     if (mAntiAlias) {
       const auto t = static_cast<float>(c);
-      const double v = PositionAt(index, t / (extent - 1.0));
+      const double v = PositionAt(index);
       if (std::isnan(v) || visible.Outside(t)) continue;
       const float tip = CurveRealCoordinate(v, across, flip);
       if (tip == realBase) continue;
@@ -379,7 +398,7 @@ bool CCurveGraphics::DrawBars(Graphics::IDrawSurface& surface, const Sampling& s
       }
     } else {
       const int t = GraphLimits::Round(c);
-      const double v = PositionAt(index, t / (extent - 1.0));
+      const double v = PositionAt(index);
       if (std::isnan(v) || visible.Outside(t)) continue;
       const int tip = CurveIntCoordinate(v, across, flip);
       if (tip == intBase) continue;
@@ -401,8 +420,9 @@ void CCurveGraphics::DrawCurve(Graphics::IDrawSurface& surface, const Sampling& 
   const int across = vertical ? width : height;
   const bool flip = !vertical;
   const AlongRange visible = VisibleAlong(surface, vertical);
+  TakePositions(sampling, extent);
   auto sample = [&](int i, double c, auto& runs, auto makePoint) {
-    const double v = PositionAt(static_cast<std::size_t>(i), c / (extent - 1.0));
+    const double v = PositionAt(static_cast<std::size_t>(i));
     if (std::isnan(v)) {
       runs.Skip();
     } else {
@@ -419,7 +439,7 @@ void CCurveGraphics::DrawCurve(Graphics::IDrawSurface& surface, const Sampling& 
     runs.Flush();
     // A join to the far edge when the samples stop short of it (more than rounding error).
     if (last + 1e-6 < extent - 1 && runs.LastValid()) {
-      const double v = PositionAt(static_cast<std::size_t>(sampling.count), 1.0);
+      const double v = PositionAt(static_cast<std::size_t>(sampling.count));
       if (!std::isnan(v)) {
         const auto from = runs.Last();
         const auto to = makePoint(extent - 1.0, v);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "core/commands/TCommand.h"
@@ -77,11 +78,15 @@ class CCurveGraphics : public Graphics::C2DGraphicsBase {
     ForgetDrawn();
     NotifyRedraw();
   }
-  // The curve's position at the index-th x position a draw asks for (x the position along the x axis): asked
-  // of the viewer once per change of the curve, its axes or the drawing, and remembered for the redraws
-  // between (a moving spectrum redraws the curves that lie over it). The x axis' value at each x position is
-  // kept until the axes or the drawing change, so that a new curve (a spectrum frame) maps no x position again.
-  double PositionAt(std::size_t index, double x) const;
+  // The curve's position at each x position a draw takes, in its order (a line's join to the far edge last):
+  // asked of the viewer in one call once per change of the curve, its axes or the drawing, and remembered for
+  // the redraws between (a moving spectrum redraws the curves that lie over it). The x axis' value at each x
+  // position is kept until the axes or the drawing change, so that a new curve (a spectrum frame) maps no x
+  // position again.
+  void TakePositions(const Sampling& sampling, int extent) const;
+  double PositionAt(std::size_t index) const {
+    return index < mPositions.size() ? mPositions[index] : std::numeric_limits<double>::quiet_NaN();
+  }
   void ForgetPositions(const Sampling& sampling, int width, int height);
   // A new curve over a drawing that stayed as it was asks to repaint only the pixels where its bars or line
   // differ from the last draw's (a spectrum frame mostly moves near its top); false when the whole drawer must
@@ -104,8 +109,8 @@ class CCurveGraphics : public Graphics::C2DGraphicsBase {
   // What the remembered positions were sampled for.
   Sampling mPositionsSampling;
   Core::C2DSize mPositionsSize;
-  // The positions the last draw showed, while its size, axes and drawing still hold, and the curves that came
-  // since without a draw.
+  // The positions the last draw showed, while its size, axes and drawing still hold, and the changes that asked
+  // for paint since without a draw.
   std::vector<double> mDrawnPositions;
   bool mDrawnValid = false;
   int mUndrawnChanges = 0;
