@@ -223,12 +223,12 @@ void CPartitionedConvolver::WriteHistory(const CConvolverInput* inputs, int at, 
 
 // The sub-block just completed closes a frame of the last 2B samples; its spectrum becomes the newest
 // entry of each channel's delay line, and every tail is due again.
-void CPartitionedConvolver::PushFrames() {
+void CPartitionedConvolver::PushFrames(const float* const* frames) {
   const int B = mBlock;
   const int size = mHistorySize;
   mNewest = mNewest == 0 ? mSlots - 1 : mNewest - 1;
   for (int c = 0; c < mChannels; ++c) {
-    const float* frame = mHistory.data() + static_cast<size_t>(c) * size + mPosition - 2 * B;
+    const float* frame = frames ? frames[c] : mHistory.data() + static_cast<size_t>(c) * size + mPosition - 2 * B;
     float* re = mFrames.data() + (static_cast<size_t>(c) * mSlots + mNewest) * mSpectrumSize;
     mTransforms->forwardSplitFloat(2 * B, frame, re, re + B, mFFT.GetWorkTable());
     if (mThreeParts) {
@@ -292,12 +292,17 @@ void CPartitionedConvolver::ComputeTail(int slot) {
 
 // The frame closed by the sub-block just written meets the head's partition, the P frames before it the
 // tail's: one product sum over P + 1 pairs and one inverse transform give the sub-block's outputs whole.
-void CPartitionedConvolver::ProcessWhole(float* const* out0, float* const* out1, int done, float gain0) {
+void CPartitionedConvolver::ProcessWhole(float* const* out0, float* const* out1, int done, float gain0,
+                                         const float* const* frames) {
   const int B = mBlock;
   const int pairs = mPartitions + 1;
-  mPosition += B;
-  PushFrames();
-  mPosition -= B;
+  if (frames) {
+    PushFrames(frames);
+  } else {
+    mPosition += B;
+    PushFrames();
+    mPosition -= B;
+  }
   float* accR = mWork.data() + 2 * B;
   float* accI = accR + B;
   for (int slot = 0; slot < 2; ++slot) {
@@ -337,14 +342,20 @@ void CPartitionedConvolver::ProcessWhole(float* const* out0, float* const* out1,
 // Two whole sub-blocks of the one channel, just written at the write position: the later one's frames from the
 // newest back, the earlier one's from the one before, both against the same kernel spectra, so each of those is
 // loaded once for both (the same bits as two ProcessWhole calls).
-void CPartitionedConvolver::ProcessTwoWhole(float* const* out0, float* const* out1, int done, float gain0) {
+void CPartitionedConvolver::ProcessTwoWhole(float* const* out0, float* const* out1, int done, float gain0,
+                                            const float* first, const float* second) {
   const int B = mBlock;
   const int pairs = mPartitions + 1;
-  for (int k = 1; k <= 2; ++k) {
-    mPosition += B;
-    PushFrames();
+  if (first) {
+    PushFrames(&first);
+    PushFrames(&second);
+  } else {
+    for (int k = 1; k <= 2; ++k) {
+      mPosition += B;
+      PushFrames();
+    }
+    mPosition -= 2 * B;
   }
-  mPosition -= 2 * B;
   for (int slot = 0; slot < 2; ++slot) {
     float* const* outs = slot == 0 ? out0 : out1;
     if (!outs || !outs[0]) continue;
@@ -364,7 +375,10 @@ void CPartitionedConvolver::Prefetch(const CConvolverInput* inputs, int count, f
   };
   ask(mFrames.data(), mFrames.size());
   ask(mKernelSpectra[0].data(), mKernelSpectra[0].size());
-  ask(mHistory.data(), mHistory.size());
+  // Of each history line only the kept past and what this block may write there.
+  const int from = mPosition - mKeep;
+  const size_t span = static_cast<size_t>(std::min(mKeep + count, mHistorySize - from));
+  for (int c = 0; c < mChannels; ++c) ask(mHistory.data() + static_cast<size_t>(c) * mHistorySize + from, span);
   for (int c = 0; c < mChannels; ++c) {
     if (inputs && inputs[c].samples && inputs[c].stride == 1) ask(inputs[c].samples, static_cast<size_t>(count));
     if (out0 && out0[c]) ask(out0[c], static_cast<size_t>(count));
@@ -422,14 +436,77 @@ void CPartitionedConvolver::ProcessPair(CPartitionedConvolver& a, const CConvolv
   }
 }
 
+bool CPartitionedConvolver::FramesFromInputs(const CConvolverInput* inputs, int count, float* const* out0,
+                                             float* const* out1) const {
+  if (!inputs || mBlock > kMaxJoinedBlock) return false;
+  for (int c = 0; c < mChannels; ++c)
+    if (!inputs[c].samples || inputs[c].stride != 1) return false;
+  // An output written over an input would change the frames still to be read from it.
+  for (float* const* outs : {out0, out1}) {
+    if (!outs) continue;
+    for (int o = 0; o < mChannels; ++o) {
+      if (!outs[o]) continue;
+      for (int c = 0; c < mChannels; ++c)
+        if (outs[o] < inputs[c].samples + count && inputs[c].samples < outs[o] + count) return false;
+    }
+  }
+  return true;
+}
+
+int CPartitionedConvolver::ProcessWholeRun(const CConvolverInput* inputs, int done, int count, float* const* out0,
+                                           float* const* out1, float gain0) {
+  const int B = mBlock;
+  const int start = done;
+  const int end = done + (count - done) / B * B;
+  // The frame of the run's first sub-block begins in the history when that sub-block is the input's first.
+  alignas(64) float joined[kMaxChannels][2 * kMaxJoinedBlock];
+  const auto frameAt = [&](int c, int at) -> const float* {
+    if (at >= B) return inputs[c].samples + at - B;
+    std::memcpy(joined[c], mHistory.data() + static_cast<size_t>(c) * mHistorySize + mPosition - B, sizeof(float) * B);
+    std::memcpy(joined[c] + B, inputs[c].samples + at, sizeof(float) * B);
+    return joined[c];
+  };
+  while (done < end) {
+    if (mTwoAtOnce && end - done >= 2 * B) {
+      const float* first = frameAt(0, done);
+      ProcessTwoWhole(out0, out1, done, gain0, first, frameAt(0, done + B));
+      done += 2 * B;
+      continue;
+    }
+    const float* frames[kMaxChannels];
+    for (int c = 0; c < mChannels; ++c) frames[c] = frameAt(c, done);
+    ProcessWhole(out0, out1, done, gain0, frames);
+    done += B;
+  }
+  // The history keeps only the past the sums reach: the run's last 2B samples, or its one sub-block after the
+  // history's last.
+  if (end - start >= mKeep) {
+    for (int c = 0; c < mChannels; ++c)
+      std::memcpy(mHistory.data() + static_cast<size_t>(c) * mHistorySize, inputs[c].samples + end - mKeep,
+                  sizeof(float) * mKeep);
+    mPosition = mKeep;
+  } else {
+    WriteHistory(inputs, start, end - start);
+    mPosition += end - start;
+  }
+  return end - start;
+}
+
 void CPartitionedConvolver::Process(const CConvolverInput* inputs, int count, float* const* out0, float* const* out1,
                                     float gain0) {
   if (!IsPrepared() || count <= 0) return;
   // Shorter runs than a sub-block touch a small part of it.
   if (mTail && count >= mBlock) Prefetch(inputs, count, out0);
   const int size = mHistorySize;
+  // Whole sub-blocks read their frames straight from the inputs: the history then takes only what a later block
+  // reads of it, so a steady block writes and touches a small part of it.
+  const bool fromInputs = mTail && (out0 || out1) && count >= mBlock && FramesFromInputs(inputs, count, out0, out1);
   int done = 0;
   while (done < count) {
+    if (fromInputs && mFill == 0 && count - done >= mBlock) {
+      done += ProcessWholeRun(inputs, done, count, out0, out1, gain0);
+      continue;
+    }
     const int run = std::min(count - done, mTail ? mBlock - mFill : kMaxDirectRun);
     if (mTwoAtOnce && run == mBlock && count - done >= 2 * mBlock && (out0 || out1)) {
       WriteHistory(inputs, done, 2 * run);
