@@ -436,60 +436,63 @@ void CPartitionedConvolver::ProcessPair(CPartitionedConvolver& a, const CConvolv
   }
 }
 
-bool CPartitionedConvolver::FramesFromInputs(const CConvolverInput* inputs, int count, float* const* out0,
-                                             float* const* out1) const {
-  if (!inputs || mBlock > kMaxJoinedBlock) return false;
+int CPartitionedConvolver::FramesFromInputs(const CConvolverInput* inputs, int count, float* const* out0,
+                                            float* const* out1) const {
+  if (!inputs || mBlock > kMaxJoinedBlock) return 0;
   for (int c = 0; c < mChannels; ++c)
-    if (!inputs[c].samples || inputs[c].stride != 1) return false;
+    if (!inputs[c].samples || inputs[c].stride != 1) return 0;
   // An output written over an input would change the frames still to be read from it.
   for (float* const* outs : {out0, out1}) {
     if (!outs) continue;
     for (int o = 0; o < mChannels; ++o) {
       if (!outs[o]) continue;
       for (int c = 0; c < mChannels; ++c)
-        if (outs[o] < inputs[c].samples + count && inputs[c].samples < outs[o] + count) return false;
+        if (outs[o] < inputs[c].samples + count && inputs[c].samples < outs[o] + count) return 1;
     }
   }
-  return true;
+  return 2;
 }
 
 int CPartitionedConvolver::ProcessWholeRun(const CConvolverInput* inputs, int done, int count, float* const* out0,
-                                           float* const* out1, float gain0) {
+                                           float* const* out1, float gain0, bool direct) {
   const int B = mBlock;
-  const int start = done;
   const int end = done + (count - done) / B * B;
-  // The frame of the run's first sub-block begins in the history when that sub-block is the input's first.
-  alignas(64) float joined[kMaxChannels][2 * kMaxJoinedBlock];
-  const auto frameAt = [&](int c, int at) -> const float* {
-    if (at >= B) return inputs[c].samples + at - B;
-    std::memcpy(joined[c], mHistory.data() + static_cast<size_t>(c) * mHistorySize + mPosition - B, sizeof(float) * B);
-    std::memcpy(joined[c] + B, inputs[c].samples + at, sizeof(float) * B);
-    return joined[c];
-  };
+  // Per channel the B samples before the current sub-block, then the one or two sub-blocks of the step: the
+  // frames that begin before the inputs do, and every frame when an output may overwrite an input before a later
+  // frame reads it (the samples are taken as the step starts, as the history would take them).
+  alignas(64) float joined[(2 * kMaxChannels + 1) * kMaxJoinedBlock];
+  const int stride = (mTwoAtOnce ? 3 : 2) * B;
+  const auto line = [&](int c) { return mHistory.data() + static_cast<size_t>(c) * mHistorySize; };
+  for (int c = 0; c < mChannels; ++c) std::memcpy(joined + c * stride, line(c) + mPosition - B, sizeof(float) * B);
   while (done < end) {
-    if (mTwoAtOnce && end - done >= 2 * B) {
-      const float* first = frameAt(0, done);
-      ProcessTwoWhole(out0, out1, done, gain0, first, frameAt(0, done + B));
-      done += 2 * B;
-      continue;
+    const int steps = mTwoAtOnce && end - done >= 2 * B ? 2 : 1;
+    const bool last = done + steps * B == end;
+    const float* frames[kMaxChannels] = {};
+    const float* second = nullptr;
+    for (int c = 0; c < mChannels; ++c) {
+      float* j = joined + c * stride;
+      const float* frame = j;
+      if (direct && done >= B)
+        frame = inputs[c].samples + done - B;
+      else
+        std::memcpy(j + B, inputs[c].samples + done, sizeof(float) * steps * B);
+      frames[c] = frame;
+      if (c == 0) second = frame + B;
+      // The history keeps only the past the sums reach: the run's last 2B samples (the run is at least that long),
+      // which no output overwrites where they are read.
+      if (last) std::memcpy(line(c), frame + (steps - 1) * B, sizeof(float) * mKeep);
     }
-    const float* frames[kMaxChannels];
-    for (int c = 0; c < mChannels; ++c) frames[c] = frameAt(c, done);
-    ProcessWhole(out0, out1, done, gain0, frames);
-    done += B;
+    if (steps == 2)
+      ProcessTwoWhole(out0, out1, done, gain0, frames[0], second);
+    else
+      ProcessWhole(out0, out1, done, gain0, frames);
+    done += steps * B;
+    if (!direct && !last)
+      for (int c = 0; c < mChannels; ++c)
+        std::memcpy(joined + c * stride, joined + c * stride + steps * B, sizeof(float) * B);
   }
-  // The history keeps only the past the sums reach: the run's last 2B samples, or its one sub-block after the
-  // history's last.
-  if (end - start >= mKeep) {
-    for (int c = 0; c < mChannels; ++c)
-      std::memcpy(mHistory.data() + static_cast<size_t>(c) * mHistorySize, inputs[c].samples + end - mKeep,
-                  sizeof(float) * mKeep);
-    mPosition = mKeep;
-  } else {
-    WriteHistory(inputs, start, end - start);
-    mPosition += end - start;
-  }
-  return end - start;
+  mPosition = mKeep;
+  return end;
 }
 
 void CPartitionedConvolver::Process(const CConvolverInput* inputs, int count, float* const* out0, float* const* out1,
@@ -500,11 +503,12 @@ void CPartitionedConvolver::Process(const CConvolverInput* inputs, int count, fl
   const int size = mHistorySize;
   // Whole sub-blocks read their frames straight from the inputs: the history then takes only what a later block
   // reads of it, so a steady block writes and touches a small part of it.
-  const bool fromInputs = mTail && (out0 || out1) && count >= mBlock && FramesFromInputs(inputs, count, out0, out1);
+  const int fromInputs = mTail && (out0 || out1) && count >= mKeep ? FramesFromInputs(inputs, count, out0, out1) : 0;
   int done = 0;
   while (done < count) {
-    if (fromInputs && mFill == 0 && count - done >= mBlock) {
-      done += ProcessWholeRun(inputs, done, count, out0, out1, gain0);
+    // A lone sub-block would copy its frame together on top of writing the history: it goes through the history.
+    if (fromInputs && mFill == 0 && count - done >= mKeep) {
+      done = ProcessWholeRun(inputs, done, count, out0, out1, gain0, fromInputs == 2);
       continue;
     }
     const int run = std::min(count - done, mTail ? mBlock - mFill : kMaxDirectRun);

@@ -48,8 +48,8 @@ class CPartitionedConvolver {
   static constexpr int kMaxChannels = 8;
   // Longest delay line of tail partitions (L / B - 1).
   static constexpr int kMaxPartitions = 64;
-  // Longest sub-block whose frames are read from the inputs (its first frame joined on the stack).
-  static constexpr int kMaxJoinedBlock = 256;
+  // Longest sub-block whose frames are taken from the inputs (joined on the stack where they must be).
+  static constexpr int kMaxJoinedBlock = 128;
 
   // The partition measured fastest for a kernel length with this convolver's kernel set (0: the direct sum is
   // faster), for hosts whose blocks are `hostBlock` samples (0: unknown).
@@ -111,13 +111,13 @@ class CPartitionedConvolver {
   // Two of them at once, for one channel (their frames at `first` and `second` when given).
   void ProcessTwoWhole(float* const* out0, float* const* out1, int done, float gain0, const float* first = nullptr,
                        const float* second = nullptr);
-  // Whether the frames of whole sub-blocks can be read straight from the inputs: contiguous, and no output
-  // overlapping any of them.
-  bool FramesFromInputs(const CConvolverInput* inputs, int count, float* const* out0, float* const* out1) const;
-  // The whole sub-blocks from `done` on (mFill 0), their frames read from the inputs; then the history takes the
-  // past that later runs read. Returns the samples done.
+  // Whether whole sub-blocks can take their frames from the inputs rather than the history: 0 not (a null or
+  // strided input), 1 through copies on the stack (an output overlaps an input), 2 straight from them.
+  int FramesFromInputs(const CConvolverInput* inputs, int count, float* const* out0, float* const* out1) const;
+  // The whole sub-blocks from `done` on (mFill 0, at least 2B samples left), their frames from the inputs
+  // (`direct`: read in place); then the history takes the past that later runs read. Returns where it ended.
   int ProcessWholeRun(const CConvolverInput* inputs, int done, int count, float* const* out0, float* const* out1,
-                      float gain0);
+                      float gain0, bool direct);
   void SumProducts(int pairs, const float* const* frames, const float* h, float* sumR, float* sumI) const;
 
   DirectConvolveFn mConvolve;
