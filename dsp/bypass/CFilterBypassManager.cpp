@@ -83,26 +83,25 @@ void CFilterBypassManager::SetBypass(bool bypass) {
 void CFilterBypassManager::DryToLine() {
   if (!mDryInRing) return;
   mDryInRing = false;
-  // The delay line as FormDry left it after the last block: its history and the block.
-  const int length = mRingLatency + mRingBlock;
-  const int count = mRingLatency + mRingLast;
-  const int start = (mRingPosition - count + length) % length;
-  const int first = std::min(count, length - start);
+  // The delay line's history as FormDry would keep it: the last `latency` samples, the oldest at the write
+  // position.
+  const int length = mRingLatency;
+  const int start = mRingPosition;
+  const int first = length - start;
   if (!mDry.SetCount(mRingChannels)) return;
   for (int i = 0; i < mRingChannels; ++i) {
     CDynamicAudioStream& dry = mDry.GetStream(i);
-    if (!dry.SetSize(count)) return;
+    if (!dry.SetSize(length)) return;
     const float* ring = mRing.data() + static_cast<long>(i) * length;
     float* d = dry.GetSamples();
     std::memcpy(d, ring + start, sizeof(float) * first);
-    std::memcpy(d + first, ring, sizeof(float) * (count - first));
+    std::memcpy(d + first, ring, sizeof(float) * start);
   }
 }
 
 bool CFilterBypassManager::DryToRing(int inputs) {
-  const int latency = mLatency;
-  const int length = latency + mRingBlock;
-  if (latency < 1 || mRingBlock < 1 || static_cast<long>(inputs) * length > mRingCapacity || !mDry.SetCount(inputs))
+  const int length = mLatency;
+  if (length < 1 || mRingBlock < 1 || static_cast<long>(inputs) * length > mRingCapacity || !mDry.SetCount(inputs))
     return false;
   for (int i = 0; i < inputs; ++i) {
     // The delay line's samples, behind zeros where it is shorter than the ring.
@@ -114,9 +113,8 @@ bool CFilterBypassManager::DryToRing(int inputs) {
     if (held > 0) std::memcpy(ring + (length - held), dry.GetConstSamples() + (old - held), sizeof(float) * held);
   }
   mRingChannels = inputs;
-  mRingLatency = latency;
+  mRingLatency = length;
   mRingPosition = 0;
-  mRingLast = 0;
   mDryInRing = true;
   return true;
 }
@@ -125,10 +123,13 @@ bool CFilterBypassManager::KeepDry(const IAudioStreams& input, int n, int inputs
   if (n > mRingBlock) return false;
   if (mDryInRing && (mRingLatency != mLatency || mRingChannels != inputs)) DryToLine();
   if (!mDryInRing && !DryToRing(inputs)) return false;
-  const int length = mRingLatency + mRingBlock;
+  const int length = mRingLatency;
   const int at = mRingPosition;
-  // The block lands in at most two runs: up to the ring's end, then from its start.
-  const int first = std::min(n, length - at);
+  // Only the block's last `latency` samples can reach a later dry signal; they land in at most two runs, up to
+  // the ring's end, then from its start.
+  const int kept = std::min(n, length);
+  const int skipped = n - kept;
+  const int first = std::min(kept, length - at);
   const int given = std::min(inputs, input.GetCount());
   float* ring = mRing.data();
   for (int i = 0; i < inputs; ++i, ring += length) {
@@ -136,20 +137,20 @@ bool CFilterBypassManager::KeepDry(const IAudioStreams& input, int n, int inputs
     const float* p = source ? source->GetConstSamples() : nullptr;
     if (!p) {
       std::fill(ring + at, ring + at + first, 0.0f);
-      std::fill(ring, ring + (n - first), 0.0f);
+      std::fill(ring, ring + (kept - first), 0.0f);
       continue;
     }
     const long stride = source->GetStride();
+    p += skipped * stride;
     if (stride == 1) {
       std::memcpy(ring + at, p, sizeof(float) * first);
-      if (n > first) std::memcpy(ring, p + first, sizeof(float) * (n - first));
+      if (kept > first) std::memcpy(ring, p + first, sizeof(float) * (kept - first));
     } else {
       for (int k = 0; k < first; ++k) ring[at + k] = p[k * stride];
-      for (int k = first; k < n; ++k) ring[k - first] = p[k * stride];
+      for (int k = first; k < kept; ++k) ring[k - first] = p[k * stride];
     }
   }
-  mRingPosition = at + n >= length ? at + n - length : at + n;
-  mRingLast = n;
+  mRingPosition = at + kept >= length ? at + kept - length : at + kept;
   return true;
 }
 

@@ -49,7 +49,7 @@ class CFilterBypassManager {
   // The block's input delayed by the latency (the input itself without latency).
   const IAudioStreams& FormDry(const IAudioStreams& input, int n, int inputs);
   // While the filter runs steadily nobody reads the dry signal: the input history goes to a ring, written in
-  // O(block) instead of moving the whole delay line every block. False when the ring cannot hold it.
+  // O(min(block, latency)) instead of moving the whole delay line every block. False when the ring cannot hold it.
   bool KeepDry(const IAudioStreams& input, int n, int inputs);
   // The ring's history back into the delay line FormDry works on, and the other way.
   void DryToLine();
@@ -72,15 +72,14 @@ class CFilterBypassManager {
   int mOutputs = 0;
   CDynamicAudioStreams mDry;
   int mLatency = 0;
-  // The last mRingLatency + mRingBlock input samples per channel, the next write at mRingPosition, the last
-  // block mRingLast long; sized at Init.
+  // The last mRingLatency input samples per channel, the oldest (and the next write) at mRingPosition: all that a
+  // later dry signal reads, which keeps what every steady block writes small. Sized at Init.
   CLineAlignedFloats mRing;
   long mRingCapacity = 0;
   int mRingBlock = 0;
   int mRingChannels = 0;
   int mRingLatency = 0;
   int mRingPosition = 0;
-  int mRingLast = 0;
   bool mDryInRing = false;
 };
 

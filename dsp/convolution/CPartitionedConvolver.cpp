@@ -223,12 +223,12 @@ void CPartitionedConvolver::WriteHistory(const CConvolverInput* inputs, int at, 
 
 // The sub-block just completed closes a frame of the last 2B samples; its spectrum becomes the newest
 // entry of each channel's delay line, and every tail is due again.
-void CPartitionedConvolver::PushFrames() {
+void CPartitionedConvolver::PushFrames(const float* const* frames) {
   const int B = mBlock;
   const int size = mHistorySize;
   mNewest = mNewest == 0 ? mSlots - 1 : mNewest - 1;
   for (int c = 0; c < mChannels; ++c) {
-    const float* frame = mHistory.data() + static_cast<size_t>(c) * size + mPosition - 2 * B;
+    const float* frame = frames ? frames[c] : mHistory.data() + static_cast<size_t>(c) * size + mPosition - 2 * B;
     float* re = mFrames.data() + (static_cast<size_t>(c) * mSlots + mNewest) * mSpectrumSize;
     mTransforms->forwardSplitFloat(2 * B, frame, re, re + B, mFFT.GetWorkTable());
     if (mThreeParts) {
@@ -296,12 +296,17 @@ void CPartitionedConvolver::ComputeTail(int slot) {
 
 // The frame closed by the sub-block just written meets the head's partition, the P frames before it the
 // tail's: one product sum over P + 1 pairs and one inverse transform give the sub-block's outputs whole.
-void CPartitionedConvolver::ProcessWhole(float* const* out0, float* const* out1, int done, float gain0) {
+void CPartitionedConvolver::ProcessWhole(float* const* out0, float* const* out1, int done, float gain0,
+                                         const float* const* frames) {
   const int B = mBlock;
   const int pairs = mPartitions + 1;
-  mPosition += B;
-  PushFrames();
-  mPosition -= B;
+  if (frames) {
+    PushFrames(frames);
+  } else {
+    mPosition += B;
+    PushFrames();
+    mPosition -= B;
+  }
   float* accR = mWork.data() + 2 * B;
   float* accI = accR + B;
   for (int slot = 0; slot < 2; ++slot) {
@@ -341,14 +346,20 @@ void CPartitionedConvolver::ProcessWhole(float* const* out0, float* const* out1,
 // Two whole sub-blocks of the one channel, just written at the write position: the later one's frames from the
 // newest back, the earlier one's from the one before, both against the same kernel spectra, so each of those is
 // loaded once for both (the same bits as two ProcessWhole calls).
-void CPartitionedConvolver::ProcessTwoWhole(float* const* out0, float* const* out1, int done, float gain0) {
+void CPartitionedConvolver::ProcessTwoWhole(float* const* out0, float* const* out1, int done, float gain0,
+                                            const float* first, const float* second) {
   const int B = mBlock;
   const int pairs = mPartitions + 1;
-  for (int k = 1; k <= 2; ++k) {
-    mPosition += B;
-    PushFrames();
+  if (first) {
+    PushFrames(&first);
+    PushFrames(&second);
+  } else {
+    for (int k = 1; k <= 2; ++k) {
+      mPosition += B;
+      PushFrames();
+    }
+    mPosition -= 2 * B;
   }
-  mPosition -= 2 * B;
   for (int slot = 0; slot < 2; ++slot) {
     float* const* outs = slot == 0 ? out0 : out1;
     if (!outs || !outs[0]) continue;
@@ -368,7 +379,10 @@ void CPartitionedConvolver::Prefetch(const CConvolverInput* inputs, int count, f
   };
   ask(mFrames.data(), mFrames.size());
   ask(mKernelSpectra[0].data(), mKernelSpectra[0].size());
-  ask(mHistory.data(), mHistory.size());
+  // Of each history line only the kept past and what this block may write there.
+  const int from = mPosition - mKeep;
+  const size_t span = static_cast<size_t>(std::min(mKeep + count, mHistorySize - from));
+  for (int c = 0; c < mChannels; ++c) ask(mHistory.data() + static_cast<size_t>(c) * mHistorySize + from, span);
   for (int c = 0; c < mChannels; ++c) {
     if (inputs && inputs[c].samples && inputs[c].stride == 1) ask(inputs[c].samples, static_cast<size_t>(count));
     if (out0 && out0[c]) ask(out0[c], static_cast<size_t>(count));
@@ -423,14 +437,81 @@ void CPartitionedConvolver::ProcessPair(CPartitionedConvolver& a, const CConvolv
   }
 }
 
+int CPartitionedConvolver::FramesFromInputs(const CConvolverInput* inputs, int count, float* const* out0,
+                                            float* const* out1) const {
+  if (!inputs || mBlock > kMaxJoinedBlock) return 0;
+  for (int c = 0; c < mChannels; ++c)
+    if (!inputs[c].samples || inputs[c].stride != 1) return 0;
+  // An output written over an input would change the frames still to be read from it.
+  for (float* const* outs : {out0, out1}) {
+    if (!outs) continue;
+    for (int o = 0; o < mChannels; ++o) {
+      if (!outs[o]) continue;
+      for (int c = 0; c < mChannels; ++c)
+        if (outs[o] < inputs[c].samples + count && inputs[c].samples < outs[o] + count) return 1;
+    }
+  }
+  return 2;
+}
+
+int CPartitionedConvolver::ProcessWholeRun(const CConvolverInput* inputs, int done, int count, float* const* out0,
+                                           float* const* out1, float gain0, bool direct) {
+  const int B = mBlock;
+  const int end = done + (count - done) / B * B;
+  // Per channel the B samples before the current sub-block, then the one or two sub-blocks of the step: the
+  // frames that begin before the inputs do, and every frame when an output may overwrite an input before a later
+  // frame reads it (the samples are taken as the step starts, as the history would take them).
+  alignas(64) float joined[(2 * kMaxChannels + 1) * kMaxJoinedBlock];
+  const int stride = (mTwoAtOnce ? 3 : 2) * B;
+  const auto line = [&](int c) { return mHistory.data() + static_cast<size_t>(c) * mHistorySize; };
+  for (int c = 0; c < mChannels; ++c) std::memcpy(joined + c * stride, line(c) + mPosition - B, sizeof(float) * B);
+  while (done < end) {
+    const int steps = mTwoAtOnce && end - done >= 2 * B ? 2 : 1;
+    const bool last = done + steps * B == end;
+    const float* frames[kMaxChannels] = {};
+    const float* second = nullptr;
+    for (int c = 0; c < mChannels; ++c) {
+      float* j = joined + c * stride;
+      const float* frame = j;
+      if (direct && done >= B)
+        frame = inputs[c].samples + done - B;
+      else
+        std::memcpy(j + B, inputs[c].samples + done, sizeof(float) * steps * B);
+      frames[c] = frame;
+      if (c == 0) second = frame + B;
+      // The history keeps only the past the sums reach: the run's last 2B samples (the run is at least that long),
+      // which no output overwrites where they are read.
+      if (last) std::memcpy(line(c), frame + (steps - 1) * B, sizeof(float) * mKeep);
+    }
+    if (steps == 2)
+      ProcessTwoWhole(out0, out1, done, gain0, frames[0], second);
+    else
+      ProcessWhole(out0, out1, done, gain0, frames);
+    done += steps * B;
+    if (!direct && !last)
+      for (int c = 0; c < mChannels; ++c)
+        std::memcpy(joined + c * stride, joined + c * stride + steps * B, sizeof(float) * B);
+  }
+  mPosition = mKeep;
+  return end;
+}
+
 void CPartitionedConvolver::Process(const CConvolverInput* inputs, int count, float* const* out0, float* const* out1,
                                     float gain0) {
   if (!IsPrepared() || count <= 0) return;
   // Shorter runs than a sub-block touch a small part of it.
   if (mTail && count >= mBlock) Prefetch(inputs, count, out0);
   const int size = mHistorySize;
+  // Whole sub-blocks read their frames straight from the inputs: the history then takes only what a later block
+  // reads of it, so a steady block writes and touches a small part of it.
+  const int fromInputs = mTail && (out0 || out1) && count >= mKeep ? FramesFromInputs(inputs, count, out0, out1) : 0;
   int done = 0;
   while (done < count) {
+    // A lone sub-block would copy its frame together on top of writing the history: it goes through the history.
+    if (fromInputs && mFill == 0 && count - done >= mKeep) {
+      done = ProcessWholeRun(inputs, done, count, out0, out1, gain0, fromInputs == 2);
+      continue;
+    }
     const int run = std::min(count - done, mTail ? mBlock - mFill : kMaxDirectRun);
     if (mTwoAtOnce && run == mBlock && count - done >= 2 * mBlock && (out0 || out1)) {
       WriteHistory(inputs, done, 2 * run);

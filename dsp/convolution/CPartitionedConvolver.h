@@ -48,6 +48,8 @@ class CPartitionedConvolver {
   static constexpr int kMaxChannels = 8;
   // Longest delay line of tail partitions (L / B - 1).
   static constexpr int kMaxPartitions = 64;
+  // Longest sub-block whose frames are taken from the inputs (joined on the stack where they must be).
+  static constexpr int kMaxJoinedBlock = 128;
 
   // The partition measured fastest for a kernel length with this convolver's kernel set (0: the direct sum is
   // faster), for hosts whose blocks are `hostBlock` samples (0: unknown).
@@ -98,16 +100,26 @@ class CPartitionedConvolver {
   void Prefetch(const CConvolverInput* inputs, int count, float* const* out0) const;
   void WriteHistory(const CConvolverInput* inputs, int at, int run);
   // Spectra of the frames that end at the write position, as the newest entries of the delay lines.
-  void PushFrames();
+  void PushFrames(const float* const* frames = nullptr);
   // Frames of channel c from the newest back, `count` of them.
   void FramesOf(int c, int count, const float** frames) const;
   // Channel 0's frames from the newest back, as the paired tail walks them.
   CFrameRing Ring() const;
   void ComputeTail(int slot);
-  // One whole sub-block just written at the write position, every output by transform.
-  void ProcessWhole(float* const* out0, float* const* out1, int done, float gain0);
-  // Two of them at once, for one channel.
-  void ProcessTwoWhole(float* const* out0, float* const* out1, int done, float gain0);
+  // One whole sub-block just written at the write position, every output by transform; given `frames`, the 2B
+  // samples that end with the sub-block are read there per channel instead, and the history is not moved.
+  void ProcessWhole(float* const* out0, float* const* out1, int done, float gain0,
+                    const float* const* frames = nullptr);
+  // Two of them at once, for one channel (their frames at `first` and `second` when given).
+  void ProcessTwoWhole(float* const* out0, float* const* out1, int done, float gain0, const float* first = nullptr,
+                       const float* second = nullptr);
+  // Whether whole sub-blocks can take their frames from the inputs rather than the history: 0 not (a null or
+  // strided input), 1 through copies on the stack (an output overlaps an input), 2 straight from them.
+  int FramesFromInputs(const CConvolverInput* inputs, int count, float* const* out0, float* const* out1) const;
+  // The whole sub-blocks from `done` on (mFill 0, at least 2B samples left), their frames from the inputs
+  // (`direct`: read in place); then the history takes the past that later runs read. Returns where it ended.
+  int ProcessWholeRun(const CConvolverInput* inputs, int done, int count, float* const* out0, float* const* out1,
+                      float gain0, bool direct);
   void SumProducts(int pairs, const float* const* frames, const float* h, float* sumR, float* sumI) const;
 
   DirectConvolveFn mConvolve;

@@ -254,4 +254,59 @@ TEST(PartitionedConvolver, APairGivesTheBitsOfEachAlone) {
   }
 }
 
+// Whole sub-blocks take their frames from the inputs (straight from separate ones, through copies where the output
+// overwrites the input) and keep only the past they need; fed one sub-block at a time they go through the history.
+// Both give the same bits, on and off the grid, the two-at-once path of a lone channel included.
+TEST(PartitionedConvolver, FramesTakenFromTheInputsGiveTheBitsOfTheHistory) {
+  const CCase cases[] = {{256, 64}, {1024, 64}, {512, 128}, {1024, 256}};
+  const int sequence[] = {512, 64, 128, 100, 28, 192, 37, 2048, 1, 63, 256, 64, 320};
+  for (int k = 0; const CSimdKernels* set = SupportedSimdKernels(k); ++k) {
+    for (const CCase& c : cases) {
+      for (int channels : {1, 2, 3}) {
+        for (bool inPlace : {false, true}) {
+          SCOPED_TRACE(std::string(set->name) + ", L " + std::to_string(c.L) + ", partition " +
+                       std::to_string(c.partition) + ", channels " + std::to_string(channels) +
+                       (inPlace ? ", in place" : ""));
+          CPartitionedConvolver whole, pieces;
+          const std::vector<float> h = TovraEQTest::Noise(c.L, 7u + c.L);
+          for (CPartitionedConvolver* conv : {&whole, &pieces}) {
+            conv->UseKernelSet(*set);
+            ASSERT_TRUE(conv->Prepare(c.L, channels, c.partition));
+            conv->SetKernel(0, h.data());
+          }
+          unsigned seed = 60;
+          long fed = 0;
+          for (int count : sequence) {
+            std::vector<std::vector<float>> x(channels), got(channels), want(channels);
+            std::vector<CConvolverInput> in(channels);
+            std::vector<float*> out(channels);
+            for (int ch = 0; ch < channels; ++ch) {
+              x[ch] = TovraEQTest::Noise(count, seed++);
+              got[ch] = inPlace ? x[ch] : std::vector<float>(count, 12345.0f);
+              want[ch] = x[ch];
+              in[ch] = {inPlace ? got[ch].data() : x[ch].data(), 1};
+              out[ch] = got[ch].data();
+            }
+            whole.Process(in.data(), count, out.data(), nullptr, 0.8f);
+            // Pieces that end on the sub-block grid, none longer than a sub-block.
+            for (int done = 0; done < count;) {
+              const int n = std::min(count - done, c.partition - static_cast<int>((fed + done) % c.partition));
+              for (int ch = 0; ch < channels; ++ch) {
+                in[ch] = {want[ch].data() + done, 1};
+                out[ch] = want[ch].data() + done;
+              }
+              pieces.Process(in.data(), n, out.data(), nullptr, 0.8f);
+              done += n;
+            }
+            fed += count;
+            for (int ch = 0; ch < channels; ++ch)
+              for (int i = 0; i < count; ++i)
+                ASSERT_EQ(got[ch][i], want[ch][i]) << "block of " << count << " channel " << ch << " sample " << i;
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
