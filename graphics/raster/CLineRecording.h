@@ -37,7 +37,8 @@ class CLineRecording {
     mOrigin = origin;
     mBounds = bounds;
     mRecording = true;
-    mUsable = true;
+    // Every column of a line it can stand for lies within reach of both sides, so far less than this.
+    mUsable = bounds.left >= 0 && bounds.right < 65536;
   }
   bool IsRecording() const { return mRecording; }
   // A line the recording cannot stand for in every clip: nothing will be written from it.
@@ -54,19 +55,22 @@ class CLineRecording {
   }
   const Raster::PixelClip& GetBounds() const { return mBounds; }
 
-  // Calls write(x, y, coverage) for every write inside the clip, row by row.
+  // A write: coverage 1 ... 255, or kPen.
+  struct Pixel {
+    std::uint16_t x;
+    std::uint16_t coverage;
+  };
+  // Calls write(y, begin, end) for every row of writes inside the clip's rows, top to bottom; the caller skips
+  // the writes beyond the clip's sides.
   template <class Write>
-  void ForEach(const Raster::PixelClip& clip, Write write) const {
+  void ForEachRow(const Raster::PixelClip& clip, Write write) const {
     if (!mUsable || mRowStarts.empty()) return;
     const int first = mFirstRow > clip.top ? mFirstRow : clip.top;
     const int lastRow = mFirstRow + static_cast<int>(mRowStarts.size()) - 2;
     const int last = lastRow < clip.bottom ? lastRow : clip.bottom;
     for (int y = first; y <= last; ++y) {
       const auto row = static_cast<std::size_t>(y - mFirstRow);
-      for (std::size_t i = mRowStarts[row]; i < mRowStarts[row + 1]; ++i) {
-        const Pixel& p = mPixels[i];
-        if (p.x >= clip.left && p.x <= clip.right) write(p.x, y, static_cast<int>(p.coverage));
-      }
+      write(y, mPixels.data() + mRowStarts[row], mPixels.data() + mRowStarts[row + 1]);
     }
   }
 
@@ -76,11 +80,6 @@ class CLineRecording {
     int y;
     int coverage;
   };
-  struct Pixel {
-    std::int32_t x;
-    std::uint32_t coverage;
-  };
-
   Core::C2DVector mOrigin;
   Raster::PixelClip mBounds;
   bool mRecording = false;
@@ -110,7 +109,8 @@ inline void CLineRecording::Finish() {
   mPixels.resize(mRaw.size());
   std::vector<std::uint32_t> next(mRowStarts.begin(), mRowStarts.end() - 1);
   for (const RawWrite& w : mRaw) {
-    mPixels[next[static_cast<std::size_t>(w.y - mFirstRow)]++] = {w.x, static_cast<std::uint32_t>(w.coverage)};
+    mPixels[next[static_cast<std::size_t>(w.y - mFirstRow)]++] = {static_cast<std::uint16_t>(w.x),
+                                                                  static_cast<std::uint16_t>(w.coverage)};
   }
   std::vector<RawWrite>().swap(mRaw);
 }

@@ -280,13 +280,22 @@ bool TDIBSurface<Format>::DrawRecording(const CLineRecording& recording) {
     return false;
   const auto frame = MakeFrame(*this, mBits, mWidth, mHeight, mStride);
   if (!frame) return true;
-  const Raster::TRasterTarget<Format>& target = frame->target;
+  using Pixels = Raster::TPixelFormat<Format>;
+  const Raster::PixelClip& clip = frame->target.GetClip();
+  const std::uint32_t pen = Pixels::PenValue(GetPenColor());
+  std::uint8_t* const bits = mBits;
+  const std::size_t stride = mStride;
   BeginDirectAccess();
-  recording.ForEach(target.GetClip(), [&target](int x, int y, int coverage) {
-    if (coverage == CLineRecording::kPen) {
-      target.Put(x, y);
-    } else {
-      target.Cover(x, y, coverage);
+  recording.ForEachRow(clip, [&](int y, const CLineRecording::Pixel* p, const CLineRecording::Pixel* end) {
+    std::uint8_t* const row = bits + static_cast<std::size_t>(y) * stride;
+    for (; p != end; ++p) {
+      if (p->x < clip.left || p->x > clip.right) continue;
+      std::uint8_t* const px = row + static_cast<std::size_t>(p->x) * Pixels::kBytes;
+      if (p->coverage == CLineRecording::kPen) {
+        Pixels::Write(px, pen);
+      } else {
+        Pixels::Blend(px, pen, static_cast<int>(p->coverage));
+      }
     }
   });
   EndDirectAccess();
