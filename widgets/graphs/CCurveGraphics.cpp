@@ -421,16 +421,14 @@ void CCurveGraphics::DrawPath(Graphics::IDrawSurface& surface, Path<Point>& path
     ++mRecordingWrites;
     return;
   }
-  // A recording is made once per line, and again only after one that served (the surface moved or grew).
+  // A recording is made once per line, and again only after one that served a later draw (the surface moved or
+  // grew), so that draws on two surfaces by turns do not record every time.
   if ((!mRecordingTried || mRecordingWrites > 0) && surface.BeginRecording(mRecording)) {
     mRecordingTried = true;
     mRecordingWrites = 0;
     DrawPathLines(surface, lastPath, true);
     surface.EndRecording();
-    if (surface.DrawRecording(mRecording)) {
-      ++mRecordingWrites;
-      return;
-    }
+    if (surface.DrawRecording(mRecording)) return;
   }
   DrawPathLines(surface, lastPath, false);
 }
