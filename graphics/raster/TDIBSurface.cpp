@@ -26,6 +26,40 @@ struct Frame {
   std::int64_t dy;
 };
 
+// Where a recording takes the rasteriser's writes: inside the bitmap, whatever the clip.
+class CRecordingTarget {
+ public:
+  explicit CRecordingTarget(CLineRecording& recording) : mRecording(recording), mClip(recording.GetBounds()) {}
+
+  const Raster::PixelClip& GetClip() const { return mClip; }
+  void Put(std::int64_t x, std::int64_t y) const {
+    if (mClip.Contains(x, y)) mRecording.Add(x, y, CLineRecording::kPen);
+  }
+  void Cover(std::int64_t x, std::int64_t y, int coverage) const {
+    if (coverage <= 0 || !mClip.Contains(x, y)) return;
+    mRecording.Add(x, y, coverage > 255 ? 255 : coverage);
+  }
+  void PutColumn(std::int64_t x, std::int64_t top, std::int64_t bottom) const {
+    for (std::int64_t y = std::max<std::int64_t>(top, mClip.top); y <= bottom && y <= mClip.bottom; ++y) Put(x, y);
+  }
+  void CoverColumn(std::int64_t x, std::int64_t top, std::int64_t bottom, int coverage) const {
+    for (std::int64_t y = std::max<std::int64_t>(top, mClip.top); y <= bottom && y <= mClip.bottom; ++y) {
+      Cover(x, y, coverage);
+    }
+  }
+
+ private:
+  CLineRecording& mRecording;
+  Raster::PixelClip mClip;
+};
+
+// Whether the rasteriser draws a segment from this end whole in every clip inside the bounds, as the recording
+// draws it: farther out it cuts the segment at the clip first, which gives other pixels.
+bool WithinReachOfEveryClip(const Raster::PixelClip& bounds, double x, double y) {
+  return x > bounds.right - Raster::kWholeLineReach && x < bounds.left + Raster::kWholeLineReach &&
+         y > bounds.bottom - Raster::kWholeLineReach && y < bounds.top + Raster::kWholeLineReach;
+}
+
 }  // namespace
 
 template <class Format>
@@ -71,6 +105,22 @@ void TDIBSurface<Format>::DrawLine(const C2DPoint& from, const C2DPoint& to) {
 template <class Format>
 void TDIBSurface<Format>::DrawPolyline(const C2DPoint* points, int count) {
   if (points == nullptr || count < 2) return;
+  if (mRecording != nullptr) {
+    const Core::C2DVector origin = GetOrigin();
+    const CRecordingTarget target(*mRecording);
+    for (int i = 0; i < count; ++i) {
+      if (!WithinReachOfEveryClip(target.GetClip(), static_cast<double>(std::int64_t{points[i].x} + origin.x),
+                                  static_cast<double>(std::int64_t{points[i].y} + origin.y))) {
+        mRecording->Refuse();
+      }
+    }
+    for (int i = 1; i < count && mRecording->IsUsable(); ++i) {
+      Raster::DrawAliasedLine(target, points[i - 1].x + std::int64_t{origin.x},
+                              points[i - 1].y + std::int64_t{origin.y}, points[i].x + std::int64_t{origin.x},
+                              points[i].y + std::int64_t{origin.y});
+    }
+    return;
+  }
   const auto frame = MakeFrame(*this, mBits, mWidth, mHeight, mStride);
   if (!frame) return;
   BeginDirectAccess();
@@ -117,6 +167,23 @@ void TDIBSurface<Format>::DrawLine(const C2DFloatPoint& from, const C2DFloatPoin
 template <class Format>
 void TDIBSurface<Format>::DrawPolyline(const C2DFloatPoint* points, int count) {
   if (points == nullptr || count < 2) return;
+  if (mRecording != nullptr) {
+    const Core::C2DVector origin = GetOrigin();
+    const double dx = static_cast<double>(static_cast<float>(origin.x));
+    const double dy = static_cast<double>(static_cast<float>(origin.y));
+    const CRecordingTarget target(*mRecording);
+    for (int i = 0; i < count; ++i) {
+      if (IsFinite(points[i]) && !WithinReachOfEveryClip(target.GetClip(), points[i].x + dx, points[i].y + dy)) {
+        mRecording->Refuse();
+      }
+    }
+    for (int i = 1; i < count && mRecording->IsUsable(); ++i) {
+      if (!IsFinite(points[i - 1]) || !IsFinite(points[i])) continue;
+      Raster::DrawAntialiasedLine(target, points[i - 1].x + dx, points[i - 1].y + dy, points[i].x + dx,
+                                  points[i].y + dy);
+    }
+    return;
+  }
   const auto frame = MakeFrame(*this, mBits, mWidth, mHeight, mStride);
   if (!frame) return;
   const double dx = static_cast<double>(static_cast<float>(frame->dx));
@@ -189,6 +256,50 @@ void TDIBSurface<Format>::DrawPoints(const C2DFloatPoint* points, int count) {
     if (IsFinite(points[i])) Raster::DrawAntialiasedPoint(frame->target, points[i].x + dx, points[i].y + dy);
   }
   EndDirectAccess();
+}
+
+template <class Format>
+bool TDIBSurface<Format>::BeginRecording(CLineRecording& recording) {
+  if (mBits == nullptr || mRecording != nullptr) return false;
+  recording.Start(GetOrigin(), Raster::PixelClip{0, 0, mWidth - 1, mHeight - 1});
+  mRecording = &recording;
+  return true;
+}
+
+template <class Format>
+void TDIBSurface<Format>::EndRecording() {
+  if (mRecording == nullptr) return;
+  mRecording->Finish();
+  mRecording = nullptr;
+}
+
+template <class Format>
+bool TDIBSurface<Format>::DrawRecording(const CLineRecording& recording) {
+  if (mBits == nullptr || mRecording != nullptr ||
+      !recording.Matches(GetOrigin(), Raster::PixelClip{0, 0, mWidth - 1, mHeight - 1}))
+    return false;
+  const auto frame = MakeFrame(*this, mBits, mWidth, mHeight, mStride);
+  if (!frame) return true;
+  using Pixels = Raster::TPixelFormat<Format>;
+  const Raster::PixelClip& clip = frame->target.GetClip();
+  const std::uint32_t pen = Pixels::PenValue(GetPenColor());
+  std::uint8_t* const bits = mBits;
+  const std::size_t stride = mStride;
+  BeginDirectAccess();
+  recording.ForEachRow(clip, [&](int y, const CLineRecording::Pixel* p, const CLineRecording::Pixel* end) {
+    std::uint8_t* const row = bits + static_cast<std::size_t>(y) * stride;
+    for (; p != end; ++p) {
+      if (p->x < clip.left || p->x > clip.right) continue;
+      std::uint8_t* const px = row + static_cast<std::size_t>(p->x) * Pixels::kBytes;
+      if (p->coverage == CLineRecording::kPen) {
+        Pixels::Write(px, pen);
+      } else {
+        Pixels::Blend(px, pen, static_cast<int>(p->coverage));
+      }
+    }
+  });
+  EndDirectAccess();
+  return true;
 }
 
 template class TDIBSurface<CDIB8MonoIterator>;

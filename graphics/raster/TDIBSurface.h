@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "graphics/raster/CBitmapSurface.h"
+#include "graphics/raster/CLineRecording.h"
 
 namespace Orvel::Graphics {
 
@@ -31,6 +32,9 @@ class TDIBSurface : public CBitmapSurface {
   // In one pass over the pixels; a vertical line is written a column at a time.
   void DrawLines(const Core::C2DPoint* ends, int count) override;
   void DrawLines(const Core::C2DFloatPoint* ends, int count) override;
+  bool BeginRecording(CLineRecording& recording) override;
+  void EndRecording() override;
+  bool DrawRecording(const CLineRecording& recording) override;
   // How many lines were written a column at a time.
   std::size_t GetColumnLineCount() const { return mColumnLines; }
   // The rasterised operations do nothing afterwards.
@@ -42,6 +46,7 @@ class TDIBSurface : public CBitmapSurface {
   int mHeight = 0;
   std::size_t mStride = 0;
   std::size_t mColumnLines = 0;
+  CLineRecording* mRecording = nullptr;
 };
 
 }  // namespace Orvel::Graphics

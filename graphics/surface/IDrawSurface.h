@@ -16,6 +16,8 @@
 
 namespace Orvel::Graphics {
 
+class CLineRecording;
+
 // An off-screen picture a surface can paint. Nothing in the system makes one yet; the handle is a
 // platform image.
 class IDrawLayer {
@@ -57,6 +59,15 @@ class IDrawSurface {
     if (ends == nullptr) return;
     for (int i = 0; i < count; ++i) DrawLine(ends[2 * i], ends[2 * i + 1]);
   }
+  // Surfaces that write lines straight into pixels: until EndRecording, the lines of DrawLine and DrawPolyline are
+  // written into the recording (every pixel of the bitmap they reach, whatever the clip) and not onto the surface;
+  // true. False, and nothing changes, elsewhere.
+  virtual bool BeginRecording(CLineRecording& /*recording*/) { return false; }
+  virtual void EndRecording() {}
+  // Writes the recording's pixels inside the clip in the pen colour, as drawing its lines writes them; false, and
+  // nothing written, when the surface cannot: it does not rasterise, or the recording was made at another origin
+  // or over another size of bitmap.
+  virtual bool DrawRecording(const CLineRecording& /*recording*/) { return false; }
   virtual void SetFillColor(const CRGBColor& color) = 0;
   virtual void FillRectangle(const Core::C2DRectangle& rect) = 0;
   // The part (source, size) of the image with its top-left corner at destination. Where the part

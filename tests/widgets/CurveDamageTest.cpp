@@ -226,5 +226,66 @@ TEST(CurveDamage, AFrameIsAskedOfTheCurveOncePerDrawer) {
   }
 }
 
+// A line drawn again as it was is written from the pixels it wrote before; whatever changes since (the curve, its
+// axes, the colour, the place on the screen) shows as a drawer that never drew before draws it.
+TEST(CurveDamage, ALineDrawnAgainShowsWhatAFreshDrawerDraws) {
+  for (const bool antiAlias : {false, true}) {
+    SCOPED_TRACE(antiAlias);
+    CurveOf response(RealAxis(0, 1, 0), RealAxis(0, 1, 0), [](double x) { return 0.2 + 0.6 * x * x; });
+    CGUICurveViewer kept(response.curve);
+    kept.GetDrawer().SetAntiAlias(antiAlias);
+    kept.GetDrawer().SetSize({200, 80});
+    kept.GetDrawer().SetColor({140, 230, 240});
+    Orvel::Core::C2DVector shift(5, 7);
+    // The drawer's pixels on a striped background within the clip, and a fresh drawer's of the same state.
+    auto draw = [&](Graphics::I2DGraphics& drawer, const C2DRectangle& clip) {
+      auto screen = std::make_unique<Graphics::CDIBBitmap>(C2DSize(220, 100), 32);
+      std::unique_ptr<Graphics::IAdaptedDrawSurface> surface(screen->CreateSurface());
+      for (int y = 0; y < 100; y += 3) {
+        surface->SetFillColor({static_cast<std::uint8_t>(y * 2), 40, 90});
+        surface->FillRectangle({0, y, 220, 2});
+      }
+      surface->ClipToRect(clip);
+      surface->Translate(shift);
+      drawer.Draw(*surface, nullptr);
+      return screen;
+    };
+    auto differences = [&](const C2DRectangle& clip) {
+      CGUICurveViewer fresh(response.curve);
+      fresh.GetDrawer().SetAntiAlias(antiAlias);
+      fresh.GetDrawer().SetSize({200, 80});
+      fresh.GetDrawer().SetColor(kept.GetDrawer().GetColor());
+      fresh.GetViewer().GetXConfig().SetZoom(kept.GetViewer().GetXConfig().GetZoom());
+      const auto a = draw(kept.GetDrawer(), clip);
+      const auto b = draw(fresh.GetDrawer(), clip);
+      int count = 0;
+      for (int i = 0; i < 220 * 100; ++i) count += std::memcmp(a->GetBits() + 4 * i, b->GetBits() + 4 * i, 4) != 0;
+      return count;
+    };
+    const C2DRectangle whole(0, 0, 220, 100);
+    const C2DRectangle band(0, 30, 220, 20);
+    struct Step {
+      const char* name;
+      std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"as it was", [] {}},
+        {"a new curve", [&] { response.curve.SetValue(LambdaCurve([](double x) { return 0.7 - 0.5 * x; })); }},
+        {"zoomed", [&] { kept.GetViewer().GetXConfig().SetZoom(1.5); }},
+        {"another colour",
+         [&] {
+           kept.GetDrawer().SetColor({250, 120, 20});
+         }},
+        {"moved on the screen", [&] { shift = Orvel::Core::C2DVector(9, 2); }},
+    };
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.name);
+      step.change();
+      // The first draw of a change, the second (which keeps its pixels), then from what was kept, in a band.
+      for (const C2DRectangle& clip : {whole, whole, band, whole}) EXPECT_EQ(differences(clip), 0);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace OrvelTest

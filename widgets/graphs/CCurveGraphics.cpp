@@ -36,43 +36,6 @@ AlongRange VisibleAlong(const Graphics::IDrawSurface& surface, bool vertical) {
   return range;
 }
 
-// One polyline cut into runs at the skipped (NaN) samples; a run of one point draws nothing. Of a run, only the
-// segments that reach into the surface's clip along the x axis are handed on (coordinates rise along it).
-template <class Point>
-class CCurveRuns {
- public:
-  CCurveRuns(Graphics::IDrawSurface& surface, int capacity, const AlongRange& visible)
-      : mSurface(surface), mVisible(visible) {
-    mPoints.reserve(static_cast<std::size_t>(capacity));
-  }
-  void Add(const Point& point) {
-    mPoints.push_back(point);
-    mLastValid = true;
-  }
-  void Skip() {
-    Flush();
-    mLastValid = false;
-  }
-  void Flush() {
-    std::size_t first = mRunStart;
-    std::size_t end = mPoints.size();
-    // A segment whose both ends lie beyond one side of the clip draws nothing.
-    while (end - first >= 2 && mVisible.Along(mPoints[first + 1]) < mVisible.low) ++first;
-    while (end - first >= 2 && mVisible.Along(mPoints[end - 2]) > mVisible.high) --end;
-    if (end - first >= 2) mSurface.DrawPolyline(mPoints.data() + first, static_cast<int>(end - first));
-    mRunStart = mPoints.size();
-  }
-  bool LastValid() const { return mLastValid && !mPoints.empty(); }
-  const Point& Last() const { return mPoints.back(); }
-
- private:
-  Graphics::IDrawSurface& mSurface;
-  const AlongRange& mVisible;
-  std::vector<Point> mPoints;
-  std::size_t mRunStart = 0;
-  bool mLastValid = false;
-};
-
 // A coordinate along the value axis, from a curve position, in float and in integer form; pixels are held to
 // the limit first. The flip turns a horizontal graph's value upward.
 float CurveRealCoordinate(double position, int extent, bool flip) {
@@ -414,58 +377,101 @@ bool CCurveGraphics::DrawBars(Graphics::IDrawSurface& surface, const Sampling& s
   return true;
 }
 
-void CCurveGraphics::DrawCurve(Graphics::IDrawSurface& surface, const Sampling& sampling, int width, int height) const {
+template <class Point, class MakePoint>
+void CCurveGraphics::MakePath(Path<Point>& path, const Sampling& sampling, int extent, MakePoint makePoint) const {
+  path.Clear();
+  path.points.reserve(static_cast<std::size_t>(sampling.count));
+  bool lastValid = false;
+  double c = 0.0;
+  double last = 0.0;
+  for (int i = 0; i < sampling.count; ++i, c += sampling.spacing) {
+    const double v = PositionAt(static_cast<std::size_t>(i));
+    if (std::isnan(v)) {
+      // A skipped sample ends the run before it.
+      if (lastValid) path.runEnds.push_back(path.points.size());
+      lastValid = false;
+    } else {
+      path.points.push_back(makePoint(c, v));
+      lastValid = true;
+    }
+    last = c;
+  }
+  if (lastValid) path.runEnds.push_back(path.points.size());
+  // A join to the far edge when the samples stop short of it (more than rounding error).
+  if (last + 1e-6 < extent - 1 && lastValid) {
+    const double v = PositionAt(static_cast<std::size_t>(sampling.count));
+    if (!std::isnan(v)) {
+      path.join = true;
+      path.joinTo = makePoint(extent - 1.0, v);
+    }
+  }
+}
+
+template <class Point>
+void CCurveGraphics::DrawPathLines(Graphics::IDrawSurface& surface, const Path<Point>& path, bool wholeRuns) const {
+  const AlongRange visible = VisibleAlong(surface, mViewer.IsVertical());
+  std::size_t runStart = 0;
+  for (const std::size_t runEnd : path.runEnds) {
+    std::size_t first = runStart;
+    std::size_t end = runEnd;
+    runStart = runEnd;
+    if (!wholeRuns) {
+      // Of a run, only the segments that reach into the clip along the x axis are drawn: one whose both ends lie
+      // beyond one side of the clip draws nothing.
+      while (end - first >= 2 && visible.Along(path.points[first + 1]) < visible.low) ++first;
+      while (end - first >= 2 && visible.Along(path.points[end - 2]) > visible.high) --end;
+    }
+    if (end - first >= 2) surface.DrawPolyline(path.points.data() + first, static_cast<int>(end - first));
+  }
+  if (path.join) surface.DrawLine(path.points.back(), path.joinTo);
+}
+
+template <class Point>
+void CCurveGraphics::DrawPath(Graphics::IDrawSurface& surface, Path<Point>& path, Path<Point>& lastPath) {
+  if (!(path == lastPath)) {
+    std::swap(path, lastPath);
+    mRecording.Clear();
+    mRecordingTried = false;
+    mRecordingWrites = 0;
+    DrawPathLines(surface, lastPath, false);
+    return;
+  }
+  if (mRecording.IsUsable() && surface.DrawRecording(mRecording)) {
+    ++mRecordingWrites;
+    return;
+  }
+  // A recording is made once per line, and again only after one that served a later draw (the surface moved or
+  // grew), so that draws on two surfaces by turns do not record every time.
+  if ((!mRecordingTried || mRecordingWrites > 0) && surface.BeginRecording(mRecording)) {
+    mRecordingTried = true;
+    mRecordingWrites = 0;
+    DrawPathLines(surface, lastPath, true);
+    surface.EndRecording();
+    if (surface.DrawRecording(mRecording)) return;
+  }
+  DrawPathLines(surface, lastPath, false);
+}
+
+void CCurveGraphics::DrawCurve(Graphics::IDrawSurface& surface, const Sampling& sampling, int width, int height) {
   const bool vertical = mViewer.IsVertical();
   const int extent = vertical ? height : width;
   const int across = vertical ? width : height;
   const bool flip = !vertical;
-  const AlongRange visible = VisibleAlong(surface, vertical);
   TakePositions(sampling, extent);
-  auto sample = [&](int i, double c, auto& runs, auto makePoint) {
-    const double v = PositionAt(static_cast<std::size_t>(i));
-    if (std::isnan(v)) {
-      runs.Skip();
-    } else {
-      runs.Add(makePoint(c, v));
-    }
-  };
-  auto drawWith = [&](auto& runs, auto makePoint) {
-    double c = 0.0;
-    double last = 0.0;
-    for (int i = 0; i < sampling.count; ++i, c += sampling.spacing) {
-      sample(i, c, runs, makePoint);
-      last = c;
-    }
-    runs.Flush();
-    // A join to the far edge when the samples stop short of it (more than rounding error).
-    if (last + 1e-6 < extent - 1 && runs.LastValid()) {
-      const double v = PositionAt(static_cast<std::size_t>(sampling.count));
-      if (!std::isnan(v)) {
-        const auto from = runs.Last();
-        const auto to = makePoint(extent - 1.0, v);
-        if (mAntiAlias) {
-          surface.DrawRealLine(Core::C2DFloatPoint(from.x, from.y), Core::C2DFloatPoint(to.x, to.y));
-        } else {
-          surface.DrawLine(Core::C2DPoint(static_cast<int>(from.x), static_cast<int>(from.y)),
-                           Core::C2DPoint(static_cast<int>(to.x), static_cast<int>(to.y)));
-        }
-      }
-    }
-  };
   if (mAntiAlias) {
-    CCurveRuns<Core::C2DFloatPoint> runs(surface, sampling.count, visible);
-    drawWith(runs, [&](double c, double v) {
+    MakePath(mRealPath, sampling, extent, [&](double c, double v) {
       const float along = static_cast<float>(c);
       const float value = CurveRealCoordinate(v, across, flip);
       return vertical ? Core::C2DFloatPoint(value, along) : Core::C2DFloatPoint(along, value);
     });
+    DrawPath(surface, mRealPath, mLastRealPath);
   } else {
-    CCurveRuns<Core::C2DPoint> runs(surface, sampling.count, visible);
-    drawWith(runs, [&](double c, double v) {
+    MakePath(mIntPath, sampling, extent, [&](double c, double v) {
       const int along = GraphLimits::Round(c);
       const int value = CurveIntCoordinate(v, across, flip);
       return vertical ? Core::C2DPoint(value, along) : Core::C2DPoint(along, value);
     });
+    DrawPath(surface, mIntPath, mLastIntPath);
   }
 }
 

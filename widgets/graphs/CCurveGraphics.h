@@ -8,6 +8,7 @@
 #include "datamodel/controls/ICurveViewer.h"
 #include "graphics/bitmaps/CRGBColor.h"
 #include "graphics/drawers/C2DGraphicsBase.h"
+#include "graphics/raster/CLineRecording.h"
 
 namespace Orvel::DataModel::GUIWidgets {
 
@@ -57,7 +58,30 @@ class CCurveGraphics : public Graphics::C2DGraphicsBase {
   Sampling GetSampling(int width, int height) const;
   // False when there is no base line to draw bars from.
   bool DrawBars(Graphics::IDrawSurface& surface, const Sampling& sampling, int width, int height) const;
-  void DrawCurve(Graphics::IDrawSurface& surface, const Sampling& sampling, int width, int height) const;
+  void DrawCurve(Graphics::IDrawSurface& surface, const Sampling& sampling, int width, int height);
+  // The polylines of a line: runs of points between the skipped samples, and the join to the far edge.
+  template <class Point>
+  struct Path {
+    std::vector<Point> points;
+    // Where each run ends in points.
+    std::vector<std::size_t> runEnds;
+    bool join = false;
+    Point joinTo;
+    bool operator==(const Path&) const = default;
+    void Clear() {
+      points.clear();
+      runEnds.clear();
+      join = false;
+    }
+  };
+  template <class Point, class MakePoint>
+  void MakePath(Path<Point>& path, const Sampling& sampling, int extent, MakePoint makePoint) const;
+  // A line drawn as the last draw drew it is written from a recording of its pixels where the surface can; the
+  // recording is made at the second draw in a row of the same line.
+  template <class Point>
+  void DrawPath(Graphics::IDrawSurface& surface, Path<Point>& path, Path<Point>& lastPath);
+  template <class Point>
+  void DrawPathLines(Graphics::IDrawSurface& surface, const Path<Point>& path, bool wholeRuns) const;
   void OnExtraPixels() {
     ForgetAll();
     mExtraPixelsEvent.Notify();
@@ -117,6 +141,15 @@ class CCurveGraphics : public Graphics::C2DGraphicsBase {
   // The bars' end points of a draw, kept for their capacity.
   mutable std::vector<Core::C2DFloatPoint> mRealEnds;
   mutable std::vector<Core::C2DPoint> mIntEnds;
+  // The line of this draw and of the last, and the recording of the last one's pixels.
+  Path<Core::C2DFloatPoint> mRealPath;
+  Path<Core::C2DFloatPoint> mLastRealPath;
+  Path<Core::C2DPoint> mIntPath;
+  Path<Core::C2DPoint> mLastIntPath;
+  Graphics::CLineRecording mRecording;
+  // Whether a recording of the last line was tried, and how often it was written since.
+  bool mRecordingTried = false;
+  int mRecordingWrites = 0;
 };
 
 }  // namespace Orvel::DataModel::GUIWidgets

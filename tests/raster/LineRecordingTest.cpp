@@ -1,0 +1,143 @@
+// Lines written from a recording of their pixels: the same pixels as the lines drawn, in any clip.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "graphics/raster/CLineRecording.h"
+#include "tests/raster/RasterFixture.h"
+
+namespace LineRecordingTests {
+
+using Orvel::Core::C2DFloatPoint;
+using Orvel::Core::C2DPoint;
+using Orvel::Core::C2DRectangle;
+using Orvel::Core::C2DVector;
+using Orvel::Graphics::CLineRecording;
+using OrvelTest::RasterFixture;
+
+constexpr int kWidth = 40;
+constexpr int kHeight = 30;
+
+// Stripes of three colours under the lines, so every blend shows.
+void Paint(RasterFixture& f) {
+  const Orvel::Graphics::CRGBColor colours[] = {{0, 0, 0}, {250, 240, 230}, {30, 140, 70}};
+  for (int x = 0; x < kWidth; ++x) {
+    f.surface->SetFillColor(colours[x % 3]);
+    f.surface->FillRectangle({x, 0, 1, kHeight});
+  }
+  f.surface->SetPenColor({200, 60, 120});
+}
+
+int Differences(const RasterFixture& a, const RasterFixture& b) {
+  int count = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) count += a.Raw(x, y) != b.Raw(x, y);
+  }
+  return count;
+}
+
+struct Case {
+  const char* name;
+  // Polylines drawn one after the other; a second over the first blends its shared pixels twice.
+  std::vector<std::vector<C2DFloatPoint>> lines;
+  C2DRectangle clip;
+  C2DVector shift{0, 0};
+};
+
+std::vector<C2DFloatPoint> Wave(float top, float amplitude, float step) {
+  std::vector<C2DFloatPoint> points;
+  for (float x = -3.0f; x < kWidth + 3.0f; x += step) points.emplace_back(x, top + amplitude * std::sin(x * 0.7f));
+  return points;
+}
+
+const Case kCases[] = {
+    {"a wave in a band", {Wave(12.3f, 6.0f, 1.0f)}, {0, 10, kWidth, 5}},
+    {"a steep wave, shifted", {Wave(9.6f, 14.0f, 1.5f)}, {3, 2, 30, 20}, {2, 3}},
+    {"two lines over each other", {Wave(15.5f, 3.0f, 1.0f), Wave(15.0f, 3.0f, 0.5f)}, {0, 0, kWidth, kHeight}},
+    {"flat and vertical runs", {{{-5.0f, 10.5f}, {50.0f, 10.5f}}, {{20.25f, -4.0f}, {20.25f, 40.0f}}}, {5, 5, 10, 25}},
+    {"a clip of one pixel", {Wave(12.0f, 8.0f, 0.7f)}, {17, 7, 1, 1}},
+};
+
+class LineRecordingTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(LineRecordingTest, WritesWhatTheLinesDrawInTheClip) {
+  const int bits = GetParam();
+  for (const Case& c : kCases) {
+    RasterFixture drawn(bits, kWidth, kHeight);
+    RasterFixture written(bits, kWidth, kHeight);
+    CLineRecording recording;
+    for (RasterFixture* f : {&drawn, &written}) {
+      Paint(*f);
+      f->surface->Translate(c.shift);
+    }
+    // Recorded without a clip, written within it.
+    ASSERT_TRUE(written.surface->BeginRecording(recording));
+    for (const auto& line : c.lines) written.surface->DrawPolyline(line.data(), static_cast<int>(line.size()));
+    written.surface->EndRecording();
+    RasterFixture blank(bits, kWidth, kHeight);
+    Paint(blank);
+    EXPECT_EQ(Differences(written, blank), 0) << c.name << ": recording draws nothing";
+    for (RasterFixture* f : {&drawn, &written}) f->surface->ClipToRect(c.clip);
+    for (const auto& line : c.lines) drawn.surface->DrawPolyline(line.data(), static_cast<int>(line.size()));
+    EXPECT_TRUE(written.surface->DrawRecording(recording)) << c.name;
+    EXPECT_EQ(Differences(drawn, written), 0) << c.name << ", " << bits << " bits";
+    EXPECT_GT(Differences(drawn, blank), 0) << c.name << ": the case draws";
+  }
+}
+
+TEST_P(LineRecordingTest, WritesIntegerLinesToo) {
+  const int bits = GetParam();
+  const std::vector<C2DPoint> line = {{-2, 4}, {10, 20}, {11, 3}, {39, 29}, {60, 5}};
+  RasterFixture drawn(bits, kWidth, kHeight);
+  RasterFixture written(bits, kWidth, kHeight);
+  CLineRecording recording;
+  Paint(drawn);
+  Paint(written);
+  ASSERT_TRUE(written.surface->BeginRecording(recording));
+  written.surface->DrawPolyline(line.data(), static_cast<int>(line.size()));
+  written.surface->EndRecording();
+  for (RasterFixture* f : {&drawn, &written}) f->surface->ClipToRect({4, 6, 20, 14});
+  drawn.surface->DrawPolyline(line.data(), static_cast<int>(line.size()));
+  EXPECT_TRUE(written.surface->DrawRecording(recording));
+  EXPECT_EQ(Differences(drawn, written), 0) << bits << " bits";
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, LineRecordingTest, ::testing::Values(8, 16, 24, 32));
+
+TEST(LineRecording, IsWrittenOnlyWhereItWasMade) {
+  RasterFixture made(32, kWidth, kHeight);
+  RasterFixture other(32, kWidth, kHeight);
+  RasterFixture wider(32, kWidth + 1, kHeight);
+  const std::vector<C2DFloatPoint> line = Wave(12.0f, 5.0f, 1.0f);
+  CLineRecording recording;
+  made.surface->Translate(C2DVector(1, 2));
+  ASSERT_TRUE(made.surface->BeginRecording(recording));
+  made.surface->DrawPolyline(line.data(), static_cast<int>(line.size()));
+  made.surface->EndRecording();
+  EXPECT_TRUE(recording.IsUsable());
+  EXPECT_GT(recording.GetWriteCount(), 0u);
+  // Another origin or another size of bitmap: nothing written.
+  EXPECT_FALSE(other.surface->DrawRecording(recording));
+  wider.surface->Translate(C2DVector(1, 2));
+  EXPECT_FALSE(wider.surface->DrawRecording(recording));
+  EXPECT_EQ(other.InkCount() + wider.InkCount(), 0);
+  other.surface->Translate(C2DVector(1, 2));
+  EXPECT_TRUE(other.surface->DrawRecording(recording));
+  EXPECT_GT(other.InkCount(), 0);
+}
+
+TEST(LineRecording, RefusesALineThatReachesFar) {
+  // So far out the rasteriser cuts the segment at the clip first, which a recording of the whole cannot stand for.
+  RasterFixture f(32, kWidth, kHeight);
+  const std::vector<C2DFloatPoint> line = {{0.0f, 10.0f}, {20.0f, 1e5f}};
+  CLineRecording recording;
+  ASSERT_TRUE(f.surface->BeginRecording(recording));
+  f.surface->DrawPolyline(line.data(), 2);
+  f.surface->EndRecording();
+  EXPECT_FALSE(recording.IsUsable());
+  EXPECT_FALSE(f.surface->DrawRecording(recording));
+  EXPECT_EQ(f.InkCount(), 0);
+}
+
+}  // namespace LineRecordingTests
