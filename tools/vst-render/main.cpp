@@ -296,6 +296,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vst-render: cannot write '%s': %s\n", o.output.c_str(), sf_strerror(nullptr));
         return 1;
       }
+      // The peak chunk of a float file carries the time it was written: two renders of the same audio would
+      // then differ in their bytes.
+      sf_command(f, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
       sf_writef_float(f, result.data(), static_cast<sf_count_t>(total));
       sf_close(f);
       std::printf("wrote %zu frames to %s\n", total, o.output.c_str());
