@@ -142,6 +142,30 @@ Orvel::Math::CDoubleSplineLUTFunction NoisySpectrum(std::uint32_t seed, double x
 // The same graph as one editor paints a new frame: the spectrum's curves hand on their positions and the rows
 // they changed, and the graph is painted within those rows only (35 of 196, as the factory skins' spectrum
 // moves).
+// The graph drawn whole with the first two frames, then, per iteration, two new spectrum frames drawn within the
+// clip. `frames` holds the two first frames and then sixteen more.
+void TimeSpectrumFrames(benchmark::State& state, Objects::CCaptureCurve (&spectra)[2], Objects::CCaptureCurve& response,
+                        const Orvel::Core::C2DRectangle& clip,
+                        const std::vector<Orvel::Math::CDoubleSplineLUTFunction>& frames) {
+  spectra[0].SetValue(frames[0]);
+  spectra[1].SetValue(frames[1]);
+  response.SetValue(CBenchWave());
+  const auto layers = GraphLayers(spectra, response);
+  Orvel::Graphics::CDIBBitmap bitmap(Orvel::Core::C2DSize(600, 196), 32);
+  std::unique_ptr<Orvel::Graphics::IAdaptedDrawSurface> surface(bitmap.CreateSurface());
+  for (auto& layer : layers) layer->GetDrawer().Draw(*surface, nullptr);
+  surface->ClipToRect(clip);
+  const std::size_t count = frames.size() - 2;
+  std::size_t frame = 0;
+  for (auto _ : state) {
+    spectra[0].SetValue(frames[2 + frame % count]);
+    spectra[1].SetValue(frames[2 + (frame + 7) % count]);
+    ++frame;
+    for (auto& layer : layers) layer->GetDrawer().Draw(*surface, nullptr);
+    benchmark::ClobberMemory();
+  }
+}
+
 void BM_SpectrumGraphBand(benchmark::State& state) {
   Objects::CCaptureCurve spectra[2];
   Objects::CCaptureCurve response;
@@ -149,25 +173,10 @@ void BM_SpectrumGraphBand(benchmark::State& state) {
     curve->GetInfo().SetXInfo(BenchAxis());
     curve->GetInfo().SetYInfo(BenchAxis());
   }
-  spectra[0].SetValue(NoisySpectrum(1));
-  spectra[1].SetValue(NoisySpectrum(2));
-  response.SetValue(CBenchWave());
-  const auto layers = GraphLayers(spectra, response);
-  Orvel::Graphics::CDIBBitmap bitmap(Orvel::Core::C2DSize(600, 196), 32);
-  std::unique_ptr<Orvel::Graphics::IAdaptedDrawSurface> surface(bitmap.CreateSurface());
-  for (auto& layer : layers) layer->GetDrawer().Draw(*surface, nullptr);
-  surface->ClipToRect(Orvel::Core::C2DRectangle(0, 72, 600, 35));
   // Frames made ahead, so that an iteration times the graph and not the analyzer.
   std::vector<Orvel::Math::CDoubleSplineLUTFunction> frames;
-  for (std::uint32_t i = 0; i < 16; ++i) frames.push_back(NoisySpectrum(3 + i));
-  std::size_t frame = 0;
-  for (auto _ : state) {
-    spectra[0].SetValue(frames[frame % frames.size()]);
-    spectra[1].SetValue(frames[(frame + 7) % frames.size()]);
-    ++frame;
-    for (auto& layer : layers) layer->GetDrawer().Draw(*surface, nullptr);
-    benchmark::ClobberMemory();
-  }
+  for (std::uint32_t i = 0; i < 18; ++i) frames.push_back(NoisySpectrum(1 + i));
+  TimeSpectrumFrames(state, spectra, response, Orvel::Core::C2DRectangle(0, 72, 600, 35), frames);
 }
 BENCHMARK(BM_SpectrumGraphBand)->Unit(benchmark::kMicrosecond);
 
@@ -191,24 +200,9 @@ void BM_SpectrumGraphPositions(benchmark::State& state) {
     curve->GetInfo().SetXInfo(curve == &response ? BenchAxis() : frequency);
     curve->GetInfo().SetYInfo(curve == &response ? BenchAxis() : level);
   }
-  spectra[0].SetValue(levels(1));
-  spectra[1].SetValue(levels(2));
-  response.SetValue(CBenchWave());
-  const auto layers = GraphLayers(spectra, response);
-  Orvel::Graphics::CDIBBitmap bitmap(Orvel::Core::C2DSize(600, 196), 32);
-  std::unique_ptr<Orvel::Graphics::IAdaptedDrawSurface> surface(bitmap.CreateSurface());
-  for (auto& layer : layers) layer->GetDrawer().Draw(*surface, nullptr);
-  surface->ClipToRect(Orvel::Core::C2DRectangle(0, 0, 1, 1));
   std::vector<Orvel::Math::CDoubleSplineLUTFunction> frames;
-  for (std::uint32_t i = 0; i < 16; ++i) frames.push_back(levels(3 + i));
-  std::size_t frame = 0;
-  for (auto _ : state) {
-    spectra[0].SetValue(frames[frame % frames.size()]);
-    spectra[1].SetValue(frames[(frame + 7) % frames.size()]);
-    ++frame;
-    for (auto& layer : layers) layer->GetDrawer().Draw(*surface, nullptr);
-    benchmark::ClobberMemory();
-  }
+  for (std::uint32_t i = 0; i < 18; ++i) frames.push_back(levels(1 + i));
+  TimeSpectrumFrames(state, spectra, response, Orvel::Core::C2DRectangle(0, 0, 1, 1), frames);
 }
 BENCHMARK(BM_SpectrumGraphPositions)->Unit(benchmark::kMicrosecond);
 
