@@ -81,11 +81,15 @@ void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface& surface, con
     const bool transparent = mOwner->IsTransparent();
     Core::C2DRectangle r(Core::C2DPoint(), size);
     if (region != nullptr) r = region->GetBoundsInRect(r);
+    // Whether the whole bitmap was clear before this draw: past parts a fallback draw left in it may lie outside
+    // this one.
+    bool wasClear = false;
     if (mDirty || !mBuffered) {
       // Unbuffered, the bitmap is made again on every draw: only the part this draw shows, so that a few small
       // damaged parts cost no more than they show.
       const Core::C2DRectangle part = mBuffered ? Core::C2DRectangle(Core::C2DPoint(), size) : r;
       if (transparent && !mClear) ClearPart(part);
+      wasClear = mClear;
       mClear = false;
       std::unique_ptr<Graphics::IAdaptedDrawSurface> inner(mBitmap->CreateSurface());
       if (inner != nullptr) {
@@ -97,8 +101,8 @@ void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface& surface, con
     }
     const auto opacity = static_cast<std::uint8_t>(alpha);
     if (transparent && !mBuffered && Graphics::BlendLayerAndClear(surface, *mBitmap, r, opacity)) {
-      // Laid over and cleared in one pass: an unbuffered bitmap is then clear again for the next draw.
-      mClear = true;
+      // Laid over and cleared in one pass: an unbuffered bitmap that was clear before is clear again.
+      mClear = wasClear;
     } else if (transparent) {
       surface.DrawBitmapWithAlpha(*mBitmap, r.GetOrigin(), r.GetOrigin(), r.GetSize(), opacity);
     } else {
