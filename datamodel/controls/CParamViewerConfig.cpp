@@ -230,37 +230,12 @@ double CParamViewerConfig::SnapToType(double value) const {
 }
 
 double CParamViewerConfig::ValueToPosition(bool clamp, double value) const {
-  const double normalized = Normalize(value);
-  double position = mInverse->GetValue(normalized);
-  if (mReverse) position = 1.0 - position;
-  if (mStepsCount != -1) {
-    const int steps = GetEffectiveStepsCount();
-    if (steps > 1) {
-      const double last = steps - 1.0;
-      position = std::trunc(last * position + 0.5) / last;
-    } else if (!std::isnan(position)) {
-      position = 0.0;  // a single position
-    }
-  }
-  position = position * mZoom - mZoomOffset;
-  if (clamp) {
-    if (position < 0) position = 0.0;
-    if (position > 1) position = 1.0;
-  }
-  return position;
+  ValuesToPositions(clamp, &value, 1);
+  return value;
 }
 
 void CParamViewerConfig::ValuesToPositions(bool clamp, double* values, std::size_t count) const {
-  const double min = mMin;
-  if (mLogScale) {
-    const double factor = mLogScaleFactor;
-    for (std::size_t i = 0; i < count; ++i) values[i] = min == 0 ? 0.0 : std::log(values[i] / min) * factor;
-  } else if (const Objects::IParamPositionMapper* mapper = mUseParameterCurve ? mInfo->GetPositionMapper() : nullptr) {
-    for (std::size_t i = 0; i < count; ++i) values[i] = mapper->ValueToPosition(values[i]);
-  } else {
-    const double scale = mLinearScale;
-    for (std::size_t i = 0; i < count; ++i) values[i] = (values[i] - min) * scale;
-  }
+  for (std::size_t i = 0; i < count; ++i) values[i] = Normalize(values[i]);
   mInverse->GetValues(values, values, count);
   const bool reverse = mReverse;
   const int steps = mStepsCount != -1 ? GetEffectiveStepsCount() : -1;
