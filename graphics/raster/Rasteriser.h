@@ -34,12 +34,19 @@ class TRasterTarget {
   }
   // Put and Cover down column x from row top to row bottom (inclusive), clipped once.
   void PutColumn(std::int64_t x, std::int64_t top, std::int64_t bottom) const {
-    Column(x, top, bottom, [this](std::uint8_t* p) { Pixels::Write(p, mPen); });
+    const std::uint32_t pen = mPen;
+    Column(x, top, bottom, [pen](std::uint8_t* p) { Pixels::Write(p, pen); });
   }
   void CoverColumn(std::int64_t x, std::int64_t top, std::int64_t bottom, int coverage) const {
     if (coverage <= 0) return;
     const int a = coverage > 255 ? 255 : coverage;
-    Column(x, top, bottom, [this, a](std::uint8_t* p) { Pixels::Blend(p, mPen, a); });
+    const std::uint32_t pen = mPen;
+    Column(x, top, bottom, [pen, a](std::uint8_t* p) { Pixels::Blend(p, pen, a); });
+  }
+  // Put and Cover of a pixel the caller knows to lie inside the clip.
+  void PutInside(int x, int y) const { Pixels::Write(Address(x, y), mPen); }
+  void CoverInside(int x, int y, int coverage) const {
+    if (coverage > 0) Pixels::Blend(Address(x, y), mPen, coverage > 255 ? 255 : coverage);
   }
 
  private:
@@ -52,8 +59,10 @@ class TRasterTarget {
     if (top < mClip.top) top = mClip.top;
     if (bottom > mClip.bottom) bottom = mClip.bottom;
     if (top > bottom) return;
+    // The stride kept apart from the object: writes through the pixel pointer could otherwise alias it.
+    const std::size_t stride = mStride;
     std::uint8_t* p = Address(x, top);
-    for (std::int64_t y = top; y <= bottom; ++y, p += mStride) write(p);
+    for (std::int64_t y = top; y <= bottom; ++y, p += stride) write(p);
   }
 
   std::uint8_t* mBits;
@@ -126,34 +135,43 @@ void DrawAliasedColumn(const Target& target, std::int64_t x, std::int64_t y1, st
   target.PutColumn(x, std::min(y1, y2), std::max(y1, y2));
 }
 
+// v - floor(v) for |v| < 2^31, which every caller's coordinates are: a truncation and one step down for negative
+// fractions, cheaper than floor without SSE4.1. Only a zero may differ in sign, which no coverage shows.
 inline float Frac(float v) {
-  return v - std::floor(v);
+  float t = static_cast<float>(static_cast<int>(v));
+  if (t > v) t -= 1.0f;
+  return v - t;
 }
 
 namespace Detail {
 
 // A pixel of a line by its major and minor coordinates: (major, minor) of a shallow line, (minor, major) of a
-// steep one. The orientation is a template argument so that the inner loops carry no branch for it.
-template <bool Steep, class Target>
+// steep one. The orientation is a template argument so that the inner loops carry no branch for it; Inside says
+// that the pixel is known to lie inside the clip.
+template <bool Steep, bool Inside, class Target>
 void CoverAt(const Target& target, int major, int minor, int coverage) {
-  if constexpr (Steep) {
-    target.Cover(minor, major, coverage);
+  const int x = Steep ? minor : major;
+  const int y = Steep ? major : minor;
+  if constexpr (Inside) {
+    target.CoverInside(x, y, coverage);
   } else {
-    target.Cover(major, minor, coverage);
+    target.Cover(x, y, coverage);
   }
 }
 
-template <bool Steep, class Target>
+template <bool Steep, bool Inside, class Target>
 void PutAt(const Target& target, int major, int minor) {
-  if constexpr (Steep) {
-    target.Put(minor, major);
+  const int x = Steep ? minor : major;
+  const int y = Steep ? major : minor;
+  if constexpr (Inside) {
+    target.PutInside(x, y);
   } else {
-    target.Put(major, minor);
+    target.Put(x, y);
   }
 }
 
 // Wu's line from (a1, b1) to (a2, b2) along the major axis, a1 <= a2; minorMax is the clip's last minor pixel.
-template <bool Steep, class Target>
+template <bool Steep, bool Inside, class Target>
 void DrawWuLine(const Target& target, float a1, float b1, float a2, float b2, int minorMax) {
   const float dmajor = a2 - a1;
   const float dminor = b2 - b1;
@@ -165,21 +183,21 @@ void DrawWuLine(const Target& target, float a1, float b1, float a2, float b2, in
   const float e1 = b1 + g * (static_cast<float>(p1) - a1);
   const float gap1 = 1.0f - Frac(a1 + 0.5f);
   const int i1 = static_cast<int>(e1);
-  CoverAt<Steep>(target, p1, i1, static_cast<int>((1.0f - Frac(e1)) * gap1 * 255.0f));
-  if (i1 + 1 <= minorMax) CoverAt<Steep>(target, p1, i1 + 1, static_cast<int>(Frac(e1) * gap1 * 255.0f));
+  CoverAt<Steep, Inside>(target, p1, i1, static_cast<int>((1.0f - Frac(e1)) * gap1 * 255.0f));
+  if (i1 + 1 <= minorMax) CoverAt<Steep, Inside>(target, p1, i1 + 1, static_cast<int>(Frac(e1) * gap1 * 255.0f));
   const float e2 = b2 + g * (static_cast<float>(p2) - a2);
   const float gap2 = Frac(a2 + 0.5f);
   const int i2 = static_cast<int>(e2);
-  CoverAt<Steep>(target, p2, i2, static_cast<int>(255.0f * (1.0f - Frac(e2)) * gap2));
-  if (i2 + 1 <= minorMax) CoverAt<Steep>(target, p2, i2 + 1, static_cast<int>(Frac(e2) * gap2 * 255.0f));
+  CoverAt<Steep, Inside>(target, p2, i2, static_cast<int>(255.0f * (1.0f - Frac(e2)) * gap2));
+  if (i2 + 1 <= minorMax) CoverAt<Steep, Inside>(target, p2, i2 + 1, static_cast<int>(Frac(e2) * gap2 * 255.0f));
 
   if (m >= 1.0f / 255.0f) {
     float y = e1 + g;
     for (int c = p1 + 1; c < p2; ++c) {
       const int f = static_cast<int>(Frac(y) * 255.0f);
       const int row = static_cast<int>(y);
-      CoverAt<Steep>(target, c, row + 1, f);
-      CoverAt<Steep>(target, c, row, 255 - f);
+      CoverAt<Steep, Inside>(target, c, row + 1, f);
+      CoverAt<Steep, Inside>(target, c, row, 255 - f);
       y += g;
     }
     return;
@@ -191,19 +209,54 @@ void DrawWuLine(const Target& target, float a1, float b1, float a2, float b2, in
   const int f = static_cast<int>(255.0f * Frac(b1));
   for (int c = p1 + 1; c < p2; ++c) {
     if (!split) {
-      PutAt<Steep>(target, c, r);
+      PutAt<Steep, Inside>(target, c, r);
       continue;
     }
-    CoverAt<Steep>(target, c, row + 1, f);
-    CoverAt<Steep>(target, c, row, 255 - f);
+    CoverAt<Steep, Inside>(target, c, row + 1, f);
+    CoverAt<Steep, Inside>(target, c, row, 255 - f);
   }
+}
+
+// The segment along its major axis, drawn by Wu's line.
+template <bool Inside, class Target>
+void DrawWuSegment(const Target& target, double x1, double y1, double x2, double y2) {
+  const PixelClip& clip = target.GetClip();
+  const bool steep = std::fabs(y2 - y1) > std::fabs(x2 - x1);
+  float a1 = static_cast<float>(steep ? y1 : x1);
+  float b1 = static_cast<float>(steep ? x1 : y1);
+  float a2 = static_cast<float>(steep ? y2 : x2);
+  float b2 = static_cast<float>(steep ? x2 : y2);
+  if (a1 > a2) {
+    std::swap(a1, a2);
+    std::swap(b1, b2);
+  }
+  if (steep) {
+    DrawWuLine<true, Inside>(target, a1, b1, a2, b2, clip.right);
+  } else {
+    DrawWuLine<false, Inside>(target, a1, b1, a2, b2, clip.bottom);
+  }
+}
+
+// Whether every pixel Wu's line gives the segment lies inside the clip, so that no write needs a test. Its pixels
+// lie within two of the segment's box: an end's pixel is its coordinate rounded, a row or column beside it one
+// further, and the steps along a segment this short drift by far less than the half pixel left.
+inline bool WellInside(const PixelClip& clip, double x1, double y1, double x2, double y2) {
+  constexpr double kMargin = 2.0;
+  constexpr double kMaxSpan = 64.0;
+  const double left = x1 < x2 ? x1 : x2;
+  const double right = x1 < x2 ? x2 : x1;
+  const double top = y1 < y2 ? y1 : y2;
+  const double bottom = y1 < y2 ? y2 : y1;
+  return left >= clip.left + kMargin && right <= clip.right - kMargin && top >= clip.top + kMargin &&
+         bottom <= clip.bottom - kMargin && right - left <= kMaxSpan && bottom - top <= kMaxSpan;
 }
 
 }  // namespace Detail
 
-// Coordinates must be finite.
+// Every write tested against the clip: the path of segments that are long or reach near or across the clip's
+// edges. Coordinates must be finite.
 template <class Target>
-void DrawAntialiasedLine(const Target& target, double x1, double y1, double x2, double y2) {
+void DrawAntialiasedLineChecked(const Target& target, double x1, double y1, double x2, double y2) {
   const PixelClip& clip = target.GetClip();
   if (clip.IsEmpty()) return;
   if (!NearClip(clip, x1, y1) || !NearClip(clip, x2, y2)) {
@@ -219,21 +272,38 @@ void DrawAntialiasedLine(const Target& target, double x1, double y1, double x2, 
     // Wu's pixels lie within two of the segment.
     return;
   }
-  const bool steep = std::fabs(y2 - y1) > std::fabs(x2 - x1);
-  float a1 = static_cast<float>(steep ? y1 : x1);
-  float b1 = static_cast<float>(steep ? x1 : y1);
-  float a2 = static_cast<float>(steep ? y2 : x2);
-  float b2 = static_cast<float>(steep ? x2 : y2);
-  if (a1 > a2) {
-    std::swap(a1, a2);
-    std::swap(b1, b2);
-  }
-  if (steep) {
-    Detail::DrawWuLine<true>(target, a1, b1, a2, b2, clip.right);
-  } else {
-    Detail::DrawWuLine<false>(target, a1, b1, a2, b2, clip.bottom);
-  }
+  Detail::DrawWuSegment<false>(target, x1, y1, x2, y2);
 }
+
+// Coordinates must be finite. A short segment well inside the clip (a curve's step from one pixel column to the
+// next) is drawn without a test per write; its pixels are those of the checked path.
+template <class Target>
+void DrawAntialiasedLine(const Target& target, double x1, double y1, double x2, double y2) {
+  if (Detail::WellInside(target.GetClip(), x1, y1, x2, y2)) {
+    Detail::DrawWuSegment<true>(target, x1, y1, x2, y2);
+    return;
+  }
+  DrawAntialiasedLineChecked(target, x1, y1, x2, y2);
+}
+
+namespace Detail {
+
+// What DrawAntialiasedColumn writes for a column x on a pixel column from row a1 to a2 >= a1: the ends blended,
+// the rows between written with the pen, clipped once.
+template <class Target>
+void DrawWuColumn(const Target& target, int x, float a1, float a2) {
+  const PixelClip& clip = target.GetClip();
+  const int p1 = static_cast<int>(a1 + 0.5f);
+  const int p2 = static_cast<int>(a2 + 0.5f);
+  const float gap1 = 1.0f - Frac(a1 + 0.5f);
+  const float gap2 = Frac(a2 + 0.5f);
+  const bool inside = x >= clip.left && x <= clip.right;
+  if (inside && p1 >= clip.top && p1 <= clip.bottom) target.CoverInside(x, p1, static_cast<int>(gap1 * 255.0f));
+  if (inside && p2 >= clip.top && p2 <= clip.bottom) target.CoverInside(x, p2, static_cast<int>(255.0f * gap2));
+  if (p2 - p1 >= 2) target.PutColumn(x, p1 + 1, p2 - 1);
+}
+
+}  // namespace Detail
 
 // The pixels DrawAntialiasedLine gives a segment with x1 == x2 and y1 != y2, a column at a time (the same
 // coverage from the same arithmetic). Coordinates must be finite.
@@ -266,6 +336,11 @@ void DrawAntialiasedColumn(const Target& target, double x, double y1, double y2)
   float a2 = static_cast<float>(y2);
   if (a1 > a2) std::swap(a1, a2);
   const float b = static_cast<float>(x);
+  if (b >= 0.0f && b == static_cast<float>(static_cast<int>(b))) {
+    // On a pixel column, as a bar is: the column beside it gets no coverage.
+    Detail::DrawWuColumn(target, static_cast<int>(b), a1, a2);
+    return;
+  }
   const int p1 = static_cast<int>(a1 + 0.5f);
   const int p2 = static_cast<int>(a2 + 0.5f);
   const int i = static_cast<int>(b);

@@ -39,6 +39,10 @@ class CRecordingTarget {
     if (coverage <= 0 || !mClip.Contains(x, y)) return;
     mRecording.Add(x, y, coverage > 255 ? 255 : coverage);
   }
+  void PutInside(int x, int y) const { mRecording.Add(x, y, CLineRecording::kPen); }
+  void CoverInside(int x, int y, int coverage) const {
+    if (coverage > 0) mRecording.Add(x, y, coverage > 255 ? 255 : coverage);
+  }
   void PutColumn(std::int64_t x, std::int64_t top, std::int64_t bottom) const {
     for (std::int64_t y = std::max<std::int64_t>(top, mClip.top); y <= bottom && y <= mClip.bottom; ++y) Put(x, y);
   }

@@ -355,9 +355,11 @@ bool CCurveGraphics::DrawBars(Graphics::IDrawSurface& surface, const Sampling& s
       const float tip = CurveRealCoordinate(v, across, flip);
       if (tip == realBase) continue;
       if (vertical) {
-        mRealEnds.insert(mRealEnds.end(), {Core::C2DFloatPoint(realBase, t), Core::C2DFloatPoint(tip, t)});
+        mRealEnds.emplace_back(realBase, t);
+        mRealEnds.emplace_back(tip, t);
       } else {
-        mRealEnds.insert(mRealEnds.end(), {Core::C2DFloatPoint(t, realBase), Core::C2DFloatPoint(t, tip)});
+        mRealEnds.emplace_back(t, realBase);
+        mRealEnds.emplace_back(t, tip);
       }
     } else {
       const int t = GraphLimits::Round(c);
@@ -366,9 +368,11 @@ bool CCurveGraphics::DrawBars(Graphics::IDrawSurface& surface, const Sampling& s
       const int tip = CurveIntCoordinate(v, across, flip);
       if (tip == intBase) continue;
       if (vertical) {
-        mIntEnds.insert(mIntEnds.end(), {Core::C2DPoint(intBase, t), Core::C2DPoint(tip, t)});
+        mIntEnds.emplace_back(intBase, t);
+        mIntEnds.emplace_back(tip, t);
       } else {
-        mIntEnds.insert(mIntEnds.end(), {Core::C2DPoint(t, intBase), Core::C2DPoint(t, tip)});
+        mIntEnds.emplace_back(t, intBase);
+        mIntEnds.emplace_back(t, tip);
       }
     }
   }

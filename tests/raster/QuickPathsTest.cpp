@@ -1,0 +1,155 @@
+// The rasteriser's quick paths (short segments well inside the clip, columns on a pixel column) give the pixels of
+// the path that tests every write, over backgrounds of every colour and alpha.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "graphics/bitmaps/PixelFormats.h"
+#include "graphics/raster/Rasteriser.h"
+
+namespace {
+
+using Orvel::Graphics::CDIB16BGRIterator;
+using Orvel::Graphics::CDIB32BGRIterator;
+using Orvel::Graphics::CDIB8MonoIterator;
+using Orvel::Graphics::Raster::PixelClip;
+using Orvel::Graphics::Raster::TPixelFormat;
+using Orvel::Graphics::Raster::TRasterTarget;
+
+constexpr int kBitmapSide = 80;
+
+std::uint32_t Next(std::uint32_t& seed) {
+  seed = seed * 1664525u + 1013904223u;
+  return seed >> 8;
+}
+
+// A coordinate in [low, high), in steps of 1/64 with some exact pixel centres and halves among them.
+double Coordinate(std::uint32_t& seed, double low, double high) {
+  const double v = low + (high - low) * static_cast<double>(Next(seed)) / 16777216.0;
+  switch (Next(seed) % 4) {
+    case 0:
+      return std::floor(v);
+    case 1:
+      return std::floor(v) + 0.5;
+    default:
+      return std::floor(v * 64.0) / 64.0;
+  }
+}
+
+template <class Format>
+struct Bitmap {
+  static constexpr std::size_t kBytes = TPixelFormat<Format>::kBytes;
+  std::vector<std::uint8_t> bits;
+
+  // Noise: every colour and alpha under the lines, so that every blend shows.
+  explicit Bitmap(std::uint32_t seed) {
+    static const std::vector<std::uint8_t> noise = [] {
+      std::vector<std::uint8_t> v(kBitmapSide * kBitmapSide * 4 + 64);
+      std::uint32_t s = 5;
+      for (std::uint8_t& b : v) b = static_cast<std::uint8_t>(Next(s));
+      return v;
+    }();
+    const std::size_t offset = seed % 64;
+    bits.assign(noise.begin() + static_cast<std::ptrdiff_t>(offset),
+                noise.begin() + static_cast<std::ptrdiff_t>(offset + kBitmapSide * kBitmapSide * kBytes));
+  }
+  TRasterTarget<Format> Target(const PixelClip& clip, std::uint32_t pen) {
+    return TRasterTarget<Format>(bits.data(), kBitmapSide * kBytes, clip, pen);
+  }
+};
+
+const PixelClip kClips[] = {
+    {0, 0, kBitmapSide - 1, kBitmapSide - 1}, {10, 20, 69, 54}, {30, 30, 31, 60}, {5, 40, 74, 40}};
+
+template <class Format>
+void CompareSegments(std::uint32_t pen) {
+  std::uint32_t seed = 7;
+  int quick = 0;
+  for (const PixelClip& clip : kClips) {
+    for (int i = 0; i < 1500; ++i) {
+      // Mostly a curve's steps of one column, shallow and steep, some longer, some beyond the bitmap.
+      const double x1 = Coordinate(seed, -6.0, kBitmapSide + 6.0);
+      const double y1 = Coordinate(seed, -6.0, kBitmapSide + 6.0);
+      const double reach = i % 4 == 0 ? 70.0 : 12.0;
+      const double x2 = i % 2 == 0 ? x1 + 1.0 : x1 + Coordinate(seed, -reach, reach);
+      const double y2 = y1 + Coordinate(seed, -reach, reach);
+      Bitmap<Format> checked(seed);
+      Bitmap<Format> drawn(seed);
+      Orvel::Graphics::Raster::DrawAntialiasedLineChecked(checked.Target(clip, pen), x1, y1, x2, y2);
+      Orvel::Graphics::Raster::DrawAntialiasedLine(drawn.Target(clip, pen), x1, y1, x2, y2);
+      quick += Orvel::Graphics::Raster::Detail::WellInside(clip, x1, y1, x2, y2);
+      ASSERT_EQ(checked.bits, drawn.bits) << x1 << "," << y1 << " to " << x2 << "," << y2 << " in clip " << clip.left
+                                          << "," << clip.top << " " << clip.right << "," << clip.bottom;
+    }
+  }
+  // The table reaches the quick path often, and the checked one too.
+  EXPECT_GT(quick, 600);
+  EXPECT_LT(quick, 4000);
+}
+
+TEST(QuickPaths, ShortSegmentsWellInsideGiveTheCheckedPixels) {
+  CompareSegments<CDIB32BGRIterator>(0xFF000000u | 200u << 16 | 60u << 8 | 120u);
+  CompareSegments<CDIB32BGRIterator>(0xFF000000u);
+  CompareSegments<CDIB16BGRIterator>(0x7C1Fu);
+  CompareSegments<CDIB8MonoIterator>(0xA0u);
+}
+
+// The segment's edges of the quick path: the margin and the span, just inside and just beyond.
+TEST(QuickPaths, TheQuickPathsEdges) {
+  const PixelClip small{10, 10, 69, 69};
+  const PixelClip whole{0, 0, kBitmapSide - 1, kBitmapSide - 1};
+  struct Case {
+    PixelClip clip;
+    double x1, y1, x2, y2;
+    bool quick;
+  };
+  const Case cases[] = {
+      {small, 12.0, 12.0, 13.0, 30.5, true},   {small, 67.0, 67.0, 66.0, 12.0, true},
+      {small, 11.99, 30.0, 13.0, 31.0, false}, {small, 30.0, 67.01, 31.0, 60.0, false},
+      {small, 20.0, 33.0, 21.0, 33.0, true},   {small, 20.0, 33.5, 21.0, 33.5, true},
+      {whole, 5.0, 20.0, 69.0, 21.0, true},    {whole, 5.0, 20.0, 69.01, 21.0, false},
+      {whole, 40.0, 3.0, 40.5, 67.0, true},    {whole, 40.0, 3.0, 40.5, 67.5, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Orvel::Graphics::Raster::Detail::WellInside(c.clip, c.x1, c.y1, c.x2, c.y2), c.quick)
+        << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
+    Bitmap<CDIB32BGRIterator> checked(3);
+    Bitmap<CDIB32BGRIterator> drawn(3);
+    Orvel::Graphics::Raster::DrawAntialiasedLineChecked(checked.Target(c.clip, 0xFF3070B0u), c.x1, c.y1, c.x2, c.y2);
+    Orvel::Graphics::Raster::DrawAntialiasedLine(drawn.Target(c.clip, 0xFF3070B0u), c.x1, c.y1, c.x2, c.y2);
+    EXPECT_EQ(checked.bits, drawn.bits) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
+  }
+}
+
+// A column, as a bar is, gives the pixels of the segment drawn by the checked line path.
+TEST(QuickPaths, ColumnsGiveTheCheckedLinesPixels) {
+  std::uint32_t seed = 11;
+  for (const PixelClip& clip : kClips) {
+    for (int i = 0; i < 1500; ++i) {
+      // Mostly on pixel columns, ends inside, beyond and far beyond the clip, some between columns.
+      const double x = i % 3 == 0 ? Coordinate(seed, -3.0, kBitmapSide + 3.0)
+                                  : static_cast<double>(static_cast<int>(Next(seed) % (kBitmapSide + 4)) - 2);
+      const double y1 = Coordinate(seed, -300.0, kBitmapSide + 300.0);
+      const double y2 = i % 2 == 0 ? Coordinate(seed, -10.0, kBitmapSide + 10.0) : y1 + Coordinate(seed, -3.0, 3.0);
+      if (y1 == y2) continue;
+      Bitmap<CDIB32BGRIterator> checked(seed);
+      Bitmap<CDIB32BGRIterator> drawn(seed);
+      const std::uint32_t pen = 0xFF000000u | Next(seed);
+      Orvel::Graphics::Raster::DrawAntialiasedLineChecked(checked.Target(clip, pen), x, y1, x, y2);
+      Orvel::Graphics::Raster::DrawAntialiasedColumn(drawn.Target(clip, pen), x, y1, y2);
+      ASSERT_EQ(checked.bits, drawn.bits) << x << ": " << y1 << " to " << y2 << " in clip " << clip.left << ","
+                                          << clip.top << " " << clip.right << "," << clip.bottom;
+    }
+  }
+}
+
+TEST(QuickPaths, FracIsTheFractionAboveTheFloor) {
+  const float values[] = {0.0f,      0.25f,    0.5f,  0.999f, 1.0f,       7.5f,        -0.25f,      -0.5f, -1.0f, -1.5f,
+                          -4095.75f, 65535.5f, 1e-7f, -1e-7f, 8388607.5f, 16777216.0f, -8388608.0f, 1e9f,  -2e9f};
+  for (const float v : values) EXPECT_EQ(Orvel::Graphics::Raster::Frac(v), v - std::floor(v) + 0.0f) << v;
+}
+
+}  // namespace
