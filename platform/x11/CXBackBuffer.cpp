@@ -88,6 +88,7 @@ bool CXBackBuffer::AttachShm(Display* display) {
   // Marked for removal now: the segment goes away with its last user, even if we never detach.
   shmctl(mShmId, IPC_RMID, nullptr);
   mShmAttached = attached;
+  mShmCompletionType = XShmGetEventBase(display) + ShmCompletion;
   return attached;
 }
 
@@ -97,6 +98,7 @@ void CXBackBuffer::ReleaseShm() {
   if (mShmAttached && display) {
     XShmDetach(display, info);
     XSync(display, False);  // the server lets go of the segment before we do
+    mPendingSerial = 0;
   }
   if (mImage) {
     mImage->data = nullptr;
@@ -111,6 +113,8 @@ void CXBackBuffer::ReleaseShm() {
   mShmInfo = nullptr;
   mShmId = -1;
   mShmAttached = false;
+  mShmCompletionType = -1;
+  mPendingSerial = 0;
 }
 
 void CXBackBuffer::Free() {
@@ -135,11 +139,29 @@ void CXBackBuffer::Free() {
   mConnection = nullptr;
 }
 
-bool CXBackBuffer::Push(Drawable window, const Core::C2DRectangle* rects, int count) {
+void CXBackBuffer::WaitUntilTaken() const {
+  if (mPendingSerial == 0) return;
+  // Not answered yet (the answer not read, or still in the queue): waited for.
+  if (mAnsweredSerial < mPendingSerial && mConnection && mConnection->IsAlive())
+    XSync(mConnection->GetDisplay(), False);
+  mPendingSerial = 0;
+}
+
+bool CXBackBuffer::TakeAnswer(const XEvent& event) {
+  if (!mShmAttached || event.type != mShmCompletionType) return false;
+  // Answers come in the order of the pushes: the latest tells every earlier push was read too.
+  if (event.xany.serial > mAnsweredSerial) mAnsweredSerial = event.xany.serial;
+  return true;
+}
+
+bool CXBackBuffer::Push(Drawable window, const Core::C2DRectangle* rects, int count, bool wait) {
   if (!mImage || !mGC || !mConnection || !mConnection->IsAlive() || !rects || count <= 0) return false;
   Display* display = mConnection->GetDisplay();
+  // The converted pixels go into the shared image: not while the server may still read the last push.
+  if (mConverter) WaitUntilTaken();
   const Core::C2DRectangle bounds(0, 0, mWidth, mHeight);
   const int bytesPerPixel = mImage->bits_per_pixel / 8;
+  bool shared = false;
   for (int i = 0; i < count; ++i) {
     const Core::C2DRectangle r = rects[i].Intersect(bounds);
     if (r.IsEmpty()) continue;
@@ -152,14 +174,28 @@ bool CXBackBuffer::Push(Drawable window, const Core::C2DRectangle* rects, int co
         mConverter->ConvertRow(source, target, r.width);
       }
     }
-    if (mShmAttached)
-      XShmPutImage(display, window, mGC, mImage, r.x, r.y, r.x, r.y, r.width, r.height, False);
-    else
+    if (mShmAttached) {
+      // Not waited for: the server answers with an event once it has read the pixels.
+      XShmPutImage(display, window, mGC, mImage, r.x, r.y, r.x, r.y, r.width, r.height, wait ? False : True);
+      shared = true;
+    } else {
       XPutImage(display, window, mGC, mImage, r.x, r.y, r.x, r.y, r.width, r.height);
+    }
   }
-  // Shared pixels are read by the server later: wait for it; copied ones are waited for too, so that what
-  // is pushed is on the screen when this returns.
-  XSync(display, False);
+  if (wait) {
+    // Shared pixels are read by the server later: wait for it; copied ones are waited for too, so that what
+    // is pushed is on the screen when this returns.
+    XSync(display, False);
+    mPendingSerial = 0;
+    mAnsweredSerial = 0;
+  } else {
+    // Copied pixels are free again at once; shared ones once the server has read them.
+    if (shared) {
+      mPendingSerial = NextRequest(display) - 1;
+      mAnsweredSerial = 0;
+    }
+    XFlush(display);
+  }
   return mConnection->IsAlive();
 }
 

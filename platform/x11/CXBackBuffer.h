@@ -29,7 +29,11 @@ class CXBackBuffer {
                 bool allowShm);
   void Free();
 
-  std::uint8_t* GetPixels() const { return mPixels; }
+  // The pixels to draw into; first waits for the server to finish reading a shared push it has not answered yet.
+  std::uint8_t* GetPixels() const {
+    WaitUntilTaken();
+    return mPixels;
+  }
   int GetStride() const { return mWidth * 4; }
   int GetWidth() const { return mWidth; }
   int GetHeight() const { return mHeight; }
@@ -38,11 +42,16 @@ class CXBackBuffer {
   bool Converts() const { return mConverter != nullptr; }
 
   // Copies the rectangles (clipped to the buffer) to the same place in the window and waits until the
-  // server has taken them, so the buffer may be drawn into again at once.
-  bool Push(Drawable window, const Core::C2DRectangle* rects, int count);
+  // server has taken them, so the buffer may be drawn into again at once. Without wait the requests are only
+  // sent: the server's answer to a shared push comes with the events, and drawing waits for it only if it
+  // has not come by then (a frame later it has).
+  bool Push(Drawable window, const Core::C2DRectangle* rects, int count, bool wait = true);
+  // Whether event is the server's answer to a push, noted here (and then of no use to anyone else).
+  bool TakeAnswer(const XEvent& event);
 
  private:
   bool AttachShm(Display* display);
+  void WaitUntilTaken() const;
   void ReleaseShm();
 
   CXConnection* mConnection = nullptr;
@@ -57,6 +66,11 @@ class CXBackBuffer {
   int mHeight = 0;
   int mShmId = -1;
   bool mShmAttached = false;
+  int mShmCompletionType = -1;
+  // The request number of the last shared push the server may still be reading (0 when none), and of the
+  // latest push the server answered since.
+  mutable unsigned long mPendingSerial = 0;
+  unsigned long mAnsweredSerial = 0;
   void* mShmInfo = nullptr;  // XShmSegmentInfo, kept out of this header
 };
 

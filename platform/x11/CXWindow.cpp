@@ -391,6 +391,7 @@ void CXWindow::OnXEvent(const XEvent& event) {
   if (event.type == FocusIn || event.type == FocusOut) mKey = event.type == FocusIn;
   if (event.type == VisibilityNotify && event.xvisibility.window == mWindow)
     mFullyObscured = event.xvisibility.state == VisibilityFullyObscured;
+  if (mBuffer.TakeAnswer(event)) return;
   if (event.type == Expose) {
     Invalidate(C2DRectangle(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height));
     return;
@@ -421,7 +422,9 @@ void CXWindow::Redraw() {
       mPainter->Paint(*this, all);
     }
   }
-  Push(damage.data(), static_cast<int>(damage.size()));
+  // Not waited for: the idle call does not wait for the server's copy, and the next frame's drawing finds the
+  // server's answer already read with the events.
+  mBuffer.Push(mWindow, damage.data(), static_cast<int>(damage.size()), false);
 }
 
 }  // namespace Orvel::GUI::X11

@@ -4,10 +4,12 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <poll.h>
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/runloop/CRunLoop.h"
 #include "platform/runtime/ClassNamePrefix.h"
@@ -125,6 +127,64 @@ TEST_P(XPushTest, APushedRectangleReadsBackAndNothingElseChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedMemory, XPushTest, testing::Values(false, true));
+
+// Fills what it is asked to paint with one colour; counts the events it is handed.
+class CFillPainter final : public IXWindowPainter {
+ public:
+  void Paint(CXWindow& window, const C2DRectangle& area) override {
+    const C2DSize size = window.GetSize();
+    Fill(window, size.width, size.height, pixel, area);
+  }
+  void OnXEvent(CXWindow&, const XEvent& event) override { types.push_back(event.type); }
+  uint32_t pixel = 0;
+  std::vector<int> types;
+};
+
+class XRedrawTest : public testing::TestWithParam<bool> {};
+
+// The redraw does not wait for the server, yet every frame reaches the window whole: the next frame's drawing waits
+// for the server to have read the last one, and the server's answer to a push never reaches the painter.
+TEST_P(XRedrawTest, FramesInTurnReachTheWindowAndTheServersAnswersStayInside) {
+  REQUIRE_SERVER();
+  Display* anchor = OrvelTest::AnchorDisplay();
+  CXLibraryConnection::Get().SetSharedMemoryAllowed(GetParam());
+  constexpr int kW = 64;
+  constexpr int kH = 48;
+  CFillPainter painter;
+  auto window = CXWindow::Create(0, C2DRectangle(220, 220, kW, kH), "CWindow", &painter);
+  ASSERT_NE(window, nullptr);
+  window->Show(true);
+  WaitMapped(anchor, OrvelTest::XIdOf(window->GetId()));
+  Display* ours = CXLibraryConnection::Get().GetConnection()->GetDisplay();
+  const int answer = XShmQueryExtension(ours) ? XShmGetEventBase(ours) + ShmCompletion : -1;
+  CRunLoop loop;
+  const uint32_t colours[] = {0xFF102030u, 0xFF405060u, 0xFF708090u, 0xFFA0B0C0u};
+  for (const uint32_t colour : colours) {
+    painter.pixel = colour;
+    window->Invalidate(C2DRectangle(0, 0, kW, kH));
+    WindowSystem::PumpGUI(loop);
+    // The anchor reads after a round trip of ours, so after the push.
+    ASSERT_NE(window->GetPixels(), nullptr);
+    XSync(ours, False);
+    XImage* image = XGetImage(anchor, OrvelTest::XIdOf(window->GetId()), 0, 0, kW, kH, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    int wrong = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        if ((XGetPixel(image, x, y) & 0xFFFFFFu) != (colour & 0xFFFFFFu)) ++wrong;
+    XDestroyImage(image);
+    EXPECT_EQ(wrong, 0) << std::hex << colour;
+  }
+  for (int i = 0; i < 5; ++i) {
+    WindowSystem::PumpGUI(loop);
+    poll(nullptr, 0, 2);
+  }
+  for (const int type : painter.types) EXPECT_NE(type, answer);
+  window.reset();
+  CXLibraryConnection::Get().SetSharedMemoryAllowed(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedMemory, XRedrawTest, testing::Values(false, true));
 
 TEST(XWindow, SettingTheCurrentSizeOrPositionSendsNoRequest) {
   REQUIRE_SERVER();
