@@ -45,41 +45,47 @@ constexpr RealFFTLayout kLayout128(128);
 }
 
 // The first pass (sub-length 64, stride 1) for p = p0 ... p0 + 3 from a, b, c, d = z[p], z[p + 16], z[p + 32],
-// z[p + 48] (lanes over p), to y[4p + k]: the four quads over p transposed to four over k.
+// z[p + 48] (lanes over p). Its y[4p + k] stay in quads over p: X_k of the four p at y[4 p0 + 4k].
 [[gnu::always_inline]] inline void FirstPassQuad(int p0, const __m128 (&in)[8], const float* tw, CSplit64& y) {
   __m128 xr[4], xi[4];
   Butterfly4x4(in[0], in[1], in[2], in[3], in[4], in[5], in[6], in[7], xr, xi);
   for (int k = 1; k < 4; ++k)
     Twiddle(xr[k], xi[k], _mm_loadu_ps(tw + (2 * k - 2) * 16 + p0), _mm_loadu_ps(tw + (2 * k - 1) * 16 + p0));
-  _MM_TRANSPOSE4_PS(xr[0], xr[1], xr[2], xr[3]);
-  _MM_TRANSPOSE4_PS(xi[0], xi[1], xi[2], xi[3]);
-  for (int j = 0; j < 4; ++j) {
-    _mm_store_ps(y.r + 4 * (p0 + j), xr[j]);
-    _mm_store_ps(y.i + 4 * (p0 + j), xi[j]);
+  for (int k = 0; k < 4; ++k) {
+    _mm_store_ps(y.r + 4 * p0 + 4 * k, xr[k]);
+    _mm_store_ps(y.i + 4 * p0 + 4 * k, xi[k]);
   }
 }
 
-// The second pass (sub-length 16, stride 4, twiddles tw of m = 4).
+// The second pass (sub-length 16, stride 4, twiddles tw of m = 4) with lanes over its four p, so that each quad of
+// the first pass's results is one of its inputs and the twiddles load whole: for each q its inputs x[4p + q + 16j]
+// are the first pass's X_q of p + 4j, and its results y[16p + 4k + q] go, lanes over p, to y[16k + 4q].
 inline void SecondPass(const CSplit64& x, const float* tw, CSplit64& y) {
-  for (int p = 0; p < 4; ++p) {
+  for (int q = 0; q < 4; ++q) {
     __m128 xr[4], xi[4];
-    Butterfly4x4(_mm_load_ps(x.r + 4 * p), _mm_load_ps(x.i + 4 * p), _mm_load_ps(x.r + 4 * p + 16),
-                 _mm_load_ps(x.i + 4 * p + 16), _mm_load_ps(x.r + 4 * p + 32), _mm_load_ps(x.i + 4 * p + 32),
-                 _mm_load_ps(x.r + 4 * p + 48), _mm_load_ps(x.i + 4 * p + 48), xr, xi);
+    Butterfly4x4(_mm_load_ps(x.r + 4 * q), _mm_load_ps(x.i + 4 * q), _mm_load_ps(x.r + 4 * q + 16),
+                 _mm_load_ps(x.i + 4 * q + 16), _mm_load_ps(x.r + 4 * q + 32), _mm_load_ps(x.i + 4 * q + 32),
+                 _mm_load_ps(x.r + 4 * q + 48), _mm_load_ps(x.i + 4 * q + 48), xr, xi);
     for (int k = 1; k < 4; ++k)
-      Twiddle(xr[k], xi[k], _mm_set1_ps(tw[(2 * k - 2) * 4 + p]), _mm_set1_ps(tw[(2 * k - 1) * 4 + p]));
+      Twiddle(xr[k], xi[k], _mm_loadu_ps(tw + (2 * k - 2) * 4), _mm_loadu_ps(tw + (2 * k - 1) * 4));
     for (int k = 0; k < 4; ++k) {
-      _mm_store_ps(y.r + 16 * p + 4 * k, xr[k]);
-      _mm_store_ps(y.i + 16 * p + 4 * k, xi[k]);
+      _mm_store_ps(y.r + 16 * k + 4 * q, xr[k]);
+      _mm_store_ps(y.i + 16 * k + 4 * q, xi[k]);
     }
   }
 }
 
-// The last pass (sub-length 4, stride 16, no twiddles) for q = q0 ... q0 + 3: z[q + 16k] in (xr[k], xi[k]).
-[[gnu::always_inline]] inline void LastPassQuad(const CSplit64& x, int q0, __m128 (&xr)[4], __m128 (&xi)[4]) {
-  Butterfly4x4(_mm_load_ps(x.r + q0), _mm_load_ps(x.i + q0), _mm_load_ps(x.r + q0 + 16), _mm_load_ps(x.i + q0 + 16),
-               _mm_load_ps(x.r + q0 + 32), _mm_load_ps(x.i + q0 + 32), _mm_load_ps(x.r + q0 + 48),
-               _mm_load_ps(x.i + q0 + 48), xr, xi);
+// The last pass (sub-length 4, stride 16, no twiddles) for q = q0 ... q0 + 3 (q0 = 4k): its inputs x[q + 16j] are
+// lane j of the second pass's quads at 16k + 4(q - q0), a 4 x 4 transpose away. z[q + 16j] in (zr[j], zi[j]).
+[[gnu::always_inline]] inline void LastPassQuad(const CSplit64& x, int q0, __m128 (&zr)[4], __m128 (&zi)[4]) {
+  __m128 r[4], i[4];
+  for (int q = 0; q < 4; ++q) {
+    r[q] = _mm_load_ps(x.r + 4 * q0 + 4 * q);
+    i[q] = _mm_load_ps(x.i + 4 * q0 + 4 * q);
+  }
+  _MM_TRANSPOSE4_PS(r[0], r[1], r[2], r[3]);
+  _MM_TRANSPOSE4_PS(i[0], i[1], i[2], i[3]);
+  Butterfly4x4(r[0], i[0], r[1], i[1], r[2], i[2], r[3], i[3], zr, zi);
 }
 
 // Samples a[0 ... 127] to the split half spectrum, as ForwardSplitTransform<float> gives it; w holds the tables.
