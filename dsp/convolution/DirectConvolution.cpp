@@ -116,6 +116,7 @@ namespace {
 template <__m128 (*Load)(const float*)>
 struct CEightSums3 {
   __m128 a0 = _mm_setzero_ps(), a1 = a0, b0 = a0, b1 = a0, c0 = a0, c1 = a0;
+  float dc = 0.0f, nyquist = 0.0f;
 
   [[gnu::always_inline]] void Add(const float* xp, const float* hp, int count) {
     a0 = _mm_add_ps(a0, _mm_mul_ps(Load(xp + 2 * count), Load(hp)));
@@ -124,6 +125,11 @@ struct CEightSums3 {
     a1 = _mm_add_ps(a1, _mm_mul_ps(Load(xp + 2 * count + 4), Load(hp + 4)));
     b1 = _mm_add_ps(b1, _mm_mul_ps(Load(xp + 4), Load(hp + 2 * count + 4)));
     c1 = _mm_add_ps(c1, _mm_mul_ps(Load(xp + count + 4), Load(hp + count + 4)));
+  }
+  // Bin 0's two real products: a chain of its own, which runs in the shadow of the vectors' work.
+  [[gnu::always_inline]] void AddEnds(const float* xp, const float* hp, int count) {
+    dc += xp[0] * hp[0];
+    nyquist += xp[count] * hp[2 * count];
   }
   [[gnu::always_inline]] void Store(float* sumR, float* sumI) const {
     _mm_storeu_ps(sumR, _mm_sub_ps(a0, c0));
@@ -143,17 +149,24 @@ inline void SumEightBins3(int k, int count, int pairs, const float* const* x, co
 }
 
 // The same sums with the frames found in their ring: up to its end and from its start, each run walked with one
-// offset for frames and kernel alike.
-template <__m128 (*Load)(const float*)>
+// offset for frames and kernel alike. With kEnds (k = 0) bin 0's DC and Nyquist sums too, stored last.
+template <__m128 (*Load)(const float*), bool kEnds = false>
 inline void SumEightBins3(int k, int count, int pairs, const CFrameRing& x, const float* h, float* sumR, float* sumI) {
   CEightSums3<Load> sums;
   const long step = 3L * count;
   const int first = x.untilWrap < pairs ? x.untilWrap : pairs;
   const long firstEnd = step * first, restEnd = step * (pairs - first);
   const float* later = h + firstEnd;
-  for (long at = k; at < firstEnd + k; at += step) sums.Add(x.newest + at, h + at, count);
-  for (long at = k; at < restEnd + k; at += step) sums.Add(x.start + at, later + at, count);
+  for (long at = k; at < firstEnd + k; at += step) {
+    sums.Add(x.newest + at, h + at, count);
+    if constexpr (kEnds) sums.AddEnds(x.newest + at, h + at, count);
+  }
+  for (long at = k; at < restEnd + k; at += step) {
+    sums.Add(x.start + at, later + at, count);
+    if constexpr (kEnds) sums.AddEnds(x.start + at, later + at, count);
+  }
   sums.Store(sumR + k, sumI + k);
+  if constexpr (kEnds) sumR[0] = sums.dc, sumI[0] = sums.nyquist;
 }
 
 inline __m128 LoadAligned(const float* p) {
@@ -180,13 +193,25 @@ void SumProducts3(int count, int pairs, const Frames& x, const float* h, float* 
       return x[p];
   };
   int k = 0;
+  bool ends = false;
 #if defined(__SSE2__)
   auto bits = reinterpret_cast<std::uintptr_t>(h) | static_cast<std::uintptr_t>(count);
   if constexpr (kRing)
     bits |= reinterpret_cast<std::uintptr_t>(x.newest) | reinterpret_cast<std::uintptr_t>(x.start);
   else
     for (int p = 0; p < pairs; ++p) bits |= reinterpret_cast<std::uintptr_t>(x[p]);
-  if ((bits & 15) == 0)
+  const bool aligned = (bits & 15) == 0;
+  if constexpr (kRing) {
+    if (count >= 8) {
+      if (aligned)
+        SumEightBins3<LoadAligned, true>(0, count, pairs, x, h, sumR, sumI);
+      else
+        SumEightBins3<LoadUnaligned, true>(0, count, pairs, x, h, sumR, sumI);
+      k = 8;
+      ends = true;
+    }
+  }
+  if (aligned)
     for (; k + 8 <= count; k += 8) SumEightBins3<LoadAligned>(k, count, pairs, x, h, sumR, sumI);
   else
     for (; k + 8 <= count; k += 8) SumEightBins3<LoadUnaligned>(k, count, pairs, x, h, sumR, sumI);
@@ -203,6 +228,7 @@ void SumProducts3(int count, int pairs, const Frames& x, const float* h, float* 
     sumR[k] = a - c;
     sumI[k] = a + b;
   }
+  if (ends) return;
   // Bin 0: DC and Nyquist, two real products.
   float dc = 0.0f, nyquist = 0.0f;
   for (int p = 0; p < pairs; ++p) {
