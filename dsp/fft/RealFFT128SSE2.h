@@ -1,6 +1,6 @@
 // The real transform of length 128 (the partitioned convolution's sub-blocks of 64) with four-lane vectors: the
-// passes of RealFFTKernel.h for that length written out with constant offsets, each over a small buffer on the
-// stack, the first pass reading (or the inverse's split step writing) in place of the general path's separate
+// passes of RealFFTKernel.h for that length written out with constant offsets, between the work array's two
+// scratch buffers, the first pass reading (or the inverse's split step writing) in place of the general path's separate
 // loops. Every value sees the operations of the general path in its order with its tables (the work array's), so
 // the results are the same bits. Included by RealFFTKernelGeneric.cpp only, where SSE2 is the baseline (unnamed
 // namespace: one copy).
@@ -13,12 +13,18 @@
 namespace Orvel::Audio::DSP::Algorithm {
 namespace {
 
-struct CSplit64 {
-  alignas(16) float r[64];
-  alignas(16) float i[64];
-};
-
 constexpr RealFFTLayout kLayout128(128);
+
+// One of the work array's two scratch buffers, real parts and imaginary parts a padded stride apart: buffers on the
+// stack would meet the heap's frames and spectra at the same offsets in a page in some address layouts, where the
+// loads wait falsely on the stores.
+struct CSplit64 {
+  float* r;
+  float* i;
+
+  CSplit64(float* w, int which)
+      : r(w + kLayout128.scratchOffset + 2 * which * kLayout128.scratchStride), i(r + kLayout128.scratchStride) {}
+};
 
 [[gnu::always_inline]] inline __m128 Reversed(__m128 v) {
   return _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 1, 2, 3));
@@ -52,8 +58,8 @@ constexpr RealFFTLayout kLayout128(128);
   for (int k = 1; k < 4; ++k)
     Twiddle(xr[k], xi[k], _mm_loadu_ps(tw + (2 * k - 2) * 16 + p0), _mm_loadu_ps(tw + (2 * k - 1) * 16 + p0));
   for (int k = 0; k < 4; ++k) {
-    _mm_store_ps(y.r + 4 * p0 + 4 * k, xr[k]);
-    _mm_store_ps(y.i + 4 * p0 + 4 * k, xi[k]);
+    _mm_storeu_ps(y.r + 4 * p0 + 4 * k, xr[k]);
+    _mm_storeu_ps(y.i + 4 * p0 + 4 * k, xi[k]);
   }
 }
 
@@ -63,14 +69,14 @@ constexpr RealFFTLayout kLayout128(128);
 inline void SecondPass(const CSplit64& x, const float* tw, CSplit64& y) {
   for (int q = 0; q < 4; ++q) {
     __m128 xr[4], xi[4];
-    Butterfly4x4(_mm_load_ps(x.r + 4 * q), _mm_load_ps(x.i + 4 * q), _mm_load_ps(x.r + 4 * q + 16),
-                 _mm_load_ps(x.i + 4 * q + 16), _mm_load_ps(x.r + 4 * q + 32), _mm_load_ps(x.i + 4 * q + 32),
-                 _mm_load_ps(x.r + 4 * q + 48), _mm_load_ps(x.i + 4 * q + 48), xr, xi);
+    Butterfly4x4(_mm_loadu_ps(x.r + 4 * q), _mm_loadu_ps(x.i + 4 * q), _mm_loadu_ps(x.r + 4 * q + 16),
+                 _mm_loadu_ps(x.i + 4 * q + 16), _mm_loadu_ps(x.r + 4 * q + 32), _mm_loadu_ps(x.i + 4 * q + 32),
+                 _mm_loadu_ps(x.r + 4 * q + 48), _mm_loadu_ps(x.i + 4 * q + 48), xr, xi);
     for (int k = 1; k < 4; ++k)
       Twiddle(xr[k], xi[k], _mm_loadu_ps(tw + (2 * k - 2) * 4), _mm_loadu_ps(tw + (2 * k - 1) * 4));
     for (int k = 0; k < 4; ++k) {
-      _mm_store_ps(y.r + 16 * k + 4 * q, xr[k]);
-      _mm_store_ps(y.i + 16 * k + 4 * q, xi[k]);
+      _mm_storeu_ps(y.r + 16 * k + 4 * q, xr[k]);
+      _mm_storeu_ps(y.i + 16 * k + 4 * q, xi[k]);
     }
   }
 }
@@ -80,8 +86,8 @@ inline void SecondPass(const CSplit64& x, const float* tw, CSplit64& y) {
 [[gnu::always_inline]] inline void LastPassQuad(const CSplit64& x, int q0, __m128 (&zr)[4], __m128 (&zi)[4]) {
   __m128 r[4], i[4];
   for (int q = 0; q < 4; ++q) {
-    r[q] = _mm_load_ps(x.r + 4 * q0 + 4 * q);
-    i[q] = _mm_load_ps(x.i + 4 * q0 + 4 * q);
+    r[q] = _mm_loadu_ps(x.r + 4 * q0 + 4 * q);
+    i[q] = _mm_loadu_ps(x.i + 4 * q0 + 4 * q);
   }
   _MM_TRANSPOSE4_PS(r[0], r[1], r[2], r[3]);
   _MM_TRANSPOSE4_PS(i[0], i[1], i[2], i[3]);
@@ -89,9 +95,9 @@ inline void SecondPass(const CSplit64& x, const float* tw, CSplit64& y) {
 }
 
 // Samples a[0 ... 127] to the split half spectrum, as ForwardSplitTransform<float> gives it; w holds the tables.
-inline void Forward128SSE2(const float* a, float* re, float* im, const float* w) {
+inline void Forward128SSE2(const float* a, float* re, float* im, float* w) {
   const float* tw = w + kLayout128.twiddleOffset;
-  CSplit64 x, y;
+  CSplit64 x(w, 0), y(w, 1);
   // Sample pairs (2j, 2j + 1) are the complex z[j].
   for (int p0 = 0; p0 < 16; p0 += 4) {
     __m128 in[8];
@@ -107,8 +113,8 @@ inline void Forward128SSE2(const float* a, float* re, float* im, const float* w)
     __m128 zr[4], zi[4];
     LastPassQuad(x, q0, zr, zi);
     for (int k = 0; k < 4; ++k) {
-      _mm_store_ps(y.r + q0 + 16 * k, zr[k]);
-      _mm_store_ps(y.i + q0 + 16 * k, zi[k]);
+      _mm_storeu_ps(y.r + q0 + 16 * k, zr[k]);
+      _mm_storeu_ps(y.i + q0 + 16 * k, zi[k]);
     }
   }
   // The split step: bins k and 64 - k, k = 1 ... 32, four k at a time; bin 32 is its own partner, its second value
@@ -135,11 +141,11 @@ inline void Forward128SSE2(const float* a, float* re, float* im, const float* w)
 
 // The unscaled inverse from the split half spectrum to samples 64 ... 127 (out[0, 64)), as
 // InverseSplitTransform<float> gives them with from = 64; w holds the tables.
-inline void InverseUpper128SSE2(const float* re, const float* im, float* out, const float* w) {
+inline void InverseUpper128SSE2(const float* re, const float* im, float* out, float* w) {
   const float* tw = w + kLayout128.twiddleOffset;
   const float* cs = w + kLayout128.splitOffset;
   const float* sn = cs + 33;
-  CSplit64 x, y;
+  CSplit64 x(w, 0), y(w, 1);
   x.r[0] = 0.5f * (re[0] + im[0]);
   x.i[0] = -0.5f * (re[0] - im[0]);
   const __m128 half = _mm_set1_ps(0.5f);
@@ -161,8 +167,8 @@ inline void InverseUpper128SSE2(const float* re, const float* im, float* out, co
   for (int p0 = 0; p0 < 16; p0 += 4) {
     __m128 in[8];
     for (int j = 0; j < 4; ++j) {
-      in[2 * j] = _mm_load_ps(x.r + p0 + 16 * j);
-      in[2 * j + 1] = _mm_load_ps(x.i + p0 + 16 * j);
+      in[2 * j] = _mm_loadu_ps(x.r + p0 + 16 * j);
+      in[2 * j + 1] = _mm_loadu_ps(x.i + p0 + 16 * j);
     }
     FirstPassQuad(p0, in, tw, y);
   }
