@@ -155,6 +155,17 @@ template <int kShift>
   return two[0] > two[1] ? two[0] : two[1];
 }
 
+// Eight lanes from memory. The halves of the four-lane form load one by one: a copy of the whole pair would go
+// through the stack.
+[[gnu::always_inline]] inline void Load8(V8& v, const float* p) {
+#if defined(__AVX__)
+  std::memcpy(&v, p, sizeof v);
+#else
+  std::memcpy(&v.low, p, sizeof v.low);
+  std::memcpy(&v.high, p + 4, sizeof v.high);
+#endif
+}
+
 // TPeakEnvelopeFollower::Advance: the same arithmetic in the same order.
 struct CStep {
   float envelope;
@@ -201,11 +212,11 @@ template <bool kUnitStride>
 [[gnu::always_inline]] inline V8 LoadMagnitudes(const float* x, long stride) {
   V8 v;
   if constexpr (kUnitStride) {
-    std::memcpy(&v, x, sizeof v);
+    Load8(v, x);
   } else {
     float lanes[kMeterChunk];
     for (int k = 0; k < kMeterChunk; ++k) lanes[k] = x[k * stride];
-    std::memcpy(&v, lanes, sizeof v);
+    Load8(v, lanes);
   }
   return Magnitudes(v);
 }
@@ -232,7 +243,7 @@ struct CChunkSteps {
   // The envelopes after each input from the starting envelope e.
   [[gnu::always_inline]] V8 Envelopes(const CMeterFollowerSettings& s, float e) const {
     V8 powers;
-    std::memcpy(&powers, s.powers, sizeof powers);
+    Load8(powers, s.powers);
     return Max(c, powers * Splat(e) + d);
   }
 };
@@ -242,10 +253,11 @@ void MeterRun(const CMeterSettings& settings, const float* x, long stride, int c
   const CMeterFollowerSettings& ps = settings.peak;
   const CMeterFollowerSettings& hs = settings.hold;
   V8 weights, holdWeights, holdFromInputs, holdPairFromInputs[2];
-  std::memcpy(&weights, ps.weights, sizeof weights);
-  std::memcpy(&holdWeights, hs.weights, sizeof holdWeights);
-  std::memcpy(&holdFromInputs, settings.holdFromInputs, sizeof holdFromInputs);
-  std::memcpy(holdPairFromInputs, settings.holdPairFromInputs, sizeof holdPairFromInputs);
+  Load8(weights, ps.weights);
+  Load8(holdWeights, hs.weights);
+  Load8(holdFromInputs, settings.holdFromInputs);
+  Load8(holdPairFromInputs[0], settings.holdPairFromInputs);
+  Load8(holdPairFromInputs[1], settings.holdPairFromInputs + kMeterChunk);
   // A run of chunks carries the envelope in double: a float rounding, the same in every chunk of a long
   // release, would add up.
   double envelope = channel.peak;
@@ -320,7 +332,8 @@ void MeterRun(const CMeterSettings& settings, const float* x, long stride, int c
     }
   };
   V8 pairWeights[2];
-  std::memcpy(pairWeights, ps.pairWeights, sizeof pairWeights);
+  Load8(pairWeights[0], ps.pairWeights);
+  Load8(pairWeights[1], ps.pairWeights + kMeterChunk);
   long i = 0;
   for (; i + 2 * kMeterChunk <= count; i += 2 * kMeterChunk) {
     const V8 a0 = LoadMagnitudes<kUnitStride>(x + i * stride, stride);

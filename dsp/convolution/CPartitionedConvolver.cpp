@@ -69,6 +69,7 @@ void CPartitionedConvolver::UseKernelSet(const CSimdKernels& set) {
   mConvolveAddScale = set.convolveAddScale;
   mSpectrumProducts = set.spectrumProducts;
   mSpectrumProducts3 = set.spectrumProducts3;
+  mSpectrumRingProducts3 = set.spectrumRingProducts3;
   mTailInverse128 = set.tailInverse128;
   mTailInverse128Pair = set.tailInverse128Pair;
   mTailInverse128Two = nullptr;
@@ -252,12 +253,18 @@ void CPartitionedConvolver::FramesOf(int c, int count, const float** frames) con
   }
 }
 
-CFrameRing CPartitionedConvolver::Ring() const {
-  return {mFrames.data() + static_cast<size_t>(mNewest) * mSpectrumSize, mSlots - mNewest, mFrames.data()};
+CFrameRing CPartitionedConvolver::Ring(int c) const {
+  const float* base = mFrames.data() + static_cast<size_t>(c) * mSlots * mSpectrumSize;
+  return {base + static_cast<size_t>(mNewest) * mSpectrumSize, mSlots - mNewest, base};
 }
 
-void CPartitionedConvolver::SumProducts(int pairs, const float* const* frames, const float* h, float* sumR,
-                                        float* sumI) const {
+void CPartitionedConvolver::SumProducts(int c, int pairs, const float* h, float* sumR, float* sumI) const {
+  if (mThreeParts && mSpectrumRingProducts3) {
+    mSpectrumRingProducts3(mBlock, pairs, Ring(c), h, sumR, sumI);
+    return;
+  }
+  const float* frames[kMaxPartitions + 1];
+  FramesOf(c, pairs, frames);
   (mThreeParts ? mSpectrumProducts3 : mSpectrumProducts)(mBlock, pairs, frames, h, sumR, sumI);
 }
 
@@ -282,13 +289,13 @@ void CPartitionedConvolver::ComputeTail(int slot) {
     }
   }
   for (; c < mChannels; ++c) {
-    const float* frames[kMaxPartitions];
-    framesOf(c, frames);
     if (B == 64 && mTailInverse128) {
+      const float* frames[kMaxPartitions];
+      framesOf(c, frames);
       mTailInverse128(P, frames, h, outOf(c));
       continue;
     }
-    SumProducts(P, frames, h, accR, accI);
+    SumProducts(c, P, h, accR, accI);
     mTransforms->inverseSplitFloat(2 * B, accR, accI, outOf(c), B, mFFT.GetWorkTable());
   }
   mTailValid[slot] = true;
@@ -328,12 +335,12 @@ void CPartitionedConvolver::ProcessWhole(float* const* out0, float* const* out1,
     for (; c < mChannels; ++c) {
       float* y = outOf(c);
       if (!y) continue;
-      const float* frames[kMaxPartitions + 1];
-      FramesOf(c, pairs, frames);
       if (B == 64 && mTailInverse128) {
+        const float* frames[kMaxPartitions + 1];
+        FramesOf(c, pairs, frames);
         mTailInverse128(pairs, frames, h, y);
       } else {
-        SumProducts(pairs, frames, h, accR, accI);
+        SumProducts(c, pairs, h, accR, accI);
         mTransforms->inverseSplitFloat(2 * B, accR, accI, y, B, mFFT.GetWorkTable());
       }
     }

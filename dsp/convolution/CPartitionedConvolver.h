@@ -103,8 +103,8 @@ class CPartitionedConvolver {
   void PushFrames(const float* const* frames = nullptr);
   // Frames of channel c from the newest back, `count` of them.
   void FramesOf(int c, int count, const float** frames) const;
-  // Channel 0's frames from the newest back, as the paired tail walks them.
-  CFrameRing Ring() const;
+  // Channel c's frames from the newest back, as the paired tail and the ring products walk them.
+  CFrameRing Ring(int c = 0) const;
   void ComputeTail(int slot);
   // One whole sub-block just written at the write position, every output by transform; given `frames`, the 2B
   // samples that end with the sub-block are read there per channel instead, and the history is not moved.
@@ -120,12 +120,14 @@ class CPartitionedConvolver {
   // (`direct`: read in place); then the history takes the past that later runs read. Returns where it ended.
   int ProcessWholeRun(const CConvolverInput* inputs, int done, int count, float* const* out0, float* const* out1,
                       float gain0, bool direct);
-  void SumProducts(int pairs, const float* const* frames, const float* h, float* sumR, float* sumI) const;
+  // Channel c's product sums over its `pairs` newest frames.
+  void SumProducts(int c, int pairs, const float* h, float* sumR, float* sumI) const;
 
   DirectConvolveFn mConvolve;
   ConvolveAddScaleFn mConvolveAddScale;
   SpectrumProductsFn mSpectrumProducts;
   SpectrumProductsFn mSpectrumProducts3;
+  SpectrumRingProductsFn mSpectrumRingProducts3;
   TailInverse128Fn mTailInverse128;
   TailInverse128PairFn mTailInverse128Pair;
   TailInverse128TwoFn mTailInverse128Two = nullptr;

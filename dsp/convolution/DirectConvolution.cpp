@@ -8,6 +8,8 @@
 #include <cstdint>
 #endif
 
+#include <type_traits>
+
 namespace Orvel::Audio::DSP::Algorithm {
 
 #if defined(__SSE2__)
@@ -112,12 +114,11 @@ namespace {
 // a multiply-add the four-product form is bound by its eight additions and multiplications per four bins; this one
 // takes six. With aligned spectra (the convolver's) each product reads one factor straight from memory.
 template <__m128 (*Load)(const float*)>
-inline void SumEightBins3(int k, int count, int pairs, const float* const* x, const float* h, float* sumR,
-                          float* sumI) {
+struct CEightSums3 {
   __m128 a0 = _mm_setzero_ps(), a1 = a0, b0 = a0, b1 = a0, c0 = a0, c1 = a0;
-  const float* hp = h + k;
-  for (int p = 0; p < pairs; ++p, hp += 3 * count) {
-    const float* xp = x[p] + k;
+  float dc = 0.0f, nyquist = 0.0f;
+
+  [[gnu::always_inline]] void Add(const float* xp, const float* hp, int count) {
     a0 = _mm_add_ps(a0, _mm_mul_ps(Load(xp + 2 * count), Load(hp)));
     b0 = _mm_add_ps(b0, _mm_mul_ps(Load(xp), Load(hp + 2 * count)));
     c0 = _mm_add_ps(c0, _mm_mul_ps(Load(xp + count), Load(hp + count)));
@@ -125,10 +126,47 @@ inline void SumEightBins3(int k, int count, int pairs, const float* const* x, co
     b1 = _mm_add_ps(b1, _mm_mul_ps(Load(xp + 4), Load(hp + 2 * count + 4)));
     c1 = _mm_add_ps(c1, _mm_mul_ps(Load(xp + count + 4), Load(hp + count + 4)));
   }
-  _mm_storeu_ps(sumR + k, _mm_sub_ps(a0, c0));
-  _mm_storeu_ps(sumR + k + 4, _mm_sub_ps(a1, c1));
-  _mm_storeu_ps(sumI + k, _mm_add_ps(a0, b0));
-  _mm_storeu_ps(sumI + k + 4, _mm_add_ps(a1, b1));
+  // Bin 0's two real products: a chain of its own, which runs in the shadow of the vectors' work.
+  [[gnu::always_inline]] void AddEnds(const float* xp, const float* hp, int count) {
+    dc += xp[0] * hp[0];
+    nyquist += xp[count] * hp[2 * count];
+  }
+  [[gnu::always_inline]] void Store(float* sumR, float* sumI) const {
+    _mm_storeu_ps(sumR, _mm_sub_ps(a0, c0));
+    _mm_storeu_ps(sumR + 4, _mm_sub_ps(a1, c1));
+    _mm_storeu_ps(sumI, _mm_add_ps(a0, b0));
+    _mm_storeu_ps(sumI + 4, _mm_add_ps(a1, b1));
+  }
+};
+
+template <__m128 (*Load)(const float*)>
+inline void SumEightBins3(int k, int count, int pairs, const float* const* x, const float* h, float* sumR,
+                          float* sumI) {
+  CEightSums3<Load> sums;
+  const float* hp = h + k;
+  for (int p = 0; p < pairs; ++p, hp += 3 * count) sums.Add(x[p] + k, hp, count);
+  sums.Store(sumR + k, sumI + k);
+}
+
+// The same sums with the frames found in their ring: up to its end and from its start, each run walked with one
+// offset for frames and kernel alike. With kEnds (k = 0) bin 0's DC and Nyquist sums too, stored last.
+template <__m128 (*Load)(const float*), bool kEnds = false>
+inline void SumEightBins3(int k, int count, int pairs, const CFrameRing& x, const float* h, float* sumR, float* sumI) {
+  CEightSums3<Load> sums;
+  const long step = 3L * count;
+  const int first = x.untilWrap < pairs ? x.untilWrap : pairs;
+  const long firstEnd = step * first, restEnd = step * (pairs - first);
+  const float* later = h + firstEnd;
+  for (long at = k; at < firstEnd + k; at += step) {
+    sums.Add(x.newest + at, h + at, count);
+    if constexpr (kEnds) sums.AddEnds(x.newest + at, h + at, count);
+  }
+  for (long at = k; at < restEnd + k; at += step) {
+    sums.Add(x.start + at, later + at, count);
+    if constexpr (kEnds) sums.AddEnds(x.start + at, later + at, count);
+  }
+  sums.Store(sumR + k, sumI + k);
+  if constexpr (kEnds) sumR[0] = sums.dc, sumI[0] = sums.nyquist;
 }
 
 inline __m128 LoadAligned(const float* p) {
@@ -139,20 +177,41 @@ inline __m128 LoadUnaligned(const float* p) {
   return _mm_loadu_ps(p);
 }
 
-bool AlignedSpectra(int count, int pairs, const float* const* x, const float* h) {
-  auto bits = reinterpret_cast<std::uintptr_t>(h) | static_cast<std::uintptr_t>(count);
-  for (int p = 0; p < pairs; ++p) bits |= reinterpret_cast<std::uintptr_t>(x[p]);
-  return (bits & 15) == 0;
-}
-
 }  // namespace
 #endif
 
-void SumSpectrumProducts3Portable(int count, int pairs, const float* const* x, const float* h, float* sumR,
-                                  float* sumI) {
+namespace {
+
+// The three-part sums of every bin, frame p at x[p] or p frames from the ring's newest, in the same order either way.
+template <typename Frames>
+void SumProducts3(int count, int pairs, const Frames& x, const float* h, float* sumR, float* sumI) {
+  constexpr bool kRing = std::is_same_v<Frames, CFrameRing>;
+  const auto frame = [&](int p) {
+    if constexpr (kRing)
+      return p < x.untilWrap ? x.newest + 3L * count * p : x.start + 3L * count * (p - x.untilWrap);
+    else
+      return x[p];
+  };
   int k = 0;
+  bool ends = false;
 #if defined(__SSE2__)
-  if (AlignedSpectra(count, pairs, x, h))
+  auto bits = reinterpret_cast<std::uintptr_t>(h) | static_cast<std::uintptr_t>(count);
+  if constexpr (kRing)
+    bits |= reinterpret_cast<std::uintptr_t>(x.newest) | reinterpret_cast<std::uintptr_t>(x.start);
+  else
+    for (int p = 0; p < pairs; ++p) bits |= reinterpret_cast<std::uintptr_t>(x[p]);
+  const bool aligned = (bits & 15) == 0;
+  if constexpr (kRing) {
+    if (count >= 8) {
+      if (aligned)
+        SumEightBins3<LoadAligned, true>(0, count, pairs, x, h, sumR, sumI);
+      else
+        SumEightBins3<LoadUnaligned, true>(0, count, pairs, x, h, sumR, sumI);
+      k = 8;
+      ends = true;
+    }
+  }
+  if (aligned)
     for (; k + 8 <= count; k += 8) SumEightBins3<LoadAligned>(k, count, pairs, x, h, sumR, sumI);
   else
     for (; k + 8 <= count; k += 8) SumEightBins3<LoadUnaligned>(k, count, pairs, x, h, sumR, sumI);
@@ -160,7 +219,7 @@ void SumSpectrumProducts3Portable(int count, int pairs, const float* const* x, c
   for (; k < count; ++k) {
     float a = 0.0f, b = 0.0f, c = 0.0f;
     for (int p = 0; p < pairs; ++p) {
-      const float* xp = x[p];
+      const float* xp = frame(p);
       const float* hp = h + 3L * count * p;
       a += xp[2 * count + k] * hp[k];
       b += xp[k] * hp[2 * count + k];
@@ -169,14 +228,28 @@ void SumSpectrumProducts3Portable(int count, int pairs, const float* const* x, c
     sumR[k] = a - c;
     sumI[k] = a + b;
   }
+  if (ends) return;
   // Bin 0: DC and Nyquist, two real products.
   float dc = 0.0f, nyquist = 0.0f;
   for (int p = 0; p < pairs; ++p) {
-    dc += x[p][0] * h[3L * count * p];
-    nyquist += x[p][count] * h[3L * count * p + 2 * count];
+    const float* xp = frame(p);
+    dc += xp[0] * h[3L * count * p];
+    nyquist += xp[count] * h[3L * count * p + 2 * count];
   }
   sumR[0] = dc;
   sumI[0] = nyquist;
+}
+
+}  // namespace
+
+void SumSpectrumProducts3Portable(int count, int pairs, const float* const* x, const float* h, float* sumR,
+                                  float* sumI) {
+  SumProducts3(count, pairs, x, h, sumR, sumI);
+}
+
+void SumSpectrumRingProducts3Portable(int count, int pairs, const CFrameRing& x, const float* h, float* sumR,
+                                      float* sumI) {
+  SumProducts3(count, pairs, x, h, sumR, sumI);
 }
 
 }  // namespace Orvel::Audio::DSP::Algorithm

@@ -34,13 +34,15 @@ using TailInverse128Fn = void (*)(int pairs, const float* const* x, const float*
 // The same for two channels against one kernel, bit for bit as two calls of the single form.
 using TailInverse128PairFn = void (*)(int pairs, const float* const* x0, const float* const* x1, const float* h,
                                       float* out0, float* out1);
-// A channel's frame spectra of 2 * 64 floats each from the newest back: `untilWrap` of them one after the other from
-// `newest` on, the rest from `start` on.
+// A channel's frame spectra (of 2 * 64 floats each for the tails) from the newest back: `untilWrap` of them one after
+// the other from `newest` on, the rest from `start` on.
 struct CFrameRing {
   const float* newest;
   int untilWrap;
   const float* start;
 };
+using SpectrumRingProductsFn = void (*)(int count, int pairs, const CFrameRing& x, const float* h, float* sumR,
+                                        float* sumI);
 // Two channels against a kernel each, bit for bit as two calls of the single form.
 using TailInverse128TwoFn = void (*)(int pairs, const CFrameRing& x0, const float* h0, const CFrameRing& x1,
                                      const float* h1, float* out0, float* out1);
@@ -50,6 +52,9 @@ void SumSpectrumProductsPortable(int count, int pairs, const float* const* x, co
 // The three-part form.
 void SumSpectrumProducts3Portable(int count, int pairs, const float* const* x, const float* h, float* sumR,
                                   float* sumI);
+// The three-part form with its frames, 3 count floats each, in a ring: the same bits.
+void SumSpectrumRingProducts3Portable(int count, int pairs, const CFrameRing& x, const float* h, float* sumR,
+                                      float* sumI);
 
 #if defined(__x86_64__) || defined(__i386__)
 // Reached only through the kernel table, after the processor was found to run AVX2 and FMA.

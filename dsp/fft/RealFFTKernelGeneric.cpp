@@ -2,7 +2,35 @@
 #include "dsp/fft/RealFFTKernel.h"
 #include "dsp/fft/RealFFTKernels.h"
 
+#if defined(__SSE2__)
+#include "dsp/fft/RealFFT128SSE2.h"
+#endif
+
 namespace Orvel::Audio::DSP::Algorithm::FFTKernels {
+namespace {
+
+#if defined(__SSE2__)
+// Length 128 (the convolution's sub-blocks of 64) takes the written-out passes: the same bits, from one buffer on
+// the stack to the next rather than through the general loops.
+void ForwardSplitFloat(int n, const float* a, float* re, float* im, float* w) {
+  if (n == 128)
+    Forward128SSE2(a, re, im, w);
+  else
+    ForwardSplitTransform<float>(n, a, re, im, w);
+}
+
+void InverseSplitFloat(int n, const float* re, const float* im, float* out, int from, float* w) {
+  if (n == 128 && from == 64)
+    InverseUpper128SSE2(re, im, out, w);
+  else
+    InverseSplitTransform<float>(n, re, im, out, from, w);
+}
+#else
+constexpr auto ForwardSplitFloat = &ForwardSplitTransform<float>;
+constexpr auto InverseSplitFloat = &InverseSplitTransform<float>;
+#endif
+
+}  // namespace
 
 const CKernelSet kGeneric = {
     "generic",
@@ -10,9 +38,9 @@ const CKernelSet kGeneric = {
     &InverseTransform<double>,
     &ForwardTransform<float>,
     &InverseTransform<float>,
-    &ForwardSplitTransform<float>,
+    &ForwardSplitFloat,
     &ForwardSplitTransform<double>,
-    &InverseSplitTransform<float>,
+    &InverseSplitFloat,
     &ForwardSplitWindowedTransform,
 };
 

@@ -10,8 +10,10 @@ namespace {
 // Without multiply-adds, three real products per complex one pay.
 #if defined(__SSE2__)
 constexpr SpectrumProductsFn kGenericProducts3 = &SumSpectrumProducts3Portable;
+constexpr SpectrumRingProductsFn kGenericRingProducts3 = &SumSpectrumRingProducts3Portable;
 #else
 constexpr SpectrumProductsFn kGenericProducts3 = nullptr;
+constexpr SpectrumRingProductsFn kGenericRingProducts3 = nullptr;
 #endif
 
 const CSimdKernels kGenericSet = {"generic",
@@ -24,7 +26,8 @@ const CSimdKernels kGenericSet = {"generic",
                                   &SpectrumCurvesPortable,
                                   &SmoothSpectrumPortable,
                                   &MeterChannelPortable,
-                                  kGenericProducts3};
+                                  kGenericProducts3,
+                                  kGenericRingProducts3};
 #if defined(__x86_64__)
 const CSimdKernels kAVX2Set = {"avx2",
                                &FFTKernels::kAVX2,

@@ -23,6 +23,8 @@ struct CSimdKernels {
   MeterChannelFn meterChannel;
   // Non-null: the convolution keeps its spectra in three parts and sums them with this (DirectConvolution.h).
   SpectrumProductsFn spectrumProducts3 = nullptr;
+  // Non-null: the same sums with the frames found in their ring rather than a table of them.
+  SpectrumRingProductsFn spectrumRingProducts3 = nullptr;
 };
 
 // The kernel sets this processor runs, generic first and best last; null past the end. Lets tests and

@@ -154,6 +154,38 @@ TEST(TovraEQConvolution, EverySpectrumProductSumMatchesADoubleReference) {
   }
 }
 
+// The three-part sums with the frames in a ring give the table form's bits, wherever the newest frame stands (the
+// run before the wrap empty, partial or whole), aligned and one float off.
+TEST(TovraEQConvolution, RingProductSumsEqualTheTableForm) {
+  for (int k = 0; const CSimdKernels* set = SupportedSimdKernels(k); ++k) {
+    if (!set->spectrumRingProducts3) continue;
+    for (int offset : {0, 1}) {
+      for (int count : {8, 12, 64}) {
+        for (int pairs : {1, 8, 15}) {
+          const int slots = pairs + 1;
+          const std::vector<float> frames = TovraEQTest::Noise(offset + 3 * count * slots, 11);
+          const std::vector<float> h = TovraEQTest::Noise(offset + 3 * count * pairs, 12);
+          for (int newest : {0, 1, slots - 1}) {
+            const float* base = frames.data() + offset;
+            std::vector<const float*> x;
+            for (int p = 0; p < pairs; ++p) x.push_back(base + 3L * count * ((newest + p) % slots));
+            std::vector<float> wantR(count), wantI(count), gotR(count, 1e9f), gotI(count, 1e9f);
+            set->spectrumProducts3(count, pairs, x.data(), h.data() + offset, wantR.data(), wantI.data());
+            const CFrameRing ring{base + 3L * count * newest, slots - newest, base};
+            set->spectrumRingProducts3(count, pairs, ring, h.data() + offset, gotR.data(), gotI.data());
+            for (int bin = 0; bin < count; ++bin) {
+              ASSERT_EQ(gotR[bin], wantR[bin])
+                  << set->name << " " << offset << " " << count << " " << pairs << " " << newest << " " << bin;
+              ASSERT_EQ(gotI[bin], wantI[bin])
+                  << set->name << " " << offset << " " << count << " " << pairs << " " << newest << " " << bin;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 // A set's fused tail (product sum straight into the inverse transform) against the generic product sum
 // and inverse transform of the same spectra.
 TEST(TovraEQConvolution, EveryFusedTailMatchesProductsThenInverse) {
