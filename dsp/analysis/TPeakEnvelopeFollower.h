@@ -16,9 +16,11 @@ class TPeakEnvelopeFollower {
 
   void SetChannelCount(int channels) {
     m_channels = channels > 0 ? channels : 0;
-    m_holdCounter.assign(static_cast<std::size_t>(m_channels), 0);
-    m_envelope.assign(static_cast<std::size_t>(m_channels), T(0));
-    m_clip.assign(static_cast<std::size_t>(m_channels), 0);
+    for (CChannel& channel : m_inline) channel = CChannel{};
+    if (m_channels > kInlineChannels)
+      m_more.assign(static_cast<std::size_t>(m_channels), CChannel{});
+    else
+      std::vector<CChannel>().swap(m_more);
   }
 
   // A coefficient of 10^(-1/T) per sample covers nine tenths of the distance to the target in T samples.
@@ -32,8 +34,8 @@ class TPeakEnvelopeFollower {
   int GetHoldLength() const { return m_holdLength; }
   int GetDecayLength() const { return m_decayLength; }
   int GetChannelCount() const { return m_channels; }
-  T GetEnvelope(int c) const { return m_envelope[c]; }
-  bool IsClipped(int c) const { return m_clip[c] != 0; }
+  T GetEnvelope(int c) const { return Channels()[c].envelope; }
+  bool IsClipped(int c) const { return Channels()[c].clip != 0; }
 
   // The per-channel state a block loop keeps in registers.
   struct CState {
@@ -56,12 +58,13 @@ class TPeakEnvelopeFollower {
     return next;
   }
 
-  CState GetState(int c) const { return {m_envelope[c], m_holdCounter[c]}; }
+  CState GetState(int c) const { return {Channels()[c].envelope, Channels()[c].holdCounter}; }
   void SetState(int c, const CState& s) {
-    m_envelope[c] = s.envelope;
-    m_holdCounter[c] = s.holdCounter;
+    CChannel& channel = Channels()[c];
+    channel.envelope = s.envelope;
+    channel.holdCounter = s.holdCounter;
   }
-  void SetClipped(int c) { m_clip[c] = 1; }
+  void SetClipped(int c) { Channels()[c].clip = 1; }
 
   // One sample of channel c; returns the new envelope.
   T Step(int c, T x) {
@@ -69,20 +72,22 @@ class TPeakEnvelopeFollower {
     CState s = GetState(c);
     const T e = Advance(m_release, m_attack, m_holdLength, s, a);
     SetState(c, s);
-    if (a > T(1)) m_clip[c] = 1;
+    if (a > T(1)) Channels()[c].clip = 1;
     return e;
   }
 
   // Envelopes and hold counters to 0; clip flags stay.
   void Reset() {
+    CChannel* channels = Channels();
     for (int c = 0; c < m_channels; ++c) {
-      m_envelope[c] = T(0);
-      m_holdCounter[c] = 0;
+      channels[c].envelope = T(0);
+      channels[c].holdCounter = 0;
     }
   }
 
   void ClearClips() {
-    for (char& clip : m_clip) clip = 0;
+    CChannel* channels = Channels();
+    for (int c = 0; c < m_channels; ++c) channels[c].clip = 0;
   }
 
  private:
@@ -90,9 +95,19 @@ class TPeakEnvelopeFollower {
   T m_attack = 0;
   int m_holdLength = 0;
   int m_decayLength = 0;
-  std::vector<int> m_holdCounter;
-  std::vector<T> m_envelope;
-  std::vector<char> m_clip;
+  // A channel's state in one place, and up to kInlineChannels of them inside the follower: a meter's block
+  // touches the lines its own object is on rather than small arrays wherever the heap put them.
+  struct CChannel {
+    T envelope = T(0);
+    int holdCounter = 0;
+    char clip = 0;
+  };
+  static constexpr int kInlineChannels = 8;
+  CChannel* Channels() { return m_channels <= kInlineChannels ? m_inline : m_more.data(); }
+  const CChannel* Channels() const { return m_channels <= kInlineChannels ? m_inline : m_more.data(); }
+
+  CChannel m_inline[kInlineChannels];
+  std::vector<CChannel> m_more;
   int m_channels = 0;
 };
 
@@ -100,32 +115,45 @@ class TPeakEnvelopeFollower {
 template <typename T, typename TBase = TPeakEnvelopeFollower<T>>
 class TMemPeakEnvelopeFollower : public TBase {
  public:
-  explicit TMemPeakEnvelopeFollower(int channels = 0) : TBase(channels) {
-    m_maximum.assign(static_cast<std::size_t>(this->GetChannelCount()), T(0));
-  }
+  explicit TMemPeakEnvelopeFollower(int channels = 0) : TBase(channels) { SizeMaxima(); }
 
   void SetChannelCount(int channels) {
     TBase::SetChannelCount(channels);
-    m_maximum.assign(static_cast<std::size_t>(this->GetChannelCount()), T(0));
+    SizeMaxima();
   }
 
   T Step(int c, T x) {
     const T e = TBase::Step(c, x);
-    if (e > m_maximum[c]) m_maximum[c] = e;
+    RaiseMaximum(c, e);
     return e;
   }
 
-  T GetMaximum(int c) const { return m_maximum[c]; }
+  T GetMaximum(int c) const { return Maxima()[c]; }
   void RaiseMaximum(int c, T e) {
-    if (e > m_maximum[c]) m_maximum[c] = e;
+    T* maxima = Maxima();
+    if (e > maxima[c]) maxima[c] = e;
   }
 
   void ResetMaxima() {
-    for (T& m : m_maximum) m = T(0);
+    T* maxima = Maxima();
+    for (int c = 0; c < this->GetChannelCount(); ++c) maxima[c] = T(0);
   }
 
  private:
-  std::vector<T> m_maximum;
+  // Inside the follower up to as many channels as its state, as there.
+  static constexpr int kInlineMaxima = 8;
+  void SizeMaxima() {
+    for (T& m : m_inlineMaxima) m = T(0);
+    if (this->GetChannelCount() > kInlineMaxima)
+      m_moreMaxima.assign(static_cast<std::size_t>(this->GetChannelCount()), T(0));
+    else
+      std::vector<T>().swap(m_moreMaxima);
+  }
+  T* Maxima() { return this->GetChannelCount() <= kInlineMaxima ? m_inlineMaxima : m_moreMaxima.data(); }
+  const T* Maxima() const { return this->GetChannelCount() <= kInlineMaxima ? m_inlineMaxima : m_moreMaxima.data(); }
+
+  T m_inlineMaxima[kInlineMaxima];
+  std::vector<T> m_moreMaxima;
 };
 
 }  // namespace Orvel::Audio::DSP::Algorithm

@@ -106,7 +106,6 @@ bool CPartitionedConvolver::Prepare(int kernelLength, int channels, int partitio
   // written, as a ring would, and the line stays as small as that allows, which is what many instances running
   // in turn bring back from the outer caches every block.
   mHistorySize = mKeep + std::max(mKeep, mTail ? mBlock : kMaxDirectRun);
-  mHistory.assign(static_cast<size_t>(mHistorySize) * channels, 0.0f);
   mPosition = mKeep;
   mFill = 0;
   // The three-part form trades a pass over each new frame and half as much spectrum memory again for a quarter of
@@ -115,15 +114,34 @@ bool CPartitionedConvolver::Prepare(int kernelLength, int channels, int partitio
   mThreeParts = mTail && mSpectrumProducts3 && !mTailInverse128 && mPartitions + 1 >= 8;
   mSpectrumSize = (mThreeParts ? 3 : 2) * mBlock;
   const size_t spectrum = static_cast<size_t>(mSpectrumSize);
-  for (int s = 0; s < 2; ++s) {
-    mHeadTaps[s].assign(mHead, 0.0f);
-    mKernelSpectra[s].assign(spectrum * (mTail ? mPartitions + 1 : 0), 0.0f);
-    mTailOut[s].assign(static_cast<size_t>(mBlock) * channels, 0.0f);
-    mTailValid[s] = true;
+  const size_t history = static_cast<size_t>(mHistorySize) * channels;
+  const size_t frames = spectrum * mSlots * channels;
+  const size_t spectra = spectrum * (mTail ? mPartitions + 1 : 0);
+  const size_t work = std::max<size_t>(4 * static_cast<size_t>(mBlock), 2);
+  const size_t tails = static_cast<size_t>(mBlock) * channels;
+  // Every buffer in one slab, what a steady block runs through first (the frames, the current kernel's spectra,
+  // the history), so that many instances in turn bring back as few pages as their sizes allow.
+  const auto room = [](size_t floats) { return CLineSlab::Grains(floats * sizeof(float)); };
+  CLineSlab slab(room(frames) + 2 * room(spectra) + room(history) + room(work) + 2 * room(tails) + 2 * room(mHead));
+  // Each buffer lets go of its old room first, so that all of them take their new one from the slab.
+  for (CLineAlignedFloats* buffer : {&mHistory, &mFrames, &mKernelSpectra[0], &mKernelSpectra[1], &mWork, &mTailOut[0],
+                                     &mTailOut[1], &mHeadTaps[0], &mHeadTaps[1]})
+    CLineAlignedFloats().swap(*buffer);
+  {
+    const CLineSlab::CUse use(slab);
+    mFrames.assign(frames, 0.0f);
+    mKernelSpectra[0].assign(spectra, 0.0f);
+    mHistory.assign(history, 0.0f);
+    mWork.assign(work, 0.0f);
+    mTailOut[0].assign(tails, 0.0f);
+    mHeadTaps[0].assign(mHead, 0.0f);
+    mKernelSpectra[1].assign(spectra, 0.0f);
+    mTailOut[1].assign(tails, 0.0f);
+    mHeadTaps[1].assign(mHead, 0.0f);
   }
-  mFrames.assign(spectrum * mSlots * channels, 0.0f);
+  mSlab = std::move(slab);
+  mTailValid[0] = mTailValid[1] = true;
   mNewest = 0;
-  mWork.assign(std::max<size_t>(4 * static_cast<size_t>(mBlock), 2), 0.0f);
   if (mTail) {
     // Builds the transform tables now rather than on the audio thread.
     mFFT.SetCount(2 * mBlock);

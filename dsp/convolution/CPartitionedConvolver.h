@@ -170,6 +170,8 @@ class CPartitionedConvolver {
 
   TFFT<float> mFFT;
   CLineAlignedFloats mWork;  // 2B transform buffer, then B + B accumulators
+  // The memory of the buffers above since the last Prepare; a copy makes its buffers afresh on the heap.
+  CLineSlab mSlab;
 };
 
 }  // namespace Orvel::Audio::DSP::Algorithm

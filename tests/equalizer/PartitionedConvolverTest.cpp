@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -310,3 +311,48 @@ TEST(PartitionedConvolver, FramesTakenFromTheInputsGiveTheBitsOfTheHistory) {
 }
 
 }  // namespace
+
+// A copy carries on with the original's past and kernels on buffers of its own (the original gone), a copy
+// assigned over a prepared convolver too, and one prepared again (its buffers made anew) matches a fresh one.
+TEST(PartitionedConvolver, CopiesAndPreparingAgainKeepTheBits) {
+  const std::vector<float> h = TovraEQTest::Noise(1024, 7);
+  const auto prepared = [&](int L, int channels) {
+    auto conv = std::make_unique<CPartitionedConvolver>();
+    EXPECT_TRUE(conv->Prepare(L, channels, 64));
+    conv->SetKernel(0, h.data());
+    return conv;
+  };
+  const auto run = [](CPartitionedConvolver& conv, int count, unsigned seed) {
+    std::vector<std::vector<float>> x, y;
+    std::vector<CConvolverInput> in;
+    std::vector<float*> outs;
+    for (int c = 0; c < conv.GetChannelCount(); ++c) {
+      x.push_back(TovraEQTest::Noise(count, seed + c));
+      y.emplace_back(count, 0.0f);
+    }
+    for (int c = 0; c < conv.GetChannelCount(); ++c) {
+      in.push_back({x[c].data(), 1});
+      outs.push_back(y[c].data());
+    }
+    conv.Process(in.data(), count, outs.data());
+    return y;
+  };
+  auto original = prepared(1024, 2);
+  auto reference = prepared(1024, 2);
+  run(*original, 300, 1);
+  run(*reference, 300, 1);
+  CPartitionedConvolver copy(*original);
+  auto assigned = prepared(256, 1);
+  *assigned = *original;
+  original.reset();
+  auto again = prepared(256, 1);
+  ASSERT_TRUE(again->Prepare(1024, 2, 64));
+  again->SetKernel(0, h.data());
+  run(*again, 300, 1);
+  for (unsigned seed = 10; seed < 14; ++seed) {
+    const auto want = run(*reference, 512, seed);
+    EXPECT_EQ(run(copy, 512, seed), want);
+    EXPECT_EQ(run(*assigned, 512, seed), want);
+    EXPECT_EQ(run(*again, 512, seed), want);
+  }
+}

@@ -53,7 +53,8 @@ TEST(MeasuringBlockPaths, MeterBlocksFollowTheFollowersForAnyChannelCount) {
   // long release drifting apart, far inside what the readings show.
   const auto near = [](float got, float want) { return std::fabs(got - want) <= 5e-5f * want; };
   for (const auto& setting : settings) {
-    for (int channels = 1; channels <= 6; ++channels) {
+    // Nine and ten channels are more than a follower keeps inside itself.
+    for (int channels : {1, 2, 3, 4, 5, 6, 9, 10}) {
       CPeakMeterCore meter(channels, -60, 0, 10);
       ASSERT_TRUE(meter.SetParameters(setting.values, 44100));
       // The reference: the per-sample followers with the meter's coefficients.
@@ -92,6 +93,34 @@ TEST(MeasuringBlockPaths, MeterBlocksFollowTheFollowersForAnyChannelCount) {
         }
       }
     }
+  }
+}
+
+// A copied follower (filters copy their meters) carries on from the original's state and never shares it, with
+// its channels inside it or on the heap.
+TEST(MeasuringBlockPaths, CopiedFollowersKeepTheirOwnState) {
+  for (int channels : {2, 8, 9, 12}) {
+    TMemPeakEnvelopeFollower<float> original(channels);
+    original.SetReleaseCoefficient(0.99f);
+    original.SetAttackCoefficient(0.5f);
+    original.SetHoldLength(3);
+    for (int c = 0; c < channels; ++c) original.Step(c, 0.05f * static_cast<float>(c + 1));
+    original.Step(channels - 1, 2.0f);
+    TMemPeakEnvelopeFollower<float> copy(original);
+    for (int c = 0; c < channels; ++c) {
+      EXPECT_EQ(copy.GetEnvelope(c), original.GetEnvelope(c)) << channels << " " << c;
+      EXPECT_EQ(copy.GetMaximum(c), original.GetMaximum(c)) << channels << " " << c;
+      EXPECT_EQ(copy.IsClipped(c), c == channels - 1) << channels << " " << c;
+    }
+    const float before = original.GetEnvelope(0);
+    copy.Step(0, 0.9f);
+    copy.ClearClips();
+    copy.ResetMaxima();
+    EXPECT_EQ(original.GetEnvelope(0), before) << channels;
+    EXPECT_TRUE(original.IsClipped(channels - 1)) << channels;
+    EXPECT_GT(original.GetMaximum(channels - 1), 0.0f) << channels;
+    EXPECT_GT(copy.GetEnvelope(0), before) << channels;
+    EXPECT_EQ(copy.GetMaximum(channels - 1), 0.0f) << channels;
   }
 }
 

@@ -20,8 +20,9 @@ class CMIDIEventQueue : public Orvel::Containers::IConstVector<Orvel::Audio::MID
   void Clear() { mCount = 0; }
 
  private:
-  Orvel::Audio::MIDI::CMIDIEvent mEvents[kCapacity];
+  // The count first: a block without events touches it alone.
   int mCount = 0;
+  Orvel::Audio::MIDI::CMIDIEvent mEvents[kCapacity];
 };
 
 }  // namespace OrvelExt::VSTPlugin

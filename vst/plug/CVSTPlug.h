@@ -129,10 +129,8 @@ class CVSTPlug : public Vst::CEffectBase, public virtual Orvel::Serialization::I
   int mInputArrangement = -1;
   int mOutputArrangement = -1;
   std::atomic<bool> mLatencyChanged{false};
-  OutgoingEvents mOutgoingEvents;
   std::unique_ptr<Vst::VstMidiEvent[]> mOutgoingStorage;
   int mOutgoingStorageCount = 0;
-  CMIDIEventQueue mIncomingEvents;
   Orvel::Audio::MIDI::CMIDIEvent mIncomingScratch;
   COutputPacker mOutputPacker{*this};
   // What the block's control changes last said, handed to the controller after each event list.
@@ -140,6 +138,10 @@ class CVSTPlug : public Vst::CEffectBase, public virtual Orvel::Serialization::I
   Orvel::Core::CCharString mChunk;
   Orvel::Core::TCommand<CVSTPlug> mRefreshCommand;
   bool mHostSendsTimeInfo = false;
+  // The two event rooms last: a block reads only their counts, so the rest of the effect shares its pages with
+  // the queue's count rather than with the unused room.
+  CMIDIEventQueue mIncomingEvents;
+  OutgoingEvents mOutgoingEvents;
 };
 
 }  // namespace OrvelExt::VSTPlugin

@@ -84,8 +84,11 @@ void CVSTPlug::COutputPacker::OnOutputEvent(const Orvel::Audio::MIDI::IConstMIDI
 }
 
 void CVSTPlug::COutputPacker::OnOutputChangesEnd() {
-  mPlug.mOutgoingEvents.numEvents = mKept;
-  if (mKept > 0) mPlug.sendVstEventsToHost(reinterpret_cast<Vst::VstEvents*>(&mPlug.mOutgoingEvents));
+  // The list's count is written only for a list that goes out, so a block without output events leaves its page alone.
+  if (mKept > 0) {
+    mPlug.mOutgoingEvents.numEvents = mKept;
+    mPlug.sendVstEventsToHost(reinterpret_cast<Vst::VstEvents*>(&mPlug.mOutgoingEvents));
+  }
   mKept = 0;
 }
 
