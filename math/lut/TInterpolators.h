@@ -85,6 +85,51 @@ class TConstrainedSplineInterpolator {
         const __m128d mean = _mm_div_pd(_mm_mul_pd(_mm_mul_pd(two, left), right), _mm_add_pd(left, right));
         return _mm_and_pd(_mm_cmpgt_pd(_mm_mul_pd(left, right), zero), mean);
       };
+      // The cubic of the segment from w0 to w1 with end slopes m0 and m1, at t, as Fit and Evaluate make it.
+      auto cubic = [&](__m128d t, __m128d w0, __m128d w1, __m128d m0, __m128d m1) {
+        const __m128d d1 = _mm_sub_pd(w1, w0);
+        const __m128d c2 = _mm_sub_pd(_mm_sub_pd(_mm_mul_pd(three, d1), _mm_mul_pd(two, m0)), m1);
+        const __m128d c3 = _mm_sub_pd(_mm_add_pd(m0, m1), _mm_mul_pd(two, d1));
+        const __m128d high = _mm_mul_pd(_mm_mul_pd(t, t), _mm_add_pd(_mm_mul_pd(c3, t), c2));
+        return _mm_add_pd(high, _mm_add_pd(_mm_mul_pd(m0, t), w0));
+      };
+      // Where the row's segments share nodes (a spectrum's low bins span many pixels), each node's slope is worked
+      // out once, for the nodes from the row's first segment to past its last.
+      constexpr int kMaxNodes = 130;
+      int first = count > 0 ? static_cast<int>(p[0] + P(1)) : 0;
+      int last = first;
+      for (int j = 1; j < count; ++j) {
+        const int k = static_cast<int>(p[j] + P(1));
+        first = k < first ? k : first;
+        last = k > last ? k : last;
+      }
+      const int nodes = last - first + 2;
+      if (count >= 2 && nodes <= kMaxNodes && nodes < 2 * count) {
+        T slopes[kMaxNodes];
+        int j = 0;
+        for (; j + 2 <= nodes; j += 2) {
+          const T* n = s + first + j;
+          const __m128d before = _mm_loadu_pd(n - 1), at = _mm_loadu_pd(n), after = _mm_loadu_pd(n + 1);
+          _mm_storeu_pd(slopes + j, slope(_mm_sub_pd(at, before), _mm_sub_pd(after, at)));
+        }
+        for (; j < nodes; ++j) {
+          const T* n = s + first + j;
+          const T left = n[0] - n[-1];
+          const T right = n[1] - n[0];
+          slopes[j] = left * right > T(0) ? T(2) * left * right / (left + right) : T(0);
+        }
+        for (; i + 2 <= count; i += 2) {
+          const __m128d e = _mm_add_pd(_mm_loadu_pd(p + i), one);
+          const __m128i k = _mm_cvttpd_epi32(e);
+          const __m128d t = _mm_sub_pd(e, _mm_cvtepi32_pd(k));
+          const int k0 = _mm_cvtsi128_si32(k);
+          const int k1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(k, 1));
+          const __m128d ends0 = _mm_loadu_pd(s + k0), ends1 = _mm_loadu_pd(s + k1);
+          const __m128d slopes0 = _mm_loadu_pd(slopes + (k0 - first)), slopes1 = _mm_loadu_pd(slopes + (k1 - first));
+          _mm_storeu_pd(y + i, cubic(t, _mm_unpacklo_pd(ends0, ends1), _mm_unpackhi_pd(ends0, ends1),
+                                     _mm_unpacklo_pd(slopes0, slopes1), _mm_unpackhi_pd(slopes0, slopes1)));
+        }
+      }
       for (; i + 2 <= count; i += 2) {
         const __m128d e = _mm_add_pd(_mm_loadu_pd(p + i), one);
         const __m128i k = _mm_cvttpd_epi32(e);
@@ -97,15 +142,8 @@ class TConstrainedSplineInterpolator {
         const __m128d w0 = _mm_unpackhi_pd(lo0, lo1);
         const __m128d w1 = _mm_unpacklo_pd(hi0, hi1);
         const __m128d b = _mm_unpackhi_pd(hi0, hi1);
-        const __m128d d0 = _mm_sub_pd(w0, a);
         const __m128d d1 = _mm_sub_pd(w1, w0);
-        const __m128d d2 = _mm_sub_pd(b, w1);
-        const __m128d m0 = slope(d0, d1);
-        const __m128d m1 = slope(d1, d2);
-        const __m128d c2 = _mm_sub_pd(_mm_sub_pd(_mm_mul_pd(three, d1), _mm_mul_pd(two, m0)), m1);
-        const __m128d c3 = _mm_sub_pd(_mm_add_pd(m0, m1), _mm_mul_pd(two, d1));
-        const __m128d cubic = _mm_mul_pd(_mm_mul_pd(t, t), _mm_add_pd(_mm_mul_pd(c3, t), c2));
-        _mm_storeu_pd(y + i, _mm_add_pd(cubic, _mm_add_pd(_mm_mul_pd(m0, t), w0)));
+        _mm_storeu_pd(y + i, cubic(t, w0, w1, slope(_mm_sub_pd(w0, a), d1), slope(d1, _mm_sub_pd(b, w1))));
       }
     }
 #endif
