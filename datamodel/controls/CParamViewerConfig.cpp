@@ -1,5 +1,6 @@
 #include "datamodel/controls/CParamViewerConfig.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "datamodel/controls/SaturatingInt.h"
@@ -188,17 +189,28 @@ double CParamViewerConfig::GetEndPosition(bool clamp) const {
   return ValueToPosition(clamp, mReverse ? mInfo->GetMin() : mInfo->GetMax());
 }
 
-double CParamViewerConfig::Normalize(double value) const {
+void CParamViewerConfig::Normalize(double* values, std::size_t count) const {
   if (mLogScale) {
     // A range starting at 0 has no logarithmic scale: every value sits at the start.
-    if (mMin == 0) return 0.0;
-    return std::log(value / mMin) * mLogScaleFactor;
+    if (mMin == 0) {
+      std::fill_n(values, count, 0.0);
+      return;
+    }
+    const double min = mMin;
+    const double factor = mLogScaleFactor;
+    for (std::size_t i = 0; i < count; ++i) values[i] = std::log(values[i] / min) * factor;
+    return;
   }
   if (mUseParameterCurve) {
     const Objects::IParamPositionMapper* mapper = mInfo->GetPositionMapper();
-    if (mapper != nullptr) return mapper->ValueToPosition(value);
+    if (mapper != nullptr) {
+      mapper->ValuesToPositions(values, count);
+      return;
+    }
   }
-  return (value - mMin) * mLinearScale;
+  const double min = mMin;
+  const double scale = mLinearScale;
+  for (std::size_t i = 0; i < count; ++i) values[i] = (values[i] - min) * scale;
 }
 
 double CParamViewerConfig::Denormalize(double normalized) const {
@@ -235,7 +247,7 @@ double CParamViewerConfig::ValueToPosition(bool clamp, double value) const {
 }
 
 void CParamViewerConfig::ValuesToPositions(bool clamp, double* values, std::size_t count) const {
-  for (std::size_t i = 0; i < count; ++i) values[i] = Normalize(values[i]);
+  Normalize(values, count);
   mInverse->GetValues(values, values, count);
   const bool reverse = mReverse;
   const int steps = mStepsCount != -1 ? GetEffectiveStepsCount() : -1;

@@ -69,7 +69,8 @@ class CParamViewerConfig : public virtual IParamViewerConfig {
  private:
   void UpdateFromInfo();
   void UpdateZoomOffset() { mZoomOffset = (mZoom - 1.0) * mZoomPosition; }
-  double Normalize(double value) const;
+  // The settings are looked at once per row of values, not per value.
+  void Normalize(double* values, std::size_t count) const;
   double Denormalize(double normalized) const;
   double SnapToType(double value) const;
 

@@ -28,6 +28,16 @@ double CLinearPositionMapper::ValueToPosition(double value) const {
   return (QuantizeParamValue(mType, value, mMin, mMax) - mMin) * mScale;
 }
 
+void CLinearPositionMapper::ValuesToPositions(double* values, std::size_t count) const {
+  if (mType != kParamTypeReal) {
+    IParamPositionMapper::ValuesToPositions(values, count);
+    return;
+  }
+  const double min = mMin;
+  const double scale = mScale;
+  for (std::size_t i = 0; i < count; ++i) values[i] = (values[i] - min) * scale;
+}
+
 double CLinearPositionMapper::PositionToValue(double position) const {
   return QuantizeParamValue(mType, mMin + (mMax - mMin) * position, mMin, mMax);
 }

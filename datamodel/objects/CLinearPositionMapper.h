@@ -10,6 +10,8 @@ class CLinearPositionMapper : public IParamPositionMapper {
 
   double ValueToPosition(double value) const override;
   double PositionToValue(double position) const override;
+  // A real parameter's values, which need no quantising, in one pass without a call per value.
+  void ValuesToPositions(double* values, std::size_t count) const override;
   IParamPositionMapper* Clone() const override;
 
   void SetType(int type) { mType = type; }

@@ -4,6 +4,11 @@
 // value) becomes a value. The guards repeat the end values, so no rule needs a bounds test.
 // Every Evaluate expects 0 <= p <= n - 1 and n >= 1; TLookupTable makes sure of both.
 
+#include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Orvel::Core {
 
 template <class T, class P>
@@ -63,6 +68,87 @@ class TConstrainedSplineInterpolator {
     const T t = static_cast<T>(e - static_cast<P>(k));
     if (k != segment.k) Fit(s, k, segment);
     return t * t * (segment.c3 * t + segment.c2) + (segment.c1 * t + segment.w0);
+  }
+  // Evaluate at count positions, bit for bit, fitting every position's segment with no branch on the data: a row
+  // of positions that mostly fall in segments of their own (a spectrum's high bins, many per pixel) costs no
+  // mispredicted slope signs. Positions as Evaluate takes them.
+  static void EvaluateRow(const T* s, const P* p, T* y, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    if constexpr (std::is_same_v<T, double> && std::is_same_v<P, double>) {
+      const __m128d zero = _mm_setzero_pd();
+      const __m128d one = _mm_set1_pd(1.0);
+      const __m128d two = _mm_set1_pd(2.0);
+      const __m128d three = _mm_set1_pd(3.0);
+      // The slope at a node from the differences either side: 0 unless they share a sign, as Fit has it.
+      auto slope = [&](__m128d left, __m128d right) {
+        const __m128d mean = _mm_div_pd(_mm_mul_pd(_mm_mul_pd(two, left), right), _mm_add_pd(left, right));
+        return _mm_and_pd(_mm_cmpgt_pd(_mm_mul_pd(left, right), zero), mean);
+      };
+      // The cubic of the segment from w0 to w1 with end slopes m0 and m1, at t, as Fit and Evaluate make it.
+      auto cubic = [&](__m128d t, __m128d w0, __m128d w1, __m128d m0, __m128d m1) {
+        const __m128d d1 = _mm_sub_pd(w1, w0);
+        const __m128d c2 = _mm_sub_pd(_mm_sub_pd(_mm_mul_pd(three, d1), _mm_mul_pd(two, m0)), m1);
+        const __m128d c3 = _mm_sub_pd(_mm_add_pd(m0, m1), _mm_mul_pd(two, d1));
+        const __m128d high = _mm_mul_pd(_mm_mul_pd(t, t), _mm_add_pd(_mm_mul_pd(c3, t), c2));
+        return _mm_add_pd(high, _mm_add_pd(_mm_mul_pd(m0, t), w0));
+      };
+      // Where the row's segments share nodes (a spectrum's low bins span many pixels), each node's slope is worked
+      // out once, for the nodes from the row's first segment to past its last.
+      constexpr int kMaxNodes = 130;
+      int first = count > 0 ? static_cast<int>(p[0] + P(1)) : 0;
+      int last = first;
+      for (int j = 1; j < count; ++j) {
+        const int k = static_cast<int>(p[j] + P(1));
+        first = k < first ? k : first;
+        last = k > last ? k : last;
+      }
+      const int nodes = last - first + 2;
+      if (count >= 2 && nodes <= kMaxNodes && nodes < 2 * count) {
+        T slopes[kMaxNodes];
+        int j = 0;
+        for (; j + 2 <= nodes; j += 2) {
+          const T* n = s + first + j;
+          const __m128d before = _mm_loadu_pd(n - 1), at = _mm_loadu_pd(n), after = _mm_loadu_pd(n + 1);
+          _mm_storeu_pd(slopes + j, slope(_mm_sub_pd(at, before), _mm_sub_pd(after, at)));
+        }
+        for (; j < nodes; ++j) {
+          const T* n = s + first + j;
+          const T left = n[0] - n[-1];
+          const T right = n[1] - n[0];
+          slopes[j] = left * right > T(0) ? T(2) * left * right / (left + right) : T(0);
+        }
+        for (; i + 2 <= count; i += 2) {
+          const __m128d e = _mm_add_pd(_mm_loadu_pd(p + i), one);
+          const __m128i k = _mm_cvttpd_epi32(e);
+          const __m128d t = _mm_sub_pd(e, _mm_cvtepi32_pd(k));
+          const int k0 = _mm_cvtsi128_si32(k);
+          const int k1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(k, 1));
+          const __m128d ends0 = _mm_loadu_pd(s + k0), ends1 = _mm_loadu_pd(s + k1);
+          const __m128d slopes0 = _mm_loadu_pd(slopes + (k0 - first)), slopes1 = _mm_loadu_pd(slopes + (k1 - first));
+          _mm_storeu_pd(y + i, cubic(t, _mm_unpacklo_pd(ends0, ends1), _mm_unpackhi_pd(ends0, ends1),
+                                     _mm_unpacklo_pd(slopes0, slopes1), _mm_unpackhi_pd(slopes0, slopes1)));
+        }
+      }
+      for (; i + 2 <= count; i += 2) {
+        const __m128d e = _mm_add_pd(_mm_loadu_pd(p + i), one);
+        const __m128i k = _mm_cvttpd_epi32(e);
+        const __m128d t = _mm_sub_pd(e, _mm_cvtepi32_pd(k));
+        const T* s0 = s + _mm_cvtsi128_si32(k);
+        const T* s1 = s + _mm_cvtsi128_si32(_mm_shuffle_epi32(k, 1));
+        const __m128d lo0 = _mm_loadu_pd(s0 - 1), hi0 = _mm_loadu_pd(s0 + 1);
+        const __m128d lo1 = _mm_loadu_pd(s1 - 1), hi1 = _mm_loadu_pd(s1 + 1);
+        const __m128d a = _mm_unpacklo_pd(lo0, lo1);
+        const __m128d w0 = _mm_unpackhi_pd(lo0, lo1);
+        const __m128d w1 = _mm_unpacklo_pd(hi0, hi1);
+        const __m128d b = _mm_unpackhi_pd(hi0, hi1);
+        const __m128d d1 = _mm_sub_pd(w1, w0);
+        _mm_storeu_pd(y + i, cubic(t, w0, w1, slope(_mm_sub_pd(w0, a), d1), slope(d1, _mm_sub_pd(b, w1))));
+      }
+    }
+#endif
+    Segment segment;
+    for (; i < count; ++i) y[i] = Evaluate(s, p[i], segment);
   }
   static void Fit(const T* s, int k, Segment& segment) {
     const T a = s[k - 1];

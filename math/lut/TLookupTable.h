@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "core/containers/Copiers.h"
 #include "core/containers/GrowthStrategies.h"
@@ -118,10 +119,21 @@ class TLookupTable : public virtual Containers::ICount {
     const T max = mMax;
     const T scale = mScale;
     const T last = static_cast<T>(mCount - 1);
-    typename Interpolator::Segment segment;
-    for (std::size_t i = 0; i < count; ++i) {
-      const T p = Position(static_cast<T>(x[i]), min, max, scale, last);
-      y[i] = static_cast<double>(Interpolator::Evaluate(s, p, segment));
+    if constexpr (std::is_same_v<T, double> && requires(T * r) { Interpolator::EvaluateRow(s, r, r, 0); }) {
+      // A row of positions at a time, read before any of its values is written (y may be x).
+      constexpr std::size_t kRow = 64;
+      T positions[kRow];
+      for (std::size_t start = 0; start < count; start += kRow) {
+        const std::size_t n = std::min(kRow, count - start);
+        for (std::size_t i = 0; i < n; ++i) positions[i] = Position(x[start + i], min, max, scale, last);
+        Interpolator::EvaluateRow(s, positions, y + start, static_cast<int>(n));
+      }
+    } else {
+      typename Interpolator::Segment segment;
+      for (std::size_t i = 0; i < count; ++i) {
+        const T p = Position(static_cast<T>(x[i]), min, max, scale, last);
+        y[i] = static_cast<double>(Interpolator::Evaluate(s, p, segment));
+      }
     }
   }
 

@@ -1,4 +1,8 @@
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -6,8 +10,10 @@
 
 #include "datamodel/controls/CCurveViewer.h"
 #include "datamodel/controls/CSurfaceViewer.h"
+#include "datamodel/objects/CLogPositionMapper.h"
 #include "datamodel/objects/CParamInfo.h"
 #include "math/functions/CConstant.h"
+#include "math/lut/LUTFunctions.h"
 #include "tests/controls/EventRecorder.h"
 #include "tests/datamodel/EventCounter.h"
 
@@ -118,6 +124,71 @@ TEST(CurveViewer, PositionsFollowTheAxesAndTheClampFlag) {
   EXPECT_DOUBLE_EQ(viewer.GetYPosition(true, 0.3), 0.3);
   viewer.GetXConfig().SetReverse(true);
   EXPECT_DOUBLE_EQ(viewer.GetYPosition(true, 0.3), 0.7);
+}
+
+// A spectrum's positions at a whole graph's columns, asked in one call, land where each column's lands alone, to
+// the bit, over every kind of value axis.
+TEST(CurveViewer, PositionsAtManyValuesAtOnceLandWhereEachLandsAlone) {
+  Math::CDoubleSplineLUTFunction spectrum;
+  auto& table = spectrum.GetTable();
+  table.SetCount(1024);
+  table.SetMin(0);
+  table.SetMax(24000);
+  std::uint32_t seed = 3;
+  for (int i = 0; i < table.GetCount(); ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    table.SetValue(i, -140.0 + 150.0 * static_cast<double>(seed >> 8) / 16777216.0);
+  }
+  table.SetValue(40, std::numeric_limits<double>::quiet_NaN());
+  const CParamInfo level(kParamTypeReal, "Gain", "dB", "", nullptr, -120, 0, -120);
+  const CParamInfo mapped(kParamTypeReal, "Gain", "dB", "", nullptr, 1, 200, 1,
+                          new Objects::CLogPositionMapper(kParamTypeReal, 1, 200));
+  const CParamInfo steps(Objects::kParamTypeInteger, "Gain", "dB", "", nullptr, -120, 0, -60);
+  using Setup = std::function<void(CParamViewerConfig&)>;
+  const struct {
+    const char* what;
+    const CParamInfo& info;
+    Setup setup;
+  } cases[] = {
+      {"linear", level, [](CParamViewerConfig&) {}},
+      {"log mapper", mapped, [](CParamViewerConfig&) {}},
+      {"log scale", mapped, [](CParamViewerConfig& c) { c.SetLogScale(true); }},
+      {"linear, curve ignored", mapped, [](CParamViewerConfig& c) { c.SetUseParameterCurve(false); }},
+      {"zoomed", level,
+       [](CParamViewerConfig& c) {
+         c.SetZoom(4);
+         c.SetZoomPosition(0.6);
+       }},
+      {"reversed, stepped", level,
+       [](CParamViewerConfig& c) {
+         c.SetReverse(true);
+         c.SetStepsCount(13);
+       }},
+      {"integer", steps, [](CParamViewerConfig&) {}},
+  };
+  // The columns of a logarithmic frequency axis, then values beyond the table and non-finite ones.
+  std::vector<double> x;
+  for (int i = 0; i < 600; ++i) x.push_back(20.0 * std::pow(1100.0, i / 599.0));
+  for (double v : {-5.0, 30000.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
+    x.push_back(v);
+  auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b)); };
+  for (const auto& c : cases) {
+    Objects::CCaptureCurve curve;
+    curve.GetInfo().SetXInfo(Axis(20, 22000));
+    curve.GetInfo().SetYInfo(c.info);
+    curve.SetValue(spectrum);
+    CCurveViewer viewer(curve);
+    c.setup(viewer.GetYConfig());
+    for (const bool clamp : {false, true}) {
+      std::vector<double> positions(x.size());
+      viewer.GetYPositionsAtValues(clamp, x.data(), positions.data(), x.size());
+      for (std::size_t i = 0; i < x.size(); ++i) {
+        const double alone = viewer.GetYPositionAtValue(clamp, x[i]);
+        EXPECT_TRUE(same(positions[i], alone))
+            << c.what << (clamp ? ", clamped" : "") << " at " << x[i] << ": " << positions[i] << " vs " << alone;
+      }
+    }
+  }
 }
 
 TEST(SurfaceViewer, ConnectNotifiesPerAxisOnlyAndPositionsUseThreeAxes) {

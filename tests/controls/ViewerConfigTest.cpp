@@ -194,6 +194,38 @@ TEST(ViewerConfig, ValuesMappedAtOnceGiveEachValuesPosition) {
   }
 }
 
+// Descriptions' mappers map a row of values as each value alone, to the bit, and a plain continuous axis lands where
+// its description's mapper puts each value.
+TEST(ViewerConfig, MappersMapValuesAtOnceAsOneByOne) {
+  const CParamInfo infos[] = {
+      MakeInfo(kParamTypeReal, -120, 0),
+      MakeInfo(kParamTypeInteger, -3, 12),
+      MakeInfo(kParamTypeBoolean, 0, 1),
+      MakeInfo(kParamTypeReal, 5, 5),
+      CParamInfo(kParamTypeReal, "f", "Hz", "", nullptr, 20, 22000, 20,
+                 new Objects::CLogPositionMapper(kParamTypeReal, 20, 22000)),
+  };
+  std::vector<double> values = {-120, -60.5, -1e-9, 0, 0.4, 0.5, 3.5, -2.5, 20, 1000, 22000, 1e300, -kInf, kInf, kNaN};
+  for (int i = 0; i < 100; ++i) values.push_back(-130.0 + 1.37 * i);
+  auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b)); };
+  for (const CParamInfo& info : infos) {
+    const Objects::IParamPositionMapper& mapper = *info.GetPositionMapper();
+    std::vector<double> batch = values;
+    mapper.ValuesToPositions(batch.data(), batch.size());
+    const CParamViewerConfig config(info);
+    std::vector<double> positions = values;
+    config.ValuesToPositions(false, positions.data(), positions.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const double alone = mapper.ValueToPosition(values[i]);
+      EXPECT_TRUE(same(batch[i], alone)) << info.GetMin() << ".." << info.GetMax() << " at " << values[i];
+      // Stepped axes (integers, booleans) move positions onto their steps.
+      if (config.GetStepsCount() == -1) {
+        EXPECT_TRUE(same(positions[i], alone)) << info.GetMin() << ".." << info.GetMax() << " at " << values[i];
+      }
+    }
+  }
+}
+
 TEST(ViewerConfig, StartEndAndDefaultPositions) {
   const CParamInfo info = MakeInfo(kParamTypeReal, 0, 10, 2);
   CParamViewerConfig config(info);

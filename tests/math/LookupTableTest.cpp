@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -125,6 +127,56 @@ TEST(LookupTable, FunctionsTakeArgumentsAtOnceAsOneByOne) {
     // In place, as a caller may ask.
     f->GetValues(y.data(), y.data(), y.size());
     for (std::size_t i = 0; i < kRun.size(); ++i) EXPECT_TRUE(SameBits(y[i], f->GetValue(kRun[i]))) << kRun[i];
+  }
+}
+
+// A spline over a noisy spectrum taken at a whole graph's columns at once (rows of many arguments, odd counts, in
+// place) gives what each argument gives alone, to the bit, whatever the stored values and bounds hold.
+TEST(LookupTable, SplineRowsOfArgumentsGiveEachArgumentsValue) {
+  std::vector<double> noisy(1024);
+  std::uint32_t seed = 7;
+  for (double& v : noisy) {
+    seed = seed * 1664525u + 1013904223u;
+    v = -60.0 + 40.0 * static_cast<double>(seed >> 8) / 16777216.0;
+  }
+  std::vector<double> spiky = noisy;
+  spiky[3] = kNaN;
+  spiky[500] = kInf;
+  spiky[501] = -kInf;
+  spiky[900] = 1e300;
+  spiky[901] = -1e300;
+  const struct {
+    const char* what;
+    std::vector<double> values;
+    double min, max;
+  } cases[] = {
+      {"spectrum", noisy, 0.0, 24000.0},
+      {"non-finite values", spiky, 0.0, 24000.0},
+      {"bounds reversed", noisy, 24000.0, 0.0},
+      {"NaN bound", noisy, kNaN, 24000.0},
+      {"tiny range", noisy, 1000.0, 1000.0 + 1e-9},
+      {"one value", {4.0}, 0.0, 24000.0},
+      {"two values", {4.0, -1.0}, 0.0, 24000.0},
+      {"flat then steps", {1.0, 1.0, 1.0, 2.0, 2.0, 0.5, 0.5, 3.0}, 100.0, 20000.0},
+  };
+  // A graph's columns on a logarithmic axis, then arguments beyond either end and non-finite ones.
+  std::vector<double> x;
+  for (int i = 0; i < 601; ++i) x.push_back(20.0 * std::pow(1100.0, i / 600.0));
+  for (double v : {-1.0, 0.0, 24000.0, 1e9, kNaN, kInf, -kInf, 12000.5, 11.71875}) x.push_back(v);
+  for (const auto& c : cases) {
+    CDoubleSplineLUTFunction spline;
+    spline.GetTable() = MakeTable<CDoubleSplineTable>(c.values, 0.0, 1.0);
+    spline.GetTable().SetMin(c.min);
+    spline.GetTable().SetMax(c.max);
+    for (std::size_t count : {x.size(), std::size_t{65}, std::size_t{64}, std::size_t{3}, std::size_t{1}}) {
+      std::vector<double> y(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(count));
+      spline.GetValues(y.data(), y.data(), count);
+      for (std::size_t i = 0; i < count; ++i) {
+        const double alone = spline.GetValue(x[i]);
+        EXPECT_TRUE(SameBits(y[i], alone) || (std::isnan(y[i]) && std::isnan(alone)))
+            << c.what << ", " << count << " at once, at " << x[i] << ": " << y[i] << " vs " << alone;
+      }
+    }
   }
 }
 

@@ -3,17 +3,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "datamodel/controls/CCurveViewer.h"
 #include "datamodel/controls/CParamViewerConfig.h"
+#include "datamodel/objects/CLogPositionMapper.h"
 #include "graphics/bitmaps/CDIBBitmap.h"
 #include "graphics/bitmaps/PixelFormats.h"
 #include "graphics/raster/TDIBSurface.h"
+#include "math/lut/LUTFunctions.h"
 #include "tests/datamodel/EventCounter.h"
 #include "tests/raster/DrawerNotifications.h"
 #include "tests/widgets/CColorScaleGraphicsTestAccess.h"
@@ -349,6 +354,88 @@ TEST(CurveGraphics, SpectrumBarsGoDownAColumnEach) {
     f.widget.GetDrawer().Draw(*surface, nullptr);
     auto& pixels = dynamic_cast<Graphics::TDIBSurface<Graphics::CDIB32BGRIterator>&>(*surface);
     EXPECT_EQ(pixels.GetColumnLineCount(), bars) << antiAlias;
+  }
+}
+
+// A viewer that asks the curve and maps its value one point at a time, as a viewer without a batch path does.
+class CPointByPointViewer : public Controls::CCurveViewer {
+ public:
+  using CCurveViewer::CCurveViewer;
+  void GetYPositionsAtValues(bool clamp, const double* xValues, double* positions, std::size_t count) const override {
+    Controls::ICurveViewer::GetYPositionsAtValues(clamp, xValues, positions, count);
+  }
+};
+
+// A spectrum frame drawn from positions taken in one batch shows the pixels of the same frame taken point by
+// point: bars and line, anti-aliased or not, over the plug-ins' axes and zoomed, reversed or logarithmic, with
+// levels out of range and a bin without a level.
+TEST(CurveGraphics, ABatchOfPositionsDrawsThePixelsOfPointByPoint) {
+  const Objects::CParamInfo frequency(Objects::kParamTypeReal, "Frequency", "Hz", "", nullptr, 20, 22000, 20,
+                                      new Objects::CLogPositionMapper(Objects::kParamTypeReal, 20, 22000));
+  const Objects::CParamInfo level = RealAxis(-120, 0, -120, "dB");
+  const Objects::CParamInfo magnitude = RealAxis(1e-6, 1, 1e-6);
+  auto frame = [](bool inDecibels) {
+    Math::CDoubleSplineLUTFunction spectrum;
+    auto& table = spectrum.GetTable();
+    table.SetCount(1024);
+    table.SetMin(0);
+    table.SetMax(24000);
+    std::uint32_t seed = 11;
+    for (int i = 0; i < table.GetCount(); ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      // Mostly within the axis, some above its top and below its bottom.
+      const double dB = -130.0 + 140.0 * static_cast<double>(seed >> 8) / 16777216.0 - 0.05 * i;
+      table.SetValue(i, inDecibels ? dB : std::pow(10.0, dB / 20.0));
+    }
+    table.SetValue(30, std::numeric_limits<double>::quiet_NaN());
+    return spectrum;
+  };
+  using Setup = std::function<void(Controls::CCurveViewer&)>;
+  const struct {
+    const char* what;
+    const Objects::CParamInfo& y;
+    Setup setup;
+  } axes[] = {
+      {"plain", level, [](Controls::CCurveViewer&) {}},
+      {"zoomed", level,
+       [](Controls::CCurveViewer& v) {
+         v.GetXConfig().SetZoom(3);
+         v.GetXConfig().SetZoomPosition(0.4);
+         v.GetYConfig().SetZoom(2);
+         v.GetYConfig().SetZoomPosition(0.7);
+       }},
+      {"reversed", level, [](Controls::CCurveViewer& v) { v.GetYConfig().SetReverse(true); }},
+      {"log", magnitude, [](Controls::CCurveViewer& v) { v.GetYConfig().SetLogScale(true); }},
+  };
+  for (const auto& axis : axes) {
+    Objects::CCaptureCurve curve;
+    curve.GetInfo().SetXInfo(frequency);
+    curve.GetInfo().SetYInfo(axis.y);
+    curve.SetValue(frame(&axis.y == &level));
+    for (const int style : {CCurveGraphics::kBarGraph, CCurveGraphics::kCurve}) {
+      for (const bool antiAlias : {false, true}) {
+        SCOPED_TRACE(testing::Message() << axis.what << ", style " << style << ", anti-aliased " << antiAlias);
+        Controls::CCurveViewer batch(curve);
+        CPointByPointViewer single(curve);
+        std::vector<std::uint8_t> pixels[2];
+        int which = 0;
+        for (Controls::CCurveViewer* viewer : {&batch, static_cast<Controls::CCurveViewer*>(&single)}) {
+          axis.setup(*viewer);
+          CCurveGraphics drawer(*viewer);
+          drawer.SetGraphStyle(style);
+          drawer.SetAntiAlias(antiAlias);
+          drawer.SetSize({600, 196});
+          Graphics::CDIBBitmap bitmap(Core::C2DSize(600, 196), 32);
+          std::unique_ptr<Graphics::IAdaptedDrawSurface> surface(bitmap.CreateSurface());
+          drawer.Draw(*surface, nullptr);
+          surface.reset();
+          pixels[which++].assign(bitmap.GetBits(), bitmap.GetBits() + 600 * 196 * 4);
+        }
+        EXPECT_TRUE(pixels[0] == pixels[1]);
+        // Something was drawn.
+        EXPECT_NE(std::count(pixels[0].begin(), pixels[0].end(), std::uint8_t{0}), 600 * 196 * 4);
+      }
+    }
   }
 }
 

@@ -190,6 +190,26 @@ void CCurveGraphics::TakePositions(const Sampling& sampling, int extent) const {
   }
   mPositions.resize(mXValues.size());
   mViewer.GetYPositionsAtValues(false, mXValues.data(), mPositions.data(), mXValues.size());
+  ++mPositionsTaken;
+}
+
+void CCurveGraphics::TakeCoordinates(int across, bool flip) {
+  if (mCoordinatesTaken == mPositionsTaken && mCoordinatesAcross == across && mCoordinatesFlip == flip) return;
+  mCoordinates.resize(mPositions.size());
+  if (mAntiAlias) {
+    for (std::size_t i = 0; i < mPositions.size(); ++i) {
+      const double v = mPositions[i];
+      mCoordinates[i] = std::isnan(v) ? kNone : static_cast<double>(CurveRealCoordinate(v, across, flip));
+    }
+  } else {
+    for (std::size_t i = 0; i < mPositions.size(); ++i) {
+      const double v = mPositions[i];
+      mCoordinates[i] = std::isnan(v) ? kNone : CurveIntCoordinate(v, across, flip);
+    }
+  }
+  mCoordinatesTaken = mPositionsTaken;
+  mCoordinatesAcross = across;
+  mCoordinatesFlip = flip;
 }
 
 void CCurveGraphics::ForgetPositions(const Sampling& sampling, int width, int height) {
@@ -221,14 +241,16 @@ bool CCurveGraphics::NotifyChangedParts() {
     if (std::isnan(v)) return kNone;
     return mAntiAlias ? static_cast<double>(CurveRealCoordinate(v, across, flip)) : CurveIntCoordinate(v, across, flip);
   };
-  auto drawnAt = [&](std::size_t i) { return i < mDrawnPositions.size() ? mDrawnPositions[i] : kNone; };
+  auto nowAt = [&](std::size_t i) { return i < mCoordinates.size() ? mCoordinates[i] : kNone; };
+  auto drawnAt = [&](std::size_t i) { return i < mDrawnCoordinates.size() ? mDrawnCoordinates[i] : kNone; };
   auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
   CChangedBand band(across);
   // Taken as the draw takes them, so that the draw finds them all taken.
   TakePositions(sampling, extent);
-  // A frame like the last one drawn (silence after silence) has nothing to show.
-  if (mPositions.size() == mDrawnPositions.size() &&
-      std::memcmp(mPositions.data(), mDrawnPositions.data(), mPositions.size() * sizeof(double)) == 0)
+  TakeCoordinates(across, flip);
+  // A frame drawn like the last one (silence after silence) has nothing to show.
+  if (mCoordinates.size() == mDrawnCoordinates.size() &&
+      std::memcmp(mCoordinates.data(), mDrawnCoordinates.data(), mCoordinates.size() * sizeof(double)) == 0)
     return true;
   if (mGraphStyle == kBarGraph) {
     const double base = mViewer.GetYConfig().GetDefaultPosition(false);
@@ -237,8 +259,8 @@ bool CCurveGraphics::NotifyChangedParts() {
     double c = 0.0;
     for (int i = 0; c < extent && i < GraphLimits::kMaxSamples; ++i, c += sampling.spacing) {
       const auto index = static_cast<std::size_t>(i);
-      double now = coordinate(PositionAt(index));
-      double before = coordinate(drawnAt(index));
+      double now = nowAt(index);
+      double before = drawnAt(index);
       // A bar at the base line is not drawn.
       if (now == b) now = kNone;
       if (before == b) before = kNone;
@@ -284,14 +306,14 @@ bool CCurveGraphics::NotifyChangedParts() {
     double end = 0.0;
     for (int i = 0; i < sampling.count; ++i, c += sampling.spacing) {
       const auto index = static_cast<std::size_t>(i);
-      segment({coordinate(drawnAt(index)), coordinate(PositionAt(index))});
+      segment({drawnAt(index), nowAt(index)});
       end = c;
     }
     // The join to the far edge, drawn only after a valid last sample.
     if (end + 1e-6 < extent - 1) {
       const auto index = static_cast<std::size_t>(sampling.count);
-      const double now = std::isnan(last.now) ? kNone : coordinate(PositionAt(index));
-      segment({coordinate(drawnAt(index)), now});
+      const double now = std::isnan(last.now) ? kNone : nowAt(index);
+      segment({drawnAt(index), now});
     }
   }
   int from = 0;
@@ -323,7 +345,9 @@ void CCurveGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimp
   if (!drawn) {
     ForgetDrawn();
   } else if (!mDrawnValid || mUndrawnChanges > 0) {
-    mDrawnPositions = mPositions;
+    const bool vertical = mViewer.IsVertical();
+    TakeCoordinates(vertical ? size.width : size.height, !vertical);
+    mDrawnCoordinates = mCoordinates;
     mDrawnValid = true;
     mUndrawnChanges = 0;
   }

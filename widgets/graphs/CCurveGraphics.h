@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -116,6 +117,9 @@ class CCurveGraphics : public Graphics::C2DGraphicsBase {
   // differ from the last draw's (a spectrum frame mostly moves near its top); false when the whole drawer must
   // be painted (nothing drawn yet, the drawing changed, or draws stopped coming: nobody looks).
   bool NotifyChangedParts();
+  // The pixel coordinate across the axis of each position, as the draw computes it (NaN where nothing is drawn),
+  // worked out once per positions taken.
+  void TakeCoordinates(int across, bool flip);
   void ForgetDrawn() { mDrawnValid = false; }
 
   const Controls::ICurveViewer& mViewer;
@@ -133,9 +137,15 @@ class CCurveGraphics : public Graphics::C2DGraphicsBase {
   // What the remembered positions were sampled for.
   Sampling mPositionsSampling;
   Core::C2DSize mPositionsSize;
-  // The positions the last draw showed, while its size, axes and drawing still hold, and the changes that asked
-  // for paint since without a draw.
-  std::vector<double> mDrawnPositions;
+  // How many times positions were taken, at which time the coordinates were, and for what.
+  mutable std::uint64_t mPositionsTaken = 1;
+  std::uint64_t mCoordinatesTaken = 0;
+  int mCoordinatesAcross = 0;
+  bool mCoordinatesFlip = false;
+  std::vector<double> mCoordinates;
+  // The coordinates of the positions the last draw showed, while its size, axes and drawing still hold, and the
+  // changes that asked for paint since without a draw.
+  std::vector<double> mDrawnCoordinates;
   bool mDrawnValid = false;
   int mUndrawnChanges = 0;
   // The bars' end points of a draw, kept for their capacity.
