@@ -79,15 +79,18 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   void Process(const CProcessContext& context) override {
     const int ins = InnerInputs();
     const int outs = InnerOutputs();
-    if (!HasStreams(context.inputs, ins) || !HasStreams(context.outputs, outs)) {
+    const int inStreams = context.inputs != nullptr ? context.inputs->GetCount() : 0;
+    const int outStreams = context.outputs != nullptr ? context.outputs->GetCount() : 0;
+    if (!HasStreams(context.inputs, inStreams, ins) || !HasStreams(context.outputs, outStreams, outs)) {
       ApplyFinal(context);
       return;
     }
     // The first two streams of each side looked up once for the whole block: every lookup is a virtual call.
     CStreamView in[2], out[2];
-    if (ins > 0) ViewTwo(*context.inputs, in);
-    if (outs > 0) ViewTwo(*context.outputs, out);
-    const int n = BlockLength(context.outputs, outs, out, BlockLength(context.inputs, ins, in, context.samplesCount));
+    if (ins > 0) ViewTwo(*context.inputs, in, false);
+    if (outs > 0) ViewTwo(*context.outputs, out, true);
+    const int n = BlockLength(context.outputs, outStreams, outs, out,
+                              BlockLength(context.inputs, inStreams, ins, in, context.samplesCount));
     // Two outputs of their own hold the encoded block and the inner filter works on them in place: a buffer of
     // ours touched every block would take each instance cache room on top.
     const bool inOutputs = ins == 2 && outs == 2 && AreTwoPlainStreams(out);
@@ -96,15 +99,30 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
       return;
     }
     WalkModes(context.variations, n);
-    if (ins > 0) {
+    // Left/right throughout the block: the matrix is the identity, and the inner filter reads the inputs
+    // themselves, unless an input is the other channel's output (which it writes before reading that input).
+    const bool direct = inOutputs && IsLeftRight(n) && in[0].read != nullptr && in[1].read != nullptr &&
+                        in[0].stride == 1 && in[1].stride == 1 && in[0].read != out[1].write &&
+                        in[1].read != out[0].write;
+    if (ins > 0 && !direct) {
       if (inOutputs) {
         EncodeInputs(in, out[0].write, out[1].write, n);
       } else {
         EncodeInputs(in, mWork.Get(0).GetSamples(), mWork.Get(1).GetSamples(), n);
       }
     }
+    if constexpr (kSteadyInner) {
+      // Nothing changes in the block and both sides are two plain streams: the inner filter gets their samples.
+      if (inOutputs && context.variations == nullptr) {
+        mInner.ProcessSteady(direct ? in[0].read : out[0].write, direct ? in[1].read : out[1].write, out[0].write,
+                             out[1].write, n);
+        DecodeOutputs(out, n);
+        mModesPosition = (mModesPosition + n) & (ModesSize() - 1);
+        return;
+      }
+    }
     CProcessContext inner = context;
-    inner.inputs = inOutputs ? context.outputs : &mWork;
+    inner.inputs = direct ? context.inputs : inOutputs ? context.outputs : &mWork;
     inner.samplesCount = n;
     inner.variations = GetInnerVariations(context);
     mInner.Process(inner);
@@ -113,13 +131,14 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   }
   bool ProcessSilent(const CProcessContext& context) override {
     const int outs = InnerOutputs();
-    if (!HasStreams(context.outputs, outs)) {
+    const int outStreams = context.outputs != nullptr ? context.outputs->GetCount() : 0;
+    if (!HasStreams(context.outputs, outStreams, outs)) {
       ApplyFinal(context);
       return false;
     }
     CStreamView out[2];
-    if (outs > 0) ViewTwo(*context.outputs, out);
-    const int n = BlockLength(context.outputs, outs, out, context.samplesCount);
+    if (outs > 0) ViewTwo(*context.outputs, out, true);
+    const int n = BlockLength(context.outputs, outStreams, outs, out, context.samplesCount);
     if (!EnsureModes(n)) {
       ApplyFinal(context);
       return false;
@@ -174,6 +193,10 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
 
  protected:
   static constexpr int kMaxOrder = 2;
+  // An inner filter that takes a block without changes as plain samples (ProcessSteady(in0, in1, out0, out1, n)).
+  static constexpr bool kSteadyInner = requires(F & inner, const float* x, float* y) {
+    inner.ProcessSteady(x, x, y, y, 0);
+  };
 
   TMidSideFromStereoFilterBase(const F& inner, const char* leftLabel, const char* rightLabel, bool extraLast)
       : mInner(inner),
@@ -219,12 +242,12 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
     int count = 0;
     int stride = 1;
   };
-  // The first two streams; the caller checked that there are two (the matrix needs both).
-  static void ViewTwo(IAudioStreams& streams, CStreamView* views) {
+  // The first two streams; the caller checked that there are two (the matrix needs both). Inputs are only read.
+  static void ViewTwo(IAudioStreams& streams, CStreamView* views, bool written) {
     for (int c = 0; c < 2; ++c) {
       IAudioStream& stream = streams.Get(c);
       views[c].read = stream.GetConstSamples();
-      views[c].write = stream.GetSamples();
+      if (written) views[c].write = stream.GetSamples();
       views[c].count = stream.GetSampleCount();
       views[c].stride = stream.GetStride();
     }
@@ -235,17 +258,19 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
     float* q = views[1].write;
     return p != nullptr && q != nullptr && p != q && views[0].stride == 1 && views[1].stride == 1;
   }
-  static bool HasStreams(const IAudioStreams* streams, int channels) {
-    return streams != nullptr ? streams->GetCount() >= channels : channels == 0;
+  // `count` is the number of streams there, 0 without any.
+  static bool HasStreams(const IAudioStreams* streams, int count, int channels) {
+    return streams != nullptr ? count >= channels : channels == 0;
   }
   // A block the inner filter cannot run still hands it (and the mode) its final properties.
   void ApplyFinal(const CProcessContext& context) {
     if (context.variations != nullptr) ApplyProperties(context.variations->GetNextProperties());
   }
-  // The first two streams' counts come from their views.
-  static int BlockLength(const IAudioStreams* streams, int channels, const CStreamView* views, int n) {
+  // The first two streams' counts come from their views; `streamsCount` is the number of streams there.
+  static int BlockLength(const IAudioStreams* streams, int streamsCount, int channels, const CStreamView* views,
+                         int n) {
     n = std::max(n, 0);
-    const int count = streams != nullptr ? std::min(channels, streams->GetCount()) : 0;
+    const int count = streams != nullptr ? std::min(channels, streamsCount) : 0;
     for (int c = 0; c < count; ++c)
       n = std::min(n, std::max(c < 2 ? views[c].count : streams->Get(c).GetSampleCount(), 0));
     return n;
@@ -318,6 +343,8 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   }
   // Whether the last `span` modes written all equal mSteadyMode.
   bool IsSteady(int span) const { return mSteadyFor >= span; }
+  // Whether they were all left/right (h = -1: a = 0, b = 2, d = 1/2), where either direction of the matrix copies.
+  bool IsLeftRight(int span) const { return IsSteady(span) && mSteadyMode == -1.0f; }
 
   static void Factors(float h, float& a, float& b) {
     const int kind = std::fpclassify(h);
@@ -360,6 +387,8 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
     float* d0 = outputs[0].write;
     float* d1 = outputs[1].write;
     if (s0 == nullptr || s1 == nullptr || d0 == nullptr || d1 == nullptr) return;
+    // In place, a copy is nothing to do.
+    if (IsLeftRight(n + mModesLatency)) return;
     const int ss0 = outputs[0].stride;
     const int ss1 = outputs[1].stride;
     const int ds0 = ss0;
