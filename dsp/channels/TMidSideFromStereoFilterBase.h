@@ -77,6 +77,9 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   // A context with fewer streams than the inner filter has channels is left alone; a block longer
   // than its streams is cut to the shortest of them.
   void Process(const CProcessContext& context) override {
+    if constexpr (kSteadyInner) {
+      if (ProcessPlain(context)) return;
+    }
     const int ins = InnerInputs();
     const int outs = InnerOutputs();
     const int inStreams = context.inputs != nullptr ? context.inputs->GetCount() : 0;
@@ -109,16 +112,6 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
         EncodeInputs(in, out[0].write, out[1].write, n);
       } else {
         EncodeInputs(in, mWork.Get(0).GetSamples(), mWork.Get(1).GetSamples(), n);
-      }
-    }
-    if constexpr (kSteadyInner) {
-      // Nothing changes in the block and both sides are two plain streams: the inner filter gets their samples.
-      if (inOutputs && context.variations == nullptr) {
-        mInner.ProcessSteady(direct ? in[0].read : out[0].write, direct ? in[1].read : out[1].write, out[0].write,
-                             out[1].write, n);
-        DecodeOutputs(out, n);
-        mModesPosition = (mModesPosition + n) & (ModesSize() - 1);
-        return;
       }
     }
     CProcessContext inner = context;
@@ -226,6 +219,39 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   double mState[kMaxOrder + 1] = {-1.0, 0.0, 0.0};
 
  private:
+  // The usual block: no changes, and two plain streams on each side that hold all of it. What the general path
+  // does, with each stream asked once and the inner filter handed the samples; false, having done nothing, for
+  // any other block.
+  bool ProcessPlain(const CProcessContext& context) {
+    const int n = context.samplesCount;
+    if (context.variations != nullptr || context.inputs == nullptr || context.outputs == nullptr || n < 1 ||
+        mInnerInputs != 2 || mInnerOutputs != 2 || context.inputs->GetCount() < 2 || context.outputs->GetCount() < 2)
+      return false;
+    CStreamView in[2], out[2];
+    for (int c = 0; c < 2; ++c) {
+      const CAudioStreamView input = context.inputs->Get(c).GetView();
+      IAudioStream& output = context.outputs->Get(c);
+      const CAudioStreamView written = output.GetView();
+      in[c].read = input.samples;
+      // Decoded where the inner filter wrote.
+      out[c].read = out[c].write = output.GetSamples();
+      if (in[c].read == nullptr || out[c].write == nullptr || input.stride != 1 || written.stride != 1 ||
+          input.count < n || written.count < n)
+        return false;
+      in[c].count = out[c].count = n;
+    }
+    if (out[0].write == out[1].write || !EnsureModes(n)) return false;
+    WalkModes(nullptr, n);
+    // Left/right throughout the block: the matrix is the identity, and the inner filter reads the inputs
+    // themselves, unless an input is the other channel's output (which it writes before reading that input).
+    const bool direct = IsLeftRight(n) && in[0].read != out[1].write && in[1].read != out[0].write;
+    if (!direct) EncodeInputs(in, out[0].write, out[1].write, n);
+    mInner.ProcessSteady(direct ? in[0].read : out[0].write, direct ? in[1].read : out[1].write, out[0].write,
+                         out[1].write, n);
+    DecodeOutputs(out, n);
+    mModesPosition = (mModesPosition + n) & (ModesSize() - 1);
+    return true;
+  }
   int InnerInputs() const { return mInnerInputs; }
   int InnerOutputs() const { return mInnerOutputs; }
   // The inner filter's channel counts, asked once rather than through three virtual calls every block.
@@ -246,10 +272,11 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   static void ViewTwo(IAudioStreams& streams, CStreamView* views, bool written) {
     for (int c = 0; c < 2; ++c) {
       IAudioStream& stream = streams.Get(c);
-      views[c].read = stream.GetConstSamples();
+      const CAudioStreamView view = stream.GetView();
+      views[c].read = view.samples;
       if (written) views[c].write = stream.GetSamples();
-      views[c].count = stream.GetSampleCount();
-      views[c].stride = stream.GetStride();
+      views[c].count = view.count;
+      views[c].stride = view.stride;
     }
   }
   // The first two streams are apart, unstrided and have samples.
