@@ -133,14 +133,14 @@ bool CFilterBypassManager::KeepDry(const IAudioStreams& input, int n, int inputs
   const int given = std::min(inputs, input.GetCount());
   float* ring = mRing.data();
   for (int i = 0; i < inputs; ++i, ring += length) {
-    const IAudioStream* source = i < given ? &input.Get(i) : nullptr;
-    const float* p = source ? source->GetConstSamples() : nullptr;
+    const CAudioStreamView source = i < given ? input.Get(i).GetView() : CAudioStreamView{};
+    const float* p = source.samples;
     if (!p) {
       std::fill(ring + at, ring + at + first, 0.0f);
       std::fill(ring, ring + (kept - first), 0.0f);
       continue;
     }
-    const long stride = source->GetStride();
+    const long stride = source.stride;
     p += skipped * stride;
     if (stride == 1) {
       std::memcpy(ring + at, p, sizeof(float) * first);

@@ -77,17 +77,23 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   // A context with fewer streams than the inner filter has channels is left alone; a block longer
   // than its streams is cut to the shortest of them.
   void Process(const CProcessContext& context) override {
+    if constexpr (kSteadyInner) {
+      if (ProcessPlain(context)) return;
+    }
     const int ins = InnerInputs();
     const int outs = InnerOutputs();
-    if (!HasStreams(context.inputs, ins) || !HasStreams(context.outputs, outs)) {
+    const int inStreams = context.inputs != nullptr ? context.inputs->GetCount() : 0;
+    const int outStreams = context.outputs != nullptr ? context.outputs->GetCount() : 0;
+    if (!HasStreams(context.inputs, inStreams, ins) || !HasStreams(context.outputs, outStreams, outs)) {
       ApplyFinal(context);
       return;
     }
     // The first two streams of each side looked up once for the whole block: every lookup is a virtual call.
     CStreamView in[2], out[2];
-    if (ins > 0) ViewTwo(*context.inputs, in);
-    if (outs > 0) ViewTwo(*context.outputs, out);
-    const int n = BlockLength(context.outputs, outs, out, BlockLength(context.inputs, ins, in, context.samplesCount));
+    if (ins > 0) ViewTwo(*context.inputs, in, false);
+    if (outs > 0) ViewTwo(*context.outputs, out, true);
+    const int n = BlockLength(context.outputs, outStreams, outs, out,
+                              BlockLength(context.inputs, inStreams, ins, in, context.samplesCount));
     // Two outputs of their own hold the encoded block and the inner filter works on them in place: a buffer of
     // ours touched every block would take each instance cache room on top.
     const bool inOutputs = ins == 2 && outs == 2 && AreTwoPlainStreams(out);
@@ -96,7 +102,12 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
       return;
     }
     WalkModes(context.variations, n);
-    if (ins > 0) {
+    // Left/right throughout the block: the matrix is the identity, and the inner filter reads the inputs
+    // themselves, unless an input is the other channel's output (which it writes before reading that input).
+    const bool direct = inOutputs && IsLeftRight(n) && in[0].read != nullptr && in[1].read != nullptr &&
+                        in[0].stride == 1 && in[1].stride == 1 && in[0].read != out[1].write &&
+                        in[1].read != out[0].write;
+    if (ins > 0 && !direct) {
       if (inOutputs) {
         EncodeInputs(in, out[0].write, out[1].write, n);
       } else {
@@ -104,7 +115,7 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
       }
     }
     CProcessContext inner = context;
-    inner.inputs = inOutputs ? context.outputs : &mWork;
+    inner.inputs = direct ? context.inputs : inOutputs ? context.outputs : &mWork;
     inner.samplesCount = n;
     inner.variations = GetInnerVariations(context);
     mInner.Process(inner);
@@ -113,13 +124,14 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   }
   bool ProcessSilent(const CProcessContext& context) override {
     const int outs = InnerOutputs();
-    if (!HasStreams(context.outputs, outs)) {
+    const int outStreams = context.outputs != nullptr ? context.outputs->GetCount() : 0;
+    if (!HasStreams(context.outputs, outStreams, outs)) {
       ApplyFinal(context);
       return false;
     }
     CStreamView out[2];
-    if (outs > 0) ViewTwo(*context.outputs, out);
-    const int n = BlockLength(context.outputs, outs, out, context.samplesCount);
+    if (outs > 0) ViewTwo(*context.outputs, out, true);
+    const int n = BlockLength(context.outputs, outStreams, outs, out, context.samplesCount);
     if (!EnsureModes(n)) {
       ApplyFinal(context);
       return false;
@@ -174,6 +186,10 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
 
  protected:
   static constexpr int kMaxOrder = 2;
+  // An inner filter that takes a block without changes as plain samples (ProcessSteady(in0, in1, out0, out1, n)).
+  static constexpr bool kSteadyInner = requires(F & inner, const float* x, float* y) {
+    inner.ProcessSteady(x, x, y, y, 0);
+  };
 
   TMidSideFromStereoFilterBase(const F& inner, const char* leftLabel, const char* rightLabel, bool extraLast)
       : mInner(inner),
@@ -203,6 +219,39 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   double mState[kMaxOrder + 1] = {-1.0, 0.0, 0.0};
 
  private:
+  // The usual block: no changes, and two plain streams on each side that hold all of it. What the general path
+  // does, with each stream asked once and the inner filter handed the samples; false, having done nothing, for
+  // any other block.
+  bool ProcessPlain(const CProcessContext& context) {
+    const int n = context.samplesCount;
+    if (context.variations != nullptr || context.inputs == nullptr || context.outputs == nullptr || n < 1 ||
+        mInnerInputs != 2 || mInnerOutputs != 2 || context.inputs->GetCount() < 2 || context.outputs->GetCount() < 2)
+      return false;
+    CStreamView in[2], out[2];
+    for (int c = 0; c < 2; ++c) {
+      const CAudioStreamView input = context.inputs->Get(c).GetView();
+      IAudioStream& output = context.outputs->Get(c);
+      const CAudioStreamView written = output.GetView();
+      in[c].read = input.samples;
+      // Decoded where the inner filter wrote.
+      out[c].read = out[c].write = output.GetSamples();
+      if (in[c].read == nullptr || out[c].write == nullptr || input.stride != 1 || written.stride != 1 ||
+          input.count < n || written.count < n)
+        return false;
+      in[c].count = out[c].count = n;
+    }
+    if (out[0].write == out[1].write || !EnsureModes(n)) return false;
+    WalkModes(nullptr, n);
+    // Left/right throughout the block: the matrix is the identity, and the inner filter reads the inputs
+    // themselves, unless an input is the other channel's output (which it writes before reading that input).
+    const bool direct = IsLeftRight(n) && in[0].read != out[1].write && in[1].read != out[0].write;
+    if (!direct) EncodeInputs(in, out[0].write, out[1].write, n);
+    mInner.ProcessSteady(direct ? in[0].read : out[0].write, direct ? in[1].read : out[1].write, out[0].write,
+                         out[1].write, n);
+    DecodeOutputs(out, n);
+    mModesPosition = (mModesPosition + n) & (ModesSize() - 1);
+    return true;
+  }
   int InnerInputs() const { return mInnerInputs; }
   int InnerOutputs() const { return mInnerOutputs; }
   // The inner filter's channel counts, asked once rather than through three virtual calls every block.
@@ -219,14 +268,15 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
     int count = 0;
     int stride = 1;
   };
-  // The first two streams; the caller checked that there are two (the matrix needs both).
-  static void ViewTwo(IAudioStreams& streams, CStreamView* views) {
+  // The first two streams; the caller checked that there are two (the matrix needs both). Inputs are only read.
+  static void ViewTwo(IAudioStreams& streams, CStreamView* views, bool written) {
     for (int c = 0; c < 2; ++c) {
       IAudioStream& stream = streams.Get(c);
-      views[c].read = stream.GetConstSamples();
-      views[c].write = stream.GetSamples();
-      views[c].count = stream.GetSampleCount();
-      views[c].stride = stream.GetStride();
+      const CAudioStreamView view = stream.GetView();
+      views[c].read = view.samples;
+      if (written) views[c].write = stream.GetSamples();
+      views[c].count = view.count;
+      views[c].stride = view.stride;
     }
   }
   // The first two streams are apart, unstrided and have samples.
@@ -235,17 +285,19 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
     float* q = views[1].write;
     return p != nullptr && q != nullptr && p != q && views[0].stride == 1 && views[1].stride == 1;
   }
-  static bool HasStreams(const IAudioStreams* streams, int channels) {
-    return streams != nullptr ? streams->GetCount() >= channels : channels == 0;
+  // `count` is the number of streams there, 0 without any.
+  static bool HasStreams(const IAudioStreams* streams, int count, int channels) {
+    return streams != nullptr ? count >= channels : channels == 0;
   }
   // A block the inner filter cannot run still hands it (and the mode) its final properties.
   void ApplyFinal(const CProcessContext& context) {
     if (context.variations != nullptr) ApplyProperties(context.variations->GetNextProperties());
   }
-  // The first two streams' counts come from their views.
-  static int BlockLength(const IAudioStreams* streams, int channels, const CStreamView* views, int n) {
+  // The first two streams' counts come from their views; `streamsCount` is the number of streams there.
+  static int BlockLength(const IAudioStreams* streams, int streamsCount, int channels, const CStreamView* views,
+                         int n) {
     n = std::max(n, 0);
-    const int count = streams != nullptr ? std::min(channels, streams->GetCount()) : 0;
+    const int count = streams != nullptr ? std::min(channels, streamsCount) : 0;
     for (int c = 0; c < count; ++c)
       n = std::min(n, std::max(c < 2 ? views[c].count : streams->Get(c).GetSampleCount(), 0));
     return n;
@@ -318,6 +370,8 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   }
   // Whether the last `span` modes written all equal mSteadyMode.
   bool IsSteady(int span) const { return mSteadyFor >= span; }
+  // Whether they were all left/right (h = -1: a = 0, b = 2, d = 1/2), where either direction of the matrix copies.
+  bool IsLeftRight(int span) const { return IsSteady(span) && mSteadyMode == -1.0f; }
 
   static void Factors(float h, float& a, float& b) {
     const int kind = std::fpclassify(h);
@@ -360,6 +414,8 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
     float* d0 = outputs[0].write;
     float* d1 = outputs[1].write;
     if (s0 == nullptr || s1 == nullptr || d0 == nullptr || d1 == nullptr) return;
+    // In place, a copy is nothing to do.
+    if (IsLeftRight(n + mModesLatency)) return;
     const int ss0 = outputs[0].stride;
     const int ss1 = outputs[1].stride;
     const int ds0 = ss0;

@@ -29,6 +29,7 @@ class CAudioStream final : public IAudioStream {
   float* GetSamples() override { return mStart; }
   int GetSampleCount() const override { return mCount; }
   int GetStride() const override { return mStride; }
+  CAudioStreamView GetView() const override { return {mStart, mCount, mStride}; }
 
  private:
   void Release();

@@ -21,6 +21,7 @@ class CDynamicAudioStream final : public IAudioStream {
   float* GetSamples() override { return mSamples; }
   int GetSampleCount() const override { return mCount; }
   int GetStride() const override { return 1; }
+  CAudioStreamView GetView() const override { return {mSamples, mCount, 1}; }
 
  private:
   bool Reallocate(int capacity, int keep);

@@ -12,6 +12,7 @@ class CEmptyStream final : public IAudioStream {
   float* GetSamples() override { return nullptr; }
   int GetSampleCount() const override { return mCount; }
   int GetStride() const override { return 0; }
+  CAudioStreamView GetView() const override { return {&mZero, mCount, 0}; }
 
  private:
   float mZero = 0.0f;

@@ -3,6 +3,13 @@
 
 namespace Orvel::Audio::DSP {
 
+// What a block reads of a stream: GetConstSamples, GetSampleCount and GetStride.
+struct CAudioStreamView {
+  const float* samples = nullptr;
+  int count = 0;
+  int stride = 1;
+};
+
 class IAudioStream {
  public:
   virtual const float* GetConstSamples() const = 0;
@@ -10,6 +17,8 @@ class IAudioStream {
   virtual float* GetSamples() = 0;
   virtual int GetSampleCount() const = 0;
   virtual int GetStride() const = 0;
+  // The three read together, in one virtual call rather than three.
+  virtual CAudioStreamView GetView() const { return {GetConstSamples(), GetSampleCount(), GetStride()}; }
   virtual ~IAudioStream() = default;
 };
 

@@ -21,6 +21,11 @@ class CStereoTovraEQ : public Orvel::Audio::DSP::TFullStereoFromMonoFilter<CTovr
   }
   // A block without parameter changes goes straight to the two halves.
   void Process(const Orvel::Audio::DSP::CProcessContext& context) override;
+  // Process for such a block over unit-stride samples of n each (the outputs may be the inputs): a caller that
+  // already looked at the streams hands over their samples.
+  void ProcessSteady(const float* in0, const float* in1, float* out0, float* out1, int n) {
+    CTovraEQ::ProcessSteadyPair(GetLeftFilter(), in0, out0, GetRightFilter(), in1, out1, n);
+  }
 };
 
 }  // namespace PluginsFilters

@@ -233,17 +233,51 @@ void CTovraEQ::ProcessSteadyPair(CTovraEQ& left, const IAudioStream& leftInput, 
   right.Measure(rightOutputs, &io[1], 1, count);
 }
 
-void CTovraEQ::Measure(IAudioStreams& outputs, const CTovraEQChannelIO* io, int channels, int count) {
-  CProcessContext context;
-  context.inputs = &outputs;
-  context.outputs = &outputs;
-  context.samplesCount = count;
+void CTovraEQ::ProcessSteadyPair(CTovraEQ& left, const float* leftInput, float* leftOutput, CTovraEQ& right,
+                                 const float* rightInput, float* rightOutput, int samplesCount) {
+  const int count = std::max(samplesCount, 0);
+  left.mSilentSamplesCount = 0;
+  right.mSilentSamplesCount = 0;
+  const CTovraEQChannelIO io[2] = {{leftInput, 1, leftOutput, 1}, {rightInput, 1, rightOutput, 1}};
+  CTovraEQEngine::ProcessSteadyPair(left.mEngine, io[0], right.mEngine, io[1], count);
+  left.Measure(io[0], count);
+  right.Measure(io[1], count);
+}
+
+bool CTovraEQ::IsAnalysisDue() {
   // Frames are computed only for a reader; one that arrives sees no frame from before it came.
   const bool read = IsSpectrumRead();
   if (read && !mSpectrumRead) mAnalyzer.Restart();
   mSpectrumRead = read;
   // "Analysis" as the block ends.
-  if (read && mEngine.IsAnalysisOn()) mAnalyzer.Process(context);
+  return read && mEngine.IsAnalysisOn();
+}
+
+void CTovraEQ::Measure(IAudioStreams& outputs, const CTovraEQChannelIO* io, int channels, int count) {
+  if (IsAnalysisDue()) {
+    CProcessContext context;
+    context.inputs = &outputs;
+    context.outputs = &outputs;
+    context.samplesCount = count;
+    mAnalyzer.Process(context);
+  }
+  Meter(io, channels, count);
+}
+
+void CTovraEQ::Measure(const CTovraEQChannelIO& io, int count) {
+  if (IsAnalysisDue()) {
+    CAudioStream stream(io.out, count * io.outStride, io.outStride);
+    CAudioStreamToStreams outputs(&stream);
+    CProcessContext context;
+    context.inputs = &outputs;
+    context.outputs = &outputs;
+    context.samplesCount = count;
+    mAnalyzer.Process(context);
+  }
+  Meter(&io, 1, count);
+}
+
+void CTovraEQ::Meter(const CTovraEQChannelIO* io, int channels, int count) {
   // The meter reads the output buffers the block already found, once per block rather than through its own
   // Process; with fewer streams than channels it meters nothing, as its Process would.
   if (channels < mMeter.GetChannelCount()) return;

@@ -49,6 +49,9 @@ class CTovraEQ : public Orvel::Audio::DSP::CBaseCoreDSPFilter {
                                 Orvel::Audio::DSP::IAudioStream& leftOutput, CTovraEQ& right,
                                 const Orvel::Audio::DSP::IAudioStream& rightInput,
                                 Orvel::Audio::DSP::IAudioStream& rightOutput, int samplesCount);
+  // The same over unit-stride samples already cut to the block: no stream is asked for anything.
+  static void ProcessSteadyPair(CTovraEQ& left, const float* leftInput, float* leftOutput, CTovraEQ& right,
+                                const float* rightInput, float* rightOutput, int samplesCount);
 
   const CTovraEQEngine& GetEngine() const { return mEngine; }
   const Orvel::Audio::DSP::Filters::CSpectrumAnalyzer& GetAnalyzer() const { return mAnalyzer; }
@@ -83,6 +86,11 @@ class CTovraEQ : public Orvel::Audio::DSP::CBaseCoreDSPFilter {
   int SteadyIO(const Orvel::Audio::DSP::IAudioStream& input, Orvel::Audio::DSP::IAudioStream& output, int samplesCount,
                CTovraEQChannelIO& io);
   void Measure(Orvel::Audio::DSP::IAudioStreams& outputs, const CTovraEQChannelIO* io, int channels, int count);
+  // Measure for one channel's output samples, streams made for the analyzer only when it runs.
+  void Measure(const CTovraEQChannelIO& io, int count);
+  // Whether the analyzer takes this block; a reader new since the last block restarts it.
+  bool IsAnalysisDue();
+  void Meter(const CTovraEQChannelIO* io, int channels, int count);
   bool IsSpectrumRead() const;
   void RefreshResponse();
 

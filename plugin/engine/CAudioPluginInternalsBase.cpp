@@ -101,6 +101,7 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const PluginDefinition& def
   }
 
   mFilterHasState = mFilter != nullptr && mFilter->GetInternalState() != nullptr;
+  mFilterSync = mFilter != nullptr ? mFilter->GetOutputDataSync() : nullptr;
 
   if (mFilter != nullptr) {
     const DSP::IProcessInfo& info = mFilter->GetProcessInfo();

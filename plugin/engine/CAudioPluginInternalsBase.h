@@ -366,7 +366,7 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable, p
   // The parameters' change count when they count their changes, and its value at the last full read.
   unsigned mParamChangesSeen = 0;
   const std::atomic<unsigned>* mParamChanges = nullptr;
-  // The filter's own output pacing as of the last Init (null: the engine's).
+  // The filter's own output pacing as of when it was set and its last Init (null: the engine's).
   DSP::IOutputDataSync* mFilterSync = nullptr;
   std::atomic<Core::IPendingEvents*> mPendingSources[kMaxPendingSources] = {};
   DSP::COutputDataSync mOutputDataSync;

@@ -15,12 +15,13 @@ namespace {
 
 // True when no sample of the first n of any stream is louder than the threshold; stops at the first that is.
 bool IsSilent(const DSP::IAudioStreams& inputs, int n) {
-  for (int c = 0; c < inputs.GetCount(); ++c) {
-    const DSP::IAudioStream& stream = inputs.Get(c);
-    const float* samples = stream.GetConstSamples();
+  const int channels = inputs.GetCount();
+  for (int c = 0; c < channels; ++c) {
+    const DSP::CAudioStreamView stream = inputs.Get(c).GetView();
+    const float* samples = stream.samples;
     if (samples == nullptr) continue;
-    const int stride = stream.GetStride();
-    const int count = std::min(n, stream.GetSampleCount());
+    const int stride = stream.stride;
+    const int count = std::min(n, stream.count);
     for (int i = 0; i < count; ++i) {
       if (std::fabs(static_cast<double>(samples[static_cast<long>(i) * stride])) >
           CAudioPluginInternalsBase::kSilenceThreshold) {

@@ -241,9 +241,8 @@ const DSP::IConstFilterPropertiesVariations* CAudioPluginInternalsBase::BeginBlo
 }
 
 void CAudioPluginInternalsBase::EndBlock(int samplesCount) {
-  if (samplesCount > 0 && (mFilter == nullptr || mFilter->GetOutputDataSync() == nullptr)) {
-    mOutputDataSync.AddSamples(samplesCount);
-  }
+  // The filter's own pacing as found when it was set or initialised, not through a chain of virtual calls.
+  if (samplesCount > 0 && mFilterSync == nullptr) mOutputDataSync.AddSamples(samplesCount);
 }
 
 void CAudioPluginInternalsBase::ComputeOutputs() {
@@ -254,10 +253,7 @@ void CAudioPluginInternalsBase::ComputeOutputs() {
 }
 
 DSP::IOutputDataSync& CAudioPluginInternalsBase::GetOutputDataSync() {
-  if (mFilter != nullptr) {
-    if (DSP::IOutputDataSync* own = mFilter->GetOutputDataSync()) return *own;
-  }
-  return mOutputDataSync;
+  return mFilterSync != nullptr ? *mFilterSync : mOutputDataSync;
 }
 
 bool CAudioPluginInternalsBase::PublishOutputObjects(bool wait) {

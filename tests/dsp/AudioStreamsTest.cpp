@@ -41,6 +41,22 @@ TEST(AudioStream, SampleCountFollowsStride) {
   EXPECT_EQ(CAudioStream().GetSamples(), nullptr);
 }
 
+// The view a block takes in one call says what the three calls say, for every kind of stream.
+TEST(AudioStream, ViewAgreesWithTheSingleCalls) {
+  std::vector<float> buf(12);
+  CAudioStream strided(buf.data(), 12, 3, 1);
+  CAudioStream empty;
+  CDynamicAudioStream owned;
+  owned.SetSize(7);
+  CEmptyStream silence(5);
+  for (const IAudioStream* stream : std::vector<const IAudioStream*>{&strided, &empty, &owned, &silence}) {
+    const CAudioStreamView view = stream->GetView();
+    EXPECT_EQ(view.samples, stream->GetConstSamples());
+    EXPECT_EQ(view.count, stream->GetSampleCount());
+    EXPECT_EQ(view.stride, stream->GetStride());
+  }
+}
+
 TEST(AudioStream, CopyHandlesStridesNullsAndSelf) {
   std::vector<float> src = {1, 2, 3, 4, 5, 6};
   std::vector<float> dst(6, 9.0f);

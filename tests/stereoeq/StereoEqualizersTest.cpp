@@ -214,6 +214,29 @@ void RunAgainstMono(CAutomation& automation, CMonoPair& mono, const Block& block
   }
 }
 
+// Where a host puts its buffers: apart, or each output over the other channel's input.
+enum class ELayout { kApart, kCrossed };
+
+// The block through the automated filter with the buffers laid out so, against the mono pair: bit for bit.
+void RunLaidOut(CAutomation& automation, CMonoPair& mono, const Block& block, unsigned& seed, ELayout layout) {
+  const int n = block.samples;
+  std::vector<float> input[2] = {Noise(n, ++seed), Noise(n, ++seed)};
+  std::vector<float> a = block.silent ? std::vector<float>(n, 0.0f) : input[0];
+  std::vector<float> b = block.silent ? std::vector<float>(n, 0.0f) : input[1];
+  std::vector<float> c(n, 0.0f), d(n, 0.0f);
+  const bool crossed = layout == ELayout::kCrossed;
+  CAudioStream ins[2], outs[2];
+  ins[0].Set(a.data(), n);
+  ins[1].Set(b.data(), n);
+  outs[0].Set(crossed ? b.data() : c.data(), n);
+  outs[1].Set(crossed ? a.data() : d.data(), n);
+  CAudioStreams in(2, ins, false), out(2, outs, false);
+  automation.Run(in, out, n, block.silent);
+  const std::vector<float>* results[2] = {crossed ? &b : &c, crossed ? &a : &d};
+  for (int k = 0; k < 2; ++k)
+    ASSERT_EQ(*results[k], mono.Run(k, input[k], n, block.silent)) << "channel " << k << " block of " << n;
+}
+
 // The Dual in left/right mode, run in place, against two mono equalizers: bit for bit.
 TEST(StereoEqualizersTest, DualInLeftRightModeEqualsTwoMonoEqualizers) {
   CDualTovraEQ dual;
@@ -231,6 +254,30 @@ TEST(StereoEqualizersTest, DualInLeftRightModeEqualsTwoMonoEqualizers) {
       mono.Set(1, index, value);
     }
     ASSERT_NO_FATAL_FAILURE(RunAgainstMono(automation, mono, block, seed));
+  }
+}
+
+// The left/right Dual reads its inputs where they are: outputs apart from them, or each over the other channel's
+// input, which is read before it is written.
+TEST(StereoEqualizersTest, DualInLeftRightModeEqualsTwoMonoEqualizersWhereverTheBuffersAre) {
+  for (const ELayout layout : {ELayout::kApart, ELayout::kCrossed}) {
+    CDualTovraEQ dual;
+    dual.Init(Config(), kRate);
+    CAutomation automation(dual);
+    CMonoPair mono;
+    unsigned seed = 40;
+    for (const Block& block : Script()) {
+      for (const auto& [index, value] : block.left) {
+        automation.Set(1 + index, value);
+        mono.Set(0, index, value);
+      }
+      for (const auto& [index, value] : block.right) {
+        automation.Set(1 + kN + index, value);
+        mono.Set(1, index, value);
+      }
+      ASSERT_NO_FATAL_FAILURE(RunLaidOut(automation, mono, block, seed, layout))
+          << (layout == ELayout::kCrossed ? "crossed" : "apart");
+    }
   }
 }
 
