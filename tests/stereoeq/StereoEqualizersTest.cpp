@@ -200,6 +200,18 @@ TEST(StereoEqualizersTest, AParameterOfChannelTwoReachesOnlyFilterTwo) {
             leftKernel);
 }
 
+// A block's changes to the parameters of the Dual's two channels and of the mono pair.
+void SetDualBlock(CAutomation& automation, CMonoPair& mono, const Block& block) {
+  for (const auto& [index, value] : block.left) {
+    automation.Set(1 + index, value);
+    mono.Set(0, index, value);
+  }
+  for (const auto& [index, value] : block.right) {
+    automation.Set(1 + kN + index, value);
+    mono.Set(1, index, value);
+  }
+}
+
 // A block of noise (silence when the block is silent) run in place through the automated filter and
 // through the mono pair: bit for bit on both channels.
 void RunAgainstMono(CAutomation& automation, CMonoPair& mono, const Block& block, unsigned& seed) {
@@ -245,14 +257,7 @@ TEST(StereoEqualizersTest, DualInLeftRightModeEqualsTwoMonoEqualizers) {
   CMonoPair mono;
   unsigned seed = 10;
   for (const Block& block : Script()) {
-    for (const auto& [index, value] : block.left) {
-      automation.Set(1 + index, value);
-      mono.Set(0, index, value);
-    }
-    for (const auto& [index, value] : block.right) {
-      automation.Set(1 + kN + index, value);
-      mono.Set(1, index, value);
-    }
+    SetDualBlock(automation, mono, block);
     ASSERT_NO_FATAL_FAILURE(RunAgainstMono(automation, mono, block, seed));
   }
 }
@@ -267,14 +272,7 @@ TEST(StereoEqualizersTest, DualInLeftRightModeEqualsTwoMonoEqualizersWhereverThe
     CMonoPair mono;
     unsigned seed = 40;
     for (const Block& block : Script()) {
-      for (const auto& [index, value] : block.left) {
-        automation.Set(1 + index, value);
-        mono.Set(0, index, value);
-      }
-      for (const auto& [index, value] : block.right) {
-        automation.Set(1 + kN + index, value);
-        mono.Set(1, index, value);
-      }
+      SetDualBlock(automation, mono, block);
       ASSERT_NO_FATAL_FAILURE(RunLaidOut(automation, mono, block, seed, layout))
           << (layout == ELayout::kCrossed ? "crossed" : "apart");
     }
