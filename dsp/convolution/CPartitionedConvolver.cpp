@@ -108,15 +108,17 @@ bool CPartitionedConvolver::Prepare(int kernelLength, int channels, int partitio
   mHistorySize = mKeep + std::max(mKeep, mTail ? mBlock : kMaxDirectRun);
   mPosition = mKeep;
   mFill = 0;
-  // The three-part form trades a pass over each new frame and half as much spectrum memory again for a quarter of
-  // the products' arithmetic: kept for eight pairs and more (96 and 192 kHz in sub-blocks of 64 or 128), where the
-  // products are most of the work; with four or fewer (44.1 kHz) it measured up to a few percent slower.
+  // The three-part kernel spectra take half as much memory again for an eighth of the products' arithmetic (seven
+  // operations per four bins rather than eight): kept for eight pairs and more (96 and 192 kHz in sub-blocks of 64 or
+  // 128), where the products are most of the work; with four or fewer (44.1 kHz) it measured up to a few percent
+  // slower.
   mThreeParts = mTail && mSpectrumProducts3 && !mTailInverse128 && mPartitions + 1 >= 8;
-  mSpectrumSize = (mThreeParts ? 3 : 2) * mBlock;
+  mSpectrumSize = 2 * mBlock;
+  mKernelSpectrumSize = (mThreeParts ? 3 : 2) * mBlock;
   const size_t spectrum = static_cast<size_t>(mSpectrumSize);
   const size_t history = static_cast<size_t>(mHistorySize) * channels;
   const size_t frames = spectrum * mSlots * channels;
-  const size_t spectra = spectrum * (mTail ? mPartitions + 1 : 0);
+  const size_t spectra = static_cast<size_t>(mKernelSpectrumSize) * (mTail ? mPartitions + 1 : 0);
   const size_t work = std::max<size_t>(4 * static_cast<size_t>(mBlock), 2);
   const size_t tails = static_cast<size_t>(mBlock) * channels;
   // Every buffer in one slab, what a steady block runs through first (the frames, the current kernel's spectra,
@@ -163,7 +165,7 @@ void CPartitionedConvolver::SetKernel(int slot, const float* h) {
     const float* part = h + static_cast<size_t>(p) * B;
     for (int m = 0; m < B; ++m) a[m] = part[m] * scale;
     std::fill(a + B, a + 2 * B, 0.0f);
-    float* re = mKernelSpectra[slot].data() + static_cast<size_t>(p) * mSpectrumSize;
+    float* re = mKernelSpectra[slot].data() + static_cast<size_t>(p) * mKernelSpectrumSize;
     mTransforms->forwardSplitFloat(2 * B, a, re, re + B, mFFT.GetWorkTable());
     if (mThreeParts) {
       float* sum = re + B;
@@ -250,11 +252,6 @@ void CPartitionedConvolver::PushFrames(const float* const* frames) {
     const float* frame = frames ? frames[c] : mHistory.data() + static_cast<size_t>(c) * size + mPosition - 2 * B;
     float* re = mFrames.data() + (static_cast<size_t>(c) * mSlots + mNewest) * mSpectrumSize;
     mTransforms->forwardSplitFloat(2 * B, frame, re, re + B, mFFT.GetWorkTable());
-    if (mThreeParts) {
-      // Once per frame here, where the P products that read it would each add it.
-      float* sum = re + 2 * B;
-      for (int k = 0; k < B; ++k) sum[k] = re[k] + re[B + k];
-    }
   }
   mTailValid[0] = mTailValid[1] = false;
 }
@@ -293,7 +290,7 @@ void CPartitionedConvolver::ComputeTail(int slot) {
   const int P = mPartitions;
   float* accR = mWork.data() + 2 * B;
   float* accI = accR + B;
-  const float* h = mKernelSpectra[slot].data() + mSpectrumSize;
+  const float* h = mKernelSpectra[slot].data() + mKernelSpectrumSize;
   const auto framesOf = [&](int c, const float** frames) { FramesOf(c, P, frames); };
   const auto outOf = [&](int c) { return mTailOut[slot].data() + static_cast<size_t>(c) * B; };
   int c = 0;

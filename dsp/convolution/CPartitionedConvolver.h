@@ -149,9 +149,10 @@ class CPartitionedConvolver {
   int mPosition = 0;
   int mFill = 0;  // samples of the current sub-block already in
 
-  // Floats per spectrum: B real parts, B imaginary parts and, in three parts (the kernel set's spectrumProducts3),
-  // B sums of the two (of a kernel: B sums and B differences).
+  // Floats per frame spectrum: B real parts, B imaginary parts; per kernel spectrum the same and, in three parts (the
+  // kernel set's spectrumProducts3), B sums and B differences of the two.
   int mSpectrumSize = 0;
+  int mKernelSpectrumSize = 0;
   bool mThreeParts = false;
   // Per slot: the head taps, then P + 1 partition spectra (scaled for the unscaled inverse transform), the
   // head's first.

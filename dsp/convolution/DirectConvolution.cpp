@@ -110,21 +110,25 @@ void SumSpectrumProductsPortable(int count, int pairs, const float* const* x, co
 #if defined(__SSE2__)
 namespace {
 
-// Eight bins of the three-part form, six sums in registers (eight, with the two loads, as 32-bit code has). Without
-// a multiply-add the four-product form is bound by its eight additions and multiplications per four bins; this one
-// takes six. With aligned spectra (the convolver's) each product reads one factor straight from memory.
+// Eight bins of the three-part form, six sums in registers. Without a multiply-add the four-product form is bound by
+// its eight additions and multiplications per four bins; this one takes seven, the frame's re + im among them: a third
+// part stored with each frame would be read from the second-level cache by every product sum, where the product sums
+// wait on those reads more than on their arithmetic. With aligned spectra (the convolver's) each product reads its
+// kernel factor straight from memory.
 template <__m128 (*Load)(const float*)>
 struct CEightSums3 {
   __m128 a0 = _mm_setzero_ps(), a1 = a0, b0 = a0, b1 = a0, c0 = a0, c1 = a0;
   float dc = 0.0f, nyquist = 0.0f;
 
   [[gnu::always_inline]] void Add(const float* xp, const float* hp, int count) {
-    a0 = _mm_add_ps(a0, _mm_mul_ps(Load(xp + 2 * count), Load(hp)));
-    b0 = _mm_add_ps(b0, _mm_mul_ps(Load(xp), Load(hp + 2 * count)));
-    c0 = _mm_add_ps(c0, _mm_mul_ps(Load(xp + count), Load(hp + count)));
-    a1 = _mm_add_ps(a1, _mm_mul_ps(Load(xp + 2 * count + 4), Load(hp + 4)));
-    b1 = _mm_add_ps(b1, _mm_mul_ps(Load(xp + 4), Load(hp + 2 * count + 4)));
-    c1 = _mm_add_ps(c1, _mm_mul_ps(Load(xp + count + 4), Load(hp + count + 4)));
+    const __m128 r0 = Load(xp), i0 = Load(xp + count);
+    a0 = _mm_add_ps(a0, _mm_mul_ps(_mm_add_ps(r0, i0), Load(hp)));
+    b0 = _mm_add_ps(b0, _mm_mul_ps(r0, Load(hp + 2 * count)));
+    c0 = _mm_add_ps(c0, _mm_mul_ps(i0, Load(hp + count)));
+    const __m128 r1 = Load(xp + 4), i1 = Load(xp + count + 4);
+    a1 = _mm_add_ps(a1, _mm_mul_ps(_mm_add_ps(r1, i1), Load(hp + 4)));
+    b1 = _mm_add_ps(b1, _mm_mul_ps(r1, Load(hp + 2 * count + 4)));
+    c1 = _mm_add_ps(c1, _mm_mul_ps(i1, Load(hp + count + 4)));
   }
   // Bin 0's two real products: a chain of its own, which runs in the shadow of the vectors' work.
   [[gnu::always_inline]] void AddEnds(const float* xp, const float* hp, int count) {
@@ -148,22 +152,22 @@ inline void SumEightBins3(int k, int count, int pairs, const float* const* x, co
   sums.Store(sumR + k, sumI + k);
 }
 
-// The same sums with the frames found in their ring: up to its end and from its start, each run walked with one
-// offset for frames and kernel alike. With kEnds (k = 0) bin 0's DC and Nyquist sums too, stored last.
+// The same sums with the frames found in their ring: up to its end and from its start. With kEnds (k = 0) bin 0's DC
+// and Nyquist sums too, stored last.
 template <__m128 (*Load)(const float*), bool kEnds = false>
 inline void SumEightBins3(int k, int count, int pairs, const CFrameRing& x, const float* h, float* sumR, float* sumI) {
   CEightSums3<Load> sums;
-  const long step = 3L * count;
+  const long frameStep = 2L * count, kernelStep = 3L * count;
   const int first = x.untilWrap < pairs ? x.untilWrap : pairs;
-  const long firstEnd = step * first, restEnd = step * (pairs - first);
-  const float* later = h + firstEnd;
-  for (long at = k; at < firstEnd + k; at += step) {
-    sums.Add(x.newest + at, h + at, count);
-    if constexpr (kEnds) sums.AddEnds(x.newest + at, h + at, count);
+  const float* hp = h + k;
+  for (const float *xp = x.newest + k, *end = xp + frameStep * first; xp < end; xp += frameStep, hp += kernelStep) {
+    sums.Add(xp, hp, count);
+    if constexpr (kEnds) sums.AddEnds(xp, hp, count);
   }
-  for (long at = k; at < restEnd + k; at += step) {
-    sums.Add(x.start + at, later + at, count);
-    if constexpr (kEnds) sums.AddEnds(x.start + at, later + at, count);
+  for (const float *xp = x.start + k, *end = xp + frameStep * (pairs - first); xp < end;
+       xp += frameStep, hp += kernelStep) {
+    sums.Add(xp, hp, count);
+    if constexpr (kEnds) sums.AddEnds(xp, hp, count);
   }
   sums.Store(sumR + k, sumI + k);
   if constexpr (kEnds) sumR[0] = sums.dc, sumI[0] = sums.nyquist;
@@ -188,7 +192,7 @@ void SumProducts3(int count, int pairs, const Frames& x, const float* h, float* 
   constexpr bool kRing = std::is_same_v<Frames, CFrameRing>;
   const auto frame = [&](int p) {
     if constexpr (kRing)
-      return p < x.untilWrap ? x.newest + 3L * count * p : x.start + 3L * count * (p - x.untilWrap);
+      return p < x.untilWrap ? x.newest + 2L * count * p : x.start + 2L * count * (p - x.untilWrap);
     else
       return x[p];
   };
@@ -221,7 +225,7 @@ void SumProducts3(int count, int pairs, const Frames& x, const float* h, float* 
     for (int p = 0; p < pairs; ++p) {
       const float* xp = frame(p);
       const float* hp = h + 3L * count * p;
-      a += xp[2 * count + k] * hp[k];
+      a += (xp[k] + xp[count + k]) * hp[k];
       b += xp[k] * hp[2 * count + k];
       c += xp[count + k] * hp[count + k];
     }

@@ -13,8 +13,8 @@
 // while bin 0 holds two real values (a real transform's DC and Nyquist bins), multiplied apart:
 //   sumR[0] = sum_p re x_p[0] re h_p[0],  sumI[0] = sum_p im x_p[0] im h_p[0].
 // The three-part form sums the same with three real products per complex one rather than four, for kernel sets that
-// add faster than they multiply-add: spectrum p of x holds re, im and re + im (at x[p], + count, + 2 count), of h
-// re, re + im and im - re (at h + 3 count p, + count, + 2 count), but for bin 0, whose third part holds im h_p[0]:
+// add faster than they multiply-add: spectrum p of x holds re and im as above, of h three parts, re, re + im and
+// im - re (at h + 3 count p, + count, + 2 count), but for bin 0, whose third part holds im h_p[0]:
 //   sumR[k] = sum_p re h (re x + im x) - sum_p (re h + im h) im x,
 //   sumI[k] = sum_p re h (re x + im x) + sum_p (im h - re h) re x.
 #pragma once
@@ -34,7 +34,7 @@ using TailInverse128Fn = void (*)(int pairs, const float* const* x, const float*
 // The same for two channels against one kernel, bit for bit as two calls of the single form.
 using TailInverse128PairFn = void (*)(int pairs, const float* const* x0, const float* const* x1, const float* h,
                                       float* out0, float* out1);
-// A channel's frame spectra (of 2 * 64 floats each for the tails) from the newest back: `untilWrap` of them one after
+// A channel's frame spectra (of 2 count floats each) from the newest back: `untilWrap` of them one after
 // the other from `newest` on, the rest from `start` on.
 struct CFrameRing {
   const float* newest;

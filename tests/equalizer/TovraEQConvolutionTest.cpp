@@ -114,15 +114,15 @@ TEST(TovraEQConvolution, EverySpectrumProductSumMatchesADoubleReference) {
           std::vector<const float*> x;
           for (int p = 0; p < pairs; ++p) xs.push_back(TovraEQTest::Noise(2 * count, 100 + p));
           const std::vector<float> h = TovraEQTest::Noise(2 * count * pairs, 7);
-          // The three-part layouts: x as re, im, re + im; h as re, re + im, im - re, with bin 0's Nyquist third.
+          // The three-part layout of h: re, re + im, im - re, with bin 0's Nyquist third; x as it is.
           std::vector<std::vector<float>> xs3;
           std::vector<float> h3(offset + 3 * count * pairs);
           for (int p = 0; p < pairs; ++p) {
-            std::vector<float> x3(offset + 3 * count);
+            std::vector<float> x3(offset + 2 * count);
             float* hp = h3.data() + offset + 3 * count * p;
             for (int bin = 0; bin < count; ++bin) {
               const float xr = xs[p][bin], xi = xs[p][count + bin];
-              x3[offset + bin] = xr, x3[offset + count + bin] = xi, x3[offset + 2 * count + bin] = xr + xi;
+              x3[offset + bin] = xr, x3[offset + count + bin] = xi;
               const float hr = h[2 * count * p + bin], hi = h[2 * count * p + count + bin];
               hp[bin] = hr, hp[count + bin] = hr + hi, hp[2 * count + bin] = bin == 0 ? hi : hi - hr;
             }
@@ -163,15 +163,15 @@ TEST(TovraEQConvolution, RingProductSumsEqualTheTableForm) {
       for (int count : {8, 12, 64}) {
         for (int pairs : {1, 8, 15}) {
           const int slots = pairs + 1;
-          const std::vector<float> frames = TovraEQTest::Noise(offset + 3 * count * slots, 11);
+          const std::vector<float> frames = TovraEQTest::Noise(offset + 2 * count * slots, 11);
           const std::vector<float> h = TovraEQTest::Noise(offset + 3 * count * pairs, 12);
           for (int newest : {0, 1, slots - 1}) {
             const float* base = frames.data() + offset;
             std::vector<const float*> x;
-            for (int p = 0; p < pairs; ++p) x.push_back(base + 3L * count * ((newest + p) % slots));
+            for (int p = 0; p < pairs; ++p) x.push_back(base + 2L * count * ((newest + p) % slots));
             std::vector<float> wantR(count), wantI(count), gotR(count, 1e9f), gotI(count, 1e9f);
             set->spectrumProducts3(count, pairs, x.data(), h.data() + offset, wantR.data(), wantI.data());
-            const CFrameRing ring{base + 3L * count * newest, slots - newest, base};
+            const CFrameRing ring{base + 2L * count * newest, slots - newest, base};
             set->spectrumRingProducts3(count, pairs, ring, h.data() + offset, gotR.data(), gotI.data());
             for (int bin = 0; bin < count; ++bin) {
               ASSERT_EQ(gotR[bin], wantR[bin])
