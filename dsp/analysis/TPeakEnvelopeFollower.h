@@ -8,20 +8,37 @@
 
 namespace Orvel::Audio::DSP::Algorithm {
 
+// Up to N values inside the owner, more on the heap: a meter's block touches the lines its own object is on
+// rather than small arrays wherever the heap put them.
+template <typename T, int N>
+class TInlineOrHeapArray {
+ public:
+  // Count values, each set to value; below N the heap part is let go.
+  void Assign(int count, const T& value) {
+    m_count = count > 0 ? count : 0;
+    for (T& x : m_inline) x = value;
+    if (m_count > N)
+      m_more.assign(static_cast<std::size_t>(m_count), value);
+    else
+      std::vector<T>().swap(m_more);
+  }
+  int GetCount() const { return m_count; }
+  T* Data() { return m_count <= N ? m_inline : m_more.data(); }
+  const T* Data() const { return m_count <= N ? m_inline : m_more.data(); }
+
+ private:
+  T m_inline[N];
+  std::vector<T> m_more;
+  int m_count = 0;
+};
+
 template <typename T>
 class TPeakEnvelopeFollower {
  public:
   explicit TPeakEnvelopeFollower(int channels = 0) { SetChannelCount(channels); }
   virtual ~TPeakEnvelopeFollower() = default;
 
-  void SetChannelCount(int channels) {
-    m_channels = channels > 0 ? channels : 0;
-    for (CChannel& channel : m_inline) channel = CChannel{};
-    if (m_channels > kInlineChannels)
-      m_more.assign(static_cast<std::size_t>(m_channels), CChannel{});
-    else
-      std::vector<CChannel>().swap(m_more);
-  }
+  void SetChannelCount(int channels) { m_channels.Assign(channels, CChannel{}); }
 
   // A coefficient of 10^(-1/T) per sample covers nine tenths of the distance to the target in T samples.
   void SetReleaseCoefficient(T c) { m_release = c; }
@@ -33,7 +50,7 @@ class TPeakEnvelopeFollower {
   T GetAttackCoefficient() const { return m_attack; }
   int GetHoldLength() const { return m_holdLength; }
   int GetDecayLength() const { return m_decayLength; }
-  int GetChannelCount() const { return m_channels; }
+  int GetChannelCount() const { return m_channels.GetCount(); }
   T GetEnvelope(int c) const { return Channels()[c].envelope; }
   bool IsClipped(int c) const { return Channels()[c].clip != 0; }
 
@@ -79,7 +96,7 @@ class TPeakEnvelopeFollower {
   // Envelopes and hold counters to 0; clip flags stay.
   void Reset() {
     CChannel* channels = Channels();
-    for (int c = 0; c < m_channels; ++c) {
+    for (int c = 0; c < GetChannelCount(); ++c) {
       channels[c].envelope = T(0);
       channels[c].holdCounter = 0;
     }
@@ -87,7 +104,7 @@ class TPeakEnvelopeFollower {
 
   void ClearClips() {
     CChannel* channels = Channels();
-    for (int c = 0; c < m_channels; ++c) channels[c].clip = 0;
+    for (int c = 0; c < GetChannelCount(); ++c) channels[c].clip = 0;
   }
 
  private:
@@ -95,20 +112,16 @@ class TPeakEnvelopeFollower {
   T m_attack = 0;
   int m_holdLength = 0;
   int m_decayLength = 0;
-  // A channel's state in one place, and up to kInlineChannels of them inside the follower: a meter's block
-  // touches the lines its own object is on rather than small arrays wherever the heap put them.
+  // A channel's state in one place.
   struct CChannel {
     T envelope = T(0);
     int holdCounter = 0;
     char clip = 0;
   };
-  static constexpr int kInlineChannels = 8;
-  CChannel* Channels() { return m_channels <= kInlineChannels ? m_inline : m_more.data(); }
-  const CChannel* Channels() const { return m_channels <= kInlineChannels ? m_inline : m_more.data(); }
+  CChannel* Channels() { return m_channels.Data(); }
+  const CChannel* Channels() const { return m_channels.Data(); }
 
-  CChannel m_inline[kInlineChannels];
-  std::vector<CChannel> m_more;
-  int m_channels = 0;
+  TInlineOrHeapArray<CChannel, 8> m_channels;
 };
 
 // The same follower remembering the highest envelope of each channel.
@@ -128,32 +141,21 @@ class TMemPeakEnvelopeFollower : public TBase {
     return e;
   }
 
-  T GetMaximum(int c) const { return Maxima()[c]; }
+  T GetMaximum(int c) const { return m_maxima.Data()[c]; }
   void RaiseMaximum(int c, T e) {
-    T* maxima = Maxima();
+    T* maxima = m_maxima.Data();
     if (e > maxima[c]) maxima[c] = e;
   }
 
   void ResetMaxima() {
-    T* maxima = Maxima();
-    for (int c = 0; c < this->GetChannelCount(); ++c) maxima[c] = T(0);
+    T* maxima = m_maxima.Data();
+    for (int c = 0; c < m_maxima.GetCount(); ++c) maxima[c] = T(0);
   }
 
  private:
-  // Inside the follower up to as many channels as its state, as there.
-  static constexpr int kInlineMaxima = 8;
-  void SizeMaxima() {
-    for (T& m : m_inlineMaxima) m = T(0);
-    if (this->GetChannelCount() > kInlineMaxima)
-      m_moreMaxima.assign(static_cast<std::size_t>(this->GetChannelCount()), T(0));
-    else
-      std::vector<T>().swap(m_moreMaxima);
-  }
-  T* Maxima() { return this->GetChannelCount() <= kInlineMaxima ? m_inlineMaxima : m_moreMaxima.data(); }
-  const T* Maxima() const { return this->GetChannelCount() <= kInlineMaxima ? m_inlineMaxima : m_moreMaxima.data(); }
+  void SizeMaxima() { m_maxima.Assign(this->GetChannelCount(), T(0)); }
 
-  T m_inlineMaxima[kInlineMaxima];
-  std::vector<T> m_moreMaxima;
+  TInlineOrHeapArray<T, 8> m_maxima;
 };
 
 }  // namespace Orvel::Audio::DSP::Algorithm
