@@ -80,8 +80,8 @@ CVSTPlug::CVSTPlug(Vst::HostCallback host, const PluginDefinition& definition, E
     inputs = std::max({inputs, in, configurations.Get(i).GetInputs().GetCount()});
     outputs = std::max({outputs, out, configurations.Get(i).GetOutputs().GetCount()});
   }
-  mInputStreams = std::make_unique<CBlockStreams>(inputs);
-  mOutputStreams = std::make_unique<CBlockStreams>(outputs);
+  mInputStreams.SetCapacity(inputs);
+  mOutputStreams.SetCapacity(outputs);
 
   mEngine->ConnectAdapters(mParams.get(), mOutputParams.get(), nullptr, &mRefreshCommand);
   // Host automation, MIDI and the output refresh change parameters on the audio thread; their listeners
@@ -320,7 +320,7 @@ bool CVSTPlug::setSpeakerArrangement(Vst::VstSpeakerArrangement* input, Vst::Vst
   mEngine->GetChannelCounts(di, dout);
   // A refused layout leaves counts and engine as they were: the host keeps the layout it had.
   if (chosen < 0 && !(di == in && dout == out)) return false;
-  if (in > mInputStreams->GetCapacity() || out > mOutputStreams->GetCapacity()) return false;
+  if (in > mInputStreams.GetCapacity() || out > mOutputStreams.GetCapacity()) return false;
   // Blocks read the counts under the block lock.
   mEngine->LockBlock();
   mInputArrangement = input->type;

@@ -120,8 +120,8 @@ class CVSTPlug : public Vst::CEffectBase, public virtual Orvel::Serialization::I
   bool GetPinProperties(bool input, int32_t index, Vst::VstPinProperties* properties);
 
   std::unique_ptr<Engine> mEngine;
-  std::unique_ptr<CBlockStreams> mInputStreams;
-  std::unique_ptr<CBlockStreams> mOutputStreams;
+  CBlockStreams mInputStreams;
+  CBlockStreams mOutputStreams;
   std::unique_ptr<CVSTParamsAdapter> mParams;
   std::unique_ptr<CConstVSTParamsAdapter> mOutputParams;
   int mCurrentInputs = 0;
