@@ -4,33 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <vector>
+
+#include "core/containers/TInlineOrHeapArray.h"
 
 namespace Orvel::Audio::DSP::Algorithm {
-
-// Up to N values inside the owner, more on the heap: a meter's block touches the lines its own object is on
-// rather than small arrays wherever the heap put them.
-template <typename T, int N>
-class TInlineOrHeapArray {
- public:
-  // Count values, each set to value; below N the heap part is let go.
-  void Assign(int count, const T& value) {
-    m_count = count > 0 ? count : 0;
-    for (T& x : m_inline) x = value;
-    if (m_count > N)
-      m_more.assign(static_cast<std::size_t>(m_count), value);
-    else
-      std::vector<T>().swap(m_more);
-  }
-  int GetCount() const { return m_count; }
-  T* Data() { return m_count <= N ? m_inline : m_more.data(); }
-  const T* Data() const { return m_count <= N ? m_inline : m_more.data(); }
-
- private:
-  T m_inline[N];
-  std::vector<T> m_more;
-  int m_count = 0;
-};
 
 template <typename T>
 class TPeakEnvelopeFollower {
@@ -112,7 +89,7 @@ class TPeakEnvelopeFollower {
   T m_attack = 0;
   int m_holdLength = 0;
   int m_decayLength = 0;
-  // A channel's state in one place.
+  // A channel's state in one place, up to eight of them inside the follower.
   struct CChannel {
     T envelope = T(0);
     int holdCounter = 0;
@@ -121,7 +98,7 @@ class TPeakEnvelopeFollower {
   CChannel* Channels() { return m_channels.Data(); }
   const CChannel* Channels() const { return m_channels.Data(); }
 
-  TInlineOrHeapArray<CChannel, 8> m_channels;
+  Core::TInlineOrHeapArray<CChannel, 8> m_channels;
 };
 
 // The same follower remembering the highest envelope of each channel.
@@ -155,7 +132,7 @@ class TMemPeakEnvelopeFollower : public TBase {
  private:
   void SizeMaxima() { m_maxima.Assign(this->GetChannelCount(), T(0)); }
 
-  TInlineOrHeapArray<T, 8> m_maxima;
+  Core::TInlineOrHeapArray<T, 8> m_maxima;
 };
 
 }  // namespace Orvel::Audio::DSP::Algorithm

@@ -3,6 +3,7 @@
 
 #include "core/containers/CDirty.h"
 #include "core/containers/TDynamicCollection.h"
+#include "core/containers/TInlineOrHeapArray.h"
 #include "core/containers/ValueVector.h"
 #include "dsp/analysis/CPeakMeter.h"
 #include "dsp/analysis/CSpectrumAnalyzer.h"
@@ -77,9 +78,11 @@ class CTovraEQ : public Orvel::Audio::DSP::CBaseCoreDSPFilter {
  private:
   using CCurves = Orvel::Containers::ValueVector<const Orvel::Math::IFunction&,
                                                  Orvel::Core::WrappedPtr<const Orvel::Math::IFunction>>;
-  // The spectrum curves' flags also carry whether anyone reads them.
-  using CDirtyFlags = Orvel::CoreUtilities::TDynamicCollection<Orvel::Audio::DSP::COutputDirty, Orvel::Core::IDirty,
-                                                               Orvel::Containers::IVector<Orvel::Core::IDirty>>;
+  // The spectrum curves' flags also carry whether anyone reads them; a stereo filter's sit inside it.
+  using CDirtyFlags =
+      Orvel::CoreUtilities::TDynamicCollection<Orvel::Audio::DSP::COutputDirty, Orvel::Core::IDirty,
+                                               Orvel::Containers::IVector<Orvel::Core::IDirty>,
+                                               Orvel::Core::TInlineOrHeapArray<Orvel::Audio::DSP::COutputDirty, 4>>;
 
   void SetupOutputs();
   // The steady block's channel and its sample count.
