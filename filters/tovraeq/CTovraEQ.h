@@ -5,6 +5,7 @@
 #include "core/containers/TDynamicCollection.h"
 #include "core/containers/TInlineOrHeapArray.h"
 #include "core/containers/ValueVector.h"
+#include "datamodel/objects/CParamsValues.h"
 #include "dsp/analysis/CPeakMeter.h"
 #include "dsp/analysis/CSpectrumAnalyzer.h"
 #include "dsp/filter/CBaseCoreDSPFilter.h"
@@ -101,7 +102,8 @@ class CTovraEQ : public Orvel::Audio::DSP::CBaseCoreDSPFilter {
   CTovraEQEngine mEngine;
   Orvel::Audio::DSP::Filters::CSpectrumAnalyzer mAnalyzer;
   Orvel::Audio::DSP::Filters::CPeakMeter mMeter;
-  Orvel::Audio::DSP::CDynamicParamsValues mPrivateValues;
+  // The meter values the editor shows, inside the filter (written every block).
+  Orvel::Audio::DSP::CParamsValues mPrivateValues;
   // The designed response in dB over Hz; its points are refreshed after every new kernel.
   Orvel::Math::CDoubleSplineLUTFunction mResponse;
   std::vector<double> mResponsePoints;

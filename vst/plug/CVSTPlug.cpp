@@ -52,10 +52,8 @@ CVSTPlug::CVSTPlug(Vst::HostCallback host, const PluginDefinition& definition, E
   MuteHostEdits(true);
   mEngine = factory(definition);
   auto& controller = mEngine->GetMIDIController();
-  mParams =
-      std::make_unique<CVSTParamsAdapter>(this, mEngine->GetInputParamsInfos(), &controller.GetInputSettings(), 0);
-  mOutputParams = std::make_unique<CConstVSTParamsAdapter>(this, mEngine->GetOutputParamsInfos(),
-                                                           &controller.GetOutputSettings(), mParams->Count());
+  mParams.emplace(this, mEngine->GetInputParamsInfos(), &controller.GetInputSettings(), 0);
+  mOutputParams.emplace(this, mEngine->GetOutputParamsInfos(), &controller.GetOutputSettings(), mParams->Count());
   programsAreChunks(true);
 
   mOutgoingStorageCount = std::min(mOutputParams->Count(), kMaxOutgoingEvents);
@@ -83,11 +81,11 @@ CVSTPlug::CVSTPlug(Vst::HostCallback host, const PluginDefinition& definition, E
   mInputStreams.SetCapacity(inputs);
   mOutputStreams.SetCapacity(outputs);
 
-  mEngine->ConnectAdapters(mParams.get(), mOutputParams.get(), nullptr, &mRefreshCommand);
+  mEngine->ConnectAdapters(&*mParams, &*mOutputParams, nullptr, &mRefreshCommand);
   // Host automation, MIDI and the output refresh change parameters on the audio thread; their listeners
   // hear of it at the engine's next delivery (its idle tick, or the open editor's idle call).
-  mEngine->AddPendingEvents(mParams.get());
-  mEngine->AddPendingEvents(mOutputParams.get());
+  mEngine->AddPendingEvents(&*mParams);
+  mEngine->AddPendingEvents(&*mOutputParams);
   Orvel::Audio::DSP::CFilterConfig config;
   config.applyDefaults = true;
   config.variationsOrder = kEngineVariationsOrder;
