@@ -7,7 +7,7 @@ namespace Orvel::Audio::DSP {
 CParamsValues::CParamsValues(int count, const double* values) {
   if (count <= 0) return;
   mCount = count;
-  mValues = new double[static_cast<std::size_t>(count)]();
+  if (count > kInlineValues) mValues = new double[static_cast<std::size_t>(count)]();
   if (values != nullptr) std::copy(values, values + count, mValues);
 }
 
@@ -18,15 +18,19 @@ CParamsValues::CParamsValues(const Containers::IConstValueVector<double>& other)
 CParamsValues::CParamsValues(const CParamsValues& other) : CParamsValues(other.mCount, other.mValues) {}
 
 CParamsValues::~CParamsValues() {
-  delete[] mValues;
+  if (!IsInline()) delete[] mValues;
 }
 
 void CParamsValues::SetCount(int count) {
   if (count < 0) count = 0;
   if (count == mCount) return;
-  double* values = count > 0 ? new double[static_cast<std::size_t>(count)]() : nullptr;
-  std::copy(mValues, mValues + std::min(count, mCount), values);
-  delete[] mValues;
+  const int kept = std::min(count, mCount);
+  double* values = count > kInlineValues ? new double[static_cast<std::size_t>(count)]() : mInline;
+  if (values != mValues) {
+    std::copy(mValues, mValues + kept, values);
+    if (!IsInline()) delete[] mValues;
+  }
+  std::fill(values + kept, values + count, 0.0);
   mValues = values;
   mCount = count;
 }

@@ -5,7 +5,8 @@
 namespace Orvel::Audio::DSP {
 
 // A fixed array of doubles. Reads outside the array give 0 and writes there are ignored; only construction and
-// SetCount allocate, so the audio thread may Get and Set freely.
+// SetCount allocate, so the audio thread may Get and Set freely. A few values live inside the object, so that a
+// filter's block reads them from its own lines rather than from a small array wherever the heap put it.
 class CParamsValues : public virtual Containers::IValueVector<double> {
  public:
   explicit CParamsValues(int count = 0, const double* values = nullptr);
@@ -23,8 +24,12 @@ class CParamsValues : public virtual Containers::IValueVector<double> {
   void SetCount(int count) override;
 
  private:
+  static constexpr int kInlineValues = 8;
+  bool IsInline() const { return mValues == mInline; }
+
   int mCount = 0;
-  double* mValues = nullptr;
+  double* mValues = mInline;
+  double mInline[kInlineValues] = {};
 };
 
 // Two vectors it does not own, seen as one: the first's values, then the second's.

@@ -86,10 +86,10 @@ CSpectrumAnalyzer::CSpectrumAnalyzer(const CSpectrumAnalyzerConfig& config)
     : m_processInfo(std::max(config.channels, 1), 0), m_config(config) {
   m_config.channels = std::max(config.channels, 1);
   const auto channels = static_cast<std::size_t>(m_config.channels);
-  m_cores.resize(channels);
+  m_cores.SetSize(m_config.channels);
   m_instant.resize(channels);
   m_maximum.resize(channels);
-  m_newCurves.assign(channels, 0);
+  m_newCurves.Assign(m_config.channels, 0);
   for (int i = 0; i < kParamCount; ++i) m_params[i] = kAnalyzerParams[i].defaultValue;
   SetInputParamsInfos(ParamInfos());
   m_random = config.phaseSeed != 0 ? config.phaseSeed : FreshSeed();
@@ -160,7 +160,7 @@ const IConstFilterProductInfo& CSpectrumAnalyzer::GetProductInfo() const {
 }
 
 int CSpectrumAnalyzer::GetTailLength() const {
-  return m_cores.empty() ? 0 : m_cores[0].GetTailLength();
+  return m_cores.GetCount() == 0 ? 0 : m_cores[0].GetTailLength();
 }
 
 void CSpectrumAnalyzer::SetProperties(const IConstDoubleValues& values) {
@@ -170,7 +170,7 @@ void CSpectrumAnalyzer::SetProperties(const IConstDoubleValues& values) {
   CSpectrumAnalyzerSettings settings;
   if (!settings.Compute(next, mSampleRate)) return;
   std::copy(std::begin(next), std::end(next), m_params);
-  for (std::size_t c = 0; c < m_cores.size(); ++c) {
+  for (int c = 0; c < m_cores.GetCount(); ++c) {
     CCore& core = m_cores[c];
     core.Configure(settings.size, settings.frames, mSampleRate, settings.attackSamples, settings.releaseSamples,
                    CSpectrumAnalyzerSettings::kMaxFrequency);
@@ -210,7 +210,7 @@ void CSpectrumAnalyzer::ProcessBlock(const IAudioStreams& inputs, IAudioStreams&
 }
 
 void CSpectrumAnalyzer::ComputeOutputCurves() {
-  for (std::size_t c = 0; c < m_cores.size(); ++c)
+  for (int c = 0; c < m_cores.GetCount(); ++c)
     if (m_cores[c].UpdateTables()) m_newCurves[c] = 1;
 }
 

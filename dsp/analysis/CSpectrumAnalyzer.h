@@ -4,6 +4,7 @@
 
 #include "core/containers/CDirty.h"
 #include "core/containers/TDynamicCollection.h"
+#include "core/containers/TInlineOrHeapArray.h"
 #include "core/containers/ValueVector.h"
 #include "dsp/analysis/TFFTAnalyzer.h"
 #include "dsp/filter/CBaseCoreDSPFilter.h"
@@ -31,7 +32,8 @@ class CSpectrumAnalyzer : public CBaseCoreDSPFilter {
   using CCore = Algorithm::TFFTAnalyzer<float, double>;
   using CCurveFunction = Math::CDoubleSplineLUTFunction;
   using CCurves = Containers::ValueVector<const Math::IFunction&, Core::WrappedPtr<const Math::IFunction>>;
-  using CDirtyFlags = CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty, Containers::IVector<Core::IDirty>>;
+  using CDirtyFlags = CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty, Containers::IVector<Core::IDirty>,
+                                                        Core::TInlineOrHeapArray<Core::CDirty, 4>>;
 
   explicit CSpectrumAnalyzer(const CSpectrumAnalyzerConfig& config);
   // An independent copy of the analysis; it draws a frame phase of its own.
@@ -51,7 +53,7 @@ class CSpectrumAnalyzer : public CBaseCoreDSPFilter {
   // Every core starts again from silence (TFFTAnalyzer::Restart); allocation-free, for the processing thread.
   void Restart();
 
-  int GetChannelCount() const { return static_cast<int>(m_cores.size()); }
+  int GetChannelCount() const { return m_cores.GetCount(); }
   const CCore& GetCore(int channel) const { return m_cores[channel]; }
   double GetPhase() const { return m_phase; }
 
@@ -70,12 +72,13 @@ class CSpectrumAnalyzer : public CBaseCoreDSPFilter {
   void DrawPhase();
 
   CProcessInfo m_processInfo;
-  std::vector<CCore> m_cores;
+  // Kept inside the analyzer for a stereo signal, as the flags and the new-curve marks its block reads.
+  Core::TInlineOrHeapArray<CCore, 2> m_cores;
   CCurves m_curves;
   CDirtyFlags m_dirty;
   std::vector<CCurveFunction> m_instant;
   std::vector<CCurveFunction> m_maximum;
-  std::vector<char> m_newCurves;
+  Core::TInlineOrHeapArray<char, 8> m_newCurves;
   CSpectrumAnalyzerConfig m_config;
   std::uint64_t m_random = 0;
   double m_phase = 0;

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <vector>
+
+#include "core/containers/TInlineOrHeapArray.h"
 
 namespace Orvel::Audio::DSP::Algorithm {
 
@@ -14,14 +15,7 @@ class TPeakEnvelopeFollower {
   explicit TPeakEnvelopeFollower(int channels = 0) { SetChannelCount(channels); }
   virtual ~TPeakEnvelopeFollower() = default;
 
-  void SetChannelCount(int channels) {
-    m_channels = channels > 0 ? channels : 0;
-    for (CChannel& channel : m_inline) channel = CChannel{};
-    if (m_channels > kInlineChannels)
-      m_more.assign(static_cast<std::size_t>(m_channels), CChannel{});
-    else
-      std::vector<CChannel>().swap(m_more);
-  }
+  void SetChannelCount(int channels) { m_channels.Assign(channels, CChannel{}); }
 
   // A coefficient of 10^(-1/T) per sample covers nine tenths of the distance to the target in T samples.
   void SetReleaseCoefficient(T c) { m_release = c; }
@@ -33,7 +27,7 @@ class TPeakEnvelopeFollower {
   T GetAttackCoefficient() const { return m_attack; }
   int GetHoldLength() const { return m_holdLength; }
   int GetDecayLength() const { return m_decayLength; }
-  int GetChannelCount() const { return m_channels; }
+  int GetChannelCount() const { return m_channels.GetCount(); }
   T GetEnvelope(int c) const { return Channels()[c].envelope; }
   bool IsClipped(int c) const { return Channels()[c].clip != 0; }
 
@@ -79,7 +73,7 @@ class TPeakEnvelopeFollower {
   // Envelopes and hold counters to 0; clip flags stay.
   void Reset() {
     CChannel* channels = Channels();
-    for (int c = 0; c < m_channels; ++c) {
+    for (int c = 0; c < GetChannelCount(); ++c) {
       channels[c].envelope = T(0);
       channels[c].holdCounter = 0;
     }
@@ -87,7 +81,7 @@ class TPeakEnvelopeFollower {
 
   void ClearClips() {
     CChannel* channels = Channels();
-    for (int c = 0; c < m_channels; ++c) channels[c].clip = 0;
+    for (int c = 0; c < GetChannelCount(); ++c) channels[c].clip = 0;
   }
 
  private:
@@ -95,20 +89,16 @@ class TPeakEnvelopeFollower {
   T m_attack = 0;
   int m_holdLength = 0;
   int m_decayLength = 0;
-  // A channel's state in one place, and up to kInlineChannels of them inside the follower: a meter's block
-  // touches the lines its own object is on rather than small arrays wherever the heap put them.
+  // A channel's state in one place, up to eight of them inside the follower.
   struct CChannel {
     T envelope = T(0);
     int holdCounter = 0;
     char clip = 0;
   };
-  static constexpr int kInlineChannels = 8;
-  CChannel* Channels() { return m_channels <= kInlineChannels ? m_inline : m_more.data(); }
-  const CChannel* Channels() const { return m_channels <= kInlineChannels ? m_inline : m_more.data(); }
+  CChannel* Channels() { return m_channels.Data(); }
+  const CChannel* Channels() const { return m_channels.Data(); }
 
-  CChannel m_inline[kInlineChannels];
-  std::vector<CChannel> m_more;
-  int m_channels = 0;
+  Core::TInlineOrHeapArray<CChannel, 8> m_channels;
 };
 
 // The same follower remembering the highest envelope of each channel.
@@ -128,32 +118,21 @@ class TMemPeakEnvelopeFollower : public TBase {
     return e;
   }
 
-  T GetMaximum(int c) const { return Maxima()[c]; }
+  T GetMaximum(int c) const { return m_maxima.Data()[c]; }
   void RaiseMaximum(int c, T e) {
-    T* maxima = Maxima();
+    T* maxima = m_maxima.Data();
     if (e > maxima[c]) maxima[c] = e;
   }
 
   void ResetMaxima() {
-    T* maxima = Maxima();
-    for (int c = 0; c < this->GetChannelCount(); ++c) maxima[c] = T(0);
+    T* maxima = m_maxima.Data();
+    for (int c = 0; c < m_maxima.GetCount(); ++c) maxima[c] = T(0);
   }
 
  private:
-  // Inside the follower up to as many channels as its state, as there.
-  static constexpr int kInlineMaxima = 8;
-  void SizeMaxima() {
-    for (T& m : m_inlineMaxima) m = T(0);
-    if (this->GetChannelCount() > kInlineMaxima)
-      m_moreMaxima.assign(static_cast<std::size_t>(this->GetChannelCount()), T(0));
-    else
-      std::vector<T>().swap(m_moreMaxima);
-  }
-  T* Maxima() { return this->GetChannelCount() <= kInlineMaxima ? m_inlineMaxima : m_moreMaxima.data(); }
-  const T* Maxima() const { return this->GetChannelCount() <= kInlineMaxima ? m_inlineMaxima : m_moreMaxima.data(); }
+  void SizeMaxima() { m_maxima.Assign(this->GetChannelCount(), T(0)); }
 
-  T m_inlineMaxima[kInlineMaxima];
-  std::vector<T> m_moreMaxima;
+  Core::TInlineOrHeapArray<T, 8> m_maxima;
 };
 
 }  // namespace Orvel::Audio::DSP::Algorithm

@@ -97,7 +97,7 @@ void CTovraEQ::SetupOutputs() {
     mGUIOutputParamsInfos.GetVector()[2 * c + 1] = meterInfos.Get(4 * c + Filters::CPeakMeterCore::kPeakHold);
   }
   if (mPrivateValues.GetCount() != 2 * meterChannels) {
-    mPrivateValues.SetSize(2 * meterChannels, true);
+    mPrivateValues.SetCount(2 * meterChannels);
     for (int i = 0; i < 2 * meterChannels; ++i) mPrivateValues.Set(i, mGUIOutputParamsInfos.Get(i).GetDefault());
   }
 

@@ -3,7 +3,9 @@
 
 #include "core/containers/CDirty.h"
 #include "core/containers/TDynamicCollection.h"
+#include "core/containers/TInlineOrHeapArray.h"
 #include "core/containers/ValueVector.h"
+#include "datamodel/objects/CParamsValues.h"
 #include "dsp/analysis/CPeakMeter.h"
 #include "dsp/analysis/CSpectrumAnalyzer.h"
 #include "dsp/filter/CBaseCoreDSPFilter.h"
@@ -77,9 +79,11 @@ class CTovraEQ : public Orvel::Audio::DSP::CBaseCoreDSPFilter {
  private:
   using CCurves = Orvel::Containers::ValueVector<const Orvel::Math::IFunction&,
                                                  Orvel::Core::WrappedPtr<const Orvel::Math::IFunction>>;
-  // The spectrum curves' flags also carry whether anyone reads them.
-  using CDirtyFlags = Orvel::CoreUtilities::TDynamicCollection<Orvel::Audio::DSP::COutputDirty, Orvel::Core::IDirty,
-                                                               Orvel::Containers::IVector<Orvel::Core::IDirty>>;
+  // The spectrum curves' flags also carry whether anyone reads them; a stereo filter's sit inside it.
+  using CDirtyFlags =
+      Orvel::CoreUtilities::TDynamicCollection<Orvel::Audio::DSP::COutputDirty, Orvel::Core::IDirty,
+                                               Orvel::Containers::IVector<Orvel::Core::IDirty>,
+                                               Orvel::Core::TInlineOrHeapArray<Orvel::Audio::DSP::COutputDirty, 4>>;
 
   void SetupOutputs();
   // The steady block's channel and its sample count.
@@ -98,7 +102,8 @@ class CTovraEQ : public Orvel::Audio::DSP::CBaseCoreDSPFilter {
   CTovraEQEngine mEngine;
   Orvel::Audio::DSP::Filters::CSpectrumAnalyzer mAnalyzer;
   Orvel::Audio::DSP::Filters::CPeakMeter mMeter;
-  Orvel::Audio::DSP::CDynamicParamsValues mPrivateValues;
+  // The meter values the editor shows, inside the filter (written every block).
+  Orvel::Audio::DSP::CParamsValues mPrivateValues;
   // The designed response in dB over Hz; its points are refreshed after every new kernel.
   Orvel::Math::CDoubleSplineLUTFunction mResponse;
   std::vector<double> mResponsePoints;

@@ -62,13 +62,20 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const PluginDefinition& def
                                                         filter.GetOutputSurfacesValues(), &mOutputObjectsLock);
   mOutputCustomProperties = std::make_unique<CMTOutputCustomProperties>(
       filter.GetOutputCustomPropertiesInfos(), filter.GetOutputCustomPropertiesValues(), &mOutputObjectsLock);
+  mHasOutputStrings = mOutputStrings->GetCount() > 0;
+  mHasOutputCurves = mOutputCurves->GetCount() > 0;
+  mHasOutputSurfaces = mOutputSurfaces->GetCount() > 0;
+  mHasOutputCustomProperties = mOutputCustomProperties->GetCount() > 0;
   if (mFilter != nullptr) {
     // Outputs that cost work (an analyzer's curves) are computed only while someone reads them.
     DSP::IDirtyFlags& flags = mFilter->GetOutputCurvesDirty();
     const int n = std::min(flags.GetCount(), mOutputCurves->GetCount());
+    mCurveReaders.SetSize(n);
+    int readers = 0;
     for (int i = 0; i < n; ++i)
       if (auto* flag = dynamic_cast<DSP::COutputDirty*>(&flags.Get(i)))
-        mCurveReaders.emplace_back(&mOutputCurves->GetElement(i), flag);
+        mCurveReaders[readers++] = {&mOutputCurves->GetElement(i), flag};
+    mCurveReaders.SetSize(readers);
   }
   mMIDIController.GetLastCCMessage().SetPendingMark(&mPendingMark, kLastMIDIMessageBit);
   mGUIOutputParams.SetupFrom(filter.GetGUIOutputParamsInfos());
@@ -301,11 +308,6 @@ const DSP::IFilter& CAudioPluginInternalsBase::Described() const {
 bool CAudioPluginInternalsBase::CountInputObjects() const {
   return mInputStrings->GetCount() > 0 || mInputCurves->GetCount() > 0 || mInputSurfaces->GetCount() > 0 ||
          mInputCustomProperties->GetCount() > 0;
-}
-
-bool CAudioPluginInternalsBase::HasOutputObjects() const {
-  return mOutputStrings->GetCount() > 0 || mOutputCurves->GetCount() > 0 || mOutputSurfaces->GetCount() > 0 ||
-         mOutputCustomProperties->GetCount() > 0;
 }
 
 void CAudioPluginInternalsBase::PurgeInputObjects() {

@@ -13,6 +13,7 @@
 
 #include "core/commands/ICommand.h"
 #include "core/containers/TDynamicCollection.h"
+#include "core/containers/TInlineOrHeapArray.h"
 #include "core/events/IPendingEvents.h"
 #include "core/loop/CMessageLoop.h"
 #include "core/serialization/ISerializable.h"
@@ -250,7 +251,9 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable, p
   DSP::CFilterProperties* CollectInputChanges();
   // Prepares input custom property values that depend on the audio configuration.
   void InitCustomProperties();
-  bool HasOutputObjects() const;
+  bool HasOutputObjects() const {
+    return mHasOutputStrings || mHasOutputCurves || mHasOutputSurfaces || mHasOutputCustomProperties;
+  }
   bool CountInputObjects() const;
   // The filter, or the empty stand-in without one.
   const DSP::IFilter& Described() const;
@@ -325,7 +328,8 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable, p
   std::unique_ptr<CMTOutputSurfaces> mOutputSurfaces;
   std::unique_ptr<CMTOutputCustomProperties> mOutputCustomProperties;
   // The output curves whose filter flags want to know whether anyone reads them, paired with those flags.
-  std::vector<std::pair<const CMTOutputCurve*, DSP::COutputDirty*>> mCurveReaders;
+  // Read every block, so a stereo filter's sit inside the engine.
+  Core::TInlineOrHeapArray<std::pair<const CMTOutputCurve*, DSP::COutputDirty*>, 4> mCurveReaders;
   Core::ICommand* mInputCCSettingsCommand = nullptr;
   Core::ICommand* mOutputCCSettingsCommand = nullptr;
   Core::ICommand* mRefreshRateCommand = nullptr;
@@ -360,6 +364,11 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable, p
   bool mParamsRead = false;
   // The input object collections are sized once from the filter's descriptions; asked every block.
   bool mHasInputObjects = false;
+  // So are the output ones: an output refresh skips the kinds the filter has none of without reaching for them.
+  bool mHasOutputStrings = false;
+  bool mHasOutputCurves = false;
+  bool mHasOutputSurfaces = false;
+  bool mHasOutputCustomProperties = false;
   int mIdleTicks = 0;
   // The samples one idle period stands for at the rate of the last Init.
   int mIdleTickSamples = 0;

@@ -279,21 +279,25 @@ bool CAudioPluginInternalsBase::Publish(bool wait) {
   LockFilter();
   mFilter->UpdateOutputCurves();
   UnlockFilter();
-  TakeFilterOutputs(*mOutputStrings, mFilter->GetOutputStringsValues(), mFilter->GetOutputStringsDirty());
-  TakeFilterOutputs(*mOutputCurves, mFilter->GetOutputCurvesValues(), mFilter->GetOutputCurvesDirty());
-  TakeFilterOutputs(*mOutputSurfaces, mFilter->GetOutputSurfacesValues(), mFilter->GetOutputSurfacesDirty());
-  TakeFilterOutputs(*mOutputCustomProperties, mFilter->GetOutputCustomPropertiesValues(),
-                    mFilter->GetOutputCustomPropertiesDirty());
+  if (mHasOutputStrings)
+    TakeFilterOutputs(*mOutputStrings, mFilter->GetOutputStringsValues(), mFilter->GetOutputStringsDirty());
+  if (mHasOutputCurves)
+    TakeFilterOutputs(*mOutputCurves, mFilter->GetOutputCurvesValues(), mFilter->GetOutputCurvesDirty());
+  if (mHasOutputSurfaces)
+    TakeFilterOutputs(*mOutputSurfaces, mFilter->GetOutputSurfacesValues(), mFilter->GetOutputSurfacesDirty());
+  if (mHasOutputCustomProperties)
+    TakeFilterOutputs(*mOutputCustomProperties, mFilter->GetOutputCustomPropertiesValues(),
+                      mFilter->GetOutputCustomPropertiesDirty());
   mOutputObjectsLock.Unlock();
   return true;
 }
 
 void CAudioPluginInternalsBase::NotifyOutputObjects() {
   // Listeners run outside the output objects lock, so an editor reading a copy never stalls a block.
-  NotifyChangedOutputs(*mOutputStrings);
-  NotifyChangedOutputs(*mOutputCurves);
-  NotifyChangedOutputs(*mOutputSurfaces);
-  NotifyChangedOutputs(*mOutputCustomProperties);
+  if (mHasOutputStrings) NotifyChangedOutputs(*mOutputStrings);
+  if (mHasOutputCurves) NotifyChangedOutputs(*mOutputCurves);
+  if (mHasOutputSurfaces) NotifyChangedOutputs(*mOutputSurfaces);
+  if (mHasOutputCustomProperties) NotifyChangedOutputs(*mOutputCustomProperties);
 }
 
 void CAudioPluginInternalsBase::PublishOutputObjectsAfterRefresh(bool refreshed) {

@@ -4,6 +4,7 @@
 
 #include "core/containers/CDirty.h"
 #include "core/containers/TDynamicCollection.h"
+#include "core/containers/TInlineOrHeapArray.h"
 #include "core/containers/TVectorAdapter.h"
 #include "core/containers/TVectorMux.h"
 #include "core/containers/ValueVector.h"
@@ -78,6 +79,25 @@ TEST(Collections, CopyFromAndCopyConstruction) {
   flags.SetSize(4);  // existing elements kept, new ones default
   EXPECT_TRUE(flags.Get(1).IsDirty());
   EXPECT_FALSE(flags.Get(3).IsDirty());
+}
+
+// Flags kept inside the collection up to two, on the heap beyond: sizes across that edge keep the leading flags,
+// new ones are clear, and a copy is its own.
+TEST(Collections, InsideFlagsResizeAcrossTheEdge) {
+  using InsideFlags = TDynamicCollection<CDirty, IDirty, IVector<IDirty>, Orvel::Core::TInlineOrHeapArray<CDirty, 2>>;
+  InsideFlags flags(2);
+  flags.Get(1).SetDirty();
+  flags.SetSize(5);
+  EXPECT_TRUE(flags.Get(1).IsDirty());
+  EXPECT_FALSE(flags.Get(4).IsDirty());
+  flags.Get(4).SetDirty();
+  const InsideFlags copy(flags);
+  flags.SetSize(1);
+  flags.SetSize(3);
+  EXPECT_FALSE(flags.Get(1).IsDirty());
+  EXPECT_EQ(copy.GetCount(), 5);
+  EXPECT_TRUE(copy.Get(1).IsDirty());
+  EXPECT_TRUE(copy.Get(4).IsDirty());
 }
 
 TEST(Collections, FixedCollectionOwnsCopies) {

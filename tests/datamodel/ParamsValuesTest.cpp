@@ -40,6 +40,27 @@ TEST(ParamsValues, CopiesAndResizesKeepLeadingValues) {
   EXPECT_EQ(copy.Get(1), 0);
 }
 
+// A few values live inside the object and more on the heap: resizes across that edge keep the leading values,
+// and room given back and taken again reads 0, not what was there before.
+TEST(ParamsValues, ResizesAcrossTheInsideRoomKeepLeadingValues) {
+  const double initial[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  CParamsValues values(3, initial);
+  values.SetCount(12);
+  EXPECT_EQ(values.Get(2), 3);
+  EXPECT_EQ(values.Get(11), 0);
+  values.Set(11, 5);
+  const CParamsValues copy(values);
+  values.SetCount(2);
+  values.SetCount(6);
+  EXPECT_EQ(values.Get(1), 2);
+  EXPECT_EQ(values.Get(2), 0);
+  EXPECT_EQ(copy.Get(11), 5);
+  CParamsValues large(12, initial);
+  large.SetCount(20);
+  EXPECT_EQ(large.Get(11), 12);
+  EXPECT_EQ(large.Get(19), 0);
+}
+
 TEST(ParamsValuesMux, ShowsTwoVectorsAsOne) {
   const double a[] = {1, 2, 3};
   const double b[] = {10, 20};

@@ -1,6 +1,7 @@
 #pragma once
 // The host's channels of one block as a stream vector: a fixed set of wrappers, re-pointed every block, of which
-// the first `count` are shown.
+// the first `count` are shown. The wrappers of a stereo host live inside the object, which the plug-in holds
+// itself, so a block does not reach for them on pages of their own.
 #include <memory>
 
 #include "dsp/streams/CAudioStream.h"
@@ -10,10 +11,20 @@ namespace OrvelExt::VSTPlugin {
 
 class CBlockStreams : public Orvel::Audio::DSP::IAudioStreams {
  public:
-  explicit CBlockStreams(int capacity)
-      : mCapacity(capacity > 0 ? capacity : 0),
-        mStreams(mCapacity > 0 ? std::make_unique<Orvel::Audio::DSP::CAudioStream[]>(static_cast<size_t>(mCapacity))
-                               : nullptr) {}
+  CBlockStreams() = default;
+  explicit CBlockStreams(int capacity) { SetCapacity(capacity); }
+  CBlockStreams(const CBlockStreams&) = delete;
+  CBlockStreams& operator=(const CBlockStreams&) = delete;
+
+  // Fresh wrappers for up to capacity channels, none shown; allocates beyond kInline, so never on the audio thread.
+  void SetCapacity(int capacity) {
+    mCapacity = capacity > 0 ? capacity : 0;
+    mCount = 0;
+    for (Orvel::Audio::DSP::CAudioStream& stream : mInline) stream.Set(nullptr, 0);
+    mMore = mCapacity > kInline ? std::make_unique<Orvel::Audio::DSP::CAudioStream[]>(static_cast<size_t>(mCapacity))
+                                : nullptr;
+    mStreams = mMore ? mMore.get() : mInline;
+  }
 
   int GetCapacity() const { return mCapacity; }
   int GetCount() const override { return mCount; }
@@ -33,9 +44,12 @@ class CBlockStreams : public Orvel::Audio::DSP::IAudioStreams {
   }
 
  private:
-  int mCapacity;
-  std::unique_ptr<Orvel::Audio::DSP::CAudioStream[]> mStreams;
+  static constexpr int kInline = 2;
+  int mCapacity = 0;
   int mCount = 0;
+  Orvel::Audio::DSP::CAudioStream* mStreams = mInline;
+  Orvel::Audio::DSP::CAudioStream mInline[kInline];
+  std::unique_ptr<Orvel::Audio::DSP::CAudioStream[]> mMore;
 };
 
 }  // namespace OrvelExt::VSTPlugin

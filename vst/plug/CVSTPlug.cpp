@@ -52,10 +52,8 @@ CVSTPlug::CVSTPlug(Vst::HostCallback host, const PluginDefinition& definition, E
   MuteHostEdits(true);
   mEngine = factory(definition);
   auto& controller = mEngine->GetMIDIController();
-  mParams =
-      std::make_unique<CVSTParamsAdapter>(this, mEngine->GetInputParamsInfos(), &controller.GetInputSettings(), 0);
-  mOutputParams = std::make_unique<CConstVSTParamsAdapter>(this, mEngine->GetOutputParamsInfos(),
-                                                           &controller.GetOutputSettings(), mParams->Count());
+  mParams.emplace(this, mEngine->GetInputParamsInfos(), &controller.GetInputSettings(), 0);
+  mOutputParams.emplace(this, mEngine->GetOutputParamsInfos(), &controller.GetOutputSettings(), mParams->Count());
   programsAreChunks(true);
 
   mOutgoingStorageCount = std::min(mOutputParams->Count(), kMaxOutgoingEvents);
@@ -80,14 +78,14 @@ CVSTPlug::CVSTPlug(Vst::HostCallback host, const PluginDefinition& definition, E
     inputs = std::max({inputs, in, configurations.Get(i).GetInputs().GetCount()});
     outputs = std::max({outputs, out, configurations.Get(i).GetOutputs().GetCount()});
   }
-  mInputStreams = std::make_unique<CBlockStreams>(inputs);
-  mOutputStreams = std::make_unique<CBlockStreams>(outputs);
+  mInputStreams.SetCapacity(inputs);
+  mOutputStreams.SetCapacity(outputs);
 
-  mEngine->ConnectAdapters(mParams.get(), mOutputParams.get(), nullptr, &mRefreshCommand);
+  mEngine->ConnectAdapters(&*mParams, &*mOutputParams, nullptr, &mRefreshCommand);
   // Host automation, MIDI and the output refresh change parameters on the audio thread; their listeners
   // hear of it at the engine's next delivery (its idle tick, or the open editor's idle call).
-  mEngine->AddPendingEvents(mParams.get());
-  mEngine->AddPendingEvents(mOutputParams.get());
+  mEngine->AddPendingEvents(&*mParams);
+  mEngine->AddPendingEvents(&*mOutputParams);
   Orvel::Audio::DSP::CFilterConfig config;
   config.applyDefaults = true;
   config.variationsOrder = kEngineVariationsOrder;
@@ -320,7 +318,7 @@ bool CVSTPlug::setSpeakerArrangement(Vst::VstSpeakerArrangement* input, Vst::Vst
   mEngine->GetChannelCounts(di, dout);
   // A refused layout leaves counts and engine as they were: the host keeps the layout it had.
   if (chosen < 0 && !(di == in && dout == out)) return false;
-  if (in > mInputStreams->GetCapacity() || out > mOutputStreams->GetCapacity()) return false;
+  if (in > mInputStreams.GetCapacity() || out > mOutputStreams.GetCapacity()) return false;
   // Blocks read the counts under the block lock.
   mEngine->LockBlock();
   mInputArrangement = input->type;

@@ -4,6 +4,7 @@
 // parameters, then its output parameters.
 #include <atomic>
 #include <memory>
+#include <optional>
 
 #include "core/commands/TCommand.h"
 #include "core/serialization/ISerializable.h"
@@ -120,10 +121,11 @@ class CVSTPlug : public Vst::CEffectBase, public virtual Orvel::Serialization::I
   bool GetPinProperties(bool input, int32_t index, Vst::VstPinProperties* properties);
 
   std::unique_ptr<Engine> mEngine;
-  std::unique_ptr<CBlockStreams> mInputStreams;
-  std::unique_ptr<CBlockStreams> mOutputStreams;
-  std::unique_ptr<CVSTParamsAdapter> mParams;
-  std::unique_ptr<CConstVSTParamsAdapter> mOutputParams;
+  CBlockStreams mInputStreams;
+  CBlockStreams mOutputStreams;
+  // Inside the plug-in, which a block touches anyway; made once the engine is.
+  std::optional<CVSTParamsAdapter> mParams;
+  std::optional<CConstVSTParamsAdapter> mOutputParams;
   int mCurrentInputs = 0;
   int mCurrentOutputs = 0;
   int mInputArrangement = -1;

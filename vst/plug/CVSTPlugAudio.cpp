@@ -15,14 +15,14 @@ void CVSTPlug::processReplacing(float** inputs, float** outputs, int32_t frames)
   // Never more channels than the host handed over (its current layout) or than there are wrappers for.
   int filterInputs = 0, filterOutputs = 0;
   engine.GetFilterChannelCounts(filterInputs, filterOutputs);
-  mInputStreams->Wrap(inputs, std::min(filterInputs, mCurrentInputs), n);
-  mOutputStreams->Wrap(outputs, std::min(filterOutputs, mCurrentOutputs), n);
-  const int co = mOutputStreams->GetCount();
+  mInputStreams.Wrap(inputs, std::min(filterInputs, mCurrentInputs), n);
+  mOutputStreams.Wrap(outputs, std::min(filterOutputs, mCurrentOutputs), n);
+  const int co = mOutputStreams.GetCount();
 
   CVSTTransportInfo transport(this);
   Orvel::Audio::Plugin::CEngineBlock block;
-  block.inputs = mInputStreams.get();
-  block.outputs = mOutputStreams.get();
+  block.inputs = &mInputStreams;
+  block.outputs = &mOutputStreams;
   block.samplesCount = n;
   block.midiEvents = &mIncomingEvents;
   block.transportInfo = mHostSendsTimeInfo ? &transport : nullptr;
