@@ -10,13 +10,21 @@
 namespace Orvel::Audio::DSP::Algorithm {
 namespace {
 
+// A vector several multiply-adds take, loaded once into a register: left to the compiler, the load may be folded
+// into each of them and issued once per use, and the loads are what the product sums wait on.
+[[gnu::always_inline]] inline __m256 LoadOnce(const float* p) {
+  __m256 v = _mm256_loadu_ps(p);
+  __asm__("" : "+x"(v));
+  return v;
+}
+
 // One group of eight bins' complex product sum, kept as its four real parts so that each bin sums its pairs in
 // order with one multiply-add each; bin 0 packs the DC and Nyquist terms, which take no cross products.
 struct CBinSums {
   __m256 rr = _mm256_setzero_ps(), ii = rr, ri = rr, ir = rr;
 
   void Add(const float* x, __m256 hr, __m256 hi, int count) {
-    const __m256 xr = _mm256_loadu_ps(x), xi = _mm256_loadu_ps(x + count);
+    const __m256 xr = LoadOnce(x), xi = LoadOnce(x + count);
     rr = _mm256_fmadd_ps(xr, hr, rr);
     ii = _mm256_fmadd_ps(xi, hi, ii);
     ri = _mm256_fmadd_ps(xr, hi, ri);
@@ -43,8 +51,8 @@ inline void TailInverse128(int pairs, const float* const* x, const float* h, flo
     const float* hp = h + k;
     for (int p = 0; p < pairs; ++p, hp += 2 * count) {
       const float* xp = x[p] + k;
-      s0.Add(xp, _mm256_loadu_ps(hp), _mm256_loadu_ps(hp + count), count);
-      s1.Add(xp + 8, _mm256_loadu_ps(hp + 8), _mm256_loadu_ps(hp + count + 8), count);
+      s0.Add(xp, LoadOnce(hp), LoadOnce(hp + count), count);
+      s1.Add(xp + 8, LoadOnce(hp + 8), LoadOnce(hp + count + 8), count);
     }
     s0.Store(yr[v], yi[v], v == 0);
     s1.Store(yr[v + 1], yi[v + 1], false);
@@ -64,7 +72,7 @@ inline void TailInverse128Pair(int pairs, const float* const* x0, const float* c
     CBinSums s0, s1;
     const float* hp = h + k;
     for (int p = 0; p < pairs; ++p, hp += 2 * count) {
-      const __m256 hr = _mm256_loadu_ps(hp), hi = _mm256_loadu_ps(hp + count);
+      const __m256 hr = LoadOnce(hp), hi = LoadOnce(hp + count);
       s0.Add(x0[p] + k, hr, hi, count);
       s1.Add(x1[p] + k, hr, hi, count);
     }
@@ -88,12 +96,12 @@ inline void TailInverse128Pair(int pairs, const float* const* x0, const float* c
     const int k = 8 * v;
     CBinSums s0, s1;
     for (long at = k; at < firstEnd; at += 2 * count) {
-      s0.Add(ring.newest + at, _mm256_loadu_ps(h + at), _mm256_loadu_ps(h + at + count), count);
-      s1.Add(ring.newest + at + 8, _mm256_loadu_ps(h + at + 8), _mm256_loadu_ps(h + at + count + 8), count);
+      s0.Add(ring.newest + at, LoadOnce(h + at), LoadOnce(h + at + count), count);
+      s1.Add(ring.newest + at + 8, LoadOnce(h + at + 8), LoadOnce(h + at + count + 8), count);
     }
     for (long at = k; at < restEnd; at += 2 * count) {
-      s0.Add(ring.start + at, _mm256_loadu_ps(later + at), _mm256_loadu_ps(later + at + count), count);
-      s1.Add(ring.start + at + 8, _mm256_loadu_ps(later + at + 8), _mm256_loadu_ps(later + at + count + 8), count);
+      s0.Add(ring.start + at, LoadOnce(later + at), LoadOnce(later + at + count), count);
+      s1.Add(ring.start + at + 8, LoadOnce(later + at + 8), LoadOnce(later + at + count + 8), count);
     }
     s0.Store(yr[v], yi[v], v == 0);
     s1.Store(yr[v + 1], yi[v + 1], false);
