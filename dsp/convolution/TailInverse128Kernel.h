@@ -86,13 +86,15 @@ inline void TailInverse128Pair(int pairs, const float* const* x0, const float* c
 // One channel's product sums from its ring of frames, each bin's pairs in the order and with the operations of
 // TailInverse128; the frames up to the ring's end and those from its start each walked with one offset, as the
 // kernel's partitions are.
-[[gnu::always_inline]] inline void SumsOfRing(int pairs, const CFrameRing& ring, const float* h, __m256* yr,
-                                              __m256* yi) {
+// `backwards` takes the groups of bins from the last: each bin's sum is the same either way.
+[[gnu::always_inline]] inline void SumsOfRing(int pairs, const CFrameRing& ring, const float* h, __m256* yr, __m256* yi,
+                                              bool backwards) {
   constexpr int count = 64;
   const int first = ring.untilWrap < pairs ? ring.untilWrap : pairs;
   const float* later = h + 2L * count * first;
   const long firstEnd = 2L * count * first, restEnd = 2L * count * (pairs - first);
-  for (int v = 0; v < 8; v += 2) {
+  for (int group = 0; group < 4; ++group) {
+    const int v = 2 * (backwards ? 3 - group : group);
     const int k = 8 * v;
     CBinSums s0, s1;
     for (long at = k; at < firstEnd; at += 2 * count) {
@@ -109,12 +111,20 @@ inline void TailInverse128Pair(int pairs, const float* const* x0, const float* c
 }
 
 // Two channels' tails against a kernel each, from their rings of frames: the same bits as two calls of
-// TailInverse128, the frames found without a table of pointers.
+// TailInverse128, the frames found without a table of pointers. Two rings and two kernels of long kernels are
+// more than the first-level cache holds: `backwards` walks them the other way round (the second channel first,
+// each from its last bins), so that a call after one that walked forwards first meets what that one left in the
+// cache.
 inline void TailInverse128Two(int pairs, const CFrameRing& x0, const float* h0, const CFrameRing& x1, const float* h1,
-                              float* out0, float* out1) {
+                              float* out0, float* out1, bool backwards) {
   __m256 ar[8], ai[8], br[8], bi[8];
-  SumsOfRing(pairs, x0, h0, ar, ai);
-  SumsOfRing(pairs, x1, h1, br, bi);
+  if (backwards) {
+    SumsOfRing(pairs, x1, h1, br, bi, true);
+    SumsOfRing(pairs, x0, h0, ar, ai, true);
+  } else {
+    SumsOfRing(pairs, x0, h0, ar, ai, false);
+    SumsOfRing(pairs, x1, h1, br, bi, false);
+  }
   InverseUpperHalf128(ar, ai, out0);
   InverseUpperHalf128(br, bi, out1);
 }
