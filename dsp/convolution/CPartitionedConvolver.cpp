@@ -449,8 +449,10 @@ void CPartitionedConvolver::ProcessPair(CPartitionedConvolver& a, const CConvolv
       c->PushFrames();
       c->mPosition -= B;
     }
+    // Each pair of sub-blocks walks the frames and kernels the other way from the one before.
+    a.mSweepBack = !a.mSweepBack;
     a.mTailInverse128Two(pairs, a.Ring(), a.mKernelSpectra[0].data(), b.Ring(), b.mKernelSpectra[0].data(), outA + done,
-                         outB + done);
+                         outB + done, a.mSweepBack);
     if (gainA != 1.0f) ScaleBy(outA + done, gainA, B);
     if (gainB != 1.0f) ScaleBy(outB + done, gainB, B);
     a.mPosition += B;

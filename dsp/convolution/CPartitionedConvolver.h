@@ -165,6 +165,8 @@ class CPartitionedConvolver {
   int mSlots = 0;
   bool mTwoAtOnce = false;
   int mNewest = 0;
+  // Which way the last pair of sub-blocks walked the frames and kernels (ProcessPair turns it every time).
+  bool mSweepBack = false;
   // Per slot and channel, the tail of the current sub-block (B samples), and whether it is up to date.
   CLineAlignedFloats mTailOut[2];
   bool mTailValid[2] = {false, false};

@@ -16,8 +16,8 @@ void TailInverse128PairAVX2(int pairs, const float* const* x0, const float* cons
 }
 
 void TailInverse128TwoAVX2(int pairs, const CFrameRing& x0, const float* h0, const CFrameRing& x1, const float* h1,
-                           float* out0, float* out1) {
-  TailInverse128Two(pairs, x0, h0, x1, h1, out0, out1);
+                           float* out0, float* out1, bool backwards) {
+  TailInverse128Two(pairs, x0, h0, x1, h1, out0, out1, backwards);
 }
 
 }  // namespace Orvel::Audio::DSP::Algorithm

@@ -43,9 +43,10 @@ struct CFrameRing {
 };
 using SpectrumRingProductsFn = void (*)(int count, int pairs, const CFrameRing& x, const float* h, float* sumR,
                                         float* sumI);
-// Two channels against a kernel each, bit for bit as two calls of the single form.
+// Two channels against a kernel each, bit for bit as two calls of the single form, whichever way it walks the data
+// (`backwards`).
 using TailInverse128TwoFn = void (*)(int pairs, const CFrameRing& x0, const float* h0, const CFrameRing& x1,
-                                     const float* h1, float* out0, float* out1);
+                                     const float* h1, float* out0, float* out1, bool backwards);
 
 void ConvolveDirectPortable(const float* x, const float* h, int L, float* y, int count);
 void SumSpectrumProductsPortable(int count, int pairs, const float* const* x, const float* h, float* sumR, float* sumI);
@@ -68,7 +69,7 @@ void TailInverse128AVX2(int pairs, const float* const* x, const float* h, float*
 void TailInverse128PairAVX2(int pairs, const float* const* x0, const float* const* x1, const float* h, float* out0,
                             float* out1);
 void TailInverse128TwoAVX2(int pairs, const CFrameRing& x0, const float* h0, const CFrameRing& x1, const float* h1,
-                           float* out0, float* out1);
+                           float* out0, float* out1, bool backwards);
 #endif
 
 }  // namespace Orvel::Audio::DSP::Algorithm

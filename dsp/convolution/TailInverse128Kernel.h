@@ -10,13 +10,21 @@
 namespace Orvel::Audio::DSP::Algorithm {
 namespace {
 
+// A vector several multiply-adds take, loaded once into a register: left to the compiler, the load may be folded
+// into each of them and issued once per use, and the loads are what the product sums wait on.
+[[gnu::always_inline]] inline __m256 LoadOnce(const float* p) {
+  __m256 v = _mm256_loadu_ps(p);
+  __asm__("" : "+x"(v));
+  return v;
+}
+
 // One group of eight bins' complex product sum, kept as its four real parts so that each bin sums its pairs in
 // order with one multiply-add each; bin 0 packs the DC and Nyquist terms, which take no cross products.
 struct CBinSums {
   __m256 rr = _mm256_setzero_ps(), ii = rr, ri = rr, ir = rr;
 
   void Add(const float* x, __m256 hr, __m256 hi, int count) {
-    const __m256 xr = _mm256_loadu_ps(x), xi = _mm256_loadu_ps(x + count);
+    const __m256 xr = LoadOnce(x), xi = LoadOnce(x + count);
     rr = _mm256_fmadd_ps(xr, hr, rr);
     ii = _mm256_fmadd_ps(xi, hi, ii);
     ri = _mm256_fmadd_ps(xr, hi, ri);
@@ -43,8 +51,8 @@ inline void TailInverse128(int pairs, const float* const* x, const float* h, flo
     const float* hp = h + k;
     for (int p = 0; p < pairs; ++p, hp += 2 * count) {
       const float* xp = x[p] + k;
-      s0.Add(xp, _mm256_loadu_ps(hp), _mm256_loadu_ps(hp + count), count);
-      s1.Add(xp + 8, _mm256_loadu_ps(hp + 8), _mm256_loadu_ps(hp + count + 8), count);
+      s0.Add(xp, LoadOnce(hp), LoadOnce(hp + count), count);
+      s1.Add(xp + 8, LoadOnce(hp + 8), LoadOnce(hp + count + 8), count);
     }
     s0.Store(yr[v], yi[v], v == 0);
     s1.Store(yr[v + 1], yi[v + 1], false);
@@ -64,7 +72,7 @@ inline void TailInverse128Pair(int pairs, const float* const* x0, const float* c
     CBinSums s0, s1;
     const float* hp = h + k;
     for (int p = 0; p < pairs; ++p, hp += 2 * count) {
-      const __m256 hr = _mm256_loadu_ps(hp), hi = _mm256_loadu_ps(hp + count);
+      const __m256 hr = LoadOnce(hp), hi = LoadOnce(hp + count);
       s0.Add(x0[p] + k, hr, hi, count);
       s1.Add(x1[p] + k, hr, hi, count);
     }
@@ -78,22 +86,24 @@ inline void TailInverse128Pair(int pairs, const float* const* x0, const float* c
 // One channel's product sums from its ring of frames, each bin's pairs in the order and with the operations of
 // TailInverse128; the frames up to the ring's end and those from its start each walked with one offset, as the
 // kernel's partitions are.
-[[gnu::always_inline]] inline void SumsOfRing(int pairs, const CFrameRing& ring, const float* h, __m256* yr,
-                                              __m256* yi) {
+// `backwards` takes the groups of bins from the last: each bin's sum is the same either way.
+[[gnu::always_inline]] inline void SumsOfRing(int pairs, const CFrameRing& ring, const float* h, __m256* yr, __m256* yi,
+                                              bool backwards) {
   constexpr int count = 64;
   const int first = ring.untilWrap < pairs ? ring.untilWrap : pairs;
   const float* later = h + 2L * count * first;
   const long firstEnd = 2L * count * first, restEnd = 2L * count * (pairs - first);
-  for (int v = 0; v < 8; v += 2) {
+  for (int group = 0; group < 4; ++group) {
+    const int v = 2 * (backwards ? 3 - group : group);
     const int k = 8 * v;
     CBinSums s0, s1;
     for (long at = k; at < firstEnd; at += 2 * count) {
-      s0.Add(ring.newest + at, _mm256_loadu_ps(h + at), _mm256_loadu_ps(h + at + count), count);
-      s1.Add(ring.newest + at + 8, _mm256_loadu_ps(h + at + 8), _mm256_loadu_ps(h + at + count + 8), count);
+      s0.Add(ring.newest + at, LoadOnce(h + at), LoadOnce(h + at + count), count);
+      s1.Add(ring.newest + at + 8, LoadOnce(h + at + 8), LoadOnce(h + at + count + 8), count);
     }
     for (long at = k; at < restEnd; at += 2 * count) {
-      s0.Add(ring.start + at, _mm256_loadu_ps(later + at), _mm256_loadu_ps(later + at + count), count);
-      s1.Add(ring.start + at + 8, _mm256_loadu_ps(later + at + 8), _mm256_loadu_ps(later + at + count + 8), count);
+      s0.Add(ring.start + at, LoadOnce(later + at), LoadOnce(later + at + count), count);
+      s1.Add(ring.start + at + 8, LoadOnce(later + at + 8), LoadOnce(later + at + count + 8), count);
     }
     s0.Store(yr[v], yi[v], v == 0);
     s1.Store(yr[v + 1], yi[v + 1], false);
@@ -101,12 +111,20 @@ inline void TailInverse128Pair(int pairs, const float* const* x0, const float* c
 }
 
 // Two channels' tails against a kernel each, from their rings of frames: the same bits as two calls of
-// TailInverse128, the frames found without a table of pointers.
+// TailInverse128, the frames found without a table of pointers. Two rings and two kernels of long kernels are
+// more than the first-level cache holds: `backwards` walks them the other way round (the second channel first,
+// each from its last bins), so that a call after one that walked forwards first meets what that one left in the
+// cache.
 inline void TailInverse128Two(int pairs, const CFrameRing& x0, const float* h0, const CFrameRing& x1, const float* h1,
-                              float* out0, float* out1) {
+                              float* out0, float* out1, bool backwards) {
   __m256 ar[8], ai[8], br[8], bi[8];
-  SumsOfRing(pairs, x0, h0, ar, ai);
-  SumsOfRing(pairs, x1, h1, br, bi);
+  if (backwards) {
+    SumsOfRing(pairs, x1, h1, br, bi, true);
+    SumsOfRing(pairs, x0, h0, ar, ai, true);
+  } else {
+    SumsOfRing(pairs, x0, h0, ar, ai, false);
+    SumsOfRing(pairs, x1, h1, br, bi, false);
+  }
   InverseUpperHalf128(ar, ai, out0);
   InverseUpperHalf128(br, bi, out1);
 }
