@@ -110,10 +110,20 @@ void CLinearMeterGraphicsBase::OnPositionChanged() {
   double position = mViewer->GetPosition();
   if (!(position > 0.0)) position = 0.0;
   if (position > 1.0) position = 1.0;
+  const float before = mTrack.GetPosition();
+  const bool reversed = mTrack.IsReverse();
   mTrack.SetPosition(static_cast<float>(position));
   mTrack.SetReverse(mViewer->IsReverse());
   GetAreaChangedEvent().Notify(GetThumbRect());
-  GetAreaChangedEvent().Notify(GetTrackRect());
+  // A level meter moves by a few pixels a frame: only those are drawn again.
+  if (reversed != mTrack.IsReverse()) {
+    GetAreaChangedEvent().Notify(GetTrackRect());
+    return;
+  }
+  const C2DRectangle changed = mTrack.GetChangedPart(before, mTrack.GetPosition());
+  if (changed.IsEmpty()) return;
+  const C2DPoint origin = GetTrackOrigin();
+  GetAreaChangedEvent().Notify(C2DRectangle(C2DPoint(changed.x + origin.x, changed.y + origin.y), changed.GetSize()));
 }
 
 void CLinearMeterGraphicsBase::SelectImage(int index) {

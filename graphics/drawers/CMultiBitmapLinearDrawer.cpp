@@ -55,6 +55,25 @@ void CMultiBitmapLinearDrawer::Draw(Graphics::IDrawSurface& surface, const Graph
   }
 }
 
+C2DRectangle CMultiBitmapLinearDrawer::GetChangedPart(float from, float to) const {
+  const C2DSize size = GetSize();
+  const C2DRectangle whole(C2DPoint(), size);
+  // The margins change look only at the ends; a NaN is drawn at no position Draw could compare.
+  if (!(from == from) || !(to == to) || (from == 0.0f) != (to == 0.0f) || (from == 1.0f) != (to == 1.0f)) return whole;
+  const std::int64_t len = mHorizontal ? size.width : size.height;
+  const std::int64_t scaled = len - mMarginBefore - mMarginAfter;
+  const std::int64_t a = FilledLength(scaled, from);
+  const std::int64_t b = FilledLength(scaled, to);
+  if (a == b) return {};
+  // Fills past the track's length (odd margins) overlap other segments: then all of it.
+  if (scaled <= 0 || a < 0 || b < 0 || a > scaled || b > scaled) return whole;
+  const std::int64_t low = std::min(a, b);
+  const std::int64_t high = std::max(a, b);
+  if (mHorizontal)
+    return C2DRectangle(ClampToInt(mMarginBefore + low), 0, ClampToInt(high - low), size.height).Intersect(whole);
+  return C2DRectangle(0, ClampToInt(mMarginAfter + scaled - high), size.width, ClampToInt(high - low)).Intersect(whole);
+}
+
 bool CMultiBitmapLinearDrawer::HitTest(const C2DPoint& point) {
   // Margins and reversal play no part here.
   const bool empty = mEmpty.GetElement(mIndex) == nullptr && mFull.GetElement(mIndex) == nullptr;

@@ -17,6 +17,9 @@ class CMultiBitmapLinearDrawer : public Graphics::C2DGraphicsBase {
   // 0 shows the empty look everywhere, 1 the full look; a NaN is ignored.
   void SetPosition(float position);
   float GetPosition() const { return mPosition; }
+  // The part (drawer coordinates) that looks different at one position than at the other, for the same images,
+  // reversal and margins: the band between the two fill edges, or the whole drawer when a margin changes look.
+  Core::C2DRectangle GetChangedPart(float from, float to) const;
   void SetImageIndex(int index);
   int GetImageIndex() const { return mIndex; }
   // The entry hit-tested while the shown one is empty in both catalogs (-1: none); drawing is not affected.

@@ -163,7 +163,11 @@ void CDrawSurface::ClipToRect(const C2DRectangle& rect) {
     y += h;
     h = -h;
   }
-  if (!CairoBounds::CutRectangle(CairoBounds::ClipBox(cairo), x, y, w, h)) {
+  const CairoBounds::Box box = CairoBounds::ClipBox(cairo);
+  // A rectangle holding the whole clip (its extents are rounded outward) leaves it as it is: a child's clip inside
+  // a damaged part is most often that part again.
+  if (x <= box.left && y <= box.top && x + w >= box.right && y + h >= box.bottom) return;
+  if (!CairoBounds::CutRectangle(box, x, y, w, h)) {
     // Nothing of it is visible: clipped to nothing.
     x = y = w = h = 0.0;
   }

@@ -162,7 +162,10 @@ bool CXBackBuffer::Push(Drawable window, const Core::C2DRectangle* rects, int co
   const Core::C2DRectangle bounds(0, 0, mWidth, mHeight);
   const int bytesPerPixel = mImage->bits_per_pixel / 8;
   bool shared = false;
-  for (int i = 0; i < count; ++i) {
+  // The server reads the pushes in order: the answer to the last tells the others were read too.
+  int last = count - 1;
+  while (last >= 0 && rects[last].Intersect(bounds).IsEmpty()) --last;
+  for (int i = 0; i <= last; ++i) {
     const Core::C2DRectangle r = rects[i].Intersect(bounds);
     if (r.IsEmpty()) continue;
     if (mConverter) {
@@ -176,7 +179,8 @@ bool CXBackBuffer::Push(Drawable window, const Core::C2DRectangle* rects, int co
     }
     if (mShmAttached) {
       // Not waited for: the server answers with an event once it has read the pixels.
-      XShmPutImage(display, window, mGC, mImage, r.x, r.y, r.x, r.y, r.width, r.height, wait ? False : True);
+      XShmPutImage(display, window, mGC, mImage, r.x, r.y, r.x, r.y, r.width, r.height,
+                   !wait && i == last ? True : False);
       shared = true;
     } else {
       XPutImage(display, window, mGC, mImage, r.x, r.y, r.x, r.y, r.width, r.height);

@@ -261,6 +261,38 @@ TEST_F(DrawSurface, TranslationAndClip) {
   EXPECT_EQ(window->GetOrigin(), C2DVector(-3, -4));
 }
 
+// Clips only narrow: a rectangle holding the clip, in another translation too, leaves it, one that cuts it cuts it.
+TEST_F(DrawSurface, NestedClipsKeepTheNarrowest) {
+  const struct {
+    const char* name;
+    C2DVector shift;
+    C2DRectangle inner;  // after the shift
+    C2DRectangle ink;
+  } rows[] = {
+      {"the same rectangle", {0, 0}, {5, 5, 10, 10}, {5, 5, 10, 10}},
+      {"a wider one", {0, 0}, {0, 0, 40, 30}, {5, 5, 10, 10}},
+      {"a wider one, shifted", {3, 2}, {-3, -2, 20, 20}, {5, 5, 10, 10}},
+      {"one that holds three sides", {0, 0}, {0, 0, 40, 12}, {5, 5, 10, 7}},
+      {"one a pixel short, shifted", {2, 1}, {3, 4, 9, 20}, {5, 5, 9, 10}},
+      {"one outside", {0, 0}, {20, 20, 5, 5}, {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    bitmap.Clear();
+    surface->SaveState();
+    surface->ClipToRect({5, 5, 10, 10});
+    surface->SaveState();
+    surface->Translate(row.shift);
+    surface->ClipToRect(row.inner);
+    surface->SetFillColor(kRed);
+    surface->FillRectangle({-50, -50, 100, 100});
+    EXPECT_EQ(InkBounds(), row.ink);
+    surface->RestoreState();
+    surface->RestoreState();
+    EXPECT_EQ(surface->GetClipRect(), C2DRectangle(0, 0, 40, 30));
+  }
+}
+
 TEST_F(DrawSurface, BitmapOfABitmapContextOnly) {
   IBitmap* first = surface->GetBitmap();
   ASSERT_NE(first, nullptr);
