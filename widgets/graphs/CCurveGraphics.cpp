@@ -48,6 +48,16 @@ int CurveIntCoordinate(double position, int extent, bool flip) {
   return flip ? (extent - 1) - v : v;
 }
 
+constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+
+// The pixel coordinate of a position as the draw computes it, float or integer, held in a double; NaN where
+// nothing is drawn.
+double CurveCoordinate(double position, int extent, bool flip, bool antiAlias) {
+  if (std::isnan(position)) return kNone;
+  return antiAlias ? static_cast<double>(CurveRealCoordinate(position, extent, flip))
+                   : CurveIntCoordinate(position, extent, flip);
+}
+
 // The rows (columns of a vertical graph) a new curve changes, as one band across the whole drawer: the bands of
 // curves drawn over each other share their columns and join into one, and one paint of a band costs less than
 // several of its parts.
@@ -77,8 +87,6 @@ class CChangedBand {
   double mLow = std::numeric_limits<double>::infinity();
   double mHigh = -std::numeric_limits<double>::infinity();
 };
-
-constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace
 
@@ -196,17 +204,8 @@ void CCurveGraphics::TakePositions(const Sampling& sampling, int extent) const {
 void CCurveGraphics::TakeCoordinates(int across, bool flip) {
   if (mCoordinatesTaken == mPositionsTaken && mCoordinatesAcross == across && mCoordinatesFlip == flip) return;
   mCoordinates.resize(mPositions.size());
-  if (mAntiAlias) {
-    for (std::size_t i = 0; i < mPositions.size(); ++i) {
-      const double v = mPositions[i];
-      mCoordinates[i] = std::isnan(v) ? kNone : static_cast<double>(CurveRealCoordinate(v, across, flip));
-    }
-  } else {
-    for (std::size_t i = 0; i < mPositions.size(); ++i) {
-      const double v = mPositions[i];
-      mCoordinates[i] = std::isnan(v) ? kNone : CurveIntCoordinate(v, across, flip);
-    }
-  }
+  for (std::size_t i = 0; i < mPositions.size(); ++i)
+    mCoordinates[i] = CurveCoordinate(mPositions[i], across, flip, mAntiAlias);
   mCoordinatesTaken = mPositionsTaken;
   mCoordinatesAcross = across;
   mCoordinatesFlip = flip;
@@ -236,11 +235,6 @@ bool CCurveGraphics::NotifyChangedParts() {
   const int extent = vertical ? size.height : size.width;
   const int across = vertical ? size.width : size.height;
   const bool flip = !vertical;
-  // The pixel coordinate across the axis of a position, as the draw computes it; NaN where nothing is drawn.
-  auto coordinate = [&](double v) -> double {
-    if (std::isnan(v)) return kNone;
-    return mAntiAlias ? static_cast<double>(CurveRealCoordinate(v, across, flip)) : CurveIntCoordinate(v, across, flip);
-  };
   auto nowAt = [&](std::size_t i) { return i < mCoordinates.size() ? mCoordinates[i] : kNone; };
   auto drawnAt = [&](std::size_t i) { return i < mDrawnCoordinates.size() ? mDrawnCoordinates[i] : kNone; };
   auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
@@ -255,7 +249,7 @@ bool CCurveGraphics::NotifyChangedParts() {
   if (mGraphStyle == kBarGraph) {
     const double base = mViewer.GetYConfig().GetDefaultPosition(false);
     if (std::isnan(base)) return false;
-    const double b = coordinate(base);
+    const double b = CurveCoordinate(base, across, flip, mAntiAlias);
     double c = 0.0;
     for (int i = 0; c < extent && i < GraphLimits::kMaxSamples; ++i, c += sampling.spacing) {
       const auto index = static_cast<std::size_t>(i);
