@@ -347,7 +347,7 @@ void CCurveGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimp
   }
 }
 
-bool CCurveGraphics::DrawBars(Graphics::IDrawSurface& surface, const Sampling& sampling, int width, int height) const {
+bool CCurveGraphics::DrawBars(Graphics::IDrawSurface& surface, const Sampling& sampling, int width, int height) {
   const bool vertical = mViewer.IsVertical();
   const int extent = vertical ? height : width;
   // The base line runs along the value axis' default; bars go across to the value.
@@ -356,6 +356,7 @@ bool CCurveGraphics::DrawBars(Graphics::IDrawSurface& surface, const Sampling& s
   const double base = mViewer.GetYConfig().GetDefaultPosition(false);
   if (std::isnan(base)) return false;
   TakePositions(sampling, extent);
+  TakeCoordinates(across, flip);
   const float realBase = CurveRealCoordinate(base, across, flip);
   const int intBase = CurveIntCoordinate(base, across, flip);
   // Handed to the surface in one call, which draws a row of equal lines far faster than one at a time.
@@ -368,9 +369,9 @@ bool CCurveGraphics::DrawBars(Graphics::IDrawSurface& surface, const Sampling& s
     const auto index = static_cast<std::size_t>(i);
     if (mAntiAlias) {
       const auto t = static_cast<float>(c);
-      const double v = PositionAt(index);
+      const double v = CoordinateAt(index);
       if (std::isnan(v) || visible.Outside(t)) continue;
-      const float tip = CurveRealCoordinate(v, across, flip);
+      const auto tip = static_cast<float>(v);
       if (tip == realBase) continue;
       if (vertical) {
         mRealEnds.emplace_back(realBase, t);
@@ -381,9 +382,9 @@ bool CCurveGraphics::DrawBars(Graphics::IDrawSurface& surface, const Sampling& s
       }
     } else {
       const int t = GraphLimits::Round(c);
-      const double v = PositionAt(index);
+      const double v = CoordinateAt(index);
       if (std::isnan(v) || visible.Outside(t)) continue;
-      const int tip = CurveIntCoordinate(v, across, flip);
+      const auto tip = static_cast<int>(v);
       if (tip == intBase) continue;
       if (vertical) {
         mIntEnds.emplace_back(intBase, t);
@@ -407,7 +408,7 @@ void CCurveGraphics::MakePath(Path<Point>& path, const Sampling& sampling, int e
   double c = 0.0;
   double last = 0.0;
   for (int i = 0; i < sampling.count; ++i, c += sampling.spacing) {
-    const double v = PositionAt(static_cast<std::size_t>(i));
+    const double v = CoordinateAt(static_cast<std::size_t>(i));
     if (std::isnan(v)) {
       // A skipped sample ends the run before it.
       if (lastValid) path.runEnds.push_back(path.points.size());
@@ -421,7 +422,7 @@ void CCurveGraphics::MakePath(Path<Point>& path, const Sampling& sampling, int e
   if (lastValid) path.runEnds.push_back(path.points.size());
   // A join to the far edge when the samples stop short of it (more than rounding error).
   if (last + 1e-6 < extent - 1 && lastValid) {
-    const double v = PositionAt(static_cast<std::size_t>(sampling.count));
+    const double v = CoordinateAt(static_cast<std::size_t>(sampling.count));
     if (!std::isnan(v)) {
       path.join = true;
       path.joinTo = makePoint(extent - 1.0, v);
@@ -449,8 +450,8 @@ void CCurveGraphics::DrawPathLines(Graphics::IDrawSurface& surface, const Path<P
 }
 
 template <class Point>
-void CCurveGraphics::DrawPath(Graphics::IDrawSurface& surface, Path<Point>& path, Path<Point>& lastPath) {
-  if (!(path == lastPath)) {
+void CCurveGraphics::DrawPath(Graphics::IDrawSurface& surface, Path<Point>& path, Path<Point>& lastPath, bool same) {
+  if (!same && !(path == lastPath)) {
     std::swap(path, lastPath);
     mRecording.Clear();
     mRecordingTried = false;
@@ -480,20 +481,30 @@ void CCurveGraphics::DrawCurve(Graphics::IDrawSurface& surface, const Sampling& 
   const int across = vertical ? width : height;
   const bool flip = !vertical;
   TakePositions(sampling, extent);
+  TakeCoordinates(across, flip);
+  // The same coordinates on the same drawing give the line the last draw drew: it is not made and compared again
+  // (a response curve under a moving spectrum).
+  const PathKey key{mCoordinatesTaken, sampling.count, sampling.spacing, extent, across, vertical, mAntiAlias};
+  const bool same = key == mLastPathKey;
+  mLastPathKey = key;
   if (mAntiAlias) {
-    MakePath(mRealPath, sampling, extent, [&](double c, double v) {
-      const float along = static_cast<float>(c);
-      const float value = CurveRealCoordinate(v, across, flip);
-      return vertical ? Core::C2DFloatPoint(value, along) : Core::C2DFloatPoint(along, value);
-    });
-    DrawPath(surface, mRealPath, mLastRealPath);
+    if (!same) {
+      MakePath(mRealPath, sampling, extent, [&](double c, double v) {
+        const float along = static_cast<float>(c);
+        const auto value = static_cast<float>(v);
+        return vertical ? Core::C2DFloatPoint(value, along) : Core::C2DFloatPoint(along, value);
+      });
+    }
+    DrawPath(surface, mRealPath, mLastRealPath, same);
   } else {
-    MakePath(mIntPath, sampling, extent, [&](double c, double v) {
-      const int along = GraphLimits::Round(c);
-      const int value = CurveIntCoordinate(v, across, flip);
-      return vertical ? Core::C2DPoint(value, along) : Core::C2DPoint(along, value);
-    });
-    DrawPath(surface, mIntPath, mLastIntPath);
+    if (!same) {
+      MakePath(mIntPath, sampling, extent, [&](double c, double v) {
+        const int along = GraphLimits::Round(c);
+        const auto value = static_cast<int>(v);
+        return vertical ? Core::C2DPoint(value, along) : Core::C2DPoint(along, value);
+      });
+    }
+    DrawPath(surface, mIntPath, mLastIntPath, same);
   }
 }
 
