@@ -253,7 +253,8 @@ TEST(CurveDamage, ALineDrawnAgainShowsWhatAFreshDrawerDraws) {
     auto differences = [&](const C2DRectangle& clip) {
       CGUICurveViewer fresh(response.curve);
       fresh.GetDrawer().SetAntiAlias(antiAlias);
-      fresh.GetDrawer().SetSize({200, 80});
+      fresh.GetDrawer().SetSize(kept.GetDrawer().GetSize());
+      fresh.GetDrawer().SetSampleRate(kept.GetDrawer().GetSampleRate());
       fresh.GetDrawer().SetColor(kept.GetDrawer().GetColor());
       fresh.GetViewer().GetXConfig().SetZoom(kept.GetViewer().GetXConfig().GetZoom());
       const auto a = draw(kept.GetDrawer(), clip);
@@ -277,6 +278,11 @@ TEST(CurveDamage, ALineDrawnAgainShowsWhatAFreshDrawerDraws) {
            kept.GetDrawer().SetColor({250, 120, 20});
          }},
         {"moved on the screen", [&] { shift = Orvel::Core::C2DVector(9, 2); }},
+        {"resized",
+         [&] {
+           kept.GetDrawer().SetSize({170, 60});
+         }},
+        {"sampled twice a pixel", [&] { kept.GetDrawer().SetSampleRate(2.0f); }},
     };
     for (const Step& step : steps) {
       SCOPED_TRACE(step.name);

@@ -48,6 +48,16 @@ int CurveIntCoordinate(double position, int extent, bool flip) {
   return flip ? (extent - 1) - v : v;
 }
 
+constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+
+// The pixel coordinate of a position as the draw computes it, float or integer, held in a double; NaN where
+// nothing is drawn.
+double CurveCoordinate(double position, int extent, bool flip, bool antiAlias) {
+  if (std::isnan(position)) return kNone;
+  return antiAlias ? static_cast<double>(CurveRealCoordinate(position, extent, flip))
+                   : CurveIntCoordinate(position, extent, flip);
+}
+
 // The rows (columns of a vertical graph) a new curve changes, as one band across the whole drawer: the bands of
 // curves drawn over each other share their columns and join into one, and one paint of a band costs less than
 // several of its parts.
@@ -77,8 +87,6 @@ class CChangedBand {
   double mLow = std::numeric_limits<double>::infinity();
   double mHigh = -std::numeric_limits<double>::infinity();
 };
-
-constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace
 
@@ -196,17 +204,8 @@ void CCurveGraphics::TakePositions(const Sampling& sampling, int extent) const {
 void CCurveGraphics::TakeCoordinates(int across, bool flip) {
   if (mCoordinatesTaken == mPositionsTaken && mCoordinatesAcross == across && mCoordinatesFlip == flip) return;
   mCoordinates.resize(mPositions.size());
-  if (mAntiAlias) {
-    for (std::size_t i = 0; i < mPositions.size(); ++i) {
-      const double v = mPositions[i];
-      mCoordinates[i] = std::isnan(v) ? kNone : static_cast<double>(CurveRealCoordinate(v, across, flip));
-    }
-  } else {
-    for (std::size_t i = 0; i < mPositions.size(); ++i) {
-      const double v = mPositions[i];
-      mCoordinates[i] = std::isnan(v) ? kNone : CurveIntCoordinate(v, across, flip);
-    }
-  }
+  for (std::size_t i = 0; i < mPositions.size(); ++i)
+    mCoordinates[i] = CurveCoordinate(mPositions[i], across, flip, mAntiAlias);
   mCoordinatesTaken = mPositionsTaken;
   mCoordinatesAcross = across;
   mCoordinatesFlip = flip;
@@ -236,11 +235,6 @@ bool CCurveGraphics::NotifyChangedParts() {
   const int extent = vertical ? size.height : size.width;
   const int across = vertical ? size.width : size.height;
   const bool flip = !vertical;
-  // The pixel coordinate across the axis of a position, as the draw computes it; NaN where nothing is drawn.
-  auto coordinate = [&](double v) -> double {
-    if (std::isnan(v)) return kNone;
-    return mAntiAlias ? static_cast<double>(CurveRealCoordinate(v, across, flip)) : CurveIntCoordinate(v, across, flip);
-  };
   auto nowAt = [&](std::size_t i) { return i < mCoordinates.size() ? mCoordinates[i] : kNone; };
   auto drawnAt = [&](std::size_t i) { return i < mDrawnCoordinates.size() ? mDrawnCoordinates[i] : kNone; };
   auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
@@ -255,7 +249,7 @@ bool CCurveGraphics::NotifyChangedParts() {
   if (mGraphStyle == kBarGraph) {
     const double base = mViewer.GetYConfig().GetDefaultPosition(false);
     if (std::isnan(base)) return false;
-    const double b = coordinate(base);
+    const double b = CurveCoordinate(base, across, flip, mAntiAlias);
     double c = 0.0;
     for (int i = 0; c < extent && i < GraphLimits::kMaxSamples; ++i, c += sampling.spacing) {
       const auto index = static_cast<std::size_t>(i);
@@ -353,7 +347,7 @@ void CCurveGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimp
   }
 }
 
-bool CCurveGraphics::DrawBars(Graphics::IDrawSurface& surface, const Sampling& sampling, int width, int height) const {
+bool CCurveGraphics::DrawBars(Graphics::IDrawSurface& surface, const Sampling& sampling, int width, int height) {
   const bool vertical = mViewer.IsVertical();
   const int extent = vertical ? height : width;
   // The base line runs along the value axis' default; bars go across to the value.
@@ -362,6 +356,7 @@ bool CCurveGraphics::DrawBars(Graphics::IDrawSurface& surface, const Sampling& s
   const double base = mViewer.GetYConfig().GetDefaultPosition(false);
   if (std::isnan(base)) return false;
   TakePositions(sampling, extent);
+  TakeCoordinates(across, flip);
   const float realBase = CurveRealCoordinate(base, across, flip);
   const int intBase = CurveIntCoordinate(base, across, flip);
   // Handed to the surface in one call, which draws a row of equal lines far faster than one at a time.
@@ -374,9 +369,9 @@ bool CCurveGraphics::DrawBars(Graphics::IDrawSurface& surface, const Sampling& s
     const auto index = static_cast<std::size_t>(i);
     if (mAntiAlias) {
       const auto t = static_cast<float>(c);
-      const double v = PositionAt(index);
+      const double v = CoordinateAt(index);
       if (std::isnan(v) || visible.Outside(t)) continue;
-      const float tip = CurveRealCoordinate(v, across, flip);
+      const auto tip = static_cast<float>(v);
       if (tip == realBase) continue;
       if (vertical) {
         mRealEnds.emplace_back(realBase, t);
@@ -387,9 +382,9 @@ bool CCurveGraphics::DrawBars(Graphics::IDrawSurface& surface, const Sampling& s
       }
     } else {
       const int t = GraphLimits::Round(c);
-      const double v = PositionAt(index);
+      const double v = CoordinateAt(index);
       if (std::isnan(v) || visible.Outside(t)) continue;
-      const int tip = CurveIntCoordinate(v, across, flip);
+      const auto tip = static_cast<int>(v);
       if (tip == intBase) continue;
       if (vertical) {
         mIntEnds.emplace_back(intBase, t);
@@ -413,7 +408,7 @@ void CCurveGraphics::MakePath(Path<Point>& path, const Sampling& sampling, int e
   double c = 0.0;
   double last = 0.0;
   for (int i = 0; i < sampling.count; ++i, c += sampling.spacing) {
-    const double v = PositionAt(static_cast<std::size_t>(i));
+    const double v = CoordinateAt(static_cast<std::size_t>(i));
     if (std::isnan(v)) {
       // A skipped sample ends the run before it.
       if (lastValid) path.runEnds.push_back(path.points.size());
@@ -427,7 +422,7 @@ void CCurveGraphics::MakePath(Path<Point>& path, const Sampling& sampling, int e
   if (lastValid) path.runEnds.push_back(path.points.size());
   // A join to the far edge when the samples stop short of it (more than rounding error).
   if (last + 1e-6 < extent - 1 && lastValid) {
-    const double v = PositionAt(static_cast<std::size_t>(sampling.count));
+    const double v = CoordinateAt(static_cast<std::size_t>(sampling.count));
     if (!std::isnan(v)) {
       path.join = true;
       path.joinTo = makePoint(extent - 1.0, v);
@@ -455,8 +450,8 @@ void CCurveGraphics::DrawPathLines(Graphics::IDrawSurface& surface, const Path<P
 }
 
 template <class Point>
-void CCurveGraphics::DrawPath(Graphics::IDrawSurface& surface, Path<Point>& path, Path<Point>& lastPath) {
-  if (!(path == lastPath)) {
+void CCurveGraphics::DrawPath(Graphics::IDrawSurface& surface, Path<Point>& path, Path<Point>& lastPath, bool same) {
+  if (!same && !(path == lastPath)) {
     std::swap(path, lastPath);
     mRecording.Clear();
     mRecordingTried = false;
@@ -486,20 +481,30 @@ void CCurveGraphics::DrawCurve(Graphics::IDrawSurface& surface, const Sampling& 
   const int across = vertical ? width : height;
   const bool flip = !vertical;
   TakePositions(sampling, extent);
+  TakeCoordinates(across, flip);
+  // The same coordinates on the same drawing give the line the last draw drew: it is not made and compared again
+  // (a response curve under a moving spectrum).
+  const PathKey key{mCoordinatesTaken, sampling.count, sampling.spacing, extent, across, vertical, mAntiAlias};
+  const bool same = key == mLastPathKey;
+  mLastPathKey = key;
   if (mAntiAlias) {
-    MakePath(mRealPath, sampling, extent, [&](double c, double v) {
-      const float along = static_cast<float>(c);
-      const float value = CurveRealCoordinate(v, across, flip);
-      return vertical ? Core::C2DFloatPoint(value, along) : Core::C2DFloatPoint(along, value);
-    });
-    DrawPath(surface, mRealPath, mLastRealPath);
+    if (!same) {
+      MakePath(mRealPath, sampling, extent, [&](double c, double v) {
+        const float along = static_cast<float>(c);
+        const auto value = static_cast<float>(v);
+        return vertical ? Core::C2DFloatPoint(value, along) : Core::C2DFloatPoint(along, value);
+      });
+    }
+    DrawPath(surface, mRealPath, mLastRealPath, same);
   } else {
-    MakePath(mIntPath, sampling, extent, [&](double c, double v) {
-      const int along = GraphLimits::Round(c);
-      const int value = CurveIntCoordinate(v, across, flip);
-      return vertical ? Core::C2DPoint(value, along) : Core::C2DPoint(along, value);
-    });
-    DrawPath(surface, mIntPath, mLastIntPath);
+    if (!same) {
+      MakePath(mIntPath, sampling, extent, [&](double c, double v) {
+        const int along = GraphLimits::Round(c);
+        const auto value = static_cast<int>(v);
+        return vertical ? Core::C2DPoint(value, along) : Core::C2DPoint(along, value);
+      });
+    }
+    DrawPath(surface, mIntPath, mLastIntPath, same);
   }
 }
 

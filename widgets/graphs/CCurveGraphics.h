@@ -58,7 +58,7 @@ class CCurveGraphics : public Graphics::C2DGraphicsBase {
   };
   Sampling GetSampling(int width, int height) const;
   // False when there is no base line to draw bars from.
-  bool DrawBars(Graphics::IDrawSurface& surface, const Sampling& sampling, int width, int height) const;
+  bool DrawBars(Graphics::IDrawSurface& surface, const Sampling& sampling, int width, int height);
   void DrawCurve(Graphics::IDrawSurface& surface, const Sampling& sampling, int width, int height);
   // The polylines of a line: runs of points between the skipped samples, and the join to the far edge.
   template <class Point>
@@ -78,9 +78,10 @@ class CCurveGraphics : public Graphics::C2DGraphicsBase {
   template <class Point, class MakePoint>
   void MakePath(Path<Point>& path, const Sampling& sampling, int extent, MakePoint makePoint) const;
   // A line drawn as the last draw drew it is written from a recording of its pixels where the surface can; the
-  // recording is made at the second draw in a row of the same line.
+  // recording is made at the second draw in a row of the same line. Same says that path was not made again: the
+  // line is lastPath.
   template <class Point>
-  void DrawPath(Graphics::IDrawSurface& surface, Path<Point>& path, Path<Point>& lastPath);
+  void DrawPath(Graphics::IDrawSurface& surface, Path<Point>& path, Path<Point>& lastPath, bool same);
   template <class Point>
   void DrawPathLines(Graphics::IDrawSurface& surface, const Path<Point>& path, bool wholeRuns) const;
   void OnExtraPixels() {
@@ -109,9 +110,6 @@ class CCurveGraphics : public Graphics::C2DGraphicsBase {
   // position is kept until the axes or the drawing change, so that a new curve (a spectrum frame) maps no x
   // position again.
   void TakePositions(const Sampling& sampling, int extent) const;
-  double PositionAt(std::size_t index) const {
-    return index < mPositions.size() ? mPositions[index] : std::numeric_limits<double>::quiet_NaN();
-  }
   void ForgetPositions(const Sampling& sampling, int width, int height);
   // A new curve over a drawing that stayed as it was asks to repaint only the pixels where its bars or line
   // differ from the last draw's (a spectrum frame mostly moves near its top); false when the whole drawer must
@@ -120,6 +118,9 @@ class CCurveGraphics : public Graphics::C2DGraphicsBase {
   // The pixel coordinate across the axis of each position, as the draw computes it (NaN where nothing is drawn),
   // worked out once per positions taken.
   void TakeCoordinates(int across, bool flip);
+  double CoordinateAt(std::size_t index) const {
+    return index < mCoordinates.size() ? mCoordinates[index] : std::numeric_limits<double>::quiet_NaN();
+  }
   void ForgetDrawn() { mDrawnValid = false; }
 
   const Controls::ICurveViewer& mViewer;
@@ -157,6 +158,18 @@ class CCurveGraphics : public Graphics::C2DGraphicsBase {
   Path<Core::C2DPoint> mIntPath;
   Path<Core::C2DPoint> mLastIntPath;
   Graphics::CLineRecording mRecording;
+  // What the last line was made from.
+  struct PathKey {
+    std::uint64_t coordinates = 0;
+    int count = 0;
+    double spacing = 0.0;
+    int extent = 0;
+    int across = 0;
+    bool vertical = false;
+    bool antiAlias = false;
+    bool operator==(const PathKey&) const = default;
+  };
+  PathKey mLastPathKey;
   // Whether a recording of the last line was tried, and how often it was written since.
   bool mRecordingTried = false;
   int mRecordingWrites = 0;
