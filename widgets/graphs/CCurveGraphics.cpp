@@ -276,10 +276,18 @@ bool CCurveGraphics::NotifyChangedParts() {
       high = std::max({high, n, d});
     }
   } else {
+    // The join to the far edge, drawn only after a valid last sample, is one more segment: its end counts only
+    // when the last sample is drawn, as a segment needs both ends.
+    double end = 0.0;
+    double c = 0.0;
+    for (int i = 0; i < sampling.count; ++i, c += sampling.spacing) end = c;
+    const auto lastIndex = static_cast<std::size_t>(end + 1e-6 < extent - 1 ? sampling.count : sampling.count - 1);
+    double lastNow = nowAt(0);
+    double lastDrawn = drawnAt(0);
     // A segment differs when either end moved or it appears or vanishes.
-    double lastNow = kNone;
-    double lastDrawn = kNone;
-    auto segment = [&](double d, double n) {
+    for (std::size_t i = 1; i <= lastIndex; ++i) {
+      const double d = drawnAt(i);
+      const double n = nowAt(i);
       const bool wasDrawn = !std::isnan(lastDrawn) && !std::isnan(d);
       const bool isDrawn = !std::isnan(lastNow) && !std::isnan(n);
       if (wasDrawn != isDrawn || (isDrawn && !(lastNow == lastDrawn && n == d))) {
@@ -288,22 +296,6 @@ bool CCurveGraphics::NotifyChangedParts() {
       }
       lastNow = n;
       lastDrawn = d;
-    };
-    if (sampling.count > 0) {
-      lastDrawn = drawnAt(0);
-      lastNow = nowAt(0);
-    }
-    double end = 0.0;
-    double c = sampling.spacing;
-    for (int i = 1; i < sampling.count; ++i, c += sampling.spacing) {
-      const auto index = static_cast<std::size_t>(i);
-      segment(drawnAt(index), nowAt(index));
-      end = c;
-    }
-    // The join to the far edge, drawn only after a valid last sample.
-    if (end + 1e-6 < extent - 1) {
-      const auto index = static_cast<std::size_t>(sampling.count);
-      segment(drawnAt(index), std::isnan(lastNow) ? kNone : nowAt(index));
     }
   }
   if (low <= high) band.Add(low, high);
