@@ -53,6 +53,7 @@ CLightWidget::~CLightWidget() {
   } else {
     ForgetInManager(this);
   }
+  mCoverParent = nullptr;
   mHost = nullptr;
   mInputManager = nullptr;
   RemoveAllChildren();
@@ -93,10 +94,10 @@ void CLightWidget::SetPosition(const Core::C2DPoint& position) {
   if (position == mPosition) return;
   if (IsShown()) {
     Invalidate();
-    mPosition = position;
+    SetPositionMember(position);
     Invalidate();
   } else {
-    mPosition = position;
+    SetPositionMember(position);
   }
   mPositionProvider.Notify();
   mMovedProvider.Notify();
@@ -168,26 +169,29 @@ void CLightWidget::InvalidateRect(const Core::C2DRectangle& rect) {
     rr = Core::C2DRectangle(origin, rr.GetSize());
     rr = rr.Intersect(Core::C2DRectangle(Core::C2DPoint(), mParent->GetSize()));
     // Siblings drawn above may hide part or all of it.
-    if (auto* parent = dynamic_cast<CLightWidget*>(mParent)) {
+    CLightWidget* parent = mCoverParent != nullptr ? mCoverParent : dynamic_cast<CLightWidget*>(mParent);
+    if (parent != nullptr) {
       // Walked in place: a widget following a value asks for redraws without allocating. Among very many siblings
       // (a skin's long rows) the area is redrawn whole instead, so that laying them out stays linear.
       if (parent->mChildren.size() <= kMaxCoveringSiblings) {
-        auto it = parent->mChildren.begin();
-        const auto end = parent->mChildren.end();
-        while (it != end && (*it)->Get() != this) ++it;
-        if (it != end) ++it;
-        for (; it != end && !rr.IsEmpty(); ++it) CoverBySibling((*it)->Get(), rr);
+        const std::vector<CoverEntry>& order = parent->CoverOrder();
+        std::size_t i = mCoverIndex;
+        if (i >= order.size() || order[i].light != this) {
+          i = 0;
+          while (i < order.size() && order[i].widget != this) ++i;
+        }
+        for (++i; i < order.size() && !rr.IsEmpty(); ++i) CoverBySibling(order[i], rr);
       }
     } else {
       std::unique_ptr<Containers::I2WaysIterator<ILightWidget*>> it(mParent->GetChildren());
       it->First();
       while (!it->IsDone() && it->Current() != this) it->Next();
       if (!it->IsDone()) it->Next();
-      for (; !it->IsDone() && !rr.IsEmpty(); it->Next()) CoverBySibling(it->Current(), rr);
+      for (; !it->IsDone() && !rr.IsEmpty(); it->Next()) CoverByOther(it->Current(), rr);
     }
-    ILightWidget* parent = mParent;
+    ILightWidget* up = mParent;
     std::weak_ptr<int> life = mLife;
-    parent->InvalidateRect(rr);
+    up->InvalidateRect(rr);
     if (life.expired()) return;
   } else {
     GetHostWidget()->InvalidateRect(rect);
@@ -196,13 +200,45 @@ void CLightWidget::InvalidateRect(const Core::C2DRectangle& rect) {
   mRedrawProvider.Notify();
 }
 
-void CLightWidget::CoverBySibling(ILightWidget* sibling, Core::C2DRectangle& rect) {
+const std::vector<CLightWidget::CoverEntry>& CLightWidget::CoverOrder() const {
+  if (mCoverOrderValid) return mCoverOrder;
+  mCoverOrder.clear();
+  for (const auto& holder : mChildren) {
+    ILightWidget* child = holder->Get();
+    CLightWidget* light = dynamic_cast<CLightWidget*>(child);
+    if (light != nullptr) {
+      light->mCoverParent = const_cast<CLightWidget*>(this);
+      light->mCoverIndex = mCoverOrder.size();
+    }
+    mCoverOrder.push_back({child, light, child->GetPosition()});
+  }
+  mCoverOrderValid = true;
+  return mCoverOrder;
+}
+
+void CLightWidget::SetPositionMember(const Core::C2DPoint& position) {
+  mPosition = position;
+  if (mCoverParent == nullptr || !mCoverParent->mCoverOrderValid) return;
+  std::vector<CoverEntry>& order = mCoverParent->mCoverOrder;
+  if (mCoverIndex < order.size() && order[mCoverIndex].light == this) {
+    order[mCoverIndex].position = position;
+  } else {
+    mCoverParent->ForgetCoverOrder();
+  }
+}
+
+void CLightWidget::CoverBySibling(const CoverEntry& sibling, Core::C2DRectangle& rect) {
   // The position alone passes over the siblings right of or below the area, without asking their size.
-  const Core::C2DPoint position = sibling->GetPosition();
+  const Core::C2DPoint position = sibling.position;
   if (position.x >= rect.GetRight() || position.y >= rect.GetBottom()) return;
-  const Core::C2DRectangle area(position, sibling->GetSize());
-  if (rect.Intersect(area).IsEmpty() || !sibling->IsVisible()) return;
-  if (!sibling->IsTransparent()) {
+  CLightWidget* light = sibling.light;
+  if (light == nullptr) {
+    CoverByOther(sibling.widget, rect);
+    return;
+  }
+  const Core::C2DRectangle area(position, light->GetSize());
+  if (rect.Intersect(area).IsEmpty() || !light->IsVisible()) return;
+  if (!light->IsTransparent()) {
     rect.Subtract(area);
     return;
   }
@@ -212,8 +248,31 @@ void CLightWidget::CoverBySibling(ILightWidget* sibling, Core::C2DRectangle& rec
   back.Negate();
   origin += back;
   Core::C2DRectangle inner(origin, rect.GetSize());
+  for (const CoverEntry& child : light->CoverOrder()) {
+    if (inner.IsEmpty()) break;
+    CoverBySibling(child, inner);
+  }
+  Core::C2DPoint restored = inner.GetOrigin();
+  restored += area.GetOrigin();
+  rect = Core::C2DRectangle(restored, inner.GetSize());
+}
+
+void CLightWidget::CoverByOther(ILightWidget* sibling, Core::C2DRectangle& rect) {
+  const Core::C2DPoint position = sibling->GetPosition();
+  if (position.x >= rect.GetRight() || position.y >= rect.GetBottom()) return;
+  const Core::C2DRectangle area(position, sibling->GetSize());
+  if (rect.Intersect(area).IsEmpty() || !sibling->IsVisible()) return;
+  if (!sibling->IsTransparent()) {
+    rect.Subtract(area);
+    return;
+  }
+  Core::C2DPoint origin = rect.GetOrigin();
+  Core::C2DPoint back = area.GetOrigin();
+  back.Negate();
+  origin += back;
+  Core::C2DRectangle inner(origin, rect.GetSize());
   std::unique_ptr<Containers::I2WaysIterator<ILightWidget*>> it(sibling->GetChildren());
-  for (it->First(); !it->IsDone() && !inner.IsEmpty(); it->Next()) CoverBySibling(it->Current(), inner);
+  for (it->First(); !it->IsDone() && !inner.IsEmpty(); it->Next()) CoverByOther(it->Current(), inner);
   Core::C2DPoint restored = inner.GetOrigin();
   restored += area.GetOrigin();
   rect = Core::C2DRectangle(restored, inner.GetSize());
@@ -256,6 +315,7 @@ void CLightWidget::SetHost(IWidget* host, IInputManager* manager) {
   if (mParent != nullptr) {
     mParent->RemoveChild(this);
     mParent = nullptr;
+    mCoverParent = nullptr;
   } else if (manager != mInputManager) {
     ForgetInManager(this);
   }
@@ -271,6 +331,7 @@ void CLightWidget::SetParent(ILightWidget* parent, int owned) {
       ForgetInManager(this);
     }
     mParent = parent;
+    mCoverParent = nullptr;
     if (parent != nullptr) parent->AddChild(this, owned);
   }
   mHost = nullptr;
@@ -310,6 +371,7 @@ void CLightWidget::AddChild(ILightWidget* child, int owned) {
 
 void CLightWidget::Append(ILightWidget* child, int owned) {
   mChildren.push_back(std::make_unique<Holder>(child, owned));
+  ForgetCoverOrder();
   InvalidateRect(Core::C2DRectangle(child->GetPosition(), child->GetSize()));
 }
 
@@ -338,6 +400,7 @@ int CLightWidget::RemoveChild(ILightWidget* child) {
   ForgetInManager(child);
   std::unique_ptr<Holder> holder = std::move(*it);
   mChildren.erase(it);
+  ForgetCoverOrder();
   int owned = holder->GetOwnership();
   holder->Detach();
   const ILightWidget* outer = mRemoving;
@@ -352,6 +415,7 @@ void CLightWidget::RemoveAllChildren() {
   // Taken out first: a child's destructor or a listener must not walk a list being emptied.
   std::list<std::unique_ptr<Holder>> children;
   children.swap(mChildren);
+  ForgetCoverOrder();
   for (auto& holder : children) {
     ILightWidget* child = holder->Get();
     InvalidateRect(Core::C2DRectangle(child->GetPosition(), child->GetSize()));

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <list>
 #include <memory>
+#include <vector>
 
 #include "core/commands/TCommand.h"
 #include "core/ownership/TOwnership.h"
@@ -194,7 +195,20 @@ class CLightWidget : public virtual ILightWidget {
   void ForgetInManager(const ILightWidget* child) const;
   // Siblings an invalidation looks through for what hides the area; with more, the area is redrawn whole.
   static constexpr std::size_t kMaxCoveringSiblings = 64;
-  static void CoverBySibling(ILightWidget* sibling, Core::C2DRectangle& rect);
+  // A child as the cover test reads it: contiguous, its position kept here so that siblings right of or below
+  // the area are passed over without touching them.
+  struct CoverEntry {
+    ILightWidget* widget = nullptr;
+    // Null for a child of another implementation.
+    CLightWidget* light = nullptr;
+    Core::C2DPoint position;
+  };
+  // The children in drawing order, built again after they change.
+  const std::vector<CoverEntry>& CoverOrder() const;
+  static void CoverBySibling(const CoverEntry& sibling, Core::C2DRectangle& rect);
+  static void CoverByOther(ILightWidget* sibling, Core::C2DRectangle& rect);
+  void ForgetCoverOrder() { mCoverOrderValid = false; }
+  void SetPositionMember(const Core::C2DPoint& position);
   void Append(ILightWidget* child, int owned);
   // Holds while the widget lives: handlers check it after calling user code that may delete it.
   std::shared_ptr<int> Life() const { return mLife; }
@@ -236,6 +250,11 @@ class CLightWidget : public virtual ILightWidget {
   const ILightWidget* mAdding = nullptr;
   // The child RemoveChild is letting go of, whose SetParent calls back.
   const ILightWidget* mRemoving = nullptr;
+  mutable std::vector<CoverEntry> mCoverOrder;
+  mutable bool mCoverOrderValid = false;
+  // The parent whose cover order holds this widget, and where: set when that order is built, cleared on leaving.
+  mutable CLightWidget* mCoverParent = nullptr;
+  mutable std::size_t mCoverIndex = 0;
 };
 
 }  // namespace Orvel::GUI

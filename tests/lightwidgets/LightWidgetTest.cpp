@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -61,6 +62,123 @@ TEST(LightWidgetInvalidation, CutOnTheWayUp) {
     EXPECT_EQ(own, 1);
     EXPECT_TRUE(child->IsShown());
     child->GetInvalidateEvent()->Unsubscribe(&counter);
+  }
+}
+
+// What covers a widget is remembered between invalidations: after each change to the siblings, the next
+// invalidation must find exactly what covers it now.
+TEST(LightWidgetInvalidation, CoverFollowsChangesBetweenInvalidations) {
+  struct Scene {
+    CTestWidget* parent;
+    CTestWidget* child;
+    CTestWidget* cover;
+    CTestWidget* under;
+  };
+  struct Case {
+    const char* name;
+    // The cover's place in the parent; a translucent cover has an opaque widget of its size inside.
+    C2DRectangle cover;
+    bool translucent;
+    std::vector<C2DRectangle> before;
+    std::function<void(Scene&)> change;
+    std::vector<C2DRectangle> after;
+  };
+  const C2DRectangle whole(10, 10, 40, 40);
+  const C2DRectangle top(0, 0, 40, 20);
+  const C2DRectangle away(40, 0, 40, 40);
+  const auto inner = [](Scene& s) {
+    std::unique_ptr<Containers::I2WaysIterator<GUI::ILightWidget*>> it(s.cover->GetChildren());
+    it->First();
+    return it->Current();
+  };
+  const Case cases[] = {
+      {"covered, then uncovered by a move",
+       C2DRectangle(0, 0, 40, 40),
+       false,
+       {},
+       [](Scene& s) { s.cover->SetPosition(C2DPoint(40, 0)); },
+       {whole}},
+      {"uncovered, then covered by a move",
+       away,
+       false,
+       {whole},
+       [](Scene& s) { s.cover->SetPosition(C2DPoint(0, 0)); },
+       {}},
+      {"partly covered, then moved down",
+       top,
+       false,
+       {C2DRectangle(10, 30, 40, 20)},
+       [](Scene& s) { s.cover->SetPosition(C2DPoint(0, 20)); },
+       {C2DRectangle(10, 10, 40, 20)}},
+      {"covered, then resized to the top",
+       C2DRectangle(0, 0, 40, 40),
+       false,
+       {},
+       [](Scene& s) { s.cover->fill.SetSize(C2DSize(40, 20)); },
+       {C2DRectangle(10, 30, 40, 20)}},
+      {"covered, then brought below",
+       C2DRectangle(0, 0, 40, 40),
+       false,
+       {},
+       [](Scene& s) { s.child->BringToFront(); },
+       {whole}},
+      {"covered, then removed", C2DRectangle(0, 0, 40, 40), false, {}, [](Scene& s) { delete s.cover; }, {whole}},
+      {"covered, then hidden", C2DRectangle(0, 0, 40, 40), false, {}, [](Scene& s) { s.cover->Show(false); }, {whole}},
+      {"uncovered, then a cover added above",
+       away,
+       false,
+       {whole},
+       [](Scene& s) { Add(s.parent, new CTestWidget("late", C2DRectangle(0, 0, 40, 40))); },
+       {}},
+      {"uncovered, then the siblings reordered",
+       away,
+       false,
+       {whole},
+       [](Scene& s) {
+         s.child->BringToFront();
+         s.cover->BringToFront();
+         Add(s.cover, new CTestWidget("late", C2DRectangle(0, 0, 1, 1)));
+       },
+       {whole}},
+      {"covered, then the widget under it removed",
+       C2DRectangle(0, 0, 40, 40),
+       false,
+       {},
+       [](Scene& s) { delete s.under; },
+       {}},
+      {"covered through glass, then the inner widget moved down",
+       C2DRectangle(0, 0, 40, 40),
+       true,
+       {},
+       [inner](Scene& s) { inner(s)->SetPosition(C2DPoint(0, 20)); },
+       {C2DRectangle(10, 10, 40, 20)}},
+      {"covered through glass, then the inner widget hidden",
+       C2DRectangle(0, 0, 40, 40),
+       true,
+       {},
+       [inner](Scene& s) { inner(s)->Show(false); },
+       {whole}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CHostedTree tree;
+    Scene scene{};
+    scene.parent = Add(tree.root.get(), new CTestWidget("parent", C2DRectangle(10, 10, 50, 50)));
+    // A widget under the child never covers it.
+    scene.under = Add(scene.parent, new CTestWidget("under", C2DRectangle(0, 0, 40, 40)));
+    scene.child = Add(scene.parent, new CTestWidget("child", C2DRectangle(0, 0, 40, 40)));
+    scene.cover = Add(scene.parent, new CTestWidget("cover", c.cover));
+    if (c.translucent) {
+      scene.cover->SetOpacity(0.5f);
+      Add(scene.cover, new CTestWidget("inner", C2DRectangle(C2DPoint(), c.cover.GetSize())));
+    }
+    tree.host.invalidated.clear();
+    scene.child->Invalidate();
+    EXPECT_EQ(tree.host.invalidated, c.before);
+    c.change(scene);
+    tree.host.invalidated.clear();
+    scene.child->Invalidate();
+    EXPECT_EQ(tree.host.invalidated, c.after);
   }
 }
 

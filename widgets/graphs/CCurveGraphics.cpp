@@ -175,7 +175,7 @@ CCurveGraphics::Sampling CCurveGraphics::GetSampling(int width, int height) cons
 }
 
 void CCurveGraphics::TakePositions(const Sampling& sampling, int extent) const {
-  if (!mPositions.empty()) return;
+  if (mPositionsHeld) return;
   if (mXValues.empty()) {
     // The x positions first, as the draw steps along (the same sums, so the same doubles), then their values.
     const double last = extent - 1.0;
@@ -198,6 +198,7 @@ void CCurveGraphics::TakePositions(const Sampling& sampling, int extent) const {
   }
   mPositions.resize(mXValues.size());
   mViewer.GetYPositionsAtValues(false, mXValues.data(), mPositions.data(), mXValues.size());
+  mPositionsHeld = true;
   ++mPositionsTaken;
 }
 
@@ -235,9 +236,6 @@ bool CCurveGraphics::NotifyChangedParts() {
   const int extent = vertical ? size.height : size.width;
   const int across = vertical ? size.width : size.height;
   const bool flip = !vertical;
-  auto nowAt = [&](std::size_t i) { return i < mCoordinates.size() ? mCoordinates[i] : kNone; };
-  auto drawnAt = [&](std::size_t i) { return i < mDrawnCoordinates.size() ? mDrawnCoordinates[i] : kNone; };
-  auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
   CChangedBand band(across);
   // Taken as the draw takes them, so that the draw finds them all taken.
   TakePositions(sampling, extent);
@@ -246,70 +244,55 @@ bool CCurveGraphics::NotifyChangedParts() {
   if (mCoordinates.size() == mDrawnCoordinates.size() &&
       std::memcmp(mCoordinates.data(), mDrawnCoordinates.data(), mCoordinates.size() * sizeof(double)) == 0)
     return true;
+  const double* const now = mCoordinates.data();
+  const double* const drawn = mDrawnCoordinates.data();
+  const std::size_t nowSize = mCoordinates.size();
+  const std::size_t drawnSize = mDrawnCoordinates.size();
+  auto nowAt = [&](std::size_t i) { return i < nowSize ? now[i] : kNone; };
+  auto drawnAt = [&](std::size_t i) { return i < drawnSize ? drawn[i] : kNone; };
+  double low = std::numeric_limits<double>::infinity();
+  double high = -low;
   if (mGraphStyle == kBarGraph) {
     const double base = mViewer.GetYConfig().GetDefaultPosition(false);
     if (std::isnan(base)) return false;
     const double b = CurveCoordinate(base, across, flip, mAntiAlias);
+    // A bar not drawn (no position, or at the base line) counts as a tip at the base: a bar that appears or
+    // vanishes then differs between the base and its tip, two bars between their tips, on one side of the base
+    // or across it.
+    auto tip = [b](double v) { return std::isnan(v) || v == b ? b : v; };
     double c = 0.0;
     for (int i = 0; c < extent && i < GraphLimits::kMaxSamples; ++i, c += sampling.spacing) {
       const auto index = static_cast<std::size_t>(i);
-      double now = nowAt(index);
-      double before = drawnAt(index);
-      // A bar at the base line is not drawn.
-      if (now == b) now = kNone;
-      if (before == b) before = kNone;
-      if (same(now, before)) continue;
-      if (!std::isnan(now) && !std::isnan(before) && (now - b) * (before - b) > 0) {
-        // Both bars rise the same way: they differ between their tips only.
-        band.Add(std::min(now, before), std::max(now, before));
-        continue;
-      }
-      double low = b;
-      double high = b;
-      for (const double tip : {now, before}) {
-        if (std::isnan(tip)) continue;
-        low = std::min(low, tip);
-        high = std::max(high, tip);
-      }
-      band.Add(low, high);
+      const double n = tip(nowAt(index));
+      const double d = tip(drawnAt(index));
+      if (n == d) continue;
+      low = std::min({low, n, d});
+      high = std::max({high, n, d});
     }
   } else {
-    struct Point {
-      double before;
-      double now;
-    };
-    Point last{kNone, kNone};
-    bool first = true;
-    // A segment differs when either end moved or it appears or vanishes.
-    auto segment = [&](const Point& p) {
-      if (!first) {
-        const bool wasDrawn = !std::isnan(last.before) && !std::isnan(p.before);
-        const bool isDrawn = !std::isnan(last.now) && !std::isnan(p.now);
-        if (wasDrawn != isDrawn || (isDrawn && !(last.now == last.before && p.now == p.before))) {
-          double low = std::numeric_limits<double>::infinity();
-          double high = -low;
-          if (wasDrawn) low = std::min({low, last.before, p.before}), high = std::max({high, last.before, p.before});
-          if (isDrawn) low = std::min({low, last.now, p.now}), high = std::max({high, last.now, p.now});
-          band.Add(low, high);
-        }
-      }
-      first = false;
-      last = p;
-    };
-    double c = 0.0;
+    // The join to the far edge, drawn only after a valid last sample, is one more segment: its end counts only
+    // when the last sample is drawn, as a segment needs both ends.
     double end = 0.0;
-    for (int i = 0; i < sampling.count; ++i, c += sampling.spacing) {
-      const auto index = static_cast<std::size_t>(i);
-      segment({drawnAt(index), nowAt(index)});
-      end = c;
-    }
-    // The join to the far edge, drawn only after a valid last sample.
-    if (end + 1e-6 < extent - 1) {
-      const auto index = static_cast<std::size_t>(sampling.count);
-      const double now = std::isnan(last.now) ? kNone : nowAt(index);
-      segment({drawnAt(index), now});
+    double c = 0.0;
+    for (int i = 0; i < sampling.count; ++i, c += sampling.spacing) end = c;
+    const auto lastIndex = static_cast<std::size_t>(end + 1e-6 < extent - 1 ? sampling.count : sampling.count - 1);
+    double lastNow = nowAt(0);
+    double lastDrawn = drawnAt(0);
+    // A segment differs when either end moved or it appears or vanishes.
+    for (std::size_t i = 1; i <= lastIndex; ++i) {
+      const double d = drawnAt(i);
+      const double n = nowAt(i);
+      const bool wasDrawn = !std::isnan(lastDrawn) && !std::isnan(d);
+      const bool isDrawn = !std::isnan(lastNow) && !std::isnan(n);
+      if (wasDrawn != isDrawn || (isDrawn && !(lastNow == lastDrawn && n == d))) {
+        if (wasDrawn) low = std::min({low, lastDrawn, d}), high = std::max({high, lastDrawn, d});
+        if (isDrawn) low = std::min({low, lastNow, n}), high = std::max({high, lastNow, n});
+      }
+      lastNow = n;
+      lastDrawn = d;
     }
   }
+  if (low <= high) band.Add(low, high);
   int from = 0;
   int count = 0;
   // Nothing that shows changed: no draw is due, so none is missed.

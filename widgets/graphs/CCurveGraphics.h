@@ -95,11 +95,13 @@ class CCurveGraphics : public Graphics::C2DGraphicsBase {
   }
   void ForgetAll() {
     mPositions.clear();
+    mPositionsHeld = false;
     mXValues.clear();
     ForgetDrawn();
   }
   void OnChanged() {
-    mPositions.clear();
+    // The storage stays for the next curve, which takes as many positions.
+    mPositionsHeld = false;
     if (NotifyChangedParts()) return;
     ForgetDrawn();
     NotifyRedraw();
@@ -134,6 +136,7 @@ class CCurveGraphics : public Graphics::C2DGraphicsBase {
   Core::TCommand<CCurveGraphics> mAreaCommand;
   Core::TCommand<CCurveGraphics> mConfigCommand;
   mutable std::vector<double> mPositions;
+  mutable bool mPositionsHeld = false;
   mutable std::vector<double> mXValues;
   // What the remembered positions were sampled for.
   Sampling mPositionsSampling;
