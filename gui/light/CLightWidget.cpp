@@ -30,6 +30,21 @@ class CChildIterator : public Containers::I2WaysIterator<ILightWidget*> {
   List::const_iterator mIt;
 };
 
+// Opaque grandchildren of a see-through sibling still cover: the rectangle is handed to them in the sibling's
+// coordinates.
+template <class CoverByChildren>
+void CoverInside(const Core::C2DRectangle& area, Core::C2DRectangle& rect, CoverByChildren&& coverByChildren) {
+  Core::C2DPoint origin = rect.GetOrigin();
+  Core::C2DPoint back = area.GetOrigin();
+  back.Negate();
+  origin += back;
+  Core::C2DRectangle inner(origin, rect.GetSize());
+  coverByChildren(inner);
+  Core::C2DPoint restored = inner.GetOrigin();
+  restored += area.GetOrigin();
+  rect = Core::C2DRectangle(restored, inner.GetSize());
+}
+
 }  // namespace
 
 CLightWidget::CLightWidget()
@@ -242,19 +257,12 @@ void CLightWidget::CoverBySibling(const CoverEntry& sibling, Core::C2DRectangle&
     rect.Subtract(area);
     return;
   }
-  // Opaque grandchildren of a see-through sibling still cover.
-  Core::C2DPoint origin = rect.GetOrigin();
-  Core::C2DPoint back = area.GetOrigin();
-  back.Negate();
-  origin += back;
-  Core::C2DRectangle inner(origin, rect.GetSize());
-  for (const CoverEntry& child : light->CoverOrder()) {
-    if (inner.IsEmpty()) break;
-    CoverBySibling(child, inner);
-  }
-  Core::C2DPoint restored = inner.GetOrigin();
-  restored += area.GetOrigin();
-  rect = Core::C2DRectangle(restored, inner.GetSize());
+  CoverInside(area, rect, [light](Core::C2DRectangle& inner) {
+    for (const CoverEntry& child : light->CoverOrder()) {
+      if (inner.IsEmpty()) break;
+      CoverBySibling(child, inner);
+    }
+  });
 }
 
 void CLightWidget::CoverByOther(ILightWidget* sibling, Core::C2DRectangle& rect) {
@@ -266,16 +274,10 @@ void CLightWidget::CoverByOther(ILightWidget* sibling, Core::C2DRectangle& rect)
     rect.Subtract(area);
     return;
   }
-  Core::C2DPoint origin = rect.GetOrigin();
-  Core::C2DPoint back = area.GetOrigin();
-  back.Negate();
-  origin += back;
-  Core::C2DRectangle inner(origin, rect.GetSize());
-  std::unique_ptr<Containers::I2WaysIterator<ILightWidget*>> it(sibling->GetChildren());
-  for (it->First(); !it->IsDone() && !inner.IsEmpty(); it->Next()) CoverByOther(it->Current(), inner);
-  Core::C2DPoint restored = inner.GetOrigin();
-  restored += area.GetOrigin();
-  rect = Core::C2DRectangle(restored, inner.GetSize());
+  CoverInside(area, rect, [sibling](Core::C2DRectangle& inner) {
+    std::unique_ptr<Containers::I2WaysIterator<ILightWidget*>> it(sibling->GetChildren());
+    for (it->First(); !it->IsDone() && !inner.IsEmpty(); it->Next()) CoverByOther(it->Current(), inner);
+  });
 }
 
 void CLightWidget::Invalidate() {
