@@ -103,10 +103,12 @@ void CCaptureParamTimerProxy::SetValue(double value) {
   const double old = mValue;
   const bool oldPending = mPending.load(std::memory_order_acquire);
   mWritableSource.SetValue(value);
+  // Cleared before the read, by an exchange so that the read sees any change whose mark it clears: the echo of
+  // this write is absorbed, while a change landing from another thread after the read stays pending.
+  mPending.exchange(false, std::memory_order_acq_rel);
   // The source may clamp or round what it was given; the proxy shows what the source holds, or a skin
   // would show a value the setting never took.
   mValue = mSource.GetValue();
-  mPending.store(false, std::memory_order_release);
   if (ValuesDiffer(mValue, old) || oldPending) mShared->valueChanged.Notify();
 }
 

@@ -174,7 +174,12 @@ class TConstCaptureObjectTimerProxy : public virtual TIConstCaptureObjectTimerPr
   };
 
   // The source side: one atomic store each, no lock, no allocation; they may run on the audio thread.
-  void OnSourceValueChanged() { mPending.store(true, std::memory_order_release); }
+  // The report of the proxy's own write, heard on its own thread while it writes, is absorbed; a change from any
+  // other thread, even one landing during that write, stays pending. The thread is only asked during a write.
+  void OnSourceValueChanged() {
+    if (mWriting.load(std::memory_order_relaxed) && ProxyWaitCheck::CurrentThread() == mOwnerThread) return;
+    mPending.store(true, std::memory_order_release);
+  }
   void OnSourceCaptureBegun() { mSourceCapturing.store(true, std::memory_order_release); }
   void OnSourceCaptureEnded() { mSourceCapturing.store(false, std::memory_order_release); }
 
@@ -193,6 +198,8 @@ class TConstCaptureObjectTimerProxy : public virtual TIConstCaptureObjectTimerPr
 
   std::shared_ptr<Shared> mShared;
   std::atomic<bool> mPending{false};
+  // Set by the owner thread around its own writes to the source.
+  std::atomic<bool> mWriting{false};
   bool mCapturing = false;
   std::atomic<bool> mSourceCapturing{false};
   const Source& mSource;
@@ -235,13 +242,13 @@ class TCaptureObjectTimerProxy
     if (was) this->mShared->captureEnded.Notify();
   }
 
-  // Writes the source at once and absorbs the source's own report of that write; a change that was already
-  // pending from elsewhere is still read on the next tick. The source is written before the cache, so the
-  // proxy's own value may be passed back in.
+  // Writes the source at once and absorbs the source's own report of that write; a change pending from
+  // elsewhere, or landing from another thread during the write, is still read on the next tick. The source is
+  // written before the cache, so the proxy's own value may be passed back in.
   void SetValue(T value) override {
-    const bool pendingBefore = this->mPending.load(std::memory_order_acquire);
+    this->mWriting.store(true, std::memory_order_relaxed);
     mWritableSource.SetValue(value);
-    if (!pendingBefore) this->mPending.store(false, std::memory_order_release);
+    this->mWriting.store(false, std::memory_order_relaxed);
     const std::shared_ptr<typename Base::Shared> shared = this->mShared;
     shared->cache.SetValue(value);
     shared->valueChanged.Notify();

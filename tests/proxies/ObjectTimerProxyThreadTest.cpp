@@ -14,7 +14,9 @@
 #include "plugin/mtobjects/MTObjects.h"
 #include "plugin/timed/TCaptureObjectTimerProxy.h"
 #include "tests/datamodel/EventCounter.h"
+#include "tests/proxies/TimerProxyFakes.h"
 #include "tests/support/CallCommand.h"
+#include "tests/timed/TimedFakes.h"
 
 namespace Orvel::DataModel {
 namespace {
@@ -72,6 +74,27 @@ TEST(ObjectTimerProxyThreads, TextWrittenOnAnotherThreadReachesTheProxyWithoutRa
     proxy.reset();
   });
   loop.Stop();
+}
+
+// Another thread's write that lands while the proxy writes, after its own, is what the source holds: the proxy
+// must read it on the next tick, not keep showing its own.
+TEST(ObjectTimerProxyThreads, AWriteFromAnotherThreadDuringTheProxysOwnWriteIsReadOnTheNextTick) {
+  OrvelTest::CFakeClock clock;
+  OrvelTest::CTickingTimerProvider timer{clock};
+  OrvelTest::CTextSource source;
+  source.SetValue("a");
+  TCaptureObjectTimerProxy<const char*, Objects::IConstStringInfo> proxy(source, timer);
+  source.afterWrite = [&] { std::thread([&] { source.SetValue("other"); }).join(); };
+  proxy.SetValue("mine");
+  ASSERT_STREQ(source.Held(), "other");
+  timer.Tick();
+  EXPECT_STREQ(proxy.GetValue(), "other");
+  // The proxy's own write alone is still absorbed: no read on the tick.
+  const int reads = source.reads;
+  proxy.SetValue("again");
+  timer.Tick();
+  EXPECT_EQ(source.reads, reads);
+  EXPECT_STREQ(proxy.GetValue(), "again");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // A source for the object timer proxies: a capture-object factory that counts its reads and fires its events
 // like the engine's objects do (on the calling thread, capture events only on a change of state).
 #include <atomic>
+#include <functional>
+#include <utility>
 
 #include "datamodel/objects/CCurveInfo.h"
 #include "datamodel/objects/CStringInfo.h"
@@ -22,6 +24,8 @@ class CCountingFactory : public virtual Orvel::DataModel::TICaptureObjectFactory
   void SetValue(T value) override {
     ++writes;
     mValue.SetValue(value);
+    // Runs once, right after the write and its report: another writer landing there.
+    if (afterWrite) std::exchange(afterWrite, nullptr)();
   }
   T Held() const { return mValue.GetValue(); }
   const Orvel::DataModel::IConstObjectInfo& GetObjectInfo() const override { return info; }
@@ -48,6 +52,7 @@ class CCountingFactory : public virtual Orvel::DataModel::TICaptureObjectFactory
   int begins = 0;
   int ends = 0;
   bool nullNextRead = false;
+  std::function<void()> afterWrite;
 
  private:
   Orvel::Core::TValue<T, Orvel::Core::CEventProvider> mValue;

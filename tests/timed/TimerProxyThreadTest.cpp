@@ -1,6 +1,8 @@
 // A source changed on another thread while the proxy ticks: the source side only stores flags, the tick re-reads.
 #include <atomic>
+#include <functional>
 #include <thread>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,30 @@ TEST(TimerProxyThreads, ASourceWrittenOnAnotherThreadReachesTheProxyWithoutRaceO
   EXPECT_FALSE(proxy.IsCaptured());
   EXPECT_LE(changed.Count(), ticks);  // never more than one notification per tick
   EXPECT_EQ(begun.Count(), ended.Count());
+}
+
+// A parameter that lets another thread write it right after the proxy's read of its value.
+class CWrittenAfterReadParam : public CCaptureParam {
+ public:
+  double GetValue() const override {
+    const double value = CCaptureParam::GetValue();
+    if (afterRead) std::exchange(afterRead, nullptr)();
+    return value;
+  }
+  mutable std::function<void()> afterRead;
+};
+
+TEST(TimerProxyThreads, AWriteFromAnotherThreadAfterTheProxysReadBackIsReadOnTheNextTick) {
+  OrvelTest::CFakeClock clock;
+  OrvelTest::CTickingTimerProvider timer{clock};
+  CWrittenAfterReadParam source;
+  source.GetInfo().SetMax(10);
+  CCaptureParamTimerProxy proxy(source, timer);
+  source.afterRead = [&] { std::thread([&] { source.SetValue(5); }).join(); };
+  proxy.SetValue(7);
+  ASSERT_EQ(source.CCaptureParam::GetValue(), 5);
+  timer.Tick();
+  EXPECT_EQ(proxy.GetValue(), 5);
 }
 
 }  // namespace
