@@ -95,7 +95,8 @@ fi
 sleep 3
 eval "$(xdotool getwindowgeometry --shell "$win")"
 echo "  Ardour's plug-in window: ${WIDTH}x$HEIGHT at $X,$Y"
-editor_size=$(xwininfo -id "$win" -tree | awk '/CWidget/ { for (i = 1; i <= NF; ++i) if ($i ~ /^[0-9]+x[0-9]+\+/) { split($i, a, "+"); print a[1]; exit } }')
+# Our window carries the build's name as its WM_CLASS.
+editor_size=$(xwininfo -id "$win" -tree | awk '/"TovraEQStereo"/ { for (i = 1; i <= NF; ++i) if ($i ~ /^[0-9]+x[0-9]+\+/) { split($i, a, "+"); print a[1]; exit } }')
 echo "  the editor's window inside it: ${editor_size:-none}"
 [ "$editor_size" = 760x440 ] || fail "the editor's window is ${editor_size:-missing}, not 760x440"
 shot stereo-editor "$X" "$Y" "$WIDTH" "$HEIGHT"
