@@ -245,36 +245,39 @@ TEST_P(RealFFTSizes, SplitFormsEqualThePackedTransforms) {
   }
 }
 
-// The convolution's length 128, whose split forms have kernels of their own: the packed transforms' bits for
-// several signals, with the samples, the spectrum and the output at every offset from a vector boundary.
-TEST(RealFFT, SplitFormsOf128EqualThePackedTransformsAtAnyAlignment) {
-  constexpr int n = 128;
-  for (int k = 0; const auto* set = Orvel::Audio::DSP::Algorithm::SupportedSimdKernels(k); ++k) {
-    SCOPED_TRACE(set->name);
-    TFFT<float> fft;
-    fft.SetCount(n);
-    std::vector<float> tables(n);
-    RealFFT(n, 1, tables.data(), fft.GetIpTable(), fft.GetWorkTable());  // builds the tables
-    for (unsigned seed : {1u, 2u, 3u}) {
-      const std::vector<double> x = RandomSignal(n, seed);
-      std::vector<float> packed(x.begin(), x.end());
-      set->fft->forwardFloat(n, packed.data(), fft.GetIpTable(), fft.GetWorkTable());
-      std::vector<float> whole(packed);
-      set->fft->inverseFloat(n, whole.data(), fft.GetIpTable(), fft.GetWorkTable());
-      for (int offset = 0; offset < 4; ++offset) {
-        SCOPED_TRACE(offset);
-        std::vector<float> samples(n + offset), re(n / 2 + offset), im(n / 2 + offset), back(n + offset, 1e9f);
-        std::copy(x.begin(), x.end(), samples.begin() + offset);
-        set->fft->forwardSplitFloat(n, samples.data() + offset, re.data() + offset, im.data() + offset,
-                                    fft.GetWorkTable());
-        for (int j = 0; j < n / 2; ++j) {
-          ASSERT_EQ(re[j + offset], packed[2 * j]) << j;
-          ASSERT_EQ(im[j + offset], packed[2 * j + 1]) << j;
-        }
-        for (int from : {0, 64}) {
-          set->fft->inverseSplitFloat(n, re.data() + offset, im.data() + offset, back.data() + offset, from,
+// The convolution's lengths 128 and 256 (sub-blocks of 64 and 128), whose split forms have kernels of their own: the
+// packed transforms' bits for several signals, with the samples, the spectrum and the output at every offset from a
+// vector boundary.
+TEST(RealFFT, SplitFormsOfTheConvolutionsLengthsEqualThePackedTransformsAtAnyAlignment) {
+  for (int n : {128, 256}) {
+    SCOPED_TRACE(n);
+    for (int k = 0; const auto* set = Orvel::Audio::DSP::Algorithm::SupportedSimdKernels(k); ++k) {
+      SCOPED_TRACE(set->name);
+      TFFT<float> fft;
+      fft.SetCount(n);
+      std::vector<float> tables(n);
+      RealFFT(n, 1, tables.data(), fft.GetIpTable(), fft.GetWorkTable());  // builds the tables
+      for (unsigned seed : {1u, 2u, 3u}) {
+        const std::vector<double> x = RandomSignal(n, seed);
+        std::vector<float> packed(x.begin(), x.end());
+        set->fft->forwardFloat(n, packed.data(), fft.GetIpTable(), fft.GetWorkTable());
+        std::vector<float> whole(packed);
+        set->fft->inverseFloat(n, whole.data(), fft.GetIpTable(), fft.GetWorkTable());
+        for (int offset = 0; offset < 4; ++offset) {
+          SCOPED_TRACE(offset);
+          std::vector<float> samples(n + offset), re(n / 2 + offset), im(n / 2 + offset), back(n + offset, 1e9f);
+          std::copy(x.begin(), x.end(), samples.begin() + offset);
+          set->fft->forwardSplitFloat(n, samples.data() + offset, re.data() + offset, im.data() + offset,
                                       fft.GetWorkTable());
-          for (int j = from; j < n; ++j) ASSERT_EQ(back[j - from + offset], whole[j]) << j;
+          for (int j = 0; j < n / 2; ++j) {
+            ASSERT_EQ(re[j + offset], packed[2 * j]) << j;
+            ASSERT_EQ(im[j + offset], packed[2 * j + 1]) << j;
+          }
+          for (int from : {0, n / 2}) {
+            set->fft->inverseSplitFloat(n, re.data() + offset, im.data() + offset, back.data() + offset, from,
+                                        fft.GetWorkTable());
+            for (int j = from; j < n; ++j) ASSERT_EQ(back[j - from + offset], whole[j]) << j;
+          }
         }
       }
     }
