@@ -11,10 +11,10 @@
 // count, the two loaded side by side and run in N alternating slices of about 5 ms (default 21), and 16 against 64
 // instances the same way, each slice then at least 16 rounds of all instances (--alternate-instances: those only):
 // the ratios hold on a machine shared with others.
-// --alternate-filter=REGEX measures only the cells whose "build[@set]/BlockN@rate" it finds (e.g.
-// 'Dual@sse2/Block64@'), the others printed as "-", and leaves out the instances. With ORVEL_BASELINE_PLUGINS naming a
-// folder of other builds of ours (an earlier version), each cell alternates the reference, ours and that baseline and
-// prints "ours/baseline": a before and after that met the same machine.
+// --alternate-filter=REGEX (alone or beside --alternate=N) measures only the cells whose "build[@set]/BlockN@rate" it
+// finds (e.g. 'Dual@sse2/Block64@'), the others printed as "-", and leaves out the instances. With
+// ORVEL_BASELINE_PLUGINS naming a folder of other builds of ours (an earlier version), each cell alternates the
+// reference, ours and that baseline and prints "ours/baseline": a before and after that met the same machine.
 // --compare-instances=DIR runs 16 and 64 instances of each build against as many of the same build in DIR (an
 // earlier version) the same way.
 #include <benchmark/benchmark.h>
@@ -553,30 +553,40 @@ int main(int argc, char** argv) {
                                   error);
       return result;
     }
-    if (arg == "--alternate" || arg.rfind("--alternate=", 0) == 0 || arg == "--alternate-instances" ||
-        arg.rfind("--alternate-filter=", 0) == 0) {
-      const bool instancesOnly = arg == "--alternate-instances";
-      const bool filtered = arg.rfind("--alternate-filter=", 0) == 0;
-      long slices = 21;
-      if (!instancesOnly && !filtered && arg.size() > 12)
-        slices = std::clamp(std::strtol(arg.c_str() + 12, nullptr, 10), 1L, 1000L);
-      std::optional<std::regex> filter;
-      if (filtered) {
-        try {
-          filter.emplace(arg.substr(19));
-        } catch (const std::regex_error&) {
-          std::fprintf(stderr, "bad --alternate-filter expression\n");
-          return 1;
-        }
+  }
+  // The alternating options may be given together (a slice count and a filter); any of them picks that mode.
+  bool alternate = false;
+  bool instancesOnly = false;
+  long slices = 21;
+  std::optional<std::regex> filter;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--alternate") {
+      alternate = true;
+    } else if (arg.rfind("--alternate=", 0) == 0) {
+      alternate = true;
+      slices = std::clamp(std::strtol(arg.c_str() + 12, nullptr, 10), 1L, 1000L);
+    } else if (arg == "--alternate-instances") {
+      alternate = instancesOnly = true;
+    } else if (arg.rfind("--alternate-filter=", 0) == 0) {
+      alternate = true;
+      try {
+        filter.emplace(arg.substr(19));
+      } catch (const std::regex_error&) {
+        std::fprintf(stderr, "bad --alternate-filter expression\n");
+        return 1;
       }
-      std::vector<std::pair<std::string, std::string>> named;
-      for (const auto& [name, path] : builds) named.emplace_back(name, path);
-      const int result = RunAlternating(named, kernelSets, static_cast<int>(slices), instancesOnly, filter);
-      std::error_code error;
-      std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("orvel-bench-" + std::to_string(getpid())),
-                                  error);
-      return result;
     }
+  }
+  if (alternate) {
+    if (filter) instancesOnly = false;  // a filter leaves out the instances
+    std::vector<std::pair<std::string, std::string>> named;
+    for (const auto& [name, path] : builds) named.emplace_back(name, path);
+    const int result = RunAlternating(named, kernelSets, static_cast<int>(slices), instancesOnly, filter);
+    std::error_code error;
+    std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("orvel-bench-" + std::to_string(getpid())),
+                                error);
+    return result;
   }
   for (const CSetting& setting : kSettings) {
     const std::string prefix = SettingName(setting);
