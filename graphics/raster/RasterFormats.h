@@ -121,6 +121,20 @@ struct TPixelFormat<CDIB32BGRIterator> {
     const __m128i result = _mm_srli_epi16(sum, 8);
     return _mm_packus_epi16(result, result);
   }
+  // BlendTwo of two pixels anywhere, first != second.
+  static void BlendTwoAt(std::uint8_t* first, std::uint8_t* second, __m128i penLanes, int a0, int a1) {
+    std::uint32_t u0 = 0;
+    std::uint32_t u1 = 0;
+    std::memcpy(&u0, first, sizeof u0);
+    std::memcpy(&u1, second, sizeof u1);
+    const __m128i two =
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(u0)), _mm_cvtsi32_si128(static_cast<int>(u1)));
+    const __m128i blended = BlendTwo(two, penLanes, a0, a1);
+    u0 = static_cast<std::uint32_t>(_mm_cvtsi128_si32(blended));
+    u1 = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(blended, 4)));
+    std::memcpy(first, &u0, sizeof u0);
+    std::memcpy(second, &u1, sizeof u1);
+  }
 #endif
 };
 

@@ -79,17 +79,7 @@ class TRasterTarget {
           _mm_storel_epi64(reinterpret_cast<__m128i*>(p),
                            Pixels::BlendTwo(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), mPenLanes, a0, a1));
         } else {
-          std::uint32_t u0 = 0;
-          std::uint32_t u1 = 0;
-          std::memcpy(&u0, p, sizeof u0);
-          std::memcpy(&u1, q, sizeof u1);
-          const __m128i two =
-              _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(u0)), _mm_cvtsi32_si128(static_cast<int>(u1)));
-          const __m128i blended = Pixels::BlendTwo(two, mPenLanes, a0, a1);
-          u0 = static_cast<std::uint32_t>(_mm_cvtsi128_si32(blended));
-          u1 = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(blended, 4)));
-          std::memcpy(p, &u0, sizeof u0);
-          std::memcpy(q, &u1, sizeof u1);
+          Pixels::BlendTwoAt(p, q, mPenLanes, a0, a1);
         }
         return;
       }
