@@ -252,8 +252,8 @@ void DrawWuLine(const Target& target, float a1, float b1, float a2, float b2, in
   const int i2 = static_cast<int>(e2);
   // Each end and each step covers two pixels side by side across the line: a target that blends a pair at once
   // (the bitmap's, inside the clip) gets them as a pair, the ends' in their order.
-  constexpr bool kPairs = Inside && requires {
-    target.template PairCover<Steep>();
+  constexpr bool kPairs = Inside && requires(const Target& t) {
+    t.template PairCover<Steep>();
   };
   if constexpr (kPairs) {
     const auto cover = target.template PairCover<Steep>();
