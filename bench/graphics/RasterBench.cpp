@@ -1,6 +1,6 @@
 // Figures for the rasteriser on a 512 x 512 32-bit bitmap (a 100-pixel anti-aliased line, a
-// 1,000-point anti-aliased polyline, a 100-pixel aliased line) and for one tiled draw of a 1 x 1
-// image over 800 x 600.
+// 1,000-point anti-aliased polyline, a jagged 1,200-point one as a spectrum is, a 100-pixel aliased line) and
+// for one tiled draw of a 1 x 1 image over 800 x 600.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -44,6 +44,21 @@ void BM_AntialiasedPolyline1000(benchmark::State& state) {
   for (auto _ : state) canvas.surface->DrawPolyline(curve.data(), 1000);
 }
 BENCHMARK(BM_AntialiasedPolyline1000);
+
+void BM_AntialiasedSpectrum1200(benchmark::State& state) {
+  RasterCanvas canvas;
+  // Over two points a column, jumping up to 8 rows from one to the next: mostly short steep steps.
+  std::vector<C2DFloatPoint> curve(1200);
+  unsigned seed = 1;
+  for (int i = 0; i < 1200; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const float jag = static_cast<float>(seed >> 8) / 16777216.0f;
+    const float x = 6.0f + 0.41f * static_cast<float>(i);
+    curve[static_cast<std::size_t>(i)] = {x, 300.0f - 60.0f * std::sin(static_cast<float>(i) * 0.004f) - 8.0f * jag};
+  }
+  for (auto _ : state) canvas.surface->DrawPolyline(curve.data(), 1200);
+}
+BENCHMARK(BM_AntialiasedSpectrum1200);
 
 void BM_AliasedLine100(benchmark::State& state) {
   RasterCanvas canvas;

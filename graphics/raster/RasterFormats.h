@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "graphics/bitmaps/CRGBColor.h"
 #include "graphics/bitmaps/PixelFormats.h"
@@ -96,6 +99,43 @@ struct TPixelFormat<CDIB32BGRIterator> {
     const std::uint32_t result = colour | alpha << 24;
     std::memcpy(px, &result, sizeof result);
   }
+#if defined(__SSE2__)
+  // The pen's colour bytes and 256 in alpha's place, a 16-bit lane each, twice: BlendTwo's pen.
+  static __m128i PenLanes(std::uint32_t pen) {
+    const __m128i colour = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(pen & 0xFFFFFFu)), _mm_setzero_si128());
+    const __m128i lanes = _mm_or_si128(colour, _mm_set_epi16(0, 0, 0, 0, 256, 0, 0, 0));
+    return _mm_unpacklo_epi64(lanes, lanes);
+  }
+  // Two pixels (the low 8 bytes) blended at once, the first with coverage a0, the second with a1 (0 ... 255, 0
+  // leaving the pixel as it was): what Blend gives each. A 16-bit lane a byte: colour (d * (256 - a) + p * a) >> 8,
+  // alpha (d * (255 - a) + 256 * a) >> 8, which is a + ((255 - a) * d >> 8); no sum passes 65280.
+  static __m128i BlendTwo(__m128i pixels, __m128i penLanes, int a0, int a1) {
+    __m128i a = _mm_cvtsi32_si128(a0 | a1 << 16);
+    a = _mm_unpacklo_epi16(a, a);
+    a = _mm_unpacklo_epi32(a, a);
+    // One less on the alpha lane of a covered pixel; an uncovered one keeps all 256 of every lane.
+    const __m128i covered = _mm_and_si128(_mm_min_epi16(a, _mm_set1_epi16(1)), _mm_set_epi16(1, 0, 0, 0, 1, 0, 0, 0));
+    const __m128i keep = _mm_sub_epi16(_mm_sub_epi16(_mm_set1_epi16(256), a), covered);
+    const __m128i d = _mm_unpacklo_epi8(pixels, _mm_setzero_si128());
+    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(d, keep), _mm_mullo_epi16(penLanes, a));
+    const __m128i result = _mm_srli_epi16(sum, 8);
+    return _mm_packus_epi16(result, result);
+  }
+  // BlendTwo of two pixels anywhere, first != second.
+  static void BlendTwoAt(std::uint8_t* first, std::uint8_t* second, __m128i penLanes, int a0, int a1) {
+    std::uint32_t u0 = 0;
+    std::uint32_t u1 = 0;
+    std::memcpy(&u0, first, sizeof u0);
+    std::memcpy(&u1, second, sizeof u1);
+    const __m128i two =
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(u0)), _mm_cvtsi32_si128(static_cast<int>(u1)));
+    const __m128i blended = BlendTwo(two, penLanes, a0, a1);
+    u0 = static_cast<std::uint32_t>(_mm_cvtsi128_si32(blended));
+    u1 = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(blended, 4)));
+    std::memcpy(first, &u0, sizeof u0);
+    std::memcpy(second, &u1, sizeof u1);
+  }
+#endif
 };
 
 }  // namespace Orvel::Graphics::Raster

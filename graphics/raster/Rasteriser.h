@@ -6,8 +6,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "graphics/raster/RasterClip.h"
 #include "graphics/raster/RasterFormats.h"
@@ -47,6 +51,66 @@ class TRasterTarget {
   void PutInside(int x, int y) const { Pixels::Write(Address(x, y), mPen); }
   void CoverInside(int x, int y, int coverage) const {
     if (coverage > 0) Pixels::Blend(Address(x, y), mPen, coverage > 255 ? 255 : coverage);
+  }
+
+  // CoverInside of two pixels at once: (x, y) with c0 and the next, (x + 1, y) when Beside or else (x, y + 1),
+  // with c1. Made once for a run of pairs: it holds the memory and the pen, which a write through a pixel pointer
+  // would otherwise make the compiler load again on every pair.
+  template <bool Beside>
+  class TPairCover {
+   public:
+    TPairCover(std::uint8_t* bits, std::size_t stride, std::uint32_t pen)
+        : mBits(bits),
+          mStride(stride),
+#if defined(__SSE2__)
+          mPenLanes(PenLanes(pen)),
+#endif
+          mPen(pen) {
+    }
+    void operator()(int x, int y, int c0, int c1) const {
+      std::uint8_t* const p =
+          mBits + static_cast<std::size_t>(y) * mStride + static_cast<std::size_t>(x) * Pixels::kBytes;
+      std::uint8_t* const q = Beside ? p + Pixels::kBytes : p + mStride;
+      const int a0 = c0 <= 0 ? 0 : c0 > 255 ? 255 : c0;
+      const int a1 = c1 <= 0 ? 0 : c1 > 255 ? 255 : c1;
+#if defined(__SSE2__)
+      if constexpr (kBlendsTwo) {
+        if constexpr (Beside) {
+          _mm_storel_epi64(reinterpret_cast<__m128i*>(p),
+                           Pixels::BlendTwo(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), mPenLanes, a0, a1));
+        } else {
+          Pixels::BlendTwoAt(p, q, mPenLanes, a0, a1);
+        }
+        return;
+      }
+#endif
+      if (a1 > 0) Pixels::Blend(q, mPen, a1);
+      if (a0 > 0) Pixels::Blend(p, mPen, a0);
+    }
+
+   private:
+#if defined(__SSE2__)
+    static constexpr bool kBlendsTwo = requires(__m128i v) {
+      Pixels::BlendTwo(v, v, 0, 0);
+    };
+    static __m128i PenLanes(std::uint32_t pen) {
+      if constexpr (kBlendsTwo) {
+        return Pixels::PenLanes(pen);
+      } else {
+        return _mm_setzero_si128();
+      }
+    }
+#endif
+    std::uint8_t* mBits;
+    std::size_t mStride;
+#if defined(__SSE2__)
+    __m128i mPenLanes;
+#endif
+    std::uint32_t mPen;
+  };
+  template <bool Beside>
+  TPairCover<Beside> PairCover() const {
+    return TPairCover<Beside>(mBits, mStride, mPen);
   }
 
  private:
@@ -183,14 +247,54 @@ void DrawWuLine(const Target& target, float a1, float b1, float a2, float b2, in
   const float e1 = b1 + g * (static_cast<float>(p1) - a1);
   const float gap1 = 1.0f - Frac(a1 + 0.5f);
   const int i1 = static_cast<int>(e1);
-  CoverAt<Steep, Inside>(target, p1, i1, static_cast<int>((1.0f - Frac(e1)) * gap1 * 255.0f));
-  if (i1 + 1 <= minorMax) CoverAt<Steep, Inside>(target, p1, i1 + 1, static_cast<int>(Frac(e1) * gap1 * 255.0f));
   const float e2 = b2 + g * (static_cast<float>(p2) - a2);
   const float gap2 = Frac(a2 + 0.5f);
   const int i2 = static_cast<int>(e2);
+  // Each end and each step covers two pixels side by side across the line: a target that blends a pair at once
+  // (the bitmap's, inside the clip) gets them as a pair, the ends' in their order.
+  constexpr bool kPairs = Inside && requires(const Target& t) {
+    t.template PairCover<Steep>();
+  };
+  if constexpr (kPairs) {
+    const auto cover = target.template PairCover<Steep>();
+    const auto end = [&](int major, int minor, int c0, int c1) {
+      if (minor + 1 <= minorMax) {
+        cover(Steep ? minor : major, Steep ? major : minor, c0, c1);
+      } else {
+        CoverAt<Steep, Inside>(target, major, minor, c0);
+      }
+    };
+    end(p1, i1, static_cast<int>((1.0f - Frac(e1)) * gap1 * 255.0f), static_cast<int>(Frac(e1) * gap1 * 255.0f));
+    end(p2, i2, static_cast<int>(255.0f * (1.0f - Frac(e2)) * gap2), static_cast<int>(Frac(e2) * gap2 * 255.0f));
+    if (m >= 1.0f / 255.0f) {
+      float y = e1 + g;
+      for (int c = p1 + 1; c < p2; ++c) {
+        const int f = static_cast<int>(Frac(y) * 255.0f);
+        const int row = static_cast<int>(y);
+        cover(Steep ? row : c, Steep ? c : row, 255 - f, f);
+        y += g;
+      }
+      return;
+    }
+    // Along an axis: the same split for every interior pixel, or the pen itself on a pixel centre.
+    const int r = static_cast<int>(b1 + 0.5f);
+    const int row = static_cast<int>(b1);
+    const bool split = std::fabs(b1 - static_cast<float>(r)) >= 1.0f / 255.0f;
+    const int f = static_cast<int>(255.0f * Frac(b1));
+    for (int c = p1 + 1; c < p2; ++c) {
+      if (split) {
+        cover(Steep ? row : c, Steep ? c : row, 255 - f, f);
+      } else {
+        PutAt<Steep, Inside>(target, c, r);
+      }
+    }
+    return;
+  }
+
+  CoverAt<Steep, Inside>(target, p1, i1, static_cast<int>((1.0f - Frac(e1)) * gap1 * 255.0f));
+  if (i1 + 1 <= minorMax) CoverAt<Steep, Inside>(target, p1, i1 + 1, static_cast<int>(Frac(e1) * gap1 * 255.0f));
   CoverAt<Steep, Inside>(target, p2, i2, static_cast<int>(255.0f * (1.0f - Frac(e2)) * gap2));
   if (i2 + 1 <= minorMax) CoverAt<Steep, Inside>(target, p2, i2 + 1, static_cast<int>(Frac(e2) * gap2 * 255.0f));
-
   if (m >= 1.0f / 255.0f) {
     float y = e1 + g;
     for (int c = p1 + 1; c < p2; ++c) {

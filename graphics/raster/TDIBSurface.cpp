@@ -289,17 +289,48 @@ bool TDIBSurface<Format>::DrawRecording(const CLineRecording& recording) {
   const std::uint32_t pen = Pixels::PenValue(GetPenColor());
   std::uint8_t* const bits = mBits;
   const std::size_t stride = mStride;
+#if defined(__SSE2__)
+  constexpr bool kBlendsTwo = requires(__m128i v) {
+    Pixels::BlendTwo(v, v, 0, 0);
+  };
+  const __m128i penLanes = [pen] {
+    if constexpr (kBlendsTwo) {
+      return Pixels::PenLanes(pen);
+    } else {
+      return _mm_setzero_si128();
+    }
+  }();
+#endif
   BeginDirectAccess();
   recording.ForEachRow(clip, [&](int y, const CLineRecording::Pixel* p, const CLineRecording::Pixel* end) {
     std::uint8_t* const row = bits + static_cast<std::size_t>(y) * stride;
-    for (; p != end; ++p) {
-      if (p->x < clip.left || p->x > clip.right) continue;
-      std::uint8_t* const px = row + static_cast<std::size_t>(p->x) * Pixels::kBytes;
-      if (p->coverage == CLineRecording::kPen) {
-        Pixels::Write(px, pen);
-      } else {
-        Pixels::Blend(px, pen, static_cast<int>(p->coverage));
+    const auto inside = [&clip](const CLineRecording::Pixel& w) { return w.x >= clip.left && w.x <= clip.right; };
+    const auto at = [row](const CLineRecording::Pixel& w) {
+      return row + static_cast<std::size_t>(w.x) * Pixels::kBytes;
+    };
+    while (p != end) {
+      if (!inside(*p)) {
+        ++p;
+        continue;
       }
+#if defined(__SSE2__)
+      if constexpr (kBlendsTwo) {
+        // Two blends of two pixels, one after the other in the row, at once: a pixel written twice still takes
+        // its writes in their order.
+        if (end - p >= 2 && p[0].coverage != CLineRecording::kPen && p[1].coverage != CLineRecording::kPen &&
+            p[1].x != p[0].x && inside(p[1])) {
+          Pixels::BlendTwoAt(at(p[0]), at(p[1]), penLanes, p[0].coverage, p[1].coverage);
+          p += 2;
+          continue;
+        }
+      }
+#endif
+      if (p->coverage == CLineRecording::kPen) {
+        Pixels::Write(at(*p), pen);
+      } else {
+        Pixels::Blend(at(*p), pen, static_cast<int>(p->coverage));
+      }
+      ++p;
     }
   });
   EndDirectAccess();

@@ -57,6 +57,9 @@ const Case kCases[] = {
     {"two lines over each other", {Wave(15.5f, 3.0f, 1.0f), Wave(15.0f, 3.0f, 0.5f)}, {0, 0, kWidth, kHeight}},
     {"flat and vertical runs", {{{-5.0f, 10.5f}, {50.0f, 10.5f}}, {{20.25f, -4.0f}, {20.25f, 40.0f}}}, {5, 5, 10, 25}},
     {"a clip of one pixel", {Wave(12.0f, 8.0f, 0.7f)}, {17, 7, 1, 1}},
+    {"short steep steps over a flat line",
+     {{{-2.0f, 14.4f}, {45.0f, 14.6f}}, Wave(14.0f, 12.0f, 0.3f)},
+     {2, 1, 36, 27}},
 };
 
 class LineRecordingTest : public ::testing::TestWithParam<int> {};
