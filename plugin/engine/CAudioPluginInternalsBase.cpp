@@ -265,6 +265,8 @@ void CAudioPluginInternalsBase::Disconnect() {
     Core::CAutoLock block(mBlockLock);
     mInputParamsInfos.SetFilterInfos(nullptr);
     mBypassManager.Init(nullptr, 0, mSampleRate.GetValue());
+    // The read marks belong to the filter.
+    mCurveReaders.SetSize(0);
     mFilter.reset();
     mFilterSync = nullptr;
   }

@@ -168,3 +168,18 @@ TEST(AnalyzerReaders, ReadersComeAndGoWhileAudioRuns) {
 }
 
 }  // namespace
+
+// A block that comes after the engine let its filter go (a host racing the close) must not touch the filter's
+// read marks: they went with it.
+TEST(AnalyzerReaders, ABlockAfterDisconnectTouchesNothingOfTheFilter) {
+  for (const Build& build : kBuilds) {
+    SCOPED_TRACE(build.name);
+    FilterRig rig(build.make());
+    const std::vector<int> curves = SpectrumCurves(rig);
+    ASSERT_FALSE(curves.empty());
+    CReader reader(rig, curves.back());
+    Blocks(rig, 2);
+    rig.engine->Disconnect();
+    Blocks(rig, 2);
+  }
+}
