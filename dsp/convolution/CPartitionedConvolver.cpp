@@ -393,24 +393,6 @@ void CPartitionedConvolver::ProcessTwoWhole(float* const* out0, float* const* ou
   }
 }
 
-// Among many instances run in turn this one's state comes back from the outer caches: asked for at once, before
-// the first use, the lines arrive together rather than one miss after another.
-void CPartitionedConvolver::Prefetch(const CConvolverInput* inputs, int count, float* const* out0) const {
-  const auto ask = [](const float* p, size_t n) {
-    for (size_t i = 0; i < n; i += 16) __builtin_prefetch(p + i, 0, 3);
-  };
-  ask(mFrames.data(), mFrames.size());
-  ask(mKernelSpectra[0].data(), mKernelSpectra[0].size());
-  // Of each history line only the kept past and what this block may write there.
-  const int from = mPosition - mKeep;
-  const size_t span = static_cast<size_t>(std::min(mKeep + count, mHistorySize - from));
-  for (int c = 0; c < mChannels; ++c) ask(mHistory.data() + static_cast<size_t>(c) * mHistorySize + from, span);
-  for (int c = 0; c < mChannels; ++c) {
-    if (inputs && inputs[c].samples && inputs[c].stride == 1) ask(inputs[c].samples, static_cast<size_t>(count));
-    if (out0 && out0[c]) ask(out0[c], static_cast<size_t>(count));
-  }
-}
-
 void CPartitionedConvolver::ProcessPair(CPartitionedConvolver& a, const CConvolverInput& inA, float* outA, float gainA,
                                         CPartitionedConvolver& b, const CConvolverInput& inB, float* outB, float gainB,
                                         int count) {
@@ -423,8 +405,6 @@ void CPartitionedConvolver::ProcessPair(CPartitionedConvolver& a, const CConvolv
     b.Process(&inB, count, &outB, nullptr, gainB);
     return;
   }
-  a.Prefetch(&inA, count, &outA);
-  b.Prefetch(&inB, count, &outB);
   const int B = a.mBlock;
   const int pairs = a.mPartitions + 1;
   const auto shifted = [](const CConvolverInput& in, int done) {
@@ -523,8 +503,6 @@ int CPartitionedConvolver::ProcessWholeRun(const CConvolverInput* inputs, int do
 void CPartitionedConvolver::Process(const CConvolverInput* inputs, int count, float* const* out0, float* const* out1,
                                     float gain0) {
   if (!IsPrepared() || count <= 0) return;
-  // Shorter runs than a sub-block touch a small part of it.
-  if (mTail && count >= mBlock) Prefetch(inputs, count, out0);
   const int size = mHistorySize;
   // Whole sub-blocks read their frames straight from the inputs: the history then takes only what a later block
   // reads of it, so a steady block writes and touches a small part of it.

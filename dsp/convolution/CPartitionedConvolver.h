@@ -96,8 +96,6 @@ class CPartitionedConvolver {
   void UseKernelSet(const CSimdKernels& set);
 
  private:
-  // Asks the caches for the state a block of `count` samples runs through, and its inputs and outputs.
-  void Prefetch(const CConvolverInput* inputs, int count, float* const* out0) const;
   void WriteHistory(const CConvolverInput* inputs, int at, int run);
   // Spectra of the frames that end at the write position, as the newest entries of the delay lines.
   void PushFrames(const float* const* frames = nullptr);
