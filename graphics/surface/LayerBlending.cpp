@@ -52,20 +52,38 @@ __m128i BlendHalf(__m128i s, __m128i d, __m128i a) {
 }
 #endif
 
+#if defined(__SSE2__)
+// Four pixels of the layer (s, not all clear) laid over the target, and cleared.
+void BlendFour(std::uint32_t* from, std::uint32_t* to, __m128i s, __m128i alpha) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
+  const __m128i low = BlendHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), alpha);
+  const __m128i high = BlendHalf(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), alpha);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(low, high));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(from), zero);
+}
+
+bool AllClear(__m128i s) {
+  return _mm_movemask_epi8(_mm_cmpeq_epi32(s, _mm_setzero_si128())) == 0xFFFF;
+}
+#endif
+
 // One row: the faded layer over the target, the layer's pixels zeroed. Clear pixels leave the target as it was.
 void BlendRow(std::uint32_t* from, std::uint32_t* to, int count, std::uint32_t a) {
   int x = 0;
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
   const __m128i alpha = _mm_set1_epi16(static_cast<short>(a));
+  // Most of a curve's layer is clear: sixteen clear pixels are passed over at once.
+  for (; x + 16 <= count; x += 16) {
+    __m128i s[4];
+    for (int i = 0; i < 4; ++i) s[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x + 4 * i));
+    if (AllClear(_mm_or_si128(_mm_or_si128(s[0], s[1]), _mm_or_si128(s[2], s[3])))) continue;
+    for (int i = 0; i < 4; ++i)
+      if (!AllClear(s[i])) BlendFour(from + x + 4 * i, to + x + 4 * i, s[i], alpha);
+  }
   for (; x + 4 <= count; x += 4) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
-    const __m128i low = BlendHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), alpha);
-    const __m128i high = BlendHalf(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), alpha);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_packus_epi16(low, high));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(from + x), zero);
+    if (!AllClear(s)) BlendFour(from + x, to + x, s, alpha);
   }
 #endif
   for (; x < count; ++x) {
