@@ -54,7 +54,7 @@ __m128i BlendHalf(__m128i s, __m128i d, __m128i a) {
 
 #if defined(__SSE2__)
 // Four pixels of the layer (s, not all clear) laid over the target, and cleared.
-void BlendFour(std::uint32_t* from, std::uint32_t* to, __m128i s, __m128i alpha) {
+[[gnu::always_inline]] inline void BlendFour(std::uint32_t* from, std::uint32_t* to, __m128i s, __m128i alpha) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
   const __m128i low = BlendHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), alpha);
@@ -63,7 +63,7 @@ void BlendFour(std::uint32_t* from, std::uint32_t* to, __m128i s, __m128i alpha)
   _mm_storeu_si128(reinterpret_cast<__m128i*>(from), zero);
 }
 
-bool AllClear(__m128i s) {
+[[gnu::always_inline]] inline bool AllClear(__m128i s) {
   return _mm_movemask_epi8(_mm_cmpeq_epi32(s, _mm_setzero_si128())) == 0xFFFF;
 }
 #endif
@@ -75,11 +75,15 @@ void BlendRow(std::uint32_t* from, std::uint32_t* to, int count, std::uint32_t a
   const __m128i alpha = _mm_set1_epi16(static_cast<short>(a));
   // Most of a curve's layer is clear: sixteen clear pixels are passed over at once.
   for (; x + 16 <= count; x += 16) {
-    __m128i s[4];
-    for (int i = 0; i < 4; ++i) s[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x + 4 * i));
-    if (AllClear(_mm_or_si128(_mm_or_si128(s[0], s[1]), _mm_or_si128(s[2], s[3])))) continue;
-    for (int i = 0; i < 4; ++i)
-      if (!AllClear(s[i])) BlendFour(from + x + 4 * i, to + x + 4 * i, s[i], alpha);
+    const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+    const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x + 4));
+    const __m128i s2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x + 8));
+    const __m128i s3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x + 12));
+    if (AllClear(_mm_or_si128(_mm_or_si128(s0, s1), _mm_or_si128(s2, s3)))) continue;
+    if (!AllClear(s0)) BlendFour(from + x, to + x, s0, alpha);
+    if (!AllClear(s1)) BlendFour(from + x + 4, to + x + 4, s1, alpha);
+    if (!AllClear(s2)) BlendFour(from + x + 8, to + x + 8, s2, alpha);
+    if (!AllClear(s3)) BlendFour(from + x + 12, to + x + 12, s3, alpha);
   }
   for (; x + 4 <= count; x += 4) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
