@@ -106,7 +106,7 @@ void CLinearMeterGraphicsBase::SetSize(const C2DSize& size) {
 }
 
 void CLinearMeterGraphicsBase::OnPositionChanged() {
-  GetAreaChangedEvent().Notify(GetThumbRect());
+  const C2DRectangle thumbBefore = GetThumbRect();
   double position = mViewer->GetPosition();
   if (!(position > 0.0)) position = 0.0;
   if (position > 1.0) position = 1.0;
@@ -114,7 +114,12 @@ void CLinearMeterGraphicsBase::OnPositionChanged() {
   const bool reversed = mTrack.IsReverse();
   mTrack.SetPosition(static_cast<float>(position));
   mTrack.SetReverse(mViewer->IsReverse());
-  GetAreaChangedEvent().Notify(GetThumbRect());
+  // A held peak that stays on its pixel row asks for no redraw of its thumb.
+  const C2DRectangle thumbAfter = GetThumbRect();
+  if (thumbAfter != thumbBefore || reversed != mTrack.IsReverse()) {
+    GetAreaChangedEvent().Notify(thumbBefore);
+    GetAreaChangedEvent().Notify(thumbAfter);
+  }
   // A level meter moves by a few pixels a frame: only those are drawn again.
   if (reversed != mTrack.IsReverse()) {
     GetAreaChangedEvent().Notify(GetTrackRect());

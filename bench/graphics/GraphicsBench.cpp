@@ -1,13 +1,19 @@
 // Figures for the drawing surface on a 32-bit bitmap: text of a 16-character label, measuring it,
-// filling a 100 x 100 rectangle and drawing a 256 x 256 image opaque and with alpha.
+// filling a 100 x 100 rectangle, drawing a 256 x 256 image opaque and with alpha, and laying a translucent
+// 500 x 100 layer of a curve (a line two pixels thick, or bars under it) over the bitmap, the layer drawn again
+// each time as a curve's is.
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "graphics/bitmaps/CDIBBitmap.h"
 #include "graphics/bitmaps/IRGBPixelAccess.h"
 #include "graphics/fonts/CFont.h"
 #include "graphics/surface/DrawSurfaces.h"
+#include "graphics/surface/LayerBlending.h"
 
 namespace {
 
@@ -75,5 +81,27 @@ void BM_DrawImage256(benchmark::State& state) {
   state.SetLabel(withAlpha ? "alpha 128" : "opaque");
 }
 BENCHMARK(BM_DrawImage256)->Arg(0)->Arg(1);
+
+void BM_BlendCurveLayer(benchmark::State& state) {
+  Canvas canvas;
+  constexpr int kWidth = 500;
+  constexpr int kHeight = 100;
+  const bool bars = state.range(0) != 0;
+  CDIBBitmap drawn(C2DSize(kWidth, kHeight), 32);
+  CDIBBitmap layer(C2DSize(kWidth, kHeight), 32);
+  const auto rowBytes = static_cast<std::size_t>(kWidth) * 4;
+  for (int x = 0; x < kWidth; ++x) {
+    const int top = 20 + (x * 37) % 60;
+    for (int y = top; y < (bars ? kHeight : top + 2); ++y)
+      reinterpret_cast<std::uint32_t*>(drawn.GetBits() + static_cast<std::size_t>(y) * rowBytes)[x] = 0xC0306080u;
+  }
+  const Orvel::Core::C2DRectangle part(0, 0, kWidth, kHeight);
+  for (auto _ : state) {
+    std::memcpy(layer.GetBits(), drawn.GetBits(), rowBytes * kHeight);
+    benchmark::DoNotOptimize(BlendLayerAndClear(*canvas.surface, layer, part, 153));
+  }
+  state.SetLabel(bars ? "bars" : "line");
+}
+BENCHMARK(BM_BlendCurveLayer)->Arg(0)->Arg(1);
 
 }  // namespace

@@ -52,20 +52,42 @@ __m128i BlendHalf(__m128i s, __m128i d, __m128i a) {
 }
 #endif
 
+#if defined(__SSE2__)
+// Four pixels of the layer (s, not all clear) laid over the target, and cleared.
+[[gnu::always_inline]] inline void BlendFour(std::uint32_t* from, std::uint32_t* to, __m128i s, __m128i alpha) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
+  const __m128i low = BlendHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), alpha);
+  const __m128i high = BlendHalf(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), alpha);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(low, high));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(from), zero);
+}
+
+[[gnu::always_inline]] inline bool AllClear(__m128i s) {
+  return _mm_movemask_epi8(_mm_cmpeq_epi32(s, _mm_setzero_si128())) == 0xFFFF;
+}
+#endif
+
 // One row: the faded layer over the target, the layer's pixels zeroed. Clear pixels leave the target as it was.
 void BlendRow(std::uint32_t* from, std::uint32_t* to, int count, std::uint32_t a) {
   int x = 0;
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
   const __m128i alpha = _mm_set1_epi16(static_cast<short>(a));
+  // Most of a curve's layer is clear: sixteen clear pixels are passed over at once.
+  for (; x + 16 <= count; x += 16) {
+    const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+    const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x + 4));
+    const __m128i s2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x + 8));
+    const __m128i s3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x + 12));
+    if (AllClear(_mm_or_si128(_mm_or_si128(s0, s1), _mm_or_si128(s2, s3)))) continue;
+    if (!AllClear(s0)) BlendFour(from + x, to + x, s0, alpha);
+    if (!AllClear(s1)) BlendFour(from + x + 4, to + x + 4, s1, alpha);
+    if (!AllClear(s2)) BlendFour(from + x + 8, to + x + 8, s2, alpha);
+    if (!AllClear(s3)) BlendFour(from + x + 12, to + x + 12, s3, alpha);
+  }
   for (; x + 4 <= count; x += 4) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
-    const __m128i low = BlendHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), alpha);
-    const __m128i high = BlendHalf(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), alpha);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_packus_epi16(low, high));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(from + x), zero);
+    if (!AllClear(s)) BlendFour(from + x, to + x, s, alpha);
   }
 #endif
   for (; x < count; ++x) {

@@ -116,11 +116,13 @@ void CLightWidget::CRecursiveGraphics::DrawTree(Graphics::IDrawSurface& surface,
                                                 const Graphics::ISimple2DRegion& region) {
   mOwner->GetGraphics()->Draw(surface, &region);
   // A damaged part touches few of a skin's many children: the others are passed over without a region of their own.
+  // They are walked in the contiguous list kept with their positions (asked again each step, should a draw change
+  // the children), so that those right of or below the part are passed over without reading the child itself.
   const Core::C2DRectangle bounds = region.GetBounds();
-  for (const auto& holder : mOwner->mChildren) {
-    ILightWidget* child = holder->Get();
-    // The position alone passes over the children right of or below the part, without asking their size.
-    const Core::C2DPoint position = child->GetPosition();
+  for (std::size_t i = 0; i < mOwner->CoverOrder().size(); ++i) {
+    const CoverEntry& entry = mOwner->CoverOrder()[i];
+    ILightWidget* child = entry.widget;
+    const Core::C2DPoint position = entry.light != nullptr ? entry.position : child->GetPosition();
     if (position.x >= bounds.GetRight() || position.y >= bounds.GetBottom()) continue;
     if (bounds.Intersect(Core::C2DRectangle(position, child->GetSize())).IsEmpty() || !child->IsVisible()) continue;
     std::unique_ptr<Graphics::ISimple2DRegion> clone(region.Clone());

@@ -403,6 +403,32 @@ TEST(LightWidgetDrawing, TranslucentPartRedrawShowsNoStalePixels) {
   }
 }
 
+// A draw of a part reaches the children it touches wherever they went since the last draw: moved into it, out of
+// it, added or removed.
+TEST(LightWidgetDrawing, APartReachesTheChildrenItTouchesAfterTheyChange) {
+  CHostedTree tree(C2DSize(20, 20));
+  auto* a = Add(tree.root.get(), new CTestWidget("a", C2DRectangle(1, 1, 4, 4)));
+  auto* b = Add(tree.root.get(), new CTestWidget("b", C2DRectangle(12, 12, 4, 4)));
+  Graphics::CDIBBitmap target(C2DSize(20, 20), 32);
+  std::unique_ptr<Graphics::IAdaptedDrawSurface> surface(target.CreateSurface());
+  const Graphics::CSimple2DRegion part(C2DRectangle(0, 0, 6, 6));
+  auto draw = [&] { tree.root->GetRecursiveGraphics()->Draw(*surface, &part); };
+  draw();
+  EXPECT_EQ(a->fill.draws, 1);
+  EXPECT_EQ(b->fill.draws, 0);
+  b->SetPosition(C2DPoint(3, 3));
+  a->SetPosition(C2DPoint(7, 0));
+  draw();
+  EXPECT_EQ(a->fill.draws, 1);
+  EXPECT_EQ(b->fill.draws, 1);
+  auto* c = Add(tree.root.get(), new CTestWidget("c", C2DRectangle(0, 2, 2, 2)));
+  std::unique_ptr<GUI::ILightWidget> removed(b);
+  tree.root->RemoveChild(b);
+  draw();
+  EXPECT_EQ(b->fill.draws, 1);
+  EXPECT_EQ(c->fill.draws, 1);
+}
+
 TEST(LightWidgetDrawing, HiddenParentHidesItsSubtree) {
   CHostedTree tree(C2DSize(20, 20));
   auto* panel = Add(tree.root.get(), new CTestWidget("panel", C2DRectangle(2, 2, 10, 10)));

@@ -21,11 +21,13 @@ std::uint32_t* Words(CDIBBitmap& bitmap) {
   return reinterpret_cast<std::uint32_t*>(bitmap.GetBits());
 }
 
-// Random premultiplied pixels, a third of them clear (as most of a curve's layer is).
-void Fill(CDIBBitmap& bitmap, std::mt19937& random, bool opaque) {
+// Random premultiplied pixels, a third of them clear, or (sparse) all but one in twenty, as most of a line's layer
+// is.
+void Fill(CDIBBitmap& bitmap, std::mt19937& random, bool opaque, bool sparse = false) {
   const int count = bitmap.GetSize().width * bitmap.GetSize().height;
   for (int i = 0; i < count; ++i) {
-    const std::uint32_t a = opaque ? 255u : (random() % 3 == 0 ? 0u : random() % 256);
+    const bool clear = sparse ? random() % 20 != 0 : random() % 3 == 0;
+    const std::uint32_t a = opaque ? 255u : (clear ? 0u : random() % 256);
     std::uint32_t word = a << 24;
     for (int shift : {0, 8, 16}) word |= (a == 0 ? 0u : random() % (a + 1)) << shift;
     Words(bitmap)[i] = word;
@@ -42,34 +44,36 @@ std::unique_ptr<IAdaptedDrawSurface> SurfaceOn(CDIBBitmap& bitmap) {
 TEST(LayerBlending, GivesWhatDrawingWithAlphaGivesAndClearsThePart) {
   const C2DSize size(48, 20);
   const C2DRectangle part(5, 3, 30, 14);
-  for (const bool opaque : {true, false}) {
-    for (const int alpha : {1, 31, 128, 153, 254}) {
-      std::mt19937 random(static_cast<unsigned>(alpha));
-      CDIBBitmap layer(size, 32);
-      CDIBBitmap usual(size, 32);
-      CDIBBitmap fast(size, 32);
-      Fill(layer, random, false);
-      Fill(usual, random, opaque);
-      std::memcpy(fast.GetBits(), usual.GetBits(), static_cast<std::size_t>(size.width * size.height) * 4);
-      CDIBBitmap before(size, 32);
-      std::memcpy(before.GetBits(), layer.GetBits(), static_cast<std::size_t>(size.width * size.height) * 4);
-      {
-        auto surface = SurfaceOn(usual);
-        surface->Translate(Orvel::Core::C2DVector(7, -2));
-        surface->ClipToRect(part);
-        surface->DrawBitmapWithAlpha(layer, part.GetOrigin(), part.GetOrigin(), part.GetSize(),
-                                     static_cast<std::uint8_t>(alpha));
-      }
-      {
-        auto surface = SurfaceOn(fast);
-        surface->Translate(Orvel::Core::C2DVector(7, -2));
-        surface->ClipToRect(part);
-        ASSERT_TRUE(BlendLayerAndClear(*surface, layer, part, static_cast<std::uint8_t>(alpha)));
-      }
-      for (int i = 0; i < size.width * size.height; ++i) {
-        ASSERT_EQ(Words(fast)[i], Words(usual)[i]) << "alpha " << alpha << " pixel " << i;
-        const bool inside = part.Contains(Orvel::Core::C2DPoint(i % size.width, i / size.width));
-        ASSERT_EQ(Words(layer)[i], inside ? 0u : Words(before)[i]) << i;
+  for (const bool sparse : {false, true}) {
+    for (const bool opaque : {true, false}) {
+      for (const int alpha : {1, 31, 128, 153, 254}) {
+        std::mt19937 random(static_cast<unsigned>(alpha));
+        CDIBBitmap layer(size, 32);
+        CDIBBitmap usual(size, 32);
+        CDIBBitmap fast(size, 32);
+        Fill(layer, random, false, sparse);
+        Fill(usual, random, opaque);
+        std::memcpy(fast.GetBits(), usual.GetBits(), static_cast<std::size_t>(size.width * size.height) * 4);
+        CDIBBitmap before(size, 32);
+        std::memcpy(before.GetBits(), layer.GetBits(), static_cast<std::size_t>(size.width * size.height) * 4);
+        {
+          auto surface = SurfaceOn(usual);
+          surface->Translate(Orvel::Core::C2DVector(7, -2));
+          surface->ClipToRect(part);
+          surface->DrawBitmapWithAlpha(layer, part.GetOrigin(), part.GetOrigin(), part.GetSize(),
+                                       static_cast<std::uint8_t>(alpha));
+        }
+        {
+          auto surface = SurfaceOn(fast);
+          surface->Translate(Orvel::Core::C2DVector(7, -2));
+          surface->ClipToRect(part);
+          ASSERT_TRUE(BlendLayerAndClear(*surface, layer, part, static_cast<std::uint8_t>(alpha)));
+        }
+        for (int i = 0; i < size.width * size.height; ++i) {
+          ASSERT_EQ(Words(fast)[i], Words(usual)[i]) << "alpha " << alpha << " pixel " << i;
+          const bool inside = part.Contains(Orvel::Core::C2DPoint(i % size.width, i / size.width));
+          ASSERT_EQ(Words(layer)[i], inside ? 0u : Words(before)[i]) << i;
+        }
       }
     }
   }

@@ -135,6 +135,10 @@ TEST(MeterDamage, AMoveOfAFewPixelsAsksForThoseAndTheThumb) {
   EXPECT_EQ(s.Differences(), 0);
   s.param->SetValue(0.33);
   EXPECT_EQ(s.PaintDamage(), 0);
+  // A move that leaves the fill's edge and the thumb on their pixels (a held peak creeping) asks for nothing.
+  s.param->SetValue(0.3301);
+  EXPECT_EQ(s.PaintDamage(), 0);
+  EXPECT_EQ(s.Differences(), 0);
 }
 
 }  // namespace
