@@ -412,9 +412,12 @@ void TDIBSurface<Format>::DrawLines(const C2DFloatPoint* ends, int count) {
         const double x = a.x + dx;
         const double y1 = a.y + dy;
         const double y2 = b.y + dy;
-        // A bar inside the clip needs none of the column drawer's cuts: what it does with one on a pixel column.
-        if (x >= clip.left && x <= clip.right && y1 >= clip.top && y1 <= clip.bottom && y2 >= clip.top &&
-            y2 <= clip.bottom) {
+        // A bar on a column of the clip whose ends lie near it (a bar crossing a damaged band) needs none of the
+        // column drawer's cuts: what that does with such a bar on a pixel column.
+        const double nearTop = clip.top - Raster::kWholeLineReach;
+        const double nearBottom = clip.bottom + Raster::kWholeLineReach;
+        if (x >= clip.left && x <= clip.right && y1 > nearTop && y1 < nearBottom && y2 > nearTop && y2 < nearBottom &&
+            !(y1 < clip.top - 3.0 && y2 < clip.top - 3.0) && !(y1 > clip.bottom + 3.0 && y2 > clip.bottom + 3.0)) {
           const float column = static_cast<float>(x);
           if (column >= 0.0f && column == static_cast<float>(static_cast<int>(column))) {
             const auto from = static_cast<float>(y1);
