@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "graphics/images/CairoImage.h"
@@ -51,6 +52,10 @@ bool CopyRows(cairo_t* cairo, cairo_surface_t* source, double x, double y, doubl
   // Every bound in device pixels, all whole: the caller's are whole-pixel and the clip's are checked.
   const auto whole = [](double v) { return v == static_cast<double>(static_cast<long long>(v)) && std::fabs(v) < 1e9; };
   if (!whole(x) || !whole(y) || !whole(w) || !whole(h) || !whole(dx) || !whole(dy)) return false;
+  // cairo's copy clears what the picture does not reach; the caller's rectangle lies on it, but if not, cairo does it.
+  if (x < dx || y < dy || x + w > dx + cairo_image_surface_get_width(source) ||
+      y + h > dy + cairo_image_surface_get_height(source))
+    return false;
   cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cairo);
   bool copied = clip->status == CAIRO_STATUS_SUCCESS;
   for (int i = 0; copied && i < clip->num_rectangles; ++i) {
@@ -61,23 +66,29 @@ bool CopyRows(cairo_t* cairo, cairo_surface_t* source, double x, double y, doubl
     cairo_rectangle_list_destroy(clip);
     return false;
   }
-  // Only the target: a picture is not drawn into, and pictures of the shared cache are read by other threads too.
-  cairo_surface_flush(target);
   const unsigned char* from = cairo_image_surface_get_data(source);
   unsigned char* to = cairo_image_surface_get_data(target);
   const auto fromStride = static_cast<std::ptrdiff_t>(cairo_image_surface_get_stride(source));
   const auto toStride = static_cast<std::ptrdiff_t>(cairo_image_surface_get_stride(target));
   const auto targetWidth = static_cast<double>(cairo_image_surface_get_width(target));
   const auto targetHeight = static_cast<double>(cairo_image_surface_get_height(target));
-  const auto sourceWidth = static_cast<double>(cairo_image_surface_get_width(source));
-  const auto sourceHeight = static_cast<double>(cairo_image_surface_get_height(source));
-  for (int i = 0; from != nullptr && to != nullptr && i < clip->num_rectangles; ++i) {
+  // Pixels drawn onto themselves are cairo's to copy, from a snapshot.
+  const auto begin = [](const unsigned char* p) { return reinterpret_cast<std::uintptr_t>(p); };
+  if (from == nullptr || to == nullptr ||
+      (begin(from) < begin(to) + static_cast<std::uintptr_t>(toStride * cairo_image_surface_get_height(target)) &&
+       begin(to) < begin(from) + static_cast<std::uintptr_t>(fromStride * cairo_image_surface_get_height(source)))) {
+    cairo_rectangle_list_destroy(clip);
+    return false;
+  }
+  // Only the target: a picture is not drawn into, and pictures of the shared cache are read by other threads too.
+  cairo_surface_flush(target);
+  for (int i = 0; i < clip->num_rectangles; ++i) {
     const cairo_rectangle_t& r = clip->rectangles[i];
-    // In user space: the part inside this clip rectangle and inside the picture.
-    const double left = std::max({x, r.x, dx});
-    const double top = std::max({y, r.y, dy});
-    double right = std::min({x + w, r.x + r.width, dx + sourceWidth});
-    double bottom = std::min({y + h, r.y + r.height, dy + sourceHeight});
+    // In user space: the part inside this clip rectangle.
+    const double left = std::max(x, r.x);
+    const double top = std::max(y, r.y);
+    double right = std::min(x + w, r.x + r.width);
+    double bottom = std::min(y + h, r.y + r.height);
     // Then in device space, inside the target.
     const double deviceLeft = std::max(left + m.x0, 0.0);
     const double deviceTop = std::max(top + m.y0, 0.0);
