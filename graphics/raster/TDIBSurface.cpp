@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <optional>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "graphics/raster/Rasteriser.h"
 
@@ -55,6 +60,166 @@ class CRecordingTarget {
  private:
   CLineRecording& mRecording;
   Raster::PixelClip mClip;
+};
+
+// The target of a row of lines in one call: runs of the pen down a column (the inside of a bar) are held back and
+// written a row at a time, which touches each cache line of the pixels once instead of once per row. Every other
+// write goes straight through, after the held runs it could meet: a held run is only ever written over by the pen,
+// so held runs may be written in any order among themselves, and later than drawn as long as no blend of a later
+// line lands in them first.
+template <class Format>
+class TColumnBatchTarget {
+ public:
+  using Pixels = Raster::TPixelFormat<Format>;
+
+  TColumnBatchTarget(const Raster::PixelClip& clip, std::uint8_t* bits, std::size_t stride, std::uint32_t pen)
+      : mClip(clip), mBits(bits), mStride(stride), mPen(pen) {
+    std::fill(std::begin(mTops), std::end(mTops), kNoRow);
+    std::fill(std::begin(mBottoms), std::end(mBottoms), -1);
+  }
+  TColumnBatchTarget(const TColumnBatchTarget&) = delete;
+  TColumnBatchTarget& operator=(const TColumnBatchTarget&) = delete;
+  ~TColumnBatchTarget() { Flush(); }
+
+  // The writes of TRasterTarget, each after the held runs it may touch.
+  const Raster::PixelClip& GetClip() const { return mClip; }
+  void Put(std::int64_t x, std::int64_t y) const {
+    if (!mClip.Contains(x, y)) return;
+    Meet(x);
+    Pixels::Write(Address(x, y), mPen);
+  }
+  void Cover(std::int64_t x, std::int64_t y, int coverage) const {
+    if (coverage <= 0 || !mClip.Contains(x, y)) return;
+    Meet(x);
+    Pixels::Blend(Address(x, y), mPen, coverage > 255 ? 255 : coverage);
+  }
+  void PutInside(int x, int y) const {
+    Meet(x);
+    Pixels::Write(Address(x, y), mPen);
+  }
+  void CoverInside(int x, int y, int coverage) const {
+    if (coverage <= 0) return;
+    Meet(x);
+    Pixels::Blend(Address(x, y), mPen, coverage > 255 ? 255 : coverage);
+  }
+  void CoverColumn(std::int64_t x, std::int64_t top, std::int64_t bottom, int coverage) const {
+    if (coverage <= 0 || x < mClip.left || x > mClip.right) return;
+    Meet(x);
+    const int a = coverage > 255 ? 255 : coverage;
+    top = std::max<std::int64_t>(top, mClip.top);
+    bottom = std::min<std::int64_t>(bottom, mClip.bottom);
+    std::uint8_t* p = top <= bottom ? Address(x, top) : nullptr;
+    for (std::int64_t y = top; y <= bottom; ++y, p += mStride) Pixels::Blend(p, mPen, a);
+  }
+  void PutColumn(std::int64_t x, std::int64_t top, std::int64_t bottom) const {
+    if (x < mClip.left || x > mClip.right) return;
+    top = std::max<std::int64_t>(top, mClip.top);
+    bottom = std::min<std::int64_t>(bottom, mClip.bottom);
+    if (top > bottom) return;
+    Hold(static_cast<int>(x), static_cast<int>(top), static_cast<int>(bottom));
+  }
+
+  // Writes the held runs, a cache line's width of columns at a time: each row of the columns' runs in one go.
+  void Flush() const {
+    for (int first = mFirst; first <= mLast; first += kBlock) {
+      const int end = std::min(first + kBlock, mLast + 1);
+      int top = kNoRow;
+      int bottom = -1;
+      for (int k = first; k < end; ++k) {
+        if (mTops[k] > mBottoms[k]) continue;
+        top = std::min(top, mTops[k]);
+        bottom = std::max(bottom, mBottoms[k]);
+      }
+      for (int y = top; y <= bottom; ++y) WriteRow(y, first, end);
+    }
+    for (int k = mFirst; k <= mLast; ++k) {
+      mTops[k] = kNoRow;
+      mBottoms[k] = -1;
+    }
+    mFirst = kSlots;
+    mLast = -1;
+    mHeldRight = kNothingHeld;
+  }
+
+ private:
+  static constexpr int kSlots = 256;
+  static constexpr int kBlock = 64;
+  static constexpr int kNoRow = std::numeric_limits<int>::max();
+  static constexpr std::int64_t kNothingHeld = std::numeric_limits<std::int64_t>::min();
+
+  // A write at column x comes after the held runs it may touch.
+  void Meet(std::int64_t x) const {
+    if (x <= mHeldRight) Flush();
+  }
+
+  void Hold(int x, int top, int bottom) const {
+    if (mFirst > mLast) mBase = x - kSlots / 8;
+    const std::int64_t k = std::int64_t{x} - mBase;
+    if (k < 0 || k >= kSlots) {
+      Flush();
+      Hold(x, top, bottom);
+      return;
+    }
+    const auto slot = static_cast<int>(k);
+    int& heldTop = mTops[slot];
+    int& heldBottom = mBottoms[slot];
+    if (heldTop <= heldBottom && (top > heldBottom + 1 || bottom + 1 < heldTop)) {
+      // Apart from the run held in this column: written now, as drawn.
+      std::uint8_t* p = Address(x, top);
+      for (int y = top; y <= bottom; ++y, p += mStride) Pixels::Write(p, mPen);
+      return;
+    }
+    heldTop = std::min(heldTop, top);
+    heldBottom = std::max(heldBottom, bottom);
+    mFirst = std::min(mFirst, slot);
+    mLast = std::max(mLast, slot);
+    mHeldRight = std::max<std::int64_t>(mHeldRight, x);
+  }
+
+  // The pen on row y of the slots first..end where the row lies within the slot's run.
+  void WriteRow(int y, int first, int end) const {
+    std::uint8_t* const row =
+        mBits + static_cast<std::size_t>(y) * mStride + static_cast<std::size_t>(mBase + first) * Pixels::kBytes;
+    const int* const tops = mTops + first;
+    const int* const bottoms = mBottoms + first;
+    const int count = end - first;
+    int i = 0;
+#if defined(__SSE2__)
+    if constexpr (Pixels::kBytes == 4) {
+      // Four pixels at a time, each either the pen or as it was.
+      const __m128i pen = _mm_set1_epi32(static_cast<int>(mPen));
+      const __m128i rowY = _mm_set1_epi32(y);
+      for (; i + 4 <= count; i += 4) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tops + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottoms + i));
+        const __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(t, rowY), _mm_cmpgt_epi32(rowY, b));
+        auto* const p = reinterpret_cast<__m128i*>(row + static_cast<std::size_t>(i) * 4);
+        const __m128i d = _mm_loadu_si128(p);
+        _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(outside, d), _mm_andnot_si128(outside, pen)));
+      }
+    }
+#endif
+    for (; i < count; ++i) {
+      if (tops[i] <= y && y <= bottoms[i]) Pixels::Write(row + static_cast<std::size_t>(i) * Pixels::kBytes, mPen);
+    }
+  }
+
+  std::uint8_t* Address(std::int64_t x, std::int64_t y) const {
+    return mBits + static_cast<std::size_t>(y) * mStride + static_cast<std::size_t>(x) * Pixels::kBytes;
+  }
+
+  const Raster::PixelClip mClip;
+  std::uint8_t* const mBits;
+  const std::size_t mStride;
+  const std::uint32_t mPen;
+  // The held run of each column mBase + slot, empty when its top lies below its bottom; mFirst..mLast the slots
+  // used, mHeldRight the rightmost column held.
+  mutable int mTops[kSlots];
+  mutable int mBottoms[kSlots];
+  mutable std::int64_t mBase = 0;
+  mutable int mFirst = kSlots;
+  mutable int mLast = -1;
+  mutable std::int64_t mHeldRight = kNothingHeld;
 };
 
 // Whether the rasteriser draws a segment from this end whole in every clip inside the bounds, as the recording
@@ -208,14 +373,19 @@ void TDIBSurface<Format>::DrawLines(const C2DPoint* ends, int count) {
   const auto frame = MakeFrame(*this, mBits, mWidth, mHeight, mStride);
   if (!frame) return;
   BeginDirectAccess();
-  for (int i = 0; i < count; ++i) {
-    const C2DPoint& a = ends[2 * i];
-    const C2DPoint& b = ends[2 * i + 1];
-    if (a.x == b.x) {
-      Raster::DrawAliasedColumn(frame->target, a.x + frame->dx, a.y + frame->dy, b.y + frame->dy);
-      ++mColumnLines;
-    } else {
-      Raster::DrawAliasedLine(frame->target, a.x + frame->dx, a.y + frame->dy, b.x + frame->dx, b.y + frame->dy);
+  {
+    const TColumnBatchTarget<Format> target(frame->target.GetClip(), mBits, mStride,
+                                            Raster::TPixelFormat<Format>::PenValue(GetPenColor()));
+    for (int i = 0; i < count; ++i) {
+      const C2DPoint& a = ends[2 * i];
+      const C2DPoint& b = ends[2 * i + 1];
+      if (a.x == b.x) {
+        Raster::DrawAliasedColumn(target, a.x + frame->dx, a.y + frame->dy, b.y + frame->dy);
+        ++mColumnLines;
+      } else {
+        target.Flush();
+        Raster::DrawAliasedLine(frame->target, a.x + frame->dx, a.y + frame->dy, b.x + frame->dx, b.y + frame->dy);
+      }
     }
   }
   EndDirectAccess();
@@ -229,15 +399,38 @@ void TDIBSurface<Format>::DrawLines(const C2DFloatPoint* ends, int count) {
   const double dx = static_cast<double>(static_cast<float>(frame->dx));
   const double dy = static_cast<double>(static_cast<float>(frame->dy));
   BeginDirectAccess();
-  for (int i = 0; i < count; ++i) {
-    const C2DFloatPoint& a = ends[2 * i];
-    const C2DFloatPoint& b = ends[2 * i + 1];
-    if (!IsFinite(a) || !IsFinite(b)) continue;
-    if (a.x == b.x && a.y != b.y) {
-      Raster::DrawAntialiasedColumn(frame->target, a.x + dx, a.y + dy, b.y + dy);
-      ++mColumnLines;
-    } else {
-      Raster::DrawAntialiasedLine(frame->target, a.x + dx, a.y + dy, b.x + dx, b.y + dy);
+  {
+    const TColumnBatchTarget<Format> target(frame->target.GetClip(), mBits, mStride,
+                                            Raster::TPixelFormat<Format>::PenValue(GetPenColor()));
+    const Raster::PixelClip& clip = frame->target.GetClip();
+    for (int i = 0; i < count; ++i) {
+      const C2DFloatPoint& a = ends[2 * i];
+      const C2DFloatPoint& b = ends[2 * i + 1];
+      if (!IsFinite(a) || !IsFinite(b)) continue;
+      if (a.x == b.x && a.y != b.y) {
+        ++mColumnLines;
+        const double x = a.x + dx;
+        const double y1 = a.y + dy;
+        const double y2 = b.y + dy;
+        // A bar on a column of the clip whose ends lie near it (a bar crossing a damaged band) needs none of the
+        // column drawer's cuts: what that does with such a bar on a pixel column.
+        const double nearTop = clip.top - Raster::kWholeLineReach;
+        const double nearBottom = clip.bottom + Raster::kWholeLineReach;
+        if (x >= clip.left && x <= clip.right && y1 > nearTop && y1 < nearBottom && y2 > nearTop && y2 < nearBottom &&
+            !(y1 < clip.top - 3.0 && y2 < clip.top - 3.0) && !(y1 > clip.bottom + 3.0 && y2 > clip.bottom + 3.0)) {
+          const float column = static_cast<float>(x);
+          if (column >= 0.0f && column == static_cast<float>(static_cast<int>(column))) {
+            const auto from = static_cast<float>(y1);
+            const auto to = static_cast<float>(y2);
+            Raster::Detail::DrawWuColumn(target, static_cast<int>(column), std::min(from, to), std::max(from, to));
+            continue;
+          }
+        }
+        Raster::DrawAntialiasedColumn(target, x, y1, y2);
+      } else {
+        target.Flush();
+        Raster::DrawAntialiasedLine(frame->target, a.x + dx, a.y + dy, b.x + dx, b.y + dy);
+      }
     }
   }
   EndDirectAccess();

@@ -1,4 +1,10 @@
 // Images, bitmaps and layers on the drawing surface.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
 #include "graphics/images/CairoImage.h"
 #include "graphics/surface/CDrawSurface.h"
 #include "graphics/surface/CairoBounds.h"
@@ -27,6 +33,85 @@ bool OnWholePixels(cairo_t* cairo) {
          m.y0 == static_cast<int>(m.y0);
 }
 
+// The copy of an opaque picture to whole pixels, (x, y, w, h) in user space and the picture shifted by (dx, dy): where
+// both are ARGB32 image surfaces and the clip is whole-pixel rectangles, its rows are copied as they are, the bytes
+// cairo's copy would write, without composing a path. False when cairo has to do it.
+bool CopyRows(cairo_t* cairo, cairo_surface_t* source, double x, double y, double w, double h, double dx, double dy) {
+  cairo_surface_t* target = cairo_get_target(cairo);
+  if (cairo_get_group_target(cairo) != target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_surface_get_type(source) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32 ||
+      cairo_image_surface_get_format(source) != CAIRO_FORMAT_ARGB32)
+    return false;
+  double offsetX = 0.0;
+  double offsetY = 0.0;
+  cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+  if (offsetX != 0.0 || offsetY != 0.0) return false;
+  cairo_matrix_t m;
+  cairo_get_matrix(cairo, &m);
+  // Every bound in device pixels, all whole: the caller's are whole-pixel and the clip's are checked.
+  const auto whole = [](double v) { return v == static_cast<double>(static_cast<long long>(v)) && std::fabs(v) < 1e9; };
+  if (!whole(x) || !whole(y) || !whole(w) || !whole(h) || !whole(dx) || !whole(dy)) return false;
+  // cairo's copy clears what the picture does not reach; the caller's rectangle lies on it, but if not, cairo does it.
+  if (x < dx || y < dy || x + w > dx + cairo_image_surface_get_width(source) ||
+      y + h > dy + cairo_image_surface_get_height(source))
+    return false;
+  cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cairo);
+  bool copied = clip->status == CAIRO_STATUS_SUCCESS;
+  for (int i = 0; copied && i < clip->num_rectangles; ++i) {
+    const cairo_rectangle_t& r = clip->rectangles[i];
+    copied = whole(r.x) && whole(r.y) && whole(r.width) && whole(r.height);
+  }
+  if (!copied) {
+    cairo_rectangle_list_destroy(clip);
+    return false;
+  }
+  const unsigned char* from = cairo_image_surface_get_data(source);
+  unsigned char* to = cairo_image_surface_get_data(target);
+  const auto fromStride = static_cast<std::ptrdiff_t>(cairo_image_surface_get_stride(source));
+  const auto toStride = static_cast<std::ptrdiff_t>(cairo_image_surface_get_stride(target));
+  const auto targetWidth = static_cast<double>(cairo_image_surface_get_width(target));
+  const auto targetHeight = static_cast<double>(cairo_image_surface_get_height(target));
+  // Pixels drawn onto themselves are cairo's to copy, from a snapshot.
+  const auto begin = [](const unsigned char* p) { return reinterpret_cast<std::uintptr_t>(p); };
+  if (from == nullptr || to == nullptr ||
+      (begin(from) < begin(to) + static_cast<std::uintptr_t>(toStride * cairo_image_surface_get_height(target)) &&
+       begin(to) < begin(from) + static_cast<std::uintptr_t>(fromStride * cairo_image_surface_get_height(source)))) {
+    cairo_rectangle_list_destroy(clip);
+    return false;
+  }
+  // Only the target: a picture is not drawn into, and pictures of the shared cache are read by other threads too.
+  cairo_surface_flush(target);
+  for (int i = 0; i < clip->num_rectangles; ++i) {
+    const cairo_rectangle_t& r = clip->rectangles[i];
+    // In user space: the part inside this clip rectangle.
+    const double left = std::max(x, r.x);
+    const double top = std::max(y, r.y);
+    double right = std::min(x + w, r.x + r.width);
+    double bottom = std::min(y + h, r.y + r.height);
+    // Then in device space, inside the target.
+    const double deviceLeft = std::max(left + m.x0, 0.0);
+    const double deviceTop = std::max(top + m.y0, 0.0);
+    right = std::min(right + m.x0, targetWidth);
+    bottom = std::min(bottom + m.y0, targetHeight);
+    if (!(right > deviceLeft && bottom > deviceTop)) continue;
+    const auto columns = static_cast<std::size_t>(right - deviceLeft);
+    const auto sourceX = static_cast<std::ptrdiff_t>(deviceLeft - m.x0 - dx);
+    const auto sourceY = static_cast<std::ptrdiff_t>(deviceTop - m.y0 - dy);
+    const auto targetX = static_cast<std::ptrdiff_t>(deviceLeft);
+    const auto targetY = static_cast<std::ptrdiff_t>(deviceTop);
+    const auto rows = static_cast<std::ptrdiff_t>(bottom - deviceTop);
+    for (std::ptrdiff_t row = 0; row < rows; ++row) {
+      std::memcpy(to + (targetY + row) * toStride + targetX * 4, from + (sourceY + row) * fromStride + sourceX * 4,
+                  columns * 4);
+    }
+    cairo_surface_mark_dirty_rectangle(target, static_cast<int>(targetX), static_cast<int>(targetY),
+                                       static_cast<int>(columns), static_cast<int>(rows));
+  }
+  cairo_rectangle_list_destroy(clip);
+  return true;
+}
+
 // A platform image over the bitmap's pixels, without taking a reference to them: it lives only
 // for one drawing call. Other layouts give a copy.
 PlatformImage* BitmapImage(const IBitmap& bitmap) {
@@ -46,10 +131,15 @@ void CDrawSurface::PaintImage(PlatformImage* image, const C2DRectangle& crop, co
   double w = destination.width;
   double h = destination.height;
   if (!CairoBounds::CutRectangle(CairoBounds::ClipBox(cairo), x, y, w, h)) return;
+  const bool oneToOne = crop.width == destination.width && crop.height == destination.height;
+  if (oneToOne && alpha == kOpaque && IsPlatformImageOpaque(image) && OnWholePixels(cairo) &&
+      CopyRows(cairo, surface, x, y, w, h, static_cast<double>(destination.x) - crop.x,
+               static_cast<double>(destination.y) - crop.y))
+    return;
   cairo_save(cairo);
   cairo_new_path(cairo);
   cairo_rectangle(cairo, x, y, w, h);
-  if (crop.width == destination.width && crop.height == destination.height) {
+  if (oneToOne) {
     // One to one: the image itself, shifted so the crop lands on the destination; the rectangle
     // keeps the rest of it out.
     cairo_set_source_surface(cairo, surface, static_cast<double>(destination.x) - crop.x,

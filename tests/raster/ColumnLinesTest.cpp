@@ -1,6 +1,7 @@
 // A row of lines in one call: the same pixels as one line at a time, vertical ones written a column at a time.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include "graphics/bitmaps/PixelFormats.h"
@@ -23,12 +24,13 @@ struct Case {
   C2DRectangle clip{0, 0, 0, 0};
   C2DVector shift{0, 0};
   bool draws = true;
+  int width = kSide;
 };
 
 // Stripes of three colours under the lines, so every blend shows.
-void Paint(RasterFixture& f) {
+void Paint(RasterFixture& f, int width) {
   const Orvel::Graphics::CRGBColor colours[] = {{0, 0, 0}, {250, 240, 230}, {30, 140, 70}};
-  for (int x = 0; x < kSide; ++x) {
+  for (int x = 0; x < width; ++x) {
     f.surface->SetFillColor(colours[x % 3]);
     f.surface->FillRectangle({x, 0, 1, kSide});
   }
@@ -37,12 +39,12 @@ void Paint(RasterFixture& f) {
 
 template <class Point>
 void Compare(const Case& c, const std::vector<Point>& ends, int bits) {
-  RasterFixture one(bits, kSide, kSide);
-  RasterFixture row(bits, kSide, kSide);
-  RasterFixture plain(bits, kSide, kSide);
-  Paint(plain);
+  RasterFixture one(bits, c.width, kSide);
+  RasterFixture row(bits, c.width, kSide);
+  RasterFixture plain(bits, c.width, kSide);
+  Paint(plain, c.width);
   for (RasterFixture* f : {&one, &row}) {
-    Paint(*f);
+    Paint(*f, c.width);
     if (!c.clip.IsEmpty()) f->surface->ClipToRect(c.clip);
     f->surface->Translate(c.shift);
   }
@@ -51,7 +53,7 @@ void Compare(const Case& c, const std::vector<Point>& ends, int bits) {
   int differences = 0;
   int drawn = 0;
   for (int y = 0; y < kSide; ++y) {
-    for (int x = 0; x < kSide; ++x) {
+    for (int x = 0; x < c.width; ++x) {
       differences += one.Raw(x, y) != row.Raw(x, y);
       drawn += one.Raw(x, y) != plain.Raw(x, y);
     }
@@ -60,8 +62,45 @@ void Compare(const Case& c, const std::vector<Point>& ends, int bits) {
   EXPECT_EQ(drawn > 0, c.draws) << c.name << ", " << bits << " bits";
 }
 
+// Bars side by side from a base to tips that rise and fall, as a spectrum draws them: x from first by step.
+std::vector<C2DFloatPoint> Bars(float first, float step, int count, float base) {
+  std::vector<C2DFloatPoint> ends;
+  for (int i = 0; i < count; ++i) {
+    const float x = first + step * static_cast<float>(i);
+    ends.push_back({x, base});
+    ends.push_back({x, 1.3f + static_cast<float>((i * 7) % 19) + 0.1f * static_cast<float>(i % 10)});
+  }
+  return ends;
+}
+
+std::vector<C2DFloatPoint> Joined(std::initializer_list<std::vector<C2DFloatPoint>> parts) {
+  std::vector<C2DFloatPoint> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
 const std::vector<Case>& Cases() {
   static const std::vector<Case> cases = {
+      {"a row of bars", Bars(1, 1, 22, 21.5f)},
+      {"bars downward and at the edges", Joined({Bars(0, 1, 24, 0.4f), Bars(0, 1, 24, 23)})},
+      {"a line across bars, then bars over it",
+       Joined({Bars(2, 1, 12, 22), {{0, 0}, {23, 23}, {20, 2}, {3, 18.5f}}, Bars(1, 1, 20, 12.5f)})},
+      {"the same columns again, right to left, apart and overlapping",
+       Joined({Bars(4, 1, 8, 10), {{9, 14}, {9, 20}, {6, 2}, {6, 12}, {5, 11.5f}, {5, 22}}, Bars(20, -1, 18, 23)})},
+      {"bars between columns", Bars(0.5f, 1.25f, 18, 20.2f)},
+      {"bars far apart", {{0, 2}, {0, 22}, {23, 1}, {23, 3}, {12, 22}, {12, 21}}},
+      {"clipped bars", Bars(0, 1, 24, 21.7f), {3, 4, 15, 12}},
+      {"bars across a band", Joined({Bars(0, 1, 24, 23.5f), Bars(0, 1, 24, -2.5f)}), {0, 6, 24, 5}},
+      {"bars far beyond a band",
+       {{2, -5000}, {2, 5000}, {3, -3.5f}, {3, 2.5f}, {4, 9.5f}, {4, 30}, {5, -4}, {5, 4}, {6, 15}, {6, 14.2f}},
+       {0, 6, 24, 5}},
+      {"translated bars", Bars(0, 1, 24, 20), {0, 0, 0, 0}, {-2, 3}},
+      {"wider than a batch, both ways",
+       Joined({Bars(0, 1, 600, 22.5f), Bars(599, -1, 600, 0)}),
+       {0, 0, 0, 0},
+       {0, 0},
+       true,
+       600},
       {"fractional ends", {{5, 3.3f}, {5, 15.7f}, {6, 15.7f}, {6, 3.3f}, {7, 0.5f}, {7, 22.5f}}},
       {"between columns", {{7.25f, 2}, {7.25f, 12.6f}, {8.5f, 1.1f}, {8.5f, 9.9f}, {9.002f, 4}, {9.002f, 20}}},
       {"short", {{4, 5.2f}, {4, 5.4f}, {10, 5.6f}, {10, 6.3f}, {11, 7}, {11, 8}}},

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "graphics/bitmaps/IRGBPixelAccess.h"
+#include "graphics/images/PlatformImage.h"
 #include "graphics/surface/CDrawSurface.h"
 #include "tests/bitmaps/GeometryPrinters.h"
 #include "tests/surface/SurfaceFixture.h"
@@ -122,6 +125,49 @@ TEST_F(DrawSurface, OpaqueImagePartIsCopiedExactly) {
   surface->DrawBitmap(*source, {0, 0}, {20, 10}, {8, 8});
   EXPECT_EQ(Pixel(27, 17), GradientWord(7, 7));
   EXPECT_EQ(Pixel(20, 10), GradientWord(0, 0));
+}
+
+// A picture known to be opaque is copied straight into the pixels where it can be: the same pixels as the composed
+// draw of a picture not known to be, whose every pixel is opaque all the same.
+TEST(OpaqueImageCopy, SamePixelsAsTheComposedDraw) {
+  const struct {
+    const char* name;
+    C2DVector shift;
+    std::vector<C2DRectangle> clips;  // each after the shift
+    C2DPoint source;
+    C2DPoint destination;
+    C2DSize size;
+  } rows[] = {
+      {"whole", {0, 0}, {}, {0, 0}, {3, 2}, {8, 8}},
+      {"a part, shifted", {5, 3}, {}, {2, 1}, {4, 6}, {5, 6}},
+      {"clipped", {0, 0}, {{4, 5, 3, 9}}, {0, 0}, {2, 2}, {8, 8}},
+      {"nested clips, shifted", {-2, 4}, {{0, 0, 12, 12}, {5, 3, 20, 4}}, {1, 0}, {3, 1}, {7, 8}},
+      {"over the target's edges", {0, 0}, {}, {0, 0}, {-3, 26}, {8, 8}},
+      {"a clip beyond the target", {30, 0}, {{0, -5, 40, 50}}, {0, 0}, {5, 2}, {8, 8}},
+      {"outside the clip", {0, 0}, {{20, 20, 4, 4}}, {0, 0}, {0, 0}, {8, 8}},
+      {"a part reaching outside the picture", {0, 0}, {}, {4, 0}, {0, 0}, {8, 8}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    CDIBBitmap copied(C2DSize(40, 30), 32);
+    CDIBBitmap composed(C2DSize(40, 30), 32);
+    auto known = Gradient(8, 8);
+    auto unknown = Gradient(8, 8);
+    std::unique_ptr<IImage> knownImage(known->CreateImage());
+    std::unique_ptr<IImage> unknownImage(unknown->CreateImage());
+    MarkPlatformImageOpaque(knownImage->GetPlatformImage());
+    ASSERT_FALSE(IsPlatformImageOpaque(unknownImage->GetPlatformImage()));
+    for (auto [target, image] : {std::pair{&copied, knownImage.get()}, std::pair{&composed, unknownImage.get()}}) {
+      std::unique_ptr<IAdaptedDrawSurface> surface(target->CreateSurface());
+      surface->SetFillColor({90, 60, 30});
+      surface->FillRectangle({0, 0, 40, 30});
+      surface->Translate(row.shift);
+      for (const C2DRectangle& clip : row.clips) surface->ClipToRect(clip);
+      surface->DrawImage(*image, row.source, row.destination, row.size);
+    }
+    const std::size_t bytes = 40 * 30 * 4;
+    EXPECT_EQ(std::memcmp(copied.GetBits(), composed.GetBits(), bytes), 0);
+  }
 }
 
 TEST_F(DrawSurface, AlphaFormsBlendWithinOne) {
