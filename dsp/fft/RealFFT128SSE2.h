@@ -94,6 +94,51 @@ inline void SecondPass(const CSplit64& x, const float* tw, CSplit64& y) {
   Butterfly4x4(r[0], i[0], r[1], i[1], r[2], i[2], r[3], i[3], zr, zi);
 }
 
+// The forward split step for bins k ... k + 3 and their partners kHalf * 2 - k ... (held reversed in zn), the
+// transform's half length kHalf: cs and sn the cosines and sines.
+template <int kHalf>
+[[gnu::always_inline]] inline void ForwardSplitQuad(int k, __m128 zkr, __m128 zki, __m128 znr, __m128 zni,
+                                                    const float* cs, const float* sn, float* re, float* im) {
+  constexpr int kMirror = 2 * kHalf - 3;
+  const __m128 half = _mm_set1_ps(0.5f);
+  const __m128 c = _mm_loadu_ps(cs + k), s = _mm_loadu_ps(sn + k);
+  const __m128 er = _mm_mul_ps(half, _mm_add_ps(zkr, znr)), ei = _mm_mul_ps(half, _mm_sub_ps(zki, zni));
+  const __m128 orr = _mm_mul_ps(half, _mm_add_ps(zki, zni)), oi = _mm_mul_ps(half, _mm_sub_ps(znr, zkr));
+  const __m128 pr = _mm_sub_ps(_mm_mul_ps(c, orr), _mm_mul_ps(s, oi));
+  const __m128 pi = _mm_add_ps(_mm_mul_ps(c, oi), _mm_mul_ps(s, orr));
+  _mm_storeu_ps(re + k, _mm_add_ps(er, pr));
+  _mm_storeu_ps(im + k, _mm_add_ps(ei, pi));
+  _mm_storeu_ps(re + kMirror - k, Reversed(_mm_sub_ps(er, pr)));
+  _mm_storeu_ps(im + kMirror - k, Reversed(_mm_sub_ps(pi, ei)));
+}
+
+// The inverse split step: the split half spectrum (re, im) to the complex sequence (xr, xi) of half length kHalf,
+// held conjugated; cs the cosines, the sines after them.
+template <int kHalf>
+[[gnu::always_inline]] inline void InverseSplit(const float* re, const float* im, const float* cs, float* xr,
+                                                float* xi) {
+  constexpr int kMirror = 2 * kHalf - 3;
+  const float* sn = cs + kHalf + 1;
+  xr[0] = 0.5f * (re[0] + im[0]);
+  xi[0] = -0.5f * (re[0] - im[0]);
+  const __m128 half = _mm_set1_ps(0.5f);
+  const __m128 sign = _mm_set1_ps(-0.0f);
+  for (int k = 1; k <= kHalf; k += 4) {
+    const __m128 yrLo = _mm_loadu_ps(re + k), yiLo = _mm_loadu_ps(im + k);
+    const __m128 yrHi = Reversed(_mm_loadu_ps(re + kMirror - k)), yiHi = Reversed(_mm_loadu_ps(im + kMirror - k));
+    const __m128 c = _mm_loadu_ps(cs + k), s = _mm_loadu_ps(sn + k);
+    const __m128 er = _mm_mul_ps(half, _mm_add_ps(yrLo, yrHi)), ei = _mm_mul_ps(half, _mm_sub_ps(yiLo, yiHi));
+    const __m128 pr = _mm_mul_ps(half, _mm_sub_ps(yrLo, yrHi)), pi = _mm_mul_ps(half, _mm_add_ps(yiLo, yiHi));
+    // o = conj(W^k) p; Z(k) = e + i o and Z(2 kHalf - k) = conj(e) + i conj(o), both held conjugated.
+    const __m128 orr = _mm_add_ps(_mm_mul_ps(c, pr), _mm_mul_ps(s, pi));
+    const __m128 oi = _mm_sub_ps(_mm_mul_ps(c, pi), _mm_mul_ps(s, pr));
+    _mm_storeu_ps(xr + k, _mm_sub_ps(er, oi));
+    _mm_storeu_ps(xi + k, _mm_xor_ps(_mm_add_ps(ei, orr), sign));
+    _mm_storeu_ps(xr + kMirror - k, Reversed(_mm_add_ps(er, oi)));
+    _mm_storeu_ps(xi + kMirror - k, Reversed(_mm_sub_ps(ei, orr)));
+  }
+}
+
 // Samples a[0 ... 127] to the split half spectrum, as ForwardSplitTransform<float> gives it; w holds the tables.
 inline void Forward128SSE2(const float* a, float* re, float* im, float* w) {
   const float* tw = w + kLayout128.twiddleOffset;
@@ -123,19 +168,10 @@ inline void Forward128SSE2(const float* a, float* re, float* im, float* w) {
   const float* sn = cs + 33;
   re[0] = y.r[0] + y.i[0];
   im[0] = y.r[0] - y.i[0];
-  const __m128 half = _mm_set1_ps(0.5f);
   for (int k = 1; k <= 32; k += 4) {
     const __m128 zkr = _mm_loadu_ps(y.r + k), zki = _mm_loadu_ps(y.i + k);
     const __m128 znr = Reversed(_mm_loadu_ps(y.r + 61 - k)), zni = Reversed(_mm_loadu_ps(y.i + 61 - k));
-    const __m128 c = _mm_loadu_ps(cs + k), s = _mm_loadu_ps(sn + k);
-    const __m128 er = _mm_mul_ps(half, _mm_add_ps(zkr, znr)), ei = _mm_mul_ps(half, _mm_sub_ps(zki, zni));
-    const __m128 orr = _mm_mul_ps(half, _mm_add_ps(zki, zni)), oi = _mm_mul_ps(half, _mm_sub_ps(znr, zkr));
-    const __m128 pr = _mm_sub_ps(_mm_mul_ps(c, orr), _mm_mul_ps(s, oi));
-    const __m128 pi = _mm_add_ps(_mm_mul_ps(c, oi), _mm_mul_ps(s, orr));
-    _mm_storeu_ps(re + k, _mm_add_ps(er, pr));
-    _mm_storeu_ps(im + k, _mm_add_ps(ei, pi));
-    _mm_storeu_ps(re + 61 - k, Reversed(_mm_sub_ps(er, pr)));
-    _mm_storeu_ps(im + 61 - k, Reversed(_mm_sub_ps(pi, ei)));
+    ForwardSplitQuad<32>(k, zkr, zki, znr, zni, cs, sn, re, im);
   }
 }
 
@@ -144,26 +180,9 @@ inline void Forward128SSE2(const float* a, float* re, float* im, float* w) {
 inline void InverseUpper128SSE2(const float* re, const float* im, float* out, float* w) {
   const float* tw = w + kLayout128.twiddleOffset;
   const float* cs = w + kLayout128.splitOffset;
-  const float* sn = cs + 33;
   CSplit64 x(w, 0), y(w, 1);
-  x.r[0] = 0.5f * (re[0] + im[0]);
-  x.i[0] = -0.5f * (re[0] - im[0]);
-  const __m128 half = _mm_set1_ps(0.5f);
+  InverseSplit<32>(re, im, cs, x.r, x.i);
   const __m128 sign = _mm_set1_ps(-0.0f);
-  for (int k = 1; k <= 32; k += 4) {
-    const __m128 yrLo = _mm_loadu_ps(re + k), yiLo = _mm_loadu_ps(im + k);
-    const __m128 yrHi = Reversed(_mm_loadu_ps(re + 61 - k)), yiHi = Reversed(_mm_loadu_ps(im + 61 - k));
-    const __m128 c = _mm_loadu_ps(cs + k), s = _mm_loadu_ps(sn + k);
-    const __m128 er = _mm_mul_ps(half, _mm_add_ps(yrLo, yrHi)), ei = _mm_mul_ps(half, _mm_sub_ps(yiLo, yiHi));
-    const __m128 pr = _mm_mul_ps(half, _mm_sub_ps(yrLo, yrHi)), pi = _mm_mul_ps(half, _mm_add_ps(yiLo, yiHi));
-    // o = conj(W^k) p; Z(k) = e + i o and Z(64 - k) = conj(e) + i conj(o), both held conjugated.
-    const __m128 orr = _mm_add_ps(_mm_mul_ps(c, pr), _mm_mul_ps(s, pi));
-    const __m128 oi = _mm_sub_ps(_mm_mul_ps(c, pi), _mm_mul_ps(s, pr));
-    _mm_storeu_ps(x.r + k, _mm_sub_ps(er, oi));
-    _mm_storeu_ps(x.i + k, _mm_xor_ps(_mm_add_ps(ei, orr), sign));
-    _mm_storeu_ps(x.r + 61 - k, Reversed(_mm_add_ps(er, oi)));
-    _mm_storeu_ps(x.i + 61 - k, Reversed(_mm_sub_ps(ei, orr)));
-  }
   for (int p0 = 0; p0 < 16; p0 += 4) {
     __m128 in[8];
     for (int j = 0; j < 4; ++j) {

@@ -89,17 +89,8 @@ inline void Forward256SSE2(const float* a, float* re, float* im, float* w) {
   const float* sn = cs + 65;
   const float* xr = y.r;
   const float* xi = y.i;
-  const __m128 half = _mm_set1_ps(0.5f);
   const auto split = [&](int k, __m128 zkr, __m128 zki, __m128 znr, __m128 zni) {
-    const __m128 c = _mm_loadu_ps(cs + k), s = _mm_loadu_ps(sn + k);
-    const __m128 er = _mm_mul_ps(half, _mm_add_ps(zkr, znr)), ei = _mm_mul_ps(half, _mm_sub_ps(zki, zni));
-    const __m128 orr = _mm_mul_ps(half, _mm_add_ps(zki, zni)), oi = _mm_mul_ps(half, _mm_sub_ps(znr, zkr));
-    const __m128 pr = _mm_sub_ps(_mm_mul_ps(c, orr), _mm_mul_ps(s, oi));
-    const __m128 pi = _mm_add_ps(_mm_mul_ps(c, oi), _mm_mul_ps(s, orr));
-    _mm_storeu_ps(re + k, _mm_add_ps(er, pr));
-    _mm_storeu_ps(im + k, _mm_add_ps(ei, pi));
-    _mm_storeu_ps(re + 125 - k, Reversed(_mm_sub_ps(er, pr)));
-    _mm_storeu_ps(im + 125 - k, Reversed(_mm_sub_ps(pi, ei)));
+    ForwardSplitQuad<64>(k, zkr, zki, znr, zni, cs, sn, re, im);
   };
   const float z0r = xr[0] + xr[64], z0i = xi[0] + xi[64];
   re[0] = z0r + z0i;
@@ -131,26 +122,9 @@ inline void Forward256SSE2(const float* a, float* re, float* im, float* w) {
 inline void InverseUpper256SSE2(const float* re, const float* im, float* out, float* w) {
   const float* tw = w + kLayout256.twiddleOffset;
   const float* cs = w + kLayout256.splitOffset;
-  const float* sn = cs + 65;
   CSplit128 x(w, 0), y(w, 1);
-  x.r[0] = 0.5f * (re[0] + im[0]);
-  x.i[0] = -0.5f * (re[0] - im[0]);
-  const __m128 half = _mm_set1_ps(0.5f);
+  InverseSplit<64>(re, im, cs, x.r, x.i);
   const __m128 sign = _mm_set1_ps(-0.0f);
-  for (int k = 1; k <= 64; k += 4) {
-    const __m128 yrLo = _mm_loadu_ps(re + k), yiLo = _mm_loadu_ps(im + k);
-    const __m128 yrHi = Reversed(_mm_loadu_ps(re + 125 - k)), yiHi = Reversed(_mm_loadu_ps(im + 125 - k));
-    const __m128 c = _mm_loadu_ps(cs + k), s = _mm_loadu_ps(sn + k);
-    const __m128 er = _mm_mul_ps(half, _mm_add_ps(yrLo, yrHi)), ei = _mm_mul_ps(half, _mm_sub_ps(yiLo, yiHi));
-    const __m128 pr = _mm_mul_ps(half, _mm_sub_ps(yrLo, yrHi)), pi = _mm_mul_ps(half, _mm_add_ps(yiLo, yiHi));
-    // o = conj(W^k) p; Z(k) = e + i o and Z(128 - k) = conj(e) + i conj(o), both held conjugated.
-    const __m128 orr = _mm_add_ps(_mm_mul_ps(c, pr), _mm_mul_ps(s, pi));
-    const __m128 oi = _mm_sub_ps(_mm_mul_ps(c, pi), _mm_mul_ps(s, pr));
-    _mm_storeu_ps(x.r + k, _mm_sub_ps(er, oi));
-    _mm_storeu_ps(x.i + k, _mm_xor_ps(_mm_add_ps(ei, orr), sign));
-    _mm_storeu_ps(x.r + 125 - k, Reversed(_mm_add_ps(er, oi)));
-    _mm_storeu_ps(x.i + 125 - k, Reversed(_mm_sub_ps(ei, orr)));
-  }
   for (int p0 = 0; p0 < 32; p0 += 4) {
     __m128 in[8];
     for (int j = 0; j < 4; ++j) {
