@@ -486,7 +486,7 @@ bool TDIBSurface<Format>::DrawRecording(const CLineRecording& recording) {
   constexpr bool kBlendsTwo = requires(__m128i v) {
     Pixels::BlendTwo(v, v, 0, 0);
   };
-  const __m128i penLanes = [pen] {
+  const __m128i penLanes = [&] {
     if constexpr (kBlendsTwo) {
       return Pixels::PenLanes(pen);
     } else {
