@@ -63,7 +63,7 @@ class TRasterTarget {
         : mBits(bits),
           mStride(stride),
 #if defined(__SSE2__)
-          mPenLanes(PenLanes(pen)),
+          mPenLanes(TPairBlend<Pixels>::PenLanes(pen)),
 #endif
           mPen(pen) {
     }
@@ -74,7 +74,7 @@ class TRasterTarget {
       const int a0 = c0 <= 0 ? 0 : c0 > 255 ? 255 : c0;
       const int a1 = c1 <= 0 ? 0 : c1 > 255 ? 255 : c1;
 #if defined(__SSE2__)
-      if constexpr (kBlendsTwo) {
+      if constexpr (TPairBlend<Pixels>::kBlendsTwo) {
         if constexpr (Beside) {
           _mm_storel_epi64(reinterpret_cast<__m128i*>(p),
                            Pixels::BlendTwo(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), mPenLanes, a0, a1));
@@ -89,18 +89,6 @@ class TRasterTarget {
     }
 
    private:
-#if defined(__SSE2__)
-    static constexpr bool kBlendsTwo = requires(__m128i v) {
-      Pixels::BlendTwo(v, v, 0, 0);
-    };
-    static __m128i PenLanes(std::uint32_t pen) {
-      if constexpr (kBlendsTwo) {
-        return Pixels::PenLanes(pen);
-      } else {
-        return _mm_setzero_si128();
-      }
-    }
-#endif
     std::uint8_t* mBits;
     std::size_t mStride;
 #if defined(__SSE2__)

@@ -483,16 +483,8 @@ bool TDIBSurface<Format>::DrawRecording(const CLineRecording& recording) {
   std::uint8_t* const bits = mBits;
   const std::size_t stride = mStride;
 #if defined(__SSE2__)
-  constexpr bool kBlendsTwo = requires(__m128i v) {
-    Pixels::BlendTwo(v, v, 0, 0);
-  };
-  const __m128i penLanes = [&] {
-    if constexpr (kBlendsTwo) {
-      return Pixels::PenLanes(pen);
-    } else {
-      return _mm_setzero_si128();
-    }
-  }();
+  using PairBlend = Raster::TPairBlend<Pixels>;
+  const __m128i penLanes = PairBlend::PenLanes(pen);
 #endif
   BeginDirectAccess();
   recording.ForEachRow(clip, [&](int y, const CLineRecording::Pixel* p, const CLineRecording::Pixel* end) {
@@ -507,7 +499,7 @@ bool TDIBSurface<Format>::DrawRecording(const CLineRecording& recording) {
         continue;
       }
 #if defined(__SSE2__)
-      if constexpr (kBlendsTwo) {
+      if constexpr (PairBlend::kBlendsTwo) {
         // Two blends of two pixels, one after the other in the row, at once: a pixel written twice still takes
         // its writes in their order.
         if (end - p >= 2 && p[0].coverage != CLineRecording::kPen && p[1].coverage != CLineRecording::kPen &&
