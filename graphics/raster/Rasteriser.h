@@ -403,26 +403,35 @@ template <class Target>
 void DrawAntialiasedColumn(const Target& target, double x, double y1, double y2) {
   const PixelClip& clip = target.GetClip();
   if (clip.IsEmpty()) return;
-  const double from = y1;
-  const double to = y2;
-  if (!NearClip(clip, x, y1) || !NearClip(clip, x, y2)) {
-    // Cut as the line drawer cuts.
-    double x2 = x;
-    if (!ClipSegment(clip, x, y1, x2, y2)) return;
-    // Cut down to a point the line drawer takes it as a horizontal run.
-    if (y1 == y2) {
+  // Most columns (a bar, or one crossing a damaged band) lie on a column of the clip with their ends near it, and
+  // not both beyond its top or bottom: told first, cheaply, since the cuts and tests below pass them as they are.
+  const double nearTop = clip.top - kWholeLineReach;
+  const double nearBottom = clip.bottom + kWholeLineReach;
+  const bool whole = y1 != y2 && x >= clip.left && x <= clip.right && y1 > nearTop && y1 < nearBottom && y2 > nearTop &&
+                     y2 < nearBottom && !(y1 < clip.top - 3.0 && y2 < clip.top - 3.0) &&
+                     !(y1 > clip.bottom + 3.0 && y2 > clip.bottom + 3.0);
+  if (!whole) {
+    const double from = y1;
+    const double to = y2;
+    if (!NearClip(clip, x, y1) || !NearClip(clip, x, y2)) {
+      // Cut as the line drawer cuts.
+      double x2 = x;
+      if (!ClipSegment(clip, x, y1, x2, y2)) return;
+      // Cut down to a point the line drawer takes it as a horizontal run.
+      if (y1 == y2) {
+        DrawAntialiasedLine(target, x, from, x, to);
+        return;
+      }
+      if (!(x > clip.left - 2.0 && x < clip.right + 2.0)) return;
+      for (const double v : {y1, y2}) {
+        if (!(v > clip.top - 2.0 && v < clip.bottom + 2.0)) return;
+      }
+    } else if (y1 == y2) {
       DrawAntialiasedLine(target, x, from, x, to);
       return;
+    } else if (BeyondOneEdge(clip, x, y1, x, y2, 3.0)) {
+      return;
     }
-    if (!(x > clip.left - 2.0 && x < clip.right + 2.0)) return;
-    for (const double v : {y1, y2}) {
-      if (!(v > clip.top - 2.0 && v < clip.bottom + 2.0)) return;
-    }
-  } else if (y1 == y2) {
-    DrawAntialiasedLine(target, x, from, x, to);
-    return;
-  } else if (BeyondOneEdge(clip, x, y1, x, y2, 3.0)) {
-    return;
   }
   float a1 = static_cast<float>(y1);
   float a2 = static_cast<float>(y2);

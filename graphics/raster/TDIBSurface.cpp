@@ -402,31 +402,13 @@ void TDIBSurface<Format>::DrawLines(const C2DFloatPoint* ends, int count) {
   {
     const TColumnBatchTarget<Format> target(frame->target.GetClip(), mBits, mStride,
                                             Raster::TPixelFormat<Format>::PenValue(GetPenColor()));
-    const Raster::PixelClip& clip = frame->target.GetClip();
     for (int i = 0; i < count; ++i) {
       const C2DFloatPoint& a = ends[2 * i];
       const C2DFloatPoint& b = ends[2 * i + 1];
       if (!IsFinite(a) || !IsFinite(b)) continue;
       if (a.x == b.x && a.y != b.y) {
         ++mColumnLines;
-        const double x = a.x + dx;
-        const double y1 = a.y + dy;
-        const double y2 = b.y + dy;
-        // A bar on a column of the clip whose ends lie near it (a bar crossing a damaged band) needs none of the
-        // column drawer's cuts: what that does with such a bar on a pixel column.
-        const double nearTop = clip.top - Raster::kWholeLineReach;
-        const double nearBottom = clip.bottom + Raster::kWholeLineReach;
-        if (x >= clip.left && x <= clip.right && y1 > nearTop && y1 < nearBottom && y2 > nearTop && y2 < nearBottom &&
-            !(y1 < clip.top - 3.0 && y2 < clip.top - 3.0) && !(y1 > clip.bottom + 3.0 && y2 > clip.bottom + 3.0)) {
-          const float column = static_cast<float>(x);
-          if (column >= 0.0f && column == static_cast<float>(static_cast<int>(column))) {
-            const auto from = static_cast<float>(y1);
-            const auto to = static_cast<float>(y2);
-            Raster::Detail::DrawWuColumn(target, static_cast<int>(column), std::min(from, to), std::max(from, to));
-            continue;
-          }
-        }
-        Raster::DrawAntialiasedColumn(target, x, y1, y2);
+        Raster::DrawAntialiasedColumn(target, a.x + dx, a.y + dy, b.y + dy);
       } else {
         target.Flush();
         Raster::DrawAntialiasedLine(frame->target, a.x + dx, a.y + dy, b.x + dx, b.y + dy);
