@@ -222,6 +222,28 @@ void PutAt(const Target& target, int major, int minor) {
   }
 }
 
+// The two pixels of a step across a line, one at a time: (x, y) with c0 and the next, (x + 1, y) when Beside or
+// else (x, y + 1), with c1. What the pair covers of the bitmap's target must give.
+template <bool Beside, bool Inside, class Target>
+class TEachOfPair {
+ public:
+  explicit TEachOfPair(const Target& target) : mTarget(target) {}
+  void operator()(int x, int y, int c0, int c1) const {
+    Cover(Beside ? x + 1 : x, Beside ? y : y + 1, c1);
+    Cover(x, y, c0);
+  }
+
+ private:
+  void Cover(int x, int y, int coverage) const {
+    if constexpr (Inside) {
+      mTarget.CoverInside(x, y, coverage);
+    } else {
+      mTarget.Cover(x, y, coverage);
+    }
+  }
+  const Target& mTarget;
+};
+
 // Wu's line from (a1, b1) to (a2, b2) along the major axis, a1 <= a2; minorMax is the clip's last minor pixel.
 template <bool Steep, bool Inside, class Target>
 void DrawWuLine(const Target& target, float a1, float b1, float a2, float b2, int minorMax) {
@@ -239,57 +261,29 @@ void DrawWuLine(const Target& target, float a1, float b1, float a2, float b2, in
   const float gap2 = Frac(a2 + 0.5f);
   const int i2 = static_cast<int>(e2);
   // Each end and each step covers two pixels side by side across the line: a target that blends a pair at once
-  // (the bitmap's, inside the clip) gets them as a pair, the ends' in their order.
-  constexpr bool kPairs = Inside && requires(const Target& t) {
-    t.template PairCover<Steep>();
+  // (the bitmap's, inside the clip) gets them as a pair, the ends' in their order; any other one pixel at a time.
+  const auto cover = [&target] {
+    if constexpr (Inside && requires(const Target& t) { t.template PairCover<Steep>(); }) {
+      return target.template PairCover<Steep>();
+    } else {
+      return TEachOfPair<Steep, Inside, Target>(target);
+    }
+  }();
+  const auto end = [&](int major, int minor, int c0, int c1) {
+    if (minor + 1 <= minorMax) {
+      cover(Steep ? minor : major, Steep ? major : minor, c0, c1);
+    } else {
+      CoverAt<Steep, Inside>(target, major, minor, c0);
+    }
   };
-  if constexpr (kPairs) {
-    const auto cover = target.template PairCover<Steep>();
-    const auto end = [&](int major, int minor, int c0, int c1) {
-      if (minor + 1 <= minorMax) {
-        cover(Steep ? minor : major, Steep ? major : minor, c0, c1);
-      } else {
-        CoverAt<Steep, Inside>(target, major, minor, c0);
-      }
-    };
-    end(p1, i1, static_cast<int>((1.0f - Frac(e1)) * gap1 * 255.0f), static_cast<int>(Frac(e1) * gap1 * 255.0f));
-    end(p2, i2, static_cast<int>(255.0f * (1.0f - Frac(e2)) * gap2), static_cast<int>(Frac(e2) * gap2 * 255.0f));
-    if (m >= 1.0f / 255.0f) {
-      float y = e1 + g;
-      for (int c = p1 + 1; c < p2; ++c) {
-        const int f = static_cast<int>(Frac(y) * 255.0f);
-        const int row = static_cast<int>(y);
-        cover(Steep ? row : c, Steep ? c : row, 255 - f, f);
-        y += g;
-      }
-      return;
-    }
-    // Along an axis: the same split for every interior pixel, or the pen itself on a pixel centre.
-    const int r = static_cast<int>(b1 + 0.5f);
-    const int row = static_cast<int>(b1);
-    const bool split = std::fabs(b1 - static_cast<float>(r)) >= 1.0f / 255.0f;
-    const int f = static_cast<int>(255.0f * Frac(b1));
-    for (int c = p1 + 1; c < p2; ++c) {
-      if (split) {
-        cover(Steep ? row : c, Steep ? c : row, 255 - f, f);
-      } else {
-        PutAt<Steep, Inside>(target, c, r);
-      }
-    }
-    return;
-  }
-
-  CoverAt<Steep, Inside>(target, p1, i1, static_cast<int>((1.0f - Frac(e1)) * gap1 * 255.0f));
-  if (i1 + 1 <= minorMax) CoverAt<Steep, Inside>(target, p1, i1 + 1, static_cast<int>(Frac(e1) * gap1 * 255.0f));
-  CoverAt<Steep, Inside>(target, p2, i2, static_cast<int>(255.0f * (1.0f - Frac(e2)) * gap2));
-  if (i2 + 1 <= minorMax) CoverAt<Steep, Inside>(target, p2, i2 + 1, static_cast<int>(Frac(e2) * gap2 * 255.0f));
+  end(p1, i1, static_cast<int>((1.0f - Frac(e1)) * gap1 * 255.0f), static_cast<int>(Frac(e1) * gap1 * 255.0f));
+  end(p2, i2, static_cast<int>(255.0f * (1.0f - Frac(e2)) * gap2), static_cast<int>(Frac(e2) * gap2 * 255.0f));
   if (m >= 1.0f / 255.0f) {
     float y = e1 + g;
     for (int c = p1 + 1; c < p2; ++c) {
       const int f = static_cast<int>(Frac(y) * 255.0f);
       const int row = static_cast<int>(y);
-      CoverAt<Steep, Inside>(target, c, row + 1, f);
-      CoverAt<Steep, Inside>(target, c, row, 255 - f);
+      cover(Steep ? row : c, Steep ? c : row, 255 - f, f);
       y += g;
     }
     return;
@@ -300,12 +294,11 @@ void DrawWuLine(const Target& target, float a1, float b1, float a2, float b2, in
   const bool split = std::fabs(b1 - static_cast<float>(r)) >= 1.0f / 255.0f;
   const int f = static_cast<int>(255.0f * Frac(b1));
   for (int c = p1 + 1; c < p2; ++c) {
-    if (!split) {
+    if (split) {
+      cover(Steep ? row : c, Steep ? c : row, 255 - f, f);
+    } else {
       PutAt<Steep, Inside>(target, c, r);
-      continue;
     }
-    CoverAt<Steep, Inside>(target, c, row + 1, f);
-    CoverAt<Steep, Inside>(target, c, row, 255 - f);
   }
 }
 
