@@ -138,4 +138,20 @@ struct TPixelFormat<CDIB32BGRIterator> {
 #endif
 };
 
+#if defined(__SSE2__)
+// Whether a layout blends two pixels at once, and the pen lanes BlendTwo takes: zero for a layout that does not,
+// never read.
+template <class Pixels>
+struct TPairBlend {
+  static constexpr bool kBlendsTwo = requires(__m128i v) { Pixels::BlendTwo(v, v, 0, 0); };
+  static __m128i PenLanes(std::uint32_t pen) {
+    if constexpr (kBlendsTwo) {
+      return Pixels::PenLanes(pen);
+    } else {
+      return _mm_setzero_si128();
+    }
+  }
+};
+#endif
+
 }  // namespace Orvel::Graphics::Raster

@@ -63,7 +63,7 @@ class TRasterTarget {
         : mBits(bits),
           mStride(stride),
 #if defined(__SSE2__)
-          mPenLanes(PenLanes(pen)),
+          mPenLanes(TPairBlend<Pixels>::PenLanes(pen)),
 #endif
           mPen(pen) {
     }
@@ -74,7 +74,7 @@ class TRasterTarget {
       const int a0 = c0 <= 0 ? 0 : c0 > 255 ? 255 : c0;
       const int a1 = c1 <= 0 ? 0 : c1 > 255 ? 255 : c1;
 #if defined(__SSE2__)
-      if constexpr (kBlendsTwo) {
+      if constexpr (TPairBlend<Pixels>::kBlendsTwo) {
         if constexpr (Beside) {
           _mm_storel_epi64(reinterpret_cast<__m128i*>(p),
                            Pixels::BlendTwo(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), mPenLanes, a0, a1));
@@ -89,18 +89,6 @@ class TRasterTarget {
     }
 
    private:
-#if defined(__SSE2__)
-    static constexpr bool kBlendsTwo = requires(__m128i v) {
-      Pixels::BlendTwo(v, v, 0, 0);
-    };
-    static __m128i PenLanes(std::uint32_t pen) {
-      if constexpr (kBlendsTwo) {
-        return Pixels::PenLanes(pen);
-      } else {
-        return _mm_setzero_si128();
-      }
-    }
-#endif
     std::uint8_t* mBits;
     std::size_t mStride;
 #if defined(__SSE2__)
@@ -234,6 +222,28 @@ void PutAt(const Target& target, int major, int minor) {
   }
 }
 
+// The two pixels of a step across a line, one at a time: (x, y) with c0 and the next, (x + 1, y) when Beside or
+// else (x, y + 1), with c1. What the pair covers of the bitmap's target must give.
+template <bool Beside, bool Inside, class Target>
+class TEachOfPair {
+ public:
+  explicit TEachOfPair(const Target& target) : mTarget(target) {}
+  void operator()(int x, int y, int c0, int c1) const {
+    Cover(Beside ? x + 1 : x, Beside ? y : y + 1, c1);
+    Cover(x, y, c0);
+  }
+
+ private:
+  void Cover(int x, int y, int coverage) const {
+    if constexpr (Inside) {
+      mTarget.CoverInside(x, y, coverage);
+    } else {
+      mTarget.Cover(x, y, coverage);
+    }
+  }
+  const Target& mTarget;
+};
+
 // Wu's line from (a1, b1) to (a2, b2) along the major axis, a1 <= a2; minorMax is the clip's last minor pixel.
 template <bool Steep, bool Inside, class Target>
 void DrawWuLine(const Target& target, float a1, float b1, float a2, float b2, int minorMax) {
@@ -251,57 +261,29 @@ void DrawWuLine(const Target& target, float a1, float b1, float a2, float b2, in
   const float gap2 = Frac(a2 + 0.5f);
   const int i2 = static_cast<int>(e2);
   // Each end and each step covers two pixels side by side across the line: a target that blends a pair at once
-  // (the bitmap's, inside the clip) gets them as a pair, the ends' in their order.
-  constexpr bool kPairs = Inside && requires(const Target& t) {
-    t.template PairCover<Steep>();
+  // (the bitmap's, inside the clip) gets them as a pair, the ends' in their order; any other one pixel at a time.
+  const auto cover = [&target] {
+    if constexpr (Inside && requires(const Target& t) { t.template PairCover<Steep>(); }) {
+      return target.template PairCover<Steep>();
+    } else {
+      return TEachOfPair<Steep, Inside, Target>(target);
+    }
+  }();
+  const auto end = [&](int major, int minor, int c0, int c1) {
+    if (minor + 1 <= minorMax) {
+      cover(Steep ? minor : major, Steep ? major : minor, c0, c1);
+    } else {
+      CoverAt<Steep, Inside>(target, major, minor, c0);
+    }
   };
-  if constexpr (kPairs) {
-    const auto cover = target.template PairCover<Steep>();
-    const auto end = [&](int major, int minor, int c0, int c1) {
-      if (minor + 1 <= minorMax) {
-        cover(Steep ? minor : major, Steep ? major : minor, c0, c1);
-      } else {
-        CoverAt<Steep, Inside>(target, major, minor, c0);
-      }
-    };
-    end(p1, i1, static_cast<int>((1.0f - Frac(e1)) * gap1 * 255.0f), static_cast<int>(Frac(e1) * gap1 * 255.0f));
-    end(p2, i2, static_cast<int>(255.0f * (1.0f - Frac(e2)) * gap2), static_cast<int>(Frac(e2) * gap2 * 255.0f));
-    if (m >= 1.0f / 255.0f) {
-      float y = e1 + g;
-      for (int c = p1 + 1; c < p2; ++c) {
-        const int f = static_cast<int>(Frac(y) * 255.0f);
-        const int row = static_cast<int>(y);
-        cover(Steep ? row : c, Steep ? c : row, 255 - f, f);
-        y += g;
-      }
-      return;
-    }
-    // Along an axis: the same split for every interior pixel, or the pen itself on a pixel centre.
-    const int r = static_cast<int>(b1 + 0.5f);
-    const int row = static_cast<int>(b1);
-    const bool split = std::fabs(b1 - static_cast<float>(r)) >= 1.0f / 255.0f;
-    const int f = static_cast<int>(255.0f * Frac(b1));
-    for (int c = p1 + 1; c < p2; ++c) {
-      if (split) {
-        cover(Steep ? row : c, Steep ? c : row, 255 - f, f);
-      } else {
-        PutAt<Steep, Inside>(target, c, r);
-      }
-    }
-    return;
-  }
-
-  CoverAt<Steep, Inside>(target, p1, i1, static_cast<int>((1.0f - Frac(e1)) * gap1 * 255.0f));
-  if (i1 + 1 <= minorMax) CoverAt<Steep, Inside>(target, p1, i1 + 1, static_cast<int>(Frac(e1) * gap1 * 255.0f));
-  CoverAt<Steep, Inside>(target, p2, i2, static_cast<int>(255.0f * (1.0f - Frac(e2)) * gap2));
-  if (i2 + 1 <= minorMax) CoverAt<Steep, Inside>(target, p2, i2 + 1, static_cast<int>(Frac(e2) * gap2 * 255.0f));
+  end(p1, i1, static_cast<int>((1.0f - Frac(e1)) * gap1 * 255.0f), static_cast<int>(Frac(e1) * gap1 * 255.0f));
+  end(p2, i2, static_cast<int>(255.0f * (1.0f - Frac(e2)) * gap2), static_cast<int>(Frac(e2) * gap2 * 255.0f));
   if (m >= 1.0f / 255.0f) {
     float y = e1 + g;
     for (int c = p1 + 1; c < p2; ++c) {
       const int f = static_cast<int>(Frac(y) * 255.0f);
       const int row = static_cast<int>(y);
-      CoverAt<Steep, Inside>(target, c, row + 1, f);
-      CoverAt<Steep, Inside>(target, c, row, 255 - f);
+      cover(Steep ? row : c, Steep ? c : row, 255 - f, f);
       y += g;
     }
     return;
@@ -312,12 +294,11 @@ void DrawWuLine(const Target& target, float a1, float b1, float a2, float b2, in
   const bool split = std::fabs(b1 - static_cast<float>(r)) >= 1.0f / 255.0f;
   const int f = static_cast<int>(255.0f * Frac(b1));
   for (int c = p1 + 1; c < p2; ++c) {
-    if (!split) {
+    if (split) {
+      cover(Steep ? row : c, Steep ? c : row, 255 - f, f);
+    } else {
       PutAt<Steep, Inside>(target, c, r);
-      continue;
     }
-    CoverAt<Steep, Inside>(target, c, row + 1, f);
-    CoverAt<Steep, Inside>(target, c, row, 255 - f);
   }
 }
 
@@ -415,26 +396,35 @@ template <class Target>
 void DrawAntialiasedColumn(const Target& target, double x, double y1, double y2) {
   const PixelClip& clip = target.GetClip();
   if (clip.IsEmpty()) return;
-  const double from = y1;
-  const double to = y2;
-  if (!NearClip(clip, x, y1) || !NearClip(clip, x, y2)) {
-    // Cut as the line drawer cuts.
-    double x2 = x;
-    if (!ClipSegment(clip, x, y1, x2, y2)) return;
-    // Cut down to a point the line drawer takes it as a horizontal run.
-    if (y1 == y2) {
+  // Most columns (a bar, or one crossing a damaged band) lie on a column of the clip with their ends near it, and
+  // not both beyond its top or bottom: told first, cheaply, since the cuts and tests below pass them as they are.
+  const double nearTop = clip.top - kWholeLineReach;
+  const double nearBottom = clip.bottom + kWholeLineReach;
+  const bool whole = y1 != y2 && x >= clip.left && x <= clip.right && y1 > nearTop && y1 < nearBottom && y2 > nearTop &&
+                     y2 < nearBottom && !(y1 < clip.top - 3.0 && y2 < clip.top - 3.0) &&
+                     !(y1 > clip.bottom + 3.0 && y2 > clip.bottom + 3.0);
+  if (!whole) {
+    const double from = y1;
+    const double to = y2;
+    if (!NearClip(clip, x, y1) || !NearClip(clip, x, y2)) {
+      // Cut as the line drawer cuts.
+      double x2 = x;
+      if (!ClipSegment(clip, x, y1, x2, y2)) return;
+      // Cut down to a point the line drawer takes it as a horizontal run.
+      if (y1 == y2) {
+        DrawAntialiasedLine(target, x, from, x, to);
+        return;
+      }
+      if (!(x > clip.left - 2.0 && x < clip.right + 2.0)) return;
+      for (const double v : {y1, y2}) {
+        if (!(v > clip.top - 2.0 && v < clip.bottom + 2.0)) return;
+      }
+    } else if (y1 == y2) {
       DrawAntialiasedLine(target, x, from, x, to);
       return;
+    } else if (BeyondOneEdge(clip, x, y1, x, y2, 3.0)) {
+      return;
     }
-    if (!(x > clip.left - 2.0 && x < clip.right + 2.0)) return;
-    for (const double v : {y1, y2}) {
-      if (!(v > clip.top - 2.0 && v < clip.bottom + 2.0)) return;
-    }
-  } else if (y1 == y2) {
-    DrawAntialiasedLine(target, x, from, x, to);
-    return;
-  } else if (BeyondOneEdge(clip, x, y1, x, y2, 3.0)) {
-    return;
   }
   float a1 = static_cast<float>(y1);
   float a2 = static_cast<float>(y2);

@@ -402,31 +402,13 @@ void TDIBSurface<Format>::DrawLines(const C2DFloatPoint* ends, int count) {
   {
     const TColumnBatchTarget<Format> target(frame->target.GetClip(), mBits, mStride,
                                             Raster::TPixelFormat<Format>::PenValue(GetPenColor()));
-    const Raster::PixelClip& clip = frame->target.GetClip();
     for (int i = 0; i < count; ++i) {
       const C2DFloatPoint& a = ends[2 * i];
       const C2DFloatPoint& b = ends[2 * i + 1];
       if (!IsFinite(a) || !IsFinite(b)) continue;
       if (a.x == b.x && a.y != b.y) {
         ++mColumnLines;
-        const double x = a.x + dx;
-        const double y1 = a.y + dy;
-        const double y2 = b.y + dy;
-        // A bar on a column of the clip whose ends lie near it (a bar crossing a damaged band) needs none of the
-        // column drawer's cuts: what that does with such a bar on a pixel column.
-        const double nearTop = clip.top - Raster::kWholeLineReach;
-        const double nearBottom = clip.bottom + Raster::kWholeLineReach;
-        if (x >= clip.left && x <= clip.right && y1 > nearTop && y1 < nearBottom && y2 > nearTop && y2 < nearBottom &&
-            !(y1 < clip.top - 3.0 && y2 < clip.top - 3.0) && !(y1 > clip.bottom + 3.0 && y2 > clip.bottom + 3.0)) {
-          const float column = static_cast<float>(x);
-          if (column >= 0.0f && column == static_cast<float>(static_cast<int>(column))) {
-            const auto from = static_cast<float>(y1);
-            const auto to = static_cast<float>(y2);
-            Raster::Detail::DrawWuColumn(target, static_cast<int>(column), std::min(from, to), std::max(from, to));
-            continue;
-          }
-        }
-        Raster::DrawAntialiasedColumn(target, x, y1, y2);
+        Raster::DrawAntialiasedColumn(target, a.x + dx, a.y + dy, b.y + dy);
       } else {
         target.Flush();
         Raster::DrawAntialiasedLine(frame->target, a.x + dx, a.y + dy, b.x + dx, b.y + dy);
@@ -483,16 +465,8 @@ bool TDIBSurface<Format>::DrawRecording(const CLineRecording& recording) {
   std::uint8_t* const bits = mBits;
   const std::size_t stride = mStride;
 #if defined(__SSE2__)
-  constexpr bool kBlendsTwo = requires(__m128i v) {
-    Pixels::BlendTwo(v, v, 0, 0);
-  };
-  const __m128i penLanes = [&] {
-    if constexpr (kBlendsTwo) {
-      return Pixels::PenLanes(pen);
-    } else {
-      return _mm_setzero_si128();
-    }
-  }();
+  using PairBlend = Raster::TPairBlend<Pixels>;
+  const __m128i penLanes = PairBlend::PenLanes(pen);
 #endif
   BeginDirectAccess();
   recording.ForEachRow(clip, [&](int y, const CLineRecording::Pixel* p, const CLineRecording::Pixel* end) {
@@ -507,7 +481,7 @@ bool TDIBSurface<Format>::DrawRecording(const CLineRecording& recording) {
         continue;
       }
 #if defined(__SSE2__)
-      if constexpr (kBlendsTwo) {
+      if constexpr (PairBlend::kBlendsTwo) {
         // Two blends of two pixels, one after the other in the row, at once: a pixel written twice still takes
         // its writes in their order.
         if (end - p >= 2 && p[0].coverage != CLineRecording::kPen && p[1].coverage != CLineRecording::kPen &&
