@@ -106,6 +106,8 @@ const char kUsage[] =
     "      --repaint-check PREFIX  then the editor's picture as drawn so far is compared with the picture after all\n"
     "                      its windows were exposed whole (drawn anew); reports the pixels that differ and where, and\n"
     "                      writes both as PREFIX-drawn.png and PREFIX-full.png\n"
+    "      --automate NAME=V  then the host sets a parameter (by name or index, normalised 0..1) as its automation\n"
+    "                      does, the editor open\n"
     "      --audio stop|start|silent|noise  then the host stops calling process, starts again, or goes on with\n"
     "                      silence (a stopped transport) or noise in\n"
     "      --reopen-check PREFIX  then as --repaint-check, the pointer away from the editor, which is closed and\n"
@@ -1159,6 +1161,7 @@ struct Step {
     kReopenCheck,
     kRest,
     kAudio,
+    kAutomate,
     kHandDrag
   } kind;
   int x, y, pickX = 0, pickY = 0, submenuX = -1, submenuY = -1;
@@ -1373,6 +1376,7 @@ const Command kCommands[] = {
     {"--repaint-check", 1, AddTextStep<Step::kRepaintCheck>},
     {"--reopen-check", 1, AddTextStep<Step::kReopenCheck>},
     {"--audio", 1, AddTextStep<Step::kAudio>},
+    {"--automate", 1, AddTextStep<Step::kAutomate>},
     {"--rest", 1,
      [](Options& o, char** a) {
        return AddStep(o, Step{Step::kRest, Number(a[0]), 0});
@@ -1822,6 +1826,21 @@ void EditorHost::RunStep(const Step& step) {
       HandMove(mEffect, mDisplay, mHost, step.x, step.y);
       Drag(mEffect, mDisplay, mHost, step.x, step.y, step.pickY);
       return;
+    case Step::kAutomate: {
+      const size_t equal = step.text.rfind('=');
+      const std::string name = step.text.substr(0, equal == std::string::npos ? 0 : equal);
+      char* end = nullptr;
+      long index = std::strtol(name.c_str(), &end, 10);
+      if (end == name.c_str() || *end != '\0') index = mEffect.FindParam(name);
+      if (equal == std::string::npos || index < 0 || index >= mEffect.Effect()->numParams) {
+        std::printf("automate: no parameter %s\n", step.text.c_str());
+        return;
+      }
+      const double value = std::strtod(step.text.c_str() + equal + 1, nullptr);
+      mEffect.Effect()->setParameter(mEffect.Effect(), static_cast<int32_t>(index),
+                                     static_cast<float>(value < 0 ? 0 : (value > 1 ? 1 : value)));
+      return;
+    }
     case Step::kAudio:
       if (step.text == "stop")
         mAudio.Stop();
