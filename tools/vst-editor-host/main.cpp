@@ -95,13 +95,24 @@ const char kUsage[] =
     "                      and clicks there\n"
     "      --hand-hover X Y  then the pointer comes to X,Y as a hand brings it and rests there\n"
     "      --keys K,K,...  then XTest keys pressed and released in turn (X keysym names: 6, comma, Return, Tab, ...)\n"
-    "      --editor close|open|hide|show  then effEditClose, effEditOpen in the host window, or the host window\n"
-    "                      unmapped or mapped again (a host hiding the editor)\n"
+    "      --editor close|open|hide|show|cover|cover:X,Y,W,H|uncover  then effEditClose, effEditOpen in the host\n"
+    "                      window, the host window unmapped or mapped again (a host hiding the editor), or another\n"
+    "                      window mapped over all of it (or over W by H at X,Y of it) or taken away again\n"
     "      --edits NAME    then reports the host's begin-edit, automate and end-edit calls on the parameter NAME "
     "since\n"
     "                      the last report, its display, and how many calls named other parameters\n"
     "      --shot FILE     then the editor's picture as PNG\n"
     "      --rest MS       then idle calls for MS milliseconds\n"
+    "      --repaint-check PREFIX  then the editor's picture as drawn so far is compared with the picture after all\n"
+    "                      its windows were exposed whole (drawn anew); reports the pixels that differ and where, and\n"
+    "                      writes both as PREFIX-drawn.png and PREFIX-full.png\n"
+    "      --automate NAME=V  then the host sets a parameter (by name or index, normalised 0..1) as its automation\n"
+    "                      does, the editor open\n"
+    "      --audio stop|start|silent|noise  then the host stops calling process, starts again, or goes on with\n"
+    "                      silence (a stopped transport) or noise in\n"
+    "      --reopen-check PREFIX  then as --repaint-check, the pointer away from the editor, which is closed and\n"
+    "                      opened again instead\n"
+    "                      (both check the second editor of --instances 2 too, as PREFIX-second)\n"
     "      --hand-drag X Y DY  then the pointer comes to X,Y as a hand brings it and drags as --drag does\n"
     "                      (these steps run with --click-more in the order given)\n"
     "      --chunk-has TEXT  after the clicks, reports whether the plug-in's state (effGetChunk) holds TEXT; may be\n"
@@ -497,9 +508,69 @@ void Click(VstRender::HostedEffect& effect, Display* display, Window window, int
   std::printf("click at %d,%d done\n", x, y);
 }
 
-enum class HandAction { kClick, kHover, kKeys, kEditor, kEdits, kShot };
+enum class HandAction { kClick, kHover, kKeys, kEditor, kEdits, kShot, kRepaintCheck, kReopenCheck };
 
 bool WritePng(Display* display, Window window, int x, int y, int width, int height, const std::string& path);
+bool WritePng(XImage* image, int width, int height, const std::string& path);
+std::vector<Window> ChildrenOf(Display* display, Window window);
+
+// Every window of the editor told that all of it must be drawn again, as a server does when it uncovers them.
+void ExposeWhole(Display* display, Window window) {
+  for (const Window child : ChildrenOf(display, window)) {
+    XWindowAttributes attributes{};
+    // An input-only window has nothing to draw (and clearing it is an error).
+    if (XGetWindowAttributes(display, child, &attributes) && attributes.c_class == InputOutput)
+      XClearArea(display, child, 0, 0, 0, 0, True);
+    ExposeWhole(display, child);
+  }
+}
+
+// Stale pixels left by drawing only what changed show as a difference from the same state drawn whole.
+void RepaintCheck(VstRender::HostedEffect& effect, Display* display, Window host, int width, int height,
+                  const std::string& prefix, bool reopen) {
+  // Hover shows only while the pointer rests on a control: a reopened editor has none.
+  if (reopen) XTestFakeMotionEvent(display, DefaultScreen(display), width + 40, height + 40, CurrentTime);
+  IdleFor(effect, display, 10);
+  const auto picture = [&] {
+    return XGetImage(display, host, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
+                     ZPixmap);
+  };
+  XImage* drawn = picture();
+  if (reopen) {
+    effect.Dispatch(Vst::effEditClose);
+    IdleFor(effect, display, 2);
+    effect.Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(host));
+    IdleFor(effect, display, 30);
+  } else {
+    ExposeWhole(display, host);
+    XSync(display, False);
+    IdleFor(effect, display, 10);
+  }
+  XImage* full = picture();
+  if (!drawn || !full) {
+    std::printf("repaint-check: %s: no picture\n", prefix.c_str());
+  } else {
+    long differ = 0;
+    int left = width, top = height, right = -1, bottom = -1;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        if ((XGetPixel(drawn, x, y) & 0xFFFFFF) == (XGetPixel(full, x, y) & 0xFFFFFF)) continue;
+        ++differ;
+        left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+      }
+    WritePng(drawn, width, height, prefix + "-drawn.png");
+    WritePng(full, width, height, prefix + "-full.png");
+    if (differ == 0)
+      std::printf("%s: %s: as %s draws it\n", reopen ? "reopen-check" : "repaint-check", prefix.c_str(),
+                  reopen ? "a reopened editor" : "a full repaint");
+    else
+      std::printf("%s: %s: %ld pixels differ from %s, within %dx%d at %d,%d\n",
+                  reopen ? "reopen-check" : "repaint-check", prefix.c_str(), differ,
+                  reopen ? "a reopened editor" : "a full repaint", right - left + 1, bottom - top + 1, left, top);
+  }
+  if (drawn) XDestroyImage(drawn);
+  if (full) XDestroyImage(full);
+}
 
 // One step of a user at the editor; what the host heard is reported by kEdits.
 void HandStep(VstRender::HostedEffect& effect, Display* display, Window host, HandAction action, int x, int y,
@@ -544,6 +615,26 @@ void HandStep(VstRender::HostedEffect& effect, Display* display, Window host, Ha
           XUnmapWindow(display, host);
         else
           XMapWindow(display, host);
+      } else if (text.rfind("cover", 0) == 0 || text == "uncover") {
+        static Window cover = 0;
+        // The whole editor and a margin, or the rectangle "cover:X,Y,W,H" of it.
+        int x = -10, y = -10, w = width + 20, h = height + 20;
+        if (text.size() > 5 && std::sscanf(text.c_str(), "cover:%d,%d,%d,%d", &x, &y, &w, &h) != 4) w = 0;
+        if (text == "uncover") {
+          if (cover) XDestroyWindow(display, cover);
+          cover = 0;
+        } else if (!cover && w > 0 && h > 0) {
+          int rootX = 0, rootY = 0;
+          Window child = 0;
+          XTranslateCoordinates(display, host, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+          XSetWindowAttributes attributes{};
+          attributes.override_redirect = True;
+          attributes.background_pixel = 0x808080;
+          cover = XCreateWindow(display, DefaultRootWindow(display), rootX, rootY, static_cast<unsigned>(w),
+                                static_cast<unsigned>(h), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                CWOverrideRedirect | CWBackPixel, &attributes);
+          XMapRaised(display, cover);
+        }
       } else {
         std::printf("editor: no step %s\n", text.c_str());
       }
@@ -571,6 +662,10 @@ void HandStep(VstRender::HostedEffect& effect, Display* display, Window host, Ha
     case HandAction::kShot:
       std::printf("png: %s %s\n", text.c_str(),
                   WritePng(display, host, 0, 0, width, height, text) ? "written" : "failed");
+      return;
+    case HandAction::kRepaintCheck:
+    case HandAction::kReopenCheck:
+      RepaintCheck(effect, display, host, width, height, text, action == HandAction::kReopenCheck);
       return;
   }
 }
@@ -691,6 +786,12 @@ bool WritePng(Display* display, Window window, int x, int y, int width, int heig
   XImage* image =
       XGetImage(display, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
   if (!image) return false;
+  const bool ok = WritePng(image, width, height, path);
+  XDestroyImage(image);
+  return ok;
+}
+
+bool WritePng(XImage* image, int width, int height, const std::string& path) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   cairo_surface_flush(surface);
   unsigned char* data = cairo_image_surface_get_data(surface);
@@ -702,7 +803,6 @@ bool WritePng(Display* display, Window window, int x, int y, int width, int heig
   cairo_surface_mark_dirty(surface);
   const bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
-  XDestroyImage(image);
   return ok;
 }
 
@@ -989,6 +1089,7 @@ class AudioThread {
     mRunning = false;
     if (mThread.joinable()) mThread.join();
   }
+  void SetSilent(bool silent) { mSilent = silent; }
   long Allocations() const { return mAllocations; }
   long Blocks() const { return mBlocks; }
   // The longest time between the starts of two blocks, and the silent output blocks once sound came out: a
@@ -1016,7 +1117,7 @@ class AudioThread {
       for (auto& c : in)
         for (float& s : c) {
           seed = seed * 1664525u + 1013904223u;
-          s = 0.25f * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
+          s = mSilent ? 0.0f : 0.25f * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
         }
       OrvelTest::AllocScope scope;
       mEffect.Process(inPtr.data(), outPtr.data(), frames);
@@ -1025,7 +1126,7 @@ class AudioThread {
       bool silent = true;
       for (const auto& c : out)
         for (const float sample : c) silent = silent && sample == 0.0f;
-      if (sounding && silent) ++mSilentBlocks;
+      if (sounding && silent && !mSilent) ++mSilentBlocks;
       sounding = sounding || !silent;
       ++mBlocks;
       std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(1e6 * frames / mEffect.sampleRate)));
@@ -1035,6 +1136,7 @@ class AudioThread {
   VstRender::HostedEffect& mEffect;
   std::thread mThread;
   std::atomic<bool> mRunning{false};
+  std::atomic<bool> mSilent{false};
   std::atomic<long> mAllocations{0};
   std::atomic<long> mBlocks{0};
   std::atomic<double> mLongestGapMs{0};
@@ -1055,7 +1157,11 @@ struct Step {
     kEditor,
     kEdits,
     kShot,
+    kRepaintCheck,
+    kReopenCheck,
     kRest,
+    kAudio,
+    kAutomate,
     kHandDrag
   } kind;
   int x, y, pickX = 0, pickY = 0, submenuX = -1, submenuY = -1;
@@ -1267,6 +1373,10 @@ const Command kCommands[] = {
     {"--editor", 1, AddTextStep<Step::kEditor>},
     {"--edits", 1, AddTextStep<Step::kEdits>},
     {"--shot", 1, AddTextStep<Step::kShot>},
+    {"--repaint-check", 1, AddTextStep<Step::kRepaintCheck>},
+    {"--reopen-check", 1, AddTextStep<Step::kReopenCheck>},
+    {"--audio", 1, AddTextStep<Step::kAudio>},
+    {"--automate", 1, AddTextStep<Step::kAutomate>},
     {"--rest", 1,
      [](Options& o, char** a) {
        return AddStep(o, Step{Step::kRest, Number(a[0]), 0});
@@ -1716,6 +1826,31 @@ void EditorHost::RunStep(const Step& step) {
       HandMove(mEffect, mDisplay, mHost, step.x, step.y);
       Drag(mEffect, mDisplay, mHost, step.x, step.y, step.pickY);
       return;
+    case Step::kAutomate: {
+      const size_t equal = step.text.rfind('=');
+      const std::string name = step.text.substr(0, equal == std::string::npos ? 0 : equal);
+      char* end = nullptr;
+      long index = std::strtol(name.c_str(), &end, 10);
+      if (end == name.c_str() || *end != '\0') index = mEffect.FindParam(name);
+      if (equal == std::string::npos || index < 0 || index >= mEffect.Effect()->numParams) {
+        std::printf("automate: no parameter %s\n", step.text.c_str());
+        return;
+      }
+      const double value = std::strtod(step.text.c_str() + equal + 1, nullptr);
+      mEffect.Effect()->setParameter(mEffect.Effect(), static_cast<int32_t>(index),
+                                     static_cast<float>(value < 0 ? 0 : (value > 1 ? 1 : value)));
+      return;
+    }
+    case Step::kAudio:
+      if (step.text == "stop")
+        mAudio.Stop();
+      else if (step.text == "start")
+        mAudio.Start();
+      else if (step.text == "silent" || step.text == "noise")
+        mAudio.SetSilent(step.text == "silent");
+      else
+        std::printf("audio: no step %s\n", step.text.c_str());
+      return;
     case Step::kRest: {
       const auto from = std::chrono::steady_clock::now();
       while (MillisecondsSince(from) < step.x) IdleFor(mEffect, mDisplay, 1);
@@ -1727,14 +1862,22 @@ void EditorHost::RunStep(const Step& step) {
     case Step::kEditor:
     case Step::kEdits:
     case Step::kShot:
+    case Step::kRepaintCheck:
+    case Step::kReopenCheck:
       HandStep(mEffect, mDisplay, mHost,
-               step.kind == Step::kHandClick   ? HandAction::kClick
-               : step.kind == Step::kHandHover ? HandAction::kHover
-               : step.kind == Step::kKeys      ? HandAction::kKeys
-               : step.kind == Step::kEditor    ? HandAction::kEditor
-               : step.kind == Step::kEdits     ? HandAction::kEdits
-                                               : HandAction::kShot,
+               step.kind == Step::kHandClick      ? HandAction::kClick
+               : step.kind == Step::kHandHover    ? HandAction::kHover
+               : step.kind == Step::kKeys         ? HandAction::kKeys
+               : step.kind == Step::kEditor       ? HandAction::kEditor
+               : step.kind == Step::kEdits        ? HandAction::kEdits
+               : step.kind == Step::kRepaintCheck ? HandAction::kRepaintCheck
+               : step.kind == Step::kReopenCheck  ? HandAction::kReopenCheck
+                                                  : HandAction::kShot,
                step.x, step.y, step.text, mWidth, mHeight);
+      // The second editor, drawn beside the first, is looked at too.
+      if (mSecond && (step.kind == Step::kRepaintCheck || step.kind == Step::kReopenCheck))
+        RepaintCheck(*mSecond, mDisplay, mSecondHost, mWidth, mHeight, step.text + "-second",
+                     step.kind == Step::kReopenCheck);
       return;
     case Step::kClick:
       mAnswerer.PictureMenusWith(mHost, step.pickX, step.pickY, true);
