@@ -24,10 +24,16 @@ class CMTEventProvider : public Orvel::Core::CEventProvider {
 
   // Whether anyone is subscribed, without the lock: any thread may ask, the audio thread included.
   bool HasListeners() const { return mListenerCount.load(std::memory_order_acquire) > 0; }
+  // A counter raised after every change of the listener count (null: none), so a watcher of many providers reads
+  // one word to learn that none changed. It must outlive the provider or be cleared first.
+  void SetListenersWatch(std::atomic<unsigned>* watch);
 
  private:
+  void StoreListenerCount();
+
   CCriticalSection mLock;
   std::atomic<int> mListenerCount{0};
+  std::atomic<unsigned>* mWatch = nullptr;
 };
 
 }  // namespace Orvel::System

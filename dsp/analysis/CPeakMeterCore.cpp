@@ -5,6 +5,8 @@
 #include <limits>
 #include <numbers>
 
+#include "dsp/simd/SimdKernels.h"
+
 namespace Orvel::Audio::DSP::Filters {
 namespace {
 
@@ -27,6 +29,7 @@ float Coefficient(double samples) {
 
 CPeakMeterCore::CPeakMeterCore(int channels, double minLevel, double maxLevel, double peakMaxLevel)
     : m_channels(std::max(channels, 1)),
+      m_meterChannel(Algorithm::BestSimdKernels().meterChannel),
       m_peak(m_channels),
       m_hold(m_channels),
       m_minLevel(minLevel),
@@ -79,7 +82,7 @@ void CPeakMeterCore::Process(const float* const* samples, const int* strides, in
     const auto peak = m_peak.GetState(c);
     const auto hold = m_hold.GetState(c);
     Algorithm::CMeterChannel channel{peak.envelope, peak.holdCounter, hold.envelope, hold.holdCounter, 0, 0};
-    Algorithm::MeterChannel(m_settings, samples[c], strides[c], count, channel);
+    m_meterChannel(m_settings, samples[c], strides[c], count, channel);
     m_peak.SetState(c, {channel.peak, channel.peakCounter});
     m_hold.SetState(c, {channel.hold, channel.holdCounter});
     // The clip flags and the maximum depend only on the largest values of the block.

@@ -44,6 +44,8 @@ class CPeakMeterCore {
   double ToLevel(float value, double maxLevel) const;
 
   int m_channels;
+  // The processor's meter kernel, looked up once rather than through the kernel table every channel and block.
+  Algorithm::MeterChannelFn m_meterChannel;
   Algorithm::TMemPeakEnvelopeFollower<float> m_peak;
   Algorithm::TPeakEnvelopeFollower<float> m_hold;
   Algorithm::CMeterSettings m_settings;

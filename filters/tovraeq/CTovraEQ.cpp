@@ -178,14 +178,16 @@ void CTovraEQ::ProcessBlock(const IAudioStreams& inputs, IAudioStreams& outputs,
   // or a sample nothing is filtered, but the block's final parameters still become the filter's.
   int count = channels > 0 ? std::max(samplesCount, 0) : 0;
   CTovraEQChannelIO io[CTovraEQEngine::kMaxChannels];
+  // Each stream asked once for what it shows (every question is a virtual call), its samples to write apart.
   for (int c = 0; c < channels; ++c) {
-    const IAudioStream& in = inputs.Get(c);
-    IAudioStream& out = outputs.Get(c);
-    count = std::max(std::min({count, in.GetSampleCount(), out.GetSampleCount()}), 0);
-    io[c].in = in.GetConstSamples();
-    io[c].inStride = in.GetStride();
-    io[c].out = out.GetSamples();
-    io[c].outStride = out.GetStride();
+    const CAudioStreamView in = inputs.Get(c).GetView();
+    IAudioStream& output = outputs.Get(c);
+    const CAudioStreamView out = output.GetView();
+    count = std::max(std::min({count, in.count, out.count}), 0);
+    io[c].in = in.samples;
+    io[c].inStride = in.stride;
+    io[c].out = output.GetSamples();
+    io[c].outStride = out.stride;
   }
   if (!variations) {
     mEngine.ProcessBlock(io, channels, count);
@@ -202,11 +204,13 @@ void CTovraEQ::ProcessBlock(const IAudioStreams& inputs, IAudioStreams& outputs,
 
 int CTovraEQ::SteadyIO(const IAudioStream& input, IAudioStream& output, int samplesCount, CTovraEQChannelIO& io) {
   mSilentSamplesCount = 0;
-  io.in = input.GetConstSamples();
-  io.inStride = input.GetStride();
+  const CAudioStreamView in = input.GetView();
+  const CAudioStreamView out = output.GetView();
+  io.in = in.samples;
+  io.inStride = in.stride;
   io.out = output.GetSamples();
-  io.outStride = output.GetStride();
-  return std::max(std::min({samplesCount, input.GetSampleCount(), output.GetSampleCount()}), 0);
+  io.outStride = out.stride;
+  return std::max(std::min({samplesCount, in.count, out.count}), 0);
 }
 
 void CTovraEQ::ProcessSteady(const IAudioStream& input, IAudioStream& output, int samplesCount) {

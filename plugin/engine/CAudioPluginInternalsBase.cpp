@@ -73,8 +73,10 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const PluginDefinition& def
     mCurveReaders.SetSize(n);
     int readers = 0;
     for (int i = 0; i < n; ++i)
-      if (auto* flag = dynamic_cast<DSP::COutputDirty*>(&flags.Get(i)))
+      if (auto* flag = dynamic_cast<DSP::COutputDirty*>(&flags.Get(i))) {
+        mOutputCurves->GetElement(i).WatchReaders(&mCurveReaderChanges);
         mCurveReaders[readers++] = {&mOutputCurves->GetElement(i), flag};
+      }
     mCurveReaders.SetSize(readers);
   }
   mMIDIController.GetLastCCMessage().SetPendingMark(&mPendingMark, kLastMIDIMessageBit);
@@ -267,6 +269,7 @@ void CAudioPluginInternalsBase::Disconnect() {
     mBypassManager.Init(nullptr, 0, mSampleRate.GetValue());
     // The read marks belong to the filter.
     mCurveReaders.SetSize(0);
+    for (int i = 0; i < mOutputCurves->GetCount(); ++i) mOutputCurves->GetElement(i).WatchReaders(nullptr);
     mFilter.reset();
     mFilterSync = nullptr;
   }

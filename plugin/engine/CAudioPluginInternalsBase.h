@@ -323,6 +323,11 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable, p
   std::unique_ptr<CMTInputSurfaces> mInputSurfaces;
   std::unique_ptr<CMTInputCustomProperties> mInputCustomProperties;
   CMTCaptureParams mGUIOutputParams;
+  // Raised by the reader curves below whenever their readers change; declared before them, so it outlives them.
+  // Beside it, read with it every block: its count when the flags were last told (nothing told before a block).
+  std::atomic<unsigned> mCurveReaderChanges{0};
+  unsigned mCurveReaderChangesTold = 0;
+  bool mCurveReadersTold = false;
   std::unique_ptr<CMTOutputCurves> mOutputCurves;
   std::unique_ptr<CMTOutputStrings> mOutputStrings;
   std::unique_ptr<CMTOutputSurfaces> mOutputSurfaces;

@@ -88,6 +88,11 @@ bool CAudioPluginInternalsBase::ProcessBlock(const CEngineBlock& block) {
 }
 
 void CAudioPluginInternalsBase::TellCurveReaders() {
+  // Readers come and go rarely: a block reads the one counter their changes raise, not every curve.
+  const unsigned changes = mCurveReaderChanges.load(std::memory_order_acquire);
+  if (mCurveReadersTold && changes == mCurveReaderChangesTold) return;
+  mCurveReaderChangesTold = changes;
+  mCurveReadersTold = true;
   for (const auto& [curve, flag] : mCurveReaders) flag->SetRead(curve->HasReaders());
 }
 

@@ -75,6 +75,8 @@ class TMTCaptureObjectFactory : public virtual DataModel::TICaptureObjectFactory
 
   // Anyone subscribed to its changes reads it (the editor's proxies do, for as long as they live). Lock-free.
   bool HasReaders() const { return mValueChangedEvent.HasListeners(); }
+  // Raised after every change of the readers (null: none); it must outlive the object or be cleared first.
+  void WatchReaders(std::atomic<unsigned>* watch) { mValueChangedEvent.SetListenersWatch(watch); }
 
   // Announces a pending change once: clears the flag and fires the value-changed event. Takes no
   // lock, so the audio thread may call it after a refresh.

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -283,6 +284,41 @@ TEST(MTEventProvider, ListenerMayUseItsProviderAgain) {
   provider.AddListener(&reentrant);
   provider.Notify();
   EXPECT_EQ(counter.count, 1);
+}
+
+// A watch of the listeners rises after every subscription change, with the count already showing it, and at
+// nothing else; cleared, it is left alone.
+TEST(MTEventProvider, TheListenersWatchRisesAtEverySubscriptionChange) {
+  CMTEventProvider provider;
+  std::atomic<unsigned> watch{0};
+  provider.SetListenersWatch(&watch);
+  CCounter a, b;
+  Orvel::Core::ICommand* removed = &a;
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    unsigned rises;
+    bool listened;
+  };
+  const Step steps[] = {
+      {"add a", [&] { provider.AddListener(&a); }, 1, true},
+      {"notify", [&] { provider.Notify(); }, 0, true},
+      {"add b", [&] { provider.AddListener(&b); }, 1, true},
+      {"remove a", [&] { provider.RemoveListener(removed, false); }, 1, true},
+      {"remove all b", [&] { provider.RemoveAllListener(&b); }, 1, false},
+      {"disable", [&] { provider.SetEnabled(false); }, 0, false},
+  };
+  for (const Step& step : steps) {
+    const unsigned before = watch.load();
+    step.run();
+    EXPECT_EQ(watch.load() - before, step.rises) << step.what;
+    EXPECT_EQ(provider.HasListeners(), step.listened) << step.what;
+  }
+  provider.SetListenersWatch(nullptr);
+  const unsigned before = watch.load();
+  provider.AddListener(&a);
+  EXPECT_EQ(watch.load(), before);
+  EXPECT_TRUE(provider.HasListeners());
 }
 
 struct CPayload {
