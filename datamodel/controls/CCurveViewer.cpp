@@ -1,12 +1,97 @@
 #include "datamodel/controls/CCurveViewer.h"
 
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 namespace Orvel::DataModel::Controls {
+
+// The last row of positions taken of one curve, for its viewers on one thread. It listens to the curve before
+// they do (a viewer takes it before it subscribes), so a change is heard here before any viewer asks again.
+class CCurvePositionsShare {
+ public:
+  static std::shared_ptr<CCurvePositionsShare> For(const Objects::IConstCaptureCurve& curve) {
+    for (CCurvePositionsShare* share = tFirst; share != nullptr; share = share->mNext) {
+      if (share->mCurve == &curve) {
+        if (std::shared_ptr<CCurvePositionsShare> held = share->mSelf.lock()) return held;
+      }
+    }
+    std::shared_ptr<CCurvePositionsShare> share(new CCurvePositionsShare(curve));
+    share->mSelf = share;
+    return share;
+  }
+
+  ~CCurvePositionsShare() {
+    mCurve->GetValueChangedEvent().RemoveAllListener(&mChangedCommand);
+    CCurvePositionsShare** link = &tFirst;
+    while (*link != nullptr && *link != this) link = &(*link)->mNext;
+    if (*link == this) *link = mNext;
+  }
+  CCurvePositionsShare(const CCurvePositionsShare&) = delete;
+  CCurvePositionsShare& operator=(const CCurvePositionsShare&) = delete;
+
+  void Forget() { mValuesValid = false; }
+
+  // taken: the row the viewer asking was last given. A viewer that asks again for the row it had is given a
+  // fresh one: its drawer let go of what it took, and a lone viewer asks the curve each time as before.
+  void Get(const CParamViewerConfig& y, bool clamp, const double* xValues, double* positions, std::size_t count,
+           std::uint64_t& taken) {
+    const Math::IFunction& function = mCurve->GetValue();
+    if (!mValuesValid || taken == mRow || mFunction != &function || mX.size() != count ||
+        (count > 0 && std::memcmp(mX.data(), xValues, count * sizeof(double)) != 0)) {
+      mX.assign(xValues, xValues + count);
+      mValues.resize(count);
+      function.GetValues(xValues, mValues.data(), count);
+      mFunction = &function;
+      mValuesValid = true;
+      mPositionsValid = false;
+      ++mRow;
+    }
+    taken = mRow;
+    const CParamViewerConfig::MappingKey key = y.GetMappingKey();
+    if (!mPositionsValid || mClamp != clamp || !(mKey == key)) {
+      mPositions = mValues;
+      y.ValuesToPositions(clamp, mPositions.data(), count);
+      mKey = key;
+      mClamp = clamp;
+      mPositionsValid = true;
+    }
+    if (count > 0) std::memcpy(positions, mPositions.data(), count * sizeof(double));
+  }
+
+ private:
+  explicit CCurvePositionsShare(const Objects::IConstCaptureCurve& curve) : mCurve(&curve), mNext(tFirst) {
+    tFirst = this;
+    mCurve->GetValueChangedEvent().AddListener(&mChangedCommand);
+  }
+
+  // Nothing to destroy at the thread's end: the shares unlink themselves.
+  static thread_local CCurvePositionsShare* tFirst;
+
+  const Objects::IConstCaptureCurve* mCurve;
+  CCurvePositionsShare* mNext;
+  std::weak_ptr<CCurvePositionsShare> mSelf;
+  Core::TCommand<CCurvePositionsShare> mChangedCommand{this, &CCurvePositionsShare::Forget};
+  // The function the values were taken of: a new one is taken again even unannounced.
+  const Math::IFunction* mFunction = nullptr;
+  bool mValuesValid = false;
+  bool mPositionsValid = false;
+  // Counts the rows taken of the curve; 0 is no row.
+  std::uint64_t mRow = 0;
+  bool mClamp = false;
+  CParamViewerConfig::MappingKey mKey{};
+  std::vector<double> mX;
+  std::vector<double> mValues;
+  std::vector<double> mPositions;
+};
+
+thread_local CCurvePositionsShare* CCurvePositionsShare::tFirst = nullptr;
 
 CCurveViewer::CCurveViewer(const Objects::IConstCaptureCurve& curve)
     : mCurve(&curve),
       mXConfig(curve.GetInfo().GetXInfo()),
       mYConfig(curve.GetInfo().GetYInfo()),
-      mUpdateListener(this, &CCurveViewer::Update),
+      mUpdateListener(this, &CCurveViewer::OnCurveChanged),
       mCaptureBegunListener(this, &CCurveViewer::OnCaptureBegun),
       mCaptureEndedListener(this, &CCurveViewer::OnCaptureEnded),
       mConfigListener(this, &CCurveViewer::OnConfigChanged),
@@ -35,11 +120,19 @@ void CCurveViewer::RemoveCurveListeners() {
 void CCurveViewer::Connect(const Objects::IConstCaptureCurve& curve) {
   RemoveCurveListeners();
   mCurve = &curve;
+  // Taken before the viewer subscribes: the share hears the curve first.
+  mShare.reset();
+  mShare = CCurvePositionsShare::For(curve);
   mCurve->GetValueChangedEvent().AddListener(&mUpdateListener);
   mCurve->GetCaptureBegunEvent().AddListener(&mCaptureBegunListener);
   mCurve->GetCaptureEndedEvent().AddListener(&mCaptureEndedListener);
   mXConfig.SetParamInfo(mCurve->GetInfo().GetXInfo());
   mYConfig.SetParamInfo(mCurve->GetInfo().GetYInfo());
+  mChangedEvent.Notify();
+}
+
+void CCurveViewer::Update() {
+  mShare->Forget();
   mChangedEvent.Notify();
 }
 
@@ -64,8 +157,7 @@ double CCurveViewer::GetYPositionAtValue(bool clamp, double xValue) const {
 
 void CCurveViewer::GetYPositionsAtValues(bool clamp, const double* xValues, double* positions,
                                          std::size_t count) const {
-  mCurve->GetValue().GetValues(xValues, positions, count);
-  mYConfig.ValuesToPositions(clamp, positions, count);
+  mShare->Get(mYConfig, clamp, xValues, positions, count, mRowTaken);
 }
 
 void CCurveViewer::ResetStepsCount() {

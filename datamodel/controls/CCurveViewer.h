@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <memory>
+
 #include "core/commands/TCommand.h"
 #include "core/events/CEventProvider.h"
 #include "datamodel/controls/ICurveViewer.h"
@@ -6,8 +9,12 @@
 
 namespace Orvel::DataModel::Controls {
 
+class CCurvePositionsShare;
+
 // Follows one read-only curve (not owned; it must outlive the viewer or be replaced by Connect first) and tells its
-// widget when to redraw. Nothing is cached: positions are computed from the curve's current function. GUI thread.
+// widget when to redraw. Positions are those of the curve's current function; the viewers of one curve on one
+// thread whose y axes map alike share a row of positions (GetYPositionsAtValues) at the same x values: the curve is
+// asked once per change for a spectrum shown as bars and as a line. GUI thread.
 class CCurveViewer : public virtual ICurveViewer,
                      public virtual Core::IUpdate,
                      public virtual Core::TIConnect<const Objects::IConstCaptureCurve> {
@@ -38,16 +45,22 @@ class CCurveViewer : public virtual ICurveViewer,
 
   // Moves to another curve: the axes follow its info (one config-changed and changed per axis), then changed.
   void Connect(const Objects::IConstCaptureCurve& curve) override;
-  void Update() override { mChangedEvent.Notify(); }
+  // The curve changed in a way its own event may not have told: nothing taken before is used again.
+  void Update() override;
 
  private:
   void RemoveCurveListeners();
+  void OnCurveChanged() { mChangedEvent.Notify(); }
   void OnCaptureBegun() { mCaptureBegunEvent.Notify(); }
   void OnCaptureEnded() { mCaptureEndedEvent.Notify(); }
   void OnConfigChanged();
   void OnZoomChanged() { mZoomChangedEvent.Notify(); }
 
   const Objects::IConstCaptureCurve* mCurve;
+  // Shared with the other viewers of the curve; it hears the curve's changes before any of them.
+  std::shared_ptr<CCurvePositionsShare> mShare;
+  // The share's row this viewer was given last.
+  mutable std::uint64_t mRowTaken = 0;
   CParamViewerConfig mXConfig;
   CParamViewerConfig mYConfig;
   mutable Core::CEventProvider mChangedEvent;

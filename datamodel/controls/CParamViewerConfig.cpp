@@ -1,6 +1,7 @@
 #include "datamodel/controls/CParamViewerConfig.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "datamodel/controls/SaturatingInt.h"
@@ -272,6 +273,22 @@ void CParamViewerConfig::ValuesToPositions(bool clamp, double* values, std::size
     }
     values[i] = position;
   }
+}
+
+CParamViewerConfig::MappingKey CParamViewerConfig::GetMappingKey() const {
+  auto address = [](const void* p) { return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)); };
+  const std::uint64_t flags = (mLogScale ? 1u : 0u) | (mUseParameterCurve ? 2u : 0u) | (mReverse ? 4u : 0u);
+  return {address(mInfo),
+          address(mInfo->GetPositionMapper()),
+          address(mInverse),
+          flags,
+          static_cast<std::uint64_t>(static_cast<std::int64_t>(mStepsCount)),
+          static_cast<std::uint64_t>(static_cast<std::int64_t>(mStepsCount != -1 ? GetEffectiveStepsCount() : -1)),
+          std::bit_cast<std::uint64_t>(mMin),
+          std::bit_cast<std::uint64_t>(mLinearScale),
+          std::bit_cast<std::uint64_t>(mLogScaleFactor),
+          std::bit_cast<std::uint64_t>(mZoom),
+          std::bit_cast<std::uint64_t>(mZoomOffset)};
 }
 
 double CParamViewerConfig::PositionToValue(double position) const {

@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "core/commands/TCommand.h"
 #include "core/events/CEventProvider.h"
@@ -53,6 +55,9 @@ class CParamViewerConfig : public virtual IParamViewerConfig {
   double ValueToPosition(bool clamp, double value) const override;
   // ValueToPosition of count values, in place, bit for bit: the settings are looked at once, not per value.
   void ValuesToPositions(bool clamp, double* values, std::size_t count) const;
+  // What ValuesToPositions depends on, bit for bit: two configs with equal keys give the same positions.
+  using MappingKey = std::array<std::uint64_t, 11>;
+  MappingKey GetMappingKey() const;
   double PositionToValue(double position) const override;
 
   Core::IEventProvider& GetChangedEvent() const override { return mChangedEvent; }

@@ -191,6 +191,74 @@ TEST(CurveViewer, PositionsAtManyValuesAtOnceLandWhereEachLandsAlone) {
   }
 }
 
+// Viewers of one curve (a spectrum drawn as bars and as a line) ask the curve once per change for a row of
+// positions at the same x values; each still gets its own axis' positions, to the bit, and a change of the curve,
+// of the x values or an update is taken anew.
+TEST(CurveViewer, ViewersOfOneCurveAskItOnceForTheSameRow) {
+  // Counts its whole-row evaluations; single values are not counted.
+  class Counted : public Math::IFunction {
+   public:
+    Counted(double slope, int* rows) : mSlope(slope), mRows(rows) {}
+    double GetValue(double x) const override { return mSlope * x - 20.0; }
+    void GetValues(const double* x, double* y, std::size_t count) const override {
+      ++*mRows;
+      for (std::size_t i = 0; i < count; ++i) y[i] = GetValue(x[i]);
+    }
+    IFunction* Clone() const override { return new Counted(mSlope, mRows); }
+    const char* GetClassId() const override { return "{test-counted}"; }
+    bool Serialize(Serialization::IWriteDataStream&) const override { return true; }
+    bool DeSerialize(const Serialization::IReadDataStream&) override { return true; }
+
+   private:
+    double mSlope;
+    int* mRows;
+  };
+  using Setup = std::function<void(CParamViewerConfig&)>;
+  const struct {
+    const char* what;
+    Setup second;
+  } cases[] = {
+      {"same axes", [](CParamViewerConfig&) {}},
+      {"zoomed", [](CParamViewerConfig& c) { c.SetZoom(3); }},
+      {"reversed", [](CParamViewerConfig& c) { c.SetReverse(true); }},
+      {"stepped", [](CParamViewerConfig& c) { c.SetStepsCount(7); }},
+  };
+  std::vector<double> x;
+  for (int i = 0; i < 50; ++i) x.push_back(i * 0.2);
+  auto expectAlone = [&](const CCurveViewer& viewer, const char* what, const char* when) {
+    std::vector<double> positions(x.size());
+    viewer.GetYPositionsAtValues(false, x.data(), positions.data(), x.size());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      const double alone = viewer.GetYPositionAtValue(false, x[i]);
+      EXPECT_EQ(std::memcmp(&positions[i], &alone, sizeof alone), 0)
+          << what << ", " << when << " at " << x[i] << ": " << positions[i] << " vs " << alone;
+    }
+  };
+  for (const auto& c : cases) {
+    int rows = 0;
+    CurveFixture f;
+    CCurveViewer first(f.curve);
+    CCurveViewer second(f.curve);
+    c.second(second.GetYConfig());
+    f.curve.SetValue(Counted(10, &rows));
+    expectAlone(first, c.what, "first");
+    expectAlone(second, c.what, "second");
+    EXPECT_EQ(rows, 1) << c.what;
+    f.curve.SetValue(Counted(-4, &rows));
+    expectAlone(second, c.what, "changed, second");
+    expectAlone(first, c.what, "changed, first");
+    EXPECT_EQ(rows, 2) << c.what;
+    first.Update();
+    expectAlone(second, c.what, "updated");
+    EXPECT_EQ(rows, 3) << c.what;
+    x.push_back(11.0);
+    expectAlone(first, c.what, "more x values");
+    x.pop_back();
+    expectAlone(second, c.what, "fewer x values");
+    EXPECT_EQ(rows, 5) << c.what;
+  }
+}
+
 TEST(SurfaceViewer, ConnectNotifiesPerAxisOnlyAndPositionsUseThreeAxes) {
   Objects::CCaptureSurface a;
   Objects::CCaptureSurface b;

@@ -207,9 +207,9 @@ TEST(CurveDamage, FramesThatChangeNothingNeverAskForPaint) {
   EXPECT_EQ(g.Differences(), 0);
 }
 
-// A frame is asked of the curve once per drawer, in one call, for its change and its paint together; a paint
-// with no new frame asks nothing.
-TEST(CurveDamage, AFrameIsAskedOfTheCurveOncePerDrawer) {
+// A frame is asked of the curve once, in one call, for its change and its paint together and for the bars and the
+// line that show it; a paint with no new frame asks nothing.
+TEST(CurveDamage, AFrameIsAskedOfTheCurveOnceForAllItsDrawers) {
   for (const bool antiAlias : {false, true}) {
     SCOPED_TRACE(antiAlias);
     CGraph g(antiAlias);
@@ -218,11 +218,11 @@ TEST(CurveDamage, AFrameIsAskedOfTheCurveOncePerDrawer) {
     g.spectrum.curve.SetValue(LambdaCurve([](double x) { return Level(x, 0.5, 0.9); }));
     EXPECT_GT(g.PaintDamage(), 0);
     EXPECT_EQ(g.Differences(), 0);
-    // The bars and the line, a position per pixel column each.
-    EXPECT_EQ(LambdaCurve::batches - batches, 2);
-    EXPECT_EQ(LambdaCurve::calls - calls, 2 * kGraph.width);
+    // A position per pixel column, shared by the bars and the line.
+    EXPECT_EQ(LambdaCurve::batches - batches, 1);
+    EXPECT_EQ(LambdaCurve::calls - calls, kGraph.width);
     g.Paint(C2DRectangle(0, 0, kWidth, kHeight));
-    EXPECT_EQ(LambdaCurve::calls - calls, 2 * kGraph.width);
+    EXPECT_EQ(LambdaCurve::calls - calls, kGraph.width);
   }
 }
 
