@@ -125,16 +125,15 @@ class CLightWidget : public virtual ILightWidget {
     void OnOwnerInvalidated(const Core::C2DRectangle& rect);
     void DrawTree(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion& region);
     void DeleteBitmap();
-    // Zeroes the bitmap's pixels in part (the whole bitmap outside the 32-bit layout).
-    void ClearPart(const Core::C2DRectangle& part);
 
     CLightWidget* mOwner;
     Graphics::AreaChangedEvent mAreaChanged;
     Core::TArgCommand<CRecursiveGraphics, const Core::C2DRectangle&> mRelay;
     bool mBuffered = false;
+    // A buffered widget's own bitmap (an unbuffered one borrows a layer for each draw).
     Graphics::IBitmap* mBitmap = nullptr;
     bool mDirty = true;
-    // Every pixel of the unbuffered bitmap is clear (transparent black): nothing needs clearing before a draw.
+    // Every pixel of the bitmap is clear (transparent black): nothing needs clearing before a draw.
     bool mClear = false;
   };
 

@@ -2,6 +2,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "graphics/bitmaps/BitmapContext.h"
 #include "graphics/bitmaps/CDIBBitmap.h"
@@ -12,29 +16,98 @@
 
 namespace Orvel::GUI {
 
+namespace {
+
+// The bitmaps unbuffered translucent widgets draw into, lent for one draw at a time: their pixels matter only
+// within a draw, so the widgets share a few of them, which stay in the cache from one widget to the next instead
+// of each widget's own going cold between frames. Freed with the last widget; nothing here needs destroying at
+// exit, so that a widget outliving the statics finds the pool whole.
+namespace LayerPool {
+
+struct Layer {
+  std::unique_ptr<Graphics::CDIBBitmap> bitmap;
+  // Every pixel is clear (transparent black).
+  bool clear = false;
+};
+
+std::mutex gMutex;
+std::vector<Layer>* gIdle = nullptr;
+std::size_t gUsers = 0;
+
+void AddUser() {
+  const std::lock_guard<std::mutex> lock(gMutex);
+  ++gUsers;
+}
+
+void RemoveUser() {
+  std::unique_ptr<std::vector<Layer>> freed;
+  const std::lock_guard<std::mutex> lock(gMutex);
+  if (--gUsers > 0) return;
+  freed.reset(gIdle);
+  gIdle = nullptr;
+}
+
+// An idle layer of the size, or a new one (zeroed, hence clear when it has pixels).
+Layer Take(const Core::C2DSize& size) {
+  {
+    const std::lock_guard<std::mutex> lock(gMutex);
+    for (std::size_t i = gIdle != nullptr ? gIdle->size() : 0; i-- > 0;) {
+      if ((*gIdle)[i].bitmap->GetSize() != size) continue;
+      Layer layer = std::move((*gIdle)[i]);
+      gIdle->erase(gIdle->begin() + static_cast<std::ptrdiff_t>(i));
+      return layer;
+    }
+  }
+  Layer layer;
+  layer.bitmap = std::make_unique<Graphics::CDIBBitmap>(size, 32);
+  layer.clear = layer.bitmap->GetBits() != nullptr;
+  return layer;
+}
+
+// Beyond a few idle layers (widgets of many sizes) the least recently used goes.
+void Give(Layer layer) {
+  constexpr std::size_t kMaxIdle = 4;
+  Layer evicted;
+  const std::lock_guard<std::mutex> lock(gMutex);
+  if (gUsers == 0) return;
+  if (gIdle == nullptr) gIdle = new std::vector<Layer>();
+  gIdle->push_back(std::move(layer));
+  if (gIdle->size() > kMaxIdle) {
+    evicted = std::move(gIdle->front());
+    gIdle->erase(gIdle->begin());
+  }
+}
+
+}  // namespace LayerPool
+
+// Zeroes the bitmap's pixels in part (the whole bitmap outside the 32-bit layout).
+void ClearPart(Graphics::IBitmap& bitmap, const Core::C2DRectangle& part) {
+  const Core::C2DRectangle all(Core::C2DPoint(), bitmap.GetSize());
+  const Core::C2DRectangle inside = part.Intersect(all);
+  std::uint8_t* bits = bitmap.GetBits();
+  if (inside == all || bits == nullptr || bitmap.GetBitsPerPixel() != 32) {
+    bitmap.Clear();
+    return;
+  }
+  if (inside.IsEmpty()) return;
+  const std::size_t rowBytes = Graphics::GetBitmapContextRowBytes(bitmap.GetPlatformBitmap());
+  for (int y = inside.y; y < inside.GetBottom(); ++y)
+    std::memset(bits + static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(inside.x) * 4, 0,
+                static_cast<std::size_t>(inside.width) * 4);
+}
+
+}  // namespace
+
 CLightWidget::CRecursiveGraphics::CRecursiveGraphics(CLightWidget* owner)
     : mOwner(owner), mRelay(this, &CRecursiveGraphics::OnOwnerInvalidated) {
   owner->mInvalidateProvider.Subscribe(&mRelay);
+  LayerPool::AddUser();
 }
 
 CLightWidget::CRecursiveGraphics::~CRecursiveGraphics() {
   mOwner->mInvalidateProvider.Unsubscribe(&mRelay);
   DeleteBitmap();
-}
-
-void CLightWidget::CRecursiveGraphics::ClearPart(const Core::C2DRectangle& part) {
-  const Core::C2DRectangle all(Core::C2DPoint(), mBitmap->GetSize());
-  const Core::C2DRectangle inside = part.Intersect(all);
-  std::uint8_t* bits = mBitmap->GetBits();
-  if (inside == all || bits == nullptr || mBitmap->GetBitsPerPixel() != 32) {
-    mBitmap->Clear();
-    return;
-  }
-  if (inside.IsEmpty()) return;
-  const std::size_t rowBytes = Graphics::GetBitmapContextRowBytes(mBitmap->GetPlatformBitmap());
-  for (int y = inside.y; y < inside.GetBottom(); ++y)
-    std::memset(bits + static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(inside.x) * 4, 0,
-                static_cast<std::size_t>(inside.width) * 4);
+  LayerPool::RemoveUser();
 }
 
 void CLightWidget::CRecursiveGraphics::DeleteBitmap() {
@@ -70,7 +143,7 @@ void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface& surface, con
   const int alpha = static_cast<int>(static_cast<double>(mOwner->mOpacity * 255.0f) + 0.5);
   if (!mBuffered && alpha >= 255) {
     DrawTree(surface, drawing);
-  } else if (alpha > 0) {
+  } else if (alpha > 0 && mBuffered) {
     if (mBitmap != nullptr && mBitmap->GetSize() != size) DeleteBitmap();
     if (mBitmap == nullptr) {
       mBitmap = new Graphics::CDIBBitmap(size, 32);
@@ -81,33 +154,53 @@ void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface& surface, con
     const bool transparent = mOwner->IsTransparent();
     Core::C2DRectangle r(Core::C2DPoint(), size);
     if (region != nullptr) r = region->GetBoundsInRect(r);
-    // Whether the whole bitmap was clear before this draw: past parts a fallback draw left in it may lie outside
-    // this one.
-    bool wasClear = false;
-    if (mDirty || !mBuffered) {
-      // Unbuffered, the bitmap is made again on every draw: only the part this draw shows, so that a few small
-      // damaged parts cost no more than they show.
-      const Core::C2DRectangle part = mBuffered ? Core::C2DRectangle(Core::C2DPoint(), size) : r;
-      if (transparent && !mClear) ClearPart(part);
-      wasClear = mClear;
+    if (mDirty) {
+      if (transparent && !mClear) mBitmap->Clear();
       mClear = false;
       std::unique_ptr<Graphics::IAdaptedDrawSurface> inner(mBitmap->CreateSurface());
       if (inner != nullptr) {
-        inner->ClipToRect(part);
+        inner->ClipToRect(Core::C2DRectangle(Core::C2DPoint(), size));
         DrawTree(*inner, drawing);
         inner.reset();
         mDirty = false;
       }
     }
     const auto opacity = static_cast<std::uint8_t>(alpha);
-    if (transparent && !mBuffered && Graphics::BlendLayerAndClear(surface, *mBitmap, r, opacity)) {
-      // Laid over and cleared in one pass: an unbuffered bitmap that was clear before is clear again.
-      mClear = wasClear;
-    } else if (transparent) {
+    if (transparent) {
       surface.DrawBitmapWithAlpha(*mBitmap, r.GetOrigin(), r.GetOrigin(), r.GetSize(), opacity);
     } else {
       surface.DrawBitmap(*mBitmap, r.GetOrigin(), r.GetOrigin(), r.GetSize());
     }
+  } else if (alpha > 0) {
+    // Unbuffered, the layer is drawn again on every draw: only the part this draw shows, so that a few small
+    // damaged parts cost no more than they show.
+    LayerPool::Layer layer = LayerPool::Take(size);
+    Graphics::IBitmap& bitmap = *layer.bitmap;
+    const bool transparent = mOwner->IsTransparent();
+    Core::C2DRectangle r(Core::C2DPoint(), size);
+    if (region != nullptr) r = region->GetBoundsInRect(r);
+    if (transparent && !layer.clear) ClearPart(bitmap, r);
+    // Whether the whole layer was clear before this draw: past parts a fallback draw left in it may lie outside
+    // this one.
+    const bool wasClear = layer.clear;
+    layer.clear = false;
+    std::unique_ptr<Graphics::IAdaptedDrawSurface> inner(bitmap.CreateSurface());
+    if (inner != nullptr) {
+      inner->ClipToRect(r);
+      DrawTree(*inner, drawing);
+      inner.reset();
+      mDirty = false;
+    }
+    const auto opacity = static_cast<std::uint8_t>(alpha);
+    if (transparent && Graphics::BlendLayerAndClear(surface, bitmap, r, opacity)) {
+      // Laid over and cleared in one pass: a layer that was clear before is clear again.
+      layer.clear = wasClear;
+    } else if (transparent) {
+      surface.DrawBitmapWithAlpha(bitmap, r.GetOrigin(), r.GetOrigin(), r.GetSize(), opacity);
+    } else {
+      surface.DrawBitmap(bitmap, r.GetOrigin(), r.GetOrigin(), r.GetSize());
+    }
+    LayerPool::Give(std::move(layer));
   }
   surface.RestoreState();
 }

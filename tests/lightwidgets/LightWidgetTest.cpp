@@ -403,6 +403,69 @@ TEST(LightWidgetDrawing, TranslucentPartRedrawShowsNoStalePixels) {
   }
 }
 
+// Translucent widgets of one size draw by turns through the same few bitmaps: each shows what it shows alone,
+// whatever another left behind (drawn where the one-pass blend is refused) or nests inside it.
+TEST(LightWidgetDrawing, TranslucentWidgetsOfOneSizeShowOnlyTheirOwnPixels) {
+  struct Case {
+    const char* what;
+    // Another widget of the size, with its own spot, drawn first onto a target the one-pass blend refuses.
+    bool leftovers;
+    // The widget inside another translucent one of its size, against the outer one buffered.
+    bool nested;
+  };
+  const Case cases[] = {
+      {"after another's leftovers", true, false},
+      {"inside another", false, true},
+      {"inside another, after leftovers", true, true},
+  };
+  const C2DRectangle shown(8, 8, 3, 3);
+  // The widget's spot painted over the target; outerBuffered buffers the outer widget of a nested case.
+  auto paint = [&](const Case& c, bool outerBuffered, bool first) {
+    auto target = std::make_unique<Graphics::CDIBBitmap>(C2DSize(20, 20), 32);
+    target->Clear();
+    CHostedTree tree(C2DSize(20, 20));
+    CSpot spot(C2DSize(12, 12));
+    CSpot other(C2DSize(12, 12));
+    CSpot frame(C2DSize(12, 12));
+    other.spot = C2DRectangle(0, 0, 12, 12);
+    frame.spot = C2DRectangle(0, 0, 1, 1);
+    auto* rival = new GUI::LightWidgets::CGraphicsLightWidget(&other, 0);
+    tree.root->AddChild(rival, 1);
+    rival->SetOpacity(0.5f);
+    GUI::ILightWidget* parent = tree.root.get();
+    if (c.nested) {
+      auto* outer = new GUI::LightWidgets::CGraphicsLightWidget(&frame, 0);
+      tree.root->AddChild(outer, 1);
+      outer->SetPosition(C2DPoint(4, 4));
+      outer->SetOpacity(0.5f);
+      outer->SetBuffered(outerBuffered);
+      parent = outer;
+    }
+    auto* glass = new GUI::LightWidgets::CGraphicsLightWidget(&spot, 0);
+    parent->AddChild(glass, 1);
+    glass->SetPosition(c.nested ? C2DPoint() : C2DPoint(4, 4));
+    glass->SetOpacity(0.5f);
+    if (c.leftovers && first) {
+      Graphics::CDIBBitmap grey(C2DSize(20, 20), 8);
+      std::unique_ptr<Graphics::IAdaptedDrawSurface> refused(grey.CreateSurface());
+      tree.root->GetRecursiveGraphics()->Draw(*refused, nullptr);
+    }
+    rival->Show(false);
+    spot.spot = shown;
+    std::unique_ptr<Graphics::IAdaptedDrawSurface> surface(target->CreateSurface());
+    tree.root->GetRecursiveGraphics()->Draw(*surface, nullptr);
+    tree.root->RemoveAllChildren();
+    return target;
+  };
+  for (const Case& c : cases) {
+    const auto reference = paint(c, c.nested, false);
+    const auto drawn = paint(c, false, true);
+    EXPECT_EQ(std::memcmp(drawn->GetBits(), reference->GetBits(), 20 * 20 * 4), 0) << c.what;
+    // The spot shows, blended.
+    EXPECT_NE(drawn->GetBits()[(12 * 20 + 12) * 4], 0) << c.what;
+  }
+}
+
 // A draw of a part reaches the children it touches wherever they went since the last draw: moved into it, out of
 // it, added or removed.
 TEST(LightWidgetDrawing, APartReachesTheChildrenItTouchesAfterTheyChange) {
