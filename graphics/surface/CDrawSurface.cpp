@@ -179,6 +179,8 @@ void CDrawSurface::SaveState() {
   cairo_t* cairo = GetCairo(mContext);
   if (cairo == nullptr) return;
   cairo_save(cairo);
+  // Room for a deep widget tree's nesting at once, not grown step by step on every paint.
+  if (mSaved.capacity() == 0) mSaved.reserve(16);
   mSaved.push_back({mPen, mFill});
 }
 

@@ -1,9 +1,11 @@
 #include "gui/native/CNativeHost.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "graphics/bitmaps/BitmapContext.h"
 #include "graphics/bitmaps/CBitmap.h"
@@ -115,8 +117,19 @@ void PaintNode(CViewNode* node, Graphics::IAdaptedDrawSurface& surface, const Gr
       }
     }
   }
-  for (CViewNode* child : std::vector<CViewNode*>(node->GetSubviews()))
-    PaintNode(child, surface, target, visible, intoBackBuffer);
+  // A child's drawing may change the list: walk a copy, in place for the usual few children.
+  const std::vector<CViewNode*>& subviews = node->GetSubviews();
+  CViewNode* inPlace[16];
+  std::vector<CViewNode*> spilled;
+  CViewNode* const* children = inPlace;
+  if (subviews.size() > std::size(inPlace)) {
+    spilled = subviews;
+    children = spilled.data();
+  } else {
+    std::copy(subviews.begin(), subviews.end(), inPlace);
+  }
+  const size_t count = subviews.size();
+  for (size_t i = 0; i < count; ++i) PaintNode(children[i], surface, target, visible, intoBackBuffer);
 }
 
 }  // namespace
