@@ -187,26 +187,34 @@ TEST_P(XRedrawTest, FramesInTurnReachTheWindowAndTheServersAnswersStayInside) {
 
 INSTANTIATE_TEST_SUITE_P(SharedMemory, XRedrawTest, testing::Values(false, true));
 
-// The idle call of a shown editor with nothing to read or draw, many times a second: it takes no memory.
-TEST(XLibraryConnection, AnIdlePumpWithNothingToDoAllocatesNothing) {
+// The idle calls of a shown editor, many times a second, with nothing to read or draw or with the same part to draw
+// again each time: after the first frame they take no memory.
+TEST(XLibraryConnection, SteadyIdleCallsAllocateNothing) {
   REQUIRE_SERVER();
   Display* anchor = OrvelTest::AnchorDisplay();
-  CFillPainter painter;
-  auto window = CXWindow::Create(0, C2DRectangle(30, 30, 64, 48), "CWindow", &painter);
-  ASSERT_NE(window, nullptr);
-  window->Show(true);
-  WaitMapped(anchor, window->GetXId());
-  CRunLoop loop;
-  for (int i = 0; i < 10; ++i) {
-    WindowSystem::PumpGUI(loop);
-    poll(nullptr, 0, 2);
+  for (const bool drawing : {false, true}) {
+    SCOPED_TRACE(drawing);
+    CFillPainter painter;
+    auto window = CXWindow::Create(0, C2DRectangle(30, 30, 64, 48), "CWindow", &painter);
+    ASSERT_NE(window, nullptr);
+    window->Show(true);
+    WaitMapped(anchor, window->GetXId());
+    CRunLoop loop;
+    auto idle = [&] {
+      if (drawing) window->Invalidate(C2DRectangle(4, 4, 20, 10));
+      WindowSystem::PumpGUI(loop);
+    };
+    for (int i = 0; i < 10; ++i) {
+      idle();
+      poll(nullptr, 0, 2);
+    }
+    XSync(CXLibraryConnection::Get().GetConnection()->GetDisplay(), False);
+    idle();                                            // what the round trip read
+    painter.types.reserve(painter.types.size() + 64);  // the painter's record of events is not the pump's
+    OrvelTest::AllocScope scope;
+    for (int i = 0; i < 20; ++i) idle();
+    EXPECT_EQ(scope.Allocations(), 0u);
   }
-  XSync(CXLibraryConnection::Get().GetConnection()->GetDisplay(), False);
-  WindowSystem::PumpGUI(loop);                       // what the round trip read
-  painter.types.reserve(painter.types.size() + 64);  // a stray event's record is not the pump's
-  OrvelTest::AllocScope scope;
-  for (int i = 0; i < 20; ++i) WindowSystem::PumpGUI(loop);
-  EXPECT_EQ(scope.Allocations(), 0u);
 }
 
 TEST(XWindow, SettingTheCurrentSizeOrPositionSendsNoRequest) {
