@@ -36,6 +36,18 @@ CDrawSurface::~CDrawSurface() {
   ReleasePlatformContext(mContext);
 }
 
+bool CDrawSurface::Refresh() {
+  cairo_t* cairo = GetCairo(mContext);
+  if (cairo == nullptr || !mSaved.empty() || cairo_status(cairo) != CAIRO_STATUS_SUCCESS) return false;
+  cairo_new_path(cairo);
+  mLine.reset();
+  mFont.reset();
+  mPen = CRGBColor{};
+  mFill = CRGBColor{};
+  mTransparent = true;
+  return true;
+}
+
 void CDrawSurface::SetPenColor(const CRGBColor& color) {
   mPen = color;
 }
@@ -179,6 +191,8 @@ void CDrawSurface::SaveState() {
   cairo_t* cairo = GetCairo(mContext);
   if (cairo == nullptr) return;
   cairo_save(cairo);
+  // Room for a deep widget tree's nesting at once, not grown step by step on every paint.
+  if (mSaved.capacity() == 0) mSaved.reserve(16);
   mSaved.push_back({mPen, mFill});
 }
 

@@ -72,6 +72,11 @@ class CDrawSurface : public virtual IAdaptedDrawSurface {
   // without a font or context, for null or invalid text.
   Core::C2DSize GetTextSize(const char* text);
 
+  // For a surface kept from one paint to the next, after its saved states are all restored: starts the next paint
+  // as a new surface over the context would (no font, default colours, transparent text, no path). False when the
+  // context is broken and the surface is no longer fit to draw with.
+  bool Refresh();
+
   CRGBColor GetPenColor() const { return mPen; }
   CRGBColor GetFillColor() const { return mFill; }
 

@@ -1,13 +1,16 @@
 #include "gui/native/CNativeHost.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "graphics/bitmaps/BitmapContext.h"
 #include "graphics/bitmaps/CBitmap.h"
 #include "graphics/bitmaps/CDIBBitmap.h"
+#include "graphics/surface/CDrawSurface.h"
 #include "graphics/surface/DrawSurfaces.h"
 #include "graphics/surface/PlatformContext.h"
 #include "gui/events/CDummyEvent.h"
@@ -115,8 +118,19 @@ void PaintNode(CViewNode* node, Graphics::IAdaptedDrawSurface& surface, const Gr
       }
     }
   }
-  for (CViewNode* child : std::vector<CViewNode*>(node->GetSubviews()))
-    PaintNode(child, surface, target, visible, intoBackBuffer);
+  // A child's drawing may change the list: walk a copy, in place for the usual few children.
+  const std::vector<CViewNode*>& subviews = node->GetSubviews();
+  CViewNode* inPlace[16];
+  std::vector<CViewNode*> spilled;
+  CViewNode* const* children = inPlace;
+  if (subviews.size() > std::size(inPlace)) {
+    spilled = subviews;
+    children = spilled.data();
+  } else {
+    std::copy(subviews.begin(), subviews.end(), inPlace);
+  }
+  const size_t count = subviews.size();
+  for (size_t i = 0; i < count; ++i) PaintNode(children[i], surface, target, visible, intoBackBuffer);
 }
 
 }  // namespace
@@ -133,6 +147,20 @@ CWidgetBase* FindWidgetAt(CViewNode* root, const C2DPoint& point, C2DPoint* loca
   return root ? HitNode(root, point, local) : nullptr;
 }
 
+namespace {
+
+void PaintTreeOn(CViewNode* root, Graphics::IAdaptedDrawSurface& surface, const Graphics::IBitmap& target,
+                 const C2DRectangle& clip, bool intoBackBuffer) {
+  // Under an opaque view that covers the clip the background would be painted over at once.
+  if (!TreeCoversClip(root, clip)) {
+    surface.SetFillColor(Graphics::CRGBColor{});
+    surface.FillRectangle(clip);
+  }
+  PaintNode(root, surface, target, clip, intoBackBuffer);
+}
+
+}  // namespace
+
 void PaintViewTree(CViewNode* root, Graphics::IBitmap& target, const C2DRectangle& area, bool intoBackBuffer) {
   if (!root) return;
   const C2DRectangle clip = area.Intersect(C2DRectangle(C2DPoint(), target.GetSize()));
@@ -140,12 +168,7 @@ void PaintViewTree(CViewNode* root, Graphics::IBitmap& target, const C2DRectangl
   std::unique_ptr<Graphics::IAdaptedDrawSurface> surface(
       Graphics::CreateDrawSurface(Graphics::CreateBitmapDrawingContext(target.GetPlatformBitmap())));
   if (!surface) return;
-  // Under an opaque view that covers the clip the background would be painted over at once.
-  if (!TreeCoversClip(root, clip)) {
-    surface->SetFillColor(Graphics::CRGBColor{});
-    surface->FillRectangle(clip);
-  }
-  PaintNode(root, *surface, target, clip, intoBackBuffer);
+  PaintTreeOn(root, *surface, target, clip, intoBackBuffer);
 }
 
 CNativeHost::Impl::~Impl() {
@@ -155,8 +178,26 @@ CNativeHost::Impl::~Impl() {
 
 void CNativeHost::Impl::Paint(WindowSystem::INativeWindow& w, const C2DRectangle& area) {
   ++paints;
-  Graphics::CBitmap target(Graphics::CreateBitmapContextForData(w.GetPixels(), w.GetSize(), 32));
-  PaintViewTree(content, target, area, true);
+  if (!content) return;
+  CPaintTarget& kept = paintTarget;
+  if (!kept.surface || kept.pixels != w.GetPixels() || !(kept.size == w.GetSize())) {
+    kept.surface.reset();
+    kept.bitmap =
+        std::make_unique<Graphics::CBitmap>(Graphics::CreateBitmapContextForData(w.GetPixels(), w.GetSize(), 32));
+    kept.surface.reset(
+        Graphics::CreateDrawSurface(Graphics::CreateBitmapDrawingContext(kept.bitmap->GetPlatformBitmap())));
+    kept.pixels = w.GetPixels();
+    kept.size = w.GetSize();
+    if (!kept.surface) return;
+  }
+  const C2DRectangle clip = area.Intersect(C2DRectangle(C2DPoint(), kept.bitmap->GetSize()));
+  if (clip.IsEmpty()) return;
+  // Each paint starts from the surface's first state and leaves it there.
+  kept.surface->SaveState();
+  PaintTreeOn(content, *kept.surface, *kept.bitmap, clip, true);
+  kept.surface->RestoreState();
+  auto* drawing = dynamic_cast<Graphics::CDrawSurface*>(kept.surface.get());
+  if (!drawing || !drawing->Refresh()) kept.surface.reset();
 }
 
 CWidgetBase* CNativeHost::Impl::Tracked() const {

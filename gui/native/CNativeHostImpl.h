@@ -1,10 +1,13 @@
 #pragma once
 // The native host's own state, shared by CNativeHost.cpp and what the tests read of it.
+#include <cstdint>
 #include <memory>
 #include <utility>
 
 #include "core/geometry/C2DRectangle.h"
 #include "core/windowing/ViewHandle.h"
+#include "graphics/bitmaps/CBitmap.h"
+#include "graphics/surface/IDrawSurface.h"
 #include "gui/events/InputDispatch.h"
 #include "gui/native/CNativeHost.h"
 #include "gui/native/CWidget.h"
@@ -47,6 +50,15 @@ struct CNativeHost::Impl final : public WindowSystem::INativeWindowPainter {
   INativeHostListener* listener = nullptr;
   std::unique_ptr<INativeCursor> arrow;
   long paints = 0;
+  // The window's back buffer as a bitmap and its drawing surface, kept while the pixels stay where they are: a
+  // paint makes neither again.
+  struct CPaintTarget {
+    const std::uint8_t* pixels = nullptr;
+    Core::C2DSize size;
+    std::unique_ptr<Graphics::CBitmap> bitmap;
+    std::unique_ptr<Graphics::IAdaptedDrawSurface> surface;  // goes before the bitmap it draws into
+  };
+  CPaintTarget paintTarget;
 
   void Paint(WindowSystem::INativeWindow& w, const Core::C2DRectangle& area) override;
   CWidgetBase* Tracked() const;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <deque>
+#include <iterator>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -245,19 +246,28 @@ int CRunLoop::WaitAndPump(int maxWaitMilliseconds) {
 }
 
 int CRunLoop::Dispatch(int pollTimeout, uint64_t deadline) {
-  std::vector<pollfd> polled;
+  // The few descriptors of a GUI thread fit in place: a pump allocates nothing for them.
+  pollfd inPlace[8];
+  std::vector<pollfd> spilled;
+  pollfd* polled = inPlace;
+  size_t count = 0;
   {
     CAutoLock lock(&mImpl->lock);
-    polled.reserve(mImpl->descriptors.size() + 1);
-    for (const Impl::Descriptor& item : mImpl->descriptors) polled.push_back(pollfd{item.fd, POLLIN, 0});
+    const size_t needed = mImpl->descriptors.size() + 1;
+    if (needed > std::size(inPlace)) {
+      spilled.resize(needed);
+      polled = spilled.data();
+    }
+    for (const Impl::Descriptor& item : mImpl->descriptors) polled[count++] = pollfd{item.fd, POLLIN, 0};
   }
-  if (mImpl->wakeFd >= 0) polled.push_back(pollfd{mImpl->wakeFd, POLLIN, 0});
-  if (!polled.empty() || pollTimeout != 0) {
-    if (poll(polled.data(), polled.size(), pollTimeout) < 0) {
-      for (pollfd& item : polled) item.revents = 0;  // EINTR: nothing is ready
+  if (mImpl->wakeFd >= 0) polled[count++] = pollfd{mImpl->wakeFd, POLLIN, 0};
+  if (count > 0 || pollTimeout != 0) {
+    if (poll(polled, count, pollTimeout) < 0) {
+      for (size_t i = 0; i < count; ++i) polled[i].revents = 0;  // EINTR: nothing is ready
     }
   }
-  if (mImpl->wakeFd >= 0) {
+  // Polled last whenever it exists: the counter is read only when it is set.
+  if (mImpl->wakeFd >= 0 && (polled[count - 1].revents & POLLIN)) {
     uint64_t counter = 0;
     [[maybe_unused]] ssize_t got = read(mImpl->wakeFd, &counter, sizeof counter);
   }
@@ -323,7 +333,8 @@ int CRunLoop::Dispatch(int pollTimeout, uint64_t deadline) {
     if (found != mImpl->timers.end()) found->second.firing = false;
   }
 
-  for (const pollfd& item : polled) {
+  for (size_t i = 0; i < count; ++i) {
+    const pollfd& item = polled[i];
     if (item.fd == mImpl->wakeFd || !(item.revents & (POLLIN | POLLHUP | POLLERR))) continue;
     ICommand* command = nullptr;
     {

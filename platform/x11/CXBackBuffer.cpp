@@ -198,7 +198,7 @@ bool CXBackBuffer::Push(Drawable window, const Core::C2DRectangle* rects, int co
       mPendingSerial = NextRequest(display) - 1;
       mAnsweredSerial = 0;
     }
-    XFlush(display);
+    mConnection->Flush();
   }
   return mConnection->IsAlive();
 }

@@ -76,6 +76,20 @@ Cursor CXConnection::GetFontCursor(unsigned int shape) {
   return cursor;
 }
 
+void CXConnection::Flush() {
+  if (!IsAlive()) return;
+  XFlush(mDisplay);
+  NoteSettled();
+}
+
+void CXConnection::NoteSettled() {
+  if (IsAlive()) mSettledRequest = XNextRequest(mDisplay);
+}
+
+bool CXConnection::HasUnsettledRequests() const {
+  return IsAlive() && XNextRequest(mDisplay) != mSettledRequest;
+}
+
 void CXConnection::Close() {
   if (!mDisplay) return;
   // Closing waits for the server, which may bring errors of our last requests (a window gone with its parent).

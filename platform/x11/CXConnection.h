@@ -39,6 +39,14 @@ class CXConnection {
   // (each one made costs a round trip and a theme lookup); None when the server refuses it.
   Cursor GetFontCursor(unsigned int shape);
 
+  // Sends what Xlib holds and reads what the socket holds into Xlib's queue.
+  void Flush();
+  // Called right after Xlib has sent its requests and read the socket (a flush, a pending count).
+  void NoteSettled();
+  // Whether events can be waiting that neither Xlib's queue nor the socket shows: requests made since the last
+  // settling (unsent, or events read in the middle of sending them and not queued yet).
+  bool HasUnsettledRequests() const;
+
   void Close();
 
  private:
@@ -51,6 +59,7 @@ class CXConnection {
   XIC mInputContext = nullptr;
   bool mTriedInputMethod = false;
   Window mFocusWindow = 0;
+  unsigned long mSettledRequest = 0;
   std::mutex mCursorLock;  // editors of several instances may run on different host threads
   std::map<unsigned int, Cursor> mFontCursors;
 };

@@ -1,6 +1,10 @@
 #include "platform/x11/CXLibraryConnection.h"
 
+#include <poll.h>
+
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "platform/runloop/CRunLoop.h"
 #include "platform/runtime/ClassNamePrefix.h"
@@ -110,18 +114,43 @@ void CXLibraryConnection::RemoveClient(Window window) {
   }
 }
 
+namespace {
+
+// Without blocking: whether the server has sent something (or the socket has closed).
+bool IsSocketReadable(Display* display) {
+  pollfd item{ConnectionNumber(display), POLLIN, 0};
+  return poll(&item, 1, 0) > 0;
+}
+
+// Whether reading may find an event. Xlib's queue and the socket show every one unless requests were made since
+// Xlib last read, which also sends what it holds.
+bool MayHaveEvents(const CXConnection& connection) {
+  Display* display = connection.GetDisplay();
+  return XEventsQueued(display, QueuedAlready) > 0 || connection.HasUnsettledRequests() || IsSocketReadable(display);
+}
+
+}  // namespace
+
 int CXLibraryConnection::DispatchEvents(CRunLoop* loop, uint64_t deadline) {
   int handled = 0;
   const std::shared_ptr<CXConnection> connection = mConnection;  // a client may close the last window
   CXIOErrorScope scope(connection ? connection->GetDisplay() : nullptr);
+  // The idle call with nothing to read asks neither Xlib nor the server for more.
+  if (connection && connection->IsAlive() && !MayHaveEvents(*connection)) return 0;
   // Errors of our earlier requests arrive with the events (a map after the host destroyed the parent): they are
   // ours to drop, never the host's handler's, whose default ends the process.
   CXErrorTrap errors(connection.get(), false);
   while (mConnection && mConnection->IsAlive()) {
     if (deadline != 0 && loop && handled > 0 && loop->Now() >= deadline) break;
     Display* display = mConnection->GetDisplay();
-    // Reads what the socket holds without blocking; a lost server ends up in the exit handler.
-    if (XPending(display) <= 0) break;
+    if (XEventsQueued(display, QueuedAlready) <= 0) {
+      if (handled > 0 && !MayHaveEvents(*mConnection)) break;
+      // Sends what Xlib holds and reads what the socket holds without blocking; a lost server ends up in the exit
+      // handler.
+      const int pending = XPending(display);
+      mConnection->NoteSettled();
+      if (pending <= 0) break;
+    }
     XEvent event;
     XNextEvent(display, &event);
     ++handled;
@@ -153,9 +182,20 @@ void CXLibraryConnection::RedrawAll() {
   if (!mConnection || !mConnection->IsAlive()) return;
   const std::shared_ptr<CXConnection> connection = mConnection;
   CXIOErrorScope scope(connection->GetDisplay());
-  // A client may close windows while drawing: walk a copy and skip the ones that left.
-  const std::vector<ClientEntry> clients = mClients;
-  for (const ClientEntry& entry : clients) {
+  // A client may close windows while drawing: walk a copy and skip the ones that left. The few windows of an editor
+  // are copied in place.
+  ClientEntry inPlace[8];
+  std::vector<ClientEntry> spilled;
+  const ClientEntry* clients = inPlace;
+  const size_t count = mClients.size();
+  if (count > std::size(inPlace)) {
+    spilled = mClients;
+    clients = spilled.data();
+  } else {
+    std::copy(mClients.begin(), mClients.end(), inPlace);
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const ClientEntry& entry = clients[i];
     bool stillThere = false;
     for (const ClientEntry& current : mClients)
       if (current.window == entry.window && current.client == entry.client) stillThere = true;

@@ -403,7 +403,10 @@ void CXWindow::Redraw() {
   // Nobody sees a window hidden after it showed, or a covered one: its damage waits until it shows again. One
   // that never showed yet is drawn, so that it shows drawn.
   if (mDamage.empty() || !IsAlive() || (mWasShown && !mShown) || mFullyObscured) return;
-  std::vector<C2DRectangle> damage;
+  // The rectangles are taken; the list keeps the room of the spare one, so gathering the next damage allocates
+  // nothing.
+  std::vector<C2DRectangle> damage = std::move(mSpareDamage);
+  damage.clear();
   damage.swap(mDamage);
   // Painters may ask the server (GL frames): errors of earlier requests read meanwhile are ours.
   CXErrorTrap errors(mConnection.get(), false);
@@ -425,6 +428,7 @@ void CXWindow::Redraw() {
   // Not waited for: the idle call does not wait for the server's copy, and the next frame's drawing finds the
   // server's answer already read with the events.
   mBuffer.Push(mWindow, damage.data(), static_cast<int>(damage.size()), false);
+  mSpareDamage = std::move(damage);
 }
 
 }  // namespace Orvel::GUI::X11

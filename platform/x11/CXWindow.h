@@ -143,6 +143,7 @@ class CXWindow final : public IXWindowClient, public IViewHost, public WindowSys
   CXWindowVisual mVisual;
   CXBackBuffer mBuffer;
   std::vector<Core::C2DRectangle> mDamage;
+  std::vector<Core::C2DRectangle> mSpareDamage;
   std::string mTitle;
   float mAlpha = 1.0f;
   bool mTopLevel = false;

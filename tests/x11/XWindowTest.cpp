@@ -16,6 +16,7 @@
 #include "platform/windowing/CGuiPump.h"
 #include "platform/x11/CXLibraryConnection.h"
 #include "platform/x11/CXWindow.h"
+#include "tests/support/AllocCounter.h"
 #include "tests/x11/XServerSupport.h"
 
 namespace {
@@ -185,6 +186,36 @@ TEST_P(XRedrawTest, FramesInTurnReachTheWindowAndTheServersAnswersStayInside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedMemory, XRedrawTest, testing::Values(false, true));
+
+// The idle calls of a shown editor, many times a second, with nothing to read or draw or with the same part to draw
+// again each time: after the first frame they take no memory.
+TEST(XLibraryConnection, SteadyIdleCallsAllocateNothing) {
+  REQUIRE_SERVER();
+  Display* anchor = OrvelTest::AnchorDisplay();
+  for (const bool drawing : {false, true}) {
+    SCOPED_TRACE(drawing);
+    CFillPainter painter;
+    auto window = CXWindow::Create(0, C2DRectangle(30, 30, 64, 48), "CWindow", &painter);
+    ASSERT_NE(window, nullptr);
+    window->Show(true);
+    WaitMapped(anchor, window->GetXId());
+    CRunLoop loop;
+    auto idle = [&] {
+      if (drawing) window->Invalidate(C2DRectangle(4, 4, 20, 10));
+      WindowSystem::PumpGUI(loop);
+    };
+    for (int i = 0; i < 10; ++i) {
+      idle();
+      poll(nullptr, 0, 2);
+    }
+    XSync(CXLibraryConnection::Get().GetConnection()->GetDisplay(), False);
+    idle();                                            // what the round trip read
+    painter.types.reserve(painter.types.size() + 64);  // the painter's record of events is not the pump's
+    OrvelTest::AllocScope scope;
+    for (int i = 0; i < 20; ++i) idle();
+    EXPECT_EQ(scope.Allocations(), 0u);
+  }
+}
 
 TEST(XWindow, SettingTheCurrentSizeOrPositionSendsNoRequest) {
   REQUIRE_SERVER();
@@ -358,6 +389,66 @@ TEST(XLibraryConnection, AnErrorOfOurOwnThatArrivesWithTheEventsNeverReachesTheH
   XSetErrorHandler(previous);
   EXPECT_EQ(gHostHandlerCalls, 0);
   EXPECT_TRUE(window->IsAlive());
+}
+
+// Counts the property changes of one window the pump hands on.
+class CPropertyClient final : public IXWindowClient {
+ public:
+  void OnXEvent(const XEvent& event) override {
+    if (event.type == PropertyNotify) ++changes;
+  }
+  void Redraw() override {}
+  int changes = 0;
+};
+
+// However an event reached our side before the idle call (still on the socket, read into Xlib's queue by a round
+// trip, or read by the transport while a large request went out), that one call hands it on.
+TEST(XLibraryConnection, AnEventThatArrivedBeforeTheIdleCallIsHandedOnByIt) {
+  REQUIRE_SERVER();
+  Display* anchor = OrvelTest::AnchorDisplay();
+  enum class Before { Nothing, RoundTrip, LargeRequest };
+  for (const Before before : {Before::Nothing, Before::RoundTrip, Before::LargeRequest}) {
+    SCOPED_TRACE(static_cast<int>(before));
+    auto window = CXWindow::Create(0, C2DRectangle(10, 10, 400, 300), "CWindow");
+    ASSERT_NE(window, nullptr);
+    CXLibraryConnection& library = CXLibraryConnection::Get();
+    Display* ours = library.GetConnection()->GetDisplay();
+    const Window id = window->GetXId();
+    CPropertyClient client;
+    library.AddClient(id, &client);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(ours, id, &attributes);
+    XSelectInput(ours, id, attributes.your_event_mask | PropertyChangeMask);
+    XSync(ours, False);
+    CRunLoop loop;
+    library.DispatchEvents(&loop, 0);  // nothing left unread or unsent
+    ASSERT_EQ(client.changes, 0);
+
+    // Another client changes a property of the window; the server has sent the change once its round trip ends.
+    const unsigned char value = 1;
+    XChangeProperty(anchor, id, XA_WM_NAME, XA_STRING, 8, PropModeReplace, &value, 1);
+    XSync(anchor, False);
+    if (before == Before::RoundTrip) XSync(ours, False);
+    std::vector<char> pixels;
+    XImage* image = nullptr;
+    if (before == Before::LargeRequest) {
+      // More than the socket takes at once: the transport reads what the server sent while it waits to write.
+      pixels.assign(static_cast<size_t>(400) * 300 * 4, 0);
+      image =
+          XCreateImage(ours, DefaultVisual(ours, DefaultScreen(ours)), 24, ZPixmap, 0, pixels.data(), 400, 300, 32, 0);
+      ASSERT_NE(image, nullptr);
+      GC gc = XCreateGC(ours, id, 0, nullptr);
+      for (int i = 0; i < 8; ++i) XPutImage(ours, id, gc, image, 0, 0, 0, 0, 400, 300);
+      XFreeGC(ours, gc);
+    }
+    library.DispatchEvents(&loop, 0);
+    EXPECT_EQ(client.changes, 1);
+    if (image) {
+      image->data = nullptr;
+      XDestroyImage(image);
+    }
+    library.RemoveClient(id);
+  }
 }
 
 }  // namespace
