@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace Orvel::DataModel::Controls {
@@ -11,19 +13,28 @@ namespace Orvel::DataModel::Controls {
 class CCurvePositionsShare {
  public:
   static std::shared_ptr<CCurvePositionsShare> For(const Objects::IConstCaptureCurve& curve) {
-    for (CCurvePositionsShare* share = tFirst; share != nullptr; share = share->mNext) {
-      if (share->mCurve == &curve) {
-        if (std::shared_ptr<CCurvePositionsShare> held = share->mSelf.lock()) return held;
+    const std::thread::id thread = std::this_thread::get_id();
+    {
+      const std::lock_guard<std::mutex> lock(gLock);
+      for (CCurvePositionsShare* share = gFirst; share != nullptr; share = share->mNext) {
+        if (share->mCurve == &curve && share->mThread == thread) {
+          if (std::shared_ptr<CCurvePositionsShare> held = share->mSelf.lock()) return held;
+        }
       }
     }
-    std::shared_ptr<CCurvePositionsShare> share(new CCurvePositionsShare(curve));
+    std::shared_ptr<CCurvePositionsShare> share(new CCurvePositionsShare(curve, thread));
     share->mSelf = share;
+    const std::lock_guard<std::mutex> lock(gLock);
+    share->mNext = gFirst;
+    gFirst = share.get();
     return share;
   }
 
+  // A host may close an editor on another thread than the one it drew on.
   ~CCurvePositionsShare() {
     mCurve->GetValueChangedEvent().RemoveAllListener(&mChangedCommand);
-    CCurvePositionsShare** link = &tFirst;
+    const std::lock_guard<std::mutex> lock(gLock);
+    CCurvePositionsShare** link = &gFirst;
     while (*link != nullptr && *link != this) link = &(*link)->mNext;
     if (*link == this) *link = mNext;
   }
@@ -60,16 +71,18 @@ class CCurvePositionsShare {
   }
 
  private:
-  explicit CCurvePositionsShare(const Objects::IConstCaptureCurve& curve) : mCurve(&curve), mNext(tFirst) {
-    tFirst = this;
+  CCurvePositionsShare(const Objects::IConstCaptureCurve& curve, std::thread::id thread)
+      : mCurve(&curve), mThread(thread) {
     mCurve->GetValueChangedEvent().AddListener(&mChangedCommand);
   }
 
-  // Nothing to destroy at the thread's end: the shares unlink themselves.
-  static thread_local CCurvePositionsShare* tFirst;
+  // The shares of every thread; nothing to destroy at exit: the shares unlink themselves.
+  static std::mutex gLock;
+  static CCurvePositionsShare* gFirst;
 
   const Objects::IConstCaptureCurve* mCurve;
-  CCurvePositionsShare* mNext;
+  const std::thread::id mThread;
+  CCurvePositionsShare* mNext = nullptr;
   std::weak_ptr<CCurvePositionsShare> mSelf;
   Core::TCommand<CCurvePositionsShare> mChangedCommand{this, &CCurvePositionsShare::Forget};
   // The function the values were taken of: a new one is taken again even unannounced.
@@ -85,7 +98,8 @@ class CCurvePositionsShare {
   std::vector<double> mPositions;
 };
 
-thread_local CCurvePositionsShare* CCurvePositionsShare::tFirst = nullptr;
+std::mutex CCurvePositionsShare::gLock;
+CCurvePositionsShare* CCurvePositionsShare::gFirst = nullptr;
 
 CCurveViewer::CCurveViewer(const Objects::IConstCaptureCurve& curve)
     : mCurve(&curve),

@@ -2,8 +2,11 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <limits>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -257,6 +260,31 @@ TEST(CurveViewer, ViewersOfOneCurveAskItOnceForTheSameRow) {
     expectAlone(second, c.what, "fewer x values");
     EXPECT_EQ(rows, 5) << c.what;
   }
+}
+
+TEST(CurveViewer, AViewerDestroyedOnAnotherThreadLeavesItsThreadsViewersSound) {
+  // A host may close an editor on another thread than the one it drew on.
+  CurveFixture closedCurve(30), otherCurve(70);
+  std::unique_ptr<CCurveViewer> closed;
+  std::promise<void> made, destroyed;
+  double again = 0, other = 0;
+  std::thread drawing([&] {
+    closed = std::make_unique<CCurveViewer>(closedCurve.curve);
+    made.set_value();
+    destroyed.get_future().wait();
+    const CCurveViewer viewerAgain(closedCurve.curve);
+    const CCurveViewer otherViewer(otherCurve.curve);
+    const double x = 5.0;
+    viewerAgain.GetYPositionsAtValues(false, &x, &again, 1);
+    otherViewer.GetYPositionsAtValues(false, &x, &other, 1);
+  });
+  made.get_future().wait();
+  closed.reset();
+  destroyed.set_value();
+  drawing.join();
+  const CCurveViewer alone(closedCurve.curve), otherAlone(otherCurve.curve);
+  EXPECT_EQ(again, alone.GetYPositionAtValue(false, 5.0));
+  EXPECT_EQ(other, otherAlone.GetYPositionAtValue(false, 5.0));
 }
 
 TEST(SurfaceViewer, ConnectNotifiesPerAxisOnlyAndPositionsUseThreeAxes) {

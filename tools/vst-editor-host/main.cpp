@@ -1107,13 +1107,14 @@ class AudioThread {
     for (auto& c : in) inPtr.push_back(c.data());
     for (auto& c : out) outPtr.push_back(c.data());
     uint32_t seed = 1;
-    // One block to settle what a first block may set up, then counted blocks.
-    bool counting = false, sounding = false;
+    // After silence the latency's silent blocks are no dropout.
+    bool sounding = false;
     auto last = std::chrono::steady_clock::now();
     while (mRunning) {
       const double gap = MillisecondsSince(last);
       last = std::chrono::steady_clock::now();
-      if (counting && gap > mLongestGapMs) mLongestGapMs = gap;
+      if (mSettled && gap > mLongestGapMs) mLongestGapMs = gap;
+      if (mSilent) sounding = false;
       for (auto& c : in)
         for (float& s : c) {
           seed = seed * 1664525u + 1013904223u;
@@ -1121,8 +1122,8 @@ class AudioThread {
         }
       OrvelTest::AllocScope scope;
       mEffect.Process(inPtr.data(), outPtr.data(), frames);
-      if (counting) mAllocations += static_cast<long>(scope.Allocations());
-      counting = true;
+      if (mSettled) mAllocations += static_cast<long>(scope.Allocations());
+      mSettled = true;
       bool silent = true;
       for (const auto& c : out)
         for (const float sample : c) silent = silent && sample == 0.0f;
@@ -1141,6 +1142,9 @@ class AudioThread {
   std::atomic<long> mBlocks{0};
   std::atomic<double> mLongestGapMs{0};
   std::atomic<long> mSilentBlocks{0};
+  // Only the process's first block settles what a first block may set up: a restart's first block is counted,
+  // as it is the one a host's restart exercises.
+  bool mSettled = false;
 };
 
 // A step after the first click, run in the order the command line gives them.
