@@ -619,7 +619,20 @@ void HandStep(VstRender::HostedEffect& effect, Display* display, Window host, Ha
         static Window cover = 0;
         // The whole editor and a margin, or the rectangle "cover:X,Y,W,H" of it.
         int x = -10, y = -10, w = width + 20, h = height + 20;
-        if (text.size() > 5 && std::sscanf(text.c_str(), "cover:%d,%d,%d,%d", &x, &y, &w, &h) != 4) w = 0;
+        if (text.size() > 5) {
+          // Four integers after "cover:", comma-separated; anything else covers nothing.
+          const char* at = text.c_str() + 5;
+          int* const fields[] = {&x, &y, &w, &h};
+          bool good = *at == ':';
+          for (int* field : fields) {
+            if (!good) break;
+            char* end = nullptr;
+            *field = static_cast<int>(std::strtol(at + 1, &end, 10));
+            good = end != at + 1 && (*end == ',' || (field == &h && *end == '\0'));
+            at = end;
+          }
+          if (!good) w = 0;
+        }
         if (text == "uncover") {
           if (cover) XDestroyWindow(display, cover);
           cover = 0;
