@@ -73,9 +73,13 @@ void CPartitionedConvolver::UseKernelSet(const CSimdKernels& set) {
   mTailInverse128 = set.tailInverse128;
   mTailInverse128Pair = set.tailInverse128Pair;
   mTailInverse128Two = nullptr;
+  mTailInverse128PairRing = nullptr;
 #if defined(__x86_64__)
-  // The two-kernel form belongs with the AVX2 single one.
-  if (set.tailInverse128 == &TailInverse128AVX2) mTailInverse128Two = &TailInverse128TwoAVX2;
+  // The two-kernel and the ring forms belong with the AVX2 single one.
+  if (set.tailInverse128 == &TailInverse128AVX2) {
+    mTailInverse128Two = &TailInverse128TwoAVX2;
+    if (set.tailInverse128Pair == &TailInverse128PairAVX2) mTailInverse128PairRing = &TailInverse128PairRingAVX2;
+  }
 #endif
   mTransforms = set.fft;
 }
@@ -283,6 +287,23 @@ void CPartitionedConvolver::SumProducts(int c, int pairs, const float* h, float*
   (mThreeParts ? mSpectrumProducts3 : mSpectrumProducts)(mBlock, pairs, frames, h, sumR, sumI);
 }
 
+void CPartitionedConvolver::PairTails(int c, int pairs, const float* h, float* out0, float* out1, float gain) {
+  if (mTailInverse128PairRing) {
+    // Each call walks the other way from the one before, which left the other end in the cache.
+    mSweepBack = !mSweepBack;
+    mTailInverse128PairRing(pairs, Ring(c), Ring(c + 1), h, out0, out1, gain, mSweepBack);
+    return;
+  }
+  const float* frames0[kMaxPartitions + 1];
+  const float* frames1[kMaxPartitions + 1];
+  FramesOf(c, pairs, frames0);
+  FramesOf(c + 1, pairs, frames1);
+  mTailInverse128Pair(pairs, frames0, frames1, h, out0, out1);
+  if (gain == 1.0f) return;
+  ScaleBy(out0, gain, mBlock);
+  ScaleBy(out1, gain, mBlock);
+}
+
 // Tail of the current sub-block for one kernel: frame p back meets partition p + 1 (taps B(p + 1) ...).
 // Only the last B samples of each circular product are free of wrap-around; they are the tail.
 void CPartitionedConvolver::ComputeTail(int slot) {
@@ -294,15 +315,8 @@ void CPartitionedConvolver::ComputeTail(int slot) {
   const auto framesOf = [&](int c, const float** frames) { FramesOf(c, P, frames); };
   const auto outOf = [&](int c) { return mTailOut[slot].data() + static_cast<size_t>(c) * B; };
   int c = 0;
-  if (B == 64 && mTailInverse128Pair) {
-    for (; c + 2 <= mChannels; c += 2) {
-      const float* frames0[kMaxPartitions];
-      const float* frames1[kMaxPartitions];
-      framesOf(c, frames0);
-      framesOf(c + 1, frames1);
-      mTailInverse128Pair(P, frames0, frames1, h, outOf(c), outOf(c + 1));
-    }
-  }
+  if (B == 64 && mTailInverse128Pair)
+    for (; c + 2 <= mChannels; c += 2) PairTails(c, P, h, outOf(c), outOf(c + 1), 1.0f);
   for (; c < mChannels; ++c) {
     if (B == 64 && mTailInverse128) {
       const float* frames[kMaxPartitions];
@@ -336,17 +350,16 @@ void CPartitionedConvolver::ProcessWhole(float* const* out0, float* const* out1,
     if (!outs) continue;
     const float* h = mKernelSpectra[slot].data();
     const auto outOf = [&](int c) { return outs[c] ? outs[c] + done : nullptr; };
+    const float gain = slot == 0 ? gain0 : 1.0f;
     int c = 0;
     if (B == 64 && mTailInverse128Pair) {
       for (; c + 2 <= mChannels; c += 2) {
         if (!outs[c] || !outs[c + 1]) break;
-        const float* frames0[kMaxPartitions + 1];
-        const float* frames1[kMaxPartitions + 1];
-        FramesOf(c, pairs, frames0);
-        FramesOf(c + 1, pairs, frames1);
-        mTailInverse128Pair(pairs, frames0, frames1, h, outOf(c), outOf(c + 1));
+        PairTails(c, pairs, h, outOf(c), outOf(c + 1), gain);
       }
     }
+    // The channels before c have their gain already.
+    const int scaled = c;
     for (; c < mChannels; ++c) {
       float* y = outOf(c);
       if (!y) continue;
@@ -359,9 +372,9 @@ void CPartitionedConvolver::ProcessWhole(float* const* out0, float* const* out1,
         mTransforms->inverseSplitFloat(2 * B, accR, accI, y, B, mFFT.GetWorkTable());
       }
     }
-    if (slot == 0 && gain0 != 1.0f)
-      for (c = 0; c < mChannels; ++c)
-        if (outs[c]) ScaleBy(outs[c] + done, gain0, B);
+    if (gain != 1.0f)
+      for (c = scaled; c < mChannels; ++c)
+        if (outs[c]) ScaleBy(outs[c] + done, gain, B);
   }
 }
 

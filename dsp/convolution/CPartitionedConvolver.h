@@ -118,6 +118,9 @@ class CPartitionedConvolver {
   // (`direct`: read in place); then the history takes the past that later runs read. Returns where it ended.
   int ProcessWholeRun(const CConvolverInput* inputs, int done, int count, float* const* out0, float* const* out1,
                       float gain0, bool direct);
+  // Channels c and c + 1 through the two-channel tail over their `pairs` newest frames, against the kernel spectra
+  // from h on (sub-blocks of 64, a kernel set with that tail), the outputs multiplied by `gain` (unless it is 1).
+  void PairTails(int c, int pairs, const float* h, float* out0, float* out1, float gain);
   // Channel c's product sums over its `pairs` newest frames.
   void SumProducts(int c, int pairs, const float* h, float* sumR, float* sumI) const;
 
@@ -129,6 +132,7 @@ class CPartitionedConvolver {
   TailInverse128Fn mTailInverse128;
   TailInverse128PairFn mTailInverse128Pair;
   TailInverse128TwoFn mTailInverse128Two = nullptr;
+  TailInverse128PairRingFn mTailInverse128PairRing = nullptr;
   // The transforms RealFFT runs, called straight from the audio path: Prepare built their tables.
   const FFTKernels::CKernelSet* mTransforms;
   int mLength = 0;
@@ -163,7 +167,7 @@ class CPartitionedConvolver {
   int mSlots = 0;
   bool mTwoAtOnce = false;
   int mNewest = 0;
-  // Which way the last pair of sub-blocks walked the frames and kernels (ProcessPair turns it every time).
+  // Which way the last pair of sub-blocks or of channels walked the frames and kernels (turned every time).
   bool mSweepBack = false;
   // Per slot and channel, the tail of the current sub-block (B samples), and whether it is up to date.
   CLineAlignedFloats mTailOut[2];

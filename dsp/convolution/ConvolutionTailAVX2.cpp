@@ -15,6 +15,11 @@ void TailInverse128PairAVX2(int pairs, const float* const* x0, const float* cons
   TailInverse128Pair(pairs, x0, x1, h, out0, out1);
 }
 
+void TailInverse128PairRingAVX2(int pairs, const CFrameRing& x0, const CFrameRing& x1, const float* h, float* out0,
+                                float* out1, float gain, bool backwards) {
+  TailInverse128PairRing(pairs, x0, x1, h, out0, out1, gain, backwards);
+}
+
 void TailInverse128TwoAVX2(int pairs, const CFrameRing& x0, const float* h0, const CFrameRing& x1, const float* h1,
                            float* out0, float* out1, bool backwards) {
   TailInverse128Two(pairs, x0, h0, x1, h1, out0, out1, backwards);

@@ -47,6 +47,10 @@ using SpectrumRingProductsFn = void (*)(int count, int pairs, const CFrameRing& 
 // (`backwards`).
 using TailInverse128TwoFn = void (*)(int pairs, const CFrameRing& x0, const float* h0, const CFrameRing& x1,
                                      const float* h1, float* out0, float* out1, bool backwards);
+// Two channels against one kernel from their rings, bit for bit as two calls of TailInverse128Fn followed, for a gain
+// other than 1, by out[t] *= gain, whichever way it walks the data (`backwards`).
+using TailInverse128PairRingFn = void (*)(int pairs, const CFrameRing& x0, const CFrameRing& x1, const float* h,
+                                          float* out0, float* out1, float gain, bool backwards);
 
 void ConvolveDirectPortable(const float* x, const float* h, int L, float* y, int count);
 void SumSpectrumProductsPortable(int count, int pairs, const float* const* x, const float* h, float* sumR, float* sumI);
@@ -68,6 +72,8 @@ void ConvolveAddScaleAVX2(const float* x, const float* h, int L, float* y, int c
 void TailInverse128AVX2(int pairs, const float* const* x, const float* h, float* out);
 void TailInverse128PairAVX2(int pairs, const float* const* x0, const float* const* x1, const float* h, float* out0,
                             float* out1);
+void TailInverse128PairRingAVX2(int pairs, const CFrameRing& x0, const CFrameRing& x1, const float* h, float* out0,
+                                float* out1, float gain, bool backwards);
 void TailInverse128TwoAVX2(int pairs, const CFrameRing& x0, const float* h0, const CFrameRing& x1, const float* h1,
                            float* out0, float* out1, bool backwards);
 #endif

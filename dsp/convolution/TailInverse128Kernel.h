@@ -83,6 +83,60 @@ inline void TailInverse128Pair(int pairs, const float* const* x0, const float* c
   InverseUpperHalf128(br, bi, out1);
 }
 
+// The pairs [0, n) of two channels against one kernel, frame p of each at x + 2 count p: each kernel vector is
+// loaded once for both.
+[[gnu::always_inline]] inline void AddPairs(CBinSums& s0, CBinSums& s1, const float* h, const float* x0,
+                                            const float* x1, int n) {
+  constexpr int count = 64;
+  const long end = 2L * count * n;
+  for (long at = 0; at < end; at += 2 * count) {
+    const __m256 hr = LoadOnce(h + at), hi = LoadOnce(h + at + count);
+    s0.Add(x0 + at, hr, hi, count);
+    s1.Add(x1 + at, hr, hi, count);
+  }
+}
+
+// TailInverse128Pair from the two channels' rings of frames, then every output multiplied by `gain` unless it is 1 (the
+// bits of a pass of y *= gain after it), the frames found without tables of pointers. The frames of the two rings each
+// run in two stretches, so the pairs go in up to three stretches in which every frame follows the one before. The two
+// rings and the kernel take most of the first-level cache: `backwards` takes the groups of bins from the last, so that
+// a call after one that walked forwards first meets what that one left in the cache.
+inline void TailInverse128PairRing(int pairs, const CFrameRing& x0, const CFrameRing& x1, const float* h, float* out0,
+                                   float* out1, float gain, bool backwards) {
+  constexpr int count = 64;
+  constexpr long frame = 2L * count;
+  const int wrap0 = x0.untilWrap < pairs ? x0.untilWrap : pairs;
+  const int wrap1 = x1.untilWrap < pairs ? x1.untilWrap : pairs;
+  const int a = wrap0 < wrap1 ? wrap0 : wrap1;
+  const int b = wrap0 < wrap1 ? wrap1 : wrap0;
+  // Frame p of a channel in the stretch that starts at pair `from`.
+  const auto at = [&](const CFrameRing& x, int wrap, int from) {
+    return from < wrap ? x.newest + frame * from : x.start + frame * (from - wrap);
+  };
+  const float* mid0 = at(x0, wrap0, a);
+  const float* mid1 = at(x1, wrap1, a);
+  const float* last0 = at(x0, wrap0, b);
+  const float* last1 = at(x1, wrap1, b);
+  __m256 ar[8], ai[8], br[8], bi[8];
+  for (int group = 0; group < 8; ++group) {
+    const int v = backwards ? 7 - group : group;
+    const int k = 8 * v;
+    CBinSums s0, s1;
+    AddPairs(s0, s1, h + k, x0.newest + k, x1.newest + k, a);
+    AddPairs(s0, s1, h + frame * a + k, mid0 + k, mid1 + k, b - a);
+    AddPairs(s0, s1, h + frame * b + k, last0 + k, last1 + k, pairs - b);
+    s0.Store(ar[v], ai[v], v == 0);
+    s1.Store(br[v], bi[v], v == 0);
+  }
+  if (gain == 1.0f) {
+    InverseUpperHalf128(ar, ai, out0);
+    InverseUpperHalf128(br, bi, out1);
+  } else {
+    InverseUpperHalf128(ar, ai, out0, gain);
+    InverseUpperHalf128(br, bi, out1, gain);
+  }
+}
+
 // One channel's product sums from its ring of frames, each bin's pairs in the order and with the operations of
 // TailInverse128; the frames up to the ring's end and those from its start each walked with one offset, as the
 // kernel's partitions are.

@@ -235,9 +235,10 @@ inline void Forward128(const float* a, float* re, float* im) {
 }
 
 // The unscaled inverse of Forward128 from the split half spectrum in registers (vector v holding bins
-// 8v ... 8v + 7), writing samples [from, 128) (from even) to out[0, 128 - from). Inlined, so that a
-// constant `from` drops the work for the samples before it.
-[[gnu::always_inline]] inline void Inverse128(const __m256* yr, const __m256* yi, float* out, int from) {
+// 8v ... 8v + 7), writing samples [from, 128) (from even) to out[0, 128 - from), each multiplied by *gain when
+// given. Inlined, so that a constant `from` drops the work for the samples before it.
+[[gnu::always_inline]] inline void Inverse128(const __m256* yr, const __m256* yi, float* out, int from,
+                                              const float* gain = nullptr) {
   // Z(k) = e + i o and Z(64 - k) = conj(e) + i conj(o), held conjugated so that the forward transform
   // runs backwards.
   const __m256 half = _mm256_set1_ps(0.5f);
@@ -272,8 +273,14 @@ inline void Forward128(const float* a, float* re, float* im) {
     const __m256 ni = _mm256_xor_ps(i[v], sign);
     float* to = direct ? out + (16 * v - from) : whole + 16 * v;
     // In kLaneOrder the in-lane unpacks give the samples in order.
-    _mm256_storeu_ps(to, _mm256_unpacklo_ps(r[v], ni));
-    _mm256_storeu_ps(to + 8, _mm256_unpackhi_ps(r[v], ni));
+    __m256 lo = _mm256_unpacklo_ps(r[v], ni), hi = _mm256_unpackhi_ps(r[v], ni);
+    if (gain) {
+      const __m256 g = _mm256_set1_ps(*gain);
+      lo = _mm256_mul_ps(lo, g);
+      hi = _mm256_mul_ps(hi, g);
+    }
+    _mm256_storeu_ps(to, lo);
+    _mm256_storeu_ps(to + 8, hi);
   }
   if (!direct) std::memcpy(out, whole + from, sizeof(float) * (128 - from));
 }
@@ -281,6 +288,11 @@ inline void Forward128(const float* a, float* re, float* im) {
 // The convolution tail's inverse, which keeps samples 64 ... 127 only: one copy, shared by its callers.
 [[gnu::noinline]] inline void InverseUpperHalf128(const __m256* yr, const __m256* yi, float* out) {
   Inverse128(yr, yi, out, 64);
+}
+
+// The same with each sample multiplied by `gain` as it is stored: the bits of a multiplication pass after it.
+[[gnu::noinline]] inline void InverseUpperHalf128(const __m256* yr, const __m256* yi, float* out, float gain) {
+  Inverse128(yr, yi, out, 64, &gain);
 }
 
 inline void Inverse128(const float* re, const float* im, float* out, int from) {

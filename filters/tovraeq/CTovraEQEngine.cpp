@@ -145,6 +145,21 @@ void CTovraEQEngine::Convolve(const CTovraEQChannelIO* io, int channels, int cou
   }
 }
 
+bool CTovraEQEngine::ConvolveSteady(const CTovraEQChannelIO* channels, int channelCount, int count) {
+  CConvolverInput inputs[kMaxChannels];
+  float* outs[kMaxChannels];
+  for (int c = 0; c < mChannels; ++c) {
+    outs[c] = nullptr;
+    if (c >= channelCount) continue;
+    const CTovraEQChannelIO& io = channels[c];
+    if (io.out && io.outStride > 1) return false;
+    inputs[c] = {io.in, io.inStride < 0 ? 1 : io.inStride};
+    outs[c] = io.out;
+  }
+  mConvolver.Process(inputs, count, outs, nullptr, mValues[kTovraEQGain]);
+  return true;
+}
+
 // The kernel moves linearly from the current design to the target's, so each output is the cross-fade of
 // the two kernels' outputs with the step's fraction; the gain ramps the same way.
 void CTovraEQEngine::ProcessRamp(const CTovraEQChannelIO* io, int channels, int count) {
@@ -218,6 +233,7 @@ void CTovraEQEngine::ProcessBlock(const CTovraEQChannelIO* channels, int channel
                                   const double* to) {
   if (!channels) channelCount = 0;
   channelCount = std::clamp(channelCount, 0, mChannels);
+  if (!from && !to && IsPrepared() && count >= 1 && ConvolveSteady(channels, channelCount, count)) return;
   // Stride 0 is a constant input (the framework's silent streams); a negative one is taken as 1. Channels
   // not given are silence, so that every history stays in step.
   CTovraEQChannelIO io[kMaxChannels];

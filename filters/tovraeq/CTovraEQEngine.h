@@ -98,6 +98,9 @@ class CTovraEQEngine {
   void DesignCurrent();
   void ApplyIfChanged(const double* params);
   void Convolve(const CTovraEQChannelIO* io, int channels, int count);
+  // Convolve for a block of the first `channelCount` channels as given, false (and nothing done) unless every output
+  // is contiguous: such a block goes straight to the convolution.
+  bool ConvolveSteady(const CTovraEQChannelIO* channels, int channelCount, int count);
   void ProcessRamp(const CTovraEQChannelIO* io, int channels, int count);
   // Feeds samples [first, first + count) (count at most kChunk) and leaves the outputs of the current
   // kernel, and of the target kernel when `both`, in the scratch rows.

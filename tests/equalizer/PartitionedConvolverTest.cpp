@@ -255,6 +255,52 @@ TEST(PartitionedConvolver, APairGivesTheBitsOfEachAlone) {
   }
 }
 
+// The channels of one convolver give the bits of each channel run alone, on and off the grid of whole sub-blocks,
+// through the history and straight from the inputs, in place or not, with a gain and without.
+TEST(PartitionedConvolver, ChannelsTogetherGiveTheBitsOfEachAlone) {
+  const int sequence[] = {64, 64, 128, 100, 28, 1, 63, 64, 192, 37, 512, 64, 2048, 64, 64, 64};
+  for (int k = 0; const CSimdKernels* set = SupportedSimdKernels(k); ++k) {
+    for (int L : {256, 1024}) {
+      for (float gain : {1.0f, 0.75f}) {
+        for (bool inPlace : {false, true}) {
+          SCOPED_TRACE(std::string(set->name) + ", L " + std::to_string(L) + ", gain " + std::to_string(gain) +
+                       (inPlace ? ", in place" : ""));
+          CPartitionedConvolver together, alone[2];
+          together.UseKernelSet(*set);
+          ASSERT_TRUE(together.Prepare(L, 2, 64));
+          const std::vector<float> h = TovraEQTest::Noise(L, 41);
+          together.SetKernel(0, h.data());
+          for (CPartitionedConvolver& conv : alone) {
+            conv.UseKernelSet(*set);
+            ASSERT_TRUE(conv.Prepare(L, 1, 64));
+            conv.SetKernel(0, h.data());
+          }
+          unsigned seed = 70;
+          for (int count : sequence) {
+            std::vector<float> x[2], got[2], want[2];
+            CConvolverInput in[2];
+            float* outs[2];
+            for (int c = 0; c < 2; ++c) {
+              x[c] = TovraEQTest::Noise(count, seed++);
+              want[c].assign(count, 0.0f);
+              const CConvolverInput one{x[c].data(), 1};
+              float* wantOut[1] = {want[c].data()};
+              alone[c].Process(&one, count, wantOut, nullptr, gain);
+              got[c] = inPlace ? x[c] : std::vector<float>(count, 12345.0f);
+              in[c] = {inPlace ? got[c].data() : x[c].data(), 1};
+              outs[c] = got[c].data();
+            }
+            together.Process(in, count, outs, nullptr, gain);
+            for (int c = 0; c < 2; ++c)
+              for (int i = 0; i < count; ++i)
+                ASSERT_EQ(got[c][i], want[c][i]) << "block " << count << " channel " << c << " sample " << i;
+          }
+        }
+      }
+    }
+  }
+}
+
 // Whole sub-blocks take their frames from the inputs (straight from separate ones, through copies where the output
 // overwrites the input) and keep only the past they need; fed one sub-block at a time they go through the history.
 // Both give the same bits, on and off the grid, the two-at-once path of a lone channel included.

@@ -232,4 +232,48 @@ TEST(TovraEQConvolution, EveryFusedTailMatchesProductsThenInverse) {
   }
 }
 
+#if defined(__x86_64__)
+// The two-channel tail from rings of frames gives the bits of the one from tables of frames, then a multiplication by
+// the gain unless it is 1: wherever each ring wraps (the two apart too), walked either way.
+TEST(TovraEQConvolution, RingPairTailEqualsTheTableForm) {
+  const CSimdKernels* avx2 = nullptr;
+  for (int k = 0; const CSimdKernels* set = SupportedSimdKernels(k); ++k)
+    if (set->tailInverse128Pair == &TailInverse128PairAVX2) avx2 = set;
+  if (!avx2) GTEST_SKIP() << "no AVX2";
+  constexpr int kBins = 64;
+  constexpr long kFrame = 2 * kBins;
+  const int pairs = 15, slots = pairs + 1;
+  const std::vector<float> frames0 = TovraEQTest::Noise(kFrame * slots, 21);
+  const std::vector<float> frames1 = TovraEQTest::Noise(kFrame * slots, 22);
+  const std::vector<float> h = TovraEQTest::Noise(kFrame * pairs, 23);
+  const auto table = [&](const std::vector<float>& frames, int newest) {
+    std::vector<const float*> x;
+    for (int p = 0; p < pairs; ++p) x.push_back(frames.data() + kFrame * ((newest + p) % slots));
+    return x;
+  };
+  const auto ring = [&](const std::vector<float>& frames, int newest) {
+    return CFrameRing{frames.data() + kFrame * newest, slots - newest, frames.data()};
+  };
+  for (const auto& [newest0, newest1] : {std::pair{0, 0}, {1, 1}, {slots - 1, slots - 1}, {3, 9}, {12, 2}}) {
+    for (float gain : {1.0f, 0.6f}) {
+      for (bool backwards : {false, true}) {
+        std::vector<float> want0(kBins), want1(kBins), got0(kBins + 1, 12345.0f), got1(kBins + 1, 12345.0f);
+        avx2->tailInverse128Pair(pairs, table(frames0, newest0).data(), table(frames1, newest1).data(), h.data(),
+                                 want0.data(), want1.data());
+        TailInverse128PairRingAVX2(pairs, ring(frames0, newest0), ring(frames1, newest1), h.data(), got0.data(),
+                                   got1.data(), gain, backwards);
+        for (int i = 0; i < kBins; ++i) {
+          const float w0 = gain == 1.0f ? want0[i] : want0[i] * gain;
+          const float w1 = gain == 1.0f ? want1[i] : want1[i] * gain;
+          ASSERT_EQ(got0[i], w0) << newest0 << " " << newest1 << " " << gain << " " << backwards << " " << i;
+          ASSERT_EQ(got1[i], w1) << newest0 << " " << newest1 << " " << gain << " " << backwards << " " << i;
+        }
+        EXPECT_EQ(got0[kBins], 12345.0f);
+        EXPECT_EQ(got1[kBins], 12345.0f);
+      }
+    }
+  }
+}
+#endif
+
 }  // namespace
