@@ -2,8 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
-#include "graphics/region/ISimple2DRegion.h"
+#include "graphics/region/CRectRegion.h"
 #include "graphics/surface/IDrawSurface.h"
 
 namespace Orvel::DataModel::GUIWidgets {
@@ -66,16 +67,16 @@ C2DRectangle CLinearMeterGraphicsBase::GetThumbRect() const {
 
 void CLinearMeterGraphicsBase::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) {
   const C2DPoint origin = GetTrackOrigin();
-  std::unique_ptr<Graphics::ISimple2DRegion> trackRegion;
+  std::optional<Graphics::CRegionCopy> trackRegion;
   if (region != nullptr) {
-    trackRegion.reset(region->Clone());
+    trackRegion.emplace(*region);
     C2DPoint back = origin;
     back.Negate();
-    if (trackRegion != nullptr) trackRegion->Offset(back);
+    (*trackRegion)->Offset(back);
   }
   surface.SaveState();
   surface.Translate(origin);
-  mTrack.Draw(surface, trackRegion.get());
+  mTrack.Draw(surface, trackRegion ? trackRegion->get() : nullptr);
   surface.RestoreState();
   surface.SaveState();
   surface.Translate(GetThumbPosition());

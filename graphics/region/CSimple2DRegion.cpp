@@ -64,6 +64,10 @@ bool CSimple2DRegion::IsEmpty() const {
   return mShape == nullptr || cairo_region_is_empty(Cairo(mShape));
 }
 
+bool CSimple2DRegion::IsRectangle() const {
+  return mShape == nullptr || cairo_region_num_rectangles(Cairo(mShape)) <= 1;
+}
+
 ISimple2DRegion* CSimple2DRegion::Clone() const {
   if (mShape == nullptr) return new CSimple2DRegion(C2DRectangle());
   return new CSimple2DRegion(Shape(cairo_region_copy(Cairo(mShape))));

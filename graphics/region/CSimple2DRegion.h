@@ -19,6 +19,7 @@ class CSimple2DRegion : public ISimple2DRegion {
 
   Core::C2DRectangle GetBounds() const override;
   bool IsEmpty() const override;
+  bool IsRectangle() const override;
   ISimple2DRegion* Clone() const override;
   void IntersectWithRect(const Core::C2DRectangle& rect) override;
   void Offset(const Core::C2DPoint& delta) override;

@@ -11,6 +11,8 @@ class ISimple2DRegion {
   // The smallest rectangle holding the region; (0, 0, 0, 0) when it is empty.
   virtual Core::C2DRectangle GetBounds() const = 0;
   virtual bool IsEmpty() const = 0;
+  // Whether the region holds every pixel of its bounds (an empty one does).
+  virtual bool IsRectangle() const = 0;
   // An independent region with the same pixels, owned by the caller.
   virtual ISimple2DRegion* Clone() const = 0;
   virtual void IntersectWithRect(const Core::C2DRectangle& rect) = 0;

@@ -27,7 +27,11 @@ bool IsFinite(const C2DFloatPoint& p) {
 
 }  // namespace
 
-CDrawSurface::CDrawSurface(PlatformContext* context) : mContext(context) {}
+CDrawSurface::CDrawSurface(PlatformContext* context)
+    : mContext(context), mClipIsBox(context != nullptr && context->unclipped) {
+  // What this surface leaves of the clip to the context's next user is not known.
+  if (context != nullptr) context->unclipped = false;
+}
 
 CDrawSurface::~CDrawSurface() {
   if (mBitmap != nullptr) mBitmap->DetachPlatformBitmap();
@@ -183,6 +187,16 @@ void CDrawSurface::ClipToRect(const C2DRectangle& rect) {
     // Nothing of it is visible: clipped to nothing.
     x = y = w = h = 0.0;
   }
+  // Whole pixels cut from one box of whole pixels leave one box.
+  if (mClipIsBox) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cairo, &m);
+    double offsetX = 0.0;
+    double offsetY = 0.0;
+    cairo_surface_get_device_offset(cairo_get_target(cairo), &offsetX, &offsetY);
+    mClipIsBox = m.xx == 1.0 && m.yy == 1.0 && m.xy == 0.0 && m.yx == 0.0 && m.x0 == static_cast<int>(m.x0) &&
+                 m.y0 == static_cast<int>(m.y0) && offsetX == 0.0 && offsetY == 0.0;
+  }
   cairo_rectangle(cairo, x, y, w, h);
   cairo_clip(cairo);
 }
@@ -193,7 +207,7 @@ void CDrawSurface::SaveState() {
   cairo_save(cairo);
   // Room for a deep widget tree's nesting at once, not grown step by step on every paint.
   if (mSaved.capacity() == 0) mSaved.reserve(16);
-  mSaved.push_back({mPen, mFill});
+  mSaved.push_back({mPen, mFill, mClipIsBox});
 }
 
 void CDrawSurface::RestoreState() {
@@ -204,6 +218,7 @@ void CDrawSurface::RestoreState() {
   cairo_restore(cairo);
   mPen = mSaved.back().pen;
   mFill = mSaved.back().fill;
+  mClipIsBox = mSaved.back().clipIsBox;
   mSaved.pop_back();
 }
 
@@ -232,6 +247,7 @@ PlatformContext* CDrawSurface::DetachPlatformContext() {
   PlatformContext* context = mContext;
   mContext = nullptr;
   mSaved.clear();
+  mClipIsBox = false;
   return context;
 }
 

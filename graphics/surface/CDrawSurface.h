@@ -84,6 +84,7 @@ class CDrawSurface : public virtual IAdaptedDrawSurface {
   struct Colors {
     CRGBColor pen;
     CRGBColor fill;
+    bool clipIsBox;
   };
 
   // Paints the image's part (crop) scaled into destination, with the alpha.
@@ -109,6 +110,9 @@ class CDrawSurface : public virtual IAdaptedDrawSurface {
   std::unique_ptr<IFont> mFont;
   bool mTransparent = true;
   std::unique_ptr<SurfaceText> mLine;
+  // Whether cairo's clip is known to be one box of whole device pixels, its extents: an opaque picture is then
+  // copied into them without asking cairo for its list of clip rectangles, which costs allocations.
+  bool mClipIsBox = false;
 };
 
 }  // namespace Orvel::Graphics

@@ -35,8 +35,10 @@ bool OnWholePixels(cairo_t* cairo) {
 
 // The copy of an opaque picture to whole pixels, (x, y, w, h) in user space and the picture shifted by (dx, dy): where
 // both are ARGB32 image surfaces and the clip is whole-pixel rectangles, its rows are copied as they are, the bytes
-// cairo's copy would write, without composing a path. False when cairo has to do it.
-bool CopyRows(cairo_t* cairo, cairo_surface_t* source, double x, double y, double w, double h, double dx, double dy) {
+// cairo's copy would write, without composing a path. clipIsBox: the clip is known to be its extents. False when
+// cairo has to do it.
+bool CopyRows(cairo_t* cairo, cairo_surface_t* source, double x, double y, double w, double h, double dx, double dy,
+              bool clipIsBox) {
   cairo_surface_t* target = cairo_get_target(cairo);
   if (cairo_get_group_target(cairo) != target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
       cairo_surface_get_type(source) != CAIRO_SURFACE_TYPE_IMAGE ||
@@ -56,14 +58,30 @@ bool CopyRows(cairo_t* cairo, cairo_surface_t* source, double x, double y, doubl
   if (x < dx || y < dy || x + w > dx + cairo_image_surface_get_width(source) ||
       y + h > dy + cairo_image_surface_get_height(source))
     return false;
-  cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cairo);
+  // The list cairo would give for a box is the box: its extents, asked for without an allocation.
+  cairo_rectangle_t box{};
+  cairo_rectangle_list_t known{CAIRO_STATUS_SUCCESS, &box, 1};
+  cairo_rectangle_list_t* clip = &known;
+  if (clipIsBox) {
+    double right = 0.0;
+    double bottom = 0.0;
+    cairo_clip_extents(cairo, &box.x, &box.y, &right, &bottom);
+    box.width = right - box.x;
+    box.height = bottom - box.y;
+  } else {
+    clip = cairo_copy_clip_rectangle_list(cairo);
+  }
+  // Only a list of cairo's own is destroyed.
+  const auto release = [&] {
+    if (clip != &known) cairo_rectangle_list_destroy(clip);
+  };
   bool copied = clip->status == CAIRO_STATUS_SUCCESS;
   for (int i = 0; copied && i < clip->num_rectangles; ++i) {
     const cairo_rectangle_t& r = clip->rectangles[i];
     copied = whole(r.x) && whole(r.y) && whole(r.width) && whole(r.height);
   }
   if (!copied) {
-    cairo_rectangle_list_destroy(clip);
+    release();
     return false;
   }
   const unsigned char* from = cairo_image_surface_get_data(source);
@@ -77,7 +95,7 @@ bool CopyRows(cairo_t* cairo, cairo_surface_t* source, double x, double y, doubl
   if (from == nullptr || to == nullptr ||
       (begin(from) < begin(to) + static_cast<std::uintptr_t>(toStride * cairo_image_surface_get_height(target)) &&
        begin(to) < begin(from) + static_cast<std::uintptr_t>(fromStride * cairo_image_surface_get_height(source)))) {
-    cairo_rectangle_list_destroy(clip);
+    release();
     return false;
   }
   // Only the target: a picture is not drawn into, and pictures of the shared cache are read by other threads too.
@@ -108,7 +126,7 @@ bool CopyRows(cairo_t* cairo, cairo_surface_t* source, double x, double y, doubl
     cairo_surface_mark_dirty_rectangle(target, static_cast<int>(targetX), static_cast<int>(targetY),
                                        static_cast<int>(columns), static_cast<int>(rows));
   }
-  cairo_rectangle_list_destroy(clip);
+  release();
   return true;
 }
 
@@ -134,7 +152,7 @@ void CDrawSurface::PaintImage(PlatformImage* image, const C2DRectangle& crop, co
   const bool oneToOne = crop.width == destination.width && crop.height == destination.height;
   if (oneToOne && alpha == kOpaque && IsPlatformImageOpaque(image) && OnWholePixels(cairo) &&
       CopyRows(cairo, surface, x, y, w, h, static_cast<double>(destination.x) - crop.x,
-               static_cast<double>(destination.y) - crop.y))
+               static_cast<double>(destination.y) - crop.y, mClipIsBox && !mContext->handedOut))
     return;
   cairo_save(cairo);
   cairo_new_path(cairo);

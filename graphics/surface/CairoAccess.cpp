@@ -5,6 +5,11 @@
 namespace Orvel::Graphics {
 
 cairo_t* GetCairoContext(PlatformContext* context) {
+  // Whoever draws with it may clip it.
+  if (context != nullptr) {
+    context->unclipped = false;
+    context->handedOut = true;
+  }
   return GetCairo(context);
 }
 

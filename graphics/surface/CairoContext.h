@@ -15,6 +15,11 @@ struct PlatformContext {
   // stand-in of the same size, which the bitmap surface fills from the pixels before each cairo
   // operation and converts back after it.
   cairo_surface_t* shadow = nullptr;
+  // Set for a cairo context of our own making until a surface or a drawer outside the library takes it: its clip is
+  // then still none, the whole target.
+  bool unclipped = false;
+  // Set once a drawer outside the library had the cairo context: what a surface knows of its clip may no longer hold.
+  bool handedOut = false;
 };
 
 // New context (count 1) over a cairo context, taking one reference to it (a window's context).

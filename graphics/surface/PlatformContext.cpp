@@ -37,6 +37,7 @@ PlatformContext* CreateBitmapDrawingContext(PlatformBitmap* bitmap) {
   }
   context->bitmap = RetainBitmapContext(bitmap);
   context->shadow = shadow;
+  context->unclipped = true;
   return context;
 }
 

@@ -9,7 +9,7 @@
 
 #include "graphics/bitmaps/BitmapContext.h"
 #include "graphics/bitmaps/CDIBBitmap.h"
-#include "graphics/region/CSimple2DRegion.h"
+#include "graphics/region/CRectRegion.h"
 #include "graphics/surface/IDrawSurface.h"
 #include "graphics/surface/LayerBlending.h"
 #include "gui/light/CLightWidget.h"
@@ -134,12 +134,10 @@ void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface& surface, con
   Graphics::I2DGraphics* graphics = mOwner->Connected();
   if (graphics == nullptr || !mOwner->IsVisible()) return;
   const Core::C2DSize size = graphics->GetSize();
-  std::unique_ptr<Graphics::CSimple2DRegion> whole;
-  if (region == nullptr || mBuffered)
-    whole = std::make_unique<Graphics::CSimple2DRegion>(Core::C2DRectangle(Core::C2DPoint(), size));
-  const Graphics::ISimple2DRegion& drawing = region != nullptr && !mBuffered ? *region : *whole;
+  const Graphics::CRectRegion whole(Core::C2DRectangle(Core::C2DPoint(), size));
+  const Graphics::ISimple2DRegion& drawing = region != nullptr && !mBuffered ? *region : whole;
   surface.SaveState();
-  surface.ClipToRect(region != nullptr ? region->GetBounds() : whole->GetBounds());
+  surface.ClipToRect(region != nullptr ? region->GetBounds() : whole.GetBounds());
   const int alpha = static_cast<int>(static_cast<double>(mOwner->mOpacity * 255.0f) + 0.5);
   if (!mBuffered && alpha >= 255) {
     DrawTree(surface, drawing);
@@ -218,7 +216,7 @@ void CLightWidget::CRecursiveGraphics::DrawTree(Graphics::IDrawSurface& surface,
     const Core::C2DPoint position = entry.light != nullptr ? entry.position : child->GetPosition();
     if (position.x >= bounds.GetRight() || position.y >= bounds.GetBottom()) continue;
     if (bounds.Intersect(Core::C2DRectangle(position, child->GetSize())).IsEmpty() || !child->IsVisible()) continue;
-    std::unique_ptr<Graphics::ISimple2DRegion> clone(region.Clone());
+    Graphics::CRegionCopy clone(region);
     Core::C2DPoint back = position;
     back.Negate();
     clone->Offset(back);

@@ -120,7 +120,7 @@ void PaintNode(CViewNode* node, Graphics::IAdaptedDrawSurface& surface, const Gr
   }
   // A child's drawing may change the list: walk a copy, in place for the usual few children.
   const std::vector<CViewNode*>& subviews = node->GetSubviews();
-  CViewNode* inPlace[16];
+  CViewNode* inPlace[64];
   std::vector<CViewNode*> spilled;
   CViewNode* const* children = inPlace;
   if (subviews.size() > std::size(inPlace)) {

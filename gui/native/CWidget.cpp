@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "graphics/bitmaps/CDIBBitmap.h"
-#include "graphics/region/CSimple2DRegion.h"
+#include "graphics/region/CRectRegion.h"
 #include "graphics/surface/DrawSurfaces.h"
 #include "graphics/surface/PlatformContext.h"
 #include "gui/events/CDummyEvent.h"
@@ -205,7 +205,7 @@ void CWidget::OnDraw(const CWidgetDrawContext& context) {
     OnNativeEvent(dummy);
     return;
   }
-  Graphics::CSimple2DRegion region(context.dirty);
+  const Graphics::CRectRegion region(context.dirty);
   // An opaque widget's bitmap would hold the same pixels as the back buffer it is copied into.
   if (mBufferMode != 2 || (context.intoBackBuffer && !IsTransparent())) {
     graphics->Draw(context.surface, region);

@@ -4,12 +4,15 @@
 #include <functional>
 #include <memory>
 
+#include "graphics/region/CRectRegion.h"
 #include "graphics/region/CSimple2DRegion.h"
 #include "tests/bitmaps/GeometryPrinters.h"
+#include "tests/support/AllocCounter.h"
 
 namespace {
 
 using Orvel::Core::C2DRectangle;
+using Orvel::Graphics::CRegionCopy;
 using Orvel::Graphics::CSimple2DRegion;
 using Orvel::Graphics::ISimple2DRegion;
 
@@ -147,6 +150,75 @@ TEST(Region, CloneIsIndependent) {
   EXPECT_EQ(region.GetBounds(), C2DRectangle(10, 20, 30, 40));
   region.UnionWithRect({0, 0, 1, 1});
   EXPECT_EQ(clone->GetBounds(), C2DRectangle(15, 25, 5, 5));
+}
+
+// A copy made in place, of one rectangle or several, answers as a clone of the region does through the same changes,
+// and leaves the region as it was; one of a single rectangle takes no heap.
+TEST(Region, CopyAnswersAsAClone) {
+  using Change = std::function<void(ISimple2DRegion&)>;
+  const Change changes[] = {
+      [](ISimple2DRegion&) {},
+      [](ISimple2DRegion& r) {
+        r.Offset({-5, 3});
+      },
+      [](ISimple2DRegion& r) {
+        r.IntersectWithRect({5, 5, 10, 10});
+      },
+      [](ISimple2DRegion& r) {
+        r.IntersectWithRect({20, 5, 5, 5});
+      },
+      [](ISimple2DRegion& r) {
+        r.IntersectWithRect({2, 2, -3, 4});
+      },
+      [](ISimple2DRegion& r) {
+        r.Offset({INT_MIN, 0});
+      },
+      [](ISimple2DRegion& r) {
+        r.Offset({INT_MAX, INT_MAX});
+      },
+      [](ISimple2DRegion& r) {
+        r.Offset({1 << 30, 0});
+        r.Offset({-(1 << 30), 0});
+      },
+      [](ISimple2DRegion& r) {
+        r.Offset({-7, -7});
+        r.IntersectWithRect({0, 0, 4, 30});
+      },
+  };
+  const C2DRectangle probes[] = {{0, 0, 5, 5}, {-5, -5, INT_MAX, INT_MAX},          {12, 0, 15, 10}, {5, 2, 30, 3},
+                                 {3, 3, 0, 2}, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}};
+  for (const RegionCase& c : kRegionCases) {
+    SCOPED_TRACE(c.what);
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+      SCOPED_TRACE(i);
+      CSimple2DRegion region(c.start);
+      c.change(region);
+      std::unique_ptr<ISimple2DRegion> clone(region.Clone());
+      std::size_t allocations = 0;
+      {
+        OrvelTest::AllocScope scope;
+        CRegionCopy copy(region);
+        allocations = scope.Allocations();
+        changes[i](*clone);
+        changes[i](*copy.get());
+        EXPECT_EQ(copy->GetBounds(), clone->GetBounds());
+        EXPECT_EQ(copy->IsEmpty(), clone->IsEmpty());
+        EXPECT_EQ(copy->IsRectangle(), clone->IsRectangle());
+        for (const C2DRectangle& probe : probes) EXPECT_EQ(copy->GetBoundsInRect(probe), clone->GetBoundsInRect(probe));
+        std::unique_ptr<ISimple2DRegion> again(copy->Clone());
+        EXPECT_EQ(again->GetBounds(), clone->GetBounds());
+      }
+      if (region.IsRectangle()) {
+        EXPECT_EQ(allocations, 0u);
+      }
+      EXPECT_EQ(region.GetBounds(), c.bounds);
+    }
+  }
+  CSimple2DRegion two({0, 0, 0, 0});
+  TwoSquares(two);
+  EXPECT_FALSE(two.IsRectangle());
+  two.IntersectWithRect({0, 0, 20, 20});
+  EXPECT_TRUE(two.IsRectangle());
 }
 
 }  // namespace

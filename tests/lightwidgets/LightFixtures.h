@@ -59,8 +59,9 @@ class CFill : public Graphics::C2DGraphicsBase {
   void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override {
     lastSurface = &surface;
     ++draws;
+    lastArea = GetDrawArea(region);
     surface.SetFillColor(mColor);
-    surface.FillRectangle(GetDrawArea(region));
+    surface.FillRectangle(lastArea);
   }
   bool HitTest(const C2DPoint& p) override { return C2DRectangle(C2DPoint(), GetSize()).Contains(p); }
   bool IsTransparent() const override { return mTransparent; }
@@ -68,6 +69,8 @@ class CFill : public Graphics::C2DGraphicsBase {
 
   Graphics::IDrawSurface* lastSurface = nullptr;
   int draws = 0;
+  // What the last draw was given to draw, in the drawer's coordinates.
+  C2DRectangle lastArea;
 
  private:
   Graphics::CRGBColor mColor;

@@ -10,6 +10,7 @@
 #include "graphics/region/CSimple2DRegion.h"
 #include "gui/light/CLightWidgets.h"
 #include "tests/lightwidgets/LightFixtures.h"
+#include "tests/support/AllocCounter.h"
 
 namespace OrvelTest {
 namespace {
@@ -490,6 +491,56 @@ TEST(LightWidgetDrawing, APartReachesTheChildrenItTouchesAfterTheyChange) {
   draw();
   EXPECT_EQ(b->fill.draws, 1);
   EXPECT_EQ(c->fill.draws, 1);
+}
+
+// A damaged part, one rectangle or several, reaches each child it touches in the child's coordinates and cut to it,
+// nested children too; a part of one rectangle is handed down without a copy of it on the heap.
+TEST(LightWidgetDrawing, APartReachesEachChildCutToItInItsCoordinates) {
+  struct Case {
+    const char* what;
+    std::vector<C2DRectangle> part;
+    // The areas drawn by a, b and a's knob; empty: not drawn.
+    C2DRectangle a, b, knob;
+  };
+  const Case cases[] = {
+      {"one rectangle over all three", {{5, 5, 20, 3}}, {3, 3, 7, 3}, {0, 3, 5, 3}, {0, 0, 4, 2}},
+      {"one rectangle inside the knob", {{7, 7, 2, 2}}, {5, 5, 2, 2}, {}, {1, 1, 2, 2}},
+      {"two apart, missing the knob", {{0, 0, 4, 4}, {24, 10, 2, 2}}, {0, 0, 2, 2}, {4, 8, 2, 2}, {}},
+      {"two apart, one in the knob", {{7, 7, 1, 1}, {29, 2, 5, 5}}, {5, 5, 1, 1}, {9, 0, 1, 5}, {1, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CHostedTree tree(C2DSize(40, 20));
+    auto* a = Add(tree.root.get(), new CTestWidget("a", C2DRectangle(2, 2, 10, 10)));
+    auto* b = Add(tree.root.get(), new CTestWidget("b", C2DRectangle(20, 2, 10, 10)));
+    auto* knob = Add(a, new CTestWidget("knob", C2DRectangle(4, 4, 4, 4)));
+    Graphics::CDIBBitmap target(C2DSize(40, 20), 32);
+    std::unique_ptr<Graphics::IAdaptedDrawSurface> surface(target.CreateSurface());
+    Graphics::CSimple2DRegion part(c.part.front());
+    for (const C2DRectangle& r : c.part) part.UnionWithRect(r);
+    tree.root->GetRecursiveGraphics()->Draw(*surface, &part);
+    std::size_t allocations = 0;
+    {
+      AllocScope scope;
+      tree.root->GetRecursiveGraphics()->Draw(*surface, &part);
+      allocations = scope.Allocations();
+    }
+    if (c.part.size() == 1) {
+      EXPECT_EQ(allocations, 0u);
+    }
+    const struct {
+      const char* name;
+      CTestWidget* widget;
+      C2DRectangle area;
+    } expected[] = {{"a", a, c.a}, {"b", b, c.b}, {"knob", knob, c.knob}};
+    for (const auto& [name, widget, area] : expected) {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(widget->fill.draws, area.IsEmpty() ? 0 : 2);
+      if (!area.IsEmpty()) {
+        EXPECT_EQ(widget->fill.lastArea, area);
+      }
+    }
+  }
 }
 
 TEST(LightWidgetDrawing, HiddenParentHidesItsSubtree) {

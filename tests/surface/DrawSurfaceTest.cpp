@@ -1,3 +1,4 @@
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "graphics/bitmaps/IRGBPixelAccess.h"
 #include "graphics/images/PlatformImage.h"
 #include "graphics/surface/CDrawSurface.h"
+#include "graphics/surface/CairoAccess.h"
 #include "tests/bitmaps/GeometryPrinters.h"
 #include "tests/surface/SurfaceFixture.h"
 
@@ -137,6 +139,8 @@ TEST(OpaqueImageCopy, SamePixelsAsTheComposedDraw) {
     C2DPoint source;
     C2DPoint destination;
     C2DSize size;
+    // The clips as one clip of their union, set on the cairo context by a drawer that has it, around the draw.
+    bool drawerClip = false;
   } rows[] = {
       {"whole", {0, 0}, {}, {0, 0}, {3, 2}, {8, 8}},
       {"a part, shifted", {5, 3}, {}, {2, 1}, {4, 6}, {5, 6}},
@@ -146,6 +150,8 @@ TEST(OpaqueImageCopy, SamePixelsAsTheComposedDraw) {
       {"a clip beyond the target", {30, 0}, {{0, -5, 40, 50}}, {0, 0}, {5, 2}, {8, 8}},
       {"outside the clip", {0, 0}, {{20, 20, 4, 4}}, {0, 0}, {0, 0}, {8, 8}},
       {"a part reaching outside the picture", {0, 0}, {}, {4, 0}, {0, 0}, {8, 8}},
+      {"a drawer's clip of two rectangles", {1, 1}, {{2, 2, 3, 8}, {7, 0, 2, 8}}, {0, 0}, {0, 0}, {8, 8}, true},
+      {"a drawer's clip of one rectangle", {0, 0}, {{3, 1, 2, 5}}, {0, 0}, {1, 0}, {8, 8}, true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -162,8 +168,16 @@ TEST(OpaqueImageCopy, SamePixelsAsTheComposedDraw) {
       surface->SetFillColor({90, 60, 30});
       surface->FillRectangle({0, 0, 40, 30});
       surface->Translate(row.shift);
-      for (const C2DRectangle& clip : row.clips) surface->ClipToRect(clip);
+      cairo_t* cairo = row.drawerClip ? GetCairoContext(surface->GetPlatformContext()) : nullptr;
+      if (cairo != nullptr) {
+        cairo_save(cairo);
+        for (const C2DRectangle& clip : row.clips) cairo_rectangle(cairo, clip.x, clip.y, clip.width, clip.height);
+        cairo_clip(cairo);
+      } else {
+        for (const C2DRectangle& clip : row.clips) surface->ClipToRect(clip);
+      }
       surface->DrawImage(*image, row.source, row.destination, row.size);
+      if (cairo != nullptr) cairo_restore(cairo);
     }
     const std::size_t bytes = 40 * 30 * 4;
     EXPECT_EQ(std::memcmp(copied.GetBits(), composed.GetBits(), bytes), 0);
