@@ -222,6 +222,18 @@ class TColumnBatchTarget {
   mutable std::int64_t mHeldRight = kNothingHeld;
 };
 
+// The polyline's segments, shifted by dx, dy, drawn by lines one after the other; a NaN or infinite end would pass
+// every clip test, so its segments are left out.
+template <class Lines>
+void DrawSegments(const Lines& lines, const C2DFloatPoint* points, int count, double dx, double dy) {
+  bool lastFinite = IsFinite(points[0]);
+  for (int i = 1; i < count; ++i) {
+    const bool finite = IsFinite(points[i]);
+    if (lastFinite && finite) lines(points[i - 1].x + dx, points[i - 1].y + dy, points[i].x + dx, points[i].y + dy);
+    lastFinite = finite;
+  }
+}
+
 // Whether the rasteriser draws a segment from this end whole in every clip inside the bounds, as the recording
 // draws it: farther out it cuts the segment at the clip first, which gives other pixels.
 bool WithinReachOfEveryClip(const Raster::PixelClip& bounds, double x, double y) {
@@ -346,11 +358,7 @@ void TDIBSurface<Format>::DrawPolyline(const C2DFloatPoint* points, int count) {
         mRecording->Refuse();
       }
     }
-    for (int i = 1; i < count && mRecording->IsUsable(); ++i) {
-      if (!IsFinite(points[i - 1]) || !IsFinite(points[i])) continue;
-      Raster::DrawAntialiasedLine(target, points[i - 1].x + dx, points[i - 1].y + dy, points[i].x + dx,
-                                  points[i].y + dy);
-    }
+    if (mRecording->IsUsable()) DrawSegments(Raster::TAntialiasedLines(target), points, count, dx, dy);
     return;
   }
   const auto frame = MakeFrame(*this, mBits, mWidth, mHeight, mStride);
@@ -358,12 +366,7 @@ void TDIBSurface<Format>::DrawPolyline(const C2DFloatPoint* points, int count) {
   const double dx = static_cast<double>(static_cast<float>(frame->dx));
   const double dy = static_cast<double>(static_cast<float>(frame->dy));
   BeginDirectAccess();
-  for (int i = 1; i < count; ++i) {
-    // A NaN or infinite end would pass every clip test: its segments are left out.
-    if (!IsFinite(points[i - 1]) || !IsFinite(points[i])) continue;
-    Raster::DrawAntialiasedLine(frame->target, points[i - 1].x + dx, points[i - 1].y + dy, points[i].x + dx,
-                                points[i].y + dy);
-  }
+  DrawSegments(Raster::TAntialiasedLines(frame->target), points, count, dx, dy);
   EndDirectAccess();
 }
 
@@ -402,6 +405,7 @@ void TDIBSurface<Format>::DrawLines(const C2DFloatPoint* ends, int count) {
   {
     const TColumnBatchTarget<Format> target(frame->target.GetClip(), mBits, mStride,
                                             Raster::TPixelFormat<Format>::PenValue(GetPenColor()));
+    const Raster::TAntialiasedLines lines(frame->target);
     for (int i = 0; i < count; ++i) {
       const C2DFloatPoint& a = ends[2 * i];
       const C2DFloatPoint& b = ends[2 * i + 1];
@@ -411,7 +415,7 @@ void TDIBSurface<Format>::DrawLines(const C2DFloatPoint* ends, int count) {
         Raster::DrawAntialiasedColumn(target, a.x + dx, a.y + dy, b.y + dy);
       } else {
         target.Flush();
-        Raster::DrawAntialiasedLine(frame->target, a.x + dx, a.y + dy, b.x + dx, b.y + dy);
+        lines(a.x + dx, a.y + dy, b.x + dx, b.y + dy);
       }
     }
   }
