@@ -55,11 +55,18 @@ class CLineRecording {
   }
   const Raster::PixelClip& GetBounds() const { return mBounds; }
 
-  // A write: coverage 1 ... 255, or kPen.
+  // A write: coverage 1 ... 255, or kPen, in the bits of kCoverage, with the marks of a pair.
   struct Pixel {
     std::uint16_t x;
     std::uint16_t coverage;
   };
+  static constexpr std::uint16_t kCoverage = 0x1FF;
+  // The write is a blend and so is the next of its row, at another pixel: the two may be blended at once. A row's
+  // writes pair up from its first on, each write in one pair at most.
+  static constexpr std::uint16_t kPairsWithNext = 0x200;
+  // The columns of the writes: none lies left of GetLeft() or right of GetRight().
+  int GetLeft() const { return mLeft; }
+  int GetRight() const { return mRight; }
   // Calls write(y, begin, end) for every row of writes inside the clip's rows, top to bottom; the caller skips
   // the writes beyond the clip's sides.
   template <class Write>
@@ -89,6 +96,8 @@ class CLineRecording {
   std::vector<Pixel> mPixels;
   std::vector<std::uint32_t> mRowStarts;
   int mFirstRow = 0;
+  int mLeft = 0;
+  int mRight = -1;
 };
 
 inline void CLineRecording::Finish() {
@@ -113,6 +122,19 @@ inline void CLineRecording::Finish() {
                                                                   static_cast<std::uint16_t>(w.coverage)};
   }
   std::vector<RawWrite>().swap(mRaw);
+  const auto [left, right] =
+      std::minmax_element(mPixels.begin(), mPixels.end(), [](const Pixel& a, const Pixel& b) { return a.x < b.x; });
+  mLeft = left->x;
+  mRight = right->x;
+  for (std::size_t r = 0; r + 1 < mRowStarts.size(); ++r) {
+    for (std::uint32_t i = mRowStarts[r]; i + 1 < mRowStarts[r + 1]; ++i) {
+      Pixel& first = mPixels[i];
+      const Pixel& second = mPixels[i + 1];
+      if (first.coverage == kPen || second.coverage == kPen || first.x == second.x) continue;
+      first.coverage |= kPairsWithNext;
+      ++i;
+    }
+  }
 }
 
 }  // namespace Orvel::Graphics

@@ -473,12 +473,43 @@ bool TDIBSurface<Format>::DrawRecording(const CLineRecording& recording) {
   const __m128i penLanes = PairBlend::PenLanes(pen);
 #endif
   BeginDirectAccess();
+  // Every write inside the clip's sides (the clip spans the curve): the pairs marked by the recording are blended
+  // at once, with no test of each write. They are the pairs the loop below makes of the same writes.
+#if defined(__SSE2__)
+  if constexpr (PairBlend::kBlendsTwo) {
+    if (recording.GetLeft() >= clip.left && recording.GetRight() <= clip.right) {
+      recording.ForEachRow(clip, [&](int y, const CLineRecording::Pixel* p, const CLineRecording::Pixel* end) {
+        std::uint8_t* const row = bits + static_cast<std::size_t>(y) * stride;
+        while (p != end) {
+          const unsigned marked = p->coverage;
+          const int coverage = static_cast<int>(marked & CLineRecording::kCoverage);
+          std::uint8_t* const at = row + static_cast<std::size_t>(p->x) * Pixels::kBytes;
+          if ((marked & CLineRecording::kPairsWithNext) != 0) {
+            const int next = static_cast<int>(p[1].coverage & CLineRecording::kCoverage);
+            Pixels::BlendTwoAt(at, row + static_cast<std::size_t>(p[1].x) * Pixels::kBytes, penLanes, coverage, next);
+            p += 2;
+            continue;
+          }
+          if (coverage == CLineRecording::kPen) {
+            Pixels::Write(at, pen);
+          } else {
+            Pixels::Blend(at, pen, coverage);
+          }
+          ++p;
+        }
+      });
+      EndDirectAccess();
+      return true;
+    }
+  }
+#endif
   recording.ForEachRow(clip, [&](int y, const CLineRecording::Pixel* p, const CLineRecording::Pixel* end) {
     std::uint8_t* const row = bits + static_cast<std::size_t>(y) * stride;
     const auto inside = [&clip](const CLineRecording::Pixel& w) { return w.x >= clip.left && w.x <= clip.right; };
     const auto at = [row](const CLineRecording::Pixel& w) {
       return row + static_cast<std::size_t>(w.x) * Pixels::kBytes;
     };
+    const auto coverage = [](const CLineRecording::Pixel& w) { return w.coverage & CLineRecording::kCoverage; };
     while (p != end) {
       if (!inside(*p)) {
         ++p;
@@ -488,18 +519,18 @@ bool TDIBSurface<Format>::DrawRecording(const CLineRecording& recording) {
       if constexpr (PairBlend::kBlendsTwo) {
         // Two blends of two pixels, one after the other in the row, at once: a pixel written twice still takes
         // its writes in their order.
-        if (end - p >= 2 && p[0].coverage != CLineRecording::kPen && p[1].coverage != CLineRecording::kPen &&
+        if (end - p >= 2 && coverage(p[0]) != CLineRecording::kPen && coverage(p[1]) != CLineRecording::kPen &&
             p[1].x != p[0].x && inside(p[1])) {
-          Pixels::BlendTwoAt(at(p[0]), at(p[1]), penLanes, p[0].coverage, p[1].coverage);
+          Pixels::BlendTwoAt(at(p[0]), at(p[1]), penLanes, coverage(p[0]), coverage(p[1]));
           p += 2;
           continue;
         }
       }
 #endif
-      if (p->coverage == CLineRecording::kPen) {
+      if (coverage(*p) == CLineRecording::kPen) {
         Pixels::Write(at(*p), pen);
       } else {
-        Pixels::Blend(at(*p), pen, static_cast<int>(p->coverage));
+        Pixels::Blend(at(*p), pen, static_cast<int>(coverage(*p)));
       }
       ++p;
     }
