@@ -45,7 +45,7 @@ class CRecordingTarget {
     mRecording.Add(x, y, coverage > 255 ? 255 : coverage);
   }
   void PutInside(int x, int y) const { mRecording.Add(x, y, CLineRecording::kPen); }
-  void CoverInside(int x, int y, int coverage) const {
+  [[gnu::always_inline]] void CoverInside(int x, int y, int coverage) const {
     if (coverage > 0) mRecording.Add(x, y, coverage > 255 ? 255 : coverage);
   }
   void PutColumn(std::int64_t x, std::int64_t top, std::int64_t bottom) const {
@@ -473,68 +473,60 @@ bool TDIBSurface<Format>::DrawRecording(const CLineRecording& recording) {
   const __m128i penLanes = PairBlend::PenLanes(pen);
 #endif
   BeginDirectAccess();
-  // Every write inside the clip's sides (the clip spans the curve): the pairs marked by the recording are blended
-  // at once, with no test of each write. They are the pairs the loop below makes of the same writes.
+  using Pixel = CLineRecording::Pixel;
+  const auto at = [bits, stride](const Pixel& w) {
+    return bits + static_cast<std::size_t>(w.y) * stride + static_cast<std::size_t>(w.x) * Pixels::kBytes;
+  };
+  const auto coverage = [](const Pixel& w) { return static_cast<int>(w.coverage & CLineRecording::kCoverage); };
+  const auto write = [&](const Pixel& w) {
+    if (coverage(w) == CLineRecording::kPen) {
+      Pixels::Write(at(w), pen);
+    } else {
+      Pixels::Blend(at(w), pen, coverage(w));
+    }
+  };
+  const Raster::PixelClip& extent = recording.GetExtent();
+  const Pixel* p = recording.begin();
+  const Pixel* const end = recording.end();
 #if defined(__SSE2__)
   if constexpr (PairBlend::kBlendsTwo) {
-    if (recording.GetLeft() >= clip.left && recording.GetRight() <= clip.right) {
-      recording.ForEachRow(clip, [&](int y, const CLineRecording::Pixel* p, const CLineRecording::Pixel* end) {
-        std::uint8_t* const row = bits + static_cast<std::size_t>(y) * stride;
-        while (p != end) {
-          const unsigned marked = p->coverage;
-          const int coverage = static_cast<int>(marked & CLineRecording::kCoverage);
-          std::uint8_t* const at = row + static_cast<std::size_t>(p->x) * Pixels::kBytes;
-          if ((marked & CLineRecording::kPairsWithNext) != 0) {
-            const int next = static_cast<int>(p[1].coverage & CLineRecording::kCoverage);
-            Pixels::BlendTwoAt(at, row + static_cast<std::size_t>(p[1].x) * Pixels::kBytes, penLanes, coverage, next);
-            p += 2;
-            continue;
-          }
-          if (coverage == CLineRecording::kPen) {
-            Pixels::Write(at, pen);
-          } else {
-            Pixels::Blend(at, pen, coverage);
-          }
+    // Two blends of two pixels at once: a pixel written twice still takes its writes in their order.
+    if (extent.left >= clip.left && extent.right <= clip.right && extent.top >= clip.top &&
+        extent.bottom <= clip.bottom) {
+      // All inside the clip: the pairs the recording marked, with no test of each write.
+      while (p != end) {
+        if ((p->coverage & CLineRecording::kPairsWithNext) != 0) {
+          Pixels::BlendTwoAt(at(p[0]), at(p[1]), penLanes, coverage(p[0]), coverage(p[1]));
+          p += 2;
+        } else {
+          write(*p);
           ++p;
         }
-      });
+      }
       EndDirectAccess();
       return true;
     }
   }
 #endif
-  recording.ForEachRow(clip, [&](int y, const CLineRecording::Pixel* p, const CLineRecording::Pixel* end) {
-    std::uint8_t* const row = bits + static_cast<std::size_t>(y) * stride;
-    const auto inside = [&clip](const CLineRecording::Pixel& w) { return w.x >= clip.left && w.x <= clip.right; };
-    const auto at = [row](const CLineRecording::Pixel& w) {
-      return row + static_cast<std::size_t>(w.x) * Pixels::kBytes;
-    };
-    const auto coverage = [](const CLineRecording::Pixel& w) { return w.coverage & CLineRecording::kCoverage; };
-    while (p != end) {
-      if (!inside(*p)) {
-        ++p;
+  const auto inside = [&clip](const Pixel& w) { return clip.Contains(w.x, w.y); };
+  while (p != end) {
+    if (!inside(*p)) {
+      ++p;
+      continue;
+    }
+#if defined(__SSE2__)
+    if constexpr (PairBlend::kBlendsTwo) {
+      if (end - p >= 2 && coverage(p[0]) != CLineRecording::kPen && coverage(p[1]) != CLineRecording::kPen &&
+          (p[1].x != p[0].x || p[1].y != p[0].y) && inside(p[1])) {
+        Pixels::BlendTwoAt(at(p[0]), at(p[1]), penLanes, coverage(p[0]), coverage(p[1]));
+        p += 2;
         continue;
       }
-#if defined(__SSE2__)
-      if constexpr (PairBlend::kBlendsTwo) {
-        // Two blends of two pixels, one after the other in the row, at once: a pixel written twice still takes
-        // its writes in their order.
-        if (end - p >= 2 && coverage(p[0]) != CLineRecording::kPen && coverage(p[1]) != CLineRecording::kPen &&
-            p[1].x != p[0].x && inside(p[1])) {
-          Pixels::BlendTwoAt(at(p[0]), at(p[1]), penLanes, coverage(p[0]), coverage(p[1]));
-          p += 2;
-          continue;
-        }
-      }
-#endif
-      if (coverage(*p) == CLineRecording::kPen) {
-        Pixels::Write(at(*p), pen);
-      } else {
-        Pixels::Blend(at(*p), pen, static_cast<int>(coverage(*p)));
-      }
-      ++p;
     }
-  });
+#endif
+    write(*p);
+    ++p;
+  }
   EndDirectAccess();
   return true;
 }
