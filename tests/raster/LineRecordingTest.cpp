@@ -69,6 +69,7 @@ const Case kCases[] = {
      {2, 1, 36, 27}},
     // The clip's sides take in every column written, its top and bottom cut some rows.
     {"jagged steps within the clip's sides", {Jagged(6.0f, 31.0f, 0.4f)}, {3, 9, 32, 11}},
+    {"jagged steps all inside the clip", {Jagged(6.0f, 31.0f, 0.4f)}, {3, 2, 32, 26}},
     {"pen runs among blends within the clip's sides",
      {{{6.0f, 10.0f}, {33.0f, 10.0f}}, Jagged(5.0f, 33.0f, 0.7f), {{20.0f, 2.0f}, {20.0f, 27.0f}}, {{8, 3}, {30, 25}}},
      {0, 0, kWidth, kHeight}},
