@@ -1,6 +1,7 @@
 // Figures for the rasteriser on a 512 x 512 32-bit bitmap (a 100-pixel anti-aliased line, a
-// 1,000-point anti-aliased polyline, a jagged 1,200-point one as a spectrum is, a 100-pixel aliased line) and
-// for one tiled draw of a 1 x 1 image over 800 x 600.
+// 1,000-point anti-aliased polyline, a jagged 1,200-point one as a spectrum is, the 1,000-point one replayed from
+// its recording, the jagged one recorded, 500 anti-aliased bars, a 100-pixel aliased line) and for one tiled draw of a
+// 1 x 1 image over 800 x 600.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "graphics/bitmaps/CDIBBitmap.h"
 #include "graphics/drawers/CImageGraphics.h"
 #include "graphics/images/IImage.h"
+#include "graphics/raster/CLineRecording.h"
 #include "graphics/surface/IDrawSurface.h"
 
 namespace {
@@ -59,6 +61,59 @@ void BM_AntialiasedSpectrum1200(benchmark::State& state) {
   for (auto _ : state) canvas.surface->DrawPolyline(curve.data(), 1200);
 }
 BENCHMARK(BM_AntialiasedSpectrum1200);
+
+void BM_RecordedPolyline1000(benchmark::State& state) {
+  RasterCanvas canvas;
+  std::vector<C2DFloatPoint> curve(1000);
+  for (int i = 0; i < 1000; ++i) {
+    const float x = 6.0f + 0.5f * static_cast<float>(i);
+    curve[static_cast<std::size_t>(i)] = {x, 256.0f + 200.0f * std::sin(static_cast<float>(i) * 0.02f)};
+  }
+  CLineRecording recording;
+  if (!canvas.surface->BeginRecording(recording)) {
+    state.SkipWithError("no recording");
+    return;
+  }
+  canvas.surface->DrawPolyline(curve.data(), 1000);
+  canvas.surface->EndRecording();
+  for (auto _ : state) canvas.surface->DrawRecording(recording);
+}
+BENCHMARK(BM_RecordedPolyline1000);
+
+// The jagged line recorded, as a curve drawn again unchanged is.
+void BM_RecordSpectrum1200(benchmark::State& state) {
+  RasterCanvas canvas;
+  std::vector<C2DFloatPoint> curve(1200);
+  unsigned seed = 1;
+  for (int i = 0; i < 1200; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const float jag = static_cast<float>(seed >> 8) / 16777216.0f;
+    const float x = 6.0f + 0.41f * static_cast<float>(i);
+    curve[static_cast<std::size_t>(i)] = {x, 300.0f - 60.0f * std::sin(static_cast<float>(i) * 0.004f) - 8.0f * jag};
+  }
+  CLineRecording recording;
+  for (auto _ : state) {
+    recording.Clear();
+    canvas.surface->BeginRecording(recording);
+    canvas.surface->DrawPolyline(curve.data(), 1200);
+    canvas.surface->EndRecording();
+  }
+}
+BENCHMARK(BM_RecordSpectrum1200);
+
+void BM_AntialiasedBars500(benchmark::State& state) {
+  RasterCanvas canvas;
+  // A spectrum's bars from a base line, one a column, their tips between rows.
+  std::vector<C2DFloatPoint> ends;
+  for (int i = 0; i < 500; ++i) {
+    const auto x = static_cast<float>(6 + i);
+    ends.emplace_back(x, 500.0f);
+    ends.emplace_back(x,
+                      300.0f - 150.0f * std::sin(static_cast<float>(i) * 0.013f) + 0.37f * static_cast<float>(i % 7));
+  }
+  for (auto _ : state) canvas.surface->DrawLines(ends.data(), 500);
+}
+BENCHMARK(BM_AntialiasedBars500);
 
 void BM_AliasedLine100(benchmark::State& state) {
   RasterCanvas canvas;

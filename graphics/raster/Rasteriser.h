@@ -54,8 +54,8 @@ class TRasterTarget {
   }
 
   // CoverInside of two pixels at once: (x, y) with c0 and the next, (x + 1, y) when Beside or else (x, y + 1),
-  // with c1. Made once for a run of pairs: it holds the memory and the pen, which a write through a pixel pointer
-  // would otherwise make the compiler load again on every pair.
+  // with c1; both coverages 0 ... 255, as Wu's line gives them. Made once for a run of pairs: it holds the memory and
+  // the pen, which a write through a pixel pointer would otherwise make the compiler load again on every pair.
   template <bool Beside>
   class TPairCover {
    public:
@@ -71,21 +71,19 @@ class TRasterTarget {
       std::uint8_t* const p =
           mBits + static_cast<std::size_t>(y) * mStride + static_cast<std::size_t>(x) * Pixels::kBytes;
       std::uint8_t* const q = Beside ? p + Pixels::kBytes : p + mStride;
-      const int a0 = c0 <= 0 ? 0 : c0 > 255 ? 255 : c0;
-      const int a1 = c1 <= 0 ? 0 : c1 > 255 ? 255 : c1;
 #if defined(__SSE2__)
       if constexpr (TPairBlend<Pixels>::kBlendsTwo) {
         if constexpr (Beside) {
           _mm_storel_epi64(reinterpret_cast<__m128i*>(p),
-                           Pixels::BlendTwo(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), mPenLanes, a0, a1));
+                           Pixels::BlendTwo(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), mPenLanes, c0, c1));
         } else {
-          Pixels::BlendTwoAt(p, q, mPenLanes, a0, a1);
+          Pixels::BlendTwoAt(p, q, mPenLanes, c0, c1);
         }
         return;
       }
 #endif
-      if (a1 > 0) Pixels::Blend(q, mPen, a1);
-      if (a0 > 0) Pixels::Blend(p, mPen, a0);
+      if (c1 > 0) Pixels::Blend(q, mPen, c1);
+      if (c0 > 0) Pixels::Blend(p, mPen, c0);
     }
 
    private:
@@ -244,9 +242,36 @@ class TEachOfPair {
   const Target& mTarget;
 };
 
-// Wu's line from (a1, b1) to (a2, b2) along the major axis, a1 <= a2; minorMax is the clip's last minor pixel.
+// v - floor(v) of a v Wu's line inside the clip gives (positive, the clip starting at 0 and the line two pixels
+// within it): the truncation alone, the step down never taken.
+template <bool Inside>
+float FracOf(float v) {
+  if constexpr (Inside) {
+    return v - static_cast<float>(static_cast<int>(v));
+  } else {
+    return Frac(v);
+  }
+}
+
+// What covers the two pixels of a step: the bitmap's target blends them as a pair (inside the clip), any other
+// one pixel at a time.
 template <bool Steep, bool Inside, class Target>
-void DrawWuLine(const Target& target, float a1, float b1, float a2, float b2, int minorMax) {
+auto MakePairCover(const Target& target) {
+  if constexpr (Inside && requires(const Target& t) { t.template PairCover<Steep>(); }) {
+    return target.template PairCover<Steep>();
+  } else {
+    return TEachOfPair<Steep, Inside, Target>(target);
+  }
+}
+
+// Wu's line from (a1, b1) to (a2, b2) along the major axis, a1 <= a2; minorMax is the clip's last minor pixel.
+// Each end and each step covers two pixels side by side across the line, by cover (MakePairCover's), the ends'
+// in their order.
+template <bool Steep, bool Inside, class Target, class Cover>
+[[gnu::always_inline]] inline void DrawWuLineWith(const Target& target, const Cover& covers, float a1, float b1,
+                                                  float a2, float b2, int minorMax) {
+  // A copy of its own, which no write through a pixel pointer can alias: its members then stay in registers.
+  const Cover cover = covers;
   const float dmajor = a2 - a1;
   const float dminor = b2 - b1;
   const float m = std::fabs(dminor);
@@ -255,20 +280,11 @@ void DrawWuLine(const Target& target, float a1, float b1, float a2, float b2, in
   const int p1 = static_cast<int>(a1 + 0.5f);
   const int p2 = static_cast<int>(a2 + 0.5f);
   const float e1 = b1 + g * (static_cast<float>(p1) - a1);
-  const float gap1 = 1.0f - Frac(a1 + 0.5f);
+  const float gap1 = 1.0f - FracOf<Inside>(a1 + 0.5f);
   const int i1 = static_cast<int>(e1);
   const float e2 = b2 + g * (static_cast<float>(p2) - a2);
-  const float gap2 = Frac(a2 + 0.5f);
+  const float gap2 = FracOf<Inside>(a2 + 0.5f);
   const int i2 = static_cast<int>(e2);
-  // Each end and each step covers two pixels side by side across the line: a target that blends a pair at once
-  // (the bitmap's, inside the clip) gets them as a pair, the ends' in their order; any other one pixel at a time.
-  const auto cover = [&target] {
-    if constexpr (Inside && requires(const Target& t) { t.template PairCover<Steep>(); }) {
-      return target.template PairCover<Steep>();
-    } else {
-      return TEachOfPair<Steep, Inside, Target>(target);
-    }
-  }();
   const auto end = [&](int major, int minor, int c0, int c1) {
     if (minor + 1 <= minorMax) {
       cover(Steep ? minor : major, Steep ? major : minor, c0, c1);
@@ -276,12 +292,14 @@ void DrawWuLine(const Target& target, float a1, float b1, float a2, float b2, in
       CoverAt<Steep, Inside>(target, major, minor, c0);
     }
   };
-  end(p1, i1, static_cast<int>((1.0f - Frac(e1)) * gap1 * 255.0f), static_cast<int>(Frac(e1) * gap1 * 255.0f));
-  end(p2, i2, static_cast<int>(255.0f * (1.0f - Frac(e2)) * gap2), static_cast<int>(Frac(e2) * gap2 * 255.0f));
+  const float f1 = FracOf<Inside>(e1);
+  const float f2 = FracOf<Inside>(e2);
+  end(p1, i1, static_cast<int>((1.0f - f1) * gap1 * 255.0f), static_cast<int>(f1 * gap1 * 255.0f));
+  end(p2, i2, static_cast<int>(255.0f * (1.0f - f2) * gap2), static_cast<int>(f2 * gap2 * 255.0f));
   if (m >= 1.0f / 255.0f) {
     float y = e1 + g;
     for (int c = p1 + 1; c < p2; ++c) {
-      const int f = static_cast<int>(Frac(y) * 255.0f);
+      const int f = static_cast<int>(FracOf<Inside>(y) * 255.0f);
       const int row = static_cast<int>(y);
       cover(Steep ? row : c, Steep ? c : row, 255 - f, f);
       y += g;
@@ -292,7 +310,7 @@ void DrawWuLine(const Target& target, float a1, float b1, float a2, float b2, in
   const int r = static_cast<int>(b1 + 0.5f);
   const int row = static_cast<int>(b1);
   const bool split = std::fabs(b1 - static_cast<float>(r)) >= 1.0f / 255.0f;
-  const int f = static_cast<int>(255.0f * Frac(b1));
+  const int f = static_cast<int>(255.0f * FracOf<Inside>(b1));
   for (int c = p1 + 1; c < p2; ++c) {
     if (split) {
       cover(Steep ? row : c, Steep ? c : row, 255 - f, f);
@@ -302,9 +320,11 @@ void DrawWuLine(const Target& target, float a1, float b1, float a2, float b2, in
   }
 }
 
-// The segment along its major axis, drawn by Wu's line.
-template <bool Inside, class Target>
-void DrawWuSegment(const Target& target, double x1, double y1, double x2, double y2) {
+// The segment along its major axis, drawn by Wu's line with the covers of a steep and a shallow one.
+template <bool Inside, class Target, class SteepCover, class ShallowCover>
+[[gnu::always_inline]] inline void DrawWuSegmentWith(const Target& target, const SteepCover& steepCover,
+                                                     const ShallowCover& shallowCover, double x1, double y1, double x2,
+                                                     double y2) {
   const PixelClip& clip = target.GetClip();
   const bool steep = std::fabs(y2 - y1) > std::fabs(x2 - x1);
   float a1 = static_cast<float>(steep ? y1 : x1);
@@ -316,16 +336,22 @@ void DrawWuSegment(const Target& target, double x1, double y1, double x2, double
     std::swap(b1, b2);
   }
   if (steep) {
-    DrawWuLine<true, Inside>(target, a1, b1, a2, b2, clip.right);
+    DrawWuLineWith<true, Inside>(target, steepCover, a1, b1, a2, b2, clip.right);
   } else {
-    DrawWuLine<false, Inside>(target, a1, b1, a2, b2, clip.bottom);
+    DrawWuLineWith<false, Inside>(target, shallowCover, a1, b1, a2, b2, clip.bottom);
   }
+}
+
+template <bool Inside, class Target>
+void DrawWuSegment(const Target& target, double x1, double y1, double x2, double y2) {
+  DrawWuSegmentWith<Inside>(target, MakePairCover<true, Inside>(target), MakePairCover<false, Inside>(target), x1, y1,
+                            x2, y2);
 }
 
 // Whether every pixel Wu's line gives the segment lies inside the clip, so that no write needs a test. Its pixels
 // lie within two of the segment's box: an end's pixel is its coordinate rounded, a row or column beside it one
 // further, and the steps along a segment this short drift by far less than the half pixel left.
-inline bool WellInside(const PixelClip& clip, double x1, double y1, double x2, double y2) {
+[[gnu::always_inline]] inline bool WellInside(const PixelClip& clip, double x1, double y1, double x2, double y2) {
   constexpr double kMargin = 2.0;
   constexpr double kMaxSpan = 64.0;
   const double left = x1 < x2 ? x1 : x2;
@@ -360,15 +386,37 @@ void DrawAntialiasedLineChecked(const Target& target, double x1, double y1, doub
   Detail::DrawWuSegment<false>(target, x1, y1, x2, y2);
 }
 
-// Coordinates must be finite. A short segment well inside the clip (a curve's step from one pixel column to the
-// next) is drawn without a test per write; its pixels are those of the checked path.
+// What DrawAntialiasedLine draws, for any number of segments on one target: what every segment's draw would make
+// anew (the pair covers) is made once.
+template <class Target>
+class TAntialiasedLines {
+ public:
+  explicit TAntialiasedLines(const Target& target)
+      : mTarget(target),
+        mSteepCover(Detail::MakePairCover<true, true>(target)),
+        mShallowCover(Detail::MakePairCover<false, true>(target)) {}
+
+  // Coordinates must be finite. A short segment well inside the clip (a curve's step from one pixel column to the
+  // next) is drawn without a test per write; its pixels are those of the checked path.
+  void operator()(double x1, double y1, double x2, double y2) const {
+    if (Detail::WellInside(mTarget.GetClip(), x1, y1, x2, y2)) {
+      Detail::DrawWuSegmentWith<true>(mTarget, mSteepCover, mShallowCover, x1, y1, x2, y2);
+      return;
+    }
+    DrawAntialiasedLineChecked(mTarget, x1, y1, x2, y2);
+  }
+
+ private:
+  const Target& mTarget;
+  const decltype(Detail::MakePairCover<true, true>(std::declval<const Target&>())) mSteepCover;
+  const decltype(Detail::MakePairCover<false, true>(std::declval<const Target&>())) mShallowCover;
+};
+
+// Coordinates must be finite.
 template <class Target>
 void DrawAntialiasedLine(const Target& target, double x1, double y1, double x2, double y2) {
-  if (Detail::WellInside(target.GetClip(), x1, y1, x2, y2)) {
-    Detail::DrawWuSegment<true>(target, x1, y1, x2, y2);
-    return;
-  }
-  DrawAntialiasedLineChecked(target, x1, y1, x2, y2);
+  const TAntialiasedLines<Target> lines(target);
+  lines(x1, y1, x2, y2);
 }
 
 namespace Detail {

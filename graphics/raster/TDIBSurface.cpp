@@ -45,7 +45,7 @@ class CRecordingTarget {
     mRecording.Add(x, y, coverage > 255 ? 255 : coverage);
   }
   void PutInside(int x, int y) const { mRecording.Add(x, y, CLineRecording::kPen); }
-  void CoverInside(int x, int y, int coverage) const {
+  [[gnu::always_inline]] void CoverInside(int x, int y, int coverage) const {
     if (coverage > 0) mRecording.Add(x, y, coverage > 255 ? 255 : coverage);
   }
   void PutColumn(std::int64_t x, std::int64_t top, std::int64_t bottom) const {
@@ -222,6 +222,18 @@ class TColumnBatchTarget {
   mutable std::int64_t mHeldRight = kNothingHeld;
 };
 
+// The polyline's segments, shifted by dx, dy, drawn by lines one after the other; a NaN or infinite end would pass
+// every clip test, so its segments are left out.
+template <class Lines>
+void DrawSegments(const Lines& lines, const C2DFloatPoint* points, int count, double dx, double dy) {
+  bool lastFinite = IsFinite(points[0]);
+  for (int i = 1; i < count; ++i) {
+    const bool finite = IsFinite(points[i]);
+    if (lastFinite && finite) lines(points[i - 1].x + dx, points[i - 1].y + dy, points[i].x + dx, points[i].y + dy);
+    lastFinite = finite;
+  }
+}
+
 // Whether the rasteriser draws a segment from this end whole in every clip inside the bounds, as the recording
 // draws it: farther out it cuts the segment at the clip first, which gives other pixels.
 bool WithinReachOfEveryClip(const Raster::PixelClip& bounds, double x, double y) {
@@ -346,11 +358,7 @@ void TDIBSurface<Format>::DrawPolyline(const C2DFloatPoint* points, int count) {
         mRecording->Refuse();
       }
     }
-    for (int i = 1; i < count && mRecording->IsUsable(); ++i) {
-      if (!IsFinite(points[i - 1]) || !IsFinite(points[i])) continue;
-      Raster::DrawAntialiasedLine(target, points[i - 1].x + dx, points[i - 1].y + dy, points[i].x + dx,
-                                  points[i].y + dy);
-    }
+    if (mRecording->IsUsable()) DrawSegments(Raster::TAntialiasedLines(target), points, count, dx, dy);
     return;
   }
   const auto frame = MakeFrame(*this, mBits, mWidth, mHeight, mStride);
@@ -358,12 +366,7 @@ void TDIBSurface<Format>::DrawPolyline(const C2DFloatPoint* points, int count) {
   const double dx = static_cast<double>(static_cast<float>(frame->dx));
   const double dy = static_cast<double>(static_cast<float>(frame->dy));
   BeginDirectAccess();
-  for (int i = 1; i < count; ++i) {
-    // A NaN or infinite end would pass every clip test: its segments are left out.
-    if (!IsFinite(points[i - 1]) || !IsFinite(points[i])) continue;
-    Raster::DrawAntialiasedLine(frame->target, points[i - 1].x + dx, points[i - 1].y + dy, points[i].x + dx,
-                                points[i].y + dy);
-  }
+  DrawSegments(Raster::TAntialiasedLines(frame->target), points, count, dx, dy);
   EndDirectAccess();
 }
 
@@ -402,6 +405,7 @@ void TDIBSurface<Format>::DrawLines(const C2DFloatPoint* ends, int count) {
   {
     const TColumnBatchTarget<Format> target(frame->target.GetClip(), mBits, mStride,
                                             Raster::TPixelFormat<Format>::PenValue(GetPenColor()));
+    const Raster::TAntialiasedLines lines(frame->target);
     for (int i = 0; i < count; ++i) {
       const C2DFloatPoint& a = ends[2 * i];
       const C2DFloatPoint& b = ends[2 * i + 1];
@@ -411,7 +415,7 @@ void TDIBSurface<Format>::DrawLines(const C2DFloatPoint* ends, int count) {
         Raster::DrawAntialiasedColumn(target, a.x + dx, a.y + dy, b.y + dy);
       } else {
         target.Flush();
-        Raster::DrawAntialiasedLine(frame->target, a.x + dx, a.y + dy, b.x + dx, b.y + dy);
+        lines(a.x + dx, a.y + dy, b.x + dx, b.y + dy);
       }
     }
   }
@@ -469,37 +473,60 @@ bool TDIBSurface<Format>::DrawRecording(const CLineRecording& recording) {
   const __m128i penLanes = PairBlend::PenLanes(pen);
 #endif
   BeginDirectAccess();
-  recording.ForEachRow(clip, [&](int y, const CLineRecording::Pixel* p, const CLineRecording::Pixel* end) {
-    std::uint8_t* const row = bits + static_cast<std::size_t>(y) * stride;
-    const auto inside = [&clip](const CLineRecording::Pixel& w) { return w.x >= clip.left && w.x <= clip.right; };
-    const auto at = [row](const CLineRecording::Pixel& w) {
-      return row + static_cast<std::size_t>(w.x) * Pixels::kBytes;
-    };
-    while (p != end) {
-      if (!inside(*p)) {
-        ++p;
-        continue;
-      }
+  using Pixel = CLineRecording::Pixel;
+  const auto at = [bits, stride](const Pixel& w) {
+    return bits + static_cast<std::size_t>(w.y) * stride + static_cast<std::size_t>(w.x) * Pixels::kBytes;
+  };
+  const auto coverage = [](const Pixel& w) { return static_cast<int>(w.coverage & CLineRecording::kCoverage); };
+  const auto write = [&](const Pixel& w) {
+    if (coverage(w) == CLineRecording::kPen) {
+      Pixels::Write(at(w), pen);
+    } else {
+      Pixels::Blend(at(w), pen, coverage(w));
+    }
+  };
+  const Raster::PixelClip& extent = recording.GetExtent();
+  const Pixel* p = recording.begin();
+  const Pixel* const end = recording.end();
 #if defined(__SSE2__)
-      if constexpr (PairBlend::kBlendsTwo) {
-        // Two blends of two pixels, one after the other in the row, at once: a pixel written twice still takes
-        // its writes in their order.
-        if (end - p >= 2 && p[0].coverage != CLineRecording::kPen && p[1].coverage != CLineRecording::kPen &&
-            p[1].x != p[0].x && inside(p[1])) {
-          Pixels::BlendTwoAt(at(p[0]), at(p[1]), penLanes, p[0].coverage, p[1].coverage);
+  if constexpr (PairBlend::kBlendsTwo) {
+    // Two blends of two pixels at once: a pixel written twice still takes its writes in their order.
+    if (extent.left >= clip.left && extent.right <= clip.right && extent.top >= clip.top &&
+        extent.bottom <= clip.bottom) {
+      // All inside the clip: the pairs the recording marked, with no test of each write.
+      while (p != end) {
+        if ((p->coverage & CLineRecording::kPairsWithNext) != 0) {
+          Pixels::BlendTwoAt(at(p[0]), at(p[1]), penLanes, coverage(p[0]), coverage(p[1]));
           p += 2;
-          continue;
+        } else {
+          write(*p);
+          ++p;
         }
       }
-#endif
-      if (p->coverage == CLineRecording::kPen) {
-        Pixels::Write(at(*p), pen);
-      } else {
-        Pixels::Blend(at(*p), pen, static_cast<int>(p->coverage));
-      }
-      ++p;
+      EndDirectAccess();
+      return true;
     }
-  });
+  }
+#endif
+  const auto inside = [&clip](const Pixel& w) { return clip.Contains(w.x, w.y); };
+  while (p != end) {
+    if (!inside(*p)) {
+      ++p;
+      continue;
+    }
+#if defined(__SSE2__)
+    if constexpr (PairBlend::kBlendsTwo) {
+      if (end - p >= 2 && coverage(p[0]) != CLineRecording::kPen && coverage(p[1]) != CLineRecording::kPen &&
+          (p[1].x != p[0].x || p[1].y != p[0].y) && inside(p[1])) {
+        Pixels::BlendTwoAt(at(p[0]), at(p[1]), penLanes, coverage(p[0]), coverage(p[1]));
+        p += 2;
+        continue;
+      }
+    }
+#endif
+    write(*p);
+    ++p;
+  }
   EndDirectAccess();
   return true;
 }

@@ -51,6 +51,13 @@ std::vector<C2DFloatPoint> Wave(float top, float amplitude, float step) {
   return points;
 }
 
+// Steps of a fraction of a column, jumping up and down by up to eight rows, as a spectrum's line does.
+std::vector<C2DFloatPoint> Jagged(float left, float right, float step) {
+  std::vector<C2DFloatPoint> points;
+  for (float x = left; x < right; x += step) points.emplace_back(x, 14.0f + 7.0f * std::sin(x * 2.3f));
+  return points;
+}
+
 const Case kCases[] = {
     {"a wave in a band", {Wave(12.3f, 6.0f, 1.0f)}, {0, 10, kWidth, 5}},
     {"a steep wave, shifted", {Wave(9.6f, 14.0f, 1.5f)}, {3, 2, 30, 20}, {2, 3}},
@@ -60,6 +67,12 @@ const Case kCases[] = {
     {"short steep steps over a flat line",
      {{{-2.0f, 14.4f}, {45.0f, 14.6f}}, Wave(14.0f, 12.0f, 0.3f)},
      {2, 1, 36, 27}},
+    // The clip's sides take in every column written, its top and bottom cut some rows.
+    {"jagged steps within the clip's sides", {Jagged(6.0f, 31.0f, 0.4f)}, {3, 9, 32, 11}},
+    {"jagged steps all inside the clip", {Jagged(6.0f, 31.0f, 0.4f)}, {3, 2, 32, 26}},
+    {"pen runs among blends within the clip's sides",
+     {{{6.0f, 10.0f}, {33.0f, 10.0f}}, Jagged(5.0f, 33.0f, 0.7f), {{20.0f, 2.0f}, {20.0f, 27.0f}}, {{8, 3}, {30, 25}}},
+     {0, 0, kWidth, kHeight}},
 };
 
 class LineRecordingTest : public ::testing::TestWithParam<int> {};
@@ -92,18 +105,21 @@ TEST_P(LineRecordingTest, WritesWhatTheLinesDrawInTheClip) {
 TEST_P(LineRecordingTest, WritesIntegerLinesToo) {
   const int bits = GetParam();
   const std::vector<C2DPoint> line = {{-2, 4}, {10, 20}, {11, 3}, {39, 29}, {60, 5}};
-  RasterFixture drawn(bits, kWidth, kHeight);
-  RasterFixture written(bits, kWidth, kHeight);
-  CLineRecording recording;
-  Paint(drawn);
-  Paint(written);
-  ASSERT_TRUE(written.surface->BeginRecording(recording));
-  written.surface->DrawPolyline(line.data(), static_cast<int>(line.size()));
-  written.surface->EndRecording();
-  for (RasterFixture* f : {&drawn, &written}) f->surface->ClipToRect({4, 6, 20, 14});
-  drawn.surface->DrawPolyline(line.data(), static_cast<int>(line.size()));
-  EXPECT_TRUE(written.surface->DrawRecording(recording));
-  EXPECT_EQ(Differences(drawn, written), 0) << bits << " bits";
+  // A clip that cuts the line, and one that takes in all of it.
+  for (const C2DRectangle clip : {C2DRectangle{4, 6, 20, 14}, C2DRectangle{0, 0, kWidth, kHeight}}) {
+    RasterFixture drawn(bits, kWidth, kHeight);
+    RasterFixture written(bits, kWidth, kHeight);
+    CLineRecording recording;
+    Paint(drawn);
+    Paint(written);
+    ASSERT_TRUE(written.surface->BeginRecording(recording));
+    written.surface->DrawPolyline(line.data(), static_cast<int>(line.size()));
+    written.surface->EndRecording();
+    for (RasterFixture* f : {&drawn, &written}) f->surface->ClipToRect(clip);
+    drawn.surface->DrawPolyline(line.data(), static_cast<int>(line.size()));
+    EXPECT_TRUE(written.surface->DrawRecording(recording));
+    EXPECT_EQ(Differences(drawn, written), 0) << bits << " bits, clip " << clip.width;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, LineRecordingTest, ::testing::Values(8, 16, 24, 32));

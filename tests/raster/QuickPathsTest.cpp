@@ -13,6 +13,7 @@
 namespace {
 
 using Orvel::Graphics::CDIB16BGRIterator;
+using Orvel::Graphics::CDIB24BGRIterator;
 using Orvel::Graphics::CDIB32BGRIterator;
 using Orvel::Graphics::CDIB8MonoIterator;
 using Orvel::Graphics::Raster::PixelClip;
@@ -144,6 +145,58 @@ TEST(QuickPaths, ColumnsGiveTheCheckedLinesPixels) {
                                           << clip.top << " " << clip.right << "," << clip.bottom;
     }
   }
+}
+
+// A curve's run of short steps drawn by one line drawer, steps overlapping, shallow and steep, their ends between
+// pixels, the run crossing every edge of the clip: the pixels of each step drawn by the checked path in turn.
+template <class Format>
+void CompareRuns(std::uint32_t pen) {
+  std::uint32_t seed = 13;
+  int quick = 0;
+  int steps = 0;
+  for (const PixelClip& clip : kClips) {
+    for (int run = 0; run < 12; ++run) {
+      Bitmap<Format> checked(seed);
+      Bitmap<Format> drawn(seed);
+      const auto target = drawn.Target(clip, pen);
+      const Orvel::Graphics::Raster::TAntialiasedLines lines(target);
+      // Along x or along y, forwards or backwards, from beyond one edge to beyond the other.
+      const bool alongY = run % 2 == 1;
+      const double advance = (run % 4 < 2 ? 1.0 : -1.0) * (run % 3 == 0 ? 1.0 : run % 3 == 1 ? 0.41 : 0.25);
+      const double across = Coordinate(seed, 0.0, kBitmapSide);
+      double a = advance > 0 ? -5.0 : kBitmapSide + 5.0;
+      double b = across;
+      while (a > -6.0 && a < kBitmapSide + 6.0) {
+        const double nextA = a + advance;
+        // Jumps of up to 8 pixels, drifting across the whole bitmap and beyond it.
+        double nextB = b + Coordinate(seed, -8.0, 8.0);
+        if (nextB < -6.0 || nextB > kBitmapSide + 6.0) nextB = across;
+        const double x1 = alongY ? b : a;
+        const double y1 = alongY ? a : b;
+        const double x2 = alongY ? nextB : nextA;
+        const double y2 = alongY ? nextA : nextB;
+        lines(x1, y1, x2, y2);
+        Orvel::Graphics::Raster::DrawAntialiasedLineChecked(checked.Target(clip, pen), x1, y1, x2, y2);
+        quick += Orvel::Graphics::Raster::Detail::WellInside(clip, x1, y1, x2, y2);
+        ++steps;
+        a = nextA;
+        b = nextB;
+      }
+      ASSERT_EQ(checked.bits, drawn.bits)
+          << "run " << run << " in clip " << clip.left << "," << clip.top << " " << clip.right << "," << clip.bottom;
+    }
+  }
+  // Most steps take the quick path, some the checked one.
+  EXPECT_GT(quick, steps / 8);
+  EXPECT_LT(quick, steps);
+}
+
+TEST(QuickPaths, RunsOfShortStepsGiveTheCheckedPixels) {
+  CompareRuns<CDIB32BGRIterator>(0xFF000000u | 200u << 16 | 60u << 8 | 120u);
+  CompareRuns<CDIB32BGRIterator>(0xFFFFFFFFu);
+  CompareRuns<CDIB24BGRIterator>(200u << 16 | 60u << 8 | 120u);
+  CompareRuns<CDIB16BGRIterator>(0x7C1Fu);
+  CompareRuns<CDIB8MonoIterator>(0xA0u);
 }
 
 TEST(QuickPaths, FracIsTheFractionAboveTheFloor) {
