@@ -532,13 +532,21 @@ bool TDIBSurface<Format>::DrawFadedLines(const C2DFloatPoint* ends, int count, s
                                    static_cast<int>(clip.GetBottom() - 1)};
     // Bars: lines down whole pixel columns, each right of the last, none reaching so far that it is cut at the
     // clip. Each then writes its own column only, every pixel once but for its two ends within one pixel.
+    // Raster::NearClip of both ends, its bounds worked out once.
+    const double left = pixels.left - Raster::kWholeLineReach;
+    const double right = pixels.right + Raster::kWholeLineReach;
+    const double top = pixels.top - Raster::kWholeLineReach;
+    const double bottom = pixels.bottom + Raster::kWholeLineReach;
     float last = -1.0f;
     for (int i = 0; i < count; ++i) {
       const C2DFloatPoint& a = ends[2 * i];
       const C2DFloatPoint& b = ends[2 * i + 1];
-      if (!IsFinite(a) || !IsFinite(b) || a.x != b.x || a.y == b.y || !(a.x > last) || a.x >= 65536.0f ||
-          a.x != static_cast<float>(static_cast<int>(a.x)) || !Raster::NearClip(pixels, a.x, a.y) ||
-          !Raster::NearClip(pixels, b.x, b.y))
+      const double x = a.x;
+      const double y1 = a.y;
+      const double y2 = b.y;
+      // NaN fails every comparison below.
+      if (a.x != b.x || !(a.x > last) || !(x > left && x < right) || !(y1 > top && y1 < bottom) ||
+          !(y2 > top && y2 < bottom) || a.y == b.y || a.x != static_cast<float>(static_cast<int>(a.x)))
         return false;
       last = a.x;
     }
