@@ -3,6 +3,8 @@
 // hit tests, say whether they leave parts of their area see-through, and announce the rectangles
 // to paint again. Coordinates are the drawer's own: (0, 0) is its top-left corner. They sit below the
 // graphics library because actions carry, and may own, the drawing that shows them.
+#include <cstdint>
+
 #include "core/events/CEventProvider.h"
 #include "core/events/TArgEventProvider.h"
 #include "core/geometry/C2DPoint.h"
@@ -31,6 +33,12 @@ class I2DGraphics : public I2DDrawer, public virtual I2DSize {
   virtual AreaChangedEvent& GetAreaChangedEvent() = 0;
   // True when what lies below must be painted first.
   virtual bool IsTransparent() const = 0;
+  // What Draw gives in a clear layer with the surface's origin and clip, that layer then laid over the surface at
+  // opacity alpha, drawn without the layer, to the bit; true. False, and nothing drawn, where the drawer cannot
+  // promise that (most drawers: pixels they write more than once, or a surface that cannot).
+  virtual bool DrawFaded(IDrawSurface& /*surface*/, const ISimple2DRegion* /*region*/, std::uint8_t /*alpha*/) {
+    return false;
+  }
 };
 
 }  // namespace Orvel::Graphics

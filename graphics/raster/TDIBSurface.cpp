@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -10,6 +11,8 @@
 #endif
 
 #include "graphics/raster/Rasteriser.h"
+#include "graphics/surface/LayerBlending.h"
+#include "graphics/surface/LayerPixels.h"
 
 namespace Orvel::Graphics {
 
@@ -62,45 +65,137 @@ class CRecordingTarget {
   Raster::PixelClip mClip;
 };
 
+// How a row of lines writes its pixels: the pen, or a coverage of it blended, over the pixels as they are.
+template <class Format>
+class TPenWrites {
+ public:
+  using Pixels = Raster::TPixelFormat<Format>;
+
+  explicit TPenWrites(std::uint32_t pen) : mPen(pen) {}
+  void Put(std::uint8_t* p) const { Pixels::Write(p, mPen); }
+  // A pixel of a held run.
+  void PutHeld(std::uint8_t* p) const { Pixels::Write(p, mPen); }
+  void Cover(std::uint8_t* p, int a) const { Pixels::Blend(p, mPen, a); }
+  void Finish() const {}
+#if defined(__SSE2__)
+  // Four pixels of held runs.
+  __m128i PutFour(__m128i /*d*/) const {
+    return _mm_set1_epi32(static_cast<int>(mPen));
+  }
+#endif
+
+ private:
+  const std::uint32_t mPen;
+};
+
+// Lines whose pixels lie in a clear layer laid straight over the pixels at an opacity: each pixel's layer value is
+// what its writes give a clear one. A pixel's writes must come one after the other (the two ends of a bar within
+// one pixel); the last pixel's value is held until a write elsewhere.
+class CFadedWrites {
+ public:
+  using Pixels = Raster::TPixelFormat<CDIB32BGRIterator>;
+
+  CFadedWrites(std::uint32_t pen, std::uint8_t alpha)
+      : mPen(pen),
+        mAlpha(alpha)
+#if defined(__SSE2__)
+        ,
+        mPenFour(_mm_set1_epi32(static_cast<int>(pen))),
+        mAlphaLanes(_mm_set1_epi16(static_cast<short>(alpha)))
+#endif
+  {
+  }
+  void Put(std::uint8_t* p) const {
+    Take(p);
+    mValue = mPen;
+  }
+  void PutHeld(std::uint8_t* p) const {
+    Lay(p, mPen);
+  }
+  void Cover(std::uint8_t* p, int a) const {
+    Take(p);
+    std::uint8_t bytes[4];
+    std::memcpy(bytes, &mValue, sizeof bytes);
+    Pixels::Blend(bytes, mPen, a);
+    std::memcpy(&mValue, bytes, sizeof bytes);
+  }
+  void Finish() const {
+    if (mAt != nullptr) Lay(mAt, mValue);
+    mAt = nullptr;
+  }
+#if defined(__SSE2__)
+  __m128i PutFour(__m128i d) const {
+    return LayerPixels::OverFour(mPenFour, d, mAlphaLanes);
+  }
+#endif
+
+ private:
+  // The pixel p's layer value in mValue: clear unless p is the pixel held.
+  void Take(std::uint8_t* p) const {
+    if (p == mAt) return;
+    Finish();
+    mAt = p;
+    mValue = 0;
+  }
+  void Lay(std::uint8_t* p, std::uint32_t value) const {
+    std::uint32_t d = 0;
+    std::memcpy(&d, p, sizeof d);
+    d = LayerPixels::Over(value, d, mAlpha);
+    std::memcpy(p, &d, sizeof d);
+  }
+
+  const std::uint32_t mPen;
+  const std::uint32_t mAlpha;
+#if defined(__SSE2__)
+  const __m128i mPenFour;
+  const __m128i mAlphaLanes;
+#endif
+  mutable std::uint8_t* mAt = nullptr;
+  mutable std::uint32_t mValue = 0;
+};
+
 // The target of a row of lines in one call: runs of the pen down a column (the inside of a bar) are held back and
 // written a row at a time, which touches each cache line of the pixels once instead of once per row. Every other
 // write goes straight through, after the held runs it could meet: a held run is only ever written over by the pen,
 // so held runs may be written in any order among themselves, and later than drawn as long as no blend of a later
 // line lands in them first.
-template <class Format>
+template <class Format, class Writes = TPenWrites<Format>>
 class TColumnBatchTarget {
  public:
   using Pixels = Raster::TPixelFormat<Format>;
 
-  TColumnBatchTarget(const Raster::PixelClip& clip, std::uint8_t* bits, std::size_t stride, std::uint32_t pen)
-      : mClip(clip), mBits(bits), mStride(stride), mPen(pen) {
+  TColumnBatchTarget(const Raster::PixelClip& clip, std::uint8_t* bits, std::size_t stride, const Writes& writes)
+      : mClip(clip), mBits(bits), mStride(stride), mWrites(writes) {
     std::fill(std::begin(mTops), std::end(mTops), kNoRow);
     std::fill(std::begin(mBottoms), std::end(mBottoms), -1);
   }
   TColumnBatchTarget(const TColumnBatchTarget&) = delete;
   TColumnBatchTarget& operator=(const TColumnBatchTarget&) = delete;
-  ~TColumnBatchTarget() { Flush(); }
+  ~TColumnBatchTarget() {
+    Flush();
+    mWrites.Finish();
+  }
 
   // The writes of TRasterTarget, each after the held runs it may touch.
   const Raster::PixelClip& GetClip() const { return mClip; }
   void Put(std::int64_t x, std::int64_t y) const {
     if (!mClip.Contains(x, y)) return;
     Meet(x);
-    Pixels::Write(Address(x, y), mPen);
+    mWrites.Put(Address(x, y));
   }
   void Cover(std::int64_t x, std::int64_t y, int coverage) const {
     if (coverage <= 0 || !mClip.Contains(x, y)) return;
     Meet(x);
-    Pixels::Blend(Address(x, y), mPen, coverage > 255 ? 255 : coverage);
+    mWrites.Cover(Address(x, y), coverage > 255 ? 255 : coverage);
   }
   void PutInside(int x, int y) const {
     Meet(x);
-    Pixels::Write(Address(x, y), mPen);
+    mWrites.Put(Address(x, y));
   }
   void CoverInside(int x, int y, int coverage) const {
     if (coverage <= 0) return;
     Meet(x);
-    Pixels::Blend(Address(x, y), mPen, coverage > 255 ? 255 : coverage);
+    mWrites.Cover(Address(x, y), coverage > 255 ? 255 : coverage);
   }
   void CoverColumn(std::int64_t x, std::int64_t top, std::int64_t bottom, int coverage) const {
     if (coverage <= 0 || x < mClip.left || x > mClip.right) return;
@@ -109,7 +204,7 @@ class TColumnBatchTarget {
     top = std::max<std::int64_t>(top, mClip.top);
     bottom = std::min<std::int64_t>(bottom, mClip.bottom);
     std::uint8_t* p = top <= bottom ? Address(x, top) : nullptr;
-    for (std::int64_t y = top; y <= bottom; ++y, p += mStride) Pixels::Blend(p, mPen, a);
+    for (std::int64_t y = top; y <= bottom; ++y, p += mStride) mWrites.Cover(p, a);
   }
   void PutColumn(std::int64_t x, std::int64_t top, std::int64_t bottom) const {
     if (x < mClip.left || x > mClip.right) return;
@@ -166,7 +261,7 @@ class TColumnBatchTarget {
     if (heldTop <= heldBottom && (top > heldBottom + 1 || bottom + 1 < heldTop)) {
       // Apart from the run held in this column: written now, as drawn.
       std::uint8_t* p = Address(x, top);
-      for (int y = top; y <= bottom; ++y, p += mStride) Pixels::Write(p, mPen);
+      for (int y = top; y <= bottom; ++y, p += mStride) mWrites.Put(p);
       return;
     }
     heldTop = std::min(heldTop, top);
@@ -183,11 +278,12 @@ class TColumnBatchTarget {
     const int* const tops = mTops + first;
     const int* const bottoms = mBottoms + first;
     const int count = end - first;
+    // Held in registers across the stores, which might otherwise alias it.
+    const Writes writes = mWrites;
     int i = 0;
 #if defined(__SSE2__)
     if constexpr (Pixels::kBytes == 4) {
-      // Four pixels at a time, each either the pen or as it was.
-      const __m128i pen = _mm_set1_epi32(static_cast<int>(mPen));
+      // Four pixels at a time, each either written or as it was.
       const __m128i rowY = _mm_set1_epi32(y);
       for (; i + 4 <= count; i += 4) {
         const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tops + i));
@@ -195,12 +291,12 @@ class TColumnBatchTarget {
         const __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(t, rowY), _mm_cmpgt_epi32(rowY, b));
         auto* const p = reinterpret_cast<__m128i*>(row + static_cast<std::size_t>(i) * 4);
         const __m128i d = _mm_loadu_si128(p);
-        _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(outside, d), _mm_andnot_si128(outside, pen)));
+        _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(outside, d), _mm_andnot_si128(outside, writes.PutFour(d))));
       }
     }
 #endif
     for (; i < count; ++i) {
-      if (tops[i] <= y && y <= bottoms[i]) Pixels::Write(row + static_cast<std::size_t>(i) * Pixels::kBytes, mPen);
+      if (tops[i] <= y && y <= bottoms[i]) writes.PutHeld(row + static_cast<std::size_t>(i) * Pixels::kBytes);
     }
   }
 
@@ -211,7 +307,7 @@ class TColumnBatchTarget {
   const Raster::PixelClip mClip;
   std::uint8_t* const mBits;
   const std::size_t mStride;
-  const std::uint32_t mPen;
+  const Writes mWrites;
   // The held run of each column mBase + slot, empty when its top lies below its bottom; mFirst..mLast the slots
   // used, mHeldRight the rightmost column held.
   mutable int mTops[kSlots];
@@ -378,7 +474,7 @@ void TDIBSurface<Format>::DrawLines(const C2DPoint* ends, int count) {
   BeginDirectAccess();
   {
     const TColumnBatchTarget<Format> target(frame->target.GetClip(), mBits, mStride,
-                                            Raster::TPixelFormat<Format>::PenValue(GetPenColor()));
+                                            TPenWrites<Format>(Raster::TPixelFormat<Format>::PenValue(GetPenColor())));
     for (int i = 0; i < count; ++i) {
       const C2DPoint& a = ends[2 * i];
       const C2DPoint& b = ends[2 * i + 1];
@@ -404,7 +500,7 @@ void TDIBSurface<Format>::DrawLines(const C2DFloatPoint* ends, int count) {
   BeginDirectAccess();
   {
     const TColumnBatchTarget<Format> target(frame->target.GetClip(), mBits, mStride,
-                                            Raster::TPixelFormat<Format>::PenValue(GetPenColor()));
+                                            TPenWrites<Format>(Raster::TPixelFormat<Format>::PenValue(GetPenColor())));
     const Raster::TAntialiasedLines lines(frame->target);
     for (int i = 0; i < count; ++i) {
       const C2DFloatPoint& a = ends[2 * i];
@@ -420,6 +516,61 @@ void TDIBSurface<Format>::DrawLines(const C2DFloatPoint* ends, int count) {
     }
   }
   EndDirectAccess();
+}
+
+template <class Format>
+bool TDIBSurface<Format>::DrawFadedLines(const C2DFloatPoint* ends, int count, std::uint8_t alpha) {
+  if constexpr (Raster::TPixelFormat<Format>::kBytes != 4) {
+    return false;
+  } else {
+    if ((ends == nullptr && count > 0) || count < 0 || mBits == nullptr || mRecording != nullptr) return false;
+    // The layer's pixels are the surface's shifted by the origin: the clip lies inside the bitmap, and the
+    // coordinates are drawn unshifted, as in the layer, whose float arithmetic they then share.
+    const Core::C2DVector origin = GetOrigin();
+    const C2DRectangle clip = GetClipRect();
+    if (origin.x < 0 || origin.y < 0 || clip.x < 0 || clip.y < 0 || clip.IsEmpty() ||
+        std::int64_t{clip.GetRight()} + origin.x > mWidth || std::int64_t{clip.GetBottom()} + origin.y > mHeight ||
+        !LaysLayerInPlace(*this, clip))
+      return false;
+    const Raster::PixelClip pixels{clip.x, clip.y, static_cast<int>(clip.GetRight() - 1),
+                                   static_cast<int>(clip.GetBottom() - 1)};
+    // Bars: lines down whole pixel columns, each right of the last, none reaching so far that it is cut at the
+    // clip. Each then writes its own column only, every pixel once but for its two ends within one pixel.
+    // Raster::NearClip of both ends, its bounds worked out once.
+    const double left = pixels.left - Raster::kWholeLineReach;
+    const double right = pixels.right + Raster::kWholeLineReach;
+    const double top = pixels.top - Raster::kWholeLineReach;
+    const double bottom = pixels.bottom + Raster::kWholeLineReach;
+    float last = -1.0f;
+    for (int i = 0; i < count; ++i) {
+      const C2DFloatPoint& a = ends[2 * i];
+      const C2DFloatPoint& b = ends[2 * i + 1];
+      const double x = a.x;
+      const double y1 = a.y;
+      const double y2 = b.y;
+      // NaN fails every comparison below.
+      if (a.x != b.x || !(a.x > last) || !(x > left && x < right) || !(y1 > top && y1 < bottom) ||
+          !(y2 > top && y2 < bottom) || a.y == b.y || a.x != static_cast<float>(static_cast<int>(a.x)))
+        return false;
+      last = a.x;
+    }
+    std::uint8_t* const base =
+        mBits + static_cast<std::size_t>(origin.y) * mStride + static_cast<std::size_t>(origin.x) * 4;
+    BeginDirectAccess();
+    {
+      const TColumnBatchTarget<Format, CFadedWrites> target(
+          pixels, base, mStride, CFadedWrites(Raster::TPixelFormat<Format>::PenValue(GetPenColor()), alpha));
+      for (int i = 0; i < count; ++i) {
+        const C2DFloatPoint& a = ends[2 * i];
+        const C2DFloatPoint& b = ends[2 * i + 1];
+        ++mColumnLines;
+        Raster::DrawAntialiasedColumn(target, static_cast<double>(a.x), static_cast<double>(a.y),
+                                      static_cast<double>(b.y));
+      }
+    }
+    EndDirectAccess();
+    return true;
+  }
 }
 
 template <class Format>

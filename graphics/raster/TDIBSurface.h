@@ -35,6 +35,8 @@ class TDIBSurface : public CBitmapSurface {
   bool BeginRecording(CLineRecording& recording) override;
   void EndRecording() override;
   bool DrawRecording(const CLineRecording& recording) override;
+  // Bars only, in 32 bits: lines down whole pixel columns, each right of the last.
+  bool DrawFadedLines(const Core::C2DFloatPoint* ends, int count, std::uint8_t alpha) override;
   // How many lines were written a column at a time.
   std::size_t GetColumnLineCount() const { return mColumnLines; }
   // The rasterised operations do nothing afterwards.

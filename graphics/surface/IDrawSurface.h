@@ -68,6 +68,13 @@ class IDrawSurface {
   // nothing written, when the surface cannot: it does not rasterise, or the recording was made at another origin
   // or over another size of bitmap.
   virtual bool DrawRecording(const CLineRecording& /*recording*/) { return false; }
+  // What DrawLines(ends, count) gives in a clear 32-bit layer with the surface's origin and clip, that layer then
+  // laid over the surface at opacity alpha as BlendLayerAndClear lays it, to the bit, without the layer; true.
+  // False, and nothing drawn, where the surface cannot promise that (lines whose pixels may meet, a surface that
+  // does not rasterise into 32 bits).
+  virtual bool DrawFadedLines(const Core::C2DFloatPoint* /*ends*/, int /*count*/, std::uint8_t /*alpha*/) {
+    return false;
+  }
   virtual void SetFillColor(const CRGBColor& color) = 0;
   virtual void FillRectangle(const Core::C2DRectangle& rect) = 0;
   // The part (source, size) of the image with its top-left corner at destination. Where the part

@@ -8,59 +8,18 @@
 
 #include "graphics/bitmaps/CairoBitmapContext.h"
 #include "graphics/surface/CairoContext.h"
+#include "graphics/surface/LayerPixels.h"
 
 namespace Orvel::Graphics {
 
 namespace {
 
-// x * a / 255 per channel, rounded as cairo's compositing rounds.
-std::uint32_t Scale(std::uint32_t x, std::uint32_t a) {
-  std::uint32_t rb = (x & 0xff00ffu) * a + 0x800080u;
-  rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
-  std::uint32_t ag = ((x >> 8) & 0xff00ffu) * a + 0x800080u;
-  ag = (ag + ((ag >> 8) & 0xff00ffu)) & 0xff00ff00u;
-  return rb | ag;
-}
-
-// x + y per channel, saturated.
-std::uint32_t AddSaturated(std::uint32_t x, std::uint32_t y) {
-  std::uint32_t rb = (x & 0xff00ffu) + (y & 0xff00ffu);
-  rb = (rb | (0x1000100u - ((rb >> 8) & 0xff00ffu))) & 0xff00ffu;
-  std::uint32_t ag = ((x >> 8) & 0xff00ffu) + ((y >> 8) & 0xff00ffu);
-  ag = (ag | (0x1000100u - ((ag >> 8) & 0xff00ffu))) & 0xff00ffu;
-  return rb | (ag << 8);
-}
-
-std::uint32_t BlendPixel(std::uint32_t s, std::uint32_t d, std::uint32_t a) {
-  const std::uint32_t faded = Scale(s, a);
-  return AddSaturated(Scale(d, 255u - (faded >> 24)), faded);
-}
-
-#if defined(__SSE2__)
-// Each 16-bit lane x * a / 255 with the same rounding: (t + (t >> 8)) >> 8 is (t * 257) >> 16 for every t here.
-__m128i Scale16(__m128i x, __m128i a) {
-  return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(x, a), _mm_set1_epi16(0x80)), _mm_set1_epi16(0x101));
-}
-
-// Two pixels widened to 16-bit lanes: the faded source laid over the target.
-__m128i BlendHalf(__m128i s, __m128i d, __m128i a) {
-  const __m128i faded = Scale16(s, a);
-  // Each pixel's alpha (its fourth lane) in all four of its lanes, then 255 minus it.
-  const __m128i alphas = _mm_shufflehi_epi16(_mm_shufflelo_epi16(faded, 0xFF), 0xFF);
-  const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), alphas);
-  return _mm_adds_epu8(Scale16(d, rest), faded);
-}
-#endif
-
 #if defined(__SSE2__)
 // Four pixels of the layer (s, not all clear) laid over the target, and cleared.
 [[gnu::always_inline]] inline void BlendFour(std::uint32_t* from, std::uint32_t* to, __m128i s, __m128i alpha) {
-  const __m128i zero = _mm_setzero_si128();
   const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
-  const __m128i low = BlendHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), alpha);
-  const __m128i high = BlendHalf(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), alpha);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(low, high));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(from), zero);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), LayerPixels::OverFour(s, d, alpha));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(from), _mm_setzero_si128());
 }
 
 [[gnu::always_inline]] inline bool AllClear(__m128i s) {
@@ -92,37 +51,51 @@ void BlendRow(std::uint32_t* from, std::uint32_t* to, int count, std::uint32_t a
 #endif
   for (; x < count; ++x) {
     if (from[x] == 0) continue;
-    to[x] = BlendPixel(from[x], to[x], a);
+    to[x] = LayerPixels::Over(from[x], to[x], a);
     from[x] = 0;
   }
 }
 
-}  // namespace
-
-bool BlendLayerAndClear(IDrawSurface& surface, IBitmap& layer, const Core::C2DRectangle& part, std::uint8_t alpha) {
+// The bitmap a layer's part is laid over in place, and where in it; null when the surface draws otherwise or the
+// part does not lie inside its clip and bitmap.
+PlatformBitmap* InPlaceTarget(IDrawSurface& surface, const Core::C2DRectangle& part, Core::C2DRectangle& placed) {
   PlatformContext* context = surface.GetPlatformContext();
   cairo_t* cairo = GetCairo(context);
   PlatformBitmap* target = context != nullptr ? context->bitmap : nullptr;
-  PlatformBitmap* source = layer.GetPlatformBitmap();
   if (cairo == nullptr || cairo_status(cairo) != CAIRO_STATUS_SUCCESS || target == nullptr ||
-      context->shadow != nullptr || target->bitsPerPixel != 32 || target->data == nullptr || source == nullptr ||
-      source->bitsPerPixel != 32 || source->data == nullptr || part.IsEmpty())
-    return false;
-  if (part.Intersect(Core::C2DRectangle(0, 0, source->width, source->height)) != part) return false;
+      context->shadow != nullptr || target->bitsPerPixel != 32 || target->data == nullptr || part.IsEmpty())
+    return nullptr;
   cairo_matrix_t m;
   cairo_get_matrix(cairo, &m);
   if (m.xx != 1.0 || m.yy != 1.0 || m.xy != 0.0 || m.yx != 0.0 || m.x0 != static_cast<int>(m.x0) ||
       m.y0 != static_cast<int>(m.y0))
-    return false;
+    return nullptr;
   double left = 0.0;
   double top = 0.0;
   double right = 0.0;
   double bottom = 0.0;
   cairo_clip_extents(cairo, &left, &top, &right, &bottom);
-  if (part.x < left || part.y < top || part.GetRight() > right || part.GetBottom() > bottom) return false;
-  const Core::C2DRectangle placed(part.x + static_cast<int>(m.x0), part.y + static_cast<int>(m.y0), part.width,
-                                  part.height);
-  if (placed.Intersect(Core::C2DRectangle(0, 0, target->width, target->height)) != placed) return false;
+  if (part.x < left || part.y < top || part.GetRight() > right || part.GetBottom() > bottom) return nullptr;
+  placed =
+      Core::C2DRectangle(part.x + static_cast<int>(m.x0), part.y + static_cast<int>(m.y0), part.width, part.height);
+  if (placed.Intersect(Core::C2DRectangle(0, 0, target->width, target->height)) != placed) return nullptr;
+  return target;
+}
+
+}  // namespace
+
+bool LaysLayerInPlace(IDrawSurface& surface, const Core::C2DRectangle& part) {
+  Core::C2DRectangle placed;
+  return InPlaceTarget(surface, part, placed) != nullptr;
+}
+
+bool BlendLayerAndClear(IDrawSurface& surface, IBitmap& layer, const Core::C2DRectangle& part, std::uint8_t alpha) {
+  PlatformBitmap* source = layer.GetPlatformBitmap();
+  if (source == nullptr || source->bitsPerPixel != 32 || source->data == nullptr || part.IsEmpty()) return false;
+  if (part.Intersect(Core::C2DRectangle(0, 0, source->width, source->height)) != part) return false;
+  Core::C2DRectangle placed;
+  PlatformBitmap* target = InPlaceTarget(surface, part, placed);
+  if (target == nullptr) return false;
   if (target->surface != nullptr) cairo_surface_flush(target->surface);
   if (source->surface != nullptr) cairo_surface_flush(source->surface);
   for (int y = 0; y < part.height; ++y) {

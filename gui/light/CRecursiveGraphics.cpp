@@ -169,6 +169,13 @@ void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface& surface, con
     } else {
       surface.DrawBitmap(*mBitmap, r.GetOrigin(), r.GetOrigin(), r.GetSize());
     }
+  } else if (alpha > 0 && mOwner->IsTransparent() && mOwner->CoverOrder().empty() &&
+             surface.GetClipRect() == (region != nullptr
+                                           ? region->GetBoundsInRect(Core::C2DRectangle(Core::C2DPoint(), size))
+                                           : Core::C2DRectangle(Core::C2DPoint(), size)) &&
+             graphics->DrawFaded(surface, &drawing, static_cast<std::uint8_t>(alpha))) {
+    // A drawer alone whose pixels each take one write lays them straight over the surface, as the layer would.
+    mDirty = false;
   } else if (alpha > 0) {
     // Unbuffered, the layer is drawn again on every draw: only the part this draw shows, so that a few small
     // damaged parts cost no more than they show.

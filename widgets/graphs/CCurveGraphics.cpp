@@ -306,20 +306,37 @@ bool CCurveGraphics::NotifyChangedParts() {
 }
 
 void CCurveGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* /*region*/) {
+  DrawAt(surface, nullptr);
+}
+
+bool CCurveGraphics::DrawFaded(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* /*region*/,
+                               std::uint8_t alpha) {
+  // A line's segments meet at every point: only bars, which the surface lays column by column.
+  if (mGraphStyle != kBarGraph || !mAntiAlias) return false;
+  return DrawAt(surface, &alpha);
+}
+
+bool CCurveGraphics::DrawAt(Graphics::IDrawSurface& surface, const std::uint8_t* fade) {
   const Core::C2DSize size = GetSize();
   const Sampling sampling = GetSampling(size.width, size.height);
   if (size.width < 1 || size.height < 1 || sampling.count < 2) {
     ForgetDrawn();
-    return;
+    return true;
   }
   ForgetPositions(sampling, size.width, size.height);
-  surface.SetTextBackgroundTransparent(true);
+  // The flag outlives the surface's saved state: only a surface of the drawer's own (a layer) is told.
+  if (fade == nullptr) surface.SetTextBackgroundTransparent(true);
   surface.SetPenColor(mColor);
   surface.SetPenStyle(mPenStyle);
-  const bool drawn = mGraphStyle == kBarGraph ? DrawBars(surface, sampling, size.width, size.height)
-                                              : (DrawCurve(surface, sampling, size.width, size.height), true);
+  Drawn drawn = Drawn::kYes;
+  if (mGraphStyle == kBarGraph) {
+    drawn = DrawBars(surface, sampling, size.width, size.height, fade);
+  } else {
+    DrawCurve(surface, sampling, size.width, size.height);
+  }
+  if (drawn == Drawn::kRefused) return false;
   // Every position is taken whatever the clip, so this is what the screen shows once the damage is painted.
-  if (!drawn) {
+  if (drawn == Drawn::kNoBaseLine) {
     ForgetDrawn();
   } else if (!mDrawnValid || mUndrawnChanges > 0) {
     const bool vertical = mViewer.IsVertical();
@@ -328,16 +345,18 @@ void CCurveGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimp
     mDrawnValid = true;
     mUndrawnChanges = 0;
   }
+  return true;
 }
 
-bool CCurveGraphics::DrawBars(Graphics::IDrawSurface& surface, const Sampling& sampling, int width, int height) {
+CCurveGraphics::Drawn CCurveGraphics::DrawBars(Graphics::IDrawSurface& surface, const Sampling& sampling, int width,
+                                               int height, const std::uint8_t* fade) {
   const bool vertical = mViewer.IsVertical();
   const int extent = vertical ? height : width;
   // The base line runs along the value axis' default; bars go across to the value.
   const int across = vertical ? width : height;
   const bool flip = !vertical;
   const double base = mViewer.GetYConfig().GetDefaultPosition(false);
-  if (std::isnan(base)) return false;
+  if (std::isnan(base)) return Drawn::kNoBaseLine;
   TakePositions(sampling, extent);
   TakeCoordinates(across, flip);
   const float realBase = CurveRealCoordinate(base, across, flip);
@@ -378,9 +397,14 @@ bool CCurveGraphics::DrawBars(Graphics::IDrawSurface& surface, const Sampling& s
       }
     }
   }
+  if (fade != nullptr) {
+    if (!mIntEnds.empty() || !surface.DrawFadedLines(mRealEnds.data(), static_cast<int>(mRealEnds.size() / 2), *fade))
+      return Drawn::kRefused;
+    return Drawn::kYes;
+  }
   if (!mRealEnds.empty()) surface.DrawLines(mRealEnds.data(), static_cast<int>(mRealEnds.size() / 2));
   if (!mIntEnds.empty()) surface.DrawLines(mIntEnds.data(), static_cast<int>(mIntEnds.size() / 2));
-  return true;
+  return Drawn::kYes;
 }
 
 template <class Point, class MakePoint>

@@ -26,6 +26,8 @@ class CCurveGraphics : public Graphics::C2DGraphicsBase {
   ~CCurveGraphics() override;
 
   void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override;
+  // Anti-aliased bars on whole pixel columns, where the surface can draw them so.
+  bool DrawFaded(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region, std::uint8_t alpha) override;
   // Whether the point lies on the curve (within 2 pixels) or on a bar, in horizontal mapping; false for a side
   // below 2 pixels.
   bool HitTest(const Core::C2DPoint& point) override;
@@ -57,8 +59,11 @@ class CCurveGraphics : public Graphics::C2DGraphicsBase {
     double spacing = 0.0;
   };
   Sampling GetSampling(int width, int height) const;
-  // False when there is no base line to draw bars from.
-  bool DrawBars(Graphics::IDrawSurface& surface, const Sampling& sampling, int width, int height);
+  // Draw, or with fade DrawFaded: false when that refused, and nothing was drawn.
+  bool DrawAt(Graphics::IDrawSurface& surface, const std::uint8_t* fade);
+  enum class Drawn { kYes, kNoBaseLine, kRefused };
+  Drawn DrawBars(Graphics::IDrawSurface& surface, const Sampling& sampling, int width, int height,
+                 const std::uint8_t* fade);
   void DrawCurve(Graphics::IDrawSurface& surface, const Sampling& sampling, int width, int height);
   // The polylines of a line: runs of points between the skipped samples, and the join to the far edge.
   template <class Point>
