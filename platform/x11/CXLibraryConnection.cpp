@@ -139,7 +139,9 @@ int CXLibraryConnection::DispatchEvents(CRunLoop* loop, uint64_t deadline, Socke
   CXIOErrorScope scope(connection ? connection->GetDisplay() : nullptr);
   // The idle call with nothing to read asks neither Xlib nor the server for more. A socket the loop's poll watches
   // is not polled twice in one pump: what arrives there comes back through the loop's callback.
-  const bool watched = socket == Socket::WatchedByLoop && loop && loop == mRegisteredLoop && mRegisteredFd >= 0;
+  // Asked of the loop itself: the one the socket was added to may be gone, another in its place.
+  const bool watched = socket == Socket::WatchedByLoop && loop && connection && mOnReadable &&
+                       loop->Watches(ConnectionNumber(connection->GetDisplay()), mOnReadable.get());
   if (socket != Socket::Readable && connection && connection->IsAlive() && !MayHaveEvents(*connection, !watched))
     return 0;
   // Errors of our earlier requests arrive with the events (a map after the host destroyed the parent): they are
