@@ -214,6 +214,13 @@ void CRunLoop::RemoveDescriptor(int fd) {
              list.end());
 }
 
+bool CRunLoop::Watches(int fd, const ICommand* onReadable) const {
+  CAutoLock lock(&mImpl->lock);
+  for (const Impl::Descriptor& item : mImpl->descriptors)
+    if (item.fd == fd) return item.command == onReadable;
+  return false;
+}
+
 int CRunLoop::Pump() {
   return Dispatch(0);
 }

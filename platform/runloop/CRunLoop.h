@@ -48,6 +48,8 @@ class CRunLoop {
   // The command runs whenever the descriptor is readable (or hung up). One command per descriptor.
   bool AddDescriptor(int fd, Core::ICommand* onReadable);
   void RemoveDescriptor(int fd);
+  // Whether this loop's pumps poll the descriptor and run that command when it is readable.
+  bool Watches(int fd, const Core::ICommand* onReadable) const;
 
   // Runs what is due now without blocking: posted commands, due timers, ready descriptors.
   // Returns the number of callbacks run.

@@ -11,7 +11,8 @@ using X11::CXLibraryConnection;
 int PumpGUI(CRunLoop& loop, uint64_t budgetNanoseconds) {
   CXLibraryConnection& library = CXLibraryConnection::Get();
   const uint64_t deadline = loop.Now() + budgetNanoseconds;
-  int handled = library.DispatchEvents(&loop, deadline);
+  // The loop's poll below watches the X socket: reading here takes only what Xlib already holds or owes.
+  int handled = library.DispatchEvents(&loop, deadline, X11::CXLibraryConnection::Socket::WatchedByLoop);
   if (loop.Now() < deadline || handled == 0) handled += loop.PumpUntil(deadline);
   library.RedrawAll();
   return handled;

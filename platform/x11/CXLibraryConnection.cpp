@@ -22,7 +22,8 @@ class CReadableCommand final : public Core::ICommand {
   // A flood of events gets one slice of the pump's budget per wake-up, like every other source.
   void Execute() override {
     CRunLoop* loop = CRunLoop::GetCurrent();
-    mOwner->DispatchEvents(loop, loop ? loop->Now() + WindowSystem::kGuiPumpBudgetNanoseconds : 0);
+    mOwner->DispatchEvents(loop, loop ? loop->Now() + WindowSystem::kGuiPumpBudgetNanoseconds : 0,
+                           CXLibraryConnection::Socket::Readable);
   }
 
  private:
@@ -123,20 +124,26 @@ bool IsSocketReadable(Display* display) {
 }
 
 // Whether reading may find an event. Xlib's queue and the socket show every one unless requests were made since
-// Xlib last read, which also sends what it holds.
-bool MayHaveEvents(const CXConnection& connection) {
+// Xlib last read, which also sends what it holds. The socket is left out when a poll of it follows anyway.
+bool MayHaveEvents(const CXConnection& connection, bool askSocket = true) {
   Display* display = connection.GetDisplay();
-  return XEventsQueued(display, QueuedAlready) > 0 || connection.HasUnsettledRequests() || IsSocketReadable(display);
+  return XEventsQueued(display, QueuedAlready) > 0 || connection.HasUnsettledRequests() ||
+         (askSocket && IsSocketReadable(display));
 }
 
 }  // namespace
 
-int CXLibraryConnection::DispatchEvents(CRunLoop* loop, uint64_t deadline) {
+int CXLibraryConnection::DispatchEvents(CRunLoop* loop, uint64_t deadline, Socket socket) {
   int handled = 0;
   const std::shared_ptr<CXConnection> connection = mConnection;  // a client may close the last window
   CXIOErrorScope scope(connection ? connection->GetDisplay() : nullptr);
-  // The idle call with nothing to read asks neither Xlib nor the server for more.
-  if (connection && connection->IsAlive() && !MayHaveEvents(*connection)) return 0;
+  // The idle call with nothing to read asks neither Xlib nor the server for more. A socket the loop's poll watches
+  // is not polled twice in one pump: what arrives there comes back through the loop's callback.
+  // Asked of the loop itself: the one the socket was added to may be gone, another in its place.
+  const bool watched = socket == Socket::WatchedByLoop && loop && connection && mOnReadable &&
+                       loop->Watches(ConnectionNumber(connection->GetDisplay()), mOnReadable.get());
+  if (socket != Socket::Readable && connection && connection->IsAlive() && !MayHaveEvents(*connection, !watched))
+    return 0;
   // Errors of our earlier requests arrive with the events (a map after the host destroyed the parent): they are
   // ours to drop, never the host's handler's, whose default ends the process.
   CXErrorTrap errors(connection.get(), false);

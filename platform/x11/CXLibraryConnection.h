@@ -60,9 +60,12 @@ class CXLibraryConnection {
   void AddClient(Window window, IXWindowClient* client);
   void RemoveClient(Window window);
 
+  // What the caller knows of the socket before reading: nothing; that loop's poll is about to watch it (and calls
+  // back when it is readable); or that poll has just found it readable.
+  enum class Socket { Unknown, WatchedByLoop, Readable };
   // Reads and hands on the X events already queued or arriving now, until the run loop's clock reaches
   // deadline (0: no limit). Returns how many were handled. A lost server stops it.
-  int DispatchEvents(CRunLoop* loop, uint64_t deadline);
+  int DispatchEvents(CRunLoop* loop, uint64_t deadline, Socket socket = Socket::Unknown);
   // Asks every window to draw and push its damage.
   void RedrawAll();
 

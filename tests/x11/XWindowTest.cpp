@@ -402,53 +402,64 @@ class CPropertyClient final : public IXWindowClient {
 };
 
 // However an event reached our side before the idle call (still on the socket, read into Xlib's queue by a round
-// trip, or read by the transport while a large request went out), that one call hands it on.
+// trip, or read by the transport while a large request went out), that one call hands it on: the library's own
+// dispatch, or one GUI pump, whether the pump's loop polls the connection's socket (a loop current when the
+// connection opened) or not.
 TEST(XLibraryConnection, AnEventThatArrivedBeforeTheIdleCallIsHandedOnByIt) {
   REQUIRE_SERVER();
   Display* anchor = OrvelTest::AnchorDisplay();
   enum class Before { Nothing, RoundTrip, LargeRequest };
-  for (const Before before : {Before::Nothing, Before::RoundTrip, Before::LargeRequest}) {
-    SCOPED_TRACE(static_cast<int>(before));
-    auto window = CXWindow::Create(0, C2DRectangle(10, 10, 400, 300), "CWindow");
-    ASSERT_NE(window, nullptr);
-    CXLibraryConnection& library = CXLibraryConnection::Get();
-    Display* ours = library.GetConnection()->GetDisplay();
-    const Window id = window->GetXId();
-    CPropertyClient client;
-    library.AddClient(id, &client);
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(ours, id, &attributes);
-    XSelectInput(ours, id, attributes.your_event_mask | PropertyChangeMask);
-    XSync(ours, False);
-    CRunLoop loop;
-    library.DispatchEvents(&loop, 0);  // nothing left unread or unsent
-    ASSERT_EQ(client.changes, 0);
+  enum class Call { Dispatch, PumpOfAnotherLoop, PumpOfTheWatchingLoop };
+  for (const Call call : {Call::Dispatch, Call::PumpOfAnotherLoop, Call::PumpOfTheWatchingLoop})
+    for (const Before before : {Before::Nothing, Before::RoundTrip, Before::LargeRequest}) {
+      SCOPED_TRACE(static_cast<int>(call) * 10 + static_cast<int>(before));
+      std::unique_ptr<CRunLoop> watching;
+      if (call == Call::PumpOfTheWatchingLoop) watching = std::make_unique<CRunLoop>();
+      auto window = CXWindow::Create(0, C2DRectangle(10, 10, 400, 300), "CWindow");
+      ASSERT_NE(window, nullptr);
+      CXLibraryConnection& library = CXLibraryConnection::Get();
+      Display* ours = library.GetConnection()->GetDisplay();
+      const Window id = window->GetXId();
+      CPropertyClient client;
+      library.AddClient(id, &client);
+      XWindowAttributes attributes{};
+      XGetWindowAttributes(ours, id, &attributes);
+      XSelectInput(ours, id, attributes.your_event_mask | PropertyChangeMask);
+      XSync(ours, False);
+      std::unique_ptr<CRunLoop> other;
+      if (!watching) other = std::make_unique<CRunLoop>();
+      CRunLoop& loop = watching ? *watching : *other;
+      library.DispatchEvents(&loop, 0);  // nothing left unread or unsent
+      ASSERT_EQ(client.changes, 0);
 
-    // Another client changes a property of the window; the server has sent the change once its round trip ends.
-    const unsigned char value = 1;
-    XChangeProperty(anchor, id, XA_WM_NAME, XA_STRING, 8, PropModeReplace, &value, 1);
-    XSync(anchor, False);
-    if (before == Before::RoundTrip) XSync(ours, False);
-    std::vector<char> pixels;
-    XImage* image = nullptr;
-    if (before == Before::LargeRequest) {
-      // More than the socket takes at once: the transport reads what the server sent while it waits to write.
-      pixels.assign(static_cast<size_t>(400) * 300 * 4, 0);
-      image =
-          XCreateImage(ours, DefaultVisual(ours, DefaultScreen(ours)), 24, ZPixmap, 0, pixels.data(), 400, 300, 32, 0);
-      ASSERT_NE(image, nullptr);
-      GC gc = XCreateGC(ours, id, 0, nullptr);
-      for (int i = 0; i < 8; ++i) XPutImage(ours, id, gc, image, 0, 0, 0, 0, 400, 300);
-      XFreeGC(ours, gc);
+      // Another client changes a property of the window; the server has sent the change once its round trip ends.
+      const unsigned char value = 1;
+      XChangeProperty(anchor, id, XA_WM_NAME, XA_STRING, 8, PropModeReplace, &value, 1);
+      XSync(anchor, False);
+      if (before == Before::RoundTrip) XSync(ours, False);
+      std::vector<char> pixels;
+      XImage* image = nullptr;
+      if (before == Before::LargeRequest) {
+        // More than the socket takes at once: the transport reads what the server sent while it waits to write.
+        pixels.assign(static_cast<size_t>(400) * 300 * 4, 0);
+        image = XCreateImage(ours, DefaultVisual(ours, DefaultScreen(ours)), 24, ZPixmap, 0, pixels.data(), 400, 300,
+                             32, 0);
+        ASSERT_NE(image, nullptr);
+        GC gc = XCreateGC(ours, id, 0, nullptr);
+        for (int i = 0; i < 8; ++i) XPutImage(ours, id, gc, image, 0, 0, 0, 0, 400, 300);
+        XFreeGC(ours, gc);
+      }
+      if (call == Call::Dispatch)
+        library.DispatchEvents(&loop, 0);
+      else
+        WindowSystem::PumpGUI(loop);
+      EXPECT_EQ(client.changes, 1);
+      if (image) {
+        image->data = nullptr;
+        XDestroyImage(image);
+      }
+      library.RemoveClient(id);
     }
-    library.DispatchEvents(&loop, 0);
-    EXPECT_EQ(client.changes, 1);
-    if (image) {
-      image->data = nullptr;
-      XDestroyImage(image);
-    }
-    library.RemoveClient(id);
-  }
 }
 
 }  // namespace
