@@ -394,12 +394,14 @@ class TAntialiasedLines {
   explicit TAntialiasedLines(const Target& target)
       : mTarget(target),
         mSteepCover(Detail::MakePairCover<true, true>(target)),
-        mShallowCover(Detail::MakePairCover<false, true>(target)) {}
+        mShallowCover(Detail::MakePairCover<false, true>(target)),
+        mPositiveClip(target.GetClip().left >= 0 && target.GetClip().top >= 0) {}
 
   // Coordinates must be finite. A short segment well inside the clip (a curve's step from one pixel column to the
-  // next) is drawn without a test per write; its pixels are those of the checked path.
+  // next) is drawn without a test per write; its pixels are those of the checked path. That path's fractions and
+  // coverages hold for positive coordinates only, so a clip reaching below 0 takes the checked path throughout.
   void operator()(double x1, double y1, double x2, double y2) const {
-    if (Detail::WellInside(mTarget.GetClip(), x1, y1, x2, y2)) {
+    if (mPositiveClip && Detail::WellInside(mTarget.GetClip(), x1, y1, x2, y2)) {
       Detail::DrawWuSegmentWith<true>(mTarget, mSteepCover, mShallowCover, x1, y1, x2, y2);
       return;
     }
@@ -410,6 +412,7 @@ class TAntialiasedLines {
   const Target& mTarget;
   const decltype(Detail::MakePairCover<true, true>(std::declval<const Target&>())) mSteepCover;
   const decltype(Detail::MakePairCover<false, true>(std::declval<const Target&>())) mShallowCover;
+  const bool mPositiveClip;
 };
 
 // Coordinates must be finite.

@@ -189,13 +189,10 @@ void CDrawSurface::ClipToRect(const C2DRectangle& rect) {
   }
   // Whole pixels cut from one box of whole pixels leave one box.
   if (mClipIsBox) {
-    cairo_matrix_t m;
-    cairo_get_matrix(cairo, &m);
     double offsetX = 0.0;
     double offsetY = 0.0;
     cairo_surface_get_device_offset(cairo_get_target(cairo), &offsetX, &offsetY);
-    mClipIsBox = m.xx == 1.0 && m.yy == 1.0 && m.xy == 0.0 && m.yx == 0.0 && m.x0 == static_cast<int>(m.x0) &&
-                 m.y0 == static_cast<int>(m.y0) && offsetX == 0.0 && offsetY == 0.0;
+    mClipIsBox = OnWholePixels(cairo) && offsetX == 0.0 && offsetY == 0.0;
   }
   cairo_rectangle(cairo, x, y, w, h);
   cairo_clip(cairo);

@@ -25,14 +25,6 @@ C2DRectangle ImageBounds(PlatformImage* image) {
   return {C2DPoint(), GetPlatformImageSize(image)};
 }
 
-// Whether user space maps to device pixels by a whole-pixel shift only.
-bool OnWholePixels(cairo_t* cairo) {
-  cairo_matrix_t m;
-  cairo_get_matrix(cairo, &m);
-  return m.xx == 1.0 && m.yy == 1.0 && m.xy == 0.0 && m.yx == 0.0 && m.x0 == static_cast<int>(m.x0) &&
-         m.y0 == static_cast<int>(m.y0);
-}
-
 // The copy of an opaque picture to whole pixels, (x, y, w, h) in user space and the picture shifted by (dx, dy): where
 // both are ARGB32 image surfaces and the clip is whole-pixel rectangles, its rows are copied as they are, the bytes
 // cairo's copy would write, without composing a path. clipIsBox: the clip is known to be its extents. False when

@@ -3,6 +3,8 @@
 // is a bitmap context. Only code of the graphics library and the platform layer includes this.
 #include <cairo.h>
 
+#include <cmath>
+
 #include "graphics/surface/PlatformContext.h"
 
 namespace Orvel::Graphics {
@@ -28,6 +30,14 @@ PlatformContext* CreateCairoContext(cairo_t* cairo);
 
 inline cairo_t* GetCairo(const PlatformContext* context) {
   return context != nullptr ? context->cairo : nullptr;
+}
+
+// Whether user space maps to device pixels by a whole-pixel shift only (a NaN or huge shift is none).
+inline bool OnWholePixels(cairo_t* cairo) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cairo, &m);
+  const auto whole = [](double v) { return std::fabs(v) < 2147483647.0 && v == std::floor(v); };
+  return m.xx == 1.0 && m.yy == 1.0 && m.xy == 0.0 && m.yx == 0.0 && whole(m.x0) && whole(m.y0);
 }
 
 }  // namespace Orvel::Graphics

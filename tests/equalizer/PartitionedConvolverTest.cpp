@@ -256,44 +256,48 @@ TEST(PartitionedConvolver, APairGivesTheBitsOfEachAlone) {
 }
 
 // The channels of one convolver give the bits of each channel run alone, on and off the grid of whole sub-blocks,
-// through the history and straight from the inputs, in place or not, with a gain and without.
+// through the history and straight from the inputs, in place or not, with a gain and without; an odd channel left
+// over by the pairs too.
 TEST(PartitionedConvolver, ChannelsTogetherGiveTheBitsOfEachAlone) {
   const int sequence[] = {64, 64, 128, 100, 28, 1, 63, 64, 192, 37, 512, 64, 2048, 64, 64, 64};
   for (int k = 0; const CSimdKernels* set = SupportedSimdKernels(k); ++k) {
     for (int L : {256, 1024}) {
-      for (float gain : {1.0f, 0.75f}) {
-        for (bool inPlace : {false, true}) {
-          SCOPED_TRACE(std::string(set->name) + ", L " + std::to_string(L) + ", gain " + std::to_string(gain) +
-                       (inPlace ? ", in place" : ""));
-          CPartitionedConvolver together, alone[2];
-          together.UseKernelSet(*set);
-          ASSERT_TRUE(together.Prepare(L, 2, 64));
-          const std::vector<float> h = TovraEQTest::Noise(L, 41);
-          together.SetKernel(0, h.data());
-          for (CPartitionedConvolver& conv : alone) {
-            conv.UseKernelSet(*set);
-            ASSERT_TRUE(conv.Prepare(L, 1, 64));
-            conv.SetKernel(0, h.data());
-          }
-          unsigned seed = 70;
-          for (int count : sequence) {
-            std::vector<float> x[2], got[2], want[2];
-            CConvolverInput in[2];
-            float* outs[2];
-            for (int c = 0; c < 2; ++c) {
-              x[c] = TovraEQTest::Noise(count, seed++);
-              want[c].assign(count, 0.0f);
-              const CConvolverInput one{x[c].data(), 1};
-              float* wantOut[1] = {want[c].data()};
-              alone[c].Process(&one, count, wantOut, nullptr, gain);
-              got[c] = inPlace ? x[c] : std::vector<float>(count, 12345.0f);
-              in[c] = {inPlace ? got[c].data() : x[c].data(), 1};
-              outs[c] = got[c].data();
+      for (int channels : {2, 3}) {
+        for (float gain : {1.0f, 0.75f}) {
+          for (bool inPlace : {false, true}) {
+            SCOPED_TRACE(std::string(set->name) + ", L " + std::to_string(L) + ", channels " +
+                         std::to_string(channels) + ", gain " + std::to_string(gain) + (inPlace ? ", in place" : ""));
+            CPartitionedConvolver together;
+            std::vector<CPartitionedConvolver> alone(channels);
+            together.UseKernelSet(*set);
+            ASSERT_TRUE(together.Prepare(L, channels, 64));
+            const std::vector<float> h = TovraEQTest::Noise(L, 41);
+            together.SetKernel(0, h.data());
+            for (CPartitionedConvolver& conv : alone) {
+              conv.UseKernelSet(*set);
+              ASSERT_TRUE(conv.Prepare(L, 1, 64));
+              conv.SetKernel(0, h.data());
             }
-            together.Process(in, count, outs, nullptr, gain);
-            for (int c = 0; c < 2; ++c)
-              for (int i = 0; i < count; ++i)
-                ASSERT_EQ(got[c][i], want[c][i]) << "block " << count << " channel " << c << " sample " << i;
+            unsigned seed = 70;
+            for (int count : sequence) {
+              std::vector<std::vector<float>> x(channels), got(channels), want(channels);
+              std::vector<CConvolverInput> in(channels);
+              std::vector<float*> outs(channels);
+              for (int c = 0; c < channels; ++c) {
+                x[c] = TovraEQTest::Noise(count, seed++);
+                want[c].assign(count, 0.0f);
+                const CConvolverInput one{x[c].data(), 1};
+                float* wantOut[1] = {want[c].data()};
+                alone[c].Process(&one, count, wantOut, nullptr, gain);
+                got[c] = inPlace ? x[c] : std::vector<float>(count, 12345.0f);
+                in[c] = {inPlace ? got[c].data() : x[c].data(), 1};
+                outs[c] = got[c].data();
+              }
+              together.Process(in.data(), count, outs.data(), nullptr, gain);
+              for (int c = 0; c < channels; ++c)
+                for (int i = 0; i < count; ++i)
+                  ASSERT_EQ(got[c][i], want[c][i]) << "block " << count << " channel " << c << " sample " << i;
+            }
           }
         }
       }
