@@ -526,11 +526,13 @@ bool TDIBSurface<Format>::DrawFadedLines(const C2DFloatPoint* ends, int count, s
     if ((ends == nullptr && count > 0) || count < 0 || mBits == nullptr || mRecording != nullptr) return false;
     // The layer's pixels are the surface's shifted by the origin: the clip lies inside the bitmap, and the
     // coordinates are drawn unshifted, as in the layer, whose float arithmetic they then share.
-    const Core::C2DVector origin = GetOrigin();
+    // The shift is the one the layer's blend takes, from the context's matrix itself.
     const C2DRectangle clip = GetClipRect();
-    if (origin.x < 0 || origin.y < 0 || clip.x < 0 || clip.y < 0 || clip.IsEmpty() ||
-        std::int64_t{clip.GetRight()} + origin.x > mWidth || std::int64_t{clip.GetBottom()} + origin.y > mHeight ||
-        !LaysLayerInPlace(*this, clip))
+    C2DRectangle placed;
+    if (clip.x < 0 || clip.y < 0 || clip.IsEmpty() || !LaysLayerInPlace(*this, clip, &placed)) return false;
+    const Core::C2DVector origin(placed.x - clip.x, placed.y - clip.y);
+    if (origin.x < 0 || origin.y < 0 || std::int64_t{clip.GetRight()} + origin.x > mWidth ||
+        std::int64_t{clip.GetBottom()} + origin.y > mHeight)
       return false;
     const Raster::PixelClip pixels{clip.x, clip.y, static_cast<int>(clip.GetRight() - 1),
                                    static_cast<int>(clip.GetBottom() - 1)};

@@ -65,11 +65,9 @@ PlatformBitmap* InPlaceTarget(IDrawSurface& surface, const Core::C2DRectangle& p
   if (cairo == nullptr || cairo_status(cairo) != CAIRO_STATUS_SUCCESS || target == nullptr ||
       context->shadow != nullptr || target->bitsPerPixel != 32 || target->data == nullptr || part.IsEmpty())
     return nullptr;
+  if (!OnWholePixels(cairo)) return nullptr;
   cairo_matrix_t m;
   cairo_get_matrix(cairo, &m);
-  if (m.xx != 1.0 || m.yy != 1.0 || m.xy != 0.0 || m.yx != 0.0 || m.x0 != static_cast<int>(m.x0) ||
-      m.y0 != static_cast<int>(m.y0))
-    return nullptr;
   double left = 0.0;
   double top = 0.0;
   double right = 0.0;
@@ -84,9 +82,11 @@ PlatformBitmap* InPlaceTarget(IDrawSurface& surface, const Core::C2DRectangle& p
 
 }  // namespace
 
-bool LaysLayerInPlace(IDrawSurface& surface, const Core::C2DRectangle& part) {
-  Core::C2DRectangle placed;
-  return InPlaceTarget(surface, part, placed) != nullptr;
+bool LaysLayerInPlace(IDrawSurface& surface, const Core::C2DRectangle& part, Core::C2DRectangle* placed) {
+  Core::C2DRectangle where;
+  if (InPlaceTarget(surface, part, where) == nullptr) return false;
+  if (placed != nullptr) *placed = where;
+  return true;
 }
 
 bool BlendLayerAndClear(IDrawSurface& surface, IBitmap& layer, const Core::C2DRectangle& part, std::uint8_t alpha) {

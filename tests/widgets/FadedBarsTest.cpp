@@ -140,6 +140,11 @@ TEST(FadedBars, WhatCannotBeLaidSoIsRefusedUntouched) {
       {"aliased bars", [](CCurveGraphics& d) { d.SetAntiAlias(false); }, 32, C2DVector(5, 5), whole},
       {"a 16-bit panel", [](CCurveGraphics&) {}, 16, C2DVector(5, 5), whole},
       {"the graph left of the panel", [](CCurveGraphics&) {}, 32, C2DVector(-3, 5), whole},
+      // A shift of -1 rounds to an origin of 0: only the context's own shift tells it.
+      {"a shift of -1 across, the part inside the panel", [](CCurveGraphics&) {}, 32, C2DVector(-1, 4),
+       C2DRectangle(5, 5, 30, 20)},
+      {"a shift of -1 down, the part inside the panel", [](CCurveGraphics&) {}, 32, C2DVector(4, -1),
+       C2DRectangle(5, 5, 30, 20)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

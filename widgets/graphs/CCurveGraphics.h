@@ -27,7 +27,7 @@ class CCurveGraphics : public Graphics::C2DGraphicsBase {
 
   void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override;
   // Anti-aliased bars on whole pixel columns, where the surface can draw them so.
-  bool DrawFaded(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region, std::uint8_t alpha) override;
+  bool DrawFaded(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region, std::uint8_t alpha) final;
   // Whether the point lies on the curve (within 2 pixels) or on a bar, in horizontal mapping; false for a side
   // below 2 pixels.
   bool HitTest(const Core::C2DPoint& point) override;
