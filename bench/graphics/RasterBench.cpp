@@ -29,6 +29,29 @@ struct RasterCanvas {
   std::unique_ptr<IAdaptedDrawSurface> surface;
 };
 
+// 1,000 points half a pixel apart, a slow sine.
+std::vector<C2DFloatPoint> SineCurve() {
+  std::vector<C2DFloatPoint> curve(1000);
+  for (int i = 0; i < 1000; ++i) {
+    const float x = 6.0f + 0.5f * static_cast<float>(i);
+    curve[static_cast<std::size_t>(i)] = {x, 256.0f + 200.0f * std::sin(static_cast<float>(i) * 0.02f)};
+  }
+  return curve;
+}
+
+// 1,200 points, over two a column, jumping up to 8 rows from one to the next: mostly short steep steps.
+std::vector<C2DFloatPoint> JaggedSpectrum() {
+  std::vector<C2DFloatPoint> curve(1200);
+  unsigned seed = 1;
+  for (int i = 0; i < 1200; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const float jag = static_cast<float>(seed >> 8) / 16777216.0f;
+    const float x = 6.0f + 0.41f * static_cast<float>(i);
+    curve[static_cast<std::size_t>(i)] = {x, 300.0f - 60.0f * std::sin(static_cast<float>(i) * 0.004f) - 8.0f * jag};
+  }
+  return curve;
+}
+
 void BM_AntialiasedLine100(benchmark::State& state) {
   RasterCanvas canvas;
   // 100 pixels along x, climbing 37 rows: every column blends two pixels.
@@ -38,37 +61,21 @@ BENCHMARK(BM_AntialiasedLine100);
 
 void BM_AntialiasedPolyline1000(benchmark::State& state) {
   RasterCanvas canvas;
-  std::vector<C2DFloatPoint> curve(1000);
-  for (int i = 0; i < 1000; ++i) {
-    const float x = 6.0f + 0.5f * static_cast<float>(i);
-    curve[static_cast<std::size_t>(i)] = {x, 256.0f + 200.0f * std::sin(static_cast<float>(i) * 0.02f)};
-  }
+  const std::vector<C2DFloatPoint> curve = SineCurve();
   for (auto _ : state) canvas.surface->DrawPolyline(curve.data(), 1000);
 }
 BENCHMARK(BM_AntialiasedPolyline1000);
 
 void BM_AntialiasedSpectrum1200(benchmark::State& state) {
   RasterCanvas canvas;
-  // Over two points a column, jumping up to 8 rows from one to the next: mostly short steep steps.
-  std::vector<C2DFloatPoint> curve(1200);
-  unsigned seed = 1;
-  for (int i = 0; i < 1200; ++i) {
-    seed = seed * 1664525u + 1013904223u;
-    const float jag = static_cast<float>(seed >> 8) / 16777216.0f;
-    const float x = 6.0f + 0.41f * static_cast<float>(i);
-    curve[static_cast<std::size_t>(i)] = {x, 300.0f - 60.0f * std::sin(static_cast<float>(i) * 0.004f) - 8.0f * jag};
-  }
+  const std::vector<C2DFloatPoint> curve = JaggedSpectrum();
   for (auto _ : state) canvas.surface->DrawPolyline(curve.data(), 1200);
 }
 BENCHMARK(BM_AntialiasedSpectrum1200);
 
 void BM_RecordedPolyline1000(benchmark::State& state) {
   RasterCanvas canvas;
-  std::vector<C2DFloatPoint> curve(1000);
-  for (int i = 0; i < 1000; ++i) {
-    const float x = 6.0f + 0.5f * static_cast<float>(i);
-    curve[static_cast<std::size_t>(i)] = {x, 256.0f + 200.0f * std::sin(static_cast<float>(i) * 0.02f)};
-  }
+  const std::vector<C2DFloatPoint> curve = SineCurve();
   CLineRecording recording;
   if (!canvas.surface->BeginRecording(recording)) {
     state.SkipWithError("no recording");
@@ -83,14 +90,7 @@ BENCHMARK(BM_RecordedPolyline1000);
 // The jagged line recorded, as a curve drawn again unchanged is.
 void BM_RecordSpectrum1200(benchmark::State& state) {
   RasterCanvas canvas;
-  std::vector<C2DFloatPoint> curve(1200);
-  unsigned seed = 1;
-  for (int i = 0; i < 1200; ++i) {
-    seed = seed * 1664525u + 1013904223u;
-    const float jag = static_cast<float>(seed >> 8) / 16777216.0f;
-    const float x = 6.0f + 0.41f * static_cast<float>(i);
-    curve[static_cast<std::size_t>(i)] = {x, 300.0f - 60.0f * std::sin(static_cast<float>(i) * 0.004f) - 8.0f * jag};
-  }
+  const std::vector<C2DFloatPoint> curve = JaggedSpectrum();
   CLineRecording recording;
   for (auto _ : state) {
     recording.Clear();

@@ -55,6 +55,12 @@ std::unique_ptr<IAdaptedDrawSurface> On(CDIBBitmap& bitmap, const C2DVector& ori
   return surface;
 }
 
+void ShowAsAntialiasedBars(CCurveGraphics& drawer) {
+  drawer.SetSize(kBarsSize);
+  drawer.SetAntiAlias(true);
+  drawer.SetGraphStyle(CCurveGraphics::kBarGraph);
+}
+
 TEST(FadedBars, LaidStraightOverGiveWhatTheLayerGives) {
   struct Shape {
     const char* name;
@@ -84,9 +90,7 @@ TEST(FadedBars, LaidStraightOverGiveWhatTheLayerGives) {
     CurveOf spectrum(RealAxis(0, 1, 0), RealAxis(-1, 1, 0), shape.f);
     CGUICurveViewer bars(spectrum.curve);
     CCurveGraphics& drawer = bars.GetDrawer();
-    drawer.SetSize(kBarsSize);
-    drawer.SetAntiAlias(true);
-    drawer.SetGraphStyle(CCurveGraphics::kBarGraph);
+    ShowAsAntialiasedBars(drawer);
     drawer.SetColor({63, 198, 207});
     for (const Below below : {Below::kSolid, Below::kNoise, Below::kTranslucent}) {
       for (const int alpha : {1, 31, 128, 153, 254}) {
@@ -151,9 +155,7 @@ TEST(FadedBars, WhatCannotBeLaidSoIsRefusedUntouched) {
     CurveOf spectrum(RealAxis(0, 1, 0), RealAxis(-1, 1, 0), [](double x) { return 0.8 * std::sin(17 * x); });
     CGUICurveViewer bars(spectrum.curve);
     CCurveGraphics& drawer = bars.GetDrawer();
-    drawer.SetSize(kBarsSize);
-    drawer.SetAntiAlias(true);
-    drawer.SetGraphStyle(CCurveGraphics::kBarGraph);
+    ShowAsAntialiasedBars(drawer);
     drawer.SetColor({242, 165, 65});
     c.set(drawer);
     CDIBBitmap panel(kPanelSize, c.bits);
