@@ -17,6 +17,7 @@
 #include "datamodel/objects/CLogPositionMapper.h"
 #include "graphics/bitmaps/CDIBBitmap.h"
 #include "graphics/bitmaps/PixelFormats.h"
+#include "graphics/raster/CLineRecording.h"
 #include "graphics/raster/TDIBSurface.h"
 #include "math/lut/LUTFunctions.h"
 #include "tests/datamodel/EventCounter.h"
@@ -513,6 +514,78 @@ TEST(CurveGraphics, AClippedDrawHandsOnOnlyWhatReachesIntoTheClip) {
       std::size_t points = 0;
       for (const ShapeCall& shape : whole.shapes) points += shape.points.size();
       EXPECT_EQ(points, style == CCurveGraphics::kCurve ? 600u : 1200u);
+    }
+  }
+}
+
+// A surface that rasterises into recordings, each draw of a line told apart: drawn plainly ('P'), recorded and
+// written from the recording ('R'), or written from the recording made earlier ('r').
+struct RecordingCounts : RecordingSurface {
+  using RecordingSurface::DrawPolyline;
+  static constexpr Graphics::Raster::PixelClip kBounds{0, 0, 999, 999};
+  bool BeginRecording(Graphics::CLineRecording& recording) override {
+    recording.Start(origin, kBounds);
+    open = &recording;
+    return true;
+  }
+  void EndRecording() override {
+    open->Finish();
+    open = nullptr;
+    recorded = true;
+  }
+  bool DrawRecording(const Graphics::CLineRecording& recording) override {
+    if (!recording.Matches(origin, kBounds)) return false;
+    replayed = true;
+    return true;
+  }
+  void DrawPolyline(const C2DFloatPoint* points, int count) override {
+    RecordingSurface::DrawPolyline(points, count);
+    plain = plain || open == nullptr;
+  }
+  void DrawPolyline(const C2DPoint* points, int count) override {
+    RecordingSurface::DrawPolyline(points, count);
+    plain = plain || open == nullptr;
+  }
+  char Kind() const {
+    if (plain) return recorded || replayed ? '?' : 'P';
+    if (recorded) return replayed ? 'R' : '?';
+    return replayed ? 'r' : '-';
+  }
+  Graphics::CLineRecording* open = nullptr;
+  bool plain = false;
+  bool recorded = false;
+  bool replayed = false;
+};
+
+// A line drawn again unchanged is recorded at its second draw and written from the recording after, but a line
+// that follows one drawn once or twice (a spectrum's frames) waits for its third: frames drawn twice each are
+// never recorded.
+TEST(CurveGraphics, ALineIsRecordedWhenItIsLikelyToBeDrawnAgain) {
+  struct Case {
+    const char* steps;  // n: a new curve, then a draw; d: a draw of the same curve
+    const char* draws;
+  };
+  const Case cases[] = {
+      {"nddd", "PRrr"},   {"nnddd", "PPPRr"},   {"nndndn", "PPPPPP"},
+      {"nddnd", "PRrPR"}, {"nnddnd", "PPPRPR"}, {"ndnndd", "PRPPPR"},
+  };
+  for (const bool antiAlias : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.steps << (antiAlias ? ", anti-aliased" : ""));
+      CurveFixture f([](double x) { return 0.2 + 0.5 * x; }, 100, 51);
+      f.widget.GetDrawer().SetAntiAlias(antiAlias);
+      int frame = 0;
+      std::string draws;
+      for (const char* step = c.steps; *step != 0; ++step) {
+        if (*step == 'n') {
+          ++frame;
+          f.data.curve.SetValue(OrvelTest::LambdaCurve([frame](double x) { return 0.1 + 0.08 * frame * x; }));
+        }
+        RecordingCounts surface;
+        f.widget.GetDrawer().Draw(surface, nullptr);
+        draws += surface.Kind();
+      }
+      EXPECT_EQ(draws, c.draws);
     }
   }
 }

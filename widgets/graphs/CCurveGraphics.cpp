@@ -463,16 +463,19 @@ void CCurveGraphics::DrawPath(Graphics::IDrawSurface& surface, Path<Point>& path
     mRecording.Clear();
     mRecordingTried = false;
     mRecordingWrites = 0;
+    mRecordAtDraw = mPathDraws == 1 || mPathDraws == 2 ? 3 : 2;
+    mPathDraws = 1;
     DrawPathLines(surface, lastPath, false);
     return;
   }
+  if (mPathDraws < 3) ++mPathDraws;
   if (mRecording.IsUsable() && surface.DrawRecording(mRecording)) {
     ++mRecordingWrites;
     return;
   }
   // A recording is made once per line, and again only after one that served a later draw (the surface moved or
   // grew), so that draws on two surfaces by turns do not record every time.
-  if ((!mRecordingTried || mRecordingWrites > 0) && surface.BeginRecording(mRecording)) {
+  if (mPathDraws >= mRecordAtDraw && (!mRecordingTried || mRecordingWrites > 0) && surface.BeginRecording(mRecording)) {
     mRecordingTried = true;
     mRecordingWrites = 0;
     DrawPathLines(surface, lastPath, true);

@@ -83,8 +83,9 @@ class CCurveGraphics : public Graphics::C2DGraphicsBase {
   template <class Point, class MakePoint>
   void MakePath(Path<Point>& path, const Sampling& sampling, int extent, MakePoint makePoint) const;
   // A line drawn as the last draw drew it is written from a recording of its pixels where the surface can; the
-  // recording is made at the second draw in a row of the same line. Same says that path was not made again: the
-  // line is lastPath.
+  // recording is made at the second draw in a row of the same line, or at the third when the line before it was
+  // drawn fewer than three times (a spectrum's frames: a frame drawn twice is rarely drawn a third time, and
+  // recording costs about two draws). Same says that path was not made again: the line is lastPath.
   template <class Point>
   void DrawPath(Graphics::IDrawSurface& surface, Path<Point>& path, Path<Point>& lastPath, bool same);
   template <class Point>
@@ -181,6 +182,9 @@ class CCurveGraphics : public Graphics::C2DGraphicsBase {
   // Whether a recording of the last line was tried, and how often it was written since.
   bool mRecordingTried = false;
   int mRecordingWrites = 0;
+  // How many draws in a row drew the last line (held at 3), and the draw at which it is recorded.
+  int mPathDraws = 0;
+  int mRecordAtDraw = 2;
 };
 
 }  // namespace Orvel::DataModel::GUIWidgets
