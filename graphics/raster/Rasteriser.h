@@ -408,7 +408,180 @@ class TAntialiasedLines {
     DrawAntialiasedLineChecked(mTarget, x1, y1, x2, y2);
   }
 
+  // The segments of a polyline of float points shifted by dx, dy, each drawn as operator() draws it, in their
+  // order; a segment with a NaN or infinite end is left out (it would pass every clip test).
+  template <class Point>
+  void Polyline(const Point* points, int count, double dx, double dy) const {
+    if (points == nullptr || count < 2) return;
+#if defined(__SSE2__)
+    if (mPositiveClip) {
+      PolylineInFours(points, count, dx, dy);
+      return;
+    }
+#endif
+    bool lastFinite = IsFinitePoint(points[0]);
+    for (int i = 1; i < count; ++i) {
+      const bool finite = IsFinitePoint(points[i]);
+      if (lastFinite && finite) (*this)(points[i - 1].x + dx, points[i - 1].y + dy, points[i].x + dx, points[i].y + dy);
+      lastFinite = finite;
+    }
+  }
+
  private:
+  template <class Point>
+  static bool IsFinitePoint(const Point& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+  }
+
+#if defined(__SSE2__)
+  // What DrawWuLineWith works out for a segment before its first write, four segments at a time, with the same
+  // float operations in the same order: a curve's steps are so short that this set-up is most of their cost.
+  struct FourSetUps {
+    alignas(16) std::int32_t p1[4], p2[4], i1[4], i2[4], c1[4], d1[4], c2[4], d2[4];
+    alignas(16) float y[4], g[4];
+  };
+
+  // a1 <= a2 in each lane; a lane not drawn holds 0, 0 to 1, 1.
+  static void SetUpFour(const float* a1s, const float* b1s, const float* a2s, const float* b2s, FourSetUps& out) {
+    const __m128 a1 = _mm_load_ps(a1s);
+    const __m128 b1 = _mm_load_ps(b1s);
+    const __m128 a2 = _mm_load_ps(a2s);
+    const __m128 b2 = _mm_load_ps(b2s);
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 full = _mm_set1_ps(255.0f);
+    const __m128 dmajor = _mm_sub_ps(a2, a1);
+    const __m128 dminor = _mm_sub_ps(b2, b1);
+    // dminor / dmajor, or 0 where dmajor is 0 (divided by 1 there instead).
+    const __m128 some = _mm_cmpneq_ps(dmajor, _mm_setzero_ps());
+    const __m128 g =
+        _mm_and_ps(some, _mm_div_ps(dminor, _mm_or_ps(_mm_and_ps(some, dmajor), _mm_andnot_ps(some, one))));
+    const __m128 h1 = _mm_add_ps(a1, half);
+    const __m128 h2 = _mm_add_ps(a2, half);
+    const __m128i p1 = _mm_cvttps_epi32(h1);
+    const __m128i p2 = _mm_cvttps_epi32(h2);
+    const __m128 fp1 = _mm_cvtepi32_ps(p1);
+    const __m128 fp2 = _mm_cvtepi32_ps(p2);
+    const __m128 e1 = _mm_add_ps(b1, _mm_mul_ps(g, _mm_sub_ps(fp1, a1)));
+    const __m128 gap1 = _mm_sub_ps(one, _mm_sub_ps(h1, fp1));
+    const __m128i i1 = _mm_cvttps_epi32(e1);
+    const __m128 e2 = _mm_add_ps(b2, _mm_mul_ps(g, _mm_sub_ps(fp2, a2)));
+    const __m128 gap2 = _mm_sub_ps(h2, fp2);
+    const __m128i i2 = _mm_cvttps_epi32(e2);
+    const __m128 f1 = _mm_sub_ps(e1, _mm_cvtepi32_ps(i1));
+    const __m128 f2 = _mm_sub_ps(e2, _mm_cvtepi32_ps(i2));
+    const auto store = [](std::int32_t* to, __m128i v) { _mm_store_si128(reinterpret_cast<__m128i*>(to), v); };
+    store(out.p1, p1);
+    store(out.p2, p2);
+    store(out.i1, i1);
+    store(out.i2, i2);
+    store(out.c1, _mm_cvttps_epi32(_mm_mul_ps(_mm_mul_ps(_mm_sub_ps(one, f1), gap1), full)));
+    store(out.d1, _mm_cvttps_epi32(_mm_mul_ps(_mm_mul_ps(f1, gap1), full)));
+    store(out.c2, _mm_cvttps_epi32(_mm_mul_ps(_mm_mul_ps(full, _mm_sub_ps(one, f2)), gap2)));
+    store(out.d2, _mm_cvttps_epi32(_mm_mul_ps(_mm_mul_ps(f2, gap2), full)));
+    _mm_store_ps(out.y, _mm_add_ps(e1, g));
+    _mm_store_ps(out.g, g);
+  }
+
+  // The writes of DrawWuLineWith<Steep, true> for a segment set up in lane k, not along an axis.
+  template <bool Steep, class Cover>
+  [[gnu::always_inline]] void DrawSetUp(const Cover& cover, const FourSetUps& s, int k, int minorMax) const {
+    const auto end = [&](int major, int minor, int c0, int c1) {
+      if (minor + 1 <= minorMax) {
+        cover(Steep ? minor : major, Steep ? major : minor, c0, c1);
+      } else {
+        Detail::CoverAt<Steep, true>(mTarget, major, minor, c0);
+      }
+    };
+    const int p1 = s.p1[k];
+    const int p2 = s.p2[k];
+    end(p1, s.i1[k], s.c1[k], s.d1[k]);
+    end(p2, s.i2[k], s.c2[k], s.d2[k]);
+    float y = s.y[k];
+    const float g = s.g[k];
+    for (int c = p1 + 1; c < p2; ++c) {
+      const int f = static_cast<int>(Detail::FracOf<true>(y) * 255.0f);
+      const int row = static_cast<int>(y);
+      cover(Steep ? row : c, Steep ? c : row, 255 - f, f);
+      y += g;
+    }
+  }
+
+  template <class Point>
+  void PolylineInFours(const Point* points, int count, double dx, double dy) const {
+    enum Kind : std::uint8_t { kNone, kSteep, kShallow, kAlone };
+    const PixelClip& clip = mTarget.GetClip();
+    // Copies of their own, which no write through a pixel pointer can alias.
+    const auto steepCover = mSteepCover;
+    const auto shallowCover = mShallowCover;
+    bool lastFinite = IsFinitePoint(points[0]);
+    for (int first = 1; first < count; first += 4) {
+      const int n = count - first < 4 ? count - first : 4;
+      alignas(16) float a1[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+      alignas(16) float b1[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+      alignas(16) float a2[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+      alignas(16) float b2[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+      Kind kinds[4] = {kNone, kNone, kNone, kNone};
+      for (int k = 0; k < n; ++k) {
+        const Point& from = points[first + k - 1];
+        const Point& to = points[first + k];
+        const bool finite = IsFinitePoint(to);
+        const bool both = lastFinite && finite;
+        lastFinite = finite;
+        if (!both) continue;
+        const double x1 = from.x + dx;
+        const double y1 = from.y + dy;
+        const double x2 = to.x + dx;
+        const double y2 = to.y + dy;
+        // As DrawWuSegmentWith orients it; a long one, one near the clip's edges or one along an axis is drawn
+        // by operator() alone.
+        if (!Detail::WellInside(clip, x1, y1, x2, y2)) {
+          kinds[k] = kAlone;
+          continue;
+        }
+        const bool steep = std::fabs(y2 - y1) > std::fabs(x2 - x1);
+        float fa1 = static_cast<float>(steep ? y1 : x1);
+        float fb1 = static_cast<float>(steep ? x1 : y1);
+        float fa2 = static_cast<float>(steep ? y2 : x2);
+        float fb2 = static_cast<float>(steep ? x2 : y2);
+        if (fa1 > fa2) {
+          std::swap(fa1, fa2);
+          std::swap(fb1, fb2);
+        }
+        if (!(std::fabs(fb2 - fb1) >= 1.0f / 255.0f)) {
+          kinds[k] = kAlone;
+          continue;
+        }
+        a1[k] = fa1;
+        b1[k] = fb1;
+        a2[k] = fa2;
+        b2[k] = fb2;
+        kinds[k] = steep ? kSteep : kShallow;
+      }
+      FourSetUps setUps;
+      SetUpFour(a1, b1, a2, b2, setUps);
+      for (int k = 0; k < n; ++k) {
+        switch (kinds[k]) {
+          case kSteep:
+            DrawSetUp<true>(steepCover, setUps, k, clip.right);
+            break;
+          case kShallow:
+            DrawSetUp<false>(shallowCover, setUps, k, clip.bottom);
+            break;
+          case kAlone: {
+            const Point& from = points[first + k - 1];
+            const Point& to = points[first + k];
+            (*this)(from.x + dx, from.y + dy, to.x + dx, to.y + dy);
+            break;
+          }
+          case kNone:
+            break;
+        }
+      }
+    }
+  }
+#endif
+
   const Target& mTarget;
   const decltype(Detail::MakePairCover<true, true>(std::declval<const Target&>())) mSteepCover;
   const decltype(Detail::MakePairCover<false, true>(std::declval<const Target&>())) mShallowCover;

@@ -318,18 +318,6 @@ class TColumnBatchTarget {
   mutable std::int64_t mHeldRight = kNothingHeld;
 };
 
-// The polyline's segments, shifted by dx, dy, drawn by lines one after the other; a NaN or infinite end would pass
-// every clip test, so its segments are left out.
-template <class Lines>
-void DrawSegments(const Lines& lines, const C2DFloatPoint* points, int count, double dx, double dy) {
-  bool lastFinite = IsFinite(points[0]);
-  for (int i = 1; i < count; ++i) {
-    const bool finite = IsFinite(points[i]);
-    if (lastFinite && finite) lines(points[i - 1].x + dx, points[i - 1].y + dy, points[i].x + dx, points[i].y + dy);
-    lastFinite = finite;
-  }
-}
-
 // Whether the rasteriser draws a segment from this end whole in every clip inside the bounds, as the recording
 // draws it: farther out it cuts the segment at the clip first, which gives other pixels.
 bool WithinReachOfEveryClip(const Raster::PixelClip& bounds, double x, double y) {
@@ -454,7 +442,7 @@ void TDIBSurface<Format>::DrawPolyline(const C2DFloatPoint* points, int count) {
         mRecording->Refuse();
       }
     }
-    if (mRecording->IsUsable()) DrawSegments(Raster::TAntialiasedLines(target), points, count, dx, dy);
+    if (mRecording->IsUsable()) Raster::TAntialiasedLines(target).Polyline(points, count, dx, dy);
     return;
   }
   const auto frame = MakeFrame(*this, mBits, mWidth, mHeight, mStride);
@@ -462,7 +450,7 @@ void TDIBSurface<Format>::DrawPolyline(const C2DFloatPoint* points, int count) {
   const double dx = static_cast<double>(static_cast<float>(frame->dx));
   const double dy = static_cast<double>(static_cast<float>(frame->dy));
   BeginDirectAccess();
-  DrawSegments(Raster::TAntialiasedLines(frame->target), points, count, dx, dy);
+  Raster::TAntialiasedLines(frame->target).Polyline(points, count, dx, dy);
   EndDirectAccess();
 }
 

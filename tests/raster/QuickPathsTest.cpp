@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "graphics/bitmaps/PixelFormats.h"
@@ -206,3 +207,75 @@ TEST(QuickPaths, FracIsTheFractionAboveTheFloor) {
 }
 
 }  // namespace
+
+// A polyline drawn by the line drawer at once, its segments' set-up worked out several at a time: the pixels of
+// each segment drawn by the checked path in turn. Float points as a curve gives them, shifted by whole pixels,
+// some not finite (their segments left out), runs of every count, the last one short of a whole batch.
+template <class Format>
+void ComparePolylines(std::uint32_t pen) {
+  struct Point {
+    float x;
+    float y;
+  };
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  std::uint32_t seed = 17;
+  for (const PixelClip& clip : kClips) {
+    for (int run = 0; run < 24; ++run) {
+      Bitmap<Format> checked(seed);
+      Bitmap<Format> drawn(seed);
+      const bool alongY = run % 2 == 1;
+      const double advance = (run % 4 < 2 ? 1.0 : -1.0) * (run % 3 == 0 ? 1.0 : run % 3 == 1 ? 0.41 : 0.25);
+      const double dx = run % 5 == 0 ? 3.0 : 0.0;
+      const double dy = run % 7 == 0 ? -2.0 : 0.0;
+      std::vector<Point> points;
+      double a = advance > 0 ? -5.0 : kBitmapSide + 5.0;
+      double b = Coordinate(seed, 0.0, kBitmapSide);
+      const std::size_t count = run < 6 ? static_cast<std::size_t>(run) : 1000;
+      while (points.size() < count && a > -6.0 && a < kBitmapSide + 6.0) {
+        Point p{static_cast<float>(alongY ? b : a), static_cast<float>(alongY ? a : b)};
+        // Now and then a gap, a flat step, or a long jump.
+        switch (Next(seed) % 40) {
+          case 0:
+            p.y = kNaN;
+            break;
+          case 1:
+            p.x = run % 2 == 0 ? kInfinity : -kInfinity;
+            break;
+          case 2:
+            if (!points.empty()) p.y = points.back().y;
+            break;
+          case 3:
+            p.x += 30.0f;
+            break;
+          default:
+            break;
+        }
+        points.push_back(p);
+        a += advance;
+        b += Coordinate(seed, -8.0, 8.0);
+        if (b < -6.0 || b > kBitmapSide + 6.0) b = kBitmapSide / 2.0;
+      }
+      const auto target = drawn.Target(clip, pen);
+      Orvel::Graphics::Raster::TAntialiasedLines(target).Polyline(points.data(), static_cast<int>(points.size()), dx,
+                                                                  dy);
+      for (std::size_t i = 1; i < points.size(); ++i) {
+        const Point& from = points[i - 1];
+        const Point& to = points[i];
+        if (!std::isfinite(from.x) || !std::isfinite(from.y) || !std::isfinite(to.x) || !std::isfinite(to.y)) continue;
+        Orvel::Graphics::Raster::DrawAntialiasedLineChecked(checked.Target(clip, pen), from.x + dx, from.y + dy,
+                                                            to.x + dx, to.y + dy);
+      }
+      ASSERT_EQ(checked.bits, drawn.bits) << "run " << run << " of " << points.size() << " points in clip " << clip.left
+                                          << "," << clip.top << " " << clip.right << "," << clip.bottom;
+    }
+  }
+}
+
+TEST(QuickPaths, PolylinesGiveTheCheckedPixels) {
+  ComparePolylines<CDIB32BGRIterator>(0xFF000000u | 200u << 16 | 60u << 8 | 120u);
+  ComparePolylines<CDIB32BGRIterator>(0xFFFFFFFFu);
+  ComparePolylines<CDIB24BGRIterator>(200u << 16 | 60u << 8 | 120u);
+  ComparePolylines<CDIB16BGRIterator>(0x7C1Fu);
+  ComparePolylines<CDIB8MonoIterator>(0xA0u);
+}
