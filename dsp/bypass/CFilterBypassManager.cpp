@@ -13,7 +13,8 @@
 namespace Orvel::Audio::DSP {
 
 void CFilterBypassManager::RefreshLatency() {
-  mLatency = std::max(0, mFilter->GetLatency());
+  mFilterLatency = mFilter->GetLatency();
+  mLatency = std::max(0, mFilterLatency);
 }
 
 void CFilterBypassManager::Init(IFilter* filter, int maxBlockSize, double sampleRate) {
@@ -120,6 +121,11 @@ bool CFilterBypassManager::DryToRing(int inputs) {
 }
 
 bool CFilterBypassManager::KeepDry(const IAudioStreams& input, int n, int inputs) {
+  return KeepDry([&input](int i) { return input.Get(i).GetView(); }, input.GetCount(), n, inputs);
+}
+
+template <class View>
+bool CFilterBypassManager::KeepDry(const View& view, int given, int n, int inputs) {
   if (n > mRingBlock) return false;
   if (mDryInRing && (mRingLatency != mLatency || mRingChannels != inputs)) DryToLine();
   if (!mDryInRing && !DryToRing(inputs)) return false;
@@ -130,10 +136,10 @@ bool CFilterBypassManager::KeepDry(const IAudioStreams& input, int n, int inputs
   const int kept = std::min(n, length);
   const int skipped = n - kept;
   const int first = std::min(kept, length - at);
-  const int given = std::min(inputs, input.GetCount());
+  given = std::min(inputs, given);
   float* ring = mRing.data();
   for (int i = 0; i < inputs; ++i, ring += length) {
-    const CAudioStreamView source = i < given ? input.Get(i).GetView() : CAudioStreamView{};
+    const CAudioStreamView source = i < given ? view(i) : CAudioStreamView{};
     const float* p = source.samples;
     if (!p) {
       std::fill(ring + at, ring + at + first, 0.0f);
@@ -270,6 +276,19 @@ void CFilterBypassManager::Process(const CProcessContext& context) {
       break;
     }
   }
+}
+
+bool CFilterBypassManager::ProcessPlain(const CProcessContext& context, const float* const* inputs, int inputsCount,
+                                        float* const* outputs, int outputsCount) {
+  const int n = context.samplesCount;
+  if (!mFilter || mState != kSteady || !mActive || n < 1 || context.variations || !context.inputs || !context.outputs)
+    return false;
+  RefreshLatency();
+  // Where the ring cannot keep the dry signal, Process forms it from the same samples.
+  const auto view = [inputs, n](int i) { return CAudioStreamView{inputs[i], n, 1}; };
+  if (!KeepDry(view, inputsCount, n, mInputs)) return false;
+  if (!mFilter->ProcessPlain(inputs, inputsCount, outputs, outputsCount, n)) mFilter->Process(context);
+  return true;
 }
 
 bool CFilterBypassManager::ProcessSilent(const CProcessContext& context) {

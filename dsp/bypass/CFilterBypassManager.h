@@ -30,6 +30,11 @@ class CFilterBypassManager {
   void SetBypass(bool bypass);
 
   void Process(const CProcessContext& context);
+  // Process for a block without property changes whose streams are these unit-stride buffers of the context's
+  // samples each, while the filter runs steadily: the samples are read without asking the streams, and the
+  // filter gets them plain where it takes them so. False, having done nothing, for any other block.
+  bool ProcessPlain(const CProcessContext& context, const float* const* inputs, int inputsCount, float* const* outputs,
+                    int outputsCount);
   // For blocks whose inputs are all silent; returns the filter's ProcessSilent result.
   bool ProcessSilent(const CProcessContext& context);
 
@@ -38,6 +43,8 @@ class CFilterBypassManager {
   float GetFadeIncrement() const { return mIncrement; }
   bool IsActive() const { return mActive; }
   int GetLatency() const { return mLatency; }
+  // The filter's own latency (not clamped at 0) as every block reads it first.
+  int GetFilterLatency() const { return mFilterLatency; }
   // The filter's channel counts as of Init (0 without a filter).
   void GetChannelCounts(int& inputs, int& outputs) const {
     inputs = mInputs;
@@ -51,6 +58,9 @@ class CFilterBypassManager {
   // While the filter runs steadily nobody reads the dry signal: the input history goes to a ring, written in
   // O(min(block, latency)) instead of moving the whole delay line every block. False when the ring cannot hold it.
   bool KeepDry(const IAudioStreams& input, int n, int inputs);
+  // The same for the first `given` input channels, channel i's samples as view(i).
+  template <class View>
+  bool KeepDry(const View& view, int given, int n, int inputs);
   // The ring's history back into the delay line FormDry works on, and the other way.
   void DryToLine();
   bool DryToRing(int inputs);
@@ -72,6 +82,7 @@ class CFilterBypassManager {
   int mOutputs = 0;
   CDynamicAudioStreams mDry;
   int mLatency = 0;
+  int mFilterLatency = 0;
   // The last mRingLatency input samples per channel, the oldest (and the next write) at mRingPosition: all that a
   // later dry signal reads, which keeps what every steady block writes small. Sized at Init.
   CLineAlignedFloats mRing;

@@ -122,6 +122,14 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
     if (outs > 0) DecodeOutputs(out, n);
     mModesPosition = (mModesPosition + n) & (ModesSize() - 1);
   }
+  bool ProcessPlain(const float* const* inputs, int inputsCount, float* const* outputs, int outputsCount,
+                    int n) override {
+    if constexpr (kSteadyInner) {
+      if (n >= 1 && mInnerInputs == 2 && mInnerOutputs == 2 && inputsCount >= 2 && outputsCount >= 2)
+        return RunPlain(inputs, outputs, n);
+    }
+    return false;
+  }
   bool ProcessSilent(const CProcessContext& context) override {
     const int outs = InnerOutputs();
     const int outStreams = context.outputs != nullptr ? context.outputs->GetCount() : 0;
@@ -227,17 +235,26 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
     if (context.variations != nullptr || context.inputs == nullptr || context.outputs == nullptr || n < 1 ||
         mInnerInputs != 2 || mInnerOutputs != 2 || context.inputs->GetCount() < 2 || context.outputs->GetCount() < 2)
       return false;
-    CStreamView in[2], out[2];
+    const float* in[2];
+    float* out[2];
     for (int c = 0; c < 2; ++c) {
       const CAudioStreamView input = context.inputs->Get(c).GetView();
       IAudioStream& output = context.outputs->Get(c);
       const CAudioStreamView written = output.GetView();
-      in[c].read = input.samples;
+      in[c] = input.samples;
+      out[c] = output.GetSamples();
+      if (input.stride != 1 || written.stride != 1 || input.count < n || written.count < n) return false;
+    }
+    return RunPlain(in, out, n);
+  }
+  // ProcessPlain over two inputs and two outputs of n unit-stride samples each.
+  bool RunPlain(const float* const* inputs, float* const* outputs, int n) {
+    CStreamView in[2], out[2];
+    for (int c = 0; c < 2; ++c) {
+      in[c].read = inputs[c];
       // Decoded where the inner filter wrote.
-      out[c].read = out[c].write = output.GetSamples();
-      if (in[c].read == nullptr || out[c].write == nullptr || input.stride != 1 || written.stride != 1 ||
-          input.count < n || written.count < n)
-        return false;
+      out[c].read = out[c].write = outputs[c];
+      if (in[c].read == nullptr || out[c].write == nullptr) return false;
       in[c].count = out[c].count = n;
     }
     if (out[0].write == out[1].write || !EnsureModes(n)) return false;

@@ -69,6 +69,13 @@ class IFilter {
   virtual int GetTailLength() const = 0;
   virtual int GetLatency() const = 0;
   virtual void Process(const CProcessContext& context) = 0;
+  // Process for a block without property changes whose streams are these unit-stride buffers of n samples each
+  // (an output may be an input), for a filter that reads neither MIDI events nor the transport: the caller then
+  // skips the streams' lookups. False, having done nothing, for a block the filter takes only through Process.
+  virtual bool ProcessPlain(const float* const* inputs, int inputsCount, float* const* outputs, int outputsCount,
+                            int n) {
+    return false;
+  }
   // A block whose inputs are all silent; true when the output was computed, false when only cleared.
   virtual bool ProcessSilent(const CProcessContext& context) = 0;
   virtual void ResetState() = 0;

@@ -202,6 +202,21 @@ void CTovraEQ::ProcessBlock(const IAudioStreams& inputs, IAudioStreams& outputs,
   if (channels > 0) Measure(outputs, io, channels, count);
 }
 
+bool CTovraEQ::ProcessPlain(const float* const* inputs, int inputsCount, float* const* outputs, int outputsCount,
+                            int n) {
+  const int channels = std::min({mChannels, inputsCount, outputsCount});
+  // The analyzer reads streams: a block it takes runs through Process.
+  if (channels < 1 || n < 1 || IsSpectrumRead()) return false;
+  mSilentSamplesCount = 0;
+  CTovraEQChannelIO io[CTovraEQEngine::kMaxChannels];
+  for (int c = 0; c < channels; ++c) io[c] = {inputs[c], 1, outputs[c], 1};
+  mEngine.ProcessBlock(io, channels, n);
+  // What Measure does without a reader: the next reader restarts the analysis.
+  mSpectrumRead = false;
+  Meter(io, channels, n);
+  return true;
+}
+
 int CTovraEQ::SteadyIO(const IAudioStream& input, IAudioStream& output, int samplesCount, CTovraEQChannelIO& io) {
   mSilentSamplesCount = 0;
   const CAudioStreamView in = input.GetView();

@@ -37,6 +37,10 @@ class CTovraEQ : public Orvel::Audio::DSP::CBaseCoreDSPFilter {
   // The analyzer's tail, and never less than the kernel's.
   int GetTailLength() const override;
 
+  // A steady block without a reader of the spectrum; a derived filter that post-processes takes Process.
+  bool ProcessPlain(const float* const* inputs, int inputsCount, float* const* outputs, int outputsCount,
+                    int n) override;
+
   void UpdateOutputCurves() override;
   const Orvel::Audio::DSP::IConstDoubleValues& GetGUIOutputParamsValues() const override { return mPrivateValues; }
   const Orvel::Audio::DSP::IConstCurveValues& GetOutputCurvesValues() const override { return mCurves; }

@@ -280,8 +280,10 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable, p
   // Tells the filter's flags of costly output curves whether anyone reads them; on the audio thread, lock-free.
   void TellCurveReaders();
   // One piece of a block, at most the prepared size; true when it carried input changes.
+  // With buffers (a whole block whose streams are plain), the samples are read from them.
   bool ProcessPiece(DSP::IAudioStreams* inputs, DSP::IAudioStreams* outputs, int n, const MIDIEvents* events,
-                    DSP::ITransportInfo* transport);
+                    DSP::ITransportInfo* transport, const float* const* inputBuffers = nullptr,
+                    float* const* outputBuffers = nullptr);
   // Views for the pieces of an oversize block, sized for the widest channel count on the host main thread.
   void SizePieceStreams();
 

@@ -32,6 +32,17 @@ bool IsSilent(const DSP::IAudioStreams& inputs, int n) {
   return true;
 }
 
+// IsSilent for `channels` unit-stride buffers of n samples each.
+bool IsSilent(const float* const* buffers, int channels, int n) {
+  for (int c = 0; c < channels; ++c) {
+    const float* samples = buffers[c];
+    for (int i = 0; i < n; ++i) {
+      if (std::fabs(static_cast<double>(samples[i])) > CAudioPluginInternalsBase::kSilenceThreshold) return false;
+    }
+  }
+  return true;
+}
+
 // Points view at samples [first, first + n) of stream (fewer when the stream ends sooner).
 void ShowPiece(DSP::IAudioStream& stream, int first, int n, DSP::CAudioStream& view) {
   float* samples = stream.GetSamples();
@@ -67,7 +78,8 @@ bool CAudioPluginInternalsBase::ProcessBlock(const CEngineBlock& block) {
   const int n = std::max(block.samplesCount, 0);
   bool changed = false;
   if (mPieceLimit < 1 || n <= mPieceLimit) {
-    changed = ProcessPiece(block.inputs, block.outputs, n, block.midiEvents, block.transportInfo);
+    changed = ProcessPiece(block.inputs, block.outputs, n, block.midiEvents, block.transportInfo, block.inputBuffers,
+                           block.outputBuffers);
   } else {
     const int ins = block.inputs != nullptr ? std::min(block.inputs->GetCount(), mPieceChannels) : 0;
     const int outs = block.outputs != nullptr ? std::min(block.outputs->GetCount(), mPieceChannels) : 0;
@@ -97,9 +109,12 @@ void CAudioPluginInternalsBase::TellCurveReaders() {
 }
 
 bool CAudioPluginInternalsBase::ProcessPiece(DSP::IAudioStreams* inputs, DSP::IAudioStreams* outputs, int n,
-                                             const MIDIEvents* events, DSP::ITransportInfo* transport) {
+                                             const MIDIEvents* events, DSP::ITransportInfo* transport,
+                                             const float* const* inputBuffers, float* const* outputBuffers) {
+  const int inputsCount = inputs != nullptr ? inputs->GetCount() : 0;
+  const bool plain = inputBuffers != nullptr && outputBuffers != nullptr && outputs != nullptr;
   // A block of 0 samples with inputs counts as silent; without inputs the filter always computes.
-  const bool silent = inputs != nullptr && inputs->GetCount() > 0 && IsSilent(*inputs, n);
+  const bool silent = inputsCount > 0 && (plain ? IsSilent(inputBuffers, inputsCount, n) : IsSilent(*inputs, n));
   const DSP::IConstFilterPropertiesVariations* variations = BeginBlock(n);
   DSP::CProcessContext context;
   context.inputs = inputs;
@@ -111,7 +126,8 @@ bool CAudioPluginInternalsBase::ProcessPiece(DSP::IAudioStreams* inputs, DSP::IA
   LockFilter();
   if (silent)
     mBypassManager.ProcessSilent(context);
-  else
+  else if (!plain || variations != nullptr ||
+           !mBypassManager.ProcessPlain(context, inputBuffers, inputsCount, outputBuffers, outputs->GetCount()))
     mBypassManager.Process(context);
   UnlockFilter();
   EndBlock(n);
@@ -122,10 +138,14 @@ bool CAudioPluginInternalsBase::ProcessPiece(DSP::IAudioStreams* inputs, DSP::IA
 
 bool CAudioPluginInternalsBase::TakeOutputChanges(IOutputChangesReceiver& receiver) {
   TakeBlockLock();
-  DSP::IOutputDataSync& sync = GetOutputDataSync();
-  const bool ready = mFilter != nullptr && sync.IsReady();
+  // The engine's own pacing is asked without a virtual call, as every block asks it.
+  const bool ready = mFilter != nullptr &&
+                     (mFilterSync != nullptr ? mFilterSync->IsReady() : mOutputDataSync.COutputDataSync::IsReady());
   if (ready) {
-    sync.Reset();
+    if (mFilterSync != nullptr)
+      mFilterSync->Reset();
+    else
+      mOutputDataSync.COutputDataSync::Reset();
     ComputeOutputs();
     const DSP::IConstDoubleValues& values = mFilter->GetOutputParamsValues();
     const auto& settings = mMIDIController.GetOutputSettings();

@@ -17,6 +17,10 @@ using MIDIEvents = Containers::IConstVector<MIDI::IConstMIDIEvent>;
 struct CEngineBlock {
   DSP::IAudioStreams* inputs = nullptr;
   DSP::IAudioStreams* outputs = nullptr;
+  // When set, the streams shown above are the first of these buffers, unit stride and samplesCount samples each:
+  // a steady block then reads them without asking the streams.
+  const float* const* inputBuffers = nullptr;
+  float* const* outputBuffers = nullptr;
   int samplesCount = 0;
   // Events timed in samples from the block's start; null for none.
   const MIDIEvents* midiEvents = nullptr;

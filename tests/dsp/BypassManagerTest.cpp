@@ -41,9 +41,16 @@ struct Rig {
       c.inputs = &ins;
       c.outputs = &outs;
       c.samplesCount = n;
+      const bool steady = manager.GetState() == CFilterBypassManager::kSteady && manager.IsActive();
+      const float* inBuffer = in.data();
+      float* outBuffer = out.data();
       if (silent) {
         manager.ProcessSilent(c);
+      } else if (plain && manager.ProcessPlain(c, &inBuffer, 1, &outBuffer, 1)) {
+        EXPECT_TRUE(steady) << position;
+        ++plainTaken;
       } else {
+        EXPECT_FALSE(plain && steady) << position;
         manager.Process(c);
       }
       output.insert(output.end(), out.begin(), out.end());
@@ -56,6 +63,9 @@ struct Rig {
   std::vector<float> output;
   std::vector<int> states;
   int position = 0;
+  // Every block that is not silent is offered as plain buffers first.
+  bool plain = false;
+  int plainTaken = 0;
 };
 
 float One(int) {
@@ -196,6 +206,34 @@ TEST(BypassManager, StridedInputKeepsTheSameHistory) {
     const float f = static_cast<float>(std::min(k, 441)) / 441.0f;
     const float delayed = fed[static_cast<size_t>(13 * n + k - kLatency)];
     ASSERT_NEAR(heard[k], delayed * (kWet * (1.0f - f) + f), 1e-5) << k;
+  }
+}
+
+// Steady blocks handed over as plain buffers keep the same dry history, so fades and bypass play the same input,
+// whether the filter takes them plain or through its streams; blocks during fades or bypass are refused.
+TEST(BypassManager, PlainBlocksGiveWhatStreamedBlocksGive) {
+  const auto input = [](int i) { return 1.0f + static_cast<float>(i % 983) * 0.001f; };
+  for (const bool takesPlain : {false, true}) {
+    for (const int n : {16, 64}) {
+      Rig streamed(kLatency, n), plain(kLatency, n);
+      plain.plain = true;
+      plain.filter.takesPlain = takesPlain;
+      streamed.Start();
+      plain.Start();
+      for (int b = 0; b < 120; ++b) {
+        // Bypassed from block 30 to 60 and from 100 on; a silent block now and then.
+        const bool bypass = (b >= 30 && b < 60) || b >= 100;
+        const bool silent = b % 13 == 12;
+        for (Rig* rig : {&streamed, &plain}) {
+          rig->manager.SetBypass(bypass);
+          rig->Run(n, n, input, silent);
+        }
+      }
+      EXPECT_EQ(plain.output, streamed.output) << takesPlain << " " << n;
+      EXPECT_EQ(plain.filter.seen, streamed.filter.seen) << takesPlain << " " << n;
+      EXPECT_GT(plain.plainTaken, 0) << n;
+      EXPECT_EQ(plain.filter.plainBlocks, takesPlain ? plain.plainTaken : 0) << n;
+    }
   }
 }
 

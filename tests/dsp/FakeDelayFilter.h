@@ -9,6 +9,7 @@
 #include "dsp/info/CFilterProductInfo.h"
 #include "dsp/info/CProcessInfo.h"
 #include "dsp/streams/AudioStreamOps.h"
+#include "dsp/streams/CAudioStreams.h"
 
 namespace DSPTest {
 
@@ -60,6 +61,19 @@ class CFakeDelay : public virtual IFilter {
   void Process(const CProcessContext& c) override {
     if (c.inputs && c.outputs) Run(c.inputs, *c.outputs, c.samplesCount);
   }
+  // Only while takesPlain: the same as Process over streams of the buffers.
+  bool ProcessPlain(const float* const* inputs, int inputsCount, float* const* outputs, int outputsCount,
+                    int n) override {
+    constexpr int kMost = 4;
+    if (!takesPlain || inputsCount > kMost || outputsCount > kMost) return false;
+    ++plainBlocks;
+    CAudioStream in[kMost], out[kMost];
+    for (int c = 0; c < inputsCount; ++c) in[c].Set(const_cast<float*>(inputs[c]), n);
+    for (int c = 0; c < outputsCount; ++c) out[c].Set(outputs[c], n);
+    CAudioStreams ins(inputsCount, in, false), outs(outputsCount, out, false);
+    Run(&ins, outs, n);
+    return true;
+  }
   bool ProcessSilent(const CProcessContext& c) override {
     if (!c.outputs) return false;
     Run(nullptr, *c.outputs, c.samplesCount);
@@ -92,6 +106,8 @@ class CFakeDelay : public virtual IFilter {
   // Channel 0 of every input the filter saw, in order; silent blocks read as zeros.
   std::vector<float> seen;
   int silentBlocks = 0;
+  bool takesPlain = false;
+  int plainBlocks = 0;
 
  private:
   void Run(const IAudioStreams* inputs, IAudioStreams& outputs, int n) {

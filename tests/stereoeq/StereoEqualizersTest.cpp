@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "dsp/filter/COutputDirty.h"
 #include "dsp/properties/CFilterProperties.h"
 #include "dsp/streams/CAudioStream.h"
 #include "dsp/streams/CAudioStreams.h"
@@ -599,3 +600,100 @@ TEST(StereoEqualizersTest, EmptyBlocksAndMissingStreamsStillApplyTheFinalParamet
 }
 
 }  // namespace
+
+// What the engine tells a filter's spectrum flags when an editor reads them or none does.
+void SetSpectraRead(IFilter& filter, bool read) {
+  IDirtyFlags& flags = filter.GetOutputCurvesDirty();
+  for (int i = 0; i < flags.GetCount(); ++i)
+    if (auto* flag = dynamic_cast<COutputDirty*>(&flags.Get(i))) flag->SetRead(read);
+}
+
+// A block without changes handed over as plain buffers gives what Process gives over streams of them, bit for bit,
+// the meters included, in place or apart; while a spectrum is read the equalizer refuses it and touches nothing.
+TEST(StereoEqualizersTest, PlainBlocksGiveWhatProcessGives) {
+  struct Case {
+    const char* name;
+    std::unique_ptr<IFilter> (*make)();
+    int channels;
+    int band;     // a band parameter's index
+    double mode;  // "Stereo Mode" of the Dual filter (parameter 0), or -1
+    bool read;    // whether the spectra are read (the Dual filter's halves analyse plain samples too)
+  };
+  const auto mono = [] { return std::unique_ptr<IFilter>(new CTovraEQ); };
+  const auto stereo = [] { return std::unique_ptr<IFilter>(new CTovraEQStereo); };
+  const auto dual = [] { return std::unique_ptr<IFilter>(new CDualTovraEQ); };
+  const Case cases[] = {
+      {"mono", mono, 1, kTovraEQFirstBand, -1, false},
+      {"stereo", stereo, 2, kTovraEQFirstBand, -1, false},
+      {"dual left/right", dual, 2, 1 + kTovraEQFirstBand, 0, false},
+      {"dual mid/side", dual, 2, 1 + kTovraEQFirstBand, 1, false},
+      {"dual mid/side read", dual, 2, 1 + kTovraEQFirstBand, 1, true},
+  };
+  for (const Case& c : cases) {
+    for (const bool inPlace : {false, true}) {
+      std::unique_ptr<IFilter> streamed = c.make(), plain = c.make();
+      unsigned seed = 70;
+      for (IFilter* filter : {streamed.get(), plain.get()}) {
+        filter->Init(Config(), kRate);
+        SetSpectraRead(*filter, c.read);
+        CAutomation automation(*filter);
+        automation.Set(c.band + 2, 9.0);
+        if (c.mode >= 0) automation.Set(0, c.mode);
+        CDynamicAudioStreams in, out;
+        in.SetSize(c.channels, 64);
+        out.SetSize(c.channels, 64);
+        for (int ch = 0; ch < c.channels; ++ch) Load(in, ch, Noise(64, seed + ch));
+        automation.Run(in, out, 64);
+      }
+      for (const int n : {64, 7, 512, 1, 333}) {
+        std::vector<std::vector<float>> input(2), a(2), b(2);
+        for (int ch = 0; ch < c.channels; ++ch) {
+          input[ch] = Noise(n, ++seed);
+          a[ch] = inPlace ? input[ch] : std::vector<float>(n, 3.0f);
+          b[ch] = a[ch];
+        }
+        std::vector<float> streamedInput[2] = {input[0], input[1]};
+        CAudioStream ins[2], outs[2];
+        for (int ch = 0; ch < c.channels; ++ch) {
+          ins[ch].Set(inPlace ? a[ch].data() : streamedInput[ch].data(), n);
+          outs[ch].Set(a[ch].data(), n);
+        }
+        CAudioStreams inStreams(c.channels, ins, false), outStreams(c.channels, outs, false);
+        CProcessContext context;
+        context.inputs = &inStreams;
+        context.outputs = &outStreams;
+        context.samplesCount = n;
+        streamed->Process(context);
+        const float* inBuffers[2];
+        float* outBuffers[2];
+        for (int ch = 0; ch < c.channels; ++ch) {
+          inBuffers[ch] = inPlace ? b[ch].data() : input[ch].data();
+          outBuffers[ch] = b[ch].data();
+        }
+        ASSERT_TRUE(plain->ProcessPlain(inBuffers, c.channels, outBuffers, c.channels, n)) << c.name << " " << n;
+        for (int ch = 0; ch < c.channels; ++ch)
+          ASSERT_EQ(b[ch], a[ch]) << c.name << (inPlace ? " in place " : " apart ") << n << " channel " << ch;
+      }
+      streamed->ComputeOutputs();
+      plain->ComputeOutputs();
+      const IConstDoubleValues& meters = streamed->GetGUIOutputParamsValues();
+      ASSERT_EQ(plain->GetGUIOutputParamsValues().GetCount(), meters.GetCount());
+      for (int i = 0; i < meters.GetCount(); ++i)
+        EXPECT_EQ(plain->GetGUIOutputParamsValues().Get(i), meters.Get(i)) << c.name << " reading " << i;
+    }
+  }
+
+  CTovraEQStereo stereoFilter;
+  stereoFilter.Init(Config(), kRate);
+  SetSpectraRead(stereoFilter, false);
+  auto* spectrum = dynamic_cast<COutputDirty*>(&stereoFilter.GetOutputCurvesDirty().Get(CTovraEQ::kSpectrumCurve + 1));
+  ASSERT_NE(spectrum, nullptr);
+  spectrum->SetRead(true);
+  std::vector<float> left = Noise(64, 1), right = Noise(64, 2);
+  const std::vector<float> given[2] = {left, right};
+  const float* inBuffers[2] = {left.data(), right.data()};
+  float* outBuffers[2] = {left.data(), right.data()};
+  EXPECT_FALSE(stereoFilter.ProcessPlain(inBuffers, 2, outBuffers, 2, 64));
+  EXPECT_EQ(left, given[0]);
+  EXPECT_EQ(right, given[1]);
+}

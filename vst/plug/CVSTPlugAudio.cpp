@@ -23,10 +23,13 @@ void CVSTPlug::processReplacing(float** inputs, float** outputs, int32_t frames)
   Orvel::Audio::Plugin::CEngineBlock block;
   block.inputs = &mInputStreams;
   block.outputs = &mOutputStreams;
+  // Wrap shows the first buffers as they are.
+  block.inputBuffers = inputs;
+  block.outputBuffers = outputs;
   block.samplesCount = n;
   block.midiEvents = &mIncomingEvents;
   block.transportInfo = mHostSendsTimeInfo ? &transport : nullptr;
-  engine.ProcessBlock(block);
+  const bool changed = engine.ProcessBlock(block);
   SendMIDIOutput();
 
   if (filterOutputs == 0) {
@@ -38,7 +41,8 @@ void CVSTPlug::processReplacing(float** inputs, float** outputs, int32_t frames)
   }
   mIncomingEvents.Clear();
 
-  const int latency = Filter().GetLatency();
+  // Read as the block began; only the block's property changes can have moved it since.
+  const int latency = changed ? Filter().GetLatency() : engine.GetBypassManager().GetFilterLatency();
   if (latency != GetAEffect()->initialDelay) {
     setInitialDelay(latency);
     mLatencyChanged = true;
