@@ -562,12 +562,18 @@ struct RecordingCounts : RecordingSurface {
 // never recorded.
 TEST(CurveGraphics, ALineIsRecordedWhenItIsLikelyToBeDrawnAgain) {
   struct Case {
-    const char* steps;  // n: a new curve, then a draw; d: a draw of the same curve
+    const char* steps;  // n: a new curve, then a draw; d: a draw of the same curve; a: anti-aliasing switched, a draw
     const char* draws;
   };
   const Case cases[] = {
-      {"nddd", "PRrr"},   {"nnddd", "PPPRr"},   {"nndndn", "PPPPPP"},
-      {"nddnd", "PRrPR"}, {"nnddnd", "PPPRPR"}, {"ndnndd", "PRPPPR"},
+      {"nddd", "PRrr"},
+      {"nnddd", "PPPRr"},
+      {"nndndn", "PPPPPP"},
+      {"nddnd", "PRrPR"},
+      {"nnddnd", "PPPRPR"},
+      {"ndnndd", "PRPPPR"},
+      // The line of the other drawing mode is never written from this one's recording.
+      {"nddadddad", "PRrPRrrPR"},
   };
   for (const bool antiAlias : {false, true}) {
     for (const Case& c : cases) {
@@ -577,6 +583,7 @@ TEST(CurveGraphics, ALineIsRecordedWhenItIsLikelyToBeDrawnAgain) {
       int frame = 0;
       std::string draws;
       for (const char* step = c.steps; *step != 0; ++step) {
+        if (*step == 'a') f.widget.GetDrawer().SetAntiAlias(!f.widget.GetDrawer().GetAntiAlias());
         if (*step == 'n') {
           ++frame;
           f.data.curve.SetValue(OrvelTest::LambdaCurve([frame](double x) { return 0.1 + 0.08 * frame * x; }));

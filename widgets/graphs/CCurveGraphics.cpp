@@ -132,8 +132,17 @@ void CCurveGraphics::SetGraphStyle(int style) {
 void CCurveGraphics::SetAntiAlias(bool on) {
   if (on == mAntiAlias) return;
   mAntiAlias = on;
+  // Both modes' lines share one recording: the other mode's line must not be written from it.
+  ForgetRecording();
   ForgetAll();
   NotifyRedraw();
+}
+
+void CCurveGraphics::ForgetRecording() {
+  mRecording.Clear();
+  mRecordingTried = false;
+  mRecordingWrites = 0;
+  mPathDraws = 0;
 }
 
 void CCurveGraphics::SetSampleRate(float rate) {
@@ -460,10 +469,8 @@ template <class Point>
 void CCurveGraphics::DrawPath(Graphics::IDrawSurface& surface, Path<Point>& path, Path<Point>& lastPath, bool same) {
   if (!same && !(path == lastPath)) {
     std::swap(path, lastPath);
-    mRecording.Clear();
-    mRecordingTried = false;
-    mRecordingWrites = 0;
     mRecordAtDraw = mPathDraws == 1 || mPathDraws == 2 ? 3 : 2;
+    ForgetRecording();
     mPathDraws = 1;
     DrawPathLines(surface, lastPath, false);
     return;

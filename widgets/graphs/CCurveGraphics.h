@@ -86,6 +86,7 @@ class CCurveGraphics : public Graphics::C2DGraphicsBase {
   // recording is made at the second draw in a row of the same line, or at the third when the line before it was
   // drawn fewer than three times (a spectrum's frames: a frame drawn twice is rarely drawn a third time, and
   // recording costs about two draws). Same says that path was not made again: the line is lastPath.
+  void ForgetRecording();
   template <class Point>
   void DrawPath(Graphics::IDrawSurface& surface, Path<Point>& path, Path<Point>& lastPath, bool same);
   template <class Point>
