@@ -94,7 +94,8 @@ class CBaseCoreDSPFilter : public virtual IFilter {
   virtual void Prepare(const CFilterConfig& config, double sampleRate) {}
   // Clears all processing history.
   virtual void Reset() {}
-  // After every computed block, with its context (silent blocks: with silent inputs).
+  // After every computed block, with its context (silent blocks: with silent inputs); a filter that takes over
+  // ProcessPlain calls it there itself, or does without it.
   virtual void PostProcess(const CProcessContext& context) {}
   // True keeps silent blocks computed after the tail has passed.
   virtual bool NeedsProcessing() const { return false; }

@@ -67,11 +67,13 @@ class IFilter {
   virtual const IIOConfiguration& GetIOConfiguration() const = 0;
   // Samples the output may stay non-zero after the input fell silent; negative: never settles.
   virtual int GetTailLength() const = 0;
+  // Moves only at Init or with a property change: the host is told of a new latency after blocks that carry one.
   virtual int GetLatency() const = 0;
   virtual void Process(const CProcessContext& context) = 0;
   // Process for a block without property changes whose streams are these unit-stride buffers of n samples each
   // (an output may be an input), for a filter that reads neither MIDI events nor the transport: the caller then
-  // skips the streams' lookups. False, having done nothing, for a block the filter takes only through Process.
+  // skips the streams' lookups. False, having done nothing, for a block the filter takes only through Process: a
+  // filter that needs the block's MIDI events or transport must refuse.
   virtual bool ProcessPlain(const float* const* inputs, int inputsCount, float* const* outputs, int outputsCount,
                             int n) {
     return false;

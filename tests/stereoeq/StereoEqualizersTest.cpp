@@ -599,14 +599,14 @@ TEST(StereoEqualizersTest, EmptyBlocksAndMissingStreamsStillApplyTheFinalParamet
   }
 }
 
-}  // namespace
-
 // What the engine tells a filter's spectrum flags when an editor reads them or none does.
 void SetSpectraRead(IFilter& filter, bool read) {
   IDirtyFlags& flags = filter.GetOutputCurvesDirty();
   for (int i = 0; i < flags.GetCount(); ++i)
     if (auto* flag = dynamic_cast<COutputDirty*>(&flags.Get(i))) flag->SetRead(read);
 }
+
+}  // namespace
 
 // A block without changes handed over as plain buffers gives what Process gives over streams of them, bit for bit,
 // the meters included, in place or apart; while a spectrum is read the equalizer refuses it and touches nothing.

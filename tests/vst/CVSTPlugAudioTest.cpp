@@ -95,6 +95,19 @@ TEST_F(PlugAudioTest, LatencyChangeReportedOnceAtSuspend) {
   EXPECT_EQ(Host().Count(Vst::audioMasterIOChanged), 2);
 }
 
+// A latency moved by the block's own property changes is the one the host reads after that block.
+TEST_F(PlugAudioTest, LatencyMovedByABlocksChangesIsReportedAfterIt) {
+  Create();
+  Resume();
+  std::vector<float> in(64, 0.5f), out(64);
+  Block(in.data(), out.data(), 64);
+  EXPECT_EQ(effect->initialDelay, EngineTest::kLatency);
+  filter->latencyOnChange = 96;
+  effect->setParameter(effect, 1, 0.25f);
+  Block(in.data(), out.data(), 64);
+  EXPECT_EQ(effect->initialDelay, 96);
+}
+
 TEST_F(PlugAudioTest, LatencyOfANewRateReportedAtResume) {
   CreateWith(new PluginsFilters::CTovraEQ());
   EXPECT_EQ(effect->initialDelay, 128);

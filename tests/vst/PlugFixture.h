@@ -22,6 +22,7 @@ class CProbeFilter : public CFakeFilter {
   using CFakeFilter::CFakeFilter;
   void Process(const Orvel::Audio::DSP::CProcessContext& context) override {
     RecordContext(context);
+    if (context.variations != nullptr && latencyOnChange > 0) mLatency = latencyOnChange;
     CFakeFilter::Process(context);
   }
   bool ProcessSilent(const Orvel::Audio::DSP::CProcessContext& context) override {
@@ -31,6 +32,8 @@ class CProbeFilter : public CFakeFilter {
   }
   void SetLatencyNow(int latency) { mLatency = latency; }
 
+  // Non-zero: the latency a block carrying property changes moves to, as a filter's latency may follow a setting.
+  int latencyOnChange = 0;
   int silentBlocks = 0;
   int lastMidiCount = -1;
   int lastInputs = -1;
