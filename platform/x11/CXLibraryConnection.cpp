@@ -147,11 +147,14 @@ int CXLibraryConnection::DispatchEvents(CRunLoop* loop, uint64_t deadline, Socke
   // Errors of our earlier requests arrive with the events (a map after the host destroyed the parent): they are
   // ours to drop, never the host's handler's, whose default ends the process.
   CXErrorTrap errors(connection.get(), false);
+  // Once the queue is empty again, a socket the loop polls (now, or the poll that called us) is not polled here: what
+  // comes later wakes that poll.
+  const bool loopPolls = watched || socket == Socket::Readable;
   while (mConnection && mConnection->IsAlive()) {
     if (deadline != 0 && loop && handled > 0 && loop->Now() >= deadline) break;
     Display* display = mConnection->GetDisplay();
     if (XEventsQueued(display, QueuedAlready) <= 0) {
-      if (handled > 0 && !MayHaveEvents(*mConnection)) break;
+      if (handled > 0 && !MayHaveEvents(*mConnection, !loopPolls)) break;
       // Sends what Xlib holds and reads what the socket holds without blocking; a lost server ends up in the exit
       // handler.
       const int pending = XPending(display);

@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <dlfcn.h>
 #include <poll.h>
 
 #include <cstring>
@@ -18,6 +19,20 @@
 #include "platform/x11/CXWindow.h"
 #include "tests/support/AllocCounter.h"
 #include "tests/x11/XServerSupport.h"
+
+// The polls of one descriptor made on any thread while it is set: this binary's poll stands in for the C library's.
+namespace {
+int gCountedFd = -1;
+int gCountedPolls = 0;
+}  // namespace
+
+extern "C" int poll(pollfd* fds, nfds_t count, int timeout) {
+  using Poll = int (*)(pollfd*, nfds_t, int);
+  static const auto real = reinterpret_cast<Poll>(dlsym(RTLD_NEXT, "poll"));
+  for (nfds_t i = 0; gCountedFd >= 0 && i < count; ++i)
+    if (fds[i].fd == gCountedFd) ++gCountedPolls;
+  return real(fds, count, timeout);
+}
 
 namespace {
 
@@ -460,6 +475,56 @@ TEST(XLibraryConnection, AnEventThatArrivedBeforeTheIdleCallIsHandedOnByIt) {
       }
       library.RemoveClient(id);
     }
+}
+
+// The server's answer to a push, however it waits for the next idle call (on the socket, or read into Xlib's queue by
+// the push's own flush), is taken by that call with one poll of the socket: the loop's, which watches it anyway.
+TEST(XLibraryConnection, AnIdleCallTakesTheAnswerToAPushWithOnePollOfTheSocket) {
+  REQUIRE_SERVER();
+  Display* anchor = OrvelTest::AnchorDisplay();
+  for (const bool queued : {false, true}) {
+    SCOPED_TRACE(queued);
+    auto loop = std::make_unique<CRunLoop>();  // current when the connection opens: it watches the socket
+    CFillPainter painter;
+    auto window = CXWindow::Create(0, C2DRectangle(40, 40, 64, 48), "CWindow", &painter);
+    ASSERT_NE(window, nullptr);
+    if (!window->UsesSharedMemory()) GTEST_SKIP() << "the server offers no MIT-SHM: a push has no answer";
+    window->Show(true);
+    WaitMapped(anchor, window->GetXId());
+    Display* ours = CXLibraryConnection::Get().GetConnection()->GetDisplay();
+    const int fd = ConnectionNumber(ours);
+    for (int i = 0; i < 10; ++i) {
+      WindowSystem::PumpGUI(*loop);
+      poll(nullptr, 0, 2);
+    }
+    XSync(ours, False);
+    WindowSystem::PumpGUI(*loop);  // what the round trip read
+    window->Invalidate(C2DRectangle(4, 4, 20, 10));
+    if (queued) {
+      WindowSystem::PumpGUI(*loop);  // drawn and pushed
+      for (int i = 0; i < 100 && XEventsQueued(ours, QueuedAfterReading) == 0; ++i) poll(nullptr, 0, 2);
+      ASSERT_GT(XEventsQueued(ours, QueuedAlready), 0);
+    } else {
+      // The server holds our push until the flush has read the socket: the answer comes after.
+      XGrabServer(anchor);
+      XSync(anchor, False);
+      WindowSystem::PumpGUI(*loop);
+      XUngrabServer(anchor);
+      XSync(anchor, False);
+      pollfd item{fd, POLLIN, 0};
+      ASSERT_EQ(poll(&item, 1, 2000), 1);
+      ASSERT_EQ(XEventsQueued(ours, QueuedAlready), 0);
+    }
+    gCountedPolls = 0;
+    gCountedFd = fd;
+    WindowSystem::PumpGUI(*loop);
+    gCountedFd = -1;
+    EXPECT_EQ(gCountedPolls, 1);
+    // The answer was taken: nothing is left to read, and drawing the next frame waits for nothing.
+    EXPECT_EQ(XEventsQueued(ours, QueuedAlready), 0);
+    pollfd item{fd, POLLIN, 0};
+    EXPECT_EQ(poll(&item, 1, 0), 0);
+  }
 }
 
 }  // namespace
