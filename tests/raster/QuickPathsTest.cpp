@@ -165,7 +165,8 @@ void CompareRuns(std::uint32_t pen) {
       const bool alongY = run % 2 == 1;
       const double advance = (run % 4 < 2 ? 1.0 : -1.0) * (run % 3 == 0 ? 1.0 : run % 3 == 1 ? 0.41 : 0.25);
       const double across = Coordinate(seed, 0.0, kBitmapSide);
-      double a = advance > 0 ? -5.0 : kBitmapSide + 5.0;
+      // Short runs start inside the clips, so that batches short of four are set up together too.
+      double a = run < 6 ? kBitmapSide / 2.0 : advance > 0 ? -5.0 : kBitmapSide + 5.0;
       double b = across;
       while (a > -6.0 && a < kBitmapSide + 6.0) {
         const double nextA = a + advance;
@@ -206,8 +207,6 @@ TEST(QuickPaths, FracIsTheFractionAboveTheFloor) {
   for (const float v : values) EXPECT_EQ(Orvel::Graphics::Raster::Frac(v), v - std::floor(v) + 0.0f) << v;
 }
 
-}  // namespace
-
 // A polyline drawn by the line drawer at once, its segments' set-up worked out several at a time: the pixels of
 // each segment drawn by the checked path in turn. Float points as a curve gives them, shifted by whole pixels,
 // some not finite (their segments left out), runs of every count, the last one short of a whole batch.
@@ -229,7 +228,8 @@ void ComparePolylines(std::uint32_t pen) {
       const double dx = run % 5 == 0 ? 3.0 : 0.0;
       const double dy = run % 7 == 0 ? -2.0 : 0.0;
       std::vector<Point> points;
-      double a = advance > 0 ? -5.0 : kBitmapSide + 5.0;
+      // Short runs start inside the clips, so that batches short of four are set up together too.
+      double a = run < 6 ? kBitmapSide / 2.0 : advance > 0 ? -5.0 : kBitmapSide + 5.0;
       double b = Coordinate(seed, 0.0, kBitmapSide);
       const std::size_t count = run < 6 ? static_cast<std::size_t>(run) : 1000;
       while (points.size() < count && a > -6.0 && a < kBitmapSide + 6.0) {
@@ -279,3 +279,5 @@ TEST(QuickPaths, PolylinesGiveTheCheckedPixels) {
   ComparePolylines<CDIB16BGRIterator>(0x7C1Fu);
   ComparePolylines<CDIB8MonoIterator>(0xA0u);
 }
+
+}  // namespace
