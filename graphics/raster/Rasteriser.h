@@ -320,21 +320,32 @@ template <bool Steep, bool Inside, class Target, class Cover>
   }
 }
 
+// A segment along its major axis (a) and its minor one (b), from its lower end along a.
+struct OrientedSegment {
+  bool steep;
+  float a1;
+  float b1;
+  float a2;
+  float b2;
+};
+[[gnu::always_inline]] inline OrientedSegment Oriented(double x1, double y1, double x2, double y2) {
+  const bool steep = std::fabs(y2 - y1) > std::fabs(x2 - x1);
+  OrientedSegment s{steep, static_cast<float>(steep ? y1 : x1), static_cast<float>(steep ? x1 : y1),
+                    static_cast<float>(steep ? y2 : x2), static_cast<float>(steep ? x2 : y2)};
+  if (s.a1 > s.a2) {
+    std::swap(s.a1, s.a2);
+    std::swap(s.b1, s.b2);
+  }
+  return s;
+}
+
 // The segment along its major axis, drawn by Wu's line with the covers of a steep and a shallow one.
 template <bool Inside, class Target, class SteepCover, class ShallowCover>
 [[gnu::always_inline]] inline void DrawWuSegmentWith(const Target& target, const SteepCover& steepCover,
                                                      const ShallowCover& shallowCover, double x1, double y1, double x2,
                                                      double y2) {
   const PixelClip& clip = target.GetClip();
-  const bool steep = std::fabs(y2 - y1) > std::fabs(x2 - x1);
-  float a1 = static_cast<float>(steep ? y1 : x1);
-  float b1 = static_cast<float>(steep ? x1 : y1);
-  float a2 = static_cast<float>(steep ? y2 : x2);
-  float b2 = static_cast<float>(steep ? x2 : y2);
-  if (a1 > a2) {
-    std::swap(a1, a2);
-    std::swap(b1, b2);
-  }
+  const auto [steep, a1, b1, a2, b2] = Oriented(x1, y1, x2, y2);
   if (steep) {
     DrawWuLineWith<true, Inside>(target, steepCover, a1, b1, a2, b2, clip.right);
   } else {
@@ -539,15 +550,7 @@ class TAntialiasedLines {
           kinds[k] = kAlone;
           continue;
         }
-        const bool steep = std::fabs(y2 - y1) > std::fabs(x2 - x1);
-        float fa1 = static_cast<float>(steep ? y1 : x1);
-        float fb1 = static_cast<float>(steep ? x1 : y1);
-        float fa2 = static_cast<float>(steep ? y2 : x2);
-        float fb2 = static_cast<float>(steep ? x2 : y2);
-        if (fa1 > fa2) {
-          std::swap(fa1, fa2);
-          std::swap(fb1, fb2);
-        }
+        const auto [steep, fa1, fb1, fa2, fb2] = Detail::Oriented(x1, y1, x2, y2);
         if (!(std::fabs(fb2 - fb1) >= 1.0f / 255.0f)) {
           kinds[k] = kAlone;
           continue;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "graphics/bitmaps/PixelFormats.h"
@@ -148,6 +149,16 @@ TEST(QuickPaths, ColumnsGiveTheCheckedLinesPixels) {
   }
 }
 
+// Calls compare(format, pen) for each pixel layout with pens of it, an opaque white among them.
+template <class Compare>
+void InEveryFormat(const Compare& compare) {
+  compare(std::type_identity<CDIB32BGRIterator>(), 0xFF000000u | 200u << 16 | 60u << 8 | 120u);
+  compare(std::type_identity<CDIB32BGRIterator>(), 0xFFFFFFFFu);
+  compare(std::type_identity<CDIB24BGRIterator>(), 200u << 16 | 60u << 8 | 120u);
+  compare(std::type_identity<CDIB16BGRIterator>(), 0x7C1Fu);
+  compare(std::type_identity<CDIB8MonoIterator>(), 0xA0u);
+}
+
 // A curve's run of short steps drawn by one line drawer, steps overlapping, shallow and steep, their ends between
 // pixels, the run crossing every edge of the clip: the pixels of each step drawn by the checked path in turn.
 template <class Format>
@@ -194,11 +205,7 @@ void CompareRuns(std::uint32_t pen) {
 }
 
 TEST(QuickPaths, RunsOfShortStepsGiveTheCheckedPixels) {
-  CompareRuns<CDIB32BGRIterator>(0xFF000000u | 200u << 16 | 60u << 8 | 120u);
-  CompareRuns<CDIB32BGRIterator>(0xFFFFFFFFu);
-  CompareRuns<CDIB24BGRIterator>(200u << 16 | 60u << 8 | 120u);
-  CompareRuns<CDIB16BGRIterator>(0x7C1Fu);
-  CompareRuns<CDIB8MonoIterator>(0xA0u);
+  InEveryFormat([](auto format, std::uint32_t pen) { CompareRuns<typename decltype(format)::type>(pen); });
 }
 
 TEST(QuickPaths, FracIsTheFractionAboveTheFloor) {
@@ -273,11 +280,7 @@ void ComparePolylines(std::uint32_t pen) {
 }
 
 TEST(QuickPaths, PolylinesGiveTheCheckedPixels) {
-  ComparePolylines<CDIB32BGRIterator>(0xFF000000u | 200u << 16 | 60u << 8 | 120u);
-  ComparePolylines<CDIB32BGRIterator>(0xFFFFFFFFu);
-  ComparePolylines<CDIB24BGRIterator>(200u << 16 | 60u << 8 | 120u);
-  ComparePolylines<CDIB16BGRIterator>(0x7C1Fu);
-  ComparePolylines<CDIB8MonoIterator>(0xA0u);
+  InEveryFormat([](auto format, std::uint32_t pen) { ComparePolylines<typename decltype(format)::type>(pen); });
 }
 
 }  // namespace
