@@ -279,6 +279,8 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable, p
   void IdleTick();
   // Tells the filter's flags of costly output curves whether anyone reads them; on the audio thread, lock-free.
   void TellCurveReaders();
+  // True once the output pacing says outputs are due, which starts its next period.
+  bool TakeDueOutputs();
   // One piece of a block, at most the prepared size; true when it carried input changes.
   // With buffers (a whole block whose streams are plain), the samples are read from them.
   bool ProcessPiece(DSP::IAudioStreams* inputs, DSP::IAudioStreams* outputs, int n, const MIDIEvents* events,

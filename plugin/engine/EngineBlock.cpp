@@ -13,6 +13,17 @@ namespace Orvel::Audio::Plugin {
 
 namespace {
 
+// True when none of count samples, stride apart, is louder than the threshold.
+inline bool IsSilent(const float* samples, int count, int stride) {
+  for (int i = 0; i < count; ++i) {
+    if (std::fabs(static_cast<double>(samples[static_cast<long>(i) * stride])) >
+        CAudioPluginInternalsBase::kSilenceThreshold) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // True when no sample of the first n of any stream is louder than the threshold; stops at the first that is.
 bool IsSilent(const DSP::IAudioStreams& inputs, int n) {
   const int channels = inputs.GetCount();
@@ -20,26 +31,15 @@ bool IsSilent(const DSP::IAudioStreams& inputs, int n) {
     const DSP::CAudioStreamView stream = inputs.Get(c).GetView();
     const float* samples = stream.samples;
     if (samples == nullptr) continue;
-    const int stride = stream.stride;
-    const int count = std::min(n, stream.count);
-    for (int i = 0; i < count; ++i) {
-      if (std::fabs(static_cast<double>(samples[static_cast<long>(i) * stride])) >
-          CAudioPluginInternalsBase::kSilenceThreshold) {
-        return false;
-      }
-    }
+    if (!IsSilent(samples, std::min(n, stream.count), stream.stride)) return false;
   }
   return true;
 }
 
 // IsSilent for `channels` unit-stride buffers of n samples each.
 bool IsSilent(const float* const* buffers, int channels, int n) {
-  for (int c = 0; c < channels; ++c) {
-    const float* samples = buffers[c];
-    for (int i = 0; i < n; ++i) {
-      if (std::fabs(static_cast<double>(samples[i])) > CAudioPluginInternalsBase::kSilenceThreshold) return false;
-    }
-  }
+  for (int c = 0; c < channels; ++c)
+    if (!IsSilent(buffers[c], n, 1)) return false;
   return true;
 }
 
@@ -126,7 +126,7 @@ bool CAudioPluginInternalsBase::ProcessPiece(DSP::IAudioStreams* inputs, DSP::IA
   LockFilter();
   if (silent)
     mBypassManager.ProcessSilent(context);
-  else if (!plain || variations != nullptr ||
+  else if (!plain ||
            !mBypassManager.ProcessPlain(context, inputBuffers, inputsCount, outputBuffers, outputs->GetCount()))
     mBypassManager.Process(context);
   UnlockFilter();
@@ -138,14 +138,8 @@ bool CAudioPluginInternalsBase::ProcessPiece(DSP::IAudioStreams* inputs, DSP::IA
 
 bool CAudioPluginInternalsBase::TakeOutputChanges(IOutputChangesReceiver& receiver) {
   TakeBlockLock();
-  // The engine's own pacing is asked without a virtual call, as every block asks it.
-  const bool ready = mFilter != nullptr &&
-                     (mFilterSync != nullptr ? mFilterSync->IsReady() : mOutputDataSync.COutputDataSync::IsReady());
+  const bool ready = mFilter != nullptr && TakeDueOutputs();
   if (ready) {
-    if (mFilterSync != nullptr)
-      mFilterSync->Reset();
-    else
-      mOutputDataSync.COutputDataSync::Reset();
     ComputeOutputs();
     const DSP::IConstDoubleValues& values = mFilter->GetOutputParamsValues();
     const auto& settings = mMIDIController.GetOutputSettings();

@@ -307,13 +307,20 @@ void CAudioPluginInternalsBase::PublishOutputObjectsAfterRefresh(bool refreshed)
   if (!mPublicationPending) mPendingMark.Raise(kOutputObjectsBit);
 }
 
-[[gnu::hot]] void CAudioPluginInternalsBase::RefreshOutputs() {
+bool CAudioPluginInternalsBase::TakeDueOutputs() {
   // The engine's own pacing is asked without a virtual call.
-  if (mFilterSync != nullptr ? mFilterSync->IsReady() : mOutputDataSync.COutputDataSync::IsReady()) {
-    if (mFilterSync != nullptr)
-      mFilterSync->Reset();
-    else
-      mOutputDataSync.COutputDataSync::Reset();
+  if (mFilterSync != nullptr) {
+    if (!mFilterSync->IsReady()) return false;
+    mFilterSync->Reset();
+  } else {
+    if (!mOutputDataSync.COutputDataSync::IsReady()) return false;
+    mOutputDataSync.COutputDataSync::Reset();
+  }
+  return true;
+}
+
+[[gnu::hot]] void CAudioPluginInternalsBase::RefreshOutputs() {
+  if (TakeDueOutputs()) {
     // Edits made while the host does not process reach the filter here. Without an edit, and without a block,
     // a state load or a fence since the last refresh, the outputs are what was delivered then: nothing to do.
     DSP::CFilterProperties* next = CollectInputChanges();
