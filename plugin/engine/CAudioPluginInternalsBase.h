@@ -114,6 +114,9 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable, p
   // hands every output parameter's value, and the control changes to send, to the receiver; then publishes
   // the output objects without waiting (or retries an earlier publication). True when it refreshed.
   bool TakeOutputChanges(IOutputChangesReceiver& receiver);
+  // The same two for a binding that holds LockBlock around the whole host block: the lock is not taken again.
+  bool ProcessHeldBlock(const CEngineBlock& block);
+  bool TakeHeldOutputChanges(IOutputChangesReceiver& receiver);
 
   // --- processing (see each for its thread) ---
   // Host main thread: sizes everything for the rate and block size and sends every input to the

@@ -72,6 +72,12 @@ void CAudioPluginInternalsBase::SizePieceStreams() {
 
 bool CAudioPluginInternalsBase::ProcessBlock(const CEngineBlock& block) {
   TakeBlockLock();
+  const bool changed = ProcessHeldBlock(block);
+  ReleaseBlockLock();
+  return changed;
+}
+
+bool CAudioPluginInternalsBase::ProcessHeldBlock(const CEngineBlock& block) {
   if (!mBlockSeen.load(std::memory_order_relaxed)) mBlockSeen.store(true);
   TellCurveReaders();
   mBypassManager.SetBypass(mBypass.load());
@@ -95,7 +101,6 @@ bool CAudioPluginInternalsBase::ProcessBlock(const CEngineBlock& block) {
                        count, block.midiEvents != nullptr ? &mPieceEvents : nullptr, block.transportInfo);
     }
   }
-  ReleaseBlockLock();
   return changed;
 }
 
@@ -138,6 +143,12 @@ bool CAudioPluginInternalsBase::ProcessPiece(DSP::IAudioStreams* inputs, DSP::IA
 
 bool CAudioPluginInternalsBase::TakeOutputChanges(IOutputChangesReceiver& receiver) {
   TakeBlockLock();
+  const bool ready = TakeHeldOutputChanges(receiver);
+  ReleaseBlockLock();
+  return ready;
+}
+
+bool CAudioPluginInternalsBase::TakeHeldOutputChanges(IOutputChangesReceiver& receiver) {
   const bool ready = mFilter != nullptr && TakeDueOutputs();
   if (ready) {
     ComputeOutputs();
@@ -153,7 +164,6 @@ bool CAudioPluginInternalsBase::TakeOutputChanges(IOutputChangesReceiver& receiv
     receiver.OnOutputChangesEnd();
   }
   PublishOutputObjectsAfterRefresh(ready);
-  ReleaseBlockLock();
   return ready;
 }
 

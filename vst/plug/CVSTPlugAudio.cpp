@@ -29,8 +29,9 @@ void CVSTPlug::processReplacing(float** inputs, float** outputs, int32_t frames)
   block.samplesCount = n;
   block.midiEvents = &mIncomingEvents;
   block.transportInfo = mHostSendsTimeInfo ? &transport : nullptr;
-  const bool changed = engine.ProcessBlock(block);
-  SendMIDIOutput();
+  // Both under the lock taken above, not again.
+  const bool changed = engine.ProcessHeldBlock(block);
+  engine.TakeHeldOutputChanges(mOutputPacker);
 
   if (filterOutputs == 0) {
     CopyInputsToOutputs(inputs, outputs, n);
