@@ -177,6 +177,10 @@ bool CLightWidget::HitTest(const Core::C2DPoint& point) {
 void CLightWidget::InvalidateRect(const Core::C2DRectangle& rect) {
   if (rect.width == 0 || rect.height == 0) return;
   if (!IsShown()) return;
+  InvalidateShown(rect);
+}
+
+void CLightWidget::InvalidateShown(const Core::C2DRectangle& rect) {
   if (mParent != nullptr) {
     Core::C2DRectangle rr(rect.x, rect.y, rect.width, rect.height);
     Core::C2DPoint origin = rr.GetOrigin();
@@ -195,7 +199,12 @@ void CLightWidget::InvalidateRect(const Core::C2DRectangle& rect) {
           i = 0;
           while (i < order.size() && order[i].widget != this) ++i;
         }
-        for (++i; i < order.size() && !rr.IsEmpty(); ++i) CoverBySibling(order[i], rr);
+        for (++i; i < order.size() && !rr.IsEmpty(); ++i) {
+          // Most siblings lie right of or below the area: passed over here, without a call.
+          const Core::C2DPoint& at = order[i].position;
+          if (at.x >= rr.GetRight() || at.y >= rr.GetBottom()) continue;
+          CoverBySibling(order[i], rr);
+        }
       }
     } else {
       std::unique_ptr<Containers::I2WaysIterator<ILightWidget*>> it(mParent->GetChildren());
@@ -206,7 +215,12 @@ void CLightWidget::InvalidateRect(const Core::C2DRectangle& rect) {
     }
     ILightWidget* up = mParent;
     std::weak_ptr<int> life = mLife;
-    up->InvalidateRect(rr);
+    if (parent != nullptr && static_cast<ILightWidget*>(parent) == up) {
+      // The host was found shown and nothing has run since: a parent of ours asks only its own flag.
+      if (rr.width != 0 && rr.height != 0 && parent->mVisible) parent->InvalidateShown(rr);
+    } else {
+      up->InvalidateRect(rr);
+    }
     if (life.expired()) return;
   } else {
     GetHostWidget()->InvalidateRect(rect);
@@ -260,6 +274,7 @@ void CLightWidget::CoverBySibling(const CoverEntry& sibling, Core::C2DRectangle&
   CoverInside(area, rect, [light](Core::C2DRectangle& inner) {
     for (const CoverEntry& child : light->CoverOrder()) {
       if (inner.IsEmpty()) break;
+      if (child.position.x >= inner.GetRight() || child.position.y >= inner.GetBottom()) continue;
       CoverBySibling(child, inner);
     }
   });

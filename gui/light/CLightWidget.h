@@ -185,6 +185,8 @@ class CLightWidget : public virtual ILightWidget {
 
   void RecomputeState();
   void OnGraphicsSizeChanged();
+  // InvalidateRect once the widget is known to be shown: the walk up reads the host's state only once.
+  void InvalidateShown(const Core::C2DRectangle& rect);
   // The widget's graphics while it is connected; null before ConnectGraphics and after
   // DisconnectGraphics, when the subclass's drawer may not exist.
   Graphics::I2DGraphics* Connected() const {

@@ -23,6 +23,10 @@ class TFunction : public virtual IFunction {
   const char* GetClassId() const override { return ClassId; }
   double GetValue(double x) const override { return Kernel(x); }
   void GetValues(const double* x, double* y, std::size_t count) const override {
+    // In place, the identity has nothing to write (a linear axis maps every curve sample through it).
+    if constexpr (Kernel == &FunctionsLibrary::Identity) {
+      if (x == y) return;
+    }
     for (std::size_t i = 0; i < count; ++i) y[i] = Kernel(x[i]);
   }
   TFunction* Clone() const override { return new TFunction(); }
