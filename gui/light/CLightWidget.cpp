@@ -225,7 +225,7 @@ const std::vector<CLightWidget::CoverEntry>& CLightWidget::CoverOrder() const {
       light->mCoverParent = const_cast<CLightWidget*>(this);
       light->mCoverIndex = mCoverOrder.size();
     }
-    mCoverOrder.push_back({child, light, child->GetPosition()});
+    mCoverOrder.push_back({child, light, child->GetPosition(), light != nullptr ? light->GetSize() : Core::C2DSize()});
   }
   mCoverOrderValid = true;
   return mCoverOrder;
@@ -237,6 +237,16 @@ void CLightWidget::SetPositionMember(const Core::C2DPoint& position) {
   std::vector<CoverEntry>& order = mCoverParent->mCoverOrder;
   if (mCoverIndex < order.size() && order[mCoverIndex].light == this) {
     order[mCoverIndex].position = position;
+  } else {
+    mCoverParent->ForgetCoverOrder();
+  }
+}
+
+void CLightWidget::KeepSizeInCoverOrder() {
+  if (mCoverParent == nullptr || !mCoverParent->mCoverOrderValid) return;
+  std::vector<CoverEntry>& order = mCoverParent->mCoverOrder;
+  if (mCoverIndex < order.size() && order[mCoverIndex].light == this) {
+    order[mCoverIndex].size = GetSize();
   } else {
     mCoverParent->ForgetCoverOrder();
   }
@@ -468,6 +478,7 @@ void CLightWidget::ConnectGraphics() {
   mConnected = true;
   // The first size change repaints the area the widget had.
   mLastSize = graphics->GetSize();
+  KeepSizeInCoverOrder();
 }
 
 void CLightWidget::DisconnectGraphics() {
@@ -477,6 +488,7 @@ void CLightWidget::DisconnectGraphics() {
   graphics->GetSizeChangedEvent().RemoveAllListener(&mSizeCommand);
   mLastSize = graphics->GetSize();
   mConnected = false;
+  KeepSizeInCoverOrder();
 }
 
 void CLightWidget::RecomputeState() {
@@ -491,6 +503,7 @@ void CLightWidget::RecomputeState() {
 }
 
 void CLightWidget::OnGraphicsSizeChanged() {
+  KeepSizeInCoverOrder();
   std::weak_ptr<int> life = mLife;
   InvalidateRect(Core::C2DRectangle(Core::C2DPoint(), mLastSize));
   if (life.expired()) return;
