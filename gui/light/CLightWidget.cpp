@@ -239,7 +239,7 @@ const std::vector<CLightWidget::CoverEntry>& CLightWidget::CoverOrder() const {
       light->mCoverParent = const_cast<CLightWidget*>(this);
       light->mCoverIndex = mCoverOrder.size();
     }
-    mCoverOrder.push_back({child, light, child->GetPosition()});
+    mCoverOrder.push_back({child, light, child->GetPosition(), light != nullptr ? light->GetSize() : Core::C2DSize()});
   }
   mCoverOrderValid = true;
   return mCoverOrder;
@@ -251,6 +251,16 @@ void CLightWidget::SetPositionMember(const Core::C2DPoint& position) {
   std::vector<CoverEntry>& order = mCoverParent->mCoverOrder;
   if (mCoverIndex < order.size() && order[mCoverIndex].light == this) {
     order[mCoverIndex].position = position;
+  } else {
+    mCoverParent->ForgetCoverOrder();
+  }
+}
+
+void CLightWidget::KeepSizeInCoverOrder() {
+  if (mCoverParent == nullptr || !mCoverParent->mCoverOrderValid) return;
+  std::vector<CoverEntry>& order = mCoverParent->mCoverOrder;
+  if (mCoverIndex < order.size() && order[mCoverIndex].light == this) {
+    order[mCoverIndex].size = GetSize();
   } else {
     mCoverParent->ForgetCoverOrder();
   }
@@ -483,6 +493,7 @@ void CLightWidget::ConnectGraphics() {
   mConnected = true;
   // The first size change repaints the area the widget had.
   mLastSize = graphics->GetSize();
+  KeepSizeInCoverOrder();
 }
 
 void CLightWidget::DisconnectGraphics() {
@@ -492,6 +503,7 @@ void CLightWidget::DisconnectGraphics() {
   graphics->GetSizeChangedEvent().RemoveAllListener(&mSizeCommand);
   mLastSize = graphics->GetSize();
   mConnected = false;
+  KeepSizeInCoverOrder();
 }
 
 void CLightWidget::RecomputeState() {
@@ -506,6 +518,7 @@ void CLightWidget::RecomputeState() {
 }
 
 void CLightWidget::OnGraphicsSizeChanged() {
+  KeepSizeInCoverOrder();
   std::weak_ptr<int> life = mLife;
   InvalidateRect(Core::C2DRectangle(Core::C2DPoint(), mLastSize));
   if (life.expired()) return;

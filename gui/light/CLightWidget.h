@@ -203,6 +203,8 @@ class CLightWidget : public virtual ILightWidget {
     // Null for a child of another implementation.
     CLightWidget* light = nullptr;
     Core::C2DPoint position;
+    // A light child's size, kept for the paint walk (the other children are asked).
+    Core::C2DSize size;
   };
   // The children in drawing order, built again after they change.
   const std::vector<CoverEntry>& CoverOrder() const;
@@ -210,6 +212,8 @@ class CLightWidget : public virtual ILightWidget {
   static void CoverByOther(ILightWidget* sibling, Core::C2DRectangle& rect);
   void ForgetCoverOrder() { mCoverOrderValid = false; }
   void SetPositionMember(const Core::C2DPoint& position);
+  // After the size GetSize answers may have changed.
+  void KeepSizeInCoverOrder();
   void Append(ILightWidget* child, int owned);
   // Holds while the widget lives: handlers check it after calling user code that may delete it.
   std::shared_ptr<int> Life() const { return mLife; }

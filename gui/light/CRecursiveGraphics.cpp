@@ -222,12 +222,13 @@ void CLightWidget::CRecursiveGraphics::DrawTree(Graphics::IDrawSurface& surface,
     ILightWidget* child = entry.widget;
     const Core::C2DPoint position = entry.light != nullptr ? entry.position : child->GetPosition();
     if (position.x >= bounds.GetRight() || position.y >= bounds.GetBottom()) continue;
-    if (bounds.Intersect(Core::C2DRectangle(position, child->GetSize())).IsEmpty() || !child->IsVisible()) continue;
+    const Core::C2DSize size = entry.light != nullptr ? entry.size : child->GetSize();
+    if (bounds.Intersect(Core::C2DRectangle(position, size)).IsEmpty() || !child->IsVisible()) continue;
     Graphics::CRegionCopy clone(region);
     Core::C2DPoint back = position;
     back.Negate();
     clone->Offset(back);
-    clone->IntersectWithRect(Core::C2DRectangle(Core::C2DPoint(), child->GetSize()));
+    clone->IntersectWithRect(Core::C2DRectangle(Core::C2DPoint(), size));
     if (clone->IsEmpty()) continue;
     surface.Translate(Core::C2DVector(position.x, position.y));
     child->GetRecursiveGraphics()->Draw(surface, clone.get());

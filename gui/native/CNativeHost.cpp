@@ -72,7 +72,8 @@ void NotifyInput(CWidgetBase* widget, const IEvent& event) {
 // Whether the node paints every pixel of clip opaquely: a shown widget with graphics of its own that are not
 // transparent, drawn at full opacity, whose frame holds the whole clip.
 bool CoversClip(CViewNode* node, const C2DRectangle& clip) {
-  auto* widget = dynamic_cast<CWidget*>(node->GetWidget());
+  IWidget* view = node->GetWidget();
+  CWidget* widget = view ? view->GetDrawingWidget() : nullptr;
   return widget && widget->GetGraphics() && widget->GetDrawOpacity() >= 1.0f && !widget->IsTransparent() &&
          FrameInRoot(node).Intersect(clip) == clip;
 }
@@ -93,7 +94,8 @@ void PaintNode(CViewNode* node, Graphics::IAdaptedDrawSurface& surface, const Gr
   const C2DRectangle frame = FrameInRoot(node);
   const C2DRectangle visible = clip.Intersect(frame);
   if (visible.IsEmpty()) return;
-  if (auto* widget = dynamic_cast<CWidget*>(node->GetWidget())) {
+  IWidget* view = node->GetWidget();
+  if (CWidget* widget = view ? view->GetDrawingWidget() : nullptr) {
     const C2DPoint origin = frame.GetOrigin();
     const C2DRectangle dirty(C2DPoint(visible.x - origin.x, visible.y - origin.y), visible.GetSize());
     const float opacity = widget->GetDrawOpacity();

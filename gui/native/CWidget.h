@@ -56,6 +56,8 @@ class CWidget : public CWidgetBase, public virtual ICreatableWidget {
   // IChildCreate
   bool CreateInWidget(IWidget& parent) override { return DoCreate(parent); }
 
+  CWidget* GetDrawingWidget() override { return this; }
+
   bool HitTest(const Core::C2DPoint& point) override;
   bool IsTransparent() const override;
   void SetSize(const Core::C2DSize& size) override;

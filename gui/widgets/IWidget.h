@@ -18,6 +18,8 @@
 
 namespace Orvel::GUI {
 
+class CWidget;
+
 class IObject : public virtual Core::IEnable, public virtual Graphics::I2DSize {
  public:
   // The native window that holds the object, or null.
@@ -97,6 +99,9 @@ class IWidget : public virtual IWidgetBase, public virtual ISystemObject {
   virtual void Reserved2() = 0;
   virtual void SetBufferMode(int mode) = 0;
   virtual void SetRedrawOnInvalidate(bool redraw) = 0;
+  // The native widget that draws this view, or null: the paint walk asks each view on every paint, where a cast
+  // would cost more than the walk.
+  virtual CWidget* GetDrawingWidget() { return nullptr; }
 };
 
 // Default handling of a message nobody handled.

@@ -468,7 +468,7 @@ TEST(LightWidgetDrawing, TranslucentWidgetsOfOneSizeShowOnlyTheirOwnPixels) {
 }
 
 // A draw of a part reaches the children it touches wherever they went since the last draw: moved into it, out of
-// it, added or removed.
+// it, added, removed, grown into it or shrunk out of it.
 TEST(LightWidgetDrawing, APartReachesTheChildrenItTouchesAfterTheyChange) {
   CHostedTree tree(C2DSize(20, 20));
   auto* a = Add(tree.root.get(), new CTestWidget("a", C2DRectangle(1, 1, 4, 4)));
@@ -491,6 +491,16 @@ TEST(LightWidgetDrawing, APartReachesTheChildrenItTouchesAfterTheyChange) {
   draw();
   EXPECT_EQ(b->fill.draws, 1);
   EXPECT_EQ(c->fill.draws, 1);
+  auto* d = Add(tree.root.get(), new CTestWidget("d", C2DRectangle(-4, 0, 2, 2)));
+  draw();
+  EXPECT_EQ(d->fill.draws, 0);
+  d->fill.SetSize(C2DSize(6, 2));
+  draw();
+  EXPECT_EQ(d->fill.draws, 1);
+  EXPECT_EQ(d->fill.lastArea, C2DRectangle(4, 0, 2, 2));
+  d->fill.SetSize(C2DSize(3, 2));
+  draw();
+  EXPECT_EQ(d->fill.draws, 1);
 }
 
 // A damaged part, one rectangle or several, reaches each child it touches in the child's coordinates and cut to it,
