@@ -275,7 +275,7 @@ void CLightWidget::CoverBySibling(const CoverEntry& sibling, Core::C2DRectangle&
     CoverByOther(sibling.widget, rect);
     return;
   }
-  const Core::C2DRectangle area(position, light->GetSize());
+  const Core::C2DRectangle area(position, sibling.size);
   if (rect.Intersect(area).IsEmpty() || !light->IsVisible()) return;
   if (!light->IsTransparent()) {
     rect.Subtract(area);

@@ -203,7 +203,7 @@ class CLightWidget : public virtual ILightWidget {
     // Null for a child of another implementation.
     CLightWidget* light = nullptr;
     Core::C2DPoint position;
-    // A light child's size, kept for the paint walk (the other children are asked).
+    // A light child's size, kept for the paint walk and the cover test (the other children are asked).
     Core::C2DSize size;
   };
   // The children in drawing order, built again after they change.
