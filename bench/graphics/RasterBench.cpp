@@ -1,7 +1,7 @@
 // Figures for the rasteriser on a 512 x 512 32-bit bitmap (a 100-pixel anti-aliased line, a
 // 1,000-point anti-aliased polyline, a jagged 1,200-point one as a spectrum is, the 1,000-point one replayed from
-// its recording, the jagged one recorded, 500 anti-aliased bars, a 100-pixel aliased line) and for one tiled draw of a
-// 1 x 1 image over 800 x 600.
+// its recording (whole, and within a band of rows), the jagged one recorded, 500 anti-aliased bars, a 100-pixel aliased
+// line) and for one tiled draw of a 1 x 1 image over 800 x 600.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -86,6 +86,22 @@ void BM_RecordedPolyline1000(benchmark::State& state) {
   for (auto _ : state) canvas.surface->DrawRecording(recording);
 }
 BENCHMARK(BM_RecordedPolyline1000);
+
+// The same replayed within a band of 30 rows across the bitmap, as a damaged band of a spectrum over a static curve.
+void BM_RecordedPolyline1000InBand(benchmark::State& state) {
+  RasterCanvas canvas;
+  const std::vector<C2DFloatPoint> curve = SineCurve();
+  CLineRecording recording;
+  if (!canvas.surface->BeginRecording(recording)) {
+    state.SkipWithError("no recording");
+    return;
+  }
+  canvas.surface->DrawPolyline(curve.data(), 1000);
+  canvas.surface->EndRecording();
+  canvas.surface->ClipToRect(Orvel::Core::C2DRectangle(0, 300, 512, 30));
+  for (auto _ : state) canvas.surface->DrawRecording(recording);
+}
+BENCHMARK(BM_RecordedPolyline1000InBand);
 
 // The jagged line recorded, as a curve drawn again unchanged is.
 void BM_RecordSpectrum1200(benchmark::State& state) {

@@ -3,6 +3,7 @@
 // stays as it was (a response curve under a moving spectrum) is then not rasterised on every paint. Made between
 // IDrawSurface::BeginRecording and EndRecording, written by DrawRecording. The writes are kept in the order they
 // were made, so the recording written over any pixels gives what the lines drawn there give.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -22,6 +23,7 @@ class CLineRecording {
     mUsable = false;
     mRecording = false;
     mPixels.clear();
+    mRuns.clear();
   }
   // Whether a finished recording stands for its lines (a line that reached too far from the bitmap leaves none).
   bool IsUsable() const { return mUsable; }
@@ -47,7 +49,7 @@ class CLineRecording {
           {static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(coverage)});
     }
   }
-  // Marks the pairs and takes the extent of the writes.
+  // Marks the pairs and takes the extent of the writes and of each run of them.
   void Finish();
   bool Matches(const Core::C2DVector& origin, const Raster::PixelClip& bounds) const {
     return mUsable && !mRecording && origin == mOrigin && bounds.left == mBounds.left && bounds.top == mBounds.top &&
@@ -69,6 +71,17 @@ class CLineRecording {
   const Pixel* begin() const { return mUsable ? mPixels.data() : nullptr; }
   const Pixel* end() const { return mUsable ? mPixels.data() + mPixels.size() : nullptr; }
   const Raster::PixelClip& GetExtent() const { return mExtent; }
+  // Consecutive writes and the box they lie in, so that a clip smaller than the extent tests a run, not each write.
+  // The runs follow each other from the first write to the last; no marked pair straddles two.
+  struct Run {
+    std::uint32_t end;  // one past its last write
+    std::uint16_t left;
+    std::uint16_t top;
+    std::uint16_t right;
+    std::uint16_t bottom;
+  };
+  const Run* RunsBegin() const { return mUsable ? mRuns.data() : nullptr; }
+  const Run* RunsEnd() const { return mUsable ? mRuns.data() + mRuns.size() : nullptr; }
 
  private:
   Core::C2DVector mOrigin;
@@ -78,6 +91,7 @@ class CLineRecording {
   bool mUsable = false;
   // Its room kept for the next recording: a line that changes is recorded again and again, about as long.
   std::vector<Pixel> mPixels;
+  std::vector<Run> mRuns;
 };
 
 inline void CLineRecording::Finish() {
@@ -101,6 +115,21 @@ inline void CLineRecording::Finish() {
     if (first.coverage == kPen || second.coverage == kPen || (first.x == second.x && first.y == second.y)) continue;
     first.coverage |= kPairsWithNext;
     ++i;
+  }
+  // Short enough that a band of rows across a curve leaves out most runs; long enough that a run costs little.
+  constexpr std::size_t kRunWrites = 32;
+  for (std::size_t i = 0; i < mPixels.size();) {
+    std::size_t stop = std::min(i + kRunWrites, mPixels.size());
+    if ((mPixels[stop - 1].coverage & kPairsWithNext) != 0) ++stop;
+    Run run{static_cast<std::uint32_t>(stop), mPixels[i].x, mPixels[i].y, mPixels[i].x, mPixels[i].y};
+    for (; i < stop; ++i) {
+      const Pixel& p = mPixels[i];
+      run.left = std::min(run.left, p.x);
+      run.right = std::max(run.right, p.x);
+      run.top = std::min(run.top, p.y);
+      run.bottom = std::max(run.bottom, p.y);
+    }
+    mRuns.push_back(run);
   }
 }
 

@@ -627,15 +627,15 @@ bool TDIBSurface<Format>::DrawRecording(const CLineRecording& recording) {
     }
   };
   const Raster::PixelClip& extent = recording.GetExtent();
-  const Pixel* p = recording.begin();
+  const Pixel* const first = recording.begin();
   const Pixel* const end = recording.end();
+  // Writes all inside the clip, with no test of each.
+  const auto writeInside = [&](const Pixel* p, const Pixel* const stop) {
 #if defined(__SSE2__)
-  if constexpr (PairBlend::kBlendsTwo) {
-    // Two blends of two pixels at once: a pixel written twice still takes its writes in their order.
-    if (extent.left >= clip.left && extent.right <= clip.right && extent.top >= clip.top &&
-        extent.bottom <= clip.bottom) {
-      // All inside the clip: the pairs the recording marked, with no test of each write.
-      while (p != end) {
+    if constexpr (PairBlend::kBlendsTwo) {
+      // Two blends of two pixels at once, the pairs the recording marked: a pixel written twice still takes its
+      // writes in their order.
+      while (p != stop) {
         if ((p->coverage & CLineRecording::kPairsWithNext) != 0) {
           Pixels::BlendTwoAt(at(p[0]), at(p[1]), penLanes, coverage(p[0]), coverage(p[1]));
           p += 2;
@@ -644,29 +644,48 @@ bool TDIBSurface<Format>::DrawRecording(const CLineRecording& recording) {
           ++p;
         }
       }
-      EndDirectAccess();
-      return true;
+      return;
     }
-  }
 #endif
+    for (; p != stop; ++p) write(*p);
+  };
   const auto inside = [&clip](const Pixel& w) { return clip.Contains(w.x, w.y); };
-  while (p != end) {
-    if (!inside(*p)) {
-      ++p;
-      continue;
-    }
-#if defined(__SSE2__)
-    if constexpr (PairBlend::kBlendsTwo) {
-      if (end - p >= 2 && coverage(p[0]) != CLineRecording::kPen && coverage(p[1]) != CLineRecording::kPen &&
-          (p[1].x != p[0].x || p[1].y != p[0].y) && inside(p[1])) {
-        Pixels::BlendTwoAt(at(p[0]), at(p[1]), penLanes, coverage(p[0]), coverage(p[1]));
-        p += 2;
+  const auto writeTested = [&](const Pixel* p, const Pixel* const stop) {
+    while (p != stop) {
+      if (!inside(*p)) {
+        ++p;
         continue;
       }
-    }
+#if defined(__SSE2__)
+      if constexpr (PairBlend::kBlendsTwo) {
+        if (stop - p >= 2 && coverage(p[0]) != CLineRecording::kPen && coverage(p[1]) != CLineRecording::kPen &&
+            (p[1].x != p[0].x || p[1].y != p[0].y) && inside(p[1])) {
+          Pixels::BlendTwoAt(at(p[0]), at(p[1]), penLanes, coverage(p[0]), coverage(p[1]));
+          p += 2;
+          continue;
+        }
+      }
 #endif
-    write(*p);
-    ++p;
+      write(*p);
+      ++p;
+    }
+  };
+  if (extent.left >= clip.left && extent.right <= clip.right && extent.top >= clip.top &&
+      extent.bottom <= clip.bottom) {
+    writeInside(first, end);
+  } else {
+    // A run wholly outside the clip is left out, one wholly inside written untested, only one across its edge tested.
+    for (const CLineRecording::Run* run = recording.RunsBegin(); run != recording.RunsEnd(); ++run) {
+      if (run->right < clip.left || run->left > clip.right || run->bottom < clip.top || run->top > clip.bottom) {
+        continue;
+      }
+      const Pixel* const p = run == recording.RunsBegin() ? first : first + run[-1].end;
+      if (run->left >= clip.left && run->right <= clip.right && run->top >= clip.top && run->bottom <= clip.bottom) {
+        writeInside(p, first + run->end);
+      } else {
+        writeTested(p, first + run->end);
+      }
+    }
   }
   EndDirectAccess();
   return true;

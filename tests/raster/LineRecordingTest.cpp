@@ -12,6 +12,7 @@ namespace LineRecordingTests {
 using Orvel::Core::C2DFloatPoint;
 using Orvel::Core::C2DPoint;
 using Orvel::Core::C2DRectangle;
+using Orvel::Core::C2DSize;
 using Orvel::Core::C2DVector;
 using Orvel::Graphics::CLineRecording;
 using OrvelTest::RasterFixture;
@@ -22,17 +23,19 @@ constexpr int kHeight = 30;
 // Stripes of three colours under the lines, so every blend shows.
 void Paint(RasterFixture& f) {
   const Orvel::Graphics::CRGBColor colours[] = {{0, 0, 0}, {250, 240, 230}, {30, 140, 70}};
-  for (int x = 0; x < kWidth; ++x) {
+  const C2DSize size = f.bitmap.GetSize();
+  for (int x = 0; x < size.width; ++x) {
     f.surface->SetFillColor(colours[x % 3]);
-    f.surface->FillRectangle({x, 0, 1, kHeight});
+    f.surface->FillRectangle({x, 0, 1, size.height});
   }
   f.surface->SetPenColor({200, 60, 120});
 }
 
 int Differences(const RasterFixture& a, const RasterFixture& b) {
   int count = 0;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) count += a.Raw(x, y) != b.Raw(x, y);
+  const C2DSize size = a.bitmap.GetSize();
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) count += a.Raw(x, y) != b.Raw(x, y);
   }
   return count;
 }
@@ -119,6 +122,52 @@ TEST_P(LineRecordingTest, WritesIntegerLinesToo) {
     drawn.surface->DrawPolyline(line.data(), static_cast<int>(line.size()));
     EXPECT_TRUE(written.surface->DrawRecording(recording));
     EXPECT_EQ(Differences(drawn, written), 0) << bits << " bits, clip " << clip.width;
+  }
+}
+
+// Long lines, so a clip takes in some stretches of their writes wholly, cuts others and leaves out the rest.
+TEST_P(LineRecordingTest, WritesWhatLongLinesDrawInManyClips) {
+  const int bits = GetParam();
+  constexpr int kLongWidth = 240;
+  constexpr int kLongHeight = 64;
+  std::vector<std::vector<C2DFloatPoint>> lines(4);
+  for (float x = -4.0f; x < kLongWidth + 4.0f; x += 0.8f) {
+    lines[0].emplace_back(x, 30.0f + 24.0f * std::sin(x * 0.05f));
+    lines[1].emplace_back(x, 32.0f + 20.0f * std::sin(x * 0.045f) + 6.0f * std::sin(x * 2.3f));
+  }
+  lines[2] = {{-3.0f, 40.5f}, {250.0f, 40.5f}};
+  lines[3] = {{120.25f, -6.0f}, {120.25f, 70.0f}, {10.0f, 2.0f}};
+  RasterFixture recorder(bits, kLongWidth, kLongHeight);
+  CLineRecording recording;
+  ASSERT_TRUE(recorder.surface->BeginRecording(recording));
+  for (const auto& line : lines) recorder.surface->DrawPolyline(line.data(), static_cast<int>(line.size()));
+  recorder.surface->EndRecording();
+  ASSERT_GT(recording.GetWriteCount(), 1000u);
+  const C2DRectangle clips[] = {
+      {0, 20, kLongWidth, 22},              // a band of rows
+      {0, 33, kLongWidth, 1},               // a single row
+      {0, 0, kLongWidth, 3},                // the top rows
+      {0, kLongHeight - 5, kLongWidth, 5},  // the bottom rows
+      {50, 10, 40, 30},                     // a box
+      {119, 39, 3, 3},                      // a small box where lines cross
+      {0, 0, kLongWidth, kLongHeight},      // the whole bitmap
+      {-30, 25, 100, 100},                  // partly off the bitmap
+      {200, -10, 80, 30},                   // partly off the other corner
+      {60, 20, 0, 20},                      // empty, no columns
+      {60, 20, 20, 0},                      // empty, no rows
+      {kLongWidth + 5, 10, 30, 30},         // beside the bitmap
+  };
+  for (const C2DRectangle& clip : clips) {
+    RasterFixture drawn(bits, kLongWidth, kLongHeight);
+    RasterFixture written(bits, kLongWidth, kLongHeight);
+    for (RasterFixture* f : {&drawn, &written}) {
+      Paint(*f);
+      f->surface->ClipToRect(clip);
+    }
+    for (const auto& line : lines) drawn.surface->DrawPolyline(line.data(), static_cast<int>(line.size()));
+    EXPECT_TRUE(written.surface->DrawRecording(recording));
+    EXPECT_EQ(Differences(drawn, written), 0)
+        << bits << " bits, clip " << clip.x << ", " << clip.y << ", " << clip.width << " x " << clip.height;
   }
 }
 
