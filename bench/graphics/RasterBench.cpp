@@ -1,7 +1,8 @@
 // Figures for the rasteriser on a 512 x 512 32-bit bitmap (a 100-pixel anti-aliased line, a
 // 1,000-point anti-aliased polyline, a jagged 1,200-point one as a spectrum is, the 1,000-point one replayed from
-// its recording (whole, and within a band of rows), the jagged one recorded, 500 anti-aliased bars, a 100-pixel aliased
-// line) and for one tiled draw of a 1 x 1 image over 800 x 600.
+// its recording (whole, and within a band of rows), the jagged one recorded, 500 anti-aliased bars, a 100-pixel
+// aliased line), for 600 bars redrawn in a band of rows of a 760 x 440 one and for one tiled draw of a 1 x 1 image
+// over 800 x 600.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -130,6 +131,24 @@ void BM_AntialiasedBars500(benchmark::State& state) {
   for (auto _ : state) canvas.surface->DrawLines(ends.data(), 500);
 }
 BENCHMARK(BM_AntialiasedBars500);
+
+// A spectrum's bars as the editor redraws them after a new frame: 600 columns, a base line below the band of rows
+// the tips moved in, which is the clip.
+void BM_AntialiasedBarsInBand600(benchmark::State& state) {
+  RasterCanvas canvas(C2DSize(760, 440));
+  std::vector<C2DFloatPoint> ends;
+  unsigned seed = 7;
+  for (int i = 0; i < 600; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const float jag = static_cast<float>(seed >> 8) / 16777216.0f;
+    const auto x = static_cast<float>(56 + i);
+    ends.emplace_back(x, 262.0f);
+    ends.emplace_back(x, 150.0f - 8.0f * std::sin(static_cast<float>(i) * 0.03f) + 16.0f * (jag - 0.5f));
+  }
+  canvas.surface->ClipToRect({56, 132, 600, 36});
+  for (auto _ : state) canvas.surface->DrawLines(ends.data(), 600);
+}
+BENCHMARK(BM_AntialiasedBarsInBand600);
 
 void BM_AliasedLine100(benchmark::State& state) {
   RasterCanvas canvas;

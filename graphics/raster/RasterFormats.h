@@ -84,7 +84,7 @@ struct TPixelFormat<CDIB32BGRIterator> {
   }
   // An opaque pen of coverage a over a premultiplied pixel. The colour bytes are blended together, a 16-bit lane
   // each: d + ((p - d) * a >> 8) is (d * (256 - a) + p * a) >> 8, which never leaves its lane.
-  static void Blend(std::uint8_t* px, std::uint32_t pen, int a) {
+  [[gnu::always_inline]] static void Blend(std::uint8_t* px, std::uint32_t pen, int a) {
     std::uint32_t d = 0;
     std::memcpy(&d, px, sizeof d);
     const auto spread = [](std::uint32_t v) {

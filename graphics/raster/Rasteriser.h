@@ -600,18 +600,29 @@ void DrawAntialiasedLine(const Target& target, double x1, double y1, double x2, 
 
 namespace Detail {
 
+// The end rows of DrawAntialiasedColumn's column from row a1 to a2 >= a1 and their coverages.
+struct WuColumnEnds {
+  int p1;
+  int p2;
+  int c1;
+  int c2;
+};
+[[gnu::always_inline]] inline WuColumnEnds WuColumn(float a1, float a2) {
+  const float gap1 = 1.0f - Frac(a1 + 0.5f);
+  const float gap2 = Frac(a2 + 0.5f);
+  return {static_cast<int>(a1 + 0.5f), static_cast<int>(a2 + 0.5f), static_cast<int>(gap1 * 255.0f),
+          static_cast<int>(255.0f * gap2)};
+}
+
 // What DrawAntialiasedColumn writes for a column x on a pixel column from row a1 to a2 >= a1: the ends blended,
 // the rows between written with the pen, clipped once.
 template <class Target>
 void DrawWuColumn(const Target& target, int x, float a1, float a2) {
   const PixelClip& clip = target.GetClip();
-  const int p1 = static_cast<int>(a1 + 0.5f);
-  const int p2 = static_cast<int>(a2 + 0.5f);
-  const float gap1 = 1.0f - Frac(a1 + 0.5f);
-  const float gap2 = Frac(a2 + 0.5f);
+  const auto [p1, p2, c1, c2] = WuColumn(a1, a2);
   const bool inside = x >= clip.left && x <= clip.right;
-  if (inside && p1 >= clip.top && p1 <= clip.bottom) target.CoverInside(x, p1, static_cast<int>(gap1 * 255.0f));
-  if (inside && p2 >= clip.top && p2 <= clip.bottom) target.CoverInside(x, p2, static_cast<int>(255.0f * gap2));
+  if (inside && p1 >= clip.top && p1 <= clip.bottom) target.CoverInside(x, p1, c1);
+  if (inside && p2 >= clip.top && p2 <= clip.bottom) target.CoverInside(x, p2, c2);
   if (p2 - p1 >= 2) target.PutColumn(x, p1 + 1, p2 - 1);
 }
 

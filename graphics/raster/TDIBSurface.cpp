@@ -75,7 +75,7 @@ class TPenWrites {
   void Put(std::uint8_t* p) const { Pixels::Write(p, mPen); }
   // A pixel of a held run.
   void PutHeld(std::uint8_t* p) const { Pixels::Write(p, mPen); }
-  void Cover(std::uint8_t* p, int a) const { Pixels::Blend(p, mPen, a); }
+  [[gnu::always_inline]] void Cover(std::uint8_t* p, int a) const { Pixels::Blend(p, mPen, a); }
   void Finish() const {}
 #if defined(__SSE2__)
   // Four pixels of held runs.
@@ -214,6 +214,33 @@ class TColumnBatchTarget {
     Hold(static_cast<int>(x), static_cast<int>(top), static_cast<int>(bottom));
   }
 
+  // A bar down whole pixel column x right of every column held, inside the clip's columns, its ends near the clip:
+  // what DrawAntialiasedColumn gives it, without the tests and cuts a line anywhere needs. False, with nothing
+  // drawn, for any other line, which is left to DrawAntialiasedColumn.
+  bool Bar(double x, double y1, double y2) const {
+    const float b = static_cast<float>(x);
+    if (!(b >= static_cast<float>(mClip.left) && b <= static_cast<float>(mClip.right))) return false;
+    const int column = static_cast<int>(b);
+    if (b != static_cast<float>(column) || column <= mHeldRight || y1 == y2) return false;
+    const double nearTop = mClip.top - Raster::kWholeLineReach;
+    const double nearBottom = mClip.bottom + Raster::kWholeLineReach;
+    if (!(y1 > nearTop && y1 < nearBottom && y2 > nearTop && y2 < nearBottom)) return false;
+    // Both beyond the top or the bottom: nothing of it is inside.
+    if ((y1 < mClip.top - 3.0 && y2 < mClip.top - 3.0) || (y1 > mClip.bottom + 3.0 && y2 > mClip.bottom + 3.0))
+      return true;
+    float a1 = static_cast<float>(y1);
+    float a2 = static_cast<float>(y2);
+    if (a1 > a2) std::swap(a1, a2);
+    const auto [p1, p2, c1, c2] = Raster::Detail::WuColumn(a1, a2);
+    // Its own column only: no held run is met.
+    if (c1 > 0 && p1 >= mClip.top && p1 <= mClip.bottom) mWrites.Cover(Address(column, p1), std::min(c1, 255));
+    if (c2 > 0 && p2 >= mClip.top && p2 <= mClip.bottom) mWrites.Cover(Address(column, p2), std::min(c2, 255));
+    const int top = std::max(p1 + 1, mClip.top);
+    const int bottom = std::min(p2 - 1, mClip.bottom);
+    if (top <= bottom) HoldRightmost(column, top, bottom);
+    return true;
+  }
+
   // Writes the held runs, a cache line's width of columns at a time: each row of the columns' runs in one go.
   void Flush() const {
     for (int first = mFirst; first <= mLast; first += kBlock) {
@@ -269,6 +296,22 @@ class TColumnBatchTarget {
     mFirst = std::min(mFirst, slot);
     mLast = std::max(mLast, slot);
     mHeldRight = std::max<std::int64_t>(mHeldRight, x);
+  }
+
+  // Hold of a column right of every one held, whose slot is therefore empty.
+  void HoldRightmost(int x, int top, int bottom) const {
+    if (mFirst > mLast) mBase = x - kSlots / 8;
+    const std::int64_t k = std::int64_t{x} - mBase;
+    if (k >= kSlots) {
+      Flush();
+      mBase = x - kSlots / 8;
+    }
+    const auto slot = static_cast<int>(std::int64_t{x} - mBase);
+    mTops[slot] = top;
+    mBottoms[slot] = bottom;
+    mFirst = std::min(mFirst, slot);
+    mLast = slot;
+    mHeldRight = x;
   }
 
   // The pen on row y of the slots first..end where the row lies within the slot's run.
@@ -496,7 +539,8 @@ void TDIBSurface<Format>::DrawLines(const C2DFloatPoint* ends, int count) {
       if (!IsFinite(a) || !IsFinite(b)) continue;
       if (a.x == b.x && a.y != b.y) {
         ++mColumnLines;
-        Raster::DrawAntialiasedColumn(target, a.x + dx, a.y + dy, b.y + dy);
+        if (!target.Bar(a.x + dx, a.y + dy, b.y + dy))
+          Raster::DrawAntialiasedColumn(target, a.x + dx, a.y + dy, b.y + dy);
       } else {
         target.Flush();
         lines(a.x + dx, a.y + dy, b.x + dx, b.y + dy);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <random>
 #include <vector>
 
 #include "graphics/bitmaps/PixelFormats.h"
@@ -37,8 +38,9 @@ void Paint(RasterFixture& f, int width) {
   f.surface->SetPenColor({200, 60, 120});
 }
 
+// The pixels the lines changed.
 template <class Point>
-void Compare(const Case& c, const std::vector<Point>& ends, int bits) {
+int Compare(const Case& c, const std::vector<Point>& ends, int bits, bool checkDrawn = true) {
   RasterFixture one(bits, c.width, kSide);
   RasterFixture row(bits, c.width, kSide);
   RasterFixture plain(bits, c.width, kSide);
@@ -59,7 +61,10 @@ void Compare(const Case& c, const std::vector<Point>& ends, int bits) {
     }
   }
   EXPECT_EQ(differences, 0) << c.name << ", " << bits << " bits";
-  EXPECT_EQ(drawn > 0, c.draws) << c.name << ", " << bits << " bits";
+  if (checkDrawn) {
+    EXPECT_EQ(drawn > 0, c.draws) << c.name << ", " << bits << " bits";
+  }
+  return drawn;
 }
 
 // Bars side by side from a base to tips that rise and fall, as a spectrum draws them: x from first by step.
@@ -129,6 +134,37 @@ TEST_P(ColumnLines, SamePixelsAsOneLineAtATime) {
     for (const C2DFloatPoint& p : c.ends) whole.emplace_back(static_cast<int>(p.x), static_cast<int>(p.y));
     Compare(c, whole, GetParam());
   }
+}
+
+// Rows of bars as a spectrum hands them over, at random: whole columns left to right with gaps, bases and tips on
+// rows, between rows, both in one pixel, beyond the clip, in bands of rows and shifted.
+TEST_P(ColumnLines, RandomBarRowsSamePixelsAsOneLineAtATime) {
+  std::mt19937 random(20261221);
+  const auto uniform = [&random](float low, float high) {
+    return std::uniform_real_distribution<float>(low, high)(random);
+  };
+  const auto integer = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  int drawn = 0;
+  for (int n = 0; n < 150; ++n) {
+    Case c{"random bars", {}};
+    c.width = 40;
+    const float base = integer(0, 3) == 0 ? static_cast<float>(integer(-4, 28)) : uniform(-6.0f, 30.0f);
+    for (int x = integer(-3, 2); x < c.width + 3; x += integer(1, 3) == 1 ? 2 : 1) {
+      float tip = uniform(-8.0f, 32.0f);
+      if (integer(0, 5) == 0) tip = base + uniform(-0.9f, 0.9f);
+      if (integer(0, 7) == 0) tip = static_cast<float>(integer(-2, 26)) + 0.5f * static_cast<float>(integer(0, 1));
+      if (tip == base) continue;
+      c.ends.push_back({static_cast<float>(x), base});
+      c.ends.push_back({static_cast<float>(x), tip});
+    }
+    if (integer(0, 2) != 0) {
+      const int top = integer(-2, kSide - 1);
+      c.clip = {integer(-2, 10), top, integer(1, c.width), integer(1, kSide)};
+    }
+    if (integer(0, 3) == 0) c.shift = {integer(-3, 3), integer(-3, 3)};
+    drawn += Compare(c, c.ends, GetParam(), false);
+  }
+  EXPECT_GT(drawn, 150 * 40);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ColumnLines, ::testing::Values(8, 16, 24, 32));
