@@ -137,7 +137,8 @@ TEST_P(ColumnLines, SamePixelsAsOneLineAtATime) {
 }
 
 // Rows of bars as a spectrum hands them over, at random: whole columns left to right with gaps, bases and tips on
-// rows, between rows, both in one pixel, beyond the clip, in bands of rows and shifted.
+// rows, between rows, both in one pixel, beyond the clip, in bands of rows and shifted; now and then a column taken
+// again or left of the last, a sloped line between the bars, and rows wider than one batch of held columns.
 TEST_P(ColumnLines, RandomBarRowsSamePixelsAsOneLineAtATime) {
   std::mt19937 random(20261221);
   const auto uniform = [&random](float low, float high) {
@@ -147,15 +148,34 @@ TEST_P(ColumnLines, RandomBarRowsSamePixelsAsOneLineAtATime) {
   int drawn = 0;
   for (int n = 0; n < 150; ++n) {
     Case c{"random bars", {}};
-    c.width = 40;
+    c.width = integer(0, 3) == 0 ? 300 : 40;
     const float base = integer(0, 3) == 0 ? static_cast<float>(integer(-4, 28)) : uniform(-6.0f, 30.0f);
-    for (int x = integer(-3, 2); x < c.width + 3; x += integer(1, 3) == 1 ? 2 : 1) {
+    // Half the rows go plainly left to right, so that a wide one fills a whole batch of held columns.
+    const bool odd = integer(0, 1) == 0;
+    int x = integer(-3, 2);
+    while (x < c.width + 3) {
       float tip = uniform(-8.0f, 32.0f);
       if (integer(0, 5) == 0) tip = base + uniform(-0.9f, 0.9f);
       if (integer(0, 7) == 0) tip = static_cast<float>(integer(-2, 26)) + 0.5f * static_cast<float>(integer(0, 1));
-      if (tip == base) continue;
-      c.ends.push_back({static_cast<float>(x), base});
-      c.ends.push_back({static_cast<float>(x), tip});
+      if (tip != base) {
+        c.ends.push_back({static_cast<float>(x), base});
+        c.ends.push_back({static_cast<float>(x), tip});
+      }
+      switch (odd ? integer(0, 23) : 23) {
+        case 0:
+          break;  // the same column again
+        case 1:
+          x -= 2;
+          break;
+        case 2:
+          c.ends.push_back({static_cast<float>(x) + 0.3f, uniform(-2.0f, 26.0f)});
+          c.ends.push_back({static_cast<float>(x) + 2.7f, uniform(-2.0f, 26.0f)});
+          // After the line, a bar far left of the columns held before it.
+          x += integer(0, 3) == 0 ? -40 : 1;
+          break;
+        default:
+          x += integer(1, 3) == 1 ? 2 : 1;
+      }
     }
     if (integer(0, 2) != 0) {
       const int top = integer(-2, kSide - 1);
