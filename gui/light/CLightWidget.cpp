@@ -525,6 +525,8 @@ void CLightWidget::OnGraphicsSizeChanged() {
   Invalidate();
   if (life.expired()) return;
   mLastSize = GetSize();
+  // A size set again during the invalidations reached no handler: this one is still running.
+  KeepSizeInCoverOrder();
 }
 
 void CLightWidget::ForgetInManager(const ILightWidget* child) const {

@@ -35,7 +35,8 @@ class CLightWidget : public virtual ILightWidget {
   Core::IEventProvider* GetEnableEvent() override { return &mEnabledProvider; }
   void Show(bool show) override;
   bool IsVisible() const override { return mVisible; }
-  bool IsShown() const override;
+  // Final: a damage walks up asking the host once, and the cover order keeps sizes (see InvalidateShown).
+  bool IsShown() const final;
   Core::IEventProvider* GetVisibleEvent() override { return &mVisibleProvider; }
   void SetPosition(const Core::C2DPoint& position) override;
   void Move(const Core::C2DVector& displacement) override;
@@ -59,7 +60,7 @@ class CLightWidget : public virtual ILightWidget {
   Core::IEventProvider* GetMouseOverEvent() override { return &mMouseOverProvider; }
   void SetAcceptsMouse(bool accepts) override { mAcceptsMouse = accepts; }
   bool AcceptsMouse() const override { return mAcceptsMouse; }
-  void InvalidateRect(const Core::C2DRectangle& rect) override;
+  void InvalidateRect(const Core::C2DRectangle& rect) final;
   void Invalidate() override;
   void SetCursor(const ICursor* cursor) override;
   ICursor* GetCursor() const override { return mCursor; }
@@ -95,7 +96,7 @@ class CLightWidget : public virtual ILightWidget {
   Core::IEventProvider* GetRedrawEvent() { return &mRedrawProvider; }
   Core::TIArgEventProvider<const Core::C2DRectangle&>* GetInvalidateEvent() { return &mInvalidateProvider; }
   void SetSize(const Core::C2DSize& size) override;
-  Core::C2DSize GetSize() const override;
+  Core::C2DSize GetSize() const final;
   // Never notified here: follow the graphics' size-changed event.
   Core::IEventProvider& GetSizeChangedEvent() override { return mSizeProvider; }
   Core::IEventProvider* GetSizeEvent() { return &mSizeProvider; }

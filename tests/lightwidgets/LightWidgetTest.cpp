@@ -503,6 +503,44 @@ TEST(LightWidgetDrawing, APartReachesTheChildrenItTouchesAfterTheyChange) {
   EXPECT_EQ(d->fill.draws, 1);
 }
 
+// A size set again while the widget handles its last size change (a redraw listener resizing it: the nested event
+// skips the handler that runs) is the size the draw and the cover test go by, grown or shrunk.
+TEST(LightWidgetDrawing, ASizeSetWhileTheLastOneIsHandledIsTheOneDrawnAndCovering) {
+  struct ResizeOnce : Core::ICommand {
+    CTestWidget* widget = nullptr;
+    C2DSize size;
+    void Execute() override {
+      if (widget == nullptr) return;
+      CTestWidget* w = widget;
+      widget = nullptr;
+      w->fill.SetSize(size);
+    }
+  };
+  CHostedTree tree(C2DSize(20, 20));
+  auto* below = Add(tree.root.get(), new CTestWidget("below", C2DRectangle(0, 0, 8, 8)));
+  auto* a = Add(tree.root.get(), new CTestWidget("a", C2DRectangle(0, 0, 4, 4)));
+  Graphics::CDIBBitmap target(C2DSize(20, 20), 32);
+  std::unique_ptr<Graphics::IAdaptedDrawSurface> surface(target.CreateSurface());
+  tree.root->GetRecursiveGraphics()->Draw(*surface, nullptr);
+  ResizeOnce resize;
+  a->GetRedrawEvent()->AddListener(&resize);
+  resize.widget = a;
+  resize.size = C2DSize(8, 8);
+  a->fill.SetSize(C2DSize(6, 6));
+  ASSERT_EQ(a->GetSize(), C2DSize(8, 8));
+  tree.root->GetRecursiveGraphics()->Draw(*surface, nullptr);
+  EXPECT_EQ(a->fill.lastArea, C2DRectangle(0, 0, 8, 8));
+  resize.widget = a;
+  resize.size = C2DSize(3, 3);
+  a->fill.SetSize(C2DSize(10, 10));
+  ASSERT_EQ(a->GetSize(), C2DSize(3, 3));
+  tree.host.invalidated.clear();
+  below->Invalidate();
+  // a hides only its 3 x 3 of the widget below it now.
+  EXPECT_FALSE(tree.host.invalidated.empty());
+  a->GetRedrawEvent()->RemoveAllListener(&resize);
+}
+
 // A damaged part, one rectangle or several, reaches each child it touches in the child's coordinates and cut to it,
 // nested children too; a part of one rectangle is handed down without a copy of it on the heap.
 TEST(LightWidgetDrawing, APartReachesEachChildCutToItInItsCoordinates) {
