@@ -74,6 +74,8 @@ void BM_AntialiasedSpectrum1200(benchmark::State& state) {
 }
 BENCHMARK(BM_AntialiasedSpectrum1200);
 
+// The sine replayed from its recording, whole or (argument 1) within a band of 30 rows across the bitmap, as a
+// damaged band of a spectrum over a static curve is.
 void BM_RecordedPolyline1000(benchmark::State& state) {
   RasterCanvas canvas;
   const std::vector<C2DFloatPoint> curve = SineCurve();
@@ -84,25 +86,10 @@ void BM_RecordedPolyline1000(benchmark::State& state) {
   }
   canvas.surface->DrawPolyline(curve.data(), 1000);
   canvas.surface->EndRecording();
+  if (state.range(0) != 0) canvas.surface->ClipToRect(Orvel::Core::C2DRectangle(0, 300, 512, 30));
   for (auto _ : state) canvas.surface->DrawRecording(recording);
 }
-BENCHMARK(BM_RecordedPolyline1000);
-
-// The same replayed within a band of 30 rows across the bitmap, as a damaged band of a spectrum over a static curve.
-void BM_RecordedPolyline1000InBand(benchmark::State& state) {
-  RasterCanvas canvas;
-  const std::vector<C2DFloatPoint> curve = SineCurve();
-  CLineRecording recording;
-  if (!canvas.surface->BeginRecording(recording)) {
-    state.SkipWithError("no recording");
-    return;
-  }
-  canvas.surface->DrawPolyline(curve.data(), 1000);
-  canvas.surface->EndRecording();
-  canvas.surface->ClipToRect(Orvel::Core::C2DRectangle(0, 300, 512, 30));
-  for (auto _ : state) canvas.surface->DrawRecording(recording);
-}
-BENCHMARK(BM_RecordedPolyline1000InBand);
+BENCHMARK(BM_RecordedPolyline1000)->ArgName("band")->Arg(0)->Arg(1);
 
 // The jagged line recorded, as a curve drawn again unchanged is.
 void BM_RecordSpectrum1200(benchmark::State& state) {
