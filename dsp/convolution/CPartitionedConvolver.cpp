@@ -73,11 +73,13 @@ void CPartitionedConvolver::UseKernelSet(const CSimdKernels& set) {
   mTailInverse128 = set.tailInverse128;
   mTailInverse128Pair = set.tailInverse128Pair;
   mTailInverse128Two = nullptr;
+  mTailInverse128Ring = nullptr;
   mTailInverse128PairRing = nullptr;
 #if defined(__x86_64__)
   // The two-kernel and the ring forms belong with the AVX2 single one.
   if (set.tailInverse128 == &TailInverse128AVX2) {
     mTailInverse128Two = &TailInverse128TwoAVX2;
+    mTailInverse128Ring = &TailInverse128RingAVX2;
     if (set.tailInverse128Pair == &TailInverse128PairAVX2) mTailInverse128PairRing = &TailInverse128PairRingAVX2;
   }
 #endif
@@ -277,6 +279,12 @@ CFrameRing CPartitionedConvolver::Ring(int c) const {
   return {base + static_cast<size_t>(mNewest) * mSpectrumSize, mSlots - mNewest, base};
 }
 
+CFrameRing CPartitionedConvolver::EarlierRing() const {
+  const CFrameRing later = Ring();
+  if (later.untilWrap > 1) return {later.newest + mSpectrumSize, later.untilWrap - 1, later.start};
+  return {later.start, mSlots, later.start};
+}
+
 void CPartitionedConvolver::SumProducts(int c, int pairs, const float* h, float* sumR, float* sumI) const {
   if (mThreeParts && mSpectrumRingProducts3) {
     mSpectrumRingProducts3(mBlock, pairs, Ring(c), h, sumR, sumI);
@@ -318,6 +326,11 @@ void CPartitionedConvolver::ComputeTail(int slot) {
   if (B == 64 && mTailInverse128Pair)
     for (; c + 2 <= mChannels; c += 2) PairTails(c, P, h, outOf(c), outOf(c + 1), 1.0f);
   for (; c < mChannels; ++c) {
+    if (B == 64 && mTailInverse128Ring) {
+      mSweepBack = !mSweepBack;
+      mTailInverse128Ring(P, Ring(c), h, outOf(c), 1.0f, mSweepBack);
+      continue;
+    }
     if (B == 64 && mTailInverse128) {
       const float* frames[kMaxPartitions];
       framesOf(c, frames);
@@ -359,10 +372,15 @@ void CPartitionedConvolver::ProcessWhole(float* const* out0, float* const* out1,
       }
     }
     // The channels before c have their gain already.
-    const int scaled = c;
     for (; c < mChannels; ++c) {
       float* y = outOf(c);
       if (!y) continue;
+      if (B == 64 && mTailInverse128Ring) {
+        // The gain goes with the inverse; each call walks the other way from the one before.
+        mSweepBack = !mSweepBack;
+        mTailInverse128Ring(pairs, Ring(c), h, y, gain, mSweepBack);
+        continue;
+      }
       if (B == 64 && mTailInverse128) {
         const float* frames[kMaxPartitions + 1];
         FramesOf(c, pairs, frames);
@@ -371,10 +389,8 @@ void CPartitionedConvolver::ProcessWhole(float* const* out0, float* const* out1,
         SumProducts(c, pairs, h, accR, accI);
         mTransforms->inverseSplitFloat(2 * B, accR, accI, y, B, mFFT.GetWorkTable());
       }
+      if (gain != 1.0f) ScaleBy(y, gain, B);
     }
-    if (gain != 1.0f)
-      for (c = scaled; c < mChannels; ++c)
-        if (outs[c]) ScaleBy(outs[c] + done, gain, B);
   }
 }
 
@@ -398,9 +414,16 @@ void CPartitionedConvolver::ProcessTwoWhole(float* const* out0, float* const* ou
   for (int slot = 0; slot < 2; ++slot) {
     float* const* outs = slot == 0 ? out0 : out1;
     if (!outs || !outs[0]) continue;
+    float* y = outs[0] + done;
+    if (mTailInverse128PairRing) {
+      // The earlier sub-block's frames start one slot further back in the same ring; the gain goes with the inverse.
+      mSweepBack = !mSweepBack;
+      mTailInverse128PairRing(pairs, EarlierRing(), Ring(), mKernelSpectra[slot].data(), y, y + B,
+                              slot == 0 ? gain0 : 1.0f, mSweepBack);
+      continue;
+    }
     const float* frames[kMaxPartitions + 2];
     FramesOf(0, pairs + 1, frames);
-    float* y = outs[0] + done;
     mTailInverse128Pair(pairs, frames + 1, frames, mKernelSpectra[slot].data(), y, y + B);
     if (slot == 0 && gain0 != 1.0f) ScaleBy(y, gain0, 2 * B);
   }

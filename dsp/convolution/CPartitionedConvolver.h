@@ -103,6 +103,8 @@ class CPartitionedConvolver {
   void FramesOf(int c, int count, const float** frames) const;
   // Channel c's frames from the newest back, as the paired tail and the ring products walk them.
   CFrameRing Ring(int c = 0) const;
+  // Channel 0's frames from the one before the newest back.
+  CFrameRing EarlierRing() const;
   void ComputeTail(int slot);
   // One whole sub-block just written at the write position, every output by transform; given `frames`, the 2B
   // samples that end with the sub-block are read there per channel instead, and the history is not moved.
@@ -132,6 +134,7 @@ class CPartitionedConvolver {
   TailInverse128Fn mTailInverse128;
   TailInverse128PairFn mTailInverse128Pair;
   TailInverse128TwoFn mTailInverse128Two = nullptr;
+  TailInverse128RingFn mTailInverse128Ring = nullptr;
   TailInverse128PairRingFn mTailInverse128PairRing = nullptr;
   // The transforms RealFFT runs, called straight from the audio path: Prepare built their tables.
   const FFTKernels::CKernelSet* mTransforms;

@@ -20,6 +20,10 @@ void TailInverse128PairRingAVX2(int pairs, const CFrameRing& x0, const CFrameRin
   TailInverse128PairRing(pairs, x0, x1, h, out0, out1, gain, backwards);
 }
 
+void TailInverse128RingAVX2(int pairs, const CFrameRing& x, const float* h, float* out, float gain, bool backwards) {
+  TailInverse128Ring(pairs, x, h, out, gain, backwards);
+}
+
 void TailInverse128TwoAVX2(int pairs, const CFrameRing& x0, const float* h0, const CFrameRing& x1, const float* h1,
                            float* out0, float* out1, bool backwards) {
   TailInverse128Two(pairs, x0, h0, x1, h1, out0, out1, backwards);

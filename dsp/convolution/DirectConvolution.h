@@ -47,6 +47,10 @@ using SpectrumRingProductsFn = void (*)(int count, int pairs, const CFrameRing& 
 // (`backwards`).
 using TailInverse128TwoFn = void (*)(int pairs, const CFrameRing& x0, const float* h0, const CFrameRing& x1,
                                      const float* h1, float* out0, float* out1, bool backwards);
+// One channel from its ring, bit for bit as TailInverse128Fn followed, for a gain other than 1, by out[t] *= gain,
+// whichever way it walks the data (`backwards`).
+using TailInverse128RingFn = void (*)(int pairs, const CFrameRing& x, const float* h, float* out, float gain,
+                                      bool backwards);
 // Two channels against one kernel from their rings, bit for bit as two calls of TailInverse128Fn followed, for a gain
 // other than 1, by out[t] *= gain, whichever way it walks the data (`backwards`).
 using TailInverse128PairRingFn = void (*)(int pairs, const CFrameRing& x0, const CFrameRing& x1, const float* h,
@@ -74,6 +78,7 @@ void TailInverse128PairAVX2(int pairs, const float* const* x0, const float* cons
                             float* out1);
 void TailInverse128PairRingAVX2(int pairs, const CFrameRing& x0, const CFrameRing& x1, const float* h, float* out0,
                                 float* out1, float gain, bool backwards);
+void TailInverse128RingAVX2(int pairs, const CFrameRing& x, const float* h, float* out, float gain, bool backwards);
 void TailInverse128TwoAVX2(int pairs, const CFrameRing& x0, const float* h0, const CFrameRing& x1, const float* h1,
                            float* out0, float* out1, bool backwards);
 #endif

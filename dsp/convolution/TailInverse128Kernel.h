@@ -164,6 +164,17 @@ inline void TailInverse128PairRing(int pairs, const CFrameRing& x0, const CFrame
   }
 }
 
+// One channel's tail from its ring of frames, then every output multiplied by `gain` unless it is 1: the bits of
+// TailInverse128 and a pass of y *= gain after it, the frames found without a table of pointers.
+inline void TailInverse128Ring(int pairs, const CFrameRing& x, const float* h, float* out, float gain, bool backwards) {
+  __m256 yr[8], yi[8];
+  SumsOfRing(pairs, x, h, yr, yi, backwards);
+  if (gain == 1.0f)
+    InverseUpperHalf128(yr, yi, out);
+  else
+    InverseUpperHalf128(yr, yi, out, gain);
+}
+
 // Two channels' tails against a kernel each, from their rings of frames: the same bits as two calls of
 // TailInverse128, the frames found without a table of pointers. Two rings and two kernels of long kernels are
 // more than the first-level cache holds: `backwards` walks them the other way round (the second channel first,

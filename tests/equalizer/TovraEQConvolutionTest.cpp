@@ -234,7 +234,8 @@ TEST(TovraEQConvolution, EveryFusedTailMatchesProductsThenInverse) {
 
 #if defined(__x86_64__)
 // The two-channel tail from rings of frames gives the bits of the one from tables of frames, then a multiplication by
-// the gain unless it is 1: wherever each ring wraps (the two apart too), walked either way.
+// the gain unless it is 1: wherever each ring wraps (the two apart too), walked either way; so does the one-channel
+// tail from a ring.
 TEST(TovraEQConvolution, RingPairTailEqualsTheTableForm) {
   const CSimdKernels* avx2 = nullptr;
   for (int k = 0; const CSimdKernels* set = SupportedSimdKernels(k); ++k)
@@ -270,6 +271,12 @@ TEST(TovraEQConvolution, RingPairTailEqualsTheTableForm) {
         }
         EXPECT_EQ(got0[kBins], 12345.0f);
         EXPECT_EQ(got1[kBins], 12345.0f);
+        // The one-channel form from the second ring alone.
+        std::vector<float> alone(kBins + 1, 12345.0f);
+        TailInverse128RingAVX2(pairs, ring(frames1, newest1), h.data(), alone.data(), gain, backwards);
+        for (int i = 0; i < kBins; ++i)
+          ASSERT_EQ(alone[i], got1[i]) << newest1 << " " << gain << " " << backwards << " " << i;
+        EXPECT_EQ(alone[kBins], 12345.0f);
       }
     }
   }
