@@ -1,5 +1,6 @@
 #include "widgets/TGUISkinParamLinearMeterGraphics.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,6 +19,21 @@ namespace {
 
 C2DPoint Relative(const C2DPoint& point, const C2DPoint& origin) {
   return C2DPoint(ClampToInt(std::int64_t{point.x} - origin.x), ClampToInt(std::int64_t{point.y} - origin.y));
+}
+
+// The rectangle that two equal-sized rectangles make together, when they make one: the same columns with rows
+// that overlap or touch, or the same rows with such columns.
+std::optional<C2DRectangle> ExactUnion(const C2DRectangle& a, const C2DRectangle& b) {
+  if (a.IsEmpty() || b.IsEmpty() || a.GetSize() != b.GetSize()) return std::nullopt;
+  if (a.x == b.x && a.y <= b.GetBottom() && b.y <= a.GetBottom()) {
+    const int top = std::min(a.y, b.y);
+    return C2DRectangle(a.x, top, a.width, ClampToInt(std::max(a.GetBottom(), b.GetBottom()) - top));
+  }
+  if (a.y == b.y && a.x <= b.GetRight() && b.x <= a.GetRight()) {
+    const int left = std::min(a.x, b.x);
+    return C2DRectangle(left, a.y, ClampToInt(std::max(a.GetRight(), b.GetRight()) - left), a.height);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -117,9 +133,16 @@ void CLinearMeterGraphicsBase::OnPositionChanged() {
   mTrack.SetReverse(mViewer->IsReverse());
   // A held peak that stays on its pixel row asks for no redraw of its thumb.
   const C2DRectangle thumbAfter = GetThumbRect();
-  if (thumbAfter != thumbBefore || reversed != mTrack.IsReverse()) {
-    GetAreaChangedEvent().Notify(thumbBefore);
-    GetAreaChangedEvent().Notify(thumbAfter);
+  // A meter without a thumb asks for nothing here; one that moves by less than its length asks once for the
+  // rectangle both places make.
+  if ((thumbAfter != thumbBefore || reversed != mTrack.IsReverse()) &&
+      !(thumbBefore.IsEmpty() && thumbAfter.IsEmpty())) {
+    if (const std::optional<C2DRectangle> both = ExactUnion(thumbBefore, thumbAfter)) {
+      GetAreaChangedEvent().Notify(*both);
+    } else {
+      GetAreaChangedEvent().Notify(thumbBefore);
+      GetAreaChangedEvent().Notify(thumbAfter);
+    }
   }
   // A level meter moves by a few pixels a frame: only those are drawn again.
   if (reversed != mTrack.IsReverse()) {

@@ -56,6 +56,8 @@ void CMultiBitmapLinearDrawer::Draw(Graphics::IDrawSurface& surface, const Graph
 }
 
 C2DRectangle CMultiBitmapLinearDrawer::GetChangedPart(float from, float to) const {
+  // Without a picture in either look (a meter showing only its held peak's thumb) no position shows anything.
+  if (mEmpty.GetElement(mIndex) == nullptr && mFull.GetElement(mIndex) == nullptr) return {};
   const C2DSize size = GetSize();
   const C2DRectangle whole(C2DPoint(), size);
   // The margins change look only at the ends; a NaN is drawn at no position Draw could compare.

@@ -18,7 +18,8 @@ class CMultiBitmapLinearDrawer : public Graphics::C2DGraphicsBase {
   void SetPosition(float position);
   float GetPosition() const { return mPosition; }
   // The part (drawer coordinates) that looks different at one position than at the other, for the same images,
-  // reversal and margins: the band between the two fill edges, or the whole drawer when a margin changes look.
+  // reversal and margins: the band between the two fill edges, or the whole drawer when a margin changes look;
+  // nothing when the shown entry is empty in both catalogs.
   Core::C2DRectangle GetChangedPart(float from, float to) const;
   void SetImageIndex(int index);
   int GetImageIndex() const { return mIndex; }

@@ -33,10 +33,11 @@ std::unique_ptr<Orvel::Graphics::ISharedImage> Striped(C2DSize size, int red) {
   });
 }
 
-// A panel and a meter with margins, with or without a thumb (whose own damage would hide the fill's edge); the screen
-// keeps what was painted, as a window's back buffer does.
+// A panel and a meter with margins, with or without a thumb (whose own damage would hide the fill's edge), with or
+// without pictures of its track (a held peak's meter shows its thumb only); the screen keeps what was painted, as a
+// window's back buffer does.
 struct CMeterScreen {
-  CMeterScreen(bool horizontal, C2DSize track, bool withThumb)
+  CMeterScreen(bool horizontal, C2DSize track, bool withThumb, bool withTrack = true)
       : param(MakeParam(0, 1, 0.3, "Level", "")),
         root(new CTestWidget("panel", C2DRectangle(0, 0, kWidth, kHeight), nullptr, {30, 40, 50})),
         tree(&host, root, 1),
@@ -56,11 +57,18 @@ struct CMeterScreen {
     // The same look in every widget state.
     for (int state = 0; state < Orvel::DataModel::GUIWidgets::CGUIImageParamLinearMeterGraphics::kImagesCount;
          ++state) {
-      graphics.GetTrack().GetFirstCatalog().SetImage(state, empty.get(), nullptr);
-      graphics.GetTrack().GetSecondCatalog().SetImage(state, filled.get(), nullptr);
+      if (withTrack) {
+        graphics.GetTrack().GetFirstCatalog().SetImage(state, empty.get(), nullptr);
+        graphics.GetTrack().GetSecondCatalog().SetImage(state, filled.get(), nullptr);
+      }
       if (withThumb) graphics.GetThumb().GetCatalog().SetImage(state, thumb.get(), nullptr);
     }
     SliderSupport::UpdateSize(graphics);
+    // A skin gives a thumb-only meter the track's size.
+    if (!withTrack) {
+      graphics.GetTrack().SetSize(track);
+      graphics.SetSize(Orvel::DataModel::GUIWidgets::ComputeLinearMeterSize(graphics));
+    }
     meter->SetSize(graphics.GetSize());
     Paint(C2DRectangle(0, 0, kWidth, kHeight));
     host.invalidated.clear();
@@ -101,10 +109,14 @@ struct CMeterScreen {
 };
 
 TEST(MeterDamage, EveryMoveLeavesThePixelsOfAFullRedraw) {
-  for (const auto& [horizontal, withThumb] :
-       {std::pair(false, false), std::pair(true, false), std::pair(false, true), std::pair(true, true)}) {
-    SCOPED_TRACE(testing::Message() << "horizontal " << horizontal << ", thumb " << withThumb);
-    CMeterScreen s(horizontal, horizontal ? C2DSize(40, 6) : C2DSize(6, 120), withThumb);
+  const struct {
+    bool horizontal, withThumb, withTrack;
+  } meters[] = {{false, false, true}, {true, false, true},  {false, true, true},
+                {true, true, true},   {false, true, false}, {true, true, false}};
+  for (const auto& [horizontal, withThumb, withTrack] : meters) {
+    SCOPED_TRACE(testing::Message() << "horizontal " << horizontal << ", thumb " << withThumb << ", track "
+                                    << withTrack);
+    CMeterScreen s(horizontal, horizontal ? C2DSize(40, 6) : C2DSize(6, 120), withThumb, withTrack);
     const struct {
       const char* name;
       double value;
@@ -138,6 +150,19 @@ TEST(MeterDamage, AMoveOfAFewPixelsAsksForThoseAndTheThumb) {
   // A move that leaves the fill's edge and the thumb on their pixels (a held peak creeping) asks for nothing.
   s.param->SetValue(0.3301);
   EXPECT_EQ(s.PaintDamage(), 0);
+  EXPECT_EQ(s.Differences(), 0);
+}
+
+TEST(MeterDamage, AThumbOnlyMeterAsksForItsThumbOnly) {
+  CMeterScreen s(false, C2DSize(6, 120), true, false);
+  // About one row: the thumb (8 by 3) before and after make one rectangle, and the track, which shows nothing,
+  // asks for none of its rows.
+  s.param->SetValue(0.31);
+  EXPECT_LE(s.PaintDamage(), 8L * 5);
+  EXPECT_EQ(s.Differences(), 0);
+  // Farther than its length: both places, apart.
+  s.param->SetValue(0.5);
+  EXPECT_EQ(s.PaintDamage(), 2L * 8 * 3);
   EXPECT_EQ(s.Differences(), 0);
 }
 
