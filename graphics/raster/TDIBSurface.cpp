@@ -76,6 +76,12 @@ class TPenWrites {
   // A pixel of a held run.
   void PutHeld(std::uint8_t* p) const { Pixels::Write(p, mPen); }
   [[gnu::always_inline]] void Cover(std::uint8_t* p, int a) const { Pixels::Blend(p, mPen, a); }
+  // The two ends of a bar down one column, top first (one pixel when top == bottom); a coverage 0 ... 255, 0 left
+  // out.
+  [[gnu::always_inline]] void CoverEnds(std::uint8_t* top, int a1, std::uint8_t* bottom, int a2) const {
+    if (a1 > 0) Cover(top, a1);
+    if (a2 > 0) Cover(bottom, a2);
+  }
   void Finish() const {}
 #if defined(__SSE2__)
   // Four pixels of held runs.
@@ -97,11 +103,12 @@ class CFadedWrites {
 
   CFadedWrites(std::uint32_t pen, std::uint8_t alpha)
       : mPen(pen),
-        mAlpha(alpha)
+        mAlpha(alpha),
+        mFadedPen(LayerPixels::Scale(pen, alpha))
 #if defined(__SSE2__)
         ,
-        mPenFour(_mm_set1_epi32(static_cast<int>(pen))),
-        mAlphaLanes(_mm_set1_epi16(static_cast<short>(alpha)))
+        mFadedFour(_mm_set1_epi32(static_cast<int>(mFadedPen))),
+        mRestLanes(_mm_set1_epi16(static_cast<short>(255u - (mFadedPen >> 24))))
 #endif
   {
   }
@@ -109,15 +116,29 @@ class CFadedWrites {
     Take(p);
     mValue = mPen;
   }
+  // The pen's layer value is the same everywhere: faded once.
   void PutHeld(std::uint8_t* p) const {
-    Lay(p, mPen);
+    std::uint32_t d = 0;
+    std::memcpy(&d, p, sizeof d);
+    d = LayerPixels::OverFaded(mFadedPen, d);
+    std::memcpy(p, &d, sizeof d);
   }
   void Cover(std::uint8_t* p, int a) const {
     Take(p);
-    std::uint8_t bytes[4];
-    std::memcpy(bytes, &mValue, sizeof bytes);
-    Pixels::Blend(bytes, mPen, a);
-    std::memcpy(&mValue, bytes, sizeof bytes);
+    mValue = Covered(mValue, a);
+  }
+  // As TPenWrites' (no pixel of either end held).
+  void CoverEnds(std::uint8_t* top, int a1, std::uint8_t* bottom, int a2) const {
+    if (top == bottom) {
+      if (a1 <= 0 && a2 <= 0) return;
+      std::uint32_t value = 0;
+      if (a1 > 0) value = Covered(value, a1);
+      if (a2 > 0) value = Covered(value, a2);
+      Lay(top, value);
+      return;
+    }
+    if (a1 > 0) Lay(top, Covered(0, a1));
+    if (a2 > 0) Lay(bottom, Covered(0, a2));
   }
   void Finish() const {
     if (mAt != nullptr) Lay(mAt, mValue);
@@ -125,11 +146,19 @@ class CFadedWrites {
   }
 #if defined(__SSE2__)
   __m128i PutFour(__m128i d) const {
-    return LayerPixels::OverFour(mPenFour, d, mAlphaLanes);
+    return LayerPixels::OverFourFaded(mFadedFour, mRestLanes, d);
   }
 #endif
 
  private:
+  // A layer value with the pen blended over it at coverage a.
+  std::uint32_t Covered(std::uint32_t value, int a) const {
+    std::uint8_t bytes[4];
+    std::memcpy(bytes, &value, sizeof bytes);
+    Pixels::Blend(bytes, mPen, a);
+    std::memcpy(&value, bytes, sizeof bytes);
+    return value;
+  }
   // The pixel p's layer value in mValue: clear unless p is the pixel held.
   void Take(std::uint8_t* p) const {
     if (p == mAt) return;
@@ -146,9 +175,10 @@ class CFadedWrites {
 
   const std::uint32_t mPen;
   const std::uint32_t mAlpha;
+  const std::uint32_t mFadedPen;
 #if defined(__SSE2__)
-  const __m128i mPenFour;
-  const __m128i mAlphaLanes;
+  const __m128i mFadedFour;
+  const __m128i mRestLanes;
 #endif
   mutable std::uint8_t* mAt = nullptr;
   mutable std::uint32_t mValue = 0;
@@ -225,20 +255,30 @@ class TColumnBatchTarget {
     const double nearTop = mClip.top - Raster::kWholeLineReach;
     const double nearBottom = mClip.bottom + Raster::kWholeLineReach;
     if (!(y1 > nearTop && y1 < nearBottom && y2 > nearTop && y2 < nearBottom)) return false;
+    BarInside(column, y1, y2);
+    return true;
+  }
+
+  // Bar of a line the caller has found to be one: column inside the clip's columns, right of every column held,
+  // y1 != y2, both within Raster::kWholeLineReach of the clip.
+  [[gnu::always_inline]] void BarInside(int column, double y1, double y2) const {
+    const Raster::PixelClip clip = mClip;
     // Both beyond the top or the bottom: nothing of it is inside.
-    if ((y1 < mClip.top - 3.0 && y2 < mClip.top - 3.0) || (y1 > mClip.bottom + 3.0 && y2 > mClip.bottom + 3.0))
-      return true;
+    if ((y1 < clip.top - 3.0 && y2 < clip.top - 3.0) || (y1 > clip.bottom + 3.0 && y2 > clip.bottom + 3.0)) return;
     float a1 = static_cast<float>(y1);
     float a2 = static_cast<float>(y2);
     if (a1 > a2) std::swap(a1, a2);
     const auto [p1, p2, c1, c2] = Raster::Detail::WuColumn(a1, a2);
-    // Its own column only: no held run is met.
-    if (c1 > 0 && p1 >= mClip.top && p1 <= mClip.bottom) mWrites.Cover(Address(column, p1), std::min(c1, 255));
-    if (c2 > 0 && p2 >= mClip.top && p2 <= mClip.bottom) mWrites.Cover(Address(column, p2), std::min(c2, 255));
-    const int top = std::max(p1 + 1, mClip.top);
-    const int bottom = std::min(p2 - 1, mClip.bottom);
-    if (top <= bottom) HoldRightmost(column, top, bottom);
-    return true;
+    // Its own column only: no held run is met. An end outside the clip's rows takes no coverage.
+    const bool in1 = p1 >= clip.top && p1 <= clip.bottom;
+    const bool in2 = p2 >= clip.top && p2 <= clip.bottom;
+    if (in1 || in2) {
+      mWrites.CoverEnds(Address(column, in1 ? p1 : p2), in1 ? std::min(c1, 255) : 0, Address(column, in2 ? p2 : p1),
+                        in2 ? std::min(c2, 255) : 0);
+    }
+    const int first = std::max(p1 + 1, clip.top);
+    const int last = std::min(p2 - 1, clip.bottom);
+    if (first <= last) HoldRightmost(column, first, last);
   }
 
   // Writes the held runs, a cache line's width of columns at a time: each row of the columns' runs in one go.
@@ -598,8 +638,14 @@ bool TDIBSurface<Format>::DrawFadedLines(const C2DFloatPoint* ends, int count, s
         const C2DFloatPoint& a = ends[2 * i];
         const C2DFloatPoint& b = ends[2 * i + 1];
         ++mColumnLines;
-        Raster::DrawAntialiasedColumn(target, static_cast<double>(a.x), static_cast<double>(a.y),
-                                      static_cast<double>(b.y));
+        // Each right of the last and found a bar above: the direct path, unless it lies beyond the clip's columns.
+        const auto column = static_cast<int>(a.x);
+        if (column >= pixels.left && column <= pixels.right) {
+          target.BarInside(column, static_cast<double>(a.y), static_cast<double>(b.y));
+        } else {
+          Raster::DrawAntialiasedColumn(target, static_cast<double>(a.x), static_cast<double>(a.y),
+                                        static_cast<double>(b.y));
+        }
       }
     }
     EndDirectAccess();
