@@ -76,12 +76,6 @@ class TPenWrites {
   // A pixel of a held run.
   void PutHeld(std::uint8_t* p) const { Pixels::Write(p, mPen); }
   [[gnu::always_inline]] void Cover(std::uint8_t* p, int a) const { Pixels::Blend(p, mPen, a); }
-  // The two ends of a bar down one column, top first (one pixel when top == bottom); a coverage 0 ... 255, 0 left
-  // out.
-  [[gnu::always_inline]] void CoverEnds(std::uint8_t* top, int a1, std::uint8_t* bottom, int a2) const {
-    if (a1 > 0) Cover(top, a1);
-    if (a2 > 0) Cover(bottom, a2);
-  }
   void Finish() const {}
 #if defined(__SSE2__)
   // Four pixels of held runs.
@@ -127,7 +121,8 @@ class CFadedWrites {
     Take(p);
     mValue = Covered(mValue, a);
   }
-  // As TPenWrites' (no pixel of either end held).
+  // The two ends of a bar down one column, top first (one pixel when top == bottom), as Cover of each in turn
+  // would give; a coverage 0 ... 255, 0 left out. No pixel may be held.
   void CoverEnds(std::uint8_t* top, int a1, std::uint8_t* bottom, int a2) const {
     if (top == bottom) {
       if (a1 <= 0 && a2 <= 0) return;
@@ -269,12 +264,18 @@ class TColumnBatchTarget {
     float a2 = static_cast<float>(y2);
     if (a1 > a2) std::swap(a1, a2);
     const auto [p1, p2, c1, c2] = Raster::Detail::WuColumn(a1, a2);
-    // Its own column only: no held run is met. An end outside the clip's rows takes no coverage.
-    const bool in1 = p1 >= clip.top && p1 <= clip.bottom;
-    const bool in2 = p2 >= clip.top && p2 <= clip.bottom;
-    if (in1 || in2) {
-      mWrites.CoverEnds(Address(column, in1 ? p1 : p2), in1 ? std::min(c1, 255) : 0, Address(column, in2 ? p2 : p1),
-                        in2 ? std::min(c2, 255) : 0);
+    // Its own column only: no held run is met.
+    if constexpr (requires(const Writes& w, std::uint8_t* p) { w.CoverEnds(p, 0, p, 0); }) {
+      // An end outside the clip's rows takes no coverage.
+      const bool in1 = p1 >= clip.top && p1 <= clip.bottom;
+      const bool in2 = p2 >= clip.top && p2 <= clip.bottom;
+      if (in1 || in2) {
+        mWrites.CoverEnds(Address(column, in1 ? p1 : p2), in1 ? std::min(c1, 255) : 0, Address(column, in2 ? p2 : p1),
+                          in2 ? std::min(c2, 255) : 0);
+      }
+    } else {
+      if (c1 > 0 && p1 >= clip.top && p1 <= clip.bottom) mWrites.Cover(Address(column, p1), std::min(c1, 255));
+      if (c2 > 0 && p2 >= clip.top && p2 <= clip.bottom) mWrites.Cover(Address(column, p2), std::min(c2, 255));
     }
     const int first = std::max(p1 + 1, clip.top);
     const int last = std::min(p2 - 1, clip.bottom);
