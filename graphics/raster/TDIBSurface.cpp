@@ -102,7 +102,8 @@ class CFadedWrites {
 #if defined(__SSE2__)
         ,
         mFadedFour(_mm_set1_epi32(static_cast<int>(mFadedPen))),
-        mRestLanes(_mm_set1_epi16(static_cast<short>(255u - (mFadedPen >> 24))))
+        mRestLanes(_mm_set1_epi16(static_cast<short>(255u - (mFadedPen >> 24)))),
+        mAlphaLanes(_mm_set1_epi16(static_cast<short>(alpha)))
 #endif
   {
   }
@@ -164,7 +165,16 @@ class CFadedWrites {
   void Lay(std::uint8_t* p, std::uint32_t value) const {
     std::uint32_t d = 0;
     std::memcpy(&d, p, sizeof d);
+#if defined(__SSE2__)
+    // The lanes of OverHalf, which take fewer steps than the word arithmetic of Over.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i laid =
+        LayerPixels::OverHalf(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(value)), zero),
+                              _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(d)), zero), mAlphaLanes);
+    d = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(laid, laid)));
+#else
     d = LayerPixels::Over(value, d, mAlpha);
+#endif
     std::memcpy(p, &d, sizeof d);
   }
 
@@ -174,6 +184,7 @@ class CFadedWrites {
 #if defined(__SSE2__)
   const __m128i mFadedFour;
   const __m128i mRestLanes;
+  const __m128i mAlphaLanes;
 #endif
   mutable std::uint8_t* mAt = nullptr;
   mutable std::uint32_t mValue = 0;
@@ -288,12 +299,23 @@ class TColumnBatchTarget {
       const int end = std::min(first + kBlock, mLast + 1);
       int top = kNoRow;
       int bottom = -1;
+      // The rows every column's run takes (none when a column holds none): written without a test per pixel.
+      int allTop = -1;
+      int allBottom = kNoRow;
       for (int k = first; k < end; ++k) {
+        allTop = std::max(allTop, mTops[k]);
+        allBottom = std::min(allBottom, mBottoms[k]);
         if (mTops[k] > mBottoms[k]) continue;
         top = std::min(top, mTops[k]);
         bottom = std::max(bottom, mBottoms[k]);
       }
-      for (int y = top; y <= bottom; ++y) WriteRow(y, first, end);
+      if (allTop > allBottom) {
+        for (int y = top; y <= bottom; ++y) WriteRow(y, first, end);
+        continue;
+      }
+      for (int y = top; y < allTop; ++y) WriteRow(y, first, end);
+      for (int y = allTop; y <= allBottom; ++y) WriteWholeRow(y, first, end);
+      for (int y = allBottom + 1; y <= bottom; ++y) WriteRow(y, first, end);
     }
     for (int k = mFirst; k <= mLast; ++k) {
       mTops[k] = kNoRow;
@@ -382,6 +404,24 @@ class TColumnBatchTarget {
     for (; i < count; ++i) {
       if (tops[i] <= y && y <= bottoms[i]) writes.PutHeld(row + static_cast<std::size_t>(i) * Pixels::kBytes);
     }
+  }
+
+  // WriteRow of a row within every slot's run.
+  void WriteWholeRow(int y, int first, int end) const {
+    std::uint8_t* const row =
+        mBits + static_cast<std::size_t>(y) * mStride + static_cast<std::size_t>(mBase + first) * Pixels::kBytes;
+    const int count = end - first;
+    const Writes writes = mWrites;
+    int i = 0;
+#if defined(__SSE2__)
+    if constexpr (Pixels::kBytes == 4) {
+      for (; i + 4 <= count; i += 4) {
+        auto* const p = reinterpret_cast<__m128i*>(row + static_cast<std::size_t>(i) * 4);
+        _mm_storeu_si128(p, writes.PutFour(_mm_loadu_si128(p)));
+      }
+    }
+#endif
+    for (; i < count; ++i) writes.PutHeld(row + static_cast<std::size_t>(i) * Pixels::kBytes);
   }
 
   std::uint8_t* Address(std::int64_t x, std::int64_t y) const {
