@@ -103,7 +103,7 @@ class CFadedWrites {
         ,
         mFadedFour(_mm_set1_epi32(static_cast<int>(mFadedPen))),
         mRestLanes(_mm_set1_epi16(static_cast<short>(255u - (mFadedPen >> 24)))),
-        mAlphaLanes(_mm_set1_epi16(static_cast<short>(alpha)))
+        mAlphaLanes(_mm_set1_epi16(static_cast<short>(mAlpha)))
 #endif
   {
   }
