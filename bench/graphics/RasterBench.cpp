@@ -1,8 +1,8 @@
 // Figures for the rasteriser on a 512 x 512 32-bit bitmap (a 100-pixel anti-aliased line, a
 // 1,000-point anti-aliased polyline, a jagged 1,200-point one as a spectrum is, the 1,000-point one replayed from
 // its recording (whole, and within a band of rows), the jagged one recorded, 500 anti-aliased bars, a 100-pixel
-// aliased line), for 600 bars redrawn in a band of rows of a 760 x 440 one and for one tiled draw of a 1 x 1 image
-// over 800 x 600.
+// aliased line), for 600 bars redrawn in a band of rows of a 760 x 440 one (opaque and translucent) and for one
+// tiled draw of a 1 x 1 image over 800 x 600.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -120,9 +120,8 @@ void BM_AntialiasedBars500(benchmark::State& state) {
 BENCHMARK(BM_AntialiasedBars500);
 
 // A spectrum's bars as the editor redraws them after a new frame: 600 columns, a base line below the band of rows
-// the tips moved in, which is the clip.
-void BM_AntialiasedBarsInBand600(benchmark::State& state) {
-  RasterCanvas canvas(C2DSize(760, 440));
+// the tips moved in.
+std::vector<C2DFloatPoint> BarsAcrossBand() {
   std::vector<C2DFloatPoint> ends;
   unsigned seed = 7;
   for (int i = 0; i < 600; ++i) {
@@ -132,10 +131,31 @@ void BM_AntialiasedBarsInBand600(benchmark::State& state) {
     ends.emplace_back(x, 262.0f);
     ends.emplace_back(x, 150.0f - 8.0f * std::sin(static_cast<float>(i) * 0.03f) + 16.0f * (jag - 0.5f));
   }
+  return ends;
+}
+
+// The band is the clip.
+void BM_AntialiasedBarsInBand600(benchmark::State& state) {
+  RasterCanvas canvas(C2DSize(760, 440));
+  const std::vector<C2DFloatPoint> ends = BarsAcrossBand();
   canvas.surface->ClipToRect({56, 132, 600, 36});
   for (auto _ : state) canvas.surface->DrawLines(ends.data(), 600);
 }
 BENCHMARK(BM_AntialiasedBarsInBand600);
+
+// The same bars translucent (12 %), laid straight over the pixels as a layer of them would be.
+void BM_FadedBarsInBand600(benchmark::State& state) {
+  RasterCanvas canvas(C2DSize(760, 440));
+  const std::vector<C2DFloatPoint> ends = BarsAcrossBand();
+  canvas.surface->ClipToRect({56, 132, 600, 36});
+  for (auto _ : state) {
+    if (!canvas.surface->DrawFadedLines(ends.data(), 600, 31)) {
+      state.SkipWithError("refused");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_FadedBarsInBand600);
 
 void BM_AliasedLine100(benchmark::State& state) {
   RasterCanvas canvas;

@@ -97,11 +97,13 @@ class CFadedWrites {
 
   CFadedWrites(std::uint32_t pen, std::uint8_t alpha)
       : mPen(pen),
-        mAlpha(alpha)
+        mAlpha(alpha),
+        mFadedPen(LayerPixels::Scale(pen, alpha))
 #if defined(__SSE2__)
         ,
-        mPenFour(_mm_set1_epi32(static_cast<int>(pen))),
-        mAlphaLanes(_mm_set1_epi16(static_cast<short>(alpha)))
+        mFadedFour(_mm_set1_epi32(static_cast<int>(mFadedPen))),
+        mRestLanes(_mm_set1_epi16(static_cast<short>(255u - (mFadedPen >> 24)))),
+        mAlphaLanes(_mm_set1_epi16(static_cast<short>(mAlpha)))
 #endif
   {
   }
@@ -109,15 +111,30 @@ class CFadedWrites {
     Take(p);
     mValue = mPen;
   }
+  // The pen's layer value is the same everywhere: faded once.
   void PutHeld(std::uint8_t* p) const {
-    Lay(p, mPen);
+    std::uint32_t d = 0;
+    std::memcpy(&d, p, sizeof d);
+    d = LayerPixels::OverFaded(mFadedPen, d);
+    std::memcpy(p, &d, sizeof d);
   }
   void Cover(std::uint8_t* p, int a) const {
     Take(p);
-    std::uint8_t bytes[4];
-    std::memcpy(bytes, &mValue, sizeof bytes);
-    Pixels::Blend(bytes, mPen, a);
-    std::memcpy(&mValue, bytes, sizeof bytes);
+    mValue = Covered(mValue, a);
+  }
+  // The two ends of a bar down one column, top first (one pixel when top == bottom), as Cover of each in turn
+  // would give; a coverage 0 ... 255, 0 left out. No pixel may be held.
+  void CoverEnds(std::uint8_t* top, int a1, std::uint8_t* bottom, int a2) const {
+    if (top == bottom) {
+      if (a1 <= 0 && a2 <= 0) return;
+      std::uint32_t value = 0;
+      if (a1 > 0) value = Covered(value, a1);
+      if (a2 > 0) value = Covered(value, a2);
+      Lay(top, value);
+      return;
+    }
+    if (a1 > 0) Lay(top, Covered(0, a1));
+    if (a2 > 0) Lay(bottom, Covered(0, a2));
   }
   void Finish() const {
     if (mAt != nullptr) Lay(mAt, mValue);
@@ -125,11 +142,19 @@ class CFadedWrites {
   }
 #if defined(__SSE2__)
   __m128i PutFour(__m128i d) const {
-    return LayerPixels::OverFour(mPenFour, d, mAlphaLanes);
+    return LayerPixels::OverFourFaded(mFadedFour, mRestLanes, d);
   }
 #endif
 
  private:
+  // A layer value with the pen blended over it at coverage a.
+  std::uint32_t Covered(std::uint32_t value, int a) const {
+    std::uint8_t bytes[4];
+    std::memcpy(bytes, &value, sizeof bytes);
+    Pixels::Blend(bytes, mPen, a);
+    std::memcpy(&value, bytes, sizeof bytes);
+    return value;
+  }
   // The pixel p's layer value in mValue: clear unless p is the pixel held.
   void Take(std::uint8_t* p) const {
     if (p == mAt) return;
@@ -140,14 +165,25 @@ class CFadedWrites {
   void Lay(std::uint8_t* p, std::uint32_t value) const {
     std::uint32_t d = 0;
     std::memcpy(&d, p, sizeof d);
+#if defined(__SSE2__)
+    // The lanes of OverHalf, which take fewer steps than the word arithmetic of Over.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i laid =
+        LayerPixels::OverHalf(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(value)), zero),
+                              _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(d)), zero), mAlphaLanes);
+    d = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(laid, laid)));
+#else
     d = LayerPixels::Over(value, d, mAlpha);
+#endif
     std::memcpy(p, &d, sizeof d);
   }
 
   const std::uint32_t mPen;
   const std::uint32_t mAlpha;
+  const std::uint32_t mFadedPen;
 #if defined(__SSE2__)
-  const __m128i mPenFour;
+  const __m128i mFadedFour;
+  const __m128i mRestLanes;
   const __m128i mAlphaLanes;
 #endif
   mutable std::uint8_t* mAt = nullptr;
@@ -225,20 +261,36 @@ class TColumnBatchTarget {
     const double nearTop = mClip.top - Raster::kWholeLineReach;
     const double nearBottom = mClip.bottom + Raster::kWholeLineReach;
     if (!(y1 > nearTop && y1 < nearBottom && y2 > nearTop && y2 < nearBottom)) return false;
+    BarInside(column, y1, y2);
+    return true;
+  }
+
+  // Bar of a line the caller has found to be one: column inside the clip's columns, right of every column held,
+  // y1 != y2, both within Raster::kWholeLineReach of the clip.
+  [[gnu::always_inline]] void BarInside(int column, double y1, double y2) const {
+    const Raster::PixelClip clip = mClip;
     // Both beyond the top or the bottom: nothing of it is inside.
-    if ((y1 < mClip.top - 3.0 && y2 < mClip.top - 3.0) || (y1 > mClip.bottom + 3.0 && y2 > mClip.bottom + 3.0))
-      return true;
+    if ((y1 < clip.top - 3.0 && y2 < clip.top - 3.0) || (y1 > clip.bottom + 3.0 && y2 > clip.bottom + 3.0)) return;
     float a1 = static_cast<float>(y1);
     float a2 = static_cast<float>(y2);
     if (a1 > a2) std::swap(a1, a2);
     const auto [p1, p2, c1, c2] = Raster::Detail::WuColumn(a1, a2);
     // Its own column only: no held run is met.
-    if (c1 > 0 && p1 >= mClip.top && p1 <= mClip.bottom) mWrites.Cover(Address(column, p1), std::min(c1, 255));
-    if (c2 > 0 && p2 >= mClip.top && p2 <= mClip.bottom) mWrites.Cover(Address(column, p2), std::min(c2, 255));
-    const int top = std::max(p1 + 1, mClip.top);
-    const int bottom = std::min(p2 - 1, mClip.bottom);
-    if (top <= bottom) HoldRightmost(column, top, bottom);
-    return true;
+    if constexpr (requires(const Writes& w, std::uint8_t* p) { w.CoverEnds(p, 0, p, 0); }) {
+      // An end outside the clip's rows takes no coverage.
+      const bool in1 = p1 >= clip.top && p1 <= clip.bottom;
+      const bool in2 = p2 >= clip.top && p2 <= clip.bottom;
+      if (in1 || in2) {
+        mWrites.CoverEnds(Address(column, in1 ? p1 : p2), in1 ? std::min(c1, 255) : 0, Address(column, in2 ? p2 : p1),
+                          in2 ? std::min(c2, 255) : 0);
+      }
+    } else {
+      if (c1 > 0 && p1 >= clip.top && p1 <= clip.bottom) mWrites.Cover(Address(column, p1), std::min(c1, 255));
+      if (c2 > 0 && p2 >= clip.top && p2 <= clip.bottom) mWrites.Cover(Address(column, p2), std::min(c2, 255));
+    }
+    const int first = std::max(p1 + 1, clip.top);
+    const int last = std::min(p2 - 1, clip.bottom);
+    if (first <= last) HoldRightmost(column, first, last);
   }
 
   // Writes the held runs, a cache line's width of columns at a time: each row of the columns' runs in one go.
@@ -247,12 +299,23 @@ class TColumnBatchTarget {
       const int end = std::min(first + kBlock, mLast + 1);
       int top = kNoRow;
       int bottom = -1;
+      // The rows every column's run takes (none when a column holds none): written without a test per pixel.
+      int allTop = -1;
+      int allBottom = kNoRow;
       for (int k = first; k < end; ++k) {
+        allTop = std::max(allTop, mTops[k]);
+        allBottom = std::min(allBottom, mBottoms[k]);
         if (mTops[k] > mBottoms[k]) continue;
         top = std::min(top, mTops[k]);
         bottom = std::max(bottom, mBottoms[k]);
       }
-      for (int y = top; y <= bottom; ++y) WriteRow(y, first, end);
+      if (allTop > allBottom) {
+        for (int y = top; y <= bottom; ++y) WriteRow(y, first, end);
+        continue;
+      }
+      for (int y = top; y < allTop; ++y) WriteRow(y, first, end);
+      for (int y = allTop; y <= allBottom; ++y) WriteWholeRow(y, first, end);
+      for (int y = allBottom + 1; y <= bottom; ++y) WriteRow(y, first, end);
     }
     for (int k = mFirst; k <= mLast; ++k) {
       mTops[k] = kNoRow;
@@ -341,6 +404,24 @@ class TColumnBatchTarget {
     for (; i < count; ++i) {
       if (tops[i] <= y && y <= bottoms[i]) writes.PutHeld(row + static_cast<std::size_t>(i) * Pixels::kBytes);
     }
+  }
+
+  // WriteRow of a row within every slot's run.
+  void WriteWholeRow(int y, int first, int end) const {
+    std::uint8_t* const row =
+        mBits + static_cast<std::size_t>(y) * mStride + static_cast<std::size_t>(mBase + first) * Pixels::kBytes;
+    const int count = end - first;
+    const Writes writes = mWrites;
+    int i = 0;
+#if defined(__SSE2__)
+    if constexpr (Pixels::kBytes == 4) {
+      for (; i + 4 <= count; i += 4) {
+        auto* const p = reinterpret_cast<__m128i*>(row + static_cast<std::size_t>(i) * 4);
+        _mm_storeu_si128(p, writes.PutFour(_mm_loadu_si128(p)));
+      }
+    }
+#endif
+    for (; i < count; ++i) writes.PutHeld(row + static_cast<std::size_t>(i) * Pixels::kBytes);
   }
 
   std::uint8_t* Address(std::int64_t x, std::int64_t y) const {
@@ -598,8 +679,14 @@ bool TDIBSurface<Format>::DrawFadedLines(const C2DFloatPoint* ends, int count, s
         const C2DFloatPoint& a = ends[2 * i];
         const C2DFloatPoint& b = ends[2 * i + 1];
         ++mColumnLines;
-        Raster::DrawAntialiasedColumn(target, static_cast<double>(a.x), static_cast<double>(a.y),
-                                      static_cast<double>(b.y));
+        // Each right of the last and found a bar above: the direct path, unless it lies beyond the clip's columns.
+        const auto column = static_cast<int>(a.x);
+        if (column >= pixels.left && column <= pixels.right) {
+          target.BarInside(column, static_cast<double>(a.y), static_cast<double>(b.y));
+        } else {
+          Raster::DrawAntialiasedColumn(target, static_cast<double>(a.x), static_cast<double>(a.y),
+                                        static_cast<double>(b.y));
+        }
       }
     }
     EndDirectAccess();

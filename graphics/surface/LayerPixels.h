@@ -27,10 +27,14 @@ inline std::uint32_t AddSaturated(std::uint32_t x, std::uint32_t y) {
   return rb | (ag << 8);
 }
 
+// A layer pixel already faded (Scale(s, a)) over target pixel d: Over of one pixel value laid many times.
+inline std::uint32_t OverFaded(std::uint32_t faded, std::uint32_t d) {
+  return AddSaturated(Scale(d, 255u - (faded >> 24)), faded);
+}
+
 // Layer pixel s faded to a over target pixel d.
 inline std::uint32_t Over(std::uint32_t s, std::uint32_t d, std::uint32_t a) {
-  const std::uint32_t faded = Scale(s, a);
-  return AddSaturated(Scale(d, 255u - (faded >> 24)), faded);
+  return OverFaded(Scale(s, a), d);
 }
 
 #if defined(__SSE2__)
@@ -54,6 +58,15 @@ inline __m128i OverFour(__m128i s, __m128i d, __m128i a) {
   const __m128i low = OverHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), a);
   const __m128i high = OverHalf(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), a);
   return _mm_packus_epi16(low, high);
+}
+
+// OverFour of one layer pixel value in all four, already faded (faded, its bytes) with rest 255 minus its alpha in
+// every 16-bit lane: the saturated add of OverHalf, done on the packed bytes, is the same.
+inline __m128i OverFourFaded(__m128i faded, __m128i rest, __m128i d) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i low = Scale16(_mm_unpacklo_epi8(d, zero), rest);
+  const __m128i high = Scale16(_mm_unpackhi_epi8(d, zero), rest);
+  return _mm_adds_epu8(_mm_packus_epi16(low, high), faded);
 }
 #endif
 

@@ -7,6 +7,7 @@
 
 #include "graphics/bitmaps/PixelFormats.h"
 #include "graphics/raster/TDIBSurface.h"
+#include "graphics/surface/LayerBlending.h"
 #include "tests/raster/RasterFixture.h"
 
 namespace {
@@ -188,6 +189,72 @@ TEST_P(ColumnLines, RandomBarRowsSamePixelsAsOneLineAtATime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ColumnLines, ::testing::Values(8, 16, 24, 32));
+
+// Translucent rows of bars laid straight over the pixels give what the same bars drawn into a clear layer and that
+// laid over them give: rows wider than one batch of held columns, clips narrower than the row, tips on rows,
+// between them, within a pixel of the base and beyond the clip, over premultiplied noise of every alpha.
+TEST(ColumnLines, FadedBarRowsGiveWhatALayerGives) {
+  std::mt19937 random(20261222);
+  const auto uniform = [&random](float low, float high) {
+    return std::uniform_real_distribution<float>(low, high)(random);
+  };
+  const auto integer = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  int changed = 0;
+  for (int n = 0; n < 120; ++n) {
+    const int width = integer(0, 2) == 0 ? 40 : 300;
+    const C2DVector shift(integer(0, 3), integer(0, 3));
+    const float base = integer(0, 3) == 0 ? static_cast<float>(integer(-4, 28)) : uniform(-6.0f, 30.0f);
+    std::vector<C2DFloatPoint> ends;
+    for (int x = integer(0, 2); x < width; x += integer(1, 4) == 1 ? 2 : 1) {
+      float tip = uniform(-8.0f, 32.0f);
+      if (integer(0, 5) == 0) tip = base + uniform(-0.9f, 0.9f);
+      if (integer(0, 7) == 0) tip = static_cast<float>(integer(-2, 26)) + 0.5f * static_cast<float>(integer(0, 1));
+      if (tip == base) continue;
+      ends.push_back({static_cast<float>(x), base});
+      ends.push_back({static_cast<float>(x), tip});
+    }
+    C2DRectangle clip(0, 0, width, kSide);
+    if (integer(0, 2) != 0) {
+      const int left = integer(0, width / 2);
+      const int top = integer(0, kSide - 1);
+      clip = {left, top, integer(1, width - left), integer(1, kSide - top)};
+    }
+    const auto alpha = static_cast<std::uint8_t>(integer(1, 255));
+    SCOPED_TRACE(testing::Message() << "row " << n << ", alpha " << int{alpha});
+    RasterFixture direct(32, width + 4, kSide + 4);
+    RasterFixture layered(32, width + 4, kSide + 4);
+    RasterFixture plain(32, width + 4, kSide + 4);
+    for (RasterFixture* f : {&direct, &layered, &plain}) {
+      std::mt19937 noise(static_cast<unsigned>(n));
+      for (int y = 0; y < kSide + 4; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(f->bitmap.GetBits() + static_cast<std::size_t>(y) * f->RowBytes());
+        for (int x = 0; x < width + 4; ++x) {
+          const std::uint32_t a = noise() % 4 == 0 ? 0u : noise() % 256;
+          std::uint32_t word = a << 24;
+          for (const int byte : {0, 8, 16}) word |= (a == 0 ? 0u : noise() % (a + 1)) << byte;
+          row[x] = word;
+        }
+      }
+      f->surface->Translate(shift);
+      f->surface->ClipToRect(clip);
+      f->surface->SetPenColor({63, 198, 207});
+    }
+    RasterFixture layer(32, width, kSide);
+    layer.surface->ClipToRect(clip);
+    layer.surface->SetPenColor({63, 198, 207});
+    layer.surface->DrawLines(ends.data(), static_cast<int>(ends.size() / 2));
+    ASSERT_TRUE(Orvel::Graphics::BlendLayerAndClear(*layered.surface, layer.bitmap, clip, alpha));
+    ASSERT_TRUE(direct.surface->DrawFadedLines(ends.data(), static_cast<int>(ends.size() / 2), alpha));
+    for (int y = 0; y < kSide + 4; ++y) {
+      for (int x = 0; x < width + 4; ++x) {
+        ASSERT_EQ(direct.Raw(x, y), layered.Raw(x, y)) << "pixel " << x << "," << y;
+        changed += direct.Raw(x, y) != plain.Raw(x, y);
+      }
+    }
+  }
+  // The bars showed in most rows, not a refusal or an empty draw.
+  EXPECT_GT(changed, 120 * 40);
+}
 
 TEST(ColumnLines, OnlyVerticalLinesGoDownAColumn) {
   RasterFixture f(32, kSide, kSide);
