@@ -20,7 +20,7 @@ using namespace Orvel::DataModel::GUIWidgets;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Bars: both tips where they differ, a missing bar or one at the base counting as a tip at the base.
+// Bars: both tips where they differ, a missing bar (NaN) or one at the base counting as a tip at the base.
 CoordinateSpan ReferenceBars(const std::vector<double>& now, const std::vector<double>& drawn, double base) {
   CoordinateSpan span;
   auto tip = [base](double v) { return std::isnan(v) || v == base ? base : v; };
@@ -75,14 +75,20 @@ TEST(CurveCoordinates, RowsMatchOneValueAtATime) {
           SCOPED_TRACE(testing::Message() << "flip " << flip << ", anti-aliased " << antiAlias);
           std::vector<double> now(count);
           std::vector<double> drawn(count);
-          CurveCoordinates(positions.data(), now.data(), count, across, flip, antiAlias);
-          CurveCoordinates(lastPositions.data(), drawn.data(), count, across, flip, antiAlias);
+          CurveCoordinates(positions.data(), now.data(), count, across, flip, antiAlias, kNaN);
+          CurveCoordinates(lastPositions.data(), drawn.data(), count, across, flip, antiAlias, kNaN);
           for (std::size_t i = 0; i < count; ++i) {
             const double one = CurveCoordinate(positions[i], across, flip, antiAlias);
             ASSERT_TRUE(SameBits(now[i], one) || (std::isnan(now[i]) && std::isnan(one))) << i;
           }
+          // Bars hold the base's coordinate where nothing is drawn.
           const double base = CurveCoordinate(0.5, across, flip, antiAlias);
-          const CoordinateSpan bars = ChangedBarsSpan(now.data(), drawn.data(), count, base);
+          std::vector<double> barsNow(count);
+          std::vector<double> barsDrawn(count);
+          CurveCoordinates(positions.data(), barsNow.data(), count, across, flip, antiAlias, base);
+          CurveCoordinates(lastPositions.data(), barsDrawn.data(), count, across, flip, antiAlias, base);
+          for (std::size_t i = 0; i < count; ++i) ASSERT_TRUE(SameBits(barsNow[i], std::isnan(now[i]) ? base : now[i]));
+          const CoordinateSpan bars = ChangedBarsSpan(barsNow.data(), barsDrawn.data(), count);
           const CoordinateSpan barsWanted = ReferenceBars(now, drawn, base);
           EXPECT_EQ(bars.low, barsWanted.low);
           EXPECT_EQ(bars.high, barsWanted.high);
@@ -91,7 +97,7 @@ TEST(CurveCoordinates, RowsMatchOneValueAtATime) {
           EXPECT_EQ(line.low, lineWanted.low);
           EXPECT_EQ(line.high, lineWanted.high);
           // A frame drawn as it was changes nothing.
-          const CoordinateSpan sameBars = ChangedBarsSpan(now.data(), now.data(), count, base);
+          const CoordinateSpan sameBars = ChangedBarsSpan(barsNow.data(), barsNow.data(), count);
           const CoordinateSpan sameLine = ChangedSegmentsSpan(now.data(), now.data(), count);
           EXPECT_GT(sameBars.low, sameBars.high);
           EXPECT_GT(sameLine.low, sameLine.high);

@@ -191,12 +191,21 @@ void CCurveGraphics::TakePositions(const Sampling& sampling, int extent) const {
 }
 
 void CCurveGraphics::TakeCoordinates(int across, bool flip) {
-  if (mCoordinatesTaken == mPositionsTaken && mCoordinatesAcross == across && mCoordinatesFlip == flip) return;
+  // A bar not drawn is one at the base, so that a bar that vanishes differs from a drawn one by its coordinate alone.
+  double none = std::numeric_limits<double>::quiet_NaN();
+  if (mGraphStyle == kBarGraph) {
+    const double base = mViewer.GetYConfig().GetDefaultPosition(false);
+    if (!std::isnan(base)) none = CurveCoordinate(base, across, flip, mAntiAlias);
+  }
+  const bool sameNone = none == mCoordinatesNone || (std::isnan(none) && std::isnan(mCoordinatesNone));
+  if (mCoordinatesTaken == mPositionsTaken && mCoordinatesAcross == across && mCoordinatesFlip == flip && sameNone)
+    return;
   mCoordinates.resize(mPositions.size());
-  CurveCoordinates(mPositions.data(), mCoordinates.data(), mPositions.size(), across, flip, mAntiAlias);
+  CurveCoordinates(mPositions.data(), mCoordinates.data(), mPositions.size(), across, flip, mAntiAlias, none);
   mCoordinatesTaken = mPositionsTaken;
   mCoordinatesAcross = across;
   mCoordinatesFlip = flip;
+  mCoordinatesNone = none;
 }
 
 void CCurveGraphics::ForgetPositions(const Sampling& sampling, int width, int height) {
@@ -235,10 +244,9 @@ bool CCurveGraphics::NotifyChangedParts() {
   if (mCoordinates.size() != mDrawnCoordinates.size()) return false;
   CoordinateSpan span;
   if (mGraphStyle == kBarGraph) {
-    const double base = mViewer.GetYConfig().GetDefaultPosition(false);
-    if (std::isnan(base)) return false;
-    span = ChangedBarsSpan(mCoordinates.data(), mDrawnCoordinates.data(), mCoordinates.size(),
-                           CurveCoordinate(base, across, flip, mAntiAlias));
+    // Without a base line nothing was drawn.
+    if (std::isnan(mCoordinatesNone)) return false;
+    span = ChangedBarsSpan(mCoordinates.data(), mDrawnCoordinates.data(), mCoordinates.size());
   } else {
     // The join to the far edge, when there is one, is the last point.
     span = ChangedSegmentsSpan(mCoordinates.data(), mDrawnCoordinates.data(), mCoordinates.size());

@@ -15,13 +15,7 @@ namespace {
 
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
-double Tip(double v, double base) {
-  return std::isnan(v) || v == base ? base : v;
-}
-
-void AddBar(CoordinateSpan& span, double now, double drawn, double base) {
-  const double n = Tip(now, base);
-  const double d = Tip(drawn, base);
+void AddBar(CoordinateSpan& span, double n, double d) {
   if (n == d) return;
   span.low = std::min({span.low, n, d});
   span.high = std::max({span.high, n, d});
@@ -75,11 +69,11 @@ double CurveCoordinate(double position, int across, bool flip, bool antiAlias) {
 }
 
 void CurveCoordinates(const double* positions, double* coordinates, std::size_t count, int across, bool flip,
-                      bool antiAlias) {
+                      bool antiAlias, double none) {
   std::size_t i = 0;
 #if defined(__SSE2__)
   const __m128d scale = _mm_set1_pd(across - 1.0);
-  const __m128d none = _mm_set1_pd(kNone);
+  const __m128d nothing = _mm_set1_pd(none);
   if (antiAlias) {
     const __m128 top = _mm_set1_ps(static_cast<float>(across));
     const __m128 one = _mm_set1_ps(1.0f);
@@ -87,7 +81,7 @@ void CurveCoordinates(const double* positions, double* coordinates, std::size_t 
       const __m128d p = _mm_loadu_pd(positions + i);
       __m128 v = _mm_cvtpd_ps(ClampPixels(_mm_mul_pd(p, scale)));
       if (flip) v = _mm_sub_ps(_mm_sub_ps(top, v), one);
-      _mm_storeu_pd(coordinates + i, Select(_mm_cmpunord_pd(p, p), none, _mm_cvtps_pd(v)));
+      _mm_storeu_pd(coordinates + i, Select(_mm_cmpunord_pd(p, p), nothing, _mm_cvtps_pd(v)));
     }
   } else {
     const __m128i last = _mm_set1_epi32(across - 1);
@@ -97,33 +91,34 @@ void CurveCoordinates(const double* positions, double* coordinates, std::size_t 
       // Truncation toward zero, as GraphLimits::Round; a NaN's lane is replaced below.
       __m128i v = _mm_cvttpd_epi32(_mm_add_pd(ClampPixels(_mm_mul_pd(p, scale)), half));
       if (flip) v = _mm_sub_epi32(last, v);
-      _mm_storeu_pd(coordinates + i, Select(_mm_cmpunord_pd(p, p), none, _mm_cvtepi32_pd(v)));
+      _mm_storeu_pd(coordinates + i, Select(_mm_cmpunord_pd(p, p), nothing, _mm_cvtepi32_pd(v)));
     }
   }
 #endif
-  for (; i < count; ++i) coordinates[i] = CurveCoordinate(positions[i], across, flip, antiAlias);
+  for (; i < count; ++i) {
+    const double p = positions[i];
+    coordinates[i] = std::isnan(p) ? none : CurveCoordinate(p, across, flip, antiAlias);
+  }
 }
 
-CoordinateSpan ChangedBarsSpan(const double* now, const double* drawn, std::size_t count, double base) {
+CoordinateSpan ChangedBarsSpan(const double* now, const double* drawn, std::size_t count) {
   CoordinateSpan span;
   std::size_t i = 0;
 #if defined(__SSE2__)
-  const __m128d b = _mm_set1_pd(base);
   const __m128d inf = _mm_set1_pd(span.low);
   const __m128d negInf = _mm_set1_pd(span.high);
   __m128d low = inf;
   __m128d high = negInf;
-  auto tip = [b](__m128d v) { return Select(_mm_or_pd(_mm_cmpunord_pd(v, v), _mm_cmpeq_pd(v, b)), b, v); };
   for (; i + 2 <= count; i += 2) {
-    const __m128d n = tip(_mm_loadu_pd(now + i));
-    const __m128d d = tip(_mm_loadu_pd(drawn + i));
+    const __m128d n = _mm_loadu_pd(now + i);
+    const __m128d d = _mm_loadu_pd(drawn + i);
     const __m128d differs = _mm_cmpneq_pd(n, d);
     low = _mm_min_pd(low, Select(differs, _mm_min_pd(n, d), inf));
     high = _mm_max_pd(high, Select(differs, _mm_max_pd(n, d), negInf));
   }
   MergeSpan(span, low, high);
 #endif
-  for (; i < count; ++i) AddBar(span, now[i], drawn[i], base);
+  for (; i < count; ++i) AddBar(span, now[i], drawn[i]);
   return span;
 }
 

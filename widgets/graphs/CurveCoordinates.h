@@ -10,9 +10,9 @@ namespace Orvel::DataModel::GUIWidgets {
 // integer as the drawer computes it, pixels held to the limit first; flip turns a horizontal graph's value
 // upward; NaN where nothing is drawn.
 double CurveCoordinate(double position, int across, bool flip, bool antiAlias);
-// CurveCoordinate of count positions, bit for bit.
+// CurveCoordinate of count positions, bit for bit, with none where that is NaN.
 void CurveCoordinates(const double* positions, double* coordinates, std::size_t count, int across, bool flip,
-                      bool antiAlias);
+                      bool antiAlias, double none);
 
 // The lowest and highest coordinate a change touches; low > high for none.
 struct CoordinateSpan {
@@ -20,9 +20,9 @@ struct CoordinateSpan {
   double high = -std::numeric_limits<double>::infinity();
 };
 
-// Bars from the base coordinate to each coordinate of now and drawn (count of each): where a bar differs, both
-// tips; a bar not drawn (NaN, or at the base) counts as a tip at the base.
-CoordinateSpan ChangedBarsSpan(const double* now, const double* drawn, std::size_t count, double base);
+// Bars from one base to each coordinate of now and drawn (count of each; none NaN, a bar not drawn at the base):
+// where a bar differs, both tips.
+CoordinateSpan ChangedBarsSpan(const double* now, const double* drawn, std::size_t count);
 // Lines through the coordinates of now and drawn (count points each; NaN breaks a line): where a segment differs,
 // appears or vanishes, the ends it has in either.
 CoordinateSpan ChangedSegmentsSpan(const double* now, const double* drawn, std::size_t count);
