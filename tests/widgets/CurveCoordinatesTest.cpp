@@ -19,6 +19,7 @@ namespace {
 using namespace Orvel::DataModel::GUIWidgets;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // Bars: both tips where they differ, a missing bar (NaN) or one at the base counting as a tip at the base.
 CoordinateSpan ReferenceBars(const std::vector<double>& now, const std::vector<double>& drawn, double base) {
@@ -66,8 +67,14 @@ TEST(CurveCoordinates, RowsMatchOneValueAtATime) {
       std::vector<double> positions(count);
       std::vector<double> lastPositions(count);
       for (std::size_t i = 0; i < count; ++i) {
-        const int kind = static_cast<int>(random() % 10);
-        positions[i] = kind == 0 ? kNaN : kind == 1 ? 1e300 : kind == 2 ? -1e300 : kind == 3 ? 0.5 : unit(random);
+        const int kind = static_cast<int>(random() % 12);
+        positions[i] = kind == 0   ? kNaN
+                       : kind == 1 ? 1e300
+                       : kind == 2 ? -1e300
+                       : kind == 3 ? 0.5
+                       : kind == 4 ? kInf
+                       : kind == 5 ? -kInf
+                                   : unit(random);
         lastPositions[i] = random() % 3 == 0 ? positions[i] : random() % 8 == 0 ? kNaN : unit(random);
       }
       for (const bool flip : {false, true}) {

@@ -59,12 +59,14 @@ void MergeSpan(CoordinateSpan& span, __m128d low, __m128d high) {
 }  // namespace
 
 double CurveCoordinate(double position, int across, bool flip, bool antiAlias) {
-  if (std::isnan(position)) return kNone;
+  // An infinite position on a single pixel has no pixel either.
+  const double pixel = position * (across - 1);
+  if (std::isnan(pixel)) return kNone;
   if (antiAlias) {
-    const auto v = static_cast<float>(GraphLimits::Clamp(position * (across - 1)));
+    const auto v = static_cast<float>(GraphLimits::Clamp(pixel));
     return static_cast<double>(flip ? static_cast<float>(across) - v - 1.0f : v);
   }
-  const int v = GraphLimits::Round(position * (across - 1));
+  const int v = GraphLimits::Round(pixel);
   return flip ? (across - 1) - v : v;
 }
 
@@ -78,26 +80,26 @@ void CurveCoordinates(const double* positions, double* coordinates, std::size_t 
     const __m128 top = _mm_set1_ps(static_cast<float>(across));
     const __m128 one = _mm_set1_ps(1.0f);
     for (; i + 2 <= count; i += 2) {
-      const __m128d p = _mm_loadu_pd(positions + i);
-      __m128 v = _mm_cvtpd_ps(ClampPixels(_mm_mul_pd(p, scale)));
+      const __m128d pixel = _mm_mul_pd(_mm_loadu_pd(positions + i), scale);
+      __m128 v = _mm_cvtpd_ps(ClampPixels(pixel));
       if (flip) v = _mm_sub_ps(_mm_sub_ps(top, v), one);
-      _mm_storeu_pd(coordinates + i, Select(_mm_cmpunord_pd(p, p), nothing, _mm_cvtps_pd(v)));
+      _mm_storeu_pd(coordinates + i, Select(_mm_cmpunord_pd(pixel, pixel), nothing, _mm_cvtps_pd(v)));
     }
   } else {
     const __m128i last = _mm_set1_epi32(across - 1);
     const __m128d half = _mm_set1_pd(0.5);
     for (; i + 2 <= count; i += 2) {
-      const __m128d p = _mm_loadu_pd(positions + i);
+      const __m128d pixel = _mm_mul_pd(_mm_loadu_pd(positions + i), scale);
       // Truncation toward zero, as GraphLimits::Round; a NaN's lane is replaced below.
-      __m128i v = _mm_cvttpd_epi32(_mm_add_pd(ClampPixels(_mm_mul_pd(p, scale)), half));
+      __m128i v = _mm_cvttpd_epi32(_mm_add_pd(ClampPixels(pixel), half));
       if (flip) v = _mm_sub_epi32(last, v);
-      _mm_storeu_pd(coordinates + i, Select(_mm_cmpunord_pd(p, p), nothing, _mm_cvtepi32_pd(v)));
+      _mm_storeu_pd(coordinates + i, Select(_mm_cmpunord_pd(pixel, pixel), nothing, _mm_cvtepi32_pd(v)));
     }
   }
 #endif
   for (; i < count; ++i) {
-    const double p = positions[i];
-    coordinates[i] = std::isnan(p) ? none : CurveCoordinate(p, across, flip, antiAlias);
+    const double v = CurveCoordinate(positions[i], across, flip, antiAlias);
+    coordinates[i] = std::isnan(v) ? none : v;
   }
 }
 
