@@ -8,6 +8,10 @@
 #include "datamodel/objects/ParamRounding.h"
 #include "datamodel/objects/ScaleFunctions.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Orvel::DataModel::Controls {
 
 using Objects::IConstParamInfo;
@@ -256,7 +260,25 @@ void CParamViewerConfig::ValuesToPositions(bool clamp, double* values, std::size
   const double last = steps - 1.0;
   const double zoom = mZoom;
   const double offset = mZoomOffset;
-  for (std::size_t i = 0; i < count; ++i) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  if (!stepped) {
+    // A spectrum's row each frame, two at a time; minpd and maxpd take their first operand only where it is the
+    // lower or the greater, so NaN stays NaN as below.
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d one = _mm_set1_pd(1.0);
+    const __m128d z = _mm_set1_pd(zoom);
+    const __m128d o = _mm_set1_pd(offset);
+    for (; i + 2 <= count; i += 2) {
+      __m128d position = _mm_loadu_pd(values + i);
+      if (reverse) position = _mm_sub_pd(one, position);
+      position = _mm_sub_pd(_mm_mul_pd(position, z), o);
+      if (clamp) position = _mm_min_pd(one, _mm_max_pd(zero, position));
+      _mm_storeu_pd(values + i, position);
+    }
+  }
+#endif
+  for (; i < count; ++i) {
     double position = values[i];
     if (reverse) position = 1.0 - position;
     if (stepped) {

@@ -2,6 +2,10 @@
 
 #include "datamodel/objects/ParamRounding.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Orvel::DataModel::Objects {
 
 CLinearPositionMapper::CLinearPositionMapper(int type, double min, double max) : mType(type), mMin(min), mMax(max) {
@@ -35,7 +39,14 @@ void CLinearPositionMapper::ValuesToPositions(double* values, std::size_t count)
   }
   const double min = mMin;
   const double scale = mScale;
-  for (std::size_t i = 0; i < count; ++i) values[i] = (values[i] - min) * scale;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // A spectrum's row each frame, two at a time.
+  const __m128d m = _mm_set1_pd(min);
+  const __m128d s = _mm_set1_pd(scale);
+  for (; i + 2 <= count; i += 2) _mm_storeu_pd(values + i, _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(values + i), m), s));
+#endif
+  for (; i < count; ++i) values[i] = (values[i] - min) * scale;
 }
 
 double CLinearPositionMapper::PositionToValue(double position) const {

@@ -13,7 +13,49 @@
 #include "core/containers/TDynamicVector.h"
 #include "math/lut/TInterpolators.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Orvel::Core {
+
+// Table steps from y(0) to x held within [min, max], kept within [0, last] (a NaN position becomes 0).
+template <class T>
+T LookupPosition(T x, T min, T max, T scale, T last) {
+  if (x > max) {
+    x = max;
+  } else if (!(x >= min)) {
+    x = min;
+  }
+  const T p = (x - min) * scale;
+  if (!(p > T(0))) return T(0);
+  return p > last ? last : p;
+}
+
+// LookupPosition of n doubles, two at a time without a branch: the same comparisons in the same order, so the same
+// doubles.
+inline void LookupPositionRow(const double* x, double* positions, std::size_t n, double min, double max, double scale,
+                              double last) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128d minimum = _mm_set1_pd(min);
+  const __m128d maximum = _mm_set1_pd(max);
+  const __m128d factor = _mm_set1_pd(scale);
+  const __m128d end = _mm_set1_pd(last);
+  for (; i + 2 <= n; i += 2) {
+    const __m128d v = _mm_loadu_pd(x + i);
+    const __m128d above = _mm_cmpgt_pd(v, maximum);
+    const __m128d within = _mm_cmpge_pd(v, minimum);
+    const __m128d held = _mm_or_pd(_mm_and_pd(within, v), _mm_andnot_pd(within, minimum));
+    const __m128d clamped = _mm_or_pd(_mm_and_pd(above, maximum), _mm_andnot_pd(above, held));
+    __m128d p = _mm_mul_pd(_mm_sub_pd(clamped, minimum), factor);
+    // maxpd and minpd take their first operand only where it is the greater or the lower: NaN and -0 give 0.
+    p = _mm_max_pd(p, _mm_setzero_pd());
+    _mm_storeu_pd(positions + i, _mm_min_pd(end, p));
+  }
+#endif
+  for (; i < n; ++i) positions[i] = LookupPosition(x[i], min, max, scale, last);
+}
 
 template <class T, class Interpolator>
 class TLookupTable : public virtual Containers::ICount {
@@ -125,7 +167,7 @@ class TLookupTable : public virtual Containers::ICount {
       T positions[kRow];
       for (std::size_t start = 0; start < count; start += kRow) {
         const std::size_t n = std::min(kRow, count - start);
-        for (std::size_t i = 0; i < n; ++i) positions[i] = Position(x[start + i], min, max, scale, last);
+        LookupPositionRow(x + start, positions, n, min, max, scale, last);
         Interpolator::EvaluateRow(s, positions, y + start, static_cast<int>(n));
       }
     } else {
@@ -142,16 +184,7 @@ class TLookupTable : public virtual Containers::ICount {
   T GetPosition(T x) const { return Position(x, mMin, mMax, mScale, static_cast<T>(mCount - 1)); }
 
  private:
-  static T Position(T x, T min, T max, T scale, T last) {
-    if (x > max) {
-      x = max;
-    } else if (!(x >= min)) {
-      x = min;
-    }
-    const T p = (x - min) * scale;
-    if (!(p > T(0))) return T(0);
-    return p > last ? last : p;
-  }
+  static T Position(T x, T min, T max, T scale, T last) { return LookupPosition(x, min, max, scale, last); }
   // Equal bounds, or a NaN bound, keep the previous scale.
   bool BoundsDiffer() const { return mMin < mMax || mMin > mMax; }
   void UpdateScale() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graphics/surface/IDrawSurface.h"
+#include "widgets/graphs/CurveCoordinates.h"
 #include "widgets/graphs/GraphLimits.h"
 
 namespace Orvel::DataModel::GUIWidgets {
@@ -34,28 +35,6 @@ AlongRange VisibleAlong(const Graphics::IDrawSurface& surface, bool vertical) {
   range.low = static_cast<double>(vertical ? clip.y : clip.x) - kMargin;
   range.high = static_cast<double>(vertical ? clip.GetBottom() : clip.GetRight()) + kMargin;
   return range;
-}
-
-// A coordinate along the value axis, from a curve position, in float and in integer form; pixels are held to
-// the limit first. The flip turns a horizontal graph's value upward.
-float CurveRealCoordinate(double position, int extent, bool flip) {
-  const auto v = static_cast<float>(GraphLimits::Clamp(position * (extent - 1)));
-  return flip ? static_cast<float>(extent) - v - 1.0f : v;
-}
-
-int CurveIntCoordinate(double position, int extent, bool flip) {
-  const int v = GraphLimits::Round(position * (extent - 1));
-  return flip ? (extent - 1) - v : v;
-}
-
-constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
-
-// The pixel coordinate of a position as the draw computes it, float or integer, held in a double; NaN where
-// nothing is drawn.
-double CurveCoordinate(double position, int extent, bool flip, bool antiAlias) {
-  if (std::isnan(position)) return kNone;
-  return antiAlias ? static_cast<double>(CurveRealCoordinate(position, extent, flip))
-                   : CurveIntCoordinate(position, extent, flip);
 }
 
 // The rows (columns of a vertical graph) a new curve changes, as one band across the whole drawer: the bands of
@@ -212,13 +191,21 @@ void CCurveGraphics::TakePositions(const Sampling& sampling, int extent) const {
 }
 
 void CCurveGraphics::TakeCoordinates(int across, bool flip) {
-  if (mCoordinatesTaken == mPositionsTaken && mCoordinatesAcross == across && mCoordinatesFlip == flip) return;
+  // A bar not drawn is one at the base, so that a bar that vanishes differs from a drawn one by its coordinate alone.
+  double none = std::numeric_limits<double>::quiet_NaN();
+  if (mGraphStyle == kBarGraph) {
+    const double base = mViewer.GetYConfig().GetDefaultPosition(false);
+    if (!std::isnan(base)) none = CurveCoordinate(base, across, flip, mAntiAlias);
+  }
+  const bool sameNone = none == mCoordinatesNone || (std::isnan(none) && std::isnan(mCoordinatesNone));
+  if (mCoordinatesTaken == mPositionsTaken && mCoordinatesAcross == across && mCoordinatesFlip == flip && sameNone)
+    return;
   mCoordinates.resize(mPositions.size());
-  for (std::size_t i = 0; i < mPositions.size(); ++i)
-    mCoordinates[i] = CurveCoordinate(mPositions[i], across, flip, mAntiAlias);
+  CurveCoordinates(mPositions.data(), mCoordinates.data(), mPositions.size(), across, flip, mAntiAlias, none);
   mCoordinatesTaken = mPositionsTaken;
   mCoordinatesAcross = across;
   mCoordinatesFlip = flip;
+  mCoordinatesNone = none;
 }
 
 void CCurveGraphics::ForgetPositions(const Sampling& sampling, int width, int height) {
@@ -253,55 +240,18 @@ bool CCurveGraphics::NotifyChangedParts() {
   if (mCoordinates.size() == mDrawnCoordinates.size() &&
       std::memcmp(mCoordinates.data(), mDrawnCoordinates.data(), mCoordinates.size() * sizeof(double)) == 0)
     return true;
-  const double* const now = mCoordinates.data();
-  const double* const drawn = mDrawnCoordinates.data();
-  const std::size_t nowSize = mCoordinates.size();
-  const std::size_t drawnSize = mDrawnCoordinates.size();
-  auto nowAt = [&](std::size_t i) { return i < nowSize ? now[i] : kNone; };
-  auto drawnAt = [&](std::size_t i) { return i < drawnSize ? drawn[i] : kNone; };
-  double low = std::numeric_limits<double>::infinity();
-  double high = -low;
+  // Drawn under the same sampling and size, so one coordinate per bar or point in both.
+  if (mCoordinates.size() != mDrawnCoordinates.size()) return false;
+  CoordinateSpan span;
   if (mGraphStyle == kBarGraph) {
-    const double base = mViewer.GetYConfig().GetDefaultPosition(false);
-    if (std::isnan(base)) return false;
-    const double b = CurveCoordinate(base, across, flip, mAntiAlias);
-    // A bar not drawn (no position, or at the base line) counts as a tip at the base: a bar that appears or
-    // vanishes then differs between the base and its tip, two bars between their tips, on one side of the base
-    // or across it.
-    auto tip = [b](double v) { return std::isnan(v) || v == b ? b : v; };
-    double c = 0.0;
-    for (int i = 0; c < extent && i < GraphLimits::kMaxSamples; ++i, c += sampling.spacing) {
-      const auto index = static_cast<std::size_t>(i);
-      const double n = tip(nowAt(index));
-      const double d = tip(drawnAt(index));
-      if (n == d) continue;
-      low = std::min({low, n, d});
-      high = std::max({high, n, d});
-    }
+    // Without a base line nothing was drawn.
+    if (std::isnan(mCoordinatesNone)) return false;
+    span = ChangedBarsSpan(mCoordinates.data(), mDrawnCoordinates.data(), mCoordinates.size());
   } else {
-    // The join to the far edge, drawn only after a valid last sample, is one more segment: its end counts only
-    // when the last sample is drawn, as a segment needs both ends.
-    double end = 0.0;
-    double c = 0.0;
-    for (int i = 0; i < sampling.count; ++i, c += sampling.spacing) end = c;
-    const auto lastIndex = static_cast<std::size_t>(end + 1e-6 < extent - 1 ? sampling.count : sampling.count - 1);
-    double lastNow = nowAt(0);
-    double lastDrawn = drawnAt(0);
-    // A segment differs when either end moved or it appears or vanishes.
-    for (std::size_t i = 1; i <= lastIndex; ++i) {
-      const double d = drawnAt(i);
-      const double n = nowAt(i);
-      const bool wasDrawn = !std::isnan(lastDrawn) && !std::isnan(d);
-      const bool isDrawn = !std::isnan(lastNow) && !std::isnan(n);
-      if (wasDrawn != isDrawn || (isDrawn && !(lastNow == lastDrawn && n == d))) {
-        if (wasDrawn) low = std::min({low, lastDrawn, d}), high = std::max({high, lastDrawn, d});
-        if (isDrawn) low = std::min({low, lastNow, n}), high = std::max({high, lastNow, n});
-      }
-      lastNow = n;
-      lastDrawn = d;
-    }
+    // The join to the far edge, when there is one, is the last point.
+    span = ChangedSegmentsSpan(mCoordinates.data(), mDrawnCoordinates.data(), mCoordinates.size());
   }
-  if (low <= high) band.Add(low, high);
+  if (span.low <= span.high) band.Add(span.low, span.high);
   int from = 0;
   int count = 0;
   // Nothing that shows changed: no draw is due, so none is missed.
@@ -368,8 +318,8 @@ CCurveGraphics::Drawn CCurveGraphics::DrawBars(Graphics::IDrawSurface& surface, 
   if (std::isnan(base)) return Drawn::kNoBaseLine;
   TakePositions(sampling, extent);
   TakeCoordinates(across, flip);
-  const float realBase = CurveRealCoordinate(base, across, flip);
-  const int intBase = CurveIntCoordinate(base, across, flip);
+  const auto realBase = static_cast<float>(CurveCoordinate(base, across, flip, true));
+  const auto intBase = static_cast<int>(CurveCoordinate(base, across, flip, false));
   // Handed to the surface in one call, which draws a row of equal lines far faster than one at a time.
   mRealEnds.clear();
   mIntEnds.clear();

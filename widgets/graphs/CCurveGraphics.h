@@ -124,8 +124,8 @@ class CCurveGraphics : public Graphics::C2DGraphicsBase {
   // differ from the last draw's (a spectrum frame mostly moves near its top); false when the whole drawer must
   // be painted (nothing drawn yet, the drawing changed, or draws stopped coming: nobody looks).
   bool NotifyChangedParts();
-  // The pixel coordinate across the axis of each position, as the draw computes it (NaN where nothing is drawn),
-  // worked out once per positions taken.
+  // The pixel coordinate across the axis of each position, as the draw computes it (where nothing is drawn: NaN,
+  // or the base's of bars), worked out once per positions taken.
   void TakeCoordinates(int across, bool flip);
   double CoordinateAt(std::size_t index) const {
     return index < mCoordinates.size() ? mCoordinates[index] : std::numeric_limits<double>::quiet_NaN();
@@ -153,6 +153,8 @@ class CCurveGraphics : public Graphics::C2DGraphicsBase {
   std::uint64_t mCoordinatesTaken = 0;
   int mCoordinatesAcross = 0;
   bool mCoordinatesFlip = false;
+  // What stands for a position that draws nothing: NaN, or for bars the base's coordinate.
+  double mCoordinatesNone = std::numeric_limits<double>::quiet_NaN();
   std::vector<double> mCoordinates;
   // The coordinates of the positions the last draw showed, while its size, axes and drawing still hold, and the
   // changes that asked for paint since without a draw.
