@@ -170,7 +170,7 @@ class CPartitionedConvolver {
   int mSlots = 0;
   bool mTwoAtOnce = false;
   int mNewest = 0;
-  // Which way the last pair of sub-blocks or of channels walked the frames and kernels (turned every time).
+  // Which way the last tail walked the frames and kernels (turned every time).
   bool mSweepBack = false;
   // Per slot and channel, the tail of the current sub-block (B samples), and whether it is up to date.
   CLineAlignedFloats mTailOut[2];

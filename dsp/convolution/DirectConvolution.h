@@ -21,6 +21,7 @@
 
 namespace Orvel::Audio::DSP::Algorithm {
 
+// "Bit for bit" below holds for finite data: which of several NaNs a sum keeps is the compiler's choice.
 using DirectConvolveFn = void (*)(const float* x, const float* h, int L, float* y, int count);
 using SpectrumProductsFn = void (*)(int count, int pairs, const float* const* x, const float* h, float* sumR,
                                     float* sumI);

@@ -305,6 +305,41 @@ TEST(PartitionedConvolver, ChannelsTogetherGiveTheBitsOfEachAlone) {
   }
 }
 
+// A lone channel asked for both kernels' outputs scales only kernel 0's by the gain, on and off the grid and in
+// the two-at-once path of whole sub-blocks.
+TEST(PartitionedConvolver, TheGainScalesOnlyTheFirstKernelsOutput) {
+  const int sequence[] = {64, 128, 100, 28, 1, 63, 256, 37, 512, 64, 2048};
+  for (int k = 0; const CSimdKernels* set = SupportedSimdKernels(k); ++k) {
+    for (int L : {256, 1024}) {
+      SCOPED_TRACE(std::string(set->name) + ", L " + std::to_string(L));
+      CPartitionedConvolver scaled, plain;
+      const std::vector<float> h0 = TovraEQTest::Noise(L, 43), h1 = TovraEQTest::Noise(L, 44);
+      for (CPartitionedConvolver* conv : {&scaled, &plain}) {
+        conv->UseKernelSet(*set);
+        ASSERT_TRUE(conv->Prepare(L, 1, 64));
+        conv->SetKernel(0, h0.data());
+        conv->SetKernel(1, h1.data());
+      }
+      unsigned seed = 80;
+      for (int count : sequence) {
+        const std::vector<float> x = TovraEQTest::Noise(count, seed++);
+        const CConvolverInput in{x.data(), 1};
+        std::vector<float> got0(count), got1(count), want0(count), want1(count);
+        float* gotOut0[1] = {got0.data()};
+        float* gotOut1[1] = {got1.data()};
+        float* wantOut0[1] = {want0.data()};
+        float* wantOut1[1] = {want1.data()};
+        scaled.Process(&in, count, gotOut0, gotOut1, 0.6f);
+        plain.Process(&in, count, wantOut0, wantOut1);
+        for (int i = 0; i < count; ++i) {
+          ASSERT_EQ(got1[i], want1[i]) << "block " << count << " sample " << i;
+          ASSERT_NEAR(got0[i], want0[i] * 0.6f, 1e-6f * (1.0f + std::fabs(want0[i]))) << "block " << count;
+        }
+      }
+    }
+  }
+}
+
 // Whole sub-blocks take their frames from the inputs (straight from separate ones, through copies where the output
 // overwrites the input) and keep only the past they need; fed one sub-block at a time they go through the history.
 // Both give the same bits, on and off the grid, the two-at-once path of a lone channel included.
