@@ -426,9 +426,11 @@ class TAntialiasedLines {
   void Polyline(const Point* points, int count, double dx, double dy) const {
     if (points == nullptr || count < 2) return;
 #if defined(__SSE2__)
-    if (mPositiveClip) {
-      PolylineInFours(points, count, dx, dy);
-      return;
+    if constexpr (kPackedFloats<Point>) {
+      if (mPositiveClip) {
+        PolylineInFours(points, count, dx, dy);
+        return;
+      }
     }
 #endif
     bool lastFinite = IsFinitePoint(points[0]);
@@ -440,6 +442,13 @@ class TAntialiasedLines {
   }
 
  private:
+  // A point's coordinates as two floats, x then y, in memory: the batches of four load them four at a time.
+  template <class Point>
+  static constexpr bool kPackedFloats =
+      std::is_standard_layout_v<Point> && sizeof(Point) == 2 * sizeof(float) &&
+      std::is_same_v<decltype(Point::x), float>&& std::is_same_v<decltype(Point::y), float>&& offsetof(Point, x) == 0 &&
+      offsetof(Point, y) == sizeof(float);
+
   template <class Point>
   static bool IsFinitePoint(const Point& p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
@@ -609,26 +618,14 @@ class TAntialiasedLines {
     return _mm_castsi128_ps(_mm_cmpeq_epi32(lanes, _mm_setr_epi32(1, 2, 4, 8)));
   }
 
-  // A point's coordinates as two floats, x then y, in memory: loaded four at a time.
-  template <class Point>
-  static constexpr bool kPackedFloats =
-      std::is_standard_layout_v<Point> && sizeof(Point) == 2 * sizeof(float) &&
-      std::is_same_v<decltype(Point::x), float>&& std::is_same_v<decltype(Point::y), float>&& offsetof(Point, x) == 0 &&
-      offsetof(Point, y) == sizeof(float);
-
   // Of four points from p on: the xs and the ys, a lane each.
   template <class Point>
   [[gnu::always_inline]] static void LoadFour(const Point* p, __m128& xs, __m128& ys) {
-    if constexpr (kPackedFloats<Point>) {
-      const auto* f = reinterpret_cast<const float*>(p);
-      const __m128 first = _mm_loadu_ps(f);
-      const __m128 second = _mm_loadu_ps(f + 4);
-      xs = _mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0));
-      ys = _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
-    } else {
-      xs = _mm_setr_ps(p[0].x, p[1].x, p[2].x, p[3].x);
-      ys = _mm_setr_ps(p[0].y, p[1].y, p[2].y, p[3].y);
-    }
+    const auto* f = reinterpret_cast<const float*>(p);
+    const __m128 first = _mm_loadu_ps(f);
+    const __m128 second = _mm_loadu_ps(f + 4);
+    xs = _mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0));
+    ys = _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
   }
 
   template <class Point>
