@@ -618,10 +618,10 @@ class TAntialiasedLines {
     return _mm_castsi128_ps(_mm_cmpeq_epi32(lanes, _mm_setr_epi32(1, 2, 4, 8)));
   }
 
-  // Of four points from p on: the xs and the ys, a lane each.
+  // Of four points from p on (packed floats, as kPackedFloats): the xs and the ys, a lane each.
   template <class Point>
   [[gnu::always_inline]] static void LoadFour(const Point* p, __m128& xs, __m128& ys) {
-    const auto* f = reinterpret_cast<const float*>(p);
+    const float* const f = reinterpret_cast<const float*>(p);
     const __m128 first = _mm_loadu_ps(f);
     const __m128 second = _mm_loadu_ps(f + 4);
     xs = _mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0));
@@ -647,10 +647,10 @@ class TAntialiasedLines {
         LoadFour(points + first, x1, y1);
       } else {
         // The last few: the lanes beyond are left out.
-        Point tail[5];
-        for (int k = 0; k < 5; ++k) tail[k] = points[first - 1 + (k <= n ? k : n)];
+        float tail[10];
+        for (int k = 0; k < 5; ++k) std::memcpy(tail + 2 * k, &points[first - 1 + (k <= n ? k : n)], sizeof(Point));
         LoadFour(tail, x0, y0);
-        LoadFour(tail + 1, x1, y1);
+        LoadFour(tail + 2, x1, y1);
       }
       const FourOriented four = OrientFour(x0, y0, x1, y1, n, dxs, dys);
       FourSetUps setUps;
