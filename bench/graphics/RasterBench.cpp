@@ -1,10 +1,11 @@
 // Figures for the rasteriser on a 512 x 512 32-bit bitmap (a 100-pixel anti-aliased line, a
 // 1,000-point anti-aliased polyline, a jagged 1,200-point one as a spectrum is, the 1,000-point one replayed from
 // its recording (whole, and within a band of rows), the jagged one recorded, 500 anti-aliased bars, a 100-pixel
-// aliased line), for 600 bars redrawn in a band of rows of a 760 x 440 one (opaque and translucent) and for one
-// tiled draw of a 1 x 1 image over 800 x 600.
+// aliased line), for 600 bars (opaque and translucent) and a spectrum's 600-point line redrawn in a band of rows
+// of a 760 x 440 one and for one tiled draw of a 1 x 1 image over 800 x 600.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -73,6 +74,29 @@ void BM_AntialiasedSpectrum1200(benchmark::State& state) {
   for (auto _ : state) canvas.surface->DrawPolyline(curve.data(), 1200);
 }
 BENCHMARK(BM_AntialiasedSpectrum1200);
+
+// A spectrum's line as the editor draws it after a new frame: a point a pixel column, smooth at the left and
+// jagged to the right, on a 760 x 440 bitmap, within the band of rows it moved in, which is the clip.
+void BM_SpectrumLineInBand600(benchmark::State& state) {
+  RasterCanvas canvas(C2DSize(760, 440));
+  std::vector<C2DFloatPoint> curve(600);
+  unsigned seed = 11;
+  float low = 1e9f;
+  float high = -1e9f;
+  for (int i = 0; i < 600; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const float jag = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+    const float t = static_cast<float>(i) / 600.0f;
+    const float y = 152.0f - 8.0f * std::sin(static_cast<float>(i) * 0.01f) + 20.0f * t * t * jag;
+    curve[static_cast<std::size_t>(i)] = {static_cast<float>(56 + i), y};
+    low = std::min(low, y);
+    high = std::max(high, y);
+  }
+  const int top = static_cast<int>(low) - 2;
+  canvas.surface->ClipToRect({56, top, 600, static_cast<int>(high) + 4 - top});
+  for (auto _ : state) canvas.surface->DrawPolyline(curve.data(), 600);
+}
+BENCHMARK(BM_SpectrumLineInBand600);
 
 // The sine replayed from its recording, whole or (argument 1) within a band of 30 rows across the bitmap, as a
 // damaged band of a spectrum over a static curve is.

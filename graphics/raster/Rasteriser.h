@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <type_traits>
 #include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -425,9 +426,11 @@ class TAntialiasedLines {
   void Polyline(const Point* points, int count, double dx, double dy) const {
     if (points == nullptr || count < 2) return;
 #if defined(__SSE2__)
-    if (mPositiveClip) {
-      PolylineInFours(points, count, dx, dy);
-      return;
+    if constexpr (kPackedFloats<Point>) {
+      if (mPositiveClip) {
+        PolylineInFours(points, count, dx, dy);
+        return;
+      }
     }
 #endif
     bool lastFinite = IsFinitePoint(points[0]);
@@ -439,6 +442,13 @@ class TAntialiasedLines {
   }
 
  private:
+  // A point's coordinates as two floats, x then y, in memory: the batches of four load them four at a time.
+  template <class Point>
+  static constexpr bool kPackedFloats =
+      std::is_standard_layout_v<Point> && sizeof(Point) == 2 * sizeof(float) &&
+      std::is_same_v<decltype(Point::x), float>&& std::is_same_v<decltype(Point::y), float>&& offsetof(Point, x) == 0 &&
+      offsetof(Point, y) == sizeof(float);
+
   template <class Point>
   static bool IsFinitePoint(const Point& p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
@@ -453,11 +463,7 @@ class TAntialiasedLines {
   };
 
   // a1 <= a2 in each lane; a lane not drawn holds 0, 0 to 1, 1.
-  static void SetUpFour(const float* a1s, const float* b1s, const float* a2s, const float* b2s, FourSetUps& out) {
-    const __m128 a1 = _mm_load_ps(a1s);
-    const __m128 b1 = _mm_load_ps(b1s);
-    const __m128 a2 = _mm_load_ps(a2s);
-    const __m128 b2 = _mm_load_ps(b2s);
+  [[gnu::always_inline]] static void SetUpFour(__m128 a1, __m128 b1, __m128 a2, __m128 b2, FourSetUps& out) {
     const __m128 one = _mm_set1_ps(1.0f);
     const __m128 half = _mm_set1_ps(0.5f);
     const __m128 full = _mm_set1_ps(255.0f);
@@ -518,67 +524,149 @@ class TAntialiasedLines {
     }
   }
 
+  // Four segments oriented as DrawWuSegmentWith orients them, lane k the segment from point k to point k + 1:
+  // the same double sums, tests and float conversions, four at a time. Which lanes are set up (steep or shallow)
+  // and which a segment's own draw takes (long, near the clip's edges, or along an axis); a lane with a NaN or
+  // infinite end is neither.
+  struct FourOriented {
+    __m128 a1, b1, a2, b2;
+    int setUp;
+    int steep;
+    int alone;
+  };
+
+  // xs and ys: the points' coordinates, points k (from) and k + 1 (to) of lane k, x1 ... x4 one beyond; lanes
+  // from n on are left out.
+  [[gnu::always_inline]] FourOriented OrientFour(__m128 x0, __m128 y0, __m128 x1, __m128 y1, int n, __m128d dx,
+                                                 __m128d dy) const {
+    const PixelClip& clip = mTarget.GetClip();
+    const __m128 zero = _mm_setzero_ps();
+    // v - v is 0 for a finite v only.
+    const __m128 finite =
+        _mm_and_ps(_mm_and_ps(_mm_cmpeq_ps(_mm_sub_ps(x0, x0), zero), _mm_cmpeq_ps(_mm_sub_ps(y0, y0), zero)),
+                   _mm_and_ps(_mm_cmpeq_ps(_mm_sub_ps(x1, x1), zero), _mm_cmpeq_ps(_mm_sub_ps(y1, y1), zero)));
+    const auto low = [](__m128 v) { return _mm_cvtps_pd(v); };
+    const auto high = [](__m128 v) { return _mm_cvtps_pd(_mm_movehl_ps(v, v)); };
+    // Shifted as the segment's own draw shifts them, in double, two lanes a register.
+    const __m128d sx0[2] = {_mm_add_pd(low(x0), dx), _mm_add_pd(high(x0), dx)};
+    const __m128d sy0[2] = {_mm_add_pd(low(y0), dy), _mm_add_pd(high(y0), dy)};
+    const __m128d sx1[2] = {_mm_add_pd(low(x1), dx), _mm_add_pd(high(x1), dx)};
+    const __m128d sy1[2] = {_mm_add_pd(low(y1), dy), _mm_add_pd(high(y1), dy)};
+    constexpr double kMargin = 2.0;
+    constexpr double kMaxSpan = 64.0;
+    const __m128d leftEdge = _mm_set1_pd(clip.left + kMargin);
+    const __m128d rightEdge = _mm_set1_pd(clip.right - kMargin);
+    const __m128d topEdge = _mm_set1_pd(clip.top + kMargin);
+    const __m128d bottomEdge = _mm_set1_pd(clip.bottom - kMargin);
+    const __m128d span = _mm_set1_pd(kMaxSpan);
+    const __m128d sign = _mm_set1_pd(-0.0);
+    int inside = 0;
+    int steep = 0;
+    for (int h = 0; h < 2; ++h) {
+      // WellInside's box: min as x1 < x2 ? x1 : x2, max as x1 < x2 ? x2 : x1.
+      const __m128d left = _mm_min_pd(sx0[h], sx1[h]);
+      const __m128d right = _mm_max_pd(sx1[h], sx0[h]);
+      const __m128d top = _mm_min_pd(sy0[h], sy1[h]);
+      const __m128d bottom = _mm_max_pd(sy1[h], sy0[h]);
+      const __m128d well = _mm_and_pd(
+          _mm_and_pd(_mm_and_pd(_mm_cmpge_pd(left, leftEdge), _mm_cmple_pd(right, rightEdge)),
+                     _mm_and_pd(_mm_cmpge_pd(top, topEdge), _mm_cmple_pd(bottom, bottomEdge))),
+          _mm_and_pd(_mm_cmple_pd(_mm_sub_pd(right, left), span), _mm_cmple_pd(_mm_sub_pd(bottom, top), span)));
+      inside |= _mm_movemask_pd(well) << (2 * h);
+      const __m128d across = _mm_andnot_pd(sign, _mm_sub_pd(sy1[h], sy0[h]));
+      const __m128d along = _mm_andnot_pd(sign, _mm_sub_pd(sx1[h], sx0[h]));
+      steep |= _mm_movemask_pd(_mm_cmpgt_pd(across, along)) << (2 * h);
+    }
+    const auto narrow = [](const __m128d* v) { return _mm_movelh_ps(_mm_cvtpd_ps(v[0]), _mm_cvtpd_ps(v[1])); };
+    const __m128 fx0 = narrow(sx0);
+    const __m128 fy0 = narrow(sy0);
+    const __m128 fx1 = narrow(sx1);
+    const __m128 fy1 = narrow(sy1);
+    const __m128 steepLanes = LaneMask(steep);
+    const auto pick = [](__m128 mask, __m128 yes, __m128 no) {
+      return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
+    };
+    __m128 a1 = pick(steepLanes, fy0, fx0);
+    __m128 b1 = pick(steepLanes, fx0, fy0);
+    __m128 a2 = pick(steepLanes, fy1, fx1);
+    __m128 b2 = pick(steepLanes, fx1, fy1);
+    const __m128 swap = _mm_cmpgt_ps(a1, a2);
+    const __m128 sa1 = pick(swap, a2, a1);
+    const __m128 sb1 = pick(swap, b2, b1);
+    a2 = pick(swap, a1, a2);
+    b2 = pick(swap, b1, b2);
+    a1 = sa1;
+    b1 = sb1;
+    const __m128 offAxis =
+        _mm_cmpge_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), _mm_sub_ps(b2, b1)), _mm_set1_ps(1.0f / 255.0f));
+    const int drawn = _mm_movemask_ps(finite) & ((1 << n) - 1);
+    const int setUp = drawn & inside & _mm_movemask_ps(offAxis);
+    const __m128 setUpLanes = LaneMask(setUp);
+    const __m128 one = _mm_set1_ps(1.0f);
+    return {_mm_and_ps(setUpLanes, a1),
+            _mm_and_ps(setUpLanes, b1),
+            pick(setUpLanes, a2, one),
+            pick(setUpLanes, b2, one),
+            setUp,
+            steep & setUp,
+            drawn & ~setUp};
+  }
+
+  // All ones in the lanes of the bits set.
+  static __m128 LaneMask(int bits) {
+    const __m128i lanes = _mm_and_si128(_mm_set1_epi32(bits), _mm_setr_epi32(1, 2, 4, 8));
+    return _mm_castsi128_ps(_mm_cmpeq_epi32(lanes, _mm_setr_epi32(1, 2, 4, 8)));
+  }
+
+  // Of four points from p on (packed floats, as kPackedFloats): the xs and the ys, a lane each.
+  template <class Point>
+  [[gnu::always_inline]] static void LoadFour(const Point* p, __m128& xs, __m128& ys) {
+    const float* const f = reinterpret_cast<const float*>(p);
+    const __m128 first = _mm_loadu_ps(f);
+    const __m128 second = _mm_loadu_ps(f + 4);
+    xs = _mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0));
+    ys = _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
+  }
+
   template <class Point>
   void PolylineInFours(const Point* points, int count, double dx, double dy) const {
-    enum Kind : std::uint8_t { kNone, kSteep, kShallow, kAlone };
     const PixelClip& clip = mTarget.GetClip();
     // Copies of their own, which no write through a pixel pointer can alias.
     const auto steepCover = mSteepCover;
     const auto shallowCover = mShallowCover;
-    bool lastFinite = IsFinitePoint(points[0]);
+    const __m128d dxs = _mm_set1_pd(dx);
+    const __m128d dys = _mm_set1_pd(dy);
     for (int first = 1; first < count; first += 4) {
       const int n = count - first < 4 ? count - first : 4;
-      alignas(16) float a1[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-      alignas(16) float b1[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-      alignas(16) float a2[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-      alignas(16) float b2[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-      Kind kinds[4] = {kNone, kNone, kNone, kNone};
-      for (int k = 0; k < n; ++k) {
-        const Point& from = points[first + k - 1];
-        const Point& to = points[first + k];
-        const bool finite = IsFinitePoint(to);
-        const bool both = lastFinite && finite;
-        lastFinite = finite;
-        if (!both) continue;
-        const double x1 = from.x + dx;
-        const double y1 = from.y + dy;
-        const double x2 = to.x + dx;
-        const double y2 = to.y + dy;
-        // As DrawWuSegmentWith orients it; a long one, one near the clip's edges or one along an axis is drawn
-        // by operator() alone.
-        if (!Detail::WellInside(clip, x1, y1, x2, y2)) {
-          kinds[k] = kAlone;
-          continue;
-        }
-        const auto [steep, fa1, fb1, fa2, fb2] = Detail::Oriented(x1, y1, x2, y2);
-        if (!(std::fabs(fb2 - fb1) >= 1.0f / 255.0f)) {
-          kinds[k] = kAlone;
-          continue;
-        }
-        a1[k] = fa1;
-        b1[k] = fb1;
-        a2[k] = fa2;
-        b2[k] = fb2;
-        kinds[k] = steep ? kSteep : kShallow;
+      __m128 x0;
+      __m128 y0;
+      __m128 x1;
+      __m128 y1;
+      if (n == 4) {
+        LoadFour(points + first - 1, x0, y0);
+        LoadFour(points + first, x1, y1);
+      } else {
+        // The last few: the lanes beyond are left out.
+        float tail[10];
+        for (int k = 0; k < 5; ++k) std::memcpy(tail + 2 * k, &points[first - 1 + (k <= n ? k : n)], sizeof(Point));
+        LoadFour(tail, x0, y0);
+        LoadFour(tail + 2, x1, y1);
       }
+      const FourOriented four = OrientFour(x0, y0, x1, y1, n, dxs, dys);
       FourSetUps setUps;
-      SetUpFour(a1, b1, a2, b2, setUps);
+      SetUpFour(four.a1, four.b1, four.a2, four.b2, setUps);
       for (int k = 0; k < n; ++k) {
-        switch (kinds[k]) {
-          case kSteep:
+        const int bit = 1 << k;
+        if ((four.setUp & bit) != 0) {
+          if ((four.steep & bit) != 0) {
             DrawSetUp<true>(steepCover, setUps, k, clip.right);
-            break;
-          case kShallow:
+          } else {
             DrawSetUp<false>(shallowCover, setUps, k, clip.bottom);
-            break;
-          case kAlone: {
-            const Point& from = points[first + k - 1];
-            const Point& to = points[first + k];
-            (*this)(from.x + dx, from.y + dy, to.x + dx, to.y + dy);
-            break;
           }
-          case kNone:
-            break;
+        } else if ((four.alone & bit) != 0) {
+          const Point& from = points[first + k - 1];
+          const Point& to = points[first + k];
+          (*this)(from.x + dx, from.y + dy, to.x + dx, to.y + dy);
         }
       }
     }
