@@ -504,29 +504,43 @@ int CPartitionedConvolver::ProcessWholeRun(const CConvolverInput* inputs, int do
   alignas(64) float joined[(2 * kMaxChannels + 1) * kMaxJoinedBlock];
   const int stride = (mTwoAtOnce ? 3 : 2) * B;
   const auto line = [&](int c) { return mHistory.data() + static_cast<size_t>(c) * mHistorySize; };
-  for (int c = 0; c < mChannels; ++c) std::memcpy(joined + c * stride, line(c) + mPosition - B, sizeof(float) * B);
+  // Where the later frames come straight from the inputs, the first is formed in the history, behind the past it
+  // begins with: a copy fewer per channel than joining the two here.
+  const bool inHistory = direct && mPosition >= B && mPosition + 2 * B <= mHistorySize;
+  if (!inHistory)
+    for (int c = 0; c < mChannels; ++c) std::memcpy(joined + c * stride, line(c) + mPosition - B, sizeof(float) * B);
   while (done < end) {
     const int steps = mTwoAtOnce && end - done >= 2 * B ? 2 : 1;
     const bool last = done + steps * B == end;
     const float* frames[kMaxChannels] = {};
     const float* second = nullptr;
+    bool framesInHistory = false;
     for (int c = 0; c < mChannels; ++c) {
       float* j = joined + c * stride;
       const float* frame = j;
-      if (direct && done >= B)
+      if (direct && done >= B) {
         frame = inputs[c].samples + done - B;
-      else
+      } else if (inHistory) {
+        float* past = line(c) + mPosition - B;
+        std::memcpy(past + B, inputs[c].samples + done, sizeof(float) * steps * B);
+        frame = past;
+        framesInHistory = true;
+      } else {
         std::memcpy(j + B, inputs[c].samples + done, sizeof(float) * steps * B);
+      }
       frames[c] = frame;
       if (c == 0) second = frame + B;
       // The history keeps only the past the sums reach: the run's last 2B samples (the run is at least that long),
       // which no output overwrites where they are read.
-      if (last) std::memcpy(line(c), frame + (steps - 1) * B, sizeof(float) * mKeep);
+      if (last && !framesInHistory) std::memcpy(line(c), frame + (steps - 1) * B, sizeof(float) * mKeep);
     }
     if (steps == 2)
       ProcessTwoWhole(out0, out1, done, gain0, frames[0], second);
     else
       ProcessWhole(out0, out1, done, gain0, frames);
+    // A frame read from the history is kept only once it has been read.
+    if (last && framesInHistory)
+      for (int c = 0; c < mChannels; ++c) std::memmove(line(c), frames[c] + (steps - 1) * B, sizeof(float) * mKeep);
     done += steps * B;
     if (!direct && !last)
       for (int c = 0; c < mChannels; ++c)
