@@ -2,7 +2,7 @@
 // 1,000-point anti-aliased polyline, a jagged 1,200-point one as a spectrum is, the 1,000-point one replayed from
 // its recording (whole, and within a band of rows), the jagged one recorded, 500 anti-aliased bars, a 100-pixel
 // aliased line), for 600 bars (opaque and translucent) and a spectrum's 600-point line redrawn in a band of rows
-// of a 760 x 440 one and for one tiled draw of a 1 x 1 image over 800 x 600.
+// of a 760 x 440 one (also translucent, through a layer) and for one tiled draw of a 1 x 1 image over 800 x 600.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "graphics/images/IImage.h"
 #include "graphics/raster/CLineRecording.h"
 #include "graphics/surface/IDrawSurface.h"
+#include "graphics/surface/LayerBlending.h"
 
 namespace {
 
@@ -180,6 +181,44 @@ void BM_FadedBarsInBand600(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FadedBarsInBand600);
+
+// A translucent spectrum's line as the editor draws it after a new frame: the 600-point line of
+// BM_SpectrumLineInBand600 drawn into a clear 600 x 140 layer within the band it moved in, then laid over the band
+// of the panel and cleared.
+void BM_FadedSpectrumLineInBand600(benchmark::State& state) {
+  RasterCanvas canvas(C2DSize(760, 440));
+  CDIBBitmap layer(C2DSize(600, 140), 32);
+  std::vector<C2DFloatPoint> curve(600);
+  unsigned seed = 11;
+  float low = 1e9f;
+  float high = -1e9f;
+  for (int i = 0; i < 600; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const float jag = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+    const float t = static_cast<float>(i) / 600.0f;
+    const float y = 92.0f - 8.0f * std::sin(static_cast<float>(i) * 0.01f) + 20.0f * t * t * jag;
+    curve[static_cast<std::size_t>(i)] = {static_cast<float>(i), y};
+    low = std::min(low, y);
+    high = std::max(high, y);
+  }
+  const int top = static_cast<int>(low) - 2;
+  const Orvel::Core::C2DRectangle band(0, top, 600, static_cast<int>(high) + 4 - top);
+  canvas.surface->Translate(Orvel::Core::C2DVector(56, 60));
+  canvas.surface->ClipToRect(band);
+  for (auto _ : state) {
+    {
+      std::unique_ptr<IAdaptedDrawSurface> inner(layer.CreateSurface());
+      inner->ClipToRect(band);
+      inner->SetPenColor({63, 198, 207});
+      inner->DrawPolyline(curve.data(), 600);
+    }
+    if (!BlendLayerAndClear(*canvas.surface, layer, band, 153)) {
+      state.SkipWithError("refused");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_FadedSpectrumLineInBand600);
 
 void BM_AliasedLine100(benchmark::State& state) {
   RasterCanvas canvas;
