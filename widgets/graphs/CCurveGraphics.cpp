@@ -318,8 +318,11 @@ CCurveGraphics::Drawn CCurveGraphics::DrawBars(Graphics::IDrawSurface& surface, 
   if (std::isnan(base)) return Drawn::kNoBaseLine;
   TakePositions(sampling, extent);
   TakeCoordinates(across, flip);
-  const auto realBase = static_cast<float>(CurveCoordinate(base, across, flip, true));
-  const auto intBase = static_cast<int>(CurveCoordinate(base, across, flip, false));
+  // The base as the changed band sees it: an infinite one on a single pixel has none.
+  const double baseAt = mCoordinatesNone;
+  if (std::isnan(baseAt)) return Drawn::kNoBaseLine;
+  const auto realBase = static_cast<float>(baseAt);
+  const auto intBase = static_cast<int>(baseAt);
   // Handed to the surface in one call, which draws a row of equal lines far faster than one at a time.
   mRealEnds.clear();
   mIntEnds.clear();
