@@ -195,13 +195,15 @@ void CCurveGraphics::TakeCoordinates(int across, bool flip) {
   double none = std::numeric_limits<double>::quiet_NaN();
   if (mGraphStyle == kBarGraph) {
     const double base = mViewer.GetYConfig().GetDefaultPosition(false);
-    if (!std::isnan(base)) none = CurveCoordinate(base, across, flip, mAntiAlias);
+    if (!std::isnan(base)) none = BarEnd(CurveCoordinate(base, across, flip, mAntiAlias), across);
   }
   const bool sameNone = none == mCoordinatesNone || (std::isnan(none) && std::isnan(mCoordinatesNone));
   if (mCoordinatesTaken == mPositionsTaken && mCoordinatesAcross == across && mCoordinatesFlip == flip && sameNone)
     return;
   mCoordinates.resize(mPositions.size());
   CurveCoordinates(mPositions.data(), mCoordinates.data(), mPositions.size(), across, flip, mAntiAlias, none);
+  // A curve's far point sets the slope it shows, so only bars are held.
+  if (mGraphStyle == kBarGraph) BarEnds(mCoordinates.data(), mCoordinates.size(), across);
   mCoordinatesTaken = mPositionsTaken;
   mCoordinatesAcross = across;
   mCoordinatesFlip = flip;
