@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -205,6 +206,38 @@ TEST(CurveDamage, FramesThatChangeNothingNeverAskForPaint) {
   for (const C2DRectangle& r : g.host.invalidated) EXPECT_GE(r.y, kGraph.y + kGraph.height * 8 / 10 - 3) << r.y;
   g.PaintDamage();
   EXPECT_EQ(g.Differences(), 0);
+}
+
+// Bars reaching thousands of pixels beyond the graph (a narrow value range, or silence at -inf) show the pixels
+// of bars that end just beyond it: a frame that moves only their far tips asks for nothing, rightly.
+TEST(CurveDamage, BarsReachingFarBeyondTheGraphLeaveThePixelsOfAFullRedraw) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Frame {
+    const char* name;
+    std::function<double(double)> f;
+  };
+  const Frame frames[] = {
+      {"below the base", [](double) { return -0.5; }},
+      {"-inf", [inf](double) { return -inf; }},
+      {"far below", [](double) { return -80.0; }},
+      {"below the base again", [](double) { return -0.5; }},
+      {"above the top", [](double) { return 2.0; }},
+      {"far above", [](double) { return 50.0; }},
+      {"+inf", [inf](double) { return inf; }},
+      {"far both ways", [inf](double x) { return x < 0.5 ? -inf : 80.0; }},
+      {"above the top again", [](double) { return 2.0; }},
+  };
+  for (const auto& [antiAlias, translucent] :
+       {std::pair(false, false), std::pair(true, false), std::pair(true, true)}) {
+    SCOPED_TRACE(testing::Message() << "anti-aliased " << antiAlias << ", translucent " << translucent);
+    CGraph g(antiAlias, translucent);
+    for (const Frame& frame : frames) {
+      SCOPED_TRACE(frame.name);
+      g.spectrum.curve.SetValue(LambdaCurve(frame.f));
+      g.PaintDamage();
+      EXPECT_EQ(g.Differences(), 0);
+    }
+  }
 }
 
 // A frame is asked of the curve once, in one call, for its change and its paint together and for the bars and the

@@ -205,5 +205,24 @@ TEST(GraphBadInput, OnePixelWideDrawersDrawWithoutDividingByZero) {
   }
 }
 
+// A log axis reaching 0 puts the base of bars at an infinite position, which on a single pixel has no pixel:
+// no base line, so no bars.
+TEST(GraphBadInput, BarsOnOnePixelWithAnInfiniteBaseDrawNothing) {
+  CurveOf data(RealAxis(0, 1, 0), RealAxis(0.01, 1, 0), [](double) { return 0.5; });
+  for (bool antiAlias : {false, true}) {
+    for (bool vertical : {false, true}) {
+      CGUICurveViewer bars(data.curve);
+      bars.GetViewer().GetYConfig().SetLogScale(true);
+      bars.GetViewer().SetVertical(vertical);
+      bars.GetDrawer().SetGraphStyle(CCurveGraphics::kBarGraph);
+      bars.GetDrawer().SetAntiAlias(antiAlias);
+      bars.GetDrawer().SetSize(vertical ? Core::C2DSize(1, 100) : Core::C2DSize(100, 1));
+      RecordingSurface s;
+      bars.GetDrawer().Draw(s, nullptr);
+      EXPECT_EQ(PointsDrawn(s), 0u) << antiAlias << vertical;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace Orvel::DataModel::GUIWidgets

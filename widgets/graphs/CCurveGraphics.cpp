@@ -195,13 +195,15 @@ void CCurveGraphics::TakeCoordinates(int across, bool flip) {
   double none = std::numeric_limits<double>::quiet_NaN();
   if (mGraphStyle == kBarGraph) {
     const double base = mViewer.GetYConfig().GetDefaultPosition(false);
-    if (!std::isnan(base)) none = CurveCoordinate(base, across, flip, mAntiAlias);
+    if (!std::isnan(base)) none = BarEnd(CurveCoordinate(base, across, flip, mAntiAlias), across);
   }
   const bool sameNone = none == mCoordinatesNone || (std::isnan(none) && std::isnan(mCoordinatesNone));
   if (mCoordinatesTaken == mPositionsTaken && mCoordinatesAcross == across && mCoordinatesFlip == flip && sameNone)
     return;
   mCoordinates.resize(mPositions.size());
   CurveCoordinates(mPositions.data(), mCoordinates.data(), mPositions.size(), across, flip, mAntiAlias, none);
+  // A curve's far point sets the slope it shows, so only bars are held.
+  if (mGraphStyle == kBarGraph) BarEnds(mCoordinates.data(), mCoordinates.size(), across);
   mCoordinatesTaken = mPositionsTaken;
   mCoordinatesAcross = across;
   mCoordinatesFlip = flip;
@@ -318,8 +320,11 @@ CCurveGraphics::Drawn CCurveGraphics::DrawBars(Graphics::IDrawSurface& surface, 
   if (std::isnan(base)) return Drawn::kNoBaseLine;
   TakePositions(sampling, extent);
   TakeCoordinates(across, flip);
-  const auto realBase = static_cast<float>(CurveCoordinate(base, across, flip, true));
-  const auto intBase = static_cast<int>(CurveCoordinate(base, across, flip, false));
+  // The base as the changed band sees it: an infinite one on a single pixel has none.
+  const double baseAt = mCoordinatesNone;
+  if (std::isnan(baseAt)) return Drawn::kNoBaseLine;
+  const auto realBase = static_cast<float>(baseAt);
+  const auto intBase = static_cast<int>(baseAt);
   // Handed to the surface in one call, which draws a row of equal lines far faster than one at a time.
   mRealEnds.clear();
   mIntEnds.clear();

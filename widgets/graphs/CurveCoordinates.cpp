@@ -14,6 +14,8 @@ namespace Orvel::DataModel::GUIWidgets {
 namespace {
 
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+// Past the reach of the anti-aliased pen and its rounding; whole, so that a held end is a float as any coordinate.
+constexpr double kBarReach = 4.0;
 
 void AddBar(CoordinateSpan& span, double n, double d) {
   if (n == d) return;
@@ -101,6 +103,16 @@ void CurveCoordinates(const double* positions, double* coordinates, std::size_t 
     const double v = CurveCoordinate(positions[i], across, flip, antiAlias);
     coordinates[i] = std::isnan(v) ? none : v;
   }
+}
+
+double BarEnd(double coordinate, int across) {
+  const double high = static_cast<double>(static_cast<float>(across - 1 + kBarReach));
+  if (coordinate < -kBarReach) return -kBarReach;
+  return coordinate > high ? high : coordinate;
+}
+
+void BarEnds(double* coordinates, std::size_t count, int across) {
+  for (std::size_t i = 0; i < count; ++i) coordinates[i] = BarEnd(coordinates[i], across);
 }
 
 CoordinateSpan ChangedBarsSpan(const double* now, const double* drawn, std::size_t count) {

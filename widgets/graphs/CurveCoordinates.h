@@ -14,6 +14,12 @@ double CurveCoordinate(double position, int across, bool flip, bool antiAlias);
 void CurveCoordinates(const double* positions, double* coordinates, std::size_t count, int across, bool flip,
                       bool antiAlias, double none);
 
+// A bar's end (a coordinate; NaN stays NaN) held to a few pixels beyond either side of across: a bar then shows
+// the same pixels however far beyond the graph it reaches, and the surface draws it as the short line it shows.
+double BarEnd(double coordinate, int across);
+// BarEnd of count coordinates in place.
+void BarEnds(double* coordinates, std::size_t count, int across);
+
 // The lowest and highest coordinate a change touches; low > high for none.
 struct CoordinateSpan {
   double low = std::numeric_limits<double>::infinity();
