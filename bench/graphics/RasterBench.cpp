@@ -76,23 +76,32 @@ void BM_AntialiasedSpectrum1200(benchmark::State& state) {
 }
 BENCHMARK(BM_AntialiasedSpectrum1200);
 
-// A spectrum's line as the editor draws it after a new frame: a point a pixel column, smooth at the left and
-// jagged to the right, on a 760 x 440 bitmap, within the band of rows it moved in, which is the clip.
-void BM_SpectrumLineInBand600(benchmark::State& state) {
-  RasterCanvas canvas(C2DSize(760, 440));
+// 600 points a pixel column apart from left, smooth at the left and jagged to the right about middle; low and high
+// take the rows it spans.
+std::vector<C2DFloatPoint> SpectrumLine600(float left, float middle, float& low, float& high) {
   std::vector<C2DFloatPoint> curve(600);
   unsigned seed = 11;
-  float low = 1e9f;
-  float high = -1e9f;
+  low = 1e9f;
+  high = -1e9f;
   for (int i = 0; i < 600; ++i) {
     seed = seed * 1664525u + 1013904223u;
     const float jag = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
     const float t = static_cast<float>(i) / 600.0f;
-    const float y = 152.0f - 8.0f * std::sin(static_cast<float>(i) * 0.01f) + 20.0f * t * t * jag;
-    curve[static_cast<std::size_t>(i)] = {static_cast<float>(56 + i), y};
+    const float y = middle - 8.0f * std::sin(static_cast<float>(i) * 0.01f) + 20.0f * t * t * jag;
+    curve[static_cast<std::size_t>(i)] = {left + static_cast<float>(i), y};
     low = std::min(low, y);
     high = std::max(high, y);
   }
+  return curve;
+}
+
+// A spectrum's line as the editor draws it after a new frame: a point a pixel column, smooth at the left and
+// jagged to the right, on a 760 x 440 bitmap, within the band of rows it moved in, which is the clip.
+void BM_SpectrumLineInBand600(benchmark::State& state) {
+  RasterCanvas canvas(C2DSize(760, 440));
+  float low = 0.0f;
+  float high = 0.0f;
+  const std::vector<C2DFloatPoint> curve = SpectrumLine600(56.0f, 152.0f, low, high);
   const int top = static_cast<int>(low) - 2;
   canvas.surface->ClipToRect({56, top, 600, static_cast<int>(high) + 4 - top});
   for (auto _ : state) canvas.surface->DrawPolyline(curve.data(), 600);
@@ -188,19 +197,9 @@ BENCHMARK(BM_FadedBarsInBand600);
 void BM_FadedSpectrumLineInBand600(benchmark::State& state) {
   RasterCanvas canvas(C2DSize(760, 440));
   CDIBBitmap layer(C2DSize(600, 140), 32);
-  std::vector<C2DFloatPoint> curve(600);
-  unsigned seed = 11;
-  float low = 1e9f;
-  float high = -1e9f;
-  for (int i = 0; i < 600; ++i) {
-    seed = seed * 1664525u + 1013904223u;
-    const float jag = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
-    const float t = static_cast<float>(i) / 600.0f;
-    const float y = 92.0f - 8.0f * std::sin(static_cast<float>(i) * 0.01f) + 20.0f * t * t * jag;
-    curve[static_cast<std::size_t>(i)] = {static_cast<float>(i), y};
-    low = std::min(low, y);
-    high = std::max(high, y);
-  }
+  float low = 0.0f;
+  float high = 0.0f;
+  const std::vector<C2DFloatPoint> curve = SpectrumLine600(0.0f, 92.0f, low, high);
   const int top = static_cast<int>(low) - 2;
   const Orvel::Core::C2DRectangle band(0, top, 600, static_cast<int>(high) + 4 - top);
   canvas.surface->Translate(Orvel::Core::C2DVector(56, 60));
