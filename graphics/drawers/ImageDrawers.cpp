@@ -60,6 +60,11 @@ void CMultiFilmStripDrawer::Draw(IDrawSurface& surface, const ISimple2DRegion* r
 
 bool CMultiFilmStripDrawer::HitTest(const C2DPoint& point) {
   const int index = mCatalog.GetHitIndex(mIndex, mHitFallback);
+  // Past the shown frame lie its neighbours in the strip: they are not this frame.
+  const C2DSize strip = mCatalog.GetImageSize(index);
+  const int along = mVertical ? point.y : point.x;
+  const int frame = (mVertical ? strip.height : strip.width) / FramesCount();
+  if (along < 0 || along >= frame) return false;
   C2DPoint moved = point;
   moved += GetFrameOffset(index);
   return mCatalog.HitTest(index, moved, C2DPoint(), kHitThreshold);

@@ -87,6 +87,34 @@ TEST(Drawer, FilmStripFrameOffsetsAndSize) {
   EXPECT_EQ(drawer.GetFrameOffset(), C2DVector(187, 0));
 }
 
+// Without a mask a frame is hit over its whole rectangle and nowhere past it, though the strip goes on there.
+TEST(Drawer, FilmStripHitsOnlyTheShownFrame) {
+  auto tall = MakeImage(40, 300);
+  auto wide = MakeImage(250, 30);
+  const struct {
+    bool vertical;
+    int frame;
+    C2DPoint point;
+    bool hit;
+  } rows[] = {
+      {true, 2, {0, 0}, true},    {true, 2, {39, 49}, true},  {true, 2, {0, -1}, false},
+      {true, 2, {0, 50}, false},  {true, 2, {40, 0}, false},  {true, 5, {0, 49}, true},
+      {true, 0, {0, 50}, false},  {false, 1, {61, 29}, true}, {false, 1, {62, 0}, false},
+      {false, 1, {-1, 0}, false}, {false, 1, {0, 30}, false},
+  };
+  for (const auto& row : rows) {
+    CMultiFilmStripDrawer drawer;
+    drawer.GetCatalog().SetImagesCount(1);
+    drawer.GetCatalog().SetImage(0, (row.vertical ? tall : wide).get(), nullptr);
+    drawer.SetVertical(row.vertical);
+    drawer.SetFramesCount(row.vertical ? 6 : 4);
+    drawer.SetFrame(row.frame);
+    EXPECT_EQ(drawer.HitTest(row.point), row.hit)
+        << (row.vertical ? "vertical" : "horizontal") << " frame " << row.frame << " at " << row.point.x << ","
+        << row.point.y;
+  }
+}
+
 TEST(Drawer, FilmStripFramesCountBelowOneActsAsOne) {
   auto strip = MakeImage(40, 300);
   CMultiFilmStripDrawer drawer;

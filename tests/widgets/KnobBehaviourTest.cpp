@@ -456,5 +456,35 @@ TEST(ActionButton, AnActionThatDestroysItsButtonLeavesNothingOfItTouched) {
   }
 }
 
+// A knob dragged with the pointer leaving its frame is left on the way: at the release it shows its focus, not its
+// hover look. Frames of the strip above and below the shown one must not count as the knob.
+TEST(KnobInATree, ADragThatEndsOutsideTheFrameLeavesTheHoverLook) {
+  const struct {
+    const char* name;
+    C2DPoint end;  // tree coordinates; the knob covers (10, 10) to (18, 18)
+    bool over;
+  } rows[] = {
+      {"ends inside", C2DPoint(14, 12), true},
+      {"ends above", C2DPoint(14, 4), false},
+      {"ends below", C2DPoint(14, 24), false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto param = MakeParam(0, 1, 0.5, "Drive", "");
+    CHostedTree tree{C2DSize(100, 100)};
+    auto* knob = new CGUIImageParamKnob(*param);
+    KnobSupport::CKnobStrips strips(knob->GetKnobGraphics(), 5, 8);
+    knob->SetPosition(C2DPoint(10, 10));
+    tree.root->AddChild(knob, 1);
+    const C2DPoint start(14, 14);
+    tree.mouse.OnMouseMove(CFakeMouseEvent(start));
+    tree.mouse.OnLeftButtonDown(CFakeMouseEvent(start, true));
+    tree.mouse.OnMouseDrag(CFakeMouseEvent(row.end, true));
+    tree.mouse.OnLeftButtonUp(CFakeMouseEvent(row.end));
+    EXPECT_EQ(knob->IsMouseOver(), row.over);
+    EXPECT_EQ(knob->GetPushableState().GetValue(), row.over ? 3 : 2);
+  }
+}
+
 }  // namespace
 }  // namespace OrvelTest
