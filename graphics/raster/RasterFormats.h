@@ -85,6 +85,14 @@ struct TPixelFormat<CDIB32BGRIterator> {
   // An opaque pen of coverage a over a premultiplied pixel. The colour bytes are blended together, a 16-bit lane
   // each: d + ((p - d) * a >> 8) is (d * (256 - a) + p * a) >> 8, which never leaves its lane.
   [[gnu::always_inline]] static void Blend(std::uint8_t* px, std::uint32_t pen, int a) {
+#if defined(__SSE2__)
+    BlendOne(px, PenLanes(pen), a);
+#else
+    BlendWords(px, pen, a);
+#endif
+  }
+  // Blend in general-purpose registers.
+  [[gnu::always_inline]] static void BlendWords(std::uint8_t* px, std::uint32_t pen, int a) {
     std::uint32_t d = 0;
     std::memcpy(&d, px, sizeof d);
     const auto spread = [](std::uint32_t v) {
@@ -120,6 +128,19 @@ struct TPixelFormat<CDIB32BGRIterator> {
     const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(d, keep), _mm_mullo_epi16(penLanes, a));
     const __m128i result = _mm_srli_epi16(sum, 8);
     return _mm_packus_epi16(result, result);
+  }
+  // Blend with the pen as PenLanes gives it, in the lanes of BlendTwo: fewer steps than the word arithmetic. The
+  // pixel's alpha keeps 255 - a of itself for every a, 0 too, as BlendWords does.
+  [[gnu::always_inline]] static void BlendOne(std::uint8_t* px, __m128i penLanes, int a) {
+    std::uint32_t u = 0;
+    std::memcpy(&u, px, sizeof u);
+    const __m128i weight = _mm_shufflelo_epi16(_mm_cvtsi32_si128(a), 0);
+    const __m128i keep = _mm_sub_epi16(_mm_setr_epi16(256, 256, 256, 255, 0, 0, 0, 0), weight);
+    const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(u)), _mm_setzero_si128());
+    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(d, keep), _mm_mullo_epi16(penLanes, weight));
+    const __m128i result = _mm_srli_epi16(sum, 8);
+    u = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(result, result)));
+    std::memcpy(px, &u, sizeof u);
   }
   // BlendTwo of two pixels anywhere, first != second.
   static void BlendTwoAt(std::uint8_t* first, std::uint8_t* second, __m128i penLanes, int a0, int a1) {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -265,6 +267,8 @@ class TColumnBatchTarget {
     return true;
   }
 
+  bool RightOfHeld(int column) const { return column > mHeldRight; }
+
   // Bar of a line the caller has found to be one: column inside the clip's columns, right of every column held,
   // y1 != y2, both within Raster::kWholeLineReach of the clip.
   [[gnu::always_inline]] void BarInside(int column, double y1, double y2) const {
@@ -275,6 +279,54 @@ class TColumnBatchTarget {
     float a2 = static_cast<float>(y2);
     if (a1 > a2) std::swap(a1, a2);
     const auto [p1, p2, c1, c2] = Raster::Detail::WuColumn(a1, a2);
+    BarWrites(column, p1, p2, c1, c2);
+  }
+
+#if defined(__SSE2__)
+  // BarInside of four bars, lane k down column columns[k] (each right of the last) from y1 to y2, the ys two lanes
+  // a register: the same double tests and float operations, four at a time.
+  void FourBarsInside(const int* columns, const __m128d* y1, const __m128d* y2) const {
+    const Raster::PixelClip clip = mClip;
+    const __m128d top = _mm_set1_pd(clip.top - 3.0);
+    const __m128d bottom = _mm_set1_pd(clip.bottom + 3.0);
+    int beyond = 0;
+    for (int h = 0; h < 2; ++h) {
+      const __m128d above = _mm_and_pd(_mm_cmplt_pd(y1[h], top), _mm_cmplt_pd(y2[h], top));
+      const __m128d below = _mm_and_pd(_mm_cmpgt_pd(y1[h], bottom), _mm_cmpgt_pd(y2[h], bottom));
+      beyond |= _mm_movemask_pd(_mm_or_pd(above, below)) << (2 * h);
+    }
+    const __m128 f1 = _mm_movelh_ps(_mm_cvtpd_ps(y1[0]), _mm_cvtpd_ps(y1[1]));
+    const __m128 f2 = _mm_movelh_ps(_mm_cvtpd_ps(y2[0]), _mm_cvtpd_ps(y2[1]));
+    // a1 > a2 swapped: the smaller first.
+    const __m128 a1 = _mm_min_ps(f2, f1);
+    const __m128 a2 = _mm_max_ps(f1, f2);
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 full = _mm_set1_ps(255.0f);
+    const __m128 h1 = _mm_add_ps(a1, _mm_set1_ps(0.5f));
+    const __m128 h2 = _mm_add_ps(a2, _mm_set1_ps(0.5f));
+    const __m128i p1 = _mm_cvttps_epi32(h1);
+    const __m128i p2 = _mm_cvttps_epi32(h2);
+    // Raster::Frac: the truncation, a step down where it lies above.
+    const auto frac = [one](__m128 v, __m128i truncated) {
+      const __m128 t = _mm_cvtepi32_ps(truncated);
+      return _mm_sub_ps(v, _mm_sub_ps(t, _mm_and_ps(_mm_cmpgt_ps(t, v), one)));
+    };
+    const __m128 gap1 = _mm_sub_ps(one, frac(h1, p1));
+    const __m128 gap2 = frac(h2, p2);
+    alignas(16) std::int32_t ends[4][4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(ends[0]), p1);
+    _mm_store_si128(reinterpret_cast<__m128i*>(ends[1]), p2);
+    _mm_store_si128(reinterpret_cast<__m128i*>(ends[2]), _mm_cvttps_epi32(_mm_mul_ps(gap1, full)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(ends[3]), _mm_cvttps_epi32(_mm_mul_ps(full, gap2)));
+    for (int k = 0; k < 4; ++k) {
+      if ((beyond >> k & 1) == 0) BarWrites(columns[k], ends[0][k], ends[1][k], ends[2][k], ends[3][k]);
+    }
+  }
+#endif
+
+  // BarInside's writes of a bar from row p1 to p2 with the coverages c1 and c2 of its ends, as WuColumn gives them.
+  [[gnu::always_inline]] void BarWrites(int column, int p1, int p2, int c1, int c2) const {
+    const Raster::PixelClip clip = mClip;
     // Its own column only: no held run is met.
     if constexpr (requires(const Writes& w, std::uint8_t* p) { w.CoverEnds(p, 0, p, 0); }) {
       // An end outside the clip's rows takes no coverage.
@@ -449,6 +501,38 @@ bool WithinReachOfEveryClip(const Raster::PixelClip& bounds, double x, double y)
          y > bounds.bottom - Raster::kWholeLineReach && y < bounds.top + Raster::kWholeLineReach;
 }
 
+#if defined(__SSE2__)
+static_assert(std::is_standard_layout_v<C2DFloatPoint> && sizeof(C2DFloatPoint) == 2 * sizeof(float) &&
+              offsetof(C2DFloatPoint, x) == 0 && offsetof(C2DFloatPoint, y) == sizeof(float));
+
+// Four lines of DrawLines' ends (a, b, a, b, ...) from ends on: the coordinates of lane k's ends.
+struct FourLines {
+  __m128 ax;
+  __m128 ay;
+  __m128 bx;
+  __m128 by;
+};
+[[gnu::always_inline]] inline FourLines LoadFourLines(const C2DFloatPoint* ends) {
+  const float* const f = reinterpret_cast<const float*>(ends);
+  FourLines four{_mm_loadu_ps(f), _mm_loadu_ps(f + 4), _mm_loadu_ps(f + 8), _mm_loadu_ps(f + 12)};
+  _MM_TRANSPOSE4_PS(four.ax, four.ay, four.bx, four.by);
+  return four;
+}
+
+// The four lanes widened to double, two a register.
+[[gnu::always_inline]] inline void Widen(__m128 v, __m128d* out) {
+  out[0] = _mm_cvtps_pd(v);
+  out[1] = _mm_cvtps_pd(_mm_movehl_ps(v, v));
+}
+
+// Widen, plus d.
+[[gnu::always_inline]] inline void Widened(__m128 v, __m128d d, __m128d* out) {
+  Widen(v, out);
+  out[0] = _mm_add_pd(out[0], d);
+  out[1] = _mm_add_pd(out[1], d);
+}
+#endif
+
 }  // namespace
 
 template <class Format>
@@ -614,10 +698,10 @@ void TDIBSurface<Format>::DrawLines(const C2DFloatPoint* ends, int count) {
     const TColumnBatchTarget<Format> target(frame->target.GetClip(), mBits, mStride,
                                             TPenWrites<Format>(Raster::TPixelFormat<Format>::PenValue(GetPenColor())));
     const Raster::TAntialiasedLines lines(frame->target);
-    for (int i = 0; i < count; ++i) {
+    const auto draw = [&](int i) {
       const C2DFloatPoint& a = ends[2 * i];
       const C2DFloatPoint& b = ends[2 * i + 1];
-      if (!IsFinite(a) || !IsFinite(b)) continue;
+      if (!IsFinite(a) || !IsFinite(b)) return;
       if (a.x == b.x && a.y != b.y) {
         ++mColumnLines;
         if (!target.Bar(a.x + dx, a.y + dy, b.y + dy))
@@ -626,7 +710,58 @@ void TDIBSurface<Format>::DrawLines(const C2DFloatPoint* ends, int count) {
         target.Flush();
         lines(a.x + dx, a.y + dy, b.x + dx, b.y + dy);
       }
+    };
+    int i = 0;
+#if defined(__SSE2__)
+    // Four bars at once where all four are bars Bar draws, each right of the last: the tests of Bar, in the same
+    // double and float arithmetic, and the set-up of their writes.
+    const Raster::PixelClip& clip = frame->target.GetClip();
+    const __m128d dxs = _mm_set1_pd(dx);
+    const __m128d dys = _mm_set1_pd(dy);
+    const __m128 left = _mm_set1_ps(static_cast<float>(clip.left));
+    const __m128 right = _mm_set1_ps(static_cast<float>(clip.right));
+    const __m128d nearTop = _mm_set1_pd(clip.top - Raster::kWholeLineReach);
+    const __m128d nearBottom = _mm_set1_pd(clip.bottom + Raster::kWholeLineReach);
+    const __m128 zero = _mm_setzero_ps();
+    for (; i + 4 <= count; i += 4) {
+      const FourLines four = LoadFourLines(ends + 2 * i);
+      // v - v is 0 for a finite v only.
+      const __m128 finite = _mm_and_ps(
+          _mm_and_ps(_mm_cmpeq_ps(_mm_sub_ps(four.ax, four.ax), zero), _mm_cmpeq_ps(_mm_sub_ps(four.ay, four.ay), zero)),
+          _mm_and_ps(_mm_cmpeq_ps(_mm_sub_ps(four.bx, four.bx), zero), _mm_cmpeq_ps(_mm_sub_ps(four.by, four.by), zero)));
+      __m128d x[2];
+      __m128d y1[2];
+      __m128d y2[2];
+      Widened(four.ax, dxs, x);
+      Widened(four.ay, dys, y1);
+      Widened(four.by, dys, y2);
+      const __m128 b = _mm_movelh_ps(_mm_cvtpd_ps(x[0]), _mm_cvtpd_ps(x[1]));
+      const __m128i columns = _mm_cvttps_epi32(b);
+      const __m128 bar = _mm_and_ps(
+          _mm_and_ps(_mm_and_ps(finite, _mm_cmpeq_ps(four.ax, four.bx)), _mm_cmpneq_ps(four.ay, four.by)),
+          _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(b, left), _mm_cmple_ps(b, right)),
+                     _mm_cmpeq_ps(b, _mm_cvtepi32_ps(columns))));
+      int near = 0;
+      for (int h = 0; h < 2; ++h) {
+        const __m128d within = _mm_and_pd(
+            _mm_and_pd(_mm_cmpgt_pd(y1[h], nearTop), _mm_cmplt_pd(y1[h], nearBottom)),
+            _mm_and_pd(_mm_cmpgt_pd(y2[h], nearTop), _mm_cmplt_pd(y2[h], nearBottom)));
+        near |= _mm_movemask_pd(_mm_and_pd(within, _mm_cmpneq_pd(y1[h], y2[h]))) << (2 * h);
+      }
+      // Lanes 1 to 3 each right of the one before.
+      const int rising =
+          _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(_mm_srli_si128(columns, 4), columns))) & 7;
+      alignas(16) std::int32_t column[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(column), columns);
+      if ((_mm_movemask_ps(bar) & near) == 15 && rising == 7 && target.RightOfHeld(column[0])) {
+        mColumnLines += 4;
+        target.FourBarsInside(column, y1, y2);
+      } else {
+        for (int k = 0; k < 4; ++k) draw(i + k);
+      }
     }
+#endif
+    for (; i < count; ++i) draw(i);
   }
   EndDirectAccess();
 }
@@ -657,9 +792,42 @@ bool TDIBSurface<Format>::DrawFadedLines(const C2DFloatPoint* ends, int count, s
     const double top = pixels.top - Raster::kWholeLineReach;
     const double bottom = pixels.bottom + Raster::kWholeLineReach;
     float last = -1.0f;
-    for (int i = 0; i < count; ++i) {
-      const C2DFloatPoint& a = ends[2 * i];
-      const C2DFloatPoint& b = ends[2 * i + 1];
+    int tested = 0;
+#if defined(__SSE2__)
+    // The same tests of four at once.
+    {
+      const __m128d lefts = _mm_set1_pd(left);
+      const __m128d rights = _mm_set1_pd(right);
+      const __m128d tops = _mm_set1_pd(top);
+      const __m128d bottoms = _mm_set1_pd(bottom);
+      const auto within = [](const __m128d* v, __m128d low, __m128d high) {
+        return _mm_movemask_pd(_mm_and_pd(_mm_cmpgt_pd(v[0], low), _mm_cmplt_pd(v[0], high))) |
+               _mm_movemask_pd(_mm_and_pd(_mm_cmpgt_pd(v[1], low), _mm_cmplt_pd(v[1], high))) << 2;
+      };
+      for (; tested + 4 <= count; tested += 4) {
+        const FourLines four = LoadFourLines(ends + 2 * tested);
+        // Each lane's x against the one before: last, then lanes 0 to 2.
+        const __m128 before =
+            _mm_move_ss(_mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(four.ax), 4)), _mm_set_ss(last));
+        const __m128 whole = _mm_cmpeq_ps(four.ax, _mm_cvtepi32_ps(_mm_cvttps_epi32(four.ax)));
+        const __m128 bars = _mm_and_ps(_mm_and_ps(_mm_cmpeq_ps(four.ax, four.bx), _mm_cmpgt_ps(four.ax, before)),
+                                       _mm_and_ps(_mm_cmpneq_ps(four.ay, four.by), whole));
+        __m128d x[2];
+        __m128d y1[2];
+        __m128d y2[2];
+        Widen(four.ax, x);
+        Widen(four.ay, y1);
+        Widen(four.by, y2);
+        if ((_mm_movemask_ps(bars) & within(x, lefts, rights) & within(y1, tops, bottoms) &
+             within(y2, tops, bottoms)) != 15)
+          return false;
+        last = _mm_cvtss_f32(_mm_shuffle_ps(four.ax, four.ax, _MM_SHUFFLE(3, 3, 3, 3)));
+      }
+    }
+#endif
+    for (; tested < count; ++tested) {
+      const C2DFloatPoint& a = ends[2 * tested];
+      const C2DFloatPoint& b = ends[2 * tested + 1];
       const double x = a.x;
       const double y1 = a.y;
       const double y2 = b.y;
@@ -675,7 +843,7 @@ bool TDIBSurface<Format>::DrawFadedLines(const C2DFloatPoint* ends, int count, s
     {
       const TColumnBatchTarget<Format, CFadedWrites> target(
           pixels, base, mStride, CFadedWrites(Raster::TPixelFormat<Format>::PenValue(GetPenColor()), alpha));
-      for (int i = 0; i < count; ++i) {
+      const auto draw = [&](int i) {
         const C2DFloatPoint& a = ends[2 * i];
         const C2DFloatPoint& b = ends[2 * i + 1];
         ++mColumnLines;
@@ -687,7 +855,32 @@ bool TDIBSurface<Format>::DrawFadedLines(const C2DFloatPoint* ends, int count, s
           Raster::DrawAntialiasedColumn(target, static_cast<double>(a.x), static_cast<double>(a.y),
                                         static_cast<double>(b.y));
         }
+      };
+      int i = 0;
+#if defined(__SSE2__)
+      // Four at once where all four lie within the clip's columns.
+      const __m128i firstColumn = _mm_set1_epi32(pixels.left - 1);
+      const __m128i pastColumn = _mm_set1_epi32(pixels.right + 1);
+      for (; i + 4 <= count; i += 4) {
+        const FourLines four = LoadFourLines(ends + 2 * i);
+        const __m128i columns = _mm_cvttps_epi32(four.ax);
+        const __m128i inside =
+            _mm_and_si128(_mm_cmpgt_epi32(columns, firstColumn), _mm_cmplt_epi32(columns, pastColumn));
+        if (_mm_movemask_ps(_mm_castsi128_ps(inside)) != 15) {
+          for (int k = 0; k < 4; ++k) draw(i + k);
+          continue;
+        }
+        mColumnLines += 4;
+        alignas(16) std::int32_t column[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(column), columns);
+        __m128d y1[2];
+        __m128d y2[2];
+        Widen(four.ay, y1);
+        Widen(four.by, y2);
+        target.FourBarsInside(column, y1, y2);
       }
+#endif
+      for (; i < count; ++i) draw(i);
     }
     EndDirectAccess();
     return true;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -254,6 +255,54 @@ TEST(ColumnLines, FadedBarRowsGiveWhatALayerGives) {
   }
   // The bars showed in most rows, not a refusal or an empty draw.
   EXPECT_GT(changed, 120 * 40);
+}
+
+// A row with one line that is not such a bar, at any place in the row, is refused with nothing drawn; the row
+// without it is drawn.
+TEST(ColumnLines, FadedBarsRefuseARowWithOneOtherLine) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Fault {
+    const char* name;
+    C2DFloatPoint from;
+    C2DFloatPoint to;
+  };
+  // Each in place of the bar at column x = 2 + place, from 20 to 4.5.
+  const auto faults = [nan, inf](float x) {
+    return std::vector<Fault>{{"sloped", {x, 20}, {x + 0.5f, 4.5f}},
+                              {"left of the last", {x - 1.5f, 20}, {x - 1.5f, 4.5f}},
+                              {"the column again", {x - 1, 20}, {x - 1, 4.5f}},
+                              {"between columns", {x + 0.25f, 20}, {x + 0.25f, 4.5f}},
+                              {"no height", {x, 20}, {x, 20}},
+                              {"a NaN end", {x, nan}, {x, 4.5f}},
+                              {"a NaN column", {nan, 20}, {nan, 4.5f}},
+                              {"an infinite end", {x, 20}, {x, -inf}},
+                              {"beyond reach", {x, 20}, {x, 9000}}};
+  };
+  constexpr int kBars = 11;
+  for (int place = 0; place < kBars; ++place) {
+    for (const Fault& fault : faults(static_cast<float>(2 + place))) {
+      // The first bar has no column before it to take again.
+      if (place == 0 && fault.from.x == 1) continue;
+      std::vector<C2DFloatPoint> ends;
+      for (int i = 0; i < kBars; ++i) {
+        const auto x = static_cast<float>(2 + i);
+        ends.push_back(i == place ? fault.from : C2DFloatPoint(x, 20));
+        ends.push_back(i == place ? fault.to : C2DFloatPoint(x, 4.5f));
+      }
+      RasterFixture f(32, kSide, kSide);
+      EXPECT_FALSE(f.surface->DrawFadedLines(ends.data(), kBars, 128)) << fault.name << " at " << place;
+      EXPECT_EQ(f.InkCount(), 0) << fault.name << " at " << place;
+    }
+  }
+  std::vector<C2DFloatPoint> ends;
+  for (int i = 0; i < kBars; ++i) {
+    ends.push_back({static_cast<float>(2 + i), 20});
+    ends.push_back({static_cast<float>(2 + i), 4.5f});
+  }
+  RasterFixture f(32, kSide, kSide);
+  EXPECT_TRUE(f.surface->DrawFadedLines(ends.data(), kBars, 128));
+  EXPECT_GT(f.InkCount(), kBars * 15);
 }
 
 TEST(ColumnLines, OnlyVerticalLinesGoDownAColumn) {

@@ -161,6 +161,25 @@ TEST(PairCover, TwoPixelsBlendAsEachAlone) {
     }
   }
 }
+
+// A pixel blended in lanes against the word arithmetic, over every coverage (0 too) and every byte under it.
+TEST(PairCover, OnePixelInLanesBlendsAsInWords) {
+  using Pixels = TPixelFormat<CDIB32BGRIterator>;
+  for (const std::uint32_t pen : {0xFF3070B0u, 0xFF000000u, 0xFFFFFFFFu, 0x12FF00FFu}) {
+    for (int a = 0; a <= 255; ++a) {
+      for (std::uint32_t d = 0; d <= 255; ++d) {
+        const std::uint32_t pixel = d | (255 - d) << 8 | (d ^ 0x5Au) << 16 | (d ^ 0xC3u) << 24;
+        std::uint8_t expected[4];
+        std::uint8_t got[4];
+        std::memcpy(expected, &pixel, 4);
+        std::memcpy(got, &pixel, 4);
+        Pixels::BlendWords(expected, pen, a);
+        Pixels::BlendOne(got, Pixels::PenLanes(pen), a);
+        ASSERT_EQ(0, std::memcmp(expected, got, 4)) << "pen " << std::hex << pen << " d " << d << std::dec << " a " << a;
+      }
+    }
+  }
+}
 #endif
 
 }  // namespace PairCoverTest
