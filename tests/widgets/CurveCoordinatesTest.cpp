@@ -114,6 +114,34 @@ TEST(CurveCoordinates, RowsMatchOneValueAtATime) {
   }
 }
 
+// Bar coordinates held in the same pass are, bit for bit, each coordinate (or none) held one at a time: tips past
+// either side, at the limit and NaN, on both axes' rounding, odd lengths, and a none that is itself held.
+TEST(CurveCoordinates, BarCoordinatesHoldEachTipAsBarEnd) {
+  const double positions[] = {kNaN, kInf,  -kInf, 1e300, -1e300, -0.05, -4.0 / 195, -0.0,
+                              0.0,  0.005, 0.5,   1.0,   1.02,   1.5,   -3.0};
+  for (const int across : {1, 2, 196}) {
+    for (const double none : {kNaN, 7.0, 1e6}) {
+      for (const std::size_t count : {0u, 1u, 2u, 3u, 601u}) {
+        std::vector<double> row(count);
+        for (std::size_t i = 0; i < count; ++i) row[i] = positions[(i * 7 + count) % std::size(positions)];
+        for (const bool flip : {false, true}) {
+          for (const bool antiAlias : {false, true}) {
+            SCOPED_TRACE(testing::Message() << count << " across " << across << ", none " << none << ", flip " << flip
+                                            << ", anti-aliased " << antiAlias);
+            std::vector<double> held(count);
+            BarCoordinates(row.data(), held.data(), count, across, flip, antiAlias, none);
+            for (std::size_t i = 0; i < count; ++i) {
+              const double one = CurveCoordinate(row[i], across, flip, antiAlias);
+              const double wanted = BarEnd(std::isnan(one) ? none : one, across);
+              ASSERT_TRUE(SameBits(held[i], wanted) || (std::isnan(held[i]) && std::isnan(wanted))) << i;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 // The one-value form as the drawer rounds: pixels held to the limit, integer coordinates truncated after adding
 // a half, a horizontal graph's value turned upward.
 TEST(CurveCoordinates, OneValueAsTheDrawerRounds) {

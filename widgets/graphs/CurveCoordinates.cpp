@@ -72,12 +72,23 @@ double CurveCoordinate(double position, int across, bool flip, bool antiAlias) {
   return flip ? (across - 1) - v : v;
 }
 
-void CurveCoordinates(const double* positions, double* coordinates, std::size_t count, int across, bool flip,
-                      bool antiAlias, double none) {
+namespace {
+
+// held: each coordinate (none included) as BarEnd holds it, in the same pass.
+template <bool held>
+void Coordinates(const double* positions, double* coordinates, std::size_t count, int across, bool flip,
+                 bool antiAlias, double none) {
   std::size_t i = 0;
 #if defined(__SSE2__)
   const __m128d scale = _mm_set1_pd(across - 1.0);
   const __m128d nothing = _mm_set1_pd(none);
+  // The bound goes first, as in ClampPixels: NaN stays NaN.
+  const __m128d low = _mm_set1_pd(-kBarReach);
+  const __m128d high = _mm_set1_pd(static_cast<double>(static_cast<float>(across - 1 + kBarReach)));
+  auto store = [&](std::size_t at, __m128d v) {
+    if constexpr (held) v = _mm_min_pd(high, _mm_max_pd(low, v));
+    _mm_storeu_pd(coordinates + at, v);
+  };
   if (antiAlias) {
     const __m128 top = _mm_set1_ps(static_cast<float>(across));
     const __m128 one = _mm_set1_ps(1.0f);
@@ -85,7 +96,7 @@ void CurveCoordinates(const double* positions, double* coordinates, std::size_t 
       const __m128d pixel = _mm_mul_pd(_mm_loadu_pd(positions + i), scale);
       __m128 v = _mm_cvtpd_ps(ClampPixels(pixel));
       if (flip) v = _mm_sub_ps(_mm_sub_ps(top, v), one);
-      _mm_storeu_pd(coordinates + i, Select(_mm_cmpunord_pd(pixel, pixel), nothing, _mm_cvtps_pd(v)));
+      store(i, Select(_mm_cmpunord_pd(pixel, pixel), nothing, _mm_cvtps_pd(v)));
     }
   } else {
     const __m128i last = _mm_set1_epi32(across - 1);
@@ -95,24 +106,33 @@ void CurveCoordinates(const double* positions, double* coordinates, std::size_t 
       // Truncation toward zero, as GraphLimits::Round; a NaN's lane is replaced below.
       __m128i v = _mm_cvttpd_epi32(_mm_add_pd(ClampPixels(pixel), half));
       if (flip) v = _mm_sub_epi32(last, v);
-      _mm_storeu_pd(coordinates + i, Select(_mm_cmpunord_pd(pixel, pixel), nothing, _mm_cvtepi32_pd(v)));
+      store(i, Select(_mm_cmpunord_pd(pixel, pixel), nothing, _mm_cvtepi32_pd(v)));
     }
   }
 #endif
   for (; i < count; ++i) {
     const double v = CurveCoordinate(positions[i], across, flip, antiAlias);
     coordinates[i] = std::isnan(v) ? none : v;
+    if constexpr (held) coordinates[i] = BarEnd(coordinates[i], across);
   }
+}
+
+}  // namespace
+
+void CurveCoordinates(const double* positions, double* coordinates, std::size_t count, int across, bool flip,
+                      bool antiAlias, double none) {
+  Coordinates<false>(positions, coordinates, count, across, flip, antiAlias, none);
+}
+
+void BarCoordinates(const double* positions, double* coordinates, std::size_t count, int across, bool flip,
+                    bool antiAlias, double none) {
+  Coordinates<true>(positions, coordinates, count, across, flip, antiAlias, none);
 }
 
 double BarEnd(double coordinate, int across) {
   const double high = static_cast<double>(static_cast<float>(across - 1 + kBarReach));
   if (coordinate < -kBarReach) return -kBarReach;
   return coordinate > high ? high : coordinate;
-}
-
-void BarEnds(double* coordinates, std::size_t count, int across) {
-  for (std::size_t i = 0; i < count; ++i) coordinates[i] = BarEnd(coordinates[i], across);
 }
 
 CoordinateSpan ChangedBarsSpan(const double* now, const double* drawn, std::size_t count) {
