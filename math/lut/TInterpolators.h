@@ -96,12 +96,28 @@ class TConstrainedSplineInterpolator {
       // Where the row's segments share nodes (a spectrum's low bins span many pixels), each node's slope is worked
       // out once, for the nodes from the row's first segment to past its last.
       constexpr int kMaxNodes = 130;
-      int first = count > 0 ? static_cast<int>(p[0] + P(1)) : 0;
-      int last = first;
-      for (int j = 1; j < count; ++j) {
-        const int k = static_cast<int>(p[j] + P(1));
-        first = k < first ? k : first;
-        last = k > last ? k : last;
+      // A segment's index only grows with its position, so the row's lowest and highest position give the first
+      // and last; positions are never NaN.
+      int first = 0;
+      int last = 0;
+      if (count > 0) {
+        __m128d low = _mm_set1_pd(p[0]);
+        __m128d high = low;
+        int j = 0;
+        for (; j + 2 <= count; j += 2) {
+          const __m128d v = _mm_loadu_pd(p + j);
+          low = _mm_min_pd(low, v);
+          high = _mm_max_pd(high, v);
+        }
+        if (j < count) {
+          const __m128d v = _mm_set1_pd(p[j]);
+          low = _mm_min_pd(low, v);
+          high = _mm_max_pd(high, v);
+        }
+        low = _mm_min_pd(low, _mm_unpackhi_pd(low, low));
+        high = _mm_max_pd(high, _mm_unpackhi_pd(high, high));
+        first = static_cast<int>(_mm_cvtsd_f64(low) + P(1));
+        last = static_cast<int>(_mm_cvtsd_f64(high) + P(1));
       }
       const int nodes = last - first + 2;
       if (count >= 2 && nodes <= kMaxNodes && nodes < 2 * count) {

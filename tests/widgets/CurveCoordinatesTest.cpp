@@ -114,6 +114,69 @@ TEST(CurveCoordinates, RowsMatchOneValueAtATime) {
   }
 }
 
+// Short rows where one point decides the span: a point shown by no segment, a segment that vanishes or appears
+// beside a gap, a moved end, a gap whose hidden value changed.
+TEST(CurveCoordinates, ChangedSpansOfShortRows) {
+  struct Case {
+    const char* what;
+    std::vector<double> now;
+    std::vector<double> drawn;
+    bool bars;
+    double low;
+    double high;
+  };
+  const Case cases[] = {
+      {"a drawn point between gaps shows nothing", {3, 4, kNaN}, {kNaN, 5, kNaN}, false, 3, 4},
+      {"a segment vanishes", {kNaN, 2, 2}, {1, 2, 2}, false, 1, 2},
+      {"a segment appears", {1, 2, 2, 2}, {kNaN, 2, 2, 2}, false, 1, 2},
+      {"a moved end", {0, 10, 10, 10}, {0, 12, 10, 10}, false, 0, 12},
+      {"gaps alike", {1, kNaN, 3}, {1, kNaN, 3}, false, kInf, -kInf},
+      {"a hidden value changed", {kNaN, 7, kNaN}, {kNaN, 9, kNaN}, false, kInf, -kInf},
+      {"a bar grew", {1, 2, 3}, {1, 5, 3}, true, 2, 5},
+      {"bars alike", {1, 2, 3}, {1, 2, 3}, true, kInf, -kInf},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CoordinateSpan span = c.bars ? ChangedBarsSpan(c.now.data(), c.drawn.data(), c.now.size())
+                                       : ChangedSegmentsSpan(c.now.data(), c.drawn.data(), c.now.size());
+    EXPECT_EQ(span.low, c.low);
+    EXPECT_EQ(span.high, c.high);
+    if (!c.bars) {
+      const CoordinateSpan wanted = ReferenceSegments(c.now, c.drawn);
+      EXPECT_EQ(wanted.low, c.low);
+      EXPECT_EQ(wanted.high, c.high);
+    }
+  }
+}
+
+// Bar coordinates held in the same pass are, bit for bit, each coordinate (or none) held one at a time: tips past
+// either side, at the limit and NaN, on both axes' rounding, odd lengths, and a none that is itself held.
+TEST(CurveCoordinates, BarCoordinatesHoldEachTipAsBarEnd) {
+  const double positions[] = {kNaN, kInf,  -kInf, 1e300, -1e300, -0.05, -4.0 / 195, -0.0,
+                              0.0,  0.005, 0.5,   1.0,   1.02,   1.5,   -3.0};
+  for (const int across : {1, 2, 196}) {
+    for (const double none : {kNaN, 7.0, 1e6}) {
+      for (const std::size_t count : {0u, 1u, 2u, 3u, 601u}) {
+        std::vector<double> row(count);
+        for (std::size_t i = 0; i < count; ++i) row[i] = positions[(i * 7 + count) % std::size(positions)];
+        for (const bool flip : {false, true}) {
+          for (const bool antiAlias : {false, true}) {
+            SCOPED_TRACE(testing::Message() << count << " across " << across << ", none " << none << ", flip " << flip
+                                            << ", anti-aliased " << antiAlias);
+            std::vector<double> held(count);
+            BarCoordinates(row.data(), held.data(), count, across, flip, antiAlias, none);
+            for (std::size_t i = 0; i < count; ++i) {
+              const double one = CurveCoordinate(row[i], across, flip, antiAlias);
+              const double wanted = BarEnd(std::isnan(one) ? none : one, across);
+              ASSERT_TRUE(SameBits(held[i], wanted) || (std::isnan(held[i]) && std::isnan(wanted))) << i;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 // The one-value form as the drawer rounds: pixels held to the limit, integer coordinates truncated after adding
 // a half, a horizontal graph's value turned upward.
 TEST(CurveCoordinates, OneValueAsTheDrawerRounds) {

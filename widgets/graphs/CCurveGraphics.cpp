@@ -201,9 +201,11 @@ void CCurveGraphics::TakeCoordinates(int across, bool flip) {
   if (mCoordinatesTaken == mPositionsTaken && mCoordinatesAcross == across && mCoordinatesFlip == flip && sameNone)
     return;
   mCoordinates.resize(mPositions.size());
-  CurveCoordinates(mPositions.data(), mCoordinates.data(), mPositions.size(), across, flip, mAntiAlias, none);
   // A curve's far point sets the slope it shows, so only bars are held.
-  if (mGraphStyle == kBarGraph) BarEnds(mCoordinates.data(), mCoordinates.size(), across);
+  if (mGraphStyle == kBarGraph)
+    BarCoordinates(mPositions.data(), mCoordinates.data(), mPositions.size(), across, flip, mAntiAlias, none);
+  else
+    CurveCoordinates(mPositions.data(), mCoordinates.data(), mPositions.size(), across, flip, mAntiAlias, none);
   mCoordinatesTaken = mPositionsTaken;
   mCoordinatesAcross = across;
   mCoordinatesFlip = flip;

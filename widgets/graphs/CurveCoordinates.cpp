@@ -48,6 +48,15 @@ __m128d ClampPixels(__m128d v) {
   return _mm_max_pd(_mm_set1_pd(-GraphLimits::kMaxPixel), v);
 }
 
+// The bound so far, lowered (raised) by v in the lanes skip leaves clear: a skipped lane turns NaN, and minpd and
+// maxpd answer their second operand, the bound, for a NaN first one.
+__m128d Lower(__m128d v, __m128d skip, __m128d low) {
+  return _mm_min_pd(_mm_or_pd(v, skip), low);
+}
+__m128d Higher(__m128d v, __m128d skip, __m128d high) {
+  return _mm_max_pd(_mm_or_pd(v, skip), high);
+}
+
 void MergeSpan(CoordinateSpan& span, __m128d low, __m128d high) {
   alignas(16) double l[2];
   alignas(16) double h[2];
@@ -72,12 +81,23 @@ double CurveCoordinate(double position, int across, bool flip, bool antiAlias) {
   return flip ? (across - 1) - v : v;
 }
 
-void CurveCoordinates(const double* positions, double* coordinates, std::size_t count, int across, bool flip,
-                      bool antiAlias, double none) {
+namespace {
+
+// held: each coordinate (none included) as BarEnd holds it, in the same pass.
+template <bool held>
+void Coordinates(const double* positions, double* coordinates, std::size_t count, int across, bool flip,
+                 bool antiAlias, double none) {
   std::size_t i = 0;
 #if defined(__SSE2__)
   const __m128d scale = _mm_set1_pd(across - 1.0);
   const __m128d nothing = _mm_set1_pd(none);
+  // The bound goes first, as in ClampPixels: NaN stays NaN.
+  const __m128d low = _mm_set1_pd(-kBarReach);
+  const __m128d high = _mm_set1_pd(static_cast<double>(static_cast<float>(across - 1 + kBarReach)));
+  auto store = [&](std::size_t at, __m128d v) {
+    if constexpr (held) v = _mm_min_pd(high, _mm_max_pd(low, v));
+    _mm_storeu_pd(coordinates + at, v);
+  };
   if (antiAlias) {
     const __m128 top = _mm_set1_ps(static_cast<float>(across));
     const __m128 one = _mm_set1_ps(1.0f);
@@ -85,7 +105,7 @@ void CurveCoordinates(const double* positions, double* coordinates, std::size_t 
       const __m128d pixel = _mm_mul_pd(_mm_loadu_pd(positions + i), scale);
       __m128 v = _mm_cvtpd_ps(ClampPixels(pixel));
       if (flip) v = _mm_sub_ps(_mm_sub_ps(top, v), one);
-      _mm_storeu_pd(coordinates + i, Select(_mm_cmpunord_pd(pixel, pixel), nothing, _mm_cvtps_pd(v)));
+      store(i, Select(_mm_cmpunord_pd(pixel, pixel), nothing, _mm_cvtps_pd(v)));
     }
   } else {
     const __m128i last = _mm_set1_epi32(across - 1);
@@ -95,14 +115,27 @@ void CurveCoordinates(const double* positions, double* coordinates, std::size_t 
       // Truncation toward zero, as GraphLimits::Round; a NaN's lane is replaced below.
       __m128i v = _mm_cvttpd_epi32(_mm_add_pd(ClampPixels(pixel), half));
       if (flip) v = _mm_sub_epi32(last, v);
-      _mm_storeu_pd(coordinates + i, Select(_mm_cmpunord_pd(pixel, pixel), nothing, _mm_cvtepi32_pd(v)));
+      store(i, Select(_mm_cmpunord_pd(pixel, pixel), nothing, _mm_cvtepi32_pd(v)));
     }
   }
 #endif
   for (; i < count; ++i) {
     const double v = CurveCoordinate(positions[i], across, flip, antiAlias);
     coordinates[i] = std::isnan(v) ? none : v;
+    if constexpr (held) coordinates[i] = BarEnd(coordinates[i], across);
   }
+}
+
+}  // namespace
+
+void CurveCoordinates(const double* positions, double* coordinates, std::size_t count, int across, bool flip,
+                      bool antiAlias, double none) {
+  Coordinates<false>(positions, coordinates, count, across, flip, antiAlias, none);
+}
+
+void BarCoordinates(const double* positions, double* coordinates, std::size_t count, int across, bool flip,
+                    bool antiAlias, double none) {
+  Coordinates<true>(positions, coordinates, count, across, flip, antiAlias, none);
 }
 
 double BarEnd(double coordinate, int across) {
@@ -111,24 +144,18 @@ double BarEnd(double coordinate, int across) {
   return coordinate > high ? high : coordinate;
 }
 
-void BarEnds(double* coordinates, std::size_t count, int across) {
-  for (std::size_t i = 0; i < count; ++i) coordinates[i] = BarEnd(coordinates[i], across);
-}
-
 CoordinateSpan ChangedBarsSpan(const double* now, const double* drawn, std::size_t count) {
   CoordinateSpan span;
   std::size_t i = 0;
 #if defined(__SSE2__)
-  const __m128d inf = _mm_set1_pd(span.low);
-  const __m128d negInf = _mm_set1_pd(span.high);
-  __m128d low = inf;
-  __m128d high = negInf;
+  __m128d low = _mm_set1_pd(span.low);
+  __m128d high = _mm_set1_pd(span.high);
   for (; i + 2 <= count; i += 2) {
     const __m128d n = _mm_loadu_pd(now + i);
     const __m128d d = _mm_loadu_pd(drawn + i);
-    const __m128d differs = _mm_cmpneq_pd(n, d);
-    low = _mm_min_pd(low, Select(differs, _mm_min_pd(n, d), inf));
-    high = _mm_max_pd(high, Select(differs, _mm_max_pd(n, d), negInf));
+    const __m128d same = _mm_cmpeq_pd(n, d);
+    low = Lower(_mm_min_pd(n, d), same, low);
+    high = Higher(_mm_max_pd(n, d), same, high);
   }
   MergeSpan(span, low, high);
 #endif
@@ -140,26 +167,24 @@ CoordinateSpan ChangedSegmentsSpan(const double* now, const double* drawn, std::
   CoordinateSpan span;
   std::size_t i = 1;
 #if defined(__SSE2__)
-  const __m128d inf = _mm_set1_pd(span.low);
-  const __m128d negInf = _mm_set1_pd(span.high);
-  __m128d low = inf;
-  __m128d high = negInf;
+  __m128d low = _mm_set1_pd(span.low);
+  __m128d high = _mm_set1_pd(span.high);
   for (; i + 2 <= count; i += 2) {
     const __m128d lastNow = _mm_loadu_pd(now + i - 1);
     const __m128d n = _mm_loadu_pd(now + i);
     const __m128d lastDrawn = _mm_loadu_pd(drawn + i - 1);
     const __m128d d = _mm_loadu_pd(drawn + i);
-    const __m128d wasDrawn = _mm_cmpord_pd(lastDrawn, d);
-    const __m128d isDrawn = _mm_cmpord_pd(lastNow, n);
-    // Where both are drawn, a moved end; where one is, the segment appeared or vanished.
-    const __m128d moved = _mm_or_pd(_mm_cmpneq_pd(lastNow, lastDrawn), _mm_cmpneq_pd(n, d));
-    const __m128d changed = _mm_or_pd(_mm_xor_pd(wasDrawn, isDrawn), _mm_and_pd(isDrawn, moved));
-    const __m128d fromDrawn = _mm_and_pd(changed, wasDrawn);
-    const __m128d fromNow = _mm_and_pd(changed, isDrawn);
-    low = _mm_min_pd(low, Select(fromDrawn, _mm_min_pd(lastDrawn, d), inf));
-    low = _mm_min_pd(low, Select(fromNow, _mm_min_pd(lastNow, n), inf));
-    high = _mm_max_pd(high, Select(fromDrawn, _mm_max_pd(lastDrawn, d), negInf));
-    high = _mm_max_pd(high, Select(fromNow, _mm_max_pd(lastNow, n), negInf));
+    const __m128d wasHidden = _mm_cmpunord_pd(lastDrawn, d);
+    const __m128d isHidden = _mm_cmpunord_pd(lastNow, n);
+    // Unchanged: shown or hidden in both, and where shown, neither end moved.
+    const __m128d same = _mm_and_pd(_mm_cmpeq_pd(lastNow, lastDrawn), _mm_cmpeq_pd(n, d));
+    const __m128d unchanged = _mm_andnot_pd(_mm_xor_pd(wasHidden, isHidden), _mm_or_pd(isHidden, same));
+    const __m128d skipDrawn = _mm_or_pd(unchanged, wasHidden);
+    const __m128d skipNow = _mm_or_pd(unchanged, isHidden);
+    low = Lower(_mm_min_pd(lastDrawn, d), skipDrawn, low);
+    low = Lower(_mm_min_pd(lastNow, n), skipNow, low);
+    high = Higher(_mm_max_pd(lastDrawn, d), skipDrawn, high);
+    high = Higher(_mm_max_pd(lastNow, n), skipNow, high);
   }
   MergeSpan(span, low, high);
 #endif

@@ -17,8 +17,9 @@ void CurveCoordinates(const double* positions, double* coordinates, std::size_t 
 // A bar's end (a coordinate; NaN stays NaN) held to a few pixels beyond either side of across: a bar then shows
 // the same pixels however far beyond the graph it reaches, and the surface draws it as the short line it shows.
 double BarEnd(double coordinate, int across);
-// BarEnd of count coordinates in place.
-void BarEnds(double* coordinates, std::size_t count, int across);
+// BarEnd of each of CurveCoordinates' coordinates, in one pass, bit for bit.
+void BarCoordinates(const double* positions, double* coordinates, std::size_t count, int across, bool flip,
+                    bool antiAlias, double none);
 
 // The lowest and highest coordinate a change touches; low > high for none.
 struct CoordinateSpan {
