@@ -726,9 +726,10 @@ void TDIBSurface<Format>::DrawLines(const C2DFloatPoint* ends, int count) {
     for (; i + 4 <= count; i += 4) {
       const FourLines four = LoadFourLines(ends + 2 * i);
       // v - v is 0 for a finite v only.
-      const __m128 finite = _mm_and_ps(
-          _mm_and_ps(_mm_cmpeq_ps(_mm_sub_ps(four.ax, four.ax), zero), _mm_cmpeq_ps(_mm_sub_ps(four.ay, four.ay), zero)),
-          _mm_and_ps(_mm_cmpeq_ps(_mm_sub_ps(four.bx, four.bx), zero), _mm_cmpeq_ps(_mm_sub_ps(four.by, four.by), zero)));
+      const __m128 finite = _mm_and_ps(_mm_and_ps(_mm_cmpeq_ps(_mm_sub_ps(four.ax, four.ax), zero),
+                                                  _mm_cmpeq_ps(_mm_sub_ps(four.ay, four.ay), zero)),
+                                       _mm_and_ps(_mm_cmpeq_ps(_mm_sub_ps(four.bx, four.bx), zero),
+                                                  _mm_cmpeq_ps(_mm_sub_ps(four.by, four.by), zero)));
       __m128d x[2];
       __m128d y1[2];
       __m128d y2[2];
@@ -737,20 +738,18 @@ void TDIBSurface<Format>::DrawLines(const C2DFloatPoint* ends, int count) {
       Widened(four.by, dys, y2);
       const __m128 b = _mm_movelh_ps(_mm_cvtpd_ps(x[0]), _mm_cvtpd_ps(x[1]));
       const __m128i columns = _mm_cvttps_epi32(b);
-      const __m128 bar = _mm_and_ps(
-          _mm_and_ps(_mm_and_ps(finite, _mm_cmpeq_ps(four.ax, four.bx)), _mm_cmpneq_ps(four.ay, four.by)),
-          _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(b, left), _mm_cmple_ps(b, right)),
-                     _mm_cmpeq_ps(b, _mm_cvtepi32_ps(columns))));
+      const __m128 bar =
+          _mm_and_ps(_mm_and_ps(_mm_and_ps(finite, _mm_cmpeq_ps(four.ax, four.bx)), _mm_cmpneq_ps(four.ay, four.by)),
+                     _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(b, left), _mm_cmple_ps(b, right)),
+                                _mm_cmpeq_ps(b, _mm_cvtepi32_ps(columns))));
       int near = 0;
       for (int h = 0; h < 2; ++h) {
-        const __m128d within = _mm_and_pd(
-            _mm_and_pd(_mm_cmpgt_pd(y1[h], nearTop), _mm_cmplt_pd(y1[h], nearBottom)),
-            _mm_and_pd(_mm_cmpgt_pd(y2[h], nearTop), _mm_cmplt_pd(y2[h], nearBottom)));
+        const __m128d within = _mm_and_pd(_mm_and_pd(_mm_cmpgt_pd(y1[h], nearTop), _mm_cmplt_pd(y1[h], nearBottom)),
+                                          _mm_and_pd(_mm_cmpgt_pd(y2[h], nearTop), _mm_cmplt_pd(y2[h], nearBottom)));
         near |= _mm_movemask_pd(_mm_and_pd(within, _mm_cmpneq_pd(y1[h], y2[h]))) << (2 * h);
       }
       // Lanes 1 to 3 each right of the one before.
-      const int rising =
-          _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(_mm_srli_si128(columns, 4), columns))) & 7;
+      const int rising = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(_mm_srli_si128(columns, 4), columns))) & 7;
       alignas(16) std::int32_t column[4];
       _mm_store_si128(reinterpret_cast<__m128i*>(column), columns);
       if ((_mm_movemask_ps(bar) & near) == 15 && rising == 7 && target.RightOfHeld(column[0])) {

@@ -97,10 +97,9 @@ TEST(Drawer, FilmStripHitsOnlyTheShownFrame) {
     C2DPoint point;
     bool hit;
   } rows[] = {
-      {true, 2, {0, 0}, true},    {true, 2, {39, 49}, true},  {true, 2, {0, -1}, false},
-      {true, 2, {0, 50}, false},  {true, 2, {40, 0}, false},  {true, 5, {0, 49}, true},
-      {true, 0, {0, 50}, false},  {false, 1, {61, 29}, true}, {false, 1, {62, 0}, false},
-      {false, 1, {-1, 0}, false}, {false, 1, {0, 30}, false},
+      {true, 2, {0, 0}, true},    {true, 2, {39, 49}, true},  {true, 2, {0, -1}, false},  {true, 2, {0, 50}, false},
+      {true, 2, {40, 0}, false},  {true, 5, {0, 49}, true},   {true, 0, {0, 50}, false},  {false, 1, {61, 29}, true},
+      {false, 1, {62, 0}, false}, {false, 1, {-1, 0}, false}, {false, 1, {0, 30}, false},
   };
   for (const auto& row : rows) {
     CMultiFilmStripDrawer drawer;
@@ -109,9 +108,8 @@ TEST(Drawer, FilmStripHitsOnlyTheShownFrame) {
     drawer.SetVertical(row.vertical);
     drawer.SetFramesCount(row.vertical ? 6 : 4);
     drawer.SetFrame(row.frame);
-    EXPECT_EQ(drawer.HitTest(row.point), row.hit)
-        << (row.vertical ? "vertical" : "horizontal") << " frame " << row.frame << " at " << row.point.x << ","
-        << row.point.y;
+    EXPECT_EQ(drawer.HitTest(row.point), row.hit) << (row.vertical ? "vertical" : "horizontal") << " frame "
+                                                  << row.frame << " at " << row.point.x << "," << row.point.y;
   }
 }
 

@@ -175,7 +175,8 @@ TEST(PairCover, OnePixelInLanesBlendsAsInWords) {
         std::memcpy(got, &pixel, 4);
         Pixels::BlendWords(expected, pen, a);
         Pixels::BlendOne(got, Pixels::PenLanes(pen), a);
-        ASSERT_EQ(0, std::memcmp(expected, got, 4)) << "pen " << std::hex << pen << " d " << d << std::dec << " a " << a;
+        ASSERT_EQ(0, std::memcmp(expected, got, 4))
+            << "pen " << std::hex << pen << " d " << d << std::dec << " a " << a;
       }
     }
   }

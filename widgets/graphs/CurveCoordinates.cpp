@@ -85,8 +85,8 @@ namespace {
 
 // held: each coordinate (none included) as BarEnd holds it, in the same pass.
 template <bool held>
-void Coordinates(const double* positions, double* coordinates, std::size_t count, int across, bool flip,
-                 bool antiAlias, double none) {
+void Coordinates(const double* positions, double* coordinates, std::size_t count, int across, bool flip, bool antiAlias,
+                 double none) {
   std::size_t i = 0;
 #if defined(__SSE2__)
   const __m128d scale = _mm_set1_pd(across - 1.0);
