@@ -270,7 +270,7 @@ TEST(ColumnLines, FadedBarsRefuseARowWithOneOtherLine) {
   // Each in place of the bar at column x = 2 + place, from 20 to 4.5.
   const auto faults = [nan, inf](float x) {
     return std::vector<Fault>{{"sloped", {x, 20}, {x + 0.5f, 4.5f}},
-                              {"left of the last", {x - 1.5f, 20}, {x - 1.5f, 4.5f}},
+                              {"left of the last", {x - 2, 20}, {x - 2, 4.5f}},
                               {"the column again", {x - 1, 20}, {x - 1, 4.5f}},
                               {"between columns", {x + 0.25f, 20}, {x + 0.25f, 4.5f}},
                               {"no height", {x, 20}, {x, 20}},
@@ -282,8 +282,8 @@ TEST(ColumnLines, FadedBarsRefuseARowWithOneOtherLine) {
   constexpr int kBars = 11;
   for (int place = 0; place < kBars; ++place) {
     for (const Fault& fault : faults(static_cast<float>(2 + place))) {
-      // The first bar has no column before it to take again.
-      if (place == 0 && fault.from.x == 1) continue;
+      // The first bar has no column before it to take again or to lie left of.
+      if (place == 0 && fault.from.x < 2) continue;
       std::vector<C2DFloatPoint> ends;
       for (int i = 0; i < kBars; ++i) {
         const auto x = static_cast<float>(2 + i);
