@@ -938,42 +938,58 @@ bool TDIBSurface<Format>::DrawRecording(const CLineRecording& recording) {
 #endif
   BeginDirectAccess();
   using Pixel = CLineRecording::Pixel;
-  const auto at = [bits, stride](const Pixel& w) {
-    return bits + static_cast<std::size_t>(w.y) * stride + static_cast<std::size_t>(w.x) * Pixels::kBytes;
-  };
-  const auto coverage = [](const Pixel& w) { return static_cast<int>(w.coverage & CLineRecording::kCoverage); };
-  const auto write = [&](const Pixel& w) {
-    if (coverage(w) == CLineRecording::kPen) {
-      Pixels::Write(at(w), pen);
-    } else {
-      Pixels::Blend(at(w), pen, coverage(w));
+  // The loops below copy what they read into locals: the byte stores may alias anything reached by reference, and
+  // would have it loaded again at every write.
+  struct Writer {
+    std::uint8_t* bits;
+    std::size_t stride;
+    std::uint32_t pen;
+    std::uint8_t* At(const Pixel& w) const {
+      return bits + static_cast<std::size_t>(w.y) * stride + static_cast<std::size_t>(w.x) * Pixels::kBytes;
+    }
+    void Write(const Pixel& w) const {
+      const int a = w.coverage & CLineRecording::kCoverage;
+      if (a == CLineRecording::kPen) {
+        Pixels::Write(At(w), pen);
+      } else {
+        Pixels::Blend(At(w), pen, a);
+      }
     }
   };
+  const Writer writer{bits, stride, pen};
+  const auto coverage = [](const Pixel& w) { return static_cast<int>(w.coverage & CLineRecording::kCoverage); };
   const Raster::PixelClip& extent = recording.GetExtent();
   const Pixel* const first = recording.begin();
   const Pixel* const end = recording.end();
   // Writes all inside the clip, with no test of each.
   const auto writeInside = [&](const Pixel* p, const Pixel* const stop) {
+    const Writer w = writer;
 #if defined(__SSE2__)
     if constexpr (PairBlend::kBlendsTwo) {
+      const __m128i lanes = penLanes;
       // Two blends of two pixels at once, the pairs the recording marked: a pixel written twice still takes its
       // writes in their order.
       while (p != stop) {
         if ((p->coverage & CLineRecording::kPairsWithNext) != 0) {
-          Pixels::BlendTwoAt(at(p[0]), at(p[1]), penLanes, coverage(p[0]), coverage(p[1]));
+          Pixels::BlendTwoAt(w.At(p[0]), w.At(p[1]), lanes, coverage(p[0]), coverage(p[1]));
           p += 2;
         } else {
-          write(*p);
+          w.Write(*p);
           ++p;
         }
       }
       return;
     }
 #endif
-    for (; p != stop; ++p) write(*p);
+    for (; p != stop; ++p) w.Write(*p);
   };
-  const auto inside = [&clip](const Pixel& w) { return clip.Contains(w.x, w.y); };
   const auto writeTested = [&](const Pixel* p, const Pixel* const stop) {
+    const Writer w = writer;
+    const Raster::PixelClip in = clip;
+    const auto inside = [&in](const Pixel& q) { return in.Contains(q.x, q.y); };
+#if defined(__SSE2__)
+    const __m128i lanes = penLanes;
+#endif
     while (p != stop) {
       if (!inside(*p)) {
         ++p;
@@ -983,13 +999,13 @@ bool TDIBSurface<Format>::DrawRecording(const CLineRecording& recording) {
       if constexpr (PairBlend::kBlendsTwo) {
         if (stop - p >= 2 && coverage(p[0]) != CLineRecording::kPen && coverage(p[1]) != CLineRecording::kPen &&
             (p[1].x != p[0].x || p[1].y != p[0].y) && inside(p[1])) {
-          Pixels::BlendTwoAt(at(p[0]), at(p[1]), penLanes, coverage(p[0]), coverage(p[1]));
+          Pixels::BlendTwoAt(w.At(p[0]), w.At(p[1]), lanes, coverage(p[0]), coverage(p[1]));
           p += 2;
           continue;
         }
       }
 #endif
-      write(*p);
+      w.Write(*p);
       ++p;
     }
   };

@@ -25,6 +25,15 @@ namespace {
 [[gnu::always_inline]] inline bool AllClear(__m128i s) {
   return _mm_movemask_epi8(_mm_cmpeq_epi32(s, _mm_setzero_si128())) == 0xFFFF;
 }
+
+// Sixteen pixels of the layer (s0 ... s3, not all clear) laid over the target, the clear fours left alone.
+[[gnu::always_inline]] inline void BlendSixteen(std::uint32_t* from, std::uint32_t* to, __m128i s0, __m128i s1,
+                                                __m128i s2, __m128i s3, __m128i alpha) {
+  if (!AllClear(s0)) BlendFour(from, to, s0, alpha);
+  if (!AllClear(s1)) BlendFour(from + 4, to + 4, s1, alpha);
+  if (!AllClear(s2)) BlendFour(from + 8, to + 8, s2, alpha);
+  if (!AllClear(s3)) BlendFour(from + 12, to + 12, s3, alpha);
+}
 #endif
 
 // One row: the faded layer over the target, the layer's pixels zeroed. Clear pixels leave the target as it was.
@@ -32,17 +41,30 @@ void BlendRow(std::uint32_t* from, std::uint32_t* to, int count, std::uint32_t a
   int x = 0;
 #if defined(__SSE2__)
   const __m128i alpha = _mm_set1_epi16(static_cast<short>(a));
-  // Most of a curve's layer is clear: sixteen clear pixels are passed over at once.
+  // Most of a curve's layer is clear: thirty-two clear pixels are passed over at once, then sixteen.
+  for (; x + 32 <= count; x += 32) {
+    const __m128i* row = reinterpret_cast<const __m128i*>(from + x);
+    const __m128i s0 = _mm_loadu_si128(row);
+    const __m128i s1 = _mm_loadu_si128(row + 1);
+    const __m128i s2 = _mm_loadu_si128(row + 2);
+    const __m128i s3 = _mm_loadu_si128(row + 3);
+    const __m128i s4 = _mm_loadu_si128(row + 4);
+    const __m128i s5 = _mm_loadu_si128(row + 5);
+    const __m128i s6 = _mm_loadu_si128(row + 6);
+    const __m128i s7 = _mm_loadu_si128(row + 7);
+    const __m128i low = _mm_or_si128(_mm_or_si128(s0, s1), _mm_or_si128(s2, s3));
+    const __m128i high = _mm_or_si128(_mm_or_si128(s4, s5), _mm_or_si128(s6, s7));
+    if (AllClear(_mm_or_si128(low, high))) continue;
+    if (!AllClear(low)) BlendSixteen(from + x, to + x, s0, s1, s2, s3, alpha);
+    if (!AllClear(high)) BlendSixteen(from + x + 16, to + x + 16, s4, s5, s6, s7, alpha);
+  }
   for (; x + 16 <= count; x += 16) {
     const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
     const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x + 4));
     const __m128i s2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x + 8));
     const __m128i s3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x + 12));
-    if (AllClear(_mm_or_si128(_mm_or_si128(s0, s1), _mm_or_si128(s2, s3)))) continue;
-    if (!AllClear(s0)) BlendFour(from + x, to + x, s0, alpha);
-    if (!AllClear(s1)) BlendFour(from + x + 4, to + x + 4, s1, alpha);
-    if (!AllClear(s2)) BlendFour(from + x + 8, to + x + 8, s2, alpha);
-    if (!AllClear(s3)) BlendFour(from + x + 12, to + x + 12, s3, alpha);
+    if (!AllClear(_mm_or_si128(_mm_or_si128(s0, s1), _mm_or_si128(s2, s3))))
+      BlendSixteen(from + x, to + x, s0, s1, s2, s3, alpha);
   }
   for (; x + 4 <= count; x += 4) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));

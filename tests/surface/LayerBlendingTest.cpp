@@ -40,39 +40,46 @@ std::unique_ptr<IAdaptedDrawSurface> SurfaceOn(CDIBBitmap& bitmap) {
 }
 
 // The same layer over the same pixels, once the usual way and once in the one pass: the same bits, the layer's part
-// cleared and nothing else of it touched.
+// cleared and nothing else of it touched. The wide part's rows take every stride of the pass: 32, 16, 4 and 1.
 TEST(LayerBlending, GivesWhatDrawingWithAlphaGivesAndClearsThePart) {
-  const C2DSize size(48, 20);
-  const C2DRectangle part(5, 3, 30, 14);
-  for (const bool sparse : {false, true}) {
-    for (const bool opaque : {true, false}) {
-      for (const int alpha : {1, 31, 128, 153, 254}) {
-        std::mt19937 random(static_cast<unsigned>(alpha));
-        CDIBBitmap layer(size, 32);
-        CDIBBitmap usual(size, 32);
-        CDIBBitmap fast(size, 32);
-        Fill(layer, random, false, sparse);
-        Fill(usual, random, opaque);
-        std::memcpy(fast.GetBits(), usual.GetBits(), static_cast<std::size_t>(size.width * size.height) * 4);
-        CDIBBitmap before(size, 32);
-        std::memcpy(before.GetBits(), layer.GetBits(), static_cast<std::size_t>(size.width * size.height) * 4);
-        {
-          auto surface = SurfaceOn(usual);
-          surface->Translate(Orvel::Core::C2DVector(7, -2));
-          surface->ClipToRect(part);
-          surface->DrawBitmapWithAlpha(layer, part.GetOrigin(), part.GetOrigin(), part.GetSize(),
-                                       static_cast<std::uint8_t>(alpha));
-        }
-        {
-          auto surface = SurfaceOn(fast);
-          surface->Translate(Orvel::Core::C2DVector(7, -2));
-          surface->ClipToRect(part);
-          ASSERT_TRUE(BlendLayerAndClear(*surface, layer, part, static_cast<std::uint8_t>(alpha)));
-        }
-        for (int i = 0; i < size.width * size.height; ++i) {
-          ASSERT_EQ(Words(fast)[i], Words(usual)[i]) << "alpha " << alpha << " pixel " << i;
-          const bool inside = part.Contains(Orvel::Core::C2DPoint(i % size.width, i / size.width));
-          ASSERT_EQ(Words(layer)[i], inside ? 0u : Words(before)[i]) << i;
+  struct Case {
+    C2DSize size;
+    C2DRectangle part;
+  };
+  for (const Case& c :
+       {Case{C2DSize(48, 20), C2DRectangle(5, 3, 30, 14)}, Case{C2DSize(100, 20), C2DRectangle(2, 3, 91, 14)}}) {
+    const C2DSize size = c.size;
+    const C2DRectangle part = c.part;
+    for (const bool sparse : {false, true}) {
+      for (const bool opaque : {true, false}) {
+        for (const int alpha : {1, 31, 128, 153, 254}) {
+          std::mt19937 random(static_cast<unsigned>(alpha));
+          CDIBBitmap layer(size, 32);
+          CDIBBitmap usual(size, 32);
+          CDIBBitmap fast(size, 32);
+          Fill(layer, random, false, sparse);
+          Fill(usual, random, opaque);
+          std::memcpy(fast.GetBits(), usual.GetBits(), static_cast<std::size_t>(size.width * size.height) * 4);
+          CDIBBitmap before(size, 32);
+          std::memcpy(before.GetBits(), layer.GetBits(), static_cast<std::size_t>(size.width * size.height) * 4);
+          {
+            auto surface = SurfaceOn(usual);
+            surface->Translate(Orvel::Core::C2DVector(7, -2));
+            surface->ClipToRect(part);
+            surface->DrawBitmapWithAlpha(layer, part.GetOrigin(), part.GetOrigin(), part.GetSize(),
+                                         static_cast<std::uint8_t>(alpha));
+          }
+          {
+            auto surface = SurfaceOn(fast);
+            surface->Translate(Orvel::Core::C2DVector(7, -2));
+            surface->ClipToRect(part);
+            ASSERT_TRUE(BlendLayerAndClear(*surface, layer, part, static_cast<std::uint8_t>(alpha)));
+          }
+          for (int i = 0; i < size.width * size.height; ++i) {
+            ASSERT_EQ(Words(fast)[i], Words(usual)[i]) << "alpha " << alpha << " pixel " << i;
+            const bool inside = part.Contains(Orvel::Core::C2DPoint(i % size.width, i / size.width));
+            ASSERT_EQ(Words(layer)[i], inside ? 0u : Words(before)[i]) << i;
+          }
         }
       }
     }
