@@ -66,8 +66,9 @@ class TLookupTable : public virtual Containers::ICount {
 
   static constexpr int kGuardCount = Interpolator::kGuardCount;
   // Whether values are evaluated a row of positions at a time.
-  static constexpr bool kPositionRows =
-      std::is_same_v<T, double> && requires(const T* s, T* r) { Interpolator::EvaluateRow(s, r, r, 0); };
+  static constexpr bool kPositionRows = std::is_same_v<T, double> && requires(const T* s, T* r) {
+    Interpolator::EvaluateRow(s, r, r, 0);
+  };
 
   // With a generator, the values are f(min + i * h) and the guards f(min) and f(max); without one,
   // every element is 0.
@@ -184,14 +185,10 @@ class TLookupTable : public virtual Containers::ICount {
   // GetValues in two halves, bit for bit: the positions of count arguments, which only the arguments, the bounds,
   // the scale and the count decide, and the values at them, so that a caller who asks again at the same arguments
   // (a graph's columns) need not map them again while only the values change.
-  void GetPositions(const double* x, double* positions, std::size_t count) const
-    requires kPositionRows
-  {
+  void GetPositions(const double* x, double* positions, std::size_t count) const requires kPositionRows {
     LookupPositionRow(x, positions, count, mMin, mMax, mScale, static_cast<T>(mCount - 1));
   }
-  void GetValuesAtPositions(const double* positions, double* y, std::size_t count) const
-    requires kPositionRows
-  {
+  void GetValuesAtPositions(const double* positions, double* y, std::size_t count) const requires kPositionRows {
     if (mCount <= 0) {
       std::fill_n(y, count, 0.0);
       return;
