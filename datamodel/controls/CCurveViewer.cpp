@@ -4,7 +4,10 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <typeinfo>
 #include <vector>
+
+#include "math/lut/LUTFunctions.h"
 
 namespace Orvel::DataModel::Controls {
 
@@ -48,11 +51,15 @@ class CCurvePositionsShare {
   void Get(const CParamViewerConfig& y, bool clamp, const double* xValues, double* positions, std::size_t count,
            std::uint64_t& taken) {
     const Math::IFunction& function = mCurve->GetValue();
-    if (!mValuesValid || taken == mRow || mFunction != &function || mX.size() != count ||
-        (count > 0 && std::memcmp(mX.data(), xValues, count * sizeof(double)) != 0)) {
-      mX.assign(xValues, xValues + count);
+    const bool sameX =
+        mX.size() == count && (count == 0 || std::memcmp(mX.data(), xValues, count * sizeof(double)) == 0);
+    if (!mValuesValid || taken == mRow || mFunction != &function || !sameX) {
+      if (!sameX) {
+        mX.assign(xValues, xValues + count);
+        mTablePositionsValid = false;
+      }
       mValues.resize(count);
-      function.GetValues(xValues, mValues.data(), count);
+      TakeValues(function);
       mFunction = &function;
       mValuesValid = true;
       mPositionsValid = false;
@@ -71,6 +78,38 @@ class CCurvePositionsShare {
   }
 
  private:
+  // What a table's positions of an x row depend on besides the row, compared as bits (no padding).
+  struct TableGeometry {
+    double min;
+    double max;
+    double scale;
+    std::int64_t count;
+  };
+  using SplineFunction = Math::CDoubleSplineLUTFunction;
+
+  // The values at mX. A spectrum's table keeps its bounds and size from frame to frame, so the table positions of
+  // the same x row are kept while both stay. Only that exact type: a subclass may evaluate otherwise.
+  void TakeValues(const Math::IFunction& function) {
+    const std::size_t count = mX.size();
+    if (typeid(function) != typeid(SplineFunction)) {
+      function.GetValues(mX.data(), mValues.data(), count);
+      return;
+    }
+    const auto& table = dynamic_cast<const SplineFunction&>(function).GetTable();
+    TableGeometry geometry{};
+    geometry.min = table.GetMin();
+    geometry.max = table.GetMax();
+    geometry.scale = table.GetScale();
+    geometry.count = table.GetCount();
+    if (!mTablePositionsValid || std::memcmp(&geometry, &mTableGeometry, sizeof geometry) != 0) {
+      mTablePositions.resize(count);
+      table.GetPositions(mX.data(), mTablePositions.data(), count);
+      mTableGeometry = geometry;
+      mTablePositionsValid = true;
+    }
+    table.GetValuesAtPositions(mTablePositions.data(), mValues.data(), count);
+  }
+
   CCurvePositionsShare(const Objects::IConstCaptureCurve& curve, std::thread::id thread)
       : mCurve(&curve), mThread(thread) {
     mCurve->GetValueChangedEvent().AddListener(&mChangedCommand);
@@ -94,6 +133,10 @@ class CCurvePositionsShare {
   bool mClamp = false;
   CParamViewerConfig::MappingKey mKey{};
   std::vector<double> mX;
+  // mX's positions in the spline table of mTableGeometry.
+  bool mTablePositionsValid = false;
+  TableGeometry mTableGeometry{};
+  std::vector<double> mTablePositions;
   std::vector<double> mValues;
   std::vector<double> mPositions;
 };

@@ -65,6 +65,10 @@ class TLookupTable : public virtual Containers::ICount {
   using Generator = T (*)(T);
 
   static constexpr int kGuardCount = Interpolator::kGuardCount;
+  // Whether values are evaluated a row of positions at a time.
+  static constexpr bool kPositionRows = std::is_same_v<T, double> && requires(const T* s, T* r) {
+    Interpolator::EvaluateRow(s, r, r, 0);
+  };
 
   // With a generator, the values are f(min + i * h) and the guards f(min) and f(max); without one,
   // every element is 0.
@@ -156,26 +160,43 @@ class TLookupTable : public virtual Containers::ICount {
       std::fill_n(y, count, 0.0);
       return;
     }
-    const T* s = mStorage.GetData();
-    const T min = mMin;
-    const T max = mMax;
-    const T scale = mScale;
-    const T last = static_cast<T>(mCount - 1);
-    if constexpr (std::is_same_v<T, double> && requires(T * r) { Interpolator::EvaluateRow(s, r, r, 0); }) {
+    if constexpr (kPositionRows) {
       // A row of positions at a time, read before any of its values is written (y may be x).
-      constexpr std::size_t kRow = 64;
       T positions[kRow];
       for (std::size_t start = 0; start < count; start += kRow) {
         const std::size_t n = std::min(kRow, count - start);
-        LookupPositionRow(x + start, positions, n, min, max, scale, last);
-        Interpolator::EvaluateRow(s, positions, y + start, static_cast<int>(n));
+        GetPositions(x + start, positions, n);
+        Interpolator::EvaluateRow(mStorage.GetData(), positions, y + start, static_cast<int>(n));
       }
     } else {
+      const T* s = mStorage.GetData();
+      const T min = mMin;
+      const T max = mMax;
+      const T scale = mScale;
+      const T last = static_cast<T>(mCount - 1);
       typename Interpolator::Segment segment;
       for (std::size_t i = 0; i < count; ++i) {
         const T p = Position(static_cast<T>(x[i]), min, max, scale, last);
         y[i] = static_cast<double>(Interpolator::Evaluate(s, p, segment));
       }
+    }
+  }
+
+  // GetValues in two halves, bit for bit: the positions of count arguments, which only the arguments, the bounds,
+  // the scale and the count decide, and the values at them, so that a caller who asks again at the same arguments
+  // (a graph's columns) need not map them again while only the values change.
+  void GetPositions(const double* x, double* positions, std::size_t count) const requires kPositionRows {
+    LookupPositionRow(x, positions, count, mMin, mMax, mScale, static_cast<T>(mCount - 1));
+  }
+  void GetValuesAtPositions(const double* positions, double* y, std::size_t count) const requires kPositionRows {
+    if (mCount <= 0) {
+      std::fill_n(y, count, 0.0);
+      return;
+    }
+    // The rows GetValues evaluates.
+    for (std::size_t start = 0; start < count; start += kRow) {
+      const std::size_t n = std::min(kRow, count - start);
+      Interpolator::EvaluateRow(mStorage.GetData(), positions + start, y + start, static_cast<int>(n));
     }
   }
 
@@ -201,6 +222,8 @@ class TLookupTable : public virtual Containers::ICount {
       s[mCount + 2] = generator(mMax);
     }
   }
+
+  static constexpr std::size_t kRow = 64;
 
   int mCount = 0;
   TDynamicVector<T, CStepGrowthStrategy, TMemoryCopier> mStorage;

@@ -262,6 +262,78 @@ TEST(CurveViewer, ViewersOfOneCurveAskItOnceForTheSameRow) {
   }
 }
 
+// A spectrum's table positions of the graph's columns are kept from frame to frame; whatever of the table or the
+// columns changes, each frame's positions are those each column has alone, to the bit.
+TEST(CurveViewer, FramesOfASpectrumLandWhereEachColumnLandsAloneWhateverChanges) {
+  Math::CDoubleSplineLUTFunction spectrum;
+  auto& table = spectrum.GetTable();
+  std::uint32_t seed = 7;
+  auto fill = [&] {
+    for (int i = 0; i < table.GetCount(); ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      table.SetValue(i, -140.0 + 150.0 * static_cast<double>(seed >> 8) / 16777216.0);
+    }
+  };
+  table.SetCount(1024);
+  table.SetMin(0);
+  table.SetMax(24000);
+  fill();
+  std::vector<double> x;
+  for (int i = 0; i < 600; ++i) x.push_back(20.0 * std::pow(1100.0, i / 599.0));
+  x.push_back(30000.0);
+  Objects::CCaptureCurve curve;
+  curve.GetInfo().SetXInfo(Axis(20, 22000));
+  curve.GetInfo().SetYInfo(CParamInfo(kParamTypeReal, "Gain", "dB", "", nullptr, -120, 0, -120));
+  // Bars and line of one spectrum.
+  CCurveViewer bars(curve);
+  CCurveViewer line(curve);
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } frames[] = {
+      {"first", [] {}},
+      {"new values", [] {}},
+      {"bounds shifted, same scale",
+       [&] {
+         table.SetMin(100);
+         table.SetMax(24100);
+       }},
+      {"twice the count over twice the span, same scale",
+       [&] {
+         table.SetCount(2047);
+         table.SetMax(48100);
+       }},
+      {"higher bound", [&] { table.SetMax(30000); }},
+      {"fewer values", [&] { table.SetCount(512); }},
+      {"one column moved", [&] { x[300] *= 1.01; }},
+      {"a column more", [&] { x.push_back(5000.0); }},
+      {"another function between",
+       [&] {
+         curve.SetValue(Math::CConstantFunction(-30));
+         for (const CCurveViewer* viewer : {&bars, &line}) {
+           std::vector<double> positions(x.size());
+           viewer->GetYPositionsAtValues(false, x.data(), positions.data(), x.size());
+         }
+         table.SetMin(0);
+       }},
+      {"no values", [&] { table.SetCount(0); }},
+  };
+  for (const auto& frame : frames) {
+    frame.change();
+    fill();
+    curve.SetValue(spectrum);
+    for (const CCurveViewer* viewer : {&bars, &line}) {
+      std::vector<double> positions(x.size());
+      viewer->GetYPositionsAtValues(false, x.data(), positions.data(), x.size());
+      for (std::size_t i = 0; i < x.size(); ++i) {
+        const double alone = viewer->GetYPositionAtValue(false, x[i]);
+        EXPECT_EQ(std::memcmp(&positions[i], &alone, sizeof alone), 0)
+            << frame.what << " at " << x[i] << ": " << positions[i] << " vs " << alone;
+      }
+    }
+  }
+}
+
 TEST(CurveViewer, AViewerDestroyedOnAnotherThreadLeavesItsThreadsViewersSound) {
   // A host may close an editor on another thread than the one it drew on.
   CurveFixture closedCurve(30), otherCurve(70);
