@@ -160,13 +160,15 @@ void CEditorPresetCommands::AfterStep(const IPresetsManager& presets) {
 }
 
 bool CEditorPresetCommands::ConfirmReplace(const std::string& path, const std::string& defaultFile) {
+  // The default preset is asked about even before it exists: saving it changes how every new instance starts.
+  const bool isDefault = !defaultFile.empty() && SamePath(path, defaultFile);
   struct stat existing {};
-  if (stat(path.c_str(), &existing) != 0) return true;
+  if (!isDefault && lstat(path.c_str(), &existing) != 0) return true;
   char* nameText = System::CFilePath(path.c_str()).GetFileName();
   const std::string name = nameText != nullptr ? nameText : "";
   delete[] nameText;
   const std::string text =
-      !defaultFile.empty() && SamePath(path, defaultFile)
+      isDefault
           ? "\"" + name +
                 "\" is the default preset, the settings every new instance starts from. Do you want to replace the "
                 "default with these settings?"

@@ -54,8 +54,8 @@ class CEditorPresetCommands {
   void RefreshCurrentStep();
   // After stepping through the presets: the mark goes only when the preset was read.
   void AfterStep(const IPresetsManager& presets);
-  // True to save at path: it is no file yet, or the user chose to replace it (defaultFile, when it is that,
-  // is asked about as the default new instances start from).
+  // True to save at path: it is no file yet, or the user chose to replace it. defaultFile is always asked about,
+  // as the default new instances start from.
   bool ConfirmReplace(const std::string& path, const std::string& defaultFile);
 
   IEditorUndoSteps& mUndoSteps;

@@ -2,6 +2,7 @@
 // type, and presets copied between plug-ins of one kind only.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <stdexcept>
@@ -248,6 +249,7 @@ TEST(EditorPresetCommands, SaveAsOverAFileAsksAndCancelKeepsTheDialogOpen) {
     std::vector<Box> boxes;
     int choosersAsked;
     bool modified;
+    bool noDefaultYet = false;
   };
   const std::vector<Row> rows = {
       {{folder / "New"}, {}, {"save " + folder / "New.preset"}, {}, 1, false},
@@ -258,11 +260,14 @@ TEST(EditorPresetCommands, SaveAsOverAFileAsksAndCancelKeepsTheDialogOpen) {
       {{warm, folder / "Other.preset"}, {1}, {"save " + folder / "Other.preset"}, {replaceWarm}, 2, false},
       {{folder / "Default"}, {0}, {"save " + fallback}, {replaceDefault}, 1, false},
       {{fallback, warm, ""}, {1, 1}, {}, {replaceDefault, replaceWarm}, 3, true},
+      // Saving the default changes how new instances start even when there was none.
+      {{fallback, ""}, {1}, {}, {replaceDefault}, 2, true, true},
   };
   CPresetsDataPath data(folder.Path().c_str());
   for (size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(i);
     const Row& row = rows[i];
+    if (row.noDefaultYet) std::remove(fallback.c_str());
     CEditorDialogRecorder dialogs;
     for (const std::string& answer : row.answers) dialogs.files.push_back(answer);
     for (const int button : row.buttons) dialogs.buttons.push_back(button);
