@@ -289,7 +289,9 @@ bool CAudioPluginPresets::DefaultPresetPath(Core::CCharString& path) const {
 
 bool CAudioPluginPresets::SaveDefaultPreset() {
   Core::CCharString path;
-  return DefaultPresetPath(path) && SavePresetFile(path.GetText());
+  if (DefaultPresetPath(path)) return SavePresetFile(path.GetText());
+  SetLastFileProblem("no user presets folder is known");
+  return false;
 }
 
 void CAudioPluginPresets::DeleteDefaultPreset() {

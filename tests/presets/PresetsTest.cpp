@@ -309,6 +309,7 @@ TEST(PresetsFiles, DefaultPresetSavedFoundAndDeleted) {
   // Without a user folder nothing is written anywhere.
   CFakePresetsHost homeless;
   EXPECT_FALSE(homeless.presets.SaveDefaultPreset());
+  EXPECT_EQ(homeless.presets.GetLastFileProblem(), "no user presets folder is known");
 }
 
 TEST(PresetsFiles, BadDocumentsAreRefusedAndChangeNothing) {
