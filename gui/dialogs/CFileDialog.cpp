@@ -21,6 +21,17 @@ std::string NormalizedPath(const char* path) {
 
 }  // namespace
 
+std::string WithDefaultExtension(std::string path, const std::string& extension) {
+  // Only the name decides: a dot in a folder name ("/home/me/my.presets/x") is no extension.
+  const std::size_t slash = path.rfind('/');
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  if (!path.empty() && !extension.empty() && path.find('.', nameStart) == std::string::npos) {
+    path += '.';
+    path += extension;
+  }
+  return path;
+}
+
 void CFileDialog::SetTitle(const char* title) {
   if (title == nullptr)
     mTitle.reset();
@@ -70,6 +81,7 @@ CFileDialogRequest CFileDialog::MakeRequest(CFileDialogRequest::EKind kind) cons
   request.types = mTypes;
   request.defaultExtension = mDefaultExtension;
   request.treatPackagesAsFolders = mTreatPackagesAsFolders;
+  request.confirm = mConfirm;
   return request;
 }
 
@@ -79,14 +91,21 @@ bool CFileDialog::RunChooser(CFileDialogRequest::EKind kind) {
   EDialogOutcome outcome = EDialogOutcome::kNotShown;
   std::string path;
   IDialogResponder* responder = GetDialogResponder();
-  const IDialogResponder::EFileAnswer answer =
-      responder != nullptr ? responder->TakeFileDialogAnswer(request, path) : IDialogResponder::EFileAnswer::kNone;
-  if (answer == IDialogResponder::EFileAnswer::kPath) {
-    outcome = EDialogOutcome::kChosen;
-  } else if (answer == IDialogResponder::EFileAnswer::kCancel) {
-    outcome = EDialogOutcome::kCancelled;
-  } else if (IFileDialogView* view = mView != nullptr ? mView : GetFileDialogView()) {
-    outcome = view->Run(request, path);
+  // A path the confirmation turns down leaves the dialog open: the responder's next answer is the next choice.
+  for (;;) {
+    const IDialogResponder::EFileAnswer answer =
+        responder != nullptr ? responder->TakeFileDialogAnswer(request, path) : IDialogResponder::EFileAnswer::kNone;
+    if (answer == IDialogResponder::EFileAnswer::kPath) {
+      path = WithDefaultExtension(std::move(path), request.defaultExtension);
+      if (!path.empty() && request.confirm && !request.confirm(path)) continue;
+      outcome = EDialogOutcome::kChosen;
+    } else if (answer == IDialogResponder::EFileAnswer::kCancel) {
+      outcome = EDialogOutcome::kCancelled;
+    } else if (IFileDialogView* view = mView != nullptr ? mView : GetFileDialogView()) {
+      // A view asks the confirmation itself, its window still open.
+      outcome = view->Run(request, path);
+    }
+    break;
   }
   // A chooser that says "chosen" without a path chose nothing.
   if (outcome != EDialogOutcome::kChosen || path.empty()) return false;
@@ -97,15 +116,8 @@ bool CFileDialog::RunChooser(CFileDialogRequest::EKind kind) {
 bool CFileDialog::DoModal(IWidget* /*parent*/, char*& path) {
   path = nullptr;
   if (!RunPanel()) return false;
-  std::string chosen = std::move(mChosen);
+  const std::string chosen = WithDefaultExtension(std::move(mChosen), mDefaultExtension);
   mChosen.clear();
-  // Only the name decides: a dot in a folder name ("/home/me/my.presets/x") is no extension.
-  const std::size_t slash = chosen.rfind('/');
-  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  if (!mDefaultExtension.empty() && chosen.find('.', nameStart) == std::string::npos) {
-    chosen += '.';
-    chosen += mDefaultExtension;
-  }
   path = new char[chosen.size() + 1];
   std::memcpy(path, chosen.c_str(), chosen.size() + 1);
   return true;

@@ -1,6 +1,7 @@
 #pragma once
 // Modal choosers of one file to open or one file name to save. Made on the stack, configured, run
 // once with DoModal and destroyed; the chosen path comes back as a new[] buffer the caller frees.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ class CFileDialog {
   // Adds the ';'-separated patterns ("*.preset") to the allowed types; a "*" or empty piece allows
   // every file. The description is not shown. Patterns are plain text, never expanded.
   void SetFileTypes(const char* description, const char* patterns);
+  // Asked with a chosen path before the dialog ends with it; false keeps the dialog open for another choice.
+  void SetConfirmChoice(std::function<bool(const std::string& path)> confirm) { mConfirm = std::move(confirm); }
 
   // parent is not used: the dialog is modal for the whole GUI. True with path set to a new[] buffer
   // when a file was chosen; false with path null when cancelled or when the dialog cannot be shown.
@@ -60,6 +63,7 @@ class CFileDialog {
   std::string mDefaultExtension;
   bool mTreatPackagesAsFolders = true;
   IFileDialogView* mView = nullptr;
+  std::function<bool(const std::string& path)> mConfirm;
   std::string mChosen;
 };
 

@@ -222,9 +222,14 @@ void CChooserPanel::OnRowActivated(int index) {
 
 void CChooserPanel::Follow(CFileChooserModel::EAccept answer, std::string path) {
   switch (answer) {
-    case CFileChooserModel::EAccept::kChosen:
+    case CFileChooserModel::EAccept::kChosen: {
+      const CFileDialogRequest& request = mModel.GetRequest();
+      if (mMode == EMode::kFile) path = WithDefaultExtension(std::move(path), request.defaultExtension);
+      // Turned down (a file the user would rather not replace): the dialog stays for another choice.
+      if (mMode == EMode::kFile && request.confirm && !request.confirm(path)) break;
       mAnswer.End(EDialogOutcome::kChosen, std::move(path));
       break;
+    }
     case CFileChooserModel::EAccept::kNavigated:
       Reload();
       break;

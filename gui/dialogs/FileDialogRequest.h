@@ -1,5 +1,6 @@
 #pragma once
 // What a file dialog asks of whatever shows it: our own modal window, or a test's fake.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +20,13 @@ struct CFileDialogRequest {
   std::optional<std::vector<std::string>> types;
   std::string defaultExtension;
   bool treatPackagesAsFolders = true;
+  // Asked with the path before the dialog ends with it (the default extension already added); false keeps the
+  // dialog open, as a save dialog does when the user would rather not replace a file. None: every path ends it.
+  std::function<bool(const std::string& path)> confirm;
 };
+
+// path with "." and the extension added when its name has no extension and one is given.
+std::string WithDefaultExtension(std::string path, const std::string& extension);
 
 // How one run of a dialog ended.
 enum class EDialogOutcome {

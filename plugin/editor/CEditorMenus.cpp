@@ -12,6 +12,7 @@
 #include "gui/menu/CPopupMenu.h"
 #include "platform/windowing/GUIUtils.h"
 #include "plugin/connections/CGUIConnections.h"
+#include "plugin/editor/CEditorPresetCommands.h"
 #include "plugin/editor/CEditorSkinLoader.h"
 #include "plugin/editor/CEditorState.h"
 #include "plugin/folders/IFolder.h"
@@ -63,8 +64,11 @@ CEditorMenus::CEditorMenus(IEditorMenuHost& host, IEditorUndoSteps& undoSteps, c
 void CEditorMenus::LoadPresetFromMenu(IPreset& preset) {
   // What the host or MIDI moved before the load is not the load's to take back.
   if (Serialization::IHistoryManager* history = mConnections.GetHistoryManager()) history->UpdateCurrent();
-  preset.Load();
-  mState.SetChangedSincePresetLoaded(false);
+  // A preset that cannot be read changes nothing, the modified mark included.
+  if (preset.Load())
+    mState.SetChangedSincePresetLoaded(false);
+  else if (const IPresetsManager* presets = mConnections.GetPresetsManager())
+    ReportPresetLoadFailure(mSkinWindow, *presets);
   mUndoSteps.RequestUndoStep();
 }
 

@@ -1,5 +1,6 @@
 #include "plugin/editor/CEditorPresetCommands.h"
 
+#include <sys/stat.h>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,8 @@ namespace {
 
 constexpr const char* kPresetFileTypes = "Presets Files (*.preset)";
 constexpr const char* kPresetPattern = "*.preset";
+// The file the presets take the default preset from in the user presets folder.
+constexpr const char* kDefaultPresetFile = "Default.preset";
 
 std::string Text(const char* text) {
   return text != nullptr ? text : "";
@@ -39,7 +42,26 @@ std::string InUserPresets(const IAudioPluginDataPath* data, const char* name) {
   return path.GetText();
 }
 
+// The message, and on a line of its own the file and why when the presets tell it.
+std::string WithProblem(const char* message, const IPresetsManager& presets) {
+  const std::string problem = presets.GetLastFileProblem();
+  return problem.empty() ? std::string(message) : std::string(message) + "\n" + problem;
+}
+
+bool SamePath(const std::string& a, const std::string& b) {
+  System::CFilePath left(a.c_str()), right(b.c_str());
+  left.Normalize();
+  right.Normalize();
+  return std::string(left.GetText()) == right.GetText();
+}
+
 }  // namespace
+
+void ReportPresetLoadFailure(AppEngine::CGUISkinWindow& skinWindow, const IPresetsManager& presets) {
+  GUI::GUIUtils::ShowErrorMessageBox(skinWindow.GetOwnerWindow(),
+                                     WithProblem("Could not load preset file. Invalid preset file.", presets).c_str(),
+                                     "Load Preset Error");
+}
 
 std::string CEditorPresetCommands::GetPresetClipboardType() const {
   std::string type = "Preset_";
@@ -65,10 +87,11 @@ void CEditorPresetCommands::LoadPreset() {
   if (!dialog.DoModal(&mSkinWindow, chosen)) return;
   const std::unique_ptr<char[]> owner(chosen);
   RefreshCurrentStep();
-  if (!presets->LoadPresetFile(chosen))
-    GUI::GUIUtils::ShowErrorMessageBox(mSkinWindow.GetOwnerWindow(), "Could not load preset file. Invalid preset file.",
-                                       "Load Preset Error");
-  mState.SetChangedSincePresetLoaded(false);
+  // A file that cannot be read changes nothing, the modified mark included.
+  if (presets->LoadPresetFile(chosen))
+    mState.SetChangedSincePresetLoaded(false);
+  else
+    ReportPresetLoadFailure(mSkinWindow, *presets);
   mUndoSteps.RequestUndoStep();
 }
 
@@ -81,12 +104,17 @@ void CEditorPresetCommands::SavePresetAs() {
     dialog.SetInitialFile(InUserPresets(data, mPresetName.c_str()).c_str());
   dialog.SetFileTypes(kPresetFileTypes, kPresetPattern);
   dialog.SetDefaultExtension("preset");
+  const std::string defaultFile = InUserPresets(mConnections.GetDataPath(), kDefaultPresetFile);
+  dialog.SetConfirmChoice([this, &defaultFile](const std::string& path) { return ConfirmReplace(path, defaultFile); });
   char* chosen = nullptr;
   if (!dialog.DoModal(&mSkinWindow, chosen)) return;
   const std::unique_ptr<char[]> owner(chosen);
-  mState.SetChangedSincePresetLoaded(false);
-  if (!presets->SavePresetFile(chosen))
-    GUI::GUIUtils::ShowErrorMessageBox(mSkinWindow.GetOwnerWindow(), "Could not save preset file.",
+  // A save that failed leaves the mark: what the user changed is still in no file.
+  if (presets->SavePresetFile(chosen))
+    mState.SetChangedSincePresetLoaded(false);
+  else
+    GUI::GUIUtils::ShowErrorMessageBox(mSkinWindow.GetOwnerWindow(),
+                                       WithProblem("Could not save preset file.", *presets).c_str(),
                                        "Save Preset Error");
   mUndoSteps.RequestUndoStep();
 }
@@ -94,8 +122,12 @@ void CEditorPresetCommands::SavePresetAs() {
 void CEditorPresetCommands::SaveAsDefaultPreset() {
   IPresetsManager* presets = mConnections.GetPresetsManager();
   if (presets == nullptr) return;
-  mState.SetChangedSincePresetLoaded(false);
-  presets->SaveDefaultPreset();
+  if (presets->SaveDefaultPreset())
+    mState.SetChangedSincePresetLoaded(false);
+  else
+    GUI::GUIUtils::ShowErrorMessageBox(mSkinWindow.GetOwnerWindow(),
+                                       WithProblem("Could not save preset file.", *presets).c_str(),
+                                       "Save Preset Error");
   mUndoSteps.RequestUndoStep();
 }
 
@@ -108,8 +140,7 @@ void CEditorPresetCommands::NextPreset() {
   if (presets == nullptr) return;
   RefreshCurrentStep();
   presets->NextPreset();
-  mState.SetChangedSincePresetLoaded(false);
-  mUndoSteps.RequestUndoStep();
+  AfterStep(*presets);
 }
 
 void CEditorPresetCommands::PreviousPreset() {
@@ -117,8 +148,40 @@ void CEditorPresetCommands::PreviousPreset() {
   if (presets == nullptr) return;
   RefreshCurrentStep();
   presets->PreviousPreset();
-  mState.SetChangedSincePresetLoaded(false);
+  AfterStep(*presets);
+}
+
+void CEditorPresetCommands::AfterStep(const IPresetsManager& presets) {
+  if (presets.GetLastFileProblem().empty())
+    mState.SetChangedSincePresetLoaded(false);
+  else
+    ReportPresetLoadFailure(mSkinWindow, presets);
   mUndoSteps.RequestUndoStep();
+}
+
+bool CEditorPresetCommands::ConfirmReplace(const std::string& path, const std::string& defaultFile) {
+  // The default preset is asked about even before it exists: saving it changes how every new instance starts.
+  const bool isDefault = !defaultFile.empty() && SamePath(path, defaultFile);
+  struct stat existing {};
+  if (!isDefault && lstat(path.c_str(), &existing) != 0) return true;
+  char* nameText = System::CFilePath(path.c_str()).GetFileName();
+  const std::string name = nameText != nullptr ? nameText : "";
+  delete[] nameText;
+  const std::string text =
+      isDefault
+          ? "\"" + name +
+                "\" is the default preset, the settings every new instance starts from. Do you want to replace the "
+                "default with these settings?"
+          : "\"" + name + "\" already exists. Do you want to replace it?";
+  GUI::CMessageBoxInfo box;
+  box.parent = mSkinWindow.GetOwnerWindow();
+  box.text = text.c_str();
+  box.caption = "Save Preset As";
+  box.buttons[0] = "Replace";
+  box.buttons[1] = "Cancel";
+  box.buttonsCount = 2;
+  box.style = 3;
+  return GUI::GUIUtils::ShowMessageBox(box) == 0;
 }
 
 void CEditorPresetCommands::CopyPreset() {

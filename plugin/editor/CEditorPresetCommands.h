@@ -16,6 +16,10 @@ class IClipboard;
 namespace Orvel::Audio::Plugin {
 class CEditorState;
 class CGUIConnections;
+class IPresetsManager;
+
+// The box of a preset file that could not be loaded, naming the file and why when the presets tell it.
+void ReportPresetLoadFailure(AppEngine::CGUISkinWindow& skinWindow, const IPresetsManager& presets);
 
 class CEditorPresetCommands {
  public:
@@ -48,6 +52,11 @@ class CEditorPresetCommands {
 
  private:
   void RefreshCurrentStep();
+  // After stepping through the presets: the mark goes only when the preset was read.
+  void AfterStep(const IPresetsManager& presets);
+  // True to save at path: it is no file yet, or the user chose to replace it. defaultFile is always asked about,
+  // as the default new instances start from.
+  bool ConfirmReplace(const std::string& path, const std::string& defaultFile);
 
   IEditorUndoSteps& mUndoSteps;
   CEditorState& mState;

@@ -4,6 +4,7 @@
 // current preset, the program name and the default preset. Everything is guarded by one recursive
 // lock; the audio thread never takes it.
 #include <memory>
+#include <string>
 
 #include "core/events/CMTEventProvider.h"
 #include "core/string/CCharString.h"
@@ -15,6 +16,9 @@
 
 namespace Orvel::Audio::DSP {
 class ILegacyPresets;
+}
+namespace Orvel::Serialization {
+class CXmlDataObject;
 }
 
 namespace Orvel::Audio::Plugin {
@@ -50,6 +54,7 @@ class CAudioPluginPresets : public virtual IPresetsManager {
   bool SaveDefaultPreset() override;
   bool LoadDefaultPreset() override;
   void DeleteDefaultPreset() override;
+  std::string GetLastFileProblem() const override;
 
   // Stores index as the current preset, takes the program name from the lists and notifies.
   void SetCurrentPreset(int index);
@@ -70,6 +75,9 @@ class CAudioPluginPresets : public virtual IPresetsManager {
   void Step(int delta);
   // A folder path joined with the default preset's file name; false when no folder is known.
   bool DefaultPresetPath(Core::CCharString& path) const;
+  // Reads the document at path whole; false with the problem noted when it is no readable preset.
+  bool ReadDocument(const char* path, Serialization::CXmlDataObject& document);
+  void SetLastFileProblem(std::string problem);
 
   IPresetsHost& mHost;
   mutable System::CCriticalSection mLock;
@@ -89,6 +97,7 @@ class CAudioPluginPresets : public virtual IPresetsManager {
   int mUserScans = 0;
   // The preset named "Default", or null.
   IPreset* mDefaultPreset = nullptr;
+  std::string mLastFileProblem;
 };
 
 }  // namespace Orvel::Audio::Plugin

@@ -1,6 +1,8 @@
 #pragma once
 // Factory and user presets, the current preset and the program name, as the editor and the host
 // binding see them. Preset indices run over the factory presets first, then the user presets.
+#include <string>
+
 #include "core/containers/IVector.h"
 
 namespace Orvel::Core {
@@ -38,6 +40,9 @@ class IPresetsManager {
   // The default preset, or every input reset to its default when there is none.
   virtual bool LoadDefaultPreset() = 0;
   virtual void DeleteDefaultPreset() = 0;
+  // After a preset file failed to load or save: the file and why, as one line for the user; empty after one that
+  // went well (each load, save or step starts afresh).
+  virtual std::string GetLastFileProblem() const { return std::string(); }
   virtual ~IPresetsManager() = default;
 };
 

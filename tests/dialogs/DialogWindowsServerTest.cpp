@@ -365,6 +365,43 @@ TEST_F(DialogWindows, ASaveDialogAnsweredByTypingANameAndReturnAfterTypingAFolde
   EXPECT_EQ(entered, tree / "sub");
 }
 
+TEST_F(DialogWindows, ASaveDialogStaysOpenWhenItsQuestionIsAnsweredCancelAndEndsOnReplace) {
+  CTempFolder tree;
+  Dialogs::CFileSaveDialog dialog;
+  dialog.SetInitialFile((tree / "a").c_str());
+  dialog.SetDefaultExtension("preset");
+  const char* buttons[] = {"Replace", "Cancel"};
+  std::vector<std::string> asked;
+  dialog.SetConfirmChoice([&](const std::string& path) {
+    asked.push_back(path);
+    return ShowMessageBox(Box("Replace it?", buttons, 2)) == 0;
+  });
+  bool openAfterCancel = false;
+  const auto pressReturn = [this](Dialogs::CChooserPanel& panel) {
+    XSetInputFocus(display, XIdOf(panel), RevertToParent, CurrentTime);
+    panel.GetField().SetFocus(true);
+    Key(XK_Return);
+  };
+  const auto answerBox = [this](KeySym key) {
+    WhenShown([this, key](CMessageBoxPanel& box) {
+      XSetInputFocus(display, XIdOf(box), RevertToParent, CurrentTime);
+      Key(key);
+    });
+  };
+  WhenChooserShown([&](Dialogs::CChooserPanel& panel) {
+    answerBox(XK_Escape);
+    pressReturn(panel);
+    PumpUntilDone([&] { return asked.size() == 1 && !CMessageBoxWindowViewTestAccess::GetShownPanel(); });
+    openAfterCancel = Dialogs::CChooserPanelTestAccess::GetShownPanel() == &panel;
+    answerBox(XK_Return);
+    pressReturn(panel);
+  });
+  char* path = nullptr;
+  EXPECT_EQ(Outcome(dialog.DoModal(nullptr, path), path), "chosen:" + (tree / "a.preset"));
+  EXPECT_TRUE(openAfterCancel);
+  EXPECT_EQ(asked, (std::vector<std::string>{tree / "a.preset", tree / "a.preset"}));
+}
+
 TEST_F(DialogWindows, AFolderDialogChoosesAFolderWrittenIntoItsPathField) {
   CTempFolder tree;
   tree.MakeFolder("a");

@@ -231,4 +231,55 @@ TEST(FileDialog, ResponderAnswersBeforeTheViewShows) {
   Orvel::GUI::Dialogs::SetFileDialogView(nullptr);
 }
 
+// Answers each file dialog question with the next path of its list ("" cancels), then with nothing.
+class CPathsResponder : public IDialogResponder {
+ public:
+  EFileAnswer TakeFileDialogAnswer(const CFileDialogRequest& /*request*/, std::string& path) override {
+    if (paths.empty()) return EFileAnswer::kNone;
+    path = paths.front();
+    paths.erase(paths.begin());
+    return path.empty() ? EFileAnswer::kCancel : EFileAnswer::kPath;
+  }
+  bool TakeMessageBoxAnswer(const Orvel::GUI::CMessageBoxModel& /*box*/, int& /*button*/) override { return false; }
+  std::vector<std::string> paths;
+};
+
+TEST(FileDialog, AChoiceTheConfirmationTurnsDownLeavesTheDialogOpenForTheNext) {
+  struct Row {
+    std::vector<std::string> answers;
+    std::vector<bool> confirm;  // the confirmation's answers in turn
+    std::vector<std::string> asked;
+    const char* chosen;  // null: none
+  };
+  const Row rows[] = {
+      {{"/f/a"}, {true}, {"/f/a.preset"}, "/f/a.preset"},
+      {{"/f/a", "/f/b.preset"}, {false, true}, {"/f/a.preset", "/f/b.preset"}, "/f/b.preset"},
+      {{"/f/a", ""}, {false}, {"/f/a.preset"}, nullptr},
+      // Nothing more answered and no view: not shown.
+      {{"/f/a"}, {false}, {"/f/a.preset"}, nullptr},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.asked.size());
+    CPathsResponder responder;
+    responder.paths = row.answers;
+    Orvel::GUI::Dialogs::SetDialogResponder(&responder);
+    CFileSaveDialog dialog;
+    dialog.SetDefaultExtension("preset");
+    std::vector<std::string> asked;
+    std::vector<bool> answers = row.confirm;
+    dialog.SetConfirmChoice([&](const std::string& path) {
+      asked.push_back(path);
+      const bool yes = !answers.empty() && answers.front();
+      if (!answers.empty()) answers.erase(answers.begin());
+      return yes;
+    });
+    char* path = nullptr;
+    EXPECT_EQ(dialog.DoModal(nullptr, path), row.chosen != nullptr);
+    EXPECT_STREQ(path, row.chosen);
+    EXPECT_EQ(asked, row.asked);
+    delete[] path;
+    Orvel::GUI::Dialogs::SetDialogResponder(nullptr);
+  }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Answers the editor's dialogs from a queue and records what they showed: message boxes as (title, text), file
-// dialogs by title. Boxes are answered with their first button; a file dialog with no queued answer is cancelled.
+// dialogs by title. Boxes are answered with the queued buttons, then with their first; a file dialog with no queued
+// answer is cancelled.
 #include <deque>
 #include <string>
 #include <utility>
@@ -36,7 +37,12 @@ class CEditorDialogRecorder : public Orvel::GUI::Dialogs::IDialogResponder {
   }
   bool TakeMessageBoxAnswer(const Orvel::GUI::CMessageBoxModel& box, int& button) override {
     boxes.emplace_back(box.heading, box.body);
+    boxButtons.push_back(box.buttons);
     button = 0;
+    if (!buttons.empty()) {
+      button = buttons.front();
+      buttons.pop_front();
+    }
     return true;
   }
 
@@ -46,6 +52,9 @@ class CEditorDialogRecorder : public Orvel::GUI::Dialogs::IDialogResponder {
   // The folder and name each chooser started with.
   std::vector<std::string> chooserFiles;
   std::vector<std::pair<std::string, std::string>> boxes;
+  std::vector<std::vector<std::string>> boxButtons;
+  // The buttons boxes are answered with, in turn.
+  std::deque<int> buttons;
 
  private:
   Orvel::GUI::Dialogs::IDialogResponder* mPrevious = nullptr;

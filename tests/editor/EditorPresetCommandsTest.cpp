@@ -2,6 +2,7 @@
 // type, and presets copied between plug-ins of one kind only.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <stdexcept>
@@ -18,6 +19,7 @@
 #include "plugin/paths/CPackageInfo.h"
 #include "plugin/presets/IPresetsManager.h"
 #include "tests/editor/EditorDialogRecorder.h"
+#include "tests/serialization/TempFolder.h"
 #include "tests/support/MemClipboard.h"
 
 namespace OrvelTest {
@@ -54,12 +56,15 @@ class CCommandPresets : public Orvel::Audio::Plugin::IPresetsManager {
   bool SaveDefaultPreset() override { return Call("save default"); }
   bool LoadDefaultPreset() override { return Call("load default"); }
   void DeleteDefaultPreset() override { calls.emplace_back("delete default"); }
+  std::string GetLastFileProblem() const override { return problem; }
 
   bool Call(std::string call) {
     calls.push_back(std::move(call));
     return result;
   }
   bool result = true;
+  // What the last file operation went wrong with ("": nothing).
+  std::string problem;
   std::vector<std::string> calls;
   Orvel::Core::CEventProvider changed;
   CNoPresets presets;
@@ -80,7 +85,9 @@ class CNumberState : public Orvel::Serialization::ISerializable {
 
 class CPresetsDataPath : public Orvel::Audio::Plugin::CAudioPluginFilePathsBase {
  public:
-  CPresetsDataPath() { mUserPresetsFolder = Orvel::Core::CCharString("/home/u/Presets"); }
+  explicit CPresetsDataPath(const char* folder = "/home/u/Presets") {
+    mUserPresetsFolder = Orvel::Core::CCharString(folder);
+  }
 };
 
 TEST(EditorPresetCommands, ClipboardTypeNamesCompanyProductAndFlavourOrTheProduct) {
@@ -152,13 +159,17 @@ TEST(EditorPresetCommands, EachCommandShowsItsDialogsAndSetsTheModifiedFlagItsWa
     std::vector<std::string> titles;
     std::vector<Box> boxes;
     bool modified;
+    // The file and why the presets tell after a failure.
+    std::string problem = "";
   };
   const Box loadError{"Load Preset Error", "Could not load preset file. Invalid preset file."};
+  const Box emptyFile{"Load Preset Error", "Could not load preset file. Invalid preset file.\n/p/x: the file is empty"};
+  const Box fullDisk{"Save Preset Error", "Could not save preset file.\n/p/b.preset: No space left on device"};
   const Box saveError{"Save Preset Error", "Could not save preset file."};
   const std::vector<Row> rows = {
       {&CAudioPluginSkinGUI::LoadPreset, {""}, true, {}, {"Load Preset"}, {}, true},
       {&CAudioPluginSkinGUI::LoadPreset, {"/p/a.preset"}, true, {"load /p/a.preset"}, {"Load Preset"}, {}, false},
-      {&CAudioPluginSkinGUI::LoadPreset, {"/p/x"}, false, {"load /p/x"}, {"Load Preset"}, {loadError}, false},
+      {&CAudioPluginSkinGUI::LoadPreset, {"/p/x"}, false, {"load /p/x"}, {"Load Preset"}, {loadError}, true},
       {&CAudioPluginSkinGUI::SavePresetAs, {""}, true, {}, {"Save Preset As"}, {}, true},
       {&CAudioPluginSkinGUI::SavePresetAs,
        {"/p/b.preset"},
@@ -166,12 +177,32 @@ TEST(EditorPresetCommands, EachCommandShowsItsDialogsAndSetsTheModifiedFlagItsWa
        {"save /p/b.preset"},
        {"Save Preset As"},
        {saveError},
-       false},
+       true},
       {&CAudioPluginSkinGUI::SaveAsDefaultPreset, {}, true, {"save default"}, {}, {}, false},
+      {&CAudioPluginSkinGUI::SaveAsDefaultPreset, {}, false, {"save default"}, {}, {saveError}, true},
       {&CAudioPluginSkinGUI::ResetDefaultPreset, {}, true, {"delete default"}, {}, {}, true},
       {&CAudioPluginSkinGUI::NextPreset, {}, true, {"next"}, {}, {}, false},
       {&CAudioPluginSkinGUI::PreviousPreset, {}, true, {"previous"}, {}, {}, false},
       {&CAudioPluginSkinGUI::CopyPreset, {}, true, {}, {}, {}, true},
+      // A preset that cannot be read, or a save that failed, names the file and why and leaves the mark.
+      {&CAudioPluginSkinGUI::LoadPreset,
+       {"/p/x"},
+       false,
+       {"load /p/x"},
+       {"Load Preset"},
+       {emptyFile},
+       true,
+       "/p/x: the file is empty"},
+      {&CAudioPluginSkinGUI::NextPreset, {}, true, {"next"}, {}, {emptyFile}, true, "/p/x: the file is empty"},
+      {&CAudioPluginSkinGUI::PreviousPreset, {}, true, {"previous"}, {}, {emptyFile}, true, "/p/x: the file is empty"},
+      {&CAudioPluginSkinGUI::SavePresetAs,
+       {"/p/b.preset"},
+       false,
+       {"save /p/b.preset"},
+       {"Save Preset As"},
+       {fullDisk},
+       true,
+       "/p/b.preset: No space left on device"},
   };
   CPresetsDataPath data;
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -181,6 +212,7 @@ TEST(EditorPresetCommands, EachCommandShowsItsDialogsAndSetsTheModifiedFlagItsWa
     for (const std::string& answer : row.answers) dialogs.files.push_back(answer);
     CCommandPresets presets;
     presets.result = row.result;
+    presets.problem = row.problem;
     Orvel::Audio::Plugin::CGUIConnections connections;
     connections.presetsManager = &presets;
     connections.dataPath = &data;
@@ -196,6 +228,62 @@ TEST(EditorPresetCommands, EachCommandShowsItsDialogsAndSetsTheModifiedFlagItsWa
     if (!row.titles.empty()) {
       EXPECT_EQ(dialogs.chooserFiles[0], row.titles[0] == "Load Preset" ? "/home/u/Presets/" : "/home/u/Presets/Warm");
     }
+  }
+}
+
+TEST(EditorPresetCommands, SaveAsOverAFileAsksAndCancelKeepsTheDialogOpen) {
+  using Box = std::pair<std::string, std::string>;
+  CTempFolder folder;
+  ASSERT_TRUE(CTempFolder::Write(folder / "Warm.preset", "old"));
+  ASSERT_TRUE(CTempFolder::Write(folder / "Default.preset", "old default"));
+  const std::string warm = folder / "Warm.preset";
+  const std::string fallback = folder / "Default.preset";
+  const Box replaceWarm{"Save Preset As", "\"Warm.preset\" already exists. Do you want to replace it?"};
+  const Box replaceDefault{"Save Preset As",
+                           "\"Default.preset\" is the default preset, the settings every new instance starts from. Do "
+                           "you want to replace the default with these settings?"};
+  struct Row {
+    std::vector<std::string> answers;  // file dialog answers in turn, "" cancels
+    std::vector<int> buttons;          // 0 Replace, 1 Cancel, -1 closed
+    std::vector<std::string> calls;
+    std::vector<Box> boxes;
+    int choosersAsked;
+    bool modified;
+    bool noDefaultYet = false;
+  };
+  const std::vector<Row> rows = {
+      {{folder / "New"}, {}, {"save " + folder / "New.preset"}, {}, 1, false},
+      {{folder / "Warm"}, {0}, {"save " + warm}, {replaceWarm}, 1, false},
+      // Cancel or closing the box: nothing written, the dialog asks again.
+      {{warm, ""}, {1}, {}, {replaceWarm}, 2, true},
+      {{warm, ""}, {-1}, {}, {replaceWarm}, 2, true},
+      {{warm, folder / "Other.preset"}, {1}, {"save " + folder / "Other.preset"}, {replaceWarm}, 2, false},
+      {{folder / "Default"}, {0}, {"save " + fallback}, {replaceDefault}, 1, false},
+      {{fallback, warm, ""}, {1, 1}, {}, {replaceDefault, replaceWarm}, 3, true},
+      // Saving the default changes how new instances start even when there was none.
+      {{fallback, ""}, {1}, {}, {replaceDefault}, 2, true, true},
+  };
+  CPresetsDataPath data(folder.Path().c_str());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Row& row = rows[i];
+    if (row.noDefaultYet) std::remove(fallback.c_str());
+    CEditorDialogRecorder dialogs;
+    for (const std::string& answer : row.answers) dialogs.files.push_back(answer);
+    for (const int button : row.buttons) dialogs.buttons.push_back(button);
+    CCommandPresets presets;
+    Orvel::Audio::Plugin::CGUIConnections connections;
+    connections.presetsManager = &presets;
+    connections.dataPath = &data;
+    CAudioPluginSkinGUI editor;
+    editor.SetConnections(&connections);
+    editor.SetChangedSincePresetLoaded(true);
+    editor.SavePresetAs();
+    EXPECT_EQ(presets.calls, row.calls);
+    EXPECT_EQ(dialogs.boxes, row.boxes);
+    for (const auto& buttons : dialogs.boxButtons) EXPECT_EQ(buttons, (std::vector<std::string>{"Replace", "Cancel"}));
+    EXPECT_EQ(static_cast<int>(dialogs.chooserTitles.size()), row.choosersAsked);
+    EXPECT_EQ(editor.IsChangedSincePresetLoaded(), row.modified);
   }
 }
 

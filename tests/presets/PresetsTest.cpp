@@ -2,11 +2,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -304,6 +309,7 @@ TEST(PresetsFiles, DefaultPresetSavedFoundAndDeleted) {
   // Without a user folder nothing is written anywhere.
   CFakePresetsHost homeless;
   EXPECT_FALSE(homeless.presets.SaveDefaultPreset());
+  EXPECT_EQ(homeless.presets.GetLastFileProblem(), "no user presets folder is known");
 }
 
 TEST(PresetsFiles, BadDocumentsAreRefusedAndChangeNothing) {
@@ -315,6 +321,13 @@ TEST(PresetsFiles, BadDocumentsAreRefusedAndChangeNothing) {
       "",
       std::string("\xff\xfe<Preset value=\"3\"/>"),
   };
+  // Why each is refused, as the user is told.
+  const std::string why[] = {
+      "it holds a \"GlobalSettings\" document, not a preset",
+      "it is not a whole XML document (cut short or not XML)",
+      "the file is empty",
+      "it is not a whole XML document (cut short or not XML)",
+  };
   for (size_t i = 0; i < std::size(bad); ++i)
     ASSERT_TRUE(CTempFolder::Write(folders.user + "/bad" + std::to_string(i) + ".preset", bad[i]));
   CFakePresetsHost host;
@@ -324,11 +337,15 @@ TEST(PresetsFiles, BadDocumentsAreRefusedAndChangeNothing) {
   for (int i = 0; i < host.presets.GetUserPresets().GetCount(); ++i) {
     IPreset& preset = host.presets.GetUserPresets().Get(i);
     SCOPED_TRACE(preset.GetName());
-    EXPECT_FALSE(preset.Load());
     const std::string path = folders.user + "/" + preset.GetName() + ".preset";
+    const std::string told = path + ": " + why[std::stoi(std::string(preset.GetName()).substr(3))];
+    EXPECT_FALSE(preset.Load());
+    EXPECT_EQ(host.presets.GetLastFileProblem(), told);
     EXPECT_FALSE(host.presets.LoadPresetFile(path.c_str()));
+    EXPECT_EQ(host.presets.GetLastFileProblem(), told);
   }
   EXPECT_FALSE(host.presets.LoadPresetFile((folders.user + "/missing.preset").c_str()));
+  EXPECT_EQ(host.presets.GetLastFileProblem(), folders.user + "/missing.preset: No such file or directory");
   EXPECT_EQ(host.loads, 0);
   EXPECT_EQ(host.value, 5);
   EXPECT_EQ(host.ProgramName(), "Default Settings");
@@ -337,6 +354,91 @@ TEST(PresetsFiles, BadDocumentsAreRefusedAndChangeNothing) {
   host.presets.NextPreset();
   host.presets.NextPreset();
   EXPECT_EQ(Orvel::Audio::Plugin::CAudioPluginPresetsTestAccess::GetCurrentPreset(host.presets), 1);
+  EXPECT_NE(host.presets.GetLastFileProblem(), "");
+  EXPECT_EQ(host.ProgramName(), "Default Settings");
+  // A file that reads starts afresh.
+  WritePreset(folders.user + "/good.preset", "good", 9);
+  EXPECT_TRUE(host.presets.LoadPresetFile((folders.user + "/good.preset").c_str()));
+  EXPECT_EQ(host.presets.GetLastFileProblem(), "");
+}
+
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (const dirent* entry = readdir(dir))
+      if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..") names.emplace_back(entry->d_name);
+    closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Writes beyond a few bytes fail as on a full disk, whoever runs the test (root included).
+class CFileSizeLimit {
+ public:
+  explicit CFileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &mOld);
+    mOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = mOld;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~CFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &mOld);
+    std::signal(SIGXFSZ, mOldHandler);
+  }
+  CFileSizeLimit(const CFileSizeLimit&) = delete;
+  CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
+
+ private:
+  rlimit mOld{};
+  void (*mOldHandler)(int) = SIG_DFL;
+};
+
+TEST(PresetsFiles, AFailedSaveLeavesTheOldFileWholeAndTheProgramNameAndSaysWhy) {
+  PresetFolders folders;
+  CFakePresetsHost host;
+  folders.Attach(host);
+  host.value = 42;
+  const std::string old = "<?xml version=\"1.0\" ?><Preset progName=\"Warm\" value=\"1\" />";
+  const std::string warm = folders.user + "/Warm.preset";
+  ASSERT_TRUE(CTempFolder::Write(warm, old));
+  ASSERT_EQ(chmod(warm.c_str(), 0640), 0);
+  ASSERT_TRUE(CTempFolder::Write(folders.root / "file", "a file, no folder"));
+  struct Row {
+    const char* what;
+    std::string path;
+    rlim_t limit;  // 0: none
+    std::string why;
+  };
+  const Row rows[] = {
+      {"a folder that is a file", folders.root / "file/Warm.preset", 0, "Not a directory"},
+      {"a full disk", warm, 16, "File too large"},
+      {"no folder at all", folders.root / "missing/Warm.preset", 0, "No such file or directory"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    host.presets.SetProgramName("Before");
+    bool saved = true;
+    {
+      std::unique_ptr<CFileSizeLimit> limit = row.limit != 0 ? std::make_unique<CFileSizeLimit>(row.limit) : nullptr;
+      saved = host.presets.SavePresetFile(row.path.c_str());
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(host.ProgramName(), "Before");
+    EXPECT_EQ(host.presets.GetLastFileProblem(), row.path + ": " + row.why);
+    EXPECT_EQ(ReadFile(warm), old);
+    EXPECT_EQ(Entries(folders.user), std::vector<std::string>{"Warm.preset"});
+  }
+  // Then the save goes through: the file is replaced whole, keeps who may read it, and nothing is left beside it.
+  ASSERT_TRUE(host.presets.SavePresetFile(warm.c_str()));
+  EXPECT_EQ(host.ProgramName(), "Warm");
+  EXPECT_EQ(host.presets.GetLastFileProblem(), "");
+  EXPECT_NE(ReadFile(warm).find("value=\"42\""), std::string::npos);
+  struct stat info {};
+  ASSERT_EQ(stat(warm.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(Entries(folders.user), std::vector<std::string>{"Warm.preset"});
 }
 
 }  // namespace

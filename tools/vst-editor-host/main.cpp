@@ -75,6 +75,9 @@ const char kUsage[] =
     "      --menu-pick X Y  click the item at X,Y of the menu the --click opens (a disabled one: Escape closes it)\n"
     "      --file-dialog-ok  the answerer picks the first entry of a file dialog's list and presses OK instead\n"
     "      --dialog-return  the answerer presses Return in message boxes (and, with --file-dialog-ok, file dialogs)\n"
+    "      --box-escape    the answerer presses Escape in message boxes (their Cancel); a file dialog still open "
+    "after\n"
+    "                      that is answered again, with Cancel\n"
     "      --second PLUGIN  the second instance (--instances 2) is this plug-in\n"
     "      --click-second X Y PX PY  then an XTest click at X,Y of the second editor, the item at PX,PY of the menu\n"
     "                      it opens picked; reports the parameters both instances have, equal or not\n"
@@ -901,6 +904,8 @@ class DialogAnswerer {
   ~DialogAnswerer() { Stop(); }
   // Message boxes (and file dialogs with --file-dialog-ok) are answered with Return instead of a click.
   void AnswerWithReturn() { mReturn = true; }
+  // Message boxes are answered with Escape; a file dialog they leave open is then cancelled.
+  void AnswerBoxesWithEscape() { mBoxEscape = true; }
   // Windows titled with this prefix are not answered.
   void LeaveAlone(std::string prefix) { mLeaveAlone = std::move(prefix); }
   // With a pick: the first menu's item at (x, y) is only pointed at, the submenu it opens is picked at (subX, subY).
@@ -981,24 +986,37 @@ class DialogAnswerer {
     const std::string png = mPrefix + "-" + std::to_string(++mCount) + ".png";
     const bool written = WritePng(mDisplay, window, width, height, png);
     const bool file = IsFileDialog(width, height);
+    if (!file && mBoxEscape) {
+      std::printf("dialog: \"%s\" %dx%d, Escape pressed%s%s\n", title.c_str(), width, height, written ? ", png: " : "",
+                  written ? png.c_str() : "");
+      std::fflush(stdout);
+      PressKeyIn(window, width, height, XK_Escape);
+      // The file dialogs answered so far are looked at again: one still open gets Cancel.
+      for (const Window dialog : mFileDialogs) mSeen.erase(dialog);
+      mFileDialogs.clear();
+      mCancelFiles = true;
+      return;
+    }
+    if (file) mFileDialogs.insert(window);
+    const bool fileOk = mFileOk && !mCancelFiles;
     // A message box's buttons sit 20 pixels in from its right and bottom edges, 24 high; the rightmost is the one
     // Return presses. A file dialog's Cancel is the second from the right, 80 wide, 37 up from the bottom.
-    const int x = file ? kFileDialogWidth - 12 - (mFileOk ? 0 : 88) - 40 : width - 20 - 30;
+    const int x = file ? kFileDialogWidth - 12 - (fileOk ? 0 : 88) - 40 : width - 20 - 30;
     const int y = file ? height - 25 : height - 20 - 12;
     // Told before it is answered: the host's thread goes on once it is.
     // Return answers as the default button (a file dialog's OK) does.
-    const bool byReturn = mReturn && (!file || mFileOk);
+    const bool byReturn = mReturn && (!file || fileOk);
     std::printf("dialog: \"%s\" %dx%d, %s pressed%s%s\n", title.c_str(), width, height,
-                byReturn ? "Return" : (file ? (mFileOk ? "OK" : "Cancel") : "its button"), written ? ", png: " : "",
+                byReturn ? "Return" : (file ? (fileOk ? "OK" : "Cancel") : "its button"), written ? ", png: " : "",
                 written ? png.c_str() : "");
     std::fflush(stdout);
     // The list's first row, 20 high below its top edge at 46.
-    if (file && mFileOk) ClickAt(window, 80, 57);
+    if (file && fileOk) ClickAt(window, 80, 57);
     if (byReturn)
       PressReturnIn(window, width, height);
     else
       ClickAt(window, x, y);
-    if (file && mFileOk) mFileOkAt = std::chrono::steady_clock::now();
+    if (file && fileOk) mFileOkAt = std::chrono::steady_clock::now();
   }
 
   // A hosted editor's window: told when it came after a file dialog's OK, never answered.
@@ -1031,14 +1049,15 @@ class DialogAnswerer {
   }
 
   // The pointer rests inside the window (the server's focus follows it), then Return.
-  void PressReturnIn(Window window, int width, int height) {
+  void PressReturnIn(Window window, int width, int height) { PressKeyIn(window, width, height, XK_Return); }
+  void PressKeyIn(Window window, int width, int height, KeySym symbol) {
     int rootX = 0, rootY = 0;
     Window child = 0;
     XTranslateCoordinates(mDisplay, window, DefaultRootWindow(mDisplay), width / 2, height - 4, &rootX, &rootY, &child);
     XTestFakeMotionEvent(mDisplay, DefaultScreen(mDisplay), rootX, rootY, CurrentTime);
     XSync(mDisplay, False);
     usleep(50000);
-    const KeyCode key = XKeysymToKeycode(mDisplay, XK_Return);
+    const KeyCode key = XKeysymToKeycode(mDisplay, symbol);
     XTestFakeKeyEvent(mDisplay, key, True, CurrentTime);
     XTestFakeKeyEvent(mDisplay, key, False, CurrentTime);
     XSync(mDisplay, False);
@@ -1078,6 +1097,9 @@ class DialogAnswerer {
   std::atomic<int> mSubmenuX{-1}, mSubmenuY{-1}, mMenusOfClick{0};
   bool mFileOk = false;
   bool mReturn = false;
+  bool mBoxEscape = false;
+  bool mCancelFiles = false;
+  std::set<Window> mFileDialogs;
   std::atomic<Window> mMenuHost{0};
   std::atomic<int> mHoverX{0}, mHoverY{0};
   std::atomic<bool> mPick{false};
@@ -1200,6 +1222,7 @@ struct Options {
   std::string secondPlugin;
   bool fileDialogOk = false;
   bool dialogReturn = false;
+  bool boxEscape = false;
   bool reportUnload = false;
   int chunkRounds = 0, instances = 1;
   std::string dialogPrefix;
@@ -1350,6 +1373,7 @@ const Command kCommands[] = {
      }},
     {"--file-dialog-ok", 0, SetFlag<&Options::fileDialogOk>},
     {"--dialog-return", 0, SetFlag<&Options::dialogReturn>},
+    {"--box-escape", 0, SetFlag<&Options::boxEscape>},
     {"--second", 1,
      [](Options& o, char** a) {
        o.secondPlugin = a[0];
@@ -1592,6 +1616,7 @@ int EditorHost::LoadPlugin() {
 int EditorHost::PrepareHost() {
   mDescriptorsBefore = OrvelTools::OpenDescriptors();
   if (mOptions.dialogReturn) mAnswerer.AnswerWithReturn();
+  if (mOptions.boxEscape) mAnswerer.AnswerBoxesWithEscape();
   if (!mOptions.hostedTitle.empty()) mAnswerer.LeaveAlone(mOptions.hostedTitle);
   gHostedTitle = mOptions.hostedTitle;
   StartIdleWatchdog();
