@@ -10,7 +10,7 @@
 
 namespace Orvel::AppEngine {
 
-class CSkinUIElementsHandler;
+class CSkinBuildContext;
 
 // One registered kind: its element name, its factory (shared with every handler and collection item factory that
 // knows the kind; deleted with the last of them when it was handed over) and the handler whose context its
@@ -19,8 +19,8 @@ class CCustomWidgetParser {
  public:
   using SharedFactory = std::shared_ptr<const ICustomWidgetFactory>;
 
-  CCustomWidgetParser(CSkinUIElementsHandler* handler, const char* name, SharedFactory factory)
-      : mFactory(std::move(factory)), mHandler(handler), mName(name) {}
+  CCustomWidgetParser(CSkinBuildContext& context, const char* name, SharedFactory factory)
+      : mFactory(std::move(factory)), mContext(context), mName(name) {}
   CCustomWidgetParser(const CCustomWidgetParser&) = delete;
   CCustomWidgetParser& operator=(const CCustomWidgetParser&) = delete;
 
@@ -37,7 +37,7 @@ class CCustomWidgetParser {
 
  private:
   SharedFactory mFactory;
-  CSkinUIElementsHandler* mHandler;
+  CSkinBuildContext& mContext;
   Core::CCharString mName;
 };
 

@@ -5,6 +5,8 @@
 #include "SkinEngine/model/ISkinModel.h"
 #include "SkinEngine/model/factory/CSkinModelFactory.h"
 #include "SkinEngine/ui/CCustomWidgetParser.h"
+#include "SkinEngine/ui/CSkinAttributeBuilder.h"
+#include "SkinEngine/ui/CSkinBuildContext.h"
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
 #include "core/attributes/NamedAttributesUtils.h"
 #include "graphics/surface/IDrawSurface.h"
@@ -174,24 +176,24 @@ bool CCustomWidgetConnect::Execute() {
 
 void CSkinUIElementsHandler::ShareCustomWidgets(const CustomWidgetKinds& kinds) {
   for (const auto& kind : kinds) {
-    mCustomWidgets.push_back(std::make_unique<CCustomWidgetParser>(this, kind.name.c_str(), kind.factory));
+    mCustomWidgets.push_back(std::make_unique<CCustomWidgetParser>(mContext, kind.name.c_str(), kind.factory));
     mContext.AddCustomWidgetKind({mCustomWidgets.back()->GetName(), mCustomWidgets.back()->GetSharedFactory()});
   }
 }
 
 bool CCustomWidgetParser::Parse(const Containers::IConstNamedAttributes& attributes) {
   using Containers::NamedAttributesUtils::GetInt;
-  mHandler->PushTextStyle(attributes);
+  mContext.TextStyle().PushTextStyle(attributes);
   const ICustomWidgetFactory* factory = mFactory.get();
   ICustomWidget* widget = factory != nullptr ? factory->Create(attributes) : nullptr;
   if (widget == nullptr) {
     // The end handler runs after a failed start too: it finds the context it pops.
-    mHandler->PushLayoutGroup(mHandler->GetCurrentLayoutGroup());
-    mHandler->PushContainer(mHandler->GetCurrentNativeParent(), mHandler->GetCurrentLightParent());
+    mContext.PushLayoutGroup(mContext.GetCurrentLayoutGroup());
+    mContext.PushContainer(mContext.GetCurrentNativeParent(), mContext.GetCurrentLightParent());
     return false;
   }
   auto* wrapper = new CCustomWidgetWrapper(widget);
-  CSkinModelFactory& model = mHandler->GetModelFactory();
+  CSkinModelFactory& model = mContext.GetModelFactory();
   model.AddLinkCommand(new CCustomWidgetConnect(model, *wrapper));
   const int width = GetInt(attributes, "width", -1);
   const int height = GetInt(attributes, "height", -1);
@@ -205,8 +207,8 @@ bool CCustomWidgetParser::Parse(const Containers::IConstNamedAttributes& attribu
   const Core::C2DSize size(width != -1 ? width : naturalWidth, height != -1 ? height : naturalHeight);
   // The widget starts at that size; an automatic side is left to the cell.
   wrapper->SetSize(Core::C2DSize(std::max(size.width, 0), std::max(size.height, 0)));
-  mHandler->AttachWidget(wrapper, attributes, widget->GetMouseHandler() != nullptr, size, size.width == -1,
-                         size.height == -1, natural);
+  mContext.Attributes().AttachWidget(wrapper, attributes, widget->GetMouseHandler() != nullptr, size, size.width == -1,
+                                     size.height == -1, natural);
   model.GetModel().AddDisconnectable(wrapper, 0);
   return true;
 }
@@ -216,7 +218,7 @@ bool CCustomWidgetParser::PreParse(const Containers::IConstNamedAttributes& attr
   ICustomWidget* widget = factory != nullptr ? factory->Create(attributes) : nullptr;
   if (widget == nullptr) return false;
   CCustomWidgetWrapper wrapper(widget);
-  CPreProGuiConnect connection(mHandler->GetModelFactory(), wrapper);
+  CPreProGuiConnect connection(mContext.GetModelFactory(), wrapper);
   Core::IMessageLog* kept = widget->SetMessageLog(nullptr);
   widget->Connect(connection);
   widget->Disconnect();

@@ -108,7 +108,7 @@ bool CSkinUIElementsHandler::RegisterCustomWidget(const char* name, const ICusto
     shared.reset(factory);
   else
     shared.reset(factory, [](const ICustomWidgetFactory*) {});
-  mCustomWidgets.push_back(std::make_unique<CCustomWidgetParser>(this, name, std::move(shared)));
+  mCustomWidgets.push_back(std::make_unique<CCustomWidgetParser>(mContext, name, std::move(shared)));
   mContext.AddCustomWidgetKind({mCustomWidgets.back()->GetName(), mCustomWidgets.back()->GetSharedFactory()});
   return true;
 }

@@ -89,7 +89,6 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   // A registered kind as handlers and collection item factories share it.
   using CCustomWidgetKind = CSkinBuildContext::CCustomWidgetKind;
   using CustomWidgetKinds = CSkinBuildContext::CustomWidgetKinds;
-  CustomWidgetKinds GetCustomWidgetKinds() const { return mContext.GetCustomWidgetKinds(); }
   // Kinds another handler registered (a collection item's handler takes its skin's).
   void ShareCustomWidgets(const CustomWidgetKinds& kinds);
   // True from the pre-parse registration until the parse registration: custom widgets are made in both passes.
@@ -107,34 +106,17 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool BuildWidgets();
 
   void SetOpenList(ISkinWidgetOpenList* list) { mContext.SetOpenList(list); }
-  ISkinWidgetOpenList* GetOpenList() const { return mContext.GetOpenList(); }
   void SetEnableLayoutOnBuild(bool enable) { mEnableLayoutOnBuild = enable; }
   bool StartCollectionItem(const Attributes& attributes);
 
-  // Context (CSkinBuildContext, which the builders are given).
+  // The context every element builds in, which the builders are given: its stacks, open list and shared pieces,
+  // and through it the families' helpers.
+  CSkinBuildContext& GetContext() { return mContext; }
+  const CSkinBuildContext& GetContext() const { return mContext; }
+
   bool PushTextStyle(const Attributes& attributes);
-  void PushLayoutGroup(Layout::ILayoutCell* cell) { mContext.PushLayoutGroup(cell); }
-  void PushTable(Layout::CTableLayoutCell* table) { mContext.PushTable(table); }
-  void PushFont(FontPtr font) { mContext.PushFont(std::move(font)); }
-  void PushTextColor(std::uint32_t color) { mContext.PushTextColor(color); }
-  void PopTable() { mContext.PopTable(); }
-  // The font and colour alone (a table row keeps its cell).
-  void PopTextStyle() { mContext.PopTextStyle(); }
-  // One of the two is set: the native container, or the light one.
-  void PushContainer(GUI::IWidget* native, GUI::ILightWidget* light) { mContext.PushContainer(native, light); }
-  void PopContainer() { mContext.PopContainer(); }
   void PopElementStyle() { mContext.PopElementStyle(); }
   bool EndWidgetElement();
-
-  Layout::ILayoutCell* GetCurrentLayoutGroup() const { return mContext.GetCurrentLayoutGroup(); }
-  Layout::CTableLayoutCell* GetCurrentTable() const { return mContext.GetCurrentTable(); }
-  GUI::IWidget* GetCurrentNativeParent() const { return mContext.GetCurrentNativeParent(); }
-  GUI::ILightWidget* GetCurrentLightParent() const { return mContext.GetCurrentLightParent(); }
-  const FontPtr& GetCurrentFont() const { return mContext.GetCurrentFont(); }
-  std::uint32_t GetCurrentTextColor() const { return mContext.GetCurrentTextColor(); }
-  GUI::IWidget* GetPreviousNativeSibling() const { return mContext.GetPreviousNativeSibling(); }
-  GUI::ILightWidget* GetPreviousLightSibling() const { return mContext.GetPreviousLightSibling(); }
-
   // Queue on the open list target, under the current light parent, else the native one, else not at all.
   void AddOpenWindowCommand(GUI::IChildCreate* object) { mContext.AddOpenWindowCommand(object); }
   // The same, placing the view above the previous native sibling of the time of queuing.
@@ -144,14 +126,11 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
     mContext.AddOpenCommand(key, command);
   }
   void RemoveOpenCommand(const GUI::IChildCreate* key) override { mContext.RemoveOpenCommand(key); }
-  int GetOpenCommandCount() const { return mContext.GetOpenCommandCount(); }
+  void PopContainer() { mContext.PopContainer(); }
 
   CSkinModelFactory& GetModelFactory() { return mModelFactory; }
-  CSkinParser* GetParser() const { return mParser; }
   ISkinUI* GetSkinUI() const { return mSkinUI; }
-  ISkinUI* GetParentSkinUI() const { return mParentSkinUI; }
   Core::IMessageLog* GetMessageLog() const { return mLog; }
-  Graphics::CResourcesManager* GetResourcesManager() const { return mContext.GetResourcesManager(); }
 
   // The context protocol alone: the ends that only pop the 3D view's and objects' parents, or nothing.
   bool EndReturnTrue();

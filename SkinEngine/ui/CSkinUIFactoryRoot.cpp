@@ -11,6 +11,8 @@
 #include "SkinEngine/parser/CSkinParser.h"
 #include "SkinEngine/properties/WindowWidgetProperties.h"
 #include "SkinEngine/ui/CSkinAttributeBuilder.h"
+#include "SkinEngine/ui/CSkinBuildContext.h"
+#include "SkinEngine/ui/CSkinLayoutBuilder.h"
 #include "SkinEngine/ui/CSkinUIFactory.h"
 #include "SkinEngine/ui/ISkinUI.h"
 #include "SkinEngine/ui/ISkinWindow.h"
@@ -98,7 +100,8 @@ CSkinUIFactory::CRootBackground CSkinUIFactory::MakeRootBackground(
   if (attributes.GetValue("background_image") != nullptr) {
     std::unique_ptr<Graphics::ISharedImage> image;
     std::unique_ptr<Graphics::ISharedBitmap> mask;
-    const bool alpha = mHandler.LoadImageAttribute(attributes, "background_image", image, mask);
+    const bool alpha =
+        mHandler.GetContext().Attributes().LoadImageAttribute(attributes, "background_image", image, mask);
     if (image != nullptr) {
       auto graphics = std::make_unique<Graphics::CImageGraphics>();
       if (alpha) {
@@ -128,7 +131,7 @@ void CSkinUIFactory::ApplyRightClickAction(const Containers::IConstNamedAttribut
     mWindow->SetRightClickAction(nullptr);
     return;
   }
-  CSkinModelFactory& models = mHandler.GetModelFactory();
+  CSkinModelFactory& models = mHandler.GetContext().GetModelFactory();
   if (*id != '\0') {
     using Connect = TConnectCommand<ISkinWindow, DataModel::Objects::IConstAction,
                                     void (ISkinWindow::*)(const DataModel::Objects::IConstAction*)>;
@@ -141,7 +144,7 @@ void CSkinUIFactory::ApplyRightClickAction(const Containers::IConstNamedAttribut
 }
 
 bool CSkinUIFactory::PublishRootProperties(const Containers::IConstNamedAttributes& attributes) {
-  ISkinModel& model = mHandler.GetModelFactory().GetModel();
+  ISkinModel& model = mHandler.GetContext().GetModelFactory().GetModel();
   ISkinModelExposure& exposure = model.GetExposure();
   if (exposure.GetParamRequestFlags("window.opacity") == 0 && exposure.GetParamRequestFlags("window.loaded") == 0)
     return true;
@@ -154,7 +157,9 @@ bool CSkinUIFactory::PublishRootProperties(const Containers::IConstNamedAttribut
 bool CSkinUIFactory::StartSkin(const Containers::IConstNamedAttributes& attributes) {
   using SkinRoot::IsEqual;
   bool result = mHandler.StartCollectionItem(attributes);
-  mHandler.PushTextStyle(attributes);
+  // The root builds through the same context as every other element.
+  CSkinBuildContext& context = mHandler.GetContext();
+  context.TextStyle().PushTextStyle(attributes);
   mWindow->SetShowInfo(IsEqual(attributes, "show_info", "true"));
   mWindow->SetShowWarnings(!IsEqual(attributes, "show_warnings", "false"));
   mWindow->SetName(attributes.GetValue("name"));
@@ -178,17 +183,17 @@ bool CSkinUIFactory::StartSkin(const Containers::IConstNamedAttributes& attribut
   const bool flexibleWidth = width < 0 && background.fillsAnySize;
   const bool flexibleHeight = height < 0 && background.fillsAnySize;
 
-  CSkinUIElementsHandler::CHandlerState state = CSkinUIElementsHandler::CHandlerState::MakeDefault();
+  CSkinBuildContext::CState state = CSkinBuildContext::CState::MakeDefault();
   state.lightMode = !IsEqual(attributes, "light_mode", "false");
   // The root builds outside any earlier skin's context.
-  mHandler.RestoreState(state);
+  context.RestoreState(state);
   ISkinUI& skinUI = mWindow->GetSkinUI();
   Layout::ILayoutCell* rootCell = nullptr;
   if (state.lightMode && !IsEqual(attributes, "system_widget", "true")) {
     mExtraRootLevel = true;
     const Containers::CNamedAttributes none;
-    rootCell = mHandler.CreateWidgetLayoutCell(mWindow, none, Core::C2DSize(0, 0), true, true, true);
-    mHandler.PushContainer(mWindow, nullptr);
+    rootCell = context.Layout().CreateWidgetLayoutCell(mWindow, none, Core::C2DSize(0, 0), true, true, true);
+    context.PushContainer(mWindow, nullptr);
     // The background as the light container of the whole skin, in a native view of its own in the window,
     // with the attributes and published properties of any widget.
     auto* light = new GUI::LightWidgets::CGraphicsLightWidget(background.graphics.release(), 1);
@@ -198,27 +203,27 @@ bool CSkinUIFactory::StartSkin(const Containers::IConstNamedAttributes& attribut
     auto* host = new GUI::CLightWidgetAdapter(light, 0);
     skinUI.AddLightWidget(light);
     skinUI.AddNativeWidget(host);
-    mHandler.PushTextStyle(attributes);
-    const bool applied = mHandler.ApplyWidgetAttributes(*host, attributes);
+    context.TextStyle().PushTextStyle(attributes);
+    const bool applied = context.Attributes().ApplyWidgetAttributes(*host, attributes);
     const bool attached =
-        mHandler.CreateWidgetLayoutCell(host, attributes, size, flexibleWidth, flexibleHeight, true) != nullptr;
-    mHandler.AddOpenWidgetCommand(host);
-    mHandler.PushContainer(nullptr, light);
+        context.Layout().CreateWidgetLayoutCell(host, attributes, size, flexibleWidth, flexibleHeight, true) != nullptr;
+    context.AddOpenWidgetCommand(host);
+    context.PushContainer(nullptr, light);
     result = applied && attached && rootCell != nullptr && result;
   } else {
     mExtraRootLevel = false;
     mWindow->SetBackgroundGraphics(background.graphics.release());
     auto* window = dynamic_cast<GUI::CWidget*>(mWindow);
-    const bool applied = window == nullptr || mHandler.ApplyWidgetAttributes(*window, attributes);
-    rootCell = mHandler.CreateWidgetLayoutCell(mWindow, attributes, size, flexibleWidth, flexibleHeight, true);
-    mHandler.PushContainer(mWindow, nullptr);
+    const bool applied = window == nullptr || context.Attributes().ApplyWidgetAttributes(*window, attributes);
+    rootCell = context.Layout().CreateWidgetLayoutCell(mWindow, attributes, size, flexibleWidth, flexibleHeight, true);
+    context.PushContainer(mWindow, nullptr);
     result = applied && rootCell != nullptr && result;
   }
   // Placed in no group, the root cell was handed to the skin UI data already.
   if (rootCell != nullptr) rootCell->EnableLayout(false);
   state.layoutGroup = rootCell;
   state.nativeParent = mWindow;
-  mHandler.RestoreState(state);
+  context.RestoreState(state);
 
   mWindow->SetOpacity(CSkinAttributeBuilder::ReadOpacity(attributes.GetValue("window.opacity")));
   return PublishRootProperties(attributes) && result;

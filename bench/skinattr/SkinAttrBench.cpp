@@ -89,7 +89,7 @@ struct CBenchSkin {
     auto& handler = factory->GetHandler();
     auto* knob =
         new Orvel::DataModel::GUIWidgets::CGUIImageParamKnob(window.GetFakeSkinUI().GetSkinModel().GetParamNotFound());
-    handler.PushContainer(nullptr, container);
+    handler.GetContext().PushContainer(nullptr, container);
     handler.PushTextStyle(attributes);
     handler.BindParam(knob->GetParamControl(), attributes, nullptr);
     bool result = handler.ApplyControlAttributes(knob->GetParamControl(), attributes, nullptr);

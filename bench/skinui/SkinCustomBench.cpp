@@ -103,7 +103,7 @@ void BM_GrowCollectionTo64(benchmark::State& state) {
     CSkinUIElementsHandler::CHandlerState at;
     reader.factory.GetHandler().SaveState(at);
     auto* items = new CSkinUICollectionItemFactory(&reader.window.GetFakeSkinUI(), content, nullptr, at, recorder);
-    items->SetCustomWidgetKinds(reader.factory.GetHandler().GetCustomWidgetKinds());
+    items->SetCustomWidgetKinds(reader.factory.GetHandler().GetContext().GetCustomWidgetKinds());
     CSkinCollection collection("bands");
     collection.SetItemFactory(items);
     state.ResumeTiming();

@@ -37,11 +37,6 @@ CCurveInfo& CCurveInfo::operator=(const CCurveInfo& other) {
   return *this;
 }
 
-CCurveInfo& CCurveInfo::operator=(const IConstCurveInfo& other) {
-  CopyFrom(other);
-  return *this;
-}
-
 CCurveInfo::~CCurveInfo() {
   DisconnectAxes();
 }

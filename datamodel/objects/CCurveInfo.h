@@ -21,7 +21,6 @@ class CCurveInfo : public virtual IConstCurveInfo {
   CCurveInfo(const IConstCurveInfo& other);  // NOLINT(google-explicit-constructor): infos copy like values
   CCurveInfo(const CCurveInfo& other);
   CCurveInfo& operator=(const CCurveInfo& other);
-  CCurveInfo& operator=(const IConstCurveInfo& other);
   ~CCurveInfo() override;
 
   const char* GetName() const override { return mName.Get(); }

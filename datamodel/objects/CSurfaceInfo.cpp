@@ -40,11 +40,6 @@ CSurfaceInfo& CSurfaceInfo::operator=(const CSurfaceInfo& other) {
   return *this;
 }
 
-CSurfaceInfo& CSurfaceInfo::operator=(const IConstSurfaceInfo& other) {
-  CopyFrom(other);
-  return *this;
-}
-
 CSurfaceInfo::~CSurfaceInfo() {
   DisconnectAxes();
 }

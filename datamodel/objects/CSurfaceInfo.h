@@ -21,7 +21,6 @@ class CSurfaceInfo : public virtual IConstSurfaceInfo {
   CSurfaceInfo(const IConstSurfaceInfo& other);  // NOLINT(google-explicit-constructor): infos copy like values
   CSurfaceInfo(const CSurfaceInfo& other);
   CSurfaceInfo& operator=(const CSurfaceInfo& other);
-  CSurfaceInfo& operator=(const IConstSurfaceInfo& other);
   ~CSurfaceInfo() override;
 
   const char* GetName() const override { return mName.Get(); }

@@ -69,8 +69,4 @@ void MeterChannelPortable(const CMeterSettings& settings, const float* x, long s
   MeterBlock(settings, x, stride, count, channel);
 }
 
-void MeterChannel(const CMeterSettings& settings, const float* x, long stride, int count, CMeterChannel& channel) {
-  BestSimdKernels().meterChannel(settings, x, stride, count, channel);
-}
-
 }  // namespace Orvel::Audio::DSP::Algorithm

@@ -61,8 +61,6 @@ struct CMeterChannel {
 };
 
 // Meters count samples x[i·stride] of one channel. Allocates nothing.
-void MeterChannel(const CMeterSettings& settings, const float* x, long stride, int count, CMeterChannel& channel);
-
 using MeterChannelFn = void (*)(const CMeterSettings& settings, const float* x, long stride, int count,
                                 CMeterChannel& channel);
 

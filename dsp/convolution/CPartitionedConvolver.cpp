@@ -1,3 +1,11 @@
+// Why the sub-blocks are what MeasuredPartition gives. The direct sum costs L multiply-adds per sample; the partitioned
+// tail costs two transforms of 2B per B samples plus L/B spectrum products, so it pays once L is a few times B. Below
+// 256 taps the direct sum, which the kernel table runs at close to the multiply-add peak, stays ahead. B = 64 because
+// its 128-point transform is held in registers from end to end: no shorter sub-block amortises its transforms as well,
+// and no longer one is cheaper with that transform, while a longer one lengthens the direct head of runs that start off
+// the sub-block grid. Kernel sets without that transform (the portable set) gain from longer sub-blocks, but only when
+// every host block is a whole multiple of them; otherwise the longer head eats the gain. bench/dsp (BM_Convolver) and
+// bench/equalizer (BM_Partition) re-measure it.
 #include "dsp/convolution/CPartitionedConvolver.h"
 
 #include <algorithm>
@@ -32,21 +40,6 @@ bool IsPowerOfTwo(int n) {
 }  // namespace
 
 int CPartitionedConvolver::MeasuredPartition(int kernelLength, int hostBlock) const {
-  // From bench/equalizer (BM_Partition, AVX2/FMA, two channels, host blocks of 64 and 512, with the
-  // register-held transform of length 128 and the blocked direct sum): sub-blocks of 64 beat the direct
-  // sum 1.2 to 1.5x at 256 taps, 2.1x at 512 and 2.5 to 3x at 1024 (128 comes close there, its
-  // transforms taking the general path); 32 and 128 lose to 64 below that. At 128 taps (22.05 kHz) the
-  // direct sum is 1.3 to 1.8x faster. Measured again per rate and host block (44.1 and 96 kHz with AVX2/FMA
-  // and the portable set, 192 kHz with AVX2/FMA; blocks of 64 and 512): 64 is the fastest at every one (the
-  // portable set's 32 and 128 within 10 to 30%), so the choice needs the kernel length only. Again with the
-  // head run at 89% of the multiply-add peak (bench/dsp BM_Convolver, 256 and 512 taps, blocks of 64 and 512,
-  // one and two channels): 64 is 1.5 to 1.7x faster than 32 and 128 with AVX2/FMA and AVX-512; with SSE2,
-  // 128 ties 64 at 512 taps only. With whole sub-blocks taken by transform (host blocks of 512; 512 and 1024
-  // taps): 64 is within 10% of 128 and 256 with AVX2/FMA; the portable set runs 1.4 to 1.5x faster with 256, a
-  // gain only hosts whose blocks are multiples of 256 would see. Per host block (bench/dsp BM_Convolver, 256 to
-  // 1024 taps, blocks of 256, 512 and 2048): the portable set runs 1.1 to 1.3x faster with 128 at 256 taps and
-  // 1.3 to 1.8x with 256 at 512 and 1024; 512 gains under 10% more and makes the direct head of runs off the
-  // grid twice as long. With AVX2/FMA, 128 and 256 are no faster than 64.
   if (kernelLength < 256) return 0;
   int partition = 64;
   if (!mTailInverse128 && hostBlock > 0)

@@ -41,11 +41,6 @@ PlatformContext* CreateBitmapDrawingContext(PlatformBitmap* bitmap) {
   return context;
 }
 
-PlatformContext* RetainPlatformContext(PlatformContext* context) {
-  if (context != nullptr) ++context->refCount;
-  return context;
-}
-
 void ReleasePlatformContext(PlatformContext* context) {
   if (context == nullptr || --context->refCount > 0) return;
   cairo_destroy(context->cairo);

@@ -14,8 +14,7 @@ struct PlatformContext;
 // that a bitmap surface keeps in step with the pixels (see CreateBitmapSurface).
 PlatformContext* CreateBitmapDrawingContext(PlatformBitmap* bitmap);
 
-// Both accept null.
-PlatformContext* RetainPlatformContext(PlatformContext* context);
+// Accepts null.
 void ReleasePlatformContext(PlatformContext* context);
 
 // The bitmap a bitmap context draws into; null for other contexts and for null.

@@ -17,11 +17,6 @@ CLayoutOptions::CLayoutOptions(const CLayoutOptions& other) : ILayoutOptions() {
   CopyValues(other);
 }
 
-CLayoutOptions& CLayoutOptions::operator=(const CLayoutOptions& other) {
-  if (this != &other) CopyValues(other);
-  return *this;
-}
-
 void CLayoutOptions::CopyValues(const CLayoutOptions& other) {
   mHAlign = other.mHAlign;
   mVAlign = other.mVAlign;

@@ -9,7 +9,7 @@ class CLayoutOptions : public ILayoutOptions {
   CLayoutOptions() = default;
   // Copies the values; the copy has its own, empty changed event.
   CLayoutOptions(const CLayoutOptions& other);
-  CLayoutOptions& operator=(const CLayoutOptions& other);
+  CLayoutOptions& operator=(const CLayoutOptions& other) = delete;
 
   void SetVAlign(Core::Align::EVAlign align) override;
   void SetHAlign(Core::Align::EHAlign align) override;

@@ -37,8 +37,13 @@ TEST_F(LinksTest, AnimatorOfItselfOrOfAnotherAnimatorSettles) {
             "<PARAM_ANIMATOR id='outer' param_id='inner'/><PARAM_ANIMATOR id='inner' param_id='outer'/>"));
   P("self").SetValue(3);
   P("outer").SetValue(4);
-  for (int i = 0; i < 10; ++i) timer.Tick(50);
-  SUCCEED();
+  // Each reaches the value it was given (the pair meets on the outer one's) and stays there, ticks after.
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 10; ++i) timer.Tick(50);
+    EXPECT_DOUBLE_EQ(P("self").GetValue(), 3) << round;
+    EXPECT_DOUBLE_EQ(P("outer").GetValue(), 4) << round;
+    EXPECT_DOUBLE_EQ(P("inner").GetValue(), 4) << round;
+  }
 }
 
 TEST_F(LinksTest, AnimatorNeedsBothIdsAndARequest) {

@@ -44,7 +44,7 @@ class SkinAttachTest : public SkinAttrTest {
     widget = new CBareLight;
     Handler().PushTextStyle(attributes);
     const bool result = Handler().AttachWidget(widget, attributes, control, {30, 20}, false, false, true);
-    attached = Handler().GetCurrentLightParent();
+    attached = Handler().GetContext().GetCurrentLightParent();
     Handler().EndWidgetElement();
     return result;
   }
@@ -66,7 +66,7 @@ TEST_F(SkinAttachTest, LightModeSkinsKeepWidgetsLightUnlessTheyAskForASystemWidg
   };
   for (const Case& c : cases) {
     Handler().GetState().lightMode = c.lightMode;
-    if (c.withContainer) Handler().PushContainer(nullptr, container);
+    if (c.withContainer) Handler().GetContext().PushContainer(nullptr, container);
     const size_t natives = window.GetFakeSkinUI().nativeWidgets.size();
     CNamedAttributes attributes = Named({});
     if (c.systemWidget != nullptr) attributes.SetValue("system_widget", c.systemWidget);
@@ -91,11 +91,11 @@ TEST_F(SkinAttachTest, LightModeSkinsKeepWidgetsLightUnlessTheyAskForASystemWidg
 }
 
 TEST_F(SkinAttachTest, NoWidgetFailsAndKeepsTheElementBalanced) {
-  Handler().PushContainer(nullptr, container);
+  Handler().GetContext().PushContainer(nullptr, container);
   Handler().PushTextStyle(Named({}));
   EXPECT_FALSE(Handler().AttachWidget(nullptr, Named({}), true, {1, 1}, true, true, false));
   Handler().EndWidgetElement();
-  EXPECT_EQ(Handler().GetCurrentLightParent(), container);
+  EXPECT_EQ(Handler().GetContext().GetCurrentLightParent(), container);
   Handler().PopContainer();
   EXPECT_EQ(StackDepth(), 0);
 }
@@ -110,7 +110,7 @@ TEST_F(SkinAttachTest, ControlsTakeTheMouseUnlessRefusedAndViewersOnlyWhenAsked)
                         {false, nullptr, false}, {false, "true", true},  {false, "yes", false}};
   for (const bool system : {false, true}) {
     for (const Case& c : cases) {
-      Handler().PushContainer(nullptr, container);
+      Handler().GetContext().PushContainer(nullptr, container);
       CNamedAttributes attributes = Named({{"system_widget", system ? "true" : "false"}});
       if (c.value != nullptr) attributes.SetValue("mouse_sensitive", c.value);
       Orvel::GUI::ILightWidget* widget = nullptr;

@@ -32,8 +32,8 @@ TEST_F(SkinAttrTest, NestedStylesLook) {
     one.text->SetValue(attributes.GetValue("label"));
     one.drawer = std::make_unique<Orvel::Graphics::CTextDrawer>(*one.text);
     Handler().ApplyTextAttributes(*one.drawer, attributes);
-    one.height = Handler().GetCurrentFont()->GetHeight();
-    one.color = Handler().GetCurrentTextColor();
+    one.height = Handler().GetContext().GetCurrentFont()->GetHeight();
+    one.color = Handler().GetContext().GetCurrentTextColor();
     shown.push_back(std::move(one));
   });
   ASSERT_TRUE(

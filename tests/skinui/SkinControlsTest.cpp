@@ -229,7 +229,7 @@ TEST_F(SkinControlsTest, InvisibleButtonsTakeTheirSizeOrFollowTheLayout) {
   for (const Case& c : cases) {
     Orvel::GUI::CLightWidgetLayoutCell* cell = nullptr;
     Probe([&](const Orvel::Containers::IConstNamedAttributes&) {
-      cell = dynamic_cast<Orvel::GUI::CLightWidgetLayoutCell*>(Handler().GetCurrentLayoutGroup());
+      cell = dynamic_cast<Orvel::GUI::CLightWidgetLayoutCell*>(Handler().GetContext().GetCurrentLayoutGroup());
     });
     ASSERT_TRUE(ParseBound(std::string("<INVISIBLE_PARAM_BUTTON param_id=\"p\" ") + c.attributes +
                            "><PROBE/></INVISIBLE_PARAM_BUTTON>"));
@@ -373,7 +373,7 @@ TEST_F(SkinControlsTest, ScratchPadAxesWithoutAPixelRangeKeepFortyPixels) {
 TEST_F(SkinControlsTest, InvisibleActionButtonWithoutASizeFollowsTheLayout) {
   Orvel::GUI::CLightWidgetLayoutCell* cell = nullptr;
   Probe([&](const Orvel::Containers::IConstNamedAttributes&) {
-    cell = dynamic_cast<Orvel::GUI::CLightWidgetLayoutCell*>(Handler().GetCurrentLayoutGroup());
+    cell = dynamic_cast<Orvel::GUI::CLightWidgetLayoutCell*>(Handler().GetContext().GetCurrentLayoutGroup());
   });
   ASSERT_TRUE(
       Parse("<POPUP_MENU id=\"m\"/><INVISIBLE_ACTION_BUTTON action=\"m.Popup\"><PROBE/></INVISIBLE_ACTION_BUTTON>"))
@@ -389,7 +389,7 @@ TEST_F(SkinControlsTest, InvisibleActionButtonWithoutASizeFollowsTheLayout) {
 TEST_F(SkinControlsTest, ParamTextFitsItsTextUnlessTheSkinGivesAWidth) {
   Orvel::GUI::CLightWidgetLayoutCell* cell = nullptr;
   Probe([&](const Orvel::Containers::IConstNamedAttributes&) {
-    cell = dynamic_cast<Orvel::GUI::CLightWidgetLayoutCell*>(Handler().GetCurrentLayoutGroup());
+    cell = dynamic_cast<Orvel::GUI::CLightWidgetLayoutCell*>(Handler().GetContext().GetCurrentLayoutGroup());
   });
   ASSERT_TRUE(ParseBound("<PARAM_TEXT param_id=\"p\" value_suffix=\" dB\"><PROBE/></PARAM_TEXT>"));
   ASSERT_NE(cell, nullptr);

@@ -139,7 +139,8 @@ class CPeekFactory : public ICustomWidgetFactory {
   CPeekFactory(Orvel::AppEngine::CSkinUIElementsHandler& handler, GUI::CLightWidgetLayoutCell*& cell)
       : mHandler(handler), mCell(cell) {}
   ICustomWidget* Create(const IConstNamedAttributes&) const override {
-    if (auto* cell = dynamic_cast<GUI::CLightWidgetLayoutCell*>(mHandler.GetCurrentLayoutGroup())) mCell = cell;
+    if (auto* cell = dynamic_cast<GUI::CLightWidgetLayoutCell*>(mHandler.GetContext().GetCurrentLayoutGroup()))
+      mCell = cell;
     return new ICustomWidget;
   }
 

@@ -41,7 +41,7 @@ class SkinLayout : public SkinUITest {
     state.layoutGroup = &top;
     Handler().RestoreState(state);
     // Under the state's root, which would register every cell placed in it with the skin.
-    Handler().PushLayoutGroup(&root);
+    Handler().GetContext().PushLayoutGroup(&root);
   }
   ~SkinLayout() override {
     // The published wrappers let go of their cells before the cells go.
@@ -52,7 +52,7 @@ class SkinLayout : public SkinUITest {
   }
   template <class Cell = CBaseGroupLayoutCell>
   Cell* Current() {
-    return dynamic_cast<Cell*>(Handler().GetCurrentLayoutGroup());
+    return dynamic_cast<Cell*>(Handler().GetContext().GetCurrentLayoutGroup());
   }
   SkinObject::ConstParam* Published(const char* name) {
     return FindSkinModelObject<SkinObject::ConstParam>(&window.GetSkinUI().GetSkinModel().GetObjects(), name, false);
@@ -136,7 +136,7 @@ TEST_F(SkinLayout, GroupsTakeTheirTypeSizeAndMargins) {
     EXPECT_EQ(group->GetHMargin(), c.hMargin) << c.element;
     EXPECT_EQ(group->GetVMargin(), c.vMargin) << c.element;
     Handler().EndLayoutElement();
-    EXPECT_EQ(Handler().GetCurrentLayoutGroup(), &root);
+    EXPECT_EQ(Handler().GetContext().GetCurrentLayoutGroup(), &root);
   }
   int warned = 0;
   for (const std::string& text : Texts())
@@ -192,7 +192,7 @@ TEST_F(SkinLayout, TableRowsNeedATableAndReadRatioOrHeight) {
     EXPECT_EQ(row->values.fixedHeight, c.height);
     EXPECT_FLOAT_EQ(row->values.flex, c.flex);
     Handler().EndTableRow();
-    EXPECT_EQ(Handler().GetCurrentLayoutGroup(), table) << "a row is no group";
+    EXPECT_EQ(Handler().GetContext().GetCurrentLayoutGroup(), table) << "a row is no group";
   }
   EXPECT_EQ(table->GetRowCount(), 4);
   Handler().EndTable();
@@ -249,7 +249,7 @@ TEST_F(SkinLayout, WidgetCellsTakeLayoutMarginsAndTheSkinsSize) {
     auto* cell = Handler().CreateLightWidgetLayoutCell(&widget, c.attributes, C2DSize(30, 40), c.autoWidth,
                                                        c.autoHeight, c.applySize);
     ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(Handler().GetCurrentLayoutGroup(), cell) << "pushed for the nested elements";
+    EXPECT_EQ(Handler().GetContext().GetCurrentLayoutGroup(), cell) << "pushed for the nested elements";
     EXPECT_EQ(cell->GetLayoutType(), c.type);
     EXPECT_EQ(cell->GetHMargin(), c.hMargin);
     EXPECT_EQ(cell->GetVMargin(), c.vMargin);

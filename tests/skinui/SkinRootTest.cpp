@@ -40,7 +40,7 @@ class SkinRoot : public SkinUITest {
     auto* root = RootCell();
     if (root == nullptr) return nullptr;
     if (!lightForm) return root;
-    return dynamic_cast<Orvel::Layout::CBaseGroupLayoutCell*>(Handler().GetCurrentLayoutGroup());
+    return dynamic_cast<Orvel::Layout::CBaseGroupLayoutCell*>(Handler().GetContext().GetCurrentLayoutGroup());
   }
   void Picture(const std::string& name, int width, int height) {
     PngSpec spec;

@@ -100,8 +100,8 @@ TEST_F(SkinAttrTest, ChildrenInheritAndTheParentsStyleIsBackAfterThem) {
   std::vector<Seen> seen;
   Probe([&](const Orvel::Containers::IConstNamedAttributes& attributes) {
     const char* name = attributes.GetValue("name");
-    seen.push_back({name != nullptr ? name : "", Handler().GetCurrentFont()->GetHeight(),
-                    Handler().GetCurrentTextColor(), Handler().GetCurrentFont().get()});
+    seen.push_back({name != nullptr ? name : "", Handler().GetContext().GetCurrentFont()->GetHeight(),
+                    Handler().GetContext().GetCurrentTextColor(), Handler().GetContext().GetCurrentFont().get()});
   });
   ASSERT_TRUE(
       Parse("<ROW font_size=\"20\" text_color=\"#102030\">"

@@ -100,8 +100,8 @@ class SkinUICollectionTest : public OrvelTest::SkinUITest {
     Orvel::AppEngine::CSkinUIElementsHandler::CHandlerState state;
     Handler().CaptureState(state);
     items = new CSkinUICollectionItemFactory(&window.GetFakeSkinUI(), content, nullptr, state, parser);
-    items->SetParentHandler(Handler().GetOpenList());
-    items->SetCustomWidgetKinds(Handler().GetCustomWidgetKinds());
+    items->SetParentHandler(Handler().GetContext().GetOpenList());
+    items->SetCustomWidgetKinds(Handler().GetContext().GetCustomWidgetKinds());
     collection = std::make_unique<CSkinCollection>("bands");
     collection->SetItemFactory(items);
     if (hook) hook(*collection, *items);
@@ -194,16 +194,16 @@ TEST_F(SkinUICollectionTest, ADestroyedItemsPendingOpenIsWithdrawnAndNeverRuns) 
   int queuedForTwo = -1;
   int queuedForOne = -1;
   hook = [&](CSkinCollection& bands, CSkinUICollectionItemFactory&) {
-    const int before = Handler().GetOpenCommandCount();
+    const int before = Handler().GetContext().GetOpenCommandCount();
     bands.SetCount(2);
-    queuedForTwo = Handler().GetOpenCommandCount() - before;
+    queuedForTwo = Handler().GetContext().GetOpenCommandCount() - before;
     bands.SetCount(1);
-    queuedForOne = Handler().GetOpenCommandCount() - before;
+    queuedForOne = Handler().GetContext().GetOpenCommandCount() - before;
   };
   ASSERT_TRUE(Read("<ROW><ITEMS><LABEL system_widget=\"true\"/></ITEMS></ROW>"));
   EXPECT_EQ(queuedForTwo, 2) << "each item's native view waits for the skin's build";
   EXPECT_EQ(queuedForOne, 1);
-  EXPECT_EQ(Handler().GetOpenCommandCount(), 0);
+  EXPECT_EQ(Handler().GetContext().GetOpenCommandCount(), 0);
   EXPECT_EQ(items->GetCount(), 1);
   EXPECT_NE(items->GetUIItem(0), nullptr);
 }
@@ -248,7 +248,7 @@ TEST_F(SkinCollectionElementTest, CollectionItemsFollowTheCountInTheirRow) {
   ASSERT_NE(bands, nullptr);
   bands->SetCount(2);
   EXPECT_EQ(LabelsInRowOrder(), (std::vector<std::string>{"first", "bands[0]", "bands[1]", "last"}));
-  EXPECT_EQ(Handler().GetOpenCommandCount(), 0);
+  EXPECT_EQ(Handler().GetContext().GetOpenCommandCount(), 0);
 }
 
 TEST_F(SkinCollectionElementTest, ForEachItemsFollowTheirSource) {
@@ -281,7 +281,7 @@ TEST_F(SkinCollectionElementTest, FailedCollectionsBuildNothingAndKeepNoFactory)
     total += c.items + 1;
     EXPECT_EQ(read, c.items != 0) << c.skin;
     EXPECT_EQ(Labelled().size(), total) << c.skin;
-    EXPECT_EQ(Handler().GetOpenCommandCount(), 0) << c.skin;
+    EXPECT_EQ(Handler().GetContext().GetOpenCommandCount(), 0) << c.skin;
   }
   EXPECT_EQ(Count("Cannot create collection, id field is empty."), 1);
 }

@@ -268,7 +268,7 @@ TEST_F(SkinUITest, OpenCommandsRunAfterLinkingInElementOrderAndAFailingCreateSto
             true));
   EXPECT_EQ(journal, (std::vector<std::string>{"1:native", "2:native", "3:native", "4:native"}));
   EXPECT_LT(IndexOf("queued 4"), IndexOf("Linking objects..."));
-  EXPECT_EQ(Handler().GetOpenCommandCount(), 0);
+  EXPECT_EQ(Handler().GetContext().GetOpenCommandCount(), 0);
   for (auto& [name, recorder] : recorders) {
     EXPECT_EQ(recorder->nativeParent, static_cast<Orvel::GUI::IWidget*>(&window)) << name;
   }
@@ -284,10 +284,10 @@ TEST_F(SkinUITest, WithdrawnCommandIsDeletedOnceAndNeverRunAndRemovalTakesTheFir
   handler.AddOpenCommand(&b, new CCountedCommand(&runs[2], &deletions[2]));
   COpenRecorder unknown("x", &journal);
   handler.RemoveOpenCommand(&unknown);
-  EXPECT_EQ(handler.GetOpenCommandCount(), 3);
+  EXPECT_EQ(handler.GetContext().GetOpenCommandCount(), 3);
   handler.RemoveOpenCommand(&a);
   handler.RemoveOpenCommand(&b);
-  EXPECT_EQ(handler.GetOpenCommandCount(), 1);
+  EXPECT_EQ(handler.GetContext().GetOpenCommandCount(), 1);
   EXPECT_EQ(deletions[0], 1);
   EXPECT_EQ(deletions[1], 1);
   EXPECT_EQ(deletions[2], 0);
@@ -310,10 +310,10 @@ TEST_F(SkinUITest, TooltipOpensInTheLightParentElseTheNativeOneElseNever) {
   CPlainLight light;
   COpenRecorder none("none", &journal), nativeOnly("native", &journal), both("both", &journal);
   handler.AddOpenWindowCommand(&none);
-  EXPECT_EQ(handler.GetOpenCommandCount(), 0) << "no parent: nothing queued";
-  handler.PushContainer(&native, nullptr);
+  EXPECT_EQ(handler.GetContext().GetOpenCommandCount(), 0) << "no parent: nothing queued";
+  handler.GetContext().PushContainer(&native, nullptr);
   handler.AddOpenWindowCommand(&nativeOnly);
-  handler.PushContainer(&native, &light);
+  handler.GetContext().PushContainer(&native, &light);
   handler.AddOpenWindowCommand(&both);
   handler.PopContainer();
   handler.PopContainer();
@@ -321,7 +321,7 @@ TEST_F(SkinUITest, TooltipOpensInTheLightParentElseTheNativeOneElseNever) {
   EXPECT_EQ(journal, (std::vector<std::string>{"native:native", "both:light"}));
   EXPECT_EQ(nativeOnly.nativeParent, &native);
   EXPECT_EQ(both.lightParent, &light);
-  EXPECT_EQ(handler.GetPreviousNativeSibling(), &native) << "the last popped container";
+  EXPECT_EQ(handler.GetContext().GetPreviousNativeSibling(), &native) << "the last popped container";
 }
 
 TEST_F(SkinUITest, StacksAreEmptyAfterAGoodSkinAndClearedAfterAMalformedOne) {
@@ -342,7 +342,7 @@ TEST_F(SkinUITest, StacksAreEmptyAfterAGoodSkinAndClearedAfterAMalformedOne) {
   EXPECT_FALSE(Parse("<SKIN><ROW><TABLE><VIEW_3D><GRID_3D><TEXT></ROW></SKIN>", true));
   factory->ResetState();
   EXPECT_EQ(StackDepth(), 0);
-  EXPECT_EQ(Handler().GetOpenCommandCount(), 0);
+  EXPECT_EQ(Handler().GetContext().GetOpenCommandCount(), 0);
   ASSERT_TRUE(Parse("<TEXT/>"));
   EXPECT_EQ(StackDepth(), 0);
 }
@@ -364,8 +364,8 @@ TEST_F(SkinUITest, CaptureAndRestoreStateKeepTheGroupAndTableSettings) {
 
   group.SetInsertAfter(first);
   table.SetInsertAfterRow(firstRow);
-  handler.PushLayoutGroup(&group);
-  handler.PushTable(&table);
+  handler.GetContext().PushLayoutGroup(&group);
+  handler.GetContext().PushTable(&table);
   CSkinUIElementsHandler::CHandlerState captured;
   handler.CaptureState(captured);
   EXPECT_EQ(captured.layoutGroup, &group);
@@ -381,7 +381,7 @@ TEST_F(SkinUITest, CaptureAndRestoreStateKeepTheGroupAndTableSettings) {
   handler.RestoreState(captured);
   EXPECT_EQ(group.GetInsertAfter(), first);
   EXPECT_EQ(table.GetInsertAfterRow(), capturedRow);
-  EXPECT_EQ(handler.GetCurrentLayoutGroup(), &group);
+  EXPECT_EQ(handler.GetContext().GetCurrentLayoutGroup(), &group);
 
   // SaveState reads the settings as the cells have them now.
   group.SetInsertAfter(second);

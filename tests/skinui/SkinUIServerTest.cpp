@@ -57,9 +57,9 @@ TEST_F(SkinUIServer, NativeWidgetUnderALightParentOpensInItsHostAboveTheReferenc
   // Through the handler: the reference is the previous native sibling when the widget is queued.
   CFakeSkinUI skinUI;
   AppEngine::CSkinUIElementsHandler handler(nullptr, nullptr, &skinUI, nullptr, nullptr);
-  handler.PushContainer(&reference, nullptr);
+  handler.GetContext().PushContainer(&reference, nullptr);
   handler.PopContainer();
-  handler.PushContainer(&adapter, root);
+  handler.GetContext().PushContainer(&adapter, root);
   GUI::CIsolationWidget opened;
   handler.AddOpenWidgetCommand(&opened);
   handler.PopContainer();

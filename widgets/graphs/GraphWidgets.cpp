@@ -2,73 +2,37 @@
 
 namespace Orvel::DataModel::GUIWidgets {
 
-CGUICurveViewer::CGUICurveViewer(const Objects::IConstCaptureCurve& curve) : mViewer(curve), mDrawer(mViewer) {
-  ConnectGraphics();
-  SetAcceptsMouse(false);
-}
+namespace {
 
-CGUICurveViewer::~CGUICurveViewer() {
-  DisconnectGraphics();
-}
+constexpr auto kNothingToPrepare = [](auto&) {};
+
+}  // namespace
+
+CGUICurveViewer::CGUICurveViewer(const Objects::IConstCaptureCurve& curve)
+    : CGraphWidget([](Controls::CCurveViewer& viewer) { return CCurveGraphics(viewer); }, kNothingToPrepare, curve) {}
 
 CGUICurveGridViewer::CGUICurveGridViewer(const Objects::IConstCaptureCurve& curve)
-    : mViewer(curve), mDrawer(mViewer.GetXConfig(), mViewer.GetYConfig()) {
-  ConnectGraphics();
-  SetAcceptsMouse(false);
-}
-
-CGUICurveGridViewer::~CGUICurveGridViewer() {
-  DisconnectGraphics();
-}
+    : CGraphWidget(
+          [](Controls::CCurveViewer& viewer) { return CGridGraphics(viewer.GetXConfig(), viewer.GetYConfig()); },
+          kNothingToPrepare, curve) {}
 
 CGUIGrid::CGUIGrid(const Objects::IConstParamInfo& xInfo, const Objects::IConstParamInfo& yInfo)
-    : mXConfig(xInfo), mYConfig(yInfo), mDrawer(mXConfig, mYConfig) {
-  ConnectGraphics();
-  SetAcceptsMouse(false);
-}
+    : CGraphWidget([](CAxisConfigs& axes) { return CGridGraphics(axes.x, axes.y); }, kNothingToPrepare, xInfo, yInfo) {}
 
-CGUIGrid::~CGUIGrid() {
-  DisconnectGraphics();
-}
-
-CGUIRuler::CGUIRuler(const Objects::IConstParamInfo& info) : mConfig(info), mDrawer(mConfig) {
-  SetAcceptsMouse(false);
-  ConnectGraphics();
-}
-
-CGUIRuler::~CGUIRuler() {
-  DisconnectGraphics();
-}
+CGUIRuler::CGUIRuler(const Objects::IConstParamInfo& info)
+    : CGraphWidget([](Controls::CParamViewerConfig& config) { return CGUIRulerGraphics(config); }, kNothingToPrepare,
+                   info) {}
 
 CGUIXCurveRuler::CGUIXCurveRuler(const Objects::IConstCaptureCurve& curve)
-    : mViewer(curve), mDrawer(mViewer.GetXConfig()) {
-  mDrawer.SetOrientation(0);
-  SetAcceptsMouse(false);
-  ConnectGraphics();
-}
-
-CGUIXCurveRuler::~CGUIXCurveRuler() {
-  DisconnectGraphics();
-}
+    : CGraphWidget([](Controls::CCurveViewer& viewer) { return CGUIRulerGraphics(viewer.GetXConfig()); },
+                   [](CGUIRulerGraphics& drawer) { drawer.SetOrientation(0); }, curve) {}
 
 CGUIYCurveRuler::CGUIYCurveRuler(const Objects::IConstCaptureCurve& curve)
-    : mViewer(curve), mDrawer(mViewer.GetYConfig()) {
-  mDrawer.SetOrientation(1);
-  SetAcceptsMouse(false);
-  ConnectGraphics();
-}
+    : CGraphWidget([](Controls::CCurveViewer& viewer) { return CGUIRulerGraphics(viewer.GetYConfig()); },
+                   [](CGUIRulerGraphics& drawer) { drawer.SetOrientation(1); }, curve) {}
 
-CGUIYCurveRuler::~CGUIYCurveRuler() {
-  DisconnectGraphics();
-}
-
-CGUIColorScaleViewer::CGUIColorScaleViewer(const Objects::IConstParamInfo& info) : mConfig(info), mDrawer(mConfig) {
-  ConnectGraphics();
-  SetAcceptsMouse(false);
-}
-
-CGUIColorScaleViewer::~CGUIColorScaleViewer() {
-  DisconnectGraphics();
-}
+CGUIColorScaleViewer::CGUIColorScaleViewer(const Objects::IConstParamInfo& info)
+    : CGraphWidget([](Controls::CParamViewerConfig& config) { return CColorScaleGraphics(config); }, kNothingToPrepare,
+                   info) {}
 
 }  // namespace Orvel::DataModel::GUIWidgets

@@ -12,110 +12,84 @@
 
 namespace Orvel::DataModel::GUIWidgets {
 
-// CURVE_GRAPH.
-class CGUICurveViewer : public GUI::CLightWidget {
+// A graph widget: the source its drawer reads (a curve viewer or axis configurations) and the drawer, in that
+// order, since the drawer is made from the source.
+template <class TSource, class TDrawer>
+class CGraphWidget : public GUI::CLightWidget {
  public:
-  explicit CGUICurveViewer(const Objects::IConstCaptureCurve& curve);
-  ~CGUICurveViewer() override;
+  ~CGraphWidget() override { DisconnectGraphics(); }
 
   Graphics::I2DGraphics* GetGraphics() override { return &mDrawer; }
-  Controls::CCurveViewer& GetViewer() { return mViewer; }
-  CCurveGraphics& GetDrawer() { return mDrawer; }
+  TDrawer& GetDrawer() { return mDrawer; }
 
- private:
-  Controls::CCurveViewer mViewer;
-  CCurveGraphics mDrawer;
+ protected:
+  // `prepare` sets the drawer up before it is connected, so that nothing it does asks for a redraw.
+  template <class TMakeDrawer, class TPrepare, class... TArgs>
+  CGraphWidget(TMakeDrawer makeDrawer, TPrepare prepare, const TArgs&... sourceArgs)
+      : mSource(sourceArgs...), mDrawer(makeDrawer(mSource)) {
+    prepare(mDrawer);
+    SetAcceptsMouse(false);
+    ConnectGraphics();
+  }
+
+  TSource mSource;
+  TDrawer mDrawer;
+};
+
+// The two axes of a grid over parameters.
+struct CAxisConfigs {
+  CAxisConfigs(const Objects::IConstParamInfo& xInfo, const Objects::IConstParamInfo& yInfo) : x(xInfo), y(yInfo) {}
+  Controls::CParamViewerConfig x;
+  Controls::CParamViewerConfig y;
+};
+
+// CURVE_GRAPH.
+class CGUICurveViewer : public CGraphWidget<Controls::CCurveViewer, CCurveGraphics> {
+ public:
+  explicit CGUICurveViewer(const Objects::IConstCaptureCurve& curve);
+  Controls::CCurveViewer& GetViewer() { return mSource; }
 };
 
 // CURVE_GRID: grid lines at the positions of a curve's two axes.
-class CGUICurveGridViewer : public GUI::CLightWidget {
+class CGUICurveGridViewer : public CGraphWidget<Controls::CCurveViewer, CGridGraphics> {
  public:
   explicit CGUICurveGridViewer(const Objects::IConstCaptureCurve& curve);
-  ~CGUICurveGridViewer() override;
-
-  Graphics::I2DGraphics* GetGraphics() override { return &mDrawer; }
-  Controls::CCurveViewer& GetViewer() { return mViewer; }
-  CGridGraphics& GetDrawer() { return mDrawer; }
-
- private:
-  Controls::CCurveViewer mViewer;
-  CGridGraphics mDrawer;
+  Controls::CCurveViewer& GetViewer() { return mSource; }
 };
 
 // GRID over two parameter axes.
-class CGUIGrid : public GUI::CLightWidget {
+class CGUIGrid : public CGraphWidget<CAxisConfigs, CGridGraphics> {
  public:
   CGUIGrid(const Objects::IConstParamInfo& xInfo, const Objects::IConstParamInfo& yInfo);
-  ~CGUIGrid() override;
-
-  Graphics::I2DGraphics* GetGraphics() override { return &mDrawer; }
-  Controls::CParamViewerConfig& GetXConfig() { return mXConfig; }
-  Controls::CParamViewerConfig& GetYConfig() { return mYConfig; }
-  CGridGraphics& GetDrawer() { return mDrawer; }
-
- private:
-  Controls::CParamViewerConfig mXConfig;
-  Controls::CParamViewerConfig mYConfig;
-  CGridGraphics mDrawer;
+  Controls::CParamViewerConfig& GetXConfig() { return mSource.x; }
+  Controls::CParamViewerConfig& GetYConfig() { return mSource.y; }
 };
 
 // RULER over a parameter axis.
-class CGUIRuler : public GUI::CLightWidget {
+class CGUIRuler : public CGraphWidget<Controls::CParamViewerConfig, CGUIRulerGraphics> {
  public:
   explicit CGUIRuler(const Objects::IConstParamInfo& info);
-  ~CGUIRuler() override;
-
-  Graphics::I2DGraphics* GetGraphics() override { return &mDrawer; }
-  Controls::CParamViewerConfig& GetConfig() { return mConfig; }
-  CGUIRulerGraphics& GetDrawer() { return mDrawer; }
-
- private:
-  Controls::CParamViewerConfig mConfig;
-  CGUIRulerGraphics mDrawer;
+  Controls::CParamViewerConfig& GetConfig() { return mSource; }
 };
 
 // CURVE_XSCALE (horizontal, the curve's x axis) and CURVE_YSCALE (vertical, its y axis).
-class CGUIXCurveRuler : public GUI::CLightWidget {
+class CGUIXCurveRuler : public CGraphWidget<Controls::CCurveViewer, CGUIRulerGraphics> {
  public:
   explicit CGUIXCurveRuler(const Objects::IConstCaptureCurve& curve);
-  ~CGUIXCurveRuler() override;
-
-  Graphics::I2DGraphics* GetGraphics() override { return &mDrawer; }
-  Controls::CCurveViewer& GetViewer() { return mViewer; }
-  CGUIRulerGraphics& GetDrawer() { return mDrawer; }
-
- private:
-  Controls::CCurveViewer mViewer;
-  CGUIRulerGraphics mDrawer;
+  Controls::CCurveViewer& GetViewer() { return mSource; }
 };
 
-class CGUIYCurveRuler : public GUI::CLightWidget {
+class CGUIYCurveRuler : public CGraphWidget<Controls::CCurveViewer, CGUIRulerGraphics> {
  public:
   explicit CGUIYCurveRuler(const Objects::IConstCaptureCurve& curve);
-  ~CGUIYCurveRuler() override;
-
-  Graphics::I2DGraphics* GetGraphics() override { return &mDrawer; }
-  Controls::CCurveViewer& GetViewer() { return mViewer; }
-  CGUIRulerGraphics& GetDrawer() { return mDrawer; }
-
- private:
-  Controls::CCurveViewer mViewer;
-  CGUIRulerGraphics mDrawer;
+  Controls::CCurveViewer& GetViewer() { return mSource; }
 };
 
 // COLOR_SCALE over a parameter axis.
-class CGUIColorScaleViewer : public GUI::CLightWidget {
+class CGUIColorScaleViewer : public CGraphWidget<Controls::CParamViewerConfig, CColorScaleGraphics> {
  public:
   explicit CGUIColorScaleViewer(const Objects::IConstParamInfo& info);
-  ~CGUIColorScaleViewer() override;
-
-  Graphics::I2DGraphics* GetGraphics() override { return &mDrawer; }
-  Controls::CParamViewerConfig& GetConfig() { return mConfig; }
-  CColorScaleGraphics& GetDrawer() { return mDrawer; }
-
- private:
-  Controls::CParamViewerConfig mConfig;
-  CColorScaleGraphics mDrawer;
+  Controls::CParamViewerConfig& GetConfig() { return mSource; }
 };
 
 }  // namespace Orvel::DataModel::GUIWidgets
