@@ -157,7 +157,7 @@ intptr_t VSTHostCallback(Vst::AEffect* effect, int32_t opcode, int32_t index, in
     case Vst::audioMasterSizeWindow:
       if (editor != nullptr) {
         editor->StopSizePolling();
-        editor->SetSize(Core::C2DSize(index, static_cast<int>(std::clamp<intptr_t>(value, INT_MIN, INT_MAX))));
+        editor->RequestSize(Core::C2DSize(index, static_cast<int>(std::clamp<intptr_t>(value, INT_MIN, INT_MAX))));
       }
       return 1;
     case Vst::audioMasterGetSampleRate: {
