@@ -155,6 +155,7 @@ intptr_t VSTHostCallback(Vst::AEffect* effect, int32_t opcode, int32_t index, in
       processor->SetReceiveTimeInfo();
       return reinterpret_cast<intptr_t>(processor->GetTimeInfo());
     case Vst::audioMasterSizeWindow:
+      // Any thread: the editor applies it on its own. Display updates and idle requests touch nothing here.
       if (editor != nullptr) {
         editor->StopSizePolling();
         editor->RequestSize(Core::C2DSize(index, static_cast<int>(std::clamp<intptr_t>(value, INT_MIN, INT_MAX))));
