@@ -155,9 +155,10 @@ intptr_t VSTHostCallback(Vst::AEffect* effect, int32_t opcode, int32_t index, in
       processor->SetReceiveTimeInfo();
       return reinterpret_cast<intptr_t>(processor->GetTimeInfo());
     case Vst::audioMasterSizeWindow:
+      // Any thread: the editor applies it on its own. Display updates and idle requests touch nothing here.
       if (editor != nullptr) {
         editor->StopSizePolling();
-        editor->SetSize(Core::C2DSize(index, static_cast<int>(std::clamp<intptr_t>(value, INT_MIN, INT_MAX))));
+        editor->RequestSize(Core::C2DSize(index, static_cast<int>(std::clamp<intptr_t>(value, INT_MIN, INT_MAX))));
       }
       return 1;
     case Vst::audioMasterGetSampleRate: {
@@ -168,10 +169,10 @@ intptr_t VSTHostCallback(Vst::AEffect* effect, int32_t opcode, int32_t index, in
     case Vst::audioMasterGetBlockSize:
       return processor != nullptr ? processor->GetAnnouncedBlockSize() : 512;
     case Vst::audioMasterGetVendorString:
-      WriteHostText(ptr, "Corvane Audio");
+      WriteHostText(ptr, kHostVendorString);
       return 0;
     case Vst::audioMasterGetProductString:
-      WriteHostText(ptr, "Corvane's VST Host");
+      WriteHostText(ptr, kHostProductString);
       return 0;
     case Vst::audioMasterGetVendorVersion:
       return 1000;
@@ -200,6 +201,19 @@ intptr_t VSTHostCallback(Vst::AEffect* effect, int32_t opcode, int32_t index, in
     default:
       return 0;
   }
+}
+
+bool IsOwnHost(Vst::HostCallback host) {
+  if (host == nullptr) return false;
+  const auto answers = [host](int32_t opcode, const char* expected) {
+    // Far larger than the ABI's 64 bytes, for hosts that write past them; always NUL-ended here.
+    char text[kTextBufferSize] = {};
+    host(nullptr, opcode, 0, 0, text, 0.0f);
+    text[kTextBufferSize - 1] = '\0';
+    return std::strcmp(text, expected) == 0;
+  };
+  return answers(Vst::audioMasterGetProductString, kHostProductString) &&
+         answers(Vst::audioMasterGetVendorString, kHostVendorString);
 }
 
 Core::CCharString GetDefaultVSTPluginsFolder() {

@@ -47,6 +47,12 @@ Plugin::IAudioPlugin* LoadVSTPlugin(const char* path, int32_t shellId);
 // The host side of every effect loaded here.
 intptr_t VSTHostCallback(Vst::AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
 
+// What the host callback answers for its vendor and product.
+inline constexpr const char* kHostVendorString = "Corvane Audio";
+inline constexpr const char* kHostProductString = "Corvane's VST Host";
+// The host behind the callback names itself as ours (any build's): an instance it makes is hosted by one of ours.
+bool IsOwnHost(Vst::HostCallback host);
+
 // "~/.vst", the user's folder.
 Core::CCharString GetDefaultVSTPluginsFolder();
 // "so", without the dot.

@@ -205,12 +205,14 @@ std::string MakeValidUtf8(const char* text) {
 }
 
 Graphics::IFont& GetControlFont() {
-  static Graphics::IFont* font = [] {
-    auto* made = new Graphics::CFont(Graphics::GetDefaultFont());
-    made->SetHeight(kFontHeight);
+  // An object, not a pointer to one: unloading the library destroys it, so a host that loads and unloads us
+  // again and again is left nothing of it.
+  static Graphics::CFont font = [] {
+    Graphics::CFont made(Graphics::GetDefaultFont());
+    made.SetHeight(kFontHeight);
     return made;
   }();
-  return *font;
+  return font;
 }
 
 }  // namespace Orvel::GUI::ControlLook

@@ -23,6 +23,7 @@
 #define ORVEL_FIBER_TSAN 1
 #endif
 #ifdef ORVEL_FIBER_ASAN
+#include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #endif
 #ifdef ORVEL_FIBER_TSAN
@@ -72,12 +73,20 @@ struct CModalFiber::Impl {
     mapping = memory;
     stack = static_cast<char*>(memory) + page;
     stackBytes = kStackBytes;
+#ifdef ORVEL_FIBER_ASAN
+    // The sanitizer's marks of an earlier mapping here (a fiber stack whose frames never returned) outlive it.
+    __asan_unpoison_memory_region(stack, stackBytes);
+#endif
     return true;
   }
 
   ~Impl() {
 #ifdef ORVEL_FIBER_TSAN
     if (tsanFiber != nullptr) __tsan_destroy_fiber(tsanFiber);
+#endif
+#ifdef ORVEL_FIBER_ASAN
+    // Parked frames never return to clear their marks; memory mapped here later must not inherit them.
+    if (stack != nullptr) __asan_unpoison_memory_region(stack, stackBytes);
 #endif
     if (mapping != nullptr) munmap(mapping, mappingBytes);
   }

@@ -69,13 +69,15 @@ class IPresetsManager;
 class IAudioPluginDataPath;
 
 // The plug-in definition's five option bytes; only stateSavingEnabled acts (it allows saving
-// state, presets and defaults).
+// state, presets and defaults). mayHostPlugins comes from the definition: false, the editor's skins host no
+// plug-in.
 struct CPluginFlags {
   bool option0 = false;
   bool option1 = true;
   bool stateSavingEnabled = true;
   bool option3 = false;
   bool option4 = false;
+  bool mayHostPlugins = true;
 };
 
 class IPluginGUIConnections {

@@ -153,7 +153,8 @@ bool CEditorSkinLoader::OpenSkinFile() {
   mSkinWindow.GetUIElementsHandler().GetHandler().GetModelFactory().AddCustomActionFactory(
       PluginHost::kLoadPluginActionType,
       new PluginHost::CLoadAudioPluginActionFactory(mSkinWindow, mSkinWindow.GetSkinData(), nullptr,
-                                                    pluginModel != nullptr ? pluginModel->GetGlobalModel() : nullptr),
+                                                    pluginModel != nullptr ? pluginModel->GetGlobalModel() : nullptr,
+                                                    mConnections.GetFlags().mayHostPlugins),
       1);
   AppEngine::ISkinModelExposure* exposure = mSkinWindow.PreParseSkin(path);
   if (exposure == nullptr) return false;

@@ -42,6 +42,7 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const PluginDefinition& def
   ResetLastSentCC();
   SetModel(definition.model);
   std::memcpy(mOptions, definition.options, sizeof(mOptions));
+  mMayHostPlugins = definition.mayHostPlugins;
   if (definition.packageInfo != nullptr) {
     const IPackageInfo& p = *definition.packageInfo;
     mPackageInfo = std::make_unique<CPackageInfo>(p.GetCompany(), p.GetProduct(), p.GetFlavour());
@@ -232,6 +233,7 @@ void CAudioPluginInternalsBase::ConnectAdapters(InputParams* params, const Outpu
   mConnections.flags.stateSavingEnabled = mOptions[2] != 0;
   mConnections.flags.option3 = mOptions[3] != 0;
   mConnections.flags.option4 = mOptions[4] != 0;
+  mConnections.flags.mayHostPlugins = mMayHostPlugins;
 
   if (mModel != nullptr) mModel->Connect(&mConnections);
   if (mEditor != nullptr) mEditor->SetConnections(&mConnections);

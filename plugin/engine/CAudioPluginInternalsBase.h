@@ -349,6 +349,7 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable, p
   Core::ICommand* mEditorSettingsRelay = nullptr;
   IPresetsManager* mPresetsManager = nullptr;
   unsigned char mOptions[PluginDefinition::kOptionsCount];
+  bool mMayHostPlugins = true;
   System::CMessageLoop mMessageLoop;
   Core::ICommand* mPurgeTimer = nullptr;
   Core::ICommand* mIdleTimer = nullptr;

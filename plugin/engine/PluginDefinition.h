@@ -27,6 +27,9 @@ struct PluginDefinition {
   const DSP::IConstFilterProductInfo* productInfo = nullptr;
   const IPackageInfo* packageInfo = nullptr;
   unsigned char options[kOptionsCount] = {0, 1, 1, 0, 0};
+  // False for an instance one of our own hosts made: it hosts no plug-in in turn, so that a copy of ourselves
+  // hosted by us stops the nesting at one level.
+  bool mayHostPlugins = true;
   // Freshly created, owned by the engine: the plug-in's own model; null runs the engine without one.
   IEngineModel* model = nullptr;
 };

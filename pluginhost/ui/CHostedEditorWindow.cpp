@@ -158,9 +158,14 @@ void CHostedEditorWindow::ShowEditorOrReportError(bool show, bool writeParam) {
   heading.Append(value->GetName());
   Core::CCharString text("Could not load the following plug-in:\n");
   text.Append(vst->GetPath());
-  text.Append("\n\nPlease check that your VST plug-in is properly installed and ");
-  text.Append(LoadAudioPluginActionDetail::BitsText());
-  text.Append("compatible.\n\nYou may also want to verify your vst plug-ins directory in the preferences.");
+  if (const char* refusal = mAction.mLoader.GetRefusal()) {
+    text.Append("\n\n");
+    text.Append(refusal);
+  } else {
+    text.Append("\n\nPlease check that your VST plug-in is properly installed and ");
+    text.Append(LoadAudioPluginActionDetail::BitsText());
+    text.Append("compatible.\n\nYou may also want to verify your vst plug-ins directory in the preferences.");
+  }
   GUI::GUIUtils::ShowAlert(mSkinWindow.GetOwnerWindow(), text.GetText(), heading.GetText(),
                            GUI::EMessageKind::kInformation);
 }

@@ -2,6 +2,7 @@
 
 #include "SkinEngine/model/CAppNamedObjectsMTProxyFactory.h"
 #include "SkinEngine/ui/CGUISkinWindow.h"
+#include "core/files/CFilePath.h"
 #include "gui/dialogs/CMessageBox.h"
 #include "plugin/paths/CPickedFiles.h"
 #include "pluginhost/CVSTAudioPluginPropertyValue.h"
@@ -11,7 +12,8 @@ namespace Orvel::Audio::PluginHost {
 
 void CHostedPluginLoader::LoadStoredPlugin(IAudioPluginPropertyValue& value) {
   auto* vst = static_cast<CVSTAudioPluginPropertyValue*>(value.GetInterface(CVSTAudioPluginPropertyValue::ClassId));
-  if (vst == nullptr || !vst->IsLoadPending()) return;
+  // Refused, the value keeps what it read, so a save gives it back unchanged.
+  if (vst == nullptr || !vst->IsLoadPending() || !mHostingAllowed) return;
   ConnectPreferences(*vst);
   if (vst->GetAudioInfo().sampleRate == -1.0) ConfigureAudio(*vst);
   vst->LoadStoredPlugin();
@@ -34,7 +36,33 @@ void CHostedPluginLoader::ConnectPreferences(IAudioPluginPropertyValue& value) {
   value.ConnectPreferences(factory, nullptr);
 }
 
+const char* CHostedPluginLoader::GetRefusal() const {
+  if (mHostingAllowed) return nullptr;
+  return "This plug-in is itself hosted by a plug-in of the same maker, and plug-ins are hosted one level deep "
+         "only.";
+}
+
+void CHostedPluginLoader::ReportLoadFailure(const Core::CCharString& name) {
+  Core::CCharString text("Could not load \"");
+  text.Append(name);
+  if (const char* refusal = GetRefusal()) {
+    text.Append("\"\n\n");
+    text.Append(refusal);
+  } else {
+    text.Append("\"\n\nPlease check that this is a compatible ");
+    text.Append(LoadAudioPluginActionDetail::BitsText());
+    text.Append("VST plug-in.");
+  }
+  GUI::GUIUtils::ShowAlert(mSkinWindow.GetOwnerWindow(), text.GetText(), "Error Loading the Plug-In",
+                           GUI::EMessageKind::kError);
+}
+
 void CHostedPluginLoader::LoadPluginFile(const char* path, int32_t shellId) {
+  if (!mHostingAllowed) {
+    const System::CFilePath file(path != nullptr ? path : "");
+    ReportLoadFailure(Core::CCharString(file.GetFileNameWithoutExtension(), true));
+    return;
+  }
   CVSTAudioPluginPropertyValue value;
   ConnectPreferences(value);
   ConfigureAudio(value);
@@ -49,13 +77,7 @@ void CHostedPluginLoader::LoadPluginFile(const char* path, int32_t shellId) {
     if (!mAction.IsEditorOpen()) mAction.ShowEditorOrReportError(true, true);
     return;
   }
-  Core::CCharString text("Could not load \"");
-  text.Append(value.GetName());
-  text.Append("\"\n\nPlease check that this is a compatible ");
-  text.Append(LoadAudioPluginActionDetail::BitsText());
-  text.Append("VST plug-in.");
-  GUI::GUIUtils::ShowAlert(mSkinWindow.GetOwnerWindow(), text.GetText(), "Error Loading the Plug-In",
-                           GUI::EMessageKind::kError);
+  ReportLoadFailure(value.GetName());
 }
 
 }  // namespace Orvel::Audio::PluginHost

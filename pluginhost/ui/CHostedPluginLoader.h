@@ -3,6 +3,7 @@
 // with the skin's audio configuration and the user's preferences.
 #include <cstdint>
 
+#include "core/string/CCharString.h"
 #include "dsp/info/IAudioInit.h"
 #include "pluginhost/ui/LoadPluginSkinObjects.h"
 
@@ -30,11 +31,20 @@ class CHostedPluginLoader {
   void ConfigureAudio(DSP::IAudioInit& value);
   void ConnectPreferences(IAudioPluginPropertyValue& value);
 
+  // Refused, a chosen file gets the load failure's alert with the reason, and a stored plug-in stays missing.
+  void SetHostingAllowed(bool allowed) { mHostingAllowed = allowed; }
+  bool IsHostingAllowed() const { return mHostingAllowed; }
+  // The alert for a file that is not loaded: named, with the reason when hosting is refused.
+  void ReportLoadFailure(const Core::CCharString& name);
+  // Why a plug-in is refused, or null when hosting is allowed.
+  const char* GetRefusal() const;
+
  private:
   CLoadAudioPluginAction& mAction;
   LoadPluginSkinObjects& mSkin;
   AppEngine::CGUISkinWindow& mSkinWindow;
   AppEngine::ISkinModel* mPreferences;
+  bool mHostingAllowed = true;
 };
 
 }  // namespace Orvel::Audio::PluginHost

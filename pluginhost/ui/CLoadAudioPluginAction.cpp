@@ -28,8 +28,12 @@ class CLoadAudioPluginActionFactory::CSkinWindowChangeReport final : public Core
 
 CLoadAudioPluginActionFactory::CLoadAudioPluginActionFactory(AppEngine::CGUISkinWindow& skinWindow,
                                                              AppEngine::ISkinUI& skinData, Core::ICommand* changeReport,
-                                                             AppEngine::ISkinModel* preferences)
-    : mSkinWindow(skinWindow), mSkinData(skinData), mChangeReport(changeReport), mPreferences(preferences) {
+                                                             AppEngine::ISkinModel* preferences, bool mayHost)
+    : mSkinWindow(skinWindow),
+      mSkinData(skinData),
+      mChangeReport(changeReport),
+      mPreferences(preferences),
+      mMayHost(mayHost) {
   if (mChangeReport == nullptr) {
     mOwnChangeReport = std::make_unique<CSkinWindowChangeReport>(skinWindow);
     mChangeReport = mOwnChangeReport.get();
@@ -41,6 +45,7 @@ CLoadAudioPluginActionFactory::~CLoadAudioPluginActionFactory() = default;
 AppEngine::ICustomAction* CLoadAudioPluginActionFactory::Create(
     const Containers::IConstNamedAttributes& attributes) const {
   auto* action = new CLoadAudioPluginAction(mSkinWindow, mSkinData, mChangeReport, mPreferences);
+  action->SetHostingAllowed(mMayHost);
   action->ReadAttributes(attributes);
   return action;
 }

@@ -96,6 +96,9 @@ class CLoadAudioPluginAction : public AppEngine::ICustomAction {
 
   // Null: the system clipboard. Not owned.
   void SetClipboard(System::IClipboard* clipboard) { mClipboard.SetClipboard(clipboard); }
+  // False: every plug-in is refused as one that cannot be loaded, with the reason in the alerts.
+  void SetHostingAllowed(bool allowed) { mLoader.SetHostingAllowed(allowed); }
+  bool IsHostingAllowed() const { return mLoader.IsHostingAllowed(); }
 
   // What the menu and the tests read.
   const Core::CCharString& GetId(int field) const { return mIds[field]; }
@@ -178,8 +181,9 @@ class CLoadAudioPluginAction : public AppEngine::ICustomAction {
 class CLoadAudioPluginActionFactory : public AppEngine::ICustomActionFactory {
  public:
   // None is owned. A null changeReport runs the skin window's own two change reports; preferences may be null.
+  // Without mayHost the actions refuse every plug-in (an instance that one of our own hosts made).
   CLoadAudioPluginActionFactory(AppEngine::CGUISkinWindow& skinWindow, AppEngine::ISkinUI& skinData,
-                                Core::ICommand* changeReport, AppEngine::ISkinModel* preferences);
+                                Core::ICommand* changeReport, AppEngine::ISkinModel* preferences, bool mayHost = true);
   CLoadAudioPluginActionFactory(const CLoadAudioPluginActionFactory&) = delete;
   CLoadAudioPluginActionFactory& operator=(const CLoadAudioPluginActionFactory&) = delete;
   ~CLoadAudioPluginActionFactory() override;
@@ -194,6 +198,7 @@ class CLoadAudioPluginActionFactory : public AppEngine::ICustomActionFactory {
   AppEngine::ISkinUI& mSkinData;
   Core::ICommand* mChangeReport;
   AppEngine::ISkinModel* mPreferences;
+  bool mMayHost;
 
  private:
   class CSkinWindowChangeReport;

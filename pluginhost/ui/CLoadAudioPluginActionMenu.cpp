@@ -175,6 +175,11 @@ void CLoadAudioPluginAction::ChoosePluginFile() {
   char* chosen = nullptr;
   if (!dialog.DoModal(&mSkinWindow, chosen) || chosen == nullptr) return;
   const std::unique_ptr<char[]> path(chosen);
+  // Listing runs the library: a refused one is not even listed.
+  if (!IsHostingAllowed()) {
+    LoadPluginFile(path.get(), 0);
+    return;
+  }
   const VSTHost::VSTPluginList list = VSTHost::ListVSTPlugins(path.get());
   int32_t shellId = 0;
   if (list.size() >= 2) {

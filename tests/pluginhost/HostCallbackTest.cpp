@@ -84,6 +84,31 @@ TEST(VSTHostCallback, VendorAndProductStringsAreZeroFilledTo64Bytes) {
   }
 }
 
+// Hosts answering as ours, as another host, with nothing, and with our product under another vendor.
+template <const char* kVendor, const char* kProduct>
+intptr_t NamedHost(Vst::AEffect* /*effect*/, int32_t opcode, int32_t /*index*/, intptr_t /*value*/, void* ptr,
+                   float /*opt*/) {
+  const char* text = opcode == Vst::audioMasterGetVendorString    ? kVendor
+                     : opcode == Vst::audioMasterGetProductString ? kProduct
+                                                                  : nullptr;
+  if (text != nullptr && ptr != nullptr) std::strcpy(static_cast<char*>(ptr), text);
+  return opcode == Vst::audioMasterVersion ? 2400 : 0;
+}
+constexpr char kOurVendor[] = "Corvane Audio";
+constexpr char kOurProduct[] = "Corvane's VST Host";
+constexpr char kOther[] = "Other Host";
+constexpr char kNothing[] = "";
+
+TEST(VSTHostCallback, OurOwnHostIsKnownByItsVendorAndProduct) {
+  using Orvel::Audio::VSTHost::IsOwnHost;
+  EXPECT_TRUE(IsOwnHost(&VSTHostCallback));
+  EXPECT_TRUE((IsOwnHost(&NamedHost<kOurVendor, kOurProduct>)));
+  EXPECT_FALSE((IsOwnHost(&NamedHost<kOurVendor, kOther>))) << "another host of the same vendor";
+  EXPECT_FALSE((IsOwnHost(&NamedHost<kOther, kOurProduct>)));
+  EXPECT_FALSE((IsOwnHost(&NamedHost<kNothing, kNothing>)));
+  EXPECT_FALSE(IsOwnHost(nullptr));
+}
+
 struct EventCounts {
   int changed = 0;
   int begun = 0;

@@ -143,6 +143,50 @@ TEST_F(LoadPluginAction, APlugInNamedByAStateLoadsWhenTheActionFollowsItAndARefu
   }
 }
 
+// An instance one of our hosts made (told by the factory) hosts nothing: a state's plug-in stays missing and is
+// kept for the next save, a chosen file is refused with the reason before its library runs, and "More Info" says
+// why.
+TEST_F(LoadPluginAction, AnInstanceOurHostMadeRefusesEveryPlugInAndKeepsTheStoredOne) {
+  {
+    Audio::PluginHost::CLoadAudioPluginActionFactory factory(skinWindow, data, &reports, nullptr, false);
+    const Containers::CNamedAttributes none;
+    const std::unique_ptr<AppEngine::ICustomAction> made(factory.Create(none));
+    EXPECT_FALSE(static_cast<CLoadAudioPluginAction&>(*made).IsHostingAllowed());
+  }
+  Make();
+  ASSERT_TRUE(action->IsHostingAllowed());
+  action->SetHostingAllowed(false);
+  const std::string refusal =
+      "This plug-in is itself hosted by a plug-in of the same maker, and plug-ins are hosted "
+      "one level deep only.";
+  fs::copy_file(PluginPath("basic"), root / "home" / ".vst" / "Named.so");
+  property.SetValue(*Restored("Named"));
+  EXPECT_EQ(State(), "0,1,Plug-In Missing!");
+  EXPECT_FALSE(MarkerWritten());
+  Serialization::CMemDataObject saved;
+  ASSERT_TRUE(property.GetValue().Serialize(saved));
+  char* path = nullptr;
+  ASSERT_TRUE(saved.ReadString("path", path));
+  EXPECT_STREQ(path, "Named");
+  delete[] path;
+
+  action->ToggleEditor();
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].heading, "Error Loading Named");
+  EXPECT_NE(boxes.boxes[0].body.find(refusal), std::string::npos) << boxes.boxes[0].body;
+
+  fs::copy_file(PluginPath("basic"), root / "outside" / "Fresh.so");
+  action->Execute();
+  scripted.AnswerMenuItem(ItemIndex("Load VST..."));
+  boxes.QueueFilePath((root / "outside" / "Fresh.so").string());
+  action->Execute();
+  ASSERT_EQ(boxes.boxes.size(), 2u);
+  EXPECT_EQ(boxes.boxes[1].heading, "Error Loading the Plug-In");
+  EXPECT_EQ(boxes.boxes[1].body, "Could not load \"Fresh\"\n\n" + refusal);
+  EXPECT_FALSE(MarkerWritten()) << "the refused library was run";
+  EXPECT_EQ(State(), "0,1,Plug-In Missing!");
+}
+
 // ---- the editor window
 
 TEST_F(LoadPluginAction, EditorWindowKeepsItsPlaceAcrossPluginsAndGoesWithTheLastOne) {

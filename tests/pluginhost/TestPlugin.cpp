@@ -3,9 +3,14 @@
 // Functions a variant leaves out of its effect are marked as possibly unused.
 // The default: 2 in, 2 out, 3 parameters (0: gain, output = input * 2 * value), 2 programs,
 // an editor, parameter state. Instances live in a static pool, so refused ones leak nothing.
+// TP_SIZE_FROM_THREAD: the open editor asks the host for sizes, display updates and idle calls from a thread of
+// its own, as editors drawn by their own threads do; effEditClose waits for it.
+#include <pthread.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "tests/pluginhost/TestPluginProbe.h"
 
@@ -56,6 +61,8 @@ struct Instance {
   float chunk[kMaxParams];
   bool editorOpen;
   int32_t shellNext;
+  pthread_t editorThread;
+  bool editorThreadRunning;
 };
 
 Probe gProbe;
@@ -88,6 +95,28 @@ void WriteName(void* ptr, const char* text) {
   std::strcpy(static_cast<char*>(ptr), text);
 #endif
 }
+
+#ifdef TP_SIZE_FROM_THREAD
+void* AskSizesFromOwnThread(void* argument) {
+  auto* self = static_cast<Instance*>(argument);
+  constexpr int kRequests = 300;
+  for (int i = 0; i < kRequests; ++i) {
+    const bool last = i == kRequests - 1;
+    const int32_t width = last ? kThreadLastWidth : 300 + (i % 7) * 10;
+    const intptr_t height = last ? kThreadLastHeight : 200 + (i % 5) * 10;
+    self->host(&self->effect, Vst::audioMasterSizeWindow, width, height, nullptr, 0.0f);
+    self->host(&self->effect, Vst::audioMasterUpdateDisplay, 0, 0, nullptr, 0.0f);
+    self->host(&self->effect, Vst::audioMasterIdle, 0, 0, nullptr, 0.0f);
+    // Spread over several of the host's idle ticks.
+    if (i % 10 == 0) {
+      const timespec pause{0, 1000000};
+      nanosleep(&pause, nullptr);
+    }
+  }
+  gProbe.sizeThreadDone.store(true);
+  return nullptr;
+}
+#endif
 
 [[maybe_unused]] intptr_t Dispatch(Vst::AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
                                    float opt) {
@@ -167,8 +196,14 @@ void WriteName(void* ptr, const char* text) {
       return 1;
     case Vst::effEditOpen:
       self.editorOpen = true;
+#ifdef TP_SIZE_FROM_THREAD
+      gProbe.sizeThreadDone.store(false);
+      self.editorThreadRunning = pthread_create(&self.editorThread, nullptr, &AskSizesFromOwnThread, &self) == 0;
+#endif
       return 1;
     case Vst::effEditClose:
+      if (self.editorThreadRunning) pthread_join(self.editorThread, nullptr);
+      self.editorThreadRunning = false;
       self.editorOpen = false;
       return 0;
     case Vst::effGetChunk: {

@@ -1,6 +1,7 @@
 #pragma once
 // What the test plug-in records, shared with the tests that load it. Each variant library has its
 // own probe; a test finds it through the exported TestPluginGetProbe.
+#include <atomic>
 #include <cstdint>
 
 #include "vst/abi/VstAbi.h"
@@ -52,7 +53,14 @@ struct Probe {
   // Channel counts of the last effSetSpeakerArrangement (input, output).
   int32_t arrangedInputs;
   int32_t arrangedOutputs;
+  // TP_SIZE_FROM_THREAD: the editor's own thread has made all its requests, the last
+  // one for kThreadLastWidth x kThreadLastHeight.
+  std::atomic<bool> sizeThreadDone;
 };
+
+// What the editor's own thread of TP_SIZE_FROM_THREAD asks for last (width, height).
+constexpr int32_t kThreadLastWidth = 640;
+constexpr int32_t kThreadLastHeight = 480;
 
 using GetProbeProc = Probe* (*)();
 

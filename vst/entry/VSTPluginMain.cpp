@@ -5,6 +5,7 @@
 #include "plugin/engine/PluginDefinition.h"
 #include "plugin/init/LibraryInit.h"
 #include "pluginhost/HostedClasses.h"
+#include "pluginhost/VSTHost.h"
 #include "vst/abi/VstAbi.h"
 #include "vst/entry/PluginDefinitionCallbacks.h"
 #include "vst/plug/CreateVSTPlug.h"
@@ -36,6 +37,8 @@ CVSTPlug* createEffectInstance(Vst::HostCallback host) {
   definition.outputRefreshRate = GetDefaultOutputRefreshRate();
   std::memcpy(definition.options, GetPluginOptionFlags(), kPluginOptionCount);
   definition.model = CreatePluginModel();
+  // Made inside one of our own hosts: hosting again could nest copies of ourselves without end.
+  definition.mayHostPlugins = !Orvel::Audio::VSTHost::IsOwnHost(host);
   return CreateVSTPlug(host, uniqueID, definition);
 }
 
