@@ -3,6 +3,7 @@
 #include <X11/Xcursor/Xcursor.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,8 @@
 namespace Orvel::GUI::X11 {
 
 namespace {
+
+std::atomic<std::uint64_t> gDecodeCount{0};
 
 constexpr std::uint32_t kMagic = 0x72756358;  // "Xcur"
 constexpr std::uint32_t kImageType = 0xfffd0002;
@@ -134,12 +137,21 @@ int SeekMemory(XcursorFile* file, long offset, int whence) {
 
 }  // namespace
 
-CXFileCursor* CXFileCursor::Load(const std::shared_ptr<CXConnection>& connection, const char* path) {
+std::uint64_t CXFileCursor::GetDecodeCount() {
+  return gDecodeCount.load(std::memory_order_relaxed);
+}
+
+CXFileCursor* CXFileCursor::Load(const std::shared_ptr<CXConnection>& connection, const char* path,
+                                 std::uint64_t maxDecodedBytes, std::uint64_t* decodedBytes) {
+  if (decodedBytes != nullptr) *decodedBytes = 0;
   if (!connection || !connection->IsAlive() || path == nullptr || *path == '\0') return nullptr;
   std::string bytes;
   if (!ReadWhole(path, bytes) || !PicturesFit(bytes)) return nullptr;
   const CDecodeCount decoded = CountDecode(bytes);
   if (decoded.pictures > kMaxPicturesOfOneSize || decoded.bytes > kMaxDecodedBytes) return nullptr;
+  if (decodedBytes != nullptr) *decodedBytes = decoded.bytes;
+  if (decoded.bytes > maxDecodedBytes) return nullptr;
+  gDecodeCount.fetch_add(1, std::memory_order_relaxed);
   Display* display = connection->GetDisplay();
   CXIOErrorScope scope(display);
   CMemoryFile memory{&bytes, 0};

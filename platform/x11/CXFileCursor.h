@@ -32,8 +32,13 @@ class CXFileCursor : public INativeCursor {
   static CDecodeCount CountDecode(const std::string& bytes);
 
   // Null when the connection is closed or the file is missing, too large, not a cursor file,
-  // announces pictures it does not hold, or would decode to more than the bounds above.
-  static CXFileCursor* Load(const std::shared_ptr<CXConnection>& connection, const char* path);
+  // announces pictures it does not hold, or would decode to more than the bounds above or than maxDecodedBytes.
+  // decodedBytes, when given, gets what the file would decode (CountDecode's bytes) once it is within its own
+  // bounds, else 0.
+  static CXFileCursor* Load(const std::shared_ptr<CXConnection>& connection, const char* path,
+                            std::uint64_t maxDecodedBytes = UINT64_MAX, std::uint64_t* decodedBytes = nullptr);
+  // Files decoded and uploaded to the server by this library so far.
+  static std::uint64_t GetDecodeCount();
 
   CXFileCursor(const CXFileCursor&) = delete;
   CXFileCursor& operator=(const CXFileCursor&) = delete;
