@@ -93,6 +93,11 @@ void CSkinBuildContext::Clear() {
   mContainers.clear();
   mColors.clear();
   mFonts.clear();
+  mPictureBudget.Reset();
+  const std::uint64_t cursorLimit = mCursorFiles.limit;
+  mCursorFiles = CCursorFiles();
+  mCursorFiles.limit = cursorLimit;
+  mFontFiles = CFontFiles();
 }
 
 // ---- stacks
