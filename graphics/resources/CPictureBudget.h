@@ -10,7 +10,8 @@ namespace Orvel::Graphics {
 
 class CPictureBudget {
  public:
-  // Several times what the largest factory skin takes (about 6 MiB), an eighth of a small machine's memory.
+  // Thirty times what the factory skin's pictures can take (every picture of its data folder together decodes to
+  // 17 MiB), and an eighth of a small machine's memory.
   static constexpr std::size_t kDefaultLimit = std::size_t{512} << 20;
 
   explicit CPictureBudget(std::size_t limit = kDefaultLimit) : mLimit(limit) {}
