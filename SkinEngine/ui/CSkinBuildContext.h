@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -157,6 +158,8 @@ class CSkinBuildContext final : public ISkinWidgetOpenList {
     // Kept from skin to skin (tests lower it).
     std::uint64_t limit = kCursorBudgetBytes;
     std::uint64_t decodedBytes = 0;
+    // Files past the budget, not read again for this skin.
+    std::unordered_set<std::string> refusedFiles;
     std::size_t refused = 0;
     std::string firstRefused;
   };

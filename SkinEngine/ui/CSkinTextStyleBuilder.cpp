@@ -263,23 +263,22 @@ GUI::CCursor* CSkinTextStyleBuilder::ReadCursorAttribute(const Attributes& attri
   if (path == nullptr) return nullptr;
   CSkinBuildContext::CCursorFiles& files = mContext.GetCursorFiles();
   const std::string key = path.get();
+  // Past the budget: told once at the end, and tried again by the next skin.
+  const auto refuse = [&files, &key]() -> GUI::CCursor* {
+    if (files.refused++ == 0) files.firstRefused = key;
+    files.refusedFiles.insert(key);
+    return nullptr;
+  };
   auto known = files.cursors.find(key);
   if (known == files.cursors.end()) {
-    std::unique_ptr<GUI::CCursor> cursor;
-    if (files.cursors.size() < CSkinBuildContext::kMaxCursorFiles) {
-      std::uint64_t decoded = 0;
-      const std::uint64_t left = files.limit > files.decodedBytes ? files.limit - files.decodedBytes : 0;
-      cursor.reset(GUI::CreateCursorFromFile(path.get(), left, &decoded));
-      if (cursor != nullptr) {
-        files.decodedBytes += decoded;
-      } else if (decoded > left) {
-        // Past the budget: told once at the end, and tried again by the next skin.
-        if (files.refused++ == 0) files.firstRefused = key;
-        return nullptr;
-      }
-    } else {
-      if (files.refused++ == 0) files.firstRefused = key;
-      return nullptr;
+    if (files.refusedFiles.contains(key) || files.cursors.size() >= CSkinBuildContext::kMaxCursorFiles) return refuse();
+    std::uint64_t decoded = 0;
+    const std::uint64_t left = files.limit > files.decodedBytes ? files.limit - files.decodedBytes : 0;
+    std::unique_ptr<GUI::CCursor> cursor(GUI::CreateCursorFromFile(path.get(), left, &decoded));
+    if (cursor != nullptr) {
+      files.decodedBytes += decoded;
+    } else if (decoded > left) {
+      return refuse();
     }
     known = files.cursors.emplace(key, std::move(cursor)).first;
   }
