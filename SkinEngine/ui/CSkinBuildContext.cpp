@@ -97,7 +97,9 @@ void CSkinBuildContext::Clear() {
   const std::uint64_t cursorLimit = mCursorFiles.limit;
   mCursorFiles = CCursorFiles();
   mCursorFiles.limit = cursorLimit;
+  const int fontLimit = mFontFiles.processLimit;
   mFontFiles = CFontFiles();
+  mFontFiles.processLimit = fontLimit;
 }
 
 // ---- stacks

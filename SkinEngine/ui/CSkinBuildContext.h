@@ -171,6 +171,8 @@ class CSkinBuildContext final : public ISkinWidgetOpenList {
   struct CFontFiles {
     // Whether the file loaded.
     std::unordered_map<std::string, bool> loaded;
+    // The bound of the process's font files when not 0 (tests lower it); kept from skin to skin.
+    int processLimit = 0;
     std::size_t refused = 0;
     std::string firstRefused;
   };

@@ -212,7 +212,8 @@ bool CSkinTextStyleBuilder::LoadFont(const Attributes& attributes) {
     const auto known = files.loaded.find(path.get());
     if (known != files.loaded.end()) {
       loaded = known->second;
-    } else if (files.loaded.size() >= CSkinBuildContext::kMaxFontFiles) {
+    } else if (files.loaded.size() >= CSkinBuildContext::kMaxFontFiles ||
+               !Graphics::HasRoomForFontFile(path.get(), files.processLimit)) {
       // Told once at the end; the skin opens in the faces it has.
       if (files.refused++ == 0) files.firstRefused = path.get();
       return true;
@@ -296,8 +297,9 @@ void CSkinTextStyleBuilder::ReportRefusedFonts() {
   const CSkinBuildContext::CFontFiles& files = mContext.GetFontFiles();
   if (files.refused == 0 || mLog == nullptr) return;
   const std::string text = std::to_string(files.refused) + " font files left out: past the " +
-                           std::to_string(CSkinBuildContext::kMaxFontFiles) + " a skin may load, the first '" +
-                           files.firstRefused + "'";
+                           std::to_string(CSkinBuildContext::kMaxFontFiles) + " a skin may load (or the " +
+                           std::to_string(files.processLimit > 0 ? files.processLimit : Graphics::kMaxLoadedFontFiles) +
+                           " of all open skins), the first '" + files.firstRefused + "'";
   mLog->AddMessage(Core::kMessageWarning, text.c_str());
 }
 

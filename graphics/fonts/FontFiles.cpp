@@ -12,6 +12,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 
 #include "graphics/fonts/DefaultFonts.h"
 
@@ -141,6 +142,24 @@ void UnloadFontFile(const char* path) {
   if (counted.empty()) return;
   SetUsers(fonts, path, counted, users - 1);
   if (users <= 1) FontsChanged();
+}
+
+bool HasRoomForFontFile(const char* path, int limit) {
+  if (path == nullptr) return false;
+  const std::lock_guard<std::mutex> lock(gFontFilesMutex);
+  FcFontSet* fonts = ApplicationFonts(FcConfigGetCurrent());
+  if (fonts == nullptr) return true;
+  std::unordered_set<std::string> files;
+  for (int i = 0; i < fonts->nfont; ++i) {
+    FcChar8* marked = nullptr;
+    int users = 0;
+    if (FcPatternGetString(fonts->fonts[i], kLoadedBy, 0, &marked) != FcResultMatch ||
+        FcPatternGetInteger(fonts->fonts[i], kUsers, 0, &users) != FcResultMatch)
+      continue;
+    if (std::strcmp(reinterpret_cast<const char*>(marked), path) == 0) return true;
+    files.insert(reinterpret_cast<const char*>(marked));
+  }
+  return files.size() < static_cast<std::size_t>(limit > 0 ? limit : kMaxLoadedFontFiles);
 }
 
 int GetFontFileUsers(const char* path) {

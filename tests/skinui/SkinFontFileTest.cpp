@@ -14,6 +14,7 @@
 #include "graphics/surface/DrawSurfaces.h"
 #include "gui/light/CTextLightWidget.h"
 #include "tests/serialization/TempFolder.h"
+#include "tests/skinui/CSkinUIElementsHandlerTestAccess.h"
 #include "tests/skinui/SkinAttrFixture.h"
 #include "tests/support/FontFiles.h"
 #include "tools/common/BitmapPng.h"
@@ -151,8 +152,26 @@ TEST_F(SkinFontFileTest, FontFilesPastTheSkinsCountAreLeftOutWithOneWarning) {
   EXPECT_EQ(window.GetFakeSkinUI().fontFiles.size(), bound);
   EXPECT_EQ(Orvel::Graphics::GetFontFileUsers((folder + "/f" + std::to_string(bound) + ".ttf").c_str()), 0);
   EXPECT_EQ(CountOfType(Orvel::Core::kMessageWarning), 1);
-  EXPECT_EQ(Count("2 font files left out: past the " + std::to_string(bound) + " a skin may load, the first '" +
+  EXPECT_EQ(Count("2 font files left out: past the " + std::to_string(bound) +
+                  " a skin may load (or the 64 of all "
+                  "open skins), the first '" +
                   folder + "/f" + std::to_string(bound) + ".ttf'"),
+            1)
+      << ::testing::PrintToString(Texts());
+}
+
+// Skins built one by one (collection items) count their own files: the process's set has a bound of its own, which
+// a file already loaded does not need.
+TEST_F(SkinFontFileTest, TheProcesssFontFilesHaveABoundOfTheirOwn) {
+  for (int i = 0; i < 3; ++i) Copy(folder + "/g" + std::to_string(i) + ".ttf");
+  Orvel::AppEngine::CSkinUIElementsHandlerTestAccess::GetContext(Handler()).GetFontFiles().processLimit = 2;
+  ASSERT_TRUE(Parse(R"(<LOAD_FONT file="g0.ttf"/><LOAD_FONT file="g1.ttf"/>)"));
+  ASSERT_TRUE(Parse(R"(<LOAD_FONT file="g1.ttf"/><LOAD_FONT file="g2.ttf"/>)")) << ::testing::PrintToString(Texts());
+  EXPECT_EQ(window.GetFakeSkinUI().fontFiles,
+            (std::vector<std::string>{folder + "/g0.ttf", folder + "/g1.ttf", folder + "/g1.ttf"}));
+  EXPECT_EQ(Orvel::Graphics::GetFontFileUsers((folder + "/g1.ttf").c_str()), 2);
+  EXPECT_EQ(Count("1 font files left out: past the 16 a skin may load (or the 2 of all open skins), the first '" +
+                  folder + "/g2.ttf'"),
             1)
       << ::testing::PrintToString(Texts());
 }
