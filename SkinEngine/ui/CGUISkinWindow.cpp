@@ -159,6 +159,8 @@ void CGUISkinWindow::OnClose(const GUI::IEvent& event) {
   if (mOpen) CaptureState();
   CWidgetEventsTarget::OnClose(event);
   StopAndClear();
+  // The pictures only this window's widgets held go with them, not when the window object goes.
+  GUI::CResourcesManager::GetInstance().Release(false);
 }
 
 void CGUISkinWindow::StopAndClear() {

@@ -88,6 +88,8 @@ class CSkinAttributeBuilder final : public CSkinElementBuilder {
   void LoadPushableStateImages(Target& target, const Attributes& attributes, const char* name);
   // Names every element NoteEmptyPointerStates remembered in one warning, then forgets them.
   void ReportEmptyPointerStates();
+  // One warning naming the first picture the skin's budget (or the process's) turned down, when there was one.
+  void ReportRefusedPictures();
 
  private:
   // Elements noted by NoteEmptyPointerStates, each with the states it lacks.

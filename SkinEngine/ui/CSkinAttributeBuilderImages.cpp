@@ -57,41 +57,50 @@ bool Load(CSkinBuildContext& context, const Containers::IConstNamedAttributes& a
   const std::string maskName = name + "_mask";
   const std::string mouseName = name + "_mouse_mask";
   Graphics::CGraphicResourcesManager& cache = GUI::CResourcesManager::GetInstance().GetGraphicResources();
+  // A picture past the skin's budget is told of once, when the skin is built, not at each attribute.
+  Graphics::CPictureBudget& budget = context.GetPictureBudget();
+  const auto warnUnlessRefused = [&](const std::string& attribute, std::size_t refusedBefore) {
+    if (budget.GetRefusedCount() == refusedBefore) WarnNoPicture(parser, log, attribute, attributes);
+  };
 
   bool failed = false;
   const std::string path = ResolveFile(parser, attributes, name, failed);
   if (failed) WarnNoPicture(parser, log, name, attributes);
   std::string maskPath = ResolveFile(parser, attributes, maskName, failed);
+  std::size_t refusedBefore = budget.GetRefusedCount();
   if (!maskPath.empty()) {
     // A mask that gives no picture is reported here: the cache would quietly use the image without it.
     bool maskAlpha = false;
-    const std::unique_ptr<Graphics::ISharedImage> mask(cache.GetImage(maskPath.c_str(), maskAlpha));
+    const std::unique_ptr<Graphics::ISharedImage> mask(cache.GetImage(maskPath.c_str(), maskAlpha, &budget));
     if (mask == nullptr) {
       failed = true;
       maskPath.clear();
     }
   }
-  if (failed) WarnNoPicture(parser, log, maskName, attributes);
+  if (failed) warnUnlessRefused(maskName, refusedBefore);
 
   bool alpha = false;
   if (!path.empty()) {
-    image.reset(cache.GetCompositeImage(path.c_str(), maskPath.empty() ? nullptr : maskPath.c_str(), alpha));
+    refusedBefore = budget.GetRefusedCount();
+    image.reset(cache.GetCompositeImage(path.c_str(), maskPath.empty() ? nullptr : maskPath.c_str(), alpha, &budget));
     if (image == nullptr) {
-      WarnNoPicture(parser, log, name, attributes);
+      warnUnlessRefused(name, refusedBefore);
       alpha = false;
     }
   }
 
   const std::string mousePath = ResolveFile(parser, attributes, mouseName, failed);
+  refusedBefore = budget.GetRefusedCount();
   if (!mousePath.empty()) {
-    mouseMask.reset(cache.GetMaskBitmap(mousePath.c_str()));
+    mouseMask.reset(cache.GetMaskBitmap(mousePath.c_str(), &budget));
     failed = mouseMask == nullptr;
   }
-  if (failed) WarnNoPicture(parser, log, mouseName, attributes);
+  if (failed) warnUnlessRefused(mouseName, refusedBefore);
   const bool mouseNamed = attributes.GetValue(mouseName.c_str()) != nullptr;
   if (!mouseNamed && image != nullptr && alpha) {
     // The image's own alpha: cached for a plain file, made for a picture given a mask.
-    mouseMask.reset(maskPath.empty() ? cache.GetAlphaMask(path.c_str()) : Graphics::CreateAlphaMaskBitmap(*image));
+    mouseMask.reset(maskPath.empty() ? cache.GetAlphaMask(path.c_str(), &budget)
+                                     : Graphics::CreateAlphaMaskBitmap(*image));
   }
   return alpha;
 }
@@ -156,6 +165,18 @@ void CSkinAttributeBuilder::NoteEmptyPointerStates(const Attributes& attributes,
        {std::pair{hover, "hover"}, std::pair{focus, "focus"}, std::pair{pushed, "pushed"}})
     if (!present) missing += (missing.empty() ? "" : ", ") + std::string(word);
   mEmptyPointerStates.push_back(entry + " (" + missing + ")");
+}
+
+void CSkinAttributeBuilder::ReportRefusedPictures() {
+  const Graphics::CPictureBudget& budget = mContext.GetPictureBudget();
+  if (!budget.HasRefused() || mLog == nullptr) return;
+  const std::size_t skinMiB = budget.GetLimit() >> 20;
+  const std::size_t processMiB = GUI::CResourcesManager::GetInstance().GetGraphicResources().GetDecodedLimit() >> 20;
+  const std::string text = std::to_string(budget.GetRefusedCount()) + " pictures left out: past the " +
+                           std::to_string(skinMiB) + " MiB a skin's pictures may take decoded (or the " +
+                           std::to_string(processMiB) + " MiB of all open skins), the first '" +
+                           budget.GetFirstRefused() + "'";
+  mLog->AddMessage(Core::kMessageWarning, text.c_str());
 }
 
 void CSkinAttributeBuilder::ReportEmptyPointerStates() {

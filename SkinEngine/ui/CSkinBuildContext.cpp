@@ -93,6 +93,13 @@ void CSkinBuildContext::Clear() {
   mContainers.clear();
   mColors.clear();
   mFonts.clear();
+  mPictureBudget.Reset();
+  const std::uint64_t cursorLimit = mCursorFiles.limit;
+  mCursorFiles = CCursorFiles();
+  mCursorFiles.limit = cursorLimit;
+  const int fontLimit = mFontFiles.processLimit;
+  mFontFiles = CFontFiles();
+  mFontFiles.processLimit = fontLimit;
 }
 
 // ---- stacks

@@ -206,10 +206,22 @@ bool CSkinTextStyleBuilder::LoadFont(const Attributes& attributes) {
       mParser != nullptr ? mParser->GetFilePathAttribute(attributes, "file", nullptr, nullptr) : nullptr);
   bool loaded = false;
   if (path != nullptr) {
-    // Each load reads the file afresh and is counted on its own, so this skin's loads are undone without touching
-    // a load of the same file by another skin, instance or build; only a load that happened is the skin's to undo.
-    loaded = Graphics::LoadFontFile(path.get());
-    if (loaded && mSkinUI != nullptr) mSkinUI->AddFontFile(path.get());
+    // One load per file and skin, counted by the process's font set among the loads of other skins, instances and
+    // builds; only a load that happened is the skin's to undo.
+    CSkinBuildContext::CFontFiles& files = mContext.GetFontFiles();
+    const auto known = files.loaded.find(path.get());
+    if (known != files.loaded.end()) {
+      loaded = known->second;
+    } else if (files.loaded.size() >= CSkinBuildContext::kMaxFontFiles ||
+               !Graphics::HasRoomForFontFile(path.get(), files.processLimit)) {
+      // Told once at the end; the skin opens in the faces it has.
+      if (files.refused++ == 0) files.firstRefused = path.get();
+      return true;
+    } else {
+      loaded = Graphics::LoadFontFile(path.get());
+      files.loaded.emplace(path.get(), loaded);
+      if (loaded && mSkinUI != nullptr) mSkinUI->AddFontFile(path.get());
+    }
   }
   if (!loaded && mLog != nullptr) {
     // A path the parser refused is named as the skin wrote it.
@@ -250,12 +262,55 @@ GUI::CCursor* CSkinTextStyleBuilder::ReadCursorAttribute(const Attributes& attri
   const std::unique_ptr<char[]> path(
       mParser != nullptr ? mParser->GetFilePathAttribute(attributes, "cursor", nullptr, nullptr) : nullptr);
   if (path == nullptr) return nullptr;
-  GUI::CCursor* cursor = GUI::CreateCursorFromFile(path.get());
-  if (cursor == nullptr && mLog != nullptr) {
-    const std::string text = std::string("'") + path.get() + "': could not load cursor. Using default cursor instead.";
-    mLog->AddMessage(Core::kMessageWarning, text.c_str());
+  CSkinBuildContext::CCursorFiles& files = mContext.GetCursorFiles();
+  const std::string key = path.get();
+  // Past the budget: told once at the end, and tried again by the next skin.
+  const auto refuse = [&files, &key]() -> GUI::CCursor* {
+    if (files.refused++ == 0) files.firstRefused = key;
+    files.refusedFiles.insert(key);
+    return nullptr;
+  };
+  auto known = files.cursors.find(key);
+  if (known == files.cursors.end()) {
+    if (files.refusedFiles.contains(key) || files.cursors.size() >= CSkinBuildContext::kMaxCursorFiles) return refuse();
+    std::uint64_t decoded = 0;
+    const std::uint64_t left = files.limit > files.decodedBytes ? files.limit - files.decodedBytes : 0;
+    std::unique_ptr<GUI::CCursor> cursor(GUI::CreateCursorFromFile(path.get(), left, &decoded));
+    if (cursor != nullptr) {
+      files.decodedBytes += decoded;
+    } else if (decoded > left) {
+      return refuse();
+    }
+    known = files.cursors.emplace(key, std::move(cursor)).first;
   }
-  return cursor;
+  if (known->second == nullptr) {
+    if (mLog != nullptr) {
+      const std::string text = "'" + key + "': could not load cursor. Using default cursor instead.";
+      mLog->AddMessage(Core::kMessageWarning, text.c_str());
+    }
+    return nullptr;
+  }
+  return static_cast<GUI::CCursor*>(known->second->Clone());
+}
+
+void CSkinTextStyleBuilder::ReportRefusedFonts() {
+  const CSkinBuildContext::CFontFiles& files = mContext.GetFontFiles();
+  if (files.refused == 0 || mLog == nullptr) return;
+  const std::string text = std::to_string(files.refused) + " font files left out: past the " +
+                           std::to_string(CSkinBuildContext::kMaxFontFiles) + " a skin may load (or the " +
+                           std::to_string(files.processLimit > 0 ? files.processLimit : Graphics::kMaxLoadedFontFiles) +
+                           " of all open skins), the first '" + files.firstRefused + "'";
+  mLog->AddMessage(Core::kMessageWarning, text.c_str());
+}
+
+void CSkinTextStyleBuilder::ReportRefusedCursors() {
+  const CSkinBuildContext::CCursorFiles& files = mContext.GetCursorFiles();
+  if (files.refused == 0 || mLog == nullptr) return;
+  const std::string text = std::to_string(files.refused) + " cursors left at the default: past the " +
+                           std::to_string(CSkinBuildContext::kMaxCursorFiles) + " cursor files or the " +
+                           std::to_string(files.limit >> 20) +
+                           " MiB of pictures a skin's cursors may take, the first '" + files.firstRefused + "'";
+  mLog->AddMessage(Core::kMessageWarning, text.c_str());
 }
 
 // ---- tooltips

@@ -22,6 +22,10 @@ class CSkinTextStyleBuilder final : public CSkinElementBuilder, public ISkinText
   GUI::CCursor* ReadCursorAttribute(const Attributes& attributes) const override;
   // The kind of a system cursor name (exact, case included), -1 for an unknown one.
   static int GetSystemCursorKind(const char* name);
+  // One warning naming the first cursor file the skin's cursor budget turned down, when there was one.
+  void ReportRefusedCursors();
+  // One warning naming the first font file past the skin's count, when there was one.
+  void ReportRefusedFonts();
   void ApplyTooltipAttributes(GUI::Widgets::CTooltipBase& tooltip, const Attributes& attributes);
   bool StartParamTooltip(const Attributes& attributes);
   // 0 solid, 1 "dash", 2 "dot", 3 "dash_dot", 4 "dash_dot_dot".

@@ -124,6 +124,9 @@ void CSkinUIElementsHandler::Clear() {
 bool CSkinUIElementsHandler::BuildWidgets() {
   const bool result = mModelFactory.EndModelElement();
   mAttributes->ReportEmptyPointerStates();
+  mAttributes->ReportRefusedPictures();
+  mTextStyle->ReportRefusedCursors();
+  mTextStyle->ReportRefusedFonts();
   Layout::ILayoutCell* root = mContext.GetState().layoutGroup;
   if (root != nullptr) root->EnableLayout(mEnableLayoutOnBuild);
   if (mLog != nullptr) mLog->AddMessage(Core::kMessageInfo, "Building widgets...");

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/files/FileSystem.h"
+#include "graphics/bitmaps/PixelFormats.h"
 
 namespace Orvel::Graphics {
 
@@ -128,8 +129,10 @@ bool ConvertRow(std::uint8_t* row, png_uint_32 width, RowLayout layout) {
 
 // The long-jump frame: only trivially destructible locals live here, and everything allocated
 // so far is freed on the error branch. Returns the context with premultiplied B, G, R, A rows, or null.
-PlatformBitmap* DecodePremultiplied(std::FILE* file, bool& translucent) {
+// refused tells that the gate turned the picture down.
+PlatformBitmap* DecodePremultiplied(std::FILE* file, bool& translucent, IDecodeGate* gate, bool& refused) {
   translucent = false;
+  refused = false;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
   if (png == nullptr) return nullptr;
   png_infop info = png_create_info_struct(png);
@@ -163,6 +166,10 @@ PlatformBitmap* DecodePremultiplied(std::FILE* file, bool& translucent) {
   if (png_get_channels(png, info) != channels || png_get_bit_depth(png, info) != 8 ||
       png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * channels)
     png_error(png, "unexpected row layout");
+  if (gate != nullptr && !gate->Admit(PixelFormat::ImageBytes(32, static_cast<int>(width), static_cast<int>(height)))) {
+    refused = true;
+    png_error(png, "refused");
+  }
   context = CreateBitmapContext({static_cast<int>(width), static_cast<int>(height)}, 32);
   if (context == nullptr) png_error(png, "no memory for the picture");
   std::uint8_t* data = GetBitmapContextData(context);
@@ -218,7 +225,7 @@ void ReportImageProblem(Core::IMessageLog* log, const char* path, const char* wh
   log->AddMessage(Core::kMessageError, text.c_str());
 }
 
-PlatformBitmap* LoadPNGFile(const char* path, bool& translucent, Core::IMessageLog* log) {
+PlatformBitmap* LoadPNGFile(const char* path, bool& translucent, Core::IMessageLog* log, IDecodeGate* gate) {
   translucent = false;
   if (path == nullptr || *path == '\0') return nullptr;
   std::FILE* file = OpenRegularImageFile(path);
@@ -227,21 +234,22 @@ PlatformBitmap* LoadPNGFile(const char* path, bool& translucent, Core::IMessageL
     return nullptr;
   }
   bool decodedTranslucent = false;
-  PlatformBitmap* context = DecodePremultiplied(file, decodedTranslucent);
+  bool refused = false;
+  PlatformBitmap* context = DecodePremultiplied(file, decodedTranslucent, gate, refused);
   std::fclose(file);
   if (context != nullptr)
     translucent = decodedTranslucent;
-  else
+  else if (!refused)
     ReportImageProblem(log, path, "not a PNG picture this program reads, or damaged");
   return context;
 }
 
-PlatformImage* LoadImageFile(const char* path, bool& alpha, Core::IMessageLog* log) {
+PlatformImage* LoadImageFile(const char* path, bool& alpha, Core::IMessageLog* log, IDecodeGate* gate) {
   alpha = false;
   if (path == nullptr || *path == '\0') return nullptr;
-  if (!HasPngExtension(path)) return LoadPlatformImageFile(path, alpha, log);
+  if (!HasPngExtension(path)) return LoadPlatformImageFile(path, alpha, log, gate);
   bool translucent = false;
-  PlatformBitmap* context = LoadPNGFile(path, translucent, log);
+  PlatformBitmap* context = LoadPNGFile(path, translucent, log, gate);
   if (context == nullptr) return nullptr;
   PlatformImage* image = CreateImageFromContext(context);
   alpha = image != nullptr && translucent;

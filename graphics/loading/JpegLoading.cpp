@@ -12,6 +12,7 @@
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 
+#include "graphics/bitmaps/PixelFormats.h"
 #include "graphics/loading/ImageLoading.h"
 
 namespace Orvel::Graphics {
@@ -72,7 +73,9 @@ void CmykToBgra(std::uint8_t* row, unsigned width, bool inverted) {
 
 // The long-jump frame: the decompressor and the error manager are plain structures, the context is
 // volatile and released on the error branch. why gets the reason of a failure.
-PlatformBitmap* Decode(const std::uint8_t* data, std::size_t size, char (&why)[JMSG_LENGTH_MAX]) {
+PlatformBitmap* Decode(const std::uint8_t* data, std::size_t size, char (&why)[JMSG_LENGTH_MAX], IDecodeGate* gate,
+                       bool& refused) {
+  refused = false;
   jpeg_decompress_struct info{};
   CJpegErrors errors{};
   jpeg_progress_mgr progress{};
@@ -122,6 +125,11 @@ PlatformBitmap* Decode(const std::uint8_t* data, std::size_t size, char (&why)[J
   jpeg_start_decompress(&info);
   if (info.output_components != 4 || info.output_width != info.image_width || info.output_height != info.image_height)
     Refuse(reinterpret_cast<j_common_ptr>(&info), "unexpected output layout");
+  if (gate != nullptr && !gate->Admit(PixelFormat::ImageBytes(32, static_cast<int>(info.output_width),
+                                                              static_cast<int>(info.output_height)))) {
+    refused = true;
+    Refuse(reinterpret_cast<j_common_ptr>(&info), "refused");
+  }
   context = CreateBitmapContext({static_cast<int>(info.output_width), static_cast<int>(info.output_height)}, 32);
   if (context == nullptr) Refuse(reinterpret_cast<j_common_ptr>(&info), "no memory for the picture");
   std::uint8_t* pixels32 = GetBitmapContextData(context);
@@ -167,7 +175,8 @@ bool ReadWholeFile(const char* path, std::vector<std::uint8_t>& bytes, Core::IMe
 
 }  // namespace JpegLoadingDetail
 
-PlatformBitmap* DecodeJPEGData(const std::uint8_t* data, std::size_t size, const char* name, Core::IMessageLog* log) {
+PlatformBitmap* DecodeJPEGData(const std::uint8_t* data, std::size_t size, const char* name, Core::IMessageLog* log,
+                               IDecodeGate* gate) {
   if (data == nullptr || size == 0) {
     ReportImageProblem(log, name, "the file is empty");
     return nullptr;
@@ -177,20 +186,21 @@ PlatformBitmap* DecodeJPEGData(const std::uint8_t* data, std::size_t size, const
     return nullptr;
   }
   char why[JMSG_LENGTH_MAX] = {};
-  PlatformBitmap* context = JpegLoadingDetail::Decode(data, size, why);
-  if (context == nullptr)
+  bool refused = false;
+  PlatformBitmap* context = JpegLoadingDetail::Decode(data, size, why, gate, refused);
+  if (context == nullptr && !refused)
     ReportImageProblem(log, name, (std::string("not a JPEG picture that can be read: ") + why).c_str());
   return context;
 }
 
-PlatformBitmap* LoadJPEGFile(const char* path, Core::IMessageLog* log) {
+PlatformBitmap* LoadJPEGFile(const char* path, Core::IMessageLog* log, IDecodeGate* gate) {
   if (path == nullptr || *path == '\0') return nullptr;
   std::vector<std::uint8_t> bytes;
   if (!JpegLoadingDetail::ReadWholeFile(path, bytes, log)) return nullptr;
-  return DecodeJPEGData(bytes.data(), bytes.size(), path, log);
+  return DecodeJPEGData(bytes.data(), bytes.size(), path, log, gate);
 }
 
-PlatformImage* LoadPlatformImageFile(const char* path, bool& alpha, Core::IMessageLog* log) {
+PlatformImage* LoadPlatformImageFile(const char* path, bool& alpha, Core::IMessageLog* log, IDecodeGate* gate) {
   alpha = false;
   if (path == nullptr || *path == '\0') return nullptr;
   std::vector<std::uint8_t> bytes;
@@ -199,7 +209,7 @@ PlatformImage* LoadPlatformImageFile(const char* path, bool& alpha, Core::IMessa
     ReportImageProblem(log, path, "not a picture format this program reads (PNG by the \".png\" name, or JPEG)");
     return nullptr;
   }
-  PlatformBitmap* context = DecodeJPEGData(bytes.data(), bytes.size(), path, log);
+  PlatformBitmap* context = DecodeJPEGData(bytes.data(), bytes.size(), path, log, gate);
   return context != nullptr ? CreateImageFromContext(context) : nullptr;
 }
 

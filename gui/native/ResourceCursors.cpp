@@ -9,8 +9,8 @@ CCursor* CreateSystemCursor(int kind) {
   return native != nullptr ? new CCursor(native) : nullptr;
 }
 
-CCursor* CreateCursorFromFile(const char* path) {
-  INativeCursor* native = GUIUtils::LoadCursorFromFile(path);
+CCursor* CreateCursorFromFile(const char* path, std::uint64_t maxDecodedBytes, std::uint64_t* decodedBytes) {
+  INativeCursor* native = GUIUtils::LoadCursorFromFile(path, maxDecodedBytes, decodedBytes);
   return native != nullptr ? new CCursor(native) : nullptr;
 }
 

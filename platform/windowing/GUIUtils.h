@@ -13,7 +13,9 @@ namespace Orvel::GUI::GUIUtils {
 // Red in the low byte, then green, then blue.
 std::uint32_t GetSystemColor(int index);
 INativeCursor* CreateNativeCursor(int kind);
-INativeCursor* LoadCursorFromFile(const char* path);
+// See PlatformGUIUtils::LoadCursorFromFile.
+INativeCursor* LoadCursorFromFile(const char* path, std::uint64_t maxDecodedBytes = UINT64_MAX,
+                                  std::uint64_t* decodedBytes = nullptr);
 Core::C2DPoint GetMousePosition(Core::ViewHandle widget);
 void SetCursor(WindowSystem::WindowHandle window, const INativeCursor* cursor);
 std::uintptr_t GetCurrentCursor();

@@ -37,8 +37,10 @@ void ScreenToWindow(WindowSystem::WindowHandle window, Core::C2DPoint& point);
 // A new cursor of that kind on the library's connection, owned by the caller; null without one.
 INativeCursor* CreateNativeCursor(int kind);
 // A cursor file in the X cursor format; null (the caller falls back on its default cursor) when it
-// cannot be read.
-INativeCursor* LoadCursorFromFile(const char* path);
+// cannot be read, or would decode to more than maxDecodedBytes. decodedBytes, when given, gets what a readable
+// file within its own bounds would decode, else 0.
+INativeCursor* LoadCursorFromFile(const char* path, std::uint64_t maxDecodedBytes = UINT64_MAX,
+                                  std::uint64_t* decodedBytes = nullptr);
 // Shows the cursor over the window; the last cursor set is the current one.
 void SetCursor(WindowSystem::WindowHandle window, const INativeCursor* cursor);
 std::uintptr_t GetCurrentCursor();

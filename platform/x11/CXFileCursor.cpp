@@ -3,6 +3,7 @@
 #include <X11/Xcursor/Xcursor.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,24 @@
 namespace Orvel::GUI::X11 {
 
 namespace {
+
+std::atomic<std::uint64_t> gDecodeCount{0};
+std::atomic<std::uint64_t> gLiveDecodedBytes{0};
+std::atomic<std::uint64_t> gLiveDecodedLimit{CXFileCursor::kMaxLiveDecodedBytes};
+
+// Takes bytes from what live cursors may hold; false, taking nothing, when they do not fit.
+bool ReserveLive(std::uint64_t bytes) {
+  std::uint64_t live = gLiveDecodedBytes.load(std::memory_order_relaxed);
+  do {
+    const std::uint64_t limit = gLiveDecodedLimit.load(std::memory_order_relaxed);
+    if (bytes > limit || live > limit - bytes) return false;
+  } while (!gLiveDecodedBytes.compare_exchange_weak(live, live + bytes, std::memory_order_relaxed));
+  return true;
+}
+
+void ReleaseLive(std::uint64_t bytes) {
+  gLiveDecodedBytes.fetch_sub(bytes, std::memory_order_relaxed);
+}
 
 constexpr std::uint32_t kMagic = 0x72756358;  // "Xcur"
 constexpr std::uint32_t kImageType = 0xfffd0002;
@@ -134,26 +153,50 @@ int SeekMemory(XcursorFile* file, long offset, int whence) {
 
 }  // namespace
 
-CXFileCursor* CXFileCursor::Load(const std::shared_ptr<CXConnection>& connection, const char* path) {
+std::uint64_t CXFileCursor::GetDecodeCount() {
+  return gDecodeCount.load(std::memory_order_relaxed);
+}
+
+std::uint64_t CXFileCursor::GetLiveDecodedBytes() {
+  return gLiveDecodedBytes.load(std::memory_order_relaxed);
+}
+
+void CXFileCursor::SetLiveDecodedLimit(std::uint64_t bytes) {
+  gLiveDecodedLimit.store(bytes, std::memory_order_relaxed);
+}
+
+CXFileCursor* CXFileCursor::Load(const std::shared_ptr<CXConnection>& connection, const char* path,
+                                 std::uint64_t maxDecodedBytes, std::uint64_t* decodedBytes) {
+  if (decodedBytes != nullptr) *decodedBytes = 0;
   if (!connection || !connection->IsAlive() || path == nullptr || *path == '\0') return nullptr;
   std::string bytes;
   if (!ReadWhole(path, bytes) || !PicturesFit(bytes)) return nullptr;
   const CDecodeCount decoded = CountDecode(bytes);
   if (decoded.pictures > kMaxPicturesOfOneSize || decoded.bytes > kMaxDecodedBytes) return nullptr;
+  if (decodedBytes != nullptr) *decodedBytes = decoded.bytes;
+  if (decoded.bytes > maxDecodedBytes || !ReserveLive(decoded.bytes)) return nullptr;
+  gDecodeCount.fetch_add(1, std::memory_order_relaxed);
   Display* display = connection->GetDisplay();
   CXIOErrorScope scope(display);
   CMemoryFile memory{&bytes, 0};
   XcursorFile file{&memory, &ReadMemory, &WriteMemory, &SeekMemory};
   XcursorImages* images = XcursorXcFileLoadImages(&file, XcursorGetDefaultSize(display));
-  if (images == nullptr) return nullptr;
+  if (images == nullptr) {
+    ReleaseLive(decoded.bytes);
+    return nullptr;
+  }
   CXErrorTrap errors(connection.get());
   const Cursor cursor = XcursorImagesLoadCursor(display, images);
   XcursorImagesDestroy(images);
-  if (cursor == None || errors.Check() != 0) return nullptr;
-  return new CXFileCursor(connection, cursor);
+  if (cursor == None || errors.Check() != 0) {
+    ReleaseLive(decoded.bytes);
+    return nullptr;
+  }
+  return new CXFileCursor(connection, cursor, decoded.bytes);
 }
 
 CXFileCursor::~CXFileCursor() {
+  ReleaseLive(mDecodedBytes);
   if (!mConnection->IsAlive()) return;
   Display* display = mConnection->GetDisplay();
   CXIOErrorScope scope(display);

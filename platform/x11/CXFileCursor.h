@@ -32,8 +32,22 @@ class CXFileCursor : public INativeCursor {
   static CDecodeCount CountDecode(const std::string& bytes);
 
   // Null when the connection is closed or the file is missing, too large, not a cursor file,
-  // announces pictures it does not hold, or would decode to more than the bounds above.
-  static CXFileCursor* Load(const std::shared_ptr<CXConnection>& connection, const char* path);
+  // announces pictures it does not hold, or would decode to more than the bounds above or than maxDecodedBytes, or
+  // than the live cursors leave (below).
+  // decodedBytes, when given, gets what the file would decode (CountDecode's bytes) once it is within its own
+  // bounds, else 0.
+  static CXFileCursor* Load(const std::shared_ptr<CXConnection>& connection, const char* path,
+                            std::uint64_t maxDecodedBytes = UINT64_MAX, std::uint64_t* decodedBytes = nullptr);
+  // Files decoded and uploaded to the server by this library so far.
+  static std::uint64_t GetDecodeCount();
+
+  // What the file cursors of this library alive at once may have decoded, whichever skins or instances made them:
+  // the server keeps their pictures for as long as they live (and its memory after), and skins built one by one
+  // (collection items) each count only their own. Four skins' cursor budgets.
+  static constexpr std::uint64_t kMaxLiveDecodedBytes = std::uint64_t{256} << 20;
+  static std::uint64_t GetLiveDecodedBytes();
+  // For tests; cursors alive keep what they took.
+  static void SetLiveDecodedLimit(std::uint64_t bytes);
 
   CXFileCursor(const CXFileCursor&) = delete;
   CXFileCursor& operator=(const CXFileCursor&) = delete;
@@ -42,11 +56,12 @@ class CXFileCursor : public INativeCursor {
   std::uintptr_t GetHandle() const override { return mCursor; }
 
  private:
-  CXFileCursor(std::shared_ptr<CXConnection> connection, Cursor cursor)
-      : mConnection(std::move(connection)), mCursor(cursor) {}
+  CXFileCursor(std::shared_ptr<CXConnection> connection, Cursor cursor, std::uint64_t decodedBytes)
+      : mConnection(std::move(connection)), mCursor(cursor), mDecodedBytes(decodedBytes) {}
 
   std::shared_ptr<CXConnection> mConnection;
   Cursor mCursor;
+  std::uint64_t mDecodedBytes;
 };
 
 }  // namespace Orvel::GUI::X11

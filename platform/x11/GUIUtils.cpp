@@ -13,8 +13,8 @@ INativeCursor* CreateNativeCursor(int kind) {
   return PlatformGUIUtils::CreateNativeCursor(kind);
 }
 
-INativeCursor* LoadCursorFromFile(const char* path) {
-  return PlatformGUIUtils::LoadCursorFromFile(path);
+INativeCursor* LoadCursorFromFile(const char* path, std::uint64_t maxDecodedBytes, std::uint64_t* decodedBytes) {
+  return PlatformGUIUtils::LoadCursorFromFile(path, maxDecodedBytes, decodedBytes);
 }
 
 Core::C2DPoint GetMousePosition(Core::ViewHandle widget) {

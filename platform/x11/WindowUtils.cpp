@@ -145,10 +145,11 @@ INativeCursor* CreateNativeCursor(int kind) {
   return X11::CXFontCursor::Create(connection, GetCursorShape(kind));
 }
 
-INativeCursor* LoadCursorFromFile(const char* path) {
+INativeCursor* LoadCursorFromFile(const char* path, std::uint64_t maxDecodedBytes, std::uint64_t* decodedBytes) {
+  if (decodedBytes != nullptr) *decodedBytes = 0;
   const auto& connection = X11::CXLibraryConnection::Get().GetConnection();
   if (!connection) return nullptr;
-  return X11::CXFileCursor::Load(connection, path);
+  return X11::CXFileCursor::Load(connection, path, maxDecodedBytes, decodedBytes);
 }
 
 void SetCursor(WindowSystem::WindowHandle window, const INativeCursor* cursor) {

@@ -1,5 +1,6 @@
 // The image cache: one load per key, remembered failures, composites retried while their mask is
-// missing, alpha masks only for pictures with alpha; and the random numbers kept beside it.
+// missing, alpha masks only for pictures with alpha, the bounds on what it and each skin hold decoded; and the
+// random numbers kept beside it.
 #include <png.h>
 #include <unistd.h>
 
@@ -8,8 +9,12 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "core/log/CMemMessageLog.h"
 #include "graphics/bitmaps/CDIBBitmap.h"
+#include "graphics/images/PlatformImage.h"
+#include "graphics/loading/ImageLoading.h"
 #include "graphics/resources/CGraphicResourcesManager.h"
 #include "graphics/resources/CResourcesManager.h"
 #include "graphics/resources/ImageMasks.h"
@@ -233,6 +238,116 @@ TEST(Random, BothEndsAreReachable) {
   const double value = RandomDouble(0.0, 1.0);
   EXPECT_GE(value, 0.0);
   EXPECT_LE(value, 1.0);
+}
+
+}  // namespace
+
+namespace {
+
+// A gate that records what it was asked and answers as told.
+class CRecordingGate final : public IDecodeGate {
+ public:
+  explicit CRecordingGate(bool admit) : mAdmit(admit) {}
+  bool Admit(std::size_t bytes) override {
+    asked = bytes;
+    return mAdmit;
+  }
+  std::size_t asked = 0;
+
+ private:
+  bool mAdmit;
+};
+
+class ImageBudgetTest : public ImageCacheTest {
+ protected:
+  static constexpr std::size_t kSide = 64;
+  static constexpr std::size_t kBytes = kSide * kSide * 4;
+  void SetUp() override {
+    ImageCacheTest::SetUp();
+    OrvelTest::PngSpec spec = Rgba(128);
+    spec.width = spec.height = static_cast<int>(kSide);
+    for (const char* name : {"b0.png", "b1.png", "b2.png"}) ASSERT_TRUE(OrvelTest::WritePng(name, spec));
+  }
+  ISharedImage* Get(const char* path, CPictureBudget* budget = nullptr) {
+    bool alpha = false;
+    return cache_.GetImage(path, alpha, budget);
+  }
+};
+
+TEST_F(ImageBudgetTest, TheLoaderAsksTheGateBeforeDecodingAndARefusalIsNoError) {
+  Orvel::CoreUtilities::CMemMessageLog log;
+  for (const bool admit : {true, false}) {
+    CRecordingGate gate(admit);
+    bool alpha = false;
+    PlatformImage* image = LoadImageFile("b0.png", alpha, &log, &gate);
+    EXPECT_EQ(gate.asked, kBytes);
+    EXPECT_EQ(image != nullptr, admit);
+    ReleasePlatformImage(image);
+  }
+  EXPECT_EQ(log.GetMessageCount(), 0);
+}
+
+TEST_F(ImageBudgetTest, TheProcessBoundRefusesWithoutRememberingAndPurgingMakesRoom) {
+  cache_.SetDecodedLimit(kBytes + kBytes / 2);
+  std::unique_ptr<ISharedImage> first(Get("b0.png"));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(cache_.GetDecodedBytes(), kBytes);
+  EXPECT_EQ(Get("b1.png"), nullptr);
+  EXPECT_EQ(cache_.GetRefusedCount(), 1u);
+  EXPECT_EQ(cache_.GetDecodeCount(), 1u);
+  EXPECT_EQ(CGraphicResourcesManagerTestAccess::GetImageEntryCount(cache_), 1u) << "no null entry for a refusal";
+  first.reset();
+  cache_.Purge(false);
+  EXPECT_EQ(cache_.GetDecodedBytes(), 0u);
+  const std::unique_ptr<ISharedImage> second(Get("b1.png"));
+  EXPECT_NE(second, nullptr) << "tried again once there is room";
+  EXPECT_EQ(cache_.GetDecodedBytes(), kBytes);
+}
+
+// Two skins share the cache: each is charged for what it is given, decoded for it or not, once per key.
+TEST_F(ImageBudgetTest, EachSkinsBudgetCountsWhatItIsGivenOnce) {
+  CPictureBudget one(2 * kBytes);
+  CPictureBudget other(kBytes);
+  const struct {
+    const char* path;
+    CPictureBudget* budget;
+    bool given;
+    std::size_t oneUsed, otherUsed;
+    std::uint64_t decodes;
+  } steps[] = {
+      {"b0.png", &one, true, kBytes, 0, 1},          {"b0.png", &one, true, kBytes, 0, 1},
+      {"b0.png", &other, true, kBytes, kBytes, 1},   {"b1.png", &other, false, kBytes, kBytes, 1},
+      {"b1.png", &one, true, 2 * kBytes, kBytes, 2}, {"b2.png", &one, false, 2 * kBytes, kBytes, 2},
+  };
+  std::vector<std::unique_ptr<ISharedImage>> held;
+  for (const auto& s : steps) {
+    held.emplace_back(Get(s.path, s.budget));
+    EXPECT_EQ(held.back() != nullptr, s.given) << s.path;
+    EXPECT_EQ(one.GetUsed(), s.oneUsed) << s.path;
+    EXPECT_EQ(other.GetUsed(), s.otherUsed) << s.path;
+    EXPECT_EQ(cache_.GetDecodeCount(), s.decodes) << s.path;
+  }
+  EXPECT_EQ(other.GetFirstRefused(), "b1.png");
+  EXPECT_EQ(one.GetFirstRefused(), "b2.png");
+  EXPECT_EQ(one.GetRefusedCount(), 1u);
+}
+
+TEST_F(ImageBudgetTest, CompositesAndMasksPastTheBudgetAreNeitherMadeNorStored) {
+  CPictureBudget budget(2 * kBytes);
+  bool alpha = false;
+  // The picture and its mask fit; the composite they make would not.
+  EXPECT_EQ(cache_.GetCompositeImage("b0.png", "b1.png", alpha, &budget), nullptr);
+  EXPECT_EQ(budget.GetRefusedCount(), 1u);
+  EXPECT_EQ(CGraphicResourcesManagerTestAccess::GetImageEntryCount(cache_), 2u) << "nothing under the composite key";
+  const std::unique_ptr<ISharedImage> plain(cache_.GetImage("b0.png", alpha, &budget));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(cache_.GetAlphaMask("b0.png", &budget), nullptr);
+  EXPECT_EQ(CGraphicResourcesManagerTestAccess::GetMaskEntryCount(cache_), 0u);
+  CPictureBudget roomy;
+  const std::unique_ptr<ISharedBitmap> mask(cache_.GetAlphaMask("b0.png", &roomy));
+  EXPECT_NE(mask, nullptr);
+  EXPECT_EQ(roomy.GetUsed(), kBytes + kSide * kSide);
+  EXPECT_EQ(cache_.GetDecodedBytes(), 2 * kBytes + kSide * kSide);
 }
 
 }  // namespace

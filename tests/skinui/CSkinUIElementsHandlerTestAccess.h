@@ -26,6 +26,8 @@ struct CSkinUIElementsHandlerTestAccess {
   static int GetStackDepth(const CSkinUIElementsHandler& handler) {
     return CSkinBuildContextTestAccess::GetStackDepth(handler.mContext);
   }
+  // The skin's budgets (what it has used stays until the next parse).
+  static CSkinBuildContext& GetContext(CSkinUIElementsHandler& handler) { return handler.mContext; }
   // The states captured at the collections' places, for their item factories.
   static const std::vector<CSkinUIElementsHandler::CHandlerState>& GetCollectionStates(
       const CSkinUIElementsHandler& handler) {

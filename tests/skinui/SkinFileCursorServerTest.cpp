@@ -11,10 +11,12 @@
 #include "gui/light/CTextLightWidget.h"
 #include "platform/windowing/ICursor.h"
 #include "tests/serialization/TempFolder.h"
+#include "tests/skinui/CSkinUIElementsHandlerTestAccess.h"
 #include "tests/skinui/SkinAttrFixture.h"
 #include "tests/support/CursorFiles.h"
 
 // Last: Xlib's macros clash with names of the headers above.
+#include "platform/x11/CXFileCursor.h"
 #include "platform/x11/CXLibraryConnection.h"
 #include "tests/x11/XServerSupport.h"
 
@@ -82,6 +84,36 @@ TEST_F(SkinFileCursorServer, ACursorFileThatWouldDecodeTooMuchWarnsOnceAndLeaves
   EXPECT_TRUE(fallback == nullptr || fallback->GetNativeCursor() == nullptr) << "the default cursor";
   EXPECT_EQ(Count("'" + folder + "/bomb.cursor': could not load cursor. Using default cursor instead."), 1);
   EXPECT_EQ(CountOfType(Orvel::Core::kMessageWarning), 1);
+}
+
+// A file named by four hundred elements is decoded and sent to the server once; every widget shows that one cursor.
+// Files past the skin's cursor budget keep the default cursor, with one warning naming the first.
+TEST_F(SkinFileCursorServer, EachCursorFileIsDecodedOncePerSkinAndTheSkinsCursorsHaveABudget) {
+  // One 64-pixel picture under eight entries of one size: 128 KiB decoded each.
+  const std::string animated = MakeSharedPictureCursorFile(64, std::vector<std::uint32_t>(8, 64));
+  for (const char* name : {"a.cursor", "b.cursor", "c.cursor"}) File(name, animated);
+  Orvel::AppEngine::CSkinUIElementsHandlerTestAccess::GetContext(Handler()).GetCursorFiles().limit = 300u << 10;
+  std::string body;
+  for (int i = 0; i < 400; ++i) body += R"(<TEXT value="a" cursor="a.cursor"/>)";
+  body +=
+      R"(<TEXT value="b" cursor="b.cursor"/><TEXT value="c" cursor="c.cursor"/><TEXT value="c" cursor="c.cursor"/>)";
+  const std::uint64_t decodes = Orvel::GUI::X11::CXFileCursor::GetDecodeCount();
+  ASSERT_TRUE(Parse(body)) << ::testing::PrintToString(Texts());
+  EXPECT_EQ(Orvel::GUI::X11::CXFileCursor::GetDecodeCount(), decodes + 2) << "a and b once each, c not at all";
+  ASSERT_NE(Text(0), nullptr);
+  ASSERT_NE(Text(402), nullptr);
+  const std::uintptr_t shared = Text(0)->GetCursor()->GetNativeCursor()->GetHandle();
+  EXPECT_NE(shared, 0u);
+  EXPECT_EQ(Text(399)->GetCursor()->GetNativeCursor()->GetHandle(), shared);
+  EXPECT_NE(Text(400)->GetCursor()->GetNativeCursor()->GetHandle(), shared);
+  const Orvel::GUI::ICursor* refused = Text(401)->GetCursor();
+  EXPECT_TRUE(refused == nullptr || refused->GetNativeCursor() == nullptr) << "the default cursor";
+  EXPECT_EQ(CountOfType(Orvel::Core::kMessageWarning), 1) << ::testing::PrintToString(Texts());
+  EXPECT_EQ(Count("2 cursors left at the default: past the 64 cursor files or the 0 MiB of pictures a skin's "
+                  "cursors may take, the first '" +
+                  folder + "/c.cursor'"),
+            1)
+      << ::testing::PrintToString(Texts());
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "graphics/bitmaps/CDIBBitmap.h"
 #include "graphics/fonts/DefaultFonts.h"
 #include "graphics/surface/DrawSurfaces.h"
 #include "gui/light/CTextLightWidget.h"
 #include "tests/serialization/TempFolder.h"
+#include "tests/skinui/CSkinUIElementsHandlerTestAccess.h"
 #include "tests/skinui/SkinAttrFixture.h"
 #include "tests/support/FontFiles.h"
 #include "tools/common/BitmapPng.h"
@@ -113,6 +115,65 @@ TEST_F(SkinFontFileTest, AFileThatIsNoFontOrTooLargeDoesNotLoad) {
     EXPECT_EQ(Count("Could not load font " + path), 1) << c.name << ::testing::PrintToString(Texts());
     std::remove(path.c_str());
   }
+}
+
+// Thousands of LOAD_FONT lines on one file, in two skins: the file's faces are in the process's set once, counted
+// by skin, and leave with the last skin that named it.
+TEST_F(SkinFontFileTest, AFileNamedByManyLinesAndSkinsIsInTheProcesssFontsOnce) {
+  const std::string path = Copy(folder + "/face.ttf");
+  std::string lines;
+  for (int i = 0; i < 6000; ++i) lines += R"(<LOAD_FONT file="face.ttf"/>)";
+  ASSERT_TRUE(Parse(lines + kLabel)) << ::testing::PrintToString(Texts());
+  const int faces = Orvel::Graphics::GetFontFileFaces(path.c_str());
+  EXPECT_GT(faces, 0);
+  EXPECT_EQ(Orvel::Graphics::GetFontFileUsers(path.c_str()), 1);
+  ASSERT_TRUE(Parse(lines + kLabel));
+  EXPECT_EQ(Orvel::Graphics::GetFontFileFaces(path.c_str()), faces);
+  EXPECT_EQ(Orvel::Graphics::GetFontFileUsers(path.c_str()), 2);
+  // Each skin's one load, undone as its data is cleared.
+  std::vector<std::string>& loaded = window.GetFakeSkinUI().fontFiles;
+  ASSERT_EQ(loaded, std::vector<std::string>(2, path));
+  Orvel::Graphics::UnloadFontFile(path.c_str());
+  EXPECT_EQ(Orvel::Graphics::GetFontFileFaces(path.c_str()), faces);
+  Orvel::Graphics::UnloadFontFile(path.c_str());
+  EXPECT_EQ(Orvel::Graphics::GetFontFileFaces(path.c_str()), 0);
+  loaded.clear();
+  EXPECT_EQ(CountOfType(Orvel::Core::kMessageWarning) + CountOfType(Orvel::Core::kMessageError), 0);
+}
+
+TEST_F(SkinFontFileTest, FontFilesPastTheSkinsCountAreLeftOutWithOneWarning) {
+  const std::size_t bound = Orvel::AppEngine::CSkinBuildContext::kMaxFontFiles;
+  std::string lines;
+  for (std::size_t i = 0; i <= bound + 1; ++i) {
+    Copy(folder + "/f" + std::to_string(i) + ".ttf");
+    lines += "<LOAD_FONT file=\"f" + std::to_string(i) + ".ttf\"/>";
+  }
+  ASSERT_TRUE(Parse(lines + kLabel)) << ::testing::PrintToString(Texts());
+  EXPECT_EQ(window.GetFakeSkinUI().fontFiles.size(), bound);
+  EXPECT_EQ(Orvel::Graphics::GetFontFileUsers((folder + "/f" + std::to_string(bound) + ".ttf").c_str()), 0);
+  EXPECT_EQ(CountOfType(Orvel::Core::kMessageWarning), 1);
+  EXPECT_EQ(Count("2 font files left out: past the " + std::to_string(bound) +
+                  " a skin may load (or the 64 of all "
+                  "open skins), the first '" +
+                  folder + "/f" + std::to_string(bound) + ".ttf'"),
+            1)
+      << ::testing::PrintToString(Texts());
+}
+
+// Skins built one by one (collection items) count their own files: the process's set has a bound of its own, which
+// a file already loaded does not need.
+TEST_F(SkinFontFileTest, TheProcesssFontFilesHaveABoundOfTheirOwn) {
+  for (int i = 0; i < 3; ++i) Copy(folder + "/g" + std::to_string(i) + ".ttf");
+  Orvel::AppEngine::CSkinUIElementsHandlerTestAccess::GetContext(Handler()).GetFontFiles().processLimit = 2;
+  ASSERT_TRUE(Parse(R"(<LOAD_FONT file="g0.ttf"/><LOAD_FONT file="g1.ttf"/>)"));
+  ASSERT_TRUE(Parse(R"(<LOAD_FONT file="g1.ttf"/><LOAD_FONT file="g2.ttf"/>)")) << ::testing::PrintToString(Texts());
+  EXPECT_EQ(window.GetFakeSkinUI().fontFiles,
+            (std::vector<std::string>{folder + "/g0.ttf", folder + "/g1.ttf", folder + "/g1.ttf"}));
+  EXPECT_EQ(Orvel::Graphics::GetFontFileUsers((folder + "/g1.ttf").c_str()), 2);
+  EXPECT_EQ(Count("1 font files left out: past the 16 a skin may load (or the 2 of all open skins), the first '" +
+                  folder + "/g2.ttf'"),
+            1)
+      << ::testing::PrintToString(Texts());
 }
 
 }  // namespace

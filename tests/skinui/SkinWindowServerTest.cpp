@@ -16,6 +16,7 @@
 #include "core/commands/TCommand.h"
 #include "graphics/bitmaps/CDIBBitmap.h"
 #include "graphics/drawers/SimpleDrawers.h"
+#include "graphics/resources/CResourcesManager.h"
 #include "gui/native/CNativeHost.h"
 #include "gui/views/CViewNode.h"
 #include "platform/x11/CXLibraryConnection.h"
@@ -243,6 +244,29 @@ TEST_F(SkinWindowServer, BadSkinsGiveMessagesFalseAndLeaveTheWindowUsable) {
   std::remove(outside.c_str());
   ASSERT_TRUE(window.OpenSkin(&host, Write(kPicture).c_str(), true));
   window.Destroy();
+  host.Destroy();
+}
+
+// The pictures only the skin's widgets held leave the process's cache when the window closes, while the window object
+// stays for the next opening (as an editor's does after effEditClose).
+TEST_F(SkinWindowServer, ClosingTheWindowReleasesThePicturesOnlyItsSkinHeld) {
+  Orvel::GUI::CIsolationWidget host;
+  ASSERT_TRUE(OpenTopLevel(host, C2DSize(200, 150)));
+  Orvel::Graphics::CDIBBitmap picture(C2DSize(120, 80), 32);
+  ASSERT_TRUE(Orvel::Tools::WriteBitmapPng(picture, (folder / "picture.png").c_str(), "skinui"));
+  const std::string path = Write(R"(<SKIN><IMAGE image="picture.png"/></SKIN>)");
+  const Orvel::Graphics::CGraphicResourcesManager& cache =
+      Orvel::GUI::CResourcesManager::GetInstance().GetGraphicResources();
+  const std::size_t before = cache.GetDecodedBytes();
+  CGUISkinWindow window;
+  window.SetSize(C2DSize(190, 140));
+  for (int cycle = 0; cycle < 2; ++cycle) {
+    ASSERT_TRUE(window.OpenSkin(&host, path.c_str(), true));
+    // The picture, and the mask of its alpha (it is clear) that the widget is hit by.
+    EXPECT_EQ(cache.GetDecodedBytes(), before + 120 * 80 * 4 + 120 * 80) << cycle;
+    window.Destroy();
+    EXPECT_EQ(cache.GetDecodedBytes(), before) << cycle;
+  }
   host.Destroy();
 }
 

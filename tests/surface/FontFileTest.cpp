@@ -111,8 +111,8 @@ bool Holds(const std::vector<FcPattern*>& fonts, const std::vector<FcPattern*>& 
 }
 
 // The host's own application font, two builds of ours and the test's own copy of the code each loading the same
-// skin font: every unload takes exactly one load's faces away, whichever copy made it, and the host's font stays
-// the very same pattern throughout.
+// skin font: the file's faces are in the set once, whichever copy loaded it first, and leave with the last unload,
+// whichever copy makes it; the host's font stays the very same pattern throughout.
 TEST(FontFile, LoadsAreCountedAcrossBuildsAndLeaveEveryoneElsesFontsAlone) {
   OrvelTest::CTempFolder folder;
   const std::string font = OrvelTest::ReadFontFileSource();
@@ -144,10 +144,10 @@ TEST(FontFile, LoadsAreCountedAcrossBuildsAndLeaveEveryoneElsesFontsAlone) {
     std::size_t fonts;
   } steps[] = {
       {"the Dual build loads", [&] { EXPECT_TRUE(dual.load(skin.c_str())); }, base + faces},
-      {"the Mono build loads", [&] { EXPECT_TRUE(mono.load(skin.c_str())); }, base + 2 * faces},
-      {"this copy loads", [&] { EXPECT_TRUE(LoadFontFile(skin.c_str())); }, base + 3 * faces},
-      {"the Dual build unloads", [&] { dual.unload(skin.c_str()); }, base + 2 * faces},
-      {"the host's own font is no skin's", [&] { mono.unload(host.c_str()); }, base + 2 * faces},
+      {"the Mono build loads", [&] { EXPECT_TRUE(mono.load(skin.c_str())); }, base + faces},
+      {"this copy loads", [&] { EXPECT_TRUE(LoadFontFile(skin.c_str())); }, base + faces},
+      {"the Dual build unloads", [&] { dual.unload(skin.c_str()); }, base + faces},
+      {"the host's own font is no skin's", [&] { mono.unload(host.c_str()); }, base + faces},
       {"this copy unloads", [&] { UnloadFontFile(skin.c_str()); }, base + faces},
       {"the Mono build unloads", [&] { mono.unload(skin.c_str()); }, base},
       {"nothing of the skin's is left", [&] { dual.unload(skin.c_str()); }, base},

@@ -79,6 +79,42 @@ TEST(FileCursor, AGoodFileLoadsAndABadOneGivesNone) {
   EXPECT_EQ(std::unique_ptr<INativeCursor>(Utils::LoadCursorFromFile(folder.Path().c_str())), nullptr) << "a folder";
 }
 
+// Whoever loads them, the file cursors alive at once decode within the library's bound; a freed one gives its share
+// back, and a caller's own bound is told what the file would take.
+TEST(FileCursor, LiveFileCursorsShareOneBound) {
+  if (!OrvelTest::AnchorDisplay()) GTEST_SKIP() << "no X server";
+  using Orvel::GUI::X11::CXFileCursor;
+  struct CUser {
+    CUser() : connection(Orvel::GUI::X11::CXLibraryConnection::Get().Acquire()) {}
+    ~CUser() {
+      CXFileCursor::SetLiveDecodedLimit(CXFileCursor::kMaxLiveDecodedBytes);
+      Orvel::GUI::X11::CXLibraryConnection::Get().Release();
+    }
+    std::shared_ptr<Orvel::GUI::X11::CXConnection> connection;
+  } user;
+  ASSERT_TRUE(user.connection);
+  OrvelTest::CTempFolder folder;
+  const std::string path = folder / "frames.cursor";
+  // Four frames of 32 pixels: 16 KiB decoded.
+  ASSERT_TRUE(OrvelTest::CTempFolder::Write(path, OrvelTest::MakeSharedPictureCursorFile(32, {32, 32, 32, 32})));
+  constexpr std::uint64_t kBytes = 4 * 32 * 32 * 4;
+  const std::uint64_t before = CXFileCursor::GetLiveDecodedBytes();
+  CXFileCursor::SetLiveDecodedLimit(before + 2 * kBytes);
+  std::uint64_t told = 0;
+  EXPECT_EQ(std::unique_ptr<INativeCursor>(Utils::LoadCursorFromFile(path.c_str(), kBytes - 1, &told)), nullptr);
+  EXPECT_EQ(told, kBytes);
+  std::unique_ptr<INativeCursor> first(Utils::LoadCursorFromFile(path.c_str()));
+  const std::unique_ptr<INativeCursor> second(Utils::LoadCursorFromFile(path.c_str()));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(CXFileCursor::GetLiveDecodedBytes(), before + 2 * kBytes);
+  EXPECT_EQ(std::unique_ptr<INativeCursor>(Utils::LoadCursorFromFile(path.c_str())), nullptr);
+  first.reset();
+  EXPECT_EQ(CXFileCursor::GetLiveDecodedBytes(), before + kBytes);
+  EXPECT_NE(std::unique_ptr<INativeCursor>(Utils::LoadCursorFromFile(path.c_str())), nullptr);
+  EXPECT_EQ(CXFileCursor::GetLiveDecodedBytes(), before + kBytes);
+}
+
 TEST(FileCursor, WhatAFileWouldDecodeIsCountedPerNominalSize) {
   using Orvel::GUI::X11::CXFileCursor;
   using Sizes = std::vector<std::uint32_t>;
