@@ -33,6 +33,14 @@ if(ORVEL_SANITIZERS)
   add_link_options(-fsanitize=${ORVEL_SANITIZERS})
 endif()
 
+# A library loaded by path: under AddressSanitizer its thread-local block is aligned so that the leak checker reads
+# it right (cmake/SanitizerTlsAlignment.cpp).
+function(orvel_loaded_module target)
+  if(ORVEL_SANITIZERS MATCHES "address")
+    target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/SanitizerTlsAlignment.cpp")
+  endif()
+endfunction()
+
 # Faster full builds: sources compiled in batches (one translation unit per batch) and the common heavy headers
 # precompiled once. Both are off by default so that a plain build compiles file by file; the test runner and
 # the demo turn them on. Every source must still build on its own.

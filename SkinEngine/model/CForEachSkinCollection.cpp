@@ -48,7 +48,10 @@ void CForEachSkinCollection::AddSourceCollection(const char* id, DataModel::ICon
 
 void CForEachSkinCollection::DisconnectItemsFrom(int first) {
   if (GetItemFactory() == nullptr || mCount <= first) return;
+  // Bracketed as a resize of no items: the items leave their container without laying out the ones that stay.
+  GetItemFactory()->BeginResize(0);
   DisconnectItems(std::max(first, 0), std::min(mCount, GetItemFactory()->GetCount()));
+  GetItemFactory()->EndResize(0);
 }
 
 void CForEachSkinCollection::UpdateCount() {

@@ -12,6 +12,7 @@ class ISkinCollectionItem : public virtual Core::IDisconnect {};
 
 // GetCount is the number of item places. A count change is bracketed by BeginResize and EndResize, each given the
 // new count minus the old one; in between the new places are filled in index order, or the dropped ones emptied.
+// Items disconnected ahead of a change (a FOREACH whose source shrinks) are bracketed with 0; brackets may nest.
 class ISkinCollectionItemFactory : public virtual Containers::IConstCount {
  public:
   virtual void BeginResize(int delta) = 0;

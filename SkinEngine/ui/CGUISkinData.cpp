@@ -66,9 +66,11 @@ void CGUISkinData::ForEachNativeWidget(const std::function<void(GUI::IChildCreat
 }
 
 void CGUISkinData::Disconnect() {
-  mModel.Disconnect();
+  // Layout stops first: the model's collections let their items go next, and each item leaving a container that
+  // still lays out would lay out all the items that remain.
   for (auto it = mLayoutCells.rbegin(); it != mLayoutCells.rend(); ++it)
     if (*it != nullptr) (*it)->EnableLayout(false);
+  mModel.Disconnect();
   for (auto it = mLayoutCells.rbegin(); it != mLayoutCells.rend(); ++it)
     if (*it != nullptr) (*it)->DetachFromParent();
   for (auto it = mLightWidgets.rbegin(); it != mLightWidgets.rend(); ++it)

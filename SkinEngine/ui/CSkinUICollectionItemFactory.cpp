@@ -99,7 +99,8 @@ bool CSkinUICollectionItemFactory::WithinBudget() {
 }
 
 void CSkinUICollectionItemFactory::BeginResize(int delta) {
-  if (!mStates.empty() && mStates[0].layoutGroup != nullptr) {
+  // Only the outermost of nested resizes switches the container off and, at its end, back to what it was.
+  if (mResizeDepth++ == 0 && !mStates.empty() && mStates[0].layoutGroup != nullptr) {
     mSavedLayout = mStates[0].layoutGroup->IsLayoutEnabled();
     mStates[0].layoutGroup->EnableLayout(false);
   }
@@ -110,7 +111,8 @@ void CSkinUICollectionItemFactory::BeginResize(int delta) {
 
 void CSkinUICollectionItemFactory::EndResize(int delta) {
   // Switched back on, the container lays out once for every change of this resize.
-  if (!mStates.empty() && mStates[0].layoutGroup != nullptr) mStates[0].layoutGroup->EnableLayout(mSavedLayout);
+  if (mResizeDepth > 0 && --mResizeDepth == 0 && !mStates.empty() && mStates[0].layoutGroup != nullptr)
+    mStates[0].layoutGroup->EnableLayout(mSavedLayout);
   if (delta >= 0) return;
   const std::size_t drop = static_cast<std::size_t>(-static_cast<long long>(delta));
   // State 0 is the collection's own and stays.

@@ -100,6 +100,7 @@ class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory {
   Serialization::CMemDataObject mParserState;
   CSkinParser::Confinement mConfinement;
   bool mSavedLayout = true;
+  int mResizeDepth = 0;
   ISkinWidgetOpenList* mParentHandler = nullptr;
   CSkinUIElementsHandler::CustomWidgetKinds mKinds;
   std::vector<CSkinUICollectionItemFactory*>* mRegistry = nullptr;

@@ -128,7 +128,9 @@ bool CSkinUIElementsHandler::BuildWidgets() {
   mTextStyle->ReportRefusedCursors();
   mTextStyle->ReportRefusedFonts();
   Layout::ILayoutCell* root = mContext.GetState().layoutGroup;
-  if (root != nullptr) root->EnableLayout(mEnableLayoutOnBuild);
+  // An item builds into its collection's container, which stays switched off while the collection makes its items:
+  // switching it off again would walk every item in it once per item made.
+  if (root != nullptr && (mEnableLayoutOnBuild || root->IsLayoutEnabled())) root->EnableLayout(mEnableLayoutOnBuild);
   if (mLog != nullptr) mLog->AddMessage(Core::kMessageInfo, "Building widgets...");
   mContext.RunOpenCommands();
   ReleaseItemFactories();

@@ -25,29 +25,43 @@ CGroupLayoutCell::~CGroupLayoutCell() {
 ILayoutOptions* CGroupLayoutCell::AddCell(ILayoutCell* child, const CLayoutOptions& options, int ownership) {
   if (!child) return nullptr;
   auto record = mChildren.emplace(mInsert, child, options, ownership);
+  if (!mWhere.emplace(child, record).second) mListedTwice = true;
   child->SetParent(this, &record->options);
   Relayout();
   record->options.GetChangedEvent().AddListener(&mRelayoutCommand);
   return &record->options;
 }
 
+CChildList::iterator CGroupLayoutCell::Find(const ILayoutCell* child) {
+  if (!child) return mChildren.end();
+  if (mListedTwice)
+    return std::find_if(mChildren.begin(), mChildren.end(),
+                        [child](const CChildRecord& record) { return record.child == child; });
+  const auto found = mWhere.find(child);
+  return found != mWhere.end() ? found->second : mChildren.end();
+}
+
+void CGroupLayoutCell::Erase(const ILayoutCell* child, CChildList::iterator record) {
+  const auto indexed = mWhere.find(child);
+  if (indexed != mWhere.end() && indexed->second == record) mWhere.erase(indexed);
+  mChildren.erase(record);
+}
+
 void CGroupLayoutCell::RemoveCell(ILayoutCell* child, bool deleteIt) {
   mInsert = mChildren.end();
-  auto found = std::find_if(mChildren.begin(), mChildren.end(),
-                            [child](const CChildRecord& record) { return child && record.child == child; });
+  const auto found = Find(child);
   if (found == mChildren.end()) return;
   ReleaseChild(*found, &mRelayoutCommand, deleteIt);
-  mChildren.erase(found);
+  Erase(child, found);
   Relayout();
 }
 
 void CGroupLayoutCell::ForgetCell(ILayoutCell* child) {
   mInsert = mChildren.end();
-  auto found = std::find_if(mChildren.begin(), mChildren.end(),
-                            [child](const CChildRecord& record) { return record.child == child; });
+  const auto found = Find(child);
   if (found == mChildren.end()) return;
   ReleaseChild(*found, &mRelayoutCommand, false);
-  mChildren.erase(found);
+  Erase(child, found);
 }
 
 void CGroupLayoutCell::SetInsertAfter(ILayoutCell* child) {
@@ -55,8 +69,7 @@ void CGroupLayoutCell::SetInsertAfter(ILayoutCell* child) {
     mInsert = mChildren.begin();
     return;
   }
-  auto found = std::find_if(mChildren.begin(), mChildren.end(),
-                            [child](const CChildRecord& record) { return record.child == child; });
+  const auto found = Find(child);
   mInsert = found == mChildren.end() ? found : std::next(found);
 }
 
@@ -70,6 +83,8 @@ void CGroupLayoutCell::RemoveAllCells() {
   // is about to be deleted.
   CChildList children;
   children.swap(mChildren);
+  mWhere.clear();
+  mListedTwice = false;
   mInsert = mChildren.end();
   for (CChildRecord& record : children) {
     record.options.GetChangedEvent().RemoveAllListener(&mRelayoutCommand);

@@ -1,5 +1,7 @@
 #pragma once
 // Rows, columns and layer stacks of child cells, optionally wrapped onto further lines (reflow).
+#include <unordered_map>
+
 #include "gui/layout/CBaseGroupLayoutCell.h"
 #include "gui/layout/CChildRecord.h"
 
@@ -43,8 +45,16 @@ class CGroupLayoutCell : public CBaseGroupLayoutCell {
   void PlaceLine(bool horizontal, const Core::C2DPoint& origin, const Core::C2DPoint& base);
   void PlaceStack(const Core::C2DPoint& origin, const Core::C2DPoint& base);
   void PlaceReflow(bool horizontal, const Core::C2DPoint& origin, const Core::C2DPoint& base);
+  // The first record of child, or the end.
+  CChildList::iterator Find(const ILayoutCell* child);
+  // Takes the record of child out of the list and the index.
+  void Erase(const ILayoutCell* child, CChildList::iterator record);
 
   CChildList mChildren;
+  // Where each child's record is, so that taking children out one by one never walks the list; a cell added twice
+  // (which nothing here does) sends every search back to walking it.
+  std::unordered_map<const ILayoutCell*, CChildList::iterator> mWhere;
+  bool mListedTwice = false;
   CChildList::iterator mInsert;
   int mSpacing;
   ELayoutType mType;

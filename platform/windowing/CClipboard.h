@@ -1,6 +1,8 @@
 #pragma once
 // The system clipboard as an IClipboard: the window system's clipboard selection of this loaded copy of the
-// library, one target per type text.
+// library, one target per type text. What the library copied is also kept in memory while it stays loaded, so that
+// its instances paste it after the selection went (with the last editor, or to a manager that kept only text);
+// what another owner offers under a type comes first. Waits for another client at most 0.2 s.
 #include "core/clipboard/IClipboard.h"
 
 namespace Orvel::System {
@@ -11,7 +13,8 @@ class CClipboard final : public IClipboard {
   static CClipboard* GetSystemClipboard();
   // The last editor of this library gone: what the clipboard holds goes to a clipboard manager when one runs,
   // and the selection and its window are let go, so that the connection closes while everything it touched
-  // (the GL libraries too) is still loaded. GUI thread only; nothing when the clipboard was never used.
+  // (the GL libraries too) is still loaded; the copy in memory stays. GUI thread only; nothing when the clipboard
+  // was never used.
   static void ReleaseSystemClipboard();
 
   bool Clear() override;

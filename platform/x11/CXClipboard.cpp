@@ -195,6 +195,7 @@ bool CXClipboard::TakeSelection() {
   }
   mOwnedSince = now;
   mOwner = true;
+  mOffered = false;
   WriteMarker();
   return true;
 }

@@ -37,13 +37,17 @@ class CXClipboard final : public IXWindowClient {
   // Typed data: the largest document we read.
   static constexpr std::size_t kMaxDataBytes = Serialization::CXmlDataObject::kMaxBytes;
   static constexpr std::uint64_t kTimeoutNanoseconds = 2000000000;
+  // The longest a host's call waits for another client's answer (typed data read for the presets, the hand-over to
+  // a clipboard manager when our last editor closes), leaving room for the call's own work within 0.2 s.
+  static constexpr std::uint64_t kHostWaitNanoseconds = 180000000;
   // The marker's layout; a reader meeting another version converts instead.
   static constexpr long kStoreVersion = 1;
   static constexpr std::size_t kMaxTargets = 64;
 
   static CXClipboard& Get();
-  // Hands what we own to a clipboard manager when one runs (waiting at most the timeout), then lets the
-  // selection, our window and our use of the connection go. Nothing when Get was never called.
+  // Hands what we own to a clipboard manager when one runs and was not offered it yet (waiting at most
+  // kHostWaitNanoseconds), then lets the selection, our window and our use of the connection go. Nothing when Get
+  // was never called.
   static void ReleaseIfMade();
   CXClipboard(const CXClipboard&) = delete;
   CXClipboard& operator=(const CXClipboard&) = delete;
@@ -74,10 +78,11 @@ class CXClipboard final : public IXWindowClient {
   bool SetData(const char* type, const void* bytes, std::size_t size);
   // From our set or another build's marker without asking the owner; other owners are asked for
   // their targets, waiting at most the timeout.
-  bool HasType(const char* type);
-  bool GetTypes(std::vector<std::string>& types);
+  bool HasType(const char* type, std::uint64_t timeoutNanoseconds = kTimeoutNanoseconds);
+  bool GetTypes(std::vector<std::string>& types, std::uint64_t timeoutNanoseconds = kTimeoutNanoseconds);
   // The bytes of one target, at most kMaxDataBytes. False when absent, refused, larger, stalled
-  // past the timeout, or when a marker's list does not match what it stored.
+  // past the timeout, or when a marker's list does not match what it stored. An owner that let a
+  // wait for typed data pass its timeout is not asked again for the next timeout's length.
   bool GetData(const char* type, std::string& bytes, std::uint64_t timeoutNanoseconds = kTimeoutNanoseconds);
 
   // IXWindowClient: requests of other clients, incremental transfers, and the selection going to
@@ -147,7 +152,10 @@ class CXClipboard final : public IXWindowClient {
   bool Convert(Atom target, std::string& bytes, Atom& type, int& format, std::uint64_t timeoutNanoseconds);
   bool ReadIncremental(Atom property, std::size_t announced, std::string& bytes, Atom& type,
                        std::uint64_t timeoutNanoseconds);
-  bool ForeignTargets(std::vector<Atom>& targets);
+  bool ForeignTargets(std::vector<Atom>& targets, std::uint64_t timeoutNanoseconds);
+  // The owner asked last did not answer in time: it is left alone for a while.
+  bool OwnerIsSilent() const;
+  void NoteSilentOwner();
 
   // The last editor of ours closed while we own the selection: offered to a clipboard manager.
   void OnOnlyUserLeft();
@@ -159,6 +167,12 @@ class CXClipboard final : public IXWindowClient {
   std::vector<Outgoing> mOutgoing;
   Time mOwnedSince = CurrentTime;
   bool mOwner = false;
+  // What we own was offered to a clipboard manager already: it is not asked twice.
+  bool mOffered = false;
+  // The other client that owns the selection, as FindSource last found it, and one that let a wait pass.
+  Window mForeignOwner = None;
+  Window mSilentOwner = None;
+  std::uint64_t mSilentUntil = 0;
   TextHandler mPending;
   CRunLoop* mPendingLoop = nullptr;
   CRunLoop::TimerId mPendingTimer = 0;

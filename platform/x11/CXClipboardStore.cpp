@@ -65,6 +65,7 @@ void CXClipboard::DeleteStore() {
 }
 
 CXClipboard::Source CXClipboard::FindSource(StoreList& store) {
+  mForeignOwner = None;
   if (StillOwner()) return Source::kOwn;
   if (!EnsureWindow()) return Source::kNone;
   Display* display = mConnection->GetDisplay();
@@ -76,6 +77,7 @@ CXClipboard::Source CXClipboard::FindSource(StoreList& store) {
   }
   if (owner == None || owner == mWindow) return Source::kNone;
   if (ReadMarker(owner, store)) return Source::kStore;
+  mForeignOwner = owner;
   return Source::kForeign;
 }
 

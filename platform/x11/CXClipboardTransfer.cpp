@@ -50,9 +50,12 @@ Bool IsNewValue(Display*, XEvent* event, XPointer argument) {
              : False;
 }
 
-void Sleep(Display* display) {
+// Until the server sends something, for at most 5 ms and never past the deadline.
+void Sleep(Display* display, std::uint64_t deadline) {
+  const std::uint64_t now = ClipboardDetail::Now();
+  const std::uint64_t left = deadline > now ? deadline - now : 0;
   pollfd descriptor{ConnectionNumber(display), POLLIN, 0};
-  poll(&descriptor, 1, 5);
+  poll(&descriptor, 1, static_cast<int>(std::min<std::uint64_t>(5, (left + 999999) / 1000000)));
 }
 
 }  // namespace ClipboardTransfer
@@ -81,18 +84,30 @@ bool CXClipboard::WaitForReply(Atom selection, XSelectionEvent& reply, std::uint
       return true;
     }
     if (ClipboardDetail::Now() >= deadline) return false;
-    ClipboardTransfer::Sleep(display);
+    ClipboardTransfer::Sleep(display, deadline);
   }
   return false;
 }
 
+bool CXClipboard::OwnerIsSilent() const {
+  return mForeignOwner != None && mForeignOwner == mSilentOwner && ClipboardDetail::Now() < mSilentUntil;
+}
+
+void CXClipboard::NoteSilentOwner() {
+  mSilentOwner = mForeignOwner;
+  mSilentUntil = ClipboardDetail::Now() + kTimeoutNanoseconds;
+}
+
 bool CXClipboard::Convert(Atom target, std::string& bytes, Atom& type, int& format, std::uint64_t timeoutNanoseconds) {
   bytes.clear();
-  if (target == None || !AskOwner(target)) return false;
+  // One host call may read types and then data: an owner that kept it waiting once does not keep it waiting twice.
+  if (target == None || OwnerIsSilent() || !AskOwner(target)) return false;
   XSelectionEvent reply{};
   if (!WaitForReply(ClipboardDetail::Intern(mConnection->GetDisplay(), "CLIPBOARD"), reply,
-                    ClipboardDetail::Now() + timeoutNanoseconds, false))
+                    ClipboardDetail::Now() + timeoutNanoseconds, false)) {
+    NoteSilentOwner();
     return false;
+  }
   if (reply.property == None) return false;
   Display* display = mConnection->GetDisplay();
   CXIOErrorScope scope(display);
@@ -130,6 +145,7 @@ bool CXClipboard::ReadIncremental(Atom property, std::size_t announced, std::str
   CXErrorTrap errors(mConnection.get(), false);
   bytes.clear();
   bool done = false;
+  bool stalled = false;
   if (announced <= kMaxDataBytes) {
     bytes.reserve(announced);
     const std::uint64_t start = ClipboardDetail::Now();
@@ -141,8 +157,9 @@ bool CXClipboard::ReadIncremental(Atom property, std::size_t announced, std::str
       XEvent event;
       if (!XCheckIfEvent(display, &event, ClipboardTransfer::IsNewValue, reinterpret_cast<XPointer>(&wanted))) {
         const std::uint64_t now = ClipboardDetail::Now();
-        if (now >= deadline || now >= end) break;
-        ClipboardTransfer::Sleep(display);
+        stalled = now >= deadline || now >= end;
+        if (stalled) break;
+        ClipboardTransfer::Sleep(display, std::min(deadline, end));
         continue;
       }
       int format = 0;
@@ -170,6 +187,7 @@ bool CXClipboard::ReadIncremental(Atom property, std::size_t announced, std::str
     }
   }
   if (!done) {
+    if (stalled) NoteSilentOwner();
     // Dropped with what it read; the owner's later pieces land on a property nobody reads.
     XDeleteProperty(display, mWindow, property);
     bytes.clear();
@@ -178,13 +196,13 @@ bool CXClipboard::ReadIncremental(Atom property, std::size_t announced, std::str
   return done;
 }
 
-bool CXClipboard::ForeignTargets(std::vector<Atom>& targets) {
+bool CXClipboard::ForeignTargets(std::vector<Atom>& targets, std::uint64_t timeoutNanoseconds) {
   targets.clear();
   std::string list;
   Atom type = None;
   int format = 0;
   if (!EnsureWindow() ||
-      !Convert(ClipboardDetail::Intern(mConnection->GetDisplay(), "TARGETS"), list, type, format, kTimeoutNanoseconds))
+      !Convert(ClipboardDetail::Intern(mConnection->GetDisplay(), "TARGETS"), list, type, format, timeoutNanoseconds))
     return false;
   if (format != 32 || (type != XA_ATOM && type != ClipboardDetail::Intern(mConnection->GetDisplay(), "TARGETS")))
     return false;
@@ -195,7 +213,7 @@ bool CXClipboard::ForeignTargets(std::vector<Atom>& targets) {
   return true;
 }
 
-bool CXClipboard::HasType(const char* type) {
+bool CXClipboard::HasType(const char* type, std::uint64_t timeoutNanoseconds) {
   if (!type || !*type) return false;
   StoreList store;
   bool found = false;
@@ -213,7 +231,7 @@ bool CXClipboard::HasType(const char* type) {
     case Source::kForeign: {
       const Atom target = AtomOf(type, false);
       std::vector<Atom> targets;
-      found = target != None && ForeignTargets(targets) &&
+      found = target != None && ForeignTargets(targets, timeoutNanoseconds) &&
               std::find(targets.begin(), targets.end(), target) != targets.end();
       break;
     }
@@ -224,7 +242,7 @@ bool CXClipboard::HasType(const char* type) {
   return found;
 }
 
-bool CXClipboard::GetTypes(std::vector<std::string>& types) {
+bool CXClipboard::GetTypes(std::vector<std::string>& types, std::uint64_t timeoutNanoseconds) {
   types.clear();
   StoreList store;
   std::vector<Atom> atoms;
@@ -237,7 +255,7 @@ bool CXClipboard::GetTypes(std::vector<std::string>& types) {
       for (const auto& item : store.targets) atoms.push_back(item.first);
       break;
     case Source::kForeign:
-      ok = ForeignTargets(atoms);
+      ok = ForeignTargets(atoms, timeoutNanoseconds);
       break;
     case Source::kNone:
       ok = IsCurrent();
@@ -292,8 +310,9 @@ bool CXClipboard::GetData(const char* type, std::string& bytes, std::uint64_t ti
 }
 
 void CXClipboard::OnOnlyUserLeft() {
-  // Only when we are that last user, owning the selection.
-  if (mWindow == 0 || !mOwner || !IsCurrent()) return;
+  // Only when we are that last user, owning the selection, and only once for what we own: a manager that did not
+  // answer when the last editor closed does not hold the library's unload as well.
+  if (mWindow == 0 || !mOwner || mOffered || !IsCurrent()) return;
   if (!StillOwner()) {
     if (!mPending) Drop();
     return;
@@ -305,6 +324,7 @@ void CXClipboard::OnOnlyUserLeft() {
     CXIOErrorScope scope(display);
     CXErrorTrap errors(mConnection.get(), false);
     if (XGetSelectionOwner(display, manager) == None) return;  // we keep owning
+    mOffered = true;
     // A manager saves what we list, asking us for each while we wait.
     std::vector<long> targets;
     for (const Entry& entry : mEntries) targets.push_back(static_cast<long>(entry.target));
@@ -315,7 +335,7 @@ void CXClipboard::OnOnlyUserLeft() {
                       mOwnedSince);
     XFlush(display);
   }
-  if (WaitForReply(manager, reply, ClipboardDetail::Now() + kTimeoutNanoseconds, true) && reply.property != None &&
+  if (WaitForReply(manager, reply, ClipboardDetail::Now() + kHostWaitNanoseconds, true) && reply.property != None &&
       mOwner)
     Drop();
 }

@@ -10,17 +10,20 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/commands/ICommand.h"
+#include "core/serialization/IDataStream.h"
 #include "gui/native/CNativeHost.h"
 #include "platform/runloop/CRunLoop.h"
 #include "plugin/connections/CGUIConnections.h"
 #include "plugin/editor/CAudioPluginSkinGUI.h"
 #include "plugin/editor/CEditorRunLoop.h"
 #include "plugin/paths/CAudioPluginFilePathsBase.h"
+#include "plugin/paths/CPackageInfo.h"
 #include "plugin/settings/CAudioPluginDefaultSettings.h"
 #include "tests/datamodel/EventCounter.h"
 #include "tests/editor/CEditorRunLoopTestAccess.h"
@@ -482,6 +485,107 @@ TEST_F(EditorServer, WithoutADisplayNothingOpensAndNothingHangs) {
     editor.Close();
   }
   Orvel::GUI::X11::CXLibraryConnection::Get().SetDisplayName(nullptr);
+}
+
+// The engine's preset state: one number.
+class CPresetNumber : public Orvel::Serialization::ISerializable {
+ public:
+  bool Serialize(Orvel::Serialization::IWriteDataStream& writer) const override {
+    return writer.WriteInt("value", value);
+  }
+  bool DeSerialize(const Orvel::Serialization::IReadDataStream& reader) override {
+    return reader.ReadInt("value", value);
+  }
+  int value = 0;
+};
+
+// A clipboard manager that owns its selection and never answers: it only collects what it is asked.
+class CSilentManager {
+ public:
+  CSilentManager() : mDisplay(XOpenDisplay(nullptr)) {
+    if (mDisplay == nullptr) return;
+    mWindow = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(mDisplay, XInternAtom(mDisplay, "CLIPBOARD_MANAGER", False), mWindow, CurrentTime);
+    XSync(mDisplay, False);
+  }
+  ~CSilentManager() {
+    if (mDisplay != nullptr) XCloseDisplay(mDisplay);
+  }
+  CSilentManager(const CSilentManager&) = delete;
+  CSilentManager& operator=(const CSilentManager&) = delete;
+  // The requests to save a clipboard received so far.
+  int SaveRequests() {
+    XSync(mDisplay, False);
+    XEvent event;
+    while (XCheckTypedWindowEvent(mDisplay, mWindow, SelectionRequest, &event))
+      if (event.xselectionrequest.target == XInternAtom(mDisplay, "SAVE_TARGETS", False)) ++mSaves;
+    return mSaves;
+  }
+
+ private:
+  Display* mDisplay;
+  Window mWindow = 0;
+  int mSaves = 0;
+};
+
+// A preset copied in one instance pastes in an instance inserted after the first was removed with the library still
+// loaded, when the selection went with the last editor, with or without a clipboard manager (one that never
+// answers is offered the copy once), and into an instance that existed all along without opening its editor.
+TEST_F(EditorServer, ACopiedPresetPastesInInstancesThatComeAfterTheCopyingOneWent) {
+  const struct Row {
+    const char* flavour;  // a kind of its own per row: nothing another row copied matches
+    bool secondExistsAllAlong;
+    bool silentManager;
+  } rows[] = {
+      {"Lasts-A", false, false},
+      {"Lasts-B", true, false},
+      {"Lasts-C", false, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.flavour);
+    CEditorDialogRecorder dialogs;
+    std::unique_ptr<CSilentManager> manager;
+    if (row.silentManager) manager = std::make_unique<CSilentManager>();
+    const Orvel::Audio::Plugin::CPackageInfo package("Corvane Audio", "Tovra EQ", row.flavour);
+    CPresetNumber copied, pasted;
+    copied.value = 7;
+    Orvel::Audio::Plugin::CGUIConnections first = connections, second = connections;
+    first.packageInfo = second.packageInfo = &package;
+    first.serializable = &copied;
+    second.serializable = &pasted;
+    std::unique_ptr<CAudioPluginSkinGUI> later;
+    if (row.secondExistsAllAlong) {
+      later = std::make_unique<CAudioPluginSkinGUI>();
+      later->SetConnections(&second);
+    }
+    {
+      auto editor = std::make_unique<CAudioPluginSkinGUI>();
+      editor->SetConnections(&first);
+      ASSERT_TRUE(editor->Open(AsHostWindow(Host())));
+      editor->CopyPreset();
+      editor->Close();
+      editor.reset();
+    }
+    XSync(display, False);
+    EXPECT_EQ(XGetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False)), static_cast<Window>(None))
+        << "the selection went with the last editor";
+    EXPECT_EQ(Orvel::GUI::X11::CXLibraryConnection::Get().GetUserCount(), 0) << "and the connection with it";
+    if (manager) {
+      EXPECT_EQ(manager->SaveRequests(), 1) << "offered once: at the close, not again at the removal";
+    }
+
+    if (!later) {
+      later = std::make_unique<CAudioPluginSkinGUI>();
+      later->SetConnections(&second);
+    }
+    ASSERT_TRUE(later->Open(AsHostWindow(Host())));
+    EXPECT_TRUE(later->CanPastePreset());
+    later->PastePreset();
+    EXPECT_EQ(pasted.value, 7);
+    later->Close();
+    later.reset();
+    EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes.front().second;
+  }
 }
 
 }  // namespace

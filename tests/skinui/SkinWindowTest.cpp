@@ -5,23 +5,27 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "SkinEngine/model/CSkinCollectionBase.h"
 #include "SkinEngine/model/CSkinModelExposure.h"
 #include "SkinEngine/model/FindSkinModelObject.h"
 #include "SkinEngine/model/ICollection.h"
 #include "SkinEngine/model/IDynamicObject.h"
 #include "SkinEngine/ui/CGUISkinWindow.h"
+#include "SkinEngine/ui/CSkinUICollectionItemFactory.h"
 #include "core/commands/TCommand.h"
 #include "core/loop/IRefreshTime.h"
 #include "core/runtime/TObjectFactory.h"
 #include "core/serialization/CMemDataObject.h"
 #include "datamodel/actions/CAction.h"
 #include "datamodel/objects/IDynamicPropertyValue.h"
+#include "gui/layout/CGroupLayoutCell.h"
 #include "gui/views/CViewNode.h"
 #include "platform/runloop/CRunLoop.h"
 #include "platform/windowing/events/KeyCodes.h"
@@ -462,6 +466,101 @@ TEST_F(SkinWindow, ControlClickRunsTheSkinActionElseTheDefaultElseNothing) {
   window.SetRightClickAction(nullptr);
   mouse->OnRightClick(CMouse(false));
   EXPECT_EQ(defaultRuns, 3);
+}
+
+// A cell that counts how often its container lays it out and how often switching layout on or off walks down to it.
+struct CLayoutCounts {
+  int passes = 0;
+  int walks = 0;
+  bool operator==(const CLayoutCounts&) const = default;
+};
+class CLayoutProbe : public Orvel::Layout::CGroupLayoutCell {
+ public:
+  explicit CLayoutProbe(CLayoutCounts& counts)
+      : CGroupLayoutCell(1, 1, 0, 0, 0, Orvel::Layout::kRow), mCounts(counts) {}
+  void Layout(const Orvel::Core::C2DPoint& position, const Orvel::Core::C2DPoint& inParent) override {
+    ++mCounts.passes;
+    CGroupLayoutCell::Layout(position, inParent);
+  }
+  void EnableLayout(bool enable) override {
+    ++mCounts.walks;
+    CGroupLayoutCell::EnableLayout(enable);
+  }
+
+ private:
+  CLayoutCounts& mCounts;
+};
+
+// Items come and go without laying out, or walking, the items that stay once per item: closing the skin, a count
+// change and a FOREACH whose source shrinks cost the container the same few passes at 16 items as at 64.
+TEST_F(SkinWindow, ItemsComeAndGoWithAFewLayoutPassesWhateverTheirCount) {
+  const auto row = [](const char* ids) {
+    std::string skin = "<SKIN><ROW>";
+    for (const char* id = ids; *id != '\0'; ++id)
+      skin += std::string("<COLLECTION id='") + *id + "' count='N'><TEXT value='$item_id$'/></COLLECTION>";
+    return skin + "</ROW></SKIN>";
+  };
+  const std::string three = row("abc");
+  const std::string nested =
+      "<SKIN><ROW><COLLECTION id='a' count='2'><COLUMN><COLLECTION id='$item_id$b' count='N'>"
+      "<TEXT value='$item_id$'/></COLLECTION></COLUMN></COLLECTION></ROW></SKIN>";
+  const std::string following =
+      "<SKIN><COLLECTION id='bands' count='N'/><ROW><FOREACH id='each' collection_id='bands'>"
+      "<TEXT value='$item_id$'/></FOREACH></ROW></SKIN>";
+  using Change = std::function<void(CGUISkinWindow&, int n)>;
+  const auto count = [](const char* id, int factor, int divisor) {
+    return [=](CGUISkinWindow& window, int n) {
+      Orvel::AppEngine::FindSkinModelObject<Orvel::DataModel::ICollection>(
+          &window.GetSkinData().GetModel().GetObjects(), id, false)
+          ->SetCount(n * factor / divisor);
+    };
+  };
+  const Change close = [](CGUISkinWindow& window, int) { window.Destroy(); };
+  const struct Case {
+    const char* name;
+    const std::string& skin;
+    const char* container;  // the collection whose container is watched
+    Change change;
+    int mostPasses;
+  } cases[] = {
+      {"closing three collections in a row", three, "b", close, 0},
+      {"shrinking one of them", three, "b", count("b", 1, 4), 1},
+      {"emptying one of them", three, "b", count("b", 0, 1), 1},
+      {"growing one of them", three, "b", count("b", 2, 1), 1},
+      {"closing items that hold collections", nested, "a[0]b", close, 0},
+      {"dropping items that hold collections", nested, "a[1]b", count("a", 0, 1), 0},
+      {"a FOREACH whose source shrinks", following, "each", count("bands", 1, 4), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<CLayoutCounts> seen;
+    for (const int n : {16, 64}) {
+      std::string skin = c.skin;
+      for (std::size_t at = skin.find("'N'"); at != std::string::npos; at = skin.find("'N'"))
+        skin.replace(at, 3, "'" + std::to_string(n) + "'");
+      CGUISkinWindow window;
+      window.SetSize(C2DSize(200, 100));
+      ASSERT_TRUE(window.OpenSkin(&host, Write(skin).c_str(), true));
+      auto* collection = dynamic_cast<Orvel::AppEngine::CSkinCollectionBase*>(
+          Orvel::AppEngine::FindSkinModelObject<Orvel::DataModel::IConstCollection>(
+              &window.GetSkinData().GetModel().GetObjects(), c.container, false));
+      ASSERT_NE(collection, nullptr);
+      auto* items = dynamic_cast<Orvel::AppEngine::CSkinUICollectionItemFactory*>(collection->GetItemFactory());
+      ASSERT_NE(items, nullptr);
+      ASSERT_EQ(items->GetCount(), n);
+      auto* container = dynamic_cast<Orvel::Layout::IGroupLayoutCell*>(items->GetStates()[0].layoutGroup);
+      ASSERT_NE(container, nullptr);
+      CLayoutCounts counts;
+      container->AddCell(new CLayoutProbe(counts), Orvel::Layout::CLayoutOptions(), 1);
+      counts = CLayoutCounts();
+      c.change(window, n);
+      EXPECT_LE(counts.passes, c.mostPasses) << n << " items";
+      seen.push_back(counts);
+      window.Destroy();
+    }
+    EXPECT_EQ(seen[0].passes, seen[1].passes) << "passes per item";
+    EXPECT_EQ(seen[0].walks, seen[1].walks) << "walks per item";
+  }
 }
 
 }  // namespace

@@ -100,7 +100,8 @@ const char kUsage[] =
     "      --keys K,K,...  then XTest keys pressed and released in turn (X keysym names: 6, comma, Return, Tab, ...)\n"
     "      --editor close|open|hide|show|cover|cover:X,Y,W,H|uncover  then effEditClose, effEditOpen in the host\n"
     "                      window, the host window unmapped or mapped again (a host hiding the editor), or another\n"
-    "                      window mapped over all of it (or over W by H at X,Y of it) or taken away again\n"
+    "                      window mapped over all of it (or over W by H at X,Y of it) or taken away again; the\n"
+    "                      time effEditClose took is reported\n"
     "      --edits NAME    then reports the host's begin-edit, automate and end-edit calls on the parameter NAME "
     "since\n"
     "                      the last report, its display, and how many calls named other parameters\n"
@@ -610,7 +611,9 @@ void HandStep(VstRender::HostedEffect& effect, Display* display, Window host, Ha
     }
     case HandAction::kEditor:
       if (text == "close") {
+        const auto start = std::chrono::steady_clock::now();
         effect.Dispatch(Vst::effEditClose);
+        std::printf("effEditClose: %.1f ms\n", MillisecondsSince(start));
       } else if (text == "open") {
         effect.Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(host));
       } else if (text == "hide" || text == "show") {
