@@ -35,6 +35,14 @@ void CTovraEQResponse::Prepare(double sampleRate, int kernelLength) {
   const bool usable = std::isfinite(sampleRate) && sampleRate > 0.0 && kernelLength > 0;
   mSampleRate = usable ? sampleRate : 0.0;
   mTaps.assign(usable ? static_cast<std::size_t>(kernelLength) : 0, 0.0f);
+  // The transform's tables depend on its length only: built here once, copied by each reader.
+  const int M = kOversampling * GetKernelLength();
+  mIp.assign(M > 0 ? static_cast<std::size_t>(Orvel::Audio::DSP::Algorithm::RealFFTIpSize(M)) : 0, 0);
+  mW.assign(M > 0 ? static_cast<std::size_t>(Orvel::Audio::DSP::Algorithm::RealFFTWorkSize(M)) : 0, 0.0);
+  if (M > 0) {
+    std::vector<double> zeros(static_cast<std::size_t>(M), 0.0);
+    Orvel::Audio::DSP::Algorithm::RealFFT(M, 1, zeros.data(), mIp.data(), mW.data());
+  }
 }
 
 void CTovraEQResponse::SetTaps(const float* taps) {
@@ -65,14 +73,19 @@ void CTovraEQResponse::FillTable(CTable& table) const {
   const int M = kOversampling * L;
   std::vector<double> a(static_cast<std::size_t>(M), 0.0);
   std::copy(mTaps.begin(), mTaps.end(), a.begin());
-  std::vector<int> ip(static_cast<std::size_t>(Orvel::Audio::DSP::Algorithm::RealFFTIpSize(M)), 0);
-  std::vector<double> w(static_cast<std::size_t>(Orvel::Audio::DSP::Algorithm::RealFFTWorkSize(M)), 0.0);
+  std::vector<int> ip = mIp;
+  std::vector<double> w = mW;
   Orvel::Audio::DSP::Algorithm::RealFFT(M, 1, a.data(), ip.data(), w.data());
   const int half = M / 2;
   std::vector<double> points(static_cast<std::size_t>(half) + 1);
-  points[0] = ToDecibels(std::abs(a[0]));
-  for (int k = 1; k < half; ++k) points[k] = ToDecibels(std::hypot(a[2 * k], a[2 * k + 1]));
-  points[half] = ToDecibels(std::abs(a[1]));
+  // From the power, 10 log10 |H|^2: no square root per point.
+  const double floorPower = std::pow(10.0, 0.1 * kFloor);
+  const auto powerToDecibels = [floorPower](double power) {
+    return power > floorPower ? 10.0 * std::log10(power) : kFloor;  // also NaN
+  };
+  points[0] = powerToDecibels(a[0] * a[0]);
+  for (int k = 1; k < half; ++k) points[k] = powerToDecibels(a[2 * k] * a[2 * k] + a[2 * k + 1] * a[2 * k + 1]);
+  points[half] = powerToDecibels(a[1] * a[1]);
   t.SetCount(half + 1);
   t.SetMin(0.0);
   t.SetMax(0.5 * mSampleRate);

@@ -23,7 +23,8 @@ class CTovraEQResponse : public virtual Orvel::Math::IFunction {
 
   static constexpr double kFloor = -60.0;
 
-  // Sizes the taps for a kernel length (0: no response, every frequency reads 0 dB). Allocates.
+  // Sizes the taps and the transform for a kernel length (0: no response, every frequency reads 0 dB).
+  // Allocates.
   void Prepare(double sampleRate, int kernelLength);
   // Copies the kernel length's taps. Allocates nothing.
   void SetTaps(const float* taps);
@@ -44,6 +45,9 @@ class CTovraEQResponse : public virtual Orvel::Math::IFunction {
  private:
   double mSampleRate = 0.0;
   std::vector<float> mTaps;
+  // The zero-padded transform's tables.
+  std::vector<int> mIp;
+  std::vector<double> mW;
 };
 
 }  // namespace PluginsFilters
