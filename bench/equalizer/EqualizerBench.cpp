@@ -1,13 +1,15 @@
 // Figures of the mono equalizer: time per sample at common rates, with and without automation on every
-// block, and how close the convolution comes to the CPU's peak multiply-add rate.
+// block, how close the convolution comes to the CPU's peak multiply-add rate, and a response curve reader's copy.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include "bench/equalizer/PeakMultiplyAdd.h"
 #include "filters/tovraeq/CTovraEQEngine.h"
+#include "filters/tovraeq/TovraEQResponse.h"
 
 using namespace PluginsFilters;
 
@@ -119,5 +121,22 @@ void BM_ConvolutionEfficiency(benchmark::State& state) {
   state.counters["ratio"] = conv / peak;
 }
 BENCHMARK(BM_ConvolutionEfficiency)->Arg(44100)->Arg(96000)->Arg(192000)->Unit(benchmark::kMillisecond);
+
+// What a reader of the response curve pays once per new kernel: its copy, the transformed taps as a table.
+void BM_ResponseCopy(benchmark::State& state) {
+  const double rate = static_cast<double>(state.range(0));
+  CTovraEQEngine eq;
+  eq.Prepare(rate);
+  eq.SetProperties(kShapedA.data());
+  CTovraEQResponse response;
+  response.Prepare(rate, eq.GetKernelLength());
+  response.SetTaps(eq.GetKernel());
+  for (auto _ : state) {
+    std::unique_ptr<Orvel::Math::IFunction> copy(response.Clone());
+    benchmark::DoNotOptimize(copy.get());
+  }
+  state.counters["taps"] = eq.GetKernelLength();
+}
+BENCHMARK(BM_ResponseCopy)->Arg(44100)->Arg(96000)->Arg(192000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

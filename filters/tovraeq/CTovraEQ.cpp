@@ -82,7 +82,6 @@ CTovraEQ::CTovraEQ(const CTovraEQ& other)
       mMeter(other.mMeter),
       mPrivateValues(other.mPrivateValues),
       mResponse(other.mResponse),
-      mResponsePoints(other.mResponsePoints),
       mCurvesDirty(other.mCurvesDirty) {
   SetupOutputs();
 }
@@ -150,13 +149,9 @@ void CTovraEQ::Prepare(const CFilterConfig& config, double sampleRate) {
   if (!mEngine.Prepare(sampleRate, std::max(config.maxBlockSize, 0))) return;
   mLatency = mEngine.GetLatency();
 
-  const int n = mEngine.GetBinCount();
-  const int L = mEngine.GetKernelLength();
-  auto& table = mResponse.GetTable();
-  table.SetCount(n);
-  table.SetMin(sampleRate / L);
-  table.SetMax(sampleRate / 2);
-  mResponsePoints.assign(static_cast<std::size_t>(n) + 3, 0.0);
+  // Shown from the start; the first refresh still announces it.
+  mResponse.Prepare(sampleRate, mEngine.GetKernelLength());
+  mResponse.SetTaps(mEngine.GetKernel());
 
   // The measuring filters always run on their own default settings.
   CFilterConfig measuring = config;
@@ -337,18 +332,12 @@ void CTovraEQ::UpdateOutputCurves() {
     mCurvesDirty.Get(kSpectrumCurve + c).SetDirty();
     mCurves.Set(kSpectrumCurve + c, mAnalyzer.GetOutputCurvesValues().Get(2 * c));
   }
+  // Under the block lock, often on the audio thread: the taps are copied, and the transform is left to the
+  // readers' copies.
   if (mEngine.ConsumeKernelChanged()) {
-    RefreshResponse();
+    mResponse.SetTaps(mEngine.GetKernel());
     mCurvesDirty.Get(kResponseCurve).SetDirty();
   }
-}
-
-void CTovraEQ::RefreshResponse() {
-  const int n = mEngine.GetBinCount();
-  auto& table = mResponse.GetTable();
-  if (n < 1 || table.GetCount() != n || mResponsePoints.size() < static_cast<std::size_t>(n) + 3) return;
-  ComputeTovraEQResponsePoints(mEngine.GetMagnitudes(), n, mResponsePoints.data());
-  table.SetValues(mResponsePoints.data() + 1);
 }
 
 }  // namespace PluginsFilters

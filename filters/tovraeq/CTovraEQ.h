@@ -12,7 +12,7 @@
 #include "dsp/filter/COutputDirty.h"
 #include "dsp/properties/CDynamicParamsValues.h"
 #include "filters/tovraeq/CTovraEQEngine.h"
-#include "math/lut/LUTFunctions.h"
+#include "filters/tovraeq/TovraEQResponse.h"
 
 namespace PluginsFilters {
 
@@ -20,7 +20,7 @@ namespace PluginsFilters {
 // Its processed output feeds a peak meter (always) and a spectrum analyzer (while "Analysis" is on and anyone
 // reads a spectrum curve; a reader that arrives finds the spectrum restarted from silence). For
 // the editor it publishes the meter's "Peak" and "Peak Hold" as private outputs, and two curves: the
-// designed frequency response and the analyzer's instant spectrum.
+// frequency response of the kernel the audio runs through and the analyzer's instant spectrum.
 class CTovraEQ : public Orvel::Audio::DSP::CBaseCoreDSPFilter {
  public:
   // Output curves, in order.
@@ -100,7 +100,6 @@ class CTovraEQ : public Orvel::Audio::DSP::CBaseCoreDSPFilter {
   bool IsAnalysisDue();
   void Meter(const CTovraEQChannelIO* io, int channels, int count);
   bool IsSpectrumRead() const;
-  void RefreshResponse();
 
   int mChannels;
   CTovraEQEngine mEngine;
@@ -108,9 +107,8 @@ class CTovraEQ : public Orvel::Audio::DSP::CBaseCoreDSPFilter {
   Orvel::Audio::DSP::Filters::CPeakMeter mMeter;
   // The meter values the editor shows, inside the filter (written every block).
   Orvel::Audio::DSP::CParamsValues mPrivateValues;
-  // The designed response in dB over Hz; its points are refreshed after every new kernel.
-  Orvel::Math::CDoubleSplineLUTFunction mResponse;
-  std::vector<double> mResponsePoints;
+  // The kernel's response in dB over Hz; it takes the taps of every new kernel.
+  CTovraEQResponse mResponse;
   CCurves mCurves;
   CDirtyFlags mCurvesDirty;
   // Whether the last block had a reader of the spectrum; audio thread only. Read until told otherwise, so that

@@ -15,6 +15,7 @@
 #include "dsp/streams/CAudioStreams.h"
 #include "filters/tovraeq/CTovraEQ.h"
 #include "math/functions/IFunction.h"
+#include "tests/equalizer/TovraEQTestUtil.h"
 
 using namespace PluginsFilters;
 using namespace Orvel::Audio::DSP;
@@ -100,7 +101,7 @@ TEST(TovraEQOutputs, MeterReadingsArePrivateAndTwoCurvesArePublished) {
             &eq.GetAnalyzer().GetOutputCurvesValues().Get(0));
 }
 
-TEST(TovraEQOutputs, ResponseCurveShowsTheDesignedMagnitudesOncePerDesign) {
+TEST(TovraEQOutputs, ResponseCurveShowsTheKernelsMagnitudeOncePerDesign) {
   CTovraEQ eq;
   InitOutputsFilter(eq);
   EXPECT_TRUE(Refresh(eq)[CTovraEQ::kResponseCurve]) << "the first design is shown";
@@ -109,13 +110,12 @@ TEST(TovraEQOutputs, ResponseCurveShowsTheDesignedMagnitudesOncePerDesign) {
   ApplyParam(eq, kTovraEQFirstBand + 2, 12.0);
   EXPECT_TRUE(Refresh(eq)[CTovraEQ::kResponseCurve]);
   const CTovraEQEngine& engine = eq.GetEngine();
-  const double step = kOutputsRate / engine.GetKernelLength();
   const Orvel::Math::IFunction& response = eq.GetOutputCurvesValues().Get(CTovraEQ::kResponseCurve);
-  for (int i : {0, 3, 7, 20, engine.GetBinCount() - 1}) {
-    const double expected = 20 * std::log10(static_cast<double>(engine.GetMagnitudes()[i]));
-    EXPECT_NEAR(response.GetValue((i + 1) * step), expected, 1e-6) << i;
+  for (double f : {20.0, 100.0, 640.0, 3000.0, 21000.0}) {
+    const double expected = TovraEQTest::ToDecibels(
+        TovraEQTest::KernelMagnitude(engine.GetKernel(), engine.GetKernelLength(), f, kOutputsRate));
+    EXPECT_NEAR(response.GetValue(f), expected, 1e-6) << f;
   }
-  EXPECT_NEAR(response.GetValue(640.0), 12.0, 1.0);
 }
 
 TEST(TovraEQOutputs, AnalysisOffFeedsNoAnalyzerWhileTheMeterKeepsMetering) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -30,6 +31,7 @@
 #include "filters/tovraeq/CTovraEQ.h"
 #include "filters/tovraeqstereo/CTovraEQStereo.h"
 #include "graphics/resources/CResourcesManager.h"
+#include "gui/panes/CTooltip.h"
 #include "plugin/engine/CInputParamInfos.h"
 #include "tests/support/FakeSkinWindow.h"
 #include "tests/support/SkinDefinitions.h"
@@ -204,6 +206,24 @@ TEST_P(FactorySkin, ValueBoxesShowTheUnitAndTwoDecimalsOfADecibel) {
   }
   // A box under each band, gain and mix knob.
   EXPECT_EQ(boxes, GetParam().name == std::string("Dual") ? 20 : 10);
+}
+
+// A button that shows only a picture says what it does when the pointer rests on it, each menu arrow whose menu it
+// opens.
+TEST_P(FactorySkin, ButtonsOfOnlyAPictureHaveTooltips) {
+  const std::unique_ptr<Orvel::Audio::DSP::IFilter> filter(GetParam().make());
+  CSkinUnderTest skin(filter.get());
+  ASSERT_TRUE(skin.Parse(DataFolder(GetParam().name) + "/Skins/default.xml"));
+  std::multiset<std::string> tips;
+  for (Orvel::GUI::IChildCreate* widget : skin.window.GetFakeSkinUI().nativeWidgets) {
+    if (auto* tip = dynamic_cast<Orvel::GUI::Widgets::CTooltip*>(widget)) tips.insert(tip->GetText().GetValue());
+  }
+  for (const char* named : {"Bypass", "Previous preset", "Next preset", "Undo", "Redo", "Menu"})
+    EXPECT_EQ(tips.count(named), 1u) << named;
+  const std::regex arrow(R"(.+: MIDI and automation)");
+  const auto arrows =
+      std::count_if(tips.begin(), tips.end(), [&](const std::string& t) { return std::regex_match(t, arrow); });
+  EXPECT_EQ(arrows, GetParam().name == std::string("Dual") ? 20 : 10);
 }
 
 // Each image attribute of the skin: the file exists, and a film strip holds the frames the element declares.

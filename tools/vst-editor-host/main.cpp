@@ -690,26 +690,35 @@ void HandStep(VstRender::HostedEffect& effect, Display* display, Window host, Ha
 }
 
 // The columns of a curve graph (20 Hz to 20 kHz, log, across its width) whose pixels differ between two pictures
-// of it; reported as the frequencies they span.
+// of it, reported as the frequencies they span; then those where a pixel changed by more than half its range, which
+// a curve's smoothing leaves alone unless the curve moved by about half a pixel or more.
 void CompareGraph(XImage* before, XImage* after, int width, int height) {
-  int changed = 0, above = 0, first = -1, last = -1;
-  for (int x = 0; x < width; ++x) {
-    bool differs = false;
-    for (int y = 0; y < height && !differs; ++y)
-      differs = (XGetPixel(before, x, y) & 0xFFFFFF) != (XGetPixel(after, x, y) & 0xFFFFFF);
-    if (!differs) continue;
-    const double hz = 20.0 * std::pow(1000.0, static_cast<double>(x) / width);
-    ++changed;
-    if (hz > 1000.0) ++above;
-    if (first < 0) first = x;
-    last = x;
-  }
   auto hzAt = [&](int x) { return 20.0 * std::pow(1000.0, static_cast<double>(x) / width); };
-  if (changed == 0)
-    std::printf("graph: no column changed\n");
-  else
-    std::printf("graph: %d columns changed, from %.0f Hz to %.0f Hz; above 1 kHz: %d\n", changed, hzAt(first),
-                hzAt(last + 1), above);
+  auto report = [&](const char* what, int threshold) {
+    int changed = 0, above = 0, first = -1, last = -1;
+    for (int x = 0; x < width; ++x) {
+      bool differs = false;
+      for (int y = 0; y < height && !differs; ++y) {
+        const unsigned long a = XGetPixel(before, x, y), b = XGetPixel(after, x, y);
+        for (int shift = 0; shift < 24 && !differs; shift += 8) {
+          const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+          differs = d > threshold || -d > threshold;
+        }
+      }
+      if (!differs) continue;
+      ++changed;
+      if (hzAt(x) > 1000.0) ++above;
+      if (first < 0) first = x;
+      last = x;
+    }
+    if (changed == 0)
+      std::printf("graph: no column %s\n", what);
+    else
+      std::printf("graph: %d columns %s, from %.0f Hz to %.0f Hz; above 1 kHz: %d\n", changed, what, hzAt(first),
+                  hzAt(last + 1), above);
+  };
+  report("changed", 0);
+  report("moved", 127);
 }
 
 // Two states told apart by parameter 1, loaded by two threads at once, rounds times. What stays must be one of them.
