@@ -1,6 +1,7 @@
 #include "core/undo/CIncrementalHistoryManager.h"
 
 #include <iterator>
+#include <vector>
 
 namespace Orvel::Serialization {
 
@@ -134,6 +135,12 @@ void CIncrementalHistoryManager::UpdateCurrent() {
     CIncrementalMemDataObject probe(mCursor->snapshot.get(), false);
     mTarget->Serialize(probe);
     if (probe.IsUnchanged()) return;
+    if (mOutsideChangesKept) {
+      std::vector<CIncrementalMemDataObject*> steps;
+      for (CStep& step : mSnapshots) steps.push_back(step.snapshot.get());
+      CIncrementalMemDataObject::TakeOver(**mCursor, probe, steps);
+      return;
+    }
   }
   // A step to redo refers to the values of this one; rewritten, they would no longer be its neighbours.
   DropRedo();
