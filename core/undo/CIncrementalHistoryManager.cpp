@@ -53,6 +53,16 @@ void CIncrementalHistoryManager::AmendFrom(std::uint64_t step, const ISerialize&
   for (auto it = first; it != mSnapshots.end(); ++it) (*it)->Amend(values, replacements);
 }
 
+bool CIncrementalHistoryManager::Forget(std::uint64_t step) {
+  if (mApplying || step == 0 || GetCurrentStepId() != step || CanRedo() || !CanUndo()) return false;
+  mSnapshots.pop_back();
+  --mCount;
+  mCursor = std::prev(mSnapshots.end());
+  mHistoryChanged.Notify();
+  if (!CanUndo()) mCanUndoChanged.Notify();
+  return true;
+}
+
 void CIncrementalHistoryManager::Store() {
   if (!mTarget || mApplying) return;
   const bool couldRedo = CanRedo();

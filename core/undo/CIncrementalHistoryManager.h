@@ -37,6 +37,7 @@ class CIncrementalHistoryManager : public IHistoryManager {
   void Clear() override;
   std::uint64_t GetCurrentStepId() const override;
   void AmendFrom(std::uint64_t step, const ISerialize& patch) override;
+  bool Forget(std::uint64_t step) override;
   Orvel::Core::IEventProvider& GetCanRedoChangedEvent() override { return mCanRedoChanged; }
   Orvel::Core::IEventProvider& GetCanUndoChangedEvent() override { return mCanUndoChanged; }
   Orvel::Core::IEventProvider& GetHistoryChangedEvent() override { return mHistoryChanged; }

@@ -402,4 +402,35 @@ TEST_F(UndoHistory, KeptOutsideChangesStayThroughAnyUndoAndRedo) {
   }
 }
 
+TEST_F(UndoHistory, OnlyTheNewestCurrentStepIsForgotten) {
+  history.Store();
+  const std::uint64_t first = history.GetCurrentStepId();
+  state.a = 5;
+  history.Store();
+  const std::uint64_t second = history.GetCurrentStepId();
+  EXPECT_FALSE(history.Forget(first)) << "not the current one";
+  EXPECT_FALSE(history.Forget(0));
+  const int undoNotes = canUndo.count;
+  ASSERT_TRUE(history.Forget(second));
+  EXPECT_EQ(history.GetCount(), 1);
+  EXPECT_EQ(history.GetCurrentStepId(), first);
+  EXPECT_FALSE(history.CanUndo());
+  EXPECT_EQ(canUndo.count, undoNotes + 1);
+  EXPECT_EQ(state.a, 5) << "nothing is applied";
+  EXPECT_FALSE(history.Forget(first)) << "the first step stays";
+  state.a = 1;
+  history.Store();
+  EXPECT_EQ(history.GetCount(), 1) << "the state set back is the current step's";
+
+  state.a = 6;
+  history.Store();
+  const std::uint64_t undone = history.GetCurrentStepId();
+  history.Undo();
+  history.Redo();
+  state.b = 7;
+  history.Store();
+  history.Undo();
+  EXPECT_FALSE(history.Forget(undone)) << "a step to redo follows it";
+}
+
 }  // namespace
