@@ -25,6 +25,7 @@ CMIDIAutomSetupCommand::CMIDIAutomSetupCommand(GUI::IWidget& window, IMIDICCSett
       mIndex(index),
       mPresetState(presetState) {
   if (mHistory != nullptr) mSetting.GetChangedEvent().AddListener(&mSettingListener);
+  if (mSkinUI != nullptr) mSkinUI->GetCaptureEndedEvent().AddListener(&mGestureEndedListener);
   if (mChangeReport == nullptr) return;
   mSetting.GetChangedEvent().AddListener(mChangeReport);
   if (mUseDefaults != nullptr) mUseDefaults->GetValueChangedEvent().AddListener(mChangeReport);
@@ -35,6 +36,7 @@ CMIDIAutomSetupCommand::~CMIDIAutomSetupCommand() {
   StopLearning();
   mDialog.reset();
   if (mHistory != nullptr) mSetting.GetChangedEvent().RemoveAllListener(&mSettingListener);
+  if (mSkinUI != nullptr) mSkinUI->GetCaptureEndedEvent().RemoveAllListener(&mGestureEndedListener);
   if (mChangeReport == nullptr) return;
   mSetting.GetChangedEvent().RemoveAllListener(mChangeReport);
   if (mUseDefaults != nullptr) mUseDefaults->GetValueChangedEvent().RemoveAllListener(mChangeReport);
@@ -103,15 +105,25 @@ void CMIDIAutomSetupCommand::Execute() {
       break;
   }
   if (mSkinUI != nullptr) mSkinUI->EndCapture();
-  // Outside the capture: setting back is no edit of the user's, it neither marks the preset nor makes a step.
-  if (cancelled) CancelLearn();
-  // The learn's own step, whether or not ending the capture stored it; a learn that changed nothing gets its
+  mCancelPending = cancelled;
+  mLearnStepPending = !wasLearning && mLearner != nullptr;
+  mStepBefore = stepBefore;
+  // A skin button's own gesture may hold this one: what follows waits for its end.
+  if (mSkinUI == nullptr || !mSkinUI->IsCaptured()) OnGestureEnded();
+}
+
+void CMIDIAutomSetupCommand::OnGestureEnded() {
+  // After the gesture: setting back is no edit of the user's, it neither marks the preset nor makes a step.
+  if (mCancelPending) CancelLearn();
+  mCancelPending = false;
+  // The learn's own step, whether or not ending the gesture stored it; a learn that changed nothing gets its
   // step from the first controller it learns.
-  if (!wasLearning && mLearner != nullptr && mHistory != nullptr) {
+  if (mLearnStepPending && mLearner != nullptr && mHistory != nullptr) {
     mHistory->Store();
     const std::uint64_t step = mHistory->GetCurrentStepId();
-    mLearnStep = step != stepBefore ? step : 0;
+    mLearnStep = step != mStepBefore ? step : 0;
   }
+  mLearnStepPending = false;
 }
 
 void CMIDIAutomSetupCommand::StopLearning() {

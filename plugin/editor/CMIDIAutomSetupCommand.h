@@ -61,6 +61,7 @@ class CMIDIAutomSetupCommand : public virtual Core::ICommand {
   void OnControllerReceived();
   void StopLearning();
   void CancelLearn();
+  void OnGestureEnded();
 
   GUI::IWidget& mWindow;
   IMIDICCSetting& mSetting;
@@ -93,6 +94,11 @@ class CMIDIAutomSetupCommand : public virtual Core::ICommand {
   bool mSettingBack = false;
   Core::TCommand<CMIDIAutomSetupCommand> mSettingListener{this, &CMIDIAutomSetupCommand::OnSettingChanged};
   Core::TCommand<CMIDIAutomSetupCommand> mReceivedListener{this, &CMIDIAutomSetupCommand::OnControllerReceived};
+  // What the last choice leaves for after the gesture that held it.
+  bool mCancelPending = false;
+  bool mLearnStepPending = false;
+  std::uint64_t mStepBefore = 0;
+  Core::TCommand<CMIDIAutomSetupCommand> mGestureEndedListener{this, &CMIDIAutomSetupCommand::OnGestureEnded};
 };
 
 }  // namespace Orvel::Audio::Plugin
