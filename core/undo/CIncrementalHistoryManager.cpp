@@ -1,6 +1,7 @@
 #include "core/undo/CIncrementalHistoryManager.h"
 
 #include <iterator>
+#include <vector>
 
 namespace Orvel::Serialization {
 
@@ -50,6 +51,16 @@ void CIncrementalHistoryManager::AmendFrom(std::uint64_t step, const ISerialize&
   if (!patch.Serialize(values)) return;
   CIncrementalMemDataObject::CReplacements replacements;
   for (auto it = first; it != mSnapshots.end(); ++it) (*it)->Amend(values, replacements);
+}
+
+bool CIncrementalHistoryManager::Forget(std::uint64_t step) {
+  if (mApplying || step == 0 || GetCurrentStepId() != step || CanRedo() || !CanUndo()) return false;
+  mSnapshots.pop_back();
+  --mCount;
+  mCursor = std::prev(mSnapshots.end());
+  mHistoryChanged.Notify();
+  if (!CanUndo()) mCanUndoChanged.Notify();
+  return true;
 }
 
 void CIncrementalHistoryManager::Store() {
@@ -134,6 +145,12 @@ void CIncrementalHistoryManager::UpdateCurrent() {
     CIncrementalMemDataObject probe(mCursor->snapshot.get(), false);
     mTarget->Serialize(probe);
     if (probe.IsUnchanged()) return;
+    if (mOutsideChangesKept) {
+      std::vector<CIncrementalMemDataObject*> steps;
+      for (CStep& step : mSnapshots) steps.push_back(step.snapshot.get());
+      CIncrementalMemDataObject::TakeOver(**mCursor, probe, steps);
+      return;
+    }
   }
   // A step to redo refers to the values of this one; rewritten, they would no longer be its neighbours.
   DropRedo();

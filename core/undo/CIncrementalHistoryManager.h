@@ -19,6 +19,11 @@ class CIncrementalHistoryManager : public IHistoryManager {
 
   void SetMaxDepth(int depth) { mMaxDepth = depth; }
   void SetIncremental(bool incremental) { mIncremental = incremental; }
+  // With outside changes kept, UpdateCurrent no longer rewrites the current step: each value changed from
+  // outside (by a host, a controller, a state load) replaces the value it changed in every step that holds
+  // that very value, the steps to redo included. A step then keeps only what its own gesture changed: undo
+  // and redo set nothing else and the steps to redo stay.
+  void SetOutsideChangesKept(bool kept) { mOutsideChangesKept = kept; }
 
   bool CanRedo() const override;
   bool CanUndo() const override;
@@ -32,6 +37,7 @@ class CIncrementalHistoryManager : public IHistoryManager {
   void Clear() override;
   std::uint64_t GetCurrentStepId() const override;
   void AmendFrom(std::uint64_t step, const ISerialize& patch) override;
+  bool Forget(std::uint64_t step) override;
   Orvel::Core::IEventProvider& GetCanRedoChangedEvent() override { return mCanRedoChanged; }
   Orvel::Core::IEventProvider& GetCanUndoChangedEvent() override { return mCanUndoChanged; }
   Orvel::Core::IEventProvider& GetHistoryChangedEvent() override { return mHistoryChanged; }
@@ -62,6 +68,7 @@ class CIncrementalHistoryManager : public IHistoryManager {
   int mCount = 0;
   int mMaxDepth = -1;
   bool mIncremental = false;
+  bool mOutsideChangesKept = false;
   bool mApplying = false;
 };
 

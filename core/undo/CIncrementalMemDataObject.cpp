@@ -1,5 +1,6 @@
 #include "core/undo/CIncrementalMemDataObject.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace Orvel::Serialization {
@@ -215,6 +216,38 @@ void CIncrementalMemDataObject::Amend(const CIncrementalMemDataObject& patch, CR
     replacement->AddRef();
     RemoveValue(e->key);
     Refer(e->key, replacement);
+  }
+}
+
+void CIncrementalMemDataObject::TakeOver(const CIncrementalMemDataObject& current,
+                                         const CIncrementalMemDataObject& present,
+                                         const std::vector<CIncrementalMemDataObject*>& snapshots) {
+  for (auto* e = present.mTable.First(); e; e = present.mTable.Next(e)) {
+    CSharedValue* replaced = current.Find(e->key);
+    CSharedValue* replacement = e->value;
+    if (replaced == replacement) continue;
+    CIncrementalMemDataObject* nestedFrom = replaced ? replaced->buffer.GetNested() : nullptr;
+    const CIncrementalMemDataObject* nestedTo = replacement->buffer.GetNested();
+    if (nestedFrom != nullptr && nestedTo != nullptr) {
+      // A nested snapshot shared by several steps is amended once, for all of them.
+      std::vector<CIncrementalMemDataObject*> nested;
+      for (CIncrementalMemDataObject* snapshot : snapshots) {
+        const CSharedValue* value = snapshot->Find(e->key);
+        CIncrementalMemDataObject* inner = value ? value->buffer.GetNested() : nullptr;
+        if (inner != nullptr && std::find(nested.begin(), nested.end(), inner) == nested.end()) nested.push_back(inner);
+      }
+      TakeOver(*nestedFrom, *nestedTo, nested);
+      continue;
+    }
+    // Held while the snapshots let go of it, so that its address names it throughout.
+    if (replaced != nullptr) replaced->AddRef();
+    for (CIncrementalMemDataObject* snapshot : snapshots) {
+      if (snapshot->Find(e->key) != replaced) continue;
+      snapshot->RemoveValue(e->key);
+      replacement->AddRef();
+      snapshot->Refer(e->key, replacement);
+    }
+    if (replaced != nullptr) replaced->Release();
   }
 }
 

@@ -2,6 +2,7 @@
 // An undo snapshot: a memory data object that shares with its previous snapshot every value written
 // equal to it, and knows whether anything changed.
 #include <unordered_map>
+#include <vector>
 
 #include "core/serialization/IDataStream.h"
 #include "core/serialization/TTextHashTable.h"
@@ -67,6 +68,12 @@ class CIncrementalMemDataObject : public virtual IReadWriteDataStream {
   // Puts patch's plain values here wherever the same key path holds a plain value; the nested snapshots on
   // the way become amended copies. Call it on each snapshot of a run in order, with one set of replacements.
   void Amend(const CIncrementalMemDataObject& patch, CReplacements& replacements);
+
+  // present was written with current as its previous snapshot. Wherever present holds another value than
+  // current, every snapshot of snapshots (current among them) that holds current's very value under the same
+  // key path takes present's value instead; snapshots holding anything else keep it.
+  static void TakeOver(const CIncrementalMemDataObject& current, const CIncrementalMemDataObject& present,
+                       const std::vector<CIncrementalMemDataObject*>& snapshots);
 
  private:
   CSharedValue* Find(const char* key) const;

@@ -28,6 +28,10 @@ class IHistoryManager {
   // path holds a plain value there: a change that belongs to that step survives an undo of a later step and
   // comes back with a redo of its own. A step no longer kept amends nothing.
   virtual void AmendFrom(std::uint64_t /*step*/, const ISerialize& /*patch*/) {}
+  // Takes the named step out again when it is the newest and the current one and not the first: the step
+  // before it becomes the current one, nothing is applied (its owner sets back what the step changed). False
+  // when the step is not taken out.
+  virtual bool Forget(std::uint64_t /*step*/) { return false; }
 };
 
 }  // namespace Orvel::Serialization

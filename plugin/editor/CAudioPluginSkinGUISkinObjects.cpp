@@ -127,7 +127,7 @@ void CAudioPluginSkinGUI::CreateControlSetupActions(AppEngine::ISkinModelExposur
           side.inputs != nullptr ? side.inputs->Get(i).GetInfo() : side.params->Get(i).GetInfo();
       auto* command = new CMIDIAutomSetupCommand(mSkinWindow, side.settings.Get(i), mLastMIDIMessage.get(), info,
                                                  &mSkinWindow.GetSkinData(), side.useDefaults, side.output,
-                                                 &mChangeReportCommand, mConnections.GetHistoryManager(), i);
+                                                 &mChangeReportCommand, mConnections.GetHistoryManager(), i, &mState);
       mControlSetupActions.emplace_back(std::move(id), std::make_unique<DataModel::Objects::CAction>(command, 1));
     }
   }

@@ -13,6 +13,7 @@
 #include "core/undo/IHistoryManager.h"
 #include "datamodel/capture/ICapture.h"
 #include "datamodel/objects/IConstParamInfo.h"
+#include "plugin/editor/CEditorState.h"
 #include "plugin/editor/CGUIControlSetupDialog.h"
 #include "plugin/midi/CMIDILearner.h"
 
@@ -29,11 +30,13 @@ class CMIDIAutomSetupCommand : public virtual Core::ICommand {
 
   // Nothing is owned; everything outlives the command. ccSource, skinUI, useDefaults, changeReport and history
   // may be null. The change report hears every change of the assignment and of the flag. With a history, what
-  // the learner writes joins the undo step of "MIDI Learn" (index: the assignment's place on its side).
+  // the learner writes joins the undo step of "MIDI Learn" (index: the assignment's place on its side). A learn
+  // ended before any controller came sets back the assignment, the flag and presetState's modified mark.
   CMIDIAutomSetupCommand(GUI::IWidget& window, IMIDICCSetting& setting, IConstMIDICCMessage* ccSource,
                          const DataModel::Objects::IConstParamInfo& param, Core::ICapture* skinUI,
                          Core::TIValue<bool>* useDefaults, bool output, Core::ICommand* changeReport,
-                         Serialization::IHistoryManager* history = nullptr, int index = 0);
+                         Serialization::IHistoryManager* history = nullptr, int index = 0,
+                         CEditorState* presetState = nullptr);
   CMIDIAutomSetupCommand(const CMIDIAutomSetupCommand&) = delete;
   CMIDIAutomSetupCommand& operator=(const CMIDIAutomSetupCommand&) = delete;
   ~CMIDIAutomSetupCommand() override;
@@ -55,6 +58,10 @@ class CMIDIAutomSetupCommand : public virtual Core::ICommand {
   void OpenDialog(const Core::C2DPoint& point);
   void OnDialogChanged();
   void OnSettingChanged();
+  void OnControllerReceived();
+  void StopLearning();
+  void CancelLearn();
+  void OnGestureEnded();
 
   GUI::IWidget& mWindow;
   IMIDICCSetting& mSetting;
@@ -73,9 +80,25 @@ class CMIDIAutomSetupCommand : public virtual Core::ICommand {
   // learned a controller (that makes its step).
   std::uint64_t mLearnStep = 0;
   // The assignment when learning began.
-  int mChannelBefore = 0;
-  int mNumberBefore = 0;
+  struct CAssignment {
+    int channel = 0;
+    int number = 0;
+    bool enabled = false;
+    bool followsDefaults = false;
+    bool modified = false;
+  } mBefore;
+  CEditorState* mPresetState;
+  // A controller reached the learner since learning began.
+  bool mReceived = false;
+  // The assignment is set back for a moment by this command itself.
+  bool mSettingBack = false;
   Core::TCommand<CMIDIAutomSetupCommand> mSettingListener{this, &CMIDIAutomSetupCommand::OnSettingChanged};
+  Core::TCommand<CMIDIAutomSetupCommand> mReceivedListener{this, &CMIDIAutomSetupCommand::OnControllerReceived};
+  // What the last choice leaves for after the gesture that held it.
+  bool mCancelPending = false;
+  bool mLearnStepPending = false;
+  std::uint64_t mStepBefore = 0;
+  Core::TCommand<CMIDIAutomSetupCommand> mGestureEndedListener{this, &CMIDIAutomSetupCommand::OnGestureEnded};
 };
 
 }  // namespace Orvel::Audio::Plugin

@@ -98,6 +98,8 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const PluginDefinition& def
 
   mHistory.SetMaxDepth(kHistoryDepth);
   mHistory.SetIncremental(true);
+  // What the host or MIDI moves is no gesture's: undo and redo leave it where it is.
+  mHistory.SetOutsideChangesKept(true);
 
   if (CAudioPluginDefaultSettings* settings = GetDefaultSettings()) {
     settings->SetDefaultOutputRefreshRate(definition.outputRefreshRate);

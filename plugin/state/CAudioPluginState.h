@@ -13,6 +13,8 @@ class CAudioPluginState {
   static constexpr int kFirstVersionWithInputObjects = 3;
   static constexpr int kFirstVersionWithInternalState = 4;
   // Where the MIDI assignments lie: an object per side, one item per assignment.
+  static constexpr const char* kMIDIInputDefaultKey = "MIDIInputDefault";
+  static constexpr const char* kMIDIOutputDefaultKey = "MIDIOutputDefault";
   static constexpr const char* kMIDIInputSettingsKey = "MIDIInputSettings";
   static constexpr const char* kMIDIOutputSettingsKey = "MIDIOutputSettings";
   static constexpr const char* kMIDISettingItem = "setting";

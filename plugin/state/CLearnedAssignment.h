@@ -10,6 +10,16 @@ class CLearnedAssignment : public virtual Serialization::ISerialize {
   // index counts the input (or output) assignments from 0.
   CLearnedAssignment(int channel, int number, int index, bool output)
       : mChannel(channel), mNumber(number), mIndex(index), mOutput(output) {}
+  // The same with whether the assignment is on and whether its side follows the default assignments: the
+  // part of a state that choosing "MIDI Learn" changes.
+  CLearnedAssignment(int channel, int number, bool enabled, bool followsDefaults, int index, bool output)
+      : mChannel(channel),
+        mNumber(number),
+        mIndex(index),
+        mOutput(output),
+        mWhole(true),
+        mEnabled(enabled),
+        mFollowsDefaults(followsDefaults) {}
 
   bool Serialize(Serialization::IWriteDataStream& writer) const override;
 
@@ -18,6 +28,9 @@ class CLearnedAssignment : public virtual Serialization::ISerialize {
   int mNumber;
   int mIndex;
   bool mOutput;
+  bool mWhole = false;
+  bool mEnabled = false;
+  bool mFollowsDefaults = false;
 };
 
 }  // namespace Orvel::Audio::Plugin

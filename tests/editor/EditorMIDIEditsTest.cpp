@@ -402,5 +402,123 @@ TEST_F(EditorMIDIEdits, UndoKeepsTheLearnedControllerAndWhatMIDIMovedBeforeAGest
   }
 }
 
+// The attribute name="..." of the saved state's element, or "" when there is none.
+std::string SavedAttribute(const std::string& saved, const std::string& element, const std::string& name) {
+  const size_t at = saved.find("<" + element + " ");
+  if (at == std::string::npos) return "";
+  const std::string tag = saved.substr(at, saved.find('>', at) - at);
+  const size_t value = tag.find(" " + name + "=\"");
+  if (value == std::string::npos) return "";
+  const size_t from = value + name.size() + 3;
+  return tag.substr(from, tag.find('"', from) - from);
+}
+
+// "MIDI Learn" chosen and chosen again (a learn ended), with or without a controller in between, under undo and
+// redo. Steps: A input 1 learned before on channel 3, CC 60 (its own step); X the same assignment switched off;
+// L "MIDI Learn" chosen; C controller 70 on channel 1; D a gesture on input 2; U undo; R redo. Input 1 follows
+// controller 1 on any channel by default.
+TEST_F(EditorMIDIEdits, ALearnEndedWithoutAControllerChangesNothingAndOneLearnIsOneUndoStep) {
+  if (!HasXTest(display)) GTEST_SKIP() << "no XTest";
+  ParkPointer(display);
+  WriteSkin(
+      "<INVISIBLE_ACTION_BUTTON action='Show_dsp.input1_ControlSetup' width='20' height='20'/>"
+      "<INVISIBLE_PARAM_BUTTON param_id='dsp.input2' positions_count='2' width='40' height='40'/>");
+  struct Row {
+    const char* steps;
+    bool enabled;
+    int channel, number;
+    bool followsDefaults;
+    int newSteps;  // since the first L
+    bool input2Moved;
+  };
+  const Row rows[] = {
+      {"LL", false, 0, 1, true, 0, false},       {"LLU", false, 0, 1, true, 0, false},
+      {"LCL", true, 1, 70, false, 1, false},     {"LCLU", false, 0, 1, true, 1, false},
+      {"LCLUR", true, 1, 70, false, 1, false},   {"LCLURU", false, 0, 1, true, 1, false},
+      {"LCLUURR", true, 1, 70, false, 1, false}, {"LCLURUUR", true, 1, 70, false, 1, false},
+      {"ALL", true, 3, 60, false, 0, false},     {"ALCLU", true, 3, 60, false, 1, false},
+      {"ALCLUR", true, 1, 70, false, 1, false},  {"ALLU", false, 0, 1, true, 0, false},
+      {"XLL", false, 3, 60, false, 0, false},    {"XLCLU", false, 3, 60, false, 1, false},
+      {"XLCLUR", true, 1, 70, false, 1, false},  {"LDL", false, 0, 1, true, 2, true},
+      {"LDLU", false, 0, 1, true, 2, false},     {"LDLUU", false, 0, 1, true, 2, false},
+      {"LDLUURR", false, 0, 1, true, 2, true},   {"LCDLUU", false, 0, 1, true, 2, false},
+      {"LCDLUUR", true, 1, 70, false, 2, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.steps);
+    CSkinSettings settings(skin);
+    EditorEngine rig(display, settings);
+    IMIDICCSetting& setting = rig.Input(1);
+    Orvel::Core::C2DPoint at(-1, -1);
+    Orvel::AppEngine::CGUISkinDataTestAccess::ForEachLightWidget(rig.editor->GetSkinWindow().GetSkinData(),
+                                                                 [&](Orvel::GUI::ILightWidget* widget) {
+                                                                   if (widget->GetSize().width == 40)
+                                                                     at = widget->GetAbsolutePosition();
+                                                                 });
+    ASSERT_GE(at.x, 0);
+    const int x = kLeft + static_cast<int>(at.x) + 20, y = kTop + static_cast<int>(at.y) + 20;
+    XTestFakeMotionEvent(display, -1, x - 5, y - 5, 0);
+    XTestFakeMotionEvent(display, -1, x, y, 0);
+    rig.Idle(150);
+    ASSERT_FALSE(setting.IsMIDIEnabled());
+    ASSERT_EQ(setting.GetNumber(), 1);
+    const double input2Before = rig.params->At(2).GetValue();
+    int steps = -1;
+    bool modifiedBefore = false;
+    for (const char step : std::string(row.steps)) {
+      if (step == 'L' && steps < 0) {
+        steps = rig.engine->GetHistory().GetCount();
+        modifiedBefore = rig.editor->IsChangedSincePresetLoaded();
+      }
+      if (step == 'A' || step == 'X') {
+        rig.engine->GetMIDIInputDefaultValue().SetValue(false);
+        setting.SetMIDIEnabled(step == 'A');
+        setting.SetChannel(3);
+        setting.SetNumber(60);
+        rig.engine->GetHistory().Store();
+      } else if (step == 'L') {
+        auto* action = rig.Find<Orvel::DataModel::Objects::IConstAction>("Show_dsp.input1_ControlSetup");
+        ASSERT_NE(action, nullptr);
+        Orvel::GUI::CScriptedResponder responder;
+        responder.Install();
+        responder.AnswerMenuItem(Orvel::Audio::Plugin::CMIDIAutomSetupCommand::kItemLearn);
+        action->Execute();
+        responder.Uninstall();
+      } else if (step == 'C') {
+        SendController(rig, 1, 70, 100);
+        rig.Idle(100);
+      } else if (step == 'D') {
+        ClickAt(display, x, y);
+      } else {
+        (step == 'U' ? rig.editor->GetUndoAction() : rig.editor->GetRedoAction())->Execute();
+      }
+      rig.Idle();
+    }
+    EXPECT_EQ(setting.IsMIDIEnabled(), row.enabled);
+    EXPECT_EQ(setting.GetChannel(), row.channel);
+    EXPECT_EQ(setting.GetNumber(), row.number);
+    EXPECT_EQ(rig.engine->GetMIDIInputDefaultValue().GetValue(), row.followsDefaults);
+    EXPECT_EQ(rig.engine->GetHistory().GetCount() - steps, row.newSteps) << "undo steps";
+    EXPECT_EQ(rig.params->At(2).GetValue() != input2Before, row.input2Moved);
+    if (std::string(row.steps).ends_with("LL")) {
+      EXPECT_EQ(rig.editor->IsChangedSincePresetLoaded(), modifiedBefore) << "the preset's modified mark too";
+    }
+    const std::string saved = rig.Save();
+    EXPECT_EQ(SavedAttribute(saved, "Preset", "MIDIInputDefault"), row.followsDefaults ? "1" : "0");
+    if (!row.followsDefaults) {
+      EXPECT_EQ(SavedAttribute(saved, "setting1", "midiEnabled"), row.enabled ? "1" : "0");
+      EXPECT_EQ(SavedAttribute(saved, "setting1", "channel"), std::to_string(row.channel));
+      EXPECT_EQ(SavedAttribute(saved, "setting1", "number"), std::to_string(row.number));
+    }
+    // Only what the assignment names moves input 1.
+    const double before = rig.params->At(1).GetValue();
+    SendController(rig, 1, 1, 127);
+    SendController(rig, 5, 60, 127);
+    EXPECT_DOUBLE_EQ(rig.params->At(1).GetValue(), before) << "neither the default controller nor another channel";
+    SendController(rig, row.channel == 0 ? 9 : row.channel, row.number, 3);
+    EXPECT_EQ(rig.params->At(1).GetValue() != before, row.enabled) << "the assignment drives it";
+  }
+}
+
 }  // namespace
 }  // namespace OrvelTest

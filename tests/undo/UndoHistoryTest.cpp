@@ -339,4 +339,98 @@ TEST_F(UndoHistory, AStepBeingAppliedIsNotRewritten) {
   EXPECT_TRUE(steps.CanUndo());
 }
 
+// With outside changes kept, a step takes back and brings again only what its own gesture changed. Steps: a, x
+// a gesture on a or on band.x (UpdateCurrent, change, Store); b, y, A an outside change of b, band.y or a itself;
+// U, R undo and redo, each after an UpdateCurrent as a click on an undo button begins with.
+TEST_F(UndoHistory, KeptOutsideChangesStayThroughAnyUndoAndRedo) {
+  struct Row {
+    const char* steps;
+    int a, b, x, y;
+    std::set<std::string> lastOffered;
+    bool canRedo;
+  };
+  const Row rows[] = {
+      {"abU", 1, 20, 0, 0, {"a"}, true},     {"abUR", 10, 20, 0, 0, {"a"}, false},
+      {"baU", 1, 20, 0, 0, {"a"}, true},     {"aUbR", 10, 20, 0, 0, {"a"}, false},
+      {"aUyR", 10, 2, 0, 6, {"a"}, false},   {"xyU", 1, 2, 0, 6, {"band"}, true},
+      {"xyUR", 1, 2, 7, 6, {"band"}, false}, {"axbUU", 1, 20, 0, 0, {"a"}, true},
+      {"axbUUR", 10, 20, 0, 0, {"a"}, true}, {"axUbURR", 10, 20, 7, 0, {"band"}, false},
+      {"aAU", 1, 2, 0, 0, {"a"}, true},     // the value before the gesture
+      {"aAUR", 30, 2, 0, 0, {"a"}, false},  // undo then redo leaves what was there
+      {"AaU", 30, 2, 0, 0, {"a"}, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.steps);
+    State target;
+    CIncrementalHistoryManager steps(&target);
+    steps.SetIncremental(true);
+    steps.SetOutsideChangesKept(true);
+    steps.UpdateCurrent();
+    for (const char step : std::string(row.steps)) {
+      switch (step) {
+        case 'a':
+        case 'x':
+          steps.UpdateCurrent();
+          (step == 'a' ? target.a : target.band.x) = step == 'a' ? 10 : 7;
+          steps.Store();
+          break;
+        case 'b':
+          target.b = 20;
+          break;
+        case 'y':
+          target.band.y = 6;
+          break;
+        case 'A':
+          target.a = 30;
+          break;
+        default:
+          steps.UpdateCurrent();
+          target.offered.clear();
+          if (step == 'U')
+            steps.Undo();
+          else
+            steps.Redo();
+      }
+    }
+    EXPECT_EQ(target.a, row.a);
+    EXPECT_EQ(target.b, row.b);
+    EXPECT_EQ(target.band.x, row.x);
+    EXPECT_EQ(target.band.y, row.y);
+    EXPECT_EQ(target.offered, row.lastOffered) << "only the step's own values";
+    EXPECT_TRUE(target.lastPartial);
+    EXPECT_EQ(steps.CanRedo(), row.canRedo);
+  }
+}
+
+TEST_F(UndoHistory, OnlyTheNewestCurrentStepIsForgotten) {
+  history.Store();
+  const std::uint64_t first = history.GetCurrentStepId();
+  state.a = 5;
+  history.Store();
+  const std::uint64_t second = history.GetCurrentStepId();
+  EXPECT_FALSE(history.Forget(first)) << "not the current one";
+  EXPECT_FALSE(history.Forget(0));
+  const int undoNotes = canUndo.count;
+  ASSERT_TRUE(history.Forget(second));
+  EXPECT_EQ(history.GetCount(), 1);
+  EXPECT_EQ(history.GetCurrentStepId(), first);
+  EXPECT_FALSE(history.CanUndo());
+  EXPECT_EQ(canUndo.count, undoNotes + 1);
+  EXPECT_EQ(state.a, 5) << "nothing is applied";
+  EXPECT_FALSE(history.Forget(first)) << "the first step stays";
+  state.a = 1;
+  history.Store();
+  EXPECT_EQ(history.GetCount(), 1) << "the state set back is the current step's";
+
+  state.a = 6;
+  history.Store();
+  const std::uint64_t undone = history.GetCurrentStepId();
+  history.Undo();
+  history.Redo();
+  state.b = 7;
+  history.Store();
+  history.Undo();
+  EXPECT_FALSE(history.Forget(undone)) << "a step to redo follows it";
+}
+
 }  // namespace

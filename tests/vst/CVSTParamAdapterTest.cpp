@@ -154,14 +154,37 @@ TEST_F(ParamAdapterTest, GestureGivesBeginAutomateEnd) {
   EXPECT_DOUBLE_EQ(Gain().GetValue(), 30.0);
 }
 
-TEST_F(ParamAdapterTest, ReportsOffKeepBeginEndButNoAutomation) {
+TEST_F(ParamAdapterTest, ReportsOffSendNoGestureButKeepTheCapture) {
   using E = std::pair<int32_t, int32_t>;
   SetHostReportsEnabled(*adapters, false);
+  Counter begun, ended;
+  Orvel::Core::TCommand<Counter> onBegin(&begun, &Counter::Hit), onEnd(&ended, &Counter::Hit);
+  adapters->At(1).GetCaptureBegunEvent().AddListener(&onBegin);
+  adapters->At(1).GetCaptureEndedEvent().AddListener(&onEnd);
   adapters->At(1).BeginCapture();
+  EXPECT_TRUE(adapters->At(1).IsCaptured());
   adapters->At(1).SetValue(50.0);
   adapters->At(1).EndCapture();
-  EXPECT_EQ(Host().Edits(), (std::vector<E>{{Vst::audioMasterBeginEdit, 1}, {Vst::audioMasterEndEdit, 1}}));
+  adapters->At(1).DeliverPendingEvents();
+  EXPECT_EQ(Host().Edits(), (std::vector<E>{})) << "a begin/end pair is automation to a host that records touches";
+  EXPECT_EQ(begun.count, 1) << "the capture itself stays";
+  EXPECT_EQ(ended.count, 1);
+  EXPECT_FALSE(adapters->At(1).IsCaptured());
   EXPECT_DOUBLE_EQ(adapters->At(1).GetValue(), 50.0);
+  adapters->At(1).GetCaptureBegunEvent().RemoveAllListener(&onBegin);
+  adapters->At(1).GetCaptureEndedEvent().RemoveAllListener(&onEnd);
+
+  // A gesture the host heard begin ends at the host, also when reports went off meanwhile; one begun while they
+  // were off stays unheard after they are back on.
+  SetHostReportsEnabled(*adapters, true);
+  adapters->At(0).BeginCapture();
+  SetHostReportsEnabled(*adapters, false);
+  adapters->At(1).BeginCapture();
+  SetHostReportsEnabled(*adapters, true);
+  adapters->At(0).EndCapture();
+  adapters->At(1).EndCapture();
+  EXPECT_EQ(Host().Edits(), (std::vector<E>{{Vst::audioMasterBeginEdit, 0}, {Vst::audioMasterEndEdit, 0}}));
+  Host().Clear();
   SetHostReportsEnabled(*adapters, true);
   adapters->At(1).BeginCapture();
   adapters->At(1).SetValueQuietly(60.0);

@@ -207,10 +207,10 @@ TEST_F(PlugTest, ChunkRoundTrip) {
   EXPECT_EQ(Dispatch(Vst::effSetChunk, 0, size, const_cast<char*>(saved.c_str())), 1);
   EXPECT_FLOAT_EQ(effect->getParameter(effect, 1), 0.75f);
   EXPECT_FLOAT_EQ(effect->getParameter(effect, 2), 0.25f);
-  // One begin/end pair per parameter, no automation.
+  // Neither automation nor a begin/end pair, which a host that records touches takes for automation.
   EXPECT_EQ(Host().Count(Vst::audioMasterAutomate), 0);
-  EXPECT_EQ(Host().Count(Vst::audioMasterBeginEdit), 3);
-  EXPECT_EQ(Host().Count(Vst::audioMasterEndEdit), 3);
+  EXPECT_EQ(Host().Count(Vst::audioMasterBeginEdit), 0);
+  EXPECT_EQ(Host().Count(Vst::audioMasterEndEdit), 0);
   // The text stays valid until the next chunk request, also across a resume.
   Dispatch(Vst::effMainsChanged, 0, 1);
   EXPECT_EQ(std::string(static_cast<const char*>(data)), saved);
@@ -311,7 +311,8 @@ TEST_F(RealPlugTest, ChunkSurvivesAFreshInstanceByteForByte) {
       b->dispatcher(b, Vst::effSetChunk, 0, static_cast<intptr_t>(saved.size()), const_cast<char*>(saved.data()), 0.0f),
       1);
   EXPECT_EQ(Host().Count(Vst::audioMasterAutomate), 0);
-  EXPECT_EQ(Host().Count(Vst::audioMasterBeginEdit), Host().Count(Vst::audioMasterEndEdit));
+  EXPECT_EQ(Host().Count(Vst::audioMasterBeginEdit), 0);
+  EXPECT_EQ(Host().Count(Vst::audioMasterEndEdit), 0);
   EXPECT_FLOAT_EQ(b->getParameter(b, 2), a->getParameter(a, 2));
   EXPECT_EQ(Chunk(b), saved);
 }

@@ -65,14 +65,19 @@ void CVSTParamAdapter::Changed() {
 
 void CVSTParamAdapter::BeginCapture() {
   if (mCaptured.exchange(true)) return;
-  if (mEffect) mEffect->beginEdit(mIndex);
+  // To a host that records touches a begin/end pair is automation: a state load sends none. The end follows
+  // the begin the host heard, so a gesture begun before the load still ends at the host.
+  if (mEffect && mHostReports.load()) {
+    mBeginReported.store(true);
+    mEffect->beginEdit(mIndex);
+  }
   mCaptureBegunEvent.Notify();
   Raised();
 }
 
 void CVSTParamAdapter::EndCapture() {
   if (!mCaptured.exchange(false)) return;
-  if (mEffect) mEffect->endEdit(mIndex);
+  if (mEffect && mBeginReported.exchange(false)) mEffect->endEdit(mIndex);
   mCaptureEndedEvent.Notify();
   Raised();
 }

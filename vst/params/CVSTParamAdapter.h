@@ -80,6 +80,8 @@ class CVSTParamAdapter : public virtual ICaptureParam {
   mutable Orvel::System::CDeferredEventProvider mCaptureBegunEvent;
   mutable Orvel::System::CDeferredEventProvider mCaptureEndedEvent;
   std::atomic<bool> mCaptured{false};
+  // The host heard the begin of the capture in progress.
+  std::atomic<bool> mBeginReported{false};
   std::atomic<double> mValue;
   std::atomic<unsigned>* mChangeCount = nullptr;
   std::atomic<bool>* mRaised = nullptr;
