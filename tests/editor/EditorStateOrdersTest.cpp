@@ -20,6 +20,7 @@
 #include "SkinEngine/model/CSkinModelState.h"
 #include "SkinEngine/model/FindSkinModelObject.h"
 #include "core/serialization/CMemDataObject.h"
+#include "core/undo/CIncrementalMemDataObject.h"
 #include "gui/dialogs/CMessageBox.h"
 #include "gui/dialogs/DialogServices.h"
 #include "gui/dialogs/DialogWindows.h"
@@ -338,6 +339,54 @@ TEST_F(EditorStateOrders, EverySaveHoldsTheLoadsInPostingOrderWithTheEditsAfterT
     CMemDataObject doc;
     editor.Serialize(doc);
     EXPECT_EQ(Read(doc).Text(), expected.Text()) << "seed " << seed << " at the end";
+  }
+}
+
+// An undo step (a partial state: what changed between two snapshots) loaded while a full state waits for the GUI
+// thread is read over that state, never dropped and never read over what the skin showed before.
+TEST_F(EditorStateOrders, AnUndoStepLoadedWhileAStateWaitsIsReadOverIt) {
+  using Orvel::Serialization::CIncrementalMemDataObject;
+  CWaitingBoxes boxes;
+  for (const bool closeFirst : {false, true}) {
+    SCOPED_TRACE(closeFirst);
+    CAudioPluginSkinGUI editor;
+    editor.SetConnections(&connections);
+    CHostThread gui(editor, host);
+    CSaved first;
+    first.params = {{"a", 1}, {"b", 2}, {"c", 3}};
+    first.strings = {{"s", "x"}};
+    gui.Open();
+    gui.Load(first);
+    for (int i = 0; i < 10; ++i) gui.Idle();
+    // The step: "b" from 2 to 7, as the history builds it from two snapshots.
+    CIncrementalMemDataObject before(nullptr, false);
+    editor.Serialize(before);
+    auto& objects = editor.GetSkinWindow().GetSkinData().GetSkinModel().GetObjects();
+    auto* b = Orvel::AppEngine::FindSkinModelObject<Orvel::AppEngine::SkinObject::Param>(&objects, "b", false);
+    ASSERT_NE(b, nullptr);
+    b->SetValue(7);
+    CIncrementalMemDataObject after(&before, false);
+    editor.Serialize(after);
+    CIncrementalMemDataObject step(nullptr, true);
+    ASSERT_TRUE(CIncrementalMemDataObject::BuildDifference(before, after, step));
+    b->SetValue(2);
+    CSaved second;
+    second.params = {{"a", 10}, {"b", 20}, {"c", 30}};
+    second.strings = {{"s", "y"}};
+    gui.Load(second);
+    if (closeFirst) gui.Close();
+    editor.DeSerialize(step);
+    EXPECT_EQ(editor.GetPendingStateCount(), closeFirst ? 0 : 1);
+    CSaved expected = second;
+    expected.params["b"] = 7;
+    CMemDataObject saved;
+    editor.Serialize(saved);
+    EXPECT_EQ(Read(saved).Text(), expected.Text()) << "at once";
+    for (int i = 0; i < 10; ++i) gui.Idle();
+    CMemDataObject later;
+    editor.Serialize(later);
+    EXPECT_EQ(Read(later).Text(), expected.Text()) << "applied";
+    gui.Close();
   }
 }
 
