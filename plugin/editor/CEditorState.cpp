@@ -221,7 +221,10 @@ void CEditorState::ReadState(const Serialization::IReadDataStream& reader) {
   }
   // Over the pending state, so that it never lands on top of this one later.
   ReadSkinPart(reader, true, false);
-  ApplyPending();
+  if (mSkinWindow.IsCreated() && !mSkinWindow.IsGUIThread())
+    PostPending();
+  else
+    ApplyPending();
 }
 
 bool CEditorState::LockForLoad() {
