@@ -18,7 +18,7 @@
 namespace Orvel::Audio::Plugin {
 
 // What waits for the GUI thread: the values of loads the lock was not free for, a reload, the skin's state.
-struct CEditorState::CPendingLoad {
+struct CEditorState::CTempState {
   struct CValues {
     Serialization::CMemDataObject values;
     bool partial = false;
@@ -75,9 +75,9 @@ class CReplayReader final : public Serialization::IReadDataStream {
 };
 
 // The skin's "state" read into a record, with no skin touched; a complete read that has none empties it.
-class CSkinPartReader final : public Serialization::IDeSerialize {
+class CStateDeSerializer final : public Serialization::IDeSerialize {
  public:
-  explicit CSkinPartReader(AppEngine::CSkinModel::CState& state) : mState(state) {}
+  explicit CStateDeSerializer(AppEngine::CSkinModel::CState& state) : mState(state) {}
   bool DeSerialize(const Serialization::IReadDataStream& reader) override {
     if (!reader.ReadObject("state", mState) && !reader.IsPartial()) mState.Clear();
     return true;
@@ -281,13 +281,13 @@ void CEditorState::ReadSkinPart(const Serialization::IReadDataStream& reader, bo
       }
     }
     if (partial && !overPending && fromCurrent) mSkinWindow.CopyStateTo(*state);
-    CSkinPartReader part(*state);
+    CStateDeSerializer part(*state);
     const bool found = reader.ReadObject("skin", part);
     // Without a skin part: a partial read changes nothing, a complete one resets the skin only from a host thread.
     if (!found && (partial || !emptyResets)) return;
     if (!found) state->Clear();
     std::lock_guard<std::mutex> guard(mPendingLock);
-    if (mPending == nullptr) mPending = std::make_unique<CPendingLoad>();
+    if (mPending == nullptr) mPending = std::make_unique<CTempState>();
     // Another thread's load came between: read again over what it left.
     if (partial && mPending->generation != generation) continue;
     if (!overPending) mPending->partial = partial;
@@ -298,7 +298,7 @@ void CEditorState::ReadSkinPart(const Serialization::IReadDataStream& reader, bo
 }
 
 void CEditorState::FoldPendingValues() {
-  std::vector<std::unique_ptr<CPendingLoad::CValues>> values;
+  std::vector<std::unique_ptr<CTempState::CValues>> values;
   {
     std::lock_guard<std::mutex> guard(mPendingLock);
     if (mPending == nullptr || mPending->values.empty()) return;
@@ -308,13 +308,13 @@ void CEditorState::FoldPendingValues() {
   for (const auto& read : values) reload = ReadValues(CReplayReader(read->values, read->partial)) || reload;
   if (!reload) return;
   std::lock_guard<std::mutex> guard(mPendingLock);
-  if (mPending == nullptr) mPending = std::make_unique<CPendingLoad>();
+  if (mPending == nullptr) mPending = std::make_unique<CTempState>();
   mPending->reload = true;
 }
 
 void CEditorState::SettlePending() {
   FoldPendingValues();
-  std::unique_ptr<CPendingLoad> pending;
+  std::unique_ptr<CTempState> pending;
   {
     std::lock_guard<std::mutex> guard(mPendingLock);
     if (mPending == nullptr) return;
@@ -327,7 +327,7 @@ void CEditorState::SettlePending() {
     pending = std::move(mPending);
     // Values read after it was taken stay pending, after it.
     if (!pending->values.empty()) {
-      mPending = std::make_unique<CPendingLoad>();
+      mPending = std::make_unique<CTempState>();
       mPending->values.swap(pending->values);
     }
   }
@@ -354,7 +354,7 @@ void CEditorState::ApplyPending() {
       break;
     }
     FoldPendingValues();
-    std::unique_ptr<CPendingLoad> pending;
+    std::unique_ptr<CTempState> pending;
     bool reload = false;
     {
       std::lock_guard<std::mutex> guard(mPendingLock);
@@ -375,7 +375,7 @@ void CEditorState::ApplyPending() {
 bool CEditorState::DeSerializeFrom(const Serialization::IReadDataStream& reader) {
   if (!LockForLoad()) {
     // The GUI thread keeps the lock (a box waits): the values wait for whoever takes it next, in order.
-    auto values = std::make_unique<CPendingLoad::CValues>();
+    auto values = std::make_unique<CTempState::CValues>();
     values->partial = reader.IsPartial();
     int version = 0;
     if (reader.ReadInt("version", version)) values->values.WriteInt("version", version);
@@ -388,7 +388,7 @@ bool CEditorState::DeSerializeFrom(const Serialization::IReadDataStream& reader)
     const bool replaces = ReplacesEarlierValues(reader);
     {
       std::lock_guard<std::mutex> guard(mPendingLock);
-      if (mPending == nullptr) mPending = std::make_unique<CPendingLoad>();
+      if (mPending == nullptr) mPending = std::make_unique<CTempState>();
       if (replaces) mPending->values.clear();
       mPending->values.push_back(std::move(values));
     }
@@ -408,7 +408,7 @@ bool CEditorState::DeSerializeFrom(const Serialization::IReadDataStream& reader)
   ReadSkinPart(reader, true, !mSkinWindow.IsGUIThread());
   if (reload) {
     std::lock_guard<std::mutex> guard(mPendingLock);
-    if (mPending == nullptr) mPending = std::make_unique<CPendingLoad>();
+    if (mPending == nullptr) mPending = std::make_unique<CTempState>();
     mPending->reload = true;
   }
   PostPending();

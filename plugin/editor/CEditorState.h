@@ -69,7 +69,7 @@ class CEditorState {
   int GetPendingStateCount() const;
 
  private:
-  struct CPendingLoad;
+  struct CTempState;
   class CApplyPendingCommand;
   // Reads the values; true when the open skin must be reloaded.
   bool ReadValues(const Serialization::IReadDataStream& reader);
@@ -93,7 +93,7 @@ class CEditorState {
   Core::CEventProvider mSettingsChangedEvent;
   // Held only to move pending data, never across a reload or a wait.
   mutable std::mutex mPendingLock;
-  std::unique_ptr<CPendingLoad> mPending;
+  std::unique_ptr<CTempState> mPending;
   bool mPosted = false;
   // GUI thread, under the lock: an application runs (maybe waiting for a box inside its reload).
   bool mApplying = false;
