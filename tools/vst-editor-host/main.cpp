@@ -758,16 +758,16 @@ long LiveHeapBytes() {
 // ---- host orders of state loads, saves, opens and closes (--state-order)
 
 // What an editor's state names: the skin (empty: the global one) and the values of every skin's objects.
-struct StateSpec {
+struct WantedState {
   std::string skin;
   float engine = 0;
   std::map<std::string, std::string> params, strings, counts;
   int extraParams = 0;
 };
 
-std::string GuiText(const StateSpec& spec) {
-  std::string text = "<GUI version=\"1\" useDefault=\"" + std::string(spec.skin.empty() ? "1" : "0") + "\"";
-  if (!spec.skin.empty()) text += " skinFile=\"" + spec.skin + "\"";
+std::string GuiText(const WantedState& wanted) {
+  std::string text = "<GUI version=\"1\" useDefault=\"" + std::string(wanted.skin.empty() ? "1" : "0") + "\"";
+  if (!wanted.skin.empty()) text += " skinFile=\"" + wanted.skin + "\"";
   text += " changedSincePresetLoaded=\"0\"><skin version=\"2\"><state version=\"3\">";
   auto list = [&](const char* key, const char* count, const char* item, const std::map<std::string, std::string>& m,
                   int extra) {
@@ -780,25 +780,25 @@ std::string GuiText(const StateSpec& spec) {
       text += "<" + std::string(item) + std::to_string(i++) + " name=\"" + name + "\" value=\"" + value + "\" />";
     text += "</" + std::string(key) + ">";
   };
-  list("params", "pCount", "p", spec.params, spec.extraParams);
+  list("params", "pCount", "p", wanted.params, wanted.extraParams);
   text += "<curves cCount=\"0\" /><surfaces sCount=\"0\" />";
-  list("strings", "sCount", "s", spec.strings, 0);
-  list("collectionCounts", "cCount", "c", spec.counts, 0);
+  list("strings", "sCount", "s", wanted.strings, 0);
+  list("collectionCounts", "cCount", "c", wanted.counts, 0);
   text += "<properties pCount=\"0\" /></state></skin></GUI>";
   return text;
 }
 
-// The plug-in's own chunk with its engine at spec's value and spec's editor part.
-std::vector<char> MakeChunk(VstRender::HostedEffect& effect, const StateSpec& spec) {
+// The plug-in's own chunk with its engine at the wanted value and editor part.
+std::vector<char> MakeChunk(VstRender::HostedEffect& effect, const WantedState& wanted) {
   Vst::AEffect* e = effect.Effect();
   const float before = e->getParameter(e, 1);
-  e->setParameter(e, 1, spec.engine);
+  e->setParameter(e, 1, wanted.engine);
   const std::vector<char> base = effect.GetChunk();
   e->setParameter(e, 1, before);
   std::string text(base.data(), strnlen(base.data(), base.size()));
   const std::size_t at = text.find("<GUI");
   const std::size_t end = text.find("</GUI>");
-  if (at != std::string::npos && end != std::string::npos) text.replace(at, end + 6 - at, GuiText(spec));
+  if (at != std::string::npos && end != std::string::npos) text.replace(at, end + 6 - at, GuiText(wanted));
   return std::vector<char>(text.begin(), text.end() + 1);
 }
 
@@ -908,14 +908,14 @@ void StateOrder(VstRender::HostedEffect& effect, Display* display, Window host, 
   auto open = [&] { effect.Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(host)); };
   auto close = [&] { effect.Dispatch(Vst::effEditClose); };
   auto state = [&](const char* skin, float engine, const char* k, const char* t, int extra = 0) {
-    StateSpec spec;
-    spec.skin = skin;
-    spec.engine = engine;
-    spec.params = {{"j", std::to_string(std::atoi(k) / 2)}, {"k", k}, {"p", std::to_string(std::atoi(k) / 3)}};
-    spec.strings = {{"t", t}};
-    spec.counts = {{"n.count", "2"}};
-    spec.extraParams = extra;
-    return MakeChunk(effect, spec);
+    WantedState wanted;
+    wanted.skin = skin;
+    wanted.engine = engine;
+    wanted.params = {{"j", std::to_string(std::atoi(k) / 2)}, {"k", k}, {"p", std::to_string(std::atoi(k) / 3)}};
+    wanted.strings = {{"t", t}};
+    wanted.counts = {{"n.count", "2"}};
+    wanted.extraParams = extra;
+    return MakeChunk(effect, wanted);
   };
   int ok = 0, saves = 0;
   auto check = [&](const char* when, const std::vector<char>& loaded) {
