@@ -139,9 +139,9 @@ class CSkinModel : public virtual ISkinModel, public virtual Serialization::ISer
   // the state does not name back to its default, then the values. Names that are not persistent objects of the
   // entry's kind and values that are not finite numbers are skipped.
   void SetState(const CState& state, bool partial);
-  // Moves to the end of into's list the custom property entries of from that no persistent custom property of
-  // this model claims (a hosted plug-in that another skin stored), in their order.
-  void MoveUnclaimedProperties(CState& from, CState& into) const;
+  // Moves to the end of into's lists the entries of from that no persistent object of this model claims (values
+  // another skin stored: a hosted plug-in, params, texts, collection counts), in their order.
+  void MoveUnclaimedEntries(CState& from, CState& into) const;
   // The state as the child "state".
   bool Serialize(Serialization::IWriteDataStream& writer) const override;
   // A partial stream changes only what it holds; a complete one that cannot be read resets every persistent

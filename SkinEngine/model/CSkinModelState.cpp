@@ -87,6 +87,44 @@ void CollectNames(const List& list, std::set<std::string>& names) {
   for (const auto& entry : list) names.insert(NameOf(entry.mName));
 }
 
+// Both lists sorted by name: each entry of from replaces the one of its name or goes in at its place.
+template <class List, class Copy>
+void OverlayList(List& into, const List& from, Copy copy) {
+  auto at = into.begin();
+  for (const auto& entry : from) {
+    const char* name = NameOf(entry.mName);
+    while (at != into.end() && std::strcmp(NameOf(at->mName), name) < 0) ++at;
+    if (at != into.end() && std::strcmp(NameOf(at->mName), name) == 0) {
+      Serialization::DisposeListItem(*at);
+      at->mValue = copy(entry.mValue);
+    } else {
+      typename List::value_type item;
+      item.mName = entry.mName;
+      item.mValue = copy(entry.mValue);
+      at = into.insert(at, item);
+    }
+  }
+}
+
+template <class T>
+T CopyValue(const T& value) {
+  return value;
+}
+
+template <class T>
+T* CloneValue(T* value) {
+  return value != nullptr ? value->Clone() : nullptr;
+}
+
+template <class List, class Claimed>
+void MoveUnclaimed(List& from, List& into, Claimed claimed) {
+  for (auto it = from.begin(); it != from.end();) {
+    const auto next = std::next(it);
+    if (!claimed(it->mName)) into.splice(into.end(), from, it);
+    it = next;
+  }
+}
+
 }  // namespace
 
 // ---- the state record
@@ -123,6 +161,18 @@ void CSkinModel::CState::Clear() {
   mStrings.clear();
   DeleteObjects(mProperties);
   mCollectionCounts.clear();
+}
+
+void CSkinModel::CState::MergeFrom(const CState& other, bool partial) {
+  if (&other == this) return;
+  if (!partial) Clear();
+  SortEntries();
+  OverlayList(mParams, other.mParams, CopyValue<double>);
+  OverlayList(mCurves, other.mCurves, CloneValue<Math::IFunction>);
+  OverlayList(mSurfaces, other.mSurfaces, CloneValue<Math::IBinaryFunction>);
+  OverlayList(mStrings, other.mStrings, CopyValue<Core::CCharString>);
+  OverlayList(mProperties, other.mProperties, CloneValue<DataModel::Objects::IDynamicPropertyValue>);
+  OverlayList(mCollectionCounts, other.mCollectionCounts, CopyValue<int>);
 }
 
 void CSkinModel::CState::SortEntries() {
@@ -223,13 +273,28 @@ void CSkinModel::SetState(const CState& state, bool partial) {
   if (wasEnabled) SetEnabled(true);
 }
 
-void CSkinModel::MoveUnclaimedProperties(CState& from, CState& into) const {
-  for (auto it = from.mProperties.begin(); it != from.mProperties.end();) {
-    const auto next = std::next(it);
-    if (FindPersistent<SkinObject::CustomProperty>(mPersistent, it->mName) == nullptr)
-      into.mProperties.splice(into.mProperties.end(), from.mProperties, it);
-    it = next;
-  }
+void CSkinModel::MoveUnclaimedEntries(CState& from, CState& into) const {
+  MoveUnclaimed(from.mParams, into.mParams, [&](const Core::CCharString& name) {
+    return FindPersistent<SkinObject::Param>(mPersistent, name) != nullptr;
+  });
+  MoveUnclaimed(from.mCurves, into.mCurves, [&](const Core::CCharString& name) {
+    return FindPersistent<SkinObject::Curve>(mPersistent, name) != nullptr;
+  });
+  MoveUnclaimed(from.mSurfaces, into.mSurfaces, [&](const Core::CCharString& name) {
+    return FindPersistent<SkinObject::Surface>(mPersistent, name) != nullptr;
+  });
+  MoveUnclaimed(from.mStrings, into.mStrings, [&](const Core::CCharString& name) {
+    return FindPersistent<SkinObject::String>(mPersistent, name) != nullptr;
+  });
+  MoveUnclaimed(from.mProperties, into.mProperties, [&](const Core::CCharString& name) {
+    return FindPersistent<SkinObject::CustomProperty>(mPersistent, name) != nullptr;
+  });
+  const std::size_t suffix = std::strlen(CState::kCountSuffix);
+  MoveUnclaimed(from.mCollectionCounts, into.mCollectionCounts, [&](const Core::CCharString& name) {
+    std::string id = NameOf(name);
+    id.resize(id.size() > suffix ? id.size() - suffix : 0);
+    return FindSkinModelObject<DataModel::ICollection>(&mPersistent, id.c_str(), false) != nullptr;
+  });
 }
 
 bool CSkinModel::Serialize(IWriteDataStream& writer) const {

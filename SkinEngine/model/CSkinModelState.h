@@ -42,6 +42,9 @@ class CSkinModel::CState : public virtual Serialization::ISerializable {
   void Clear();
   // Stable sort of every list by name.
   void SortEntries();
+  // Takes other's entries as copies: a full other replaces every list, a partial one replaces the entries of the
+  // names it holds and adds the others.
+  void MergeFrom(const CState& other, bool partial);
 
   Params mParams;
   Curves mCurves;

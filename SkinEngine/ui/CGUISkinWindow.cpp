@@ -177,32 +177,28 @@ void CGUISkinWindow::StopAndClear() {
 }
 
 void CGUISkinWindow::CaptureState() const {
-  // A value stored for an object this skin lacks (a hosted plug-in of another skin) is saved again until a skin
-  // with that object opens.
+  // A value stored for an object this skin lacks (a hosted plug-in, a param or text of another skin) is saved
+  // again until a skin with that object opens.
   const CSkinModel& model = mSkinData.GetModel();
   CSkinModel::CState unclaimed;
-  model.MoveUnclaimedProperties(mSavedState, unclaimed);
+  model.MoveUnclaimedEntries(mSavedState, unclaimed);
   mSavedState.Clear();
   model.GetState(mSavedState);
-  mSavedState.mProperties.splice(mSavedState.mProperties.end(), unclaimed.mProperties);
-  mSavedState.SortEntries();
+  mSavedState.MergeFrom(unclaimed, true);
 }
 
-void CGUISkinWindow::KeepPropertyValues(const CSkinModel::CState& state, bool partial) {
-  auto& kept = mSavedState.mProperties;
-  for (auto it = kept.begin(); it != kept.end();) {
-    const auto next = std::next(it);
-    const bool replaced = !partial || std::any_of(state.mProperties.begin(), state.mProperties.end(),
-                                                  [&](const auto& entry) { return entry.mName == it->mName; });
-    if (replaced) {
-      Serialization::DisposeListItem(*it);
-      kept.erase(it);
-    }
-    it = next;
-  }
-  for (const auto& entry : state.mProperties)
-    kept.emplace_back(entry.mName.GetText(), entry.mValue != nullptr ? entry.mValue->Clone() : nullptr);
-  mSavedState.SortEntries();
+void CGUISkinWindow::KeepValues(const CSkinModel::CState& state, bool partial) {
+  mSavedState.MergeFrom(state, partial);
+}
+
+void CGUISkinWindow::StoreState(const CSkinModel::CState& state, bool partial) {
+  if (mOpen) CaptureState();
+  KeepValues(state, partial);
+}
+
+void CGUISkinWindow::CopyStateTo(CSkinModel::CState& state) {
+  if (mOpen) CaptureState();
+  state.MergeFrom(mSavedState, false);
 }
 
 void CGUISkinWindow::AttachChangeCommands() {
@@ -224,7 +220,7 @@ void CGUISkinWindow::ApplyState(const CSkinModel::CState& state, bool partial) {
   model.GetReportedChangedEvent().RemoveAllListener(&mChangeRecordCommand);
   model.SetState(state, partial);
   if (attached) model.GetReportedChangedEvent().AddListener(&mChangeRecordCommand);
-  if (&state != &mSavedState) KeepPropertyValues(state, partial);
+  if (&state != &mSavedState) KeepValues(state, partial);
 }
 
 bool CGUISkinWindow::ReadStateFrom(const Serialization::IReadDataStream& reader, CSkinModel::CState& state) {

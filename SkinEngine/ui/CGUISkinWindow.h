@@ -55,10 +55,13 @@ class CGUISkinWindow : public GUI::CCustomWidget,
   // Shows or hides the widget, then makes its view under parent, which parses and starts the skin. A view
   // already made is destroyed first (closing the skin running in it). False when the skin did not open.
   bool OpenSkin(GUI::IWidget* parent, const char* path, bool visible);
-  // Sets the model to a state without counting it as an edit. Of the saved state only the custom property values
-  // change: they take the state's (a full state replaces them all), so that a value the skin lacks an object for
-  // is saved again.
+  // Sets the model to a state without counting it as an edit. The saved state takes the state's values too (a full
+  // state replaces them all), so that a value the skin lacks an object for is saved again.
   void ApplyState(const CSkinModel::CState& state, bool partial);
+  // Into the saved state only, as a load while closed does (a partial state merged by name).
+  void StoreState(const CSkinModel::CState& state, bool partial);
+  // A copy of what a save writes as "state" now.
+  void CopyStateTo(CSkinModel::CState& state);
   // Reads the "state" element into state (a partial read starts from what is on screen).
   bool ReadStateFrom(const Serialization::IReadDataStream& reader, CSkinModel::CState& state);
   // "version" 2, then the saved state (captured first while open) as "state".
@@ -156,7 +159,7 @@ class CGUISkinWindow : public GUI::CCustomWidget,
   void ShowMessages();
   // The open model's values, with the saved custom property values that it has no object for.
   void CaptureState() const;
-  void KeepPropertyValues(const CSkinModel::CState& state, bool partial);
+  void KeepValues(const CSkinModel::CState& state, bool partial);
 
   CoreUtilities::CMemMessageLog mLog;
   std::unique_ptr<Graphics::I2DGraphics> mBackground;

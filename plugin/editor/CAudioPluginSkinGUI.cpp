@@ -143,6 +143,8 @@ bool CAudioPluginSkinGUI::OpenIn(GUI::WindowSystem::WindowId parent) {
   if (mHandOff.GetThread() == nullptr) mHandOff.SetThread(mIsolation.GetThreadInvokerImpl()->GetThread());
   mSkinWindow.GetSizeChangedEvent().AddListener(&mSizeListener);
   mSizeListening = true;
+  // Loads that came while closed name the skin and its state.
+  mState.SettlePendingLoads();
   LoadSkin();
   // Without a skin the view stays empty, at a size hosts can make a window of: an empty rectangle is an X error
   // that a host's error handler may take for its own and quit on.
@@ -157,6 +159,8 @@ bool CAudioPluginSkinGUI::OpenIn(GUI::WindowSystem::WindowId parent) {
 void CAudioPluginSkinGUI::Close() {
   Core::CAutoLock lock(mLock);
   DestroyViews();
+  // A load still waiting for the GUI thread goes into the saved state now, before any later load.
+  mState.SettlePendingLoads();
 }
 
 void CAudioPluginSkinGUI::DestroyViews() {

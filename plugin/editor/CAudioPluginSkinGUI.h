@@ -191,6 +191,8 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI,
   bool DeSerializeFrom(const Serialization::IReadDataStream& reader) { return mState.DeSerializeFrom(reader); }
   // Reads and applies everything on the calling thread.
   void ReadState(const Serialization::IReadDataStream& reader) { mState.ReadState(reader); }
+  // Skin states of loads that wait for the GUI thread (0 or 1).
+  int GetPendingStateCount() const { return mState.GetPendingStateCount(); }
   // The skin choice and its loads (CEditorSkinLoader).
   // The fall-back chain with its messages; true when some skin runs at the end.
   bool LoadSkin() { return mSkinLoader.LoadSkin(); }

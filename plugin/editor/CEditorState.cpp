@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "SkinEngine/ui/CGUISkinWindow.h"
 #include "core/files/CFilePath.h"
@@ -15,24 +17,31 @@
 
 namespace Orvel::Audio::Plugin {
 
+// What waits for the GUI thread: the values of loads the lock was not free for, a reload, the skin's state.
 struct CEditorState::CTempState {
+  struct CValues {
+    Serialization::CMemDataObject values;
+    bool partial = false;
+  };
+  std::vector<std::unique_ptr<CValues>> values;
+  // A load already read changed the skin choice of the open skin.
   bool reload = false;
   bool partial = false;
-  // False when the GUI thread's own read had no "skin": the skin keeps its state then.
-  bool apply = true;
-  AppEngine::CSkinModel::CState skinState;
+  // Counts every change of the skin part, so that a read started from it knows whether it still holds.
+  unsigned long generation = 0;
+  std::unique_ptr<AppEngine::CSkinModel::CState> skin;
+
+  bool IsEmpty() const { return values.empty() && !reload && skin == nullptr; }
 };
 
-// Owns its state, so a post the invoker drops frees it.
-class CEditorState::CApplyTempStateCommand final : public Core::ICommand {
+// Holds nothing: the pending load is found there when it runs, so a dropped post loses nothing.
+class CEditorState::CApplyPendingCommand final : public Core::ICommand {
  public:
-  CApplyTempStateCommand(CEditorState& editorState, std::unique_ptr<CTempState> state)
-      : mEditorState(editorState), mState(std::move(state)) {}
-  void Execute() override { mEditorState.ApplyTempState(*mState); }
+  explicit CApplyPendingCommand(CEditorState& editorState) : mEditorState(editorState) {}
+  void Execute() override { mEditorState.ApplyPending(); }
 
  private:
   CEditorState& mEditorState;
-  std::unique_ptr<CTempState> mState;
 };
 
 namespace {
@@ -43,7 +52,7 @@ constexpr auto kLoadLockWait = std::chrono::milliseconds(40);
 // The editor whose load on this thread goes to the GUI thread.
 thread_local const CEditorState* tDeferredLoad = nullptr;
 
-// A read of the editor's part as the GUI thread replays it: the values read off the host's thread.
+// The values of a load as a later reader replays them.
 class CReplayReader final : public Serialization::IReadDataStream {
  public:
   CReplayReader(const Serialization::CMemDataObject& values, bool partial) : mValues(values), mPartial(partial) {}
@@ -56,58 +65,61 @@ class CReplayReader final : public Serialization::IReadDataStream {
   bool ReadData(const char* key, unsigned char*& bytes, int& size) const override {
     return mValues.ReadData(key, bytes, size);
   }
-  bool ReadObject(const char* key, Serialization::IDeSerialize& target) const override;
+  bool ReadObject(const char* key, Serialization::IDeSerialize& target) const override {
+    return mValues.ReadObject(key, target);
+  }
 
  private:
   const Serialization::CMemDataObject& mValues;
   bool mPartial;
 };
 
-bool CReplayReader::ReadObject(const char* key, Serialization::IDeSerialize& target) const {
-  // The skin's part: its stored object read back with the load's partial flag.
-  struct CInner final : public Serialization::IDeSerialize {
-    CInner(Serialization::IDeSerialize& target, bool partial) : target(target), partial(partial) {}
-    bool DeSerialize(const Serialization::IReadDataStream& reader) override {
-      const auto* values = dynamic_cast<const Serialization::CMemDataObject*>(&reader);
-      return values != nullptr ? target.DeSerialize(CReplayReader(*values, partial)) : target.DeSerialize(reader);
-    }
-    Serialization::IDeSerialize& target;
-    bool partial;
-  } inner(target, mPartial);
-  return mValues.ReadObject(key, inner);
-}
-
-// The skin's "state" as read, with no skin touched.
-class CSkinPartCopy final : public Serialization::IDeSerialize, public Serialization::ISerialize {
- public:
-  bool DeSerialize(const Serialization::IReadDataStream& reader) override {
-    hasState = reader.ReadObject("state", state);
-    return true;
-  }
-  bool Serialize(Serialization::IWriteDataStream& writer) const override {
-    return !hasState || writer.WriteObject("state", state);
-  }
-
- private:
-  AppEngine::CSkinModel::CState state;
-  bool hasState = false;
-};
-
-// Reads the skin window's "state" into a record instead of onto the skin.
+// The skin's "state" read into a record, with no skin touched; a complete read that has none empties it.
 class CStateDeSerializer final : public Serialization::IDeSerialize {
  public:
-  CStateDeSerializer(AppEngine::CGUISkinWindow& window, AppEngine::CSkinModel::CState& state)
-      : mWindow(window), mState(state) {}
+  explicit CStateDeSerializer(AppEngine::CSkinModel::CState& state) : mState(state) {}
   bool DeSerialize(const Serialization::IReadDataStream& reader) override {
-    return mWindow.ReadStateFrom(reader, mState);
+    if (!reader.ReadObject("state", mState) && !reader.IsPartial()) mState.Clear();
+    return true;
   }
 
  private:
-  AppEngine::CGUISkinWindow& mWindow;
   AppEngine::CSkinModel::CState& mState;
 };
 
+// A state written as the skin window writes its own.
+class CSkinPartWriter final : public Serialization::ISerialize {
+ public:
+  explicit CSkinPartWriter(const AppEngine::CSkinModel::CState& state) : mState(state) {}
+  bool Serialize(Serialization::IWriteDataStream& writer) const override {
+    writer.WriteInt("version", AppEngine::CGUISkinWindow::kStateVersion);
+    writer.WriteObject("state", mState);
+    return true;
+  }
+
+ private:
+  const AppEngine::CSkinModel::CState& mState;
+};
+
+// A full read that sets the skin choice and the flag leaves nothing of the values read before it.
+bool ReplacesEarlierValues(const Serialization::IReadDataStream& reader) {
+  if (reader.IsPartial()) return false;
+  int version = 0;
+  bool useDefault = false, changed = false;
+  char* file = nullptr;
+  const bool hasFile = reader.ReadString("skinFile", file) && file != nullptr;
+  delete[] file;
+  return reader.ReadInt("version", version) && version > 0 && reader.ReadBool("useDefault", useDefault) &&
+         (useDefault || hasFile) && reader.ReadBool("changedSincePresetLoaded", changed);
+}
+
 }  // namespace
+
+CEditorState::CEditorState(CEditorSkinLoader& skinLoader, AppEngine::CGUISkinWindow& skinWindow,
+                           GUI::CRunLoopThreadInvoker& handOff, System::CCriticalSection& lock)
+    : mSkinLoader(skinLoader), mSkinWindow(skinWindow), mHandOff(handOff), mLock(lock) {}
+
+CEditorState::~CEditorState() = default;
 
 void CEditorState::SetChangedSincePresetLoaded(bool changed) {
   if (changed == mChangedSincePresetLoaded) return;
@@ -122,6 +134,12 @@ bool CEditorState::SerializeTo(Serialization::IWriteDataStream& writer) {
 }
 
 bool CEditorState::WriteState(Serialization::IWriteDataStream& writer) {
+  Core::CAutoLock lock(mLock);
+  // What is pending is part of the state already: a save right after a load holds that load.
+  if (mSkinWindow.IsCreated())
+    FoldPendingValues();
+  else
+    SettlePending();
   writer.WriteInt("version", kStateVersion);
   writer.WriteBool("useDefault", mSkinLoader.IsUsingGlobalSkin());
   if (!mSkinLoader.IsUsingGlobalSkin()) {
@@ -134,7 +152,21 @@ bool CEditorState::WriteState(Serialization::IWriteDataStream& writer) {
     writer.WriteString("skinFile", path.GetText());
   }
   writer.WriteBool("changedSincePresetLoaded", mChangedSincePresetLoaded);
-  return writer.WriteObject("skin", mSkinWindow);
+  AppEngine::CSkinModel::CState pending;
+  bool hasPending = false, partial = false;
+  {
+    std::lock_guard<std::mutex> guard(mPendingLock);
+    if (mPending != nullptr && mPending->skin != nullptr) {
+      hasPending = true;
+      partial = mPending->partial;
+      pending.MergeFrom(*mPending->skin, false);
+    }
+  }
+  if (!hasPending) return writer.WriteObject("skin", mSkinWindow);
+  AppEngine::CSkinModel::CState state;
+  if (partial) mSkinWindow.CopyStateTo(state);
+  state.MergeFrom(pending, partial);
+  return writer.WriteObject("skin", CSkinPartWriter(state));
 }
 
 bool CEditorState::ReadValues(const Serialization::IReadDataStream& reader) {
@@ -176,33 +208,24 @@ bool CEditorState::ReadValues(const Serialization::IReadDataStream& reader) {
 }
 
 void CEditorState::ReadState(const Serialization::IReadDataStream& reader) {
+  Core::CAutoLock lock(mLock);
+  // Loads still pending come first.
+  if (mSkinWindow.IsCreated())
+    FoldPendingValues();
+  else
+    SettlePending();
   if (ReadValues(reader)) mSkinLoader.LoadSkin();
-  reader.ReadObject("skin", mSkinWindow);
-}
-
-// Owns the copy of a load the host's thread could not apply; the GUI thread applies it when it runs.
-class CEditorState::CDeferredLoadCommand final : public Core::ICommand {
- public:
-  CDeferredLoadCommand(CEditorState& editorState, const Serialization::IReadDataStream& reader)
-      : mEditorState(editorState), mPartial(reader.IsPartial()) {
-    int version = 0;
-    if (reader.ReadInt("version", version)) mValues.WriteInt("version", version);
-    bool flag = false;
-    if (reader.ReadBool("useDefault", flag)) mValues.WriteBool("useDefault", flag);
-    char* file = nullptr;
-    if (reader.ReadString("skinFile", file) && file != nullptr) mValues.WriteString("skinFile", file);
-    delete[] file;
-    if (reader.ReadBool("changedSincePresetLoaded", flag)) mValues.WriteBool("changedSincePresetLoaded", flag);
-    CSkinPartCopy skin;
-    if (reader.ReadObject("skin", skin)) mValues.WriteObject("skin", skin);
+  if (GetPendingStateCount() == 0) {
+    reader.ReadObject("skin", mSkinWindow);
+    return;
   }
-  void Execute() override { mEditorState.ApplyDeferredLoad(CReplayReader(mValues, mPartial)); }
-
- private:
-  CEditorState& mEditorState;
-  Serialization::CMemDataObject mValues;
-  bool mPartial;
-};
+  // Over the pending state, so that it never lands on top of this one later.
+  ReadSkinPart(reader, true, false);
+  if (mSkinWindow.IsCreated() && !mSkinWindow.IsGUIThread())
+    PostPending();
+  else
+    ApplyPending();
+}
 
 bool CEditorState::LockForLoad() {
   if (tDeferredLoad == this) return false;
@@ -229,24 +252,148 @@ void CEditorState::EndDeferredLoad() {
   if (tDeferredLoad == this) tDeferredLoad = nullptr;
 }
 
-void CEditorState::ApplyDeferredLoad(const Serialization::IReadDataStream& reader) {
-  Core::CAutoLock lock(mLock);
-  if (!mSkinWindow.IsCreated()) {
-    ReadState(reader);
+void CEditorState::PostPending() {
+  {
+    std::lock_guard<std::mutex> guard(mPendingLock);
+    if (mPending == nullptr || mPending->IsEmpty() || mPosted) return;
+    mPosted = true;
+  }
+  mHandOff.InvokeAsync(new CApplyPendingCommand(*this), true);
+}
+
+int CEditorState::GetPendingStateCount() const {
+  std::lock_guard<std::mutex> guard(mPendingLock);
+  return mPending != nullptr && mPending->skin != nullptr ? 1 : 0;
+}
+
+void CEditorState::ReadSkinPart(const Serialization::IReadDataStream& reader, bool fromCurrent, bool emptyResets) {
+  const bool partial = reader.IsPartial();
+  for (;;) {
+    auto state = std::make_unique<AppEngine::CSkinModel::CState>();
+    unsigned long generation = 0;
+    bool overPending = false;
+    if (partial) {
+      std::lock_guard<std::mutex> guard(mPendingLock);
+      if (mPending != nullptr) generation = mPending->generation;
+      if (mPending != nullptr && mPending->skin != nullptr) {
+        state->MergeFrom(*mPending->skin, false);
+        overPending = true;
+      }
+    }
+    if (partial && !overPending && fromCurrent) mSkinWindow.CopyStateTo(*state);
+    CStateDeSerializer part(*state);
+    const bool found = reader.ReadObject("skin", part);
+    // Without a skin part: a partial read changes nothing, a complete one resets the skin only from a host thread.
+    if (!found && (partial || !emptyResets)) return;
+    if (!found) state->Clear();
+    std::lock_guard<std::mutex> guard(mPendingLock);
+    if (mPending == nullptr) mPending = std::make_unique<CTempState>();
+    // Another thread's load came between: read again over what it left.
+    if (partial && mPending->generation != generation) continue;
+    if (!overPending) mPending->partial = partial;
+    ++mPending->generation;
+    mPending->skin = std::move(state);
     return;
   }
-  // Already on the GUI thread's loop, outside the host's call: the skin follows at once.
-  CTempState state;
-  state.reload = ReadValues(reader);
-  state.partial = reader.IsPartial();
-  CStateDeSerializer skin(mSkinWindow, state.skinState);
-  state.apply = reader.ReadObject("skin", skin);
-  ApplyTempState(state);
+}
+
+void CEditorState::FoldPendingValues() {
+  std::vector<std::unique_ptr<CTempState::CValues>> values;
+  {
+    std::lock_guard<std::mutex> guard(mPendingLock);
+    if (mPending == nullptr || mPending->values.empty()) return;
+    values.swap(mPending->values);
+  }
+  bool reload = false;
+  for (const auto& read : values) reload = ReadValues(CReplayReader(read->values, read->partial)) || reload;
+  if (!reload) return;
+  std::lock_guard<std::mutex> guard(mPendingLock);
+  if (mPending == nullptr) mPending = std::make_unique<CTempState>();
+  mPending->reload = true;
+}
+
+void CEditorState::SettlePending() {
+  FoldPendingValues();
+  std::unique_ptr<CTempState> pending;
+  {
+    std::lock_guard<std::mutex> guard(mPendingLock);
+    if (mPending == nullptr) return;
+    // The next open loads the skin the values name: no reload is owed.
+    mPending->reload = false;
+    if (mPending->skin == nullptr) {
+      if (mPending->values.empty()) mPending.reset();
+      return;
+    }
+    pending = std::move(mPending);
+    // Values read after it was taken stay pending, after it.
+    if (!pending->values.empty()) {
+      mPending = std::make_unique<CTempState>();
+      mPending->values.swap(pending->values);
+    }
+  }
+  mSkinWindow.StoreState(*pending->skin, pending->partial);
+}
+
+void CEditorState::SettlePendingLoads() {
+  Core::CAutoLock lock(mLock);
+  if (!mSkinWindow.IsCreated()) SettlePending();
+}
+
+void CEditorState::ApplyPending() {
+  Core::CAutoLock lock(mLock);
+  {
+    std::lock_guard<std::mutex> guard(mPendingLock);
+    mPosted = false;
+  }
+  // An application already runs here (its reload waiting for a box): it takes what came meanwhile when it goes on.
+  if (mApplying) return;
+  mApplying = true;
+  for (;;) {
+    if (!mSkinWindow.IsCreated()) {
+      SettlePending();
+      break;
+    }
+    FoldPendingValues();
+    std::unique_ptr<CTempState> pending;
+    bool reload = false;
+    {
+      std::lock_guard<std::mutex> guard(mPendingLock);
+      if (mPending == nullptr) break;
+      reload = std::exchange(mPending->reload, false);
+      // The skin's part waits for the reload; what comes while a box of that reload waits is read over it.
+      if (!reload && mPending->values.empty()) pending = std::move(mPending);
+    }
+    if (reload) {
+      mSkinLoader.LoadSkin();
+      continue;
+    }
+    if (pending != nullptr && pending->skin != nullptr) mSkinWindow.ApplyState(*pending->skin, pending->partial);
+  }
+  mApplying = false;
 }
 
 bool CEditorState::DeSerializeFrom(const Serialization::IReadDataStream& reader) {
   if (!LockForLoad()) {
-    mHandOff.InvokeAsync(new CDeferredLoadCommand(*this, reader), true);
+    // The GUI thread keeps the lock (a box waits): the values wait for whoever takes it next, in order.
+    auto values = std::make_unique<CTempState::CValues>();
+    values->partial = reader.IsPartial();
+    int version = 0;
+    if (reader.ReadInt("version", version)) values->values.WriteInt("version", version);
+    bool flag = false;
+    if (reader.ReadBool("useDefault", flag)) values->values.WriteBool("useDefault", flag);
+    char* file = nullptr;
+    if (reader.ReadString("skinFile", file) && file != nullptr) values->values.WriteString("skinFile", file);
+    delete[] file;
+    if (reader.ReadBool("changedSincePresetLoaded", flag)) values->values.WriteBool("changedSincePresetLoaded", flag);
+    const bool replaces = ReplacesEarlierValues(reader);
+    {
+      std::lock_guard<std::mutex> guard(mPendingLock);
+      if (mPending == nullptr) mPending = std::make_unique<CTempState>();
+      if (replaces) mPending->values.clear();
+      mPending->values.push_back(std::move(values));
+    }
+    ReadSkinPart(reader, false, false);
+    PostPending();
     return true;
   }
   Core::CAutoLock lock(mLock);
@@ -256,29 +403,16 @@ bool CEditorState::DeSerializeFrom(const Serialization::IReadDataStream& reader)
     return true;
   }
   // Even on the GUI thread: a host's chunk load must not run a skin reload (and its boxes) inside the call.
-  auto state = std::make_unique<CTempState>();
-  state->reload = ReadValues(reader);
-  state->partial = reader.IsPartial();
-  CStateDeSerializer skin(mSkinWindow, state->skinState);
-  const bool hasSkin = reader.ReadObject("skin", skin);
-  state->apply = hasSkin || !mSkinWindow.IsGUIThread();
-  mHandOff.InvokeAsync(new CApplyTempStateCommand(*this, std::move(state)), true);
-  return true;
-}
-
-void CEditorState::ApplyTempState(CTempState& state) {
-  Core::CAutoLock lock(mLock);
-  if (!mSkinWindow.IsCreated()) {
-    // Closed before the post ran: the next open loads the skin path and the state kept as the saved one.
-    if (state.apply) {
-      Serialization::CMemDataObject saved;
-      saved.WriteObject("state", state.skinState);
-      mSkinWindow.DeSerializeFrom(saved);
-    }
-    return;
+  FoldPendingValues();
+  const bool reload = ReadValues(reader);
+  ReadSkinPart(reader, true, !mSkinWindow.IsGUIThread());
+  if (reload) {
+    std::lock_guard<std::mutex> guard(mPendingLock);
+    if (mPending == nullptr) mPending = std::make_unique<CTempState>();
+    mPending->reload = true;
   }
-  if (state.reload) mSkinLoader.LoadSkin();
-  if (state.apply) mSkinWindow.ApplyState(state.skinState, state.partial);
+  PostPending();
+  return true;
 }
 
 }  // namespace Orvel::Audio::Plugin

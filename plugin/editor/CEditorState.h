@@ -2,6 +2,13 @@
 // The editor's part of the plug-in's state and what it keeps between openings: which skin the preset uses, the
 // preset's modified flag and the skin's persistent objects, with the change reports the host hears. Values apply
 // on the caller's thread; widget work always waits for the GUI thread's run loop.
+//
+// Loads that wait for the GUI thread are one pending load: every save, close and open sees what applying them in
+// posting order gives, whatever thread asks and whether or not they ran. A full state replaces what is pending, a
+// partial one is read over it; each load reloads the skin at most once.
+#include <memory>
+#include <mutex>
+
 #include "core/events/CEventProvider.h"
 
 namespace Orvel::AppEngine {
@@ -27,8 +34,8 @@ class CEditorState {
 
   // None is owned. The skin loader keeps the skin choice; the lock is the editor's.
   CEditorState(CEditorSkinLoader& skinLoader, AppEngine::CGUISkinWindow& skinWindow,
-               GUI::CRunLoopThreadInvoker& handOff, System::CCriticalSection& lock)
-      : mSkinLoader(skinLoader), mSkinWindow(skinWindow), mHandOff(handOff), mLock(lock) {}
+               GUI::CRunLoopThreadInvoker& handOff, System::CCriticalSection& lock);
+  ~CEditorState();
   CEditorState(const CEditorState&) = delete;
   CEditorState& operator=(const CEditorState&) = delete;
 
@@ -44,8 +51,8 @@ class CEditorState {
   bool SerializeTo(Serialization::IWriteDataStream& writer);
   bool WriteState(Serialization::IWriteDataStream& writer);
   // Any thread. Values apply at once; with a skin open, its reload and state follow on the GUI thread. A load
-  // the lock is not free for (a box of the GUI thread waits with it held) hands a copy of what it read to the
-  // GUI thread, which applies it all there.
+  // the lock is not free for (a box of the GUI thread waits with it held) leaves its values to whoever takes the
+  // lock next.
   bool DeSerializeFrom(const Serialization::IReadDataStream& reader);
 
   // For a state load off the GUI thread, which never waits for a box: true with the lock taken (the caller
@@ -56,16 +63,26 @@ class CEditorState {
   void EndDeferredLoad();
   // Reads and applies everything on the calling thread.
   void ReadState(const Serialization::IReadDataStream& reader);
+  // With no skin open (before an open, after a close): what is pending goes into the values and the saved state.
+  void SettlePendingLoads();
+  // Skin states held for the GUI thread (0 or 1).
+  int GetPendingStateCount() const;
 
  private:
   struct CTempState;
-  class CApplyTempStateCommand;
-  class CDeferredLoadCommand;
+  class CApplyPendingCommand;
   // Reads the values; true when the open skin must be reloaded.
   bool ReadValues(const Serialization::IReadDataStream& reader);
-  void ApplyTempState(CTempState& state);
-  // On the GUI thread: a deferred load, read and applied there.
-  void ApplyDeferredLoad(const Serialization::IReadDataStream& reader);
+  // The pending load gets the reader's skin part; from the current state, a partial one starts from what a save
+  // writes now (else from nothing, when the lock is not held).
+  void ReadSkinPart(const Serialization::IReadDataStream& reader, bool fromCurrent, bool emptyResets);
+  // Under the lock: the values of loads the lock was not free for, read in posting order.
+  void FoldPendingValues();
+  // Under the lock, no skin open.
+  void SettlePending();
+  // On the GUI thread: reloads and skin states in posting order.
+  void ApplyPending();
+  void PostPending();
 
   CEditorSkinLoader& mSkinLoader;
   AppEngine::CGUISkinWindow& mSkinWindow;
@@ -74,6 +91,12 @@ class CEditorState {
   bool mChangedSincePresetLoaded = false;
   Core::CEventProvider mModifiedChangedEvent;
   Core::CEventProvider mSettingsChangedEvent;
+  // Held only to move pending data, never across a reload or a wait.
+  mutable std::mutex mPendingLock;
+  std::unique_ptr<CTempState> mPending;
+  bool mPosted = false;
+  // GUI thread, under the lock: an application runs (maybe waiting for a box inside its reload).
+  bool mApplying = false;
 };
 
 }  // namespace Orvel::Audio::Plugin

@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <dirent.h>
 #include <dlfcn.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -63,6 +64,10 @@ const char kUsage[] =
     "                      reports the host's begin-edit, automate and end-edit calls and the parameters they named\n"
     "      --chunk-race N  N times, two threads load two different states (effSetChunk) at once while the editor is\n"
     "                      open; reports whether the state that stays is one of the two\n"
+    "      --state-order ORDER  a host order of state loads, saves, opens and closes with the editor "
+    "(close-then-load,\n"
+    "                      save-after-load, two-quick-loads, values-of-a-skin-not-open, pending-loads): each save\n"
+    "                      compared field by field with the newest state loaded\n"
     "      --instances 2   a second instance of the plug-in with its editor open in a window of its own throughout,\n"
     "                      closed and opened with the first in the cycles\n"
     "      --answer-dialogs PREFIX  noise plays from before effEditGetRect on; the plug-in's message boxes and file\n"
@@ -756,6 +761,286 @@ void ChunkRace(VstRender::HostedEffect& effect, Display* display, int rounds) {
                            : "neither");
 }
 
+// The bytes the process holds on the heap now (large blocks mapped on their own included).
+long LiveHeapBytes() {
+#ifdef EDITOR_HOST_ASAN
+  return static_cast<long>(__sanitizer_get_current_allocated_bytes());
+#else
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<long>(info.uordblks + info.hblkhd);
+#endif
+}
+// ---- host orders of state loads, saves, opens and closes (--state-order)
+
+// What an editor's state names: the skin (empty: the global one) and the values of every skin's objects.
+struct WantedState {
+  std::string skin;
+  float engine = 0;
+  std::map<std::string, std::string> params, strings, counts;
+  int extraParams = 0;
+};
+
+std::string GuiText(const WantedState& wanted) {
+  std::string text = "<GUI version=\"1\" useDefault=\"" + std::string(wanted.skin.empty() ? "1" : "0") + "\"";
+  if (!wanted.skin.empty()) text += " skinFile=\"" + wanted.skin + "\"";
+  text += " changedSincePresetLoaded=\"0\"><skin version=\"2\"><state version=\"3\">";
+  auto list = [&](const char* key, const char* count, const char* item, const std::map<std::string, std::string>& m,
+                  int extra) {
+    text += "<" + std::string(key) + " " + count + "=\"" + std::to_string(m.size() + extra) + "\">";
+    int i = 0;
+    for (int e = 0; e < extra; ++e)
+      text += "<" + std::string(item) + std::to_string(i++) + " name=\"z" + std::to_string(100000 + e) + "\" value=\"" +
+              std::to_string(e % 97) + "\" />";
+    for (const auto& [name, value] : m)
+      text += "<" + std::string(item) + std::to_string(i++) + " name=\"" + name + "\" value=\"" + value + "\" />";
+    text += "</" + std::string(key) + ">";
+  };
+  list("params", "pCount", "p", wanted.params, wanted.extraParams);
+  text += "<curves cCount=\"0\" /><surfaces sCount=\"0\" />";
+  list("strings", "sCount", "s", wanted.strings, 0);
+  list("collectionCounts", "cCount", "c", wanted.counts, 0);
+  text += "<properties pCount=\"0\" /></state></skin></GUI>";
+  return text;
+}
+
+// The plug-in's own chunk with its engine at the wanted value and editor part.
+std::vector<char> MakeChunk(VstRender::HostedEffect& effect, const WantedState& wanted) {
+  Vst::AEffect* e = effect.Effect();
+  const float before = e->getParameter(e, 1);
+  e->setParameter(e, 1, wanted.engine);
+  const std::vector<char> base = effect.GetChunk();
+  e->setParameter(e, 1, before);
+  std::string text(base.data(), strnlen(base.data(), base.size()));
+  const std::size_t at = text.find("<GUI");
+  const std::size_t end = text.find("</GUI>");
+  if (at != std::string::npos && end != std::string::npos) text.replace(at, end + 6 - at, GuiText(wanted));
+  return std::vector<char>(text.begin(), text.end() + 1);
+}
+
+std::string Attribute(const std::string& tag, const char* name) {
+  const std::string key = std::string(" ") + name + "=\"";
+  const std::size_t at = tag.find(key);
+  if (at == std::string::npos) return "(none)";
+  const std::size_t from = at + key.size();
+  return tag.substr(from, tag.find('"', from) - from);
+}
+
+// The fields a save holds: the engine's value, the editor's skin choice and flag, each stored entry by list.
+std::map<std::string, std::string> ChunkFields(const std::vector<char>& chunk) {
+  std::map<std::string, std::string> fields;
+  const std::string text(chunk.data(), strnlen(chunk.data(), chunk.size()));
+  const std::size_t engine = text.find("<inputParams");
+  if (engine != std::string::npos)
+    fields["engine p1"] = Attribute(text.substr(engine, text.find('>', engine) - engine), "p1");
+  const std::size_t gui = text.find("<GUI");
+  if (gui == std::string::npos) return fields;
+  const std::string tag = text.substr(gui, text.find('>', gui) - gui);
+  for (const char* name : {"useDefault", "skinFile", "changedSincePresetLoaded"}) fields[name] = Attribute(tag, name);
+  for (const char* list : {"params", "strings", "collectionCounts", "properties"}) {
+    const std::size_t from = text.find("<" + std::string(list), gui);
+    const std::size_t to = text.find("</" + std::string(list) + ">", gui);
+    if (from == std::string::npos || to == std::string::npos) continue;
+    std::size_t at = from;
+    while ((at = text.find(" name=\"", at)) != std::string::npos && at < to) {
+      const std::size_t itemEnd = text.find("/>", at);
+      const std::string item = text.substr(at - 1, itemEnd - at + 1);
+      fields[std::string(list) + " " + Attribute(item, "name")] = Attribute(item, "value");
+      at = itemEnd;
+    }
+  }
+  return fields;
+}
+
+// Every field of the state loaded, as the save holds it; the save may hold more (defaults of objects it named not).
+bool CompareSave(const std::string& order, const std::string& when, const std::vector<char>& saved,
+                 const std::vector<char>& loaded) {
+  const auto expected = ChunkFields(loaded);
+  const auto got = ChunkFields(saved);
+  int differ = 0;
+  for (const auto& [field, value] : expected) {
+    const auto it = got.find(field);
+    const std::string have = it != got.end() ? it->second : "(missing)";
+    if (have == value) continue;
+    if (++differ <= 5)
+      std::printf("%s: %s: field %s saved %s, loaded %s\n", order.c_str(), when.c_str(), field.c_str(), have.c_str(),
+                  value.c_str());
+  }
+  if (differ == 0)
+    std::printf("%s: %s: the save holds the newest state whole (%zu fields)\n", order.c_str(), when.c_str(),
+                expected.size());
+  else
+    std::printf("%s: %s: %d fields differ from the newest state\n", order.c_str(), when.c_str(), differ);
+  return differ == 0;
+}
+
+void PressReturn(Display* display, Window window) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display, window, &attributes);
+  int rootX = 0, rootY = 0;
+  Window child = 0;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), attributes.width / 2, attributes.height / 2,
+                        &rootX, &rootY, &child);
+  XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, CurrentTime);
+  XSync(display, False);
+  usleep(50000);
+  const KeyCode key = XKeysymToKeycode(display, XK_Return);
+  XTestFakeKeyEvent(display, key, True, CurrentTime);
+  XTestFakeKeyEvent(display, key, False, CurrentTime);
+  XSync(display, False);
+}
+
+// Idle calls until a box of the plug-in shows (true) or calls run out.
+bool IdleUntilBox(VstRender::HostedEffect& effect, Display* display, int calls) {
+  for (int i = 0; i < calls; ++i) {
+    IdleFor(effect, display, 1);
+    if (!PluginModalWindows(display).empty()) return true;
+    usleep(5000);
+  }
+  return false;
+}
+
+// Answers every box that shows until none has for a while; returns how many were answered.
+int AnswerBoxes(VstRender::HostedEffect& effect, Display* display) {
+  std::set<Window> seen;
+  int quiet = 0;
+  while (quiet < 60) {
+    IdleFor(effect, display, 1);
+    const std::set<Window> shown = PluginModalWindows(display);
+    if (shown.empty()) {
+      ++quiet;
+      usleep(5000);
+      continue;
+    }
+    quiet = 0;
+    for (const Window window : shown) {
+      if (seen.insert(window).second) PressReturn(display, window);
+    }
+  }
+  return static_cast<int>(seen.size());
+}
+
+void StateOrder(VstRender::HostedEffect& effect, Display* display, Window host, const std::string& order) {
+  auto open = [&] { effect.Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(host)); };
+  auto close = [&] { effect.Dispatch(Vst::effEditClose); };
+  auto state = [&](const char* skin, float engine, const char* k, const char* t, int extra = 0) {
+    WantedState wanted;
+    wanted.skin = skin;
+    wanted.engine = engine;
+    wanted.params = {{"j", std::to_string(std::atoi(k) / 2)}, {"k", k}, {"p", std::to_string(std::atoi(k) / 3)}};
+    wanted.strings = {{"t", t}};
+    wanted.counts = {{"n.count", "2"}};
+    wanted.extraParams = extra;
+    return MakeChunk(effect, wanted);
+  };
+  int ok = 0, saves = 0;
+  auto check = [&](const char* when, const std::vector<char>& loaded) {
+    ++saves;
+    if (CompareSave(order, when, effect.GetChunk(), loaded)) ++ok;
+  };
+  auto onWorker = [&](const std::vector<char>& chunk) { std::thread([&] { effect.SetChunk(chunk); }).join(); };
+  if (order == "close-then-load") {
+    const auto x = state("Skins/other.xml", 0.2f, "11", "x");
+    const auto y = state("", 0.7f, "22", "y");
+    effect.SetChunk(x);
+    close();
+    effect.SetChunk(y);
+    IdleFor(effect, display, 1);
+    check("closed, after one idle call", y);
+    IdleFor(effect, display, 10);
+    check("closed, after ten more", y);
+    open();
+    IdleFor(effect, display, 10);
+    check("open again", y);
+    close();
+    check("closed again", y);
+    open();
+  } else if (order == "save-after-load") {
+    const auto a = state("", 0.3f, "31", "a");
+    effect.SetChunk(a);
+    check("at once after the load", a);
+    const auto b = state("Skins/other.xml", 0.4f, "32", "b");
+    effect.SetChunk(b);
+    close();
+    check("after the load and a close", b);
+    open();
+    IdleFor(effect, display, 10);
+    const auto w = state("Skins/warn.xml", 0.5f, "33", "w");
+    effect.SetChunk(w);
+    const bool box = IdleUntilBox(effect, display, 200);
+    std::printf("%s: a box waits: %s\n", order.c_str(), box ? "yes" : "no");
+    const auto c = state("Skins/warn.xml", 0.6f, "34", "c");
+    onWorker(c);
+    check("a worker's load while a box holds the editor", c);
+    AnswerBoxes(effect, display);
+    check("the box answered", c);
+  } else if (order == "two-quick-loads") {
+    // The first switches to a skin whose box waits; the second, loaded meanwhile by a worker, keeps that skin.
+    const auto first = state("Skins/warn.xml", 0.25f, "41", "first");
+    const auto second = state("Skins/warn.xml", 0.75f, "42", "second");
+    effect.SetChunk(first);
+    const bool box = IdleUntilBox(effect, display, 200);
+    onWorker(second);
+    std::printf("%s: a worker's load while the first's box waits: box %s, boxes answered %d\n", order.c_str(),
+                box ? "shown" : "not shown", AnswerBoxes(effect, display));
+    check("the second load, after the boxes", second);
+    // Both from the host's thread with no idle call between, the first switching to the skin whose box waits.
+    const auto other = state("Skins/other.xml", 0.1f, "43", "other");
+    effect.SetChunk(other);
+    AnswerBoxes(effect, display);
+    const auto third = state("Skins/warn.xml", 0.2f, "44", "third");
+    const auto fourth = state("Skins/warn.xml", 0.9f, "45", "fourth");
+    effect.SetChunk(third);
+    effect.SetChunk(fourth);
+    std::printf("%s: two loads in a row: boxes answered %d\n", order.c_str(), AnswerBoxes(effect, display));
+    check("the second of two loads in a row, after the boxes", fourth);
+  } else if (order == "values-of-a-skin-not-open") {
+    close();
+    // Values for objects the global skin lacks: "j", "p", "n.count" and 60,000 more params.
+    const auto big = state("", 0.35f, "51", "kept", 60000);
+    effect.SetChunk(big);
+    check("never opened", big);
+    open();
+    IdleFor(effect, display, 10);
+    const std::vector<char> saved = effect.GetChunk();
+    std::printf("%s: chunk loaded %zu bytes, saved open %zu bytes\n", order.c_str(), big.size(), saved.size());
+    check("open with a skin that has none of them", big);
+    close();
+    check("closed again", big);
+    open();
+  } else if (order == "pending-loads") {
+    const auto w = state("Skins/warn.xml", 0.5f, "61", "w");
+    effect.SetChunk(w);
+    const bool box = IdleUntilBox(effect, display, 200);
+    std::printf("%s: a box waits: %s\n", order.c_str(), box ? "yes" : "no");
+    std::vector<std::vector<char>> loads;
+    for (int i = 0; i < 29; ++i)
+      loads.push_back(
+          state("Skins/warn.xml", 0.01f * static_cast<float>(i), std::to_string(70 + i).c_str(), "many", 60000));
+    const std::vector<char>& last = loads.back();
+    // Counted in states: what the first load left held, then what all of them left.
+    const long baseline = LiveHeapBytes();
+    long afterFirst = 0;
+    for (std::size_t i = 0; i < loads.size(); ++i) {
+      onWorker(loads[i]);
+      if (i == 0) afterFirst = LiveHeapBytes() - baseline;
+    }
+    const long afterAll = LiveHeapBytes() - baseline;
+    if (afterFirst > 0)
+      std::printf("%s: 29 loads of %zu bytes while the box waits held as %.1f states\n", order.c_str(), last.size(),
+                  static_cast<double>(afterAll) / static_cast<double>(afterFirst));
+    check("29 worker loads while a box waits", last);
+    AnswerBoxes(effect, display);
+    check("the box answered", last);
+  } else {
+    std::printf("%s: no such order\n", order.c_str());
+    return;
+  }
+  if (ok == saves)
+    std::printf("%s: every save holds the newest state whole (%d saves)\n", order.c_str(), saves);
+  else
+    std::printf("%s: %d of %d saves hold the newest state whole\n", order.c_str(), ok, saves);
+}
+
 std::vector<float> ParamValues(VstRender::HostedEffect& effect) {
   std::vector<float> values;
   for (int32_t i = 0; i < effect.Effect()->numParams; ++i)
@@ -1237,6 +1522,7 @@ struct Options {
   bool boxEscape = false;
   bool reportUnload = false;
   int chunkRounds = 0, instances = 1;
+  std::string stateOrder;
   std::string dialogPrefix;
   int timeoutSeconds = 0;
   std::vector<Step> steps;
@@ -1365,6 +1651,7 @@ const Command kCommands[] = {
        return Parsed::kTaken;
      }},
     {"--chunk-race", 1, SetNumber<&Options::chunkRounds>},
+    {"--state-order", 1, SetText<&Options::stateOrder>},
     {"--instances", 1, ParseInstances},
     {"--answer-dialogs", 1, SetText<&Options::dialogPrefix>},
     {"--click", 2,
@@ -2047,6 +2334,7 @@ int EditorHost::FollowTheGestures() {
 int EditorHost::ReportCosts() {
   const Options& o = mOptions;
   if (o.chunkRounds > 0) ChunkRace(mEffect, mDisplay, o.chunkRounds);
+  if (!o.stateOrder.empty()) StateOrder(mEffect, mDisplay, mHost, o.stateOrder);
   std::printf("effEditIdle: mean %.3f ms over %d calls with audio running\n",
               o.idleCalls ? mIdleTotal / o.idleCalls : 0.0, o.idleCalls);
 
