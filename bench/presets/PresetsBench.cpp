@@ -122,7 +122,7 @@ void PresetsMenu(benchmark::State& state, bool changeEachTime) {
       state.ResumeTiming();
     }
     Orvel::GUI::CMenu menu("Presets");
-    editor.AddPresetsMenuContents(menu);
+    editor.GetMenus().AddPresetsMenuContents(menu);
     benchmark::DoNotOptimize(menu);
   }
   state.counters["scans"] = Orvel::Audio::Plugin::CAudioPluginPresetsTestAccess::GetUserScanCount(host.presets);

@@ -279,7 +279,7 @@ void CAudioPluginSkinGUI::PollPresetName() {
 
 void CAudioPluginSkinGUI::OnUserEdit() {
   // A change while the user holds a control is the user's: the preset is modified. The host hears of every change.
-  if (mSkinWindow.GetSkinData().IsCaptured()) SetChangedSincePresetLoaded(true);
+  if (mSkinWindow.GetSkinData().IsCaptured()) mState.SetChangedSincePresetLoaded(true);
   mState.NotifySettingsChanged();
 }
 

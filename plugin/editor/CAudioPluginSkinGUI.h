@@ -36,24 +36,11 @@ class ISkinModelExposure;
 class ISkinModel;
 class ICustomActionFactory;
 class ICustomWidgetFactory;
-class CGUISkinAboutDialog;
 }  // namespace Orvel::AppEngine
-namespace Orvel::System {
-class IClipboard;
-}
-namespace Orvel::GUI {
-class CMenuBase;
-class CPopupMenu;
-}  // namespace Orvel::GUI
 
 namespace Orvel::Audio::Plugin {
 
-class CPluginSettingsDialog;
-
-class CAudioPluginSkinGUI : public virtual ICustomPluginGUI,
-                            public IEditorMenuHost,
-                            public IEditorUndoSteps,
-                            public IEditorDialogRunner {
+class CAudioPluginSkinGUI : public virtual ICustomPluginGUI, public IEditorMenuHost, public IEditorUndoSteps {
  public:
   // The editor's fixed actions, which skins bind by identifier and its menus list.
   enum EAction {
@@ -107,8 +94,6 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI,
   void EndStateLoad() override;
   void Idle() override;
 
-  // The skin file the next open loads: the global skin when one is set, else the data folder's default skin.
-  const char* GetSkinPath() const { return mSkinLoader.GetSkinPath(); }
   const IPluginGUIConnections& GetConnections() const { return mConnections; }
   AppEngine::CGUISkinWindow& GetSkinWindow() { return mSkinWindow; }
   GUI::CIsolationWidget& GetIsolationView() { return mIsolation; }
@@ -121,10 +106,7 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI,
   // The current preset's name as last polled ("" when there is none) and the preset "modified" flag.
   const char* GetPresetName() const { return mPresetName.c_str(); }
   bool IsChangedSincePresetLoaded() const { return mState.IsChangedSincePresetLoaded(); }
-  // The modified-changed event fires only on a change.
-  void SetChangedSincePresetLoaded(bool changed) { mState.SetChangedSincePresetLoaded(changed); }
   Core::IEventProvider& GetPresetNameChangedEvent() { return mPresetNameChangedEvent; }
-  Core::IEventProvider& GetModifiedChangedEvent() { return mState.GetModifiedChangedEvent(); }
   // The MIDI controller's last control change, refreshed on the skin window's timers; null without a controller.
   const IConstMIDICCMessage* GetLastMIDIMessage() const { return mLastMIDIMessage.get(); }
   // After a preset command changed the engine's state: an undo step is stored later on the GUI thread, and only
@@ -148,9 +130,6 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI,
 
   // The skinned about box from the data folder's "About/about.xml", else a text box.
   virtual void ShowAbout() { mSettingsCommands.ShowAbout(); }
-  // The text box's title and text.
-  std::string GetAboutTitle() const { return mSettingsCommands.GetAboutTitle(); }
-  std::string GetAboutText() const { return mSettingsCommands.GetAboutText(); }
   // The menus and the pages they open.
   void OpenSkinsWebPage() override { mMenus.OpenSkinsWebPage(); }
   virtual void OpenWebsite() { mMenus.OpenWebsite(); }
@@ -160,28 +139,6 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI,
   virtual void OpenLegalInformation() { mMenus.OpenLegalInformation(); }
   // Says why a document or web page did not open.
   void ReportOpenFailure(const std::string& message) override;
-  // "Preset Settings..." and "Global Settings...": each dialog edits copies and applies them on "Ok"; without a MIDI
-  // controller and the global settings (and, for the preset, both use-defaults values) they do nothing.
-  void ShowPresetSettings() override { mSettingsCommands.ShowPresetSettings(); }
-  void ShowGlobalSettings() override { mSettingsCommands.ShowGlobalSettings(); }
-  // Opens the dialog over the editor's window with its remembered state and runs it; true for "Ok". Tests answer
-  // it instead.
-  bool RunSettingsDialog(CPluginSettingsDialog& dialog, const Serialization::IReadDataStream& state) override {
-    return mSettingsCommands.RunSettingsDialog(dialog, state);
-  }
-  // Opens the box over the editor's window and runs it; false when its window could not be made.
-  bool RunSkinAboutBox(AppEngine::CGUISkinAboutDialog& box) override { return mSettingsCommands.RunSkinAboutBox(box); }
-  // The tab each settings dialog showed last; they live as long as the editor.
-  const Serialization::CMemDataObject& GetPresetSettingsState() const {
-    return mSettingsCommands.GetPresetSettingsState();
-  }
-  const Serialization::CMemDataObject& GetGlobalSettingsState() const {
-    return mSettingsCommands.GetGlobalSettingsState();
-  }
-  // Shows a built menu at the mouse and runs the chosen item; tests look at the menu instead.
-  int PopupMenu(GUI::CPopupMenu& menu) override { return mMenus.PopupMenu(menu); }
-  // The presets menu's items (empty without a presets manager).
-  void AddPresetsMenuContents(GUI::CMenuBase& menu) { mMenus.AddPresetsMenuContents(menu); }
 
   // The editor's state (CEditorState).
   static constexpr int kStateVersion = CEditorState::kStateVersion;
@@ -200,9 +157,6 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI,
   bool ChooseSkin() { return mSkinLoader.ChooseSkin(); }
   // One attempt at the current skin path.
   bool OpenSkinFile() { return mSkinLoader.OpenSkinFile(); }
-  void SetPresetSkin() { mSkinLoader.SetPresetSkin(); }
-  void UseGlobalSkin() { mSkinLoader.UseGlobalSkin(); }
-  bool IsUsingGlobalSkin() const { return mSkinLoader.IsUsingGlobalSkin(); }
   // ICustomPluginGUI: on the skin window's factories and variables.
   void SetSkinDefine(const char* name, const char* value) override { mSkinLoader.SetSkinDefine(name, value); }
   bool AddCustomActionFactory(const char* name, AppEngine::ICustomActionFactory* factory, int ownership) override {
@@ -223,18 +177,13 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI,
   void CopyPreset() { mPresetCommands.CopyPreset(); }
   void PastePreset() { mPresetCommands.PastePreset(); }
   bool CanPastePreset() const { return mPresetCommands.CanPastePreset(); }
-  // "Preset_" and the plug-in's company, product and flavour: only the same kind of plug-in pastes it.
-  std::string GetPresetClipboardType() const { return mPresetCommands.GetPresetClipboardType(); }
-  // Null: the system clipboard. Not owned.
-  void SetClipboard(System::IClipboard* clipboard) { mPresetCommands.SetClipboard(clipboard); }
-  // The folder "skinFile" is stored relative to: the one holding "Legal" and "Skins" ("" when unknown).
-  std::string GetDataFolder() const { return mSkinLoader.GetDataFolder(); }
-  // A regular ".xml" file inside the data or user data folder, a factory default skin, or a skin the user picked
-  // here.
-  bool IsSkinFileAllowed(const char* path) const { return mSkinLoader.IsSkinFileAllowed(path); }
-  // Where the skin chooser starts when the current path may not be offered: the data folder's "Skins", else the
-  // user's ("" when neither exists).
-  std::string GetSkinsFolder() const { return mSkinLoader.GetSkinsFolder(); }
+
+  // The editor's parts, reached directly for what only they offer; they live as long as the editor.
+  CEditorMenus& GetMenus() { return mMenus; }
+  CEditorPresetCommands& GetPresetCommands() { return mPresetCommands; }
+  CEditorSettingsCommands& GetSettingsCommands() { return mSettingsCommands; }
+  CEditorSkinLoader& GetSkinLoader() { return mSkinLoader; }
+  CEditorState& GetEditorState() { return mState; }
 
  protected:
   // Steps of every skin load a derived editor may join; empty here.
@@ -275,7 +224,7 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI,
   bool IsOnGUIThreadOrClosed() const;
   // Owned by the hand-off invoker; still run when the views close first, dropped when the editor goes.
   void PostToGUIThread(void (CAudioPluginSkinGUI::*member)());
-  void OnEditCompleted() { SetChangedSincePresetLoaded(true); }
+  void OnEditCompleted() { mState.SetChangedSincePresetLoaded(true); }
   // Both of the skin window's change reports: the user edit posted, and the change recorded for the running edit.
   void ReportChange();
   void TurnInputDefaultsOff() { TurnDefaultsOff(mConnections.GetMIDIInputDefault()); }
@@ -306,7 +255,7 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI,
   CEditorState mState{mSkinLoader, mSkinWindow, mHandOff, mLock};
   // The preset commands and the settings dialogs, handed what they change and the editor's seams they call.
   CEditorPresetCommands mPresetCommands{*this, mState, mPresetName, mConnections, mSkinWindow};
-  CEditorSettingsCommands mSettingsCommands{*this, mSkinLoader, mState, mConnections, mSkinWindow, mIsolation};
+  CEditorSettingsCommands mSettingsCommands{mSkinLoader, mState, mConnections, mSkinWindow, mIsolation};
   // Built after the isolating view, whose invoker the posted ones use; the destructor cancels their posts first.
   CAsyncAction mOpenMenuAction{mIsolation.GetThreadInvoker(), this, &CAudioPluginSkinGUI::OpenMenu};
   CAsyncAction mOpenPresetsMenuAction{mIsolation.GetThreadInvoker(), this, &CAudioPluginSkinGUI::OpenPresetsMenu};
@@ -329,6 +278,7 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI,
   CEditorMenus mMenus{
       *this,
       *this,
+      mSettingsCommands,
       {mLoadPresetAction, mSavePresetAsAction, mCopyAction, mPasteAction, mSaveAsDefaultAction, mResetDefaultAction,
        mManualAction, mWebsiteAction, mLegalInformationAction, mAboutAction, mUndoAction, mRedoAction},
       mSkinLoader,

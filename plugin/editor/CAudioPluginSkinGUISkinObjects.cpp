@@ -34,7 +34,7 @@ void CAudioPluginSkinGUI::CSkinLoadSteps::OnSkinOpened() {
 }
 
 void CAudioPluginSkinGUI::CSkinLoadSteps::OnPresetSkinChanged() {
-  mEditor.SetChangedSincePresetLoaded(true);
+  mEditor.mState.SetChangedSincePresetLoaded(true);
 }
 
 void CAudioPluginSkinGUI::OnSkinDefines(Containers::INamedAttributes& /*defines*/) {}

@@ -13,6 +13,7 @@
 #include "platform/windowing/GUIUtils.h"
 #include "plugin/connections/CGUIConnections.h"
 #include "plugin/editor/CEditorPresetCommands.h"
+#include "plugin/editor/CEditorSettingsCommands.h"
 #include "plugin/editor/CEditorSkinLoader.h"
 #include "plugin/editor/CEditorState.h"
 #include "plugin/folders/IFolder.h"
@@ -49,11 +50,13 @@ std::unique_ptr<DataModel::Objects::CAction> MakeAction(Target& target, void (Ta
 
 }  // namespace
 
-CEditorMenus::CEditorMenus(IEditorMenuHost& host, IEditorUndoSteps& undoSteps, const CEditorMenuActions& actions,
+CEditorMenus::CEditorMenus(IEditorMenuHost& host, IEditorUndoSteps& undoSteps,
+                           CEditorSettingsCommands& settingsCommands, const CEditorMenuActions& actions,
                            CEditorSkinLoader& skinLoader, CEditorState& state, const CGUIConnections& connections,
                            AppEngine::CGUISkinWindow& skinWindow)
     : mHost(host),
       mUndoSteps(undoSteps),
+      mSettingsCommands(settingsCommands),
       mActions(actions),
       mSkinLoader(skinLoader),
       mState(state),
@@ -120,6 +123,7 @@ void CEditorMenus::AddPresetsMenuContents(GUI::CMenuBase& menu) {
 }
 
 int CEditorMenus::PopupMenu(GUI::CPopupMenu& menu) {
+  if (mShower) return mShower(menu);
   return menu.Popup(mSkinWindow, GUI::GUIUtils::GetMousePosition(mSkinWindow.GetNativeHandle()));
 }
 
@@ -128,9 +132,9 @@ void CEditorMenus::OpenMenu() {
   const auto presetSkin = MakeAction(mSkinLoader, &CEditorSkinLoader::PostSetPresetSkin, "Set Preset Skin...");
   const auto globalSkin = MakeAction(mSkinLoader, &CEditorSkinLoader::PostUseGlobalSkin, "Use Global Skin");
   const auto presetSettings =
-      MakeAction<IEditorMenuHost>(mHost, &IEditorMenuHost::ShowPresetSettings, "Preset Settings...");
+      MakeAction(mSettingsCommands, &CEditorSettingsCommands::ShowPresetSettings, "Preset Settings...");
   const auto globalSettings =
-      MakeAction<IEditorMenuHost>(mHost, &IEditorMenuHost::ShowGlobalSettings, "Global Settings...");
+      MakeAction(mSettingsCommands, &CEditorSettingsCommands::ShowGlobalSettings, "Global Settings...");
   globalSkin->SetEnabled(!mSkinLoader.IsUsingGlobalSkin());
 
   GUI::CPopupMenu menu;
@@ -160,13 +164,13 @@ void CEditorMenus::OpenMenu() {
   menu.AddItem(&mActions.about, 0);
   menu.CheckItem(globalIndex, mSkinLoader.IsUsingGlobalSkin());
   // The chosen item's action has run when this returns; the temporary actions outlive it.
-  mHost.PopupMenu(menu);
+  PopupMenu(menu);
 }
 
 void CEditorMenus::OpenPresetsMenu() {
   GUI::CPopupMenu menu;
   AddPresetsMenuContents(menu);
-  mHost.PopupMenu(menu);
+  PopupMenu(menu);
 }
 
 void CEditorMenus::OpenManual() {

@@ -1,7 +1,9 @@
 #pragma once
 // The main menu and the presets menu, built afresh each time they open, and the documents and pages they open.
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/containers/IVector.h"
 #include "core/undo/IHistoryManager.h"
@@ -21,6 +23,7 @@ class IConstAction;
 }
 
 namespace Orvel::Audio::Plugin {
+class CEditorSettingsCommands;
 class CEditorSkinLoader;
 class CEditorState;
 class CGUIConnections;
@@ -29,16 +32,12 @@ class IPreset;
 // The undo and redo actions: null while the connections name no undo history.
 using CEditorHistoryAction = DataModel::Objects::TConstAsyncActionWrapper<Serialization::IHistoryManager>;
 
-// What the menus ask of the editor they open over: showing a menu and reporting a page that did not open (tests
-// look at both instead), and the three commands only the menus offer.
+// What the menus ask of the editor they open over: reporting a page that did not open (tests look at it instead),
+// and "Get More Skins", which a derived editor may open otherwise.
 class IEditorMenuHost {
  public:
-  // At the mouse; the index chosen or -1.
-  virtual int PopupMenu(GUI::CPopupMenu& menu) = 0;
   virtual void ReportOpenFailure(const std::string& message) = 0;
   virtual void OpenSkinsWebPage() = 0;
-  virtual void ShowPresetSettings() = 0;
-  virtual void ShowGlobalSettings() = 0;
 
  protected:
   ~IEditorMenuHost() = default;
@@ -63,17 +62,21 @@ struct CEditorMenuActions {
 
 class CEditorMenus {
  public:
-  // None is owned; the host shows the menus and reports what did not open, the skin loader runs the two skin
-  // commands, the state keeps the preset's modified flag; a preset loaded from the menu asks for an undo step.
-  CEditorMenus(IEditorMenuHost& host, IEditorUndoSteps& undoSteps, const CEditorMenuActions& actions,
-               CEditorSkinLoader& skinLoader, CEditorState& state, const CGUIConnections& connections,
-               AppEngine::CGUISkinWindow& skinWindow);
+  // None is owned; the host reports what did not open, the settings commands and the skin loader run the main
+  // menu's settings and skin commands, the state keeps the preset's modified flag; a preset loaded from the menu
+  // asks for an undo step.
+  CEditorMenus(IEditorMenuHost& host, IEditorUndoSteps& undoSteps, CEditorSettingsCommands& settingsCommands,
+               const CEditorMenuActions& actions, CEditorSkinLoader& skinLoader, CEditorState& state,
+               const CGUIConnections& connections, AppEngine::CGUISkinWindow& skinWindow);
   CEditorMenus(const CEditorMenus&) = delete;
   CEditorMenus& operator=(const CEditorMenus&) = delete;
 
+  // Shows a built menu, runs the chosen item and answers its index or -1; tests look at the menu instead.
+  using CMenuShower = std::function<int(GUI::CPopupMenu& menu)>;
+  // Empty, as at first: at the mouse over the skin window.
+  void SetMenuShower(CMenuShower shower) { mShower = std::move(shower); }
+
   void OpenMenu();
-  // At the mouse; the index chosen or -1.
-  int PopupMenu(GUI::CPopupMenu& menu);
   void OpenPresetsMenu();
   // The presets menu's items (empty without a presets manager).
   void AddPresetsMenuContents(GUI::CMenuBase& menu);
@@ -87,9 +90,11 @@ class CEditorMenus {
   void AddFolderSubMenu(GUI::CMenuBase& menu, Containers::IFolder<int>& folder, Containers::IVector<IPreset>& presets);
   void AddFolderContents(GUI::CMenuBase& menu, Containers::IFolder<int>& folder, Containers::IVector<IPreset>& presets);
   void LoadPresetFromMenu(IPreset& preset);
+  int PopupMenu(GUI::CPopupMenu& menu);
 
   IEditorMenuHost& mHost;
   IEditorUndoSteps& mUndoSteps;
+  CEditorSettingsCommands& mSettingsCommands;
   CEditorMenuActions mActions;
   CEditorSkinLoader& mSkinLoader;
   CEditorState& mState;
@@ -97,6 +102,7 @@ class CEditorMenus {
   AppEngine::CGUISkinWindow& mSkinWindow;
   // The manual, the legal texts and the web pages; an opener that fails is reported through the host.
   GUI::CDocumentOpeners mDocumentOpeners;
+  CMenuShower mShower;
 };
 
 }  // namespace Orvel::Audio::Plugin

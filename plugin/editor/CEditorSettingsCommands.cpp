@@ -134,7 +134,7 @@ void CEditorSettingsCommands::ShowAbout() {
       box.SetSkinVariable("SKIN_AUTHOR", author.empty() ? "Unknown" : author.c_str());
       box.SetSkinVariable("SKIN_ENGINE_VERSION", mSkinWindow.GetEngineVersion());
     }
-    if (mRunner.RunSkinAboutBox(box)) return;
+    if (mRunner->RunSkinAboutBox(box)) return;
   }
   const std::string title = GetAboutTitle();
   const std::string text = GetAboutText();
@@ -176,7 +176,7 @@ void CEditorSettingsCommands::ShowPresetSettings() {
                                &useGlobalSkin, &inputUseGlobal, &outputUseGlobal);
   const std::string title = SettingsTitle(mConnections.GetProductInfo(), "Current Preset Settings");
   dialog.SetTitle(title.c_str());
-  if (mRunner.RunSettingsDialog(dialog, mPresetSettingsState)) {
+  if (mRunner->RunSettingsDialog(dialog, mPresetSettingsState)) {
     if (inputUseGlobal.GetValue())
       settings->GetInputCCSettings(midi->GetInputSettings());
     else
@@ -225,7 +225,7 @@ void CEditorSettingsCommands::ShowGlobalSettings() {
                                nullptr, nullptr, nullptr);
   const std::string title = SettingsTitle(mConnections.GetProductInfo(), "Global Settings");
   dialog.SetTitle(title.c_str());
-  if (mRunner.RunSettingsDialog(dialog, mGlobalSettingsState)) {
+  if (mRunner->RunSettingsDialog(dialog, mGlobalSettingsState)) {
     // The preset's own assignments stay as they are, also when they follow the defaults: they take the new
     // defaults when the preset's settings are applied again.
     settings->SetInputCCSettings(inputSettings);

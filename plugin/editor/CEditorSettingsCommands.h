@@ -22,7 +22,7 @@ class CEditorState;
 class CGUIConnections;
 class CPluginSettingsDialog;
 
-// Runs the boxes the commands build: the editor, whose tests answer them instead.
+// Runs the boxes the commands build; tests answer them instead.
 class IEditorDialogRunner {
  public:
   // Over the editor's window with its remembered state; true for "Ok".
@@ -34,15 +34,13 @@ class IEditorDialogRunner {
   ~IEditorDialogRunner() = default;
 };
 
-class CEditorSettingsCommands {
+class CEditorSettingsCommands final : public IEditorDialogRunner {
  public:
-  // None is owned; the runner runs the boxes, the skin loader keeps the skin choice and the editor state the
-  // modified flag and the change reports.
-  CEditorSettingsCommands(IEditorDialogRunner& runner, CEditorSkinLoader& skinLoader, CEditorState& state,
-                          const CGUIConnections& connections, AppEngine::CGUISkinWindow& skinWindow,
-                          GUI::CIsolationWidget& isolation)
-      : mRunner(runner),
-        mSkinLoader(skinLoader),
+  // None is owned; the skin loader keeps the skin choice and the editor state the modified flag and the change
+  // reports.
+  CEditorSettingsCommands(CEditorSkinLoader& skinLoader, CEditorState& state, const CGUIConnections& connections,
+                          AppEngine::CGUISkinWindow& skinWindow, GUI::CIsolationWidget& isolation)
+      : mSkinLoader(skinLoader),
         mState(state),
         mConnections(connections),
         mSkinWindow(skinWindow),
@@ -50,19 +48,23 @@ class CEditorSettingsCommands {
   CEditorSettingsCommands(const CEditorSettingsCommands&) = delete;
   CEditorSettingsCommands& operator=(const CEditorSettingsCommands&) = delete;
 
+  // Who runs the boxes the commands build: null, as at first, for the two runs below. Not owned.
+  void SetDialogRunner(IEditorDialogRunner* runner) { mRunner = runner != nullptr ? runner : this; }
+
   void ShowAbout();
   std::string GetAboutTitle() const;
   std::string GetAboutText() const;
   // Opens the box over the editor's window and runs it; false when its window could not be made.
-  bool RunSkinAboutBox(AppEngine::CGUISkinAboutDialog& box);
+  bool RunSkinAboutBox(AppEngine::CGUISkinAboutDialog& box) override;
   void ShowPresetSettings();
   void ShowGlobalSettings();
-  bool RunSettingsDialog(CPluginSettingsDialog& dialog, const Serialization::IReadDataStream& state);
+  // Opens the dialog over the editor's window with its remembered state and runs it; true for "Ok".
+  bool RunSettingsDialog(CPluginSettingsDialog& dialog, const Serialization::IReadDataStream& state) override;
   const Serialization::CMemDataObject& GetPresetSettingsState() const { return mPresetSettingsState; }
   const Serialization::CMemDataObject& GetGlobalSettingsState() const { return mGlobalSettingsState; }
 
  private:
-  IEditorDialogRunner& mRunner;
+  IEditorDialogRunner* mRunner = this;
   CEditorSkinLoader& mSkinLoader;
   CEditorState& mState;
   const CGUIConnections& mConnections;

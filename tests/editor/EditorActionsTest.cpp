@@ -198,9 +198,9 @@ TEST(EditorValues, ModifiedFlagReadsAsABooleanAndNotifiesOncePerChange) {
   // A completed user edit through the skin.
   dynamic_cast<Orvel::Core::INotify&>(editor.GetSkinWindow().GetEditCompletedEvent()).Notify();
   EXPECT_EQ(value->GetValue(), 1.0);
-  editor.SetChangedSincePresetLoaded(true);
+  editor.GetEditorState().SetChangedSincePresetLoaded(true);
   EXPECT_EQ(modified.Count(), 1);
-  editor.SetChangedSincePresetLoaded(false);
+  editor.GetEditorState().SetChangedSincePresetLoaded(false);
   EXPECT_EQ(value->GetValue(), 0.0);
   EXPECT_EQ(modified.Count(), 2);
   value->Disconnect();
@@ -288,7 +288,7 @@ TEST(EditorConnections, AnyMissingSlotsConnectAndDisconnectCleanly) {
 TEST(EditorConnections, UserEditsReportSettingsChangesAndMarkThePresetOnlyDuringAnUpdate) {
   CAudioPluginSkinGUI editor;
   EventCounter settingsChanged(editor.GetSettingsChangedEvent());
-  EventCounter modified(editor.GetModifiedChangedEvent());
+  EventCounter modified(editor.GetEditorState().GetModifiedChangedEvent());
   auto& userEdit = dynamic_cast<Orvel::Core::INotify&>(editor.GetSkinWindow().GetUserEditEvent());
   // A change from elsewhere (host, state load) is no edit of the preset.
   userEdit.Notify();

@@ -176,7 +176,7 @@ TEST_F(EditorMIDIEdits, ContextMenuEditsAreOneUndoStepEachAndUndoTakesBackOnlyTh
     rig.params->At(0).SetValue(5);
     rig.engine->GetHistory().Store();
     rig.Idle();
-    rig.editor->SetChangedSincePresetLoaded(false);
+    rig.editor->GetEditorState().SetChangedSincePresetLoaded(false);
     const bool midiBefore = setting.IsMIDIEnabled();
     const bool automationBefore = setting.IsAutomationEnabled();
     const int stepsBefore = rig.engine->GetHistory().GetCount();
@@ -217,7 +217,7 @@ TEST_F(EditorMIDIEdits, AnEditInTheSettingsWindowOfTheMenuIsOneUndoStep) {
   WriteSkin("<INVISIBLE_ACTION_BUTTON action='Show_dsp.input1_ControlSetup' width='20' height='20'/>");
   CSkinSettings settings(skin);
   EditorEngine rig(display, settings);
-  rig.editor->SetChangedSincePresetLoaded(false);
+  rig.editor->GetEditorState().SetChangedSincePresetLoaded(false);
   const int steps = rig.engine->GetHistory().GetCount();
   auto* action = rig.Find<Orvel::DataModel::Objects::IConstAction>("Show_dsp.input1_ControlSetup");
   ASSERT_NE(action, nullptr);

@@ -44,10 +44,12 @@ void List(const Orvel::GUI::CNativeMenu& menu, const std::string& indent, std::v
 
 class CListingEditor : public CAudioPluginSkinGUI {
  public:
-  int PopupMenu(Orvel::GUI::CPopupMenu& menu) override {
-    lines.clear();
-    List(menu.GetNativeMenu(), "", lines);
-    return -1;
+  CListingEditor() {
+    GetMenus().SetMenuShower([this](Orvel::GUI::CPopupMenu& menu) {
+      lines.clear();
+      List(menu.GetNativeMenu(), "", lines);
+      return -1;
+    });
   }
   std::vector<std::string> lines;
 };
@@ -134,7 +136,7 @@ TEST(EditorMenus, MainMenuListsWhatTheConnectionsOffer) {
   OrvelTest::CMemClipboard clipboard;
   CListingEditor editor;
   editor.SetConnections(&all);
-  editor.SetClipboard(&clipboard);
+  editor.GetPresetCommands().SetClipboard(&clipboard);
   editor.OpenMenu();
   const std::vector<std::string> full = {"Presets",
                                          "  Factory",

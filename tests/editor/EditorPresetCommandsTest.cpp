@@ -111,7 +111,7 @@ TEST(EditorPresetCommands, ClipboardTypeNamesCompanyProductAndFlavourOrTheProduc
     connections.productInfo = row.product;
     CAudioPluginSkinGUI editor;
     editor.SetConnections(&connections);
-    EXPECT_EQ(editor.GetPresetClipboardType(), row.type);
+    EXPECT_EQ(editor.GetPresetCommands().GetPresetClipboardType(), row.type);
   }
 }
 
@@ -134,7 +134,7 @@ TEST(EditorPresetCommands, PresetsPasteOnlyIntoTheSameKindOfPlugIn) {
   CAudioPluginSkinGUI stereoEditor, monoEditor, dualEditor;
   for (auto [editor, slots] : {std::pair{&stereoEditor, &a}, std::pair{&monoEditor, &b}, std::pair{&dualEditor, &c}}) {
     editor->SetConnections(slots);
-    editor->SetClipboard(&clipboard);
+    editor->GetPresetCommands().SetClipboard(&clipboard);
   }
   EXPECT_FALSE(monoEditor.CanPastePreset());
   stereoEditor.CopyPreset();
@@ -218,7 +218,7 @@ TEST(EditorPresetCommands, EachCommandShowsItsDialogsAndSetsTheModifiedFlagItsWa
     connections.dataPath = &data;
     CAudioPluginSkinGUI editor;
     editor.SetConnections(&connections);
-    editor.SetChangedSincePresetLoaded(true);
+    editor.GetEditorState().SetChangedSincePresetLoaded(true);
     row.run(editor);
     EXPECT_EQ(presets.calls, row.calls);
     EXPECT_EQ(dialogs.chooserTitles, row.titles);
@@ -277,7 +277,7 @@ TEST(EditorPresetCommands, SaveAsOverAFileAsksAndCancelKeepsTheDialogOpen) {
     connections.dataPath = &data;
     CAudioPluginSkinGUI editor;
     editor.SetConnections(&connections);
-    editor.SetChangedSincePresetLoaded(true);
+    editor.GetEditorState().SetChangedSincePresetLoaded(true);
     editor.SavePresetAs();
     EXPECT_EQ(presets.calls, row.calls);
     EXPECT_EQ(dialogs.boxes, row.boxes);

@@ -94,7 +94,7 @@ TEST_F(EditorSkinState, WritesTheKeysInOrderWithAPresetSkinRelativeToTheDataFold
   CAudioPluginSkinGUI editor;
   editor.SetConnections(&connections);
   ReadPresetSkin(editor, (root + "/data/Skins/preset.xml").c_str());
-  editor.SetChangedSincePresetLoaded(true);
+  editor.GetEditorState().SetChangedSincePresetLoaded(true);
   const auto print = [&] {
     Orvel::Serialization::CXmlDataObject doc("GUI", 0);
     EXPECT_TRUE(editor.Serialize(doc));
@@ -119,8 +119,8 @@ TEST_F(EditorSkinState, WritesTheKeysInOrderWithAPresetSkinRelativeToTheDataFold
   Orvel::Serialization::CXmlDataObject back("GUI", 0);
   ASSERT_TRUE(back.LoadFromBuffer(own.c_str(), own.size()));
   other.DeSerialize(back);
-  EXPECT_EQ(std::string(other.GetSkinPath()), root + "/data/Skins/preset.xml");
-  EXPECT_FALSE(other.IsUsingGlobalSkin());
+  EXPECT_EQ(std::string(other.GetSkinLoader().GetSkinPath()), root + "/data/Skins/preset.xml");
+  EXPECT_FALSE(other.GetSkinLoader().IsUsingGlobalSkin());
   EXPECT_TRUE(other.IsChangedSincePresetLoaded());
 
   CMemDataObject global;
@@ -135,17 +135,17 @@ TEST_F(EditorSkinState, MissingKeysFallBackAsTheReadKindSays) {
   const std::string preset = root + "/data/Skins/preset.xml";
   // A full read without "useDefault" while on the global skin takes the current global skin path.
   settings->SetSkinFile((root + "/user/mine.xml").c_str());
-  editor.SetChangedSincePresetLoaded(true);
+  editor.GetEditorState().SetChangedSincePresetLoaded(true);
   CMemDataObject empty;
   editor.DeSerialize(empty);
-  EXPECT_EQ(std::string(editor.GetSkinPath()), root + "/user/mine.xml");
+  EXPECT_EQ(std::string(editor.GetSkinLoader().GetSkinPath()), root + "/user/mine.xml");
   // Version 0: the flag stays.
   EXPECT_TRUE(editor.IsChangedSincePresetLoaded());
   // While on a preset skin, it keeps that skin.
   ReadPresetSkin(editor, preset.c_str());
   editor.DeSerialize(empty);
-  EXPECT_EQ(std::string(editor.GetSkinPath()), preset);
-  EXPECT_FALSE(editor.IsUsingGlobalSkin());
+  EXPECT_EQ(std::string(editor.GetSkinLoader().GetSkinPath()), preset);
+  EXPECT_FALSE(editor.GetSkinLoader().IsUsingGlobalSkin());
   // A version-1 read sets the flag; a partial read without the keys changes nothing.
   CMemDataObject clean;
   clean.WriteInt("version", 1);
@@ -153,16 +153,16 @@ TEST_F(EditorSkinState, MissingKeysFallBackAsTheReadKindSays) {
   clean.WriteBool("changedSincePresetLoaded", false);
   editor.DeSerialize(clean);
   EXPECT_FALSE(editor.IsChangedSincePresetLoaded());
-  EXPECT_EQ(std::string(editor.GetSkinPath()), preset);
+  EXPECT_EQ(std::string(editor.GetSkinLoader().GetSkinPath()), preset);
   CPartialObject step;
   editor.DeSerialize(step);
-  EXPECT_FALSE(editor.IsUsingGlobalSkin());
-  EXPECT_EQ(std::string(editor.GetSkinPath()), preset);
+  EXPECT_FALSE(editor.GetSkinLoader().IsUsingGlobalSkin());
+  EXPECT_EQ(std::string(editor.GetSkinLoader().GetSkinPath()), preset);
   CPartialObject back;
   back.WriteBool("useDefault", true);
   editor.DeSerialize(back);
-  EXPECT_TRUE(editor.IsUsingGlobalSkin());
-  EXPECT_EQ(std::string(editor.GetSkinPath()), root + "/user/mine.xml");
+  EXPECT_TRUE(editor.GetSkinLoader().IsUsingGlobalSkin());
+  EXPECT_EQ(std::string(editor.GetSkinLoader().GetSkinPath()), root + "/user/mine.xml");
 }
 
 // (case, chooser answers) -> editor boxes, chooser titles, skin width, useDefault, "global.pref" written.
@@ -217,7 +217,7 @@ TEST_F(EditorSkinState, FallBackChainShowsItsBoxesInOrderAndRewritesTheGlobalSki
     EXPECT_EQ(EditorBoxes(recorder), row.boxes);
     EXPECT_EQ(recorder.chooserTitles, row.titles);
     EXPECT_EQ(Width(editor), row.width);
-    EXPECT_EQ(editor.IsUsingGlobalSkin(), row.useDefault);
+    EXPECT_EQ(editor.GetSkinLoader().IsUsingGlobalSkin(), row.useDefault);
     EXPECT_EQ(GlobalPrefWritten(), row.written);
     editor.Close();
   }
@@ -239,7 +239,7 @@ TEST_F(EditorSkinState, AnEmptyGlobalSkinFileIsTheFactorySkinQuietly) {
   EXPECT_EQ(recorder.boxes.size(), 0u) << (recorder.boxes.empty() ? "" : recorder.boxes.front().second);
   EXPECT_TRUE(recorder.chooserTitles.empty());
   EXPECT_EQ(Width(editor), 100);
-  EXPECT_TRUE(editor.IsUsingGlobalSkin());
+  EXPECT_TRUE(editor.GetSkinLoader().IsUsingGlobalSkin());
   editor.Close();
 }
 
@@ -287,7 +287,7 @@ TEST_F(EditorSkinState, SkinFilesOutsideTheAllowedPlacesFallBack) {
     ASSERT_TRUE(editor.Open(AsHostWindow(host)));
     EXPECT_EQ(EditorBoxes(recorder), (Boxes{kSkinError, kLoadingGlobal}));
     EXPECT_EQ(Width(editor), 110);
-    EXPECT_TRUE(editor.IsUsingGlobalSkin());
+    EXPECT_TRUE(editor.GetSkinLoader().IsUsingGlobalSkin());
     editor.Close();
   }
   // The same outside file, once picked by the user in the chooser, may come back from a state.
@@ -336,16 +336,16 @@ TEST_F(EditorSkinState, TheChooserAfterARefusedPathOffersNothingOfIt) {
     ReadPresetSkin(editor, row.stored.c_str());
     ASSERT_TRUE(editor.Open(AsHostWindow(host)));
     EXPECT_EQ(recorder.chooserFiles, std::vector<std::string>{row.chooserStart});
-    EXPECT_TRUE(editor.IsUsingGlobalSkin());
+    EXPECT_TRUE(editor.GetSkinLoader().IsUsingGlobalSkin());
     editor.Close();
   }
   // Without the data folder's Skins folder, the user's.
   std::filesystem::create_directory(root + "/user/Skins");
   CAudioPluginSkinGUI editor;
   editor.SetConnections(&connections);
-  EXPECT_EQ(editor.GetSkinsFolder(), root + "/data/Skins");
+  EXPECT_EQ(editor.GetSkinLoader().GetSkinsFolder(), root + "/data/Skins");
   std::filesystem::rename(root + "/data/Skins", root + "/data/Skins.away");
-  EXPECT_EQ(editor.GetSkinsFolder(), root + "/user/Skins");
+  EXPECT_EQ(editor.GetSkinLoader().GetSkinsFolder(), root + "/user/Skins");
   std::filesystem::rename(root + "/data/Skins.away", root + "/data/Skins");
 }
 
@@ -357,7 +357,7 @@ TEST_F(EditorSkinState, ReloadsWaitForTheRunLoopAndHostThreadReadsApplyInOrder) 
   ASSERT_EQ(Width(editor), 110);
   // On the GUI thread: the values at once, the reload later.
   ReadPresetSkin(editor, "Skins/preset.xml");
-  EXPECT_FALSE(editor.IsUsingGlobalSkin());
+  EXPECT_FALSE(editor.GetSkinLoader().IsUsingGlobalSkin());
   EXPECT_EQ(Width(editor), 110);
   Pump(editor);
   EXPECT_EQ(Width(editor), 120);
@@ -373,7 +373,7 @@ TEST_F(EditorSkinState, ReloadsWaitForTheRunLoopAndHostThreadReadsApplyInOrder) 
   EXPECT_EQ(Width(editor), 120);
   Pump(editor);
   EXPECT_EQ(Width(editor), 110);
-  EXPECT_TRUE(editor.IsUsingGlobalSkin());
+  EXPECT_TRUE(editor.GetSkinLoader().IsUsingGlobalSkin());
   EXPECT_TRUE(EditorBoxes(recorder).empty());
   // A read posted before the editor closes still lands: the next open loads its skin.
   std::thread before([&] { ReadPresetSkin(editor, "Skins/preset.xml"); });

@@ -84,7 +84,7 @@ TEST(EditorUndoRequests, CommandsThatChangeTheStateAskForOneUndoStep) {
     connections.serializable = &state;
     CAudioPluginSkinGUI editor;
     editor.SetConnections(&connections);
-    editor.SetClipboard(&clipboard);
+    editor.GetPresetCommands().SetClipboard(&clipboard);
     ASSERT_TRUE(editor.Open(AsHostWindow(host)));
     editor.CopyPreset();
     for (int i = 0; i < 5; ++i) editor.Idle();

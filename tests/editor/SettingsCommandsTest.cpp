@@ -19,6 +19,8 @@
 #include "dsp/info/CFilterProductInfo.h"
 #include "graphics/bitmaps/CDIBBitmap.h"
 #include "gui/dialogs/CMessageBoxWindow.h"
+#include "gui/menu/CNativeMenu.h"
+#include "gui/menu/CPopupMenu.h"
 #include "gui/native/CNativeHost.h"
 #include "gui/views/CViewNode.h"
 #include "platform/x11/CXWindow.h"
@@ -58,15 +60,16 @@ class CCounter : public Orvel::Core::ICommand {
 };
 
 // Answers the settings dialogs and runs the about box's skin without a window unless asked to.
-class CAnsweredEditor : public CAudioPluginSkinGUI {
+class CAnsweredEditor : public CAudioPluginSkinGUI, public Orvel::Audio::Plugin::IEditorDialogRunner {
  public:
+  CAnsweredEditor() { GetSettingsCommands().SetDialogRunner(this); }
   bool RunSettingsDialog(CPluginSettingsDialog& dialog, const Orvel::Serialization::IReadDataStream& state) override {
     titles.emplace_back(dialog.GetTitle());
     dialog.DeSerialize(state);
     inputCounts.push_back(dialog.GetInputSettings().GetCount());
     if (realDialog) {
       shown = &dialog;
-      return CAudioPluginSkinGUI::RunSettingsDialog(dialog, state);
+      return GetSettingsCommands().RunSettingsDialog(dialog, state);
     }
     return answer ? answer(dialog) : false;
   }
@@ -78,7 +81,7 @@ class CAnsweredEditor : public CAudioPluginSkinGUI {
       aboutVariables.emplace_back(name, value != nullptr ? value : "(none)");
     }
     ++aboutRuns;
-    return realAbout ? CAudioPluginSkinGUI::RunSkinAboutBox(box) : true;
+    return realAbout ? GetSettingsCommands().RunSkinAboutBox(box) : true;
   }
   std::function<bool(CPluginSettingsDialog&)> answer;
   std::vector<std::string> titles;
@@ -169,7 +172,7 @@ TEST_F(EditorSettings, PresetOkWithoutAChangeMarksTheModifiedFlagStoresAStepAndT
     CAnsweredEditor editor;
     Open(editor, nullptr);
     editor.answer = [](CPluginSettingsDialog&) { return true; };
-    editor.ShowPresetSettings();
+    editor.GetSettingsCommands().ShowPresetSettings();
     ASSERT_EQ(editor.titles.size(), 1u);
     EXPECT_EQ(editor.titles[0], "Current Preset Settings");
     EXPECT_EQ(editor.inputCounts[0], 3);
@@ -194,7 +197,7 @@ TEST_F(EditorSettings, PresetCancelChangesNothingButRemembersTheTab) {
     dialog.GetTabs().SetSelectedTab(2);
     return false;
   };
-  editor.ShowPresetSettings();
+  editor.GetSettingsCommands().ShowPresetSettings();
   EXPECT_EQ(editor.titles.at(0), "Tovra EQ Dual Current Preset Settings");
   EXPECT_FALSE(editor.IsChangedSincePresetLoaded());
   EXPECT_EQ(history.stores, 0);
@@ -202,11 +205,11 @@ TEST_F(EditorSettings, PresetCancelChangesNothingButRemembersTheTab) {
   EXPECT_EQ(Numbers(true), (std::vector<int>{20, 21, 22}));
   EXPECT_EQ(Width(editor), 110);
   int tab = -1, version = -1;
-  EXPECT_TRUE(editor.GetPresetSettingsState().ReadInt("tab", tab));
-  EXPECT_TRUE(editor.GetPresetSettingsState().ReadInt("v", version));
+  EXPECT_TRUE(editor.GetSettingsCommands().GetPresetSettingsState().ReadInt("tab", tab));
+  EXPECT_TRUE(editor.GetSettingsCommands().GetPresetSettingsState().ReadInt("v", version));
   EXPECT_EQ(tab, 2);
   EXPECT_EQ(version, 0);
-  EXPECT_FALSE(editor.GetGlobalSettingsState().HasValue("tab")) << "one store per mode";
+  EXPECT_FALSE(editor.GetSettingsCommands().GetGlobalSettingsState().HasValue("tab")) << "one store per mode";
   editor.GetSettingsChangedEvent().RemoveAllListener(&settingsChanged);
 }
 
@@ -219,10 +222,10 @@ TEST_F(EditorSettings, PresetOkWithAnEditedAssignmentAndAnotherSkinAppliesBoth) 
     dialog.GetInputSettings().Get(1).SetNumber(99);
     return true;
   };
-  editor.ShowPresetSettings();
+  editor.GetSettingsCommands().ShowPresetSettings();
   EXPECT_EQ(Numbers(true), (std::vector<int>{20, 99, 22}));
   EXPECT_EQ(Width(editor), 130);
-  EXPECT_FALSE(editor.IsUsingGlobalSkin());
+  EXPECT_FALSE(editor.GetSkinLoader().IsUsingGlobalSkin());
   EXPECT_EQ(history.stores, 1);
   editor.GetSettingsChangedEvent().RemoveAllListener(&settingsChanged);
 }
@@ -240,7 +243,7 @@ TEST_F(EditorSettings, GlobalOkSavesDefaultsSkinAndRateButLeavesThePresetsAssign
     dialog.GetInputSettings().Get(2).SetNumber(88);
     return true;
   };
-  editor.ShowGlobalSettings();
+  editor.GetSettingsCommands().ShowGlobalSettings();
   EXPECT_EQ(editor.titles.at(0), "Global Settings");
   EXPECT_EQ(editor.inputCounts.at(0), 3) << "one per input parameter";
   Orvel::Audio::Plugin::CAudioPluginDefaultSettings saved(data.get());
@@ -268,7 +271,7 @@ TEST_F(EditorSettings, GlobalOkWithANewSkinReloadsAnEditorOnTheGlobalSkin) {
     dialog.GetGeneralPane().GetPathField().GetText().SetValue((root + "/data/Skins/other.xml").c_str());
     return true;
   };
-  editor.ShowGlobalSettings();
+  editor.GetSettingsCommands().ShowGlobalSettings();
   EXPECT_EQ(Width(editor), 130);
   EXPECT_TRUE(editor.IsChangedSincePresetLoaded());
   EXPECT_EQ(history.stores, 1);
@@ -294,12 +297,12 @@ TEST_F(EditorSettings, TheDialogRunsModallyOverTheEditorsWindow) {
               if (editor.shown != nullptr) editor.shown->GetOkButton().Click();
             }),
             true);
-  editor.ShowPresetSettings();
+  editor.GetSettingsCommands().ShowPresetSettings();
   EXPECT_TRUE(modal);
   EXPECT_NE(owner, 0u) << "owned by the editor's window";
   EXPECT_TRUE(editor.IsChangedSincePresetLoaded()) << "\"Ok\" pressed";
   int tab = -1;
-  EXPECT_TRUE(editor.GetPresetSettingsState().ReadInt("tab", tab));
+  EXPECT_TRUE(editor.GetSettingsCommands().GetPresetSettingsState().ReadInt("tab", tab));
   EXPECT_EQ(tab, 0);
   editor.GetSettingsChangedEvent().RemoveAllListener(&settingsChanged);
 }
@@ -317,12 +320,12 @@ TEST_F(EditorSettings, AHugeSkinPathIsStoredAndTheFallBackChainRunsOnOk) {
     EXPECT_EQ(dialog.GetGeneralPane().GetPathField().GetFieldText(), huge);
     return true;
   };
-  editor.ShowPresetSettings();
+  editor.GetSettingsCommands().ShowPresetSettings();
   const Boxes expected = {{"Error", "Could not load skin. Please choose a valid skin file."},
                           {"Information", "Loading global skin."}};
   EXPECT_EQ(recorder.boxes, expected);
   EXPECT_EQ(Width(editor), 110);
-  EXPECT_TRUE(editor.IsUsingGlobalSkin());
+  EXPECT_TRUE(editor.GetSkinLoader().IsUsingGlobalSkin());
   editor.GetSettingsChangedEvent().RemoveAllListener(&settingsChanged);
 }
 
@@ -330,12 +333,33 @@ TEST_F(EditorSettings, WithoutTheirObjectsTheCommandsDoNothing) {
   connections.midiInputDefault = nullptr;
   CAnsweredEditor editor;
   editor.SetConnections(&connections);
-  editor.ShowPresetSettings();
+  editor.GetSettingsCommands().ShowPresetSettings();
   EXPECT_TRUE(editor.titles.empty());
   connections.midiController = nullptr;
   editor.SetConnections(&connections);
-  editor.ShowGlobalSettings();
+  editor.GetSettingsCommands().ShowGlobalSettings();
   EXPECT_TRUE(editor.titles.empty());
+}
+
+TEST_F(EditorSettings, TheMainMenusSettingsItemsOpenTheirDialogs) {
+  const std::pair<std::string, std::string> rows[] = {{"Preset Settings...", "Current Preset Settings"},
+                                                      {"Global Settings...", "Global Settings"}};
+  for (const auto& [item, title] : rows) {
+    CAnsweredEditor editor;
+    Open(editor, nullptr);
+    editor.GetMenus().SetMenuShower([&item = item](Orvel::GUI::CPopupMenu& menu) {
+      const Orvel::GUI::CNativeMenu& items = menu.GetNativeMenu();
+      for (int i = 0; i < items.GetCount(); ++i) {
+        if (items.GetItem(i)->separator || items.GetItem(i)->title != item) continue;
+        menu.OnItemSelected(i);
+        return i;
+      }
+      return -1;
+    });
+    editor.OpenMenu();
+    EXPECT_EQ(editor.titles, std::vector<std::string>{title}) << item;
+    editor.GetSettingsChangedEvent().RemoveAllListener(&settingsChanged);
+  }
 }
 
 TEST_F(EditorSettings, TheTextAboutBoxTitleAndText) {

@@ -57,10 +57,12 @@ void List(const Orvel::GUI::CNativeMenu& menu, const std::string& indent, std::v
 
 class CListingEditor : public Orvel::Audio::Plugin::CAudioPluginSkinGUI {
  public:
-  int PopupMenu(Orvel::GUI::CPopupMenu& menu) override {
-    lines.clear();
-    List(menu.GetNativeMenu(), "", lines);
-    return -1;
+  CListingEditor() {
+    GetMenus().SetMenuShower([this](Orvel::GUI::CPopupMenu& menu) {
+      lines.clear();
+      List(menu.GetNativeMenu(), "", lines);
+      return -1;
+    });
   }
   std::vector<std::string> lines;
 };
