@@ -29,7 +29,9 @@ double KnobStep(double visibleSteps, double factor, double pixelRange) {
 
 CParamKnobMouseControl::CParamKnobMouseControl(GUI::IMouseTarget* next, GUI::CLightWidget* widget,
                                                Controls::IParamControl* control, CPushableWidgetState* state)
-    : GUI::CMouseTarget(next), mWidget(widget), mControl(control), mState(state) {}
+    : GUI::CMouseTarget(next), mWidget(widget), mControl(control), mState(state) {
+  if (mWidget != nullptr) mWidget->SetTakesWheel(true);
+}
 
 CParamKnobMouseControl::~CParamKnobMouseControl() = default;
 
