@@ -1,0 +1,254 @@
+// Factory editors' dialogs driven by XTest as a hand, each step checked on what moved or what was typed: the
+// settings' scroll pane follows a drag of its thumb, pages on a press of its track and scrolls under the wheel; a
+// value box takes Home, End, Shift and Ctrl with the arrows and the clipboard keys.
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/editor-host/HandWindowsFixture.h"
+
+namespace OrvelTest {
+namespace {
+
+using HandDesktopTest = HandWindowsTest;
+
+// A window's pixels as the server holds them, RGB.
+struct CShot {
+  int width = 0, height = 0;
+  std::vector<unsigned> pixels;
+  unsigned At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+CShot Grab(Display* display, Window window) {
+  CShot shot;
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display, window, &attributes)) return shot;
+  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (image == nullptr) return shot;
+  shot.width = attributes.width;
+  shot.height = attributes.height;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) shot.pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFFu);
+  XDestroyImage(image);
+  return shot;
+}
+
+// Where ORVEL_HAND_SHOTS names a folder, the picture goes there to be looked at.
+void Keep(const CShot& shot, const std::string& name) {
+  const char* folder = std::getenv("ORVEL_HAND_SHOTS");
+  if (folder == nullptr || shot.width == 0) return;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, shot.width, shot.height);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) reinterpret_cast<unsigned*>(data + y * stride)[x] = shot.At(x, y);
+  cairo_surface_mark_dirty(surface);
+  cairo_surface_write_to_png(surface, (std::string(folder) + "/" + name + ".png").c_str());
+  cairo_surface_destroy(surface);
+}
+
+constexpr unsigned kThumb = 0x4A545F;  // the toolkit's scrollbar thumb
+
+// The vertical scrollbar thumb of a shot: the rightmost run of its colour, at least 8 pixels long, that five
+// columns side by side share (a line of that colour is no thumb); x is the middle column.
+struct CThumbSeen {
+  int x = -1, top = -1, bottom = -1;
+};
+CThumbSeen FindThumb(const CShot& shot) {
+  const auto run = [&](int x) {
+    std::pair<int, int> longest{-1, -2};
+    for (int y = 0; y < shot.height; ++y) {
+      if (shot.At(x, y) != kThumb) continue;
+      int end = y;
+      while (end + 1 < shot.height && shot.At(x, end + 1) == kThumb) ++end;
+      if (end - y > longest.second - longest.first) longest = {y, end};
+      y = end;
+    }
+    return longest;
+  };
+  for (int x = shot.width - 1; x >= 4; --x) {
+    const auto here = run(x);
+    if (here.second - here.first < 8) continue;
+    bool wide = true;
+    for (int i = 1; i < 5 && wide; ++i) wide = run(x - i) == here;
+    if (wide) return CThumbSeen{x - 2, here.first, here.second};
+  }
+  return CThumbSeen{};
+}
+
+// How far the content in the rows from top to bottom (columns 10 to right) moved up from before to after: the shift
+// under which the most rows that hold anything but one colour are the same.
+int ContentShift(const CShot& before, const CShot& after, int top, int bottom, int right) {
+  // Rows as hashes, 0 for a row of one colour (it matches anywhere).
+  const auto rows = [&](const CShot& shot) {
+    std::vector<size_t> hashes;
+    for (int y = top; y < bottom; ++y) {
+      const auto first = shot.pixels.begin() + static_cast<long>(y) * shot.width + 10;
+      const std::vector<unsigned> row(first, first + (right - 10));
+      const bool plain = std::all_of(row.begin(), row.end(), [&](unsigned p) { return p == row.front(); });
+      size_t hash = 1469598103934665603ull;
+      for (unsigned p : row) hash = (hash ^ p) * 1099511628211ull;
+      hashes.push_back(plain ? 0 : hash | 1);
+    }
+    return hashes;
+  };
+  const std::vector<size_t> from = rows(before), to = rows(after);
+  const int count = bottom - top;
+  int best = 0, bestMatches = -1;
+  for (int shift = -(count - 1); shift < count; ++shift) {
+    int matches = 0;
+    for (int y = 0; y < count; ++y) {
+      const int source = y + shift;
+      if (source >= 0 && source < count && to[y] != 0 && to[y] == from[source]) ++matches;
+    }
+    if (matches > bestMatches) {
+      bestMatches = matches;
+      best = shift;
+    }
+  }
+  return best;
+}
+
+TEST_P(HandDesktopTest, TheSettingsScrollPaneFollowsItsThumbPagesOnItsTrackAndScrollsUnderTheWheel) {
+  const std::string skin = std::string(ORVEL_HAND_PLUGINS) + "/TovraEQ" + GetParam() + " data/Skins/default.xml";
+  const auto main = ActionButton(skin, "OpenMenu");
+  ASSERT_GE(main.first, 0);
+  CEditorInWindow& editor = Open(0, 0);
+  Activate(editor);
+  CHand hand = HandOver(editor);
+  hand.Warp(4, editor.height - 4);
+  hand.Click(main.first, main.second, 5);
+  const Window menu = AwaitMenu();
+  ASSERT_NE(menu, 0u) << "the main menu";
+  CHand inMenu(display, menu, [this] { Idle(); });
+  inMenu.Click(40, 164, 3);  // "Preset Settings..."
+  const Window dialog = AwaitWindow([&](Window window, const XWindowAttributes& attributes) {
+    char* name = nullptr;
+    const bool titled = XFetchName(display, window, &name) && name != nullptr &&
+                        std::string(name).find("Current Preset Settings") != std::string::npos;
+    if (name != nullptr) XFree(name);
+    return titled && !attributes.override_redirect;
+  });
+  ASSERT_NE(dialog, 0u) << "the settings dialog";
+  CHand inDialog(display, dialog, [this] { Idle(); });
+  inDialog.Click(117, 17, 4);  // the "Control Input" tab
+  inDialog.Rest(300);
+  const CShot start = Grab(display, dialog);
+  Keep(start, GetParam() + "-input-start");
+  const CThumbSeen thumb = FindThumb(start);
+  ASSERT_GE(thumb.x, 0) << "the pane's scrollbar shows";
+  // The rows of the pane's content, left of its scrollbar, under the tab strip and above the pane's foot.
+  const int top = 30, bottom = thumb.bottom - 10, right = thumb.x - 10;
+
+  // The thumb taken and drawn down 5 pixels in steps: it follows the pointer, and the content moves up.
+  inDialog.Approach(thumb.x, thumb.top + 20, 4);
+  inDialog.Rest(100);
+  inDialog.Press();
+  inDialog.Approach(thumb.x, thumb.top + 25, 5);
+  inDialog.Release();
+  inDialog.Rest(200);
+  const CShot dragged = Grab(display, dialog);
+  Keep(dragged, GetParam() + "-input-dragged");
+  EXPECT_NEAR(FindThumb(dragged).top, thumb.top + 5, 1) << "the thumb follows the pointer";
+  const int draggedShift = ContentShift(start, dragged, top, bottom, right);
+  EXPECT_GT(draggedShift, 0) << "the content moved up";
+
+  // Back to the top, then a press on the track below the thumb: a page, here the whole way to the end.
+  inDialog.Approach(thumb.x, thumb.top + 25, 2);
+  inDialog.Press();
+  inDialog.Approach(thumb.x, thumb.top - 200, 5);
+  inDialog.Release();
+  inDialog.Rest(200);
+  const CShot back = Grab(display, dialog);
+  EXPECT_EQ(FindThumb(back).top, thumb.top);
+  EXPECT_EQ(ContentShift(start, back, top, bottom, right), 0);
+  inDialog.Click(thumb.x, thumb.bottom + 3, 2);
+  inDialog.Rest(200);
+  const CShot paged = Grab(display, dialog);
+  Keep(paged, GetParam() + "-input-paged");
+  const CThumbSeen paging = FindThumb(paged);
+  EXPECT_GT(paging.top, thumb.top) << "the thumb went down the track";
+  // A page is the pane's height less a line: past what one shot shows unless the content ends sooner.
+  EXPECT_NE(paged.pixels, back.pixels) << "the content moved";
+
+  // The wheel turned up once over the content's text, then over a field in it: a line (20 pixels) back towards
+  // the top each time, or what is left of the way there.
+  const struct {
+    const char* what;
+    int x, y;
+  } overs[] = {{"a parameter's name", 40, 300}, {"a channel field", 211, 300}};
+  for (const auto& over : overs) {
+    inDialog.Approach(over.x, over.y, 5);
+    inDialog.Rest(100);
+    const CShot before = Grab(display, dialog);
+    Wheel(inDialog);
+    const CShot wheeled = Grab(display, dialog);
+    Keep(wheeled, GetParam() + "-input-wheel");
+    const int moved = ContentShift(before, wheeled, top, bottom, right);
+    if (FindThumb(wheeled).top > thumb.top) {
+      EXPECT_EQ(moved, -20) << over.what;
+    } else {
+      EXPECT_TRUE(moved < 0 && moved >= -20) << over.what << ": " << moved;
+    }
+    inDialog.Click(thumb.x, thumb.bottom + 3, 2);
+  }
+}
+
+TEST_P(HandDesktopTest, AValueBoxTakesTheKeysOfADesktopTextField) {
+  // Each row clicks into the first band's value box (the click selects its text), types, and ends with Return; the
+  // band then shows what the keys made of the text.
+  const KeySym shift = XK_Shift_L, control = XK_Control_L;
+  using Keys = std::vector<std::pair<KeySym, std::vector<KeySym>>>;
+  const struct {
+    const char* what;
+    Keys keys;
+    const char* shown;
+  } rows[] = {
+      {"Home then End",
+       {{XK_5, {}}, {XK_Home, {}}, {XK_minus, {}}, {XK_End, {}}, {XK_period, {}}, {XK_5, {}}},
+       "-5.50"},
+      {"Shift+Home selects what was typed", {{XK_7, {}}, {XK_7, {}}, {XK_Home, {shift}}, {XK_2, {}}}, "2.00"},
+      {"Shift+Left selects a character", {{XK_3, {}}, {XK_9, {}}, {XK_Left, {shift}}, {XK_1, {}}}, "31.00"},
+      {"Ctrl+Left goes to the number's start",
+       {{XK_1, {}}, {XK_2, {}}, {XK_Left, {control}}, {XK_minus, {}}},
+       "-12.00"},
+      {"Ctrl+A, then Ctrl+C and Ctrl+V",
+       {{XK_1, {}}, {XK_a, {control}}, {XK_c, {control}}, {XK_End, {}}, {XK_v, {control}}},
+       "11.00"},
+  };
+  const int boxY = GetParam() == "Dual" ? 306 : 399;
+  const std::string band = GetParam() == "Dual" ? "120 Hz (1)" : "120 Hz";
+  CEditorInWindow& editor = Open(0, 0);
+  Activate(editor);
+  CHand hand = HandOver(editor);
+  hand.Warp(4, editor.height - 4);
+  int index = -1;
+  for (int32_t i = 0; i < editor.effect.Effect()->numParams; ++i)
+    if (editor.effect.ParamName(i) == band) index = i;
+  ASSERT_GE(index, 0);
+  for (const auto& row : rows) {
+    hand.Click(kFirstKnobX, boxY, 5);
+    hand.Rest(100);
+    for (const auto& [key, modifiers] : row.keys) {
+      for (KeySym m : modifiers) XTestFakeKeyEvent(display, XKeysymToKeycode(display, m), True, CurrentTime);
+      XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), True, CurrentTime);
+      XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), False, CurrentTime);
+      for (KeySym m : modifiers) XTestFakeKeyEvent(display, XKeysymToKeycode(display, m), False, CurrentTime);
+      hand.Rest(40);
+    }
+    Type(hand, {XK_Return});
+    hand.Rest(100);
+    EXPECT_EQ(editor.effect.ParamDisplay(index), row.shown) << row.what;
+    hand.Leave(4, editor.height - 4);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, HandDesktopTest, testing::ValuesIn(Builds()));
+
+}  // namespace
+}  // namespace OrvelTest
