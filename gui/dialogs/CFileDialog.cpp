@@ -7,6 +7,7 @@
 #include "core/string/CCharStringTokenizer.h"
 #include "gui/dialogs/DialogServices.h"
 #include "gui/dialogs/IDialogResponder.h"
+#include "gui/widgets/IWidget.h"
 
 namespace Orvel::GUI::Dialogs {
 
@@ -70,6 +71,7 @@ CFileDialogRequest CFileDialog::MakeRequest(CFileDialogRequest::EKind kind) cons
   request.types = mTypes;
   request.defaultExtension = mDefaultExtension;
   request.treatPackagesAsFolders = mTreatPackagesAsFolders;
+  request.owner = mOwner;
   return request;
 }
 
@@ -94,9 +96,12 @@ bool CFileDialog::RunChooser(CFileDialogRequest::EKind kind) {
   return true;
 }
 
-bool CFileDialog::DoModal(IWidget* /*parent*/, char*& path) {
+bool CFileDialog::DoModal(IWidget* parent, char*& path) {
   path = nullptr;
-  if (!RunPanel()) return false;
+  mOwner = parent != nullptr ? parent->GetOwnerWindow() : nullptr;
+  const bool ran = RunPanel();
+  mOwner = nullptr;
+  if (!ran) return false;
   std::string chosen = std::move(mChosen);
   mChosen.clear();
   // Only the name decides: a dot in a folder name ("/home/me/my.presets/x") is no extension.

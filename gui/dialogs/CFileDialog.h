@@ -34,8 +34,9 @@ class CFileDialog {
   // every file. The description is not shown. Patterns are plain text, never expanded.
   void SetFileTypes(const char* description, const char* patterns);
 
-  // parent is not used: the dialog is modal for the whole GUI. True with path set to a new[] buffer
-  // when a file was chosen; false with path null when cancelled or when the dialog cannot be shown.
+  // The dialog is modal for the whole GUI and belongs to parent's window (transient for it, cancelled when it
+  // closes). True with path set to a new[] buffer when a file was chosen; false with path null when cancelled
+  // or when the dialog cannot be shown.
   bool DoModal(IWidget* parent, char*& path);
 
   // Extensions allowed so far; null when every file may be chosen.
@@ -60,6 +61,7 @@ class CFileDialog {
   std::string mDefaultExtension;
   bool mTreatPackagesAsFolders = true;
   IFileDialogView* mView = nullptr;
+  WindowSystem::WindowHandle mOwner = nullptr;
   std::string mChosen;
 };
 

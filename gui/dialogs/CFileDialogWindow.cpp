@@ -306,7 +306,7 @@ EDialogOutcome RunChooserWindow(const CFileDialogRequest& request, CChooserPanel
   CChooserWindow window(panel);
   window.SetSize(panel.GetSize());
   window.Show(false);
-  if (!window.CreateWithParent(nullptr)) return EDialogOutcome::kNotShown;
+  if (!window.CreateWithParent(request.owner)) return EDialogOutcome::kNotShown;
   if (!panel.Build(window.GetContentView())) {
     window.Close();
     return EDialogOutcome::kNotShown;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/windowing/WindowHandles.h"
+
 namespace Orvel::GUI::Dialogs {
 
 struct CFileDialogRequest {
@@ -19,6 +21,8 @@ struct CFileDialogRequest {
   std::optional<std::vector<std::string>> types;
   std::string defaultExtension;
   bool treatPackagesAsFolders = true;
+  // The window the dialog belongs to (transient for it, closed with it), or none.
+  WindowSystem::WindowHandle owner = nullptr;
 };
 
 // How one run of a dialog ended.

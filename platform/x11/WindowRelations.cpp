@@ -18,6 +18,7 @@ struct COwnerLink {
   CXWindow* owned;
   CXWindow* owner;
   IOwnerObserver* observer;
+  bool ownerSeen = false;  // the owner was on screen since the link was made
 };
 
 std::vector<COwnerLink>& Links() {
@@ -58,7 +59,7 @@ void AttachToOwner(CXWindow* owned, CXWindow* owner, IOwnerObserver* observer) {
   // No cycles: an owner that (indirectly) follows owned would close in a loop.
   for (CXWindow* w = owner; w; w = GetOwner(w))
     if (w == owned) return;
-  Links().push_back(COwnerLink{owned, owner, observer});
+  Links().push_back(COwnerLink{owned, owner, observer, !owner->IsTopLevel() && owner->IsOnScreen()});
   if (!owned->IsAlive() || !owner->IsAlive()) return;
   Display* display = owned->GetConnection()->GetDisplay();
   CXIOErrorScope scope(display);
@@ -98,6 +99,36 @@ void NotifyWindowClosing(CXWindow* window) {
     IOwnerObserver* observer = it->observer;
     links.erase(it);
     if (observer) observer->OnOwnerClosing();
+  }
+}
+
+void CloseWindowsOfHiddenOwners() {
+  auto& links = Links();
+  std::vector<CXWindow*> hidden;
+  std::vector<std::pair<CXWindow*, bool>> asked;
+  for (COwnerLink& link : links) {
+    CXWindow* owner = link.owner;
+    if (!CXWindow::FromHandle(owner) || owner->IsTopLevel()) continue;
+    const auto known = std::find_if(asked.begin(), asked.end(), [owner](const auto& a) { return a.first == owner; });
+    const bool shown = known != asked.end() ? known->second : owner->IsOnScreen();
+    if (known == asked.end()) asked.emplace_back(owner, shown);
+    // An editor opened hidden may raise a box before its host shows it: only a window seen going counts.
+    if (shown) {
+      link.ownerSeen = true;
+    } else if (link.ownerSeen && std::find(hidden.begin(), hidden.end(), owner) == hidden.end()) {
+      hidden.push_back(owner);
+    }
+  }
+  for (CXWindow* owner : hidden) {
+    // Observers close their windows, which changes the list: take them one at a time.
+    for (;;) {
+      const auto it =
+          std::find_if(links.begin(), links.end(), [owner](const COwnerLink& l) { return l.owner == owner; });
+      if (it == links.end()) break;
+      IOwnerObserver* observer = it->observer;
+      links.erase(it);
+      if (observer) observer->OnOwnerClosing();
+    }
   }
 }
 

@@ -22,6 +22,10 @@ void DetachFromOwner(CXWindow* owned);
 CXWindow* GetOwner(const CXWindow* owned);
 // The window is closing: the windows it owns hear it, and it leaves every list. Safe to call twice.
 void NotifyWindowClosing(CXWindow* window);
+// A host hides its window without closing the editor inside it: the windows owned by a window of ours inside a
+// host's window hear that their owner closes once it was on screen and is no more. Asks the server only while
+// such windows exist.
+void CloseWindowsOfHiddenOwners();
 
 // A modal run of the window begins or ends; runs nest.
 void BeginModal(CXWindow* window);

@@ -248,6 +248,71 @@ TEST_P(HandDesktopTest, AValueBoxTakesTheKeysOfADesktopTextField) {
   }
 }
 
+// The window's WM_TRANSIENT_FOR, 0 when it has none.
+Window TransientFor(Display* display, Window window) {
+  Window owner = 0;
+  return XGetTransientForHint(display, window, &owner) ? owner : 0;
+}
+
+TEST_P(HandDesktopTest, TheEditorsWindowsAreTransientForTheHostAndCloseWhenTheHostHidesOrClosesTheEditor) {
+  const std::string skin = std::string(ORVEL_HAND_PLUGINS) + "/TovraEQ" + GetParam() + " data/Skins/default.xml";
+  const auto presets = ActionButton(skin, "OpenPresetsMenu");
+  const auto main = ActionButton(skin, "OpenMenu");
+  const auto control = ActionButton(skin, "Show_dsp.input2_ControlSetup");
+  ASSERT_GE(presets.first, 0);
+  ASSERT_GE(main.first, 0);
+  ASSERT_GE(control.first, 0);
+  const struct {
+    const char* what;
+    std::pair<int, int> button;
+    int itemY;  // of the item picked in the menu the button opens; from the menu's bottom when negative
+  } windows[] = {{"Load Preset", presets, 50},
+                 {"Save Preset As", presets, 74},
+                 {"Preset Settings", main, 164},
+                 {"About", main, -17},
+                 {"a control's Settings", control, 89}};
+  for (const char* op : {"unmap", "close"}) {
+    for (const auto& row : windows) {
+      const std::string what = std::string(row.what) + ", then " + op;
+      CEditorInWindow& editor = Open(0, 0);
+      Activate(editor);
+      CHand hand = HandOver(editor);
+      hand.Warp(4, editor.height - 4);
+      const std::vector<std::string> before = editor.Displays();
+      hand.Click(row.button.first, row.button.second, 5);
+      const Window menu = AwaitMenu();
+      ASSERT_NE(menu, 0u) << what << ": its menu";
+      XWindowAttributes attributes{};
+      XGetWindowAttributes(display, menu, &attributes);
+      CHand inMenu(display, menu, [this] { Idle(); });
+      inMenu.Click(40, row.itemY >= 0 ? row.itemY : attributes.height + row.itemY, 3);
+      const auto ours = [&](Window shown, const XWindowAttributes& attributes) {
+        return shown != editor.host && attributes.override_redirect == 0;
+      };
+      const Window window = AwaitWindow(ours);
+      ASSERT_NE(window, 0u) << what;
+      EXPECT_EQ(TransientFor(display, window), editor.host) << what << ": transient for the host's window";
+      if (std::string(op) == "unmap") {
+        XUnmapWindow(display, editor.host);
+      } else {
+        editor.effect.Dispatch(Vst::effEditClose);
+      }
+      XSync(display, False);
+      bool gone = false;
+      for (int i = 0; i < 200 && !gone; ++i) {
+        Idle();
+        XWindowAttributes now{};
+        gone = !XGetWindowAttributes(display, window, &now) || now.map_state != IsViewable;
+      }
+      EXPECT_TRUE(gone) << what << ": the window went with the editor";
+      EXPECT_EQ(AwaitWindow(ours, 20), 0u) << what << ": nothing of the editor's left on screen";
+      EXPECT_TRUE(Moves(editor, before).empty()) << what << ": nothing applied";
+      for (auto& open : editors) open->Close(display);
+      editors.clear();
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Builds, HandDesktopTest, testing::ValuesIn(Builds()));
 
 }  // namespace
