@@ -8,6 +8,7 @@
 #include "graphics/surface/IDrawSurface.h"
 #include "gui/controls/CButton.h"
 #include "gui/controls/ControlLook.h"
+#include "gui/dialogs/CMessageBox.h"
 #include "gui/menu/CDropDownListWidgetBase.h"
 #include "gui/text/CTextEditBoxBase.h"
 #include "gui/window/CWindow.h"
@@ -229,6 +230,11 @@ void CChooserPanel::Follow(CFileChooserModel::EAccept answer, std::string path) 
       Reload();
       break;
     case CFileChooserModel::EAccept::kRefused:
+      // Saying nothing would leave the user guessing why OK did nothing.
+      if (!mModel.GetRefusal().empty())
+        GUIUtils::ShowErrorMessageBox(
+            GetOwnerWindow(), mModel.GetRefusal().c_str(),
+            mModel.GetRequest().kind == CFileDialogRequest::EKind::kSave ? "Cannot Save" : "Cannot Open");
       break;
   }
 }

@@ -52,6 +52,12 @@ void Keep(const CShot& shot, const std::string& name) {
   cairo_surface_destroy(surface);
 }
 
+// The window's WM_TRANSIENT_FOR, 0 when it has none.
+Window TransientFor(Display* display, Window window) {
+  Window owner = 0;
+  return XGetTransientForHint(display, window, &owner) ? owner : 0;
+}
+
 constexpr unsigned kThumb = 0x4A545F;  // the toolkit's scrollbar thumb
 
 // The vertical scrollbar thumb of a shot: the rightmost run of its colour, at least 8 pixels long, that five
@@ -248,12 +254,6 @@ TEST_P(HandDesktopTest, AValueBoxTakesTheKeysOfADesktopTextField) {
   }
 }
 
-// The window's WM_TRANSIENT_FOR, 0 when it has none.
-Window TransientFor(Display* display, Window window) {
-  Window owner = 0;
-  return XGetTransientForHint(display, window, &owner) ? owner : 0;
-}
-
 TEST_P(HandDesktopTest, TheEditorsWindowsAreTransientForTheHostAndCloseWhenTheHostHidesOrClosesTheEditor) {
   const std::string skin = std::string(ORVEL_HAND_PLUGINS) + "/TovraEQ" + GetParam() + " data/Skins/default.xml";
   const auto presets = ActionButton(skin, "OpenPresetsMenu");
@@ -311,6 +311,36 @@ TEST_P(HandDesktopTest, TheEditorsWindowsAreTransientForTheHostAndCloseWhenTheHo
       editors.clear();
     }
   }
+}
+
+TEST_P(HandDesktopTest, SaveAsIntoAFolderThatDoesNotExistSaysSo) {
+  CEditorInWindow& editor = Open(0, 0);
+  Activate(editor);
+  CHand hand = HandOver(editor);
+  hand.Warp(4, editor.height - 4);
+  hand.Click(PresetsButtonX(), 24, 5);
+  const Window menu = AwaitMenu();
+  ASSERT_NE(menu, 0u) << "the presets menu";
+  CHand inMenu(display, menu, [this] { Idle(); });
+  inMenu.Click(40, 74, 3);  // "Save As..."
+  const Window dialog = AwaitTitled("Save Preset As");
+  ASSERT_NE(dialog, 0u);
+  XSetInputFocus(display, dialog, RevertToParent, CurrentTime);
+  inMenu.Rest(200);
+  Type(inMenu, {XK_K, XK_i, XK_c, XK_k, XK_slash, XK_S, XK_n, XK_a, XK_r, XK_e, XK_Return});
+  const Window box = AwaitTitled("Cannot Save");
+  ASSERT_NE(box, 0u) << "a box says why nothing was saved";
+  EXPECT_EQ(TransientFor(display, box), dialog) << "over the dialog it answers";
+  Keep(Grab(display, box), GetParam() + "-cannot-save");
+  XSetInputFocus(display, box, RevertToParent, CurrentTime);
+  inMenu.Rest(100);
+  Type(inMenu, {XK_Return});
+  EXPECT_EQ(AwaitTitled("Cannot Save", 50), 0u) << "Return dismissed the box";
+  EXPECT_NE(AwaitTitled("Save Preset As", 50), 0u) << "the dialog stays for another name";
+  XSetInputFocus(display, dialog, RevertToParent, CurrentTime);
+  inMenu.Rest(100);
+  Type(inMenu, {XK_Escape});
+  EXPECT_EQ(AwaitTitled("Save Preset As", 50), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, HandDesktopTest, testing::ValuesIn(Builds()));
