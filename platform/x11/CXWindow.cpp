@@ -213,7 +213,8 @@ CXWindow::~CXWindow() {
 
 C2DRectangle CXWindow::OnScreen(const C2DRectangle& rect) const {
   if (!mTopLevel || !IsAlive()) return rect;
-  return FitInside(rect, GetWorkArea(mConnection->GetDisplay()));
+  // The window manager's frame counts: a dialog's fields must not end up below the screen's edge.
+  return FitFrameInside(rect, GetFrameExtents(*this), GetWorkArea(mConnection->GetDisplay()));
 }
 
 void CXWindow::SetPosition(const C2DPoint& asked) {

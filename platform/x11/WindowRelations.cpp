@@ -196,6 +196,8 @@ void SetWindowKind(CXWindow& window, EWindowKind kind) {
   size.width = window.GetSize().width;
   size.height = window.GetSize().height;
   XSetWMNormalHints(display, id, &size);
+  // Known by the time the window is placed and shown, where the window manager answers.
+  RequestFrameExtents(window);
 }
 
 void KeepAbove(CXWindow& window) {
@@ -292,6 +294,73 @@ Core::C2DRectangle FitInside(const Core::C2DRectangle& rect, const Core::C2DRect
   placed.x = static_cast<int>(fit(rect.x, rect.width, area.x, area.width));
   placed.y = static_cast<int>(fit(rect.y, rect.height, area.y, area.height));
   return placed;
+}
+
+namespace {
+
+bool IsWindowManagerRunning(Display* display) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool running =
+      XGetWindowProperty(display, DefaultRootWindow(display), Intern(display, "_NET_SUPPORTING_WM_CHECK"), 0, 1, False,
+                         XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+      data != nullptr && count == 1 && format == 32;
+  if (data != nullptr) XFree(data);
+  return running;
+}
+
+}  // namespace
+
+CFrameExtents GetFrameExtents(const CXWindow& window) {
+  if (!window.IsAlive() || !window.IsTopLevel()) return CFrameExtents{};
+  Display* display = window.GetConnection()->GetDisplay();
+  CXIOErrorScope scope(display);
+  CXErrorTrap errors(window.GetConnection().get(), false);
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display, window.GetXId(), &attributes) || attributes.override_redirect)
+    return CFrameExtents{};
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  CFrameExtents frame;
+  bool told = false;
+  if (XGetWindowProperty(display, window.GetXId(), Intern(display, "_NET_FRAME_EXTENTS"), 0, 4, False, XA_CARDINAL,
+                         &type, &format, &count, &after, &data) == Success &&
+      data != nullptr && count == 4 && format == 32) {
+    const auto* values = reinterpret_cast<const long*>(data);
+    // A window manager's figures, bounded: a frame is never more than a fraction of a screen.
+    const auto sane = [](long value) { return static_cast<int>(std::clamp<long>(value, 0, 512)); };
+    frame = CFrameExtents{sane(values[0]), sane(values[1]), sane(values[2]), sane(values[3])};
+    told = true;
+  }
+  if (data != nullptr) XFree(data);
+  if (told) return frame;
+  return IsWindowManagerRunning(display) ? kEstimatedFrame : CFrameExtents{};
+}
+
+void RequestFrameExtents(CXWindow& window) {
+  if (!window.IsAlive() || !window.IsTopLevel()) return;
+  Display* display = window.GetConnection()->GetDisplay();
+  CXIOErrorScope scope(display);
+  CXErrorTrap errors(window.GetConnection().get(), false);
+  if (!IsWindowManagerRunning(display)) return;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window.GetXId();
+  event.xclient.message_type = Intern(display, "_NET_REQUEST_FRAME_EXTENTS");
+  event.xclient.format = 32;
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+Core::C2DRectangle FitFrameInside(const Core::C2DRectangle& rect, const CFrameExtents& frame,
+                                  const Core::C2DRectangle& area) {
+  const Core::C2DRectangle outer(rect.x, rect.y, rect.width + frame.left + frame.right,
+                                 rect.height + frame.top + frame.bottom);
+  const Core::C2DRectangle placed = FitInside(outer, area);
+  return Core::C2DRectangle(placed.x, placed.y, rect.width, rect.height);
 }
 
 }  // namespace Orvel::GUI::X11

@@ -50,4 +50,22 @@ Core::C2DRectangle GetWorkArea(Display* display);
 // rect moved by the least that puts it inside area; one larger than area keeps its top or left edge on area's.
 Core::C2DRectangle FitInside(const Core::C2DRectangle& rect, const Core::C2DRectangle& area);
 
+// What a window manager adds around a window: its border and title bar.
+struct CFrameExtents {
+  int left = 0, right = 0, top = 0, bottom = 0;
+  bool operator==(const CFrameExtents&) const = default;
+};
+// Taken for a window manager that has not told a window's extents yet: a title bar and a thin border.
+inline constexpr CFrameExtents kEstimatedFrame{6, 6, 32, 6};
+// The frame around a top-level window of ours: the _NET_FRAME_EXTENTS the window manager set on it, else
+// kEstimatedFrame while a window manager runs (_NET_SUPPORTING_WM_CHECK); none without one, and none for a window
+// the window manager leaves alone (menus, tooltips).
+CFrameExtents GetFrameExtents(const CXWindow& window);
+// Asks a running window manager to set the window's _NET_FRAME_EXTENTS before the window is mapped.
+void RequestFrameExtents(CXWindow& window);
+// The window at rect (its position the frame's top-left, where the window manager's default north-west gravity
+// puts the frame) moved by the least that puts it inside area with its frame around it.
+Core::C2DRectangle FitFrameInside(const Core::C2DRectangle& rect, const CFrameExtents& frame,
+                                  const Core::C2DRectangle& area);
+
 }  // namespace Orvel::GUI::X11

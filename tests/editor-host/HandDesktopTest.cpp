@@ -1,6 +1,7 @@
 // Factory editors' dialogs driven by XTest as a hand, each step checked on what moved or what was typed: the
 // settings' scroll pane follows a drag of its thumb, pages on a press of its track and scrolls under the wheel; a
 // value box takes Home, End, Shift and Ctrl with the arrows and the clipboard keys.
+#include <X11/Xatom.h>
 #include <cairo.h>
 
 #include <algorithm>
@@ -341,6 +342,75 @@ TEST_P(HandDesktopTest, SaveAsIntoAFolderThatDoesNotExistSaysSo) {
   inMenu.Rest(100);
   Type(inMenu, {XK_Escape});
   EXPECT_EQ(AwaitTitled("Save Preset As", 50), 0u);
+}
+
+TEST_P(HandDesktopTest, AnEditorLowOnTheScreenOpensItsWindowsWithRoomForTheirFrames) {
+  const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+  const int screenHeight = DisplayHeight(display, DefaultScreen(display));
+  const std::string skin = std::string(ORVEL_HAND_PLUGINS) + "/TovraEQ" + GetParam() + " data/Skins/default.xml";
+  const auto control = ActionButton(skin, "Show_dsp.input2_ControlSetup");
+  const auto main = ActionButton(skin, "OpenMenu");
+  ASSERT_GE(control.first, 0);
+  // A window manager runs (it has not told the extents of a new window yet) and keeps 40 pixels at the bottom.
+  const Window root = DefaultRootWindow(display);
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  const Atom workArea = XInternAtom(display, "_NET_WORKAREA", False);
+  const long self = static_cast<long>(root);
+  const long area[4] = {0, 0, screenWidth, screenHeight - 40};
+  XChangeProperty(display, root, check, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&self),
+                  1);
+  XChangeProperty(display, root, workArea, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(area), 4);
+  XSync(display, False);
+  int height = 0;
+  {
+    CEditorInWindow probe;
+    ASSERT_TRUE(probe.Open(display, plugin, 0, 0));
+    height = probe.height;
+    probe.Close(display);
+  }
+  CEditorInWindow& editor = Open(0, screenHeight - 40 - height);
+  Activate(editor);
+  CHand hand = HandOver(editor);
+  hand.Warp(4, editor.height - 4);
+  const struct {
+    const char* what;
+    std::pair<int, int> button;
+    int itemY;
+  } rows[] = {{"a control's Settings", control, 89}, {"Preset Settings", main, 164}};
+  for (const auto& row : rows) {
+    hand.Click(row.button.first, row.button.second, 5);
+    const Window menu = AwaitMenu();
+    ASSERT_NE(menu, 0u) << row.what << ": its menu";
+    CHand inMenu(display, menu, [this] { Idle(); });
+    inMenu.Click(40, row.itemY, 3);
+    const Window window = AwaitWindow([&](Window shown, const XWindowAttributes& attributes) {
+      return shown != editor.host && attributes.override_redirect == 0;
+    });
+    ASSERT_NE(window, 0u) << row.what;
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+    // Its frame's title bar above it and its border below it stay inside the work area too.
+    EXPECT_LE(y + attributes.height, screenHeight - 40 - 20) << row.what << " at " << x << "," << y;
+    EXPECT_GE(y, 0) << row.what;
+    EXPECT_LE(x + attributes.width, screenWidth) << row.what;
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    XSendEvent(display, window, False, NoEventMask, &close);
+    XSync(display, False);
+    for (int i = 0; i < 100; ++i) Idle();
+    hand.Leave(4, editor.height - 4);
+  }
+  XDeleteProperty(display, root, check);
+  XDeleteProperty(display, root, workArea);
+  XSync(display, False);
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, HandDesktopTest, testing::ValuesIn(Builds()));
