@@ -81,7 +81,7 @@ bool ShowFineEditDialog(GUI::ICreatableWindow& dialog, GUI::IWidget& widget, con
   Core::C2DPoint screen = widget.GetScreenPosition();
   screen.x += point.x;
   screen.y += point.y;
-  dialog.SetPosition(screen);
+  FineEditDialogSupport::PlaceFrameAt(dialog, screen);
   dialog.BringToFront();
   dialog.Show(true);
   return true;

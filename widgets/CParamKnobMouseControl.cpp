@@ -1,6 +1,7 @@
 #include "widgets/CParamKnobMouseControl.h"
 
 #include "platform/windowing/events/KeyCodes.h"
+#include "widgets/FineEditDialogSupport.h"
 
 namespace Orvel::DataModel::GUIWidgets {
 
@@ -13,7 +14,7 @@ bool OpenKnobFineEditDialog(std::unique_ptr<CGUISysParamFineEditDialog>& slot, C
   if (!slot->CreateWithParent(owner)) return false;
   Core::C2DPoint screen = point;
   widget.ClientToScreen(screen);
-  slot->SetPosition(screen);
+  FineEditDialogSupport::PlaceFrameAt(*slot, screen);
   slot->BringToFront();
   slot->Show(true);
   return true;

@@ -59,11 +59,12 @@ void AttachToOwner(CXWindow* owned, CXWindow* owner, IOwnerObserver* observer) {
   // No cycles: an owner that (indirectly) follows owned would close in a loop.
   for (CXWindow* w = owner; w; w = GetOwner(w))
     if (w == owned) return;
-  Links().push_back(COwnerLink{owned, owner, observer, !owner->IsTopLevel() && owner->IsOnScreen()});
+  Links().push_back(COwnerLink{owned, owner, observer});
   if (!owned->IsAlive() || !owner->IsAlive()) return;
   Display* display = owned->GetConnection()->GetDisplay();
   CXIOErrorScope scope(display);
   CXErrorTrap trap(owned->GetConnection().get());
+  Links().back().ownerSeen = !owner->IsTopLevel() && owner->IsOnScreen();
   XSetTransientForHint(display, owned->GetXId(), TopLevelOf(display, owner->GetXId()));
 }
 
@@ -108,7 +109,10 @@ void CloseWindowsOfHiddenOwners() {
   std::vector<std::pair<CXWindow*, bool>> asked;
   for (COwnerLink& link : links) {
     CXWindow* owner = link.owner;
-    if (!CXWindow::FromHandle(owner) || owner->IsTopLevel()) continue;
+    if (!CXWindow::FromHandle(owner) || owner->IsTopLevel() || !owner->IsAlive()) continue;
+    // The host may have destroyed the window around ours: that error is ours, not the host's.
+    CXIOErrorScope scope(owner->GetConnection()->GetDisplay());
+    CXErrorTrap trap(owner->GetConnection().get(), false);
     const auto known = std::find_if(asked.begin(), asked.end(), [owner](const auto& a) { return a.first == owner; });
     const bool shown = known != asked.end() ? known->second : owner->IsOnScreen();
     if (known == asked.end()) asked.emplace_back(owner, shown);
@@ -189,7 +193,10 @@ void SetWindowKind(CXWindow& window, EWindowKind kind) {
   wmHints.input = True;
   XSetWMHints(display, id, &wmHints);
   XSizeHints size{};
-  size.flags = USPosition | USSize;
+  // Static: the window stays where we put it and the frame goes around it, whatever the window manager; the
+  // frame is ours to keep on screen (FitFrameInside) and to place (a fine-edit box's title at its opener's point).
+  size.flags = USPosition | USSize | PWinGravity;
+  size.win_gravity = StaticGravity;
   const Core::C2DPoint position = window.GetPosition();
   size.x = position.x;
   size.y = position.y;
@@ -357,10 +364,10 @@ void RequestFrameExtents(CXWindow& window) {
 
 Core::C2DRectangle FitFrameInside(const Core::C2DRectangle& rect, const CFrameExtents& frame,
                                   const Core::C2DRectangle& area) {
-  const Core::C2DRectangle outer(rect.x, rect.y, rect.width + frame.left + frame.right,
+  const Core::C2DRectangle outer(rect.x - frame.left, rect.y - frame.top, rect.width + frame.left + frame.right,
                                  rect.height + frame.top + frame.bottom);
   const Core::C2DRectangle placed = FitInside(outer, area);
-  return Core::C2DRectangle(placed.x, placed.y, rect.width, rect.height);
+  return Core::C2DRectangle(placed.x + frame.left, placed.y + frame.top, rect.width, rect.height);
 }
 
 }  // namespace Orvel::GUI::X11

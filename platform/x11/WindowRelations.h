@@ -63,8 +63,8 @@ inline constexpr CFrameExtents kEstimatedFrame{6, 6, 32, 6};
 CFrameExtents GetFrameExtents(const CXWindow& window);
 // Asks a running window manager to set the window's _NET_FRAME_EXTENTS before the window is mapped.
 void RequestFrameExtents(CXWindow& window);
-// The window at rect (its position the frame's top-left, where the window manager's default north-west gravity
-// puts the frame) moved by the least that puts it inside area with its frame around it.
+// The window at rect (its own area: ours ask for static gravity, so the window manager puts its frame around
+// the window where it is) moved by the least that puts it inside area with its frame around it.
 Core::C2DRectangle FitFrameInside(const Core::C2DRectangle& rect, const CFrameExtents& frame,
                                   const Core::C2DRectangle& area);
 

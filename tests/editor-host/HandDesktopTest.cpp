@@ -394,8 +394,8 @@ TEST_P(HandDesktopTest, AnEditorLowOnTheScreenOpensItsWindowsWithRoomForTheirFra
     Window child = 0;
     XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
     // Its frame's title bar above it and its border below it stay inside the work area too.
-    EXPECT_LE(y + attributes.height, screenHeight - 40 - 20) << row.what << " at " << x << "," << y;
-    EXPECT_GE(y, 0) << row.what;
+    EXPECT_LE(y + attributes.height, screenHeight - 40 - 4) << row.what << " at " << x << "," << y;
+    EXPECT_GE(y, 20) << row.what;
     EXPECT_LE(x + attributes.width, screenWidth) << row.what;
     XEvent close{};
     close.xclient.type = ClientMessage;
@@ -411,6 +411,49 @@ TEST_P(HandDesktopTest, AnEditorLowOnTheScreenOpensItsWindowsWithRoomForTheirFra
   XDeleteProperty(display, root, check);
   XDeleteProperty(display, root, workArea);
   XSync(display, False);
+}
+
+TEST_P(HandDesktopTest, TheFineEditBoxsFrameHasItsTopLeftAtTheKnobSoItsTitleBarCoversNothingAbove) {
+  // Where the knob's picture starts, in the editor: the box opened by 'e' over it goes there.
+  const int knobX = GetParam() == "Dual" ? 39 : 36, knobY = GetParam() == "Dual" ? 256 : 334;
+  const Window root = DefaultRootWindow(display);
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  const struct {
+    const char* what;
+    bool manager;
+    int fromY, toY;  // how far below the knob's top the box itself starts
+  } rows[] = {{"no window manager: no frame", false, 0, 0}, {"under a window manager: a title bar", true, 16, 48}};
+  for (const auto& row : rows) {
+    if (row.manager) {
+      const long self = static_cast<long>(root);
+      XChangeProperty(display, root, check, XA_WINDOW, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&self), 1);
+      XSync(display, False);
+    }
+    CEditorInWindow& editor = Open(0, 0);
+    Activate(editor);
+    CHand hand = HandOver(editor);
+    hand.Warp(4, editor.height - 4);
+    hand.Approach(kFirstKnobX, knobY + 20, 5);
+    hand.Rest(300);
+    Type(hand, {XK_e});
+    const Window box = AwaitWindow([&](Window shown, const XWindowAttributes& attributes) {
+      return shown != editor.host && attributes.override_redirect == 0;
+    });
+    ASSERT_NE(box, 0u) << row.what;
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, box, editor.host, 0, 0, &x, &y, &child);
+    EXPECT_GE(y - knobY, row.fromY) << row.what;
+    EXPECT_LE(y - knobY, row.toY) << row.what;
+    EXPECT_GE(x - knobX, 0) << row.what;
+    EXPECT_LE(x - knobX, row.manager ? 16 : 0) << row.what;
+    Type(hand, {XK_Escape});
+    for (auto& open : editors) open->Close(display);
+    editors.clear();
+    XDeleteProperty(display, root, check);
+    XSync(display, False);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, HandDesktopTest, testing::ValuesIn(Builds()));

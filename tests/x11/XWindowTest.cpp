@@ -364,20 +364,21 @@ TEST(XWindow, TopLevelWindowsLieInsideTheWorkAreaWithTheWindowManagersFrame) {
     bool manager;              // a window manager says it runs
     const CFrameExtents* set;  // the extents it set on the window, or none yet
     C2DRectangle asked;
-    Orvel::Core::C2DPoint expected;  // the frame's top-left, where the window's position is asked for
+    Orvel::Core::C2DPoint expected;  // of the window itself, its frame around it
   } rows[] = {
       {"a frame told, below and right of the screen",
        true,
        &told,
        {w - 100, h - 50, 200, 150},
-       {w - 200 - 12, h - 150 - 36}},
-      {"a frame told, above and left of it", true, &told, {-30, -20, 100, 100}, {0, 0}},
+       {w - 200 - told.right, h - 150 - told.bottom}},
+      {"a frame told, above and left of it", true, &told, {-30, -20, 100, 100}, {told.left, told.top}},
       {"a frame told, inside it", true, &told, {100, 120, 50, 50}, {100, 120}},
       {"a frame not told yet",
        true,
        nullptr,
        {w - 100, h - 50, 200, 150},
-       {w - 200 - guessed.left - guessed.right, h - 150 - guessed.top - guessed.bottom}},
+       {w - 200 - guessed.right, h - 150 - guessed.bottom}},
+      {"a frame not told yet, at the top", true, nullptr, {100, 0, 200, 150}, {100, guessed.top}},
       {"no window manager", false, nullptr, {w - 100, h - 50, 200, 150}, {w - 200, h - 150}},
   };
   for (const auto& row : rows) {
