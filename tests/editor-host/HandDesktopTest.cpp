@@ -456,6 +456,48 @@ TEST_P(HandDesktopTest, TheFineEditBoxsFrameHasItsTopLeftAtTheKnobSoItsTitleBarC
   }
 }
 
+TEST_P(HandDesktopTest, TheAboutBoxTakesTheKeyboardAndReturnOrEscapeClosesIt) {
+  const std::string skin = std::string(ORVEL_HAND_PLUGINS) + "/TovraEQ" + GetParam() + " data/Skins/default.xml";
+  const auto main = ActionButton(skin, "OpenMenu");
+  ASSERT_GE(main.first, 0);
+  for (const KeySym key : {XK_Return, XK_Escape}) {
+    const std::string what = XKeysymToString(key);
+    CEditorInWindow& editor = Open(0, 0);
+    Activate(editor);
+    CHand hand = HandOver(editor);
+    hand.Warp(4, editor.height - 4);
+    hand.Click(main.first, main.second, 5);
+    const Window menu = AwaitMenu();
+    ASSERT_NE(menu, 0u) << what;
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, menu, &attributes);
+    CHand inMenu(display, menu, [this] { Idle(); });
+    inMenu.Click(40, attributes.height - 17, 3);  // "About"
+    const Window about = AwaitWindow([&](Window shown, const XWindowAttributes& shownAttributes) {
+      return shown != editor.host && shownAttributes.override_redirect == 0;
+    });
+    ASSERT_NE(about, 0u) << what;
+    // Nobody gives it the keyboard here (no window manager runs): it takes it itself.
+    Window focus = 0;
+    int revert = 0;
+    for (int i = 0; i < 200 && focus != about; ++i) {
+      Idle();
+      XGetInputFocus(display, &focus, &revert);
+    }
+    EXPECT_EQ(focus, about) << what << ": the box has the keyboard";
+    Type(hand, {key});
+    bool gone = false;
+    for (int i = 0; i < 200 && !gone; ++i) {
+      Idle();
+      XWindowAttributes now{};
+      gone = !XGetWindowAttributes(display, about, &now) || now.map_state != IsViewable;
+    }
+    EXPECT_TRUE(gone) << what << " closed the box";
+    for (auto& open : editors) open->Close(display);
+    editors.clear();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Builds, HandDesktopTest, testing::ValuesIn(Builds()));
 
 }  // namespace
