@@ -193,6 +193,8 @@ CScrollablePane::CThumb CScrollablePane::ThumbOf(int axis) {
 }
 
 void CScrollablePane::OnLeftButtonDown(const IMouseEvent& event) {
+  // A release that never came (the window hidden meanwhile) ends the drag before.
+  mDragAxis = -1;
   const C2DPoint p = event.GetPosition();
   const C2DSize clip = mClip.GetSize();
   int axis = -1;
