@@ -56,6 +56,12 @@ void CGUISysParamFineEditDialog::OnClose(const GUI::IEvent& event) {
   CWidgetEventsTarget::OnClose(event);
 }
 
+void CGUISysParamFineEditDialog::OnOwnerClosed() {
+  mCancelled = true;
+  mEditBox.Invalidate();
+  Close();
+}
+
 bool CGUISysParamFineEditDialog::OnWindowKey(const GUI::CInputMessage& message) {
   if (message.kind == GUI::EInputKind::kKeyDown && message.key == GUI::KeyCodes::kEscape && IsCloseOnEscape()) {
     // The field shows the value again, so nothing typed is written when the window closes.

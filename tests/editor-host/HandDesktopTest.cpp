@@ -498,6 +498,43 @@ TEST_P(HandDesktopTest, TheAboutBoxTakesTheKeyboardAndReturnOrEscapeClosesIt) {
   }
 }
 
+TEST_P(HandDesktopTest, AFineEditBoxWithTypedTextIsCancelledWhenTheHostHidesOrClosesTheEditor) {
+  const int knobY = GetParam() == "Dual" ? 256 : 334;
+  for (const char* op : {"unmap", "close"}) {
+    CEditorInWindow& editor = Open(0, 0);
+    Activate(editor);
+    CHand hand = HandOver(editor);
+    hand.Warp(4, editor.height - 4);
+    const std::vector<std::string> before = editor.Displays();
+    hand.Approach(kFirstKnobX, knobY + 20, 5);
+    hand.Rest(300);
+    Type(hand, {XK_e});
+    const Window box = AwaitWindow([&](Window shown, const XWindowAttributes& attributes) {
+      return shown != editor.host && attributes.override_redirect == 0;
+    });
+    ASSERT_NE(box, 0u) << op;
+    XSetInputFocus(display, box, RevertToParent, CurrentTime);
+    hand.Rest(100);
+    Type(hand, {XK_1, XK_2});
+    if (std::string(op) == "unmap") {
+      XUnmapWindow(display, editor.host);
+    } else {
+      editor.effect.Dispatch(Vst::effEditClose);
+    }
+    XSync(display, False);
+    bool gone = false;
+    for (int i = 0; i < 200 && !gone; ++i) {
+      Idle();
+      XWindowAttributes now{};
+      gone = !XGetWindowAttributes(display, box, &now) || now.map_state != IsViewable;
+    }
+    EXPECT_TRUE(gone) << op << ": the box went with the editor";
+    EXPECT_TRUE(Moves(editor, before).empty()) << op << ": what was typed is not applied";
+    for (auto& open : editors) open->Close(display);
+    editors.clear();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Builds, HandDesktopTest, testing::ValuesIn(Builds()));
 
 }  // namespace
