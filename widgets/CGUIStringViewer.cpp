@@ -1,6 +1,7 @@
 #include "widgets/CGUIStringViewer.h"
 
 #include "widgets/CGUISysStringFineEditDialog.h"
+#include "widgets/FineEditDialogSupport.h"
 
 namespace Orvel::DataModel::GUIWidgets {
 
@@ -39,7 +40,7 @@ void CGUIStringEditableViewer::CMouseEvents::OnLeftClick(const GUI::IMouseEvent&
   if (ownerWindow != nullptr && mDialog->CreateNativeWindow(ownerWindow)) {
     Core::C2DPoint point = event.GetPosition();
     mOwner.ClientToScreen(point);
-    mDialog->SetPosition(point);
+    FineEditDialogSupport::PlaceFrameAt(*mDialog, point);
     mDialog->BringToFront();
     mDialog->Show(true);
   }

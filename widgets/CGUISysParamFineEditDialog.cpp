@@ -56,6 +56,12 @@ void CGUISysParamFineEditDialog::OnClose(const GUI::IEvent& event) {
   CWidgetEventsTarget::OnClose(event);
 }
 
+void CGUISysParamFineEditDialog::OnOwnerClosed() {
+  mCancelled = true;
+  mEditBox.Invalidate();
+  Close();
+}
+
 bool CGUISysParamFineEditDialog::OnWindowKey(const GUI::CInputMessage& message) {
   if (message.kind == GUI::EInputKind::kKeyDown && message.key == GUI::KeyCodes::kEscape && IsCloseOnEscape()) {
     // The field shows the value again, so nothing typed is written when the window closes.
@@ -81,7 +87,7 @@ bool ShowFineEditDialog(GUI::ICreatableWindow& dialog, GUI::IWidget& widget, con
   Core::C2DPoint screen = widget.GetScreenPosition();
   screen.x += point.x;
   screen.y += point.y;
-  dialog.SetPosition(screen);
+  FineEditDialogSupport::PlaceFrameAt(dialog, screen);
   dialog.BringToFront();
   dialog.Show(true);
   return true;

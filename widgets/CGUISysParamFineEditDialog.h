@@ -35,6 +35,8 @@ class CGUISysParamFineEditDialog : public CFineEditDialogBase {
  protected:
   bool DoCreate(GUI::WindowSystem::WindowHandle parent) override { return CreateNativeWindow(parent); }
   bool OnWindowKey(const GUI::CInputMessage& message) override;
+  // Its editor went: what was typed is dropped, as Escape drops it.
+  void OnOwnerClosed() override;
 
  private:
   // The window's face behind the field.

@@ -1,6 +1,7 @@
 #include "widgets/CParamKnobMouseControl.h"
 
 #include "platform/windowing/events/KeyCodes.h"
+#include "widgets/FineEditDialogSupport.h"
 
 namespace Orvel::DataModel::GUIWidgets {
 
@@ -13,7 +14,7 @@ bool OpenKnobFineEditDialog(std::unique_ptr<CGUISysParamFineEditDialog>& slot, C
   if (!slot->CreateWithParent(owner)) return false;
   Core::C2DPoint screen = point;
   widget.ClientToScreen(screen);
-  slot->SetPosition(screen);
+  FineEditDialogSupport::PlaceFrameAt(*slot, screen);
   slot->BringToFront();
   slot->Show(true);
   return true;
@@ -29,7 +30,9 @@ double KnobStep(double visibleSteps, double factor, double pixelRange) {
 
 CParamKnobMouseControl::CParamKnobMouseControl(GUI::IMouseTarget* next, GUI::CLightWidget* widget,
                                                Controls::IParamControl* control, CPushableWidgetState* state)
-    : GUI::CMouseTarget(next), mWidget(widget), mControl(control), mState(state) {}
+    : GUI::CMouseTarget(next), mWidget(widget), mControl(control), mState(state) {
+  if (mWidget != nullptr) mWidget->SetTakesWheel(true);
+}
 
 CParamKnobMouseControl::~CParamKnobMouseControl() = default;
 

@@ -24,7 +24,9 @@ double FineFactor(const Controls::IParamControl& control) {
 CScratchPadMouseControl::CScratchPadMouseControl(GUI::IMouseTarget* next, GUI::CLightWidget* widget,
                                                  Controls::IParamControl* x, Controls::IParamControl* y,
                                                  Controls::IParamControl* z)
-    : GUI::CMouseTarget(next), mWidget(widget), mX(x), mY(y), mZ(z) {}
+    : GUI::CMouseTarget(next), mWidget(widget), mX(x), mY(y), mZ(z) {
+  if (mWidget != nullptr) mWidget->SetTakesWheel(true);
+}
 
 CScratchPadMouseControl::~CScratchPadMouseControl() = default;
 

@@ -5,7 +5,9 @@
 #include "graphics/surface/IDrawSurface.h"
 #include "gui/layout/CLayoutOptions.h"
 #include "gui/layout/CWidgetLayoutCell.h"
+#include "gui/native/IWindow.h"
 #include "gui/window/CWindowBase.h"
+#include "platform/windowing/WindowSystem.h"
 
 namespace Orvel::DataModel::GUIWidgets::FineEditDialogSupport {
 
@@ -53,6 +55,11 @@ bool LayOutField(GUI::IWidget& content, GUI::IWidget& field) {
 void DrawBackground(const GUI::CWidgetDrawContext& context) {
   context.surface.SetFillColor(Graphics::CRGBColor{236, 236, 236});
   context.surface.FillRectangle(context.dirty);
+}
+
+void PlaceFrameAt(GUI::IWindow& window, const Core::C2DPoint& screen) {
+  const Core::C2DPoint frame = GUI::WindowSystem::GetFrameOffset(window.GetNativeHandle());
+  window.SetPosition(Core::C2DPoint(screen.x + frame.x, screen.y + frame.y));
 }
 
 }  // namespace Orvel::DataModel::GUIWidgets::FineEditDialogSupport

@@ -5,8 +5,9 @@
 #include "gui/native/CWidget.h"
 
 namespace Orvel::GUI {
+class IWindow;
 class CWindowBase;
-}
+}  // namespace Orvel::GUI
 
 namespace Orvel::DataModel::GUIWidgets::FineEditDialogSupport {
 
@@ -19,5 +20,8 @@ void PostClose(GUI::CWindowBase& window, const std::shared_ptr<bool>& alive);
 bool LayOutField(GUI::IWidget& content, GUI::IWidget& field);
 
 void DrawBackground(const GUI::CWidgetDrawContext& context);
+// Puts the window's frame, title bar included, with its top-left at the screen point: the box never covers what
+// lies above its opener's point (the control's label).
+void PlaceFrameAt(GUI::IWindow& window, const Core::C2DPoint& screen);
 
 }  // namespace Orvel::DataModel::GUIWidgets::FineEditDialogSupport

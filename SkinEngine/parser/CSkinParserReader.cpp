@@ -94,6 +94,11 @@ class CSkinParser::CReaderHandler : public xercesc::DefaultHandler {
     Orvel::Core::CCharString text;
     text.Format(format, static_cast<int>(e.getLineNumber()));
     text.Append(TranscodeToUtf8(e.getMessage()));
+    if (e.getColumnNumber() > 0) {
+      Orvel::Core::CCharString column;
+      column.Format(" at column %d", static_cast<int>(e.getColumnNumber()));
+      text.Append(column.GetText());
+    }
     text.Append(" (");
     Orvel::System::CFilePath file(mParser.mCurrentFile.GetText());
     Orvel::Core::CCharString root(mParser.mRootFolder);

@@ -4,6 +4,8 @@
 
 #include "core/loop/IThreadInvoker.h"
 #include "datamodel/actions/CAction.h"
+#include "platform/windowing/events/InputMessage.h"
+#include "platform/windowing/events/KeyCodes.h"
 
 namespace Orvel::AppEngine {
 
@@ -83,6 +85,14 @@ bool CGUISkinAboutDialog::OnOpen(const GUI::IWindowCreateEvent& event) {
   auto* close = new DataModel::Objects::CAction(new CPostClose(mSelf), 1);
   mSkinWindow.GetSkinData().GetModel().AddAction("CloseWindow", close, 1);
   return mSkinWindow.OpenSkin(content, mSkinPath.GetText(), true);
+}
+
+bool CGUISkinAboutDialog::OnWindowKey(const GUI::CInputMessage& message) {
+  if (message.kind == GUI::EInputKind::kKeyDown && message.key == GUI::KeyCodes::kReturn) {
+    Close();
+    return true;
+  }
+  return GUI::CWindow::OnWindowKey(message);
 }
 
 void CGUISkinAboutDialog::OnSkinSized() {

@@ -37,6 +37,8 @@ class CGUISkinAboutDialog : public GUI::CWindow, public GUI::CWidgetEventsTarget
 
  protected:
   bool DoCreate(GUI::WindowSystem::WindowHandle parent) override { return CreateClosablePanel(parent); }
+  // Return closes the box as Escape does: it only tells something.
+  bool OnWindowKey(const GUI::CInputMessage& message) override;
 
  private:
   class CPostClose;

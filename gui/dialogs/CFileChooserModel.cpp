@@ -102,6 +102,7 @@ CFileChooserModel::EAccept CFileChooserModel::ActivateEntry(std::size_t index, s
 }
 
 CFileChooserModel::EAccept CFileChooserModel::Accept(std::string& path) {
+  mRefusal.clear();
   if (mName.empty()) return EAccept::kRefused;
   std::string candidate = PathOf(mName);
   if (System::IsFolder(candidate.c_str())) {
@@ -113,14 +114,34 @@ CFileChooserModel::EAccept CFileChooserModel::Accept(std::string& path) {
   const std::size_t slash = candidate.rfind('/');
   const std::string_view name = std::string_view(candidate).substr(slash + 1);
   if (name.empty()) return EAccept::kRefused;
+  // Named as the user typed it, or as the list shows it.
+  const std::string typed = ControlLook::MakeValidUtf8(mName.c_str());
   if (mRequest.kind == CFileDialogRequest::EKind::kOpen) {
     // Only regular files: a FIFO or device handed to a loader would block or feed it endless data.
-    if (!IsRegularFile(candidate)) return EAccept::kRefused;
-    if (types != nullptr && !System::CFolderListing::MatchesTypes(name, *types)) return EAccept::kRefused;
+    if (!IsRegularFile(candidate)) {
+      struct stat info {};
+      mRefusal = stat(candidate.c_str(), &info) == 0 ? "\u201C" + typed + "\u201D is not a file that can be opened."
+                                                     : "There is no file \u201C" + typed + "\u201D.";
+      return EAccept::kRefused;
+    }
+    if (types != nullptr && !System::CFolderListing::MatchesTypes(name, *types)) {
+      mRefusal = "\u201C" + typed + "\u201D is not of a type this dialog opens.";
+      return EAccept::kRefused;
+    }
   } else {
-    if (!System::IsFolder(candidate.substr(0, slash + 1).c_str())) return EAccept::kRefused;
+    if (!System::IsFolder(candidate.substr(0, slash + 1).c_str())) {
+      const std::size_t typedSlash = typed.rfind('/');
+      const std::string folder =
+          typedSlash == std::string::npos || typedSlash == 0 ? typed : typed.substr(0, typedSlash);
+      mRefusal =
+          "The folder \u201C" + folder + "\u201D does not exist. Choose a folder that exists, or create it first.";
+      return EAccept::kRefused;
+    }
     struct stat info {};
-    if (stat(candidate.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return EAccept::kRefused;
+    if (stat(candidate.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+      mRefusal = "\u201C" + typed + "\u201D is not a file that can be written.";
+      return EAccept::kRefused;
+    }
     // A save under a type filter saves a file of that type.
     if (types != nullptr && !System::CFolderListing::MatchesTypes(name, *types)) candidate += "." + types->front();
   }

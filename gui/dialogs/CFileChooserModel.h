@@ -50,12 +50,15 @@ class CFileChooserModel {
   // OK or Return: a name naming a folder enters it; otherwise the path of the name in the current
   // folder (or the name itself when absolute) is chosen when it suits the dialog's kind.
   EAccept Accept(std::string& path);
+  // Why the last Accept was refused, to be told to the user; "" when there is nothing to tell (no name typed).
+  const std::string& GetRefusal() const { return mRefusal; }
 
  private:
   const std::vector<std::string>* ActiveTypes() const;
   std::string PathOf(const std::string& name) const;
 
   CFileDialogRequest mRequest;
+  std::string mRefusal;
   std::string mFolder;
   System::CFolderListing mListing;
   std::string mName;

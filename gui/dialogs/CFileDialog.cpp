@@ -7,6 +7,7 @@
 #include "core/string/CCharStringTokenizer.h"
 #include "gui/dialogs/DialogServices.h"
 #include "gui/dialogs/IDialogResponder.h"
+#include "gui/widgets/IWidget.h"
 
 namespace Orvel::GUI::Dialogs {
 
@@ -82,6 +83,7 @@ CFileDialogRequest CFileDialog::MakeRequest(CFileDialogRequest::EKind kind) cons
   request.defaultExtension = mDefaultExtension;
   request.treatPackagesAsFolders = mTreatPackagesAsFolders;
   request.confirm = mConfirm;
+  request.owner = mOwner;
   return request;
 }
 
@@ -113,9 +115,12 @@ bool CFileDialog::RunChooser(CFileDialogRequest::EKind kind) {
   return true;
 }
 
-bool CFileDialog::DoModal(IWidget* /*parent*/, char*& path) {
+bool CFileDialog::DoModal(IWidget* parent, char*& path) {
   path = nullptr;
-  if (!RunPanel()) return false;
+  mOwner = parent != nullptr ? parent->GetOwnerWindow() : nullptr;
+  const bool ran = RunPanel();
+  mOwner = nullptr;
+  if (!ran) return false;
   const std::string chosen = WithDefaultExtension(std::move(mChosen), mDefaultExtension);
   mChosen.clear();
   path = new char[chosen.size() + 1];

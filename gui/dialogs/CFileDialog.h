@@ -37,8 +37,9 @@ class CFileDialog {
   // Asked with a chosen path before the dialog ends with it; false keeps the dialog open for another choice.
   void SetConfirmChoice(std::function<bool(const std::string& path)> confirm) { mConfirm = std::move(confirm); }
 
-  // parent is not used: the dialog is modal for the whole GUI. True with path set to a new[] buffer
-  // when a file was chosen; false with path null when cancelled or when the dialog cannot be shown.
+  // The dialog is modal for the whole GUI and belongs to parent's window (transient for it, cancelled when it
+  // closes). True with path set to a new[] buffer when a file was chosen; false with path null when cancelled
+  // or when the dialog cannot be shown.
   bool DoModal(IWidget* parent, char*& path);
 
   // Extensions allowed so far; null when every file may be chosen.
@@ -64,6 +65,7 @@ class CFileDialog {
   bool mTreatPackagesAsFolders = true;
   IFileDialogView* mView = nullptr;
   std::function<bool(const std::string& path)> mConfirm;
+  WindowSystem::WindowHandle mOwner = nullptr;
   std::string mChosen;
 };
 

@@ -8,6 +8,7 @@
 #include "graphics/surface/IDrawSurface.h"
 #include "gui/controls/CButton.h"
 #include "gui/controls/ControlLook.h"
+#include "gui/dialogs/CMessageBox.h"
 #include "gui/menu/CDropDownListWidgetBase.h"
 #include "gui/text/CTextEditBoxBase.h"
 #include "gui/window/CWindow.h"
@@ -234,6 +235,11 @@ void CChooserPanel::Follow(CFileChooserModel::EAccept answer, std::string path) 
       Reload();
       break;
     case CFileChooserModel::EAccept::kRefused:
+      // Saying nothing would leave the user guessing why OK did nothing.
+      if (!mModel.GetRefusal().empty())
+        GUIUtils::ShowErrorMessageBox(
+            GetOwnerWindow(), mModel.GetRefusal().c_str(),
+            mModel.GetRequest().kind == CFileDialogRequest::EKind::kSave ? "Cannot Save" : "Cannot Open");
       break;
   }
 }
@@ -311,7 +317,7 @@ EDialogOutcome RunChooserWindow(const CFileDialogRequest& request, CChooserPanel
   CChooserWindow window(panel);
   window.SetSize(panel.GetSize());
   window.Show(false);
-  if (!window.CreateWithParent(nullptr)) return EDialogOutcome::kNotShown;
+  if (!window.CreateWithParent(request.owner)) return EDialogOutcome::kNotShown;
   if (!panel.Build(window.GetContentView())) {
     window.Close();
     return EDialogOutcome::kNotShown;

@@ -6,6 +6,7 @@
 #include "gui/dialogs/CFileDialogWindow.h"
 #include "gui/dialogs/DialogServices.h"
 #include "gui/dialogs/IDialogResponder.h"
+#include "gui/widgets/IWidget.h"
 
 namespace Orvel::GUI::Dialogs {
 
@@ -19,9 +20,10 @@ void CFolderSelectDialog::SetInitialFolder(const char* path) {
   mInitialFolder = normalized.GetText();
 }
 
-bool CFolderSelectDialog::RunModal(IWidget* /*parent*/, char*& path) {
+bool CFolderSelectDialog::RunModal(IWidget* parent, char*& path) {
   CFileDialogRequest request;
   request.folder = mInitialFolder;
+  request.owner = parent != nullptr ? parent->GetOwnerWindow() : nullptr;
   std::string chosen;
   EDialogOutcome outcome = EDialogOutcome::kNotShown;
   IDialogResponder* responder = GetDialogResponder();

@@ -49,6 +49,7 @@ CMessageBoxModel CMessageBoxModel::FromInfo(const CMessageBoxInfo& info) {
   }
   model.timeout = info.timeout;
   model.buttonsCount = info.buttonsCount;
+  model.owner = info.parent;
   return model;
 }
 
@@ -116,8 +117,10 @@ int ShowMessageBox(const CMessageBoxInfo& info) {
   return GUI::ShowMessageBox(info);
 }
 
-void ShowAlert(WindowSystem::WindowHandle /*parent*/, const char* text, const char* caption, EMessageKind kind) {
-  RunModel(CMessageBoxModel::ForAlert(text, caption, kind), nullptr, nullptr);
+void ShowAlert(WindowSystem::WindowHandle parent, const char* text, const char* caption, EMessageKind kind) {
+  CMessageBoxModel model = CMessageBoxModel::ForAlert(text, caption, kind);
+  model.owner = parent;
+  RunModel(model, nullptr, nullptr);
 }
 
 void ShowErrorMessageBox(WindowSystem::WindowHandle parent, const char* text, const char* caption) {

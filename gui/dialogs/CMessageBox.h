@@ -12,9 +12,10 @@ namespace Orvel::GUI {
 class CRunLoop;
 
 struct CMessageBoxInfo {
-  WindowSystem::WindowHandle parent = nullptr;  // owner window; not used (the box is modal for the whole GUI)
-  const char* text = nullptr;                   // the body
-  const char* caption = nullptr;                // the heading
+  // The window the box belongs to (transient for it, dismissed when it closes); the box is modal for the whole GUI.
+  WindowSystem::WindowHandle parent = nullptr;
+  const char* text = nullptr;     // the body
+  const char* caption = nullptr;  // the heading
   const char* buttons[4] = {nullptr, nullptr, nullptr, nullptr};
   std::int32_t buttonsCount = 0;
   std::int32_t timeout = 0;  // whole seconds; 0 or less: none
@@ -33,6 +34,7 @@ struct CMessageBoxModel {
   bool ownButton = false;
   std::int32_t timeout = 0;
   std::int32_t buttonsCount = 0;  // as given, for the result mapping
+  WindowSystem::WindowHandle owner = nullptr;
 
   // The keys of the box: Return presses the first button; Escape presses a button titled "Cancel"
   // (the first such), or the only button when that is "OK", and otherwise does nothing (-1).

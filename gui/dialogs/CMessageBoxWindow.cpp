@@ -210,7 +210,7 @@ bool CMessageBoxWindowView::Run(const CMessageBoxModel& model, CModalAnswer& ans
   window.SetSize(C2DSize(100, 50));
   window.Show(false);
   // The window first: it opens the connection the screen's size is read from.
-  if (!window.CreateWithParent(nullptr)) return false;
+  if (!window.CreateWithParent(model.owner)) return false;
   const CFontTextMeasure heading(GetMessageBoxHeadingFont());
   const CFontTextMeasure body(GetMessageBoxBodyFont());
   layout = LayOutMessageBox(model, heading, body, WindowSystem::GetScreenSize());

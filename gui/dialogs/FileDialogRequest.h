@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/windowing/WindowHandles.h"
+
 namespace Orvel::GUI::Dialogs {
 
 struct CFileDialogRequest {
@@ -23,6 +25,8 @@ struct CFileDialogRequest {
   // Asked with the path before the dialog ends with it (the default extension already added); false keeps the
   // dialog open, as a save dialog does when the user would rather not replace a file. None: every path ends it.
   std::function<bool(const std::string& path)> confirm;
+  // The window the dialog belongs to (transient for it, closed with it), or none.
+  WindowSystem::WindowHandle owner = nullptr;
 };
 
 // path with "." and the extension added when its name has no extension and one is given.

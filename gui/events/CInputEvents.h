@@ -36,6 +36,7 @@ class CKeyEvent : public IKeyEvent {
   std::int32_t GetCharacter() const override { return mMessage.character; }
   bool IsModifierDown(int index) const override { return GUI::IsModifierDown(mMessage.modifiers, index); }
   std::int32_t GetRepeatCount() const override { return 1; }
+  std::int32_t GetFunctionKey() const override { return mMessage.functionKey; }
 
  private:
   const CInputMessage& mMessage;

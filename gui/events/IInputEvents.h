@@ -34,6 +34,8 @@ class IKeyEvent : public virtual IEvent {
   virtual bool IsModifierDown(int index) const = 0;
   // Callers multiply per-key steps by this count.
   virtual std::int32_t GetRepeatCount() const = 0;
+  // The key's unit of the function-key block (KeyUnit: Home, End, Insert, ...) when it has one, else -1.
+  virtual std::int32_t GetFunctionKey() const { return -1; }
 };
 
 class IMouseWheelEvent : public virtual IEvent {

@@ -21,6 +21,7 @@ class CLightTreeHost {
   ILightWidget* GetRoot() { return mRoot.Get(); }
   CLightInputManager& GetInputManager() { return mInputManager; }
   IMouseTarget* GetMouseTarget() { return &mMouseRouter; }
+  CLightMouseRouter& GetMouseRouter() { return mMouseRouter; }
   IKeyboardTarget* GetKeyboardTarget() { return &mKeyboardRouter; }
   // What the host draws: the tree.
   Graphics::I2DGraphics* GetGraphics() { return mRoot.Get()->GetRecursiveGraphics(); }

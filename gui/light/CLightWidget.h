@@ -86,6 +86,10 @@ class CLightWidget : public virtual ILightWidget {
   CWidgetStateValue& GetState() override { return mState; }
   void SetBuffered(bool buffered) override;
   bool IsBuffered() const override { return mRecursiveGraphics.mBuffered; }
+  // Set by the controls whose mouse targets move a value with the wheel; the wheel handed to any other one
+  // is left unused once it reaches the end of the widget's mouse targets.
+  void SetTakesWheel(bool takes) { mTakesWheel = takes; }
+  bool LeftWheelUnused() const override { return !mTakesWheel && mWheelReachedEnd; }
 
   // Own additions
   // The origin on the screen through the host's conversion; (0, 0) without a host.
@@ -243,7 +247,18 @@ class CLightWidget : public virtual ILightWidget {
   Core::TArgEventProvider<const Core::C2DPoint&> mPointProvider;
   Core::TArgEventProvider<const IEvent&> mInputEventsProvider;
   CKeyboardTarget mDefaultKeyboardTarget;
-  CMouseTarget mDefaultMouseTarget;
+  // The end of the widget's mouse targets: it notes a wheel that got there.
+  class CMouseTargetsEnd final : public CMouseTarget {
+   public:
+    explicit CMouseTargetsEnd(CLightWidget* owner) : mOwner(owner) {}
+    void OnMouseWheel(const IMouseWheelEvent&) override { mOwner->mWheelReachedEnd = true; }
+
+   private:
+    CLightWidget* mOwner;
+  };
+  CMouseTargetsEnd mDefaultMouseTarget{this};
+  bool mTakesWheel = false;
+  bool mWheelReachedEnd = false;
   CLightMouseTarget mLightMouseTarget;
   CLightKeyboardTarget mLightKeyboardTarget;
   CRecursiveGraphics mRecursiveGraphics;

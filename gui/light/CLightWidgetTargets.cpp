@@ -94,6 +94,7 @@ void CLightWidget::CLightMouseTarget::OnMouseDrag(const IMouseEvent& event) {
   Pass(event, &IMouseTarget::OnMouseDrag);
 }
 void CLightWidget::CLightMouseTarget::OnMouseWheel(const IMouseWheelEvent& event) {
+  mOwner->mWheelReachedEnd = false;
   Pass(event, &IMouseTarget::OnMouseWheel);
 }
 

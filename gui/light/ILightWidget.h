@@ -72,6 +72,9 @@ class ILightWidget : public virtual IWidgetBase {
   // Keeps the subtree in a bitmap that is drawn again only after a change inside it.
   virtual void SetBuffered(bool buffered) = 0;
   virtual bool IsBuffered() const = 0;
+  // True after the wheel was handed to the widget when nothing of it used the wheel: it goes on then to what
+  // holds the tree (a scroll pane scrolls).
+  virtual bool LeftWheelUnused() const { return false; }
 };
 
 }  // namespace Orvel::GUI

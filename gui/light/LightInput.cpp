@@ -215,12 +215,26 @@ void CLightMouseRouter::OnMouseWheel(const IMouseWheelEvent& event) {
   // is not looking at: there the control under the pointer takes it first, and the wheel moves what it is over.
   if (!mManager->IsInActiveWindow()) {
     ILightWidget* hovered = mManager->GetHovered();
-    if (hovered == nullptr) return;
+    if (hovered == nullptr) {
+      PassWheelOn(event);
+      return;
+    }
     const std::uint64_t changes = mManager->GetTreeChanges();
     mManager->SetFocusKeepingKeyboard(hovered);
     if (changes != mManager->GetTreeChanges() || mManager->GetFocus() != hovered) return;
   }
-  if (ILightWidget* focus = mManager->GetFocus()) focus->GetLightMouseTarget()->OnMouseWheel(event);
+  ILightWidget* focus = mManager->GetFocus();
+  if (focus == nullptr) {
+    PassWheelOn(event);
+    return;
+  }
+  const std::uint64_t changes = mManager->GetTreeChanges();
+  focus->GetLightMouseTarget()->OnMouseWheel(event);
+  if (changes == mManager->GetTreeChanges() && focus->LeftWheelUnused()) PassWheelOn(event);
+}
+
+void CLightMouseRouter::PassWheelOn(const IMouseWheelEvent& event) {
+  if (mWheelPassOn != nullptr) mWheelPassOn->OnMouseWheel(event);
 }
 
 void CLightKeyboardRouter::OnKeyDown(const IKeyEvent& event) {

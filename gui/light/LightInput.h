@@ -86,6 +86,8 @@ class CLightMouseRouter : public IMouseTarget {
   void OnMouseLeave(const IEvent& event) override;
   void OnMouseDrag(const IMouseEvent& event) override;
   void OnMouseWheel(const IMouseWheelEvent& event) override;
+  // Where a wheel that no control of the tree takes goes on to; none by default.
+  void SetWheelPassOn(IMouseTarget* next) { mWheelPassOn = next; }
 
  private:
   using Handler = void (IMouseTarget::*)(const IMouseEvent&);
@@ -93,12 +95,14 @@ class CLightMouseRouter : public IMouseTarget {
   template <class E>
   bool Deliver(ILightWidget* widget, void (IMouseTarget::*handler)(const E&), const IMouseEvent& event);
   bool HitInside(ILightWidget* widget, const IMouseEvent& event);
+  void PassWheelOn(const IMouseWheelEvent& event);
   void Press(const IMouseEvent& event, Handler handler);
   void Release(const IMouseEvent& event, Handler up, Handler click);
   void DoubleClick(const IMouseEvent& event, Handler handler);
 
   ILightWidget* mRoot;
   CLightInputManager* mManager;
+  IMouseTarget* mWheelPassOn = nullptr;
 };
 
 // The host's keyboard target: keys go to the focused light widget.

@@ -9,6 +9,8 @@ CLightWidgetAdapter::CLightWidgetAdapter(ILightWidget* root, int owned)
     : mEvents(*this, CWidget::GetWidgetEventsTarget()), mEnabledCommand(this, &CLightWidgetAdapter::OnOwnEnabled) {
   SetBufferMode(2);
   mTree = std::make_unique<CLightTreeHost>(this, root, owned);
+  // A wheel that no control of the tree takes goes to the widgets around it, as over any other widget.
+  mTree->GetMouseRouter().SetWheelPassOn(CWidget::GetMouseTarget());
   mGraphics = std::make_unique<CTreeGraphics>(*mTree);
   GetEnableChangedEvent()->AddListener(&mEnabledCommand);
 }

@@ -22,15 +22,28 @@ int Clamp(int value, int limit) {
   return std::clamp(value, 0, std::max(0, limit));
 }
 
+}  // namespace
+
+CScrollablePane::CThumb CScrollablePane::Thumb(int length, int position, int visible, int total) {
+  const int track = length - 2 * kWidth;
+  if (track <= 4 || total <= 0) return CThumb{};
+  const int thumb = std::min(track, std::max(8, static_cast<int>(static_cast<long long>(track) * visible / total)));
+  const int room = std::max(0, track - thumb);
+  const int scrollable = std::max(1, total - visible);
+  const int offset =
+      kWidth + static_cast<int>(static_cast<long long>(room) * std::clamp(position, 0, scrollable) / scrollable);
+  return CThumb{offset, thumb, room, scrollable};
+}
+
+namespace {
+
 // One scrollbar in rect: the track, an arrow button at each end and the thumb for the shown part.
-void DrawScroller(Graphics::IDrawSurface& surface, const C2DRectangle& rect, bool vertical, int position, int visible,
-                  int total) {
+void DrawScroller(Graphics::IDrawSurface& surface, const C2DRectangle& rect, bool vertical,
+                  const CScrollablePane::CThumb& thumb) {
   surface.SetFillColor(Palette::kScrollTrack);
   surface.FillRectangle(rect);
   surface.SetPenColor(Palette::kSeparator);
   surface.DrawRectangle(rect);
-  const int length = vertical ? rect.height : rect.width;
-  const int track = length - 2 * kWidth;
   // The arrows: small triangles drawn as stacked lines.
   for (int i = 0; i < 4; ++i) {
     surface.SetPenColor(Palette::kScrollThumbActive);
@@ -44,16 +57,12 @@ void DrawScroller(Graphics::IDrawSurface& surface, const C2DRectangle& rect, boo
       surface.DrawLine(C2DPoint(rect.x + rect.width - 6 - i, cy - i), C2DPoint(rect.x + rect.width - 6 - i, cy + i));
     }
   }
-  if (track <= 4 || total <= 0) return;
-  const int thumb = std::max(8, static_cast<int>(static_cast<long long>(track) * visible / total));
-  const int room = std::max(0, track - thumb);
-  const int scrollable = std::max(1, total - visible);
-  const int offset = kWidth + static_cast<int>(static_cast<long long>(room) * position / scrollable);
+  if (thumb.length <= 0) return;
   surface.SetFillColor(Palette::kScrollThumb);
   if (vertical) {
-    surface.FillRectangle(C2DRectangle(rect.x + 3, rect.y + offset, rect.width - 6, thumb));
+    surface.FillRectangle(C2DRectangle(rect.x + 3, rect.y + thumb.offset, rect.width - 6, thumb.length));
   } else {
-    surface.FillRectangle(C2DRectangle(rect.x + offset, rect.y + 3, thumb, rect.height - 6));
+    surface.FillRectangle(C2DRectangle(rect.x + thumb.offset, rect.y + 3, thumb.length, rect.height - 6));
   }
 }
 
@@ -166,23 +175,85 @@ void CScrollablePane::OnFrameChanged() {
   if (IsCreated()) Layout();
 }
 
+void CScrollablePane::ScrollTo(int axis, int position) {
+  if (axis == kVertical) {
+    mScroll = C2DPoint(mScroll.x, std::max(0, position));
+  } else {
+    mScroll = C2DPoint(std::max(0, position), mScroll.y);
+  }
+  Layout();
+}
+
+CScrollablePane::CThumb CScrollablePane::ThumbOf(int axis) {
+  IWidget* content = LiveContent();
+  const C2DSize total = content ? content->GetSize() : C2DSize();
+  const C2DSize clip = mClip.GetSize();
+  return axis == kVertical ? Thumb(clip.height, mScroll.y, clip.height, total.height)
+                           : Thumb(clip.width, mScroll.x, clip.width, total.width);
+}
+
 void CScrollablePane::OnLeftButtonDown(const IMouseEvent& event) {
+  // A release that never came (the window hidden meanwhile) ends the drag before.
+  mDragAxis = -1;
   const C2DPoint p = event.GetPosition();
   const C2DSize clip = mClip.GetSize();
-  if (mShowsVertical && p.x >= clip.width && p.y < clip.height) {
-    if (p.y < kWidth) ScrollLines(0, -1);
-    if (p.y >= clip.height - kWidth) ScrollLines(0, 1);
-  } else if (mShowsHorizontal && p.y >= clip.height && p.x < clip.width) {
-    if (p.x < kWidth) ScrollLines(-1, 0);
-    if (p.x >= clip.width - kWidth) ScrollLines(1, 0);
-  } else {
+  int axis = -1;
+  if (mShowsVertical && p.x >= clip.width && p.y < clip.height) axis = kVertical;
+  if (mShowsHorizontal && p.y >= clip.height && p.x < clip.width) axis = kHorizontal;
+  if (axis < 0) {
     CMouseTarget::OnLeftButtonDown(event);
+    return;
+  }
+  const int along = axis == kVertical ? p.y : p.x;
+  const int length = axis == kVertical ? clip.height : clip.width;
+  const int line = axis == kVertical ? mVerticalLine : mHorizontalLine;
+  const int scroll = axis == kVertical ? mScroll.y : mScroll.x;
+  const CThumb thumb = ThumbOf(axis);
+  const int forward = along < kWidth ? -1 : along >= length - kWidth ? 1 : 0;
+  if (forward != 0) {
+    ScrollLines(axis == kHorizontal ? forward : 0, axis == kVertical ? forward : 0);
+  } else if (thumb.length > 0 && along >= thumb.offset && along < thumb.offset + thumb.length) {
+    // The thumb stays under the pointer at the point where it was taken.
+    mDragAxis = axis;
+    mDragGrab = along - thumb.offset;
+  } else if (thumb.length > 0) {
+    // The track pages towards the pointer, keeping one line of what was shown.
+    const int page = std::max(1, length - std::max(0, line));
+    ScrollTo(axis, along < thumb.offset ? scroll - page : scroll + page);
   }
 }
 
+void CScrollablePane::OnMouseDrag(const IMouseEvent& event) {
+  if (mDragAxis < 0) {
+    CMouseTarget::OnMouseDrag(event);
+    return;
+  }
+  const C2DPoint p = event.GetPosition();
+  const CThumb thumb = ThumbOf(mDragAxis);
+  if (thumb.length <= 0 || thumb.room <= 0) return;
+  const int along = (mDragAxis == kVertical ? p.y : p.x) - mDragGrab - kWidth;
+  const long long position = static_cast<long long>(std::clamp(along, 0, thumb.room)) * thumb.scrollable;
+  // Rounded to the nearest point, so that the thumb drawn for it lands where the pointer put it.
+  ScrollTo(mDragAxis, static_cast<int>((position + thumb.room / 2) / thumb.room));
+}
+
+void CScrollablePane::OnLeftButtonUp(const IMouseEvent& event) {
+  if (mDragAxis >= 0) {
+    mDragAxis = -1;
+    return;
+  }
+  CMouseTarget::OnLeftButtonUp(event);
+}
+
 void CScrollablePane::OnMouseWheel(const IMouseWheelEvent& event) {
-  // The wheel turned up shows what lies above.
-  ScrollLines(0, -event.GetDelta());
+  // The wheel turned up shows what lies above; a pane with nothing to scroll leaves it to the widgets around.
+  if (mShowsVertical) {
+    ScrollLines(0, -event.GetDelta());
+  } else if (mShowsHorizontal) {
+    ScrollLines(-event.GetDelta(), 0);
+  } else {
+    CMouseTarget::OnMouseWheel(event);
+  }
 }
 
 bool CScrollablePane::AcceptsKey(const IKeyEvent& event) {
@@ -219,9 +290,11 @@ void CScrollablePane::OnDraw(const CWidgetDrawContext& context) {
   IWidget* content = LiveContent();
   const C2DSize total = content ? content->GetSize() : C2DSize();
   if (mShowsVertical)
-    DrawScroller(surface, C2DRectangle(clip.width, 0, kWidth, clip.height), true, mScroll.y, clip.height, total.height);
+    DrawScroller(surface, C2DRectangle(clip.width, 0, kWidth, clip.height), true,
+                 Thumb(clip.height, mScroll.y, clip.height, total.height));
   if (mShowsHorizontal)
-    DrawScroller(surface, C2DRectangle(0, clip.height, clip.width, kWidth), false, mScroll.x, clip.width, total.width);
+    DrawScroller(surface, C2DRectangle(0, clip.height, clip.width, kWidth), false,
+                 Thumb(clip.width, mScroll.x, clip.width, total.width));
   if (mShowsVertical && mShowsHorizontal) {
     surface.SetFillColor(Palette::kScrollTrack);
     surface.FillRectangle(C2DRectangle(clip.width, clip.height, kWidth, kWidth));

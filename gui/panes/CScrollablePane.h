@@ -1,7 +1,9 @@
 #pragma once
 // One content widget shown through a clipping view, drawn by us with scrollbars that appear only while
 // the content does not fit. The arrow keys, the wheel and the scrollbars' arrow buttons scroll by a
-// line (1 unless set). The content's top-left corner shows first. GUI thread only.
+// line (1 unless set); the thumb follows the pointer that drags it and a press on the track pages. The
+// wheel over the content scrolls it unless a control under the pointer takes it first. The content's
+// top-left corner shows first. GUI thread only.
 #include <memory>
 
 #include "core/ownership/TOwnership.h"
@@ -32,6 +34,15 @@ class CScrollablePane : public CWidget, public CMouseTarget, public CKeyboardTar
   Core::C2DPoint GetScrollPosition() const { return mScroll; }
 
   static constexpr int kScrollerWidth = 15;
+  // A scrollbar's thumb along a scrollbar length long: where it starts, how long it is, the room it moves in
+  // and the content's scrollable extent (all 0 when the bar has no room for one).
+  struct CThumb {
+    int offset = 0;
+    int length = 0;
+    int room = 0;
+    int scrollable = 0;
+  };
+  static CThumb Thumb(int length, int position, int visible, int total);
 
   void OnDraw(const CWidgetDrawContext& context) override;
   IMouseTarget* GetMouseTarget() override { return this; }
@@ -40,6 +51,8 @@ class CScrollablePane : public CWidget, public CMouseTarget, public CKeyboardTar
   // The pane's own input: arrow buttons, the wheel and the arrow keys; the rest goes on to the
   // widget's default targets.
   void OnLeftButtonDown(const IMouseEvent& event) override;
+  void OnMouseDrag(const IMouseEvent& event) override;
+  void OnLeftButtonUp(const IMouseEvent& event) override;
   void OnMouseWheel(const IMouseWheelEvent& event) override;
   bool AcceptsKey(const IKeyEvent& event) override;
   void OnKeyDown(const IKeyEvent& event) override;
@@ -54,6 +67,9 @@ class CScrollablePane : public CWidget, public CMouseTarget, public CKeyboardTar
   // Which scrollbars show, the clip's frame and the content's place for the content's current size.
   void Layout();
   IWidget* LiveContent();
+  static constexpr int kHorizontal = 0, kVertical = 1;
+  void ScrollTo(int axis, int position);
+  CThumb ThumbOf(int axis);
 
   int mHorizontalLine = 1;
   int mVerticalLine = 1;
@@ -62,6 +78,8 @@ class CScrollablePane : public CWidget, public CMouseTarget, public CKeyboardTar
   bool mShowsHorizontal = false;
   bool mShowsVertical = false;
   Core::C2DPoint mScroll;
+  int mDragAxis = -1;  // of the thumb being dragged
+  int mDragGrab = 0;   // where the thumb was taken, from its start
   Core::TOwnership<IWidget> mContent{nullptr, 0};
   Core::ViewHandle mContentView = nullptr;  // the content's view when it became the shown one
   CIsolationWidget mClip;

@@ -316,24 +316,35 @@ void CTextEditBoxBase::RestartBlink() {
   mBlinking = true;
 }
 
+void CTextEditBoxBase::Cut() {
+  if (mState.HasSelection() && TextClipboard::SetText(mState.GetSelectedText().c_str()) && mState.Delete(true))
+    TextChanged();
+}
+
+void CTextEditBoxBase::Copy() {
+  if (mState.HasSelection()) TextClipboard::SetText(mState.GetSelectedText().c_str());
+}
+
+void CTextEditBoxBase::Paste() {
+  // The owner may be another copy of ours on this thread: the text is inserted when it comes.
+  const std::shared_ptr<bool> alive = mAlive;
+  TextClipboard::RequestText([this, alive](bool ok, const std::string& text) {
+    if (*alive && ok && mEditing && mState.Insert(text)) TextChanged();
+  });
+}
+
 bool CTextEditBoxBase::HandleShortcut(const IKeyEvent& event) {
   if (!HasFocus() || !IsPlainControl(event)) return false;
   switch (ShortcutLetter(event)) {
     case 'x':
-      if (mState.HasSelection() && TextClipboard::SetText(mState.GetSelectedText().c_str()) && mState.Delete(true))
-        TextChanged();
+      Cut();
       return true;
     case 'c':
-      if (mState.HasSelection()) TextClipboard::SetText(mState.GetSelectedText().c_str());
+      Copy();
       return true;
-    case 'v': {
-      // The owner may be another copy of ours on this thread: the text is inserted when it comes.
-      const std::shared_ptr<bool> alive = mAlive;
-      TextClipboard::RequestText([this, alive](bool ok, const std::string& text) {
-        if (*alive && ok && mEditing && mState.Insert(text)) TextChanged();
-      });
+    case 'v':
+      Paste();
       return true;
-    }
     case 'a':
       SelectAll();
       return true;
@@ -344,20 +355,50 @@ bool CTextEditBoxBase::HandleShortcut(const IKeyEvent& event) {
 
 bool CTextEditBoxBase::HandleEditKey(const IKeyEvent& event) {
   const bool extend = event.IsModifierDown(ModifierIndex::kShift);
+  const bool control = event.IsModifierDown(ModifierIndex::kControl);
+  const std::int32_t function = event.GetFunctionKey();
+  // The clipboard's older keys: Shift+Delete cuts, Ctrl+Insert copies, Shift+Insert pastes.
+  if (function == KeyUnit::kInsert) {
+    if (control == extend) return false;
+    if (control) {
+      Copy();
+    } else {
+      Paste();
+    }
+    return true;
+  }
+  if (event.GetKey() == KeyCodes::kDelete && extend && !control) {
+    Cut();
+    return true;
+  }
+  if (function == KeyUnit::kHome || function == KeyUnit::kEnd) {
+    mState.MoveTo(function == KeyUnit::kHome ? 0 : mState.GetText().size(), extend);
+    RestartBlink();
+    Repaint();
+    return true;
+  }
   switch (event.GetKey()) {
     case KeyCodes::kLeft:
-    case KeyCodes::kRight:
-      mState.MoveBy(event.GetKey() == KeyCodes::kLeft ? -1 : 1, extend);
+    case KeyCodes::kRight: {
+      const int direction = event.GetKey() == KeyCodes::kLeft ? -1 : 1;
+      if (control) {
+        mState.MoveByWord(direction, extend);
+      } else {
+        mState.MoveBy(direction, extend);
+      }
       break;
+    }
     case KeyCodes::kUp:
     case KeyCodes::kDown:
       // One line: up and down go to its start and its end.
       mState.MoveTo(event.GetKey() == KeyCodes::kUp ? 0 : mState.GetText().size(), extend);
       break;
     case KeyCodes::kBackspace:
-    case KeyCodes::kDelete:
-      if (mState.Delete(event.GetKey() == KeyCodes::kBackspace)) TextChanged();
+    case KeyCodes::kDelete: {
+      const bool backward = event.GetKey() == KeyCodes::kBackspace;
+      if (control ? mState.DeleteWord(backward) : mState.Delete(backward)) TextChanged();
       return true;
+    }
     default: {
       std::string typed;
       if (!TypedCharacter(event, typed)) return false;
@@ -448,8 +489,17 @@ bool CTextEditBoxBase::CTargets::AcceptsKey(const IKeyEvent& event) {
   if (key == KeyCodes::kTab)
     return mOwner.mEditing && !event.IsModifierDown(ModifierIndex::kControl) &&
            !event.IsModifierDown(ModifierIndex::kOption);
+  if (event.IsModifierDown(ModifierIndex::kOption)) return false;
+  const bool control = event.IsModifierDown(ModifierIndex::kControl);
+  const bool shift = event.IsModifierDown(ModifierIndex::kShift);
+  const std::int32_t function = event.GetFunctionKey();
+  if (function == KeyUnit::kHome || function == KeyUnit::kEnd) return true;
+  if (function == KeyUnit::kInsert) return control != shift;
+  // Ctrl with the arrows and the deletions goes by words.
+  if (control)
+    return (IsPlainControl(event) && ShortcutLetter(event) != 0) || key == KeyCodes::kLeft || key == KeyCodes::kRight ||
+           key == KeyCodes::kBackspace || key == KeyCodes::kDelete;
   // A character composed by the input method comes without a key of its own (kNone).
-  if (event.IsModifierDown(ModifierIndex::kControl)) return IsPlainControl(event) && ShortcutLetter(event) != 0;
   if (IsEditKey(key)) return true;
   std::string typed;
   return TypedCharacter(event, typed);

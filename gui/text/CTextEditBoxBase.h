@@ -3,9 +3,10 @@
 // value (on every change, or when editing ends), the first change the user makes opens the edit as a
 // capture (the focus alone opens none), changes of the value from elsewhere refresh the field unless it
 // already shows that text, Ctrl+X, C, V and A cut, copy, paste and select all through the system
-// clipboard, and releasing Return fires the return event. A click that gives the field the focus, or the
-// first click after Return, Tab or Escape, selects the whole text, so typing replaces it.
-// Return writes and ends the capture, Tab does so and moves the focus, Escape shows the value again
+// clipboard (Shift+Delete, Ctrl+Insert and Shift+Insert too), Home and End go to the ends and Ctrl with
+// the arrows or the deletions goes by words (Shift extends the selection), and releasing Return fires the return event.
+// A click that gives the field the focus, or the first click after Return, Tab or Escape, selects the whole text, so
+// typing replaces it. Return writes and ends the capture, Tab does so and moves the focus, Escape shows the value again
 // and ends the capture without writing; the focus leaving writes and ends it too. GUI thread only.
 #include <cstdint>
 #include <memory>
@@ -117,6 +118,10 @@ class CTextEditBoxBase : public CWidget {
   void WriteValue();
   // Ctrl+X, C, V or A; true when it was one.
   bool HandleShortcut(const IKeyEvent& event);
+  // The selection to the clipboard (and out of the field), or the clipboard's text in its place.
+  void Cut();
+  void Copy();
+  void Paste();
   bool HandleEditKey(const IKeyEvent& event);
   void Blink();
   // False once the window holding the field cannot be seen (its host hid it).

@@ -8,7 +8,25 @@ bool IsContinuation(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
+bool IsWordByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 0x80 || (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+}
+
 }  // namespace
+
+std::size_t CTextEditState::WordBoundary(const std::string& text, std::size_t position, int direction) {
+  if (position > text.size()) position = text.size();
+  if (direction < 0) {
+    while (position > 0 && !IsWordByte(text[position - 1])) --position;
+    while (position > 0 && IsWordByte(text[position - 1])) --position;
+  } else {
+    while (position < text.size() && !IsWordByte(text[position])) ++position;
+    while (position < text.size() && IsWordByte(text[position])) ++position;
+  }
+  // Bytes beyond ASCII are all word bytes, so a run never ends inside a character.
+  return position;
+}
 
 std::size_t CTextEditState::NextBoundary(const std::string& text, std::size_t position) {
   if (position >= text.size()) return text.size();
@@ -49,6 +67,10 @@ void CTextEditState::MoveBy(int direction, bool extend) {
   MoveTo(direction < 0 ? PreviousBoundary(mText, mCaret) : NextBoundary(mText, mCaret), extend);
 }
 
+void CTextEditState::MoveByWord(int direction, bool extend) {
+  MoveTo(WordBoundary(mText, mCaret, direction), extend);
+}
+
 void CTextEditState::SelectAll() {
   mAnchor = 0;
   mCaret = mText.size();
@@ -82,6 +104,15 @@ bool CTextEditState::Delete(bool backward) {
       mAnchor = NextBoundary(mText, mCaret);
     }
   }
+  const std::size_t start = GetSelectionStart();
+  mText.erase(start, GetSelectionEnd() - start);
+  mCaret = mAnchor = start;
+  return true;
+}
+
+bool CTextEditState::DeleteWord(bool backward) {
+  if (!HasSelection()) mAnchor = WordBoundary(mText, mCaret, backward ? -1 : 1);
+  if (!HasSelection()) return false;
   const std::size_t start = GetSelectionStart();
   mText.erase(start, GetSelectionEnd() - start);
   mCaret = mAnchor = start;

@@ -23,6 +23,9 @@ class CTextEditState {
   void MoveTo(std::size_t position, bool extend);
   // One character left or right; without extend a selection collapses to its side instead.
   void MoveBy(int direction, bool extend);
+  // To the start of the word before the caret (direction < 0) or the end of the word after it; words are runs of
+  // letters and digits (every character beyond ASCII counts as one).
+  void MoveByWord(int direction, bool extend);
   void SelectAll();
   // Replaces the selection with text (line breaks and tabs become spaces, other control characters
   // are dropped); the caret ends after it. False when nothing changed.
@@ -30,10 +33,14 @@ class CTextEditState {
   // The selection, else the character before (backward) or after the caret. False when nothing
   // changed.
   bool Delete(bool backward);
+  // The selection, else from the caret to where MoveByWord would take it. False when nothing changed.
+  bool DeleteWord(bool backward);
 
   // The byte index where the character after or before position starts.
   static std::size_t NextBoundary(const std::string& text, std::size_t position);
   static std::size_t PreviousBoundary(const std::string& text, std::size_t position);
+  // Where a move by one word from position ends.
+  static std::size_t WordBoundary(const std::string& text, std::size_t position, int direction);
 
  private:
   std::string mText;

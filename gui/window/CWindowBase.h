@@ -64,6 +64,8 @@ class CWindowBase : public CWindowRoot {
   virtual bool OnShouldClose() { return true; }
   // A key no widget of the window took; true when the window used it.
   virtual bool OnWindowKey(const CInputMessage& message) { return false; }
+  // The window it belongs to closes, or its host hid it: it closes too (a box as cancelled, where it tells).
+  virtual void OnOwnerClosed() { Close(); }
   virtual void OnNativeDestroy(INativeEvent& event);
   // What nobody handled ends here; X has no default handling.
   virtual void OnNativeEvent(INativeEvent& event) {}

@@ -45,7 +45,7 @@ struct CWindowBase::Impl final : public INativeHostListener, public WindowSystem
     }
   }
   void OnKeyWindowChanged() override { window->NotifyFocus(); }
-  void OnOwnerClosing() override { window->Close(); }
+  void OnOwnerClosing() override { window->OnOwnerClosed(); }
 
   // An unowned content widget deleted by its owner is forgotten, never used again. Its destroy event
   // also comes when only its view goes; the widget then still has it while the event runs.

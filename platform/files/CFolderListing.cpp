@@ -10,24 +10,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/string/NameOrder.h"
+
 namespace Orvel::System {
 
 namespace {
 
 char AsciiLower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Case-insensitive for ASCII letters, then by bytes, so the order is total and stable across runs.
-bool NameLess(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto ca = static_cast<unsigned char>(AsciiLower(a[i]));
-    const auto cb = static_cast<unsigned char>(AsciiLower(b[i]));
-    if (ca != cb) return ca < cb;
-  }
-  if (a.size() != b.size()) return a.size() < b.size();
-  return a < b;
 }
 
 CFolderListing::EKind KindOfMode(mode_t mode) {
@@ -138,8 +128,9 @@ bool CFolderListing::List(const char* folder, const std::vector<std::string>* ty
     const bool aFolder = a.kind == EKind::kFolder;
     const bool bFolder = b.kind == EKind::kFolder;
     if (aFolder != bFolder) return aFolder;
-    return NameLess(std::string_view(mNames.data() + a.offset, a.length),
-                    std::string_view(mNames.data() + b.offset, b.length));
+    // As the presets menu lists them: "Kick 2" before "kick 10".
+    return Core::NameLess(std::string_view(mNames.data() + a.offset, a.length),
+                          std::string_view(mNames.data() + b.offset, b.length));
   });
   return mError == 0;
 }

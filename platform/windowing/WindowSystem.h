@@ -48,6 +48,9 @@ bool GetPointerPosition(WindowHandle window, Core::C2DPoint& root);
 void FocusInputMethod(WindowHandle window, bool focus);
 // False only for one of our windows that cannot be seen (hidden itself or by an ancestor, as a host may do).
 bool IsOnScreen(WindowHandle window);
+// How far the window manager's frame reaches left of and above one of our top-level windows (its border and title
+// bar; told by the window manager, else estimated while one runs); (0, 0) for anything else.
+Core::C2DPoint GetFrameOffset(WindowHandle window);
 
 // A foreign window one of our views stands for: its geometry (relative to its parent).
 struct CForeignWindow {

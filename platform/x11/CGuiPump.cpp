@@ -3,16 +3,27 @@
 #include "platform/runloop/CModalFiber.h"
 #include "platform/runloop/CRunLoop.h"
 #include "platform/x11/CXLibraryConnection.h"
+#include "platform/x11/WindowRelations.h"
 
 namespace Orvel::GUI::WindowSystem {
 
 using X11::CXLibraryConnection;
+
+namespace {
+constexpr uint64_t kOwnerCheckNanoseconds = 100'000'000;
+}  // namespace
 
 int PumpGUI(CRunLoop& loop, uint64_t budgetNanoseconds) {
   CXLibraryConnection& library = CXLibraryConnection::Get();
   const uint64_t deadline = loop.Now() + budgetNanoseconds;
   // The loop's poll below watches the X socket: reading here takes only what Xlib already holds or owes.
   int handled = library.DispatchEvents(&loop, deadline, X11::CXLibraryConnection::Socket::WatchedByLoop);
+  // A host hides its window with no event of ours: looked at a few times a second while our windows depend on it.
+  static uint64_t lastOwnerCheck = 0;
+  if (loop.Now() - lastOwnerCheck >= kOwnerCheckNanoseconds) {
+    lastOwnerCheck = loop.Now();
+    X11::CloseWindowsOfHiddenOwners();
+  }
   if (loop.Now() < deadline || handled == 0) handled += loop.PumpUntil(deadline);
   library.RedrawAll();
   return handled;

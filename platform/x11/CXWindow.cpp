@@ -179,9 +179,14 @@ bool CXWindow::IsKey() const {
 
 void CXWindow::MakeKey() {
   if (!IsAlive() || !mShown) return;
-  CXErrorTrap trap(mConnection.get());  // refused while the window is not viewable yet: then it stays as it is
+  CXErrorTrap trap(mConnection.get());  // refused while the window is not viewable yet: asked again once it is
   XSetInputFocus(mConnection->GetDisplay(), mWindow, RevertToParent, CurrentTime);
-  if (trap.Check() == 0) mKey = true;
+  if (trap.Check() == 0) {
+    mKey = true;
+    mKeyOnceMapped = false;
+  } else {
+    mKeyOnceMapped = mTopLevel;
+  }
 }
 
 void CXWindow::DefineCursor(unsigned long cursor) {
@@ -213,7 +218,8 @@ CXWindow::~CXWindow() {
 
 C2DRectangle CXWindow::OnScreen(const C2DRectangle& rect) const {
   if (!mTopLevel || !IsAlive()) return rect;
-  return FitInside(rect, GetWorkArea(mConnection->GetDisplay()));
+  // The window manager's frame counts: a dialog's fields must not end up below the screen's edge.
+  return FitFrameInside(rect, GetFrameExtents(*this), GetWorkArea(mConnection->GetDisplay()));
 }
 
 void CXWindow::SetPosition(const C2DPoint& asked) {
@@ -389,6 +395,11 @@ void CXWindow::Invalidate(const C2DRectangle& area) {
 void CXWindow::OnXEvent(const XEvent& event) {
   if (event.type == DestroyNotify && event.xdestroywindow.window == mWindow) mGone = true;
   if (event.type == FocusIn || event.type == FocusOut) mKey = event.type == FocusIn;
+  // A box shown on top takes the keyboard as soon as it can be seen (Return and Escape answer it at once).
+  if (event.type == MapNotify && event.xmap.window == mWindow && mKeyOnceMapped && !event.xmap.override_redirect) {
+    mKeyOnceMapped = false;
+    MakeKey();
+  }
   if (event.type == VisibilityNotify && event.xvisibility.window == mWindow)
     mFullyObscured = event.xvisibility.state == VisibilityFullyObscured;
   if (mBuffer.TakeAnswer(event)) return;

@@ -152,6 +152,7 @@ class CXWindow final : public IXWindowClient, public IViewHost, public WindowSys
   // Since the server said so; a window that shows again is exposed (and so drawn) again.
   bool mFullyObscured = false;
   bool mKey = false;
+  bool mKeyOnceMapped = false;  // asked for the keyboard before the server showed it
   bool mGone = false;
 };
 

@@ -222,6 +222,13 @@ bool IsOnScreen(WindowHandle handle) {
   return window == nullptr || window->IsOnScreen();
 }
 
+Core::C2DPoint GetFrameOffset(WindowHandle handle) {
+  const X11::CXWindow* window = X11::CXWindow::FromHandle(handle);
+  if (window == nullptr) return Core::C2DPoint();
+  const X11::CFrameExtents frame = X11::GetFrameExtents(*window);
+  return Core::C2DPoint(frame.left, frame.top);
+}
+
 std::vector<WindowId> GetChildWindows(WindowId id) {
   std::vector<WindowId> children;
   const std::shared_ptr<X11::CXConnection>& connection = X11::CXLibraryConnection::Get().GetConnection();

@@ -18,6 +18,7 @@ struct COwnerLink {
   CXWindow* owned;
   CXWindow* owner;
   IOwnerObserver* observer;
+  bool ownerSeen = false;  // the owner was on screen since the link was made
 };
 
 std::vector<COwnerLink>& Links() {
@@ -63,6 +64,7 @@ void AttachToOwner(CXWindow* owned, CXWindow* owner, IOwnerObserver* observer) {
   Display* display = owned->GetConnection()->GetDisplay();
   CXIOErrorScope scope(display);
   CXErrorTrap trap(owned->GetConnection().get());
+  Links().back().ownerSeen = !owner->IsTopLevel() && owner->IsOnScreen();
   XSetTransientForHint(display, owned->GetXId(), TopLevelOf(display, owner->GetXId()));
 }
 
@@ -98,6 +100,39 @@ void NotifyWindowClosing(CXWindow* window) {
     IOwnerObserver* observer = it->observer;
     links.erase(it);
     if (observer) observer->OnOwnerClosing();
+  }
+}
+
+void CloseWindowsOfHiddenOwners() {
+  auto& links = Links();
+  std::vector<CXWindow*> hidden;
+  std::vector<std::pair<CXWindow*, bool>> asked;
+  for (COwnerLink& link : links) {
+    CXWindow* owner = link.owner;
+    if (!CXWindow::FromHandle(owner) || owner->IsTopLevel() || !owner->IsAlive()) continue;
+    // The host may have destroyed the window around ours: that error is ours, not the host's.
+    CXIOErrorScope scope(owner->GetConnection()->GetDisplay());
+    CXErrorTrap trap(owner->GetConnection().get(), false);
+    const auto known = std::find_if(asked.begin(), asked.end(), [owner](const auto& a) { return a.first == owner; });
+    const bool shown = known != asked.end() ? known->second : owner->IsOnScreen();
+    if (known == asked.end()) asked.emplace_back(owner, shown);
+    // An editor opened hidden may raise a box before its host shows it: only a window seen going counts.
+    if (shown) {
+      link.ownerSeen = true;
+    } else if (link.ownerSeen && std::find(hidden.begin(), hidden.end(), owner) == hidden.end()) {
+      hidden.push_back(owner);
+    }
+  }
+  for (CXWindow* owner : hidden) {
+    // Observers close their windows, which changes the list: take them one at a time.
+    for (;;) {
+      const auto it =
+          std::find_if(links.begin(), links.end(), [owner](const COwnerLink& l) { return l.owner == owner; });
+      if (it == links.end()) break;
+      IOwnerObserver* observer = it->observer;
+      links.erase(it);
+      if (observer) observer->OnOwnerClosing();
+    }
   }
 }
 
@@ -158,13 +193,18 @@ void SetWindowKind(CXWindow& window, EWindowKind kind) {
   wmHints.input = True;
   XSetWMHints(display, id, &wmHints);
   XSizeHints size{};
-  size.flags = USPosition | USSize;
+  // Static: the window stays where we put it and the frame goes around it, whatever the window manager; the
+  // frame is ours to keep on screen (FitFrameInside) and to place (a fine-edit box's title at its opener's point).
+  size.flags = USPosition | USSize | PWinGravity;
+  size.win_gravity = StaticGravity;
   const Core::C2DPoint position = window.GetPosition();
   size.x = position.x;
   size.y = position.y;
   size.width = window.GetSize().width;
   size.height = window.GetSize().height;
   XSetWMNormalHints(display, id, &size);
+  // Known by the time the window is placed and shown, where the window manager answers.
+  RequestFrameExtents(window);
 }
 
 void KeepAbove(CXWindow& window) {
@@ -261,6 +301,73 @@ Core::C2DRectangle FitInside(const Core::C2DRectangle& rect, const Core::C2DRect
   placed.x = static_cast<int>(fit(rect.x, rect.width, area.x, area.width));
   placed.y = static_cast<int>(fit(rect.y, rect.height, area.y, area.height));
   return placed;
+}
+
+namespace {
+
+bool IsWindowManagerRunning(Display* display) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool running =
+      XGetWindowProperty(display, DefaultRootWindow(display), Intern(display, "_NET_SUPPORTING_WM_CHECK"), 0, 1, False,
+                         XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+      data != nullptr && count == 1 && format == 32;
+  if (data != nullptr) XFree(data);
+  return running;
+}
+
+}  // namespace
+
+CFrameExtents GetFrameExtents(const CXWindow& window) {
+  if (!window.IsAlive() || !window.IsTopLevel()) return CFrameExtents{};
+  Display* display = window.GetConnection()->GetDisplay();
+  CXIOErrorScope scope(display);
+  CXErrorTrap errors(window.GetConnection().get(), false);
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display, window.GetXId(), &attributes) || attributes.override_redirect)
+    return CFrameExtents{};
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  CFrameExtents frame;
+  bool told = false;
+  if (XGetWindowProperty(display, window.GetXId(), Intern(display, "_NET_FRAME_EXTENTS"), 0, 4, False, XA_CARDINAL,
+                         &type, &format, &count, &after, &data) == Success &&
+      data != nullptr && count == 4 && format == 32) {
+    const auto* values = reinterpret_cast<const long*>(data);
+    // A window manager's figures, bounded: a frame is never more than a fraction of a screen.
+    const auto sane = [](long value) { return static_cast<int>(std::clamp<long>(value, 0, 512)); };
+    frame = CFrameExtents{sane(values[0]), sane(values[1]), sane(values[2]), sane(values[3])};
+    told = true;
+  }
+  if (data != nullptr) XFree(data);
+  if (told) return frame;
+  return IsWindowManagerRunning(display) ? kEstimatedFrame : CFrameExtents{};
+}
+
+void RequestFrameExtents(CXWindow& window) {
+  if (!window.IsAlive() || !window.IsTopLevel()) return;
+  Display* display = window.GetConnection()->GetDisplay();
+  CXIOErrorScope scope(display);
+  CXErrorTrap errors(window.GetConnection().get(), false);
+  if (!IsWindowManagerRunning(display)) return;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window.GetXId();
+  event.xclient.message_type = Intern(display, "_NET_REQUEST_FRAME_EXTENTS");
+  event.xclient.format = 32;
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+Core::C2DRectangle FitFrameInside(const Core::C2DRectangle& rect, const CFrameExtents& frame,
+                                  const Core::C2DRectangle& area) {
+  const Core::C2DRectangle outer(rect.x - frame.left, rect.y - frame.top, rect.width + frame.left + frame.right,
+                                 rect.height + frame.top + frame.bottom);
+  const Core::C2DRectangle placed = FitInside(outer, area);
+  return Core::C2DRectangle(placed.x + frame.left, placed.y + frame.top, rect.width, rect.height);
 }
 
 }  // namespace Orvel::GUI::X11

@@ -22,6 +22,10 @@ void DetachFromOwner(CXWindow* owned);
 CXWindow* GetOwner(const CXWindow* owned);
 // The window is closing: the windows it owns hear it, and it leaves every list. Safe to call twice.
 void NotifyWindowClosing(CXWindow* window);
+// A host hides its window without closing the editor inside it: the windows owned by a window of ours inside a
+// host's window hear that their owner closes once it was on screen and is no more. Asks the server only while
+// such windows exist.
+void CloseWindowsOfHiddenOwners();
 
 // A modal run of the window begins or ends; runs nest.
 void BeginModal(CXWindow* window);
@@ -45,5 +49,23 @@ bool IsCloseRequest(const XEvent& event);
 Core::C2DRectangle GetWorkArea(Display* display);
 // rect moved by the least that puts it inside area; one larger than area keeps its top or left edge on area's.
 Core::C2DRectangle FitInside(const Core::C2DRectangle& rect, const Core::C2DRectangle& area);
+
+// What a window manager adds around a window: its border and title bar.
+struct CFrameExtents {
+  int left = 0, right = 0, top = 0, bottom = 0;
+  bool operator==(const CFrameExtents&) const = default;
+};
+// Taken for a window manager that has not told a window's extents yet: a title bar and a thin border.
+inline constexpr CFrameExtents kEstimatedFrame{6, 6, 32, 6};
+// The frame around a top-level window of ours: the _NET_FRAME_EXTENTS the window manager set on it, else
+// kEstimatedFrame while a window manager runs (_NET_SUPPORTING_WM_CHECK); none without one, and none for a window
+// the window manager leaves alone (menus, tooltips).
+CFrameExtents GetFrameExtents(const CXWindow& window);
+// Asks a running window manager to set the window's _NET_FRAME_EXTENTS before the window is mapped.
+void RequestFrameExtents(CXWindow& window);
+// The window at rect (its own area: ours ask for static gravity, so the window manager puts its frame around
+// the window where it is) moved by the least that puts it inside area with its frame around it.
+Core::C2DRectangle FitFrameInside(const Core::C2DRectangle& rect, const CFrameExtents& frame,
+                                  const Core::C2DRectangle& area);
 
 }  // namespace Orvel::GUI::X11

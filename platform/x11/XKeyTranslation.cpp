@@ -235,6 +235,7 @@ void ReadKeyMessage(bool press, KeySym unshifted, unsigned int state, const char
   const int unit = KeysymToUnit(unshifted, &functionKey);
   message.key = TranslateKeyUnit(unit, functionKey);
   message.character = CharacterFromUtf8(text, textLength);
+  message.functionKey = unit >= 0xF700 && unit <= 0xF8FF ? unit : -1;
 }
 
 }  // namespace Orvel::GUI::X11

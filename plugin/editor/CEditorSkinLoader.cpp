@@ -13,6 +13,7 @@
 #include "core/files/CFilePath.h"
 #include "core/files/FileSystem.h"
 #include "core/undo/IHistoryManager.h"
+#include "gui/controls/ControlLook.h"
 #include "gui/dialogs/CFileDialog.h"
 #include "gui/dialogs/CMessageBox.h"
 #include "gui/native/CIsolationWidget.h"
@@ -139,11 +140,38 @@ void CEditorSkinLoader::ShowSkinMessage(const char* text, const char* title, boo
     GUI::GUIUtils::ShowInfoMessageBox(mIsolation.GetOwnerWindow(), text, title);
 }
 
+void CEditorSkinLoader::ReportRefusedSkin(const char* path) {
+  // A file that is not there is what the fall-back chain's own message says.
+  const std::string real = path != nullptr ? GetRealPath(path) : std::string();
+  struct stat info {};
+  if (real.empty() || stat(real.c_str(), &info) != 0) return;
+  std::string text = "The skin \u201C" + GUI::ControlLook::MakeValidUtf8(path) + "\u201D was not loaded: ";
+  if (!S_ISREG(info.st_mode)) {
+    text += "it is not a file.";
+  } else if (!EndsWithXML(real)) {
+    text += "skin files end in \u201C.xml\u201D.";
+  } else {
+    // Named so the user knows where to put it (or to pick it in the skin chooser).
+    const std::string data = GetDataFolder();
+    const IAudioPluginDataPath* paths = mConnections.GetDataPath();
+    const char* user = paths != nullptr ? paths->GetUserDataFolder() : nullptr;
+    text += "skins load only from the plug-in's data folder";
+    if (!data.empty()) text += " (" + GUI::ControlLook::MakeValidUtf8(data.c_str()) + ")";
+    text += " and the user folder";
+    if (user != nullptr && user[0] != '\0') text += " (" + GUI::ControlLook::MakeValidUtf8(user) + ")";
+    text += ", or from a file picked in the skin chooser.";
+  }
+  ShowSkinMessage(text.c_str(), "Skin Not Loaded", true);
+}
+
 bool CEditorSkinLoader::OpenSkinFile() {
   if (mSkinWindow.IsCreated()) mSkinWindow.Destroy();
   mSteps.OnSkinClosed();
   const char* path = GetSkinPath();
-  if (!IsSkinFileAllowed(path)) return false;
+  if (!IsSkinFileAllowed(path)) {
+    ReportRefusedSkin(path);
+    return false;
+  }
   Containers::CNamedAttributes& defines = mSkinWindow.GetUIElementsHandler().GetSkinDefines();
   AppEngine::DefinePluginVariables(mConnections, defines);
   mSteps.OnSkinDefines(defines);

@@ -88,6 +88,8 @@ class CEditorSkinLoader {
 
  private:
   void ShowSkinMessage(const char* text, const char* title, bool error);
+  // Tells why a skin path that exists may not load (its folder, its kind).
+  void ReportRefusedSkin(const char* path);
 
   IEditorSkinLoadSteps& mSteps;
   const CGUIConnections& mConnections;

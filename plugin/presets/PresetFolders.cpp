@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/files/CFilePath.h"
+#include "core/string/NameOrder.h"
 
 namespace Orvel::Audio::Plugin {
 
@@ -45,41 +46,6 @@ struct Entry {
   bool folder = false;
 };
 
-char Folded(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-// -1, 0 or 1 as a comes before, with or after b: letters without regard to case, a run of digits by the number
-// it reads ("Preset 9" before "Preset 10"), other bytes as they are.
-int CompareNames(std::string_view a, std::string_view b) {
-  std::size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
-    if (IsDigit(a[i]) && IsDigit(b[j])) {
-      std::size_t ai = i, bj = j;
-      while (ai < a.size() && a[ai] == '0') ++ai;
-      while (bj < b.size() && b[bj] == '0') ++bj;
-      std::size_t ae = ai, be = bj;
-      while (ae < a.size() && IsDigit(a[ae])) ++ae;
-      while (be < b.size() && IsDigit(b[be])) ++be;
-      if (ae - ai != be - bj) return ae - ai < be - bj ? -1 : 1;
-      if (const int digits = a.compare(ai, ae - ai, b, bj, be - bj); digits != 0) return digits < 0 ? -1 : 1;
-      i = ae;
-      j = be;
-      continue;
-    }
-    const char x = Folded(a[i]), y = Folded(b[j]);
-    if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y) ? -1 : 1;
-    ++i;
-    ++j;
-  }
-  if (i < a.size() || j < b.size()) return i < a.size() ? 1 : -1;
-  return 0;
-}
-
 // What an entry is listed as: a preset by its name without the extension.
 std::string_view ShownName(const std::string& name) {
   const std::string_view view(name);
@@ -90,7 +56,7 @@ std::string_view ShownName(const std::string& name) {
 // menus and the preset indices follow the names on every file system. Names alike but for case or leading
 // zeros keep a fixed order by their bytes.
 bool ComesBefore(const Entry& a, const Entry& b) {
-  if (const int order = CompareNames(ShownName(a.name), ShownName(b.name)); order != 0) return order < 0;
+  if (const int order = Core::CompareNames(ShownName(a.name), ShownName(b.name)); order != 0) return order < 0;
   return a.name < b.name;
 }
 

@@ -119,6 +119,38 @@ TEST_F(FileChooser, SaveJoinsTheNameAndKeepsTheType) {
   ExpectAccepts(CFileDialogRequest::EKind::kSave, cases);
 }
 
+TEST_F(FileChooser, ARefusedNameSaysWhy) {
+  using EKind = CFileDialogRequest::EKind;
+  const struct {
+    EKind kind;
+    std::string name;
+    std::string told;  // "" when there is nothing to tell
+  } cases[] = {
+      {EKind::kSave, "Kick/Snare",
+       "The folder \u201CKick\u201D does not exist. Choose a folder that exists, or create it first."},
+      {EKind::kSave, "fifo.preset",
+       "\u201C"
+       "fifo.preset\u201D is not a file that can be written."},
+      {EKind::kOpen, "missing.preset", "There is no file \u201Cmissing.preset\u201D."},
+      {EKind::kOpen, "fifo.preset",
+       "\u201C"
+       "fifo.preset\u201D is not a file that can be opened."},
+      {EKind::kOpen, "b.txt",
+       "\u201C"
+       "b.txt\u201D is not of a type this dialog opens."},
+      {EKind::kOpen, "", ""},
+      {EKind::kSave, "", ""},
+      {EKind::kSave, "new", ""},
+  };
+  for (const auto& c : cases) {
+    CFileChooserModel chooser(Request(c.kind));
+    chooser.SetName(c.name);
+    std::string path;
+    chooser.Accept(path);
+    EXPECT_EQ(chooser.GetRefusal(), c.told) << c.name;
+  }
+}
+
 TEST_F(FileChooser, FolderNamesAndEntriesNavigate) {
   CFileChooserModel chooser(Request(CFileDialogRequest::EKind::kOpen));
   std::string path;

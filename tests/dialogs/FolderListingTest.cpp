@@ -93,6 +93,22 @@ TEST_F(FolderListing, FoldersFirstSortedWithKindsAndExactNames) {
   EXPECT_EQ(stat((folder / "x\xff.preset").c_str(), &info), 0);
 }
 
+TEST(FolderListingOrder, NamesAreListedAsThePresetsMenuListsThem) {
+  // Letters without regard to case, numbers by value, folders first; names alike but for case by their bytes.
+  OrvelTest::CTempFolder folder;
+  for (const char* name : {"Bank 10", "bank 2"}) folder.MakeFolder(name);
+  for (const char* name : {"Preset 10.preset", "preset 9.preset", "Preset 1.preset", "Kick 10.preset", "kick 2.preset",
+                           "kick 02.preset", "Snare.preset", "snare.preset"})
+    folder.Touch(name);
+  CFolderListing listing;
+  ASSERT_TRUE(listing.List(folder.Path().c_str()));
+  std::vector<std::string> names;
+  for (const Listed& entry : Entries(listing)) names.push_back(entry.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"bank 2", "Bank 10", "kick 02.preset", "kick 2.preset", "Kick 10.preset",
+                                             "Preset 1.preset", "preset 9.preset", "Preset 10.preset", "Snare.preset",
+                                             "snare.preset"}));
+}
+
 TEST_F(FolderListing, TypeFilterAppliesToFilesOnlyAndStaysText) {
   struct Case {
     std::vector<std::string> types;

@@ -329,6 +329,45 @@ TEST_F(EditorSettings, AHugeSkinPathIsStoredAndTheFallBackChainRunsOnOk) {
   editor.GetSettingsChangedEvent().RemoveAllListener(&settingsChanged);
 }
 
+TEST_F(EditorSettings, ASkinThatMayNotLoadSaysWhyBeforeTheFallBackChain) {
+  std::filesystem::create_directory(root + "/elsewhere");
+  Write("/elsewhere/copy.xml", SkinXML(130));
+  Write("/data/Skins/copy.txt", SkinXML(130));
+  const std::string data = std::filesystem::canonical(root + "/data").string();
+  const struct {
+    const char* what;
+    std::string path;
+    std::vector<std::string> told;  // what the first box's text holds
+  } rows[] = {
+      {"a copy outside the folders",
+       root + "/elsewhere/copy.xml",
+       {"/elsewhere/copy.xml\u201D was not loaded: skins load only from the plug-in's data folder (" + data +
+        ") and the user folder (" + root + "/user), or from a file picked in the skin chooser."}},
+      {"no skin file", root + "/data/Skins/copy.txt", {"copy.txt\u201D was not loaded: skin files end in"}},
+  };
+  for (const auto& row : rows) {
+    CEditorDialogRecorder recorder;
+    CAnsweredEditor editor;
+    Open(editor, nullptr);
+    editor.answer = [&](CPluginSettingsDialog& dialog) {
+      auto* box = dialog.GetGeneralPane().GetGlobalSkinBox();
+      if (box != nullptr) box->GetControl().GetControlledParam().SetValue(0.0);
+      dialog.GetGeneralPane().GetPathField().GetText().SetValue(row.path.c_str());
+      return true;
+    };
+    editor.ShowPresetSettings();
+    ASSERT_EQ(recorder.boxes.size(), 3u) << row.what;
+    EXPECT_EQ(recorder.boxes[0].first, "Skin Not Loaded") << row.what;
+    for (const std::string& part : row.told)
+      EXPECT_NE(recorder.boxes[0].second.find(part), std::string::npos) << row.what << ": " << recorder.boxes[0].second;
+    const Boxes chain = {{"Error", "Could not load skin. Please choose a valid skin file."},
+                         {"Information", "Loading global skin."}};
+    EXPECT_EQ(Boxes(recorder.boxes.begin() + 1, recorder.boxes.end()), chain) << row.what;
+    EXPECT_EQ(Width(editor), 110) << row.what << ": the global skin runs";
+    editor.GetSettingsChangedEvent().RemoveAllListener(&settingsChanged);
+  }
+}
+
 TEST_F(EditorSettings, WithoutTheirObjectsTheCommandsDoNothing) {
   connections.midiInputDefault = nullptr;
   CAnsweredEditor editor;

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "core/commands/TCommand.h"
+#include "gui/native/CLightWidgetAdapter.h"
 #include "gui/panes/CScrollablePane.h"
 #include "gui/panes/CTabWidget.h"
 #include "gui/panes/CTooltip.h"
 #include "platform/windowing/events/KeyCodes.h"
+#include "tests/lightwidgets/LightFixtures.h"
 #include "tests/panes/CScrollablePaneTestAccess.h"
 #include "tests/stdcontrols/ControlsSupport.h"
 
@@ -182,6 +184,88 @@ TEST(ScrollPane, ScrollersShowOnlyWhenNeededAndLinesMoveTheContent) {
   content.SetSize(C2DSize(80, 50));
   EXPECT_FALSE(CScrollablePaneTestAccess::IsVerticalScrollerShown(pane)) << "hidden again once it fits";
   EXPECT_EQ(pane.GetScrollPosition(), C2DPoint(0, 0));
+}
+
+TEST(ScrollPane, TheThumbFollowsADragTheTrackPagesAndTheWheelComesThroughTheContent) {
+  CTestTree tree;
+  CScrollablePane pane;
+  pane.SetSize(C2DSize(100, 80));
+  ASSERT_TRUE(tree.Add(pane, C2DPoint()));
+  pane.SetHasVerticalScroller(true);
+  // The content is a tree of light widgets: a text that leaves the wheel alone and a control that takes it.
+  OrvelTest::Log log;
+  auto* text = new OrvelTest::CTestWidget("text", C2DRectangle(0, 0, 85, 300), &log);
+  text->userMouse = text->CLightWidget::GetMouseTarget();
+  auto* knob = new OrvelTest::CTestWidget("knob", C2DRectangle(10, 10, 20, 20), &log);
+  knob->SetTakesWheel(true);
+  text->AddChild(knob, 1);
+  CLightWidgetAdapter content(text, 1);
+  ASSERT_TRUE(tree.Add(content, C2DPoint()));
+  pane.SetContent(&content, false);
+  ASSERT_TRUE(CScrollablePaneTestAccess::IsVerticalScrollerShown(pane));
+
+  // 300 shown through 80: the thumb is 13 of the 50 points between the arrows, and moves over 37.
+  const int bar = 100 - CScrollablePane::kScrollerWidth + 7;
+  const auto thumb = [&] { return CScrollablePane::Thumb(80, pane.GetScrollPosition().y, 80, 300); };
+  ASSERT_EQ(thumb().offset, CScrollablePane::kScrollerWidth);
+  ASSERT_EQ(thumb().length, 13);
+  CInputState state;
+  CDummyEvent native;
+  const auto send = [&](EInputKind kind, int y) {
+    CInputMessage message;
+    message.native = &native;
+    message.clickCount = 1;
+    message.kind = kind;
+    message.position = C2DPoint(bar, y);
+    DispatchInput(message, state, *pane.GetMouseTarget(), *pane.GetKeyboardTarget());
+  };
+  // Taken 5 points into the thumb and dragged: it stays under the pointer, and past the ends it stops there.
+  const int grab = thumb().offset + 5;
+  send(EInputKind::kLeftDown, grab);
+  const struct {
+    int pointer;
+    int thumbAt;
+  } drags[] = {{grab + 10, CScrollablePane::kScrollerWidth + 10},
+               {grab + 20, CScrollablePane::kScrollerWidth + 20},
+               {grab + 500, CScrollablePane::kScrollerWidth + 37},
+               {grab - 500, CScrollablePane::kScrollerWidth}};
+  for (const auto& drag : drags) {
+    send(EInputKind::kDrag, drag.pointer);
+    EXPECT_NEAR(thumb().offset, drag.thumbAt, 1) << "pointer at " << drag.pointer;
+  }
+  send(EInputKind::kDrag, grab + 500);
+  EXPECT_EQ(pane.GetScrollPosition(), C2DPoint(0, 300 - 80)) << "the thumb at the end shows the content's end";
+  EXPECT_EQ(content.GetPosition(), C2DPoint(0, -(300 - 80)));
+  send(EInputKind::kLeftUp, grab + 500);
+  send(EInputKind::kDrag, grab);
+  EXPECT_EQ(pane.GetScrollPosition(), C2DPoint(0, 300 - 80)) << "released, the pointer moves it no more";
+
+  // A press on the track pages towards the pointer, one line of what was shown staying in view.
+  pane.ScrollLines(0, -1000);
+  send(EInputKind::kLeftDown, 50);
+  send(EInputKind::kLeftUp, 50);
+  EXPECT_EQ(pane.GetScrollPosition(), C2DPoint(0, 79));
+  send(EInputKind::kLeftDown, 50);
+  send(EInputKind::kLeftUp, 50);
+  EXPECT_EQ(pane.GetScrollPosition(), C2DPoint(0, 158));
+  send(EInputKind::kLeftDown, CScrollablePane::kScrollerWidth + 1);
+  send(EInputKind::kLeftUp, CScrollablePane::kScrollerWidth + 1);
+  EXPECT_EQ(pane.GetScrollPosition(), C2DPoint(0, 79));
+
+  // The wheel over the content: a line per notch unless the control with the focus takes it.
+  pane.SetVerticalLineScroll(20);
+  const OrvelTest::CFakeWheelEvent up;
+  content.GetMouseTarget()->OnMouseWheel(up);
+  EXPECT_EQ(pane.GetScrollPosition(), C2DPoint(0, 59)) << "nothing has the focus";
+  knob->SetFocus(true);
+  log.clear();
+  content.GetMouseTarget()->OnMouseWheel(up);
+  EXPECT_EQ(pane.GetScrollPosition(), C2DPoint(0, 59)) << "the control took it";
+  EXPECT_EQ(log, (OrvelTest::Log{"knob:wheel"}));
+  text->SetFocus(true);
+  content.GetMouseTarget()->OnMouseWheel(up);
+  EXPECT_EQ(pane.GetScrollPosition(), C2DPoint(0, 39)) << "the text left it";
+  pane.SetContent(nullptr, false);
 }
 
 // Counts the notifications of a text.

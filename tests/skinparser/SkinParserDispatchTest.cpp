@@ -170,6 +170,8 @@ TEST_F(SkinParserTest, ReaderMessagesNameTheFileBelowTheRootFolder) {
   ASSERT_FALSE(errors.empty());
   EXPECT_EQ(errors[0].rfind("Fatal error line 1: ", 0), 0u) << errors[0];
   EXPECT_NE(errors[0].find(" (sub/bad.xml)"), std::string::npos) << errors[0];
+  // Where on the line: the column comes with the parser's words.
+  EXPECT_NE(errors[0].find(" at column "), std::string::npos) << errors[0];
 
   mLog.Clear();
   EXPECT_FALSE(Parse("<SKIN><W/>\n<"));

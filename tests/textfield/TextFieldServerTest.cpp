@@ -2,6 +2,8 @@
 // the edit, an equal value from elsewhere leaves the caret, Return fires on its release, and copy
 // and paste between two fields.
 #include <clocale>
+#include <utility>
+#include <vector>
 
 #include "tests/support/CallCommand.h"
 #include "tests/textfield/TextFieldSupport.h"
@@ -179,6 +181,61 @@ TEST_F(TextFieldServer, CopyInOneFieldAndPasteInAnotherCarryUtf8) {
   EXPECT_EQ(from.GetFieldText(), "<\xC2\xB5 \xC3\xA9>");
   from.Destroy();
   to.Destroy();
+}
+
+TEST_F(TextFieldServer, TheKeysOfADesktopTextFieldMoveSelectAndCarryText) {
+  // Each row starts from a field showing its text with the caret at its end; a letter typed last shows where the
+  // caret went and what was selected (typing replaces a selection).
+  using Keys = std::vector<std::pair<KeySym, std::vector<KeySym>>>;
+  const KeySym shift = XK_Shift_L, control = XK_Control_L;
+  const struct {
+    const char* what;
+    const char* text;
+    Keys keys;
+    const char* typed;
+  } rows[] = {
+      {"Home", "xyz", {{XK_Home, {}}, {XK_A, {shift}}}, "Axyz"},
+      {"End after Home", "xyz", {{XK_Home, {}}, {XK_End, {}}, {XK_A, {shift}}}, "xyzA"},
+      {"the keypad's Home", "xyz", {{XK_KP_Home, {}}, {XK_q, {}}}, "qxyz"},
+      {"Shift+Home selects to the start", "one two", {{XK_Left, {}}, {XK_Home, {shift}}, {XK_q, {}}}, "qo"},
+      {"Shift+End selects to the end", "one two", {{XK_Home, {}}, {XK_Right, {}}, {XK_End, {shift}}, {XK_q, {}}}, "oq"},
+      {"Ctrl+A selects all", "one two", {{XK_Home, {}}, {XK_a, {control}}, {XK_q, {}}}, "q"},
+      {"Shift+arrows select", "abcd", {{XK_Left, {shift}}, {XK_Left, {shift}}, {XK_q, {}}}, "abq"},
+      {"Shift+Right after Home", "abcd", {{XK_Home, {}}, {XK_Right, {shift}}, {XK_q, {}}}, "qbcd"},
+      {"Ctrl+Left to the word's start", "one two", {{XK_Left, {control}}, {XK_q, {}}}, "one qtwo"},
+      {"Ctrl+Left twice over spaces",
+       "one  two",
+       {{XK_Left, {control}}, {XK_Left, {control}}, {XK_q, {}}},
+       "qone  two"},
+      {"Ctrl+Right to the word's end", "one two", {{XK_Home, {}}, {XK_Right, {control}}, {XK_q, {}}}, "oneq two"},
+      {"Ctrl+Shift+Left selects a word", "one two", {{XK_Left, {control, shift}}, {XK_q, {}}}, "one q"},
+      {"Ctrl+Backspace deletes a word", "one two", {{XK_BackSpace, {control}}, {XK_q, {}}}, "one q"},
+      {"Ctrl+Delete deletes a word", "one two", {{XK_Home, {}}, {XK_Delete, {control}}, {XK_q, {}}}, "q two"},
+      {"Ctrl+C and Ctrl+V", "ab", {{XK_Home, {shift}}, {XK_c, {control}}, {XK_End, {}}, {XK_v, {control}}}, "abab"},
+      {"Shift+Delete cuts, Shift+Insert pastes",
+       "abc",
+       {{XK_Left, {shift}}, {XK_Delete, {shift}}, {XK_Home, {}}, {XK_Insert, {shift}}},
+       "cab"},
+      {"Ctrl+Insert copies",
+       "abc",
+       {{XK_Home, {}}, {XK_Right, {shift}}, {XK_Insert, {control}}, {XK_End, {}}, {XK_Insert, {shift}}},
+       "abca"},
+      {"a word beyond ASCII",
+       "d\xC3\xA9j\xC3\xA0 vu",
+       {{XK_Home, {}}, {XK_Right, {control}}, {XK_q, {}}},
+       "d\xC3\xA9j\xC3\xA0q vu"},
+  };
+  for (const auto& row : rows) {
+    Orvel::DataModel::Objects::CCaptureText text(row.text);
+    CTextEditBoxBase box(text);
+    Add(box, 10);
+    box.SetFocus(true);
+    ASSERT_TRUE(box.HasFocus());
+    for (const auto& [key, modifiers] : row.keys) Key(key, modifiers);
+    EXPECT_TRUE(PumpUntil([&] { return box.GetFieldText() == row.typed; })) << row.what << ": " << box.GetFieldText();
+    EXPECT_STREQ(text.GetValue(), row.typed) << row.what;
+    box.Destroy();
+  }
 }
 
 TEST_F(TextFieldServer, DraggingSelectsAndAClickPutsTheCaretBetweenCharacters) {

@@ -17,6 +17,7 @@
 #include "platform/windowing/CGuiPump.h"
 #include "platform/x11/CXLibraryConnection.h"
 #include "platform/x11/CXWindow.h"
+#include "platform/x11/WindowRelations.h"
 #include "tests/support/AllocCounter.h"
 #include "tests/x11/XServerSupport.h"
 
@@ -346,6 +347,67 @@ TEST(XWindow, TopLevelWindowsLieInsideTheWorkAreaNearestToWhereTheyWereAsked) {
   EXPECT_EQ(child->GetPosition(), Orvel::Core::C2DPoint(w, h));
   child.reset();
   XDestroyWindow(anchor, host);
+  XSync(anchor, False);
+}
+
+TEST(XWindow, TopLevelWindowsLieInsideTheWorkAreaWithTheWindowManagersFrame) {
+  REQUIRE_SERVER();
+  Display* anchor = OrvelTest::AnchorDisplay();
+  const int w = DisplayWidth(anchor, DefaultScreen(anchor)), h = DisplayHeight(anchor, DefaultScreen(anchor));
+  const Window root = DefaultRootWindow(anchor);
+  const Atom check = XInternAtom(anchor, "_NET_SUPPORTING_WM_CHECK", False);
+  const Atom extents = XInternAtom(anchor, "_NET_FRAME_EXTENTS", False);
+  const CFrameExtents told{5, 7, 30, 6};
+  const CFrameExtents& guessed = kEstimatedFrame;
+  const struct {
+    const char* what;
+    bool manager;              // a window manager says it runs
+    const CFrameExtents* set;  // the extents it set on the window, or none yet
+    C2DRectangle asked;
+    Orvel::Core::C2DPoint expected;  // of the window itself, its frame around it
+  } rows[] = {
+      {"a frame told, below and right of the screen",
+       true,
+       &told,
+       {w - 100, h - 50, 200, 150},
+       {w - 200 - told.right, h - 150 - told.bottom}},
+      {"a frame told, above and left of it", true, &told, {-30, -20, 100, 100}, {told.left, told.top}},
+      {"a frame told, inside it", true, &told, {100, 120, 50, 50}, {100, 120}},
+      {"a frame not told yet",
+       true,
+       nullptr,
+       {w - 100, h - 50, 200, 150},
+       {w - 200 - guessed.right, h - 150 - guessed.bottom}},
+      {"a frame not told yet, at the top", true, nullptr, {100, 0, 200, 150}, {100, guessed.top}},
+      {"no window manager", false, nullptr, {w - 100, h - 50, 200, 150}, {w - 200, h - 150}},
+  };
+  for (const auto& row : rows) {
+    if (row.manager) {
+      const long self = static_cast<long>(root);
+      XChangeProperty(anchor, root, check, XA_WINDOW, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&self), 1);
+    }
+    XSync(anchor, False);
+    for (const char* how : {"opened", "moved"}) {
+      const bool opened = std::strcmp(how, "opened") == 0;
+      auto window =
+          CXWindow::Create(0, opened ? row.asked : C2DRectangle(10, 10, row.asked.width, row.asked.height), "CWindow");
+      ASSERT_NE(window, nullptr);
+      if (row.set != nullptr) {
+        const long values[4] = {row.set->left, row.set->right, row.set->top, row.set->bottom};
+        XChangeProperty(anchor, window->GetXId(), extents, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(values), 4);
+        XSync(anchor, False);
+      }
+      if (!opened) window->SetPosition(row.asked.GetOrigin());
+      window->Show(true);
+      XSync(window->GetConnection()->GetDisplay(), False);
+      WaitMapped(anchor, window->GetXId());
+      EXPECT_EQ(window->GetPosition(), row.expected) << row.what << ", " << how;
+      EXPECT_EQ(ServerRect(anchor, window->GetXId()).GetOrigin(), row.expected) << row.what << ", " << how;
+    }
+    XDeleteProperty(anchor, root, check);
+  }
   XSync(anchor, False);
 }
 

@@ -39,6 +39,9 @@ struct CInputMessage {
   std::uint32_t modifiers = 0;
   std::uint8_t key = KeyCodes::kNone;
   std::int32_t character = -1;
+  // For a key with no text of its own (Home, End, Insert, the function keys): its unit of the function-key
+  // block (KeyUnit), else -1.
+  std::int32_t functionKey = -1;
   std::int32_t wheelDelta = 0;
 };
 
