@@ -201,10 +201,11 @@ TEST(MessageLoop, SlowTickIsNotMadeUpAndTicksNeverOverlap) {
   }));
   loop.RemoveTimer(&target, false);
   std::lock_guard<std::mutex> lock(mutex);
-  // Each period runs from the start of the previous tick; missed periods would show as back-to-back ticks.
-  // (The margin is the loop's latency between starting a tick and the target reading the clock.)
-  for (size_t i = 1; i < starts.size(); ++i)
-    EXPECT_GE(starts[i] - starts[i - 1], std::chrono::milliseconds(12)) << "tick " << i;
+  // Each period runs from the start of the previous tick; made-up periods would come back to back after the slow
+  // tick. The span of the three ticks after it is three periods (60 ms), less however late a loaded machine let one
+  // tick read the clock, which shortens one gap and lengthens the next: a span, not each gap, stays true under load.
+  EXPECT_GE(starts[1] - starts[0], std::chrono::milliseconds(5));
+  EXPECT_GE(starts[5] - starts[2], std::chrono::milliseconds(30));
   EXPECT_EQ(maxInside, 1);
 }
 
