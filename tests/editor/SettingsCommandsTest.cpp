@@ -355,7 +355,7 @@ TEST_F(EditorSettings, ASkinThatMayNotLoadSaysWhyBeforeTheFallBackChain) {
       dialog.GetGeneralPane().GetPathField().GetText().SetValue(row.path.c_str());
       return true;
     };
-    editor.ShowPresetSettings();
+    editor.GetSettingsCommands().ShowPresetSettings();
     ASSERT_EQ(recorder.boxes.size(), 3u) << row.what;
     EXPECT_EQ(recorder.boxes[0].first, "Skin Not Loaded") << row.what;
     for (const std::string& part : row.told)
