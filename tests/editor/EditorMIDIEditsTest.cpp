@@ -26,6 +26,7 @@
 #include "tests/editor/EditorDialogRecorder.h"
 #include "tests/engine/EngineFixtures.h"
 #include "tests/skinui/CGUISkinDataTestAccess.h"
+#include "tests/support/ElementAttribute.h"
 
 // Last: Xlib's macros clash with names of the headers above.
 #include <X11/Xlib.h>
@@ -406,17 +407,6 @@ TEST_F(EditorMIDIEdits, UndoKeepsTheLearnedControllerAndWhatMIDIMovedBeforeAGest
   }
 }
 
-// The attribute name="..." of the saved state's element, or "" when there is none.
-std::string SavedAttribute(const std::string& saved, const std::string& element, const std::string& name) {
-  const size_t at = saved.find("<" + element + " ");
-  if (at == std::string::npos) return "";
-  const std::string tag = saved.substr(at, saved.find('>', at) - at);
-  const size_t value = tag.find(" " + name + "=\"");
-  if (value == std::string::npos) return "";
-  const size_t from = value + name.size() + 3;
-  return tag.substr(from, tag.find('"', from) - from);
-}
-
 // "MIDI Learn" chosen and chosen again (a learn ended), with or without a controller in between, under undo and
 // redo. Steps: A input 1 learned before on channel 3, CC 60 (its own step); X the same assignment switched off;
 // L "MIDI Learn" chosen; C controller 70 on channel 1; D a gesture on input 2; U undo; R redo. Input 1 follows
@@ -492,11 +482,11 @@ TEST_F(EditorMIDIEdits, ALearnEndedWithoutAControllerChangesNothingAndOneLearnIs
       EXPECT_EQ(rig.editor->IsChangedSincePresetLoaded(), modifiedBefore) << "the preset's modified mark too";
     }
     const std::string saved = rig.Save();
-    EXPECT_EQ(SavedAttribute(saved, "Preset", "MIDIInputDefault"), row.followsDefaults ? "1" : "0");
+    EXPECT_EQ(ElementAttribute(saved, "Preset", "MIDIInputDefault"), row.followsDefaults ? "1" : "0");
     if (!row.followsDefaults) {
-      EXPECT_EQ(SavedAttribute(saved, "setting1", "midiEnabled"), row.enabled ? "1" : "0");
-      EXPECT_EQ(SavedAttribute(saved, "setting1", "channel"), std::to_string(row.channel));
-      EXPECT_EQ(SavedAttribute(saved, "setting1", "number"), std::to_string(row.number));
+      EXPECT_EQ(ElementAttribute(saved, "setting1", "midiEnabled"), row.enabled ? "1" : "0");
+      EXPECT_EQ(ElementAttribute(saved, "setting1", "channel"), std::to_string(row.channel));
+      EXPECT_EQ(ElementAttribute(saved, "setting1", "number"), std::to_string(row.number));
     }
     // Only what the assignment names moves input 1.
     const double before = rig.params->At(1).GetValue();
