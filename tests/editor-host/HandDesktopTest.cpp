@@ -122,18 +122,15 @@ int ContentShift(const CShot& before, const CShot& after, int top, int bottom, i
 }
 
 TEST_P(HandDesktopTest, TheSettingsScrollPaneFollowsItsThumbPagesOnItsTrackAndScrollsUnderTheWheel) {
-  const std::string skin = std::string(ORVEL_HAND_PLUGINS) + "/TovraEQ" + GetParam() + " data/Skins/default.xml";
+  const std::string skin = SkinFile();
   const auto main = ActionButton(skin, "OpenMenu");
   ASSERT_GE(main.first, 0);
   CEditorInWindow& editor = Open(0, 0);
-  Activate(editor);
-  CHand hand = HandOver(editor);
-  hand.Warp(4, editor.height - 4);
+  CHand hand = ActiveHand(editor);
   hand.Click(main.first, main.second, 5);
   const Window menu = AwaitMenu();
   ASSERT_NE(menu, 0u) << "the main menu";
-  CHand inMenu(display, menu, [this] { Idle(); });
-  inMenu.Click(40, 164, 3);  // "Preset Settings..."
+  PickItem(menu, 164);  // "Preset Settings..."
   const Window dialog = AwaitWindow([&](Window window, const XWindowAttributes& attributes) {
     char* name = nullptr;
     const bool titled = XFetchName(display, window, &name) && name != nullptr &&
@@ -231,9 +228,7 @@ TEST_P(HandDesktopTest, AValueBoxTakesTheKeysOfADesktopTextField) {
   const int boxY = GetParam() == "Dual" ? 306 : 399;
   const std::string band = GetParam() == "Dual" ? "120 Hz (1)" : "120 Hz";
   CEditorInWindow& editor = Open(0, 0);
-  Activate(editor);
-  CHand hand = HandOver(editor);
-  hand.Warp(4, editor.height - 4);
+  CHand hand = ActiveHand(editor);
   int index = -1;
   for (int32_t i = 0; i < editor.effect.Effect()->numParams; ++i)
     if (editor.effect.ParamName(i) == band) index = i;
@@ -256,7 +251,7 @@ TEST_P(HandDesktopTest, AValueBoxTakesTheKeysOfADesktopTextField) {
 }
 
 TEST_P(HandDesktopTest, TheEditorsWindowsAreTransientForTheHostAndCloseWhenTheHostHidesOrClosesTheEditor) {
-  const std::string skin = std::string(ORVEL_HAND_PLUGINS) + "/TovraEQ" + GetParam() + " data/Skins/default.xml";
+  const std::string skin = SkinFile();
   const auto presets = ActionButton(skin, "OpenPresetsMenu");
   const auto main = ActionButton(skin, "OpenMenu");
   const auto control = ActionButton(skin, "Show_dsp.input2_ControlSetup");
@@ -276,78 +271,49 @@ TEST_P(HandDesktopTest, TheEditorsWindowsAreTransientForTheHostAndCloseWhenTheHo
     for (const auto& row : windows) {
       const std::string what = std::string(row.what) + ", then " + op;
       CEditorInWindow& editor = Open(0, 0);
-      Activate(editor);
-      CHand hand = HandOver(editor);
-      hand.Warp(4, editor.height - 4);
+      CHand hand = ActiveHand(editor);
       const std::vector<std::string> before = editor.Displays();
       hand.Click(row.button.first, row.button.second, 5);
       const Window menu = AwaitMenu();
       ASSERT_NE(menu, 0u) << what << ": its menu";
-      XWindowAttributes attributes{};
-      XGetWindowAttributes(display, menu, &attributes);
-      CHand inMenu(display, menu, [this] { Idle(); });
-      inMenu.Click(40, row.itemY >= 0 ? row.itemY : attributes.height + row.itemY, 3);
-      const auto ours = [&](Window shown, const XWindowAttributes& attributes) {
-        return shown != editor.host && attributes.override_redirect == 0;
-      };
-      const Window window = AwaitWindow(ours);
+      PickItem(menu, row.itemY);
+      const Window window = AwaitEditorsWindow(editor);
       ASSERT_NE(window, 0u) << what;
       EXPECT_EQ(TransientFor(display, window), editor.host) << what << ": transient for the host's window";
-      if (std::string(op) == "unmap") {
-        XUnmapWindow(display, editor.host);
-      } else {
-        editor.effect.Dispatch(Vst::effEditClose);
-      }
-      XSync(display, False);
-      bool gone = false;
-      for (int i = 0; i < 200 && !gone; ++i) {
-        Idle();
-        XWindowAttributes now{};
-        gone = !XGetWindowAttributes(display, window, &now) || now.map_state != IsViewable;
-      }
-      EXPECT_TRUE(gone) << what << ": the window went with the editor";
-      EXPECT_EQ(AwaitWindow(ours, 20), 0u) << what << ": nothing of the editor's left on screen";
+      HideOrClose(editor, op);
+      EXPECT_TRUE(AwaitGone(window)) << what << ": the window went with the editor";
+      EXPECT_EQ(AwaitEditorsWindow(editor, 20), 0u) << what << ": nothing of the editor's left on screen";
       EXPECT_TRUE(Moves(editor, before).empty()) << what << ": nothing applied";
-      for (auto& open : editors) open->Close(display);
-      editors.clear();
+      CloseAll();
     }
   }
 }
 
 TEST_P(HandDesktopTest, SaveAsIntoAFolderThatDoesNotExistSaysSo) {
   CEditorInWindow& editor = Open(0, 0);
-  Activate(editor);
-  CHand hand = HandOver(editor);
-  hand.Warp(4, editor.height - 4);
-  hand.Click(PresetsButtonX(), 24, 5);
-  const Window menu = AwaitMenu();
-  ASSERT_NE(menu, 0u) << "the presets menu";
-  CHand inMenu(display, menu, [this] { Idle(); });
-  inMenu.Click(40, 74, 3);  // "Save As..."
-  const Window dialog = AwaitTitled("Save Preset As");
-  ASSERT_NE(dialog, 0u);
-  XSetInputFocus(display, dialog, RevertToParent, CurrentTime);
-  inMenu.Rest(200);
-  Type(inMenu, {XK_K, XK_i, XK_c, XK_k, XK_slash, XK_S, XK_n, XK_a, XK_r, XK_e, XK_Return});
+  CHand hand = ActiveHand(editor);
+  Window dialog = 0;
+  ASSERT_NO_FATAL_FAILURE(OpenSaveAs(hand, dialog));
+  Type(hand, {XK_K, XK_i, XK_c, XK_k, XK_slash, XK_S, XK_n, XK_a, XK_r, XK_e, XK_Return});
   const Window box = AwaitTitled("Cannot Save");
   ASSERT_NE(box, 0u) << "a box says why nothing was saved";
   EXPECT_EQ(TransientFor(display, box), dialog) << "over the dialog it answers";
   Keep(Grab(display, box), GetParam() + "-cannot-save");
   XSetInputFocus(display, box, RevertToParent, CurrentTime);
-  inMenu.Rest(100);
-  Type(inMenu, {XK_Return});
+  hand.Rest(100);
+  Type(hand, {XK_Return});
   EXPECT_EQ(AwaitTitled("Cannot Save", 50), 0u) << "Return dismissed the box";
   EXPECT_NE(AwaitTitled("Save Preset As", 50), 0u) << "the dialog stays for another name";
   XSetInputFocus(display, dialog, RevertToParent, CurrentTime);
-  inMenu.Rest(100);
-  Type(inMenu, {XK_Escape});
+  hand.Rest(100);
+  Type(hand, {XK_Escape});
   EXPECT_EQ(AwaitTitled("Save Preset As", 50), 0u);
 }
 
 TEST_P(HandDesktopTest, AnEditorLowOnTheScreenOpensItsWindowsWithRoomForTheirFrames) {
   const int screenWidth = DisplayWidth(display, DefaultScreen(display));
   const int screenHeight = DisplayHeight(display, DefaultScreen(display));
-  const std::string skin = std::string(ORVEL_HAND_PLUGINS) + "/TovraEQ" + GetParam() + " data/Skins/default.xml";
+  const std::string skin = SkinFile();
   const auto control = ActionButton(skin, "Show_dsp.input2_ControlSetup");
   const auto main = ActionButton(skin, "OpenMenu");
   ASSERT_GE(control.first, 0);
@@ -370,9 +336,7 @@ TEST_P(HandDesktopTest, AnEditorLowOnTheScreenOpensItsWindowsWithRoomForTheirFra
     probe.Close(display);
   }
   CEditorInWindow& editor = Open(0, screenHeight - 40 - height);
-  Activate(editor);
-  CHand hand = HandOver(editor);
-  hand.Warp(4, editor.height - 4);
+  CHand hand = ActiveHand(editor);
   const struct {
     const char* what;
     std::pair<int, int> button;
@@ -382,11 +346,8 @@ TEST_P(HandDesktopTest, AnEditorLowOnTheScreenOpensItsWindowsWithRoomForTheirFra
     hand.Click(row.button.first, row.button.second, 5);
     const Window menu = AwaitMenu();
     ASSERT_NE(menu, 0u) << row.what << ": its menu";
-    CHand inMenu(display, menu, [this] { Idle(); });
-    inMenu.Click(40, row.itemY, 3);
-    const Window window = AwaitWindow([&](Window shown, const XWindowAttributes& attributes) {
-      return shown != editor.host && attributes.override_redirect == 0;
-    });
+    PickItem(menu, row.itemY);
+    const Window window = AwaitEditorsWindow(editor);
     ASSERT_NE(window, 0u) << row.what;
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, window, &attributes);
@@ -397,14 +358,7 @@ TEST_P(HandDesktopTest, AnEditorLowOnTheScreenOpensItsWindowsWithRoomForTheirFra
     EXPECT_LE(y + attributes.height, screenHeight - 40 - 4) << row.what << " at " << x << "," << y;
     EXPECT_GE(y, 20) << row.what;
     EXPECT_LE(x + attributes.width, screenWidth) << row.what;
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = window;
-    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    XSendEvent(display, window, False, NoEventMask, &close);
-    XSync(display, False);
+    SendDelete(window);
     for (int i = 0; i < 100; ++i) Idle();
     hand.Leave(4, editor.height - 4);
   }
@@ -431,15 +385,11 @@ TEST_P(HandDesktopTest, TheFineEditBoxsFrameHasItsTopLeftAtTheKnobSoItsTitleBarC
       XSync(display, False);
     }
     CEditorInWindow& editor = Open(0, 0);
-    Activate(editor);
-    CHand hand = HandOver(editor);
-    hand.Warp(4, editor.height - 4);
+    CHand hand = ActiveHand(editor);
     hand.Approach(kFirstKnobX, knobY + 20, 5);
     hand.Rest(300);
     Type(hand, {XK_e});
-    const Window box = AwaitWindow([&](Window shown, const XWindowAttributes& attributes) {
-      return shown != editor.host && attributes.override_redirect == 0;
-    });
+    const Window box = AwaitEditorsWindow(editor);
     ASSERT_NE(box, 0u) << row.what;
     int x = 0, y = 0;
     Window child = 0;
@@ -449,33 +399,25 @@ TEST_P(HandDesktopTest, TheFineEditBoxsFrameHasItsTopLeftAtTheKnobSoItsTitleBarC
     EXPECT_GE(x - knobX, 0) << row.what;
     EXPECT_LE(x - knobX, row.manager ? 16 : 0) << row.what;
     Type(hand, {XK_Escape});
-    for (auto& open : editors) open->Close(display);
-    editors.clear();
+    CloseAll();
     XDeleteProperty(display, root, check);
     XSync(display, False);
   }
 }
 
 TEST_P(HandDesktopTest, TheAboutBoxTakesTheKeyboardAndReturnOrEscapeClosesIt) {
-  const std::string skin = std::string(ORVEL_HAND_PLUGINS) + "/TovraEQ" + GetParam() + " data/Skins/default.xml";
+  const std::string skin = SkinFile();
   const auto main = ActionButton(skin, "OpenMenu");
   ASSERT_GE(main.first, 0);
   for (const KeySym key : {XK_Return, XK_Escape}) {
     const std::string what = XKeysymToString(key);
     CEditorInWindow& editor = Open(0, 0);
-    Activate(editor);
-    CHand hand = HandOver(editor);
-    hand.Warp(4, editor.height - 4);
+    CHand hand = ActiveHand(editor);
     hand.Click(main.first, main.second, 5);
     const Window menu = AwaitMenu();
     ASSERT_NE(menu, 0u) << what;
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(display, menu, &attributes);
-    CHand inMenu(display, menu, [this] { Idle(); });
-    inMenu.Click(40, attributes.height - 17, 3);  // "About"
-    const Window about = AwaitWindow([&](Window shown, const XWindowAttributes& shownAttributes) {
-      return shown != editor.host && shownAttributes.override_redirect == 0;
-    });
+    PickItem(menu, -17);  // "About"
+    const Window about = AwaitEditorsWindow(editor);
     ASSERT_NE(about, 0u) << what;
     // Nobody gives it the keyboard here (no window manager runs): it takes it itself.
     Window focus = 0;
@@ -486,15 +428,8 @@ TEST_P(HandDesktopTest, TheAboutBoxTakesTheKeyboardAndReturnOrEscapeClosesIt) {
     }
     EXPECT_EQ(focus, about) << what << ": the box has the keyboard";
     Type(hand, {key});
-    bool gone = false;
-    for (int i = 0; i < 200 && !gone; ++i) {
-      Idle();
-      XWindowAttributes now{};
-      gone = !XGetWindowAttributes(display, about, &now) || now.map_state != IsViewable;
-    }
-    EXPECT_TRUE(gone) << what << " closed the box";
-    for (auto& open : editors) open->Close(display);
-    editors.clear();
+    EXPECT_TRUE(AwaitGone(about)) << what << " closed the box";
+    CloseAll();
   }
 }
 
@@ -502,36 +437,20 @@ TEST_P(HandDesktopTest, AFineEditBoxWithTypedTextIsCancelledWhenTheHostHidesOrCl
   const int knobY = GetParam() == "Dual" ? 256 : 334;
   for (const char* op : {"unmap", "close"}) {
     CEditorInWindow& editor = Open(0, 0);
-    Activate(editor);
-    CHand hand = HandOver(editor);
-    hand.Warp(4, editor.height - 4);
+    CHand hand = ActiveHand(editor);
     const std::vector<std::string> before = editor.Displays();
     hand.Approach(kFirstKnobX, knobY + 20, 5);
     hand.Rest(300);
     Type(hand, {XK_e});
-    const Window box = AwaitWindow([&](Window shown, const XWindowAttributes& attributes) {
-      return shown != editor.host && attributes.override_redirect == 0;
-    });
+    const Window box = AwaitEditorsWindow(editor);
     ASSERT_NE(box, 0u) << op;
     XSetInputFocus(display, box, RevertToParent, CurrentTime);
     hand.Rest(100);
     Type(hand, {XK_1, XK_2});
-    if (std::string(op) == "unmap") {
-      XUnmapWindow(display, editor.host);
-    } else {
-      editor.effect.Dispatch(Vst::effEditClose);
-    }
-    XSync(display, False);
-    bool gone = false;
-    for (int i = 0; i < 200 && !gone; ++i) {
-      Idle();
-      XWindowAttributes now{};
-      gone = !XGetWindowAttributes(display, box, &now) || now.map_state != IsViewable;
-    }
-    EXPECT_TRUE(gone) << op << ": the box went with the editor";
+    HideOrClose(editor, op);
+    EXPECT_TRUE(AwaitGone(box)) << op << ": the box went with the editor";
     EXPECT_TRUE(Moves(editor, before).empty()) << op << ": what was typed is not applied";
-    for (auto& open : editors) open->Close(display);
-    editors.clear();
+    CloseAll();
   }
 }
 

@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "tests/editor-host/Hand.h"
+#include "tests/editor-host/HandSupport.h"
 #include "tests/support/SkinDefinitions.h"
-#include "tools/vst-render/HostedEffect.h"
 
 namespace OrvelTest {
 namespace {
@@ -116,7 +116,7 @@ class CMenuCloser {
     // A menu may go between two requests: errors on this connection are nobody's, the others go on as before.
     sCloserDisplay = mDisplay;
     sPrevious = XSetErrorHandler(&IgnoreOwnErrors);
-    mSeen = Shown();
+    mSeen = ShownMenus(mDisplay);
     mThread = std::thread([this] { Run(); });
   }
   ~CMenuCloser() {
@@ -137,23 +137,9 @@ class CMenuCloser {
   static inline std::atomic<Display*> sCloserDisplay{nullptr};
   static inline XErrorHandler sPrevious = nullptr;
 
-  std::set<Window> Shown() {
-    std::set<Window> shown;
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(mDisplay, DefaultRootWindow(mDisplay), &root, &parent, &children, &count)) return shown;
-    for (unsigned i = 0; i < count; ++i) {
-      XWindowAttributes attributes{};
-      if (XGetWindowAttributes(mDisplay, children[i], &attributes) && attributes.map_state == IsViewable &&
-          attributes.override_redirect)
-        shown.insert(children[i]);
-    }
-    if (children != nullptr) XFree(children);
-    return shown;
-  }
   void Run() {
     while (mRunning) {
-      const std::set<Window> shown = Shown();
+      const std::set<Window> shown = ShownMenus(mDisplay);
       for (const Window window : shown)
         if (mSeen.count(window) == 0) ++mOpened;
       if (!shown.empty()) {
@@ -175,7 +161,8 @@ class CMenuCloser {
   std::thread mThread;
 };
 
-class HandTest : public testing::TestWithParam<std::string> {
+// The editor of the build named, opened as a host opens it.
+class HandTest : public testing::TestWithParam<std::string>, protected CEditorInWindow {
  protected:
   void SetUp() override {
     display = XOpenDisplay(nullptr);
@@ -184,19 +171,7 @@ class HandTest : public testing::TestWithParam<std::string> {
     if (!XTestQueryExtension(display, &event, &error, &major, &minor)) GTEST_SKIP() << "no XTest";
     const std::string name = "TovraEQ" + GetParam();
     const std::string plugin = std::string(ORVEL_HAND_PLUGINS) + "/" + name + ".so";
-    ASSERT_TRUE(effect.Load(plugin)) << effect.Error();
-    effect.Open(44100.0, 256);
-    effect.Resume();
-    Vst::ERect* rect = nullptr;
-    effect.Dispatch(Vst::effEditGetRect, 0, 0, &rect);
-    ASSERT_NE(rect, nullptr);
-    width = rect->right - rect->left;
-    height = rect->bottom - rect->top;
-    host = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
-                               static_cast<unsigned>(height), 0, 0, 0);
-    XMapWindow(display, host);
-    XSync(display, False);
-    ASSERT_NE(effect.Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(host)), 0);
+    ASSERT_TRUE(Open(display, plugin, 0, 0)) << effect.Error();
     hand = std::make_unique<CHand>(display, host, [this] {
       effect.Dispatch(Vst::effEditIdle);
       usleep(1000);
@@ -208,8 +183,7 @@ class HandTest : public testing::TestWithParam<std::string> {
     effect.TakeEditCalls();
   }
   void TearDown() override {
-    if (effect.IsLoaded()) effect.Dispatch(Vst::effEditClose);
-    if (host != 0) XDestroyWindow(display, host);
+    Close(display);
     if (display != nullptr) XCloseDisplay(display);
   }
 
@@ -268,9 +242,6 @@ class HandTest : public testing::TestWithParam<std::string> {
   // Far from every control: the panel's lower left corner.
   static constexpr int kAwayX = 4;
   Display* display = nullptr;
-  Window host = 0;
-  int width = 0, height = 0;
-  VstRender::HostedEffect effect;
   std::unique_ptr<CHand> hand;
   std::vector<CControl> controls;
 };
@@ -412,14 +383,6 @@ TEST_P(HandTest, EveryActionButtonRunsItsActionOncePerGesture) {
       EXPECT_GE(LookOnScreen(c), 0) << what << ": drawn after the pointer left";
     }
   }
-}
-
-// The builds made with this tree, as "Stereo,Mono,Dual".
-std::vector<std::string> Builds() {
-  std::vector<std::string> names;
-  std::stringstream list(ORVEL_HAND_BUILDS);
-  for (std::string name; std::getline(list, name, ',');) names.push_back(name);
-  return names;
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, HandTest, testing::ValuesIn(Builds()));

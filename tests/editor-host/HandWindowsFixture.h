@@ -1,6 +1,7 @@
 #pragma once
-// A factory editor opened in a host window of its own at a place on the screen, and a fixture that drives editors
-// so by XTest as a hand: idle calls as a host makes them, windows awaited by title or kind, keys typed, the wheel.
+// A fixture that drives factory editors, each opened in a host window of its own at a place on the screen, by XTest
+// as a hand: idle calls as a host makes them, windows awaited by title or kind, menu items picked, keys typed, the
+// wheel.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,51 +13,16 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/editor-host/Hand.h"
-#include "tests/support/SkinDefinitions.h"
-#include "tools/vst-render/HostedEffect.h"
+#include "tests/editor-host/HandSupport.h"
 
 namespace OrvelTest {
 namespace {
-
-// One plug-in with its editor open in a host window at x, y of the screen.
-struct CEditorInWindow {
-  VstRender::HostedEffect effect;
-  Window host = 0;
-  int width = 0, height = 0;
-
-  bool Open(Display* display, const std::string& plugin, int x, int y) {
-    if (!effect.Load(plugin)) return false;
-    effect.Open(44100.0, 256);
-    effect.Resume();
-    Vst::ERect* rect = nullptr;
-    effect.Dispatch(Vst::effEditGetRect, 0, 0, &rect);
-    if (rect == nullptr) return false;
-    width = rect->right - rect->left;
-    height = rect->bottom - rect->top;
-    host = XCreateSimpleWindow(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
-                               static_cast<unsigned>(height), 0, 0, 0);
-    XMapWindow(display, host);
-    XSync(display, False);
-    return effect.Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(host)) != 0;
-  }
-  void Close(Display* display) {
-    if (effect.IsLoaded()) effect.Dispatch(Vst::effEditClose);
-    if (host != 0) XDestroyWindow(display, host);
-    host = 0;
-  }
-  std::vector<std::string> Displays() {
-    std::vector<std::string> shown;
-    for (int32_t i = 0; i < effect.Effect()->numParams; ++i) shown.push_back(effect.ParamDisplay(i));
-    return shown;
-  }
-};
 
 // The parameters whose display differs, as "name: before -> after".
 [[maybe_unused]] std::vector<std::string> Moves(CEditorInWindow& editor, const std::vector<std::string>& before) {
@@ -81,19 +47,7 @@ int IgnoreTestErrors(Display* display, XErrorEvent* error) {
   std::ifstream file(skinFile);
   std::stringstream text;
   text << file.rdbuf();
-  // Its own attributes come first, then those of the definitions it stands on.
-  for (const OrvelTest::CSkinElement& element : OrvelTest::ResolvedSkinElements(text.str())) {
-    if (element.name != "IMAGE_ACTION_BUTTON") continue;
-    if (element.attributes.find("action=\"" + action + "\"") == std::string::npos) continue;
-    const auto number = [&](const char* name) {
-      std::smatch value;
-      return std::regex_search(element.attributes, value, std::regex(std::string("\\b") + name + "=\"([0-9]+)\""))
-                 ? std::stoi(value[1].str())
-                 : -1;
-    };
-    return {number("h_position") + 6, number("v_position") + 6};
-  }
-  return {-1, -1};
+  return SkinPlace(text.str(), "action=\"" + action + "\"", 6, "IMAGE_ACTION_BUTTON");
 }
 
 class HandWindowsTest : public testing::TestWithParam<std::string> {
@@ -110,8 +64,7 @@ class HandWindowsTest : public testing::TestWithParam<std::string> {
     knobY = GetParam() == "Dual" ? 275 : 356;
   }
   void TearDown() override {
-    for (auto& editor : editors) editor->Close(display);
-    editors.clear();
+    CloseAll();
     if (display == nullptr) return;
     XSync(display, False);
     XSetErrorHandler(gPreviousHandler);
@@ -129,6 +82,21 @@ class HandWindowsTest : public testing::TestWithParam<std::string> {
   }
   CHand HandOver(CEditorInWindow& editor) {
     return CHand(display, editor.host, [this] { Idle(); });
+  }
+  // The hand over the editor, its window made the active one, the pointer resting at its bottom-left corner.
+  CHand ActiveHand(CEditorInWindow& editor) {
+    Activate(editor);
+    CHand hand = HandOver(editor);
+    hand.Warp(4, editor.height - 4);
+    return hand;
+  }
+  void CloseAll() {
+    for (auto& editor : editors) editor->Close(display);
+    editors.clear();
+  }
+  // The build's factory skin.
+  std::string SkinFile() const {
+    return std::string(ORVEL_HAND_PLUGINS) + "/TovraEQ" + GetParam() + " data/Skins/default.xml";
   }
   // The window manager makes a window the active one; without one the server's focus says it.
   void Activate(CEditorInWindow& editor) {
@@ -169,6 +137,63 @@ class HandWindowsTest : public testing::TestWithParam<std::string> {
   Window AwaitMenu() {
     return AwaitWindow([](Window, const XWindowAttributes& attributes) { return attributes.override_redirect; });
   }
+  // A window of the editor's come up: neither its host's nor a menu.
+  Window AwaitEditorsWindow(const CEditorInWindow& editor, int tries = 2500) {
+    return AwaitWindow(
+        [&](Window shown, const XWindowAttributes& attributes) {
+          return shown != editor.host && attributes.override_redirect == 0;
+        },
+        tries);
+  }
+  // Whether the window was unmapped or destroyed within 200 idle calls.
+  bool AwaitGone(Window window) {
+    bool gone = false;
+    for (int i = 0; i < 200 && !gone; ++i) {
+      Idle();
+      XWindowAttributes now{};
+      gone = !XGetWindowAttributes(display, window, &now) || now.map_state != IsViewable;
+    }
+    return gone;
+  }
+  // The hand picks the menu's item at itemY, from the menu's bottom when negative.
+  void PickItem(Window menu, int itemY) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, menu, &attributes);
+    CHand inMenu(display, menu, [this] { Idle(); });
+    inMenu.Click(40, itemY >= 0 ? itemY : attributes.height + itemY, 3);
+  }
+  // "Save As..." picked from the presets menu (below "Factory Presets", a separator and "Load..."), and its dialog
+  // given the keyboard, as a window manager does. Nothing is clicked in it.
+  void OpenSaveAs(CHand& hand, Window& dialog) {
+    hand.Click(PresetsButtonX(), 24, 5);
+    const Window menu = AwaitMenu();
+    ASSERT_NE(menu, 0u) << "the presets menu";
+    PickItem(menu, 74);
+    dialog = AwaitTitled("Save Preset As");
+    ASSERT_NE(dialog, 0u);
+    XSetInputFocus(display, dialog, RevertToParent, CurrentTime);
+    hand.Rest(200);
+  }
+  // The host hides the editor's window ("unmap") or closes the editor ("close").
+  void HideOrClose(CEditorInWindow& editor, const std::string& op) {
+    if (op == "unmap") {
+      XUnmapWindow(display, editor.host);
+    } else {
+      editor.effect.Dispatch(Vst::effEditClose);
+    }
+    XSync(display, False);
+  }
+  // Closed as a window manager's close button does.
+  void SendDelete(Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+  }
   void Type(CHand& hand, const std::vector<KeySym>& keys) {
     for (const KeySym key : keys) {
       XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), True, CurrentTime);
@@ -190,14 +215,6 @@ class HandWindowsTest : public testing::TestWithParam<std::string> {
   int knobY = 0;
   std::vector<std::unique_ptr<CEditorInWindow>> editors;
 };
-
-// The builds made with this tree, as "Stereo,Mono,Dual".
-std::vector<std::string> Builds() {
-  std::vector<std::string> names;
-  std::stringstream list(ORVEL_HAND_BUILDS);
-  for (std::string name; std::getline(list, name, ',');) names.push_back(name);
-  return names;
-}
 
 }  // namespace
 }  // namespace OrvelTest

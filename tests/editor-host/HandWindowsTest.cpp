@@ -60,29 +60,17 @@ TEST_P(HandWindowsTest, TheWheelOverAnInactiveEditorMovesTheKnobUnderThePointer)
     XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Up), False, CurrentTime);
     hand.Rest(100);
     EXPECT_TRUE(Moves(other, otherAfterWheel).empty()) << row.what << ": a key";
-    for (auto& editor : editors) editor->Close(display);
-    editors.clear();
+    CloseAll();
   }
 }
 
 TEST_P(HandWindowsTest, SaveAsSavesUnderTheNameTypedIntoItsDialog) {
   CEditorInWindow& editor = Open(0, 0);
-  Activate(editor);
-  CHand hand = HandOver(editor);
-  hand.Warp(4, editor.height - 4);
-  hand.Click(PresetsButtonX(), 24, 5);
-  const Window menu = AwaitMenu();
-  ASSERT_NE(menu, 0u) << "the presets menu";
-  // "Save As..." below "Factory Presets", a separator and "Load...".
-  CHand inMenu(display, menu, [this] { Idle(); });
-  inMenu.Click(40, 74, 3);
-  const Window dialog = AwaitTitled("Save Preset As");
-  ASSERT_NE(dialog, 0u);
-  // As a window manager does: the new dialog gets the keyboard. Nothing is clicked in it.
-  XSetInputFocus(display, dialog, RevertToParent, CurrentTime);
-  inMenu.Rest(200);
-  Type(inMenu, {XK_h, XK_a, XK_n, XK_d, XK_t, XK_y, XK_p, XK_e, XK_d, XK_Return});
-  inMenu.Rest(500);
+  CHand hand = ActiveHand(editor);
+  Window dialog = 0;
+  ASSERT_NO_FATAL_FAILURE(OpenSaveAs(hand, dialog));
+  Type(hand, {XK_h, XK_a, XK_n, XK_d, XK_t, XK_y, XK_p, XK_e, XK_d, XK_Return});
+  hand.Rest(500);
   const char* documents = std::getenv("XDG_DOCUMENTS_DIR");
   const char* home = std::getenv("HOME");
   const std::filesystem::path below =
@@ -102,7 +90,7 @@ TEST_P(HandWindowsTest, SaveAsSavesUnderTheNameTypedIntoItsDialog) {
 TEST_P(HandWindowsTest, AnEditorAtTheScreensBottomRightOpensEveryWindowInsideTheScreen) {
   const int screenWidth = DisplayWidth(display, DefaultScreen(display));
   const int screenHeight = DisplayHeight(display, DefaultScreen(display));
-  const std::string skin = std::string(ORVEL_HAND_PLUGINS) + "/TovraEQ" + GetParam() + " data/Skins/default.xml";
+  const std::string skin = SkinFile();
   const auto presets = ActionButton(skin, "OpenPresetsMenu");
   const auto main = ActionButton(skin, "OpenMenu");
   const auto control = ActionButton(skin, "Show_dsp.input2_ControlSetup");
@@ -119,9 +107,7 @@ TEST_P(HandWindowsTest, AnEditorAtTheScreensBottomRightOpensEveryWindowInsideThe
     probe.Close(display);
   }
   CEditorInWindow& editor = Open(screenWidth - width, screenHeight - height);
-  Activate(editor);
-  CHand hand = HandOver(editor);
-  hand.Warp(4, editor.height - 4);
+  CHand hand = ActiveHand(editor);
   hand.Rest(100);
   std::set<Window> known;
   AwaitWindow(
@@ -162,14 +148,7 @@ TEST_P(HandWindowsTest, AnEditorAtTheScreensBottomRightOpensEveryWindowInsideThe
   };
   // Closed as a window manager's close button does, and awaited gone.
   const auto close = [&](Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XSync(display, False);
+    SendDelete(window);
     AwaitWindow([&](Window shown, const XWindowAttributes&) { return shown != window; }, 1);
     for (int i = 0; i < 200; ++i) {
       bool gone = true;
@@ -195,10 +174,7 @@ TEST_P(HandWindowsTest, AnEditorAtTheScreensBottomRightOpensEveryWindowInsideThe
     const Window menu = awaitNew(true);
     ASSERT_NE(menu, 0u) << row.what << ": its menu";
     inside(menu, std::string(row.what) + ": the menu");
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(display, menu, &attributes);
-    CHand inMenu(display, menu, [this] { Idle(); });
-    inMenu.Click(40, row.itemY >= 0 ? row.itemY : attributes.height + row.itemY, 3);
+    PickItem(menu, row.itemY);
     const Window window = awaitNew(false);
     ASSERT_NE(window, 0u) << row.what;
     inside(window, std::string(row.what) + ": \"" + title(window) + "\"");

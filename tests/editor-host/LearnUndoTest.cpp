@@ -18,57 +18,11 @@
 #include <vector>
 
 #include "tests/editor-host/Hand.h"
-#include "tests/support/SkinDefinitions.h"
-#include "tools/vst-render/HostedEffect.h"
+#include "tests/editor-host/HandSupport.h"
+#include "tests/support/ElementAttribute.h"
 
 namespace OrvelTest {
 namespace {
-
-struct CPoint {
-  int x = -1, y = -1;
-};
-
-// Where the skin puts its element bound so (attribute="value"), offset into it; (-1, -1) when it has none.
-CPoint SkinPlace(const std::string& skin, const std::string& binding, int inset) {
-  for (const CSkinElement& element : ResolvedSkinElements(skin)) {
-    if (element.attributes.find(binding) == std::string::npos) continue;
-    const auto number = [&](const char* name) {
-      std::smatch value;
-      return std::regex_search(element.attributes, value, std::regex(std::string("\\b") + name + "=\"([0-9]+)\""))
-                 ? std::stoi(value[1].str())
-                 : -1;
-    };
-    return {number("h_position") + inset, number("v_position") + inset};
-  }
-  return {};
-}
-
-// The top-level windows that stay out of the window manager's hands (menus), as shown now.
-std::set<Window> ShownMenus(Display* display) {
-  std::set<Window> shown;
-  Window root = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return shown;
-  for (unsigned i = 0; i < count; ++i) {
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-        attributes.override_redirect)
-      shown.insert(children[i]);
-  }
-  if (children != nullptr) XFree(children);
-  return shown;
-}
-
-// The attribute name="..." of the chunk's element, or "" when there is none.
-std::string ChunkAttribute(const std::string& chunk, const std::string& element, const std::string& name) {
-  const size_t at = chunk.find("<" + element + " ");
-  if (at == std::string::npos) return "";
-  const std::string tag = chunk.substr(at, chunk.find('>', at) - at);
-  const size_t value = tag.find(" " + name + "=\"");
-  if (value == std::string::npos) return "";
-  const size_t from = value + name.size() + 3;
-  return tag.substr(from, tag.find('"', from) - from);
-}
 
 // A band's MIDI assignment as the plug-in's state holds it.
 struct CAssignment {
@@ -78,24 +32,14 @@ struct CAssignment {
 };
 
 // One build's plug-in with its factory editor open in a host window, a hand on the pointer.
-class CRig {
+class CRig : CEditorInWindow {
  public:
+  using CEditorInWindow::effect;
+
   CRig(Display* display, const std::string& build) : mDisplay(display) {
     const std::string name = "TovraEQ" + build;
-    if (!effect.Load(std::string(ORVEL_HAND_PLUGINS) + "/" + name + ".so")) return;
-    effect.Open(44100.0, 256);
-    effect.Resume();
-    Vst::ERect* rect = nullptr;
-    effect.Dispatch(Vst::effEditGetRect, 0, 0, &rect);
-    if (rect == nullptr) return;
-    mWidth = rect->right - rect->left;
-    mHeight = rect->bottom - rect->top;
-    mHost = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(mWidth),
-                                static_cast<unsigned>(mHeight), 0, 0, 0);
-    XMapWindow(display, mHost);
-    XSync(display, False);
-    if (effect.Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(mHost)) == 0) return;
-    hand = std::make_unique<CHand>(display, mHost, [this] { Pump(); });
+    if (!Open(display, std::string(ORVEL_HAND_PLUGINS) + "/" + name + ".so", 0, 0)) return;
+    hand = std::make_unique<CHand>(display, host, [this] { Pump(); });
     Away();
     std::ifstream file(std::string(ORVEL_HAND_PLUGINS) + "/" + name + " data/Skins/default.xml");
     std::stringstream text;
@@ -104,10 +48,7 @@ class CRig {
     effect.TakeEditCalls();
     mOpen = true;
   }
-  ~CRig() {
-    if (effect.IsLoaded()) effect.Dispatch(Vst::effEditClose);
-    if (mHost != 0) XDestroyWindow(mDisplay, mHost);
-  }
+  ~CRig() { Close(mDisplay); }
   bool IsOpen() const { return mOpen; }
 
   // A band by its name; the Dual build names the first channel's "120 Hz (1)".
@@ -122,10 +63,10 @@ class CRig {
     usleep(1000);
   }
   void Idle(int ms) { hand->Rest(ms); }
-  void Away() { hand->Leave(4, mHeight - 4); }
+  void Away() { hand->Leave(4, height - 4); }
 
-  void ClickOn(const CPoint& at) {
-    hand->Approach(at.x, at.y, 4);
+  void ClickOn(const std::pair<int, int>& at) {
+    hand->Approach(at.first, at.second, 4);
     hand->Rest(100);
     hand->Press();
     hand->Release();
@@ -157,12 +98,12 @@ class CRig {
   void Redo() { ClickAndLeave("action=\"Redo\""); }
   // A drag of dy pixels on the knob of a band.
   void Drag(int param, int dy) {
-    const CPoint knob = SkinPlace(mSkin, "param_id=\"dsp.input" + std::to_string(param) + "\"", 22);
-    hand->Approach(knob.x, knob.y, 5);
+    const auto knob = SkinPlace(mSkin, "param_id=\"dsp.input" + std::to_string(param) + "\"", 22);
+    hand->Approach(knob.first, knob.second, 5);
     // Longer than a double click after the last press.
     hand->Rest(600);
     hand->Press();
-    hand->Approach(knob.x, knob.y + dy, 5);
+    hand->Approach(knob.first, knob.second + dy, 5);
     hand->Release();
     hand->Rest(50);
     Away();
@@ -189,11 +130,11 @@ class CRig {
   CAssignment Assignment(int param) {
     const std::string chunk = Chunk();
     CAssignment a;
-    a.followsDefaults = ChunkAttribute(chunk, "Preset", "MIDIInputDefault") != "0";
+    a.followsDefaults = ElementAttribute(chunk, "Preset", "MIDIInputDefault") != "0";
     const std::string item = "setting" + std::to_string(param);
-    a.enabled = ChunkAttribute(chunk, item, "midiEnabled") == "1";
-    a.channel = std::atoi(ChunkAttribute(chunk, item, "channel").c_str());
-    a.number = std::atoi(ChunkAttribute(chunk, item, "number").c_str());
+    a.enabled = ElementAttribute(chunk, item, "midiEnabled") == "1";
+    a.channel = std::atoi(ElementAttribute(chunk, item, "channel").c_str());
+    a.number = std::atoi(ElementAttribute(chunk, item, "number").c_str());
     return a;
   }
   // The host's begin-edit, automate and end-edit calls since the last look, as "b12 a12 e12 ..." (b, a, e and the
@@ -214,7 +155,6 @@ class CRig {
     return text;
   }
 
-  VstRender::HostedEffect effect;
   std::unique_ptr<CHand> hand;
 
  private:
@@ -224,8 +164,6 @@ class CRig {
   }
 
   Display* mDisplay;
-  Window mHost = 0;
-  int mWidth = 0, mHeight = 0;
   std::string mSkin;
   bool mOpen = false;
 };
@@ -381,14 +319,6 @@ TEST_P(LearnUndoTest, AStateLoadedByTheHostSendsNoGesture) {
     EXPECT_EQ(rig.Calls(), "");
     for (int32_t i = 0; i < inputs; ++i) EXPECT_EQ(e->getParameter(e, i), movedValues[static_cast<size_t>(i)]);
   }
-}
-
-// The builds made with this tree, as "Stereo,Mono,Dual".
-std::vector<std::string> Builds() {
-  std::vector<std::string> names;
-  std::stringstream list(ORVEL_HAND_BUILDS);
-  for (std::string name; std::getline(list, name, ',');) names.push_back(name);
-  return names;
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, LearnUndoTest, testing::ValuesIn(Builds()));

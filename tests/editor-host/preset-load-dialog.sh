@@ -8,12 +8,7 @@ set -eu
 tool=$1 plugin=$2 prefix=$3 x=$4 y=$5
 shift 5
 extra="$*"
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-presets="$home/Documents/Corvane Audio/Corvane's Tovra EQ 5/Mono-Stereo/Presets"
-mkdir -p "$presets"
-factory=$(find "$(dirname "$plugin")/$(basename "$plugin" .so) data/Presets" -name '*.preset' ! -name 'Flat.preset' |
-  sort | head -1)
+. "$(dirname "$0")/preset-home.sh"
 # The presets menu with one user preset: "Factory Presets", the user preset, a separator, "Load...", 24 pixels a
 # row below a top edge of 5.
 run() {

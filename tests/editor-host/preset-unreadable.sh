@@ -6,12 +6,7 @@
 # is, byte for byte, the state of the same drag without the pick. Dialogs are pictured as PREFIX-CASE-N.png.
 set -eu
 tool=$1 plugin=$2 prefix=$3 px=$4 py=$5 bx=$6 by=$7 kx=$8 ky=$9
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-presets="$home/Documents/Corvane Audio/Corvane's Tovra EQ 5/Mono-Stereo/Presets"
-mkdir -p "$presets"
-factory=$(find "$(dirname "$plugin")/$(basename "$plugin" .so) data/Presets" -name '*.preset' ! -name 'Flat.preset' |
-  sort | head -1)
+. "$(dirname "$0")/preset-home.sh"
 run() {
   name=$1
   shift

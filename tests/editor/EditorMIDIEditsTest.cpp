@@ -26,6 +26,7 @@
 #include "tests/editor/EditorDialogRecorder.h"
 #include "tests/engine/EngineFixtures.h"
 #include "tests/skinui/CGUISkinDataTestAccess.h"
+#include "tests/support/ElementAttribute.h"
 
 // Last: Xlib's macros clash with names of the headers above.
 #include <X11/Xlib.h>
@@ -100,6 +101,32 @@ struct EditorEngine {
   Interface* Find(const char* id) {
     return Orvel::AppEngine::FindSkinModelObject<Interface>(
         &editor->GetSkinWindow().GetSkinData().GetModel().GetObjects(), id, false);
+  }
+  // The centre of the skin's one 40 by 40 widget (a switch; the skin lays it out) on the screen, with the pointer
+  // come to rest on it as a hand's does before it presses.
+  void RestOnSwitch(int& x, int& y) {
+    Orvel::Core::C2DPoint at(-1, -1);
+    Orvel::AppEngine::CGUISkinDataTestAccess::ForEachLightWidget(editor->GetSkinWindow().GetSkinData(),
+                                                                 [&](Orvel::GUI::ILightWidget* widget) {
+                                                                   if (widget->GetSize().width == 40)
+                                                                     at = widget->GetAbsolutePosition();
+                                                                 });
+    ASSERT_GE(at.x, 0);
+    x = kLeft + static_cast<int>(at.x) + 20;
+    y = kTop + static_cast<int>(at.y) + 20;
+    XTestFakeMotionEvent(display, -1, x - 5, y - 5, 0);
+    XTestFakeMotionEvent(display, -1, x, y, 0);
+    Idle(150);
+  }
+  // The item'th of the menu the action opens chosen, as a user does.
+  void Choose(const char* id, int item) {
+    auto* action = Find<Orvel::DataModel::Objects::IConstAction>(id);
+    ASSERT_NE(action, nullptr);
+    Orvel::GUI::CScriptedResponder responder;
+    responder.Install();
+    responder.AnswerMenuItem(item);
+    action->Execute();
+    responder.Uninstall();
   }
   IMIDICCSetting& Input(int index) { return engine->GetMIDIController().GetInputSettings().Get(index); }
   IMIDICCSetting& Output(int index) { return engine->GetMIDIController().GetOutputSettings().Get(index); }
@@ -273,19 +300,8 @@ TEST_F(EditorMIDIEdits, AnAssignmentSwitchedInTheSkinIsTheUsersAndKeptInTheSaved
     rig.Idle(60);
     EXPECT_EQ(rig.Input(1).GetNumber(), 9);
     EXPECT_TRUE(rig.engine->GetMIDIInputDefaultValue().GetValue());
-    // The switch is the skin's one 40 by 40 widget; the skin lays it out.
-    Orvel::Core::C2DPoint at(-1, -1);
-    Orvel::AppEngine::CGUISkinDataTestAccess::ForEachLightWidget(rig.editor->GetSkinWindow().GetSkinData(),
-                                                                 [&](Orvel::GUI::ILightWidget* widget) {
-                                                                   if (widget->GetSize().width == 40)
-                                                                     at = widget->GetAbsolutePosition();
-                                                                 });
-    ASSERT_GE(at.x, 0);
-    const int x = kLeft + static_cast<int>(at.x) + 20, y = kTop + static_cast<int>(at.y) + 20;
-    // The pointer comes to rest on the switch before it presses, as a hand's does.
-    XTestFakeMotionEvent(display, -1, x - 5, y - 5, 0);
-    XTestFakeMotionEvent(display, -1, x, y, 0);
-    rig.Idle(150);
+    int x = 0, y = 0;
+    ASSERT_NO_FATAL_FAILURE(rig.RestOnSwitch(x, y));
     ClickAt(display, x, y);
     rig.Idle();
     EXPECT_TRUE(rig.Input(1).IsMIDIEnabled());
@@ -321,12 +337,15 @@ void SendController(EditorEngine& rig, int channel, int number, int value) {
   rig.engine->GetMIDIController().GetLastCCMessage().CopyFrom(message, true);
 }
 
+// Input 1's menu behind a button, and a switch of input 2 for a gesture.
+constexpr const char* kLearnSkin =
+    "<INVISIBLE_ACTION_BUTTON action='Show_dsp.input1_ControlSetup' width='20' height='20'/>"
+    "<INVISIBLE_PARAM_BUTTON param_id='dsp.input2' positions_count='2' width='40' height='40'/>";
+
 TEST_F(EditorMIDIEdits, UndoKeepsTheLearnedControllerAndWhatMIDIMovedBeforeAGesture) {
   if (!HasXTest(display)) GTEST_SKIP() << "no XTest";
   ParkPointer(display);
-  WriteSkin(
-      "<INVISIBLE_ACTION_BUTTON action='Show_dsp.input1_ControlSetup' width='20' height='20'/>"
-      "<INVISIBLE_PARAM_BUTTON param_id='dsp.input2' positions_count='2' width='40' height='40'/>");
+  WriteSkin(kLearnSkin);
   // Steps: A input 1 assigned by hand to controller 50 on any channel (one undo step), L "MIDI Learn" on input
   // 1, C controller 50 on channel 1 (learned, or driving input 1), D a gesture on input 2, U undo, R redo.
   struct Row {
@@ -344,17 +363,8 @@ TEST_F(EditorMIDIEdits, UndoKeepsTheLearnedControllerAndWhatMIDIMovedBeforeAGest
     CSkinSettings settings(skin);
     EditorEngine rig(display, settings);
     IMIDICCSetting& learned = rig.Input(1);
-    Orvel::Core::C2DPoint at(-1, -1);
-    Orvel::AppEngine::CGUISkinDataTestAccess::ForEachLightWidget(rig.editor->GetSkinWindow().GetSkinData(),
-                                                                 [&](Orvel::GUI::ILightWidget* widget) {
-                                                                   if (widget->GetSize().width == 40)
-                                                                     at = widget->GetAbsolutePosition();
-                                                                 });
-    ASSERT_GE(at.x, 0);
-    const int x = kLeft + static_cast<int>(at.x) + 20, y = kTop + static_cast<int>(at.y) + 20;
-    XTestFakeMotionEvent(display, -1, x - 5, y - 5, 0);
-    XTestFakeMotionEvent(display, -1, x, y, 0);
-    rig.Idle(150);
+    int x = 0, y = 0;
+    ASSERT_NO_FATAL_FAILURE(rig.RestOnSwitch(x, y));
     const double input2Before = rig.params->At(2).GetValue();
     double moved = 0;
     bool gestured = false;
@@ -366,13 +376,8 @@ TEST_F(EditorMIDIEdits, UndoKeepsTheLearnedControllerAndWhatMIDIMovedBeforeAGest
         learned.SetNumber(50);
         rig.engine->GetHistory().Store();
       } else if (step == 'L') {
-        auto* action = rig.Find<Orvel::DataModel::Objects::IConstAction>("Show_dsp.input1_ControlSetup");
-        ASSERT_NE(action, nullptr);
-        Orvel::GUI::CScriptedResponder responder;
-        responder.Install();
-        responder.AnswerMenuItem(Orvel::Audio::Plugin::CMIDIAutomSetupCommand::kItemLearn);
-        action->Execute();
-        responder.Uninstall();
+        ASSERT_NO_FATAL_FAILURE(
+            rig.Choose("Show_dsp.input1_ControlSetup", Orvel::Audio::Plugin::CMIDIAutomSetupCommand::kItemLearn));
       } else if (step == 'C') {
         SendController(rig, 1, 50, 100);
         moved = rig.params->At(1).GetValue();
@@ -402,17 +407,6 @@ TEST_F(EditorMIDIEdits, UndoKeepsTheLearnedControllerAndWhatMIDIMovedBeforeAGest
   }
 }
 
-// The attribute name="..." of the saved state's element, or "" when there is none.
-std::string SavedAttribute(const std::string& saved, const std::string& element, const std::string& name) {
-  const size_t at = saved.find("<" + element + " ");
-  if (at == std::string::npos) return "";
-  const std::string tag = saved.substr(at, saved.find('>', at) - at);
-  const size_t value = tag.find(" " + name + "=\"");
-  if (value == std::string::npos) return "";
-  const size_t from = value + name.size() + 3;
-  return tag.substr(from, tag.find('"', from) - from);
-}
-
 // "MIDI Learn" chosen and chosen again (a learn ended), with or without a controller in between, under undo and
 // redo. Steps: A input 1 learned before on channel 3, CC 60 (its own step); X the same assignment switched off;
 // L "MIDI Learn" chosen; C controller 70 on channel 1; D a gesture on input 2; U undo; R redo. Input 1 follows
@@ -420,9 +414,7 @@ std::string SavedAttribute(const std::string& saved, const std::string& element,
 TEST_F(EditorMIDIEdits, ALearnEndedWithoutAControllerChangesNothingAndOneLearnIsOneUndoStep) {
   if (!HasXTest(display)) GTEST_SKIP() << "no XTest";
   ParkPointer(display);
-  WriteSkin(
-      "<INVISIBLE_ACTION_BUTTON action='Show_dsp.input1_ControlSetup' width='20' height='20'/>"
-      "<INVISIBLE_PARAM_BUTTON param_id='dsp.input2' positions_count='2' width='40' height='40'/>");
+  WriteSkin(kLearnSkin);
   struct Row {
     const char* steps;
     bool enabled;
@@ -449,17 +441,8 @@ TEST_F(EditorMIDIEdits, ALearnEndedWithoutAControllerChangesNothingAndOneLearnIs
     CSkinSettings settings(skin);
     EditorEngine rig(display, settings);
     IMIDICCSetting& setting = rig.Input(1);
-    Orvel::Core::C2DPoint at(-1, -1);
-    Orvel::AppEngine::CGUISkinDataTestAccess::ForEachLightWidget(rig.editor->GetSkinWindow().GetSkinData(),
-                                                                 [&](Orvel::GUI::ILightWidget* widget) {
-                                                                   if (widget->GetSize().width == 40)
-                                                                     at = widget->GetAbsolutePosition();
-                                                                 });
-    ASSERT_GE(at.x, 0);
-    const int x = kLeft + static_cast<int>(at.x) + 20, y = kTop + static_cast<int>(at.y) + 20;
-    XTestFakeMotionEvent(display, -1, x - 5, y - 5, 0);
-    XTestFakeMotionEvent(display, -1, x, y, 0);
-    rig.Idle(150);
+    int x = 0, y = 0;
+    ASSERT_NO_FATAL_FAILURE(rig.RestOnSwitch(x, y));
     ASSERT_FALSE(setting.IsMIDIEnabled());
     ASSERT_EQ(setting.GetNumber(), 1);
     const double input2Before = rig.params->At(2).GetValue();
@@ -477,13 +460,8 @@ TEST_F(EditorMIDIEdits, ALearnEndedWithoutAControllerChangesNothingAndOneLearnIs
         setting.SetNumber(60);
         rig.engine->GetHistory().Store();
       } else if (step == 'L') {
-        auto* action = rig.Find<Orvel::DataModel::Objects::IConstAction>("Show_dsp.input1_ControlSetup");
-        ASSERT_NE(action, nullptr);
-        Orvel::GUI::CScriptedResponder responder;
-        responder.Install();
-        responder.AnswerMenuItem(Orvel::Audio::Plugin::CMIDIAutomSetupCommand::kItemLearn);
-        action->Execute();
-        responder.Uninstall();
+        ASSERT_NO_FATAL_FAILURE(
+            rig.Choose("Show_dsp.input1_ControlSetup", Orvel::Audio::Plugin::CMIDIAutomSetupCommand::kItemLearn));
       } else if (step == 'C') {
         SendController(rig, 1, 70, 100);
         rig.Idle(100);
@@ -504,11 +482,11 @@ TEST_F(EditorMIDIEdits, ALearnEndedWithoutAControllerChangesNothingAndOneLearnIs
       EXPECT_EQ(rig.editor->IsChangedSincePresetLoaded(), modifiedBefore) << "the preset's modified mark too";
     }
     const std::string saved = rig.Save();
-    EXPECT_EQ(SavedAttribute(saved, "Preset", "MIDIInputDefault"), row.followsDefaults ? "1" : "0");
+    EXPECT_EQ(ElementAttribute(saved, "Preset", "MIDIInputDefault"), row.followsDefaults ? "1" : "0");
     if (!row.followsDefaults) {
-      EXPECT_EQ(SavedAttribute(saved, "setting1", "midiEnabled"), row.enabled ? "1" : "0");
-      EXPECT_EQ(SavedAttribute(saved, "setting1", "channel"), std::to_string(row.channel));
-      EXPECT_EQ(SavedAttribute(saved, "setting1", "number"), std::to_string(row.number));
+      EXPECT_EQ(ElementAttribute(saved, "setting1", "midiEnabled"), row.enabled ? "1" : "0");
+      EXPECT_EQ(ElementAttribute(saved, "setting1", "channel"), std::to_string(row.channel));
+      EXPECT_EQ(ElementAttribute(saved, "setting1", "number"), std::to_string(row.number));
     }
     // Only what the assignment names moves input 1.
     const double before = rig.params->At(1).GetValue();

@@ -21,6 +21,7 @@
 #include "tests/editor/EditorDialogRecorder.h"
 #include "tests/serialization/TempFolder.h"
 #include "tests/support/MemClipboard.h"
+#include "tests/support/NumberState.h"
 
 namespace OrvelTest {
 namespace {
@@ -71,23 +72,24 @@ class CCommandPresets : public Orvel::Audio::Plugin::IPresetsManager {
   Orvel::Containers::Folder<int, int> tree;
 };
 
-// The engine's preset state: one number.
-class CNumberState : public Orvel::Serialization::ISerializable {
- public:
-  bool Serialize(Orvel::Serialization::IWriteDataStream& writer) const override {
-    return writer.WriteInt("value", value);
-  }
-  bool DeSerialize(const Orvel::Serialization::IReadDataStream& reader) override {
-    return reader.ReadInt("value", value);
-  }
-  int value = 0;
-};
-
 class CPresetsDataPath : public Orvel::Audio::Plugin::CAudioPluginFilePathsBase {
  public:
   explicit CPresetsDataPath(const char* folder = "/home/u/Presets") {
     mUserPresetsFolder = Orvel::Core::CCharString(folder);
   }
+};
+
+// An editor over the presets that record its calls, its preset marked modified.
+struct CPresetsEditor {
+  explicit CPresetsEditor(CPresetsDataPath& data) {
+    connections.presetsManager = &presets;
+    connections.dataPath = &data;
+    editor.SetConnections(&connections);
+    editor.GetEditorState().SetChangedSincePresetLoaded(true);
+  }
+  CCommandPresets presets;
+  Orvel::Audio::Plugin::CGUIConnections connections;
+  CAudioPluginSkinGUI editor;
 };
 
 TEST(EditorPresetCommands, ClipboardTypeNamesCompanyProductAndFlavourOrTheProduct) {
@@ -210,17 +212,12 @@ TEST(EditorPresetCommands, EachCommandShowsItsDialogsAndSetsTheModifiedFlagItsWa
     const Row& row = rows[i];
     CEditorDialogRecorder dialogs;
     for (const std::string& answer : row.answers) dialogs.files.push_back(answer);
-    CCommandPresets presets;
-    presets.result = row.result;
-    presets.problem = row.problem;
-    Orvel::Audio::Plugin::CGUIConnections connections;
-    connections.presetsManager = &presets;
-    connections.dataPath = &data;
-    CAudioPluginSkinGUI editor;
-    editor.SetConnections(&connections);
-    editor.GetEditorState().SetChangedSincePresetLoaded(true);
+    CPresetsEditor rig(data);
+    rig.presets.result = row.result;
+    rig.presets.problem = row.problem;
+    CAudioPluginSkinGUI& editor = rig.editor;
     row.run(editor);
-    EXPECT_EQ(presets.calls, row.calls);
+    EXPECT_EQ(rig.presets.calls, row.calls);
     EXPECT_EQ(dialogs.chooserTitles, row.titles);
     EXPECT_EQ(dialogs.boxes, row.boxes);
     EXPECT_EQ(editor.IsChangedSincePresetLoaded(), row.modified);
@@ -271,15 +268,10 @@ TEST(EditorPresetCommands, SaveAsOverAFileAsksAndCancelKeepsTheDialogOpen) {
     CEditorDialogRecorder dialogs;
     for (const std::string& answer : row.answers) dialogs.files.push_back(answer);
     for (const int button : row.buttons) dialogs.buttons.push_back(button);
-    CCommandPresets presets;
-    Orvel::Audio::Plugin::CGUIConnections connections;
-    connections.presetsManager = &presets;
-    connections.dataPath = &data;
-    CAudioPluginSkinGUI editor;
-    editor.SetConnections(&connections);
-    editor.GetEditorState().SetChangedSincePresetLoaded(true);
+    CPresetsEditor rig(data);
+    CAudioPluginSkinGUI& editor = rig.editor;
     editor.SavePresetAs();
-    EXPECT_EQ(presets.calls, row.calls);
+    EXPECT_EQ(rig.presets.calls, row.calls);
     EXPECT_EQ(dialogs.boxes, row.boxes);
     for (const auto& buttons : dialogs.boxButtons) EXPECT_EQ(buttons, (std::vector<std::string>{"Replace", "Cancel"}));
     EXPECT_EQ(static_cast<int>(dialogs.chooserTitles.size()), row.choosersAsked);

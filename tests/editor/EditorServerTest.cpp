@@ -31,6 +31,7 @@
 #include "tests/editor/EditorDialogRecorder.h"
 #include "tests/support/CountingHistory.h"
 #include "tests/support/HostedWindows.h"
+#include "tests/support/NumberState.h"
 #include "tests/views/CNativeHostTestAccess.h"
 
 // Last: Xlib's macros clash with names of the headers above.
@@ -487,18 +488,6 @@ TEST_F(EditorServer, WithoutADisplayNothingOpensAndNothingHangs) {
   Orvel::GUI::X11::CXLibraryConnection::Get().SetDisplayName(nullptr);
 }
 
-// The engine's preset state: one number.
-class CPresetNumber : public Orvel::Serialization::ISerializable {
- public:
-  bool Serialize(Orvel::Serialization::IWriteDataStream& writer) const override {
-    return writer.WriteInt("value", value);
-  }
-  bool DeSerialize(const Orvel::Serialization::IReadDataStream& reader) override {
-    return reader.ReadInt("value", value);
-  }
-  int value = 0;
-};
-
 // A clipboard manager that owns its selection and never answers: it only collects what it is asked.
 class CSilentManager {
  public:
@@ -547,7 +536,7 @@ TEST_F(EditorServer, ACopiedPresetPastesInInstancesThatComeAfterTheCopyingOneWen
     std::unique_ptr<CSilentManager> manager;
     if (row.silentManager) manager = std::make_unique<CSilentManager>();
     const Orvel::Audio::Plugin::CPackageInfo package("Corvane Audio", "Tovra EQ", row.flavour);
-    CPresetNumber copied, pasted;
+    CNumberState copied, pasted;
     copied.value = 7;
     Orvel::Audio::Plugin::CGUIConnections first = connections, second = connections;
     first.packageInfo = second.packageInfo = &package;

@@ -17,6 +17,7 @@
 #include "tests/editor/EditorDialogRecorder.h"
 #include "tests/support/CountingHistory.h"
 #include "tests/support/MemClipboard.h"
+#include "tests/support/NumberState.h"
 #include "tests/support/StubPresetsManager.h"
 
 // Last: Xlib's macros clash with names of the headers above.
@@ -28,17 +29,6 @@ namespace OrvelTest {
 namespace {
 
 using Orvel::Audio::Plugin::CAudioPluginSkinGUI;
-
-class CUndoState : public Orvel::Serialization::ISerializable {
- public:
-  bool Serialize(Orvel::Serialization::IWriteDataStream& writer) const override {
-    return writer.WriteInt("value", value);
-  }
-  bool DeSerialize(const Orvel::Serialization::IReadDataStream& reader) override {
-    return reader.ReadInt("value", value);
-  }
-  int value = 3;
-};
 
 TEST(EditorUndoRequests, CommandsThatChangeTheStateAskForOneUndoStep) {
   Display* display = AnchorDisplay();
@@ -75,7 +65,7 @@ TEST(EditorUndoRequests, CommandsThatChangeTheStateAskForOneUndoStep) {
     for (const std::string& answer : row.answers) dialogs.files.push_back(answer);
     CStubPresetsManager presets;
     CCountingHistory history;
-    CUndoState state;
+    CNumberState state(3);
     OrvelTest::CMemClipboard clipboard;
     Orvel::Audio::Plugin::CGUIConnections connections;
     connections.dataPath = &data;

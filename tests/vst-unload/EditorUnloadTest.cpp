@@ -3,38 +3,23 @@
 // AddressSanitizer build's leak check at exit judges; elsewhere the heap's count does, roughly.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <malloc.h>
 
 #include <cstddef>
-#include <cstdint>
 #include <cstdlib>
 
-#include "vst/abi/VstAbi.h"
+#include "tests/vst-unload/LibraryCycle.h"
 
 // Last: Xlib's macros clash with names of the headers above.
 #include <X11/Xlib.h>
 
 namespace {
 
-intptr_t Host(Vst::AEffect* /*effect*/, int32_t opcode, int32_t /*index*/, intptr_t /*value*/, void* /*ptr*/,
-              float /*opt*/) {
-  return opcode == Vst::audioMasterVersion ? 2400 : 0;
-}
-
-bool gStillLoaded = false;
-
 // One load, editor opened in parent, idled, closed, and unload; false when something could not be had.
 bool EditorCycle(Display* display, Window parent) {
-  void* library = dlopen(ORVEL_STEREO_PLUGIN, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) return false;
-  auto entry = reinterpret_cast<Vst::EntryProc>(dlsym(library, "VSTPluginMain"));
-  Vst::AEffect* effect = entry != nullptr ? entry(&Host) : nullptr;
-  if (effect == nullptr) {
-    dlclose(library);
-    return false;
-  }
-  effect->dispatcher(effect, Vst::effOpen, 0, 0, nullptr, 0.0f);
+  void* library = nullptr;
+  Vst::AEffect* effect = LoadAndOpen(library);
+  if (effect == nullptr) return false;
   Vst::ERect* rect = nullptr;
   effect->dispatcher(effect, Vst::effEditGetRect, 0, 0, &rect, 0.0f);
   const bool opened = effect->dispatcher(effect, Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(parent), 0.0f) != 0;
@@ -43,12 +28,7 @@ bool EditorCycle(Display* display, Window parent) {
     effect->dispatcher(effect, Vst::effEditIdle, 0, 0, nullptr, 0.0f);
   }
   effect->dispatcher(effect, Vst::effEditClose, 0, 0, nullptr, 0.0f);
-  effect->dispatcher(effect, Vst::effClose, 0, 0, nullptr, 0.0f);
-  if (dlclose(library) != 0) return false;
-  void* again = dlopen(ORVEL_STEREO_PLUGIN, RTLD_NOW | RTLD_NOLOAD);
-  gStillLoaded = again != nullptr;
-  if (again != nullptr) dlclose(again);
-  return opened;
+  return CloseAndUnload(effect, library) && opened;
 }
 
 TEST(PluginLibrary, EditorOpenedClosedAndUnloadedAgainAndAgainKeepsNothing) {

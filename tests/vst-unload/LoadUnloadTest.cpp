@@ -2,35 +2,20 @@
 // run it, close it and unload the library. Nothing the library allocated may outlive its unloading.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <malloc.h>
 
 #include <cstddef>
 #include <vector>
 
-#include "vst/abi/VstAbi.h"
+#include "tests/vst-unload/LibraryCycle.h"
 
 namespace {
 
-intptr_t Host(Vst::AEffect* /*effect*/, int32_t opcode, int32_t /*index*/, intptr_t /*value*/, void* /*ptr*/,
-              float /*opt*/) {
-  return opcode == Vst::audioMasterVersion ? 2400 : 0;
-}
-
-// Whether the last cycle's library was still mapped after its dlclose.
-bool gStillLoaded = false;
-
 // One load, instance, block and unload; false when the library or its effect could not be had.
 bool Cycle() {
-  void* library = dlopen(ORVEL_STEREO_PLUGIN, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) return false;
-  auto entry = reinterpret_cast<Vst::EntryProc>(dlsym(library, "VSTPluginMain"));
-  Vst::AEffect* effect = entry != nullptr ? entry(&Host) : nullptr;
-  if (effect == nullptr) {
-    dlclose(library);
-    return false;
-  }
-  effect->dispatcher(effect, Vst::effOpen, 0, 0, nullptr, 0.0f);
+  void* library = nullptr;
+  Vst::AEffect* effect = LoadAndOpen(library);
+  if (effect == nullptr) return false;
   effect->dispatcher(effect, Vst::effSetSampleRate, 0, 0, nullptr, 44100.0f);
   effect->dispatcher(effect, Vst::effSetBlockSize, 0, 256, nullptr, 0.0f);
   effect->dispatcher(effect, Vst::effMainsChanged, 0, 1, nullptr, 0.0f);
@@ -39,12 +24,7 @@ bool Cycle() {
   float* outputs[] = {outLeft.data(), outRight.data()};
   effect->processReplacing(effect, inputs, outputs, 256);
   effect->dispatcher(effect, Vst::effMainsChanged, 0, 0, nullptr, 0.0f);
-  effect->dispatcher(effect, Vst::effClose, 0, 0, nullptr, 0.0f);
-  if (dlclose(library) != 0) return false;
-  void* again = dlopen(ORVEL_STEREO_PLUGIN, RTLD_NOW | RTLD_NOLOAD);
-  gStillLoaded = again != nullptr;
-  if (again != nullptr) dlclose(again);
-  return true;
+  return CloseAndUnload(effect, library);
 }
 
 // The heap's bytes in use (every thread, every allocator call that reaches malloc).

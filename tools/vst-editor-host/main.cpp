@@ -873,20 +873,29 @@ bool CompareSave(const std::string& order, const std::string& when, const std::v
   return differ == 0;
 }
 
-void PressReturn(Display* display, Window window) {
-  XWindowAttributes attributes{};
-  XGetWindowAttributes(display, window, &attributes);
+// The pointer brought to x, y of the window and left there a moment (the server's focus follows it).
+void RestPointerAt(Display* display, Window window, int x, int y) {
   int rootX = 0, rootY = 0;
   Window child = 0;
-  XTranslateCoordinates(display, window, DefaultRootWindow(display), attributes.width / 2, attributes.height / 2,
-                        &rootX, &rootY, &child);
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
   XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, CurrentTime);
   XSync(display, False);
   usleep(50000);
-  const KeyCode key = XKeysymToKeycode(display, XK_Return);
+}
+
+// The pointer rests at x, y of the window, then the key.
+void PressKeyAt(Display* display, Window window, int x, int y, KeySym symbol) {
+  RestPointerAt(display, window, x, y);
+  const KeyCode key = XKeysymToKeycode(display, symbol);
   XTestFakeKeyEvent(display, key, True, CurrentTime);
   XTestFakeKeyEvent(display, key, False, CurrentTime);
   XSync(display, False);
+}
+
+void PressReturn(Display* display, Window window) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display, window, &attributes);
+  PressKeyAt(display, window, attributes.width / 2, attributes.height / 2, XK_Return);
 }
 
 // Idle calls until a box of the plug-in shows (true) or calls run out.
@@ -1332,12 +1341,7 @@ class DialogAnswerer {
   }
 
   void ClickAt(Window window, int x, int y) {
-    int rootX = 0, rootY = 0;
-    Window child = 0;
-    XTranslateCoordinates(mDisplay, window, DefaultRootWindow(mDisplay), x, y, &rootX, &rootY, &child);
-    XTestFakeMotionEvent(mDisplay, DefaultScreen(mDisplay), rootX, rootY, CurrentTime);
-    XSync(mDisplay, False);
-    usleep(50000);
+    RestPointerAt(mDisplay, window, x, y);
     XTestFakeButtonEvent(mDisplay, 1, True, CurrentTime);
     XSync(mDisplay, False);
     usleep(50000);
@@ -1348,16 +1352,7 @@ class DialogAnswerer {
   // The pointer rests inside the window (the server's focus follows it), then Return.
   void PressReturnIn(Window window, int width, int height) { PressKeyIn(window, width, height, XK_Return); }
   void PressKeyIn(Window window, int width, int height, KeySym symbol) {
-    int rootX = 0, rootY = 0;
-    Window child = 0;
-    XTranslateCoordinates(mDisplay, window, DefaultRootWindow(mDisplay), width / 2, height - 4, &rootX, &rootY, &child);
-    XTestFakeMotionEvent(mDisplay, DefaultScreen(mDisplay), rootX, rootY, CurrentTime);
-    XSync(mDisplay, False);
-    usleep(50000);
-    const KeyCode key = XKeysymToKeycode(mDisplay, symbol);
-    XTestFakeKeyEvent(mDisplay, key, True, CurrentTime);
-    XTestFakeKeyEvent(mDisplay, key, False, CurrentTime);
-    XSync(mDisplay, False);
+    PressKeyAt(mDisplay, window, width / 2, height - 4, symbol);
   }
 
   void PictureMenu(const XWindowAttributes& menu) {
