@@ -786,14 +786,18 @@ std::string GuiText(const WantedState& wanted) {
   text += " changedSincePresetLoaded=\"0\"><skin version=\"2\"><state version=\"3\">";
   auto list = [&](const char* key, const char* count, const char* item, const std::map<std::string, std::string>& m,
                   int extra) {
-    text += "<" + std::string(key) + " " + count + "=\"" + std::to_string(m.size() + extra) + "\">";
+    // Appended piece by piece: GCC 12's 32-bit -O3 misreads chains of temporaries here as overlapping copies.
+    auto entry = [&](int index, const std::string& name, const std::string& value) {
+      text.append("<").append(item).append(std::to_string(index));
+      text.append(" name=\"").append(name).append("\" value=\"").append(value).append("\" />");
+    };
+    text.append("<").append(key).append(" ").append(count).append("=\"");
+    text.append(std::to_string(m.size() + extra)).append("\">");
     int i = 0;
     for (int e = 0; e < extra; ++e)
-      text += "<" + std::string(item) + std::to_string(i++) + " name=\"z" + std::to_string(100000 + e) + "\" value=\"" +
-              std::to_string(e % 97) + "\" />";
-    for (const auto& [name, value] : m)
-      text += "<" + std::string(item) + std::to_string(i++) + " name=\"" + name + "\" value=\"" + value + "\" />";
-    text += "</" + std::string(key) + ">";
+      entry(i++, std::string("z").append(std::to_string(100000 + e)), std::to_string(e % 97));
+    for (const auto& [name, value] : m) entry(i++, name, value);
+    text.append("</").append(key).append(">");
   };
   list("params", "pCount", "p", wanted.params, wanted.extraParams);
   text += "<curves cCount=\"0\" /><surfaces sCount=\"0\" />";
