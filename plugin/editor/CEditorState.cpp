@@ -324,7 +324,7 @@ void CEditorState::SettlePending() {
       if (mPending->values.empty()) mPending.reset();
       return;
     }
-    pending = std::move(mPending);
+    pending.swap(mPending);
     // Values read after it was taken stay pending, after it.
     if (!pending->values.empty()) {
       mPending = std::make_unique<CTempState>();
@@ -361,7 +361,7 @@ void CEditorState::ApplyPending() {
       if (mPending == nullptr) break;
       reload = std::exchange(mPending->reload, false);
       // The skin's part waits for the reload; what comes while a box of that reload waits is read over it.
-      if (!reload && mPending->values.empty()) pending = std::move(mPending);
+      if (!reload && mPending->values.empty()) pending.swap(mPending);
     }
     if (reload) {
       mSkinLoader.LoadSkin();

@@ -9,6 +9,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <regex>
@@ -133,8 +134,8 @@ class CRig : CEditorInWindow {
     a.followsDefaults = ElementAttribute(chunk, "Preset", "MIDIInputDefault") != "0";
     const std::string item = "setting" + std::to_string(param);
     a.enabled = ElementAttribute(chunk, item, "midiEnabled") == "1";
-    a.channel = std::atoi(ElementAttribute(chunk, item, "channel").c_str());
-    a.number = std::atoi(ElementAttribute(chunk, item, "number").c_str());
+    a.channel = static_cast<int>(std::strtol(ElementAttribute(chunk, item, "channel").c_str(), nullptr, 10));
+    a.number = static_cast<int>(std::strtol(ElementAttribute(chunk, item, "number").c_str(), nullptr, 10));
     return a;
   }
   // The host's begin-edit, automate and end-edit calls since the last look, as "b12 a12 e12 ..." (b, a, e and the

@@ -939,7 +939,8 @@ void StateOrder(VstRender::HostedEffect& effect, Display* display, Window host, 
     WantedState wanted;
     wanted.skin = skin;
     wanted.engine = engine;
-    wanted.params = {{"j", std::to_string(std::atoi(k) / 2)}, {"k", k}, {"p", std::to_string(std::atoi(k) / 3)}};
+    const long kValue = std::strtol(k, nullptr, 10);
+    wanted.params = {{"j", std::to_string(kValue / 2)}, {"k", k}, {"p", std::to_string(kValue / 3)}};
     wanted.strings = {{"t", t}};
     wanted.counts = {{"n.count", "2"}};
     wanted.extraParams = extra;
