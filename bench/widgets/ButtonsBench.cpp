@@ -11,7 +11,7 @@
 #include "gui/menu/CPopupMenu.h"
 #include "gui/menu/MenuPainter.h"
 #include "tests/support/AllocCounter.h"
-#include "tests/widgets/ButtonSupport.h"
+#include "tests/widgets/InputSteps.h"
 #include "widgets/CGUIImageParamButton.h"
 #include "widgets/CGUIImageParamDropDownList.h"
 #include "widgets/CGUIImageParamToggleSwitch.h"
@@ -50,7 +50,7 @@ void XYPadMove(benchmark::State& state) {
   int step = 0;
   for (auto _ : state) {
     ++step;
-    const OrvelTest::ButtonSupport::CPointEvent event(C2DPoint(step % 200, (step * 7) % 200), 0);
+    const OrvelTest::InputSteps::CPointEvent event(C2DPoint(step % 200, (step * 7) % 200), 0);
     pad->GetLightMouseTarget()->OnMouseMove(event);
     damage += DrawDamage(tree, *surface);
   }

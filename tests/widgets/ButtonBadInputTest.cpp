@@ -11,8 +11,8 @@
 #include "gui/menu/CPopupMenu.h"
 #include "platform/responder/CScriptedResponder.h"
 #include "tests/support/GestureProbe.h"
-#include "tests/widgets/ButtonSupport.h"
 #include "tests/widgets/DropDownSupport.h"
+#include "tests/widgets/InputSteps.h"
 #include "widgets/CGUIImageParamButton.h"
 #include "widgets/CGUIImageParamDropDownList.h"
 #include "widgets/CGUIImageParamJoystick.h"
@@ -22,7 +22,7 @@
 namespace OrvelTest {
 namespace {
 
-using namespace ButtonSupport;
+using namespace InputSteps;
 using Orvel::DataModel::GUIWidgets::CDropDownListButtonAction;
 using Orvel::DataModel::Objects::CCaptureParam;
 using S = EStep;

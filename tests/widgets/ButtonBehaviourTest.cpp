@@ -10,7 +10,7 @@
 
 #include "graphics/surface/IDrawSurface.h"
 #include "tests/support/GestureProbe.h"
-#include "tests/widgets/ButtonSupport.h"
+#include "tests/widgets/InputSteps.h"
 #include "widgets/CGUIImageParamButton.h"
 #include "widgets/CGUIImageParamToggleSwitch.h"
 #include "widgets/CGUIInvisibleWidgets.h"
@@ -18,7 +18,7 @@
 namespace OrvelTest {
 namespace {
 
-using namespace ButtonSupport;
+using namespace InputSteps;
 using Orvel::DataModel::GUIWidgets::CGUIImageParamButton;
 using Orvel::DataModel::GUIWidgets::CGUIImageParamToggleSwitch;
 using Orvel::DataModel::GUIWidgets::CGUIInvisibleParamButton;

@@ -14,15 +14,15 @@
 #include "platform/responder/CScriptedResponder.h"
 #include "tests/support/CallCommand.h"
 #include "tests/support/GestureProbe.h"
-#include "tests/widgets/ButtonSupport.h"
 #include "tests/widgets/DropDownSupport.h"
+#include "tests/widgets/InputSteps.h"
 #include "widgets/CGUIImageParamDropDownList.h"
 #include "widgets/CGUIInvisibleWidgets.h"
 
 namespace OrvelTest {
 namespace {
 
-using namespace ButtonSupport;
+using namespace InputSteps;
 using Orvel::DataModel::GUIWidgets::CGUIImageParamDropDownList;
 using Orvel::GUI::CScriptedResponder;
 namespace Keys = Orvel::GUI::KeyCodes;

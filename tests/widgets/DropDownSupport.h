@@ -7,7 +7,7 @@
 #include "platform/runloop/CRunLoopThreadInvoker.h"
 #include "tests/lightwidgets/LightFixtures.h"
 
-namespace OrvelTest::ButtonSupport {
+namespace OrvelTest::InputSteps {
 
 class CPostingHost final : public CFakeHost {
  public:
@@ -41,4 +41,4 @@ struct CPostingTree {
   Orvel::GUI::CLightKeyboardRouter keys;
 };
 
-}  // namespace OrvelTest::ButtonSupport
+}  // namespace OrvelTest::InputSteps

@@ -10,6 +10,7 @@
 #include "tests/support/CallCommand.h"
 #include "tests/support/CountedCommand.h"
 #include "tests/support/GestureProbe.h"
+#include "tests/widgets/InputSteps.h"
 #include "tests/widgets/KnobSupport.h"
 
 namespace OrvelTest {
@@ -21,64 +22,8 @@ using Orvel::GUI::EInputKind;
 namespace Keys = Orvel::GUI::KeyCodes;
 namespace Mods = Orvel::GUI::ModifierFlag;
 
-enum class EKnobStep {
-  kDown,
-  kUp,
-  kDrag,
-  kDoubleClick,  // the second press and release of a double click (click count 2)
-  kRightDown,
-  kRightUp,
-  kWheel,  // arg: delta
-  kKey,    // arg: key code, character: the character
-  kKeyUp,  // the same
-  kEnter,
-  kLeave,
-  kFocus,     // arg: 1 takes the focus, 0 gives it up
-  kEnable,    // arg: 1 enables the widget (the button: its action), 0 disables it
-  kPosition,  // check: the control's position is expect
-  kFrame,     // check: the frame shown is arg
-  kOpen,      // check: a gesture is open (arg 1) or not
-  kState,     // check: the drawn state is arg
-  kRuns,      // check: the action ran arg times
-};
-
-struct CKnobStep {
-  EKnobStep kind;
-  int x = 0;
-  int y = 0;
-  std::uint32_t mods = 0;
-  int arg = 0;
-  int character = -1;
-  double expect = 0.0;
-};
-
-CKnobStep Press(int x, int y, std::uint32_t mods = 0) {
-  return {EKnobStep::kDown, x, y, mods};
-}
-CKnobStep Release(int x, int y, std::uint32_t mods = 0) {
-  return {EKnobStep::kUp, x, y, mods};
-}
-CKnobStep DragTo(int x, int y, std::uint32_t mods = 0) {
-  return {EKnobStep::kDrag, x, y, mods};
-}
-CKnobStep Wheel(int delta, std::uint32_t mods = 0) {
-  return {EKnobStep::kWheel, 0, 0, mods, delta};
-}
-CKnobStep KeyDown(int key, int character = -1) {
-  return {EKnobStep::kKey, 0, 0, 0, key, character};
-}
-CKnobStep KeyUp(int key, int character = -1) {
-  return {EKnobStep::kKeyUp, 0, 0, 0, key, character};
-}
-CKnobStep Do(EKnobStep kind, int arg = 0) {
-  return {kind, 5, 5, 0, arg};
-}
-CKnobStep IsAt(double position) {
-  return {EKnobStep::kPosition, 0, 0, 0, 0, -1, position};
-}
-CKnobStep Is(EKnobStep check, int value) {
-  return {check, 0, 0, 0, value};
-}
+using namespace InputSteps;
+using S = EStep;
 
 struct CKnobCase {
   const char* name;
@@ -94,7 +39,7 @@ struct CKnobCase {
   bool resetWithControl = false;
   // Button: runs its action at the press.
   bool executeOnDown = false;
-  std::vector<CKnobStep> steps;
+  std::vector<CStep> steps;
   // Gestures begun and ended on the parameter over the whole script (knob only).
   int begun = 1;
   int ended = 1;
@@ -133,24 +78,21 @@ class CKnobScript {
     KnobSupport::CLightDriver driver(*knob);
     for (std::size_t i = 0; i < mRow.steps.size(); ++i) {
       SCOPED_TRACE("step " + std::to_string(i));
-      const CKnobStep& step = mRow.steps[i];
-      if (Send(driver, step, *knob)) continue;
+      const CStep& step = mRow.steps[i];
+      if (SendStep(driver, step, *knob)) continue;
       switch (step.kind) {
-        case EKnobStep::kPosition:
+        case S::kPosition:
           EXPECT_NEAR(knob->GetParamControl().GetPosition(), step.expect, kEps);
           break;
-        case EKnobStep::kFrame:
+        case S::kFrame:
           EXPECT_EQ(knob->GetKnobGraphics().GetFilmStrip().GetFrame(), step.arg);
           break;
-        case EKnobStep::kOpen:
+        case S::kOpen:
           EXPECT_EQ(probe.IsOpen(), step.arg != 0);
           break;
-        case EKnobStep::kState:
+        case S::kState:
           EXPECT_EQ(knob->GetPushableState().GetValue(), step.arg);
           EXPECT_EQ(knob->GetKnobGraphics().GetFilmStrip().GetImageIndex(), step.arg);
-          break;
-        case EKnobStep::kEnable:
-          knob->Enable(step.arg != 0);
           break;
         default:
           ADD_FAILURE() << "not a knob step";
@@ -177,18 +119,19 @@ class CKnobScript {
     KnobSupport::CLightDriver driver(*button);
     for (std::size_t i = 0; i < mRow.steps.size(); ++i) {
       SCOPED_TRACE("step " + std::to_string(i));
-      const CKnobStep& step = mRow.steps[i];
-      if (Send(driver, step, *button)) continue;
+      const CStep& step = mRow.steps[i];
+      if (step.kind == S::kEnable) {  // the button follows its action's enabling
+        action.SetEnabled(step.arg != 0);
+        continue;
+      }
+      if (SendStep(driver, step, *button)) continue;
       switch (step.kind) {
-        case EKnobStep::kState:
+        case S::kState:
           EXPECT_EQ(button->GetPushableState().GetValue(), step.arg);
           EXPECT_EQ(button->GetButtonGraphics().GetImageIndex(), step.arg);
           break;
-        case EKnobStep::kRuns:
+        case S::kRuns:
           EXPECT_EQ(runs, step.arg);
-          break;
-        case EKnobStep::kEnable:
-          action.SetEnabled(step.arg != 0);
           break;
         default:
           ADD_FAILURE() << "not a button step";
@@ -196,64 +139,8 @@ class CKnobScript {
     }
   }
 
-  // False for the checks and for enabling, which differ by widget.
-  bool Send(KnobSupport::CLightDriver& driver, const CKnobStep& step, Orvel::GUI::CLightWidget& widget) {
-    Orvel::GUI::CInputMessage message;
-    message.position = C2DPoint(step.x, step.y);
-    message.modifiers = step.mods;
-    message.clickCount = 1;
-    switch (step.kind) {
-      case EKnobStep::kDown:
-        message.kind = EInputKind::kLeftDown;
-        break;
-      case EKnobStep::kUp:
-        message.kind = EInputKind::kLeftUp;
-        break;
-      case EKnobStep::kDrag:
-        message.kind = EInputKind::kDrag;
-        break;
-      case EKnobStep::kDoubleClick:
-        message.clickCount = 2;
-        message.kind = EInputKind::kLeftDown;
-        driver.Send(message);
-        message.kind = EInputKind::kLeftUp;
-        break;
-      case EKnobStep::kRightDown:
-        message.kind = EInputKind::kRightDown;
-        break;
-      case EKnobStep::kRightUp:
-        message.kind = EInputKind::kRightUp;
-        break;
-      case EKnobStep::kWheel:
-        message.kind = EInputKind::kWheel;
-        message.wheelDelta = step.arg;
-        break;
-      case EKnobStep::kKey:
-      case EKnobStep::kKeyUp:
-        message.kind = step.kind == EKnobStep::kKey ? EInputKind::kKeyDown : EInputKind::kKeyUp;
-        message.key = static_cast<std::uint8_t>(step.arg);
-        message.character = step.character;
-        break;
-      case EKnobStep::kEnter:
-        driver.Enter();
-        return true;
-      case EKnobStep::kLeave:
-        driver.Leave();
-        return true;
-      case EKnobStep::kFocus:
-        widget.SetFocus(step.arg != 0);
-        return true;
-      default:
-        return false;
-    }
-    driver.Send(message);
-    return true;
-  }
-
   const CKnobCase& mRow;
 };
-
-using S = EKnobStep;
 
 TEST(KnobAndActionButton, BehaviourTable) {
   const std::vector<CKnobCase> rows = {
@@ -391,7 +278,7 @@ TEST(ActionButton, AnActionThatDestroysItsButtonLeavesNothingOfItTouched) {
     const char* name;
     bool executeOnDown;
     int deletingRun;  // the run of the action that destroys the button
-    std::vector<CKnobStep> steps;
+    std::vector<CStep> steps;
   } rows[] = {
       {"release", false, 1, {Do(S::kEnter), Do(S::kDown), Do(S::kUp)}},
       {"double click", false, 2, {Do(S::kEnter), Do(S::kDown), Do(S::kUp), Do(S::kDoubleClick)}},
@@ -423,33 +310,9 @@ TEST(ActionButton, AnActionThatDestroysItsButtonLeavesNothingOfItTouched) {
     tree.root->AddChild(button, 1);
     KnobSupport::CLightDriver driver(*button);
     const CButtonGoneGuard guard(gone);
-    for (const CKnobStep& step : row.steps) {
+    for (const CStep& step : row.steps) {
       ASSERT_FALSE(gone) << "the script goes on only while the button lives";
-      Orvel::GUI::CInputMessage message;
-      message.position = C2DPoint(step.x, step.y);
-      message.clickCount = 1;
-      switch (step.kind) {
-        case S::kEnter:
-          driver.Enter();
-          continue;
-        case S::kDown:
-          message.kind = EInputKind::kLeftDown;
-          break;
-        case S::kUp:
-          message.kind = EInputKind::kLeftUp;
-          break;
-        case S::kDoubleClick:
-          message.clickCount = 2;
-          message.kind = EInputKind::kLeftDown;
-          driver.Send(message, &guard);
-          message.kind = EInputKind::kLeftUp;
-          break;
-        default:
-          message.kind = step.kind == S::kKey ? EInputKind::kKeyDown : EInputKind::kKeyUp;
-          message.key = static_cast<std::uint8_t>(step.arg);
-          break;
-      }
-      driver.Send(message, &guard);
+      EXPECT_TRUE(SendStep(driver, step, *button, &guard));
     }
     EXPECT_TRUE(gone);
     EXPECT_EQ(runs, row.deletingRun);

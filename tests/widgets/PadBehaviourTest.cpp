@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/support/GestureProbe.h"
-#include "tests/widgets/ButtonSupport.h"
+#include "tests/widgets/InputSteps.h"
 #include "widgets/CGUIImageParamJoystick.h"
 #include "widgets/CGUIParamMouseCoordinates.h"
 #include "widgets/CGUIXYZoomSelector.h"
@@ -17,7 +17,7 @@
 namespace OrvelTest {
 namespace {
 
-using namespace ButtonSupport;
+using namespace InputSteps;
 using Orvel::DataModel::GUIWidgets::CGUIImageParamJoystick;
 using Orvel::DataModel::GUIWidgets::CGUIParamMouseCoordinates;
 using Orvel::DataModel::GUIWidgets::CGUIXYZoomSelector;

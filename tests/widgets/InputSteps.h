@@ -1,6 +1,6 @@
 #pragma once
-// Input scripts for the button, drop-down and pad tests: each step an input message sent through the
-// native dispatcher into one light widget of a tree hosted without a server, or a check the test makes.
+// Input scripts for the widget tests (knob, button, drop-down, pad): each step an input message sent through
+// the native dispatcher into one light widget of a tree hosted without a server, or a check the test makes.
 #include <cstdint>
 #include <vector>
 
@@ -8,7 +8,7 @@
 #include "platform/windowing/events/KeyCodes.h"
 #include "tests/widgets/KnobSupport.h"
 
-namespace OrvelTest::ButtonSupport {
+namespace OrvelTest::InputSteps {
 
 enum class EStep {
   kDown,
@@ -24,6 +24,7 @@ enum class EStep {
   kKeyUp,
   kEnter,
   kLeave,
+  kFocus,    // arg: 1 takes the focus, 0 gives it up
   kEnable,   // arg: 1 enables the widget, 0 disables it
   kRunLoop,  // runs what was posted to the run loop
   // Checks, read by each test.
@@ -32,6 +33,8 @@ enum class EStep {
   kPosition3,  // expect: the third control's position
   kOpen,       // arg: a gesture is open (1) or not
   kState,      // arg: the drawn state
+  kFrame,      // arg: the film strip's frame shown
+  kRuns,       // arg: how often the action ran
 };
 
 struct CStep {
@@ -96,7 +99,7 @@ class CPointEvent final : public Orvel::GUI::IMouseEvent {
   std::uint32_t mMods;
 };
 
-// Sends an input step to the widget; false for steps that are not input (checks, enabling, the run loop).
+// Sends an input step to the widget; false for steps that are not input (checks, the run loop).
 inline bool SendStep(KnobSupport::CLightDriver& driver, const CStep& step, Orvel::GUI::CLightWidget& widget,
                      const Orvel::GUI::IDispatchGuard* guard = nullptr) {
   using Orvel::GUI::EInputKind;
@@ -150,6 +153,9 @@ inline bool SendStep(KnobSupport::CLightDriver& driver, const CStep& step, Orvel
     case EStep::kLeave:
       driver.Leave();
       return true;
+    case EStep::kFocus:
+      widget.SetFocus(step.arg != 0);
+      return true;
     case EStep::kEnable:
       widget.Enable(step.arg != 0);
       return true;
@@ -160,4 +166,4 @@ inline bool SendStep(KnobSupport::CLightDriver& driver, const CStep& step, Orvel
   return true;
 }
 
-}  // namespace OrvelTest::ButtonSupport
+}  // namespace OrvelTest::InputSteps
