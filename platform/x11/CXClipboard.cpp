@@ -223,7 +223,8 @@ CXClipboard::Standing CXClipboard::Reclaim(Time since) {
     CXErrorTrap errors(mConnection.get(), false);
     const Atom clipboard = ClipboardDetail::Intern(display, "CLIPBOARD");
     // The server ignores a time older than the selection's last change: taking it under the time of our copy works
-    // only when nobody took it after us, not even a client that has gone again meanwhile.
+    // only when nobody took it after us, not even a client that has gone again meanwhile (one that took it within the
+    // same millisecond of the server's clock is not told apart).
     if (since != CurrentTime && XGetSelectionOwner(display, clipboard) == None) {
       XSetSelectionOwner(display, clipboard, mWindow, since);
       retaken = XGetSelectionOwner(display, clipboard) == mWindow;

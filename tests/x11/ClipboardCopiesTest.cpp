@@ -278,6 +278,9 @@ TEST_F(ClipboardCopies, PasteTakesTheNewestCopyOrNothing) {
     const fs::path third = CopyFile(("rowC" + suffix).c_str());
     std::unique_ptr<CTextOwner> other;
     for (const Step& step : row.steps) {
+      // The server's clock counts milliseconds, and a copy made in the same one as ours is not told apart from ours:
+      // a person's copies are further apart.
+      usleep(3000);
       switch (step.op) {
         case kACopies:
           ASSERT_EQ(a.copy("K", step.value, 10), 1);
