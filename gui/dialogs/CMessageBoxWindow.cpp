@@ -68,12 +68,13 @@ void DrawLines(Graphics::IDrawSurface& surface, const std::vector<std::string>& 
 }  // namespace
 
 const Graphics::IFont& GetMessageBoxHeadingFont() {
-  static Graphics::IFont* font = [] {
-    auto* made = new Graphics::CFont(ControlLook::GetControlFont());
-    made->SetWeight(700);
+  // An object, destroyed when the library unloads (before the controls' font it copies, made first).
+  static Graphics::CFont font = [] {
+    Graphics::CFont made(ControlLook::GetControlFont());
+    made.SetWeight(700);
     return made;
   }();
-  return *font;
+  return font;
 }
 
 const Graphics::IFont& GetMessageBoxBodyFont() {

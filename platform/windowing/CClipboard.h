@@ -1,8 +1,10 @@
 #pragma once
 // The system clipboard as an IClipboard: the window system's clipboard selection of this loaded copy of the
 // library, one target per type text. What the library copied is also kept in memory while it stays loaded, so that
-// its instances paste it after the selection went (with the last editor, or to a manager that kept only text);
-// what another owner offers under a type comes first. Waits for another client at most 0.2 s.
+// its instances paste it after the selection went with the last editor, as long as nobody took the clipboard since
+// (the selection is then taken back for it); once anybody copied since (another instance, build, process or
+// program, or a clipboard manager it was handed to), only what the clipboard holds now is read. Waits for another
+// client at most 0.2 s.
 #include "core/clipboard/IClipboard.h"
 
 namespace Orvel::System {

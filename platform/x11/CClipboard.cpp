@@ -16,21 +16,50 @@ namespace {
 using GUI::X11::CXClipboard;
 
 // What this library copied last, kept while the library stays loaded: the X selection goes with our last editor,
-// or to whoever copies next, but every instance of ours still pastes this. Memory only, so unloading frees it
-// without touching X.
+// but every instance of ours still pastes this as long as nobody took the clipboard since. Memory only, so unloading
+// frees it without touching X.
 struct CLocalCopy {
   std::mutex lock;
+  Time since = CurrentTime;                                  // when the selection the copy went to was taken
   std::vector<std::pair<std::string, std::string>> entries;  // type, bytes
-
-  bool Has(const char* type) {
-    const std::lock_guard<std::mutex> guard(lock);
-    return std::any_of(entries.begin(), entries.end(), [&](const auto& entry) { return entry.first == type; });
-  }
 };
 
 CLocalCopy& LocalCopy() {
   static CLocalCopy copy;
   return copy;
+}
+
+// Whether what this library copied last is what the clipboard holds now; forgotten once anybody copied since. Put
+// back on the selection when we took it back for it, so that others read it too.
+bool LocalCopyHolds() {
+  CLocalCopy& local = LocalCopy();
+  Time since = CurrentTime;
+  {
+    const std::lock_guard<std::mutex> guard(local.lock);
+    if (local.entries.empty()) return false;
+    since = local.since;
+  }
+  CXClipboard& selection = CXClipboard::Get();
+  switch (selection.Reclaim(since)) {
+    case CXClipboard::Standing::kCurrent:
+    case CXClipboard::Standing::kUnknown:  // nobody can have taken a clipboard we cannot reach
+      return true;
+    case CXClipboard::Standing::kRetaken: {
+      std::vector<std::pair<std::string, std::string>> entries;
+      {
+        const std::lock_guard<std::mutex> guard(local.lock);
+        entries = local.entries;
+      }
+      for (const auto& entry : entries)
+        selection.SetData(entry.first.c_str(), entry.second.data(), entry.second.size());
+      return true;
+    }
+    case CXClipboard::Standing::kReplaced:
+      break;
+  }
+  const std::lock_guard<std::mutex> guard(local.lock);
+  if (local.since == since) local.entries.clear();
+  return false;
 }
 
 }  // namespace
@@ -56,9 +85,15 @@ bool CClipboard::Clear() {
 bool CClipboard::SetData(const void* bytes, int size, const char* type) {
   if (size < 0) return false;
   // Kept only once the selection took it: a copy that failed is no copy.
-  if (!CXClipboard::Get().SetData(type, bytes, static_cast<std::size_t>(size))) return false;
+  CXClipboard& selection = CXClipboard::Get();
+  if (!selection.SetData(type, bytes, static_cast<std::size_t>(size))) return false;
   CLocalCopy& local = LocalCopy();
   const std::lock_guard<std::mutex> guard(local.lock);
+  // What was kept under an earlier hold of the selection is no part of this copy.
+  if (local.since != selection.GetOwnedSince()) {
+    local.entries.clear();
+    local.since = selection.GetOwnedSince();
+  }
   std::string data(static_cast<const char*>(bytes), static_cast<std::size_t>(size));
   for (auto& entry : local.entries) {
     if (entry.first == type) {
@@ -72,33 +107,40 @@ bool CClipboard::SetData(const void* bytes, int size, const char* type) {
 
 bool CClipboard::HasType(const char* type) {
   if (type == nullptr || *type == '\0') return false;
-  return LocalCopy().Has(type) || CXClipboard::Get().HasType(type, CXClipboard::kHostWaitNanoseconds);
+  if (LocalCopyHolds()) {
+    CLocalCopy& local = LocalCopy();
+    const std::lock_guard<std::mutex> guard(local.lock);
+    return std::any_of(local.entries.begin(), local.entries.end(),
+                       [&](const auto& entry) { return entry.first == type; });
+  }
+  return CXClipboard::Get().HasType(type, CXClipboard::kHostWaitNanoseconds);
 }
 
 Core::IConstBuffer* CClipboard::GetData(const char* type) {
   if (type == nullptr || *type == '\0') return nullptr;
+  if (LocalCopyHolds()) {
+    CLocalCopy& local = LocalCopy();
+    const std::lock_guard<std::mutex> guard(local.lock);
+    for (const auto& entry : local.entries)
+      if (entry.first == type) return new CClipboardBuffer(std::string(entry.second));
+    return nullptr;
+  }
+  // Whoever copied since: another instance, build, process or program.
   std::string bytes;
-  // Whoever owns the selection copied last; our own copy serves when it does not offer the type.
-  CXClipboard& selection = CXClipboard::Get();
-  if (selection.GetData(type, bytes, CXClipboard::kHostWaitNanoseconds)) return new CClipboardBuffer(std::move(bytes));
-  if (selection.HasType(type, CXClipboard::kHostWaitNanoseconds)) return nullptr;
-  CLocalCopy& local = LocalCopy();
-  const std::lock_guard<std::mutex> guard(local.lock);
-  for (const auto& entry : local.entries)
-    if (entry.first == type) return new CClipboardBuffer(std::string(entry.second));
+  if (CXClipboard::Get().GetData(type, bytes, CXClipboard::kHostWaitNanoseconds))
+    return new CClipboardBuffer(std::move(bytes));
   return nullptr;
 }
 
 Containers::IConstValueIterator<const char*>* CClipboard::GetTypes() {
   std::vector<std::string> types;
-  const bool listed = CXClipboard::Get().GetTypes(types, CXClipboard::kHostWaitNanoseconds);
-  CLocalCopy& local = LocalCopy();
-  {
+  if (LocalCopyHolds()) {
+    CLocalCopy& local = LocalCopy();
     const std::lock_guard<std::mutex> guard(local.lock);
-    for (const auto& entry : local.entries)
-      if (std::find(types.begin(), types.end(), entry.first) == types.end()) types.push_back(entry.first);
+    for (const auto& entry : local.entries) types.push_back(entry.first);
+    return new CClipboardTypesIterator(std::move(types));
   }
-  if (!listed && types.empty()) return nullptr;
+  if (!CXClipboard::Get().GetTypes(types, CXClipboard::kHostWaitNanoseconds)) return nullptr;
   return new CClipboardTypesIterator(std::move(types));
 }
 

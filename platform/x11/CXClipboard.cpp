@@ -213,6 +213,33 @@ bool CXClipboard::StillOwner() {
   return false;
 }
 
+CXClipboard::Standing CXClipboard::Reclaim(Time since) {
+  if (StillOwner()) return mOwnedSince == since ? Standing::kCurrent : Standing::kReplaced;
+  if (!EnsureWindow()) return Standing::kUnknown;
+  Display* display = mConnection->GetDisplay();
+  bool retaken = false;
+  {
+    CXIOErrorScope scope(display);
+    CXErrorTrap errors(mConnection.get(), false);
+    const Atom clipboard = ClipboardDetail::Intern(display, "CLIPBOARD");
+    // The server ignores a time older than the selection's last change: taking it under the time of our copy works
+    // only when nobody took it after us, not even a client that has gone again meanwhile (one that took it within the
+    // same millisecond of the server's clock is not told apart).
+    if (since != CurrentTime && XGetSelectionOwner(display, clipboard) == None) {
+      XSetSelectionOwner(display, clipboard, mWindow, since);
+      retaken = XGetSelectionOwner(display, clipboard) == mWindow;
+    }
+  }
+  if (!retaken) return Standing::kReplaced;
+  mEntries.clear();
+  DeleteStore();
+  mOwnedSince = since;
+  mOwner = true;
+  mOffered = false;
+  WriteMarker();
+  return Standing::kRetaken;
+}
+
 bool CXClipboard::SetText(const char* utf8) {
   const std::string text = CleanUtf8(utf8, utf8 ? std::char_traits<char>::length(utf8) : 0, kMaxBytes);
   if (!TakeSelection()) return false;

@@ -69,6 +69,16 @@ class CXClipboard final : public IXWindowClient {
   using TextHandler = std::function<void(bool ok, const std::string& text)>;
   void RequestText(TextHandler done, std::uint64_t timeoutNanoseconds = kTimeoutNanoseconds);
   bool OwnsSelection() const { return mOwner; }
+  // The server time we took the CLIPBOARD at for what we own now; CurrentTime when we own nothing.
+  Time GetOwnedSince() const { return mOwner ? mOwnedSince : CurrentTime; }
+
+  // Whether a copy we made while owning the CLIPBOARD since the server time `since` is what it holds now: we still
+  // own it under that time (kCurrent); nobody owns it and nobody took it after that time, so it is ours again under
+  // that time with no target yet (kRetaken: the caller puts its copy back); somebody took it since, another client or
+  // ourselves for another copy (kReplaced); or no server answers (kUnknown). Leaves the connection open for the
+  // caller's next read, which lets it go.
+  enum class Standing { kCurrent, kRetaken, kReplaced, kUnknown };
+  Standing Reclaim(Time since);
 
   // Takes the CLIPBOARD with no target. False without a server.
   bool Clear();

@@ -7,10 +7,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xatom.h>
+#include <poll.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/x11/XServerSupport.h"
 
@@ -30,6 +37,7 @@ struct CClipboardCopy {
   int (*hasData)(const char*) = nullptr;
   int (*paste)(const char*, int*, int*) = nullptr;
   int (*owns)() = nullptr;
+  void (*release)() = nullptr;
 
   template <class F>
   void Bind(F& function, const char* name) {
@@ -48,8 +56,9 @@ struct CClipboardCopy {
     Bind(hasData, "CopyClipboardHasData");
     Bind(paste, "CopyClipboardPaste");
     Bind(owns, "CopyClipboardOwns");
+    Bind(release, "CopyClipboardRelease");
     return openWindow && closeWindow && userCount && classId && useDisplay && copy && hasType && hasData && paste &&
-           owns;
+           owns && release;
   }
   std::string TypeOf(const char* kind) const { return std::string("_CorvaneAudio_-[") + kind + "]-" + classId(); }
 };
@@ -156,6 +165,182 @@ TEST_F(ClipboardCopies, OneCopyPastesWhatTheOtherCopiedWithoutItsPump) {
   EXPECT_EQ(b.hasData("K"), 0);
   EXPECT_EQ(b.paste("K", &version, &pad), 0);
   dlclose(b.handle);
+}
+
+// Another program holding the clipboard with a text, answering on a thread of its own; it goes with its connection.
+class CTextOwner {
+ public:
+  CTextOwner() : mDisplay(XOpenDisplay(nullptr)) {
+    if (!mDisplay) return;
+    mWindow = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(mDisplay, XInternAtom(mDisplay, "CLIPBOARD", False), mWindow, CurrentTime);
+    XSync(mDisplay, False);
+    mThread = std::thread([this] { Serve(); });
+  }
+  ~CTextOwner() {
+    mStop = true;
+    if (mThread.joinable()) mThread.join();
+    if (mDisplay) XCloseDisplay(mDisplay);
+  }
+  CTextOwner(const CTextOwner&) = delete;
+  CTextOwner& operator=(const CTextOwner&) = delete;
+
+ private:
+  void Serve() {
+    const Atom targets = XInternAtom(mDisplay, "TARGETS", False);
+    const Atom utf8 = XInternAtom(mDisplay, "UTF8_STRING", False);
+    while (!mStop) {
+      if (XPending(mDisplay) == 0) {
+        pollfd descriptor{ConnectionNumber(mDisplay), POLLIN, 0};
+        poll(&descriptor, 1, 5);
+        continue;
+      }
+      XEvent event;
+      XNextEvent(mDisplay, &event);
+      if (event.type != SelectionRequest) continue;
+      const XSelectionRequestEvent& request = event.xselectionrequest;
+      XSelectionEvent reply{};
+      reply.type = SelectionNotify;
+      reply.requestor = request.requestor;
+      reply.selection = request.selection;
+      reply.target = request.target;
+      reply.time = request.time;
+      if (request.target == targets) {
+        const long list[] = {static_cast<long>(targets), static_cast<long>(utf8)};
+        XChangeProperty(mDisplay, request.requestor, request.property, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(list), 2);
+        reply.property = request.property;
+      } else if (request.target == utf8) {
+        XChangeProperty(mDisplay, request.requestor, request.property, utf8, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>("text"), 4);
+        reply.property = request.property;
+      }
+      XEvent out{};
+      out.xselection = reply;
+      XSendEvent(mDisplay, request.requestor, False, NoEventMask, &out);
+      XFlush(mDisplay);
+    }
+  }
+
+  Display* mDisplay;
+  Window mWindow = 0;
+  std::atomic<bool> mStop{false};
+  std::thread mThread;
+};
+
+// Two builds of ours in one host (A and B, copies of one library pasting one kind), another process of ours and
+// another program: Paste takes what the clipboard holds now. A copy of ours outlives its editors (released) while its
+// library stays loaded and nobody copied since; a newer copy, even one gone again, disables an older one.
+TEST_F(ClipboardCopies, PasteTakesTheNewestCopyOrNothing) {
+  Display* anchor = OrvelTest::AnchorDisplay();
+  if (!anchor) GTEST_SKIP() << "no X server";
+  enum Op {
+    kACopies,
+    kBCopies,
+    kARelease,
+    kBRelease,
+    kAUnload,
+    kBUnload,
+    kOtherTakes,
+    kOtherGoes,
+    kProcessCopies,
+    kAPastes,
+    kBPastes
+  };
+  struct Step {
+    Op op;
+    int value;  // the version copied; the version pasted, 0 when Paste is disabled
+  };
+  const struct Row {
+    const char* name;
+    std::vector<Step> steps;
+  } rows[] = {
+      {"own copy after its editors went", {{kACopies, 1}, {kARelease, 0}, {kAPastes, 1}, {kBPastes, 1}}},
+      {"another build copied and went", {{kACopies, 1}, {kBCopies, 2}, {kBRelease, 0}, {kAPastes, 0}, {kBPastes, 2}}},
+      {"another build copied and stays", {{kACopies, 1}, {kBCopies, 2}, {kAPastes, 2}}},
+      {"another build copied and unloaded", {{kACopies, 1}, {kBCopies, 2}, {kBUnload, 0}, {kAPastes, 0}}},
+      {"another process copied and exited", {{kACopies, 1}, {kARelease, 0}, {kProcessCopies, 3}, {kAPastes, 0}}},
+      {"another program holds the clipboard", {{kACopies, 1}, {kOtherTakes, 0}, {kAPastes, 0}, {kBPastes, 0}}},
+      {"another program took it and went",
+       {{kACopies, 1}, {kARelease, 0}, {kOtherTakes, 0}, {kOtherGoes, 0}, {kAPastes, 0}}},
+      {"a build that cannot reach the copy changes nothing",
+       {{kACopies, 1}, {kARelease, 0}, {kBPastes, 0}, {kAPastes, 1}}},
+      {"the copying library unloaded", {{kACopies, 1}, {kARelease, 0}, {kAUnload, 0}, {kBPastes, 0}}},
+  };
+  int rowIndex = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string suffix = std::to_string(rowIndex++) + ".so";
+    CClipboardCopy a;
+    CClipboardCopy b;
+    ASSERT_TRUE(a.Load(CopyFile(("rowA" + suffix).c_str()))) << dlerror();
+    ASSERT_TRUE(b.Load(CopyFile(("rowB" + suffix).c_str()))) << dlerror();
+    const fs::path third = CopyFile(("rowC" + suffix).c_str());
+    std::unique_ptr<CTextOwner> other;
+    for (const Step& step : row.steps) {
+      // The server's clock counts milliseconds, and a copy made in the same one as ours is not told apart from ours:
+      // a person's copies are further apart.
+      usleep(3000);
+      switch (step.op) {
+        case kACopies:
+          ASSERT_EQ(a.copy("K", step.value, 10), 1);
+          break;
+        case kBCopies:
+          ASSERT_EQ(b.copy("K", step.value, 10), 1);
+          break;
+        case kARelease:
+          a.release();
+          break;
+        case kBRelease:
+          b.release();
+          break;
+        case kAUnload:
+          ASSERT_EQ(dlclose(a.handle), 0);
+          a.handle = nullptr;
+          break;
+        case kBUnload:
+          ASSERT_EQ(dlclose(b.handle), 0);
+          b.handle = nullptr;
+          break;
+        case kOtherTakes:
+          other = std::make_unique<CTextOwner>();
+          break;
+        case kOtherGoes:
+          other.reset();
+          break;
+        case kProcessCopies: {
+          const pid_t child = fork();
+          ASSERT_GE(child, 0);
+          if (child == 0) {
+            // Copies and exits: its connection, and with it the selection, goes with the process.
+            CClipboardCopy c;
+            _exit(c.Load(third) && c.copy("K", step.value, 10) == 1 ? 0 : 1);
+          }
+          int status = 0;
+          waitpid(child, &status, 0);
+          ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+          break;
+        }
+        case kAPastes:
+        case kBPastes: {
+          CClipboardCopy& pasting = step.op == kAPastes ? a : b;
+          const char* who = step.op == kAPastes ? "A" : "B";
+          XSync(anchor, False);
+          int version = -1;
+          int pad = -1;
+          EXPECT_EQ(pasting.hasData("K"), step.value != 0 ? 1 : 0) << who << " has data";
+          EXPECT_EQ(pasting.paste("K", &version, &pad), step.value != 0 ? 1 : 0) << who << " pastes";
+          if (step.value != 0) {
+            EXPECT_EQ(version, step.value) << who << " pastes";
+          }
+          break;
+        }
+      }
+    }
+    other.reset();
+    if (a.handle) dlclose(a.handle);
+    if (b.handle) dlclose(b.handle);
+  }
 }
 
 TEST_F(ClipboardCopies, WithoutAServerNothingIsCopiedAndNothingWaits) {

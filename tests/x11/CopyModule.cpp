@@ -130,3 +130,8 @@ COPY_EXPORT int CopyClipboardPaste(const char* kind, int* version, int* padBytes
 COPY_EXPORT int CopyClipboardOwns() {
   return X11::CXClipboard::Get().OwnsSelection() ? 1 : 0;
 }
+
+// As the last editor of this copy closing: the selection and the connection go, the copy in memory stays.
+COPY_EXPORT void CopyClipboardRelease() {
+  Orvel::System::CClipboard::ReleaseSystemClipboard();
+}
