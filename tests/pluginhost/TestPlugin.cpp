@@ -5,6 +5,8 @@
 // an editor, parameter state. Instances live in a static pool, so refused ones leak nothing.
 // TP_SIZE_FROM_THREAD: the open editor asks the host for sizes, display updates and idle calls from a thread of
 // its own, as editors drawn by their own threads do; effEditClose waits for it.
+// TP_THREAD_FROM_OPEN: effOpen starts a thread that asks for sizes, automates its parameters and reads the time
+// until effClose stops it, as plug-ins with a worker of their own do.
 #include <pthread.h>
 
 #include <cstdio>
@@ -63,6 +65,9 @@ struct Instance {
   int32_t shellNext;
   pthread_t editorThread;
   bool editorThreadRunning;
+  pthread_t ownThread;
+  bool ownThreadRunning;
+  std::atomic<bool> stopOwnThread;
 };
 
 Probe gProbe;
@@ -118,6 +123,27 @@ void* AskSizesFromOwnThread(void* argument) {
 }
 #endif
 
+#ifdef TP_THREAD_FROM_OPEN
+void* CallBackFromOwnThread(void* argument) {
+  auto* self = static_cast<Instance*>(argument);
+  for (int i = 0; !self->stopOwnThread.load(); ++i) {
+    const int32_t index = i % TP_PARAMS;
+    self->host(&self->effect, Vst::audioMasterSizeWindow, 300 + i % 50, 200 + i % 30, nullptr, 0.0f);
+    if (i % 8 == 0) self->host(&self->effect, Vst::audioMasterBeginEdit, index, 0, nullptr, 0.0f);
+    self->host(&self->effect, Vst::audioMasterAutomate, index, 0, nullptr, 0.5f);
+    if (i % 8 == 7) self->host(&self->effect, Vst::audioMasterEndEdit, index, 0, nullptr, 0.0f);
+    if (self->host(&self->effect, Vst::audioMasterGetTime, 0, 0, nullptr, 0.0f) != 0)
+      gProbe.ownThreadTimes.fetch_add(1);
+    gProbe.ownThreadRounds.fetch_add(1);
+    if (i % 16 == 0) {
+      const timespec pause{0, 100000};
+      nanosleep(&pause, nullptr);
+    }
+  }
+  return nullptr;
+}
+#endif
+
 [[maybe_unused]] intptr_t Dispatch(Vst::AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
                                    float opt) {
   Record(effect, opcode, index, value, opt);
@@ -129,8 +155,17 @@ void* AskSizesFromOwnThread(void* argument) {
       std::fflush(stderr);
       __builtin_trap();
 #endif
+#ifdef TP_THREAD_FROM_OPEN
+      self.stopOwnThread.store(false);
+      self.ownThreadRunning = pthread_create(&self.ownThread, nullptr, &CallBackFromOwnThread, &self) == 0;
+#endif
       return 0;
     case Vst::effClose:
+      if (self.ownThreadRunning) {
+        self.stopOwnThread.store(true);
+        pthread_join(self.ownThread, nullptr);
+        self.ownThreadRunning = false;
+      }
       self.used = false;
       return 0;
     case Vst::effSetProgram:
@@ -306,7 +341,7 @@ Vst::AEffect* Create(Vst::HostCallback host) {
     }
   }
   if (self == nullptr) return nullptr;
-  std::memset(self, 0, sizeof(*self));
+  std::memset(static_cast<void*>(self), 0, sizeof(*self));
   self->used = true;
   self->host = host;
   self->params[0] = 0.5f;
