@@ -8,6 +8,7 @@
 
 #include "core/serialization/IDataStream.h"
 #include "pluginhost/CallbackGate.h"
+#include "pluginhost/OwnHosting.h"
 #include "pluginhost/VSTHost.h"
 
 namespace Orvel::Audio::VSTHost {
@@ -51,6 +52,7 @@ const char* CVSTPreset::GetName() const {
 }
 
 bool CVSTPreset::Load() {
+  const COwnHostingScope hosting;
   if (mEffect == nullptr || mIndex < 0 || mIndex >= ClampPluginCount(mEffect->numPrograms, kMaxPrograms)) return false;
   mEffect->dispatcher(mEffect, Vst::effSetProgram, 0, mIndex, nullptr, 0.0f);
   return true;
@@ -87,6 +89,7 @@ CVSTPluginAdapter* CVSTPluginAdapter::OfEffect(Vst::AEffect* effect) {
 }
 
 CVSTPluginAdapter::~CVSTPluginAdapter() {
+  const COwnHostingScope hosting;
   LinkOf(mEffect).store(0);
   // A callback that read the link before it was cleared may still use the editor or the parameters.
   WaitForCallbacksInside();
@@ -123,6 +126,8 @@ bool CVSTPluginAdapter::Serialize(Serialization::IWriteDataStream& writer) const
 }
 
 bool CVSTPluginAdapter::DeSerialize(const Serialization::IReadDataStream& reader) {
+  // A host in between may load the plug-ins its state names.
+  const COwnHostingScope hosting;
   int version = mVersion;
   if (!reader.ReadInt("version", version) && !reader.IsPartial()) version = 1;
   // The identifier comes first: another plug-in's state changes nothing here.

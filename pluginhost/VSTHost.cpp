@@ -15,6 +15,7 @@
 #include "core/files/SystemUtils.h"
 #include "pluginhost/CVSTPluginAdapter.h"
 #include "pluginhost/CallbackGate.h"
+#include "pluginhost/OwnHosting.h"
 
 namespace Orvel::Audio::VSTHost {
 
@@ -100,6 +101,7 @@ Core::CCharString AskPluginText(Vst::AEffect* effect, int32_t opcode, int32_t in
 }
 
 VSTPluginList ListVSTPlugins(const char* path) {
+  const COwnHostingScope hosting;
   VSTPluginList list;
   System::ModuleUtils::CBundle* bundle = System::ModuleUtils::LoadBundle(path);
   if (bundle == nullptr) return list;
@@ -127,6 +129,8 @@ VSTPluginList ListVSTPlugins(const char* path) {
 }
 
 Plugin::IAudioPlugin* LoadVSTPlugin(const char* path, int32_t shellId) {
+  // Instances of ours made inside, directly or by a host in between, host nothing.
+  const COwnHostingScope hosting;
   System::ModuleUtils::CBundle* bundle = System::ModuleUtils::LoadBundle(path);
   if (bundle == nullptr) return nullptr;
   const Vst::EntryProc entry = FindEntryPoint(bundle);
@@ -215,6 +219,10 @@ bool IsOwnHost(Vst::HostCallback host) {
   };
   return answers(Vst::audioMasterGetProductString, kHostProductString) &&
          answers(Vst::audioMasterGetVendorString, kHostVendorString);
+}
+
+bool IsHostedByOwn(Vst::HostCallback host) {
+  return IsInsideOwnHosting() || IsOwnHost(host);
 }
 
 Core::CCharString GetDefaultVSTPluginsFolder() {

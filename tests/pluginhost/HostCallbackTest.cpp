@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <dlfcn.h>
 
+#include <cstring>
+#include <thread>
+
+#include "pluginhost/OwnHosting.h"
 #include "pluginhost/VSTHost.h"
 #include "tests/pluginhost/TestPlugins.h"
 #include "tests/support/CallCommand.h"
@@ -107,6 +111,47 @@ TEST(VSTHostCallback, OurOwnHostIsKnownByItsVendorAndProduct) {
   EXPECT_FALSE((IsOwnHost(&NamedHost<kOther, kOurProduct>)));
   EXPECT_FALSE((IsOwnHost(&NamedHost<kNothing, kNothing>)));
   EXPECT_FALSE(IsOwnHost(nullptr));
+}
+
+// The mark of our hosting, as a library with its own copy of it (another build of ours) reads it.
+TEST(OwnHosting, MarksTheThreadThatRunsAHostedPluginForUsAndNoOther) {
+  void* library = dlopen(PluginHostTest::PluginPath("ownmark").c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr);
+  using Ask = bool (*)();
+  const auto inside = reinterpret_cast<Ask>(dlsym(library, "TestPluginInsideOwnHosting"));
+  ASSERT_NE(inside, nullptr);
+  const auto elsewhere = [&] {
+    bool answer = true;
+    std::thread([&] { answer = inside(); }).join();
+    return answer;
+  };
+  using Orvel::Audio::VSTHost::COwnHostingScope;
+  EXPECT_FALSE(inside());
+  {
+    const COwnHostingScope outer;
+    EXPECT_TRUE(inside());
+    {
+      const COwnHostingScope nested;
+      EXPECT_TRUE(inside());
+    }
+    EXPECT_TRUE(inside()) << "the outer scope still holds it";
+    EXPECT_FALSE(elsewhere()) << "another thread is not inside";
+  }
+  EXPECT_FALSE(inside()) << "nothing left once hosting ends";
+
+  // An instance made by our host, at once or through a listing, knows it; one of ours made by others does not.
+  TestPlugin::Probe& probe = FreshProbe("ownmark");
+  probe.entryInsideOwnHosting = false;
+  EXPECT_NE(Load("ownmark"), nullptr);
+  EXPECT_TRUE(probe.entryInsideOwnHosting);
+  probe.entryInsideOwnHosting = false;
+  EXPECT_FALSE(Orvel::Audio::VSTHost::ListVSTPlugins(PluginHostTest::PluginPath("ownmark").c_str()).empty());
+  EXPECT_TRUE(probe.entryInsideOwnHosting);
+  EXPECT_FALSE(Orvel::Audio::VSTHost::IsHostedByOwn(&NamedHost<kOther, kOther>));
+  {
+    const COwnHostingScope hosting;
+    EXPECT_TRUE(Orvel::Audio::VSTHost::IsHostedByOwn(&NamedHost<kOther, kOther>)) << "through a host in between";
+  }
 }
 
 struct EventCounts {

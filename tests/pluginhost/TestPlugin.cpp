@@ -7,6 +7,8 @@
 // its own, as editors drawn by their own threads do; effEditClose waits for it.
 // TP_THREAD_FROM_OPEN: effOpen starts a thread that asks for sizes, automates its parameters and reads the time
 // until effClose stops it, as plug-ins with a worker of their own do.
+// TP_OWN_MARK: built with its own copy of the hosting mark, as another build of ours is; records at its entry
+// whether it is made inside our hosting, and answers that question for the tests.
 #include <pthread.h>
 
 #include <cstdio>
@@ -15,6 +17,9 @@
 #include <ctime>
 
 #include "tests/pluginhost/TestPluginProbe.h"
+#ifdef TP_OWN_MARK
+#include "pluginhost/OwnHosting.h"
+#endif
 
 #ifndef TP_INPUTS
 #define TP_INPUTS 2
@@ -328,6 +333,9 @@ void* CallBackFromOwnThread(void* argument) {
 
 Vst::AEffect* Create(Vst::HostCallback host) {
   Record(nullptr, kCallEntry, 0, 0, 0.0f);
+#ifdef TP_OWN_MARK
+  gProbe.entryInsideOwnHosting = Orvel::Audio::VSTHost::IsInsideOwnHosting();
+#endif
   const int32_t shellId = static_cast<int32_t>(host(nullptr, Vst::audioMasterCurrentId, 0, 0, nullptr, 0.0f));
   gProbe.entryShellId = shellId;
 #ifdef TP_NO_EFFECT
@@ -384,6 +392,12 @@ Vst::AEffect* Create(Vst::HostCallback host) {
 TP_EXPORT Probe* TestPluginGetProbe() {
   return &gProbe;
 }
+
+#ifdef TP_OWN_MARK
+TP_EXPORT bool TestPluginInsideOwnHosting() {
+  return Orvel::Audio::VSTHost::IsInsideOwnHosting();
+}
+#endif
 
 #ifdef TP_MAIN_ONLY
 // Older libraries export only "main"; the compiler will not name a function so, the assembler will.

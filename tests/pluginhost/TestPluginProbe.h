@@ -59,6 +59,8 @@ struct Probe {
   // TP_THREAD_FROM_OPEN: the rounds of callbacks its own thread made, and the time answers it got.
   std::atomic<int> ownThreadRounds;
   std::atomic<int> ownThreadTimes;
+  // TP_OWN_MARK: its entry ran inside hosting of ours.
+  bool entryInsideOwnHosting;
 };
 
 // What the editor's own thread of TP_SIZE_FROM_THREAD asks for last (width, height).
