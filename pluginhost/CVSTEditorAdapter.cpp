@@ -1,5 +1,7 @@
 #include "pluginhost/CVSTEditorAdapter.h"
 
+#include "pluginhost/OwnHosting.h"
+
 namespace Orvel::Audio::VSTHost {
 
 CVSTEditorAdapter::CVSTEditorAdapter(Vst::AEffect* effect) : mEffect(effect) {}
@@ -40,7 +42,9 @@ void CVSTEditorAdapter::UpdateFromRect() {
   SetSize(Core::C2DSize(rect->right - rect->left, rect->bottom - rect->top));
 }
 
+// The editor of a host in between is where its user loads plug-ins: open, idle and close run inside our hosting.
 bool CVSTEditorAdapter::Open(Core::WindowId parent) {
+  const COwnHostingScope hosting;
   TakeThread();
   ApplyRequestedSize();
   UpdateFromRect();
@@ -52,6 +56,7 @@ bool CVSTEditorAdapter::Open(Core::WindowId parent) {
 }
 
 void CVSTEditorAdapter::Close() {
+  const COwnHostingScope hosting;
   TakeThread();
   if (mParent != Core::WindowId::kNone) {
     mEffect->dispatcher(mEffect, Vst::effEditClose, 0, 0, nullptr, 0.0f);
@@ -63,6 +68,7 @@ void CVSTEditorAdapter::Close() {
 }
 
 void CVSTEditorAdapter::Idle() {
+  const COwnHostingScope hosting;
   TakeThread();
   mEffect->dispatcher(mEffect, Vst::effIdle, 0, 0, nullptr, 0.0f);
   mEffect->dispatcher(mEffect, Vst::effEditIdle, 0, 0, nullptr, 0.0f);

@@ -1,11 +1,14 @@
 #include "pluginhost/CVSTPluginAdapter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
 #include "core/serialization/IDataStream.h"
+#include "pluginhost/CallbackGate.h"
+#include "pluginhost/OwnHosting.h"
 #include "pluginhost/VSTHost.h"
 
 namespace Orvel::Audio::VSTHost {
@@ -35,6 +38,12 @@ void ParamKey(char (&key)[16], int index) {
   std::snprintf(key, sizeof(key), "p%d", index);
 }
 
+// The plug-in's threads read the link while we write it.
+std::atomic_ref<intptr_t> LinkOf(Vst::AEffect* effect) {
+  static_assert(std::atomic_ref<intptr_t>::required_alignment == alignof(intptr_t));
+  return std::atomic_ref<intptr_t>(effect->reserved1);
+}
+
 }  // namespace
 
 const char* CVSTPreset::GetName() const {
@@ -43,6 +52,7 @@ const char* CVSTPreset::GetName() const {
 }
 
 bool CVSTPreset::Load() {
+  const COwnHostingScope hosting;
   if (mEffect == nullptr || mIndex < 0 || mIndex >= ClampPluginCount(mEffect->numPrograms, kMaxPrograms)) return false;
   mEffect->dispatcher(mEffect, Vst::effSetProgram, 0, mIndex, nullptr, 0.0f);
   return true;
@@ -51,7 +61,9 @@ bool CVSTPreset::Load() {
 CVSTPluginAdapter::CVSTPluginAdapter(Vst::AEffect* effect, System::ModuleUtils::CBundle* bundle,
                                      const char* fallbackName)
     : mInfo(nullptr, nullptr, nullptr, nullptr, nullptr, 9), mBundle(bundle), mEffect(effect) {
-  mEffect->reserved1 = reinterpret_cast<intptr_t>(this);
+  // Linked only once whole (below): a thread the plug-in starts in effOpen is answered as for an unknown effect
+  // until then, and never sees a part being made.
+  LinkOf(mEffect).store(0);
   mEffect->reserved2 = 0;
   mEffect->dispatcher(mEffect, Vst::effOpen, 0, 0, nullptr, 0.0f);
   mProcessor = std::make_unique<CVSTAudioProcessor>(mEffect, &VSTHostCallback);
@@ -69,10 +81,18 @@ CVSTPluginAdapter::CVSTPluginAdapter(Vst::AEffect* effect, System::ModuleUtils::
   const int programs = ClampPluginCount(mEffect->numPrograms, kMaxPrograms);
   mPresets.SetSize(programs);
   for (int i = 0; i < programs; ++i) mPresets.GetVector()[i] = CVSTPreset(mEffect, i);
+  LinkOf(mEffect).store(reinterpret_cast<intptr_t>(this));
+}
+
+CVSTPluginAdapter* CVSTPluginAdapter::OfEffect(Vst::AEffect* effect) {
+  return reinterpret_cast<CVSTPluginAdapter*>(LinkOf(effect).load());
 }
 
 CVSTPluginAdapter::~CVSTPluginAdapter() {
-  mEffect->reserved1 = 0;
+  const COwnHostingScope hosting;
+  LinkOf(mEffect).store(0);
+  // A callback that read the link before it was cleared may still use the editor or the parameters.
+  WaitForCallbacksInside();
   mEditor.reset();
   mEffect->dispatcher(mEffect, Vst::effClose, 0, 0, nullptr, 0.0f);
   System::ModuleUtils::ReleaseBundle(mBundle);
@@ -106,6 +126,8 @@ bool CVSTPluginAdapter::Serialize(Serialization::IWriteDataStream& writer) const
 }
 
 bool CVSTPluginAdapter::DeSerialize(const Serialization::IReadDataStream& reader) {
+  // A host in between may load the plug-ins its state names.
+  const COwnHostingScope hosting;
   int version = mVersion;
   if (!reader.ReadInt("version", version) && !reader.IsPartial()) version = 1;
   // The identifier comes first: another plug-in's state changes nothing here.

@@ -1,6 +1,7 @@
 #pragma once
 // One loaded VST 2.4 plug-in: what it is, its processor, editor and programs, and its whole state
-// as named values. Made only by LoadVSTPlugin; the effect finds it through its reserved1 field.
+// as named values. Made only by LoadVSTPlugin; the effect finds it through its reserved1 field, which names it
+// only while it is whole: from the end of its construction to the start of its destruction.
 #include <memory>
 
 #include "core/containers/TDynamicCollection.h"
@@ -53,7 +54,8 @@ class CVSTPluginAdapter : public virtual Plugin::IAudioPlugin {
   Containers::IVector<Plugin::IPreset>& GetPresets() override { return mPresets; }
 
   Vst::AEffect* GetEffect() const { return mEffect; }
-  // Null while the adapter is still being made (callbacks from effOpen).
+  // The adapter the effect names now, read from any thread; the caller holds a CCallbackGuard while using it.
+  static CVSTPluginAdapter* OfEffect(Vst::AEffect* effect);
   CVSTAudioProcessor* GetVSTProcessor() { return mProcessor.get(); }
   CVSTEditorAdapter* GetVSTEditor() { return mEditor.get(); }
   int GetStateVersion() const { return mVersion; }

@@ -14,6 +14,8 @@
 #include "core/files/ModuleUtils.h"
 #include "core/files/SystemUtils.h"
 #include "pluginhost/CVSTPluginAdapter.h"
+#include "pluginhost/CallbackGate.h"
+#include "pluginhost/OwnHosting.h"
 
 namespace Orvel::Audio::VSTHost {
 
@@ -59,11 +61,12 @@ void WriteHostText(void* ptr, const char* text) {
   std::strncpy(target, text, Vst::kVstMaxVendorStrLen - 1);
 }
 
-CVSTHostParamAdapter* ParamOfCallback(CVSTAudioProcessor* processor, int32_t index) {
-  if (processor == nullptr) return nullptr;
+// A report about a valid parameter that ToText is not moving, handed to the parameters' delivery thread.
+void RaiseParamEvent(CVSTAudioProcessor* processor, int32_t index, EHostedEvent event) {
+  if (processor == nullptr) return;
   CVSTHostParamsAdapter& params = processor->GetParamAdapters();
-  if (index < 0 || index >= params.GetCount()) return nullptr;
-  return &params.GetAdapter(index);
+  if (index < 0 || index >= params.GetCount() || params.GetAdapter(index).IsQuiet()) return;
+  params.Raise(index, event);
 }
 
 void AddRealFolder(std::vector<Core::CCharString>& folders, const char* path) {
@@ -98,6 +101,7 @@ Core::CCharString AskPluginText(Vst::AEffect* effect, int32_t opcode, int32_t in
 }
 
 VSTPluginList ListVSTPlugins(const char* path) {
+  const COwnHostingScope hosting;
   VSTPluginList list;
   System::ModuleUtils::CBundle* bundle = System::ModuleUtils::LoadBundle(path);
   if (bundle == nullptr) return list;
@@ -125,6 +129,8 @@ VSTPluginList ListVSTPlugins(const char* path) {
 }
 
 Plugin::IAudioPlugin* LoadVSTPlugin(const char* path, int32_t shellId) {
+  // Instances of ours made inside, directly or by a host in between, host nothing.
+  const COwnHostingScope hosting;
   System::ModuleUtils::CBundle* bundle = System::ModuleUtils::LoadBundle(path);
   if (bundle == nullptr) return nullptr;
   const Vst::EntryProc entry = FindEntryPoint(bundle);
@@ -138,13 +144,14 @@ Plugin::IAudioPlugin* LoadVSTPlugin(const char* path, int32_t shellId) {
 }
 
 intptr_t VSTHostCallback(Vst::AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
-  auto* adapter = effect != nullptr ? reinterpret_cast<CVSTPluginAdapter*>(effect->reserved1) : nullptr;
+  // Held while the adapter is used: its teardown waits for us.
+  const CCallbackGuard inside;
+  CVSTPluginAdapter* adapter = effect != nullptr ? CVSTPluginAdapter::OfEffect(effect) : nullptr;
   CVSTAudioProcessor* processor = adapter != nullptr ? adapter->GetVSTProcessor() : nullptr;
   CVSTEditorAdapter* editor = adapter != nullptr ? adapter->GetVSTEditor() : nullptr;
   switch (opcode) {
     case Vst::audioMasterAutomate:
-      if (CVSTHostParamAdapter* param = ParamOfCallback(processor, index); param != nullptr && !param->IsQuiet())
-        param->NotifyValueChanged();
+      RaiseParamEvent(processor, index, EHostedEvent::kValueChanged);
       return 0;
     case Vst::audioMasterVersion:
       return 2400;
@@ -191,12 +198,10 @@ intptr_t VSTHostCallback(Vst::AEffect* effect, int32_t opcode, int32_t index, in
     case Vst::audioMasterGetLanguage:
       return Vst::kVstLangEnglish;
     case Vst::audioMasterBeginEdit:
-      if (CVSTHostParamAdapter* param = ParamOfCallback(processor, index); param != nullptr && !param->IsQuiet())
-        param->NotifyCaptureBegun();
+      RaiseParamEvent(processor, index, EHostedEvent::kCaptureBegun);
       return 0;
     case Vst::audioMasterEndEdit:
-      if (CVSTHostParamAdapter* param = ParamOfCallback(processor, index); param != nullptr && !param->IsQuiet())
-        param->NotifyCaptureEnded();
+      RaiseParamEvent(processor, index, EHostedEvent::kCaptureEnded);
       return 0;
     default:
       return 0;
@@ -214,6 +219,10 @@ bool IsOwnHost(Vst::HostCallback host) {
   };
   return answers(Vst::audioMasterGetProductString, kHostProductString) &&
          answers(Vst::audioMasterGetVendorString, kHostVendorString);
+}
+
+bool IsHostedByOwn(Vst::HostCallback host) {
+  return IsInsideOwnHosting() || IsOwnHost(host);
 }
 
 Core::CCharString GetDefaultVSTPluginsFolder() {

@@ -52,6 +52,10 @@ inline constexpr const char* kHostVendorString = "Corvane Audio";
 inline constexpr const char* kHostProductString = "Corvane's VST Host";
 // The host behind the callback names itself as ours (any build's): an instance it makes is hosted by one of ours.
 bool IsOwnHost(Vst::HostCallback host);
+// An instance made now for this host is hosted by one of ours, directly or through other hosts in between: its
+// host names itself as ours, or this thread runs inside hosting of one of our builds (OwnHosting.h), which no
+// renamed copy and no host in between can hide.
+bool IsHostedByOwn(Vst::HostCallback host);
 
 // "~/.vst", the user's folder.
 Core::CCharString GetDefaultVSTPluginsFolder();

@@ -282,6 +282,7 @@ void CLoadAudioPluginAction::OnPluginPropertyChanged() {
   }
   if (Plugin::IAudioPlugin* plugin = GetLoadedPlugin()) {
     mUndo.ListenToHostedParams(plugin, true);
+    mRaisedEvents.Follow(plugin);
     if (mSkin.nameString != nullptr) mSkin.nameString->SetValue(plugin->GetInfo().GetName());
     if (mSkin.errorParam != nullptr) mSkin.errorParam->SetValue(0.0);
     if (mSkin.bypassParam != nullptr) mSkin.bypassParam->SetValue(plugin->GetProcessor().IsBypassed() ? 1.0 : 0.0);
@@ -306,6 +307,7 @@ void CLoadAudioPluginAction::UnloadPlugin() {
   mMapping.StopLearning();
   mMapping.ClearMappedParameters();
   if (mPlugin != nullptr) {
+    mRaisedEvents.Follow(nullptr);
     mUndo.ListenToHostedParams(GetLoadedPlugin(), false);
     mPlugin->Release();
     mPlugin = nullptr;

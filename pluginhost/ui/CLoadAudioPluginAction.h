@@ -2,7 +2,7 @@
 // The skin action that hosts a VST plug-in: it follows the skin property that holds the plug-in, publishes the
 // plug-in's state through skin parameters, shows the plug-in's editor in a window of its own, offers the menu that
 // loads, copies, pastes and removes plug-ins, and drives the skin's mapping controls from hosted parameters.
-// Everything runs on the GUI thread except the hosted parameters' listeners, which only post to the skin's invoker.
+// Everything runs on the GUI thread: the hosted parameters' reports from the plug-in's own threads are delivered here.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "core/string/CCharString.h"
 #include "plugin/hosting/IAudioPlugin.h"
 #include "pluginhost/ui/CHostedEditorWindow.h"
+#include "pluginhost/ui/CHostedEventsWake.h"
 #include "pluginhost/ui/CHostedParamsMapping.h"
 #include "pluginhost/ui/CHostedPluginClipboard.h"
 #include "pluginhost/ui/CHostedPluginLoader.h"
@@ -176,6 +177,8 @@ class CLoadAudioPluginAction : public AppEngine::ICustomAction {
   CHostedParamsMapping mMapping;
   CHostedPluginClipboard mClipboard;
   CHostedUndoTracking mUndo;
+  // The loaded plug-in's reports from its own threads, delivered on the GUI thread.
+  CHostedEventsWake mRaisedEvents;
 };
 
 class CLoadAudioPluginActionFactory : public AppEngine::ICustomActionFactory {

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <dlfcn.h>
 
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include "pluginhost/OwnHosting.h"
 #include "pluginhost/VSTHost.h"
 #include "tests/pluginhost/TestPlugins.h"
 #include "tests/support/CallCommand.h"
@@ -109,6 +114,47 @@ TEST(VSTHostCallback, OurOwnHostIsKnownByItsVendorAndProduct) {
   EXPECT_FALSE(IsOwnHost(nullptr));
 }
 
+// The mark of our hosting, as a library with its own copy of it (another build of ours) reads it.
+TEST(OwnHosting, MarksTheThreadThatRunsAHostedPluginForUsAndNoOther) {
+  void* library = dlopen(PluginHostTest::PluginPath("ownmark").c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr);
+  using Ask = bool (*)();
+  const auto inside = reinterpret_cast<Ask>(dlsym(library, "TestPluginInsideOwnHosting"));
+  ASSERT_NE(inside, nullptr);
+  const auto elsewhere = [&] {
+    bool answer = true;
+    std::thread([&] { answer = inside(); }).join();
+    return answer;
+  };
+  using Orvel::Audio::VSTHost::COwnHostingScope;
+  EXPECT_FALSE(inside());
+  {
+    const COwnHostingScope outer;
+    EXPECT_TRUE(inside());
+    {
+      const COwnHostingScope nested;
+      EXPECT_TRUE(inside());
+    }
+    EXPECT_TRUE(inside()) << "the outer scope still holds it";
+    EXPECT_FALSE(elsewhere()) << "another thread is not inside";
+  }
+  EXPECT_FALSE(inside()) << "nothing left once hosting ends";
+
+  // An instance made by our host, at once or through a listing, knows it; one of ours made by others does not.
+  TestPlugin::Probe& probe = FreshProbe("ownmark");
+  probe.entryInsideOwnHosting = false;
+  EXPECT_NE(Load("ownmark"), nullptr);
+  EXPECT_TRUE(probe.entryInsideOwnHosting);
+  probe.entryInsideOwnHosting = false;
+  EXPECT_FALSE(Orvel::Audio::VSTHost::ListVSTPlugins(PluginHostTest::PluginPath("ownmark").c_str()).empty());
+  EXPECT_TRUE(probe.entryInsideOwnHosting);
+  EXPECT_FALSE(Orvel::Audio::VSTHost::IsHostedByOwn(&NamedHost<kOther, kOther>));
+  {
+    const COwnHostingScope hosting;
+    EXPECT_TRUE(Orvel::Audio::VSTHost::IsHostedByOwn(&NamedHost<kOther, kOther>)) << "through a host in between";
+  }
+}
+
 struct EventCounts {
   int changed = 0;
   int begun = 0;
@@ -150,6 +196,57 @@ TEST(VSTHostCallback, ParameterReportsNeedAValidIndex) {
   EXPECT_EQ(counts[2].begun, 1);
   EXPECT_EQ(counts[2].ended, 1);
   EXPECT_EQ(counts[0].changed + counts[1].changed, 0);
+}
+
+// Reports from another thread (the plug-in's audio or worker thread) wait for the delivery thread, in order, the
+// wake run once per delivery; beyond the queue they are merged into the plug-in's capture and value.
+TEST(VSTHostCallback, ReportsFromAnotherThreadWaitForTheDeliveryThread) {
+  EventCounts counts;
+  int wakes = 0;
+  OrvelTest::CCallCommand changed([&] { ++counts.changed; });
+  OrvelTest::CCallCommand begun([&] { ++counts.begun; });
+  OrvelTest::CCallCommand ended([&] { ++counts.ended; });
+  std::atomic<int> woken{0};
+  OrvelTest::CCallCommand wake([&] { ++woken; });
+  FreshProbe("basic");
+  auto plugin = Load("basic");
+  ASSERT_TRUE(plugin);
+  Vst::AEffect* effect = AdapterOf(*plugin).GetEffect();
+  Orvel::Audio::VSTHost::CVSTHostParamsAdapter& params = AdapterOf(*plugin).GetVSTProcessor()->GetParamAdapters();
+  params.GetAdapter(1).GetValueChangedEvent().AddListener(&changed);
+  params.GetAdapter(1).GetCaptureBegunEvent().AddListener(&begun);
+  params.GetAdapter(1).GetCaptureEndedEvent().AddListener(&ended);
+  params.SetRaisedWake(&wake);
+  const struct {
+    int automations;
+    bool endEdit;
+    int changed;
+  } cases[] = {{3, true, 3}, {2 * Orvel::Audio::VSTHost::CVSTHostParamsAdapter::kRaisedCapacity, false, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.automations);
+    counts = EventCounts{};
+    std::thread([&] {
+      Call(effect, Vst::audioMasterBeginEdit, 1);
+      for (int i = 0; i < c.automations; ++i) Call(effect, Vst::audioMasterAutomate, 1);
+      if (c.endEdit) Call(effect, Vst::audioMasterEndEdit, 1);
+    }).join();
+    EXPECT_EQ(counts.changed + counts.begun + counts.ended, 0) << "nothing heard on the plug-in's thread";
+    EXPECT_EQ(params.GetAdapter(1).IsCaptured(), !c.endEdit) << "captured follows at once";
+    EXPECT_EQ(woken.load(), ++wakes);
+    params.DeliverRaised();
+    EXPECT_EQ(counts.begun, 1);
+    EXPECT_EQ(counts.ended, c.endEdit ? 1 : 0);
+    if (c.changed >= 0) {
+      EXPECT_EQ(counts.changed, c.changed);
+    } else {
+      EXPECT_GE(counts.changed, Orvel::Audio::VSTHost::CVSTHostParamsAdapter::kRaisedCapacity - 1);
+    }
+  }
+  // The gesture left open by the lost events ends on delivery, as the plug-in ended it.
+  std::thread([&] { Call(effect, Vst::audioMasterEndEdit, 1); }).join();
+  params.DeliverRaised();
+  EXPECT_EQ(counts.ended, 1);
+  params.SetRaisedWake(nullptr);
 }
 
 TEST(VSTHostCallback, AnswersFromTheProcessor) {

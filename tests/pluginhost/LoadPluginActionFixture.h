@@ -30,6 +30,7 @@
 #include "gui/menu/CNativeMenu.h"
 #include "gui/menu/CPopupMenu.h"
 #include "platform/responder/CScriptedResponder.h"
+#include "platform/runloop/CRunLoop.h"
 #include "plugin/paths/CPickedFiles.h"
 #include "plugin/registry/SerializableClasses.h"
 #include "pluginhost/CParamsMappingTable.h"
@@ -57,6 +58,7 @@ using PluginHostTest::PluginPath;
 using Lines = std::vector<std::string>;
 
 // The skin's call serializer, run by the test: posts wait until Run; Discard drops them as a closing skin does.
+// Run first pumps the thread's run loop, which delivers what hosted plug-ins reported from other threads.
 class CQueueInvoker : public System::IThreadInvoker {
  public:
   ~CQueueInvoker() override { Discard(); }
@@ -71,6 +73,7 @@ class CQueueInvoker : public System::IThreadInvoker {
     return true;
   }
   int Run() {
+    if (GUI::CRunLoop* loop = GUI::CRunLoop::GetCurrent()) loop->Pump();
     int ran = 0;
     for (;;) {
       std::pair<Core::ICommand*, bool> call;

@@ -5,6 +5,10 @@
 // an editor, parameter state. Instances live in a static pool, so refused ones leak nothing.
 // TP_SIZE_FROM_THREAD: the open editor asks the host for sizes, display updates and idle calls from a thread of
 // its own, as editors drawn by their own threads do; effEditClose waits for it.
+// TP_THREAD_FROM_OPEN: effOpen starts a thread that asks for sizes, automates its parameters and reads the time
+// until effClose stops it, as plug-ins with a worker of their own do.
+// TP_OWN_MARK: built with its own copy of the hosting mark, as another build of ours is; records at its entry
+// whether it is made inside our hosting, and answers that question for the tests.
 #include <pthread.h>
 
 #include <cstdio>
@@ -13,6 +17,9 @@
 #include <ctime>
 
 #include "tests/pluginhost/TestPluginProbe.h"
+#ifdef TP_OWN_MARK
+#include "pluginhost/OwnHosting.h"
+#endif
 
 #ifndef TP_INPUTS
 #define TP_INPUTS 2
@@ -63,6 +70,9 @@ struct Instance {
   int32_t shellNext;
   pthread_t editorThread;
   bool editorThreadRunning;
+  pthread_t ownThread;
+  bool ownThreadRunning;
+  std::atomic<bool> stopOwnThread;
 };
 
 Probe gProbe;
@@ -118,6 +128,27 @@ void* AskSizesFromOwnThread(void* argument) {
 }
 #endif
 
+#ifdef TP_THREAD_FROM_OPEN
+void* CallBackFromOwnThread(void* argument) {
+  auto* self = static_cast<Instance*>(argument);
+  for (int i = 0; !self->stopOwnThread.load(); ++i) {
+    const int32_t index = i % TP_PARAMS;
+    self->host(&self->effect, Vst::audioMasterSizeWindow, 300 + i % 50, 200 + i % 30, nullptr, 0.0f);
+    if (i % 8 == 0) self->host(&self->effect, Vst::audioMasterBeginEdit, index, 0, nullptr, 0.0f);
+    self->host(&self->effect, Vst::audioMasterAutomate, index, 0, nullptr, 0.5f);
+    if (i % 8 == 7) self->host(&self->effect, Vst::audioMasterEndEdit, index, 0, nullptr, 0.0f);
+    if (self->host(&self->effect, Vst::audioMasterGetTime, 0, 0, nullptr, 0.0f) != 0)
+      gProbe.ownThreadTimes.fetch_add(1);
+    gProbe.ownThreadRounds.fetch_add(1);
+    if (i % 16 == 0) {
+      const timespec pause{0, 100000};
+      nanosleep(&pause, nullptr);
+    }
+  }
+  return nullptr;
+}
+#endif
+
 [[maybe_unused]] intptr_t Dispatch(Vst::AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
                                    float opt) {
   Record(effect, opcode, index, value, opt);
@@ -129,8 +160,17 @@ void* AskSizesFromOwnThread(void* argument) {
       std::fflush(stderr);
       __builtin_trap();
 #endif
+#ifdef TP_THREAD_FROM_OPEN
+      self.stopOwnThread.store(false);
+      self.ownThreadRunning = pthread_create(&self.ownThread, nullptr, &CallBackFromOwnThread, &self) == 0;
+#endif
       return 0;
     case Vst::effClose:
+      if (self.ownThreadRunning) {
+        self.stopOwnThread.store(true);
+        pthread_join(self.ownThread, nullptr);
+        self.ownThreadRunning = false;
+      }
       self.used = false;
       return 0;
     case Vst::effSetProgram:
@@ -293,6 +333,9 @@ void* AskSizesFromOwnThread(void* argument) {
 
 Vst::AEffect* Create(Vst::HostCallback host) {
   Record(nullptr, kCallEntry, 0, 0, 0.0f);
+#ifdef TP_OWN_MARK
+  gProbe.entryInsideOwnHosting = Orvel::Audio::VSTHost::IsInsideOwnHosting();
+#endif
   const int32_t shellId = static_cast<int32_t>(host(nullptr, Vst::audioMasterCurrentId, 0, 0, nullptr, 0.0f));
   gProbe.entryShellId = shellId;
 #ifdef TP_NO_EFFECT
@@ -306,7 +349,7 @@ Vst::AEffect* Create(Vst::HostCallback host) {
     }
   }
   if (self == nullptr) return nullptr;
-  std::memset(self, 0, sizeof(*self));
+  std::memset(static_cast<void*>(self), 0, sizeof(*self));
   self->used = true;
   self->host = host;
   self->params[0] = 0.5f;
@@ -349,6 +392,12 @@ Vst::AEffect* Create(Vst::HostCallback host) {
 TP_EXPORT Probe* TestPluginGetProbe() {
   return &gProbe;
 }
+
+#ifdef TP_OWN_MARK
+TP_EXPORT bool TestPluginInsideOwnHosting() {
+  return Orvel::Audio::VSTHost::IsInsideOwnHosting();
+}
+#endif
 
 #ifdef TP_MAIN_ONLY
 // Older libraries export only "main"; the compiler will not name a function so, the assembler will.

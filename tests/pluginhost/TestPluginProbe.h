@@ -56,6 +56,11 @@ struct Probe {
   // TP_SIZE_FROM_THREAD: the editor's own thread has made all its requests, the last
   // one for kThreadLastWidth x kThreadLastHeight.
   std::atomic<bool> sizeThreadDone;
+  // TP_THREAD_FROM_OPEN: the rounds of callbacks its own thread made, and the time answers it got.
+  std::atomic<int> ownThreadRounds;
+  std::atomic<int> ownThreadTimes;
+  // TP_OWN_MARK: its entry ran inside hosting of ours.
+  bool entryInsideOwnHosting;
 };
 
 // What the editor's own thread of TP_SIZE_FROM_THREAD asks for last (width, height).

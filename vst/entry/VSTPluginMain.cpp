@@ -38,7 +38,7 @@ CVSTPlug* createEffectInstance(Vst::HostCallback host) {
   std::memcpy(definition.options, GetPluginOptionFlags(), kPluginOptionCount);
   definition.model = CreatePluginModel();
   // Made inside one of our own hosts: hosting again could nest copies of ourselves without end.
-  definition.mayHostPlugins = !Orvel::Audio::VSTHost::IsOwnHost(host);
+  definition.mayHostPlugins = !Orvel::Audio::VSTHost::IsHostedByOwn(host);
   return CreateVSTPlug(host, uniqueID, definition);
 }
 
