@@ -216,19 +216,19 @@ void CNativeHost::Impl::Track(const C2DPoint& point, bool inside) {
   if (hit != before) {
     tracked = nullptr;
     trackedHandle = nullptr;
-    if (before) before->OnMouseTracking(kLeave, point);
+    if (before) before->OnMouseTracking(kLeave, point, inputState);
     if (!*watch) return;
     if (hit && CWidgetBase::FromView(hit->GetNativeHandle()) == hit) {
       tracked = hit;
       trackedHandle = hit->GetNativeHandle();
       ShowCursorOf(hit);
-      hit->OnMouseTracking(kEnter, local);
+      hit->OnMouseTracking(kEnter, local, inputState);
       // Entering is also a move (unless the enter handler let go of the widget).
-      if (*watch && Tracked() == hit) hit->OnMouseTracking(kMove, local);
+      if (*watch && Tracked() == hit) hit->OnMouseTracking(kMove, local, inputState);
     }
   } else if (hit) {
     ShowCursorOf(hit);
-    hit->OnMouseTracking(kMove, local);
+    hit->OnMouseTracking(kMove, local, inputState);
   }
   if (*watch) WatchPointer(window->GetViewHost(), point, inside, false);
 }
