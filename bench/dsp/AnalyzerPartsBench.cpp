@@ -12,6 +12,7 @@
 #include "dsp/analysis/TFFTAnalyzer.h"
 #include "dsp/fft/RealFFT.h"
 #include "dsp/fft/TFFT.h"
+#include "math/lut/LUTClassIds.h"
 
 using namespace Orvel::Audio::DSP::Algorithm;
 
@@ -96,7 +97,7 @@ BENCHMARK(FrameCurves);
 // The core as the equalizer runs it: samples in, one frame completed, both curves computed.
 void FrameCore(benchmark::State& state) {
   const std::vector<float> x = Noise(kSize);
-  TFFTAnalyzer<float, double> core;
+  TFFTAnalyzer<float, double, Orvel::Math::CDoubleSplineTable> core;
   core.SetAllowShrink(false);
   core.SetFloor(-200);
   core.Configure(kSize, 1, 44100, 0, 13230, 22000);

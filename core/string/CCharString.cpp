@@ -272,6 +272,10 @@ bool CCharString::operator==(const CCharString& other) const {
   return std::strcmp(GetText(), other.GetText()) == 0;
 }
 
+bool CCharString::operator<(const CCharString& other) const {
+  return std::strcmp(GetText(), other.GetText()) < 0;
+}
+
 bool CCharString::operator==(const char* text) const {
   return std::strcmp(GetText(), text != nullptr ? text : kEmpty) == 0;
 }

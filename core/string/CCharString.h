@@ -51,8 +51,9 @@ class CCharString {
   int ReplaceAll(const char* pattern, const char* replacement);
 
   bool operator==(const CCharString& other) const;
-  // Not ordered: without this, two strings would compare as the pointers they convert to.
-  bool operator<(const CCharString& other) const = delete;
+  // By strcmp of the texts, so that sorted containers keyed by strings order them by their bytes (without it,
+  // two strings would compare as the pointers they convert to).
+  bool operator<(const CCharString& other) const;
   bool operator==(const char* text) const;
   bool operator!=(const CCharString& other) const { return !(*this == other); }
   bool operator!=(const char* text) const { return !(*this == text); }

@@ -59,12 +59,13 @@ CParamInfo AxisInfo(const char* name, const char* unit, double min, double max, 
   return CParamInfo(kParamTypeReal, name, unit, "", nullptr, min, max, defaultValue);
 }
 
-void CopyTable(const Algorithm::CAnalyzerCurveTable& from, CSpectrumAnalyzer::CCurveFunction& to) {
+void CopyTable(const CSpectrumAnalyzer::CCore::CCurve& from, CSpectrumAnalyzer::CCurveFunction& to) {
+  const auto& source = from.GetTable();
   auto& table = to.GetTable();
-  if (table.GetCount() != from.points) table.SetCount(from.points);
-  table.SetMin(0.0);
-  table.SetMax(from.xMax);
-  if (from.points > 0) table.SetValues(from.values.data() + 1);
+  if (table.GetCount() != source.GetCount()) table.SetCount(source.GetCount());
+  table.SetMin(source.GetMin());
+  table.SetMax(source.GetMax());
+  if (source.GetCount() > 0) table.SetValues(source.GetValues());
 }
 
 }  // namespace
@@ -178,7 +179,7 @@ void CSpectrumAnalyzer::SetProperties(const IConstDoubleValues& values) {
     core.SetRelativeThreshold(settings.relativeThreshold);
     core.SetMaximumFall(settings.maximumFall);
     // Sized here, so that publishing on the audio thread never has to grow them.
-    const int points = core.GetInstantTable().points;
+    const int points = core.GetInstantTable().GetTable().GetCount();
     for (CCurveFunction* function : {&m_instant[c], &m_maximum[c]})
       if (function->GetTable().GetCount() != points) function->GetTable().SetCount(points);
   }

@@ -29,8 +29,8 @@ class CSpectrumAnalyzer : public CBaseCoreDSPFilter {
  public:
   enum EParam { kPrecision, kSpeed, kAttack, kRelease, kPeakReset, kAbsThreshold, kRelThreshold, kParamCount };
 
-  using CCore = Algorithm::TFFTAnalyzer<float, double>;
   using CCurveFunction = Math::CDoubleSplineLUTFunction;
+  using CCore = Algorithm::TFFTAnalyzer<float, double, CCurveFunction::TableType>;
   using CCurves = Containers::ValueVector<const Math::IFunction&, Core::WrappedPtr<const Math::IFunction>>;
   using CDirtyFlags = CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty, Containers::IVector<Core::IDirty>,
                                                         Core::TInlineOrHeapArray<Core::CDirty, 4>>;

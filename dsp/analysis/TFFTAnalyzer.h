@@ -7,6 +7,7 @@
 #include "dsp/analysis/AnalyzerLevels.h"
 #include "dsp/fft/RealFFT.h"
 #include "dsp/fft/TFFT.h"
+#include "math/lut/TLUTFunction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,19 +19,15 @@
 
 namespace Orvel::Audio::DSP::Algorithm {
 
-// Curve points evenly spaced over [0, xMax]: values[0] is a leading pad the analyzer never writes,
-// values[1 .. points] the points, then two trailing pads repeating the last point.
-struct CAnalyzerCurveTable {
-  int points = 0;
-  double xMax = 0;
-  std::vector<double> values;
-
-  double GetPoint(int i) const { return values[static_cast<std::size_t>(i) + 1]; }
-};
-
-template <typename TSample, typename TCalc>
+// TTable: the lookup table of the two curves, with one leading guard and two trailing ones (a spline table); the
+// analyzer writes the points and the trailing guards, which repeat the last point, and never the leading one.
+template <typename TSample, typename TCalc, typename TTable>
 class TFFTAnalyzer {
  public:
+  using CCurve = Math::TLUTFunction<TTable>;
+  static_assert(TTable::kGuardCount == 3 && TTable::InterpolatorType::kFirstValue == 1,
+                "the curves keep one guard before their points and two after");
+
   // Bounds that keep outside settings from turning into huge allocations.
   static constexpr int kMaxFrames = 256;
   static constexpr int kMaxPointsPerSample = 16;
@@ -78,17 +75,20 @@ class TFFTAnalyzer {
     const double bins =
         std::min(std::floor(N * maxFrequency / sampleRate + 0.5), static_cast<double>(kMaxPointsPerSample) * N);
     const int points = static_cast<int>(bins) + 1;
-    if (points != m_instant.points) {
+    if (points != m_instant.GetTable().GetCount()) {
       m_dirty = true;
-      for (CAnalyzerCurveTable* table : {&m_instant, &m_maximum}) {
-        table->points = points;
-        table->values.resize(static_cast<std::size_t>(points) + 3);
-        std::fill(table->values.begin() + 1, table->values.end(), m_floor);
+      for (CAssignableCurve* curve : {&m_instant, &m_maximum}) {
+        TTable& table = curve->GetTable();
+        table.SetCount(points);
+        std::fill_n(table.GetStorage() + 1, points + 2, m_floor);
       }
       m_spectrum.assign(static_cast<std::size_t>(points), 0.0f);
     }
     // The x range follows the sample rate even when the point count happens to stay the same.
-    m_instant.xMax = m_maximum.xMax = points * sampleRate / (N - 1);
+    for (CAssignableCurve* curve : {&m_instant, &m_maximum}) {
+      curve->GetTable().SetMin(0.0);
+      curve->GetTable().SetMax(points * sampleRate / (N - 1));
+    }
 
     m_releaseLength = std::isfinite(releaseSamples) ? std::max(releaseSamples, 0.0) : 0.0;
     m_releaseCoefficient = Coefficient(N, m_releaseLength, frameCount);
@@ -99,7 +99,7 @@ class TFFTAnalyzer {
       RestartFrames();
       m_samplesSinceUpdate = 0;
       m_dirty = true;
-      std::copy(m_instant.values.begin() + 1, m_instant.values.end(), m_maximum.values.begin() + 1);
+      std::copy_n(m_instant.GetTable().GetStorage() + 1, points + 2, m_maximum.GetTable().GetStorage() + 1);
     }
   }
 
@@ -177,10 +177,10 @@ class TFFTAnalyzer {
       if (relative > threshold) threshold = relative;
     }
     const double fall = static_cast<double>(m_samplesSinceUpdate) * m_maximumFall;
-    const int P = m_instant.points;
+    const int P = m_instant.GetTable().GetCount();
     if (P > 0) {
-      double* instant = m_instant.values.data() + 1;
-      double* maximum = m_maximum.values.data() + 1;
+      double* instant = m_instant.GetTable().GetStorage() + 1;
+      double* maximum = m_maximum.GetTable().GetStorage() + 1;
       SpectrumCurves(m_spectrum.data(), P, threshold, m_floor, fall, instant, maximum);
       instant[P] = instant[P + 1] = instant[P - 1];
       maximum[P] = maximum[P + 1] = maximum[P - 1];
@@ -200,7 +200,8 @@ class TFFTAnalyzer {
   // restarted without the phase, so the first one completes N samples on, all of it audio from after the pause.
   void Restart() {
     std::fill(m_spectrum.begin(), m_spectrum.end(), 0.0f);
-    if (!m_maximum.values.empty()) std::fill(m_maximum.values.begin() + 1, m_maximum.values.end(), m_floor);
+    TTable& maximum = m_maximum.GetTable();
+    if (maximum.GetCount() > 0) std::fill_n(maximum.GetStorage() + 1, maximum.GetCount() + 2, m_floor);
     const int F = static_cast<int>(m_frames.size());
     for (int k = 0; k < F; ++k) m_frames[k].position = -(k * m_size) / F;
     m_samplesSinceUpdate = 0;
@@ -235,8 +236,9 @@ class TFFTAnalyzer {
   float GetAttackCoefficient() const { return m_attackCoefficient; }
   float GetReleaseCoefficient() const { return m_releaseCoefficient; }
   const std::vector<float>& GetSpectrum() const { return m_spectrum; }
-  const CAnalyzerCurveTable& GetInstantTable() const { return m_instant; }
-  const CAnalyzerCurveTable& GetMaximumTable() const { return m_maximum; }
+  // P points over [0, P fs / (N - 1)] Hz, levels in dB.
+  const CCurve& GetInstantTable() const { return m_instant; }
+  const CCurve& GetMaximumTable() const { return m_maximum; }
 
   static double FromdB(double dB) { return std::pow(10.0, 0.05 * dB); }
   static double TodB(double value) { return 20.0 * std::log10(value); }
@@ -308,8 +310,18 @@ class TFFTAnalyzer {
   bool m_allowShrink = true;
   double m_phase = 0;
   std::vector<float> m_spectrum;
-  CAnalyzerCurveTable m_instant;
-  CAnalyzerCurveTable m_maximum;
+  // The curve function, assignable as the analyzer is (the function form itself is not): it takes the other's table.
+  struct CAssignableCurve : CCurve {
+    CAssignableCurve() = default;
+    CAssignableCurve(const CAssignableCurve& other) = default;
+    CAssignableCurve& operator=(const CAssignableCurve& other) {
+      this->GetTable() = other.GetTable();
+      return *this;
+    }
+  };
+
+  CAssignableCurve m_instant;
+  CAssignableCurve m_maximum;
   float m_attackCoefficient = 0;
   float m_releaseCoefficient = 0;
   double m_releaseLength = 0;

@@ -7,6 +7,7 @@
 #include "core/containers/TVectorMux.h"
 #include "datamodel/objects/CParamsValues.h"
 #include "dsp/channels/ChannelInfoLists.h"
+#include "dsp/info/COutputDataSync.h"
 #include "dsp/info/CProcessInfo.h"
 #include "dsp/properties/IConstFilterPropertiesVariations.h"
 #include "dsp/streams/CAudioStreams.h"
@@ -92,8 +93,8 @@ class TStereoFromMonoFilter : public virtual IFilter {
     mRight.ResetState();
   }
   Serialization::ISerializable* GetInternalState() override { return nullptr; }
-  // The left filter's pacing stands for both channels.
-  IOutputDataSync* GetOutputDataSync() override { return mLeft.GetOutputDataSync(); }
+  // Both channels' pacing as one: due when either is (null when neither filter paces its outputs).
+  IOutputDataSync* GetOutputDataSync() override { return mOutputDataSync.GetOutputDataSync(); }
   void ComputeOutputs() override {
     mLeft.ComputeOutputs();
     mRight.ComputeOutputs();
@@ -159,7 +160,8 @@ class TStereoFromMonoFilter : public virtual IFilter {
         mOutputCustomPropertiesDirty(&mLeft.GetOutputCustomPropertiesDirty(), &mRight.GetOutputCustomPropertiesDirty()),
         mInputsCount(source != nullptr ? source->mInputsCount : 2 * mLeft.GetProcessInfo().GetInputs().GetCount()),
         mOutputsCount(source != nullptr ? source->mOutputsCount : 2 * mLeft.GetProcessInfo().GetOutputs().GetCount()),
-        mProcessInfo(source != nullptr ? source->mProcessInfo : MakeProcessInfo(mLeft, mInputsCount, mOutputsCount)) {
+        mProcessInfo(source != nullptr ? source->mProcessInfo : MakeProcessInfo(mLeft, mInputsCount, mOutputsCount)),
+        mOutputDataSync(mLeft, mRight) {
     BindValues();
   }
 
@@ -225,6 +227,8 @@ class TStereoFromMonoFilter : public virtual IFilter {
   int mInputsCount;
   int mOutputsCount;
   CProcessInfo mProcessInfo;
+  // Over this object's own filters, a copy's too.
+  COutputDataSyncMux mOutputDataSync;
 };
 
 }  // namespace Orvel::Audio::DSP

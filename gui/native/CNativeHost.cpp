@@ -216,19 +216,19 @@ void CNativeHost::Impl::Track(const C2DPoint& point, bool inside) {
   if (hit != before) {
     tracked = nullptr;
     trackedHandle = nullptr;
-    if (before) before->OnMouseTracking(kLeave, point);
+    if (before) before->OnMouseTracking(kLeave, point, inputState);
     if (!*watch) return;
     if (hit && CWidgetBase::FromView(hit->GetNativeHandle()) == hit) {
       tracked = hit;
       trackedHandle = hit->GetNativeHandle();
       ShowCursorOf(hit);
-      hit->OnMouseTracking(kEnter, local);
+      hit->OnMouseTracking(kEnter, local, inputState);
       // Entering is also a move (unless the enter handler let go of the widget).
-      if (*watch && Tracked() == hit) hit->OnMouseTracking(kMove, local);
+      if (*watch && Tracked() == hit) hit->OnMouseTracking(kMove, local, inputState);
     }
   } else if (hit) {
     ShowCursorOf(hit);
-    hit->OnMouseTracking(kMove, local);
+    hit->OnMouseTracking(kMove, local, inputState);
   }
   if (*watch) WatchPointer(window->GetViewHost(), point, inside, false);
 }
@@ -287,7 +287,8 @@ CWidgetBase* CNativeHost::Impl::Alive(CWidgetBase* widget, Core::ViewHandle hand
   return widget && CWidgetBase::FromView(handle) == widget ? widget : nullptr;
 }
 
-void CNativeHost::Impl::DispatchPointer(INativeEvent& event, const C2DPoint& point) {
+void CNativeHost::Impl::DispatchPointer(INativeEvent& event, const C2DPoint& point, CWidgetBase* at,
+                                        const C2DPoint& atLocal) {
   CInputMessage message = reader->Read(event);
   if (message.kind == EInputKind::kNone || message.kind == EInputKind::kMove) return;
   CWidgetBase* target = Alive(pressed, pressedHandle);
@@ -295,6 +296,9 @@ void CNativeHost::Impl::DispatchPointer(INativeEvent& event, const C2DPoint& poi
   if (target) {
     const C2DPoint origin = FrameInRoot(CViewNode::FromHandle(target->GetNativeHandle())).GetOrigin();
     local = C2DPoint(point.x - origin.x, point.y - origin.y);
+  } else if (at) {
+    target = at;
+    local = atLocal;
   } else {
     target = FindWidgetAt(content, point, &local);
   }
@@ -361,17 +365,23 @@ void CNativeHost::Impl::OnEvent(WindowSystem::INativeWindow& w, const WindowSyst
       if (input.grabbed) ReleaseButtons();
       Track(input.point, false);
       break;
-    case EHostEvent::kPress:
+    case EHostEvent::kPress: {
       WatchPointer(w.GetViewHost(), input.point, true, true);
+      CWidgetBase* hit = nullptr;
+      Core::ViewHandle hitHandle = nullptr;
+      C2DPoint local;
       if (input.button == 1 || input.button == 3) {
-        C2DPoint local;
-        if (CWidgetBase* hit = FindWidgetAt(content, input.point, &local)) {
-          // The press gives the keyboard focus to a view that accepts it.
+        hit = FindWidgetAt(content, input.point, &local);
+        if (hit) {
+          hitHandle = hit->GetNativeHandle();
+          // The press gives the keyboard focus to a view that accepts it; a scroll pane around it may scroll it
+          // into view, and the press still goes to it, where it was pressed.
           hit->SetFocus(true);
         }
       }
-      DispatchPointer(event, input.point);
+      DispatchPointer(event, input.point, Alive(hit, hitHandle), local);
       break;
+    }
     case EHostEvent::kRelease:
       DispatchPointer(event, input.point);
       break;

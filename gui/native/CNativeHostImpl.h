@@ -74,7 +74,10 @@ struct CNativeHost::Impl final : public WindowSystem::INativeWindowPainter {
   static CWidgetBase* Alive(CWidgetBase* widget, Core::ViewHandle handle);
   // Button presses, releases and drags go through the native dispatcher to the pressed widget, or to
   // the one under the pointer when none is pressed.
-  void DispatchPointer(INativeEvent& event, const Core::C2DPoint& point);
+  // at: the widget a press was found on before it took the focus, with the press in its coordinates then (the focus
+  // may have scrolled it away from under the pointer); null to find it now.
+  void DispatchPointer(INativeEvent& event, const Core::C2DPoint& point, CWidgetBase* at = nullptr,
+                       const Core::C2DPoint& atLocal = {});
   void ReleaseButtons();
   void OnEvent(WindowSystem::INativeWindow& w, const WindowSystem::CWindowEvent& windowEvent) override;
 };

@@ -8,6 +8,7 @@
 #include "graphics/surface/PlatformContext.h"
 #include "gui/events/CDummyEvent.h"
 #include "gui/events/CInputEvents.h"
+#include "gui/events/InputDispatch.h"
 #include "gui/native/CNativeHost.h"
 #include "gui/native/CWidgetAdapter.h"
 #include "gui/views/CViewNode.h"
@@ -281,12 +282,13 @@ void CWidget::OnContentMoved(const C2DPoint& position) {
   if (mHost) mHost->SetPosition(position);
 }
 
-void CWidget::OnMouseTracking(int kind, const C2DPoint& point) {
+void CWidget::OnMouseTracking(int kind, const C2DPoint& point, const CInputState& buttons) {
   CInputMessage message;
   message.position = point;
   CDummyEvent dummy;
   message.native = &dummy;
-  CMouseEvent event(message, false, false, false);
+  // A button held down (a drag that left the window and came back) shows in the enter and the moves.
+  CMouseEvent event(message, buttons.left, buttons.right, buttons.third);
   switch (kind) {
     case 0:
       SetTrackedMouseOver(true);

@@ -85,7 +85,7 @@ class CWidget : public CWidgetBase, public virtual ICreatableWidget {
   // The window of ours this widget's view is the content of (null when it is a node in another tree).
   CNativeHost* GetHostWindow() const { return mHost.get(); }
 
-  void OnMouseTracking(int kind, const Core::C2DPoint& point) override;
+  void OnMouseTracking(int kind, const Core::C2DPoint& point, const CInputState& buttons) override;
 
  protected:
   virtual bool DoCreate(IWidget& parent) = 0;

@@ -14,6 +14,7 @@
 namespace Orvel::GUI {
 
 class CViewNode;
+struct CInputState;
 
 class CWidgetBase : public CWidgetRoot {
  public:
@@ -46,8 +47,9 @@ class CWidgetBase : public CWidgetRoot {
   bool ResignFirstResponder();
   // The view was enabled or disabled (also with its current state).
   void SetViewEnabled(bool enabled);
-  // The pointer entered, moved inside, or left the view (window coordinates in point for the first two).
-  virtual void OnMouseTracking(int kind, const Core::C2DPoint& point) {}
+  // The pointer entered, moved inside, or left the view (window coordinates in point for the first two); buttons: the
+  // mouse buttons as the window's dispatch holds them now.
+  virtual void OnMouseTracking(int kind, const Core::C2DPoint& point, const CInputState& buttons) {}
   void SetTrackedMouseOver(bool over);
 
   bool ShouldNotMoveWhileResize() const { return mShouldNotMoveWhileResize; }

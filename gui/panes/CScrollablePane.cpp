@@ -74,6 +74,7 @@ CScrollablePane::CScrollablePane()
       mContentSizeCommand(std::make_unique<Core::TCommand<CScrollablePane>>(this, &CScrollablePane::Layout)) {}
 
 CScrollablePane::~CScrollablePane() {
+  if (CViewNode* node = CViewNode::FromHandle(GetNativeHandle())) node->SetFocusWithinListener(nullptr);
   if (IWidget* content = LiveContent()) content->GetSizeChangedEvent().RemoveAllListener(mContentSizeCommand.get());
 }
 
@@ -85,6 +86,7 @@ IWidget* CScrollablePane::LiveContent() {
 
 bool CScrollablePane::DoCreate(IWidget& parent) {
   if (!CreateNativeView(parent.GetNativeHandle(), nullptr, "CScrollablePane")) return false;
+  if (CViewNode* node = CViewNode::FromHandle(GetNativeHandle())) node->SetFocusWithinListener(this);
   // A content stored before now is not shown: it is set again once the pane exists.
   mScroll = C2DPoint();
   mClip.SetPosition(C2DPoint());
@@ -168,6 +170,31 @@ void CScrollablePane::ScrollLines(int horizontal, int vertical) {
   mScroll = C2DPoint(static_cast<int>(std::clamp<long long>(x, 0, 1 << 30)),
                      static_cast<int>(std::clamp<long long>(y, 0, 1 << 30)));
   Layout();
+}
+
+void CScrollablePane::ScrollToShow(const C2DRectangle& rect) {
+  const C2DSize clip = mClip.GetSize();
+  // Per axis: the far edge brought in, then the near one (which wins when the rectangle is larger than the clip).
+  const auto follow = [](int scroll, int start, int length, int visible) {
+    if (start + length > scroll + visible) scroll = start + length - visible;
+    return start < scroll ? start : scroll;
+  };
+  const C2DPoint wanted(follow(mScroll.x, rect.x, rect.width, clip.width),
+                        follow(mScroll.y, rect.y, rect.height, clip.height));
+  if (wanted == mScroll) return;
+  mScroll = wanted;
+  Layout();
+}
+
+void CScrollablePane::OnFocusWithin(CViewNode& focused) {
+  CViewNode* content = LiveContent() ? CViewNode::FromHandle(mContentView) : nullptr;
+  if (!content || &focused == content) return;
+  // The focused view's frame in the content's coordinates; nothing when it lies outside the content.
+  C2DRectangle rect(C2DPoint(), focused.GetFrame().GetSize());
+  const CViewNode* node = &focused;
+  for (; node && node != content; node = node->GetSuperview())
+    rect = C2DRectangle(C2DPoint(rect.x + node->GetFrame().x, rect.y + node->GetFrame().y), rect.GetSize());
+  if (node == content) ScrollToShow(rect);
 }
 
 void CScrollablePane::OnFrameChanged() {

@@ -3,17 +3,19 @@
 // the content does not fit. The arrow keys, the wheel and the scrollbars' arrow buttons scroll by a
 // line (1 unless set); the thumb follows the pointer that drags it and a press on the track pages. The
 // wheel over the content scrolls it unless a control under the pointer takes it first. The content's
-// top-left corner shows first. GUI thread only.
+// top-left corner shows first; a view of the content that takes the keyboard focus (by Tab, a click or a call) is
+// scrolled into view. GUI thread only.
 #include <memory>
 
 #include "core/ownership/TOwnership.h"
 #include "gui/native/CIsolationWidget.h"
 #include "gui/native/CWidget.h"
 #include "gui/targets/CInputTargets.h"
+#include "gui/views/CViewNode.h"
 
 namespace Orvel::GUI::Widgets {
 
-class CScrollablePane : public CWidget, public CMouseTarget, public CKeyboardTarget {
+class CScrollablePane : public CWidget, public CMouseTarget, public CKeyboardTarget, private IFocusWithinListener {
  public:
   CScrollablePane();
   ~CScrollablePane() override;
@@ -32,6 +34,9 @@ class CScrollablePane : public CWidget, public CMouseTarget, public CKeyboardTar
   void ScrollLines(int horizontal, int vertical);
   // The content's point shown at the clip's top-left corner.
   Core::C2DPoint GetScrollPosition() const { return mScroll; }
+  // Scrolls as little as shows the rectangle (content coordinates), its top-left corner first when it is larger
+  // than the clip.
+  void ScrollToShow(const Core::C2DRectangle& rect);
 
   static constexpr int kScrollerWidth = 15;
   // A scrollbar's thumb along a scrollbar length long: where it starts, how long it is, the room it moves in
@@ -67,6 +72,7 @@ class CScrollablePane : public CWidget, public CMouseTarget, public CKeyboardTar
   // Which scrollbars show, the clip's frame and the content's place for the content's current size.
   void Layout();
   IWidget* LiveContent();
+  void OnFocusWithin(CViewNode& focused) override;
   static constexpr int kHorizontal = 0, kVertical = 1;
   void ScrollTo(int axis, int position);
   CThumb ThumbOf(int axis);

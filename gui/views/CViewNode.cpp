@@ -81,6 +81,9 @@ CViewNode* CViewNode::GetFirstResponder() const {
 
 void CViewNode::MakeFirstResponder() {
   Root()->mFirstResponder = this;
+  // Innermost first: an outer scrolling view sees where an inner one has put this view.
+  for (CViewNode* node = mSuperview; node; node = node->mSuperview)
+    if (node->mFocusWithin) node->mFocusWithin->OnFocusWithin(*this);
 }
 
 void CViewNode::ClearFirstResponder() {

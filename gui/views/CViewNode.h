@@ -11,6 +11,16 @@
 namespace Orvel::GUI {
 
 class IWidget;
+class CViewNode;
+
+// Told when a view inside the one it listens to becomes its tree's first responder (a scrolling view shows it).
+class IFocusWithinListener {
+ public:
+  virtual void OnFocusWithin(CViewNode& focused) = 0;
+
+ protected:
+  ~IFocusWithinListener() = default;
+};
 
 class CViewNode : public Core::CNativeView {
  public:
@@ -41,6 +51,8 @@ class CViewNode : public Core::CNativeView {
   void MakeFirstResponder();
   // The tree keeps no first responder.
   void ClearFirstResponder();
+  // Hears of every view below this one that becomes the first responder, innermost listener first (null: none).
+  void SetFocusWithinListener(IFocusWithinListener* listener) { mFocusWithin = listener; }
 
   const Core::C2DRectangle& GetFrame() const { return mFrame; }
   void SetFrame(const Core::C2DRectangle& frame);
@@ -71,6 +83,7 @@ class CViewNode : public Core::CNativeView {
   std::vector<CViewNode*> mSubviews;
   IViewHost* mHost = nullptr;
   CViewNode* mFirstResponder = nullptr;  // root only
+  IFocusWithinListener* mFocusWithin = nullptr;
   Core::C2DRectangle mFrame;
   IWidget* mWidget = nullptr;
   bool mHidden = false;

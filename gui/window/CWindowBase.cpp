@@ -266,9 +266,9 @@ void CWindowBase::Moved(const C2DPoint& before) {
   }
 }
 
-void CWindowBase::ShowOnTop() {
-  if (WindowSystem::WindowHandle own = mImpl->OwnHandle()) WindowSystem::KeepAbove(own);
-  CWindowRoot::ShowOnTop();
+WindowSystem::WindowHandle CWindowBase::GetOwnerWindow() const {
+  if (mImpl->owner) return mImpl->owner;
+  return mImpl->childOf ? mImpl->childOf->GetNativeHandle() : nullptr;
 }
 
 void CWindowBase::SetParentWindow(WindowSystem::WindowHandle parent, bool asChild) {

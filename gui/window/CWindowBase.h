@@ -38,8 +38,8 @@ class CWindowBase : public CWindowRoot {
   void SetSize(const Core::C2DSize& size) override;
   void SetPosition(const Core::C2DPoint& position) override;
   void Move(const Core::C2DVector& displacement) override;
-  // Above other windows from now on, shown, made key.
-  void ShowOnTop() override;
+  // The window it belongs to: its owner, else the parent of a child window, else null.
+  WindowSystem::WindowHandle GetOwnerWindow() const override;
 
   // Nothing without a window. Windows it owns close first; then the user-close event when the user
   // asked, the close event, OnNativeDestroy; the window is gone afterwards and can be made again.

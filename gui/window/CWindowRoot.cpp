@@ -79,7 +79,11 @@ void CWindowRoot::SetOpacity(float opacity) {
 }
 
 void CWindowRoot::ShowOnTop() {
-  Utils::BringWindowToFront(mWindow);
+  Utils::ShowWindowOnTop(mWindow);
+}
+
+WindowSystem::WindowHandle CWindowRoot::GetOwnerWindow() const {
+  return Utils::GetOwnerWindow(mWindow);
 }
 
 void CWindowRoot::SetTitle(const char* title) {

@@ -28,7 +28,8 @@ class CWindowRoot : public virtual IWindow, public virtual IWindowProc {
   void SetEnabled(bool enabled) override { Enable(enabled); }
 
   // IObject
-  WindowSystem::WindowHandle GetOwnerWindow() const override { return mWindow; }
+  // The window this one belongs to (not its own): its owner, or null.
+  WindowSystem::WindowHandle GetOwnerWindow() const override;
   // Only the flag: a disabled window still takes input.
   void Enable(bool enable) override;
   Core::IEventProvider* GetEnableEvent() override { return &mEnabledProvider; }
@@ -52,6 +53,7 @@ class CWindowRoot : public virtual IWindow, public virtual IWindowProc {
 
   // IWindow
   WindowSystem::WindowHandle GetNativeHandle() const override { return mWindow; }
+  // Above every normal window from now on, then shown, raised and made key.
   void ShowOnTop() override;
   Core::IEventProvider* GetUserCloseEvent() override { return &mUserCloseProvider; }
   Core::IEventProvider* GetFrameChangedEvent() override { return &mFrameProvider; }

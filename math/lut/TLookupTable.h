@@ -146,6 +146,8 @@ class TLookupTable : public virtual Containers::ICount {
   const T* GetValues() const { return mStorage.GetData() + Interpolator::kFirstValue; }
   // Every stored element, guards included.
   const T* GetStorage() const { return mStorage.GetData(); }
+  // The same for an owner that writes the values in place; it keeps the guards it relies on itself.
+  T* GetStorage() { return mStorage.GetData(); }
 
   T GetValue(T x) const {
     if (mCount <= 0) return T(0);

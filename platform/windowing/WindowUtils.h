@@ -18,6 +18,10 @@ void MakeKeyWindow(WindowSystem::WindowHandle window);
 bool IsWindowVisible(WindowSystem::WindowHandle window);
 void ShowWindow(WindowSystem::WindowHandle window, bool show);
 void BringWindowToFront(WindowSystem::WindowHandle window);
+// Above every normal window from now on (the window manager's "above" state), then shown, raised and made key.
+void ShowWindowOnTop(WindowSystem::WindowHandle window);
+// The window it belongs to (its owner as the window system knows it), or null.
+WindowSystem::WindowHandle GetOwnerWindow(WindowSystem::WindowHandle window);
 void CloseWindow(WindowSystem::WindowHandle window);
 void SetWindowTitle(WindowSystem::WindowHandle window, const char* utf8);
 std::string GetWindowTitle(WindowSystem::WindowHandle window);

@@ -2,12 +2,14 @@
 
 #include <X11/cursorfont.h>
 
+#include "platform/windowing/WindowSystem.h"
 #include "platform/x11/CXErrorTrap.h"
 #include "platform/x11/CXFileCursor.h"
 #include "platform/x11/CXFontCursor.h"
 #include "platform/x11/CXIOErrorScope.h"
 #include "platform/x11/CXLibraryConnection.h"
 #include "platform/x11/CXWindow.h"
+#include "platform/x11/WindowRelations.h"
 
 namespace Orvel::GUI::PlatformGUIUtils {
 
@@ -47,6 +49,17 @@ void BringWindowToFront(WindowSystem::WindowHandle window) {
   w->Show(true);
   w->Raise();
   w->MakeKey();
+}
+
+void ShowWindowOnTop(WindowSystem::WindowHandle window) {
+  CXWindow* w = CastToWindow(window);
+  if (!w) return;
+  X11::KeepAbove(*w);
+  BringWindowToFront(window);
+}
+
+WindowSystem::WindowHandle GetOwnerWindow(WindowSystem::WindowHandle window) {
+  return CastToWindow(window) ? WindowSystem::GetOwner(window) : nullptr;
 }
 
 void CloseWindow(WindowSystem::WindowHandle window) {

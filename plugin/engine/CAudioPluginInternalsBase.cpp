@@ -263,6 +263,18 @@ void CAudioPluginInternalsBase::Disconnect() {
   if (Core::ICommand* listener = mStateListener) {
     ForEachInputObject([listener](auto& object) { object.GetValueChangedEvent().RemoveAllListener(listener); });
   }
+  // Values reading the model's preferences let go of them before the model goes, the outputs' while the filter
+  // that owns them still exists.
+  const auto disconnect = [](const DataModel::Objects::IDynamicPropertyValue& value) {
+    // Stored values are created non-const; only their preference link changes here.
+    auto& stored = const_cast<DataModel::Objects::IDynamicPropertyValue&>(value);
+    if (auto* connect = static_cast<IPreferencesConnect*>(stored.GetInterface(IPreferencesConnect::InterfaceId)))
+      connect->DisconnectPreferences();
+  };
+  for (int i = 0; i < mInputCustomProperties->GetCount(); ++i)
+    mInputCustomProperties->GetElement(i).VisitCurrentValue(disconnect);
+  for (int i = 0; i < mOutputCustomProperties->GetCount(); ++i)
+    mOutputCustomProperties->GetElement(i).VisitCurrentValue(disconnect);
   mRefreshCommand.store(nullptr);
   if (mEditor != nullptr) mEditor->SetConnections(nullptr);
 
@@ -278,15 +290,6 @@ void CAudioPluginInternalsBase::Disconnect() {
     mFilterSync = nullptr;
   }
   PurgeInputObjects();
-  // Values reading the model's preferences let go of them before the model goes.
-  for (int i = 0; i < mInputCustomProperties->GetCount(); ++i) {
-    mInputCustomProperties->GetElement(i).VisitCurrentValue([](const DataModel::Objects::IDynamicPropertyValue& value) {
-      // Stored values are created non-const; only their preference link changes here.
-      auto& stored = const_cast<DataModel::Objects::IDynamicPropertyValue&>(value);
-      if (auto* connect = static_cast<IPreferencesConnect*>(stored.GetInterface(IPreferencesConnect::InterfaceId)))
-        connect->DisconnectPreferences();
-    });
-  }
   if (mModel != nullptr) mModel->Connect(nullptr);
   mTornDown = true;
 }

@@ -73,6 +73,14 @@ class TMTCaptureObjectFactory : public virtual DataModel::TICaptureObjectFactory
     mChanged.store(true);
   }
 
+  // Runs f on the object held now (its own copy or the filter's), under the external lock; nothing before the first.
+  template <class F>
+  void VisitCurrentValue(F&& f) {
+    Core::CAutoLock lock(AsLock());
+    const auto& held = mValue.GetHeld();
+    if (held.HasValue()) f(held.GetValue());
+  }
+
   // Anyone subscribed to its changes reads it (the editor's proxies do, for as long as they live). Lock-free.
   bool HasReaders() const { return mValueChangedEvent.HasListeners(); }
   // Raised after every change of the readers (null: none); it must outlive the object or be cleared first.

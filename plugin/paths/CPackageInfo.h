@@ -15,6 +15,13 @@ class CPackageInfo : public virtual IPackageInfo {
   const char* GetProduct() const override { return mProduct.GetText(); }
   const char* GetFlavour() const override { return mFlavour.GetText(); }
 
+  // All three texts become the source's (itself included).
+  void CopyFrom(const IPackageInfo& source) {
+    mCompany = source.GetCompany();
+    mProduct = source.GetProduct();
+    mFlavour = source.GetFlavour();
+  }
+
  private:
   Core::CCharString mCompany;
   Core::CCharString mProduct;

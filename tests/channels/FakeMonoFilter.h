@@ -98,7 +98,7 @@ class CFakeMono : public virtual IFilter {
   }
   void ResetState() override { std::fill(mHistory.begin(), mHistory.end(), 0.0f); }
   Orvel::Serialization::ISerializable* GetInternalState() override { return nullptr; }
-  IOutputDataSync* GetOutputDataSync() override { return nullptr; }
+  IOutputDataSync* GetOutputDataSync() override { return sync; }
   void ComputeOutputs() override { mOutputValues.Set(0, mGain); }
   void UpdateOutputCurves() override {}
   const IConstParamInfos& GetOutputParamsInfos() const override { return mOutputs; }
@@ -123,6 +123,8 @@ class CFakeMono : public virtual IFilter {
   double GetOffset() const { return mOffset; }
 
   int tail = sTail;
+  // The filter's pacing, none unless a test gives one (not copied with the filter).
+  IOutputDataSync* sync = nullptr;
   bool computesSilence = true;
   int inits = 0;
   int applied = 0;

@@ -99,6 +99,43 @@ TEST(StereoFiltersTest, TailAndLatencyCombineBothChannels) {
   EXPECT_EQ(plain.GetLatency(), 128);
 }
 
+TEST(StereoFiltersTest, OutputPacingCombinesBothChannels) {
+  Plain plain;
+  EXPECT_EQ(plain.GetOutputDataSync(), nullptr) << "neither channel paces its outputs";
+  COutputDataSync left, right;
+  left.SetSampleRate(44100.0);
+  right.SetSampleRate(44100.0);
+  // Only the right channel paces: the pair still does, through it alone.
+  plain.GetRightFilter().sync = &right;
+  IOutputDataSync* both = plain.GetOutputDataSync();
+  ASSERT_NE(both, nullptr);
+  EXPECT_NE(both, static_cast<IOutputDataSync*>(&right));
+  both->SetRefreshRate(50.0);
+  EXPECT_EQ(right.GetRefreshRate(), 50.0);
+
+  plain.GetLeftFilter().sync = &left;
+  EXPECT_EQ(plain.GetOutputDataSync(), both);
+  both->SetRefreshRate(25.0);  // 1764 samples per refresh at 44.1 kHz
+  EXPECT_EQ(left.GetRefreshRate(), 25.0);
+  EXPECT_EQ(right.GetRefreshRate(), 25.0);
+  both->Reset();
+  EXPECT_FALSE(both->IsReady());
+  right.AddSamples(1764);
+  EXPECT_FALSE(left.IsReady());
+  EXPECT_TRUE(both->IsReady()) << "due when either channel is";
+  left.SetRefreshRate(100.0);
+  EXPECT_EQ(both->GetRefreshRate(), 100.0) << "the faster of the two";
+  both->Reset();
+  EXPECT_FALSE(left.IsReady() || right.IsReady());
+
+  // A copy follows its own filters (the fake's pacing is not copied with it).
+  Plain copy(plain);
+  EXPECT_EQ(copy.GetOutputDataSync(), nullptr);
+  copy.GetLeftFilter().sync = &left;
+  ASSERT_NE(copy.GetOutputDataSync(), nullptr);
+  EXPECT_NE(copy.GetOutputDataSync(), both);
+}
+
 TEST(StereoFiltersTest, SilentBlocksReachBothChannels) {
   struct Case {
     bool left, right, computed;

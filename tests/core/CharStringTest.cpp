@@ -4,7 +4,9 @@
 
 #include <clocale>
 #include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "core/string/CCharEquals.h"
 #include "core/string/CCharString.h"
@@ -277,6 +279,26 @@ TEST(CharString, ComparisonTreatsNullAsEmpty) {
   EXPECT_TRUE(equals("key", "key"));
   EXPECT_FALSE(equals("key", "Key"));
   EXPECT_EQ(CCharString::StrLength(nullptr), 0);
+}
+
+TEST(CharString, OrderIsTheTextsStrcmp) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool less;
+  };
+  // An empty string (no buffer, or a lone NUL) comes first; bytes compare unsigned, as strcmp has them.
+  for (const Case& c :
+       {Case{"abc", "abd", true}, Case{"abd", "abc", false}, Case{"ab", "abc", true}, Case{"abc", "abc", false},
+        Case{nullptr, "a", true}, Case{"", nullptr, false}, Case{"Z", "a", true}, Case{"z", "\xC3\xA9", true}}) {
+    EXPECT_EQ(CCharString(c.a) < CCharString(c.b), c.less) << (c.a ? c.a : "null") << " < " << (c.b ? c.b : "null");
+  }
+  // Equal texts in different buffers are one key; the order is the texts', not the buffers'.
+  std::set<CCharString> keys;
+  for (const char* text : {"mid", "alpha", "zeta", "alpha", ""}) keys.insert(CCharString(text));
+  std::vector<std::string> order;
+  for (const CCharString& key : keys) order.emplace_back(key.GetText());
+  EXPECT_EQ(order, (std::vector<std::string>{"", "alpha", "mid", "zeta"}));
 }
 
 TEST(CharString, NumberConversions) {

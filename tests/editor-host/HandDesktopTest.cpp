@@ -60,6 +60,13 @@ Window TransientFor(Display* display, Window window) {
 }
 
 constexpr unsigned kThumb = 0x4A545F;  // the toolkit's scrollbar thumb
+// In the main menu: "Global Settings...", the item under "Preset Settings...".
+constexpr int kGlobalSettingsItemY = 186;
+// In the global settings dialog's "Control Input" pane of the Dual build: the controller number column, the last row
+// shown whole ("Analysis (1)") and the first row under the pane.
+constexpr int kNumberFieldX = 265;
+constexpr int kLastShownRowY = 533;
+constexpr int kPaneBottom = 543;
 
 // The vertical scrollbar thumb of a shot: the rightmost run of its colour, at least 8 pixels long, that five
 // columns side by side share (a line of that colour is no thumb); x is the middle column.
@@ -201,6 +208,76 @@ TEST_P(HandDesktopTest, TheSettingsScrollPaneFollowsItsThumbPagesOnItsTrackAndSc
     }
     inDialog.Click(thumb.x, thumb.bottom + 3, 2);
   }
+}
+
+constexpr unsigned kFocusRing = 0x3FC6CF;  // the toolkit's accent, round the field that has the keyboard
+
+// The first and last rows from top to bottom (columns 10 to right) with a run of the focus ring's colour at least ten
+// pixels long (a field's top or bottom edge); {-1, -1} when none shows there.
+std::pair<int, int> RingRows(const CShot& shot, int top, int bottom, int right) {
+  std::pair<int, int> rows{-1, -1};
+  for (int y = top; y < bottom; ++y) {
+    int run = 0, longest = 0;
+    for (int x = 10; x < right; ++x) longest = std::max(longest, run = shot.At(x, y) == kFocusRing ? run + 1 : 0);
+    if (longest < 10) continue;
+    if (rows.first < 0) rows.first = y;
+    rows.second = y;
+  }
+  return rows;
+}
+
+TEST_P(HandDesktopTest, TabPastTheLastShownRowOfTheSettingsScrollPaneScrollsTheFocusedFieldIntoView) {
+  const std::string skin = SkinFile();
+  const auto main = ActionButton(skin, "OpenMenu");
+  ASSERT_GE(main.first, 0);
+  CEditorInWindow& editor = Open(0, 0);
+  CHand hand = ActiveHand(editor);
+  hand.Click(main.first, main.second, 5);
+  const Window menu = AwaitMenu();
+  ASSERT_NE(menu, 0u) << "the main menu";
+  PickItem(menu, kGlobalSettingsItemY);  // "Global Settings..."
+  const Window dialog = AwaitWindow([&](Window window, const XWindowAttributes& attributes) {
+    char* name = nullptr;
+    const bool titled = XFetchName(display, window, &name) && name != nullptr &&
+                        std::string(name).find("Global Settings") != std::string::npos;
+    if (name != nullptr) XFree(name);
+    return titled && !attributes.override_redirect;
+  });
+  ASSERT_NE(dialog, 0u) << "the global settings dialog";
+  XSetInputFocus(display, dialog, RevertToParent, CurrentTime);
+  CHand inDialog(display, dialog, [this] { Idle(); });
+  inDialog.Click(117, 17, 4);  // the "Control Input" tab
+  inDialog.Rest(300);
+  const CShot start = Grab(display, dialog);
+  Keep(start, GetParam() + "-tab-start");
+  const CThumbSeen thumb = FindThumb(start);
+  // The other builds have fewer parameters: every row shows, and there is nothing to scroll.
+  if (GetParam() != "Dual") GTEST_SKIP() << "every row shows";
+  ASSERT_GE(thumb.x, 0) << "the pane's scrollbar shows";
+  const int top = 30, bottom = kPaneBottom, right = thumb.x - 10;
+
+  // The controller number field of the last row the pane shows whole, clicked: the ring goes round it.
+  inDialog.Click(kNumberFieldX, kLastShownRowY, 5);
+  inDialog.Rest(200);
+  const CShot clicked = Grab(display, dialog);
+  Keep(clicked, GetParam() + "-tab-clicked");
+  const std::pair<int, int> ring = RingRows(clicked, top, bottom, right);
+  ASSERT_GE(ring.first, 0) << "the clicked field has the keyboard";
+  EXPECT_EQ(ContentShift(start, clicked, top, bottom, right), 0) << "a field shown whole needs no scroll";
+
+  // Ten times Tab walks rows below what the pane showed; then 7 is typed into the field that has the keyboard.
+  std::vector<KeySym> tabs(10, XK_Tab);
+  Type(inDialog, tabs);
+  Type(inDialog, {XK_7});
+  inDialog.Rest(300);
+  const CShot tabbed = Grab(display, dialog);
+  Keep(tabbed, GetParam() + "-tab-tabbed");
+  EXPECT_GT(FindThumb(tabbed).top, thumb.top) << "the thumb went down the track";
+  EXPECT_GT(ContentShift(clicked, tabbed, top, bottom, right), 0) << "the content moved up";
+  const std::pair<int, int> followed = RingRows(tabbed, top, bottom, right);
+  EXPECT_GE(followed.first, top) << "the focused field is in view, not under the pane's edge";
+  EXPECT_EQ(followed.second - followed.first, ring.second - ring.first) << "whole: both edges of its ring show";
+  EXPECT_NE(tabbed.pixels, clicked.pixels);
 }
 
 TEST_P(HandDesktopTest, AValueBoxTakesTheKeysOfADesktopTextField) {

@@ -114,6 +114,26 @@ TEST(PluginPaths, UserFoldersFollowThePackageAndAreCreatedOwnerOnly) {
   }
 }
 
+TEST(PluginPaths, PackageInfoCopiesAllThreeTextsFromAnyPackage) {
+  // Another implementation of the interface, whose texts live elsewhere.
+  struct CFixed : IPackageInfo {
+    const char* GetCompany() const override { return "Corvane Audio"; }
+    const char* GetProduct() const override { return "Tovra EQ"; }
+    const char* GetFlavour() const override { return ""; }
+  } fixed;
+  CPackageInfo package("c", "p", "Dual");
+  package.CopyFrom(fixed);
+  EXPECT_STREQ(package.GetCompany(), "Corvane Audio");
+  EXPECT_STREQ(package.GetProduct(), "Tovra EQ");
+  EXPECT_STREQ(package.GetFlavour(), "") << "an empty text replaces a set one";
+  const CPackageInfo other(nullptr, "Other", "Mono-Stereo");
+  package.CopyFrom(other);
+  EXPECT_STREQ(package.GetCompany(), "");
+  EXPECT_STREQ(package.GetFlavour(), "Mono-Stereo");
+  package.CopyFrom(package);
+  EXPECT_STREQ(package.GetProduct(), "Other") << "copied from itself, unchanged";
+}
+
 TEST(PluginPaths, MakeUserFolderJoinsAndCreatesEachLevel) {
   TempUserFolders folders;
   const std::string base = folders.root + "/base";

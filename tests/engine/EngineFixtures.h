@@ -35,6 +35,8 @@ struct FilterOptions {
   int outputCurves = 1;
   int inputCurves = 0;
   int inputCustomProperties = 0;
+  // One output custom property per value, published by reference (the values outlive the filter).
+  std::vector<const DataModel::Objects::IDynamicPropertyValue*> outputCustomValues;
 };
 
 // Output = input delayed by kLatency. Counts what the engine asks of it.
@@ -67,6 +69,11 @@ class CFakeFilter : public DSP::CBaseCoreDSPFilter {
     mCurves.SetCount(options.outputCurves);
     for (int i = 0; i < options.outputCurves; ++i) mCurves.Set(i, mCurve);
     mCurvesDirty.SetSize(options.outputCurves);
+    const int customs = static_cast<int>(options.outputCustomValues.size());
+    mOutputCustomPropertiesInfos.SetSize(customs);
+    mCustomValues.SetCount(customs);
+    for (int i = 0; i < customs; ++i) mCustomValues.Set(i, *options.outputCustomValues[static_cast<size_t>(i)]);
+    mCustomDirty.SetSize(customs);
   }
   CFakeFilter(const CFakeFilter&) = delete;
   ~CFakeFilter() override {
@@ -80,6 +87,8 @@ class CFakeFilter : public DSP::CBaseCoreDSPFilter {
   const DSP::IConstDoubleValues& GetGUIOutputParamsValues() const override { return mGUIValues; }
   const DSP::IConstCurveValues& GetOutputCurvesValues() const override { return mCurves; }
   DSP::IDirtyFlags& GetOutputCurvesDirty() override { return mCurvesDirty; }
+  const DSP::IConstCustomPropertyValues& GetOutputCustomPropertiesValues() const override { return mCustomValues; }
+  DSP::IDirtyFlags& GetOutputCustomPropertiesDirty() override { return mCustomDirty; }
   void ComputeOutputs() override { computeCount.fetch_add(1); }
   void UpdateOutputCurves() override { updateCount.fetch_add(1); }
 
@@ -139,6 +148,10 @@ class CFakeFilter : public DSP::CBaseCoreDSPFilter {
   Math::CConstantFunction mCurve{1.0};
   Containers::ValueVector<const Math::IFunction&, Core::WrappedPtr<const Math::IFunction>> mCurves;
   CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty, Containers::IVector<Core::IDirty>> mCurvesDirty;
+  Containers::ValueVector<const DataModel::Objects::IDynamicPropertyValue&,
+                          Core::WrappedPtr<const DataModel::Objects::IDynamicPropertyValue>>
+      mCustomValues;
+  CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty, Containers::IVector<Core::IDirty>> mCustomDirty;
   std::vector<float> mHistory;
   int mPosition = 0;
   std::atomic<int>* mDeletions;

@@ -7,6 +7,7 @@
 #include "dsp/info/IAudioInit.h"
 
 #include "math/functions/CConstant.h"
+#include "plugin/hosting/IPreferencesConnect.h"
 #include "tests/engine-values/MTObjectsTestAccess.h"
 #include "tests/engine/EngineFixtures.h"
 #include "tests/vst/FakeGUI.h"
@@ -172,6 +173,42 @@ TEST(EngineObjects, InitPreparesCustomValuesForTheAudioConfiguration) {
     }
     object.GetValueChangedEvent().RemoveAllListener(&changed);
   }
+}
+
+// A value that reads the model's preferences; it notes how many filters had been deleted each time it lets go.
+class CPreferencesValue : public virtual DataModel::Objects::IDynamicPropertyValue, public Plugin::IPreferencesConnect {
+ public:
+  const void* GetInterface(const char* id) const override {
+    return std::strcmp(id, Plugin::IPreferencesConnect::InterfaceId) == 0
+               ? static_cast<const IPreferencesConnect*>(this)
+               : nullptr;
+  }
+  void* GetInterface(const char* id) override { return const_cast<void*>(std::as_const(*this).GetInterface(id)); }
+  IDynamicPropertyValue* Clone() const override { return new CPreferencesValue; }
+  bool IsEqual(const IDynamicPropertyValue& other) const override { return &other == this; }
+  const char* GetClassId() const override { return "{00000000-0000-0000-0000-00000000E162}"; }
+  bool Serialize(Serialization::IWriteDataStream&) const override { return true; }
+  bool DeSerialize(const Serialization::IReadDataStream&) override { return true; }
+  void ConnectPreferences(Runtime::INamedObjectsFactory&, std::nullptr_t) override {}
+  void DisconnectPreferences() override { disconnects.push_back(filterDeletions ? filterDeletions->load() : -1); }
+
+  std::atomic<int>* filterDeletions = nullptr;
+  std::vector<int> disconnects;
+};
+
+TEST(EngineObjects, TeardownLetsOutputValuesGoOfThePreferencesWhileTheirFilterLives) {
+  CPreferencesValue output;
+  FilterOptions options;
+  options.outputCustomValues = {&output};
+  Rig rig(options);
+  output.filterDeletions = &rig.deletions;
+  ASSERT_EQ(rig.engine->GetOutputCustomProperties().GetCount(), 1);
+  rig.Init();
+  rig.engine->Disconnect();
+  EXPECT_EQ(output.disconnects, std::vector<int>{0}) << "once, before the filter went";
+  EXPECT_EQ(rig.deletions.load(), 1);
+  rig.engine->Disconnect();
+  EXPECT_EQ(output.disconnects.size(), 1u);
 }
 
 TEST(EngineObjects, ResetBringsEveryInputBackToItsDefault) {

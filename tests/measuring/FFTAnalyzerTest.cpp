@@ -1,9 +1,11 @@
 #include "dsp/analysis/CSpectrumAnalyzerSettings.h"
 #include "dsp/analysis/TFFTAnalyzer.h"
+#include "math/lut/LUTClassIds.h"
 #include "tests/support/AllocCounter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -11,9 +13,14 @@
 
 using Orvel::Audio::DSP::Algorithm::TFFTAnalyzer;
 using Orvel::Audio::DSP::Filters::CSpectrumAnalyzerSettings;
-using Analyzer = TFFTAnalyzer<float, double>;
+using Analyzer = TFFTAnalyzer<float, double, Orvel::Math::CDoubleSplineTable>;
 
 namespace {
+
+// Point i of a curve, as the analyzer wrote it.
+double Point(const Analyzer::CCurve& curve, int i) {
+  return curve.GetTable().GetValues()[i];
+}
 
 // Precision, speed, attack, release, peak reset, absolute and relative threshold.
 constexpr double kDefaults[CSpectrumAnalyzerSettings::kParamCount] = {7, 100, 0, 300, 0, -120, 0};
@@ -112,9 +119,36 @@ TEST(SpectrumAnalyzerSettings, BadSampleRatesAreIgnored) {
 TEST(FFTAnalyzer, CurvePointsSpanTheAnalysedRange) {
   const Analyzer analyzer = MakeAnalyzer(44100);
   EXPECT_EQ(analyzer.GetSize(), 2048);
-  EXPECT_EQ(analyzer.GetInstantTable().points, 1023);
-  EXPECT_NEAR(analyzer.GetInstantTable().xMax, 22039.2, 0.05);
-  EXPECT_EQ(analyzer.GetMaximumTable().points, 1023);
+  EXPECT_EQ(analyzer.GetInstantTable().GetTable().GetCount(), 1023);
+  EXPECT_NEAR(analyzer.GetInstantTable().GetTable().GetMax(), 22039.2, 0.05);
+  EXPECT_EQ(analyzer.GetMaximumTable().GetTable().GetCount(), 1023);
+}
+
+TEST(FFTAnalyzer, CurvesAreSplineFunctionsThroughTheirPoints) {
+  const double fs = 44100;
+  Analyzer analyzer = MakeAnalyzer(fs);
+  PushSine(analyzer, 2048, 100 * fs / 2048, fs);
+  ASSERT_TRUE(analyzer.UpdateTables());
+  for (const Analyzer::CCurve* curve : {&analyzer.GetInstantTable(), &analyzer.GetMaximumTable()}) {
+    const auto& table = curve->GetTable();
+    const int last = table.GetCount() - 1;
+    const double step = table.GetMax() / last;
+    EXPECT_EQ(table.GetMin(), 0.0);
+    // Through each point; between two points no higher than the higher one (the spline keeps to their range).
+    for (int i : {0, 99, 100, 101, last}) EXPECT_NEAR(curve->GetValue(i * step), Point(*curve, i), 1e-9) << i;
+    const double between = curve->GetValue(100.5 * step);
+    EXPECT_LE(between, std::max(Point(*curve, 100), Point(*curve, 101)) + 1e-9);
+    EXPECT_GT(between, -200.0);
+    // The two guards after the points repeat the last one, so the end of the range is flat.
+    EXPECT_EQ(table.GetStorage()[last + 2], Point(*curve, last));
+    EXPECT_EQ(table.GetStorage()[last + 3], Point(*curve, last));
+    EXPECT_EQ(curve->GetValue(2 * table.GetMax()), Point(*curve, last));
+  }
+  // A copy's curves are its own.
+  Analyzer copy = analyzer;
+  PushSilence(copy, 4 * 2048);
+  ASSERT_TRUE(copy.UpdateTables());
+  EXPECT_LT(Point(copy.GetInstantTable(), 100), Point(analyzer.GetInstantTable(), 100));
 }
 
 TEST(FFTAnalyzer, FullScaleSineAtABinCentreReadsMinusSixDecibels) {
@@ -123,10 +157,10 @@ TEST(FFTAnalyzer, FullScaleSineAtABinCentreReadsMinusSixDecibels) {
     Analyzer analyzer = MakeAnalyzer(fs);
     PushSine(analyzer, 2048, bin * fs / 2048, fs);
     ASSERT_TRUE(analyzer.UpdateTables());
-    EXPECT_NEAR(analyzer.GetInstantTable().GetPoint(bin), -6.02, 0.1) << "bin " << bin;
-    EXPECT_NEAR(analyzer.GetMaximumTable().GetPoint(bin), -6.02, 0.1) << "bin " << bin;
+    EXPECT_NEAR(Point(analyzer.GetInstantTable(), bin), -6.02, 0.1) << "bin " << bin;
+    EXPECT_NEAR(Point(analyzer.GetMaximumTable(), bin), -6.02, 0.1) << "bin " << bin;
     // Far from the tone the Hann window leaves nothing above the -120 dB threshold.
-    EXPECT_EQ(analyzer.GetInstantTable().GetPoint(bin < 500 ? bin + 200 : bin - 200), -200) << "bin " << bin;
+    EXPECT_EQ(Point(analyzer.GetInstantTable(), bin < 500 ? bin + 200 : bin - 200), -200) << "bin " << bin;
   }
 }
 
@@ -145,8 +179,8 @@ TEST(FFTAnalyzer, ReleaseFallsTenfoldEveryHalfReleaseTime) {
   }
   // The instant curve follows in dB, the maximum (no peak reset) stays.
   ASSERT_TRUE(analyzer.UpdateTables());
-  EXPECT_NEAR(analyzer.GetInstantTable().GetPoint(100), -6.02 - 10 * 6 * 2048.0 / 6615.0, 0.1);
-  EXPECT_NEAR(analyzer.GetMaximumTable().GetPoint(100), -6.02, 0.1);
+  EXPECT_NEAR(Point(analyzer.GetInstantTable(), 100), -6.02 - 10 * 6 * 2048.0 / 6615.0, 0.1);
+  EXPECT_NEAR(Point(analyzer.GetMaximumTable(), 100), -6.02, 0.1);
 }
 
 TEST(FFTAnalyzer, MaximumFallsByThePeakResetRate) {
@@ -155,11 +189,11 @@ TEST(FFTAnalyzer, MaximumFallsByThePeakResetRate) {
   Analyzer analyzer = MakeAnalyzer(fs, values);
   PushSine(analyzer, 2048, 100 * fs / 2048, fs);
   ASSERT_TRUE(analyzer.UpdateTables());
-  const double peak = analyzer.GetMaximumTable().GetPoint(100);
+  const double peak = Point(analyzer.GetMaximumTable(), 100);
   PushSilence(analyzer, 4410);
   ASSERT_TRUE(analyzer.UpdateTables());
-  EXPECT_NEAR(analyzer.GetMaximumTable().GetPoint(100), peak - 3.0, 1e-9);
-  EXPECT_EQ(analyzer.GetInstantTable().GetPoint(100), -200);
+  EXPECT_NEAR(Point(analyzer.GetMaximumTable(), 100), peak - 3.0, 1e-9);
+  EXPECT_EQ(Point(analyzer.GetInstantTable(), 100), -200);
 }
 
 TEST(FFTAnalyzer, ThresholdsHideQuietBins) {
@@ -181,10 +215,8 @@ TEST(FFTAnalyzer, ThresholdsHideQuietBins) {
       analyzer.Push(static_cast<float>(std::sin(2 * std::numbers::pi * 100 * i / 2048) +
                                        0.01 * std::sin(2 * std::numbers::pi * 300 * i / 2048)));
     ASSERT_TRUE(analyzer.UpdateTables());
-    EXPECT_EQ(analyzer.GetInstantTable().GetPoint(100) > -200, c.loudVisible)
-        << c.absThreshold << " " << c.relThreshold;
-    EXPECT_EQ(analyzer.GetInstantTable().GetPoint(300) > -200, c.quietVisible)
-        << c.absThreshold << " " << c.relThreshold;
+    EXPECT_EQ(Point(analyzer.GetInstantTable(), 100) > -200, c.loudVisible) << c.absThreshold << " " << c.relThreshold;
+    EXPECT_EQ(Point(analyzer.GetInstantTable(), 300) > -200, c.quietVisible) << c.absThreshold << " " << c.relThreshold;
   }
 }
 
@@ -217,9 +249,9 @@ TEST(FFTAnalyzer, ChangingTheSizeRestartsAtTheFloor) {
   analyzer.Configure(settings.size, settings.frames, fs, settings.attackSamples, settings.releaseSamples, 22000);
   EXPECT_EQ(analyzer.GetSize(), 4096);
   ASSERT_TRUE(analyzer.UpdateTables());
-  for (int i = 0; i < analyzer.GetInstantTable().points; ++i) {
-    ASSERT_EQ(analyzer.GetInstantTable().GetPoint(i), -200) << i;
-    ASSERT_EQ(analyzer.GetMaximumTable().GetPoint(i), -200) << i;
+  for (int i = 0; i < analyzer.GetInstantTable().GetTable().GetCount(); ++i) {
+    ASSERT_EQ(Point(analyzer.GetInstantTable(), i), -200) << i;
+    ASSERT_EQ(Point(analyzer.GetMaximumTable(), i), -200) << i;
   }
 }
 

@@ -5,6 +5,7 @@
 #include "dsp/analysis/TFFTAnalyzer.h"
 #include "dsp/fft/TFFT.h"
 #include "dsp/simd/SimdKernels.h"
+#include "math/lut/LUTClassIds.h"
 #include "tests/support/AllocCounter.h"
 
 #include <gtest/gtest.h>
@@ -160,7 +161,7 @@ TEST(MeasuringBlockPaths, AnalyzerBlocksGiveTheSpectrumOfSingleSamples) {
     double phase;
   } cases[] = {{2048, 1, 0.0}, {512, 8, 0.37}, {256, 3, 0.9}};
   for (const auto& c : cases) {
-    TFFTAnalyzer<float, double> single, blocks;
+    TFFTAnalyzer<float, double, Orvel::Math::CDoubleSplineTable> single, blocks;
     for (auto* a : {&single, &blocks}) {
       a->SetPhase(c.phase);
       a->Configure(c.size, c.frames, 44100, 300, 6000, 22000);
@@ -178,7 +179,10 @@ TEST(MeasuringBlockPaths, AnalyzerBlocksGiveTheSpectrumOfSingleSamples) {
     for (int k = 0; k < c.frames; ++k) EXPECT_EQ(single.GetFramePosition(k), blocks.GetFramePosition(k));
     ASSERT_TRUE(single.UpdateTables());
     ASSERT_TRUE(blocks.UpdateTables());
-    EXPECT_EQ(single.GetInstantTable().values, blocks.GetInstantTable().values);
+    const auto& a = single.GetInstantTable().GetTable();
+    const auto& b = blocks.GetInstantTable().GetTable();
+    ASSERT_EQ(a.GetCount(), b.GetCount());
+    EXPECT_TRUE(std::equal(a.GetStorage(), a.GetStorage() + a.GetCount() + 3, b.GetStorage()));
   }
 }
 

@@ -50,8 +50,8 @@ bool Refresh(IFilter& filter) {
 
 // The published curve at curve point `point` of core `channel`.
 double CurvePoint(const CSpectrumAnalyzer& analyzer, int curve, int point) {
-  const auto& table = analyzer.GetCore(curve / 2).GetInstantTable();
-  return analyzer.GetOutputCurvesValues().Get(curve).GetValue(point * table.xMax / (table.points - 1));
+  const auto& table = analyzer.GetCore(curve / 2).GetInstantTable().GetTable();
+  return analyzer.GetOutputCurvesValues().Get(curve).GetValue(point * table.GetMax() / (table.GetCount() - 1));
 }
 
 }  // namespace
@@ -188,7 +188,7 @@ TEST(SpectrumAnalyzerFilter, BadInputIsIgnoredOrClamped) {
   CBlock block(1, 64, 0.5f);
   block.Process(slow);
   Refresh(slow);
-  for (int i = 0; i < slow.GetCore(0).GetInstantTable().points; ++i)
+  for (int i = 0; i < slow.GetCore(0).GetInstantTable().GetTable().GetCount(); ++i)
     EXPECT_TRUE(std::isfinite(CurvePoint(slow, 0, i))) << i;
 }
 

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "core/commands/TCommand.h"
+#include "gui/controls/KeyViewLoop.h"
 #include "gui/native/CLightWidgetAdapter.h"
 #include "gui/panes/CScrollablePane.h"
 #include "gui/panes/CTabWidget.h"
 #include "gui/panes/CTooltip.h"
+#include "gui/views/CViewNode.h"
 #include "platform/windowing/events/KeyCodes.h"
 #include "tests/lightwidgets/LightFixtures.h"
 #include "tests/panes/CScrollablePaneTestAccess.h"
@@ -139,6 +141,78 @@ TEST(ScrollPane, OwnedContentIsDeletedOnceWhenReplaced) {
     pane.SetContent(last, true);
   }
   EXPECT_EQ(deleted, 5) << "the pane deletes what it owns; the kept page went with its scope";
+}
+
+// A view that takes the keyboard focus, as a text field does.
+class CField : public CCustomWidget {
+ public:
+  CField() { SetCanBecomeKeyView(true); }
+
+ protected:
+  bool OnAcceptsFirstResponder() override { return true; }
+  bool OnBecomeFirstResponder() override { return true; }
+  bool OnResignFirstResponder() override { return true; }
+};
+
+TEST(ScrollPane, AViewOfTheContentTakingTheFocusIsScrolledIntoView) {
+  CTestTree tree;
+  CScrollablePane pane;
+  pane.SetSize(C2DSize(100, 80));
+  ASSERT_TRUE(tree.Add(pane, C2DPoint()));
+  pane.SetHasVerticalScroller(true);
+  CPage content;
+  content.SetSize(C2DSize(80, 330));
+  ASSERT_TRUE(tree.Add(content, C2DPoint()));
+  // Ten rows of one field, 30 points apart, and an eleventh field inside a group at the end.
+  CField fields[10];
+  for (int i = 0; i < 10; ++i) {
+    fields[i].SetSize(C2DSize(50, 20));
+    fields[i].SetPosition(C2DPoint(10, 30 * i + 5));
+    ASSERT_TRUE(fields[i].Create(content));
+  }
+  CPage group;
+  group.SetSize(C2DSize(80, 30));
+  group.SetPosition(C2DPoint(0, 300));
+  ASSERT_TRUE(group.Create(content));
+  CField nested;
+  nested.SetSize(C2DSize(50, 20));
+  nested.SetPosition(C2DPoint(10, 5));
+  ASSERT_TRUE(nested.Create(group));
+  pane.SetContent(&content, false);
+  CField outside;
+  outside.SetSize(C2DSize(50, 20));
+  ASSERT_TRUE(tree.Add(outside, C2DPoint(200, 150)));
+
+  // Given the focus by a call: the least scroll that shows it, its bottom at the clip's bottom, or its top at the top.
+  fields[5].SetFocus(true);
+  EXPECT_EQ(pane.GetScrollPosition(), C2DPoint(0, 175 - 80));
+  fields[4].SetFocus(true);
+  EXPECT_EQ(pane.GetScrollPosition(), C2DPoint(0, 175 - 80)) << "already shown";
+  fields[1].SetFocus(true);
+  EXPECT_EQ(pane.GetScrollPosition(), C2DPoint(0, 35));
+  nested.SetFocus(true);
+  EXPECT_EQ(pane.GetScrollPosition(), C2DPoint(0, 325 - 80)) << "inside a group of the content";
+  EXPECT_EQ(content.GetPosition(), C2DPoint(0, -(325 - 80)));
+  outside.SetFocus(true);
+  EXPECT_EQ(pane.GetScrollPosition(), C2DPoint(0, 325 - 80)) << "a view outside the pane moves nothing";
+
+  // Tab from the first field to the last and Shift+Tab back: the focused field is always within the clip.
+  fields[0].SetFocus(true);
+  EXPECT_EQ(pane.GetScrollPosition(), C2DPoint(0, 5));
+  const auto shown = [&](CWidget& field) {
+    CViewNode* node = CViewNode::FromHandle(field.GetNativeHandle());
+    const int top = field.GetPosition().y - pane.GetScrollPosition().y;
+    return node->GetFirstResponder() == node && top >= 0 && top + 20 <= 80;
+  };
+  for (int i = 1; i < 10; ++i) {
+    ASSERT_TRUE(KeyViewLoop::SelectNextKeyView(pane.GetNativeHandle(), false));
+    EXPECT_TRUE(shown(fields[i])) << "Tab to row " << i << " at " << pane.GetScrollPosition().y;
+  }
+  for (int i = 8; i >= 0; --i) {
+    ASSERT_TRUE(KeyViewLoop::SelectNextKeyView(pane.GetNativeHandle(), true));
+    EXPECT_TRUE(shown(fields[i])) << "Shift+Tab to row " << i << " at " << pane.GetScrollPosition().y;
+  }
+  EXPECT_EQ(pane.GetScrollPosition(), C2DPoint(0, 5));
 }
 
 TEST(ScrollPane, ScrollersShowOnlyWhenNeededAndLinesMoveTheContent) {

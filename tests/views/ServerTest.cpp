@@ -129,8 +129,8 @@ TEST_F(Server, ThePointerIsTrackedByHitTestAndFallsThroughWhereItIsFalse) {
 // Destroys itself when the pointer enters it.
 class CSelfDestroying : public CTestWidget {
  public:
-  void OnMouseTracking(int kind, const C2DPoint& point) override {
-    CTestWidget::OnMouseTracking(kind, point);
+  void OnMouseTracking(int kind, const C2DPoint& point, const CInputState& buttons) override {
+    CTestWidget::OnMouseTracking(kind, point, buttons);
     if (kind == 0) Destroy();
   }
 };

@@ -2,6 +2,7 @@
 // responder answers, enabling, coalesced redraws, the offscreen bitmap's life and the iterator.
 #include <gtest/gtest.h>
 
+#include "gui/events/InputDispatch.h"
 #include "gui/native/CNativeHost.h"
 #include "gui/native/CWidgetAdapter.h"
 #include "gui/native/CWidgetIterator.h"
@@ -345,8 +346,8 @@ TEST_F(Tree, NodeKindsAreRegisteredOnce) {
 // A widget that destroys itself when the pointer enters it.
 class CSelfDestroying : public CTestWidget {
  public:
-  void OnMouseTracking(int kind, const C2DPoint& point) override {
-    CTestWidget::OnMouseTracking(kind, point);
+  void OnMouseTracking(int kind, const C2DPoint& point, const CInputState& buttons) override {
+    CTestWidget::OnMouseTracking(kind, point, buttons);
     if (kind == 0) Destroy();
   }
 };
@@ -354,7 +355,7 @@ class CSelfDestroying : public CTestWidget {
 TEST_F(Tree, AWidgetMayDestroyItselfInItsOwnHandler) {
   CSelfDestroying widget;
   Add(widget, C2DRectangle(0, 0, 10, 10));
-  widget.OnMouseTracking(0, C2DPoint(1, 1));
+  widget.OnMouseTracking(0, C2DPoint(1, 1), CInputState{});
   EXPECT_FALSE(widget.IsCreated());
   EXPECT_TRUE(root.GetSubviews().empty());
 }

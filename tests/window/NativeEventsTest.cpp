@@ -198,6 +198,35 @@ TEST_F(NativeEvents, EnterAndLeaveFollowTheHitTest) {
   delete cursor;
 }
 
+TEST_F(NativeEvents, TrackingReportsTheButtonsHeldNow) {
+  MoveTo(20, 50);
+  Settle(content->mouse.calls, 1);
+  content->mouse.calls.clear();
+  content->mouse.buttons.clear();
+  // Pressed inside, dragged out of the window and back in with the button held, then released.
+  Button(1, true);
+  MoveTo(-40, 50);
+  Settle(content->mouse.calls, 2);
+  MoveTo(30, 60);
+  Settle(content->mouse.calls, 4);
+  Button(1, false);
+  Settle(content->mouse.calls, 6);
+  MoveTo(40, 60);
+  Settle(content->mouse.calls, 7);
+  // Each mouse event's buttons against its call (a leave carries none).
+  std::vector<std::string> tracked;
+  size_t next = 0;
+  for (const std::string& call : content->mouse.calls) {
+    if (call == "Leave") continue;
+    const std::string& buttons = content->mouse.buttons[next++];
+    if (call == "Enter" || call == "Move") tracked.push_back(call + " " + buttons);
+  }
+  ASSERT_GE(tracked.size(), 3u);
+  EXPECT_EQ(tracked[0], "Enter L-") << "back in with the left button down";
+  EXPECT_EQ(tracked[1], "Move L-");
+  EXPECT_EQ(tracked.back(), "Move --") << "after the release";
+}
+
 TEST_F(NativeEvents, KeysNobodyTakesAreReportedUnhandled) {
   CInputMessage message;
   message.kind = EInputKind::kKeyDown;

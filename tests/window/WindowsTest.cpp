@@ -246,6 +246,35 @@ TEST_F(Windows, AWindowOnTopKeepsWhatItOwnsAboveToo) {
   EXPECT_TRUE(Property(plain->XId(), "_NET_WM_STATE").empty());
 }
 
+TEST_F(Windows, ShowOnTopNamesAHiddenWindowAboveOthersBeforeItIsShown) {
+  auto window = Make();
+  window->Show(false);
+  SyncOurs();
+  window->ShowOnTop();
+  const long above = static_cast<long>(XInternAtom(anchor, "_NET_WM_STATE_ABOVE", False));
+  EXPECT_EQ(Property(window->XId(), "_NET_WM_STATE"), std::vector<long>{above});
+  EXPECT_TRUE(PumpUntil([&] {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(anchor, window->XId(), &attributes) && attributes.map_state == IsViewable;
+  })) << "shown";
+}
+
+TEST_F(Windows, AWindowsOwnerWindowIsTheWindowItBelongsToNeverItself) {
+  auto parent = Make();
+  auto owned = Make(CWindowBase::kPanelStyle, parent->GetNativeHandle());
+  auto child = Make(CWindowBase::kPanelStyle);
+  child->SetParentWindow(parent->GetNativeHandle(), true);
+  auto plain = Make(CWindowBase::kPanelStyle);
+  EXPECT_EQ(owned->GetOwnerWindow(), parent->GetNativeHandle());
+  EXPECT_EQ(child->GetOwnerWindow(), parent->GetNativeHandle());
+  EXPECT_EQ(plain->GetOwnerWindow(), nullptr);
+  EXPECT_EQ(parent->GetOwnerWindow(), nullptr);
+  owned->SetOwnerWindow(plain->GetNativeHandle());
+  EXPECT_EQ(owned->GetOwnerWindow(), plain->GetNativeHandle()) << "a new owner replaces the old";
+  parent->Close();
+  EXPECT_EQ(child->GetOwnerWindow(), nullptr);
+}
+
 TEST_F(Windows, CenteredOnTheFirstScreen) {
   auto window = Make();
   CenterWindow(*window);
@@ -299,6 +328,8 @@ TEST_F(Windows, TheEditorClosingUnderAModalWindowEndsTheRun) {
   dialog.SetSize(C2DSize(100, 60));
   ASSERT_TRUE(dialog.CreateInWidget(*editor));
   EXPECT_EQ(CWindowBaseTestAccess::GetOwningWindow(dialog), editor->GetOwnerWindow());
+  EXPECT_EQ(dialog.GetOwnerWindow(), editor->GetOwnerWindow()) << "the dialog's owner is its parent's window";
+  EXPECT_NE(dialog.GetOwnerWindow(), dialog.GetNativeHandle());
   bool timedOut = false;
   After(100, [&] { editor.reset(); });
   After(4000, [&] {
