@@ -1,6 +1,6 @@
 // Each built plug-in against a reference linear-phase equalizer (Debian's graphic equalizer x16 stereo, FIR
 // mode), loaded the same way, fed the same noise with every band boosted or cut, in one process and one run, in
-// blocks of 64 to 2048 at 44.1, 96 and 192 kHz, and 16 against 64 instances on one thread. After the table it prints
+// blocks of 64 to 2048 at 44.1, 48, 96, 192 kHz, and 16 against 64 instances on one thread. After the table it prints
 // each build's throughput relative to the reference at the same block length and rate (with --benchmark_repetitions, of
 // the fastest repetitions), and our builds with analysis on (and a stand-in editor reading the spectrum) against the
 // reference with its own spectrum analyzer on. The reference is looked up under the usual VST folders; set
