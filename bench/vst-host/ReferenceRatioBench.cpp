@@ -1,6 +1,6 @@
 // Each built plug-in against a reference linear-phase equalizer (Debian's graphic equalizer x16 stereo, FIR
 // mode), loaded the same way, fed the same noise with every band boosted or cut, in one process and one run, in
-// blocks of 64 to 2048 at 44.1, 96 and 192 kHz, and 16 against 64 instances on one thread. After the table it prints
+// blocks of 64 to 2048 at 44.1, 48, 96, 192 kHz, and 16 against 64 instances on one thread. After the table it prints
 // each build's throughput relative to the reference at the same block length and rate (with --benchmark_repetitions, of
 // the fastest repetitions), and our builds with analysis on (and a stand-in editor reading the spectrum) against the
 // reference with its own spectrum analyzer on. The reference is looked up under the usual VST folders; set
@@ -47,10 +47,11 @@ struct CSetting {
   double rate;
 };
 // Every rate and host block the throughput is held to; --benchmark_filter picks fewer (e.g. 'Block(64|512)@').
-const CSetting kSettings[] = {{64, 44100},   {128, 44100},   {256, 44100},  {512, 44100},  {1024, 44100},
-                              {2048, 44100}, {64, 96000},    {128, 96000},  {256, 96000},  {512, 96000},
-                              {1024, 96000}, {2048, 96000},  {64, 192000},  {128, 192000}, {256, 192000},
-                              {512, 192000}, {1024, 192000}, {2048, 192000}};
+const CSetting kSettings[] = {{64, 44100},   {128, 44100},  {256, 44100},   {512, 44100},  {1024, 44100},
+                              {2048, 44100}, {64, 48000},   {128, 48000},   {256, 48000},  {512, 48000},
+                              {1024, 48000}, {2048, 48000}, {64, 96000},    {128, 96000},  {256, 96000},
+                              {512, 96000},  {1024, 96000}, {2048, 96000},  {64, 192000},  {128, 192000},
+                              {256, 192000}, {512, 192000}, {1024, 192000}, {2048, 192000}};
 
 std::string SettingName(const CSetting& setting) {
   return "Block" + std::to_string(setting.block) + "@" + std::to_string(static_cast<int>(setting.rate)) + "/";

@@ -79,12 +79,6 @@ void CPartitionedConvolver::UseKernelSet(const CSimdKernels& set) {
   mTransforms = set.fft;
 }
 
-void CPartitionedConvolver::SetDirectKernel(DirectConvolveFn convolve) {
-  mConvolve = convolve ? convolve : BestSimdKernels().convolve;
-  // The fused form belongs to the table's own kernel.
-  mConvolveAddScale = convolve ? nullptr : BestSimdKernels().convolveAddScale;
-}
-
 bool CPartitionedConvolver::Prepare(int kernelLength, int channels, int partition) {
   if (!IsPowerOfTwo(kernelLength) || kernelLength > (1 << 20) || channels < 1 || channels > kMaxChannels) return false;
   if (partition != 0 && (!IsPowerOfTwo(partition) || partition > (1 << 16))) return false;

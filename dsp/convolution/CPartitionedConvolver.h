@@ -90,8 +90,6 @@ class CPartitionedConvolver {
   // Forgets the past input of one channel only.
   void ClearChannel(int channel);
 
-  // Replaces the direct convolution kernel (tests compare them); null restores the kernel table's.
-  void SetDirectKernel(DirectConvolveFn convolve);
   // Runs every kernel of the given set rather than the best one (tests cover each); before Prepare.
   void UseKernelSet(const CSimdKernels& set);
 

@@ -88,10 +88,6 @@ bool CTovraEQEngine::ConsumeKernelChanged() {
   return changed;
 }
 
-void CTovraEQEngine::SetConvolution(Orvel::Audio::DSP::Algorithm::DirectConvolveFn convolve) {
-  mConvolver.SetDirectKernel(convolve);
-}
-
 void CTovraEQEngine::Reset() {
   mConvolver.Reset();
 }

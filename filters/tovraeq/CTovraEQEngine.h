@@ -84,8 +84,8 @@ class CTovraEQEngine {
   // True once after each new kernel design: the response display needs a refresh.
   bool ConsumeKernelChanged();
 
-  // Replaces the direct convolution kernel (tests and benchmarks compare them); null restores the best one.
-  void SetConvolution(Orvel::Audio::DSP::Algorithm::DirectConvolveFn convolve);
+  // Runs every kernel of the given set rather than the best one (tests cover each); before Prepare.
+  void UseKernelSet(const Orvel::Audio::DSP::Algorithm::CSimdKernels& set) { mConvolver.UseKernelSet(set); }
   // Sub-block length of the partitioned convolution from the next Prepare on: 0 sums every tap directly,
   // -1 (the default) takes the length measured fastest for the kernel.
   void SetPartition(int partition) { mPartitionChoice = partition; }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <numbers>
 
 #include "dsp/fft/RealFFT.h"
@@ -15,6 +17,29 @@ namespace {
 // Table points per kernel bin: the response moves on the scale of a bin, and the spline flattens every
 // extremum it meets, so it needs a fine grid to keep a band's peak.
 constexpr int kOversampling = 16;
+
+// The zero-padded transform's tables of one length, built by the first reader of the process and read by every
+// later one: an instance no editor reads carries none of them, and each rate's are built once.
+struct CTransformTables {
+  std::vector<int> ip;
+  std::vector<double> w;
+};
+
+const CTransformTables& SharedTables(int M) {
+  static std::mutex lock;
+  static std::map<int, std::unique_ptr<const CTransformTables>> tables;
+  const std::scoped_lock hold(lock);
+  auto& entry = tables[M];
+  if (!entry) {
+    auto made = std::make_unique<CTransformTables>();
+    made->ip.assign(static_cast<std::size_t>(Orvel::Audio::DSP::Algorithm::RealFFTIpSize(M)), 0);
+    made->w.assign(static_cast<std::size_t>(Orvel::Audio::DSP::Algorithm::RealFFTWorkSize(M)), 0.0);
+    std::vector<double> zeros(static_cast<std::size_t>(M), 0.0);
+    Orvel::Audio::DSP::Algorithm::RealFFT(M, 1, zeros.data(), made->ip.data(), made->w.data());
+    entry = std::move(made);
+  }
+  return *entry;
+}
 
 double ToDecibels(double magnitude) {
   const double dB = magnitude > 0.0 ? 20.0 * std::log10(magnitude) : CTovraEQResponse::kFloor;  // also NaN
@@ -35,14 +60,6 @@ void CTovraEQResponse::Prepare(double sampleRate, int kernelLength) {
   const bool usable = std::isfinite(sampleRate) && sampleRate > 0.0 && kernelLength > 0;
   mSampleRate = usable ? sampleRate : 0.0;
   mTaps.assign(usable ? static_cast<std::size_t>(kernelLength) : 0, 0.0f);
-  // The transform's tables depend on its length only: built here once, copied by each reader.
-  const int M = kOversampling * GetKernelLength();
-  mIp.assign(M > 0 ? static_cast<std::size_t>(Orvel::Audio::DSP::Algorithm::RealFFTIpSize(M)) : 0, 0);
-  mW.assign(M > 0 ? static_cast<std::size_t>(Orvel::Audio::DSP::Algorithm::RealFFTWorkSize(M)) : 0, 0.0);
-  if (M > 0) {
-    std::vector<double> zeros(static_cast<std::size_t>(M), 0.0);
-    Orvel::Audio::DSP::Algorithm::RealFFT(M, 1, zeros.data(), mIp.data(), mW.data());
-  }
 }
 
 void CTovraEQResponse::SetTaps(const float* taps) {
@@ -73,8 +90,9 @@ void CTovraEQResponse::FillTable(CTable& table) const {
   const int M = kOversampling * L;
   std::vector<double> a(static_cast<std::size_t>(M), 0.0);
   std::copy(mTaps.begin(), mTaps.end(), a.begin());
-  std::vector<int> ip = mIp;
-  std::vector<double> w = mW;
+  const CTransformTables& tables = SharedTables(M);
+  std::vector<int> ip = tables.ip;
+  std::vector<double> w = tables.w;
   Orvel::Audio::DSP::Algorithm::RealFFT(M, 1, a.data(), ip.data(), w.data());
   const int half = M / 2;
   std::vector<double> points(static_cast<std::size_t>(half) + 1);

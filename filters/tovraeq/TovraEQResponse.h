@@ -23,8 +23,8 @@ class CTovraEQResponse : public virtual Orvel::Math::IFunction {
 
   static constexpr double kFloor = -60.0;
 
-  // Sizes the taps and the transform for a kernel length (0: no response, every frequency reads 0 dB).
-  // Allocates.
+  // Sizes the taps for a kernel length (0: no response, every frequency reads 0 dB). Allocates; the transform's
+  // tables are the process's, built for each length by its first reader.
   void Prepare(double sampleRate, int kernelLength);
   // Copies the kernel length's taps. Allocates nothing.
   void SetTaps(const float* taps);
@@ -45,9 +45,6 @@ class CTovraEQResponse : public virtual Orvel::Math::IFunction {
  private:
   double mSampleRate = 0.0;
   std::vector<float> mTaps;
-  // The zero-padded transform's tables.
-  std::vector<int> mIp;
-  std::vector<double> mW;
 };
 
 }  // namespace PluginsFilters

@@ -7,6 +7,7 @@
 #include <numeric>
 #include <vector>
 
+#include "dsp/simd/SimdKernels.h"
 #include "filters/tovraeq/CTovraEQEngine.h"
 #include "filters/tovraeq/TovraEQDecibels.h"
 #include "tests/equalizer/TovraEQTestUtil.h"
@@ -267,10 +268,10 @@ TEST(TovraEQEngine, BlockLengthsOfEveryResidueAndStrides) {
                        32, 33, 34, 255, 256, 257, 258, 4097, 8189, 8190, 8191, 8192};
   const int total = std::accumulate(std::begin(sizes), std::end(sizes), 0);
   const std::vector<float> x = TovraEQTest::Noise(total, 11);
-  for (bool portable : {false, true}) {
-    SCOPED_TRACE(portable ? "portable" : "best");
+  for (int s = 0; const auto* set = Orvel::Audio::DSP::Algorithm::SupportedSimdKernels(s); ++s) {
+    SCOPED_TRACE(set->name);
     CTovraEQEngine eq;
-    if (portable) eq.SetConvolution(&Orvel::Audio::DSP::Algorithm::ConvolveDirectPortable);
+    eq.UseKernelSet(*set);
     ASSERT_TRUE(eq.Prepare(96000));
     const Params p = Shaped(-3.0);
     eq.SetProperties(p.data());

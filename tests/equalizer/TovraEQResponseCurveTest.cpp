@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "dsp/properties/CFilterProperties.h"
@@ -105,4 +107,29 @@ TEST(TovraEQResponseCurve, SilentAndUnpreparedKernels) {
   }
   response.Prepare(0.0, 8);
   EXPECT_EQ(response.GetValue(1000.0), 0.0) << "an unusable rate gives no response";
+}
+
+// The transform's tables are the process's, built by whichever reader first needs a length: editors of several
+// instances reading at once, at lengths no one has read yet, each get the table one reader alone gets.
+TEST(TovraEQResponseCurve, ReadersOnManyThreadsShareTheTransformTables) {
+  constexpr int kLengths[] = {32, 64, 128};
+  std::vector<CTovraEQResponse> responses(2 * std::size(kLengths));
+  std::vector<float> taps(128);
+  for (size_t j = 0; j < taps.size(); ++j) taps[j] = 1.0f / static_cast<float>(j + 1);
+  for (size_t r = 0; r < responses.size(); ++r) {
+    responses[r].Prepare(48000.0, kLengths[r % std::size(kLengths)]);
+    responses[r].SetTaps(taps.data());
+  }
+  std::vector<std::unique_ptr<Orvel::Math::IFunction>> copies(responses.size());
+  std::vector<std::thread> readers;
+  for (size_t r = 0; r < responses.size(); ++r) readers.emplace_back([&, r] { copies[r].reset(responses[r].Clone()); });
+  for (std::thread& reader : readers) reader.join();
+  for (size_t r = 0; r < responses.size(); ++r) {
+    SCOPED_TRACE(r);
+    const std::unique_ptr<Orvel::Math::IFunction> alone(responses[r].Clone());
+    for (double f : {0.0, 100.0, 1000.0, 10000.0, 24000.0}) {
+      EXPECT_EQ(copies[r]->GetValue(f), alone->GetValue(f)) << f;
+      EXPECT_NEAR(copies[r]->GetValue(f), responses[r].GetValue(f), 0.05) << f;
+    }
+  }
 }
