@@ -92,6 +92,9 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI, public IEditorMenuH
   // proxies stop at once.
   void BeginStateLoad() override;
   void EndStateLoad() override;
+  // The load as one undo step: at once on the GUI thread or with no skin open, else posted there after the
+  // load's own work.
+  void OnHostStateLoaded(std::unique_ptr<Serialization::ISerialize> before) override;
   void Idle() override;
 
   const IPluginGUIConnections& GetConnections() const { return mConnections; }
@@ -232,6 +235,8 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI, public IEditorMenuH
   void TurnDefaultsOff(Core::TIValue<bool>* useDefaults);
   void OnUserEdit();
   void StoreUndoStep();
+  class CLoadStepCommand;
+  void StoreLoadStep(const Serialization::ISerialize* before);
 
   bool OpenIn(GUI::WindowSystem::WindowId parent);
   void DestroyViews();
