@@ -267,11 +267,16 @@ void CAudioPluginSkinGUI::StoreUndoStep() {
   if (Serialization::IHistoryManager* history = mConnections.GetHistoryManager()) history->Store();
 }
 
-// Owned by the hand-off invoker, with the state before the load.
+// Owned by the hand-off invoker, with the state before the load; counted until it ran or was dropped.
 class CAudioPluginSkinGUI::CLoadStepCommand final : public Core::ICommand {
  public:
   CLoadStepCommand(CAudioPluginSkinGUI& editor, std::unique_ptr<Serialization::ISerialize> before)
-      : mEditor(editor), mBefore(std::move(before)) {}
+      : mEditor(editor), mBefore(std::move(before)) {
+    ++mEditor.mLoadStepsPosted;
+  }
+  ~CLoadStepCommand() override { --mEditor.mLoadStepsPosted; }
+  CLoadStepCommand(const CLoadStepCommand&) = delete;
+  CLoadStepCommand& operator=(const CLoadStepCommand&) = delete;
   void Execute() override { mEditor.StoreLoadStep(mBefore.get()); }
 
  private:
@@ -289,7 +294,8 @@ void CAudioPluginSkinGUI::OnHostStateLoaded(std::unique_ptr<Serialization::ISeri
   else
     locked = mLock.TryLock();
   if (locked) {
-    const bool here = IsOnGUIThreadOrClosed();
+    // Never before the loads still posted: each step starts from the one before it.
+    const bool here = IsOnGUIThreadOrClosed() && mLoadStepsPosted.load() == 0;
     if (here) StoreLoadStep(before.get());
     mLock.Unlock();
     if (here) return;
