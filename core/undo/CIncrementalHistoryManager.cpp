@@ -160,6 +160,29 @@ void CIncrementalHistoryManager::UpdateCurrent() {
   mTarget->Serialize(current);
 }
 
+void CIncrementalHistoryManager::TakeOverCurrent(const ISerialize& source) {
+  CIncrementalMemDataObject probe(mCursor->snapshot.get(), false);
+  source.Serialize(probe);
+  if (probe.IsUnchanged()) return;
+  std::vector<CIncrementalMemDataObject*> steps;
+  if (mOutsideChangesKept) {
+    for (CStep& step : mSnapshots) steps.push_back(step.snapshot.get());
+  } else {
+    DropRedo();
+    steps.push_back(mCursor->snapshot.get());
+  }
+  CIncrementalMemDataObject::TakeOver(**mCursor, probe, steps);
+}
+
+void CIncrementalHistoryManager::StoreLoad(const ISerialize* before) {
+  if (!mTarget || mApplying || mCursor == mSnapshots.end()) return;
+  if (before != nullptr) TakeOverCurrent(*before);
+  if (CanUndo() || CanRedo())
+    Store();
+  else
+    UpdateCurrent();
+}
+
 void CIncrementalHistoryManager::Clear() {
   const bool couldRedo = CanRedo();
   const bool couldUndo = CanUndo();

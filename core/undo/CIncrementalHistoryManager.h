@@ -20,7 +20,7 @@ class CIncrementalHistoryManager : public IHistoryManager {
   void SetMaxDepth(int depth) { mMaxDepth = depth; }
   void SetIncremental(bool incremental) { mIncremental = incremental; }
   // With outside changes kept, UpdateCurrent no longer rewrites the current step: each value changed from
-  // outside (by a host, a controller, a state load) replaces the value it changed in every step that holds
+  // outside (by a host's automation, a controller) replaces the value it changed in every step that holds
   // that very value, the steps to redo included. A step then keeps only what its own gesture changed: undo
   // and redo set nothing else and the steps to redo stay.
   void SetOutsideChangesKept(bool kept) { mOutsideChangesKept = kept; }
@@ -38,6 +38,7 @@ class CIncrementalHistoryManager : public IHistoryManager {
   std::uint64_t GetCurrentStepId() const override;
   void AmendFrom(std::uint64_t step, const ISerialize& patch) override;
   bool Forget(std::uint64_t step) override;
+  void StoreLoad(const ISerialize* before) override;
   Orvel::Core::IEventProvider& GetCanRedoChangedEvent() override { return mCanRedoChanged; }
   Orvel::Core::IEventProvider& GetCanUndoChangedEvent() override { return mCanUndoChanged; }
   Orvel::Core::IEventProvider& GetHistoryChangedEvent() override { return mHistoryChanged; }
@@ -56,6 +57,8 @@ class CIncrementalHistoryManager : public IHistoryManager {
   using Snapshots = std::list<CStep>;
 
   void DropRedo();
+  // The values source writes replace the current step's where they differ, as UpdateCurrent's outside changes.
+  void TakeOverCurrent(const ISerialize& source);
   void Apply(const CIncrementalMemDataObject& values);
 
   Snapshots mSnapshots;

@@ -219,6 +219,69 @@ void CIncrementalMemDataObject::Amend(const CIncrementalMemDataObject& patch, CR
   }
 }
 
+namespace {
+
+class CNestedSnapshotValues final : public ISerialize {
+ public:
+  explicit CNestedSnapshotValues(const CIncrementalMemDataObject& values) : mValues(values) {}
+  bool Serialize(IWriteDataStream& writer) const override { return mValues.WriteTo(writer); }
+
+ private:
+  const CIncrementalMemDataObject& mValues;
+};
+
+}  // namespace
+
+bool CIncrementalMemDataObject::WriteTo(IWriteDataStream& writer) const {
+  bool ok = true;
+  for (auto* e = mTable.First(); e; e = mTable.Next(e)) {
+    const CIncrementalDataBuffer& value = e->value->buffer;
+    switch (value.GetKind()) {
+      case kValueObject:
+        ok = writer.WriteObject(e->key, CNestedSnapshotValues(*value.GetNested())) && ok;
+        break;
+      case kValueBool: {
+        bool v = false;
+        ok = value.GetBool(v) && writer.WriteBool(e->key, v) && ok;
+        break;
+      }
+      case kValueInt: {
+        int v = 0;
+        ok = value.GetInt(v) && writer.WriteInt(e->key, v) && ok;
+        break;
+      }
+      case kValueFloat: {
+        float v = 0;
+        ok = value.GetFloat(v) && writer.WriteFloat(e->key, v) && ok;
+        break;
+      }
+      case kValueDouble: {
+        double v = 0;
+        ok = value.GetDouble(v) && writer.WriteDouble(e->key, v) && ok;
+        break;
+      }
+      case kValueString: {
+        char* text = nullptr;
+        const bool got = value.GetString(text);
+        ok = got && writer.WriteString(e->key, text) && ok;
+        delete[] text;
+        break;
+      }
+      case kValueData: {
+        unsigned char* bytes = nullptr;
+        int size = 0;
+        const bool got = value.GetData(bytes, size);
+        ok = got && writer.WriteData(e->key, bytes, size) && ok;
+        delete[] bytes;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return ok;
+}
+
 void CIncrementalMemDataObject::TakeOver(const CIncrementalMemDataObject& current,
                                          const CIncrementalMemDataObject& present,
                                          const std::vector<CIncrementalMemDataObject*>& snapshots) {

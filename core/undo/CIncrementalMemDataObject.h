@@ -44,6 +44,8 @@ class CIncrementalMemDataObject : public virtual IReadWriteDataStream {
   bool IsUnchanged() const { return mUnchanged; }
   void ResetUnchanged() { mUnchanged = mPrevious != nullptr; }
   int GetCount() const { return mTable.GetCount(); }
+  // Writes every value held here again, nested snapshots as objects.
+  bool WriteTo(IWriteDataStream& writer) const;
   // The shared value under key, or null.
   const CSharedValue* GetShared(const char* key) const;
 
@@ -86,6 +88,16 @@ class CIncrementalMemDataObject : public virtual IReadWriteDataStream {
   TTextHashTable<CSharedValue*> mTable;
   bool mUnchanged;
   bool mPartial;
+};
+
+// A state's values taken now and written again later, as the state was (for a step made after it moved on).
+class CStateCopy final : public ISerialize {
+ public:
+  IWriteDataStream& GetWriter() { return mValues; }
+  bool Serialize(IWriteDataStream& writer) const override { return mValues.WriteTo(writer); }
+
+ private:
+  CIncrementalMemDataObject mValues{nullptr, false};
 };
 
 }  // namespace Orvel::Serialization

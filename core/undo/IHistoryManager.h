@@ -32,6 +32,11 @@ class IHistoryManager {
   // before it becomes the current one, nothing is applied (its owner sets back what the step changed). False
   // when the step is not taken out.
   virtual bool Forget(std::uint64_t /*step*/) { return false; }
+  // After a whole state was loaded from outside (a host's): the values before (written just before the load;
+  // keys left out count as unchanged) first take over the current step as outside changes do, then the load is a
+  // step of its own, so that undo and redo give the state before the load or the loaded one, whole. With nothing
+  // to undo or redo (nothing done yet) the current step takes the load instead; with no step at all, nothing.
+  virtual void StoreLoad(const ISerialize* /*before*/) {}
 };
 
 }  // namespace Orvel::Serialization

@@ -267,6 +267,47 @@ void CAudioPluginSkinGUI::StoreUndoStep() {
   if (Serialization::IHistoryManager* history = mConnections.GetHistoryManager()) history->Store();
 }
 
+// Owned by the hand-off invoker, with the state before the load; counted until it ran or was dropped.
+class CAudioPluginSkinGUI::CLoadStepCommand final : public Core::ICommand {
+ public:
+  CLoadStepCommand(CAudioPluginSkinGUI& editor, std::unique_ptr<Serialization::ISerialize> before)
+      : mEditor(editor), mBefore(std::move(before)) {
+    ++mEditor.mLoadStepsPosted;
+  }
+  ~CLoadStepCommand() override { --mEditor.mLoadStepsPosted; }
+  CLoadStepCommand(const CLoadStepCommand&) = delete;
+  CLoadStepCommand& operator=(const CLoadStepCommand&) = delete;
+  void Execute() override { mEditor.StoreLoadStep(mBefore.get()); }
+
+ private:
+  CAudioPluginSkinGUI& mEditor;
+  std::unique_ptr<Serialization::ISerialize> mBefore;
+};
+
+void CAudioPluginSkinGUI::OnHostStateLoaded(std::unique_ptr<Serialization::ISerialize> before) {
+  if (mConnections.GetHistoryManager() == nullptr) return;
+  // The history is the GUI thread's, and with no skin open the lock holder's. A box of the GUI thread may wait
+  // with the lock held; before the first open nothing does.
+  bool locked = true;
+  if (mHandOff.GetThread() == nullptr)
+    mLock.Lock();
+  else
+    locked = mLock.TryLock();
+  if (locked) {
+    // Never before the loads still posted: each step starts from the one before it.
+    const bool here = IsOnGUIThreadOrClosed() && mLoadStepsPosted.load() == 0;
+    if (here) StoreLoadStep(before.get());
+    mLock.Unlock();
+    if (here) return;
+  }
+  mHandOff.InvokeAsync(new CLoadStepCommand(*this, std::move(before)), true);
+}
+
+void CAudioPluginSkinGUI::StoreLoadStep(const Serialization::ISerialize* before) {
+  Core::CAutoLock lock(mLock);
+  if (Serialization::IHistoryManager* history = mConnections.GetHistoryManager()) history->StoreLoad(before);
+}
+
 void CAudioPluginSkinGUI::PollPresetName() {
   IPresetsManager* presets = mConnections.GetPresetsManager();
   if (presets == nullptr) return;

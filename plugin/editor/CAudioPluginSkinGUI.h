@@ -26,6 +26,7 @@
 #include "plugin/midi/CConstMIDICCMessageTimerProxy.h"
 #include "plugin/presets/IPresetsManager.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <utility>
@@ -92,6 +93,9 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI, public IEditorMenuH
   // proxies stop at once.
   void BeginStateLoad() override;
   void EndStateLoad() override;
+  // The load as one undo step: at once on the GUI thread or with no skin open, else posted there after the
+  // load's own work.
+  void OnHostStateLoaded(std::unique_ptr<Serialization::ISerialize> before) override;
   void Idle() override;
 
   const IPluginGUIConnections& GetConnections() const { return mConnections; }
@@ -232,6 +236,8 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI, public IEditorMenuH
   void TurnDefaultsOff(Core::TIValue<bool>* useDefaults);
   void OnUserEdit();
   void StoreUndoStep();
+  class CLoadStepCommand;
+  void StoreLoadStep(const Serialization::ISerialize* before);
 
   bool OpenIn(GUI::WindowSystem::WindowId parent);
   void DestroyViews();
@@ -244,6 +250,8 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI, public IEditorMenuH
   AppEngine::CGUISkinWindow mSkinWindow;
   // Declared after the commands it may still hold posted: its invoker cancels them first when it goes.
   GUI::CIsolationWidget mIsolation;
+  // Host loads whose undo step waits for the GUI thread; before the invoker that holds them.
+  std::atomic<int> mLoadStepsPosted{0};
   // Not the view's own invoker: the hand-off work takes the editor lock while its invoker holds its run lock, and
   // the view cancels its invoker's calls while the editor lock is held (closing). Bound with the first open.
   GUI::CRunLoopThreadInvoker mHandOff;

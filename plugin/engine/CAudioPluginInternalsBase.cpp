@@ -27,6 +27,26 @@ int OutputParamsCount(const DSP::IFilter* filter) {
   return filter != nullptr ? filter->GetOutputParamsInfos().GetCount() : 0;
 }
 
+// Writes everything but the editor's part, which changes only on the editor's own thread.
+class CWithoutEditorPart final : public Serialization::IWriteDataStream {
+ public:
+  explicit CWithoutEditorPart(Serialization::IWriteDataStream& to) : mTo(to) {}
+  bool WriteBool(const char* key, const bool& value) override { return mTo.WriteBool(key, value); }
+  bool WriteInt(const char* key, const int& value) override { return mTo.WriteInt(key, value); }
+  bool WriteFloat(const char* key, const float& value) override { return mTo.WriteFloat(key, value); }
+  bool WriteDouble(const char* key, const double& value) override { return mTo.WriteDouble(key, value); }
+  bool WriteString(const char* key, const char* text) override { return mTo.WriteString(key, text); }
+  bool WriteData(const char* key, const unsigned char* bytes, int size) override {
+    return mTo.WriteData(key, bytes, size);
+  }
+  bool WriteObject(const char* key, const Serialization::ISerialize& source) override {
+    return std::strcmp(key, "GUI") == 0 || mTo.WriteObject(key, source);
+  }
+
+ private:
+  Serialization::IWriteDataStream& mTo;
+};
+
 }  // namespace
 
 CAudioPluginInternalsBase::CAudioPluginInternalsBase(const PluginDefinition& definition,
@@ -339,6 +359,17 @@ bool CAudioPluginInternalsBase::SerializeState(Serialization::IWriteDataStream& 
 
 bool CAudioPluginInternalsBase::DeSerializeState(const Serialization::IReadDataStream& reader) {
   return DeSerialize(reader);
+}
+
+bool CAudioPluginInternalsBase::LoadHostState(const Serialization::IReadDataStream& reader) {
+  if (mEditor == nullptr) return DeSerializeState(reader);
+  // Taken here, on the loading thread: the editor's thread may make the step only after the load.
+  auto before = std::make_unique<Serialization::CStateCopy>();
+  CWithoutEditorPart writer(before->GetWriter());
+  Serialize(writer);
+  const bool loaded = DeSerializeState(reader);
+  mEditor->OnHostStateLoaded(std::move(before));
+  return loaded;
 }
 
 void CAudioPluginInternalsBase::ResetInputs() {

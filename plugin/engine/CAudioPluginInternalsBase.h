@@ -159,6 +159,8 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable, p
   // --- state (the concrete engine writes and reads it) ---
   bool SerializeState(Serialization::IWriteDataStream& writer) const;
   bool DeSerializeState(const Serialization::IReadDataStream& reader);
+  // A whole state the host loads (its chunk): DeSerializeState, which the editor then makes one undo step.
+  bool LoadHostState(const Serialization::IReadDataStream& reader);
   // Every input parameter (through the parameters adapter, without edit gestures), then every input
   // object, back to its description's default.
   void ResetInputs();

@@ -1,6 +1,8 @@
 #pragma once
 // The editor object a plug-in engine owns: it shows the engine's objects (reached through the
 // connections record) inside a host window, and saves its own state beside the engine's.
+#include <memory>
+
 #include "core/events/IEventProvider.h"
 #include "core/serialization/ISerializable.h"
 #include "core/windowing/ViewHandle.h"
@@ -35,6 +37,9 @@ class IPluginGUI : public virtual Serialization::ISerializable {
   // Around a state load: the editor holds back its own updates in between.
   virtual void BeginStateLoad() = 0;
   virtual void EndStateLoad() = 0;
+  // After a whole state the host loaded (its chunk), with the engine's state just before it (without the
+  // editor's own part): the editor makes the load one undo step, on its GUI thread.
+  virtual void OnHostStateLoaded(std::unique_ptr<Serialization::ISerialize> /*before*/) {}
   // Opens the views in a hidden window of the editor's own, so that the size is known before the host gives
   // its window; the next Open re-parents them there. False when the editor cannot (no display).
   virtual bool OpenHidden() { return false; }

@@ -1,6 +1,6 @@
 // Each build's factory editor in a host window, driven by XTest as a hand, with MIDI through effProcessEvents:
 // MIDI Learn chosen and chosen again under undo and redo, undo and redo beside what the host and MIDI moved, and the
-// host's state loads, with every value, assignment and host call looked at.
+// host's state loads, also under undo and redo, with every value, assignment and host call looked at.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/editor-host/Hand.h"
@@ -319,6 +320,55 @@ TEST_P(LearnUndoTest, AStateLoadedByTheHostSendsNoGesture) {
     rig.Idle(200);
     EXPECT_EQ(rig.Calls(), "");
     for (int32_t i = 0; i < inputs; ++i) EXPECT_EQ(e->getParameter(e, i), movedValues[static_cast<size_t>(i)]);
+  }
+}
+
+// A state the host loads is one undo step. Steps: G a drag of 1.2 kHz; H the host's automation of 10 kHz; L the
+// host loads the state the plug-in started with, W the same from another thread; U, R the Undo and Redo buttons.
+// Undo and redo give the state just before the load or the loaded one, whole.
+TEST_P(LearnUndoTest, UndoAndRedoGiveAStateTheHostLoadedOrTheOneBeforeItWhole) {
+  struct Row {
+    const char* steps;
+    int band;    // 0 as loaded, else the value after that many drags
+    bool moved;  // 10 kHz as the host's automation left it, else as loaded
+  };
+  const Row rows[] = {{"GGLU", 2, false}, {"GGLUR", 0, false}, {"GGHLUU", 1, true}, {"GGHWUURR", 0, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.steps);
+    CRig rig(display, GetParam());
+    ASSERT_TRUE(rig.IsOpen()) << rig.effect.Error();
+    Vst::AEffect* e = rig.effect.Effect();
+    const int band = rig.Param("1.2 kHz"), other = rig.Param("10 kHz");
+    const std::vector<char> loaded = rig.effect.GetChunk();
+    std::vector<float> bands{rig.Value(band)};
+    const float otherLoaded = rig.Value(other);
+    float otherMoved = otherLoaded;
+    for (const char step : std::string(row.steps)) {
+      if (step == 'G') {
+        rig.Drag(band, bands.size() == 1 ? -10 : -20);
+        bands.push_back(rig.Value(band));
+      } else if (step == 'H') {
+        e->setParameter(e, other, 0.7f);
+        rig.Idle(100);
+        otherMoved = rig.Value(other);
+      } else if (step == 'L') {
+        ASSERT_TRUE(rig.effect.SetChunk(loaded));
+      } else if (step == 'W') {
+        bool done = false;
+        std::thread([&] { done = rig.effect.SetChunk(loaded); }).join();
+        ASSERT_TRUE(done);
+      } else if (step == 'U') {
+        rig.Undo();
+      } else {
+        rig.Redo();
+      }
+      rig.Idle(100);
+    }
+    ASSERT_EQ(bands.size(), 3u);
+    EXPECT_NE(bands[1], bands[0]);
+    EXPECT_NE(bands[2], bands[1]);
+    EXPECT_EQ(rig.Value(band), bands[static_cast<size_t>(row.band)]);
+    EXPECT_EQ(rig.Value(other), row.moved ? otherMoved : otherLoaded);
   }
 }
 

@@ -1,6 +1,6 @@
 // MIDI assignments edited in the open editor of a whole engine: through a parameter's context menu and through a
 // skin control on the assignment itself. Each is a user edit of the preset: modified, one undo step, kept in the
-// saved state.
+// saved state. And undo across a state the host loads.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "SkinEngine/model/FindSkinModelObject.h"
 #include "core/xml/CXmlDataObject.h"
@@ -495,6 +496,74 @@ TEST_F(EditorMIDIEdits, ALearnEndedWithoutAControllerChangesNothingAndOneLearnIs
     EXPECT_DOUBLE_EQ(rig.params->At(1).GetValue(), before) << "neither the default controller nor another channel";
     SendController(rig, row.channel == 0 ? 9 : row.channel, row.number, 3);
     EXPECT_EQ(rig.params->At(1).GetValue() != before, row.enabled) << "the assignment drives it";
+  }
+}
+
+// A state the host loads is one undo step: undo and redo give the state just before it or the loaded one, whole.
+// Input 2 is the band a hand sets, input 1 what the host's automation moves. Steps: g a gesture on input 2 (6.4,
+// then 12.8); a the host's automation sets input 1 to -3; L the host loads its state (input 1 at 5, input 2 at 0)
+// on the editor's thread, W from another thread, C while the editor is closed (then it opens again); U, R a click
+// on undo and redo.
+TEST_F(EditorMIDIEdits, AStateTheHostLoadsIsOneUndoStepThatUndoAndRedoGiveWhole) {
+  WriteSkin("");
+  struct Row {
+    const char* steps;
+    double band, other;
+    bool canUndo, canRedo;
+  };
+  const Row rows[] = {
+      {"ggLU", 12.8, 0, true, true},  {"ggLUR", 0, 5, true, false},    {"ggLUU", 6.4, 0, true, true},
+      {"ggLUURR", 0, 5, true, false}, {"ggLURUU", 6.4, 0, true, true}, {"ggWU", 12.8, 0, true, true},
+      {"ggWUR", 0, 5, true, false},   {"ggWUU", 6.4, 0, true, true},   {"ggCU", 12.8, 0, true, true},
+      {"ggCUR", 0, 5, true, false},   {"gaLU", 6.4, -3, true, true},   {"ggLaU", 12.8, 0, true, true},
+      {"ggLaUR", 0, -3, true, false}, {"ggUULU", 0, 0, false, true},   {"ggUULUR", 0, 5, true, false},
+      {"L", 0, 5, false, false},      {"W", 0, 5, false, false},  // before any gesture: nothing to undo
+      {"LgU", 0, 5, false, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.steps);
+    CSkinSettings settings(skin);
+    EditorEngine rig(display, settings);
+    auto& band = rig.params->At(2);
+    auto& other = rig.params->At(1);
+    other.SetValue(5);
+    const std::string loaded = rig.Save();
+    other.SetValue(0);
+    auto& data = rig.editor->GetSkinWindow().GetSkinData();
+    auto load = [&] {
+      Orvel::Serialization::CXmlDataObject document("Preset", 0);
+      ASSERT_TRUE(document.LoadFromBuffer(loaded.c_str(), static_cast<unsigned long>(loaded.size())));
+      EXPECT_TRUE(rig.engine->LoadHostState(document));
+    };
+    int gestures = 0;
+    for (const char step : std::string(row.steps)) {
+      if (step == 'g') {
+        data.BeginCapture();
+        band.SetValue(++gestures == 1 ? 6.4 : 12.8);
+        rig.editor->GetSkinWindow().mChangeRecordCommand.Execute();
+        data.EndCapture();
+      } else if (step == 'a') {
+        other.SetValue(-3);
+      } else if (step == 'L') {
+        load();
+      } else if (step == 'W') {
+        std::thread(load).join();
+      } else if (step == 'C') {
+        rig.editor->Close();
+        load();
+        ASSERT_TRUE(rig.editor->Open(AsHostWindow(rig.host)));
+      } else {
+        data.BeginCapture();
+        (step == 'U' ? rig.editor->GetUndoAction() : rig.editor->GetRedoAction())->Execute();
+        rig.Idle();
+        data.EndCapture();
+      }
+      rig.Idle();
+    }
+    EXPECT_DOUBLE_EQ(band.GetValue(), row.band);
+    EXPECT_DOUBLE_EQ(other.GetValue(), row.other);
+    EXPECT_EQ(rig.engine->GetHistory().CanUndo(), row.canUndo);
+    EXPECT_EQ(rig.engine->GetHistory().CanRedo(), row.canRedo);
   }
 }
 

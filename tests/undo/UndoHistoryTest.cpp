@@ -402,6 +402,62 @@ TEST_F(UndoHistory, KeptOutsideChangesStayThroughAnyUndoAndRedo) {
   }
 }
 
+// A whole state loaded from outside is one step: undo and redo give the state before it or the loaded one, whole.
+// Steps: g a gesture on a (64, then 128); b an outside change of b; L a load of a = 0, b = 5, band.x = 3; U, R
+// undo and redo, each after an UpdateCurrent as a click on an undo button begins with.
+TEST_F(UndoHistory, ALoadIsOneStepThatUndoAndRedoGiveWhole) {
+  struct Row {
+    const char* steps;
+    int a, b, x;
+    bool canUndo, canRedo;
+  };
+  const Row rows[] = {
+      {"ggLU", 128, 2, 0, true, true},   {"ggLUR", 0, 5, 3, true, false},   {"ggLUU", 64, 2, 0, true, true},
+      {"ggLUUR", 128, 2, 0, true, true}, {"ggLUURR", 0, 5, 3, true, false}, {"ggLURUU", 64, 2, 0, true, true},
+      {"gbLU", 64, 20, 0, true, true},   {"ggLbU", 128, 2, 0, true, true},  {"ggUULU", 1, 2, 0, false, true},
+      {"ggUULUR", 0, 5, 3, true, false}, {"L", 0, 5, 3, false, false},      {"LgU", 0, 5, 3, false, true},
+      {"ggLLU", 128, 2, 0, true, true},  // the same state again is no step
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.steps);
+    State target;
+    CIncrementalHistoryManager steps(&target);
+    steps.SetIncremental(true);
+    steps.SetOutsideChangesKept(true);
+    steps.StoreLoad(nullptr);
+    EXPECT_EQ(steps.GetCount(), 0) << "no step before the first";
+    steps.UpdateCurrent();
+    int gestures = 0;
+    for (const char step : std::string(row.steps)) {
+      if (step == 'g') {
+        steps.UpdateCurrent();
+        target.a = ++gestures == 1 ? 64 : 128;
+        steps.Store();
+      } else if (step == 'b') {
+        target.b = 20;
+      } else if (step == 'L') {
+        CStateCopy before;
+        target.Serialize(before.GetWriter());
+        target.a = 0;
+        target.b = 5;
+        target.band.x = 3;
+        steps.StoreLoad(&before);
+      } else {
+        steps.UpdateCurrent();
+        if (step == 'U')
+          steps.Undo();
+        else
+          steps.Redo();
+      }
+    }
+    EXPECT_EQ(target.a, row.a);
+    EXPECT_EQ(target.b, row.b);
+    EXPECT_EQ(target.band.x, row.x);
+    EXPECT_EQ(steps.CanUndo(), row.canUndo);
+    EXPECT_EQ(steps.CanRedo(), row.canRedo);
+  }
+}
+
 TEST_F(UndoHistory, OnlyTheNewestCurrentStepIsForgotten) {
   history.Store();
   const std::uint64_t first = history.GetCurrentStepId();

@@ -257,7 +257,7 @@ bool CVSTPlug::SaveState(Orvel::Serialization::IWriteDataStream& writer) const {
 bool CVSTPlug::LoadState(const Orvel::Serialization::IReadDataStream& reader) {
   SetHostReportsEnabled(*mParams, false);
   SetHostReportsEnabled(*mOutputParams, false);
-  const bool ok = mEngine->DeSerializeState(reader);
+  const bool ok = mEngine->LoadHostState(reader);
   SetHostReportsEnabled(*mParams, true);
   SetHostReportsEnabled(*mOutputParams, true);
   return ok;
