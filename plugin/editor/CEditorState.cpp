@@ -31,10 +31,10 @@ struct CEditorState::CTempState {
   // Counts every change of the skin part, so that a read started from it knows whether it still holds.
   unsigned long generation = 0;
   std::unique_ptr<AppEngine::CSkinModel::CState> skin;
-  // A host load from another thread waits for the skin model's suspension and resumption there.
-  bool bracket = false;
+  // Host loads from another thread whose skin model suspension and resumption wait for the GUI thread.
+  int brackets = 0;
 
-  bool IsEmpty() const { return values.empty() && !reload && skin == nullptr && !bracket; }
+  bool IsEmpty() const { return values.empty() && !reload && skin == nullptr && brackets == 0; }
 };
 
 // Holds nothing: the pending load is found there when it runs, so a dropped post loses nothing.
@@ -58,6 +58,8 @@ constexpr auto kSaveLockWait = std::chrono::milliseconds(20);
 // The editor whose host load runs on this thread, and whether it goes to the GUI thread whole.
 thread_local const CEditorState* tLoad = nullptr;
 thread_local bool tLoadDeferred = false;
+// The load's bracket waits in the pending load (else it was suspended at once).
+thread_local bool tBracketPending = false;
 
 // The lock within wait, polled: a thread that keeps it across a box is never waited for.
 bool TryLockWithin(System::CCriticalSection& lock, std::chrono::milliseconds wait) {
@@ -345,11 +347,10 @@ bool CEditorState::IsLoadDeferred() const {
 void CEditorState::BeginStateLoad() {
   tLoad = this;
   tLoadDeferred = false;
+  tBracketPending = false;
   if (!LockForLoad()) {
     // The GUI thread keeps the lock (a box waits): the load's editor part goes there whole, the engine's not.
-    std::lock_guard<std::mutex> guard(mPendingLock);
-    if (mPending == nullptr) mPending = std::make_unique<CTempState>();
-    mPending->bracket = true;
+    AddPendingBracket();
     return;
   }
   Core::CAutoLock lock(mLock);
@@ -360,47 +361,41 @@ void CEditorState::BeginStateLoad() {
   }
   // The proxies would otherwise push half-loaded values into the skin before the suspension runs.
   mSkinWindow.GetSkinData().GetSkinModel().SetProxyUpdatesEnabled(false);
+  AddPendingBracket();
+}
+
+void CEditorState::AddPendingBracket() {
+  if (tLoad == this) tBracketPending = true;
   std::lock_guard<std::mutex> guard(mPendingLock);
   if (mPending == nullptr) mPending = std::make_unique<CTempState>();
-  mPending->bracket = true;
+  ++mPending->brackets;
 }
 
 void CEditorState::EndStateLoad() {
   const bool deferred = IsLoadDeferred();
+  const bool bracketPending = tLoad == this && tBracketPending;
   if (tLoad == this) {
     tLoad = nullptr;
     tLoadDeferred = false;
+    tBracketPending = false;
   }
   // The load's one post: its bracket, its reload and its skin part, in that order on the GUI thread.
-  const auto postWithBracket = [this] {
-    {
-      std::lock_guard<std::mutex> guard(mPendingLock);
-      if (mPending == nullptr) mPending = std::make_unique<CTempState>();
-      // A suspension made at once (the editor was closed) is resumed there too.
-      mPending->bracket = true;
-    }
+  if (bracketPending) {
     PostPending();
-  };
-  bool bracketWaits = false;
-  {
-    std::lock_guard<std::mutex> guard(mPendingLock);
-    bracketWaits = mPending != nullptr && mPending->bracket;
-  }
-  if (deferred || (!bracketWaits && !LockForLoad())) {
-    postWithBracket();
     return;
   }
-  if (bracketWaits) {
+  // Suspended at once (on the GUI thread, or closed): resumed at once when it may be, else there too.
+  if (deferred || !LockForLoad()) {
+    AddPendingBracket();
     PostPending();
     return;
   }
   Core::CAutoLock lock(mLock);
   mLock.Unlock();  // the one LockForLoad took; the guard holds it now
-  if (!IsOnGUIThreadOrClosed()) {
-    postWithBracket();
-    return;
-  }
-  ResumeSkinModel();
+  if (IsOnGUIThreadOrClosed())
+    ResumeSkinModel();
+  else
+    AddPendingBracket();
   PostPending();
 }
 
@@ -489,15 +484,15 @@ void CEditorState::SettlePending() {
     // The next open loads the skin the values name: no reload is owed.
     mPending->reload = false;
     if (mPending->skin == nullptr) {
-      if (mPending->values.empty() && !mPending->bracket) mPending.reset();
+      if (mPending->values.empty() && mPending->brackets == 0) mPending.reset();
       return;
     }
     pending.swap(mPending);
-    // Values read after it was taken, and a bracket, stay pending, after it.
-    if (!pending->values.empty() || pending->bracket) {
+    // Values read after it was taken, and brackets, stay pending, after it.
+    if (!pending->values.empty() || pending->brackets > 0) {
       mPending = std::make_unique<CTempState>();
       mPending->values.swap(pending->values);
-      mPending->bracket = pending->bracket;
+      mPending->brackets = pending->brackets;
     }
     // Saves that do not wait for the lock see it from now on in the settled part.
     mSettledSkin.MergeFrom(*pending->skin, pending->partial);
@@ -524,12 +519,14 @@ void CEditorState::ApplyPending() {
   mApplying = true;
   bool suspended = false;
   for (;;) {
-    bool bracket = false;
+    int brackets = 0;
     {
       std::lock_guard<std::mutex> guard(mPendingLock);
-      if (mPending != nullptr) bracket = std::exchange(mPending->bracket, false);
+      if (mPending != nullptr) brackets = std::exchange(mPending->brackets, 0);
     }
-    if (bracket && !suspended) {
+    // Each load's bracket in turn; the last one's resumption comes after the editor part.
+    for (int i = 0; i < brackets; ++i) {
+      if (suspended) ResumeSkinModel();
       SuspendSkinModel();
       suspended = true;
     }
@@ -537,7 +534,7 @@ void CEditorState::ApplyPending() {
       SettlePending();
       {
         std::lock_guard<std::mutex> guard(mPendingLock);
-        if (mPending != nullptr && mPending->bracket) continue;
+        if (mPending != nullptr && mPending->brackets > 0) continue;
       }
       break;
     }
@@ -547,7 +544,7 @@ void CEditorState::ApplyPending() {
     {
       std::lock_guard<std::mutex> guard(mPendingLock);
       if (mPending == nullptr) break;
-      if (mPending->bracket) continue;
+      if (mPending->brackets > 0) continue;
       reload = std::exchange(mPending->reload, false);
       // The skin's part waits for the reload; what comes while a box of that reload waits is read over it.
       if (!reload && mPending->values.empty()) {

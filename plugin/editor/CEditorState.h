@@ -97,6 +97,8 @@ class CEditorState {
   // always locks.
   bool LockForLoad();
   bool IsLoadDeferred() const;
+  // The calling thread's load suspends and resumes the skin model with the pending load on the GUI thread.
+  void AddPendingBracket();
   // The choice a read gives over choice; nothing else changes.
   void ReadChoice(const Serialization::IReadDataStream& reader, CChoice& choice) const;
   void WriteChoice(Serialization::IWriteDataStream& writer, const CChoice& choice) const;

@@ -39,16 +39,13 @@
 #include "tests/editor/EditorDataFolder.h"
 #include "tests/x11/XServerSupport.h"
 
-// Under ThreadSanitizer boxes are answered at once and the host's calls run on its own stack: the sanitizer takes
-// the fiber a waiting box parks on for a thread of its own, and the editor's lock, held across that wait and taken
-// again by the host's next call on the same thread, for a lock of two threads. Loads, saves and idle calls across
-// threads are checked there; the waiting boxes in the other builds.
+// Under ThreadSanitizer the sanitizer takes the fiber a waiting box parks on for a thread of its own, and the
+// editor's lock, held across that wait and taken again by a save of the host's on the same thread's own stack, for
+// a lock of two threads: there the host's thread saves only while no box waits (a worker saves meanwhile).
 #if defined(__SANITIZE_THREAD__)
-#define ORVEL_BOXES_ANSWER_AT_ONCE 1
 #define ORVEL_STATE_ORDERS_TSAN 1
 #elif defined(__has_feature)
 #if __has_feature(thread_sanitizer)
-#define ORVEL_BOXES_ANSWER_AT_ONCE 1
 #define ORVEL_STATE_ORDERS_TSAN 1
 #endif
 #endif
@@ -88,10 +85,6 @@ class CWaitingBoxes final : public Orvel::GUI::IMessageBoxView, public Dialogs::
   }
   bool Run(const Orvel::GUI::CMessageBoxModel& /*model*/, Orvel::GUI::CModalAnswer& answer) override {
     ++raised;
-#ifdef ORVEL_BOXES_ANSWER_AT_ONCE
-    answer.End(Orvel::GUI::CModalAnswer::kFirstButton);
-    return true;
-#endif
     waiting = true;
     Orvel::GUI::CRunLoop* loop = Orvel::GUI::CRunLoop::GetCurrent();
     if (loop != nullptr) Orvel::GUI::WindowSystem::RunModalLoop(*loop, [&] { return answerNow; });
@@ -103,9 +96,7 @@ class CWaitingBoxes final : public Orvel::GUI::IMessageBoxView, public Dialogs::
   EFileAnswer TakeFileDialogAnswer(const Dialogs::CFileDialogRequest& /*request*/, std::string& /*path*/) override {
     return EFileAnswer::kCancel;
   }
-  bool TakeMessageBoxAnswer(const Orvel::GUI::CMessageBoxModel& /*box*/, int& /*button*/) override {
-    return false;
-  }
+  bool TakeMessageBoxAnswer(const Orvel::GUI::CMessageBoxModel& /*box*/, int& /*button*/) override { return false; }
 
   std::atomic<bool> waiting{false};
   bool answerNow = false;
@@ -233,20 +224,12 @@ struct CHostThread {
   Orvel::GUI::CModalFiber fiber;
 
   void Idle() {
-#ifdef ORVEL_BOXES_ANSWER_AT_ONCE
-    editor.Idle();
-    return;
-#endif
     if (fiber.IsPending())
       fiber.Resume();
     else
       fiber.Run([this] { editor.Idle(); });
   }
   void Open() {
-#ifdef ORVEL_BOXES_ANSWER_AT_ONCE
-    editor.Open(AsHostWindow(host));
-    return;
-#endif
     if (!fiber.IsPending()) fiber.Run([this] { editor.Open(AsHostWindow(host)); });
   }
   // Closes and loads cancel what waits first, as the effect does.
@@ -344,8 +327,12 @@ TEST_F(EditorStateOrders, EverySaveHoldsTheLoadsInPostingOrderWithTheEditsAfterT
           }
         }
       } else if (what < 45) {
-        const bool worker = what >= 40;
         const bool boxWaits = boxes.waiting;
+#ifdef ORVEL_STATE_ORDERS_TSAN
+        const bool worker = what >= 40 || boxWaits;
+#else
+        const bool worker = what >= 40;
+#endif
         label << (worker ? "worker" : "gui") << " save" << (boxWaits ? " while a box waits" : "");
         CMemDataObject doc;
         if (worker) {
