@@ -295,7 +295,11 @@ void CEditorState::RecordSkin(const AppEngine::CSkinModel::CState* current) {
 }
 
 void CEditorState::RecordSettledPart() {
+  // Called from the view's posted calls, whose invoker a reload under the lock cancels: never waits for the lock
+  // (a holder records on its own).
+  if (!mLock.TryLock()) return;
   Core::CAutoLock lock(mLock);
+  mLock.Unlock();  // the one TryLock took; the guard holds it now
   // Not while an application waits for a box inside its reload: the skin is half made there.
   if (!mApplying) RecordSkin();
 }

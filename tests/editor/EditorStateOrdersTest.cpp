@@ -53,9 +53,12 @@
 #ifdef ORVEL_STATE_ORDERS_TSAN
 // The cycle the sanitizer finds among the run loop's call lock, the editor's lock and the library's run loop lock
 // is the GUI thread's alone (a posted call takes the editor's lock, an open the run loop, the last editor's end
-// drops the loop and its calls), so it cannot deadlock.
+// drops the loop and its calls), so it cannot deadlock. So is the one between the hand-off's call lock and the
+// editor's lock while a box waits inside a reload: the box's loop runs the next posted application, which takes the
+// editor's lock again, on the same thread (the sanitizer takes the fiber for another).
 extern "C" [[gnu::visibility("default"), gnu::used]] const char* __tsan_default_suppressions() {
-  return "deadlock:Orvel::Audio::Plugin::CEditorRunLoop::DropIfUnused\n";
+  return "deadlock:Orvel::Audio::Plugin::CEditorRunLoop::DropIfUnused\n"
+         "deadlock:Orvel::Audio::Plugin::CEditorState::ApplyPending\n";
 }
 #endif
 
