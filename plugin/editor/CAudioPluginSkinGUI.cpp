@@ -202,60 +202,8 @@ void CAudioPluginSkinGUI::OnSkinSizeChanged() {
   if (System::IThreadInvoker* invoker = mIsolation.GetThreadInvoker()) invoker->InvokeAsync(&mSizeNotifier, false);
 }
 
-bool CAudioPluginSkinGUI::IsOnGUIThreadOrClosed() const {
-  return !mSkinWindow.IsCreated() || mSkinWindow.IsGUIThread();
-}
-
 void CAudioPluginSkinGUI::PostToGUIThread(void (CAudioPluginSkinGUI::*member)()) {
   mHandOff.InvokeAsync(new Core::TCommand<CAudioPluginSkinGUI>(this, member), true);
-}
-
-void CAudioPluginSkinGUI::BeginStateLoad() {
-  if (!mState.LockForLoad()) {
-    // The GUI thread keeps the lock (a box waits): the load's editor part goes there whole, the engine's not.
-    PostToGUIThread(&CAudioPluginSkinGUI::SuspendSkinModel);
-    return;
-  }
-  Core::CAutoLock lock(mLock);
-  mLock.Unlock();  // the one LockForLoad took; the guard holds it now
-  if (IsOnGUIThreadOrClosed()) {
-    SuspendSkinModel();
-    return;
-  }
-  // The proxies would otherwise push half-loaded values into the skin before the suspension runs.
-  mSkinWindow.GetSkinData().GetSkinModel().SetProxyUpdatesEnabled(false);
-  PostToGUIThread(&CAudioPluginSkinGUI::SuspendSkinModel);
-}
-
-void CAudioPluginSkinGUI::EndStateLoad() {
-  if (mState.IsLoadDeferred()) {
-    mState.EndDeferredLoad();
-    PostToGUIThread(&CAudioPluginSkinGUI::ResumeSkinModel);
-    return;
-  }
-  if (!mState.LockForLoad()) {
-    mState.EndDeferredLoad();
-    PostToGUIThread(&CAudioPluginSkinGUI::ResumeSkinModel);
-    return;
-  }
-  Core::CAutoLock lock(mLock);
-  mLock.Unlock();
-  if (IsOnGUIThreadOrClosed())
-    ResumeSkinModel();
-  else
-    PostToGUIThread(&CAudioPluginSkinGUI::ResumeSkinModel);
-}
-
-void CAudioPluginSkinGUI::SuspendSkinModel() {
-  Core::CAutoLock lock(mLock);
-  AppEngine::ISkinModel& model = mSkinWindow.GetSkinData().GetSkinModel();
-  model.SetEnabled(false);
-  model.SetProxyUpdatesEnabled(true);
-}
-
-void CAudioPluginSkinGUI::ResumeSkinModel() {
-  Core::CAutoLock lock(mLock);
-  mSkinWindow.GetSkinData().GetSkinModel().SetEnabled(true);
 }
 
 void CAudioPluginSkinGUI::RequestUndoStep() {
@@ -295,7 +243,8 @@ void CAudioPluginSkinGUI::OnHostStateLoaded(std::unique_ptr<Serialization::ISeri
     locked = mLock.TryLock();
   if (locked) {
     // Never before the loads still posted: each step starts from the one before it.
-    const bool here = IsOnGUIThreadOrClosed() && mLoadStepsPosted.load() == 0;
+    const bool onGUIThreadOrClosed = !mSkinWindow.IsCreated() || mSkinWindow.IsGUIThread();
+    const bool here = onGUIThreadOrClosed && mLoadStepsPosted.load() == 0;
     if (here) StoreLoadStep(before.get());
     mLock.Unlock();
     if (here) return;
@@ -321,6 +270,7 @@ void CAudioPluginSkinGUI::PollPresetName() {
 void CAudioPluginSkinGUI::OnUserEdit() {
   // A change while the user holds a control is the user's: the preset is modified. The host hears of every change.
   if (mSkinWindow.GetSkinData().IsCaptured()) mState.SetChangedSincePresetLoaded(true);
+  mState.RecordSettledPart();
   mState.NotifySettingsChanged();
 }
 

@@ -89,10 +89,9 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI, public IEditorMenuH
   Core::IEventProvider& GetSettingsChangedEvent() override { return mState.GetSettingsChangedEvent(); }
   float GetOpacity() const override { return mSkinWindow.GetOpacity(); }
   Core::IEventProvider& GetOpacityChangedEvent() override { return *mSkinWindow.GetOpacityEvent(); }
-  // From a host thread while open, the skin model's suspension and resumption run later on the GUI thread; its
-  // proxies stop at once.
-  void BeginStateLoad() override;
-  void EndStateLoad() override;
+  // The host state load's bracket (CEditorState).
+  void BeginStateLoad() override { mState.BeginStateLoad(); }
+  void EndStateLoad() override { mState.EndStateLoad(); }
   // The load as one undo step: at once on the GUI thread or with no skin open, else posted there after the
   // load's own work.
   void OnHostStateLoaded(std::unique_ptr<Serialization::ISerialize> before) override;
@@ -222,10 +221,6 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI, public IEditorMenuH
   using CHistoryAction = CEditorHistoryAction;
 
   void PollPresetName();
-  void SuspendSkinModel();
-  void ResumeSkinModel();
-  // True when widget work may run on the calling thread now: no views, or their own thread.
-  bool IsOnGUIThreadOrClosed() const;
   // Owned by the hand-off invoker; still run when the views close first, dropped when the editor goes.
   void PostToGUIThread(void (CAudioPluginSkinGUI::*member)());
   void OnEditCompleted() { mState.SetChangedSincePresetLoaded(true); }

@@ -98,13 +98,16 @@ void CEditorSkinLoader::TakeConnectedSkinPath() {
 }
 
 void CEditorSkinLoader::TakeGlobalSkinPath() {
+  std::string path;
+  if (FindGlobalSkinPath(path)) mSkinPath = Core::CCharString(path.c_str());
+}
+
+bool CEditorSkinLoader::FindGlobalSkinPath(std::string& path) const {
   IAudioPluginDefaultSettings* settings = mConnections.GetDefaultSettings();
-  if (settings == nullptr) return;
-  std::unique_ptr<char[]> path(settings->GetSkinFile());
-  if (path != nullptr && path[0] != '\0')
-    mSkinPath = Core::CCharString(path.get());
-  else
-    mSkinPath = Core::CCharString(GetFactorySkinPath().c_str());
+  if (settings == nullptr) return false;
+  std::unique_ptr<char[]> file(settings->GetSkinFile());
+  path = file != nullptr && file[0] != '\0' ? std::string(file.get()) : GetFactorySkinPath();
+  return true;
 }
 
 std::string CEditorSkinLoader::GetSkinsFolder() const {

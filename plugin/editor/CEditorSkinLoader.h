@@ -58,6 +58,8 @@ class CEditorSkinLoader {
   void TakeConnectedSkinPath();
   // The global skin from the global settings (the factory default when they name none); unchanged without them.
   void TakeGlobalSkinPath();
+  // What TakeGlobalSkinPath would take; false without global settings.
+  bool FindGlobalSkinPath(std::string& path) const;
   std::string GetFactorySkinPath() const;
 
   // The folder "skinFile" is stored relative to: the one holding "Legal" and "Skins" ("" when unknown).

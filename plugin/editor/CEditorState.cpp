@@ -17,21 +17,24 @@
 
 namespace Orvel::Audio::Plugin {
 
-// What waits for the GUI thread: the values of loads the lock was not free for, a reload, the skin's state.
+// The one pending host load: what every load not yet applied on the GUI thread left there, in posting order.
 struct CEditorState::CTempState {
   struct CValues {
     Serialization::CMemDataObject values;
     bool partial = false;
   };
-  std::vector<std::unique_ptr<CValues>> values;
+  // Shared with a save from another thread that replays them meanwhile; never changed once made.
+  std::vector<std::shared_ptr<const CValues>> values;
   // A load already read changed the skin choice of the open skin.
   bool reload = false;
   bool partial = false;
   // Counts every change of the skin part, so that a read started from it knows whether it still holds.
   unsigned long generation = 0;
   std::unique_ptr<AppEngine::CSkinModel::CState> skin;
+  // Host loads from another thread whose skin model suspension and resumption wait for the GUI thread.
+  int brackets = 0;
 
-  bool IsEmpty() const { return values.empty() && !reload && skin == nullptr; }
+  bool IsEmpty() const { return values.empty() && !reload && skin == nullptr && brackets == 0; }
 };
 
 // Holds nothing: the pending load is found there when it runs, so a dropped post loses nothing.
@@ -49,8 +52,25 @@ namespace {
 // Long enough for the GUI thread's ordinary work under the lock, far below what a host waits for a state load.
 constexpr auto kLoadLockWait = std::chrono::milliseconds(40);
 
-// The editor whose load on this thread goes to the GUI thread.
-thread_local const CEditorState* tDeferredLoad = nullptr;
+// Long enough for the GUI thread's ordinary work under the lock; a save then writes the settled part instead.
+constexpr auto kSaveLockWait = std::chrono::milliseconds(20);
+
+// The editor whose host load runs on this thread, and whether it goes to the GUI thread whole.
+thread_local const CEditorState* tLoad = nullptr;
+thread_local bool tLoadDeferred = false;
+// The load's bracket waits in the pending load (else it was suspended at once).
+thread_local bool tBracketPending = false;
+
+// The lock within wait, polled: a thread that keeps it across a box is never waited for.
+bool TryLockWithin(System::CCriticalSection& lock, std::chrono::milliseconds wait) {
+  if (lock.TryLock()) return true;
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (lock.TryLock()) return true;
+  }
+  return false;
+}
 
 // The values of a load as a later reader replays them.
 class CReplayReader final : public Serialization::IReadDataStream {
@@ -122,36 +142,34 @@ CEditorState::CEditorState(CEditorSkinLoader& skinLoader, AppEngine::CGUISkinWin
 CEditorState::~CEditorState() = default;
 
 void CEditorState::SetChangedSincePresetLoaded(bool changed) {
-  if (changed == mChangedSincePresetLoaded) return;
-  mChangedSincePresetLoaded = changed;
+  if (mChangedSincePresetLoaded.exchange(changed) == changed) return;
   mModifiedChangedEvent.Notify();
 }
 
 bool CEditorState::SerializeTo(Serialization::IWriteDataStream& writer) {
-  Core::CAutoLock lock(mLock);
   WriteState(writer);
   return true;
 }
 
 bool CEditorState::WriteState(Serialization::IWriteDataStream& writer) {
+  // Never waits for the GUI thread: a box or an open may keep the lock for as long as a person takes.
+  if (!TryLockWithin(mLock, kSaveLockWait)) return WriteSettled(writer);
   Core::CAutoLock lock(mLock);
+  mLock.Unlock();  // the one TryLockWithin took; the guard holds it now
+  return WriteLocked(writer);
+}
+
+bool CEditorState::WriteLocked(Serialization::IWriteDataStream& writer) {
   // What is pending is part of the state already: a save right after a load holds that load.
   if (mSkinWindow.IsCreated())
     FoldPendingValues();
   else
     SettlePending();
-  writer.WriteInt("version", kStateVersion);
-  writer.WriteBool("useDefault", mSkinLoader.IsUsingGlobalSkin());
-  if (!mSkinLoader.IsUsingGlobalSkin()) {
-    System::CFilePath path(mSkinLoader.GetSkinPath());
-    const std::string data = mSkinLoader.GetDataFolder();
-    if (data.empty())
-      path.Normalize();
-    else
-      path.MakeRelative(data.c_str());
-    writer.WriteString("skinFile", path.GetText());
-  }
-  writer.WriteBool("changedSincePresetLoaded", mChangedSincePresetLoaded);
+  CChoice choice;
+  choice.useDefault = mSkinLoader.IsUsingGlobalSkin();
+  choice.path = mSkinLoader.GetSkinPath();
+  choice.changed = mChangedSincePresetLoaded;
+  WriteChoice(writer, choice);
   AppEngine::CSkinModel::CState pending;
   bool hasPending = false, partial = false;
   {
@@ -162,23 +180,63 @@ bool CEditorState::WriteState(Serialization::IWriteDataStream& writer) {
       pending.MergeFrom(*mPending->skin, false);
     }
   }
-  if (!hasPending) return writer.WriteObject("skin", mSkinWindow);
+  // Where the skin may be read, the save also brings the settled part up to date.
+  const bool record = IsOnGUIThreadOrClosed();
+  if (!hasPending && !record) return writer.WriteObject("skin", mSkinWindow);
   AppEngine::CSkinModel::CState state;
-  if (partial) mSkinWindow.CopyStateTo(state);
-  state.MergeFrom(pending, partial);
+  mSkinWindow.CopyStateTo(state);
+  if (record) RecordSkin(&state);
+  if (hasPending) {
+    if (!partial) state.Clear();
+    state.MergeFrom(pending, partial);
+  }
   return writer.WriteObject("skin", CSkinPartWriter(state));
 }
 
-bool CEditorState::ReadValues(const Serialization::IReadDataStream& reader) {
+bool CEditorState::WriteSettled(Serialization::IWriteDataStream& writer) {
+  CChoice choice;
+  std::vector<std::shared_ptr<const CTempState::CValues>> values;
+  AppEngine::CSkinModel::CState state;
+  {
+    std::lock_guard<std::mutex> guard(mPendingLock);
+    choice = mSettledChoice;
+    choice.changed = mChangedSincePresetLoaded;
+    const bool full = mPending != nullptr && mPending->skin != nullptr && !mPending->partial;
+    if (!full) state.MergeFrom(mSettledSkin, false);
+    if (mPending != nullptr) {
+      if (mPending->skin != nullptr) state.MergeFrom(*mPending->skin, mPending->partial);
+      // Whoever takes the lock next reads them too, in order.
+      values = mPending->values;
+    }
+  }
+  for (const auto& read : values) ReadChoice(CReplayReader(read->values, read->partial), choice);
+  WriteChoice(writer, choice);
+  return writer.WriteObject("skin", CSkinPartWriter(state));
+}
+
+void CEditorState::WriteChoice(Serialization::IWriteDataStream& writer, const CChoice& choice) const {
+  writer.WriteInt("version", kStateVersion);
+  writer.WriteBool("useDefault", choice.useDefault);
+  if (!choice.useDefault) {
+    System::CFilePath path(choice.path.c_str());
+    const std::string data = mSkinLoader.GetDataFolder();
+    if (data.empty())
+      path.Normalize();
+    else
+      path.MakeRelative(data.c_str());
+    writer.WriteString("skinFile", path.GetText());
+  }
+  writer.WriteBool("changedSincePresetLoaded", choice.changed);
+}
+
+void CEditorState::ReadChoice(const Serialization::IReadDataStream& reader, CChoice& choice) const {
   const bool partial = reader.IsPartial();
-  const bool oldUseDefault = mSkinLoader.IsUsingGlobalSkin();
-  const std::string oldPath = mSkinLoader.GetSkinPath();
   int version = 0;
   reader.ReadInt("version", version);
-  bool useDefault = mSkinLoader.IsUsingGlobalSkin();
+  bool useDefault = choice.useDefault;
   const bool hasUseDefault = reader.ReadBool("useDefault", useDefault);
   if (hasUseDefault || partial) {
-    mSkinLoader.SetUsingGlobalSkin(useDefault);
+    choice.useDefault = useDefault;
     if (!useDefault) {
       char* file = nullptr;
       if (reader.ReadString("skinFile", file) && file != nullptr) {
@@ -188,23 +246,66 @@ bool CEditorState::ReadValues(const Serialization::IReadDataStream& reader) {
         const std::string data = mSkinLoader.GetDataFolder();
         if (!data.empty()) path.MakeAbsolute(data.c_str());
         // Checked when it loads: a path outside the allowed places runs the fall-back chain there.
-        mSkinLoader.SetSkinPath(path.GetText());
+        choice.path = path.GetText() != nullptr ? path.GetText() : "";
       } else {
         delete[] file;
       }
     } else {
-      mSkinLoader.TakeGlobalSkinPath();
+      mSkinLoader.FindGlobalSkinPath(choice.path);
     }
-  } else if (mSkinLoader.IsUsingGlobalSkin()) {
-    mSkinLoader.TakeGlobalSkinPath();
+  } else if (choice.useDefault) {
+    mSkinLoader.FindGlobalSkinPath(choice.path);
   }
-  if (version > 0 || partial) {
-    bool changed = mChangedSincePresetLoaded;
-    reader.ReadBool("changedSincePresetLoaded", changed);
-    SetChangedSincePresetLoaded(changed);
-  }
+  if (version > 0 || partial) reader.ReadBool("changedSincePresetLoaded", choice.changed);
+}
+
+bool CEditorState::ReadValues(const Serialization::IReadDataStream& reader) {
+  CChoice choice;
+  choice.useDefault = mSkinLoader.IsUsingGlobalSkin();
+  choice.path = mSkinLoader.GetSkinPath();
+  choice.changed = mChangedSincePresetLoaded;
+  const bool oldUseDefault = choice.useDefault;
+  const std::string oldPath = choice.path;
+  ReadChoice(reader, choice);
+  mSkinLoader.SetUsingGlobalSkin(choice.useDefault);
+  mSkinLoader.SetSkinPath(choice.path.c_str());
+  SetChangedSincePresetLoaded(choice.changed);
+  RecordChoice();
   if (!mSkinWindow.IsCreated()) return false;
   return oldUseDefault != mSkinLoader.IsUsingGlobalSkin() || oldPath != mSkinLoader.GetSkinPath();
+}
+
+void CEditorState::RecordChoice() {
+  CChoice choice;
+  choice.useDefault = mSkinLoader.IsUsingGlobalSkin();
+  choice.path = mSkinLoader.GetSkinPath();
+  std::lock_guard<std::mutex> guard(mPendingLock);
+  mSettledChoice = std::move(choice);
+}
+
+void CEditorState::RecordSkin(const AppEngine::CSkinModel::CState* current) {
+  RecordChoice();
+  // Off the GUI thread with a skin open only the GUI thread reads the skin.
+  if (!IsOnGUIThreadOrClosed()) return;
+  AppEngine::CSkinModel::CState state;
+  if (current == nullptr) mSkinWindow.CopyStateTo(state);
+  std::lock_guard<std::mutex> guard(mPendingLock);
+  mSettledSkin.Clear();
+  mSettledSkin.MergeFrom(current != nullptr ? *current : state, false);
+}
+
+void CEditorState::RecordSettledPart() {
+  // Called from the view's posted calls, whose invoker a reload under the lock cancels: never waits for the lock
+  // (a holder records on its own).
+  if (!mLock.TryLock()) return;
+  Core::CAutoLock lock(mLock);
+  mLock.Unlock();  // the one TryLock took; the guard holds it now
+  // Not while an application waits for a box inside its reload: the skin is half made there.
+  if (!mApplying) RecordSkin();
+}
+
+bool CEditorState::IsOnGUIThreadOrClosed() const {
+  return !mSkinWindow.IsCreated() || mSkinWindow.IsGUIThread();
 }
 
 void CEditorState::ReadState(const Serialization::IReadDataStream& reader) {
@@ -214,9 +315,13 @@ void CEditorState::ReadState(const Serialization::IReadDataStream& reader) {
     FoldPendingValues();
   else
     SettlePending();
-  if (ReadValues(reader)) mSkinLoader.LoadSkin();
+  if (ReadValues(reader)) {
+    RecordSkin();
+    mSkinLoader.LoadSkin();
+  }
   if (GetPendingStateCount() == 0) {
     reader.ReadObject("skin", mSkinWindow);
+    RecordSkin();
     return;
   }
   // Over the pending state, so that it never lands on top of this one later.
@@ -228,31 +333,93 @@ void CEditorState::ReadState(const Serialization::IReadDataStream& reader) {
 }
 
 bool CEditorState::LockForLoad() {
-  if (tDeferredLoad == this) return false;
-  if (mLock.TryLock()) return true;
-  const auto deadline = std::chrono::steady_clock::now() + kLoadLockWait;
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (mLock.TryLock()) return true;
-  }
+  if (IsLoadDeferred()) return false;
+  if (TryLockWithin(mLock, kLoadLockWait)) return true;
   // Never opened: nothing parks with the lock, and there is no GUI thread to hand the load to.
   if (mHandOff.GetThread() == nullptr) {
     mLock.Lock();
     return true;
   }
-  tDeferredLoad = this;
+  if (tLoad == this) tLoadDeferred = true;
   return false;
 }
 
 bool CEditorState::IsLoadDeferred() const {
-  return tDeferredLoad == this;
+  return tLoad == this && tLoadDeferred;
 }
 
-void CEditorState::EndDeferredLoad() {
-  if (tDeferredLoad == this) tDeferredLoad = nullptr;
+void CEditorState::BeginStateLoad() {
+  tLoad = this;
+  tLoadDeferred = false;
+  tBracketPending = false;
+  if (!LockForLoad()) {
+    // The GUI thread keeps the lock (a box waits): the load's editor part goes there whole, the engine's not.
+    AddPendingBracket();
+    return;
+  }
+  Core::CAutoLock lock(mLock);
+  mLock.Unlock();  // the one LockForLoad took; the guard holds it now
+  if (IsOnGUIThreadOrClosed()) {
+    SuspendSkinModel();
+    return;
+  }
+  // The proxies would otherwise push half-loaded values into the skin before the suspension runs.
+  mSkinWindow.GetSkinData().GetSkinModel().SetProxyUpdatesEnabled(false);
+  AddPendingBracket();
+}
+
+void CEditorState::AddPendingBracket() {
+  if (tLoad == this) tBracketPending = true;
+  std::lock_guard<std::mutex> guard(mPendingLock);
+  if (mPending == nullptr) mPending = std::make_unique<CTempState>();
+  ++mPending->brackets;
+}
+
+void CEditorState::EndStateLoad() {
+  const bool deferred = IsLoadDeferred();
+  const bool bracketPending = tLoad == this && tBracketPending;
+  if (tLoad == this) {
+    tLoad = nullptr;
+    tLoadDeferred = false;
+    tBracketPending = false;
+  }
+  // The load's one post: its bracket, its reload and its skin part, in that order on the GUI thread.
+  if (bracketPending) {
+    PostPending();
+    return;
+  }
+  // Suspended at once (on the GUI thread, or closed): resumed at once when it may be, else there too.
+  if (deferred || !LockForLoad()) {
+    AddPendingBracket();
+    PostPending();
+    return;
+  }
+  Core::CAutoLock lock(mLock);
+  mLock.Unlock();  // the one LockForLoad took; the guard holds it now
+  if (IsOnGUIThreadOrClosed())
+    ResumeSkinModel();
+  else
+    AddPendingBracket();
+  PostPending();
+}
+
+void CEditorState::SuspendSkinModel() {
+  Core::CAutoLock lock(mLock);
+  // A host state load begins here, on the GUI thread (or with no skin open).
+  AppEngine::ISkinModel& model = mSkinWindow.GetSkinData().GetSkinModel();
+  model.SetEnabled(false);
+  model.SetProxyUpdatesEnabled(true);
+}
+
+void CEditorState::ResumeSkinModel() {
+  Core::CAutoLock lock(mLock);
+  // A host state load ends here, on the GUI thread (or with no skin open).
+  mSkinWindow.GetSkinData().GetSkinModel().SetEnabled(true);
 }
 
 void CEditorState::PostPending() {
+  // Inside a host load the bracket's end posts once for all of it.
+  if (tLoad == this) return;
   {
     std::lock_guard<std::mutex> guard(mPendingLock);
     if (mPending == nullptr || mPending->IsEmpty() || mPosted) return;
@@ -298,7 +465,7 @@ void CEditorState::ReadSkinPart(const Serialization::IReadDataStream& reader, bo
 }
 
 void CEditorState::FoldPendingValues() {
-  std::vector<std::unique_ptr<CTempState::CValues>> values;
+  std::vector<std::shared_ptr<const CTempState::CValues>> values;
   {
     std::lock_guard<std::mutex> guard(mPendingLock);
     if (mPending == nullptr || mPending->values.empty()) return;
@@ -321,22 +488,28 @@ void CEditorState::SettlePending() {
     // The next open loads the skin the values name: no reload is owed.
     mPending->reload = false;
     if (mPending->skin == nullptr) {
-      if (mPending->values.empty()) mPending.reset();
+      if (mPending->values.empty() && mPending->brackets == 0) mPending.reset();
       return;
     }
     pending.swap(mPending);
-    // Values read after it was taken stay pending, after it.
-    if (!pending->values.empty()) {
+    // Values read after it was taken, and brackets, stay pending, after it.
+    if (!pending->values.empty() || pending->brackets > 0) {
       mPending = std::make_unique<CTempState>();
       mPending->values.swap(pending->values);
+      mPending->brackets = pending->brackets;
     }
+    // Saves that do not wait for the lock see it from now on in the settled part.
+    mSettledSkin.MergeFrom(*pending->skin, pending->partial);
   }
   mSkinWindow.StoreState(*pending->skin, pending->partial);
 }
 
 void CEditorState::SettlePendingLoads() {
   Core::CAutoLock lock(mLock);
-  if (!mSkinWindow.IsCreated()) SettlePending();
+  if (!mSkinWindow.IsCreated()) {
+    SettlePending();
+    RecordSkin();
+  }
 }
 
 void CEditorState::ApplyPending() {
@@ -348,9 +521,25 @@ void CEditorState::ApplyPending() {
   // An application already runs here (its reload waiting for a box): it takes what came meanwhile when it goes on.
   if (mApplying) return;
   mApplying = true;
+  bool suspended = false;
   for (;;) {
+    int brackets = 0;
+    {
+      std::lock_guard<std::mutex> guard(mPendingLock);
+      if (mPending != nullptr) brackets = std::exchange(mPending->brackets, 0);
+    }
+    // Each load's bracket in turn; the last one's resumption comes after the editor part.
+    for (int i = 0; i < brackets; ++i) {
+      if (suspended) ResumeSkinModel();
+      SuspendSkinModel();
+      suspended = true;
+    }
     if (!mSkinWindow.IsCreated()) {
       SettlePending();
+      {
+        std::lock_guard<std::mutex> guard(mPendingLock);
+        if (mPending != nullptr && mPending->brackets > 0) continue;
+      }
       break;
     }
     FoldPendingValues();
@@ -359,23 +548,31 @@ void CEditorState::ApplyPending() {
     {
       std::lock_guard<std::mutex> guard(mPendingLock);
       if (mPending == nullptr) break;
+      if (mPending->brackets > 0) continue;
       reload = std::exchange(mPending->reload, false);
       // The skin's part waits for the reload; what comes while a box of that reload waits is read over it.
-      if (!reload && mPending->values.empty()) pending.swap(mPending);
+      if (!reload && mPending->values.empty()) {
+        pending.swap(mPending);
+        // Saves that do not wait for the lock see it from now on in the settled part.
+        if (pending->skin != nullptr) mSettledSkin.MergeFrom(*pending->skin, pending->partial);
+      }
     }
     if (reload) {
+      RecordSkin();
       mSkinLoader.LoadSkin();
       continue;
     }
     if (pending != nullptr && pending->skin != nullptr) mSkinWindow.ApplyState(*pending->skin, pending->partial);
   }
+  if (suspended) ResumeSkinModel();
+  RecordSkin();
   mApplying = false;
 }
 
 bool CEditorState::DeSerializeFrom(const Serialization::IReadDataStream& reader) {
   if (!LockForLoad()) {
     // The GUI thread keeps the lock (a box waits): the values wait for whoever takes it next, in order.
-    auto values = std::make_unique<CTempState::CValues>();
+    auto values = std::make_shared<CTempState::CValues>();
     values->partial = reader.IsPartial();
     int version = 0;
     if (reader.ReadInt("version", version)) values->values.WriteInt("version", version);
@@ -392,7 +589,9 @@ bool CEditorState::DeSerializeFrom(const Serialization::IReadDataStream& reader)
       if (replaces) mPending->values.clear();
       mPending->values.push_back(std::move(values));
     }
-    ReadSkinPart(reader, false, false);
+    // Only ever from a host thread, with the editor open or opening: a full state without a skin part resets the
+    // skin's values as the same load does when no box waits.
+    ReadSkinPart(reader, false, true);
     PostPending();
     return true;
   }

@@ -5,9 +5,17 @@
 //
 // Loads that wait for the GUI thread are one pending load: every save, close and open sees what applying them in
 // posting order gives, whatever thread asks and whether or not they ran. A full state replaces what is pending, a
-// partial one is read over it; each load reloads the skin at most once.
+// partial one is read over it; each load reloads the skin at most once. A host state load is bracketed here too (the
+// skin model held back while the engine's values change) and makes at most one post to the GUI thread.
+//
+// A save from another thread never waits for the GUI thread: while that thread keeps the editor's lock (a box
+// waits, a slow open runs) it writes the editor's last settled part with what is pending over it.
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
+
+#include "SkinEngine/model/CSkinModelState.h"
 
 #include "core/events/CEventProvider.h"
 
@@ -47,7 +55,8 @@ class CEditorState {
   Core::CEventProvider& GetSettingsChangedEvent() { return mSettingsChangedEvent; }
   void NotifySettingsChanged() { mSettingsChangedEvent.Notify(); }
 
-  // Under the editor's lock.
+  // Any thread, never waiting for a box or an open: under the lock when it is free within a short wait (always on
+  // the GUI thread), else from the last settled part and what is pending.
   bool SerializeTo(Serialization::IWriteDataStream& writer);
   bool WriteState(Serialization::IWriteDataStream& writer);
   // Any thread. Values apply at once; with a skin open, its reload and state follow on the GUI thread. A load
@@ -55,22 +64,44 @@ class CEditorState {
   // lock next.
   bool DeSerializeFrom(const Serialization::IReadDataStream& reader);
 
-  // For a state load off the GUI thread, which never waits for a box: true with the lock taken (the caller
-  // unlocks); false when the GUI thread keeps it beyond a short wait, and then also for the rest of this
-  // thread's load, until EndDeferredLoad. On the GUI thread, or before any open, it always locks.
-  bool LockForLoad();
-  bool IsLoadDeferred() const;
-  void EndDeferredLoad();
+  // The engine's bracket around a host state load, any thread: on the GUI thread (or with no skin open) the skin
+  // model is suspended and resumed at once; from another thread its proxies stop at once and the suspension, the
+  // editor part and the resumption run in the load's one post to the GUI thread.
+  void BeginStateLoad();
+  void EndStateLoad();
   // Reads and applies everything on the calling thread.
   void ReadState(const Serialization::IReadDataStream& reader);
   // With no skin open (before an open, after a close): what is pending goes into the values and the saved state.
   void SettlePendingLoads();
+  // GUI thread: what a save from another thread writes while this thread keeps the lock is brought up to date
+  // (after a user edit).
+  void RecordSettledPart();
   // Skin states held for the GUI thread (0 or 1).
   int GetPendingStateCount() const;
+
+  // Under the lock, where a host state load begins and ends on the GUI thread (or with no skin open).
+  void SuspendSkinModel();
+  void ResumeSkinModel();
 
  private:
   struct CTempState;
   class CApplyPendingCommand;
+  // The skin choice and the modified flag as the state holds them.
+  struct CChoice {
+    bool useDefault = true;
+    std::string path;
+    bool changed = false;
+  };
+  // True with the lock taken (the caller unlocks); false when the GUI thread keeps it beyond a short wait, and
+  // then also for the rest of this thread's load, until EndStateLoad. On the GUI thread, or before any open, it
+  // always locks.
+  bool LockForLoad();
+  bool IsLoadDeferred() const;
+  // The calling thread's load suspends and resumes the skin model with the pending load on the GUI thread.
+  void AddPendingBracket();
+  // The choice a read gives over choice; nothing else changes.
+  void ReadChoice(const Serialization::IReadDataStream& reader, CChoice& choice) const;
+  void WriteChoice(Serialization::IWriteDataStream& writer, const CChoice& choice) const;
   // Reads the values; true when the open skin must be reloaded.
   bool ReadValues(const Serialization::IReadDataStream& reader);
   // The pending load gets the reader's skin part; from the current state, a partial one starts from what a save
@@ -80,21 +111,30 @@ class CEditorState {
   void FoldPendingValues();
   // Under the lock, no skin open.
   void SettlePending();
-  // On the GUI thread: reloads and skin states in posting order.
+  // On the GUI thread: the bracket, reloads and skin states in posting order.
   void ApplyPending();
   void PostPending();
+  // Under the lock: the settled part takes the skin choice, and the skin's state when the caller may read it.
+  void RecordChoice();
+  void RecordSkin(const AppEngine::CSkinModel::CState* current = nullptr);
+  bool IsOnGUIThreadOrClosed() const;
+  bool WriteLocked(Serialization::IWriteDataStream& writer);
+  bool WriteSettled(Serialization::IWriteDataStream& writer);
 
   CEditorSkinLoader& mSkinLoader;
   AppEngine::CGUISkinWindow& mSkinWindow;
   GUI::CRunLoopThreadInvoker& mHandOff;
   System::CCriticalSection& mLock;
-  bool mChangedSincePresetLoaded = false;
+  std::atomic<bool> mChangedSincePresetLoaded{false};
   Core::CEventProvider mModifiedChangedEvent;
   Core::CEventProvider mSettingsChangedEvent;
-  // Held only to move pending data, never across a reload or a wait.
+  // Held only to move pending or settled data, never across a reload or a wait.
   mutable std::mutex mPendingLock;
   std::unique_ptr<CTempState> mPending;
   bool mPosted = false;
+  // What the state held at the last settled moment under the lock (the skin choice, the skin's state).
+  CChoice mSettledChoice;
+  AppEngine::CSkinModel::CState mSettledSkin;
   // GUI thread, under the lock: an application runs (maybe waiting for a box inside its reload).
   bool mApplying = false;
 };

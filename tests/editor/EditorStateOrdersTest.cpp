@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -37,16 +39,13 @@
 #include "tests/editor/EditorDataFolder.h"
 #include "tests/x11/XServerSupport.h"
 
-// Under ThreadSanitizer boxes are answered at once and the host's calls run on its own stack: the sanitizer takes
-// the fiber a waiting box parks on for a thread of its own, and the editor's lock, held across that wait and taken
-// again by the host's next call on the same thread, for a lock of two threads. Loads, saves and idle calls across
-// threads are checked there; the waiting boxes in the other builds.
+// Under ThreadSanitizer the sanitizer takes the fiber a waiting box parks on for a thread of its own, and the
+// editor's lock, held across that wait and taken again by a save of the host's on the same thread's own stack, for
+// a lock of two threads: there the host's thread saves only while no box waits (a worker saves meanwhile).
 #if defined(__SANITIZE_THREAD__)
-#define ORVEL_BOXES_ANSWER_AT_ONCE 1
 #define ORVEL_STATE_ORDERS_TSAN 1
 #elif defined(__has_feature)
 #if __has_feature(thread_sanitizer)
-#define ORVEL_BOXES_ANSWER_AT_ONCE 1
 #define ORVEL_STATE_ORDERS_TSAN 1
 #endif
 #endif
@@ -54,9 +53,12 @@
 #ifdef ORVEL_STATE_ORDERS_TSAN
 // The cycle the sanitizer finds among the run loop's call lock, the editor's lock and the library's run loop lock
 // is the GUI thread's alone (a posted call takes the editor's lock, an open the run loop, the last editor's end
-// drops the loop and its calls), so it cannot deadlock.
+// drops the loop and its calls), so it cannot deadlock. So is the one between the hand-off's call lock and the
+// editor's lock while a box waits inside a reload: the box's loop runs the next posted application, which takes the
+// editor's lock again, on the same thread (the sanitizer takes the fiber for another).
 extern "C" [[gnu::visibility("default"), gnu::used]] const char* __tsan_default_suppressions() {
-  return "deadlock:Orvel::Audio::Plugin::CEditorRunLoop::DropIfUnused\n";
+  return "deadlock:Orvel::Audio::Plugin::CEditorRunLoop::DropIfUnused\n"
+         "deadlock:Orvel::Audio::Plugin::CEditorState::ApplyPending\n";
 }
 #endif
 
@@ -86,10 +88,6 @@ class CWaitingBoxes final : public Orvel::GUI::IMessageBoxView, public Dialogs::
   }
   bool Run(const Orvel::GUI::CMessageBoxModel& /*model*/, Orvel::GUI::CModalAnswer& answer) override {
     ++raised;
-#ifdef ORVEL_BOXES_ANSWER_AT_ONCE
-    answer.End(Orvel::GUI::CModalAnswer::kFirstButton);
-    return true;
-#endif
     waiting = true;
     Orvel::GUI::CRunLoop* loop = Orvel::GUI::CRunLoop::GetCurrent();
     if (loop != nullptr) Orvel::GUI::WindowSystem::RunModalLoop(*loop, [&] { return answerNow; });
@@ -101,9 +99,7 @@ class CWaitingBoxes final : public Orvel::GUI::IMessageBoxView, public Dialogs::
   EFileAnswer TakeFileDialogAnswer(const Dialogs::CFileDialogRequest& /*request*/, std::string& /*path*/) override {
     return EFileAnswer::kCancel;
   }
-  bool TakeMessageBoxAnswer(const Orvel::GUI::CMessageBoxModel& /*box*/, int& /*button*/) override {
-    return false;
-  }
+  bool TakeMessageBoxAnswer(const Orvel::GUI::CMessageBoxModel& /*box*/, int& /*button*/) override { return false; }
 
   std::atomic<bool> waiting{false};
   bool answerNow = false;
@@ -120,13 +116,31 @@ struct CSaved {
   std::string skinFile;
   std::map<std::string, double> params;
   std::map<std::string, std::string> strings;
+  // Expected only: the skin's values were reset (a full state without a skin part from a host thread, a skin open):
+  // every other value saved is its object's default.
+  bool reset = false;
 
   bool operator==(const CSaved& other) const {
     return useDefault == other.useDefault && skinFile == other.skinFile && params == other.params &&
            strings == other.strings;
   }
+  // What a save must hold.
+  bool Matches(const CSaved& saved) const {
+    if (!reset) return saved == *this;
+    if (saved.useDefault != useDefault || saved.skinFile != skinFile) return false;
+    for (const auto& [name, value] : saved.params)
+      if (value != (params.count(name) != 0 ? params.at(name) : 0.0)) return false;
+    for (const auto& [name, value] : saved.strings)
+      if (value != (strings.count(name) != 0 ? strings.at(name) : std::string())) return false;
+    for (const auto& entry : params)
+      if (saved.params.count(entry.first) == 0) return false;
+    for (const auto& entry : strings)
+      if (saved.strings.count(entry.first) == 0) return false;
+    return true;
+  }
   std::string Text() const {
     std::ostringstream out;
+    if (reset) out << "reset, then ";
     out << (useDefault ? "global" : skinFile) << " {";
     for (const auto& [name, value] : params) out << " " << name << "=" << value;
     for (const auto& [name, value] : strings) out << " " << name << "='" << value << "'";
@@ -157,12 +171,23 @@ CSaved Read(const CMemDataObject& gui) {
   return saved;
 }
 
+// The editor's part of a state.
+enum class EPart {
+  kWhole,
+  // No "skin" in it.
+  kNoSkin,
+  // No "GUI" in the engine's state: the editor reads an empty object.
+  kNone
+};
+
 // A full state of the editor: its skin choice, the values of every skin's objects.
-void WriteState(const CSaved& state, CMemDataObject& gui) {
+void WriteState(const CSaved& state, CMemDataObject& gui, EPart which = EPart::kWhole) {
+  if (which == EPart::kNone) return;
   gui.WriteInt("version", 1);
   gui.WriteBool("useDefault", state.useDefault);
   if (!state.useDefault) gui.WriteString("skinFile", state.skinFile.c_str());
   gui.WriteBool("changedSincePresetLoaded", false);
+  if (which == EPart::kNoSkin) return;
   CSkinModel::CState skin;
   for (const auto& [name, value] : state.params) skin.mParams.emplace_back(name.c_str(), value);
   for (const auto& [name, value] : state.strings) skin.mStrings.emplace_back(name.c_str(), value.c_str());
@@ -202,20 +227,12 @@ struct CHostThread {
   Orvel::GUI::CModalFiber fiber;
 
   void Idle() {
-#ifdef ORVEL_BOXES_ANSWER_AT_ONCE
-    editor.Idle();
-    return;
-#endif
     if (fiber.IsPending())
       fiber.Resume();
     else
       fiber.Run([this] { editor.Idle(); });
   }
   void Open() {
-#ifdef ORVEL_BOXES_ANSWER_AT_ONCE
-    editor.Open(AsHostWindow(host));
-    return;
-#endif
     if (!fiber.IsPending()) fiber.Run([this] { editor.Open(AsHostWindow(host)); });
   }
   // Closes and loads cancel what waits first, as the effect does.
@@ -223,10 +240,10 @@ struct CHostThread {
     fiber.Cancel();
     editor.Close();
   }
-  void Load(const CSaved& state) {
+  void Load(const CSaved& state, EPart part = EPart::kWhole) {
     fiber.Cancel();
     CMemDataObject gui;
-    WriteState(state, gui);
+    WriteState(state, gui, part);
     editor.DeSerialize(gui);
   }
 };
@@ -255,7 +272,8 @@ TEST_F(EditorStateOrders, EverySaveHoldsTheLoadsInPostingOrderWithTheEditsAfterT
     }
     gui.Open();
     std::string last;
-    int loads = 0, whileBoxWaited = 0, saves = 0;
+    int loads = 0, whileBoxWaited = 0, saves = 0, skinless = 0, savesWhileBoxWaited = 0;
+    double longestWorkerSave = 0;
     for (int step = 0; step < kSteps; ++step) {
       const int what = static_cast<int>(random() % 100);
       const bool open = editor.GetSkinWindow().IsOpen();
@@ -269,14 +287,23 @@ TEST_F(EditorStateOrders, EverySaveHoldsTheLoadsInPostingOrderWithTheEditsAfterT
         state.params = {{"a", value()}, {"b", value()}, {"c", value()}};
         state.strings = {{"s", "t" + std::to_string(random() % 1000)}};
         const bool worker = what >= 18;
+        // A state without a skin part: from a host thread with a skin open (or opening, a box waiting) it resets
+        // the skin's values, else it leaves them; without "GUI" the skin choice stays too.
+        const EPart part = chance(85) ? EPart::kWhole : (chance(50) ? EPart::kNoSkin : EPart::kNone);
+        const bool resets = worker && (boxes.waiting || editor.GetSkinWindow().IsCreated());
         ++loads;
         if (boxes.waiting) ++whileBoxWaited;
-        label << (worker ? "worker" : "gui") << " load " << state.Text();
+        if (part != EPart::kWhole) ++skinless;
+        label << (worker ? "worker" : "gui") << " load " << state.Text()
+              << (part == EPart::kNoSkin ? " without a skin part"
+                  : part == EPart::kNone ? " without GUI"
+                                         : "")
+              << (boxes.waiting ? " while a box waits" : "");
         if (worker) {
           std::atomic<bool> done{false};
           std::thread thread([&] {
             CMemDataObject doc;
-            WriteState(state, doc);
+            WriteState(state, doc, part);
             editor.DeSerialize(doc);
             done = true;
           });
@@ -287,21 +314,60 @@ TEST_F(EditorStateOrders, EverySaveHoldsTheLoadsInPostingOrderWithTheEditsAfterT
           }
           thread.join();
         } else {
-          gui.Load(state);
+          gui.Load(state, part);
         }
-        expected = state;
+        if (part == EPart::kWhole) {
+          expected = state;
+        } else {
+          if (part == EPart::kNoSkin) {
+            expected.useDefault = state.useDefault;
+            expected.skinFile = state.skinFile;
+          }
+          if (resets) {
+            expected.reset = true;
+            expected.params.clear();
+            expected.strings.clear();
+          }
+        }
       } else if (what < 45) {
-        const bool worker = what >= 40 && !boxes.waiting;
-        label << (worker ? "worker" : "gui") << " save";
+        const bool boxWaits = boxes.waiting;
+#ifdef ORVEL_STATE_ORDERS_TSAN
+        const bool worker = what >= 40 || boxWaits;
+#else
+        const bool worker = what >= 40;
+#endif
+        label << (worker ? "worker" : "gui") << " save" << (boxWaits ? " while a box waits" : "");
         CMemDataObject doc;
         if (worker) {
-          std::thread([&] { editor.Serialize(doc); }).join();
+          // Never waits for the box nor for the GUI thread, which goes on meanwhile.
+          std::atomic<bool> done{false};
+          double took = 0;
+          std::thread thread([&] {
+            const auto start = std::chrono::steady_clock::now();
+            editor.Serialize(doc);
+            took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            done = true;
+          });
+          const auto start = std::chrono::steady_clock::now();
+          while (!done) {
+            // A save stuck behind the box is freed after a while, to fail rather than hang.
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(2)) boxes.answerNow = true;
+            gui.Idle();
+            usleep(200);
+          }
+          thread.join();
+          if (boxWaits) {
+            ++savesWhileBoxWaited;
+            longestWorkerSave = std::max(longestWorkerSave, took);
+          }
+          ASSERT_LT(took, 0.2) << "seed " << seed << ", step " << step << " after " << last;
         } else {
           editor.Serialize(doc);
         }
         ++saves;
         const CSaved saved = Read(doc);
-        ASSERT_EQ(saved.Text(), expected.Text()) << "seed " << seed << ", step " << step << " after " << last;
+        ASSERT_TRUE(expected.Matches(saved)) << "seed " << seed << ", step " << step << " after " << last
+                                             << "\n  saved    " << saved.Text() << "\n  expected " << expected.Text();
       } else if (what < 70) {
         label << "idle";
         gui.Idle();
@@ -333,12 +399,15 @@ TEST_F(EditorStateOrders, EverySaveHoldsTheLoadsInPostingOrderWithTheEditsAfterT
       last = label.str();
       ASSERT_LE(editor.GetPendingStateCount(), 1) << "seed " << seed << ", step " << step;
     }
-    std::printf("seed %u: %d loads (%d while a box waited), %d saves compared, %d boxes\n", seed, loads, whileBoxWaited,
-                saves, boxes.raised);
+    std::printf(
+        "seed %u: %d loads (%d while a box waited, %d without a skin part), %d saves compared (%d from a worker while "
+        "a box waited, the longest %.1f ms), %d boxes\n",
+        seed, loads, whileBoxWaited, skinless, saves, savesWhileBoxWaited, longestWorkerSave * 1000, boxes.raised);
     gui.Close();
     CMemDataObject doc;
     editor.Serialize(doc);
-    EXPECT_EQ(Read(doc).Text(), expected.Text()) << "seed " << seed << " at the end";
+    EXPECT_TRUE(expected.Matches(Read(doc)))
+        << "seed " << seed << " at the end: " << Read(doc).Text() << ", expected " << expected.Text();
   }
 }
 

@@ -66,7 +66,8 @@ const char kUsage[] =
     "                      open; reports whether the state that stays is one of the two\n"
     "      --state-order ORDER  a host order of state loads, saves, opens and closes with the editor "
     "(close-then-load,\n"
-    "                      save-after-load, two-quick-loads, values-of-a-skin-not-open, pending-loads): each save\n"
+    "                      save-after-load, two-quick-loads, values-of-a-skin-not-open, pending-loads,\n"
+    "                      skinless-states): each save\n"
     "                      compared field by field with the newest state loaded\n"
     "      --instances 2   a second instance of the plug-in with its editor open in a window of its own throughout,\n"
     "                      closed and opened with the first in the cycles\n"
@@ -932,6 +933,53 @@ int AnswerBoxes(VstRender::HostedEffect& effect, Display* display) {
   return static_cast<int>(seen.size());
 }
 
+// The chunk without the first element from open to close (its end included); unchanged when it has none.
+std::vector<char> Without(const std::vector<char>& chunk, const char* open, const char* close) {
+  std::string text(chunk.data(), strnlen(chunk.data(), chunk.size()));
+  const std::size_t at = text.find(open);
+  const std::size_t end = at != std::string::npos ? text.find(close, at) : std::string::npos;
+  if (end != std::string::npos) text.erase(at, end + std::strlen(close) - at);
+  return std::vector<char>(text.begin(), text.end() + 1);
+}
+
+// A worker's save while the host's thread goes on idling; one stuck behind a box is freed after 5 s by answering
+// it. Returns the save's time in seconds.
+double TimedWorkerSave(VstRender::HostedEffect& effect, Display* display, std::vector<char>& saved) {
+  std::atomic<bool> done{false};
+  double took = 0;
+  std::thread worker([&] {
+    const auto start = std::chrono::steady_clock::now();
+    saved = effect.GetChunk();
+    took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    done = true;
+  });
+  const auto start = std::chrono::steady_clock::now();
+  while (!done && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+    IdleFor(effect, display, 1);
+    usleep(2000);
+  }
+  if (!done) AnswerBoxes(effect, display);
+  worker.join();
+  return took;
+}
+
+// Every value the save holds for the skin's objects is its default (and there is one at least).
+bool SkinValuesAtDefaults(const std::string& order, const std::string& when, const std::vector<char>& saved) {
+  int values = 0, others = 0;
+  for (const auto& [field, value] : ChunkFields(saved)) {
+    const bool param = field.rfind("params ", 0) == 0, text = field.rfind("strings ", 0) == 0;
+    if (!param && !text) continue;
+    ++values;
+    if (param ? std::strtod(value.c_str(), nullptr) != 0 : !value.empty()) {
+      if (++others <= 5)
+        std::printf("%s: %s: field %s saved %s\n", order.c_str(), when.c_str(), field.c_str(), value.c_str());
+    }
+  }
+  std::printf("%s: %s: %d skin values saved, %d of them not at the default\n", order.c_str(), when.c_str(), values,
+              others);
+  return values > 0 && others == 0;
+}
+
 void StateOrder(VstRender::HostedEffect& effect, Display* display, Window host, const std::string& order) {
   auto open = [&] { effect.Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(host)); };
   auto close = [&] { effect.Dispatch(Vst::effEditClose); };
@@ -985,8 +1033,28 @@ void StateOrder(VstRender::HostedEffect& effect, Display* display, Window host, 
     const auto c = state("Skins/warn.xml", 0.6f, "34", "c");
     onWorker(c);
     check("a worker's load while a box holds the editor", c);
+    std::vector<char> saved;
+    const double took = TimedWorkerSave(effect, display, saved);
+    std::printf("%s: a worker's save while a box waits took %.1f ms, under 200 ms: %s\n", order.c_str(), took * 1000,
+                took < 0.2 ? "yes" : "no");
+    ++saves;
+    if (CompareSave(order, "a worker's save while a box holds the editor", saved, c)) ++ok;
     AnswerBoxes(effect, display);
     check("the box answered", c);
+    // "Skin Not Loaded" waits inside the skin's reload, which holds the editor.
+    const auto m = state("Skins/missing.xml", 0.7f, "35", "m");
+    effect.SetChunk(m);
+    const bool missingBox = IdleUntilBox(effect, display, 200);
+    const double tookMissing = TimedWorkerSave(effect, display, saved);
+    std::printf("%s: a box for a missing skin waits: %s; a worker's save meanwhile took %.1f ms, under 200 ms: %s\n",
+                order.c_str(), missingBox ? "yes" : "no", tookMissing * 1000, tookMissing < 0.2 ? "yes" : "no");
+    ++saves;
+    if (CompareSave(order, "a worker's save while the missing skin's box waits", saved, m)) ++ok;
+    // Its answer leads on to the skin chooser: the close cancels it, as a host's does.
+    close();
+    effect.SetChunk(c);
+    open();
+    AnswerBoxes(effect, display);
   } else if (order == "two-quick-loads") {
     // The first switches to a skin whose box waits; the second, loaded meanwhile by a worker, keeps that skin.
     const auto first = state("Skins/warn.xml", 0.25f, "41", "first");
@@ -1045,6 +1113,36 @@ void StateOrder(VstRender::HostedEffect& effect, Display* display, Window host, 
     check("29 worker loads while a box waits", last);
     AnswerBoxes(effect, display);
     check("the box answered", last);
+  } else if (order == "skinless-states") {
+    // A full state without a skin part, without "<skin>" in "GUI" or without "GUI": from a worker with the skin
+    // open it resets the skin's values, whether a box waits (the load deferred) or not; from the host's thread
+    // it leaves them.
+    for (const char* part : {"skin", "GUI"}) {
+      const std::string open = std::string("<") + part, close = std::string("</") + part + ">";
+      const std::string what = std::string("without ") + part;
+      const auto b = state("", 0.3f, "71", "bee");
+      effect.SetChunk(b);
+      IdleFor(effect, display, 10);
+      const auto bare = Without(state("", 0.4f, "72", "x"), open.c_str(), close.c_str());
+      effect.SetChunk(bare);
+      IdleFor(effect, display, 10);
+      check((what + ", from the host's thread: the skin's values stay").c_str(), state("", 0.4f, "71", "bee"));
+      onWorker(bare);
+      IdleFor(effect, display, 10);
+      ++saves;
+      if (SkinValuesAtDefaults(order, what + ", from a worker", effect.GetChunk())) ++ok;
+      effect.SetChunk(b);
+      IdleFor(effect, display, 10);
+      const auto w = state("Skins/warn.xml", 0.5f, "73", "w");
+      effect.SetChunk(w);
+      const bool box = IdleUntilBox(effect, display, 200);
+      std::printf("%s: %s: a box waits: %s\n", order.c_str(), what.c_str(), box ? "yes" : "no");
+      onWorker(Without(state("Skins/warn.xml", 0.6f, "74", "y"), open.c_str(), close.c_str()));
+      AnswerBoxes(effect, display);
+      IdleFor(effect, display, 10);
+      ++saves;
+      if (SkinValuesAtDefaults(order, what + ", from a worker while a box waits", effect.GetChunk())) ++ok;
+    }
   } else {
     std::printf("%s: no such order\n", order.c_str());
     return;
