@@ -1798,6 +1798,10 @@ int GuiThreads(const Options& o) {
     return 77;
   }
   XSetErrorHandler(&CountXError);
+#ifdef EDITOR_HOST_ASAN
+  // Kept loaded to the end, as the other runs do: the font libraries' caches are checked where they are.
+  dlopen(o.plugin.c_str(), RTLD_NOW | RTLD_NODELETE);
+#endif
   VstRender::HostedEffect effects[2];
   std::vector<char> states[2][2];
   for (int i = 0; i < 2; ++i) {
@@ -1862,9 +1866,11 @@ int GuiThreads(const Options& o) {
   second.join();
   std::printf("gui threads: %d s, cycles %ld and %ld, worker loads %ld, boxes seen waiting on the first %ld\n",
               o.guiThreadSeconds, cycles[0].load(), cycles[1].load(), loads.load(), boxes.load());
+  std::fflush(stdout);
   for (auto& effect : effects) effect.Unload();
   XCloseDisplay(probe);
   std::printf("X errors: %d\n", gXErrors.load());
+  std::fflush(stdout);
   return 0;
 }
 
