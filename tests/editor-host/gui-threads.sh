@@ -14,5 +14,8 @@ printf '%s' "<SKIN width='200' height='100'><PARAM id='k' $p/><STRING id='t' per
   >"$skins/default.xml"
 printf '%s' "<SKIN width='210' height='100'><SCRIPT src='none.js'/><PARAM id='k' $p/></SKIN>" >"$skins/warn.xml"
 cp "$plugin" "$d/"
-XDG_CONFIG_HOME="$d/config" "$tool" "$d/$name.so" --gui-threads "$seconds" --gui-threads-skin Skins/warn.xml \
+# Under ThreadSanitizer: the stage's suppressions and this run's own (a later option wins).
+here=$(cd "$(dirname "$0")" && pwd)
+cat "$here/../../tools/tsan-suppressions.txt" "$here/gui-threads-tsan.txt" >"$d/tsan-suppressions.txt"
+TSAN_OPTIONS="${TSAN_OPTIONS:-} suppressions=$d/tsan-suppressions.txt" XDG_CONFIG_HOME="$d/config" "$tool" "$d/$name.so" --gui-threads "$seconds" --gui-threads-skin Skins/warn.xml \
   --timeout $((seconds + 60))
