@@ -65,10 +65,11 @@ const char kUsage[] =
     "      --chunk-race N  N times, two threads load two different states (effSetChunk) at once while the editor is\n"
     "                      open; reports whether the state that stays is one of the two\n"
     "      --gui-threads S two instances, each editor opened, idled for 10 ms and closed over and over on a host\n"
-    "                      thread of its own for S seconds, while a worker loads states into both (effSetChunk);\n"
+    "                      thread of its own for S seconds, while a worker loads states into both (effSetChunk; one\n"
+    "                      load in fifty into the first, as a load cancels its box);\n"
     "                      reports both threads' cycles, the worker's loads and the boxes seen\n"
     "      --gui-threads-skin SKIN  with --gui-threads: the first one's states name that skin, whose box then waits\n"
-    "                      unanswered for 200 ms of each of its cycles\n"
+    "                      unanswered for 200 ms of each of its cycles once it shows (up to 2 s for it to show)\n"
     "      --state-order ORDER  a host order of state loads, saves, opens and closes with the editor "
     "(close-then-load,\n"
     "                      save-after-load, two-quick-loads, values-of-a-skin-not-open, pending-loads): each save\n"
@@ -1834,13 +1835,19 @@ int GuiThreads(const Options& o) {
       Vst::ERect* rect = nullptr;
       effects[i].Dispatch(Vst::effEditGetRect, 0, 0, &rect);
       effects[i].Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(host));
-      const auto start = std::chrono::steady_clock::now();
+      // The box stays 200 ms once it shows (a slow machine's skin load may take a while to raise it).
+      auto start = std::chrono::steady_clock::now();
+      const auto opened = start;
       bool boxShown = false;
       while (MillisecondsSince(start) < (waits ? 200.0 : 10.0)) {
         effects[i].Dispatch(Vst::effEditIdle);
         if (waits && !boxShown) {
           XSync(display, False);
           boxShown = !PluginModalWindows(display).empty();
+          if (boxShown) start = std::chrono::steady_clock::now();
+          // Never shown: the cycle goes on without it.
+          else if (MillisecondsSince(opened) < 2000.0)
+            start = std::chrono::steady_clock::now();
         }
         usleep(2000);
       }
@@ -1852,10 +1859,15 @@ int GuiThreads(const Options& o) {
     XCloseDisplay(display);
   };
   std::thread first(gui, 0), second(gui, 1);
+  // A load cancels a box that waits (as a close does): the first instance, whose box should wait, gets one load
+  // in fifty.
+  std::atomic<long> firstLoads{0};
   std::thread worker([&] {
     for (long n = 0; !stop.load(); ++n) {
-      effects[n % 2].SetChunk(states[n % 2][(n / 2) % 2]);
+      const int target = n % 50 == 49 ? 0 : 1;
+      effects[target].SetChunk(states[target][(n / 2) % 2]);
       ++loads;
+      if (target == 0) ++firstLoads;
       usleep(5000);
     }
   });
@@ -1864,8 +1876,10 @@ int GuiThreads(const Options& o) {
   worker.join();
   first.join();
   second.join();
-  std::printf("gui threads: %d s, cycles %ld and %ld, worker loads %ld, boxes seen waiting on the first %ld\n",
-              o.guiThreadSeconds, cycles[0].load(), cycles[1].load(), loads.load(), boxes.load());
+  std::printf(
+      "gui threads: %d s, cycles %ld and %ld, worker loads %ld (%ld into the first), boxes seen waiting on "
+      "the first %ld\n",
+      o.guiThreadSeconds, cycles[0].load(), cycles[1].load(), loads.load(), firstLoads.load(), boxes.load());
   std::fflush(stdout);
   for (auto& effect : effects) effect.Unload();
   XCloseDisplay(probe);
