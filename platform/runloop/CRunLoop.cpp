@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <deque>
 #include <iterator>
+#include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <poll.h>
@@ -25,6 +27,17 @@ using Core::ICommand;
 namespace {
 
 thread_local CRunLoop* tCurrentLoop = nullptr;
+
+// The loops alive in this library image, so that another thread's may be asked for without knowing it is there.
+struct CLiveLoops {
+  std::mutex lock;
+  std::unordered_set<const CRunLoop*> loops;
+};
+
+CLiveLoops& LiveLoops() {
+  static CLiveLoops live;
+  return live;
+}
 
 class CSystemClock final : public IRunLoopClock {
  public:
@@ -114,9 +127,17 @@ CRunLoop::CRunLoop(const IRunLoopClock* clock) : mImpl(std::make_unique<Impl>())
   if (clock) mImpl->clock = clock;
   mImpl->wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   BindToCurrentThread();
+  CLiveLoops& live = LiveLoops();
+  std::lock_guard<std::mutex> guard(live.lock);
+  live.loops.insert(this);
 }
 
 CRunLoop::~CRunLoop() {
+  {
+    CLiveLoops& live = LiveLoops();
+    std::lock_guard<std::mutex> guard(live.lock);
+    live.loops.erase(this);
+  }
   if (tCurrentLoop == this) tCurrentLoop = nullptr;
   std::deque<Impl::Posted> posted;
   {
@@ -194,6 +215,18 @@ int CRunLoop::GetTimerCount() const {
   return static_cast<int>(mImpl->timers.size());
 }
 
+void CRunLoop::RemoveDescriptorIfLive(CRunLoop* loop, int fd) {
+  CLiveLoops& live = LiveLoops();
+  std::lock_guard<std::mutex> guard(live.lock);
+  if (live.loops.count(loop) != 0) loop->RemoveDescriptor(fd);
+}
+
+void CRunLoop::WakeIfLive(CRunLoop* loop) {
+  CLiveLoops& live = LiveLoops();
+  std::lock_guard<std::mutex> guard(live.lock);
+  if (live.loops.count(loop) != 0) loop->Wake();
+}
+
 bool CRunLoop::AddDescriptor(int fd, ICommand* onReadable) {
   if (fd < 0 || !onReadable) return false;
   CAutoLock lock(&mImpl->lock);
@@ -235,6 +268,14 @@ int CRunLoop::GetPostedCount() const {
 }
 
 int CRunLoop::WaitAndPump(int maxWaitMilliseconds) {
+  return Dispatch(WaitTimeout(maxWaitMilliseconds));
+}
+
+void CRunLoop::Wait(int maxWaitMilliseconds) {
+  Dispatch(WaitTimeout(maxWaitMilliseconds), 0, false);
+}
+
+int CRunLoop::WaitTimeout(int maxWaitMilliseconds) const {
   int timeout = maxWaitMilliseconds < 0 ? -1 : maxWaitMilliseconds;
   {
     CAutoLock lock(&mImpl->lock);
@@ -249,10 +290,10 @@ int CRunLoop::WaitAndPump(int maxWaitMilliseconds) {
       if (timeout < 0 || untilDueMs < timeout) timeout = untilDueMs;
     }
   }
-  return Dispatch(timeout);
+  return timeout;
 }
 
-int CRunLoop::Dispatch(int pollTimeout, uint64_t deadline) {
+int CRunLoop::Dispatch(int pollTimeout, uint64_t deadline, bool run) {
   // The few descriptors of a GUI thread fit in place: a pump allocates nothing for them.
   pollfd inPlace[8];
   std::vector<pollfd> spilled;
@@ -278,6 +319,7 @@ int CRunLoop::Dispatch(int pollTimeout, uint64_t deadline) {
     uint64_t counter = 0;
     [[maybe_unused]] ssize_t got = read(mImpl->wakeFd, &counter, sizeof counter);
   }
+  if (!run) return 0;
 
   int ran = 0;
   // With a deadline, the first callback always runs, so a slow one cannot stall the queue for good.

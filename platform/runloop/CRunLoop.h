@@ -45,6 +45,10 @@ class CRunLoop {
   uint64_t GetFireTime(TimerId id) const;
   int GetTimerCount() const;
 
+  // For a loop of another thread, which may have gone meanwhile: nothing when it has (or is going now).
+  static void RemoveDescriptorIfLive(CRunLoop* loop, int fd);
+  static void WakeIfLive(CRunLoop* loop);
+
   // The command runs whenever the descriptor is readable (or hung up). One command per descriptor.
   bool AddDescriptor(int fd, Core::ICommand* onReadable);
   void RemoveDescriptor(int fd);
@@ -61,10 +65,13 @@ class CRunLoop {
   int GetPostedCount() const;
   // Waits up to maxWaitMilliseconds (-1: no limit) for the next timer, a post or a ready descriptor, then pumps.
   int WaitAndPump(int maxWaitMilliseconds);
+  // The same wait, running nothing: returns once something may be due (the next pump runs it).
+  void Wait(int maxWaitMilliseconds);
 
  private:
   struct Impl;
-  int Dispatch(int pollTimeout, uint64_t deadline = 0);
+  int Dispatch(int pollTimeout, uint64_t deadline = 0, bool run = true);
+  int WaitTimeout(int maxWaitMilliseconds) const;
   std::unique_ptr<Impl> mImpl;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/windowing/CGuiPump.h"
 
+#include "platform/runloop/CGuiLock.h"
 #include "platform/runloop/CModalFiber.h"
 #include "platform/runloop/CRunLoop.h"
 #include "platform/x11/CXLibraryConnection.h"
@@ -19,7 +20,7 @@ int PumpGUI(CRunLoop& loop, uint64_t budgetNanoseconds) {
   // The loop's poll below watches the X socket: reading here takes only what Xlib already holds or owes.
   int handled = library.DispatchEvents(&loop, deadline, X11::CXLibraryConnection::Socket::WatchedByLoop);
   // A host hides its window with no event of ours: looked at a few times a second while our windows depend on it.
-  static uint64_t lastOwnerCheck = 0;
+  thread_local uint64_t lastOwnerCheck = 0;
   if (loop.Now() - lastOwnerCheck >= kOwnerCheckNanoseconds) {
     lastOwnerCheck = loop.Now();
     X11::CloseWindowsOfHiddenOwners();
@@ -46,9 +47,19 @@ void RunModalLoop(CRunLoop& loop, const std::function<bool()>& answered) {
     // Without a live server nothing can answer from the screen; posted work and timers still may.
     if (PumpGUI(loop) == 0) {
       if (connection && !connection->IsAlive() && loop.GetPostedCount() == 0 && loop.GetTimerCount() == 0) return;
-      loop.WaitAndPump(10);
+      // Another thread's editor goes on meanwhile; what wakes this one runs at the next round.
+      CGuiSectionGap gap;
+      loop.Wait(10);
     }
   }
+}
+
+bool IsConnectionInUseBy(const CRunLoop& loop) {
+  return CXLibraryConnection::Get().IsUsedBy(&loop);
+}
+
+void ForgetRunLoop(CRunLoop& loop) {
+  CXLibraryConnection::Get().ForgetLoop(&loop);
 }
 
 }  // namespace Orvel::GUI::WindowSystem

@@ -53,13 +53,16 @@ std::shared_ptr<CXConnection> CXLibraryConnection::Acquire() {
   if (!mConnection) {
     mConnection = CXConnection::Open(mDisplayName.empty() ? nullptr : mDisplayName.data());
     if (!mConnection) return nullptr;
+    mUsers = 0;
+  }
+  // The socket is watched on the first loop that comes, and again on another once that one has gone.
+  if (mRegisteredLoop == nullptr) {
     if (CRunLoop* loop = CRunLoop::GetCurrent()) {
       if (!mOnReadable) mOnReadable = std::make_unique<CReadableCommand>(this);
       mRegisteredFd = ConnectionNumber(mConnection->GetDisplay());
       mRegisteredLoop = loop;
       loop->AddDescriptor(mRegisteredFd, mOnReadable.get());
     }
-    mUsers = 0;
   }
   ++mUsers;
   return mConnection;
@@ -75,12 +78,12 @@ void CXLibraryConnection::Release() {
 }
 
 void CXLibraryConnection::Forget() {
-  // A loop that has gone meanwhile is no longer the thread's current one and is left alone.
-  if (mRegisteredLoop && mRegisteredFd >= 0 && mRegisteredLoop == CRunLoop::GetCurrent())
-    mRegisteredLoop->RemoveDescriptor(mRegisteredFd);
+  // The loop may be another thread's, or gone meanwhile.
+  if (mRegisteredLoop && mRegisteredFd >= 0) CRunLoop::RemoveDescriptorIfLive(mRegisteredLoop, mRegisteredFd);
   mRegisteredLoop = nullptr;
   mRegisteredFd = -1;
   mClients.clear();
+  mQueued.clear();
   mAtoms.clear();
   mUsers = 0;
   if (mConnection) {
@@ -103,16 +106,71 @@ Atom CXLibraryConnection::GetPrefixedAtom(const char* name) {
 
 void CXLibraryConnection::AddClient(Window window, IXWindowClient* client) {
   RemoveClient(window);
-  mClients.push_back(ClientEntry{window, client});
+  CRunLoop* loop = CRunLoop::GetCurrent();
+  mClients.push_back(ClientEntry{window, client, loop ? std::this_thread::get_id() : std::thread::id(), loop});
 }
 
 void CXLibraryConnection::RemoveClient(Window window) {
+  mQueued.erase(std::remove_if(mQueued.begin(), mQueued.end(),
+                               [window](const QueuedEvent& queued) { return queued.event.xany.window == window; }),
+                mQueued.end());
   for (auto it = mClients.begin(); it != mClients.end(); ++it) {
     if (it->window == window) {
       mClients.erase(it);
       return;
     }
   }
+}
+
+bool CXLibraryConnection::IsUsedBy(const CRunLoop* loop) const {
+  if (mUsers <= 0 || loop == nullptr) return false;
+  if (mRegisteredLoop == loop) return true;
+  return std::any_of(mClients.begin(), mClients.end(), [loop](const ClientEntry& entry) { return entry.loop == loop; });
+}
+
+void CXLibraryConnection::ForgetLoop(CRunLoop* loop) {
+  if (loop == nullptr) return;
+  if (mRegisteredLoop == loop) {
+    if (mRegisteredFd >= 0) CRunLoop::RemoveDescriptorIfLive(mRegisteredLoop, mRegisteredFd);
+    mRegisteredLoop = nullptr;
+    mRegisteredFd = -1;
+  }
+  for (ClientEntry& entry : mClients)
+    if (entry.loop == loop) entry.loop = nullptr;
+}
+
+bool CXLibraryConnection::IsOwnClient(const ClientEntry& entry) const {
+  return entry.thread == std::thread::id() || entry.thread == std::this_thread::get_id();
+}
+
+void CXLibraryConnection::HandOn(const XEvent& event) {
+  for (const ClientEntry& entry : mClients) {
+    if (entry.window != event.xany.window) continue;
+    if (IsOwnClient(entry)) {
+      entry.client->OnXEvent(event);
+    } else {
+      // Another thread's window: that thread handles it, in the order the server sent it.
+      mQueued.push_back(QueuedEvent{entry.thread, event});
+      if (entry.loop) CRunLoop::WakeIfLive(entry.loop);
+    }
+    return;
+  }
+}
+
+int CXLibraryConnection::DeliverQueued() {
+  int handled = 0;
+  const std::thread::id self = std::this_thread::get_id();
+  // One at a time: a client may remove windows (and their queued events) while it handles one.
+  for (;;) {
+    const auto it = std::find_if(mQueued.begin(), mQueued.end(),
+                                 [self](const QueuedEvent& queued) { return queued.thread == self; });
+    if (it == mQueued.end()) break;
+    const XEvent event = it->event;
+    mQueued.erase(it);
+    ++handled;
+    HandOn(event);
+  }
+  return handled;
 }
 
 namespace {
@@ -134,16 +192,17 @@ bool MayHaveEvents(const CXConnection& connection, bool askSocket = true) {
 }  // namespace
 
 int CXLibraryConnection::DispatchEvents(CRunLoop* loop, uint64_t deadline, Socket socket) {
-  int handled = 0;
   const std::shared_ptr<CXConnection> connection = mConnection;  // a client may close the last window
   CXIOErrorScope scope(connection ? connection->GetDisplay() : nullptr);
+  // What other threads read for this one's windows first: it came before anything read now.
+  int handled = mQueued.empty() ? 0 : DeliverQueued();
   // The idle call with nothing to read asks neither Xlib nor the server for more. A socket the loop's poll watches
   // is not polled twice in one pump: what arrives there comes back through the loop's callback.
   // Asked of the loop itself: the one the socket was added to may be gone, another in its place.
   const bool watched = socket == Socket::WatchedByLoop && loop && connection && mOnReadable &&
                        loop->Watches(ConnectionNumber(connection->GetDisplay()), mOnReadable.get());
   if (socket != Socket::Readable && connection && connection->IsAlive() && !MayHaveEvents(*connection, !watched))
-    return 0;
+    return handled;
   // Errors of our earlier requests arrive with the events (a map after the host destroyed the parent): they are
   // ours to drop, never the host's handler's, whose default ends the process.
   CXErrorTrap errors(connection.get(), false);
@@ -171,17 +230,11 @@ int CXLibraryConnection::DispatchEvents(CRunLoop* loop, uint64_t deadline, Socke
       XRefreshKeyboardMapping(&event.xmapping);
       continue;
     }
-    for (const ClientEntry& entry : mClients) {
-      if (entry.window == event.xany.window) {
-        entry.client->OnXEvent(event);
-        break;
-      }
-    }
+    HandOn(event);
   }
-  if (mConnection && mConnection->IsDead() && mRegisteredLoop && mRegisteredFd >= 0 &&
-      mRegisteredLoop == CRunLoop::GetCurrent()) {
+  if (mConnection && mConnection->IsDead() && mRegisteredLoop && mRegisteredFd >= 0) {
     // The socket stays readable forever once the server is gone: stop polling it.
-    mRegisteredLoop->RemoveDescriptor(mRegisteredFd);
+    CRunLoop::RemoveDescriptorIfLive(mRegisteredLoop, mRegisteredFd);
     mRegisteredLoop = nullptr;
     mRegisteredFd = -1;
   }
@@ -208,7 +261,7 @@ void CXLibraryConnection::RedrawAll() {
     const ClientEntry& entry = clients[i];
     bool stillThere = false;
     for (const ClientEntry& current : mClients)
-      if (current.window == entry.window && current.client == entry.client) stillThere = true;
+      if (current.window == entry.window && current.client == entry.client && IsOwnClient(current)) stillThere = true;
     if (stillThere) entry.client->Redraw();
   }
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -57,8 +58,14 @@ class CXLibraryConnection {
   // of two loaded copies never meet.
   Atom GetPrefixedAtom(const char* name);
 
+  // A client belongs to the thread that adds it while a run loop is bound there (its events and redraws happen on
+  // that thread only; read elsewhere, they wait for it); added on a thread without one, it belongs to any.
   void AddClient(Window window, IXWindowClient* client);
   void RemoveClient(Window window);
+  // Whether the loop still serves the connection: its socket is watched there, or a window of that loop's lives.
+  bool IsUsedBy(const CRunLoop* loop) const;
+  // The loop goes: the socket is no longer watched there and nothing wakes it any more.
+  void ForgetLoop(CRunLoop* loop);
 
   // What the caller knows of the socket before reading: nothing; that loop's poll is about to watch it (and calls
   // back when it is readable); or that poll has just found it readable.
@@ -66,7 +73,7 @@ class CXLibraryConnection {
   // Reads and hands on the X events already queued or arriving now, until the run loop's clock reaches
   // deadline (0: no limit). Returns how many were handled. A lost server stops it.
   int DispatchEvents(CRunLoop* loop, uint64_t deadline, Socket socket = Socket::Unknown);
-  // Asks every window to draw and push its damage.
+  // Asks every window of the calling thread to draw and push its damage.
   void RedrawAll();
 
  private:
@@ -77,7 +84,17 @@ class CXLibraryConnection {
   struct ClientEntry {
     Window window;
     IXWindowClient* client;
+    std::thread::id thread;  // none: any thread's
+    CRunLoop* loop;          // woken for events read elsewhere; may be null
   };
+  // An event another thread read for a window of this one.
+  struct QueuedEvent {
+    std::thread::id thread;
+    XEvent event;
+  };
+  bool IsOwnClient(const ClientEntry& entry) const;
+  void HandOn(const XEvent& event);
+  int DeliverQueued();
 
   std::shared_ptr<CXConnection> mConnection;
   int mUsers = 0;
@@ -86,6 +103,7 @@ class CXLibraryConnection {
   std::unique_ptr<Core::ICommand> mOnReadable;
   Core::ICommand* mOnlyUserLeft = nullptr;
   std::vector<ClientEntry> mClients;
+  std::vector<QueuedEvent> mQueued;
   std::vector<std::pair<std::string, Atom>> mAtoms;
   std::vector<char> mDisplayName;
   bool mShmAllowed = true;

@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "platform/runloop/CRunLoop.h"
 #include "platform/runtime/ClassNamePrefix.h"
 #include "platform/x11/CXActiveTopLevel.h"
 #include "platform/x11/CXErrorTrap.h"
@@ -144,6 +145,7 @@ std::unique_ptr<CXWindow> CXWindow::Create(Window parent, const C2DRectangle& as
 CXWindow::CXWindow(std::shared_ptr<CXConnection> connection, Window window, const C2DRectangle& rect,
                    IXWindowPainter* painter)
     : mConnection(std::move(connection)), mWindow(window), mRect(rect), mPainter(painter) {
+  if (CRunLoop::GetCurrent() != nullptr) mThread = std::this_thread::get_id();
   LiveWindows().insert(this);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/geometry/C2DRectangle.h"
@@ -99,6 +100,8 @@ class CXWindow final : public IXWindowClient, public IViewHost, public WindowSys
   float GetAlpha() const { return mAlpha; }
   // A child of the root (not of a foreign window): its opacity is ours to set.
   bool IsTopLevel() const { return mTopLevel; }
+  // Made on this thread while a run loop was bound here, or on a thread without one (any thread's).
+  bool IsOnThisThread() const { return mThread == std::thread::id() || mThread == std::this_thread::get_id(); }
   // Key: our own top-level while it has the keyboard focus; a window inside a host's while the host's top-level
   // that holds it is the active one (asks the server).
   bool IsKey() const;
@@ -154,6 +157,7 @@ class CXWindow final : public IXWindowClient, public IViewHost, public WindowSys
   bool mKey = false;
   bool mKeyOnceMapped = false;  // asked for the keyboard before the server showed it
   bool mGone = false;
+  std::thread::id mThread;
 };
 
 }  // namespace Orvel::GUI::X11

@@ -109,7 +109,7 @@ void CloseWindowsOfHiddenOwners() {
   std::vector<std::pair<CXWindow*, bool>> asked;
   for (COwnerLink& link : links) {
     CXWindow* owner = link.owner;
-    if (!CXWindow::FromHandle(owner) || owner->IsTopLevel() || !owner->IsAlive()) continue;
+    if (!CXWindow::FromHandle(owner) || owner->IsTopLevel() || !owner->IsAlive() || !owner->IsOnThisThread()) continue;
     // The host may have destroyed the window around ours: that error is ours, not the host's.
     CXIOErrorScope scope(owner->GetConnection()->GetDisplay());
     CXErrorTrap trap(owner->GetConnection().get(), false);

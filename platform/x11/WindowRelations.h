@@ -24,7 +24,7 @@ CXWindow* GetOwner(const CXWindow* owned);
 void NotifyWindowClosing(CXWindow* window);
 // A host hides its window without closing the editor inside it: the windows owned by a window of ours inside a
 // host's window hear that their owner closes once it was on screen and is no more. Asks the server only while
-// such windows exist.
+// such windows exist. Only the calling thread's windows are looked at.
 void CloseWindowsOfHiddenOwners();
 
 // A modal run of the window begins or ends; runs nest.

@@ -54,8 +54,8 @@ CAudioPluginSkinGUI::~CAudioPluginSkinGUI() {
     // The shared run loop may go with the release below; the poller's timer leaves it first.
     mIsolation.GetTimerProviderImpl()->SetRunLoop(nullptr);
   }
-  if (mUsesRunLoop) CEditorRunLoop::Get().Release();
-  mUsesRunLoop = false;
+  if (mRunLoop != nullptr) CEditorRunLoop::Get().Release(mRunLoop);
+  mRunLoop = nullptr;
 }
 
 void CAudioPluginSkinGUI::SetConnections(const IPluginGUIConnections* connections) {
@@ -127,9 +127,9 @@ bool CAudioPluginSkinGUI::OpenHidden() {
 }
 
 bool CAudioPluginSkinGUI::OpenIn(GUI::WindowSystem::WindowId parent) {
-  if (!mUsesRunLoop) {
-    // The thread that first opens an editor of this library becomes its GUI thread.
-    mUsesRunLoop = CEditorRunLoop::Get().Acquire() != nullptr;
+  if (mRunLoop == nullptr) {
+    // The thread that first opens the editor becomes its GUI thread.
+    mRunLoop = CEditorRunLoop::Get().Acquire();
     // Once per process: a responder installed since (a test's) stays.
     if (GUI::Dialogs::GetMessageBoxView() == nullptr || GUI::Dialogs::GetFileDialogView() == nullptr)
       GUI::Dialogs::InstallDialogWindows();
@@ -346,7 +346,7 @@ DataModel::Objects::IConstAction& CAudioPluginSkinGUI::GetAction(EAction action)
 }
 
 void CAudioPluginSkinGUI::Idle() {
-  if (mUsesRunLoop) CEditorRunLoop::Get().Pump();
+  if (mRunLoop != nullptr) CEditorRunLoop::Get().Pump();
 }
 
 }  // namespace Orvel::Audio::Plugin

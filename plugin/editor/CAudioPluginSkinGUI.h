@@ -300,7 +300,8 @@ class CAudioPluginSkinGUI : public virtual ICustomPluginGUI, public IEditorMenuH
   Core::CEventProvider mPresetNameChangedEvent;
   std::string mPresetName;
   bool mSizeListening = false;
-  bool mUsesRunLoop = false;
+  // The run loop of the thread that first opened the editor (its GUI thread), while it uses it.
+  GUI::CRunLoop* mRunLoop = nullptr;
   // The per-parameter control setup actions of the loaded skin, by identifier; they own their commands.
   std::vector<std::pair<std::string, std::unique_ptr<DataModel::Objects::CAction>>> mControlSetupActions;
 };

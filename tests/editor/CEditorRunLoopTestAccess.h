@@ -1,6 +1,7 @@
 #pragma once
-// What the tests read of the editors' run loop: how many editors use it and the loop bound now.
+// What the tests read of the editors' run loops: how many editors use them and the loop bound to the calling thread.
 #include <mutex>
+#include <thread>
 
 #include "plugin/editor/CEditorRunLoop.h"
 
@@ -13,7 +14,9 @@ struct CEditorRunLoopTestAccess {
   }
   static GUI::CRunLoop* GetLoop(const CEditorRunLoop& loop) {
     const std::lock_guard<std::mutex> guard(loop.mLock);
-    return loop.mLoop;
+    for (const auto& entry : loop.mEntries)
+      if (entry->thread == std::this_thread::get_id()) return entry->loop;
+    return nullptr;
   }
 };
 

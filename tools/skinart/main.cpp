@@ -538,9 +538,7 @@ void Meters(cairo_t* cr, const CPanelLayout& layout) {
   const double scaleX = layout.meterCount == 2 ? m.x + m.w / 2.0 + 0.5 : m.x + m.w / 2.0 + 14;
   for (int db = 0; db >= -60; db -= (h > 150 ? 6 : 12)) {
     const double y = top + (h - 1) - std::floor((db - kMeterMinDb) / (kMeterMaxDb - kMeterMinDb) * (h - 1) + 0.5);
-    char text[8];
-    std::snprintf(text, sizeof(text), "%d", db);
-    Text(cr, text, scaleX, y + 0.5, 8, false, kTextDim);
+    Text(cr, std::to_string(db).c_str(), scaleX, y + 0.5, 8, false, kTextDim);
   }
   const char* names[2] = {layout.channels == 2 ? "1" : "L", layout.channels == 2 ? "2" : "R"};
   if (layout.meterCount == 1) names[0] = "OUT";

@@ -64,6 +64,12 @@ const char kUsage[] =
     "                      reports the host's begin-edit, automate and end-edit calls and the parameters they named\n"
     "      --chunk-race N  N times, two threads load two different states (effSetChunk) at once while the editor is\n"
     "                      open; reports whether the state that stays is one of the two\n"
+    "      --gui-threads S two instances, each editor opened, idled for 10 ms and closed over and over on a host\n"
+    "                      thread of its own for S seconds, while a worker loads states into both (effSetChunk; one\n"
+    "                      load in fifty into the first, as a load cancels its box);\n"
+    "                      reports both threads' cycles, the worker's loads and the boxes seen\n"
+    "      --gui-threads-skin SKIN  with --gui-threads: the first one's states name that skin, whose box then waits\n"
+    "                      unanswered for 200 ms of each of its cycles once it shows (up to 2 s for it to show)\n"
     "      --state-order ORDER  a host order of state loads, saves, opens and closes with the editor "
     "(close-then-load,\n"
     "                      save-after-load, two-quick-loads, values-of-a-skin-not-open, pending-loads,\n"
@@ -1620,6 +1626,8 @@ struct Options {
   bool boxEscape = false;
   bool reportUnload = false;
   int chunkRounds = 0, instances = 1;
+  int guiThreadSeconds = 0;
+  std::string guiThreadSkin;
   std::string stateOrder;
   std::string dialogPrefix;
   int timeoutSeconds = 0;
@@ -1749,6 +1757,8 @@ const Command kCommands[] = {
        return Parsed::kTaken;
      }},
     {"--chunk-race", 1, SetNumber<&Options::chunkRounds>},
+    {"--gui-threads", 1, SetNumber<&Options::guiThreadSeconds>},
+    {"--gui-threads-skin", 1, SetText<&Options::guiThreadSkin>},
     {"--state-order", 1, SetText<&Options::stateOrder>},
     {"--instances", 1, ParseInstances},
     {"--answer-dialogs", 1, SetText<&Options::dialogPrefix>},
@@ -1876,6 +1886,104 @@ void StartTimeout(int seconds) {
     std::fflush(stdout);
     _exit(3);
   }).detach();
+}
+
+// --gui-threads: two instances of one library, each editor on a host thread of its own, as hosts that give every
+// plug-in window its own thread do; a worker loads states into both meanwhile.
+int GuiThreads(const Options& o) {
+  Display* probe = XOpenDisplay(nullptr);
+  if (!probe) {
+    std::fprintf(stderr, "vst-editor-host: no X display\n");
+    return 77;
+  }
+  XSetErrorHandler(&CountXError);
+#ifdef EDITOR_HOST_ASAN
+  // Kept loaded to the end, as the other runs do: the font libraries' caches are checked where they are.
+  dlopen(o.plugin.c_str(), RTLD_NOW | RTLD_NODELETE);
+#endif
+  VstRender::HostedEffect effects[2];
+  std::vector<char> states[2][2];
+  for (int i = 0; i < 2; ++i) {
+    if (!effects[i].Load(o.plugin)) {
+      std::fprintf(stderr, "vst-editor-host: %s\n", effects[i].Error().c_str());
+      return 1;
+    }
+    effects[i].Open(44100.0, 256);
+    effects[i].Resume();
+    WantedState wanted;
+    if (i == 0) wanted.skin = o.guiThreadSkin;
+    for (int s = 0; s < 2; ++s) {
+      wanted.engine = s == 0 ? 0.2f : 0.8f;
+      states[i][s] = MakeChunk(effects[i], wanted);
+    }
+    effects[i].SetChunk(states[i][0]);
+  }
+  std::atomic<bool> stop{false};
+  std::atomic<long> cycles[2] = {0, 0};
+  std::atomic<long> boxes{0}, loads{0};
+  auto gui = [&](int i) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    const Window host = XCreateSimpleWindow(display, DefaultRootWindow(display), i * 700, 0, 700, 500, 0, 0, 0);
+    XStoreName(display, host, kHostWindowName);
+    XMapWindow(display, host);
+    XSync(display, False);
+    const bool waits = i == 0 && !o.guiThreadSkin.empty();
+    while (!stop.load()) {
+      Vst::ERect* rect = nullptr;
+      effects[i].Dispatch(Vst::effEditGetRect, 0, 0, &rect);
+      effects[i].Dispatch(Vst::effEditOpen, 0, 0, reinterpret_cast<void*>(host));
+      // The box stays 200 ms once it shows (a slow machine's skin load may take a while to raise it).
+      auto start = std::chrono::steady_clock::now();
+      const auto opened = start;
+      bool boxShown = false;
+      while (MillisecondsSince(start) < (waits ? 200.0 : 10.0)) {
+        effects[i].Dispatch(Vst::effEditIdle);
+        if (waits && !boxShown) {
+          XSync(display, False);
+          boxShown = !PluginModalWindows(display).empty();
+          if (boxShown) start = std::chrono::steady_clock::now();
+          // Never shown: the cycle goes on without it.
+          else if (MillisecondsSince(opened) < 2000.0)
+            start = std::chrono::steady_clock::now();
+        }
+        usleep(2000);
+      }
+      if (boxShown) ++boxes;
+      effects[i].Dispatch(Vst::effEditClose);
+      ++cycles[i];
+    }
+    XDestroyWindow(display, host);
+    XCloseDisplay(display);
+  };
+  std::thread first(gui, 0), second(gui, 1);
+  // A load cancels a box that waits (as a close does): the first instance, whose box should wait, gets one load
+  // in fifty.
+  std::atomic<long> firstLoads{0};
+  std::thread worker([&] {
+    for (long n = 0; !stop.load(); ++n) {
+      const int target = n % 50 == 49 ? 0 : 1;
+      effects[target].SetChunk(states[target][(n / 2) % 2]);
+      ++loads;
+      if (target == 0) ++firstLoads;
+      usleep(5000);
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::seconds(o.guiThreadSeconds));
+  stop.store(true);
+  worker.join();
+  first.join();
+  second.join();
+  std::printf(
+      "gui threads: %d s, cycles %ld and %ld, worker loads %ld (%ld into the first), boxes seen waiting on "
+      "the first %ld\n",
+      o.guiThreadSeconds, cycles[0].load(), cycles[1].load(), loads.load(), firstLoads.load(), boxes.load());
+  std::fflush(stdout);
+  for (auto& effect : effects) effect.Unload();
+  XCloseDisplay(probe);
+  std::printf("X errors: %d\n", gXErrors.load());
+  std::fflush(stdout);
+  return 0;
 }
 
 // One run of the host: the phases in the order Run takes them, each answering kGoOn or the exit status.
@@ -2600,6 +2708,7 @@ int main(int argc, char** argv) {
   Options options;
   if (const int refused = ParseCommandLine(argc, argv, options); refused != 0) return refused;
   StartTimeout(options.timeoutSeconds);
+  if (options.guiThreadSeconds > 0) return GuiThreads(options);
   EditorHost host(options);
   return host.Run();
 }

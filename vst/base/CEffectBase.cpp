@@ -1,5 +1,10 @@
 #include "vst/base/CEffectBase.h"
 
+#include <optional>
+
+#include "platform/runloop/CGuiLock.h"
+#include "platform/runloop/CRunLoop.h"
+
 namespace Vst {
 
 CEffectBase::CEffectBase(HostCallback host, int32_t numPrograms, int32_t numParams) : mHost(host) {
@@ -130,9 +135,37 @@ void CEffectBase::CancelEditorDialogs() {
   if (mEditor) mEditor->cancelPendingDialogs();
 }
 
+namespace {
+
+// The calls that may make, draw or destroy windows: the editor's own, the effect's close (which takes the editor
+// along), and state and program loads on a thread that runs an editor (applied there at once). Loads and saves on
+// other threads never wait for the GUI.
+bool MayTouchWindows(int32_t opcode) {
+  switch (opcode) {
+    case effEditGetRect:
+    case effEditOpen:
+    case effEditClose:
+    case effEditIdle:
+    case effEditKeyDown:
+    case effEditKeyUp:
+    case effClose:
+      return true;
+    case effSetChunk:
+    case effSetProgram:
+      return Orvel::GUI::CRunLoop::GetCurrent() != nullptr;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 intptr_t CEffectBase::DispatcherThunk(AEffect* e, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
   CEffectBase* self = FromAEffect(e);
   if (!self) return 0;
+  // Held on the host's stack: a menu or box opened inside the call parks and the call returns, letting it go.
+  std::optional<Orvel::GUI::CGuiSection> gui;
+  if (MayTouchWindows(opcode)) gui.emplace();
   intptr_t result = self->Dispatch(opcode, index, value, ptr, opt);
   // The host's close request ends the effect's life.
   if (opcode == effClose) delete self;
