@@ -107,6 +107,7 @@ void CSkinBuildContext::Clear() {
   budgets->fontHolder = mSkinUI;
   mBudgets = std::move(budgets);
   mOwnsBudgets = true;
+  mToldBudgetWarning = false;
 }
 
 void CSkinBuildContext::ShareBudgets(std::shared_ptr<CSkinBudgets> budgets) {
@@ -118,7 +119,7 @@ void CSkinBuildContext::ShareBudgets(std::shared_ptr<CSkinBudgets> budgets) {
 bool CSkinBuildContext::TakeBudgetWarning(bool& told) {
   if (told || mLog == nullptr || (!mOwnsBudgets && mBudgets->skinBuilding)) return false;
   told = true;
-  ++mBudgets->told;
+  mToldBudgetWarning = true;
   return true;
 }
 

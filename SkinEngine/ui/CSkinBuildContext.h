@@ -151,6 +151,8 @@ class CSkinBuildContext final : public ISkinWidgetOpenList {
   // Whether this context tells now what a budget left out (told: the kind's flag, set when it does): once per skin,
   // by the skin's own handler at the end of its build, by an item made after that.
   bool TakeBudgetWarning(bool& told);
+  // Whether this context told one since its last Clear.
+  bool HasToldBudgetWarning() const { return mToldBudgetWarning; }
   // The end of the build of the context that made its budgets: items made later tell for themselves.
   void EndBudgetedBuild();
   // What this skin's pictures take decoded, its cursor files and its font files.
@@ -238,6 +240,7 @@ class CSkinBuildContext final : public ISkinWidgetOpenList {
   CustomWidgetKinds mCustomWidgetKinds;
   std::shared_ptr<CSkinBudgets> mBudgets;
   bool mOwnsBudgets = true;
+  bool mToldBudgetWarning = false;
 };
 
 }  // namespace Orvel::AppEngine

@@ -126,7 +126,7 @@ void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::ICons
   // Counted before the replay, so that items nested in this one see it.
   ++LiveItems()[mBudget].items;
   CoreUtilities::CMemMessageLog log;
-  const int toldBefore = mSkinBudgets != nullptr ? mSkinBudgets->told : 0;
+  bool toldBudget = false;
   {
     CSkinParser parser(&log);
     parser.Confine(mConfinement);
@@ -154,10 +154,11 @@ void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::ICons
     LiveItems()[mBudget].elements += item->elements;
     const std::size_t next = static_cast<std::size_t>(index) + 1;
     if (next < mStates.size()) handler.SaveState(mStates[next]);
+    toldBudget = handler.GetContext().HasToldBudgetWarning();
   }
   if (HasErrors(log)) {
     ReportSkinParsingMessages(log, nullptr, true, true);
-  } else if (mSkinBudgets != nullptr && mSkinBudgets->told != toldBefore) {
+  } else if (toldBudget) {
     // What this item left out is the skin's one warning of its kind.
     ReportSkinParsingMessages(log, nullptr, true, false);
   }

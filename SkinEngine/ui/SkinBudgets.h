@@ -83,8 +83,6 @@ struct CSkinBudgets {
   bool picturesTold = false;
   bool cursorsTold = false;
   bool fontsTold = false;
-  // Warnings told so far: an item made later shows its log when it told one.
-  int told = 0;
 };
 
 }  // namespace Orvel::AppEngine
