@@ -169,12 +169,12 @@ void CSkinAttributeBuilder::NoteEmptyPointerStates(const Attributes& attributes,
 
 void CSkinAttributeBuilder::ReportRefusedPictures() {
   const Graphics::CPictureBudget& budget = mContext.GetPictureBudget();
-  if (!budget.HasRefused() || mLog == nullptr) return;
+  if (!budget.HasRefused() || !mContext.TakeBudgetWarning(mContext.GetBudgets().picturesTold)) return;
   const std::size_t skinMiB = budget.GetLimit() >> 20;
   const std::size_t processMiB = GUI::CResourcesManager::GetInstance().GetGraphicResources().GetDecodedLimit() >> 20;
   const std::string text = std::to_string(budget.GetRefusedCount()) + " pictures left out: past the " +
                            std::to_string(skinMiB) + " MiB a skin's pictures may take decoded (or the " +
-                           std::to_string(processMiB) + " MiB of all open skins), the first '" +
+                           std::to_string(processMiB) + " MiB of all skins open in this build), the first '" +
                            budget.GetFirstRefused() + "'";
   mLog->AddMessage(Core::kMessageWarning, text.c_str());
 }

@@ -39,7 +39,10 @@ CSkinBuildContext::CSkinBuildContext(Core::IMessageLog* log, CSkinParser* parser
       mParentSkinUI(parentSkinUI),
       mModelFactory(modelFactory),
       mOpenListTarget(this),
-      mState(CState::MakeDefault()) {}
+      mState(CState::MakeDefault()),
+      mBudgets(std::make_shared<CSkinBudgets>()) {
+  mBudgets->fontHolder = skinUI;
+}
 
 CSkinBuildContext::~CSkinBuildContext() = default;
 
@@ -93,13 +96,35 @@ void CSkinBuildContext::Clear() {
   mContainers.clear();
   mColors.clear();
   mFonts.clear();
-  mPictureBudget.Reset();
-  const std::uint64_t cursorLimit = mCursorFiles.limit;
-  mCursorFiles = CCursorFiles();
-  mCursorFiles.limit = cursorLimit;
-  const int fontLimit = mFontFiles.processLimit;
-  mFontFiles = CFontFiles();
-  mFontFiles.processLimit = fontLimit;
+  // Made anew rather than emptied: the item factories of the last build still count against the old ones.
+  auto budgets = std::make_shared<CSkinBudgets>();
+  if (mBudgets != nullptr) {
+    // The limits stay from skin to skin (tests lower them).
+    budgets->pictures.SetLimit(mBudgets->pictures.GetLimit());
+    budgets->cursors.limit = mBudgets->cursors.limit;
+    budgets->fonts.processLimit = mBudgets->fonts.processLimit;
+  }
+  budgets->fontHolder = mSkinUI;
+  mBudgets = std::move(budgets);
+  mOwnsBudgets = true;
+  mToldBudgetWarning = false;
+}
+
+void CSkinBuildContext::ShareBudgets(std::shared_ptr<CSkinBudgets> budgets) {
+  if (budgets == nullptr) return;
+  mBudgets = std::move(budgets);
+  mOwnsBudgets = false;
+}
+
+bool CSkinBuildContext::TakeBudgetWarning(bool& told) {
+  if (told || mLog == nullptr || (!mOwnsBudgets && mBudgets->skinBuilding)) return false;
+  told = true;
+  mToldBudgetWarning = true;
+  return true;
+}
+
+void CSkinBuildContext::EndBudgetedBuild() {
+  if (mOwnsBudgets) mBudgets->skinBuilding = false;
 }
 
 // ---- stacks

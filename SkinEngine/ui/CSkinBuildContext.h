@@ -10,17 +10,15 @@
 #include <deque>
 #include <memory>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "SkinEngine/ui/CCustomWidgetParser.h"
 #include "SkinEngine/ui/ISkinWidgetOpenList.h"
+#include "SkinEngine/ui/SkinBudgets.h"
 #include "core/attributes/INamedAttributes.h"
 #include "graphics/fonts/CFontDescription.h"
 #include "graphics/resources/CPictureBudget.h"
-#include "gui/cursors/CCursor.h"
 
 namespace Orvel::Core {
 class IMessageLog;
@@ -141,42 +139,28 @@ class CSkinBuildContext final : public ISkinWidgetOpenList {
   void RestoreState(const CState& state);
   // The tops of the stacks as a bottom state (a collection's place).
   void CaptureState(CState& state) const;
-  // Empties the stacks and the open list, unrun, and gives the skin's budgets back.
+  // Empties the stacks and the open list, unrun, and starts the skin's budgets afresh (an item factory made before
+  // keeps the ones it counts against).
   void Clear();
 
-  // What this skin's pictures take decoded.
-  Graphics::CPictureBudget& GetPictureBudget() { return mPictureBudget; }
-
-  // The cursor files of this skin, each decoded and sent to the server once however many elements name it; the
-  // widgets hold clones. Together they may decode kCursorBudgetBytes, twice what one file may and room for 64
-  // animated cursors of 64 frames at 64 pixels (1 MiB each); and they are at most kMaxCursorFiles files.
-  static constexpr std::uint64_t kCursorBudgetBytes = std::uint64_t{64} << 20;
-  static constexpr std::size_t kMaxCursorFiles = 64;
-  struct CCursorFiles {
-    // Null for a file that gave no cursor.
-    std::unordered_map<std::string, std::unique_ptr<GUI::CCursor>> cursors;
-    // Kept from skin to skin (tests lower it).
-    std::uint64_t limit = kCursorBudgetBytes;
-    std::uint64_t decodedBytes = 0;
-    // Files past the budget, not read again for this skin.
-    std::unordered_set<std::string> refusedFiles;
-    std::size_t refused = 0;
-    std::string firstRefused;
-  };
-  CCursorFiles& GetCursorFiles() { return mCursorFiles; }
-
-  // The font files of this skin, each loaded once however many LOAD_FONT elements name it: at most kMaxFontFiles
-  // distinct files (a skin draws with a few faces; each file may take 32 MiB).
-  static constexpr std::size_t kMaxFontFiles = 16;
-  struct CFontFiles {
-    // Whether the file loaded.
-    std::unordered_map<std::string, bool> loaded;
-    // The bound of the process's font files when not 0 (tests lower it); kept from skin to skin.
-    int processLimit = 0;
-    std::size_t refused = 0;
-    std::string firstRefused;
-  };
-  CFontFiles& GetFontFiles() { return mFontFiles; }
+  // The skin's budgets (SkinBudgets.h): its own, or those of the skin whose collection item this context builds.
+  CSkinBudgets& GetBudgets() { return *mBudgets; }
+  const std::shared_ptr<CSkinBudgets>& GetSharedBudgets() const { return mBudgets; }
+  // An item counts against the skin of its collection (until the next Clear).
+  void ShareBudgets(std::shared_ptr<CSkinBudgets> budgets);
+  // Whether this context tells now what a budget left out (told: the kind's flag, set when it does): once per skin,
+  // by the skin's own handler at the end of its build, by an item made after that.
+  bool TakeBudgetWarning(bool& told);
+  // Whether this context told one since its last Clear.
+  bool HasToldBudgetWarning() const { return mToldBudgetWarning; }
+  // The end of the build of the context that made its budgets: items made later tell for themselves.
+  void EndBudgetedBuild();
+  // What this skin's pictures take decoded, its cursor files and its font files.
+  Graphics::CPictureBudget& GetPictureBudget() { return mBudgets->pictures; }
+  using CCursorFiles = CSkinBudgets::CCursorFiles;
+  CCursorFiles& GetCursorFiles() { return mBudgets->cursors; }
+  using CFontFiles = CSkinBudgets::CFontFiles;
+  CFontFiles& GetFontFiles() { return mBudgets->fonts; }
 
   void PushLayoutGroup(Layout::ILayoutCell* cell) { mLayoutGroups.push_back(cell); }
   void PushTable(Layout::CTableLayoutCell* table) { mTables.push_back(table); }
@@ -254,9 +238,9 @@ class CSkinBuildContext final : public ISkinWidgetOpenList {
   ISkinWidgetOpenList* mOpenListTarget;
   CState mState;
   CustomWidgetKinds mCustomWidgetKinds;
-  Graphics::CPictureBudget mPictureBudget;
-  CCursorFiles mCursorFiles;
-  CFontFiles mFontFiles;
+  std::shared_ptr<CSkinBudgets> mBudgets;
+  bool mOwnsBudgets = true;
+  bool mToldBudgetWarning = false;
 };
 
 }  // namespace Orvel::AppEngine

@@ -71,6 +71,7 @@ CSkinUICollectionItemFactory* CSkinCollectionBuilder::MakeItemFactory(bool forEa
   items->SetParentHandler(mContext.GetOpenList());
   items->SetCustomWidgetKinds(mContext.GetCustomWidgetKinds());
   items->SetRegistry(&mItemFactories);
+  items->SetBudgets(mContext.GetSharedBudgets());
   mItemFactories.push_back(items);
   return items;
 }

@@ -212,7 +212,7 @@ bool CSkinTextStyleBuilder::LoadFont(const Attributes& attributes) {
     const auto known = files.loaded.find(path.get());
     if (known != files.loaded.end()) {
       loaded = known->second;
-    } else if (files.loaded.size() >= CSkinBuildContext::kMaxFontFiles ||
+    } else if (files.loaded.size() >= CSkinBudgets::kFontFiles ||
                !Graphics::HasRoomForFontFile(path.get(), files.processLimit)) {
       // Told once at the end; the skin opens in the faces it has.
       if (files.refused++ == 0) files.firstRefused = path.get();
@@ -220,7 +220,9 @@ bool CSkinTextStyleBuilder::LoadFont(const Attributes& attributes) {
     } else {
       loaded = Graphics::LoadFontFile(path.get());
       files.loaded.emplace(path.get(), loaded);
-      if (loaded && mSkinUI != nullptr) mSkinUI->AddFontFile(path.get());
+      // Kept by the skin, not by the item that named it first: other items may use it after that one has gone.
+      ISkinUI* holder = mContext.GetBudgets().fontHolder;
+      if (loaded && holder != nullptr) holder->AddFontFile(path.get());
     }
   }
   if (!loaded && mLog != nullptr) {
@@ -272,7 +274,7 @@ GUI::CCursor* CSkinTextStyleBuilder::ReadCursorAttribute(const Attributes& attri
   };
   auto known = files.cursors.find(key);
   if (known == files.cursors.end()) {
-    if (files.refusedFiles.contains(key) || files.cursors.size() >= CSkinBuildContext::kMaxCursorFiles) return refuse();
+    if (files.refusedFiles.contains(key) || files.cursors.size() >= CSkinBudgets::kCursorFiles) return refuse();
     std::uint64_t decoded = 0;
     const std::uint64_t left = files.limit > files.decodedBytes ? files.limit - files.decodedBytes : 0;
     std::unique_ptr<GUI::CCursor> cursor(GUI::CreateCursorFromFile(path.get(), left, &decoded));
@@ -295,9 +297,9 @@ GUI::CCursor* CSkinTextStyleBuilder::ReadCursorAttribute(const Attributes& attri
 
 void CSkinTextStyleBuilder::ReportRefusedFonts() {
   const CSkinBuildContext::CFontFiles& files = mContext.GetFontFiles();
-  if (files.refused == 0 || mLog == nullptr) return;
+  if (files.refused == 0 || !mContext.TakeBudgetWarning(mContext.GetBudgets().fontsTold)) return;
   const std::string text = std::to_string(files.refused) + " font files left out: past the " +
-                           std::to_string(CSkinBuildContext::kMaxFontFiles) + " a skin may load (or the " +
+                           std::to_string(CSkinBudgets::kFontFiles) + " a skin may load (or the " +
                            std::to_string(files.processLimit > 0 ? files.processLimit : Graphics::kMaxLoadedFontFiles) +
                            " of all open skins), the first '" + files.firstRefused + "'";
   mLog->AddMessage(Core::kMessageWarning, text.c_str());
@@ -305,9 +307,9 @@ void CSkinTextStyleBuilder::ReportRefusedFonts() {
 
 void CSkinTextStyleBuilder::ReportRefusedCursors() {
   const CSkinBuildContext::CCursorFiles& files = mContext.GetCursorFiles();
-  if (files.refused == 0 || mLog == nullptr) return;
+  if (files.refused == 0 || !mContext.TakeBudgetWarning(mContext.GetBudgets().cursorsTold)) return;
   const std::string text = std::to_string(files.refused) + " cursors left at the default: past the " +
-                           std::to_string(CSkinBuildContext::kMaxCursorFiles) + " cursor files or the " +
+                           std::to_string(CSkinBudgets::kCursorFiles) + " cursor files or the " +
                            std::to_string(files.limit >> 20) +
                            " MiB of pictures a skin's cursors may take, the first '" + files.firstRefused + "'";
   mLog->AddMessage(Core::kMessageWarning, text.c_str());

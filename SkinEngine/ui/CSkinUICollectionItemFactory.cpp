@@ -5,7 +5,6 @@
 #include <unordered_map>
 
 #include "SkinEngine/model/RemoveModelObjects.h"
-#include "SkinEngine/model/factory/CSkinModelCollectionItemFactory.h"
 #include "SkinEngine/parser/IParsedTemplate.h"
 #include "SkinEngine/parser/SkinParsingReport.h"
 #include "core/attributes/CNamedAttributes.h"
@@ -80,18 +79,17 @@ void CSkinUICollectionItemFactory::Release(std::unique_ptr<CSkinUICollectionItem
 }
 
 bool CSkinUICollectionItemFactory::WithinBudget() {
-  using Model = CSkinModelCollectionItemFactory;
   const auto found = LiveItems().find(mBudget);
-  if (found == LiveItems().end() ||
-      (found->second.items < Model::kMaxItemsPerModel && found->second.elements < Model::kMaxElementsPerModel)) {
+  if (found == LiveItems().end() || (found->second.items < CSkinBudgets::kCollectionItems &&
+                                     found->second.elements < CSkinBudgets::kCollectionElements)) {
     return true;
   }
   if (!mBudgetReported) {
     mBudgetReported = true;
     CoreUtilities::CMemMessageLog log;
-    const std::string text = "COLLECTION: the skin's collections hold " + std::to_string(Model::kMaxItemsPerModel) +
-                             " items or " + std::to_string(Model::kMaxElementsPerModel) +
-                             " elements, nested ones included; no more items are made.";
+    const std::string text =
+        "COLLECTION: the skin's collections hold " + std::to_string(CSkinBudgets::kCollectionItems) + " items or " +
+        std::to_string(CSkinBudgets::kCollectionElements) + " elements, nested ones included; no more items are made.";
     log.AddMessage(Core::kMessageError, text.c_str(), 0);
     ReportSkinParsingMessages(log, nullptr, true, true);
   }
@@ -128,6 +126,7 @@ void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::ICons
   // Counted before the replay, so that items nested in this one see it.
   ++LiveItems()[mBudget].items;
   CoreUtilities::CMemMessageLog log;
+  bool toldBudget = false;
   {
     CSkinParser parser(&log);
     parser.Confine(mConfinement);
@@ -135,6 +134,7 @@ void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::ICons
     CSkinUIElementsHandler handler(&log, &parser, &item->GetSkinData(), mResources, mParent);
     handler.SetOpenList(mParentHandler);
     handler.ShareCustomWidgets(mKinds);
+    handler.GetContext().ShareBudgets(mSkinBudgets);
     handler.RegisterElements();
     if (static_cast<std::size_t>(index) < mStates.size())
       handler.RestoreState(mStates[static_cast<std::size_t>(index)]);
@@ -154,8 +154,14 @@ void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::ICons
     LiveItems()[mBudget].elements += item->elements;
     const std::size_t next = static_cast<std::size_t>(index) + 1;
     if (next < mStates.size()) handler.SaveState(mStates[next]);
+    toldBudget = handler.GetContext().HasToldBudgetWarning();
   }
-  if (HasErrors(log)) ReportSkinParsingMessages(log, nullptr, true, true);
+  if (HasErrors(log)) {
+    ReportSkinParsingMessages(log, nullptr, true, true);
+  } else if (toldBudget) {
+    // What this item left out is the skin's one warning of its kind.
+    ReportSkinParsingMessages(log, nullptr, true, false);
+  }
   // The places are looked up again: nothing assumes the replay left them as they were.
   if (index >= GetCount()) {
     Release(item);

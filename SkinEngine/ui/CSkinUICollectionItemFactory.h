@@ -3,8 +3,10 @@
 // recorded content into skin UI data of its own, built by a handler made for that item alone, in the container
 // where the collection stands. Item i + 1 starts where item i ended; the container lays out once per count change.
 // An item's parse errors are shown in one report box. The items of one skin, those of collections nested in items
-// included, hold at most as many items and replayed elements as a model's (CSkinModelCollectionItemFactory):
-// beyond (counts raised after the skin was read), places stay empty, with one report box. GUI thread only.
+// included, hold at most the skin's items and replayed elements (SkinBudgets.h): beyond (counts raised after the
+// skin was read), places stay empty, with one report box. Their pictures, cursors and fonts count against the
+// skin's budgets; what an item made after the skin was read leaves out is shown in its report box, once per skin.
+// GUI thread only.
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -14,6 +16,7 @@
 #include "SkinEngine/parser/CSkinParser.h"
 #include "SkinEngine/ui/CGUISkinData.h"
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
+#include "SkinEngine/ui/SkinBudgets.h"
 #include "core/serialization/CMemDataObject.h"
 
 namespace Orvel::Graphics {
@@ -64,6 +67,9 @@ class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory {
   // The list of the handler that made this factory, until its build ends: a factory deleted before then (its
   // collection failed or went away) takes itself off it.
   void SetRegistry(std::vector<CSkinUICollectionItemFactory*>* registry) { mRegistry = registry; }
+  // The budgets of the skin the items belong to, kept while any item may still be made (null: each item has its
+  // own).
+  void SetBudgets(std::shared_ptr<CSkinBudgets> budgets) { mSkinBudgets = std::move(budgets); }
 
   int GetCount() const override { return static_cast<int>(mItems.size()); }
   void BeginResize(int delta) override;
@@ -77,7 +83,7 @@ class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory {
   const std::vector<CSkinUIElementsHandler::CHandlerState>& GetStates() const { return mStates; }
 
   // Items inside items: a place deeper than this stays empty.
-  static constexpr int kMaxNesting = 16;
+  static constexpr int kMaxNesting = CSkinBudgets::kCollectionNesting;
 
  private:
   friend struct CSkinUICollectionItemFactoryTestAccess;
@@ -104,6 +110,7 @@ class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory {
   ISkinWidgetOpenList* mParentHandler = nullptr;
   CSkinUIElementsHandler::CustomWidgetKinds mKinds;
   std::vector<CSkinUICollectionItemFactory*>* mRegistry = nullptr;
+  std::shared_ptr<CSkinBudgets> mSkinBudgets;
   std::vector<CSkinUIElementsHandler::CHandlerState> mStates;
   std::vector<std::unique_ptr<CSkinUICollectionItem>> mItems;
 };

@@ -127,6 +127,7 @@ bool CSkinUIElementsHandler::BuildWidgets() {
   mAttributes->ReportRefusedPictures();
   mTextStyle->ReportRefusedCursors();
   mTextStyle->ReportRefusedFonts();
+  mContext.EndBudgetedBuild();
   Layout::ILayoutCell* root = mContext.GetState().layoutGroup;
   // An item builds into its collection's container, which stays switched off while the collection makes its items:
   // switching it off again would walk every item in it once per item made.

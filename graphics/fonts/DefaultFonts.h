@@ -25,8 +25,8 @@ void UnloadFontFile(const char* path);
 // The users of the path's faces, and how many faces of the process's set it added (0 and 0 when not loaded).
 int GetFontFileUsers(const char* path);
 int GetFontFileFaces(const char* path);
-// Skins open at once (collection items each count their own files) may have at most this many distinct files among
-// the process's fonts, counted across every build of ours: four skins' worth.
+// Skins open at once may have at most this many distinct files among the process's fonts, counted across every build
+// of ours: four skins' worth.
 constexpr int kMaxLoadedFontFiles = 64;
 // Whether a load of path would stay within that bound (true when the path is loaded already). limit, when not 0,
 // replaces the bound (for tests).

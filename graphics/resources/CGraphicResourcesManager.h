@@ -4,7 +4,7 @@
 // it between the editors of every plug-in instance, which hosts may drive from different threads, so
 // every operation takes the cache's lock (loading included: a file is decoded once).
 //
-// What the cache holds decoded (pictures, composites, masks) is bounded for the whole process, and a skin may pass
+// What the cache holds decoded (pictures, composites, masks) is bounded for the whole library, and a skin may pass
 // its own budget, which counts every picture it is given: past either, a picture is not decoded (nor a composite or
 // mask made), the caller gets null, and the budget remembers the file. A refusal is not remembered as a failure.
 #include <cstddef>
@@ -23,9 +23,10 @@ namespace Orvel::Graphics {
 
 class CGraphicResourcesManager {
  public:
-  // Twice a skin's budget: two editors with heavy skins open side by side, and the process still far from a
-  // machine's memory.
-  static constexpr std::size_t kDefaultDecodedLimit = std::size_t{1} << 30;
+  // Each build of ours links its own cache, and one host may load all three: a third of 1.2 GB each keeps their
+  // pictures together below it, leaving a 32-bit host room (the skin's budget, SkinEngine/ui/SkinBudgets.h, is
+  // below this).
+  static constexpr std::size_t kDefaultDecodedLimit = std::size_t{380} << 20;
 
   CGraphicResourcesManager() = default;
   CGraphicResourcesManager(const CGraphicResourcesManager&) = delete;

@@ -1,8 +1,10 @@
 #pragma once
-// What the pictures of one skin may take decoded. Each picture the skin is given counts once, by its key in the image
-// cache, whether the cache decoded it for this skin or already held it for another; past the limit a picture is
-// refused, and the first file refused is kept for the skin's one warning. GUI thread, one skin build at a time.
+// What the pictures of one skin may take decoded (the skin's figure: SkinEngine/ui/SkinBudgets.h). Each picture the
+// skin is given counts once, by its key in the image cache, whether the cache decoded it for this skin or already
+// held it for another; past the limit a picture is refused, and the first file refused is kept for the skin's one
+// warning. GUI thread, one skin build at a time.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -10,11 +12,8 @@ namespace Orvel::Graphics {
 
 class CPictureBudget {
  public:
-  // Thirty times what the factory skin's pictures can take (every picture of its data folder together decodes to
-  // 17 MiB), and an eighth of a small machine's memory.
-  static constexpr std::size_t kDefaultLimit = std::size_t{512} << 20;
-
-  explicit CPictureBudget(std::size_t limit = kDefaultLimit) : mLimit(limit) {}
+  // Without a limit, only the cache's own bound refuses.
+  explicit CPictureBudget(std::size_t limit = SIZE_MAX) : mLimit(limit) {}
 
   // True when key is counted already, or when bytes fit and are counted now under it.
   bool Charge(const std::string& key, std::size_t bytes);

@@ -42,8 +42,8 @@ class CXFileCursor : public INativeCursor {
   static std::uint64_t GetDecodeCount();
 
   // What the file cursors of this library alive at once may have decoded, whichever skins or instances made them:
-  // the server keeps their pictures for as long as they live (and its memory after), and skins built one by one
-  // (collection items) each count only their own. Four skins' cursor budgets.
+  // the server keeps their pictures for as long as they live (and its memory after), and each skin counts only its
+  // own. Four skins' cursor budgets.
   static constexpr std::uint64_t kMaxLiveDecodedBytes = std::uint64_t{256} << 20;
   static std::uint64_t GetLiveDecodedBytes();
   // For tests; cursors alive keep what they took.

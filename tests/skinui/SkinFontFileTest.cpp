@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "SkinEngine/model/FindSkinModelObject.h"
+#include "SkinEngine/model/ICollection.h"
+#include "SkinEngine/ui/SkinBudgets.h"
 #include "graphics/bitmaps/CDIBBitmap.h"
 #include "graphics/fonts/DefaultFonts.h"
 #include "graphics/surface/DrawSurfaces.h"
@@ -142,7 +145,7 @@ TEST_F(SkinFontFileTest, AFileNamedByManyLinesAndSkinsIsInTheProcesssFontsOnce) 
 }
 
 TEST_F(SkinFontFileTest, FontFilesPastTheSkinsCountAreLeftOutWithOneWarning) {
-  const std::size_t bound = Orvel::AppEngine::CSkinBuildContext::kMaxFontFiles;
+  const std::size_t bound = Orvel::AppEngine::CSkinBudgets::kFontFiles;
   std::string lines;
   for (std::size_t i = 0; i <= bound + 1; ++i) {
     Copy(folder + "/f" + std::to_string(i) + ".ttf");
@@ -160,8 +163,25 @@ TEST_F(SkinFontFileTest, FontFilesPastTheSkinsCountAreLeftOutWithOneWarning) {
       << ::testing::PrintToString(Texts());
 }
 
-// Skins built one by one (collection items) count their own files: the process's set has a bound of its own, which
-// a file already loaded does not need.
+// A collection's items load a file once for the skin, which keeps it while items come and go.
+TEST_F(SkinFontFileTest, CollectionItemsLoadAFileOnceForTheSkin) {
+  const std::string face = Copy(folder + "/face.ttf");
+  ASSERT_TRUE(
+      Parse(std::string(R"(<COLLECTION id="c" count="2"><LOAD_FONT file="face.ttf"/>)") + kLabel + "</COLLECTION>"))
+      << ::testing::PrintToString(Texts());
+  auto* items = Orvel::AppEngine::FindSkinModelObject<Orvel::DataModel::ICollection>(
+      &window.GetFakeSkinUI().GetModel().GetObjects(), "c", false);
+  ASSERT_NE(items, nullptr);
+  for (const int count : {2, 0, 3}) {
+    items->SetCount(count);
+    EXPECT_EQ(window.GetFakeSkinUI().fontFiles, std::vector<std::string>{face}) << count;
+    EXPECT_EQ(Orvel::Graphics::GetFontFileUsers(face.c_str()), 1) << count;
+  }
+  window.GetFakeSkinUI().Disconnect();
+}
+
+// Skins open at once count their own files: the process's set has a bound of its own, which a file already loaded
+// does not need.
 TEST_F(SkinFontFileTest, TheProcesssFontFilesHaveABoundOfTheirOwn) {
   for (int i = 0; i < 3; ++i) Copy(folder + "/g" + std::to_string(i) + ".ttf");
   Orvel::AppEngine::CSkinUIElementsHandlerTestAccess::GetContext(Handler()).GetFontFiles().processLimit = 2;
