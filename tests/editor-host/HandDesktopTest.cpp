@@ -15,7 +15,36 @@
 namespace OrvelTest {
 namespace {
 
-using HandDesktopTest = HandWindowsTest;
+class HandDesktopTest : public HandWindowsTest {
+ protected:
+  // The editor opened, the main menu's item at itemY picked, and the dialog whose title holds title awaited (0 when
+  // a step fails, which it reports).
+  Window OpenSettingsDialog(int itemY, const char* title) {
+    const auto main = ActionButton(SkinFile(), "OpenMenu");
+    if (main.first < 0) {
+      ADD_FAILURE() << "the skin's menu button";
+      return 0;
+    }
+    CEditorInWindow& editor = Open(0, 0);
+    CHand hand = ActiveHand(editor);
+    hand.Click(main.first, main.second, 5);
+    const Window menu = AwaitMenu();
+    if (menu == 0) {
+      ADD_FAILURE() << "the main menu";
+      return 0;
+    }
+    PickItem(menu, itemY);
+    const Window dialog = AwaitWindow([&](Window window, const XWindowAttributes& attributes) {
+      char* name = nullptr;
+      const bool titled =
+          XFetchName(display, window, &name) && name != nullptr && std::string(name).find(title) != std::string::npos;
+      if (name != nullptr) XFree(name);
+      return titled && !attributes.override_redirect;
+    });
+    if (dialog == 0) ADD_FAILURE() << "the dialog titled " << title;
+    return dialog;
+  }
+};
 
 // A window's pixels as the server holds them, RGB.
 struct CShot {
@@ -129,22 +158,7 @@ int ContentShift(const CShot& before, const CShot& after, int top, int bottom, i
 }
 
 TEST_P(HandDesktopTest, TheSettingsScrollPaneFollowsItsThumbPagesOnItsTrackAndScrollsUnderTheWheel) {
-  const std::string skin = SkinFile();
-  const auto main = ActionButton(skin, "OpenMenu");
-  ASSERT_GE(main.first, 0);
-  CEditorInWindow& editor = Open(0, 0);
-  CHand hand = ActiveHand(editor);
-  hand.Click(main.first, main.second, 5);
-  const Window menu = AwaitMenu();
-  ASSERT_NE(menu, 0u) << "the main menu";
-  PickItem(menu, 164);  // "Preset Settings..."
-  const Window dialog = AwaitWindow([&](Window window, const XWindowAttributes& attributes) {
-    char* name = nullptr;
-    const bool titled = XFetchName(display, window, &name) && name != nullptr &&
-                        std::string(name).find("Current Preset Settings") != std::string::npos;
-    if (name != nullptr) XFree(name);
-    return titled && !attributes.override_redirect;
-  });
+  const Window dialog = OpenSettingsDialog(164, "Current Preset Settings");  // "Preset Settings..."
   ASSERT_NE(dialog, 0u) << "the settings dialog";
   CHand inDialog(display, dialog, [this] { Idle(); });
   inDialog.Click(117, 17, 4);  // the "Control Input" tab
@@ -227,22 +241,7 @@ std::pair<int, int> RingRows(const CShot& shot, int top, int bottom, int right) 
 }
 
 TEST_P(HandDesktopTest, TabPastTheLastShownRowOfTheSettingsScrollPaneScrollsTheFocusedFieldIntoView) {
-  const std::string skin = SkinFile();
-  const auto main = ActionButton(skin, "OpenMenu");
-  ASSERT_GE(main.first, 0);
-  CEditorInWindow& editor = Open(0, 0);
-  CHand hand = ActiveHand(editor);
-  hand.Click(main.first, main.second, 5);
-  const Window menu = AwaitMenu();
-  ASSERT_NE(menu, 0u) << "the main menu";
-  PickItem(menu, kGlobalSettingsItemY);  // "Global Settings..."
-  const Window dialog = AwaitWindow([&](Window window, const XWindowAttributes& attributes) {
-    char* name = nullptr;
-    const bool titled = XFetchName(display, window, &name) && name != nullptr &&
-                        std::string(name).find("Global Settings") != std::string::npos;
-    if (name != nullptr) XFree(name);
-    return titled && !attributes.override_redirect;
-  });
+  const Window dialog = OpenSettingsDialog(kGlobalSettingsItemY, "Global Settings");
   ASSERT_NE(dialog, 0u) << "the global settings dialog";
   XSetInputFocus(display, dialog, RevertToParent, CurrentTime);
   CHand inDialog(display, dialog, [this] { Idle(); });
