@@ -69,14 +69,15 @@ std::map<std::string, std::string> ChunkFields(const std::vector<char>& chunk) {
   const std::string tag = text.substr(gui, text.find('>', gui) - gui);
   for (const char* name : {"useDefault", "skinFile", "changedSincePresetLoaded"}) fields[name] = Attribute(tag, name);
   for (const char* list : {"params", "strings", "collectionCounts", "properties"}) {
-    const std::size_t from = text.find("<" + std::string(list), gui);
-    const std::size_t to = text.find("</" + std::string(list) + ">", gui);
+    // Built piece by piece: GCC 12's 32-bit -O3 misreads chains of temporaries here as overlapping copies.
+    const std::size_t from = text.find(std::string("<").append(list), gui);
+    const std::size_t to = text.find(std::string("</").append(list).append(">"), gui);
     if (from == std::string::npos || to == std::string::npos) continue;
     std::size_t at = from;
     while ((at = text.find(" name=\"", at)) != std::string::npos && at < to) {
       const std::size_t itemEnd = text.find("/>", at);
       const std::string item = text.substr(at - 1, itemEnd - at + 1);
-      fields[std::string(list) + " " + Attribute(item, "name")] = Attribute(item, "value");
+      fields[std::string(list).append(" ").append(Attribute(item, "name"))] = Attribute(item, "value");
       at = itemEnd;
     }
   }
