@@ -13,6 +13,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <numbers>
 #include <type_traits>
 #include <vector>
@@ -66,9 +69,8 @@ class TFFTAnalyzer {
       Resize(m_re, static_cast<std::size_t>(N / 2));
       Resize(m_im, static_cast<std::size_t>(N / 2));
     }
-    if (static_cast<int>(m_window.size()) != N) {
-      Resize(m_window, static_cast<std::size_t>(N));
-      for (int i = 0; i < N; ++i) m_window[i] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / (N - 1));
+    if (m_window == nullptr || m_windowLength != N) {
+      m_window = SharedWindow(N);
       m_windowLength = N;
     }
 
@@ -130,7 +132,7 @@ class TFFTAnalyzer {
     const int N = m_size;
     const int F = static_cast<int>(m_frames.size());
     if (F == 0 || N <= 0) return;
-    const TCalc* window = m_window.data();
+    const TCalc* window = m_window;
     int i = 0;
     while (i < count) {
       int run = count - i;
@@ -240,6 +242,21 @@ class TFFTAnalyzer {
   const CCurve& GetInstantTable() const { return m_instant; }
   const CCurve& GetMaximumTable() const { return m_maximum; }
 
+  // The window of length N (at least 2), made by the first analyzer of that length in the process and read by all
+  // of them; it lives as long as the library, so analyzers and their copies may keep pointing into it.
+  static const TCalc* SharedWindow(int N) {
+    static std::mutex lock;
+    static std::map<int, std::unique_ptr<const std::vector<TCalc>>> windows;
+    const std::scoped_lock hold(lock);
+    auto& entry = windows[N];
+    if (!entry) {
+      auto window = std::make_unique<std::vector<TCalc>>(static_cast<std::size_t>(N));
+      for (int i = 0; i < N; ++i) (*window)[i] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / (N - 1));
+      entry = std::move(window);
+    }
+    return entry->data();
+  }
+
   static double FromdB(double dB) { return std::pow(10.0, 0.05 * dB); }
   static double TodB(double value) { return 20.0 * std::log10(value); }
 
@@ -281,12 +298,13 @@ class TFFTAnalyzer {
     TCalc* re = m_re.data();
     TCalc* im = m_im.data();
     if constexpr (kWindowInTransform)
-      RealFFTSplitWindowed(N, frame, m_window.data(), re, im, m_fft.GetIpTable(), m_fft.GetWorkTable());
+      RealFFTSplitWindowed(N, frame, m_window, re, im, m_fft.GetIpTable(), m_fft.GetWorkTable());
     else
       RealFFTSplit(N, frame, re, im, m_fft.GetIpTable(), m_fft.GetWorkTable());
     const int K = std::min(N / 2 + 1, static_cast<int>(m_spectrum.size()));
     if (K <= 0) return;
-    const double scale = 4.0 / (m_windowLength * m_windowLength);
+    const double length = m_windowLength;
+    const double scale = 4.0 / (length * length);
     float* spectrum = m_spectrum.data();
     spectrum[0] = Smooth(spectrum[0], static_cast<float>(re[0] * re[0]) * scale);
     const int middle = std::min(K, N / 2);
@@ -337,8 +355,9 @@ class TFFTAnalyzer {
   std::vector<CFFTLocalData> m_frames;
   TFFT<TCalc> m_fft;
   std::vector<TCalc> m_re, m_im;  // the last frame's half spectrum
-  std::vector<TCalc> m_window;
-  double m_windowLength = 0;
+  // The Hann window of the frame length, shared with every analyzer of that length in the process.
+  const TCalc* m_window = nullptr;
+  int m_windowLength = 0;
 };
 
 }  // namespace Orvel::Audio::DSP::Algorithm

@@ -116,14 +116,7 @@ bool CPartitionedConvolver::Prepare(int kernelLength, int channels, int partitio
   const size_t tails = static_cast<size_t>(mBlock) * channels;
   // Every buffer in one slab, what a steady block runs through first (the frames, the current kernel's spectra,
   // the history), so that many instances in turn bring back as few pages as their sizes allow.
-  const auto room = [](size_t floats) { return CLineSlab::Grains(floats * sizeof(float)); };
-  CLineSlab slab(room(frames) + 2 * room(spectra) + room(history) + room(work) + 2 * room(tails) + 2 * room(mHead));
-  // Each buffer lets go of its old room first, so that all of them take their new one from the slab.
-  for (CLineAlignedFloats* buffer : {&mHistory, &mFrames, &mKernelSpectra[0], &mKernelSpectra[1], &mWork, &mTailOut[0],
-                                     &mTailOut[1], &mHeadTaps[0], &mHeadTaps[1]})
-    CLineAlignedFloats().swap(*buffer);
-  {
-    const CLineSlab::CUse use(slab);
+  const auto assignAll = [&] {
     mFrames.assign(frames, 0.0f);
     mKernelSpectra[0].assign(spectra, 0.0f);
     mHistory.assign(history, 0.0f);
@@ -133,8 +126,29 @@ bool CPartitionedConvolver::Prepare(int kernelLength, int channels, int partitio
     mKernelSpectra[1].assign(spectra, 0.0f);
     mTailOut[1].assign(tails, 0.0f);
     mHeadTaps[1].assign(mHead, 0.0f);
+  };
+  // A host prepares again with the sizes it had (create, then resume at the same rate): the buffers are cleared
+  // where they are, which leaves the same state as new ones without new pages.
+  const bool sameRoom = mFrames.size() == frames && mHistory.size() == history && mWork.size() == work &&
+                        mKernelSpectra[0].size() == spectra && mKernelSpectra[1].size() == spectra &&
+                        mTailOut[0].size() == tails && mTailOut[1].size() == tails &&
+                        mHeadTaps[0].size() == static_cast<size_t>(mHead) &&
+                        mHeadTaps[1].size() == static_cast<size_t>(mHead);
+  if (sameRoom) {
+    assignAll();
+  } else {
+    const auto room = [](size_t floats) { return CLineSlab::Grains(floats * sizeof(float)); };
+    CLineSlab slab(room(frames) + 2 * room(spectra) + room(history) + room(work) + 2 * room(tails) + 2 * room(mHead));
+    // Each buffer lets go of its old room first, so that all of them take their new one from the slab.
+    for (CLineAlignedFloats* buffer : {&mHistory, &mFrames, &mKernelSpectra[0], &mKernelSpectra[1], &mWork,
+                                       &mTailOut[0], &mTailOut[1], &mHeadTaps[0], &mHeadTaps[1]})
+      CLineAlignedFloats().swap(*buffer);
+    {
+      const CLineSlab::CUse use(slab);
+      assignAll();
+    }
+    mSlab = std::move(slab);
   }
-  mSlab = std::move(slab);
   mTailValid[0] = mTailValid[1] = true;
   mNewest = 0;
   if (mTail) {

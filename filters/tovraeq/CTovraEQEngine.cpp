@@ -39,18 +39,34 @@ CTovraEQEngine::CTovraEQEngine(int resolutionFactor, int channels)
 bool CTovraEQEngine::Prepare(double sampleRate, int hostBlock) {
   CTovraEQLayout layout;
   if (!ComputeTovraEQLayout(sampleRate, mResolution, layout)) return false;
+  // Hosts prepare more than once at one rate (create, then resume): the kernel then already is the design of the
+  // parameters on the same bins, so only the convolver starts again.
+  const bool sameLayout = IsPrepared() && SameLayout(layout, mLayout);
   mLayout = layout;
   const int L = layout.kernelLength;
-  mKernel.assign(L, 0.0f);
   mTargetKernel.assign(L, 0.0f);
-  mMagnitudes.assign(layout.binCount, 0.0f);
-  mDesigner.Prepare(L);
-  mPositions.Prepare(layout.bandBins, layout.binCount);
+  if (!sameLayout) {
+    mKernel.assign(L, 0.0f);
+    mMagnitudes.assign(layout.binCount, 0.0f);
+    mDesigner.Prepare(L);
+    mPositions.Prepare(layout.bandBins, layout.binCount);
+  }
   const int partition = mPartitionChoice >= 0 ? mPartitionChoice : mConvolver.MeasuredPartition(L, hostBlock);
   if (!mConvolver.Prepare(L, mChannels, partition)) mConvolver.Prepare(L, mChannels, 0);
   mScratch.assign(2 * static_cast<size_t>(kChunk) * mChannels, 0.0f);
-  DesignCurrent();
+  if (sameLayout) {
+    ComputeTovraEQValues(mParams, mValues);
+    mConvolver.SetKernel(0, mKernel.data());
+    mKernelChanged = true;
+  } else {
+    DesignCurrent();
+  }
   return true;
+}
+
+bool CTovraEQEngine::SameLayout(const CTovraEQLayout& a, const CTovraEQLayout& b) {
+  return a.binCount == b.binCount && a.kernelLength == b.kernelLength && a.latency == b.latency &&
+         std::equal(std::begin(a.bandBins), std::end(a.bandBins), std::begin(b.bandBins));
 }
 
 void CTovraEQEngine::Sanitize(const double* params, double* out) const {
@@ -70,6 +86,11 @@ void CTovraEQEngine::SetProperties(const double* params) {
   if (!params) return;
   double accepted[kTovraEQParamCount];
   Sanitize(params, accepted);
+  // The same values again (the defaults a host's first prepares apply): the kernel already is their design.
+  if (IsPrepared() && std::memcmp(accepted, mParams, sizeof accepted) == 0) {
+    mKernelChanged = true;
+    return;
+  }
   std::memcpy(mParams, accepted, sizeof mParams);
   DesignCurrent();
 }

@@ -95,6 +95,7 @@ class CTovraEQEngine {
 
  private:
   void Sanitize(const double* params, double* out) const;
+  static bool SameLayout(const CTovraEQLayout& a, const CTovraEQLayout& b);
   void DesignCurrent();
   void ApplyIfChanged(const double* params);
   void Convolve(const CTovraEQChannelIO* io, int channels, int count);

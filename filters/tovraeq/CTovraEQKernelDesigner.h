@@ -22,7 +22,15 @@ class CTovraEQKernelDesigner {
   // The whole design into L taps. Allocates nothing.
   void Design(const float* magnitudes, float* kernel);
 
-  const float* GetWindow() const { return mWindow.data(); }
+  const float* GetWindow() const { return mTables ? mTables->window.data() : nullptr; }
+
+  // The phase tables and the window of one length, made once per process and read by every designer of it.
+  struct CTables {
+    std::vector<float> cos;
+    std::vector<float> sin;
+    std::vector<float> window;
+  };
+  static const CTables& SharedTables(int kernelLength);
 
  private:
   void PrepareTransform();
@@ -30,9 +38,7 @@ class CTovraEQKernelDesigner {
 
   int mLength = 0;
   int mMask = 0;  // 2L - 1: the phase tables cover one full turn in 2L steps
-  std::vector<float> mCos;
-  std::vector<float> mSin;
-  std::vector<float> mWindow;
+  const CTables* mTables = nullptr;
   std::vector<double> mWork;
   Orvel::Audio::DSP::Algorithm::TFFT<double> mFFT;
 };
