@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -149,24 +150,36 @@ void Rss(benchmark::State& state, const char* path) {
   state.counters["first_instance"] = build.firstInstanceSeconds;
 }
 
-}  // namespace
+// ORVEL_CREATE_PLUGINS names a folder of other builds of ours (an earlier version) to measure instead.
+std::string PluginPath(const char* built, const char* file) {
+  const char* folder = std::getenv("ORVEL_CREATE_PLUGINS");
+  return folder != nullptr ? std::string(folder) + "/" + file : std::string(built);
+}
 
 // RSS first, before the batches have churned the heap.
-BENCHMARK_CAPTURE(Rss, Stereo, ORVEL_PLUGIN_STEREO)->Iterations(1);
-BENCHMARK_CAPTURE(Rss, Dual, ORVEL_PLUGIN_DUAL)->Iterations(1);
-BENCHMARK_CAPTURE(Rss, Mono, ORVEL_PLUGIN_MONO)->Iterations(1);
-BENCHMARK_CAPTURE(Create, Stereo / Open, ORVEL_PLUGIN_STEREO, false)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Create, Stereo / Resumed, ORVEL_PLUGIN_STEREO, true)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Create, Stereo / ResumedFresh, ORVEL_PLUGIN_STEREO, true, true)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Create, Dual / Open, ORVEL_PLUGIN_DUAL, false)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Create, Dual / Resumed, ORVEL_PLUGIN_DUAL, true)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Create, Dual / ResumedFresh, ORVEL_PLUGIN_DUAL, true, true)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Create, Mono / Open, ORVEL_PLUGIN_MONO, false)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Create, Mono / Resumed, ORVEL_PLUGIN_MONO, true)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Create, Mono / ResumedFresh, ORVEL_PLUGIN_MONO, true, true)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+const bool gRegistered = [] {
+  struct CBuildPath {
+    const char* name;
+    std::string path;
+  };
+  static const CBuildPath builds[] = {{"Stereo", PluginPath(ORVEL_PLUGIN_STEREO, "TovraEQStereo.so")},
+                                      {"Dual", PluginPath(ORVEL_PLUGIN_DUAL, "TovraEQDual.so")},
+                                      {"Mono", PluginPath(ORVEL_PLUGIN_MONO, "TovraEQMono.so")}};
+  for (const CBuildPath& build : builds)
+    benchmark::RegisterBenchmark((std::string("Rss/") + build.name).c_str(), Rss, build.path.c_str())->Iterations(1);
+  struct CCase {
+    const char* name;
+    bool resume;
+    bool fresh;
+  };
+  const CCase cases[] = {{"Open", false, false}, {"Resumed", true, false}, {"ResumedFresh", true, true}};
+  for (const CBuildPath& build : builds)
+    for (const CCase& c : cases)
+      benchmark::RegisterBenchmark((std::string("Create/") + build.name + "/" + c.name).c_str(), Create,
+                                   build.path.c_str(), c.resume, c.fresh)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond);
+  return true;
+}();
+
+}  // namespace

@@ -28,9 +28,9 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
 
   // The labels replace "(L)" and "(R)" in every list of the inner filter.
   TMidSideFromStereoFilterBase(const char* leftLabel, const char* rightLabel, bool extraLast)
-      : TMidSideFromStereoFilterBase(F(), leftLabel, rightLabel, extraLast) {}
+      : TMidSideFromStereoFilterBase(nullptr, leftLabel, rightLabel, extraLast) {}
   TMidSideFromStereoFilterBase(const TMidSideFromStereoFilterBase& other)
-      : TMidSideFromStereoFilterBase(other.mInner, other.mInputParamsInfos.GetLeftText(),
+      : TMidSideFromStereoFilterBase(&other.mInner, other.mInputParamsInfos.GetLeftText(),
                                      other.mInputParamsInfos.GetRightText(), other.mExtraLast) {}
   TMidSideFromStereoFilterBase& operator=(const TMidSideFromStereoFilterBase&) = delete;
   ~TMidSideFromStereoFilterBase() override = default;
@@ -199,8 +199,9 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
     inner.ProcessSteady(x, x, y, y, 0);
   };
 
-  TMidSideFromStereoFilterBase(const F& inner, const char* leftLabel, const char* rightLabel, bool extraLast)
-      : mInner(inner),
+  // The inner filter a copy of the one given, or made in place (not made and then copied).
+  TMidSideFromStereoFilterBase(const F* inner, const char* leftLabel, const char* rightLabel, bool extraLast)
+      : mInner(inner != nullptr ? F(*inner) : F()),
         mInputParamsInfos(mInner.GetInputParamsInfos(), leftLabel, rightLabel),
         mInputStringsInfos(mInner.GetInputStringsInfos(), leftLabel, rightLabel),
         mInputCurvesInfos(mInner.GetInputCurvesInfos(), leftLabel, rightLabel),

@@ -18,9 +18,9 @@ namespace Orvel::Audio::DSP {
 template <class F>
 class TStereoFromMonoFilter : public virtual IFilter {
  public:
-  TStereoFromMonoFilter() : TStereoFromMonoFilter(F(), F(), nullptr) {}
+  TStereoFromMonoFilter() : TStereoFromMonoFilter(nullptr, nullptr, nullptr) {}
   TStereoFromMonoFilter(const TStereoFromMonoFilter& other)
-      : TStereoFromMonoFilter(other.mLeft, other.mRight, &other) {}
+      : TStereoFromMonoFilter(&other.mLeft, &other.mRight, &other) {}
   TStereoFromMonoFilter& operator=(const TStereoFromMonoFilter&) = delete;
   ~TStereoFromMonoFilter() override = default;
 
@@ -140,9 +140,10 @@ class TStereoFromMonoFilter : public virtual IFilter {
   }
 
  private:
-  TStereoFromMonoFilter(const F& left, const F& right, const TStereoFromMonoFilter* source)
-      : mLeft(left),
-        mRight(right),
+  // Each channel a copy of the one given, or made in place: a channel made first and copied after costs twice.
+  TStereoFromMonoFilter(const F* left, const F* right, const TStereoFromMonoFilter* source)
+      : mLeft(left != nullptr ? F(*left) : F()),
+        mRight(right != nullptr ? F(*right) : F()),
         mOutputParamsInfos(mLeft.GetOutputParamsInfos()),
         mGUIOutputParamsInfos(mLeft.GetGUIOutputParamsInfos()),
         mOutputStringsInfos(mLeft.GetOutputStringsInfos()),
