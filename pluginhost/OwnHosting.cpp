@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -23,13 +24,25 @@ constexpr const char* kMarkPrefix = "orvel-hosting";
 thread_local int tDepth = 0;
 thread_local int tSocket = -1;
 
+// The process's pid namespace, looked up once per process (a forked child looks again): every instance asks.
+unsigned long long PidNamespace() {
+  static std::atomic<long> looked{-1};
+  static std::atomic<unsigned long long> known{0};
+  const long pid = static_cast<long>(getpid());
+  if (looked.load(std::memory_order_acquire) == pid) return known.load(std::memory_order_relaxed);
+  struct stat ns {};
+  const unsigned long long space = stat("/proc/self/ns/pid", &ns) == 0 ? static_cast<unsigned long long>(ns.st_ino) : 0;
+  known.store(space, std::memory_order_relaxed);
+  looked.store(pid, std::memory_order_release);
+  return space;
+}
+
 // The abstract address of the calling thread's mark. Abstract names are shared by the whole network namespace,
 // so the pid namespace is part of the name, beside the process and the thread.
 socklen_t MarkAddress(sockaddr_un& address) {
   std::memset(&address, 0, sizeof(address));
   address.sun_family = AF_UNIX;
-  struct stat ns {};
-  const unsigned long long space = stat("/proc/self/ns/pid", &ns) == 0 ? static_cast<unsigned long long>(ns.st_ino) : 0;
+  const unsigned long long space = PidNamespace();
   // sun_path[0] stays 0: an abstract name, never a file.
   const int length = std::snprintf(address.sun_path + 1, sizeof(address.sun_path) - 1, "%s/%llu/%ld/%ld", kMarkPrefix,
                                    space, static_cast<long>(getpid()), static_cast<long>(syscall(SYS_gettid)));

@@ -60,8 +60,12 @@ void CMeterSettings::Set(float peakRelease, float peakAttack, int peakHold, floa
                          int holdHold) {
   peak.Set(peakRelease, peakAttack, peakHold);
   hold.Set(holdRelease, holdAttack, holdHold);
+  if (summed && peakRelease == summedPeakRelease && holdRelease == summedHoldRelease) return;
   holdFromEnvelope = HoldFromPeak(peakRelease, holdRelease, kMeterChunk, holdFromInputs);
   holdPairFromEnvelope = HoldFromPeak(peakRelease, holdRelease, 2 * kMeterChunk, holdPairFromInputs);
+  summed = true;
+  summedPeakRelease = peakRelease;
+  summedHoldRelease = holdRelease;
 }
 
 void MeterChannelPortable(const CMeterSettings& settings, const float* x, long stride, int count,

@@ -45,6 +45,10 @@ struct CMeterSettings {
   double holdPairFromEnvelope = 0;
   float holdFromInputs[kMeterChunk] = {};
   float holdPairFromInputs[2 * kMeterChunk] = {};
+  // The releases the sums above were made for: they cost a few thousand powers, and every prepare sets them again.
+  bool summed = false;
+  float summedPeakRelease = 0;
+  float summedHoldRelease = 0;
 
   void Set(float peakRelease, float peakAttack, int peakHold, float holdRelease, float holdAttack, int holdHold);
 };

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <latch>
+#include <numbers>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 #include "filters/tovraeq/CTovraEQKernelDesigner.h"
@@ -152,6 +155,42 @@ TEST(TovraEQKernel, SmallestKernelIsFinite) {
   designer.Design(m, h);
   EXPECT_FLOAT_EQ(h[0], 0.0f);  // the window's first tap
   EXPECT_TRUE(std::isfinite(h[1]));
+}
+
+// Designers made on several threads at once read one set of tables per length, the one a designer made for itself
+// before: the same kernel either way.
+TEST(TovraEQKernel, DesignersOfOneLengthShareTablesMadeOnceWhateverTheThreads) {
+  constexpr int kThreads = 8;
+  for (int L : {512, 1024}) {
+    SCOPED_TRACE(L);
+    std::latch start(kThreads);
+    std::vector<CTovraEQKernelDesigner> designers(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+      threads.emplace_back([&, t] {
+        start.arrive_and_wait();
+        designers[t].Prepare(L);
+      });
+    for (std::thread& thread : threads) thread.join();
+    const float* window = designers[0].GetWindow();
+    for (const CTovraEQKernelDesigner& designer : designers) ASSERT_EQ(designer.GetWindow(), window);
+    const CTovraEQKernelDesigner::CTables& tables = CTovraEQKernelDesigner::SharedTables(L);
+    ASSERT_EQ(tables.window.data(), window);
+    const double step = std::numbers::pi / L;
+    for (int i = 0; i < 2 * L; ++i) {
+      ASSERT_EQ(tables.cos[i], static_cast<float>(std::cos(i * step))) << i;
+      ASSERT_EQ(tables.sin[i], static_cast<float>(std::sin(i * step))) << i;
+    }
+    for (int i = 0; i < L; ++i) {
+      const double s = std::sin(i * step);
+      ASSERT_EQ(window[i], static_cast<float>(2.0 * (1.0 / L) * s * s)) << i;
+    }
+    const std::vector<float> m(L / 2, 1.0f);
+    std::vector<float> h(L);
+    designers[kThreads - 1].Design(m.data(), h.data());
+    const std::vector<float> naive = NaiveDesign(designers[0], m);
+    for (int i = 0; i < L; ++i) ASSERT_NEAR(h[i], naive[i], 1e-6) << i;
+  }
 }
 
 }  // namespace

@@ -398,3 +398,37 @@ TEST(TovraEQEngine, ChannelsShareKernelAndRampAndEachEqualsOneChannel) {
   EXPECT_EQ(CTovraEQEngine(1, 0).GetChannelCount(), 1);
   EXPECT_EQ(CTovraEQEngine(1, 99).GetChannelCount(), CTovraEQEngine::kMaxChannels);
 }
+
+// Hosts prepare again at the rate they had (create, then resume): whatever the engine ran through before, a ramp
+// included, it must then sound and design as one prepared once, to the bit.
+TEST(TovraEQEngine, PreparingAgainAtTheSameRateActsAsAFirstPrepare) {
+  const Params p = Shaped(2.0), q = Shaped(-4.0);
+  const std::vector<float> x = TovraEQTest::Noise(3000, 7);
+  for (double rate : {44100.0, 96000.0}) {
+    for (int firstBlock : {0, 64, 512}) {
+      SCOPED_TRACE(rate);
+      SCOPED_TRACE(firstBlock);
+      CTovraEQEngine once;
+      ASSERT_TRUE(once.Prepare(rate, 512));
+      once.SetProperties(q.data());
+      const std::vector<float> expected = Process(once, x);
+
+      CTovraEQEngine again;
+      ASSERT_TRUE(again.Prepare(rate, firstBlock));
+      again.SetProperties(p.data());
+      Process(again, x);
+      std::vector<float> y(100);
+      again.ProcessBlock(x.data(), 1, y.data(), 1, 100, p.data(), q.data());
+      ASSERT_TRUE(again.Prepare(rate, 512));
+      again.SetProperties(q.data());
+
+      ASSERT_EQ(again.GetKernelLength(), once.GetKernelLength());
+      EXPECT_EQ(again.GetLatency(), once.GetLatency());
+      const int L = once.GetKernelLength();
+      EXPECT_TRUE(std::equal(once.GetKernel(), once.GetKernel() + L, again.GetKernel()));
+      EXPECT_TRUE(std::equal(once.GetMagnitudes(), once.GetMagnitudes() + once.GetBinCount(), again.GetMagnitudes()));
+      const std::vector<float> got = Process(again, x);
+      for (size_t i = 0; i < x.size(); ++i) ASSERT_EQ(got[i], expected[i]) << i;
+    }
+  }
+}

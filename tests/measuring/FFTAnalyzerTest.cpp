@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <latch>
 #include <limits>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 using Orvel::Audio::DSP::Algorithm::TFFTAnalyzer;
@@ -278,3 +280,24 @@ TEST(FFTAnalyzer, TailCoversReleaseAndMaximumFall) {
 }
 
 }  // namespace
+
+// Hosts create instances from several threads at once: each length's window is made once, every analyzer of that
+// length reads that one, and it holds the Hann window an analyzer made for itself before.
+TEST(FFTAnalyzer, AnalyzersOfOneLengthShareOneWindowMadeOnceWhateverTheThreads) {
+  constexpr int kThreads = 8;
+  for (int N : {1 << 9, 1 << 12}) {
+    SCOPED_TRACE(N);
+    std::latch start(kThreads);
+    std::vector<const double*> seen(kThreads, nullptr);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+      threads.emplace_back([&, t] {
+        start.arrive_and_wait();
+        seen[t] = Analyzer::SharedWindow(N);
+      });
+    for (std::thread& thread : threads) thread.join();
+    for (const double* window : seen) ASSERT_EQ(window, seen[0]);
+    for (int i = 0; i < N; ++i) ASSERT_EQ(seen[0][i], 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / (N - 1))) << i;
+    EXPECT_NE(Analyzer::SharedWindow(N / 2), seen[0]);
+  }
+}

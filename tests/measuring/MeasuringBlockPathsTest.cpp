@@ -154,6 +154,23 @@ TEST(MeasuringBlockPaths, MeterKernelSetsAgreeToTheBit) {
   }
 }
 
+// Settings set again keep their release sums only while both releases stay what they were made for.
+TEST(MeasuringBlockPaths, MeterSettingsSetAgainMatchFreshOnesForEveryRelease) {
+  using namespace Orvel::Audio::DSP::Algorithm;
+  const float releases[][2] = {
+      {0.999f, 0.9999f}, {0.999f, 0.9999f}, {0.99f, 0.9999f}, {0.99f, 0.999f}, {0.999f, 0.9999f}};
+  CMeterSettings reused;
+  for (const auto& r : releases) {
+    reused.Set(r[0], 0.9f, 40, r[1], 0, 90);
+    CMeterSettings fresh;
+    fresh.Set(r[0], 0.9f, 40, r[1], 0, 90);
+    EXPECT_EQ(reused.holdFromEnvelope, fresh.holdFromEnvelope) << r[0] << " " << r[1];
+    EXPECT_EQ(reused.holdPairFromEnvelope, fresh.holdPairFromEnvelope);
+    EXPECT_EQ(std::memcmp(reused.holdFromInputs, fresh.holdFromInputs, sizeof fresh.holdFromInputs), 0);
+    EXPECT_EQ(std::memcmp(reused.holdPairFromInputs, fresh.holdPairFromInputs, sizeof fresh.holdPairFromInputs), 0);
+  }
+}
+
 TEST(MeasuringBlockPaths, AnalyzerBlocksGiveTheSpectrumOfSingleSamples) {
   // One frame, and eight overlapping frames with a phase, fed in blocks that end anywhere in a frame.
   const struct {
