@@ -104,7 +104,7 @@ void CAudioPluginPresets::InitFactoryPresets(const DSP::ILegacyPresets* legacy, 
   } else {
     mLegacy = nullptr;
     auto files = std::make_unique<CXMLPresetFiles>();
-    ScanPresetFolder(factoryFolder, mFactoryTree, *files, this, 0);
+    ScanFactoryPresetFolder(factoryFolder, mFactoryTree, *files, this);
     mFactoryPresets = std::move(files);
   }
   // The user presets are numbered after the factory ones.

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string_view>
 #include <utility>
 
@@ -144,6 +146,37 @@ void ScanPresetFolder(const char* path, CPresetFolder& tree, CXMLPresetFiles& li
   CScan scan(list, presets, indexOffset, stamps);
   const std::string root = path;
   if (scan.Enter(root)) scan.Scan(root, tree, 0);
+}
+
+void ScanFactoryPresetFolder(const char* path, CPresetFolder& tree, CXMLPresetFiles& list,
+                             CAudioPluginPresets* presets) {
+  if (path == nullptr || path[0] == 0) return;
+  struct CKept {
+    CPresetFolderStamps stamps;
+    CPresetFolder tree;
+    std::vector<std::string> files;
+  };
+  static std::mutex lock;
+  static std::map<std::string, CKept> kept;
+  const std::scoped_lock hold(lock);
+  CKept& entry = kept[path];
+  if (!PresetFoldersUnchanged(entry.stamps)) {
+    CKept scanned;
+    CXMLPresetFiles files;
+    ScanPresetFolder(path, scanned.tree, files, nullptr, 0, &scanned.stamps);
+    for (int i = 0; i < files.GetCount(); ++i) scanned.files.emplace_back(files.GetVector()[i].GetPath());
+    entry = scanned;
+  }
+  const Core::CCharString name(tree.GetName());
+  tree = entry.tree;
+  tree.SetName(name.GetText());
+  const int count = static_cast<int>(entry.files.size());
+  list.SetSize(count, false);
+  for (int i = 0; i < count; ++i) {
+    CXMLPresetFile& file = list.GetVector()[i];
+    file.SetPlugin(presets);
+    file.SetFile(i, entry.files[static_cast<size_t>(i)].c_str());
+  }
 }
 
 bool PresetFoldersUnchanged(const CPresetFolderStamps& stamps) {

@@ -35,6 +35,12 @@ constexpr int kMaxPresetFolderDepth = 32;
 void ScanPresetFolder(const char* path, CPresetFolder& tree, CXMLPresetFiles& list, CAudioPluginPresets* presets,
                       int indexOffset, CPresetFolderStamps* stamps = nullptr);
 
+// ScanPresetFolder into an empty tree and list at index offset 0, for the factory folder that every instance reads:
+// the process keeps each path's last scan with its folders' stamps and hands it out again while
+// PresetFoldersUnchanged says a scan now would read the same.
+void ScanFactoryPresetFolder(const char* path, CPresetFolder& tree, CXMLPresetFiles& list,
+                             CAudioPluginPresets* presets);
+
 // True when a scan now would read the same: every folder of a scan is still there, unchanged, and none was
 // changed just before that scan. False for no folders (nothing was there to read).
 bool PresetFoldersUnchanged(const CPresetFolderStamps& stamps);

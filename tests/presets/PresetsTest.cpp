@@ -547,3 +547,39 @@ TEST(PresetsScan, AFolderChangedJustBeforeTheScanIsReadAgain) {
   host.presets.RefreshPresets();
   EXPECT_EQ(Orvel::Audio::Plugin::CAudioPluginPresetsTestAccess::GetUserScanCount(host.presets), 2);
 }
+
+namespace {
+
+// Instances made one after another share the factory folder's scan while it stays as it was, each list tied to its
+// own instance; the first instance after a change reads the folder anew.
+TEST(PresetsScan, EachInstanceSeesTheFactoryFolderAsItIsWhenItIsMade) {
+  PresetFolders folders;
+  mkdir((folders.factory + "/Sub").c_str(), 0700);
+  WritePreset(folders.factory + "/a.preset", "a", 1);
+  WritePreset(folders.factory + "/Sub/b.preset", "b", 2);
+  Age(folders.factory + "/Sub");
+  Age(folders.factory);
+  CFakePresetsHost first, second;
+  folders.Attach(first);
+  folders.Attach(second);
+  for (CFakePresetsHost* host : {&first, &second}) {
+    EXPECT_EQ(Names(host->presets.GetFactoryPresets()), (std::vector<std::string>{"b", "a"}));
+    auto& tree = host->presets.GetFactoryPresetsTree();
+    EXPECT_STREQ(tree.GetName(), "Factory Presets");
+    EXPECT_EQ(Items(tree), std::vector<int>{1});
+    ASSERT_EQ(tree.GetSubFolders().GetCount(), 1);
+    EXPECT_STREQ(tree.GetSubFolders().Get(0).GetName(), "Sub");
+    EXPECT_EQ(Items(tree.GetSubFolders().Get(0)), std::vector<int>{0});
+  }
+  ASSERT_TRUE(second.presets.GetFactoryPresets().Get(1).Load());
+  EXPECT_EQ(second.value, 1);
+  EXPECT_NE(first.value, 1);
+
+  WritePreset(folders.factory + "/c.preset", "c", 3);
+  CFakePresetsHost third;
+  folders.Attach(third);
+  EXPECT_EQ(Names(third.presets.GetFactoryPresets()), (std::vector<std::string>{"b", "a", "c"}));
+  EXPECT_EQ(Names(first.presets.GetFactoryPresets()), (std::vector<std::string>{"b", "a"}));
+}
+
+}  // namespace
