@@ -14,7 +14,10 @@ bool IsTableId(const char* id) {
 }
 
 std::string EntryKey(int index) {
-  return "m" + std::to_string(index);
+  // Appended in place: "m" + std::to_string() trips GCC's -Wrestrict at -O3.
+  std::string key(1, 'm');
+  key += std::to_string(index);
+  return key;
 }
 
 // The content of "map": the count and one object per entry.

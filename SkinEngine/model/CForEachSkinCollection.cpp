@@ -32,7 +32,9 @@ void CForEachSkinCollection::ForgetSource(CSkinCollectionBase& source) {
 
 void CForEachSkinCollection::SetItemAttributes(Containers::CNamedAttributes& attributes, int index) {
   const std::string suffix = std::string("_") + (GetItemIdAttributeName() != nullptr ? GetItemIdAttributeName() : "");
-  const std::string item = "[" + std::to_string(index) + "]";
+  // Appended in place: "[" + std::to_string() trips GCC's -Wrestrict at -O3.
+  std::string item(1, '[');
+  item.append(std::to_string(index)).append(1, ']');
   for (const Source& source : mSources) {
     attributes.SetValue((source.id + suffix).c_str(), (source.id + item).c_str());
   }

@@ -50,7 +50,8 @@ void CSkinCollectionBase::SetItemFactory(ISkinCollectionItemFactory* factory) {
 
 void CSkinCollectionBase::MakeItemAttributes(Containers::CNamedAttributes& attributes, int index) {
   std::string value(mItemName.GetText() != nullptr ? mItemName.GetText() : "");
-  value += "[" + std::to_string(index) + "]";
+  // Appended in place: "[" + std::to_string() trips GCC's -Wrestrict at -O3.
+  value.append(1, '[').append(std::to_string(index)).append(1, ']');
   attributes.SetValue(GetItemIdAttributeName(), value.c_str());
   SetItemAttributes(attributes, index);
 }

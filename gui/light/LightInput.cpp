@@ -49,7 +49,7 @@ ILightWidget* CLightInputManager::SetFocus(ILightWidget* widget) {
   if (has != want) {
     // The host's focus change comes back through its keyboard target.
     if (mHost != nullptr) mHost->SetFocus(want);
-  } else if (has && mFocus == widget) {
+  } else if (has && widget != nullptr && mFocus == widget) {  // has == want: widget is set; said for GCC -O3
     widget->GetLightKeyboardTarget()->OnFocus(dummy);
   }
   return old;

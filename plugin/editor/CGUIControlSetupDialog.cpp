@@ -66,7 +66,10 @@ bool CGUIControlSetupDialog::OnOpen(const GUI::IWindowCreateEvent& event) {
   SetCloseOnEscape(true);
   if (!CWidgetEventsTarget::OnOpen(event)) return false;
   const char* name = mParamInfo.GetName();
-  SetTitle(("\"" + std::string(name != nullptr ? name : "") + "\"" + kTitleSuffix).c_str());
+  // Built by appending: "..." + std::string trips GCC's -Wrestrict at -O3.
+  std::string title(1, '"');
+  title.append(name != nullptr ? name : "").append(1, '"').append(kTitleSuffix);
+  SetTitle(title.c_str());
   return GetContent() != nullptr;
 }
 

@@ -59,7 +59,8 @@ std::vector<Block> ParseManual(const std::string& text) {
       open = true;
     } else if (open) {
       const auto first = line.find_first_not_of(' ');
-      blocks.back().text += " " + line.substr(first);
+      // Appended in place: the temporary of " " + substr() trips GCC's -Wrestrict at -O3.
+      blocks.back().text.append(1, ' ').append(line, first);
     } else {
       blocks.push_back({Kind::kParagraph, line});
       open = true;
