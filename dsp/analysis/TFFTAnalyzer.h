@@ -4,6 +4,7 @@
 // Configure and Reset must not overlap Push or UpdateTables.
 #pragma once
 
+#include "core/containers/SharedPerKey.h"
 #include "dsp/analysis/AnalyzerLevels.h"
 #include "dsp/fft/RealFFT.h"
 #include "dsp/fft/TFFT.h"
@@ -13,9 +14,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <map>
-#include <memory>
-#include <mutex>
 #include <numbers>
 #include <type_traits>
 #include <utility>
@@ -267,16 +265,14 @@ class TFFTAnalyzer {
   // The window of length N (at least 2), made by the first analyzer of that length in the process and read by all
   // of them; it lives as long as the library, so analyzers and their copies may keep pointing into it.
   static const TCalc* SharedWindow(int N) {
-    static std::mutex lock;
-    static std::map<int, std::unique_ptr<const std::vector<TCalc>>> windows;
-    const std::scoped_lock hold(lock);
-    auto& entry = windows[N];
-    if (!entry) {
-      auto window = std::make_unique<std::vector<TCalc>>(static_cast<std::size_t>(N));
-      for (int i = 0; i < N; ++i) (*window)[i] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / (N - 1));
-      entry = std::move(window);
-    }
-    return entry->data();
+    return Orvel::Containers::SharedPerKey<std::vector<TCalc>>(
+               N,
+               [](int n) {
+                 std::vector<TCalc> window(static_cast<std::size_t>(n));
+                 for (int i = 0; i < n; ++i) window[i] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / (n - 1));
+                 return window;
+               })
+        .data();
   }
 
   static double FromdB(double dB) { return std::pow(10.0, 0.05 * dB); }

@@ -1,39 +1,32 @@
 #include "filters/tovraeq/CTovraEQKernelDesigner.h"
 
 #include <cmath>
-#include <map>
-#include <memory>
-#include <mutex>
 #include <numbers>
 
+#include "core/containers/SharedPerKey.h"
 #include "dsp/fft/RealFFT.h"
 
 namespace PluginsFilters {
 
 const CTovraEQKernelDesigner::CTables& CTovraEQKernelDesigner::SharedTables(int kernelLength) {
   // Never freed while the library is loaded: designers keep pointing into them.
-  static std::mutex lock;
-  static std::map<int, std::unique_ptr<const CTables>> tables;
-  const std::scoped_lock hold(lock);
-  auto& entry = tables[kernelLength];
-  if (!entry) {
-    auto made = std::make_unique<CTables>();
-    const size_t L = static_cast<size_t>(kernelLength);
-    made->cos.assign(2 * L, 0.0f);
-    made->sin.assign(2 * L, 0.0f);
-    made->window.assign(L, 0.0f);
-    const double step = std::numbers::pi * (1.0 / kernelLength);
-    for (int i = 0; i < 2 * kernelLength; ++i) {
-      made->cos[i] = static_cast<float>(std::cos(i * step));
-      made->sin[i] = static_cast<float>(std::sin(i * step));
+  return Orvel::Containers::SharedPerKey<CTables>(kernelLength, [](int length) {
+    CTables made;
+    const size_t L = static_cast<size_t>(length);
+    made.cos.assign(2 * L, 0.0f);
+    made.sin.assign(2 * L, 0.0f);
+    made.window.assign(L, 0.0f);
+    const double step = std::numbers::pi * (1.0 / length);
+    for (int i = 0; i < 2 * length; ++i) {
+      made.cos[i] = static_cast<float>(std::cos(i * step));
+      made.sin[i] = static_cast<float>(std::sin(i * step));
     }
-    for (int i = 0; i < kernelLength; ++i) {
+    for (int i = 0; i < length; ++i) {
       const double s = std::sin(i * step);
-      made->window[i] = static_cast<float>(2.0 * (1.0 / kernelLength) * s * s);
+      made.window[i] = static_cast<float>(2.0 * (1.0 / length) * s * s);
     }
-    entry = std::move(made);
-  }
-  return *entry;
+    return made;
+  });
 }
 
 void CTovraEQKernelDesigner::Prepare(int kernelLength) {

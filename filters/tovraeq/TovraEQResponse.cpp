@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
-#include <map>
-#include <memory>
-#include <mutex>
 #include <numbers>
 
+#include "core/containers/SharedPerKey.h"
 #include "dsp/fft/RealFFT.h"
 
 namespace PluginsFilters {
@@ -26,19 +24,14 @@ struct CTransformTables {
 };
 
 const CTransformTables& SharedTables(int M) {
-  static std::mutex lock;
-  static std::map<int, std::unique_ptr<const CTransformTables>> tables;
-  const std::scoped_lock hold(lock);
-  auto& entry = tables[M];
-  if (!entry) {
-    auto made = std::make_unique<CTransformTables>();
-    made->ip.assign(static_cast<std::size_t>(Orvel::Audio::DSP::Algorithm::RealFFTIpSize(M)), 0);
-    made->w.assign(static_cast<std::size_t>(Orvel::Audio::DSP::Algorithm::RealFFTWorkSize(M)), 0.0);
-    std::vector<double> zeros(static_cast<std::size_t>(M), 0.0);
-    Orvel::Audio::DSP::Algorithm::RealFFT(M, 1, zeros.data(), made->ip.data(), made->w.data());
-    entry = std::move(made);
-  }
-  return *entry;
+  return Orvel::Containers::SharedPerKey<CTransformTables>(M, [](int length) {
+    CTransformTables made;
+    made.ip.assign(static_cast<std::size_t>(Orvel::Audio::DSP::Algorithm::RealFFTIpSize(length)), 0);
+    made.w.assign(static_cast<std::size_t>(Orvel::Audio::DSP::Algorithm::RealFFTWorkSize(length)), 0.0);
+    std::vector<double> zeros(static_cast<std::size_t>(length), 0.0);
+    Orvel::Audio::DSP::Algorithm::RealFFT(length, 1, zeros.data(), made.ip.data(), made.w.data());
+    return made;
+  });
 }
 
 double ToDecibels(double magnitude) {
