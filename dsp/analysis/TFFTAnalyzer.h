@@ -21,27 +21,6 @@
 
 namespace Orvel::Audio::DSP::Algorithm {
 
-// Leaves the elements a resize adds uninitialised: the frames and the half spectrum are written in full before
-// anything reads them, so an analyzer that never runs (no editor reads it) never touches their pages.
-template <typename T>
-struct TUninitialisedAllocator : std::allocator<T> {
-  template <typename U>
-  struct rebind {
-    using other = TUninitialisedAllocator<U>;
-  };
-  TUninitialisedAllocator() = default;
-  template <typename U>
-  TUninitialisedAllocator(const TUninitialisedAllocator<U>&) noexcept {}
-  template <typename U>
-  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <typename U, typename... A>
-  void construct(U* p, A&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
-  }
-};
-
 // TTable: the lookup table of the two curves, with one leading guard and two trailing ones (a spline table); the
 // analyzer writes the points and the trailing guards, which repeat the last point, and never the leading one.
 template <typename TSample, typename TCalc, typename TTable>
@@ -60,7 +39,7 @@ class TFFTAnalyzer {
   using TFrameSample = std::conditional_t<kWindowInTransform, TSample, TCalc>;
 
   struct CFFTLocalData {
-    std::vector<TFrameSample, TUninitialisedAllocator<TFrameSample>> buffer;
+    std::vector<TFrameSample> buffer;
     int position = 0;  // negative: the frame starts after that many more samples
   };
 
@@ -372,7 +351,7 @@ class TFFTAnalyzer {
   std::int64_t m_samplesSinceUpdate = 0;
   std::vector<CFFTLocalData> m_frames;
   TFFT<TCalc> m_fft;
-  std::vector<TCalc, TUninitialisedAllocator<TCalc>> m_re, m_im;  // the last frame's half spectrum
+  std::vector<TCalc> m_re, m_im;  // the last frame's half spectrum
   // The Hann window of the frame length, shared with every analyzer of that length in the process.
   const TCalc* m_window = nullptr;
   int m_windowLength = 0;
