@@ -1,9 +1,8 @@
 #pragma once
 // The events of one stretch of a host block, timed from the stretch's start: a host block longer than the
 // engine was prepared for runs in pieces, and each piece sees only its own events. Fixed room, no allocation
-// after construction.
-#include <memory>
-
+// after construction; the room is written only as far as events fill it.
+#include "core/containers/TFillRoom.h"
 #include "plugin/engine/EngineBlock.h"
 
 namespace Orvel::Audio::Plugin {
@@ -23,9 +22,17 @@ class CMIDIEventWindow : public MIDIEvents {
   const MIDI::IConstMIDIEvent& Get(int index) const override;
 
  private:
-  class CShiftedEvent;
-  std::unique_ptr<CShiftedEvent[]> mEvents;
-  int mCapacity;
+  class CShiftedEvent : public MIDI::IConstMIDIEvent {
+   public:
+    CShiftedEvent(const MIDI::IConstMIDIEvent* e, double o) : event(e), offset(o) {}
+    int GetSize() const override { return event->GetSize(); }
+    const unsigned char* GetData() const override { return event->GetData(); }
+    double GetTime() const override { return event->GetTime() - offset; }
+
+    const MIDI::IConstMIDIEvent* event;
+    double offset;
+  };
+  Core::TFillRoom<CShiftedEvent> mEvents;
   int mCount = 0;
 };
 

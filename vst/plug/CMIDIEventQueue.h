@@ -1,6 +1,7 @@
 #pragma once
 // The MIDI events of one block: a fixed room filled between blocks and read by the filter, never allocating.
 #include "core/containers/IVector.h"
+#include "core/containers/TFillRoom.h"
 #include "plugin/midi/CMIDIEvent.h"
 
 namespace OrvelExt::VSTPlugin {
@@ -14,15 +15,15 @@ class CMIDIEventQueue : public Orvel::Containers::IConstVector<Orvel::Audio::MID
   // False when the room is full (the event is not kept).
   bool Push(const Orvel::Audio::MIDI::CMIDIEvent& event) {
     if (mCount >= kCapacity) return false;
-    mEvents[mCount++] = event;
+    mEvents.Fill(mCount++, event);
     return true;
   }
   void Clear() { mCount = 0; }
 
  private:
-  // The count first: a block without events touches it alone.
   int mCount = 0;
-  Orvel::Audio::MIDI::CMIDIEvent mEvents[kCapacity];
+  // Room for the densest block; the pages past the events a host has ever sent in one block stay untouched.
+  Orvel::Core::TFillRoom<Orvel::Audio::MIDI::CMIDIEvent> mEvents{kCapacity};
 };
 
 }  // namespace OrvelExt::VSTPlugin
