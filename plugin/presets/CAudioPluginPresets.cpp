@@ -104,7 +104,7 @@ void CAudioPluginPresets::InitFactoryPresets(const DSP::ILegacyPresets* legacy, 
   } else {
     mLegacy = nullptr;
     auto files = std::make_unique<CXMLPresetFiles>();
-    ScanFactoryPresetFolder(factoryFolder, mFactoryTree, *files, this);
+    ScanSharedPresetFolder(factoryFolder, mFactoryTree, *files, this, 0);
     mFactoryPresets = std::move(files);
   }
   // The user presets are numbered after the factory ones.
@@ -133,7 +133,8 @@ void CAudioPluginPresets::RefreshPresets() {
   mDefaultPreset = nullptr;
   mUserPresets.SetSize(0, true);
   mUserTree.Clear();
-  ScanPresetFolder(mUserFolder.GetText(), mUserTree, mUserPresets, this, mFactoryPresets->GetCount(), &mUserStamps);
+  ScanSharedPresetFolder(mUserFolder.GetText(), mUserTree, mUserPresets, this, mFactoryPresets->GetCount(),
+                         &mUserStamps);
   mScannedUserFolder = mUserFolder;
   ++mUserScans;
   mDefaultPreset = FindDefault(mUserTree, mUserPresets);

@@ -148,8 +148,9 @@ void ScanPresetFolder(const char* path, CPresetFolder& tree, CXMLPresetFiles& li
   if (scan.Enter(root)) scan.Scan(root, tree, 0);
 }
 
-void ScanFactoryPresetFolder(const char* path, CPresetFolder& tree, CXMLPresetFiles& list,
-                             CAudioPluginPresets* presets) {
+void ScanSharedPresetFolder(const char* path, CPresetFolder& tree, CXMLPresetFiles& list, CAudioPluginPresets* presets,
+                            int indexOffset, CPresetFolderStamps* stamps) {
+  if (stamps != nullptr) stamps->clear();
   if (path == nullptr || path[0] == 0) return;
   struct CKept {
     CPresetFolderStamps stamps;
@@ -175,8 +176,9 @@ void ScanFactoryPresetFolder(const char* path, CPresetFolder& tree, CXMLPresetFi
   for (int i = 0; i < count; ++i) {
     CXMLPresetFile& file = list.GetVector()[i];
     file.SetPlugin(presets);
-    file.SetFile(i, entry.files[static_cast<size_t>(i)].c_str());
+    file.SetFile(i + indexOffset, entry.files[static_cast<size_t>(i)].c_str());
   }
+  if (stamps != nullptr) *stamps = entry.stamps;
 }
 
 bool PresetFoldersUnchanged(const CPresetFolderStamps& stamps) {

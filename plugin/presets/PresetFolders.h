@@ -35,11 +35,11 @@ constexpr int kMaxPresetFolderDepth = 32;
 void ScanPresetFolder(const char* path, CPresetFolder& tree, CXMLPresetFiles& list, CAudioPluginPresets* presets,
                       int indexOffset, CPresetFolderStamps* stamps = nullptr);
 
-// ScanPresetFolder into an empty tree and list at index offset 0, for the factory folder that every instance reads:
-// the process keeps each path's last scan with its folders' stamps and hands it out again while
-// PresetFoldersUnchanged says a scan now would read the same.
-void ScanFactoryPresetFolder(const char* path, CPresetFolder& tree, CXMLPresetFiles& list,
-                             CAudioPluginPresets* presets);
+// ScanPresetFolder into an empty tree and list, for the folders every instance reads (the factory folder and the
+// user's): the process keeps each path's last scan with its folders' stamps and hands it out again while
+// PresetFoldersUnchanged says a scan now would read the same. The stamps given back are that scan's.
+void ScanSharedPresetFolder(const char* path, CPresetFolder& tree, CXMLPresetFiles& list, CAudioPluginPresets* presets,
+                            int indexOffset, CPresetFolderStamps* stamps = nullptr);
 
 // True when a scan now would read the same: every folder of a scan is still there, unchanged, and none was
 // changed just before that scan. False for no folders (nothing was there to read).

@@ -582,4 +582,30 @@ TEST(PresetsScan, EachInstanceSeesTheFactoryFolderAsItIsWhenItIsMade) {
   EXPECT_EQ(Names(first.presets.GetFactoryPresets()), (std::vector<std::string>{"b", "a"}));
 }
 
+// The user's folder is shared the same way, its presets numbered after the factory ones in every instance.
+TEST(PresetsScan, EachInstanceSeesTheUserFolderAsItIsWhenItIsMade) {
+  PresetFolders folders;
+  WritePreset(folders.factory + "/f.preset", "f", 9);
+  WritePreset(folders.user + "/a.preset", "a", 1);
+  Age(folders.factory);
+  Age(folders.user);
+  CFakePresetsHost first, second;
+  folders.Attach(first);
+  folders.Attach(second);
+  for (CFakePresetsHost* host : {&first, &second})
+    EXPECT_EQ(Names(host->presets.GetUserPresets()), std::vector<std::string>{"a"});
+  ASSERT_TRUE(second.presets.GetUserPresets().Get(0).Load());
+  EXPECT_EQ(second.value, 1);
+  EXPECT_NE(first.value, 1);
+
+  WritePreset(folders.user + "/b.preset", "b", 2);
+  CFakePresetsHost third;
+  folders.Attach(third);
+  EXPECT_EQ(Names(third.presets.GetUserPresets()), (std::vector<std::string>{"a", "b"}));
+  ASSERT_TRUE(third.presets.GetUserPresets().Get(1).Load());
+  EXPECT_EQ(third.value, 2);
+  first.presets.RefreshPresets();
+  EXPECT_EQ(Names(first.presets.GetUserPresets()), (std::vector<std::string>{"a", "b"}));
+}
+
 }  // namespace
