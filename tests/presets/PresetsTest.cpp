@@ -552,60 +552,49 @@ namespace {
 
 // Instances made one after another share the factory folder's scan while it stays as it was, each list tied to its
 // own instance; the first instance after a change reads the folder anew.
-TEST(PresetsScan, EachInstanceSeesTheFactoryFolderAsItIsWhenItIsMade) {
-  PresetFolders folders;
-  mkdir((folders.factory + "/Sub").c_str(), 0700);
-  WritePreset(folders.factory + "/a.preset", "a", 1);
-  WritePreset(folders.factory + "/Sub/b.preset", "b", 2);
-  Age(folders.factory + "/Sub");
-  Age(folders.factory);
-  CFakePresetsHost first, second;
-  folders.Attach(first);
-  folders.Attach(second);
-  for (CFakePresetsHost* host : {&first, &second}) {
-    EXPECT_EQ(Names(host->presets.GetFactoryPresets()), (std::vector<std::string>{"b", "a"}));
-    auto& tree = host->presets.GetFactoryPresetsTree();
-    EXPECT_STREQ(tree.GetName(), "Factory Presets");
-    EXPECT_EQ(Items(tree), std::vector<int>{1});
-    ASSERT_EQ(tree.GetSubFolders().GetCount(), 1);
-    EXPECT_STREQ(tree.GetSubFolders().Get(0).GetName(), "Sub");
-    EXPECT_EQ(Items(tree.GetSubFolders().Get(0)), std::vector<int>{0});
+// The factory folder and the user's are each read once per process and handed to every new instance while
+// unchanged; the user's presets are numbered after the factory ones.
+TEST(PresetsScan, EachInstanceSeesAPresetsFolderAsItIsWhenItIsMade) {
+  for (const bool user : {false, true}) {
+    SCOPED_TRACE(user ? "user folder" : "factory folder");
+    PresetFolders folders;
+    const std::string& folder = user ? folders.user : folders.factory;
+    WritePreset((user ? folders.factory : folders.user) + "/other.preset", "other", 9);
+    mkdir((folder + "/Sub").c_str(), 0700);
+    WritePreset(folder + "/a.preset", "a", 1);
+    WritePreset(folder + "/Sub/b.preset", "b", 2);
+    Age(folder + "/Sub");
+    Age(folders.factory);
+    Age(folders.user);
+    const auto presets = [user](CFakePresetsHost& host) -> Orvel::Containers::IVector<IPreset>& {
+      return user ? host.presets.GetUserPresets() : host.presets.GetFactoryPresets();
+    };
+    CFakePresetsHost first, second;
+    folders.Attach(first);
+    folders.Attach(second);
+    for (CFakePresetsHost* host : {&first, &second}) {
+      EXPECT_EQ(Names(presets(*host)), (std::vector<std::string>{"b", "a"}));
+      auto& tree = user ? host->presets.GetUserPresetsTree() : host->presets.GetFactoryPresetsTree();
+      EXPECT_STREQ(tree.GetName(), user ? "User Presets" : "Factory Presets");
+      EXPECT_EQ(Items(tree), std::vector<int>{1});
+      ASSERT_EQ(tree.GetSubFolders().GetCount(), 1);
+      EXPECT_STREQ(tree.GetSubFolders().Get(0).GetName(), "Sub");
+      EXPECT_EQ(Items(tree.GetSubFolders().Get(0)), std::vector<int>{0});
+    }
+    ASSERT_TRUE(presets(second).Get(1).Load());
+    EXPECT_EQ(second.value, 1);
+    EXPECT_NE(first.value, 1);
+
+    WritePreset(folder + "/c.preset", "c", 3);
+    CFakePresetsHost third;
+    folders.Attach(third);
+    EXPECT_EQ(Names(presets(third)), (std::vector<std::string>{"b", "a", "c"}));
+    ASSERT_TRUE(presets(third).Get(2).Load());
+    EXPECT_EQ(third.value, 3);
+    EXPECT_EQ(Names(presets(first)), (std::vector<std::string>{"b", "a"}));
+    first.presets.RefreshPresets();
+    EXPECT_EQ(Names(presets(first)).size(), user ? 3u : 2u);
   }
-  ASSERT_TRUE(second.presets.GetFactoryPresets().Get(1).Load());
-  EXPECT_EQ(second.value, 1);
-  EXPECT_NE(first.value, 1);
-
-  WritePreset(folders.factory + "/c.preset", "c", 3);
-  CFakePresetsHost third;
-  folders.Attach(third);
-  EXPECT_EQ(Names(third.presets.GetFactoryPresets()), (std::vector<std::string>{"b", "a", "c"}));
-  EXPECT_EQ(Names(first.presets.GetFactoryPresets()), (std::vector<std::string>{"b", "a"}));
-}
-
-// The user's folder is shared the same way, its presets numbered after the factory ones in every instance.
-TEST(PresetsScan, EachInstanceSeesTheUserFolderAsItIsWhenItIsMade) {
-  PresetFolders folders;
-  WritePreset(folders.factory + "/f.preset", "f", 9);
-  WritePreset(folders.user + "/a.preset", "a", 1);
-  Age(folders.factory);
-  Age(folders.user);
-  CFakePresetsHost first, second;
-  folders.Attach(first);
-  folders.Attach(second);
-  for (CFakePresetsHost* host : {&first, &second})
-    EXPECT_EQ(Names(host->presets.GetUserPresets()), std::vector<std::string>{"a"});
-  ASSERT_TRUE(second.presets.GetUserPresets().Get(0).Load());
-  EXPECT_EQ(second.value, 1);
-  EXPECT_NE(first.value, 1);
-
-  WritePreset(folders.user + "/b.preset", "b", 2);
-  CFakePresetsHost third;
-  folders.Attach(third);
-  EXPECT_EQ(Names(third.presets.GetUserPresets()), (std::vector<std::string>{"a", "b"}));
-  ASSERT_TRUE(third.presets.GetUserPresets().Get(1).Load());
-  EXPECT_EQ(third.value, 2);
-  first.presets.RefreshPresets();
-  EXPECT_EQ(Names(first.presets.GetUserPresets()), (std::vector<std::string>{"a", "b"}));
 }
 
 }  // namespace
