@@ -4,8 +4,11 @@
 #include "dsp/fft/RealFFTLayout.h"
 #include "dsp/simd/SimdKernels.h"
 
+#include "core/containers/SharedPerKey.h"
+
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace Orvel::Audio::DSP::Algorithm {
 namespace {
@@ -104,6 +107,34 @@ void RealFFTSplitWindowed(int n, const float* samples, const double* window, dou
                           double* w) {
   if (samples == nullptr || window == nullptr || re == nullptr || im == nullptr || !Prepare(n, ip, w)) return;
   Kernels().forwardSplitWindowedDouble(n, samples, window, re, im, w);
+}
+
+const double* RealFFTSharedTables(int n) {
+  if (!IsValidLength(n)) return nullptr;
+  // Only the tables part of a work array: the scratch after it belongs to each caller.
+  return Containers::SharedPerKey<std::vector<double>>(
+             n,
+             [](int length) {
+               std::vector<double> tables(static_cast<std::size_t>(RealFFTLayout(length).scratchOffset));
+               int ip[kRealFFTIpHeader] = {0, 0};
+               BuildTables(length, ip, tables.data());
+               return tables;
+             })
+      .data();
+}
+
+int RealFFTScratchSize(int n) {
+  return IsValidLength(n) ? 4 * RealFFTLayout(n).scratchStride : 0;
+}
+
+const double* RealFFTSplitWindowed(int n, const float* samples, const double* window, const double* tables,
+                                   double* scratch, const double*& im) {
+  im = nullptr;
+  if (!IsValidLength(n) || samples == nullptr || window == nullptr || tables == nullptr || scratch == nullptr)
+    return nullptr;
+  const double* re = Kernels().forwardSplitWindowedInScratchDouble(n, samples, window, tables, scratch);
+  im = re + RealFFTLayout(n).scratchStride;
+  return re;
 }
 
 }  // namespace Orvel::Audio::DSP::Algorithm
