@@ -6,6 +6,7 @@
 
 #include "core/containers/SharedPerKey.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -109,18 +110,40 @@ void RealFFTSplitWindowed(int n, const float* samples, const double* window, dou
   Kernels().forwardSplitWindowedDouble(n, samples, window, re, im, w);
 }
 
+namespace {
+
+// Only the tables part of a work array: the scratch after it belongs to each caller.
+template <typename T>
+const std::vector<T>& SharedTables(int n) {
+  return Containers::SharedPerKey<std::vector<T>>(n, [](int length) {
+    std::vector<T> tables(static_cast<std::size_t>(RealFFTLayout(length).scratchOffset));
+    int ip[kRealFFTIpHeader] = {0, 0};
+    BuildTables(length, ip, tables.data());
+    return tables;
+  });
+}
+
+template <typename T>
+void CopySharedTables(int n, int* ip, T* w) {
+  if (!IsValidLength(n) || ip == nullptr || w == nullptr) return;
+  const std::vector<T>& tables = SharedTables<T>(n);
+  std::copy(tables.begin(), tables.end(), w);
+  ip[1] = 0;
+  ip[0] = n;
+}
+
+}  // namespace
+
 const double* RealFFTSharedTables(int n) {
-  if (!IsValidLength(n)) return nullptr;
-  // Only the tables part of a work array: the scratch after it belongs to each caller.
-  return Containers::SharedPerKey<std::vector<double>>(
-             n,
-             [](int length) {
-               std::vector<double> tables(static_cast<std::size_t>(RealFFTLayout(length).scratchOffset));
-               int ip[kRealFFTIpHeader] = {0, 0};
-               BuildTables(length, ip, tables.data());
-               return tables;
-             })
-      .data();
+  return IsValidLength(n) ? SharedTables<double>(n).data() : nullptr;
+}
+
+void RealFFTCopySharedTables(int n, int* ip, double* w) {
+  CopySharedTables(n, ip, w);
+}
+
+void RealFFTCopySharedTables(int n, int* ip, float* w) {
+  CopySharedTables(n, ip, w);
 }
 
 int RealFFTScratchSize(int n) {
