@@ -180,8 +180,10 @@ void CSpectrumAnalyzer::SetProperties(const IConstDoubleValues& values) {
     core.SetMaximumFall(settings.maximumFall);
     // Sized here, so that publishing on the audio thread never has to grow them.
     const int points = core.GetInstantTable().GetTable().GetCount();
-    for (CCurveFunction* function : {&m_instant[c], &m_maximum[c]})
+    for (CCurveFunction* function : {&m_instant[c], &m_maximum[c]}) {
+      if (function == &m_maximum[c] && !m_config.maximumCurves) continue;
       if (function->GetTable().GetCount() != points) function->GetTable().SetCount(points);
+    }
   }
 }
 
@@ -220,8 +222,9 @@ void CSpectrumAnalyzer::UpdateOutputCurves() {
     if (!m_newCurves[c]) continue;
     m_newCurves[c] = 0;
     CopyTable(m_cores[c].GetInstantTable(), m_instant[c]);
-    CopyTable(m_cores[c].GetMaximumTable(), m_maximum[c]);
     m_dirty.Get(2 * c).SetDirty();
+    if (!m_config.maximumCurves) continue;
+    CopyTable(m_cores[c].GetMaximumTable(), m_maximum[c]);
     m_dirty.Get(2 * c + 1).SetDirty();
   }
 }

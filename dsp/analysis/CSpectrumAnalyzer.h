@@ -23,6 +23,9 @@ struct CSpectrumAnalyzerConfig {
   double minLevel = -120;  // dB, bottom of the displayed level range
   // Seeds the random frame phase; 0 takes a fresh seed per analyzer. Equal seeds give equal analyses.
   std::uint64_t phaseSeed = 0;
+  // False leaves the "Max Spectrum" curves empty and never marks them changed, for an owner that publishes only the
+  // instant ones: their tables are then neither sized nor copied.
+  bool maximumCurves = true;
 };
 
 class CSpectrumAnalyzer : public CBaseCoreDSPFilter {

@@ -1,7 +1,11 @@
 #include "dsp/analysis/PeakMeterKernel.h"
 #include "dsp/simd/SimdKernels.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <mutex>
 
 namespace Orvel::Audio::DSP::Algorithm {
 
@@ -39,6 +43,49 @@ double HoldFromPeak(double r, double rh, int n, float* fromInputs) {
   return fromEnvelope;
 }
 
+// The held level's sums for one pair of releases (their bits).
+struct CHoldSums {
+  std::uint32_t peakRelease = 0;
+  std::uint32_t holdRelease = 0;
+  double fromEnvelope = 0;
+  double pairFromEnvelope = 0;
+  float fromInputs[kMeterChunk] = {};
+  float pairFromInputs[2 * kMeterChunk] = {};
+};
+
+// The sums of the last few release pairs, kept per process: meters of instances made with the same settings at one
+// rate take them rather than a few hundred powers each. Never waited for: while another meter holds the lock, or for a
+// pair not kept, the sums are computed as before (the same bits either way). Allocates nothing.
+class CHoldSumsCache {
+ public:
+  bool Find(std::uint32_t peakRelease, std::uint32_t holdRelease, CHoldSums& sums) {
+    const std::unique_lock hold(m_lock, std::try_to_lock);
+    if (!hold.owns_lock()) return false;
+    for (int i = 0; i < m_count; ++i) {
+      if (m_entries[i].peakRelease != peakRelease || m_entries[i].holdRelease != holdRelease) continue;
+      sums = m_entries[i];
+      return true;
+    }
+    return false;
+  }
+  void Keep(const CHoldSums& sums) {
+    const std::unique_lock hold(m_lock, std::try_to_lock);
+    if (!hold.owns_lock()) return;
+    m_entries[m_next] = sums;
+    m_next = (m_next + 1) % kSize;
+    m_count = std::min(m_count + 1, kSize);
+  }
+
+ private:
+  static constexpr int kSize = 4;
+  std::mutex m_lock;
+  CHoldSums m_entries[kSize] = {};
+  int m_count = 0;
+  int m_next = 0;
+};
+
+constinit CHoldSumsCache gHoldSums;
+
 }  // namespace
 
 void CMeterFollowerSettings::Set(float releaseCoefficient, float attackCoefficient, int hold) {
@@ -61,8 +108,18 @@ void CMeterSettings::Set(float peakRelease, float peakAttack, int peakHold, floa
   peak.Set(peakRelease, peakAttack, peakHold);
   hold.Set(holdRelease, holdAttack, holdHold);
   if (summed && peakRelease == summedPeakRelease && holdRelease == summedHoldRelease) return;
-  holdFromEnvelope = HoldFromPeak(peakRelease, holdRelease, kMeterChunk, holdFromInputs);
-  holdPairFromEnvelope = HoldFromPeak(peakRelease, holdRelease, 2 * kMeterChunk, holdPairFromInputs);
+  CHoldSums sums;
+  sums.peakRelease = std::bit_cast<std::uint32_t>(peakRelease);
+  sums.holdRelease = std::bit_cast<std::uint32_t>(holdRelease);
+  if (!gHoldSums.Find(sums.peakRelease, sums.holdRelease, sums)) {
+    sums.fromEnvelope = HoldFromPeak(peakRelease, holdRelease, kMeterChunk, sums.fromInputs);
+    sums.pairFromEnvelope = HoldFromPeak(peakRelease, holdRelease, 2 * kMeterChunk, sums.pairFromInputs);
+    gHoldSums.Keep(sums);
+  }
+  holdFromEnvelope = sums.fromEnvelope;
+  holdPairFromEnvelope = sums.pairFromEnvelope;
+  std::copy(std::begin(sums.fromInputs), std::end(sums.fromInputs), holdFromInputs);
+  std::copy(std::begin(sums.pairFromInputs), std::end(sums.pairFromInputs), holdPairFromInputs);
   summed = true;
   summedPeakRelease = peakRelease;
   summedHoldRelease = holdRelease;

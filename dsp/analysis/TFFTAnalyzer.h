@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <type_traits>
 #include <utility>
@@ -37,6 +38,7 @@ class TFFTAnalyzer {
   // Float samples into a double transform are kept as they come and windowed by the transform's first pass.
   static constexpr bool kWindowInTransform = std::is_same_v<TSample, float> && std::is_same_v<TCalc, double>;
   using TFrameSample = std::conditional_t<kWindowInTransform, TSample, TCalc>;
+  static_assert(kWindowInTransform, "the transform over shared tables takes float frames in double");
 
   struct CFFTLocalData {
     std::vector<TFrameSample> buffer;
@@ -63,11 +65,12 @@ class TFFTAnalyzer {
       }
       if (m_allowShrink) m_frames.shrink_to_fit();
     }
-    if (N != m_fft.GetCount()) m_fft.SetCount(N);
-    if (static_cast<int>(m_re.size()) != N / 2) {
-      Resize(m_re, static_cast<std::size_t>(N / 2));
-      Resize(m_im, static_cast<std::size_t>(N / 2));
+    // The transform's tables are made once per length and process, away from the processing thread.
+    if (m_tables == nullptr || m_tablesLength != N) {
+      m_tables = RealFFTSharedTables(N);
+      m_tablesLength = N;
     }
+    m_scratch.SetSize(RealFFTScratchSize(N));
     if (m_window == nullptr || m_windowLength != N) {
       m_window = SharedWindow(N);
       m_windowLength = N;
@@ -292,12 +295,9 @@ class TFFTAnalyzer {
   // The completed frame's spectrum, split (re[0] the DC term, im[0] the Nyquist term), into the smoothed one.
   void Transform(const TFrameSample* frame) {
     const int N = m_size;
-    TCalc* re = m_re.data();
-    TCalc* im = m_im.data();
-    if constexpr (kWindowInTransform)
-      RealFFTSplitWindowed(N, frame, m_window, re, im, m_fft.GetIpTable(), m_fft.GetWorkTable());
-    else
-      RealFFTSplit(N, frame, re, im, m_fft.GetIpTable(), m_fft.GetWorkTable());
+    const TCalc* im = nullptr;
+    const TCalc* re = RealFFTSplitWindowed(N, frame, m_window, m_tables, m_scratch.Data(), im);
+    if (re == nullptr) return;
     const int K = std::min(N / 2 + 1, static_cast<int>(m_spectrum.size()));
     if (K <= 0) return;
     const double length = m_windowLength;
@@ -350,8 +350,32 @@ class TFFTAnalyzer {
   bool m_dirty = true;
   std::int64_t m_samplesSinceUpdate = 0;
   std::vector<CFFTLocalData> m_frames;
-  TFFT<TCalc> m_fft;
-  std::vector<TCalc> m_re, m_im;  // the last frame's half spectrum
+  // The transform's scratch, where each frame's half spectrum lands. Every transform writes all of it before reading
+  // it, so it is left unwritten until then, as the work arrays it replaces were; a copy takes room of its own.
+  class CScratch {
+   public:
+    CScratch() = default;
+    CScratch(const CScratch& other) { SetSize(other.m_size); }
+    CScratch& operator=(const CScratch& other) {
+      if (this != &other) SetSize(other.m_size);
+      return *this;
+    }
+    void SetSize(int size) {
+      if (size == m_size) return;
+      m_data.reset(size > 0 ? new TCalc[static_cast<std::size_t>(size)] : nullptr);
+      m_size = size;
+    }
+    TCalc* Data() { return m_data.get(); }
+
+   private:
+    std::unique_ptr<TCalc[]> m_data;
+    int m_size = 0;
+  };
+
+  // The transform's tables, shared with every analyzer of the length.
+  const TCalc* m_tables = nullptr;
+  int m_tablesLength = 0;
+  CScratch m_scratch;
   // The Hann window of the frame length, shared with every analyzer of that length in the process.
   const TCalc* m_window = nullptr;
   int m_windowLength = 0;

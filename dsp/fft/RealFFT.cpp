@@ -4,8 +4,12 @@
 #include "dsp/fft/RealFFTLayout.h"
 #include "dsp/simd/SimdKernels.h"
 
+#include "core/containers/SharedPerKey.h"
+
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace Orvel::Audio::DSP::Algorithm {
 namespace {
@@ -104,6 +108,56 @@ void RealFFTSplitWindowed(int n, const float* samples, const double* window, dou
                           double* w) {
   if (samples == nullptr || window == nullptr || re == nullptr || im == nullptr || !Prepare(n, ip, w)) return;
   Kernels().forwardSplitWindowedDouble(n, samples, window, re, im, w);
+}
+
+namespace {
+
+// Only the tables part of a work array: the scratch after it belongs to each caller.
+template <typename T>
+const std::vector<T>& SharedTables(int n) {
+  return Containers::SharedPerKey<std::vector<T>>(n, [](int length) {
+    std::vector<T> tables(static_cast<std::size_t>(RealFFTLayout(length).scratchOffset));
+    int ip[kRealFFTIpHeader] = {0, 0};
+    BuildTables(length, ip, tables.data());
+    return tables;
+  });
+}
+
+template <typename T>
+void CopySharedTables(int n, int* ip, T* w) {
+  if (!IsValidLength(n) || ip == nullptr || w == nullptr) return;
+  const std::vector<T>& tables = SharedTables<T>(n);
+  std::copy(tables.begin(), tables.end(), w);
+  ip[1] = 0;
+  ip[0] = n;
+}
+
+}  // namespace
+
+const double* RealFFTSharedTables(int n) {
+  return IsValidLength(n) ? SharedTables<double>(n).data() : nullptr;
+}
+
+void RealFFTCopySharedTables(int n, int* ip, double* w) {
+  CopySharedTables(n, ip, w);
+}
+
+void RealFFTCopySharedTables(int n, int* ip, float* w) {
+  CopySharedTables(n, ip, w);
+}
+
+int RealFFTScratchSize(int n) {
+  return IsValidLength(n) ? 4 * RealFFTLayout(n).scratchStride : 0;
+}
+
+const double* RealFFTSplitWindowed(int n, const float* samples, const double* window, const double* tables,
+                                   double* scratch, const double*& im) {
+  im = nullptr;
+  if (!IsValidLength(n) || samples == nullptr || window == nullptr || tables == nullptr || scratch == nullptr)
+    return nullptr;
+  const double* re = Kernels().forwardSplitWindowedInScratchDouble(n, samples, window, tables, scratch);
+  im = re + RealFFTLayout(n).scratchStride;
+  return re;
 }
 
 }  // namespace Orvel::Audio::DSP::Algorithm

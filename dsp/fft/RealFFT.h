@@ -26,4 +26,18 @@ void RealFFTSplit(int n, const double* a, double* re, double* im, int* ip, doubl
 void RealFFTSplitWindowed(int n, const float* samples, const double* window, double* re, double* im, int* ip,
                           double* w);
 
+// The tables of length n (a power of two >= 2), made once per process by the first caller and read by every one
+// after; they live as long as the library. Null for other lengths.
+const double* RealFFTSharedTables(int n);
+// Copies the shared tables of length n into a work array, as the first transform over it would build them, and marks
+// them built: a work array of its own for each user, without the tables computed again.
+void RealFFTCopySharedTables(int n, int* ip, double* w);
+void RealFFTCopySharedTables(int n, int* ip, float* w);
+// Doubles of scratch the form below needs for length n (0 for lengths that are not a power of two >= 2).
+int RealFFTScratchSize(int n);
+// RealFFTSplitWindowed over shared tables and a scratch of the caller's, the half spectrum left in the scratch:
+// returns re, and sets im (n/2 values each). The same bits as the form above. Allocates nothing.
+const double* RealFFTSplitWindowed(int n, const float* samples, const double* window, const double* tables,
+                                   double* scratch, const double*& im);
+
 }  // namespace Orvel::Audio::DSP::Algorithm

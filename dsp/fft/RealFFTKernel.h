@@ -954,33 +954,46 @@ inline void InverseTransform(int n, T* a, const int*, T* w) {
 
 // The forward transform with the half spectrum left split: re[k], im[k] as the packed layout's pairs, so
 // re[0] = R(0) and im[0] = R(n/2). Saves the interleaving of both ends for callers that work split.
+// `tables` the tables part of a work array, `buf` its scratch (four runs of the scratch stride). Null re and im take
+// the run pair the passes leave free (im one scratch stride after re); returns re.
 template <typename T, typename S>
-inline void ForwardSplitCore(int n, const S* a, T* re, T* im, T* w, const T* window) {
+inline T* ForwardSplitCore(int n, const S* a, T* re, T* im, const T* tables, T* buf, const T* window) {
   const RealFFTLayout layout(n);
   const int N = layout.complexCount;
-  T* const buf = w + layout.scratchOffset;
   bool keepLast = FusesLastPass<T>() && N >= 8;
-  const T* z = ComplexPasses<T, S>(buf, layout, w, a, &keepLast, window);
-  const T* cs = w + layout.splitOffset;
+  const T* z = ComplexPasses<T, S>(buf, layout, tables, a, &keepLast, window);
+  const T* cs = tables + layout.splitOffset;
   const int stride = layout.scratchStride;
+  if (re == nullptr) {
+    re = z == buf ? buf + 2 * stride : buf;
+    im = re + stride;
+  }
   if (keepLast) {
     FusedLastPassAndSplit(N, stride, z, CSplitOut<T>{re, im}, cs, cs + N / 2 + 1);
-    return;
+    return re;
   }
   re[0] = z[0] + z[stride];
   im[0] = z[0] - z[stride];
   SplitForward(N, z, z + stride, z + N - 1, z + stride + N - 1, re, im, re + N - 1, im + N - 1, cs, cs + N / 2 + 1);
+  return re;
 }
 
 template <typename T>
 inline void ForwardSplitTransform(int n, const T* a, T* re, T* im, T* w) {
-  ForwardSplitCore<T, T>(n, a, re, im, w, nullptr);
+  ForwardSplitCore<T, T>(n, a, re, im, w, w + RealFFTLayout(n).scratchOffset, nullptr);
 }
 
 // The split forward transform of samples[j]·window[j], the product taken in double as the first pass reads it.
 inline void ForwardSplitWindowedTransform(int n, const float* samples, const double* window, double* re, double* im,
                                           double* w) {
-  ForwardSplitCore<double, float>(n, samples, re, im, w, window);
+  ForwardSplitCore<double, float>(n, samples, re, im, w, w + RealFFTLayout(n).scratchOffset, window);
+}
+
+// The same with the tables apart from the scratch, the half spectrum left in the scratch run pair the passes leave
+// free: returns re, and im lies one scratch stride further on.
+inline const double* ForwardSplitWindowedInScratch(int n, const float* samples, const double* window,
+                                                   const double* tables, double* scratch) {
+  return ForwardSplitCore<double, float>(n, samples, nullptr, nullptr, tables, scratch, window);
 }
 
 // The inverse from a split half spectrum, writing only samples [from, n) (from even) to out[0, n - from).

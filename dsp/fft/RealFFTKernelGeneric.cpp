@@ -47,6 +47,7 @@ const CKernelSet kGeneric = {
     &ForwardSplitTransform<double>,
     &InverseSplitFloat,
     &ForwardSplitWindowedTransform,
+    &ForwardSplitWindowedInScratch,
 };
 
 }  // namespace Orvel::Audio::DSP::Algorithm::FFTKernels

@@ -17,6 +17,10 @@ struct CKernelSet {
   void (*inverseSplitFloat)(int n, const float* re, const float* im, float* out, int from, float* w);
   void (*forwardSplitWindowedDouble)(int n, const float* samples, const double* window, double* re, double* im,
                                      double* w);
+  // The same over the tables of a work array and a scratch of four scratch strides kept apart, the half spectrum left
+  // in the scratch: returns re, im one scratch stride further on.
+  const double* (*forwardSplitWindowedInScratchDouble)(int n, const float* samples, const double* window,
+                                                       const double* tables, double* scratch);
 };
 
 extern const CKernelSet kGeneric;

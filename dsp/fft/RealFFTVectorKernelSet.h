@@ -64,6 +64,7 @@ constexpr CKernelSet VectorKernelSet(const char* name) {
       &ForwardSplitTransform<double>,
       &InverseSplitFloat,
       &ForwardSplitWindowedTransform,
+      &ForwardSplitWindowedInScratch,
   };
 }
 

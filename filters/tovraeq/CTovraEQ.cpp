@@ -37,6 +37,8 @@ Filters::CSpectrumAnalyzerConfig AnalyzerConfig(int channels) {
   config.minFrequency = 20;
   config.maxFrequency = 22000;
   config.minLevel = -120;
+  // Only the instant spectrum is published.
+  config.maximumCurves = false;
   return config;
 }
 

@@ -40,8 +40,10 @@ void CTovraEQKernelDesigner::Prepare(int kernelLength) {
 }
 
 void CTovraEQKernelDesigner::PrepareTransform() {
-  // A new length marks the transform tables stale; they are rebuilt on the next design.
+  // The tables of a new length come from the ones every designer of it shares, rather than being computed again.
   if (mFFT.GetCount() != mLength) mFFT.SetCount(mLength);
+  if (mFFT.GetIpTable()[0] != mLength)
+    Orvel::Audio::DSP::Algorithm::RealFFTCopySharedTables(mLength, mFFT.GetIpTable(), mFFT.GetWorkTable());
 }
 
 void CTovraEQKernelDesigner::InverseTransform(double* spectrum) {

@@ -242,6 +242,19 @@ TEST_P(RealFFTSizes, SplitFormsEqualThePackedTransforms) {
       ASSERT_NEAR(reWindowed[j], reDouble[j], 1e-14 * energy) << j;
       ASSERT_NEAR(imWindowed[j], imDouble[j], 1e-14 * energy) << j;
     }
+    // Over the shared tables and a scratch apart (NaN-filled: nothing may read it unwritten), the same bits.
+    std::vector<double> scratch(Orvel::Audio::DSP::Algorithm::RealFFTScratchSize(n),
+                                std::numeric_limits<double>::quiet_NaN());
+    const double* tables = Orvel::Audio::DSP::Algorithm::RealFFTSharedTables(n);
+    const double* reScratch =
+        set->fft->forwardSplitWindowedInScratchDouble(n, samples.data(), window.data(), tables, scratch.data());
+    const double* imScratch = reScratch + (scratch.size() / 4);
+    ASSERT_GE(reScratch, scratch.data());
+    ASSERT_LE(imScratch + N, scratch.data() + scratch.size());
+    for (int j = 0; j < N; ++j) {
+      ASSERT_EQ(reScratch[j], reWindowed[j]) << j;
+      ASSERT_EQ(imScratch[j], imWindowed[j]) << j;
+    }
   }
 }
 

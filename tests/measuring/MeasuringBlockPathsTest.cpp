@@ -171,6 +171,27 @@ TEST(MeasuringBlockPaths, MeterSettingsSetAgainMatchFreshOnesForEveryRelease) {
   }
 }
 
+// Meters share the sums of recent release pairs per process: each pair reads its own sums, kept or made again after
+// more pairs than are kept came in between.
+TEST(MeasuringBlockPaths, MeterSettingsOfManyReleasePairsEachKeepTheirOwnSums) {
+  using namespace Orvel::Audio::DSP::Algorithm;
+  const float releases[][2] = {{0.9991f, 0.99991f}, {0.9991f, 0.99992f}, {0.9992f, 0.99991f},
+                               {0.9993f, 0.99993f}, {0.9994f, 0.99994f}, {0.9995f, 0.99995f}};
+  constexpr int kPairs = sizeof releases / sizeof releases[0];
+  std::vector<CMeterSettings> first(kPairs);
+  for (int i = 0; i < kPairs; ++i) first[i].Set(releases[i][0], 0.9f, 40, releases[i][1], 0, 90);
+  for (int i = 1; i < kPairs; ++i) EXPECT_NE(first[i].holdFromEnvelope, first[i - 1].holdFromEnvelope) << i;
+  for (int i = kPairs - 1; i >= 0; --i) {
+    CMeterSettings again;
+    again.Set(releases[i][0], 0.9f, 40, releases[i][1], 0, 90);
+    EXPECT_EQ(again.holdFromEnvelope, first[i].holdFromEnvelope) << i;
+    EXPECT_EQ(again.holdPairFromEnvelope, first[i].holdPairFromEnvelope) << i;
+    EXPECT_EQ(std::memcmp(again.holdFromInputs, first[i].holdFromInputs, sizeof again.holdFromInputs), 0) << i;
+    EXPECT_EQ(std::memcmp(again.holdPairFromInputs, first[i].holdPairFromInputs, sizeof again.holdPairFromInputs), 0)
+        << i;
+  }
+}
+
 TEST(MeasuringBlockPaths, AnalyzerBlocksGiveTheSpectrumOfSingleSamples) {
   // One frame, and eight overlapping frames with a phase, fed in blocks that end anywhere in a frame.
   const struct {

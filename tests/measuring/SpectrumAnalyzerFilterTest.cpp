@@ -126,6 +126,31 @@ TEST(SpectrumAnalyzerFilter, BinCentreSineReadsMinusSixDecibelsOnEveryChannel) {
   EXPECT_EQ(analyzer.GetTailLength(), analyzer.GetCore(0).GetTailLength());
 }
 
+// Without the maximum curves the instant ones read the same, and the maximum ones stay empty and never change.
+TEST(SpectrumAnalyzerFilter, InstantCurvesAloneReadAsWithTheMaximumOnes) {
+  const double fs = 44100;
+  CSpectrumAnalyzerConfig instantOnly = Config(1);
+  instantOnly.maximumCurves = false;
+  CSpectrumAnalyzer both(Config(1)), alone(instantOnly);
+  InitWithDefaults(both, fs);
+  InitWithDefaults(alone, fs);
+  CBlock block(1, 3 * 2048);
+  FillSine(block, 100 * fs / 2048, fs);
+  for (CSpectrumAnalyzer* analyzer : {&both, &alone}) {
+    block.Process(*analyzer);
+    analyzer->ComputeOutputs();
+    analyzer->UpdateOutputCurves();
+  }
+  EXPECT_TRUE(alone.GetOutputCurvesDirty().Get(0).IsDirty());
+  EXPECT_FALSE(alone.GetOutputCurvesDirty().Get(1).IsDirty());
+  const auto& instant = dynamic_cast<const CSpectrumAnalyzer::CCurveFunction&>(alone.GetOutputCurvesValues().Get(0));
+  const auto& maximum = dynamic_cast<const CSpectrumAnalyzer::CCurveFunction&>(alone.GetOutputCurvesValues().Get(1));
+  EXPECT_EQ(maximum.GetTable().GetCount(), 0);
+  const auto& reference = dynamic_cast<const CSpectrumAnalyzer::CCurveFunction&>(both.GetOutputCurvesValues().Get(0));
+  ASSERT_EQ(instant.GetTable().GetCount(), reference.GetTable().GetCount());
+  for (int i = 0; i < instant.GetTable().GetCount(); i += 7) EXPECT_EQ(CurvePoint(alone, 0, i), CurvePoint(both, 0, i));
+}
+
 TEST(SpectrumAnalyzerFilter, SeededFramePhaseIsReproducibleAndCopiesAnalyseOnTheirOwn) {
   const double fs = 48000;
   auto run = [&](CSpectrumAnalyzer& analyzer) {
