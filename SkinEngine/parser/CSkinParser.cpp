@@ -53,6 +53,9 @@ CSkinParser::CSkinParser(Orvel::Core::IMessageLog* log)
       mDefinitions(log),
       mTemplates("TEMPLATE", "TEMPLATE_INNER_CONTENT", log),
       mRepeatParser("REPEAT", nullptr, log) {
+  // Room for the skin vocabulary (model and UI elements): registering it grows no table.
+  mStartHandlers.reserve(kExpectedStartHandlers);
+  mEndHandlers.reserve(kExpectedEndHandlers);
   RegisterPreprocessorHandlers();
 }
 
@@ -109,31 +112,52 @@ bool CSkinParser::Fail(const char* text) {
   return false;
 }
 
+template <class Command>
+void CSkinParser::SetHandler(THandlerTable<Command>& table, const char* name, std::unique_ptr<Command> command) {
+  const auto it = table.find(std::string_view(name));
+  if (it != table.end()) {
+    it->second = std::move(command);
+    ++mHandlerGeneration;
+  } else {
+    table.emplace(name, std::move(command));
+  }
+}
+
+template <class Command>
+void CSkinParser::RemoveHandler(THandlerTable<Command>& table, const char* name) {
+  if (name == nullptr) return;
+  const auto it = table.find(std::string_view(name));
+  if (it == table.end()) return;
+  table.erase(it);
+  ++mHandlerGeneration;
+}
+
 bool CSkinParser::AddStartElementHandler(const char* name, StartCommand* command) {
   std::unique_ptr<StartCommand> owned(command);
   if (name == nullptr) return false;
-  mStartHandlers[name] = std::move(owned);
+  SetHandler(mStartHandlers, name, std::move(owned));
   return true;
 }
 
 bool CSkinParser::AddEndElementHandler(const char* name, EndCommand* command) {
   std::unique_ptr<EndCommand> owned(command);
   if (name == nullptr) return false;
-  mEndHandlers[name] = std::move(owned);
+  SetHandler(mEndHandlers, name, std::move(owned));
   return true;
 }
 
 void CSkinParser::RemoveStartElementHandler(const char* name) {
-  if (name != nullptr) mStartHandlers.erase(name);
+  RemoveHandler(mStartHandlers, name);
 }
 
 void CSkinParser::RemoveEndElementHandler(const char* name) {
-  if (name != nullptr) mEndHandlers.erase(name);
+  RemoveHandler(mEndHandlers, name);
 }
 
 void CSkinParser::ClearElementHandlers() {
   mStartHandlers.clear();
   mEndHandlers.clear();
+  ++mHandlerGeneration;
 }
 
 void CSkinParser::RegisterPreprocessorHandlers() {
@@ -533,7 +557,7 @@ bool CSkinParser::StartDispatch(const char* name, INamedAttributes& attributes, 
 bool CSkinParser::StartInDefine(const char* name, INamedAttributes& attributes) {
   ++mLevel;
   mEnds.push_back(EEnd::kNoHandler);
-  if (mStartHandlers.count(name) != 0) {
+  if (mStartHandlers.find(std::string_view(name)) != mStartHandlers.end()) {
     CCharString text(name);
     text.Append(": you cannot redefine reserved elements. Please choose another name for your definition");
     Log(Orvel::Core::kMessageError, text.GetText());
@@ -609,7 +633,7 @@ bool CSkinParser::StartInElements(const char* name, INamedAttributes& attributes
   }
   ++mLevel;
   mEnds.push_back(EEnd::kHandler);
-  const auto it = mStartHandlers.find(name);
+  const auto it = mStartHandlers.find(std::string_view(name));
   if (it != mStartHandlers.end()) return it->second->Execute(attributes);
   CCharString text("Skipping '");
   text.Append(name);
@@ -692,7 +716,7 @@ bool CSkinParser::EndLevel(const char* name) {
   }
   bool result = true;
   if (end == EEnd::kHandler) {
-    const auto it = mEndHandlers.find(name);
+    const auto it = mEndHandlers.find(std::string_view(name));
     if (it != mEndHandlers.end()) result = it->second->Execute();
   }
   // A start the preprocessor refused never reaches its end handler, and one that raised no level lowers none.
