@@ -155,9 +155,8 @@ class CSkinParser : public IParserElementHandler {
   static void DoubleToText(double value, Orvel::Core::CCharString& text);
 
  private:
-  // Names in the handler tables once a skin's vocabulary is registered (with a few custom widgets).
-  static constexpr std::size_t kExpectedStartHandlers = 100;
-  static constexpr std::size_t kExpectedEndHandlers = 64;
+  // Element names in the handler tables once a skin's vocabulary is registered (with a few custom widgets).
+  static constexpr std::size_t kExpectedHandlerNames = 100;
   class CReaderHandler;
   friend class CReaderHandler;
   class CElementEstimate;
@@ -245,19 +244,24 @@ class CSkinParser : public IParserElementHandler {
   std::string mRealRootFolder;
   std::string mLastRealRoot;  // the root folder of the last parse, kept for recorded content
   std::string mDataFolder;
-  // Looked up by the names as given: registering again or dispatching builds no key text.
+  // The start and end handler tables share one entry per element name (either handler may be missing), looked
+  // up by the name as given: registering again or dispatching builds no key text.
   struct CNameHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
   };
+  struct CHandlers {
+    std::unique_ptr<StartCommand> start;
+    std::unique_ptr<EndCommand> end;
+  };
+  using HandlerTable = std::unordered_map<std::string, CHandlers, CNameHash, std::equal_to<>>;
   template <class Command>
-  using THandlerTable = std::unordered_map<std::string, std::unique_ptr<Command>, CNameHash, std::equal_to<>>;
+  void SetHandler(std::unique_ptr<Command> CHandlers::*slot, const char* name, std::unique_ptr<Command> command);
   template <class Command>
-  void SetHandler(THandlerTable<Command>& table, const char* name, std::unique_ptr<Command> command);
-  template <class Command>
-  void RemoveHandler(THandlerTable<Command>& table, const char* name);
-  THandlerTable<StartCommand> mStartHandlers;
-  THandlerTable<EndCommand> mEndHandlers;
+  void RemoveHandler(std::unique_ptr<Command> CHandlers::*slot, const char* name);
+  StartCommand* FindStartHandler(const char* name) const;
+  EndCommand* FindEndHandler(const char* name) const;
+  HandlerTable mHandlers;
   std::uint64_t mHandlerGeneration = 0;
   CDefineParser mDefinitions;
   CTemplateParser mTemplates;
