@@ -53,6 +53,8 @@ CSkinParser::CSkinParser(Orvel::Core::IMessageLog* log)
       mDefinitions(log),
       mTemplates("TEMPLATE", "TEMPLATE_INNER_CONTENT", log),
       mRepeatParser("REPEAT", nullptr, log) {
+  // Room for the skin vocabulary (model and UI elements): registering it grows no table.
+  mHandlers.reserve(kExpectedHandlerNames);
   RegisterPreprocessorHandlers();
 }
 
@@ -109,31 +111,62 @@ bool CSkinParser::Fail(const char* text) {
   return false;
 }
 
+template <class Command>
+void CSkinParser::SetHandler(std::unique_ptr<Command> CHandlers::*slot, const char* name,
+                             std::unique_ptr<Command> command) {
+  auto it = mHandlers.find(std::string_view(name));
+  if (it == mHandlers.end())
+    it = mHandlers.emplace(name, CHandlers{}).first;
+  else if (it->second.*slot != nullptr)
+    ++mHandlerGeneration;
+  it->second.*slot = std::move(command);
+}
+
+template <class Command>
+void CSkinParser::RemoveHandler(std::unique_ptr<Command> CHandlers::*slot, const char* name) {
+  if (name == nullptr) return;
+  const auto it = mHandlers.find(std::string_view(name));
+  if (it == mHandlers.end() || it->second.*slot == nullptr) return;
+  (it->second.*slot).reset();
+  ++mHandlerGeneration;
+  if (it->second.start == nullptr && it->second.end == nullptr) mHandlers.erase(it);
+}
+
+CSkinParser::StartCommand* CSkinParser::FindStartHandler(const char* name) const {
+  const auto it = mHandlers.find(std::string_view(name));
+  return it != mHandlers.end() ? it->second.start.get() : nullptr;
+}
+
+CSkinParser::EndCommand* CSkinParser::FindEndHandler(const char* name) const {
+  const auto it = mHandlers.find(std::string_view(name));
+  return it != mHandlers.end() ? it->second.end.get() : nullptr;
+}
+
 bool CSkinParser::AddStartElementHandler(const char* name, StartCommand* command) {
   std::unique_ptr<StartCommand> owned(command);
   if (name == nullptr) return false;
-  mStartHandlers[name] = std::move(owned);
+  SetHandler(&CHandlers::start, name, std::move(owned));
   return true;
 }
 
 bool CSkinParser::AddEndElementHandler(const char* name, EndCommand* command) {
   std::unique_ptr<EndCommand> owned(command);
   if (name == nullptr) return false;
-  mEndHandlers[name] = std::move(owned);
+  SetHandler(&CHandlers::end, name, std::move(owned));
   return true;
 }
 
 void CSkinParser::RemoveStartElementHandler(const char* name) {
-  if (name != nullptr) mStartHandlers.erase(name);
+  RemoveHandler(&CHandlers::start, name);
 }
 
 void CSkinParser::RemoveEndElementHandler(const char* name) {
-  if (name != nullptr) mEndHandlers.erase(name);
+  RemoveHandler(&CHandlers::end, name);
 }
 
 void CSkinParser::ClearElementHandlers() {
-  mStartHandlers.clear();
-  mEndHandlers.clear();
+  mHandlers.clear();
+  ++mHandlerGeneration;
 }
 
 void CSkinParser::RegisterPreprocessorHandlers() {
@@ -533,7 +566,7 @@ bool CSkinParser::StartDispatch(const char* name, INamedAttributes& attributes, 
 bool CSkinParser::StartInDefine(const char* name, INamedAttributes& attributes) {
   ++mLevel;
   mEnds.push_back(EEnd::kNoHandler);
-  if (mStartHandlers.count(name) != 0) {
+  if (FindStartHandler(name) != nullptr) {
     CCharString text(name);
     text.Append(": you cannot redefine reserved elements. Please choose another name for your definition");
     Log(Orvel::Core::kMessageError, text.GetText());
@@ -609,8 +642,7 @@ bool CSkinParser::StartInElements(const char* name, INamedAttributes& attributes
   }
   ++mLevel;
   mEnds.push_back(EEnd::kHandler);
-  const auto it = mStartHandlers.find(name);
-  if (it != mStartHandlers.end()) return it->second->Execute(attributes);
+  if (StartCommand* handler = FindStartHandler(name)) return handler->Execute(attributes);
   CCharString text("Skipping '");
   text.Append(name);
   text.Append("': unknown tag");
@@ -692,8 +724,7 @@ bool CSkinParser::EndLevel(const char* name) {
   }
   bool result = true;
   if (end == EEnd::kHandler) {
-    const auto it = mEndHandlers.find(name);
-    if (it != mEndHandlers.end()) result = it->second->Execute();
+    if (EndCommand* handler = FindEndHandler(name)) result = handler->Execute();
   }
   // A start the preprocessor refused never reaches its end handler, and one that raised no level lowers none.
   if (end != EEnd::kNoHandlerNoLevel) LowerLevel();

@@ -3,9 +3,11 @@
 // preprocessor (includes, definitions, templates, repeats, variables, recordings). Outside files are untrusted:
 // every file a skin names must be a regular file inside the skin's folder tree or the data folder, and includes,
 // nesting, template expansion, repeats and the number of dispatched elements are bounded.
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -58,6 +60,9 @@ class CSkinParser : public IParserElementHandler {
   void ClearElementHandlers();
   void RegisterPreprocessorHandlers();
   void ResetElementHandlers();
+  // Changes whenever a registered handler is replaced or removed (adding a new name leaves it): a caller that
+  // finds the value it saw after registering its vocabulary knows the tables still hold all of it.
+  std::uint64_t GetHandlerGeneration() const { return mHandlerGeneration; }
   void SetRootElementName(const char* name);
   // Lowers the element bound of later parses (never above kMaxDispatchedElements): fuzzing under sanitizers
   // reaches the bound's paths at a fraction of the cost.
@@ -150,6 +155,8 @@ class CSkinParser : public IParserElementHandler {
   static void DoubleToText(double value, Orvel::Core::CCharString& text);
 
  private:
+  // Element names in the handler tables once a skin's vocabulary is registered (with a few custom widgets).
+  static constexpr std::size_t kExpectedHandlerNames = 100;
   class CReaderHandler;
   friend class CReaderHandler;
   class CElementEstimate;
@@ -237,8 +244,25 @@ class CSkinParser : public IParserElementHandler {
   std::string mRealRootFolder;
   std::string mLastRealRoot;  // the root folder of the last parse, kept for recorded content
   std::string mDataFolder;
-  std::unordered_map<std::string, std::unique_ptr<StartCommand>> mStartHandlers;
-  std::unordered_map<std::string, std::unique_ptr<EndCommand>> mEndHandlers;
+  // The start and end handler tables share one entry per element name (either handler may be missing), looked
+  // up by the name as given: registering again or dispatching builds no key text.
+  struct CNameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  struct CHandlers {
+    std::unique_ptr<StartCommand> start;
+    std::unique_ptr<EndCommand> end;
+  };
+  using HandlerTable = std::unordered_map<std::string, CHandlers, CNameHash, std::equal_to<>>;
+  template <class Command>
+  void SetHandler(std::unique_ptr<Command> CHandlers::*slot, const char* name, std::unique_ptr<Command> command);
+  template <class Command>
+  void RemoveHandler(std::unique_ptr<Command> CHandlers::*slot, const char* name);
+  StartCommand* FindStartHandler(const char* name) const;
+  EndCommand* FindEndHandler(const char* name) const;
+  HandlerTable mHandlers;
+  std::uint64_t mHandlerGeneration = 0;
   CDefineParser mDefinitions;
   CTemplateParser mTemplates;
   CTemplateParser mRepeatParser;

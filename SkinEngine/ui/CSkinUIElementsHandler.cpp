@@ -73,6 +73,9 @@ bool CSkinUIElementsHandler::AddElementHandler(CSkinParser* parser, const char* 
 void CSkinUIElementsHandler::RegisterElements() {
   mPreParsePass = false;
   if (mParser == nullptr) return;
+  if (mRegistered && mRegisteredCustomWidgets == mCustomWidgets.size() &&
+      mRegisteredGeneration == mParser->GetHandlerGeneration())
+    return;
   mModelFactory.RegisterParseHandlers();
   int count = 0;
   const ElementRow* rows = GetElementTable(count);
@@ -88,6 +91,9 @@ void CSkinUIElementsHandler::RegisterElements() {
     mParser->AddEndElementHandler(custom->GetName(),
                                   new SkinUIHandler::EndCommand(this, &CSkinUIElementsHandler::EndWidgetElement));
   }
+  mRegistered = true;
+  mRegisteredCustomWidgets = mCustomWidgets.size();
+  mRegisteredGeneration = mParser->GetHandlerGeneration();
 }
 
 void CSkinUIElementsHandler::RegisterPreParseElements() {

@@ -284,6 +284,11 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   bool mEnableLayoutOnBuild = true;
   std::vector<std::unique_ptr<CCustomWidgetParser>> mCustomWidgets;
   bool mPreParsePass = false;
+  // What the last parse-pass registration covered (the list only grows) and the parser's handler generation
+  // right after it: while both stand, the tables hold that registration still.
+  std::size_t mRegisteredCustomWidgets = 0;
+  std::uint64_t mRegisteredGeneration = 0;
+  bool mRegistered = false;
   // The element families, made last: they are given the context.
   std::unique_ptr<CSkinMenuBuilder> mMenus;
   std::unique_ptr<CSkinCollectionBuilder> mCollections;

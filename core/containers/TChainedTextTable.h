@@ -3,7 +3,7 @@
 // number, list and write what they walk, so the scheme is fixed. The hash h = k*h + c over the key's bytes comes
 // from Hasher (how a byte counts differs between users), bucket counts come from a fixed prime list, the table
 // grows before an insertion that would exceed the bucket count, new entries go to the head of their chain, and
-// walks go bucket by bucket.
+// walks go bucket by bucket. The bucket array is only allocated with the first entry: many tables stay empty.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -38,20 +38,20 @@ class TChainedTextTable {
     std::uint64_t hash;  // of key, kept so that growing, walking and lookups never hash a key again
   };
 
-  explicit TChainedTextTable(std::size_t buckets) : mBuckets(buckets, nullptr) {}
+  explicit TChainedTextTable(std::size_t buckets) : mBucketCount(buckets) {}
   ~TChainedTextTable() { Clear(); }
   TChainedTextTable(const TChainedTextTable&) = delete;
   TChainedTextTable& operator=(const TChainedTextTable&) = delete;
 
   std::size_t GetCount() const { return mCount; }
-  std::size_t GetBucketCount() const { return mBuckets.size(); }
+  std::size_t GetBucketCount() const { return mBucketCount; }
 
   static std::uint64_t HashOf(const char* key) { return Hasher::Hash(key); }
 
   Entry* Find(const char* key) const { return key != nullptr ? Find(key, Hasher::Hash(key)) : nullptr; }
   // hash is HashOf(key): a caller that looks up and inserts the same key hashes it once.
   Entry* Find(const char* key, std::uint64_t hash) const {
-    if (key == nullptr) return nullptr;
+    if (key == nullptr || mBuckets.empty()) return nullptr;
     for (Entry* e = mBuckets[BucketOf(hash)]; e != nullptr; e = e->next)
       if (e->hash == hash && std::strcmp(e->key, key) == 0) return e;
     return nullptr;
@@ -68,6 +68,7 @@ class TChainedTextTable {
   }
   Entry* Insert(char* keyCopy, V value, std::uint64_t hash) {
     Grow(mCount + 1);
+    if (mBuckets.empty()) mBuckets.assign(mBucketCount, nullptr);
     Entry* e = new Entry{keyCopy, std::move(value), nullptr, hash};
     Link(e);
     ++mCount;
@@ -79,7 +80,7 @@ class TChainedTextTable {
     return key != nullptr && Remove(key, Hasher::Hash(key), removed);
   }
   bool Remove(const char* key, std::uint64_t hash, V* removed) {
-    if (key == nullptr) return false;
+    if (key == nullptr || mBuckets.empty()) return false;
     for (Entry** link = &mBuckets[BucketOf(hash)]; *link != nullptr; link = &(*link)->next) {
       Entry* e = *link;
       if (e->hash != hash || std::strcmp(e->key, key) != 0) continue;
@@ -126,7 +127,7 @@ class TChainedTextTable {
   }
 
  private:
-  std::size_t BucketOf(std::uint64_t hash) const { return static_cast<std::size_t>(hash % mBuckets.size()); }
+  std::size_t BucketOf(std::uint64_t hash) const { return static_cast<std::size_t>(hash % mBucketCount); }
 
   Entry* FirstFrom(std::size_t bucket) const {
     for (; bucket < mBuckets.size(); ++bucket)
@@ -141,9 +142,11 @@ class TChainedTextTable {
   }
 
   void Grow(std::size_t count) {
-    if (count <= mBuckets.size()) return;
+    if (count <= mBucketCount) return;
     const std::size_t size = ChainedTextTable::BucketsFor(count);
-    if (size <= mBuckets.size()) return;
+    if (size <= mBucketCount) return;
+    mBucketCount = size;
+    if (mBuckets.empty()) return;
     std::vector<Entry*> old(size, nullptr);
     old.swap(mBuckets);
     for (Entry* head : old) {
@@ -155,7 +158,8 @@ class TChainedTextTable {
     }
   }
 
-  std::vector<Entry*> mBuckets;
+  std::size_t mBucketCount;
+  std::vector<Entry*> mBuckets;  // empty until the first insertion, then mBucketCount long
   std::size_t mCount = 0;
 };
 

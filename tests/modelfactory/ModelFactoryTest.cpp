@@ -92,6 +92,28 @@ TEST_F(ModelFactoryTest, ModelStaysUsableAfterAFailedParse) {
   EXPECT_TRUE(model.IsEnabled());
 }
 
+TEST_F(ModelFactoryTest, RegisteringAgainPutsBackWhatWasReplacedOrRemovedSince) {
+  struct Refuse : AppEngine::CSkinParser::StartCommand {
+    explicit Refuse(int& r) : ran(r) {}
+    bool Execute(const Containers::IConstNamedAttributes&) override { return ++ran < 0; }
+    int& ran;
+  };
+  int ran = 0;
+  // The constructor registered once; a second registration with nothing changed must leave the tables working.
+  factory->RegisterParseHandlers();
+  parser.AddStartElementHandler("PARAM", new Refuse(ran));
+  parser.RemoveStartElementHandler("STRING");
+  parser.RemoveEndElementHandler("MODEL");
+  factory->RegisterParseHandlers();
+  parser.SetRootElementName("MODEL");
+  model.GetExposure().Request("*");
+  EXPECT_TRUE(parser.ParseFile(Write("<PARAM id='p'/><STRING id='s'/>").c_str()));
+  EXPECT_EQ(ran, 0);
+  EXPECT_TRUE(Has("p"));
+  EXPECT_TRUE(Has("s"));
+  EXPECT_TRUE(model.IsEnabled()) << "the model's end ran";
+}
+
 // Records where a command ran.
 struct Step : Core::TIReturnCommand<bool> {
   Step(std::vector<std::string>& j, std::string n, bool r) : journal(j), name(std::move(n)), result(r) {}

@@ -1,6 +1,7 @@
 // Dispatch order, root checks, definitions, templates, variables and repeats, each as a small skin.
 #include <locale.h>
 
+#include <cstdint>
 #include <thread>
 
 #include "SkinParserFixture.h"
@@ -147,6 +148,33 @@ TEST_P(DispatchTable, DispatchesInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, DispatchTable, ::testing::ValuesIn(kCases));
+
+TEST(SkinParserHandlers, GenerationChangesWhenAHandlerIsReplacedOrRemoved) {
+  Orvel::AppEngine::CSkinParser parser(nullptr);
+  auto start = [] { return new CLambdaStart([](const Orvel::Containers::IConstNamedAttributes&) { return true; }); };
+  auto end = [] { return new CLambdaEnd([] { return true; }); };
+  struct Case {
+    const char* what;
+    std::function<void()> step;
+    bool changes;
+  };
+  const Case cases[] = {
+      {"new start name", [&] { parser.AddStartElementHandler("A_VERY_LONG_ELEMENT_NAME", start()); }, false},
+      {"new end name", [&] { parser.AddEndElementHandler("A_VERY_LONG_ELEMENT_NAME", end()); }, false},
+      {"null name", [&] { parser.AddStartElementHandler(nullptr, start()); }, false},
+      {"absent name removed", [&] { parser.RemoveStartElementHandler("B"); }, false},
+      {"start replaced", [&] { parser.AddStartElementHandler("A_VERY_LONG_ELEMENT_NAME", start()); }, true},
+      {"preprocessor end replaced", [&] { parser.AddEndElementHandler("DEFINE", end()); }, true},
+      {"start removed", [&] { parser.RemoveStartElementHandler("A_VERY_LONG_ELEMENT_NAME"); }, true},
+      {"end removed", [&] { parser.RemoveEndElementHandler("A_VERY_LONG_ELEMENT_NAME"); }, true},
+      {"reset", [&] { parser.ResetElementHandlers(); }, true},
+  };
+  for (const Case& c : cases) {
+    const std::uint64_t before = parser.GetHandlerGeneration();
+    c.step();
+    EXPECT_EQ(parser.GetHandlerGeneration() != before, c.changes) << c.what;
+  }
+}
 
 TEST_F(SkinParserTest, IncludeOnceReadsAFileOncePerParse) {
   Write("inc.xml", "<W/>");

@@ -198,6 +198,25 @@ TEST_F(SkinUITest, CollectionAndForEachEndsAreTheHandlersOwn) {
   EXPECT_EQ(StackDepth(), 0);
 }
 
+TEST_F(SkinUITest, RegisteringAgainPutsBackReplacedAndRemovedHandlers) {
+  struct Refuse : Orvel::AppEngine::CSkinParser::StartCommand {
+    explicit Refuse(int& r) : ran(r) {}
+    bool Execute(const IConstNamedAttributes&) override { return ++ran < 0; }
+    int& ran;
+  };
+  int ran = 0;
+  parser.AddStartElementHandler("TEXT", new Refuse(ran));
+  parser.RemoveEndElementHandler("ROW");
+  Handler().RegisterElements();
+  CNamedAttributes none;
+  ASSERT_TRUE(parser.StartElement("ROW", none));
+  ASSERT_TRUE(parser.StartElement("TEXT", none));
+  ASSERT_TRUE(parser.EndElement("TEXT"));
+  ASSERT_TRUE(parser.EndElement("ROW"));
+  EXPECT_EQ(ran, 0);
+  EXPECT_EQ(StackDepth(), 0) << "the row's own end popped what its start pushed";
+}
+
 TEST_F(SkinUITest, CustomKindIsAnElementFromTheNextParseOnAndItsOwnedFactoryIsDeletedOnce) {
   int deletions = 0;
   auto* kind = new CHookFactory(nullptr, &deletions);

@@ -135,6 +135,7 @@ const char* CSkinModelFactory::CurrentElementName() const {
 
 void CSkinModelFactory::RegisterHandlers(const HandlerRow* rows, int count) {
   if (mParser == nullptr) return;
+  if (rows == mRegisteredRows && mParser->GetHandlerGeneration() == mRegisteredGeneration) return;
   for (int i = 0; i < count; ++i) {
     const HandlerRow& row = rows[i];
     if (row.start != nullptr) {
@@ -144,6 +145,8 @@ void CSkinModelFactory::RegisterHandlers(const HandlerRow* rows, int count) {
       mParser->AddEndElementHandler(row.element, new Core::TReturnCommand<CSkinModelFactory, bool>(this, row.end));
     }
   }
+  mRegisteredRows = rows;
+  mRegisteredGeneration = mParser->GetHandlerGeneration();
 }
 
 bool CSkinModelFactory::PreParseModel(const char* path) {

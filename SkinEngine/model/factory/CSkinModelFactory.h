@@ -11,6 +11,7 @@
 //
 // Single-threaded: used by the thread that runs its parser. Outside files are untrusted; every handler survives
 // any attribute values.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -281,6 +282,10 @@ class CSkinModelFactory {
   bool mPatternsFull = false;
   Core::IMessageLog* mLog;
   CSkinParser* mParser;
+  // The rows registered last and the parser's handler generation right after: registering them again while
+  // the generation stands would change nothing.
+  const HandlerRow* mRegisteredRows = nullptr;
+  std::uint64_t mRegisteredGeneration = 0;
   ISkinModel* mModel;
   ISkinModel* mSecondModel;
   ISkinModelFactoryListener* mListener;
