@@ -9,11 +9,8 @@ namespace Orvel::DataModel::Objects {
 namespace {
 
 IParamValueToText* DefaultConverter(int type) {
-  // Clones share their settings with these, so a default converter is one small object.
-  static const CParamValueToText kWhole("%.0f", false, "{value}");
-  static const CParamValueToText kReal("%.2f", false, "{value}");
   const bool whole = (type == kParamTypeBoolean || type == kParamTypeInteger || type == kParamTypeTrigger);
-  return (whole ? kWhole : kReal).Clone();
+  return new CParamValueToText(whole ? "%.0f" : "%.2f", false, "{value}");
 }
 
 }  // namespace

@@ -52,10 +52,29 @@ void DropTrailingZeros(std::string& text) {
 }  // namespace
 
 CParamValueToText::CParamValueToText(const char* format, bool siPrefix, const char* textTemplate)
-    : mSettings(new Settings) {
-  mSettings->textTemplate = textTemplate ? textTemplate : "";
-  mSettings->format = format ? format : "";
-  mSettings->siPrefix = siPrefix;
+    : mSettings(SettingsFor(format ? format : "", siPrefix, textTemplate ? textTemplate : "")) {}
+
+CParamValueToText::Settings* CParamValueToText::SettingsFor(const char* format, bool siPrefix,
+                                                            const char* textTemplate) {
+  const auto make = [](const char* f, bool si, const char* t) {
+    auto* settings = new Settings;
+    settings->format = f;
+    settings->siPrefix = si;
+    settings->textTemplate = t;
+    return settings;
+  };
+  // The plain formats of whole and real numbers (every default converter and most of the filters' own) share
+  // one block each for the life of the process; its own reference is never given back.
+  static Settings* const kWhole = make("%.0f", false, "{value}");
+  static Settings* const kReal = make("%.2f", false, "{value}");
+  if (!siPrefix && std::strcmp(textTemplate, "{value}") == 0) {
+    Settings* shared = std::strcmp(format, "%.0f") == 0 ? kWhole : std::strcmp(format, "%.2f") == 0 ? kReal : nullptr;
+    if (shared != nullptr) {
+      shared->references.fetch_add(1, std::memory_order_relaxed);
+      return shared;
+    }
+  }
+  return make(format, siPrefix, textTemplate);
 }
 
 CParamValueToText::CParamValueToText(const CParamValueToText& other)

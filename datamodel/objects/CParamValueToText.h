@@ -65,6 +65,7 @@ class CParamValueToText : public virtual IParamValueToText {
     bool dropTrailingZeros = false;
     bool spaceBeforePrefix = false;
   };
+  static Settings* SettingsFor(const char* format, bool siPrefix, const char* textTemplate);
   static void Release(Settings* settings);
   // The settings for writing, copied first when they are shared.
   Settings& Writable();
