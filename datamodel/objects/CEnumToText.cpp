@@ -18,20 +18,23 @@ std::string ValueToString(const IParamValueToText& converter, double value) {
 }
 
 CEnumToText::CEnumToText(const char* list, int first) : mFirst(first) {
-  if (list == nullptr || *list == '\0') return;
-  const char* start = list;
-  for (const char* p = list;; ++p) {
-    if (*p == ';' || *p == '\0') {
-      mNames.emplace_back(start, static_cast<std::size_t>(p - start));
-      if (*p == '\0') break;
-      start = p + 1;
+  auto names = std::make_shared<std::vector<std::string>>();
+  if (list != nullptr && *list != '\0') {
+    const char* start = list;
+    for (const char* p = list;; ++p) {
+      if (*p == ';' || *p == '\0') {
+        names->emplace_back(start, static_cast<std::size_t>(p - start));
+        if (*p == '\0') break;
+        start = p + 1;
+      }
     }
   }
+  mNames = std::move(names);
 }
 
 const char* CEnumToText::GetName(int index) const {
   if (index < 0 || index >= GetCount()) return nullptr;
-  return mNames[static_cast<std::size_t>(index)].c_str();
+  return (*mNames)[static_cast<std::size_t>(index)].c_str();
 }
 
 void CEnumToText::ToText(char*& text, double value) const {
@@ -41,8 +44,9 @@ void CEnumToText::ToText(char*& text, double value) const {
   // one step below the first still shows the first name, as it always has; further out is out of bounds.
   double index = std::floor(value + 0.5) - static_cast<double>(mFirst);
   if (index == -1) index = 0;
-  if (index >= 0 && index < static_cast<double>(mNames.size())) {
-    text = System::DuplicateText(mNames[static_cast<std::size_t>(index)].c_str());
+  const std::vector<std::string>& names = *mNames;
+  if (index >= 0 && index < static_cast<double>(names.size())) {
+    text = System::DuplicateText(names[static_cast<std::size_t>(index)].c_str());
   } else {
     text = System::DuplicateText(kOutOfBounds);
   }
@@ -50,8 +54,9 @@ void CEnumToText::ToText(char*& text, double value) const {
 
 bool CEnumToText::FromText(const char* text, double& value) const {
   if (text == nullptr) return false;
-  for (std::size_t i = 0; i < mNames.size(); ++i) {
-    if (mNames[i] == text) {
+  const std::vector<std::string>& names = *mNames;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == text) {
       value = static_cast<double>(mFirst) + static_cast<double>(i);
       return true;
     }

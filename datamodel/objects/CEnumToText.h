@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,13 @@ class CEnumToText : public virtual IParamValueToText {
   bool FromText(const char* text, double& value) const override;
   IParamValueToText* Clone() const override;
 
-  int GetCount() const { return static_cast<int>(mNames.size()); }
+  int GetCount() const { return static_cast<int>(mNames->size()); }
   const char* GetName(int index) const;
   int GetFirst() const { return mFirst; }
 
  private:
-  std::vector<std::string> mNames;
+  // Never changed after construction, so clones share it.
+  std::shared_ptr<const std::vector<std::string>> mNames;
   int mFirst;
 };
 

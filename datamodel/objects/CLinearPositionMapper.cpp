@@ -1,5 +1,8 @@
 #include "datamodel/objects/CLinearPositionMapper.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "datamodel/objects/ParamRounding.h"
 
 #if defined(__SSE2__)
@@ -20,6 +23,13 @@ void CLinearPositionMapper::SetMin(double min) {
 void CLinearPositionMapper::SetMax(double max) {
   mMax = max;
   UpdateScale();
+}
+
+bool CLinearPositionMapper::MapsAs(const CLinearPositionMapper& other) const {
+  // Bitwise, so that -0 and 0 (which shift positions differently) or NaN ranges never count as equal.
+  const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+  return mType == other.mType && bits(mMin) == bits(other.mMin) && bits(mMax) == bits(other.mMax) &&
+         bits(mScale) == bits(other.mScale);
 }
 
 void CLinearPositionMapper::UpdateScale() {

@@ -15,6 +15,8 @@ class CLinearPositionMapper : public IParamPositionMapper {
   IParamPositionMapper* Clone() const override;
 
   void SetType(int type) { mType = type; }
+  // True when both map every value and position alike: same type, and min and max equal to the bit.
+  bool MapsAs(const CLinearPositionMapper& other) const;
   void SetMin(double min);
   void SetMax(double max);
 

@@ -1,6 +1,7 @@
 #include "datamodel/objects/CParamInfo.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "datamodel/objects/CParamValueToText.h"
 
@@ -47,13 +48,7 @@ CParamInfo::CParamInfo(const IConstParamInfo& other)
   const IParamValueToText* converter = other.GetValueToText();
   mConverter = converter ? converter->Clone() : nullptr;
   mOwnsConverter = true;
-  const IParamPositionMapper* mapper = other.GetPositionMapper();
-  if (mapper != nullptr) {
-    mMapper = mapper->Clone();
-    mOwnsMapper = true;
-  } else {
-    mMapper = &mLinearMapper;
-  }
+  TakeMapperOf(other.GetPositionMapper());
 }
 
 CParamInfo& CParamInfo::operator=(const CParamInfo& other) {
@@ -69,6 +64,7 @@ CParamInfo& CParamInfo::operator=(const IConstParamInfo& other) {
 CParamInfo::~CParamInfo() {
   ReleaseMapper(nullptr);
   ReleaseConverter(nullptr);
+  delete mChangedEvent.load(std::memory_order_acquire);
 }
 
 const char* CParamInfo::GetName() const {
@@ -81,7 +77,13 @@ const char* CParamInfo::GetUnit() const {
   return mUnit.Get();
 }
 Core::IEventProvider& CParamInfo::GetChangedEvent() const {
-  return mChangedEvent;
+  Core::CEventProvider* event = mChangedEvent.load(std::memory_order_acquire);
+  if (event != nullptr) return *event;
+  auto* made = new Core::CEventProvider;
+  if (mChangedEvent.compare_exchange_strong(event, made, std::memory_order_acq_rel, std::memory_order_acquire))
+    return *made;
+  delete made;  // another thread made it first
+  return *event;
 }
 
 void CParamInfo::ReleaseConverter(const IParamValueToText* keep) {
@@ -92,6 +94,36 @@ void CParamInfo::ReleaseConverter(const IParamValueToText* keep) {
 void CParamInfo::ReleaseMapper(const IParamPositionMapper* keep) {
   if (mOwnsMapper && mMapper != nullptr && mMapper != keep) delete mMapper;
   mMapper = nullptr;
+  mMapperIsCopy = false;
+}
+
+void CParamInfo::TakeMapperOf(const IParamPositionMapper* source) {
+  // Nearly every copied description maps linearly over its own range: the embedded mapper then maps the same
+  // way, and no clone is needed until the range changes (KeepCopiedMapping).
+  if (source != nullptr && typeid(*source) == typeid(CLinearPositionMapper) &&
+      static_cast<const CLinearPositionMapper*>(source)->MapsAs(mLinearMapper)) {
+    ReleaseMapper(&mLinearMapper);
+    mMapper = &mLinearMapper;
+    mOwnsMapper = false;
+    mMapperIsCopy = true;
+    return;
+  }
+  IParamPositionMapper* mapper = source ? source->Clone() : nullptr;
+  ReleaseMapper(mapper);
+  if (mapper != nullptr) {
+    mMapper = mapper;
+    mOwnsMapper = true;
+  } else {
+    mMapper = &mLinearMapper;
+    mOwnsMapper = false;
+  }
+}
+
+void CParamInfo::KeepCopiedMapping() {
+  if (!mMapperIsCopy) return;
+  mMapper = new CLinearPositionMapper(mLinearMapper);
+  mOwnsMapper = true;
+  mMapperIsCopy = false;
 }
 
 void CParamInfo::SetName(const char* name) {
@@ -111,6 +143,7 @@ void CParamInfo::SetUnit(const char* unit) {
 
 void CParamInfo::SetType(int type) {
   if (type == mType) return;
+  KeepCopiedMapping();
   mType = type;
   mLinearMapper.SetType(type);
   Notify();
@@ -118,6 +151,7 @@ void CParamInfo::SetType(int type) {
 
 void CParamInfo::SetMin(double min) {
   if (std::isnan(min) || min == mMin) return;
+  KeepCopiedMapping();
   mMin = min;
   mLinearMapper.SetMin(min);
   Notify();
@@ -125,6 +159,7 @@ void CParamInfo::SetMin(double min) {
 
 void CParamInfo::SetMax(double max) {
   if (std::isnan(max) || max == mMax) return;
+  KeepCopiedMapping();
   mMax = max;
   mLinearMapper.SetMax(max);
   Notify();
@@ -170,16 +205,7 @@ void CParamInfo::CopyFields(const IConstParamInfo& source) {
   mConverter = converter;
   mOwnsConverter = true;
 
-  const IParamPositionMapper* sourceMapper = source.GetPositionMapper();
-  IParamPositionMapper* mapper = sourceMapper ? sourceMapper->Clone() : nullptr;
-  ReleaseMapper(mapper);
-  if (mapper != nullptr) {
-    mMapper = mapper;
-    mOwnsMapper = true;
-  } else {
-    mMapper = &mLinearMapper;
-    mOwnsMapper = false;
-  }
+  TakeMapperOf(source.GetPositionMapper());
 }
 
 void CParamInfo::CopyFrom(const IConstParamInfo& source) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+
 #include "core/events/CEventProvider.h"
 #include "datamodel/objects/CLinearPositionMapper.h"
 #include "datamodel/objects/CNullableText.h"
@@ -57,9 +59,15 @@ class CParamInfo : public virtual IParamInfo {
 
  private:
   void CopyFields(const IConstParamInfo& source);
+  // Holds the source's mapper: a clone, or the embedded mapper when the source's maps exactly as it does.
+  void TakeMapperOf(const IParamPositionMapper* source);
+  // Before the embedded mapper changes: a copied mapping it stands for becomes a clone of its own.
+  void KeepCopiedMapping();
   void ReleaseConverter(const IParamValueToText* keep);
   void ReleaseMapper(const IParamPositionMapper* keep);
-  void Notify() { mChangedEvent.Notify(); }
+  void Notify() {
+    if (Core::CEventProvider* event = mChangedEvent.load(std::memory_order_acquire)) event->Notify();
+  }
 
   int mType;
   CNullableText mName;
@@ -73,7 +81,10 @@ class CParamInfo : public virtual IParamInfo {
   bool mOwnsConverter = false;
   IParamPositionMapper* mMapper = nullptr;
   bool mOwnsMapper = false;
-  mutable Core::CEventProvider mChangedEvent;
+  // mMapper is the embedded mapper standing for a copied one: it must not follow later changes of the range.
+  bool mMapperIsCopy = false;
+  // Made when first asked for (most descriptions never get a listener); asking may happen on several threads.
+  mutable std::atomic<Core::CEventProvider*> mChangedEvent{nullptr};
 };
 
 }  // namespace Orvel::DataModel::Objects

@@ -52,33 +52,81 @@ void DropTrailingZeros(std::string& text) {
 }  // namespace
 
 CParamValueToText::CParamValueToText(const char* format, bool siPrefix, const char* textTemplate)
-    : mTemplate(textTemplate ? textTemplate : ""), mFormat(format ? format : ""), mSIPrefix(siPrefix) {}
+    : mSettings(SettingsFor(format ? format : "", siPrefix, textTemplate ? textTemplate : "")) {}
+
+CParamValueToText::Settings* CParamValueToText::SettingsFor(const char* format, bool siPrefix,
+                                                            const char* textTemplate) {
+  const auto make = [](const char* f, bool si, const char* t) {
+    auto* settings = new Settings;
+    settings->format = f;
+    settings->siPrefix = si;
+    settings->textTemplate = t;
+    return settings;
+  };
+  // The plain formats of whole and real numbers (every default converter and most of the filters' own) share
+  // one block each for the life of the process; its own reference is never given back.
+  static Settings* const kWhole = make("%.0f", false, "{value}");
+  static Settings* const kReal = make("%.2f", false, "{value}");
+  if (!siPrefix && std::strcmp(textTemplate, "{value}") == 0) {
+    Settings* shared = std::strcmp(format, "%.0f") == 0 ? kWhole : std::strcmp(format, "%.2f") == 0 ? kReal : nullptr;
+    if (shared != nullptr) {
+      shared->references.fetch_add(1, std::memory_order_relaxed);
+      return shared;
+    }
+  }
+  return make(format, siPrefix, textTemplate);
+}
 
 CParamValueToText::CParamValueToText(const CParamValueToText& other)
-    : IParamValueToText(other),
-      mTemplate(other.mTemplate),
-      mFormat(other.mFormat),
-      mSIPrefix(other.mSIPrefix),
-      mSignificantDigits(other.mSignificantDigits),
-      mDropTrailingZeros(other.mDropTrailingZeros),
-      mSpaceBeforePrefix(other.mSpaceBeforePrefix) {}
+    : IParamValueToText(other), mSettings(other.mSettings) {
+  mSettings->references.fetch_add(1, std::memory_order_relaxed);
+}
+
+CParamValueToText::~CParamValueToText() {
+  Release(mSettings);
+}
+
+void CParamValueToText::Release(Settings* settings) {
+  if (settings->references.fetch_sub(1, std::memory_order_acq_rel) == 1) delete settings;
+}
+
+CParamValueToText::Settings& CParamValueToText::Writable() {
+  // Only clones of this converter raise the count, and none is made while this one changes.
+  if (mSettings->references.load(std::memory_order_acquire) == 1) return *mSettings;
+  auto* copy = new Settings;
+  copy->textTemplate = mSettings->textTemplate;
+  copy->format = mSettings->format;
+  copy->siPrefix = mSettings->siPrefix;
+  copy->significantDigits = mSettings->significantDigits;
+  copy->dropTrailingZeros = mSettings->dropTrailingZeros;
+  copy->spaceBeforePrefix = mSettings->spaceBeforePrefix;
+  Release(mSettings);
+  mSettings = copy;
+  return *copy;
+}
+
+Core::IEventProvider& CParamValueToText::GetChangedEvent() {
+  if (!mChangedEvent) mChangedEvent = std::make_unique<Core::CEventProvider>();
+  return *mChangedEvent;
+}
 
 IParamValueToText* CParamValueToText::Clone() const {
   return new CParamValueToText(*this);
 }
 
 std::string CParamValueToText::FormatValue(double value) const {
-  if (mSignificantDigits > 0 && value != 0) value = RoundToSignificantDigits(mSignificantDigits, value);
+  const Settings& settings = *mSettings;
+  if (settings.significantDigits > 0 && value != 0) value = RoundToSignificantDigits(settings.significantDigits, value);
   const char* prefix = nullptr;
-  if (mSIPrefix && value > 0 && std::isfinite(value)) {
+  if (settings.siPrefix && value > 0 && std::isfinite(value)) {
     const int exponent = static_cast<int>(std::log10(value));
     const int group = exponent / 3;
     prefix = PrefixFor(group);
     if (prefix != nullptr) value *= static_cast<double>(std::pow(10.0f, static_cast<float>(-3 * group)));
   }
-  std::string text = FormatNumber(mFormat.c_str(), value);
-  if (mDropTrailingZeros) DropTrailingZeros(text);
-  if (mSpaceBeforePrefix) text += ' ';
+  std::string text = FormatNumber(settings.format.c_str(), value);
+  if (settings.dropTrailingZeros) DropTrailingZeros(text);
+  if (settings.spaceBeforePrefix) text += ' ';
   if (prefix != nullptr) text += prefix;
   return text;
 }
@@ -118,7 +166,7 @@ std::string CParamValueToText::ExpandTemplate(
 }
 
 void CParamValueToText::ToText(char*& text, double value) const {
-  const std::string result = ExpandTemplate(mTemplate, [&](std::string_view token, std::string& out) {
+  const std::string result = ExpandTemplate(mSettings->textTemplate, [&](std::string_view token, std::string& out) {
     if (token != "{value}") return false;
     out = FormatValue(value);
     return true;
@@ -132,39 +180,39 @@ bool CParamValueToText::FromText(const char* text, double& value) const {
 
 void CParamValueToText::SetTemplate(const char* textTemplate) {
   const char* newTemplate = textTemplate ? textTemplate : "";
-  if (mTemplate == newTemplate) return;
-  mTemplate = newTemplate;
+  if (mSettings->textTemplate == newTemplate) return;
+  Writable().textTemplate = newTemplate;
   NotifyChanged();
 }
 
 void CParamValueToText::SetFormat(const char* format) {
   const char* newFormat = format ? format : "";
-  if (mFormat == newFormat) return;
-  mFormat = newFormat;
+  if (mSettings->format == newFormat) return;
+  Writable().format = newFormat;
   NotifyChanged();
 }
 
 void CParamValueToText::SetSIPrefix(bool on) {
-  if (mSIPrefix == on) return;
-  mSIPrefix = on;
+  if (mSettings->siPrefix == on) return;
+  Writable().siPrefix = on;
   NotifyChanged();
 }
 
 void CParamValueToText::SetSignificantDigits(int digits) {
-  if (mSignificantDigits == digits) return;
-  mSignificantDigits = digits;
+  if (mSettings->significantDigits == digits) return;
+  Writable().significantDigits = digits;
   NotifyChanged();
 }
 
 void CParamValueToText::SetDropTrailingZeros(bool on) {
-  if (mDropTrailingZeros == on) return;
-  mDropTrailingZeros = on;
+  if (mSettings->dropTrailingZeros == on) return;
+  Writable().dropTrailingZeros = on;
   NotifyChanged();
 }
 
 void CParamValueToText::SetSpaceBeforePrefix(bool on) {
-  if (mSpaceBeforePrefix == on) return;
-  mSpaceBeforePrefix = on;
+  if (mSettings->spaceBeforePrefix == on) return;
+  Writable().spaceBeforePrefix = on;
   NotifyChanged();
 }
 

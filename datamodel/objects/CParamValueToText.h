@@ -1,5 +1,7 @@
 #pragma once
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,7 @@ class CParamValueToText : public virtual IParamValueToText {
   CParamValueToText(const char* format, bool siPrefix, const char* textTemplate);
   CParamValueToText(const CParamValueToText& other);
   CParamValueToText& operator=(const CParamValueToText&) = delete;
+  ~CParamValueToText() override;
 
   void ToText(char*& text, double value) const override;
   // Reads the text as a real number, whatever the parameter's type.
@@ -29,14 +32,14 @@ class CParamValueToText : public virtual IParamValueToText {
   void SetDropTrailingZeros(bool on);
   void SetSpaceBeforePrefix(bool on);
 
-  const char* GetTemplate() const { return mTemplate.c_str(); }
-  const char* GetFormat() const { return mFormat.c_str(); }
-  bool GetSIPrefix() const { return mSIPrefix; }
-  int GetSignificantDigits() const { return mSignificantDigits; }
-  bool GetDropTrailingZeros() const { return mDropTrailingZeros; }
-  bool GetSpaceBeforePrefix() const { return mSpaceBeforePrefix; }
+  const char* GetTemplate() const { return mSettings->textTemplate.c_str(); }
+  const char* GetFormat() const { return mSettings->format.c_str(); }
+  bool GetSIPrefix() const { return mSettings->siPrefix; }
+  int GetSignificantDigits() const { return mSettings->significantDigits; }
+  bool GetDropTrailingZeros() const { return mSettings->dropTrailingZeros; }
+  bool GetSpaceBeforePrefix() const { return mSettings->spaceBeforePrefix; }
 
-  Core::IEventProvider& GetChangedEvent() { return mChangedEvent; }
+  Core::IEventProvider& GetChangedEvent();
 
   // The number as "{value}" shows it: rounding, SI prefix, format, trailing zeros, space and prefix.
   std::string FormatValue(double value) const;
@@ -45,16 +48,31 @@ class CParamValueToText : public virtual IParamValueToText {
   // Expands the template; replace gets each "{...}" token and returns false to keep it literally.
   static std::string ExpandTemplate(std::string_view textTemplate,
                                     const std::function<bool(std::string_view token, std::string& out)>& replace);
-  void NotifyChanged() { mChangedEvent.Notify(); }
+  void NotifyChanged() {
+    if (mChangedEvent) mChangedEvent->Notify();
+  }
 
  private:
-  std::string mTemplate;
-  std::string mFormat;
-  bool mSIPrefix;
-  Core::CEventProvider mChangedEvent;
-  int mSignificantDigits = -1;
-  bool mDropTrailingZeros = false;
-  bool mSpaceBeforePrefix = false;
+  // The settings, shared by a converter and its clones until one of them changes a setting (every description
+  // copy clones its converter, and hardly any is changed afterwards). Clones may be made on several threads at
+  // once, hence the atomic count; a shared block is never written.
+  struct Settings {
+    std::atomic<int> references{1};
+    std::string textTemplate;
+    std::string format;
+    bool siPrefix = false;
+    int significantDigits = -1;
+    bool dropTrailingZeros = false;
+    bool spaceBeforePrefix = false;
+  };
+  static Settings* SettingsFor(const char* format, bool siPrefix, const char* textTemplate);
+  static void Release(Settings* settings);
+  // The settings for writing, copied first when they are shared.
+  Settings& Writable();
+
+  Settings* mSettings;
+  // Made when first asked for: most converters never get a listener.
+  std::unique_ptr<Core::CEventProvider> mChangedEvent;
 };
 
 }  // namespace Orvel::DataModel::Objects

@@ -134,6 +134,35 @@ TEST(ParamInfo, CopiesDeeplyWithOneNotification) {
   EXPECT_STREQ(assigned.GetName(), "Mix");
 }
 
+TEST(ParamInfo, ACopyKeepsTheCopiedMappingWhenItsRangeChanges) {
+  const CParamInfo source(kParamTypeReal, "Mix", "%", nullptr, nullptr, 0, 10, 5);
+  struct Case {
+    const char* change;
+    void (*apply)(CParamInfo&);
+  };
+  const Case cases[] = {
+      {"min", [](CParamInfo& info) { info.SetMin(5); }},
+      {"max", [](CParamInfo& info) { info.SetMax(20); }},
+      {"type", [](CParamInfo& info) { info.SetType(kParamTypeInteger); }},
+  };
+  for (const Case& c : cases) {
+    CParamInfo copy(source);
+    CParamInfo assigned;
+    assigned = source;
+    for (CParamInfo* info : {&copy, &assigned}) {
+      c.apply(*info);
+      EXPECT_DOUBLE_EQ(info->GetPositionMapper()->ValueToPosition(7.5), 0.75) << c.change;
+      EXPECT_DOUBLE_EQ(info->GetPositionMapper()->PositionToValue(0.25), 2.5) << c.change;
+      // A copy of the copy maps as the copy does.
+      const CParamInfo again(*info);
+      EXPECT_DOUBLE_EQ(again.GetPositionMapper()->PositionToValue(0.25), 2.5) << c.change;
+      info->SetPositionMapper(info->GetLinearMapper(), false);
+      EXPECT_NE(info->GetPositionMapper()->PositionToValue(0.25), 2.5) << c.change;
+    }
+  }
+  EXPECT_DOUBLE_EQ(source.GetPositionMapper()->PositionToValue(0.25), 2.5);
+}
+
 TEST(ParamInfo, SetPositionMapperCanReturnToTheEmbeddedOne) {
   CParamInfo info(kParamTypeReal, "Freq", "Hz", nullptr, nullptr, 20, 22000, 1000);
   info.SetPositionMapper(new CLogPositionMapper(kParamTypeReal, 20, 22000), true);

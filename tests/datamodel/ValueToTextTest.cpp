@@ -127,6 +127,38 @@ TEST(ParamValueToText, SettersNotifyOnlyOnChange) {
   delete copy;
 }
 
+TEST(ParamValueToText, ClonesChangeApartFromEachOther) {
+  CParamValueToText original("%.2f", false, "{value} dB");
+  auto* clone = dynamic_cast<CParamValueToText*>(original.Clone());
+  auto* second = dynamic_cast<CParamValueToText*>(clone->Clone());
+  ASSERT_TRUE(clone != nullptr && second != nullptr);
+  int notified = 0;
+  struct Counter : Core::ICommand {
+    int& count;
+    explicit Counter(int& c) : count(c) {}
+    void Execute() override { ++count; }
+  } counter(notified);
+  original.GetChangedEvent().AddListener(&counter);
+
+  clone->SetFormat("%.0f");
+  clone->SetSIPrefix(true);
+  EXPECT_EQ(notified, 0);
+  EXPECT_EQ(ValueToString(*clone, 1500), "2k dB");
+  EXPECT_EQ(ValueToString(original, 1500), "1500.00 dB");
+  EXPECT_EQ(ValueToString(*second, 1500), "1500.00 dB");
+
+  original.SetTemplate("{value}");
+  EXPECT_EQ(notified, 1);
+  EXPECT_EQ(ValueToString(original, 1500), "1500.00");
+  EXPECT_EQ(ValueToString(*second, 1500), "1500.00 dB");
+  delete clone;
+  second->SetDropTrailingZeros(true);
+  EXPECT_EQ(ValueToString(*second, 1500), "1500 dB");
+  EXPECT_EQ(ValueToString(original, 1500), "1500.00");
+  delete second;
+  original.GetChangedEvent().RemoveAllListener(&counter);
+}
+
 TEST(NumberFormat, AcceptsOnlyOneDoubleConversion) {
   struct Case {
     const char* format;
