@@ -25,13 +25,7 @@ CParamInfo::CParamInfo(int type, const char* name, const char* unit, const char*
   mComment.Set(comment);
   mConverter = converter ? converter : DefaultConverter(type);
   mOwnsConverter = true;
-  if (mapper != nullptr) {
-    mMapper = mapper;
-    mOwnsMapper = true;
-  } else {
-    mMapper = &mLinearMapper;
-    mOwnsMapper = false;
-  }
+  AdoptMapper(mapper);
 }
 
 CParamInfo::CParamInfo(const CParamInfo& other) : CParamInfo(static_cast<const IConstParamInfo&>(other)) {}
@@ -110,13 +104,12 @@ void CParamInfo::TakeMapperOf(const IParamPositionMapper* source) {
   }
   IParamPositionMapper* mapper = source ? source->Clone() : nullptr;
   ReleaseMapper(mapper);
-  if (mapper != nullptr) {
-    mMapper = mapper;
-    mOwnsMapper = true;
-  } else {
-    mMapper = &mLinearMapper;
-    mOwnsMapper = false;
-  }
+  AdoptMapper(mapper);
+}
+
+void CParamInfo::AdoptMapper(IParamPositionMapper* mapper) {
+  mMapper = mapper != nullptr ? mapper : &mLinearMapper;
+  mOwnsMapper = mapper != nullptr;
 }
 
 void CParamInfo::KeepCopiedMapping() {

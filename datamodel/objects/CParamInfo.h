@@ -61,6 +61,8 @@ class CParamInfo : public virtual IParamInfo {
   void CopyFields(const IConstParamInfo& source);
   // Holds the source's mapper: a clone, or the embedded mapper when the source's maps exactly as it does.
   void TakeMapperOf(const IParamPositionMapper* source);
+  // Owned when given, else the embedded linear mapper.
+  void AdoptMapper(IParamPositionMapper* mapper);
   // Before the embedded mapper changes: a copied mapping it stands for becomes a clone of its own.
   void KeepCopiedMapping();
   void ReleaseConverter(const IParamValueToText* keep);

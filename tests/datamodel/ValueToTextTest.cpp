@@ -37,6 +37,12 @@ std::string Format(const Settings& s, double value) {
   return ValueToString(converter, value);
 }
 
+struct CCounter : Core::ICommand {
+  int& count;
+  explicit CCounter(int& c) : count(c) {}
+  void Execute() override { ++count; }
+};
+
 TEST(ParamValueToText, FormatsNumbers) {
   const Settings dB{"%.1f", false, "{value} dB", -1, false, false};
   const Settings hz{"%.2f", true, "{value}Hz", -1, false, false};
@@ -102,11 +108,7 @@ TEST(ParamValueToText, IgnoresTheProcessLocale) {
 TEST(ParamValueToText, SettersNotifyOnlyOnChange) {
   CParamValueToText converter("%.2f", false, "{value}");
   int notified = 0;
-  struct Counter : Core::ICommand {
-    int& count;
-    explicit Counter(int& c) : count(c) {}
-    void Execute() override { ++count; }
-  } counter(notified);
+  CCounter counter(notified);
   converter.GetChangedEvent().AddListener(&counter);
   converter.SetFormat("%.2f");
   converter.SetTemplate("{value}");
@@ -133,11 +135,7 @@ TEST(ParamValueToText, ClonesChangeApartFromEachOther) {
   auto* second = dynamic_cast<CParamValueToText*>(clone->Clone());
   ASSERT_TRUE(clone != nullptr && second != nullptr);
   int notified = 0;
-  struct Counter : Core::ICommand {
-    int& count;
-    explicit Counter(int& c) : count(c) {}
-    void Execute() override { ++count; }
-  } counter(notified);
+  CCounter counter(notified);
   original.GetChangedEvent().AddListener(&counter);
 
   clone->SetFormat("%.0f");
