@@ -64,11 +64,17 @@ CParamValueToText::Settings* CParamValueToText::SettingsFor(const char* format, 
     return settings;
   };
   // The plain formats of whole and real numbers (every default converter and most of the filters' own) share
-  // one block each for the life of the process; its own reference is never given back.
-  static Settings* const kWhole = make("%.0f", false, "{value}");
-  static Settings* const kReal = make("%.2f", false, "{value}");
+  // one block each while the library is loaded; the library's own reference is given back when it unloads.
+  struct CKept {
+    Settings* settings;
+    ~CKept() { Release(settings); }
+  };
+  static const CKept kWhole{make("%.0f", false, "{value}")};
+  static const CKept kReal{make("%.2f", false, "{value}")};
   if (!siPrefix && std::strcmp(textTemplate, "{value}") == 0) {
-    Settings* shared = std::strcmp(format, "%.0f") == 0 ? kWhole : std::strcmp(format, "%.2f") == 0 ? kReal : nullptr;
+    Settings* shared = std::strcmp(format, "%.0f") == 0   ? kWhole.settings
+                       : std::strcmp(format, "%.2f") == 0 ? kReal.settings
+                                                          : nullptr;
     if (shared != nullptr) {
       shared->references.fetch_add(1, std::memory_order_relaxed);
       return shared;
