@@ -104,9 +104,20 @@ bool CMessageLoop::Start() {
   }
   // Calls and timers left from before a Stop must not wait for the next outside wake-up.
   Wake();
+  // Running from here on: calls queue for the thread and Stop joins it. The caller does not wait for the thread to
+  // be scheduled, which on a host's busy cores can take longer than everything else an instance does to open.
+  mRunning = true;
+  if (mLoopThread.Start() != 0) {
+    {
+      CAutoLock lock(&mQueueLock);
+      mRunFlag = false;
+    }
+    mRunning = false;
+    // Synchronous calls made meanwhile would never run.
+    ReleaseWaitingCallers();
+    return false;
+  }
   mNeedsJoin = true;
-  mLoopThread.Start();
-  mStartedEvent.Wait(-1);
   return true;
 }
 
@@ -343,8 +354,6 @@ bool CMessageLoop::RunOneCommand() {
 
 [[gnu::hot]] void CMessageLoop::LoopBody() {
   tCurrentLoop = this;
-  mRunning = true;
-  mStartedEvent.Set();
   for (;;) {
     // Something already due is drained at once; otherwise the loop sleeps until a call or the next due time.
     if (mDeadline != 0) {
@@ -376,7 +385,6 @@ bool CMessageLoop::RunOneCommand() {
   }
   // A later Start waits for its own wake-up, then finds what is due.
   mDeadline = kNoDeadline;
-  mStartedEvent.Reset();
   tCurrentLoop = nullptr;
   mRunning = false;
 }

@@ -24,7 +24,8 @@ class CMessageLoop : public virtual IThreadInvoker, public virtual ITimerProvide
   CMessageLoop(const CMessageLoop&) = delete;
   CMessageLoop& operator=(const CMessageLoop&) = delete;
 
-  // Starts the loop thread and returns once it runs. Start a stopped loop only.
+  // Starts the loop thread without waiting for it to be scheduled: calls and timers wait for it meanwhile. Start a
+  // stopped loop only. False (the loop stays stopped) when the system gives no thread.
   bool Start();
   // Ends the loop thread (joins it unless called on it). Queued asynchronous calls and timers stay for a later
   // Start; synchronous callers still waiting are released without their command having run.
@@ -90,7 +91,6 @@ class CMessageLoop : public virtual IThreadInvoker, public virtual ITimerProvide
   std::atomic<bool> mRunFlag{false};
   std::atomic<bool> mRunning{false};
   CSingleWaiterEvent mWakeEvent{false};
-  CEvent mStartedEvent{false};
   CCommandThread mLoopThread;
   // The next due time, never earlier: a wait that ends early would only have to wait again.
   uint64_t mDeadline = kNoDeadline;

@@ -100,6 +100,34 @@ TEST(MessageLoop, StopInsideCommandEndsLoopAndKeepsQueuedCalls) {
   EXPECT_EQ(journal.Get(), (std::vector<std::string>{"stopper", "queued"}));
 }
 
+TEST(MessageLoop, ALoopStoppedOrDestroyedBeforeItsThreadIsScheduledEndsCleanly) {
+  // Start returns before the thread runs: whatever comes at once must neither hang nor be lost.
+  for (int round = 0; round < 150; ++round) {
+    SCOPED_TRACE(round);
+    std::atomic<int> ran{0};
+    auto loop = std::make_unique<CMessageLoop>();
+    ASSERT_TRUE(loop->Start());
+    EXPECT_TRUE(loop->IsRunning());
+    loop->InvokeAsync(new CFnCommand([&] { ++ran; }), true);
+    switch (round % 3) {
+      case 0:
+        loop->Stop();
+        EXPECT_FALSE(loop->IsRunning());
+        break;
+      case 1:
+        loop.reset();
+        break;
+      default:
+        EXPECT_TRUE(loop->InvokeSync(new CFnCommand([&] { ++ran; }), true));
+        EXPECT_GE(ran.load(), 1);
+        LoopTest::Drain(*loop);
+        EXPECT_EQ(ran.load(), 2);
+        break;
+    }
+    loop.reset();
+  }
+}
+
 TEST(MessageLoop, SyncCallToLoopThatIsNotRunningReturnsAtOnce) {
   for (bool everStarted : {false, true}) {
     SCOPED_TRACE(everStarted ? "stopped" : "never started");
@@ -255,6 +283,8 @@ TEST(MessageLoop, QuietLoopWakesOnlyForItsTimersAndCalls) {
   for (const Case& c : cases) {
     loops.push_back(std::make_unique<CMessageLoop>());
     loops.back()->Start();
+    // Start does not wait for the thread: a call that returns shows it up and past its first wake-up.
+    loops.back()->InvokeSync(new CFnCommand([] {}), true);
     for (int period : c.periods) {
       targets.push_back(std::make_unique<CFnCommand>([] {}));
       loops.back()->AddTimer(period, targets.back().get());
