@@ -88,6 +88,7 @@ CSpectrumAnalyzer::CSpectrumAnalyzer(const CSpectrumAnalyzerConfig& config)
   m_config.channels = std::max(config.channels, 1);
   const auto channels = static_cast<std::size_t>(m_config.channels);
   m_cores.SetSize(m_config.channels);
+  for (CCore& core : m_cores) core.SetKeepsMaximum(m_config.maximumCurves);
   m_instant.resize(channels);
   m_maximum.resize(channels);
   m_newCurves.Assign(m_config.channels, 0);

@@ -82,6 +82,7 @@ class TFFTAnalyzer {
     if (points != m_instant.GetTable().GetCount()) {
       m_dirty = true;
       for (CAssignableCurve* curve : {&m_instant, &m_maximum}) {
+        if (curve == &m_maximum && !m_keepsMaximum) continue;
         TTable& table = curve->GetTable();
         table.SetCount(points);
         std::fill_n(table.GetStorage() + 1, points + 2, m_floor);
@@ -103,7 +104,8 @@ class TFFTAnalyzer {
       RestartFrames();
       m_samplesSinceUpdate = 0;
       m_dirty = true;
-      std::copy_n(m_instant.GetTable().GetStorage() + 1, points + 2, m_maximum.GetTable().GetStorage() + 1);
+      if (m_keepsMaximum)
+        std::copy_n(m_instant.GetTable().GetStorage() + 1, points + 2, m_maximum.GetTable().GetStorage() + 1);
     }
   }
 
@@ -184,10 +186,10 @@ class TFFTAnalyzer {
     const int P = m_instant.GetTable().GetCount();
     if (P > 0) {
       double* instant = m_instant.GetTable().GetStorage() + 1;
-      double* maximum = m_maximum.GetTable().GetStorage() + 1;
+      double* maximum = m_keepsMaximum ? m_maximum.GetTable().GetStorage() + 1 : nullptr;
       SpectrumCurves(m_spectrum.data(), P, threshold, m_floor, fall, instant, maximum);
       instant[P] = instant[P + 1] = instant[P - 1];
-      maximum[P] = maximum[P + 1] = maximum[P - 1];
+      if (maximum != nullptr) maximum[P] = maximum[P + 1] = maximum[P - 1];
     }
     m_samplesSinceUpdate = 0;
     return true;
@@ -231,6 +233,9 @@ class TFFTAnalyzer {
   void SetMaximumFall(double dBPerSample) { m_maximumFall = dBPerSample; }
   void SetPhase(double fraction) { m_phase = fraction; }
   void SetAllowShrink(bool allow) { m_allowShrink = allow; }
+  // Without the falling maximum (an analyzer that publishes only the instant curve) its table is never sized or
+  // written. Set before the first Configure.
+  void SetKeepsMaximum(bool keeps) { m_keepsMaximum = keeps; }
 
   int GetSize() const { return m_size; }
   int GetFrameCount() const { return static_cast<int>(m_frames.size()); }
@@ -323,6 +328,7 @@ class TFFTAnalyzer {
   }
 
   bool m_allowShrink = true;
+  bool m_keepsMaximum = true;
   double m_phase = 0;
   std::vector<float> m_spectrum;
   // The curve function, assignable as the analyzer is (the function form itself is not): it takes the other's table.

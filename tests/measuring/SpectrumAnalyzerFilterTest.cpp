@@ -146,6 +146,11 @@ TEST(SpectrumAnalyzerFilter, InstantCurvesAloneReadAsWithTheMaximumOnes) {
   const auto& instant = dynamic_cast<const CSpectrumAnalyzer::CCurveFunction&>(alone.GetOutputCurvesValues().Get(0));
   const auto& maximum = dynamic_cast<const CSpectrumAnalyzer::CCurveFunction&>(alone.GetOutputCurvesValues().Get(1));
   EXPECT_EQ(maximum.GetTable().GetCount(), 0);
+  // Nor does the analysis keep one of its own, in a copy either.
+  const CSpectrumAnalyzer copy(alone);
+  for (const CSpectrumAnalyzer* analyzer : {static_cast<const CSpectrumAnalyzer*>(&alone), &copy})
+    EXPECT_EQ(analyzer->GetCore(0).GetMaximumTable().GetTable().GetCount(), 0);
+  EXPECT_GT(both.GetCore(0).GetMaximumTable().GetTable().GetCount(), 0);
   const auto& reference = dynamic_cast<const CSpectrumAnalyzer::CCurveFunction&>(both.GetOutputCurvesValues().Get(0));
   ASSERT_EQ(instant.GetTable().GetCount(), reference.GetTable().GetCount());
   for (int i = 0; i < instant.GetTable().GetCount(); i += 7) EXPECT_EQ(CurvePoint(alone, 0, i), CurvePoint(both, 0, i));
