@@ -58,7 +58,6 @@ CParamInfo& CParamInfo::operator=(const IConstParamInfo& other) {
 CParamInfo::~CParamInfo() {
   ReleaseMapper(nullptr);
   ReleaseConverter(nullptr);
-  delete mChangedEvent.load(std::memory_order_acquire);
 }
 
 const char* CParamInfo::GetName() const {
@@ -71,13 +70,7 @@ const char* CParamInfo::GetUnit() const {
   return mUnit.Get();
 }
 Core::IEventProvider& CParamInfo::GetChangedEvent() const {
-  Core::CEventProvider* event = mChangedEvent.load(std::memory_order_acquire);
-  if (event != nullptr) return *event;
-  auto* made = new Core::CEventProvider;
-  if (mChangedEvent.compare_exchange_strong(event, made, std::memory_order_acq_rel, std::memory_order_acquire))
-    return *made;
-  delete made;  // another thread made it first
-  return *event;
+  return mChangedEvent.Get();
 }
 
 void CParamInfo::ReleaseConverter(const IParamValueToText* keep) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 
+#include "core/containers/TMadeOnFirstUse.h"
 #include "core/events/CEventProvider.h"
 #include "datamodel/objects/CLinearPositionMapper.h"
 #include "datamodel/objects/CNullableText.h"
@@ -68,7 +69,7 @@ class CParamInfo : public virtual IParamInfo {
   void ReleaseConverter(const IParamValueToText* keep);
   void ReleaseMapper(const IParamPositionMapper* keep);
   void Notify() {
-    if (Core::CEventProvider* event = mChangedEvent.load(std::memory_order_acquire)) event->Notify();
+    if (Core::CEventProvider* event = mChangedEvent.IfMade()) event->Notify();
   }
 
   int mType;
@@ -85,8 +86,8 @@ class CParamInfo : public virtual IParamInfo {
   bool mOwnsMapper = false;
   // mMapper is the embedded mapper standing for a copied one: it must not follow later changes of the range.
   bool mMapperIsCopy = false;
-  // Made when first asked for (most descriptions never get a listener); asking may happen on several threads.
-  mutable std::atomic<Core::CEventProvider*> mChangedEvent{nullptr};
+  // Most descriptions never get a listener.
+  Containers::TMadeOnFirstUse<Core::CEventProvider> mChangedEvent;
 };
 
 }  // namespace Orvel::DataModel::Objects

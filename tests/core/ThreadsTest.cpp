@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/commands/TCommand.h"
+#include "core/containers/TMadeOnFirstUse.h"
 #include "core/events/CMTEventProvider.h"
 #include "core/ownership/IRefCountItem.h"
 #include "core/threads/CCriticalSection.h"
@@ -347,3 +348,33 @@ TEST(RefCount, ThreadSafeItemSurvivesConcurrentRetainRelease) {
 }
 
 }  // namespace
+
+namespace {
+struct CCounted {
+  CCounted() { ++made; }
+  ~CCounted() { ++gone; }
+  static inline std::atomic<int> made{0}, gone{0};
+};
+}  // namespace
+
+TEST(MadeOnFirstUse, ThreadsAskingAtOnceAllGetTheOneObjectMade) {
+  for (int round = 0; round < 50; ++round) {
+    {
+      Orvel::Containers::TMadeOnFirstUse<CCounted> lazy;
+      EXPECT_EQ(lazy.IfMade(), nullptr);
+      std::atomic<bool> go{false};
+      std::vector<CCounted*> seen(6);
+      std::vector<std::thread> askers;
+      for (size_t i = 0; i < seen.size(); ++i)
+        askers.emplace_back([&, i] {
+          while (!go.load()) std::this_thread::yield();
+          seen[i] = &lazy.Get();
+        });
+      go = true;
+      for (std::thread& asker : askers) asker.join();
+      for (CCounted* one : seen) EXPECT_EQ(one, lazy.IfMade());
+    }
+    // Those made by the threads that lost are gone at once; the kept one with its owner.
+    EXPECT_EQ(CCounted::made.load(), CCounted::gone.load());
+  }
+}

@@ -71,21 +71,23 @@ void CVSTParamAdapter::BeginCapture() {
     mBeginReported.store(true);
     mEffect->beginEdit(mIndex);
   }
-  mCaptureBegunEvent.Notify();
+  if (auto* event = mCaptureBegunEvent.IfMade()) event->Notify();
   Raised();
 }
 
 void CVSTParamAdapter::EndCapture() {
   if (!mCaptured.exchange(false)) return;
   if (mEffect && mBeginReported.exchange(false)) mEffect->endEdit(mIndex);
-  mCaptureEndedEvent.Notify();
+  if (auto* event = mCaptureEndedEvent.IfMade()) event->Notify();
   Raised();
 }
 
 bool CVSTParamAdapter::DeliverPendingEvents() {
-  const bool begun = mCaptureBegunEvent.DeliverPending();
+  auto* begunEvent = mCaptureBegunEvent.IfMade();
+  auto* endedEvent = mCaptureEndedEvent.IfMade();
+  const bool begun = begunEvent != nullptr && begunEvent->DeliverPending();
   const bool changed = mValueChangedEvent.DeliverPending();
-  const bool ended = mCaptureEndedEvent.DeliverPending();
+  const bool ended = endedEvent != nullptr && endedEvent->DeliverPending();
   return begun || changed || ended;
 }
 

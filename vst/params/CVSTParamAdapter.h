@@ -3,6 +3,7 @@
 // edit gesture turned into the host's begin-edit / automate / end-edit.
 #include <atomic>
 
+#include "core/containers/TMadeOnFirstUse.h"
 #include "core/events/CDeferredEventProvider.h"
 #include "datamodel/objects/CCaptureParam.h"
 #include "datamodel/objects/CParamInfo.h"
@@ -45,8 +46,8 @@ class CVSTParamAdapter : public virtual ICaptureParam {
   void BeginCapture() override;
   void EndCapture() override;
   bool IsCaptured() const override { return mCaptured.load(); }
-  Orvel::Core::IEventProvider& GetCaptureBegunEvent() const override { return mCaptureBegunEvent; }
-  Orvel::Core::IEventProvider& GetCaptureEndedEvent() const override { return mCaptureEndedEvent; }
+  Orvel::Core::IEventProvider& GetCaptureBegunEvent() const override { return mCaptureBegunEvent.Get(); }
+  Orvel::Core::IEventProvider& GetCaptureEndedEvent() const override { return mCaptureEndedEvent.Get(); }
 
   // The host's setParameter; x outside 0..1 is clamped, NaN ignored. Never reported back to the host.
   void SetNormalizedValue(float x);
@@ -77,8 +78,9 @@ class CVSTParamAdapter : public virtual ICaptureParam {
   Orvel::DataModel::Objects::CParamInfo mInfo;
   Orvel::Audio::Plugin::IMIDICCSetting* mSetting;
   mutable Orvel::System::CDeferredEventProvider mValueChangedEvent;
-  mutable Orvel::System::CDeferredEventProvider mCaptureBegunEvent;
-  mutable Orvel::System::CDeferredEventProvider mCaptureEndedEvent;
+  // Gestures are listened to by an open editor's dialogs only: made when first subscribed to.
+  Orvel::Containers::TMadeOnFirstUse<Orvel::System::CDeferredEventProvider> mCaptureBegunEvent;
+  Orvel::Containers::TMadeOnFirstUse<Orvel::System::CDeferredEventProvider> mCaptureEndedEvent;
   std::atomic<bool> mCaptured{false};
   // The host heard the begin of the capture in progress.
   std::atomic<bool> mBeginReported{false};
