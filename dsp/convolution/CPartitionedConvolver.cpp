@@ -152,10 +152,8 @@ bool CPartitionedConvolver::Prepare(int kernelLength, int channels, int partitio
   mTailValid[0] = mTailValid[1] = true;
   mNewest = 0;
   if (mTail) {
-    // The transform tables now rather than on the audio thread, copied from the ones every convolver of the length
-    // shares; one transform writes its scratch.
-    mFFT.SetCount(2 * mBlock);
-    if (mFFT.GetIpTable()[0] != 2 * mBlock) RealFFTCopySharedTables(2 * mBlock, mFFT.GetIpTable(), mFFT.GetWorkTable());
+    // The transform tables now rather than on the audio thread; one transform writes its scratch.
+    mFFT.SetCountWithSharedTables(2 * mBlock);
     RealFFT(2 * mBlock, 1, mWork.data(), mFFT.GetIpTable(), mFFT.GetWorkTable());
     std::fill(mWork.begin(), mWork.end(), 0.0f);
   }

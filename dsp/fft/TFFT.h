@@ -34,6 +34,13 @@ class TFFT : public Containers::ICount {
     m_ip[0] = 0;
   }
 
+  // SetCount, with the tables built at once: copied from the ones every user of the length shares (made once per
+  // process), rather than computed again by the next transform.
+  void SetCountWithSharedTables(int count) {
+    SetCount(count);
+    if (m_ip[0] != m_count) RealFFTCopySharedTables(m_count, m_ip.GetData(), m_w.GetData());
+  }
+
   int* GetIpTable() { return m_ip.GetData(); }
   T* GetWorkTable() { return m_w.GetData(); }
 

@@ -40,10 +40,7 @@ void CTovraEQKernelDesigner::Prepare(int kernelLength) {
 }
 
 void CTovraEQKernelDesigner::PrepareTransform() {
-  // The tables of a new length come from the ones every designer of it shares, rather than being computed again.
-  if (mFFT.GetCount() != mLength) mFFT.SetCount(mLength);
-  if (mFFT.GetIpTable()[0] != mLength)
-    Orvel::Audio::DSP::Algorithm::RealFFTCopySharedTables(mLength, mFFT.GetIpTable(), mFFT.GetWorkTable());
+  mFFT.SetCountWithSharedTables(mLength);
 }
 
 void CTovraEQKernelDesigner::InverseTransform(double* spectrum) {
