@@ -56,13 +56,7 @@ CParamValueToText::CParamValueToText(const char* format, bool siPrefix, const ch
 
 CParamValueToText::Settings* CParamValueToText::SettingsFor(const char* format, bool siPrefix,
                                                             const char* textTemplate) {
-  const auto make = [](const char* f, bool si, const char* t) {
-    auto* settings = new Settings;
-    settings->format = f;
-    settings->siPrefix = si;
-    settings->textTemplate = t;
-    return settings;
-  };
+  const auto make = [](const char* f, bool si, const char* t) { return new Settings(Values{t, f, si}); };
   // The plain formats of whole and real numbers (every default converter and most of the filters' own) share
   // one block each while the library is loaded; the library's own reference is given back when it unloads.
   struct CKept {
@@ -99,21 +93,14 @@ void CParamValueToText::Release(Settings* settings) {
 CParamValueToText::Settings& CParamValueToText::Writable() {
   // Only clones of this converter raise the count, and none is made while this one changes.
   if (mSettings->references.load(std::memory_order_acquire) == 1) return *mSettings;
-  auto* copy = new Settings;
-  copy->textTemplate = mSettings->textTemplate;
-  copy->format = mSettings->format;
-  copy->siPrefix = mSettings->siPrefix;
-  copy->significantDigits = mSettings->significantDigits;
-  copy->dropTrailingZeros = mSettings->dropTrailingZeros;
-  copy->spaceBeforePrefix = mSettings->spaceBeforePrefix;
+  auto* copy = new Settings(static_cast<const Values&>(*mSettings));
   Release(mSettings);
   mSettings = copy;
   return *copy;
 }
 
 Core::IEventProvider& CParamValueToText::GetChangedEvent() {
-  if (!mChangedEvent) mChangedEvent = std::make_unique<Core::CEventProvider>();
-  return *mChangedEvent;
+  return mChangedEvent.Get();
 }
 
 IParamValueToText* CParamValueToText::Clone() const {

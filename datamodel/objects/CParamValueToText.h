@@ -1,10 +1,10 @@
 #pragma once
 #include <atomic>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 
+#include "core/containers/TMadeOnFirstUse.h"
 #include "core/events/CEventProvider.h"
 #include "datamodel/objects/IParamValueToText.h"
 
@@ -49,15 +49,14 @@ class CParamValueToText : public virtual IParamValueToText {
   static std::string ExpandTemplate(std::string_view textTemplate,
                                     const std::function<bool(std::string_view token, std::string& out)>& replace);
   void NotifyChanged() {
-    if (mChangedEvent) mChangedEvent->Notify();
+    if (Core::CEventProvider* event = mChangedEvent.IfMade()) event->Notify();
   }
 
  private:
   // The settings, shared by a converter and its clones until one of them changes a setting (every description
   // copy clones its converter, and hardly any is changed afterwards). Clones may be made on several threads at
   // once, hence the atomic count; a shared block is never written.
-  struct Settings {
-    std::atomic<int> references{1};
+  struct Values {
     std::string textTemplate;
     std::string format;
     bool siPrefix = false;
@@ -65,14 +64,18 @@ class CParamValueToText : public virtual IParamValueToText {
     bool dropTrailingZeros = false;
     bool spaceBeforePrefix = false;
   };
+  struct Settings : Values {
+    explicit Settings(const Values& values) : Values(values) {}
+    std::atomic<int> references{1};
+  };
   static Settings* SettingsFor(const char* format, bool siPrefix, const char* textTemplate);
   static void Release(Settings* settings);
   // The settings for writing, copied first when they are shared.
   Settings& Writable();
 
   Settings* mSettings;
-  // Made when first asked for: most converters never get a listener.
-  std::unique_ptr<Core::CEventProvider> mChangedEvent;
+  // Most converters never get a listener.
+  Containers::TMadeOnFirstUse<Core::CEventProvider> mChangedEvent;
 };
 
 }  // namespace Orvel::DataModel::Objects
