@@ -68,11 +68,17 @@ void CPartitionedConvolver::UseKernelSet(const CSimdKernels& set) {
   mTailInverse128Two = nullptr;
   mTailInverse128Ring = nullptr;
   mTailInverse128PairRing = nullptr;
+  mTailInverse128TwoBlocksRing = nullptr;
+  mTailInverse128AheadRing = nullptr;
+  mTailInverse128FromAhead = nullptr;
 #if defined(__x86_64__)
   // The two-kernel and the ring forms belong with the AVX2 single one.
   if (set.tailInverse128 == &TailInverse128AVX2) {
     mTailInverse128Two = &TailInverse128TwoAVX2;
     mTailInverse128Ring = &TailInverse128RingAVX2;
+    mTailInverse128TwoBlocksRing = &TailInverse128TwoBlocksRingAVX2;
+    mTailInverse128AheadRing = &TailInverse128AheadRingAVX2;
+    mTailInverse128FromAhead = &TailInverse128FromAheadAVX2;
     if (set.tailInverse128Pair == &TailInverse128PairAVX2) mTailInverse128PairRing = &TailInverse128PairRingAVX2;
   }
 #endif
@@ -114,6 +120,7 @@ bool CPartitionedConvolver::Prepare(int kernelLength, int channels, int partitio
   const size_t spectra = static_cast<size_t>(mKernelSpectrumSize) * (mTail ? mPartitions + 1 : 0);
   const size_t work = std::max<size_t>(4 * static_cast<size_t>(mBlock), 2);
   const size_t tails = static_cast<size_t>(mBlock) * channels;
+  const size_t ahead = mTail && mBlock == 64 && mTailInverse128AheadRing ? size_t{kTailAheadFloats} * channels : 0;
   // Every buffer in one slab, what a steady block runs through first (the frames, the current kernel's spectra,
   // the history), so that many instances in turn bring back as few pages as their sizes allow.
   const auto assignAll = [&] {
@@ -126,6 +133,7 @@ bool CPartitionedConvolver::Prepare(int kernelLength, int channels, int partitio
     mKernelSpectra[1].assign(spectra, 0.0f);
     mTailOut[1].assign(tails, 0.0f);
     mHeadTaps[1].assign(mHead, 0.0f);
+    mAhead.assign(ahead, 0.0f);
   };
   // A host prepares again with the sizes it had (create, then resume at the same rate): the buffers are cleared
   // where they are, which leaves the same state as new ones without new pages.
@@ -133,15 +141,16 @@ bool CPartitionedConvolver::Prepare(int kernelLength, int channels, int partitio
                         mKernelSpectra[0].size() == spectra && mKernelSpectra[1].size() == spectra &&
                         mTailOut[0].size() == tails && mTailOut[1].size() == tails &&
                         mHeadTaps[0].size() == static_cast<size_t>(mHead) &&
-                        mHeadTaps[1].size() == static_cast<size_t>(mHead);
+                        mHeadTaps[1].size() == static_cast<size_t>(mHead) && mAhead.size() == ahead;
   if (sameRoom) {
     assignAll();
   } else {
     const auto room = [](size_t floats) { return CLineSlab::Grains(floats * sizeof(float)); };
-    CLineSlab slab(room(frames) + 2 * room(spectra) + room(history) + room(work) + 2 * room(tails) + 2 * room(mHead));
+    CLineSlab slab(room(frames) + 2 * room(spectra) + room(history) + room(work) + 2 * room(tails) + 2 * room(mHead) +
+                   room(ahead));
     // Each buffer lets go of its old room first, so that all of them take their new one from the slab.
     for (CLineAlignedFloats* buffer : {&mHistory, &mFrames, &mKernelSpectra[0], &mKernelSpectra[1], &mWork,
-                                       &mTailOut[0], &mTailOut[1], &mHeadTaps[0], &mHeadTaps[1]})
+                                       &mTailOut[0], &mTailOut[1], &mHeadTaps[0], &mHeadTaps[1], &mAhead})
       CLineAlignedFloats().swap(*buffer);
     {
       const CLineSlab::CUse use(slab);
@@ -151,6 +160,7 @@ bool CPartitionedConvolver::Prepare(int kernelLength, int channels, int partitio
   }
   mTailValid[0] = mTailValid[1] = true;
   mNewest = 0;
+  std::fill(std::begin(mAheadFor), std::end(mAheadFor), -1);
   if (mTail) {
     // The transform tables now rather than on the audio thread; one transform writes its scratch.
     mFFT.SetCountWithSharedTables(2 * mBlock);
@@ -187,11 +197,13 @@ void CPartitionedConvolver::SetKernel(int slot, const float* h) {
     }
   }
   mTailValid[slot] = false;
+  if (slot == 0) std::fill(std::begin(mAheadFor), std::end(mAheadFor), -1);
 }
 
 void CPartitionedConvolver::SwapKernels() {
   for (auto* pair : {mHeadTaps, mKernelSpectra, mTailOut}) pair[0].swap(pair[1]);
   std::swap(mTailValid[0], mTailValid[1]);
+  std::fill(std::begin(mAheadFor), std::end(mAheadFor), -1);
 }
 
 void CPartitionedConvolver::Reset() {
@@ -201,6 +213,7 @@ void CPartitionedConvolver::Reset() {
     std::fill(mTailOut[s].begin(), mTailOut[s].end(), 0.0f);
     mTailValid[s] = true;
   }
+  std::fill(std::begin(mAheadFor), std::end(mAheadFor), -1);
 }
 
 void CPartitionedConvolver::ClearChannel(int channel) {
@@ -209,6 +222,7 @@ void CPartitionedConvolver::ClearChannel(int channel) {
     std::fill(v.begin() + static_cast<long>(from), v.begin() + static_cast<long>(from + n), 0.0f);
   };
   const size_t c = static_cast<size_t>(channel);
+  mAheadFor[channel] = -1;
   zero(mHistory, c * mHistorySize, static_cast<size_t>(mHistorySize));
   if (!mTail) return;
   const size_t frame = static_cast<size_t>(mSpectrumSize);
@@ -255,6 +269,7 @@ void CPartitionedConvolver::PushFrames(const float* const* frames) {
   const int B = mBlock;
   const int size = mHistorySize;
   mNewest = mNewest == 0 ? mSlots - 1 : mNewest - 1;
+  ++mFramesPushed;
   for (int c = 0; c < mChannels; ++c) {
     const float* frame = frames ? frames[c] : mHistory.data() + static_cast<size_t>(c) * size + mPosition - 2 * B;
     float* re = mFrames.data() + (static_cast<size_t>(c) * mSlots + mNewest) * mSpectrumSize;
@@ -313,6 +328,20 @@ void CPartitionedConvolver::PairTails(int c, int pairs, const float* h, float* o
   ScaleBy(out1, gain, mBlock);
 }
 
+void CPartitionedConvolver::WholeTail(int c, float* y, float gain) {
+  const float* h = mKernelSpectra[0].data();
+  float* ahead = mAhead.data() + static_cast<size_t>(c) * kTailAheadFloats;
+  if (mAheadFor[c] == mFramesPushed) {
+    mTailInverse128FromAhead(Ring(c).newest, h, ahead, y, gain);
+    mAheadFor[c] = -1;
+    return;
+  }
+  // Each walk goes the other way from the one before.
+  mSweepBack = !mSweepBack;
+  mTailInverse128AheadRing(mPartitions + 1, Ring(c), h, y, gain, mSweepBack, ahead);
+  mAheadFor[c] = mFramesPushed + 1;
+}
+
 // Tail of the current sub-block for one kernel: frame p back meets partition p + 1 (taps B(p + 1) ...).
 // Only the last B samples of each circular product are free of wrap-around; they are the tail.
 void CPartitionedConvolver::ComputeTail(int slot) {
@@ -347,7 +376,7 @@ void CPartitionedConvolver::ComputeTail(int slot) {
 // The frame closed by the sub-block just written meets the head's partition, the P frames before it the
 // tail's: one product sum over P + 1 pairs and one inverse transform give the sub-block's outputs whole.
 void CPartitionedConvolver::ProcessWhole(float* const* out0, float* const* out1, int done, float gain0,
-                                         const float* const* frames) {
+                                         const float* const* frames, bool ahead) {
   const int B = mBlock;
   const int pairs = mPartitions + 1;
   if (frames) {
@@ -365,6 +394,14 @@ void CPartitionedConvolver::ProcessWhole(float* const* out0, float* const* out1,
     const float* h = mKernelSpectra[slot].data();
     const auto outOf = [&](int c) { return outs[c] ? outs[c] + done : nullptr; };
     const float gain = slot == 0 ? gain0 : 1.0f;
+    if (slot == 0 && ahead && HasAhead()) {
+      // A sub-block that comes alone (hosts of 64-sample blocks) takes every other time the sums the one before kept
+      // for it: the frames and the kernel pass through the caches once per two sub-blocks. Longer runs measured
+      // faster with the channels paired, or two sub-blocks at once.
+      for (int c = 0; c < mChannels; ++c)
+        if (float* y = outOf(c)) WholeTail(c, y, gain);
+      continue;
+    }
     int c = 0;
     if (B == 64 && mTailInverse128Pair) {
       for (; c + 2 <= mChannels; c += 2) {
@@ -416,8 +453,14 @@ void CPartitionedConvolver::ProcessTwoWhole(float* const* out0, float* const* ou
     float* const* outs = slot == 0 ? out0 : out1;
     if (!outs || !outs[0]) continue;
     float* y = outs[0] + done;
-    if (mTailInverse128PairRing) {
+    if (mTailInverse128TwoBlocksRing) {
       // The earlier sub-block's frames start one slot further back in the same ring; the gain goes with the inverse.
+      mSweepBack = !mSweepBack;
+      mTailInverse128TwoBlocksRing(pairs, Ring(), mKernelSpectra[slot].data(), y, y + B, slot == 0 ? gain0 : 1.0f,
+                                   mSweepBack);
+      continue;
+    }
+    if (mTailInverse128PairRing) {
       mSweepBack = !mSweepBack;
       mTailInverse128PairRing(pairs, EarlierRing(), Ring(), mKernelSpectra[slot].data(), y, y + B,
                               slot == 0 ? gain0 : 1.0f, mSweepBack);
@@ -465,6 +508,14 @@ void CPartitionedConvolver::ProcessPair(CPartitionedConvolver& a, const CConvolv
       c->mPosition += B;
       c->PushFrames();
       c->mPosition -= B;
+    }
+    if (count < 2 * B && a.HasAhead() && b.HasAhead()) {
+      a.WholeTail(0, outA + done, gainA);
+      b.WholeTail(0, outB + done, gainB);
+      a.mPosition += B;
+      b.mPosition += B;
+      done += B;
+      continue;
     }
     // Each pair of sub-blocks walks the frames and kernels the other way from the one before.
     a.mSweepBack = !a.mSweepBack;
@@ -575,7 +626,7 @@ void CPartitionedConvolver::Process(const CConvolverInput* inputs, int count, fl
     }
     WriteHistory(inputs, done, run);
     if (mTail && run == mBlock && (out0 || out1)) {
-      ProcessWhole(out0, out1, done, gain0);
+      ProcessWhole(out0, out1, done, gain0, nullptr, count < 2 * mBlock);
       mPosition += run;
       done += run;
       continue;

@@ -9,6 +9,9 @@
 // outputs is due, so the head's partition joins the tail's in one product sum and one inverse transform (the
 // frame's spectrum is taken as the sub-block comes in rather than once it is over). Runs that start or end
 // inside a sub-block take the direct head.
+// A sub-block that comes alone (a host of 64-sample blocks) walks the frames and the kernel for the next one too,
+// keeping its sums over all but its own frame; that one then adds only its own pair. Every sum takes its pairs from the
+// farthest partition to the nearest, so each sub-block has the same bits whichever way it was summed.
 //
 // Which path a kernel takes: partition B = 0, or a kernel shorter than 2B, sums all L taps directly;
 // otherwise the head takes B taps and the tail L - B. L and B are powers of two. The direct sums run the
@@ -106,8 +109,9 @@ class CPartitionedConvolver {
   void ComputeTail(int slot);
   // One whole sub-block just written at the write position, every output by transform; given `frames`, the 2B
   // samples that end with the sub-block are read there per channel instead, and the history is not moved.
-  void ProcessWhole(float* const* out0, float* const* out1, int done, float gain0,
-                    const float* const* frames = nullptr);
+  // `ahead`: kernel 0's tails through WholeTail.
+  void ProcessWhole(float* const* out0, float* const* out1, int done, float gain0, const float* const* frames = nullptr,
+                    bool ahead = false);
   // Two of them at once, for one channel (their frames at `first` and `second` when given).
   void ProcessTwoWhole(float* const* out0, float* const* out1, int done, float gain0, const float* first = nullptr,
                        const float* second = nullptr);
@@ -123,6 +127,10 @@ class CPartitionedConvolver {
   void PairTails(int c, int pairs, const float* h, float* out0, float* out1, float gain);
   // Channel c's product sums over its `pairs` newest frames.
   void SumProducts(int c, int pairs, const float* h, float* sumR, float* sumI) const;
+  // Channel c's whole sub-block against kernel 0 (sub-blocks of 64, a kernel set with the ahead tail): from the sums
+  // the sub-block before kept for it when they are there, otherwise the whole sum, keeping the next one's.
+  void WholeTail(int c, float* y, float gain);
+  bool HasAhead() const { return !mAhead.empty(); }
 
   DirectConvolveFn mConvolve;
   ConvolveAddScaleFn mConvolveAddScale;
@@ -134,6 +142,9 @@ class CPartitionedConvolver {
   TailInverse128TwoFn mTailInverse128Two = nullptr;
   TailInverse128RingFn mTailInverse128Ring = nullptr;
   TailInverse128PairRingFn mTailInverse128PairRing = nullptr;
+  TailInverse128TwoBlocksRingFn mTailInverse128TwoBlocksRing = nullptr;
+  TailInverse128AheadRingFn mTailInverse128AheadRing = nullptr;
+  TailInverse128FromAheadFn mTailInverse128FromAhead = nullptr;
   // The transforms RealFFT runs, called straight from the audio path: Prepare built their tables.
   const FFTKernels::CKernelSet* mTransforms;
   int mLength = 0;
@@ -170,6 +181,12 @@ class CPartitionedConvolver {
   int mNewest = 0;
   // Which way the last tail walked the frames and kernels (turned every time).
   bool mSweepBack = false;
+  // Per channel the sums of the next whole sub-block against kernel 0 over all its frames but its own (kTailAheadFloats
+  // each), kept while the sub-block before was summed, and the count of frames pushed at which they are due (-1: none).
+  // Frames pushed are counted from Prepare.
+  CLineAlignedFloats mAhead;
+  long long mFramesPushed = 0;
+  long long mAheadFor[kMaxChannels] = {-1, -1, -1, -1, -1, -1, -1, -1};
   // Per slot and channel, the tail of the current sub-block (B samples), and whether it is up to date.
   CLineAlignedFloats mTailOut[2];
   bool mTailValid[2] = {false, false};

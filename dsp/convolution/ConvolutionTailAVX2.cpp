@@ -29,5 +29,19 @@ void TailInverse128TwoAVX2(int pairs, const CFrameRing& x0, const float* h0, con
   TailInverse128Two(pairs, x0, h0, x1, h1, out0, out1, backwards);
 }
 
+void TailInverse128TwoBlocksRingAVX2(int pairs, const CFrameRing& x, const float* h, float* earlier, float* later,
+                                     float gain, bool backwards) {
+  TailInverse128TwoBlocksRing(pairs, x, h, earlier, later, gain, backwards);
+}
+
+void TailInverse128AheadRingAVX2(int pairs, const CFrameRing& x, const float* h, float* out, float gain, bool backwards,
+                                 float* ahead) {
+  TailInverse128AheadRing(pairs, x, h, out, gain, backwards, ahead);
+}
+
+void TailInverse128FromAheadAVX2(const float* x, const float* h, const float* ahead, float* out, float gain) {
+  TailInverse128FromAhead(x, h, ahead, out, gain);
+}
+
 }  // namespace Orvel::Audio::DSP::Algorithm
 #endif

@@ -56,6 +56,17 @@ using TailInverse128RingFn = void (*)(int pairs, const CFrameRing& x, const floa
 // other than 1, by out[t] *= gain, whichever way it walks the data (`backwards`).
 using TailInverse128PairRingFn = void (*)(int pairs, const CFrameRing& x0, const CFrameRing& x1, const float* h,
                                           float* out0, float* out1, float gain, bool backwards);
+// Two whole sub-blocks of one channel: frames from the ring's newest back for `later`, from the one before for
+// `earlier` (pairs + 1 frames in all), bit for bit as TailInverse128PairRingFn over those two rings.
+using TailInverse128TwoBlocksRingFn = void (*)(int pairs, const CFrameRing& x, const float* h, float* earlier,
+                                               float* later, float gain, bool backwards);
+// TailInverse128RingFn that also keeps, in `ahead` (kTailAheadFloats, 32-byte aligned), the next sub-block's sums over
+// all its pairs but its own frame's; TailInverse128FromAheadFn adds that frame (x, against the kernel's first partition
+// h) and gives the bits TailInverse128RingFn would.
+constexpr int kTailAheadFloats = 256;
+using TailInverse128AheadRingFn = void (*)(int pairs, const CFrameRing& x, const float* h, float* out, float gain,
+                                           bool backwards, float* ahead);
+using TailInverse128FromAheadFn = void (*)(const float* x, const float* h, const float* ahead, float* out, float gain);
 
 void ConvolveDirectPortable(const float* x, const float* h, int L, float* y, int count);
 void SumSpectrumProductsPortable(int count, int pairs, const float* const* x, const float* h, float* sumR, float* sumI);
@@ -80,6 +91,11 @@ void TailInverse128PairAVX2(int pairs, const float* const* x0, const float* cons
 void TailInverse128PairRingAVX2(int pairs, const CFrameRing& x0, const CFrameRing& x1, const float* h, float* out0,
                                 float* out1, float gain, bool backwards);
 void TailInverse128RingAVX2(int pairs, const CFrameRing& x, const float* h, float* out, float gain, bool backwards);
+void TailInverse128TwoBlocksRingAVX2(int pairs, const CFrameRing& x, const float* h, float* earlier, float* later,
+                                     float gain, bool backwards);
+void TailInverse128AheadRingAVX2(int pairs, const CFrameRing& x, const float* h, float* out, float gain, bool backwards,
+                                 float* ahead);
+void TailInverse128FromAheadAVX2(const float* x, const float* h, const float* ahead, float* out, float gain);
 void TailInverse128TwoAVX2(int pairs, const CFrameRing& x0, const float* h0, const CFrameRing& x1, const float* h1,
                            float* out0, float* out1, bool backwards);
 #endif

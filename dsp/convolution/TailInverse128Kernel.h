@@ -19,16 +19,31 @@ namespace {
 }
 
 // One group of eight bins' complex product sum, kept as its four real parts so that each bin sums its pairs in
-// order with one multiply-add each; bin 0 packs the DC and Nyquist terms, which take no cross products.
+// order with one multiply-add each; bin 0 packs the DC and Nyquist terms, which take no cross products. Every sum
+// below takes its pairs from the farthest partition to the nearest: the sums of the next sub-block over all but its
+// newest frame (SumsAheadOfRing) then need only that frame's pair to give the bits of the whole sum.
 struct CBinSums {
   __m256 rr = _mm256_setzero_ps(), ii = rr, ri = rr, ir = rr;
 
-  void Add(const float* x, __m256 hr, __m256 hi, int count) {
-    const __m256 xr = LoadOnce(x), xi = LoadOnce(x + count);
+  void Add(__m256 xr, __m256 xi, __m256 hr, __m256 hi) {
     rr = _mm256_fmadd_ps(xr, hr, rr);
     ii = _mm256_fmadd_ps(xi, hi, ii);
     ri = _mm256_fmadd_ps(xr, hi, ri);
     ir = _mm256_fmadd_ps(xi, hr, ir);
+  }
+  void Add(const float* x, __m256 hr, __m256 hi, int count) { Add(LoadOnce(x), LoadOnce(x + count), hr, hi); }
+  // The four parts as 32 floats, and back.
+  void Keep(float* parts) const {
+    _mm256_store_ps(parts, rr);
+    _mm256_store_ps(parts + 8, ii);
+    _mm256_store_ps(parts + 16, ri);
+    _mm256_store_ps(parts + 24, ir);
+  }
+  void Resume(const float* parts) {
+    rr = _mm256_load_ps(parts);
+    ii = _mm256_load_ps(parts + 8);
+    ri = _mm256_load_ps(parts + 16);
+    ir = _mm256_load_ps(parts + 24);
   }
   void Store(__m256& real, __m256& imag, bool packsDCAndNyquist) const {
     real = _mm256_sub_ps(rr, ii);
@@ -48,8 +63,8 @@ inline void TailInverse128(int pairs, const float* const* x, const float* h, flo
   for (int v = 0; v < 8; v += 2) {
     const int k = 8 * v;
     CBinSums s0, s1;
-    const float* hp = h + k;
-    for (int p = 0; p < pairs; ++p, hp += 2 * count) {
+    for (int p = pairs - 1; p >= 0; --p) {
+      const float* hp = h + 2L * count * p + k;
       const float* xp = x[p] + k;
       s0.Add(xp, LoadOnce(hp), LoadOnce(hp + count), count);
       s1.Add(xp + 8, LoadOnce(hp + 8), LoadOnce(hp + count + 8), count);
@@ -70,8 +85,8 @@ inline void TailInverse128Pair(int pairs, const float* const* x0, const float* c
   for (int v = 0; v < 8; ++v) {
     const int k = 8 * v;
     CBinSums s0, s1;
-    const float* hp = h + k;
-    for (int p = 0; p < pairs; ++p, hp += 2 * count) {
+    for (int p = pairs - 1; p >= 0; --p) {
+      const float* hp = h + 2L * count * p + k;
       const __m256 hr = LoadOnce(hp), hi = LoadOnce(hp + count);
       s0.Add(x0[p] + k, hr, hi, count);
       s1.Add(x1[p] + k, hr, hi, count);
@@ -83,13 +98,12 @@ inline void TailInverse128Pair(int pairs, const float* const* x0, const float* c
   InverseUpperHalf128(br, bi, out1);
 }
 
-// The pairs [0, n) of two channels against one kernel, frame p of each at x + 2 count p: each kernel vector is
-// loaded once for both.
+// The pairs [0, n) of two channels against one kernel, frame p of each at x + 2 count p, the last first: each kernel
+// vector is loaded once for both.
 [[gnu::always_inline]] inline void AddPairs(CBinSums& s0, CBinSums& s1, const float* h, const float* x0,
                                             const float* x1, int n) {
   constexpr int count = 64;
-  const long end = 2L * count * n;
-  for (long at = 0; at < end; at += 2 * count) {
+  for (long at = 2L * count * (n - 1); at >= 0; at -= 2 * count) {
     const __m256 hr = LoadOnce(h + at), hi = LoadOnce(h + at + count);
     s0.Add(x0 + at, hr, hi, count);
     s1.Add(x1 + at, hr, hi, count);
@@ -122,9 +136,9 @@ inline void TailInverse128PairRing(int pairs, const CFrameRing& x0, const CFrame
     const int v = backwards ? 7 - group : group;
     const int k = 8 * v;
     CBinSums s0, s1;
-    AddPairs(s0, s1, h + k, x0.newest + k, x1.newest + k, a);
-    AddPairs(s0, s1, h + frame * a + k, mid0 + k, mid1 + k, b - a);
     AddPairs(s0, s1, h + frame * b + k, last0 + k, last1 + k, pairs - b);
+    AddPairs(s0, s1, h + frame * a + k, mid0 + k, mid1 + k, b - a);
+    AddPairs(s0, s1, h + k, x0.newest + k, x1.newest + k, a);
     s0.Store(ar[v], ai[v], v == 0);
     s1.Store(br[v], bi[v], v == 0);
   }
@@ -138,7 +152,7 @@ inline void TailInverse128PairRing(int pairs, const CFrameRing& x0, const CFrame
 }
 
 // One channel's product sums from its ring of frames, each bin's pairs in the order and with the operations of
-// TailInverse128; the frames up to the ring's end and those from its start each walked with one offset, as the
+// TailInverse128; the frames from the ring's start and those up to its end each walked with one offset, as the
 // kernel's partitions are.
 // `backwards` takes the groups of bins from the last: each bin's sum is the same either way.
 [[gnu::always_inline]] inline void SumsOfRing(int pairs, const CFrameRing& ring, const float* h, __m256* yr, __m256* yi,
@@ -151,13 +165,13 @@ inline void TailInverse128PairRing(int pairs, const CFrameRing& x0, const CFrame
     const int v = 2 * (backwards ? 3 - group : group);
     const int k = 8 * v;
     CBinSums s0, s1;
-    for (long at = k; at < firstEnd; at += 2 * count) {
-      s0.Add(ring.newest + at, LoadOnce(h + at), LoadOnce(h + at + count), count);
-      s1.Add(ring.newest + at + 8, LoadOnce(h + at + 8), LoadOnce(h + at + count + 8), count);
-    }
-    for (long at = k; at < restEnd; at += 2 * count) {
+    for (long at = restEnd - 2 * count + k; at >= k; at -= 2 * count) {
       s0.Add(ring.start + at, LoadOnce(later + at), LoadOnce(later + at + count), count);
       s1.Add(ring.start + at + 8, LoadOnce(later + at + 8), LoadOnce(later + at + count + 8), count);
+    }
+    for (long at = firstEnd - 2 * count + k; at >= k; at -= 2 * count) {
+      s0.Add(ring.newest + at, LoadOnce(h + at), LoadOnce(h + at + count), count);
+      s1.Add(ring.newest + at + 8, LoadOnce(h + at + 8), LoadOnce(h + at + count + 8), count);
     }
     s0.Store(yr[v], yi[v], v == 0);
     s1.Store(yr[v + 1], yi[v + 1], false);
@@ -192,6 +206,111 @@ inline void TailInverse128Two(int pairs, const CFrameRing& x0, const float* h0, 
   }
   InverseUpperHalf128(ar, ai, out0);
   InverseUpperHalf128(br, bi, out1);
+}
+
+// Two whole sub-blocks of one channel from its ring, the later one's frames from the newest back and the earlier one's
+// from the one before: the bits of TailInverse128PairRing over those two rings, each frame loaded once for the two
+// partitions it meets (it is frame p back for the later sub-block and p - 1 back for the earlier one).
+inline void TailInverse128TwoBlocksRing(int pairs, const CFrameRing& ring, const float* h, float* earlier, float* later,
+                                        float gain, bool backwards) {
+  constexpr int count = 64;
+  constexpr long frame = 2L * count;
+  const int first = ring.untilWrap < pairs + 1 ? ring.untilWrap : pairs + 1;
+  __m256 ar[8], ai[8], br[8], bi[8];
+  for (int group = 0; group < 8; ++group) {
+    const int v = backwards ? 7 - group : group;
+    const int k = 8 * v;
+    const auto frameAt = [&](int p) {
+      return (p < first ? ring.newest + frame * p : ring.start + frame * (p - first)) + k;
+    };
+    CBinSums e, l;
+    const float* older = frameAt(pairs);
+    __m256 xr = LoadOnce(older), xi = LoadOnce(older + count);
+    for (int p = pairs - 1; p >= 0; --p) {
+      const float* xp = frameAt(p);
+      const __m256 nr = LoadOnce(xp), ni = LoadOnce(xp + count);
+      const float* hp = h + frame * p + k;
+      const __m256 hr = LoadOnce(hp), hi = LoadOnce(hp + count);
+      e.Add(xr, xi, hr, hi);
+      l.Add(nr, ni, hr, hi);
+      xr = nr;
+      xi = ni;
+    }
+    e.Store(ar[v], ai[v], v == 0);
+    l.Store(br[v], bi[v], v == 0);
+  }
+  if (gain == 1.0f) {
+    InverseUpperHalf128(ar, ai, earlier);
+    InverseUpperHalf128(br, bi, later);
+  } else {
+    InverseUpperHalf128(ar, ai, earlier, gain);
+    InverseUpperHalf128(br, bi, later, gain);
+  }
+}
+
+// One channel's whole sum for its newest frame into (yr, yi) and, in one walk over the frames and the kernel, the
+// next sub-block's sums over all its pairs but the one of its own frame (partitions 1 ... pairs - 1 against the
+// newest frame back) into `ahead`: each kernel vector and each frame is loaded once for both, so two sub-blocks
+// take the frames and the kernel through the caches once. The whole sum has the bits of SumsOfRing.
+[[gnu::always_inline]] inline void SumsAheadOfRing(int pairs, const CFrameRing& ring, const float* h, __m256* yr,
+                                                   __m256* yi, float* ahead, bool backwards) {
+  constexpr int count = 64;
+  constexpr long frame = 2L * count;
+  const int first = ring.untilWrap < pairs ? ring.untilWrap : pairs;
+  for (int group = 0; group < 8; ++group) {
+    const int v = backwards ? 7 - group : group;
+    const int k = 8 * v;
+    const auto frameAt = [&](int p) {
+      return (p < first ? ring.newest + frame * p : ring.start + frame * (p - first)) + k;
+    };
+    CBinSums whole, next;
+    int p = pairs - 1;
+    const float* hp = h + frame * p + k;
+    __m256 hr = LoadOnce(hp), hi = LoadOnce(hp + count);
+    whole.Add(frameAt(p), hr, hi, count);
+    for (--p; p >= 0; --p) {
+      const float* xp = frameAt(p);
+      const __m256 xr = LoadOnce(xp), xi = LoadOnce(xp + count);
+      // Frame p back is frame p + 1 back for the next sub-block: it meets the partition after this one.
+      next.Add(xr, xi, hr, hi);
+      hp -= frame;
+      hr = LoadOnce(hp);
+      hi = LoadOnce(hp + count);
+      whole.Add(xr, xi, hr, hi);
+    }
+    whole.Store(yr[v], yi[v], v == 0);
+    next.Keep(ahead + 32 * v);
+  }
+}
+
+// One channel's tail from its ring, as TailInverse128Ring, with the next sub-block's sums but its newest pair kept in
+// `ahead` (kTailAheadFloats, 32-byte aligned): the four parts of each group of bins.
+inline void TailInverse128AheadRing(int pairs, const CFrameRing& x, const float* h, float* out, float gain,
+                                    bool backwards, float* ahead) {
+  __m256 yr[8], yi[8];
+  SumsAheadOfRing(pairs, x, h, yr, yi, ahead, backwards);
+  if (gain == 1.0f)
+    InverseUpperHalf128(yr, yi, out);
+  else
+    InverseUpperHalf128(yr, yi, out, gain);
+}
+
+// The tail of the sub-block whose sums TailInverse128AheadRing kept: its newest frame (x, against the first
+// partition h) added last, which gives the bits of TailInverse128Ring.
+inline void TailInverse128FromAhead(const float* x, const float* h, const float* ahead, float* out, float gain) {
+  constexpr int count = 64;
+  __m256 yr[8], yi[8];
+  for (int v = 0; v < 8; ++v) {
+    const int k = 8 * v;
+    CBinSums sums;
+    sums.Resume(ahead + 32 * v);
+    sums.Add(x + k, LoadOnce(h + k), LoadOnce(h + count + k), count);
+    sums.Store(yr[v], yi[v], v == 0);
+  }
+  if (gain == 1.0f)
+    InverseUpperHalf128(yr, yi, out);
+  else
+    InverseUpperHalf128(yr, yi, out, gain);
 }
 
 }  // namespace

@@ -204,6 +204,47 @@ TEST(PartitionedConvolver, WholeSubBlocksEqualTheDirectSumWithEveryKernelSet) {
   }
 }
 
+// Host blocks of one sub-block take every other one from sums the one before kept for it: a kernel taken after either
+// kind, or the end of a ramp, leaves nothing of the old kernel behind, and a cleared channel falls silent at once.
+TEST(PartitionedConvolver, SumsKeptForTheNextSubBlockFollowEveryChange) {
+  for (int k = 0; const CSimdKernels* set = SupportedSimdKernels(k); ++k) {
+    for (ERun run : {ERun::Steady, ERun::Ramping}) {
+      for (int channels : {1, 2}) {
+        SCOPED_TRACE(std::string(set->name) + ", " + Name(run) + ", channels " + std::to_string(channels));
+        CDriver driver(1024, channels, 64, run, false, 61u, set);
+        for (int block = 0; block < 24; ++block) {
+          driver.Block(64);
+          if (run == ERun::Steady && (block % 3 == 0 || block % 7 == 0)) {
+            driver.h0 = driver.Kernel();
+            driver.conv.SetKernel(0, driver.h0.data());
+          }
+        }
+        EXPECT_LE(driver.WorstError(true), 1.0);
+      }
+    }
+    for (int before : {5, 6}) {
+      CPartitionedConvolver conv;
+      conv.UseKernelSet(*set);
+      ASSERT_TRUE(conv.Prepare(1024, 1, 64));
+      conv.SetKernel(0, TovraEQTest::Noise(1024, 8).data());
+      std::vector<float> y(64);
+      float* outs[1] = {y.data()};
+      for (int block = 0; block < before; ++block) {
+        const std::vector<float> x = TovraEQTest::Noise(64, 30u + block);
+        const CConvolverInput in{x.data(), 1};
+        conv.Process(&in, 64, outs);
+      }
+      conv.ClearChannel(0);
+      const std::vector<float> zeros(64, 0.0f);
+      const CConvolverInput in{zeros.data(), 1};
+      for (int block = 0; block < 3; ++block) {
+        conv.Process(&in, 64, outs);
+        for (float v : y) ASSERT_EQ(v, 0.0f) << set->name << " after " << before << " blocks, block " << block;
+      }
+    }
+  }
+}
+
 // Two convolvers with kernels of their own run as a pair give the bits of each run alone, on and off the grid of
 // whole sub-blocks, in step or not (one of the pair fed a few samples more), in place or not.
 TEST(PartitionedConvolver, APairGivesTheBitsOfEachAlone) {

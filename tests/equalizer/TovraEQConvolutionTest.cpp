@@ -235,7 +235,7 @@ TEST(TovraEQConvolution, EveryFusedTailMatchesProductsThenInverse) {
 #if defined(__x86_64__)
 // The two-channel tail from rings of frames gives the bits of the one from tables of frames, then a multiplication by
 // the gain unless it is 1: wherever each ring wraps (the two apart too), walked either way; so does the one-channel
-// tail from a ring.
+// tail from a ring, and the two-sub-block tail of one ring (a frame loaded once for both).
 TEST(TovraEQConvolution, RingPairTailEqualsTheTableForm) {
   const CSimdKernels* avx2 = nullptr;
   for (int k = 0; const CSimdKernels* set = SupportedSimdKernels(k); ++k)
@@ -271,12 +271,63 @@ TEST(TovraEQConvolution, RingPairTailEqualsTheTableForm) {
         }
         EXPECT_EQ(got0[kBins], 12345.0f);
         EXPECT_EQ(got1[kBins], 12345.0f);
+        // Two sub-blocks of one channel: the second ring and the same one a frame further back.
+        const CFrameRing later = ring(frames1, newest1);
+        const CFrameRing earlier = later.untilWrap > 1
+                                       ? CFrameRing{later.newest + kFrame, later.untilWrap - 1, later.start}
+                                       : CFrameRing{later.start, slots, later.start};
+        std::vector<float> twoWant(2 * kBins), twoGot(2 * kBins + 1, 12345.0f);
+        TailInverse128PairRingAVX2(pairs, earlier, later, h.data(), twoWant.data(), twoWant.data() + kBins, gain,
+                                   backwards);
+        TailInverse128TwoBlocksRingAVX2(pairs, later, h.data(), twoGot.data(), twoGot.data() + kBins, gain, backwards);
+        for (int i = 0; i < 2 * kBins; ++i) ASSERT_EQ(twoGot[i], twoWant[i]) << newest1 << " " << gain << " " << i;
+        EXPECT_EQ(twoGot[2 * kBins], 12345.0f);
         // The one-channel form from the second ring alone.
         std::vector<float> alone(kBins + 1, 12345.0f);
         TailInverse128RingAVX2(pairs, ring(frames1, newest1), h.data(), alone.data(), gain, backwards);
         for (int i = 0; i < kBins; ++i)
           ASSERT_EQ(alone[i], got1[i]) << newest1 << " " << gain << " " << backwards << " " << i;
         EXPECT_EQ(alone[kBins], 12345.0f);
+      }
+    }
+  }
+}
+
+// The tail kept ahead (all pairs but the next frame's, walked with the sub-block before) and finished with that frame
+// gives the bits the walk would give that sub-block, wherever the ring wraps, with a ring of as many frames as pairs
+// (the next frame taking the oldest one's slot) or one more; the walk's own tail is the ring form's, summed the other
+// way.
+TEST(TovraEQConvolution, TailKeptAheadEqualsTheWholeWalk) {
+  bool avx2 = false;
+  for (int k = 0; const CSimdKernels* set = SupportedSimdKernels(k); ++k)
+    avx2 = avx2 || set->tailInverse128Pair == &TailInverse128PairAVX2;
+  if (!avx2) GTEST_SKIP() << "no AVX2";
+  constexpr int kBins = 64;
+  constexpr long kFrame = 2 * kBins;
+  const int slots = 16;
+  for (const int pairs : {1, 2, 15, 16}) {
+    const std::vector<float> h = TovraEQTest::Noise(kFrame * pairs, 33);
+    for (const int newest : {0, 1, 7, slots - 1}) {
+      for (float gain : {1.0f, 0.6f}) {
+        for (bool backwards : {false, true}) {
+          std::vector<float> frames = TovraEQTest::Noise(kFrame * slots, 31);
+          alignas(32) float ahead[kTailAheadFloats];
+          std::vector<float> first(kBins), ring(kBins), want(kBins), got(kBins + 1, 12345.0f);
+          const CFrameRing now{frames.data() + kFrame * newest, slots - newest, frames.data()};
+          TailInverse128AheadRingAVX2(pairs, now, h.data(), first.data(), gain, backwards, ahead);
+          TailInverse128RingAVX2(pairs, now, h.data(), ring.data(), gain, backwards);
+          for (int i = 0; i < kBins; ++i) ASSERT_EQ(first[i], ring[i]) << pairs << " " << newest << " " << i;
+          // The next frame goes one slot back, over what was there.
+          const int next = newest == 0 ? slots - 1 : newest - 1;
+          const std::vector<float> fresh = TovraEQTest::Noise(kFrame, 32);
+          std::copy(fresh.begin(), fresh.end(), frames.begin() + kFrame * next);
+          const CFrameRing then{frames.data() + kFrame * next, slots - next, frames.data()};
+          TailInverse128RingAVX2(pairs, then, h.data(), want.data(), gain, !backwards);
+          TailInverse128FromAheadAVX2(then.newest, h.data(), ahead, got.data(), gain);
+          for (int i = 0; i < kBins; ++i)
+            ASSERT_EQ(got[i], want[i]) << pairs << " " << newest << " " << gain << " " << backwards << " " << i;
+          EXPECT_EQ(got[kBins], 12345.0f);
+        }
       }
     }
   }
