@@ -71,6 +71,14 @@ void CPartitionedConvolver::UseKernelSet(const CSimdKernels& set) {
   mTailInverse128TwoBlocksRing = nullptr;
   mTailInverse128AheadRing = nullptr;
   mTailInverse128FromAhead = nullptr;
+  mSpectrumProducts3Ahead = nullptr;
+  mSpectrumProducts3FromAhead = nullptr;
+#if defined(__SSE2__)
+  if (set.spectrumRingProducts3 == &SumSpectrumRingProducts3Portable) {
+    mSpectrumProducts3Ahead = &SumSpectrumRingProducts3AheadPortable;
+    mSpectrumProducts3FromAhead = &SumSpectrumProducts3FromAheadPortable;
+  }
+#endif
 #if defined(__x86_64__)
   // The two-kernel and the ring forms belong with the AVX2 single one.
   if (set.tailInverse128 == &TailInverse128AVX2) {
@@ -120,7 +128,10 @@ bool CPartitionedConvolver::Prepare(int kernelLength, int channels, int partitio
   const size_t spectra = static_cast<size_t>(mKernelSpectrumSize) * (mTail ? mPartitions + 1 : 0);
   const size_t work = std::max<size_t>(4 * static_cast<size_t>(mBlock), 2);
   const size_t tails = static_cast<size_t>(mBlock) * channels;
-  const size_t ahead = mTail && mBlock == 64 && mTailInverse128AheadRing ? size_t{kTailAheadFloats} * channels : 0;
+  // The sums kept ahead: the fused tail's, or the three-part sums' (3B + 2 floats).
+  const bool keepsAhead =
+      mTail && mBlock == 64 && (mTailInverse128AheadRing || (mThreeParts && mSpectrumProducts3Ahead));
+  const size_t ahead = keepsAhead ? size_t{kTailAheadFloats} * channels : 0;
   // Every buffer in one slab, what a steady block runs through first (the frames, the current kernel's spectra,
   // the history), so that many instances in turn bring back as few pages as their sizes allow.
   const auto assignAll = [&] {
@@ -331,6 +342,20 @@ void CPartitionedConvolver::PairTails(int c, int pairs, const float* h, float* o
 void CPartitionedConvolver::WholeTail(int c, float* y, float gain) {
   const float* h = mKernelSpectra[0].data();
   float* ahead = mAhead.data() + static_cast<size_t>(c) * kTailAheadFloats;
+  if (!mTailInverse128AheadRing) {
+    float* accR = mWork.data() + 2 * mBlock;
+    float* accI = accR + mBlock;
+    if (mAheadFor[c] == mFramesPushed) {
+      mSpectrumProducts3FromAhead(mBlock, Ring(c).newest, h, ahead, accR, accI);
+      mAheadFor[c] = -1;
+    } else {
+      mSpectrumProducts3Ahead(mBlock, mPartitions + 1, Ring(c), h, accR, accI, ahead);
+      mAheadFor[c] = mFramesPushed + 1;
+    }
+    mTransforms->inverseSplitFloat(2 * mBlock, accR, accI, y, mBlock, mFFT.GetWorkTable());
+    if (gain != 1.0f) ScaleBy(y, gain, mBlock);
+    return;
+  }
   if (mAheadFor[c] == mFramesPushed) {
     mTailInverse128FromAhead(Ring(c).newest, h, ahead, y, gain);
     mAheadFor[c] = -1;

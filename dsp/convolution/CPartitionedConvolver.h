@@ -127,7 +127,7 @@ class CPartitionedConvolver {
   void PairTails(int c, int pairs, const float* h, float* out0, float* out1, float gain);
   // Channel c's product sums over its `pairs` newest frames.
   void SumProducts(int c, int pairs, const float* h, float* sumR, float* sumI) const;
-  // Channel c's whole sub-block against kernel 0 (sub-blocks of 64, a kernel set with the ahead tail): from the sums
+  // Channel c's whole sub-block against kernel 0 (sub-blocks of 64, a kernel set with sums kept ahead): from the sums
   // the sub-block before kept for it when they are there, otherwise the whole sum, keeping the next one's.
   void WholeTail(int c, float* y, float gain);
   bool HasAhead() const { return !mAhead.empty(); }
@@ -145,6 +145,9 @@ class CPartitionedConvolver {
   TailInverse128TwoBlocksRingFn mTailInverse128TwoBlocksRing = nullptr;
   TailInverse128AheadRingFn mTailInverse128AheadRing = nullptr;
   TailInverse128FromAheadFn mTailInverse128FromAhead = nullptr;
+  // The three-part sums' counterparts (kernel sets without the fused tail).
+  void (*mSpectrumProducts3Ahead)(int, int, const CFrameRing&, const float*, float*, float*, float*) = nullptr;
+  void (*mSpectrumProducts3FromAhead)(int, const float*, const float*, const float*, float*, float*) = nullptr;
   // The transforms RealFFT runs, called straight from the audio path: Prepare built their tables.
   const FFTKernels::CKernelSet* mTransforms;
   int mLength = 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #endif
 
+#include <initializer_list>
 #include <type_traits>
 
 namespace Orvel::Audio::DSP::Algorithm {
@@ -141,34 +142,94 @@ struct CEightSums3 {
     _mm_storeu_ps(sumI, _mm_add_ps(a0, b0));
     _mm_storeu_ps(sumI + 4, _mm_add_ps(a1, b1));
   }
+  // The six sums of bins k ... k + 7 as the three parts of a kept sum (a at parts, b at parts + count, c at
+  // parts + 2 count, bin 0's two at parts + 3 count), and back.
+  [[gnu::always_inline]] void Keep(float* parts, int k, int count) const {
+    _mm_storeu_ps(parts + k, a0);
+    _mm_storeu_ps(parts + k + 4, a1);
+    _mm_storeu_ps(parts + count + k, b0);
+    _mm_storeu_ps(parts + count + k + 4, b1);
+    _mm_storeu_ps(parts + 2 * count + k, c0);
+    _mm_storeu_ps(parts + 2 * count + k + 4, c1);
+    if (k == 0) parts[3 * count] = dc, parts[3 * count + 1] = nyquist;
+  }
+  [[gnu::always_inline]] void Resume(const float* parts, int k, int count) {
+    a0 = _mm_loadu_ps(parts + k);
+    a1 = _mm_loadu_ps(parts + k + 4);
+    b0 = _mm_loadu_ps(parts + count + k);
+    b1 = _mm_loadu_ps(parts + count + k + 4);
+    c0 = _mm_loadu_ps(parts + 2 * count + k);
+    c1 = _mm_loadu_ps(parts + 2 * count + k + 4);
+    if (k == 0) dc = parts[3 * count], nyquist = parts[3 * count + 1];
+  }
 };
 
 template <__m128 (*Load)(const float*)>
 inline void SumEightBins3(int k, int count, int pairs, const float* const* x, const float* h, float* sumR,
                           float* sumI) {
   CEightSums3<Load> sums;
-  const float* hp = h + k;
-  for (int p = 0; p < pairs; ++p, hp += 3 * count) sums.Add(x[p] + k, hp, count);
+  for (int p = pairs - 1; p >= 0; --p) sums.Add(x[p] + k, h + 3L * count * p + k, count);
   sums.Store(sumR + k, sumI + k);
 }
 
-// The same sums with the frames found in their ring: up to its end and from its start. With kEnds (k = 0) bin 0's DC
+// The same sums with the frames found in their ring: from its start and up to its end. With kEnds (k = 0) bin 0's DC
 // and Nyquist sums too, stored last.
 template <__m128 (*Load)(const float*), bool kEnds = false>
 inline void SumEightBins3(int k, int count, int pairs, const CFrameRing& x, const float* h, float* sumR, float* sumI) {
   CEightSums3<Load> sums;
   const long frameStep = 2L * count, kernelStep = 3L * count;
   const int first = x.untilWrap < pairs ? x.untilWrap : pairs;
-  const float* hp = h + k;
-  for (const float *xp = x.newest + k, *end = xp + frameStep * first; xp < end; xp += frameStep, hp += kernelStep) {
+  const float* hp = h + kernelStep * (pairs - 1) + k;
+  for (const float *xp = x.start + frameStep * (pairs - 1 - first) + k, *end = x.start + k; xp >= end;
+       xp -= frameStep, hp -= kernelStep) {
     sums.Add(xp, hp, count);
     if constexpr (kEnds) sums.AddEnds(xp, hp, count);
   }
-  for (const float *xp = x.start + k, *end = xp + frameStep * (pairs - first); xp < end;
-       xp += frameStep, hp += kernelStep) {
+  for (const float *xp = x.newest + frameStep * (first - 1) + k, *end = x.newest + k; xp >= end;
+       xp -= frameStep, hp -= kernelStep) {
     sums.Add(xp, hp, count);
     if constexpr (kEnds) sums.AddEnds(xp, hp, count);
   }
+  sums.Store(sumR + k, sumI + k);
+  if constexpr (kEnds) sumR[0] = sums.dc, sumI[0] = sums.nyquist;
+}
+
+// SumEightBins3 over the ring and, in the same walk, the next sub-block's sums over all its pairs but its own frame's
+// (frame p back meets partition p + 1 for it), kept in `ahead`.
+template <__m128 (*Load)(const float*), bool kEnds = false>
+inline void SumEightBins3Ahead(int k, int count, int pairs, const CFrameRing& x, const float* h, float* sumR,
+                               float* sumI, float* ahead) {
+  CEightSums3<Load> whole, next;
+  const long frameStep = 2L * count, kernelStep = 3L * count;
+  const int first = x.untilWrap < pairs ? x.untilWrap : pairs;
+  const auto frameAt = [&](int p) {
+    return (p < first ? x.newest + frameStep * p : x.start + frameStep * (p - first)) + k;
+  };
+  const float* hp = h + kernelStep * (pairs - 1) + k;
+  whole.Add(frameAt(pairs - 1), hp, count);
+  if constexpr (kEnds) whole.AddEnds(frameAt(pairs - 1), hp, count);
+  for (int p = pairs - 2; p >= 0; --p, hp -= kernelStep) {
+    const float* xp = frameAt(p);
+    next.Add(xp, hp, count);
+    whole.Add(xp, hp - kernelStep, count);
+    if constexpr (kEnds) {
+      next.AddEnds(xp, hp, count);
+      whole.AddEnds(xp, hp - kernelStep, count);
+    }
+  }
+  whole.Store(sumR + k, sumI + k);
+  if constexpr (kEnds) sumR[0] = whole.dc, sumI[0] = whole.nyquist;
+  next.Keep(ahead, k, count);
+}
+
+// The kept sums with the sub-block's own frame x against the first partition h, added last.
+template <__m128 (*Load)(const float*), bool kEnds = false>
+inline void SumEightBins3FromAhead(int k, int count, const float* x, const float* h, const float* ahead, float* sumR,
+                                   float* sumI) {
+  CEightSums3<Load> sums;
+  sums.Resume(ahead, k, count);
+  sums.Add(x + k, h + k, count);
+  if constexpr (kEnds) sums.AddEnds(x + k, h + k, count);
   sums.Store(sumR + k, sumI + k);
   if constexpr (kEnds) sumR[0] = sums.dc, sumI[0] = sums.nyquist;
 }
@@ -222,7 +283,7 @@ void SumProducts3(int count, int pairs, const Frames& x, const float* h, float* 
 #endif
   for (; k < count; ++k) {
     float a = 0.0f, b = 0.0f, c = 0.0f;
-    for (int p = 0; p < pairs; ++p) {
+    for (int p = pairs - 1; p >= 0; --p) {
       const float* xp = frame(p);
       const float* hp = h + 3L * count * p;
       a += (xp[k] + xp[count + k]) * hp[k];
@@ -235,7 +296,7 @@ void SumProducts3(int count, int pairs, const Frames& x, const float* h, float* 
   if (ends) return;
   // Bin 0: DC and Nyquist, two real products.
   float dc = 0.0f, nyquist = 0.0f;
-  for (int p = 0; p < pairs; ++p) {
+  for (int p = pairs - 1; p >= 0; --p) {
     const float* xp = frame(p);
     dc += xp[0] * h[3L * count * p];
     nyquist += xp[count] * h[3L * count * p + 2 * count];
@@ -255,5 +316,39 @@ void SumSpectrumRingProducts3Portable(int count, int pairs, const CFrameRing& x,
                                       float* sumI) {
   SumProducts3(count, pairs, x, h, sumR, sumI);
 }
+
+#if defined(__SSE2__)
+namespace {
+
+bool AllAligned(std::initializer_list<const void*> pointers, int count) {
+  std::uintptr_t bits = static_cast<std::uintptr_t>(count);
+  for (const void* p : pointers) bits |= reinterpret_cast<std::uintptr_t>(p);
+  return (bits & 15) == 0;
+}
+
+}  // namespace
+
+void SumSpectrumRingProducts3AheadPortable(int count, int pairs, const CFrameRing& x, const float* h, float* sumR,
+                                           float* sumI, float* ahead) {
+  if (AllAligned({h, x.newest, x.start}, count)) {
+    SumEightBins3Ahead<LoadAligned, true>(0, count, pairs, x, h, sumR, sumI, ahead);
+    for (int k = 8; k < count; k += 8) SumEightBins3Ahead<LoadAligned>(k, count, pairs, x, h, sumR, sumI, ahead);
+  } else {
+    SumEightBins3Ahead<LoadUnaligned, true>(0, count, pairs, x, h, sumR, sumI, ahead);
+    for (int k = 8; k < count; k += 8) SumEightBins3Ahead<LoadUnaligned>(k, count, pairs, x, h, sumR, sumI, ahead);
+  }
+}
+
+void SumSpectrumProducts3FromAheadPortable(int count, const float* x, const float* h, const float* ahead, float* sumR,
+                                           float* sumI) {
+  if (AllAligned({h, x}, count)) {
+    SumEightBins3FromAhead<LoadAligned, true>(0, count, x, h, ahead, sumR, sumI);
+    for (int k = 8; k < count; k += 8) SumEightBins3FromAhead<LoadAligned>(k, count, x, h, ahead, sumR, sumI);
+  } else {
+    SumEightBins3FromAhead<LoadUnaligned, true>(0, count, x, h, ahead, sumR, sumI);
+    for (int k = 8; k < count; k += 8) SumEightBins3FromAhead<LoadUnaligned>(k, count, x, h, ahead, sumR, sumI);
+  }
+}
+#endif
 
 }  // namespace Orvel::Audio::DSP::Algorithm

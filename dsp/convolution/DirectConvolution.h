@@ -76,6 +76,15 @@ void SumSpectrumProducts3Portable(int count, int pairs, const float* const* x, c
 // The three-part form with its frames, 3 count floats each, in a ring: the same bits.
 void SumSpectrumRingProducts3Portable(int count, int pairs, const CFrameRing& x, const float* h, float* sumR,
                                       float* sumI);
+#if defined(__SSE2__)
+// The ring form that also keeps, in `ahead` (3 count + 2 floats), the next sub-block's sums over all its pairs but its
+// own frame's; the FromAhead form adds that frame (x, against the kernel's first partition h) and gives the bits the
+// ring form would. count a multiple of 8. Every three-part sum takes its pairs from the last to the first.
+void SumSpectrumRingProducts3AheadPortable(int count, int pairs, const CFrameRing& x, const float* h, float* sumR,
+                                           float* sumI, float* ahead);
+void SumSpectrumProducts3FromAheadPortable(int count, const float* x, const float* h, const float* ahead, float* sumR,
+                                           float* sumI);
+#endif
 
 #if defined(__x86_64__) || defined(__i386__)
 // Reached only through the kernel table, after the processor was found to run AVX2 and FMA.

@@ -232,6 +232,40 @@ TEST(TovraEQConvolution, EveryFusedTailMatchesProductsThenInverse) {
   }
 }
 
+#if defined(__SSE2__)
+// The three-part sums kept ahead and finished with the next frame give the bits of the ring form, wherever the ring
+// wraps and whether the spectra sit on the vector grid or not; so do the whole sums of the walk that kept them.
+TEST(TovraEQConvolution, ThreePartSumsKeptAheadEqualTheRingForm) {
+  constexpr int kBins = 64;
+  constexpr long kFrame = 2 * kBins;
+  const int slots = 16;
+  for (int offset : {0, 1}) {
+    for (const int pairs : {1, 8, 16}) {
+      const std::vector<float> hs = TovraEQTest::Noise(3 * kBins * pairs + offset, 43);
+      const float* h = hs.data() + offset;
+      for (const int newest : {0, 3, slots - 1}) {
+        std::vector<float> frames = TovraEQTest::Noise(kFrame * slots + offset, 41);
+        float* base = frames.data() + offset;
+        std::vector<float> ahead(3 * kBins + 2), wantR(kBins), wantI(kBins), gotR(kBins), gotI(kBins);
+        const CFrameRing now{base + kFrame * newest, slots - newest, base};
+        SumSpectrumRingProducts3AheadPortable(kBins, pairs, now, h, gotR.data(), gotI.data(), ahead.data());
+        SumSpectrumRingProducts3Portable(kBins, pairs, now, h, wantR.data(), wantI.data());
+        ASSERT_EQ(gotR, wantR) << offset << " " << pairs << " " << newest;
+        ASSERT_EQ(gotI, wantI) << offset << " " << pairs << " " << newest;
+        const int next = newest == 0 ? slots - 1 : newest - 1;
+        const std::vector<float> fresh = TovraEQTest::Noise(kFrame, 42);
+        std::copy(fresh.begin(), fresh.end(), base + kFrame * next);
+        const CFrameRing then{base + kFrame * next, slots - next, base};
+        SumSpectrumRingProducts3Portable(kBins, pairs, then, h, wantR.data(), wantI.data());
+        SumSpectrumProducts3FromAheadPortable(kBins, then.newest, h, ahead.data(), gotR.data(), gotI.data());
+        ASSERT_EQ(gotR, wantR) << offset << " " << pairs << " " << newest;
+        ASSERT_EQ(gotI, wantI) << offset << " " << pairs << " " << newest;
+      }
+    }
+  }
+}
+#endif
+
 #if defined(__x86_64__)
 // The two-channel tail from rings of frames gives the bits of the one from tables of frames, then a multiplication by
 // the gain unless it is 1: wherever each ring wraps (the two apart too), walked either way; so does the one-channel
