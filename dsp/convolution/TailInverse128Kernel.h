@@ -55,6 +55,14 @@ struct CBinSums {
   }
 };
 
+// A tail's inverse from its sums, each sample multiplied by `gain` unless it is 1.
+[[gnu::always_inline]] inline void InverseTail(const __m256* yr, const __m256* yi, float* out, float gain) {
+  if (gain == 1.0f)
+    InverseUpperHalf128(yr, yi, out);
+  else
+    InverseUpperHalf128(yr, yi, out, gain);
+}
+
 // The AVX2 product sum, sixteen bins at a time so that eight independent sums hide the latency of the
 // multiply-adds; each bin still sums its pairs in order. The results stay in registers for the transform.
 inline void TailInverse128(int pairs, const float* const* x, const float* h, float* out) {
@@ -142,13 +150,8 @@ inline void TailInverse128PairRing(int pairs, const CFrameRing& x0, const CFrame
     s0.Store(ar[v], ai[v], v == 0);
     s1.Store(br[v], bi[v], v == 0);
   }
-  if (gain == 1.0f) {
-    InverseUpperHalf128(ar, ai, out0);
-    InverseUpperHalf128(br, bi, out1);
-  } else {
-    InverseUpperHalf128(ar, ai, out0, gain);
-    InverseUpperHalf128(br, bi, out1, gain);
-  }
+  InverseTail(ar, ai, out0, gain);
+  InverseTail(br, bi, out1, gain);
 }
 
 // One channel's product sums from its ring of frames, each bin's pairs in the order and with the operations of
@@ -183,10 +186,7 @@ inline void TailInverse128PairRing(int pairs, const CFrameRing& x0, const CFrame
 inline void TailInverse128Ring(int pairs, const CFrameRing& x, const float* h, float* out, float gain, bool backwards) {
   __m256 yr[8], yi[8];
   SumsOfRing(pairs, x, h, yr, yi, backwards);
-  if (gain == 1.0f)
-    InverseUpperHalf128(yr, yi, out);
-  else
-    InverseUpperHalf128(yr, yi, out, gain);
+  InverseTail(yr, yi, out, gain);
 }
 
 // Two channels' tails against a kernel each, from their rings of frames: the same bits as two calls of
@@ -239,13 +239,8 @@ inline void TailInverse128TwoBlocksRing(int pairs, const CFrameRing& ring, const
     e.Store(ar[v], ai[v], v == 0);
     l.Store(br[v], bi[v], v == 0);
   }
-  if (gain == 1.0f) {
-    InverseUpperHalf128(ar, ai, earlier);
-    InverseUpperHalf128(br, bi, later);
-  } else {
-    InverseUpperHalf128(ar, ai, earlier, gain);
-    InverseUpperHalf128(br, bi, later, gain);
-  }
+  InverseTail(ar, ai, earlier, gain);
+  InverseTail(br, bi, later, gain);
 }
 
 // One channel's whole sum for its newest frame into (yr, yi) and, in one walk over the frames and the kernel, the
@@ -289,10 +284,7 @@ inline void TailInverse128AheadRing(int pairs, const CFrameRing& x, const float*
                                     bool backwards, float* ahead) {
   __m256 yr[8], yi[8];
   SumsAheadOfRing(pairs, x, h, yr, yi, ahead, backwards);
-  if (gain == 1.0f)
-    InverseUpperHalf128(yr, yi, out);
-  else
-    InverseUpperHalf128(yr, yi, out, gain);
+  InverseTail(yr, yi, out, gain);
 }
 
 // The tail of the sub-block whose sums TailInverse128AheadRing kept: its newest frame (x, against the first
@@ -307,10 +299,7 @@ inline void TailInverse128FromAhead(const float* x, const float* h, const float*
     sums.Add(x + k, LoadOnce(h + k), LoadOnce(h + count + k), count);
     sums.Store(yr[v], yi[v], v == 0);
   }
-  if (gain == 1.0f)
-    InverseUpperHalf128(yr, yi, out);
-  else
-    InverseUpperHalf128(yr, yi, out, gain);
+  InverseTail(yr, yi, out, gain);
 }
 
 }  // namespace
