@@ -103,8 +103,9 @@ bool CPartitionedConvolver::Prepare(int kernelLength, int channels, int partitio
   mBlock = mTail ? partition : 0;
   mHead = mTail ? partition : kernelLength;
   mPartitions = mTail ? kernelLength / partition - 1 : 0;
-  // A lone channel takes two whole sub-blocks at a time through the two-channel tail, one frame further back.
-  mTwoAtOnce = mTail && channels == 1 && mBlock == 64 && mTailInverse128Pair;
+  // Each channel takes two whole sub-blocks at a time, the earlier one's frames one further back: each frame and kernel
+  // vector then serves two sub-blocks, which passes fewer bytes through the caches than pairing the channels does.
+  mTwoAtOnce = mTail && mBlock == 64 && mTailInverse128Pair;
   mSlots = mTail ? mPartitions + 1 + (mTwoAtOnce ? 1 : 0) : 0;
   // The direct sum reaches L - 1 samples back; with a tail no read goes further back than the frame of the
   // sub-block being filled and the one before it (the tail comes from the spectra of older frames).
@@ -306,8 +307,8 @@ CFrameRing CPartitionedConvolver::Ring(int c) const {
   return {base + static_cast<size_t>(mNewest) * mSpectrumSize, mSlots - mNewest, base};
 }
 
-CFrameRing CPartitionedConvolver::EarlierRing() const {
-  const CFrameRing later = Ring();
+CFrameRing CPartitionedConvolver::EarlierRing(int c) const {
+  const CFrameRing later = Ring(c);
   if (later.untilWrap > 1) return {later.newest + mSpectrumSize, later.untilWrap - 1, later.start};
   return {later.start, mSlots, later.start};
 }
@@ -457,16 +458,19 @@ void CPartitionedConvolver::ProcessWhole(float* const* out0, float* const* out1,
   }
 }
 
-// Two whole sub-blocks of the one channel, just written at the write position: the later one's frames from the
+// Two whole sub-blocks of every channel, just written at the write position: the later one's frames from the
 // newest back, the earlier one's from the one before, both against the same kernel spectra, so each of those is
 // loaded once for both (the same bits as two ProcessWhole calls).
 void CPartitionedConvolver::ProcessTwoWhole(float* const* out0, float* const* out1, int done, float gain0,
-                                            const float* first, const float* second) {
+                                            const float* const* frames) {
   const int B = mBlock;
   const int pairs = mPartitions + 1;
-  if (first) {
-    PushFrames(&first);
-    PushFrames(&second);
+  if (frames) {
+    // Each channel's second frame starts a sub-block after its first.
+    const float* second[kMaxChannels];
+    for (int c = 0; c < mChannels; ++c) second[c] = frames[c] + B;
+    PushFrames(frames);
+    PushFrames(second);
   } else {
     for (int k = 1; k <= 2; ++k) {
       mPosition += B;
@@ -476,25 +480,29 @@ void CPartitionedConvolver::ProcessTwoWhole(float* const* out0, float* const* ou
   }
   for (int slot = 0; slot < 2; ++slot) {
     float* const* outs = slot == 0 ? out0 : out1;
-    if (!outs || !outs[0]) continue;
-    float* y = outs[0] + done;
-    if (mTailInverse128TwoBlocksRing) {
-      // The earlier sub-block's frames start one slot further back in the same ring; the gain goes with the inverse.
-      mSweepBack = !mSweepBack;
-      mTailInverse128TwoBlocksRing(pairs, Ring(), mKernelSpectra[slot].data(), y, y + B, slot == 0 ? gain0 : 1.0f,
-                                   mSweepBack);
-      continue;
+    if (!outs) continue;
+    const float gain = slot == 0 ? gain0 : 1.0f;
+    const float* h = mKernelSpectra[slot].data();
+    for (int c = 0; c < mChannels; ++c) {
+      if (!outs[c]) continue;
+      float* y = outs[c] + done;
+      // The earlier sub-block's frames start one slot further back in the same ring; the gain goes with the inverse,
+      // and each walk goes the other way from the one before.
+      if (mTailInverse128TwoBlocksRing) {
+        mSweepBack = !mSweepBack;
+        mTailInverse128TwoBlocksRing(pairs, Ring(c), h, y, y + B, gain, mSweepBack);
+        continue;
+      }
+      if (mTailInverse128PairRing) {
+        mSweepBack = !mSweepBack;
+        mTailInverse128PairRing(pairs, EarlierRing(c), Ring(c), h, y, y + B, gain, mSweepBack);
+        continue;
+      }
+      const float* ring[kMaxPartitions + 2];
+      FramesOf(c, pairs + 1, ring);
+      mTailInverse128Pair(pairs, ring + 1, ring, h, y, y + B);
+      if (gain != 1.0f) ScaleBy(y, gain, 2 * B);
     }
-    if (mTailInverse128PairRing) {
-      mSweepBack = !mSweepBack;
-      mTailInverse128PairRing(pairs, EarlierRing(), Ring(), mKernelSpectra[slot].data(), y, y + B,
-                              slot == 0 ? gain0 : 1.0f, mSweepBack);
-      continue;
-    }
-    const float* frames[kMaxPartitions + 2];
-    FramesOf(0, pairs + 1, frames);
-    mTailInverse128Pair(pairs, frames + 1, frames, mKernelSpectra[slot].data(), y, y + B);
-    if (slot == 0 && gain0 != 1.0f) ScaleBy(y, gain0, 2 * B);
   }
 }
 
@@ -590,7 +598,6 @@ int CPartitionedConvolver::ProcessWholeRun(const CConvolverInput* inputs, int do
     const int steps = mTwoAtOnce && end - done >= 2 * B ? 2 : 1;
     const bool last = done + steps * B == end;
     const float* frames[kMaxChannels] = {};
-    const float* second = nullptr;
     bool framesInHistory = false;
     for (int c = 0; c < mChannels; ++c) {
       float* j = joined + c * stride;
@@ -606,13 +613,12 @@ int CPartitionedConvolver::ProcessWholeRun(const CConvolverInput* inputs, int do
         std::memcpy(j + B, inputs[c].samples + done, sizeof(float) * steps * B);
       }
       frames[c] = frame;
-      if (c == 0) second = frame + B;
       // The history keeps only the past the sums reach: the run's last 2B samples (the run is at least that long),
       // which no output overwrites where they are read.
       if (last && !framesInHistory) std::memcpy(line(c), frame + (steps - 1) * B, sizeof(float) * mKeep);
     }
     if (steps == 2)
-      ProcessTwoWhole(out0, out1, done, gain0, frames[0], second);
+      ProcessTwoWhole(out0, out1, done, gain0, frames);
     else
       ProcessWhole(out0, out1, done, gain0, frames);
     // A frame read from the history is kept only once it has been read.

@@ -104,17 +104,17 @@ class CPartitionedConvolver {
   void FramesOf(int c, int count, const float** frames) const;
   // Channel c's frames from the newest back, as the paired tail and the ring products walk them.
   CFrameRing Ring(int c = 0) const;
-  // Channel 0's frames from the one before the newest back.
-  CFrameRing EarlierRing() const;
+  // Channel c's frames from the one before the newest back.
+  CFrameRing EarlierRing(int c) const;
   void ComputeTail(int slot);
   // One whole sub-block just written at the write position, every output by transform; given `frames`, the 2B
   // samples that end with the sub-block are read there per channel instead, and the history is not moved.
   // `ahead`: kernel 0's tails through WholeTail.
   void ProcessWhole(float* const* out0, float* const* out1, int done, float gain0, const float* const* frames = nullptr,
                     bool ahead = false);
-  // Two of them at once, for one channel (their frames at `first` and `second` when given).
-  void ProcessTwoWhole(float* const* out0, float* const* out1, int done, float gain0, const float* first = nullptr,
-                       const float* second = nullptr);
+  // Two of them at once, every channel (the 3B samples that end with them read at frames[c] when given).
+  void ProcessTwoWhole(float* const* out0, float* const* out1, int done, float gain0,
+                       const float* const* frames = nullptr);
   // Whether whole sub-blocks can take their frames from the inputs rather than the history: 0 not (a null or
   // strided input), 1 through copies on the stack (an output overlaps an input), 2 straight from them.
   int FramesFromInputs(const CConvolverInput* inputs, int count, float* const* out0, float* const* out1) const;

@@ -182,8 +182,8 @@ TEST(PartitionedConvolver, EqualsTheDirectSumForEveryRunAndBlockSequence) {
 
 // Host blocks of whole sub-blocks take every output from the transforms, the head's partition included; a block
 // that is not a multiple moves the sub-blocks off the host's grid, where the direct head serves again until
-// whole ones come round. Every kernel set, three channels (a pair and one alone) and, with sub-blocks of 64, one
-// (two sub-blocks at a time), buffers off the vector grid.
+// whole ones come round. Every kernel set, three channels and, with sub-blocks of 64, one, buffers off the vector
+// grid.
 TEST(PartitionedConvolver, WholeSubBlocksEqualTheDirectSumWithEveryKernelSet) {
   const CCase cases[] = {{256, 64}, {512, 64}, {1024, 64}, {512, 128}, {256, 128}, {512, 256}, {1024, 256}};
   const int sequence[] = {64, 128, 512, 2048, 64, 100, 28, 192, 37, 91, 256, 1, 63, 64, 1024};
@@ -383,7 +383,7 @@ TEST(PartitionedConvolver, TheGainScalesOnlyTheFirstKernelsOutput) {
 
 // Whole sub-blocks take their frames from the inputs (straight from separate ones, through copies where the output
 // overwrites the input) and keep only the past they need; fed one sub-block at a time they go through the history.
-// Both give the same bits, on and off the grid, the two-at-once path of a lone channel included.
+// Both give the same bits, on and off the grid, two sub-blocks at once included.
 TEST(PartitionedConvolver, FramesTakenFromTheInputsGiveTheBitsOfTheHistory) {
   const CCase cases[] = {{256, 64}, {1024, 64}, {512, 128}, {1024, 256}};
   const int sequence[] = {512, 64, 128, 100, 28, 192, 37, 2048, 1, 63, 256, 64, 320};
