@@ -54,6 +54,7 @@ int CPartitionedConvolver::MeasuredPartition(int kernelLength, int hostBlock) co
 }
 
 CPartitionedConvolver::CPartitionedConvolver() {
+  std::fill(std::begin(mAheadFor), std::end(mAheadFor), -1);
   UseKernelSet(BestSimdKernels());
 }
 

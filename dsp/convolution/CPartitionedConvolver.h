@@ -189,7 +189,7 @@ class CPartitionedConvolver {
   // Frames pushed are counted from Prepare.
   CLineAlignedFloats mAhead;
   long long mFramesPushed = 0;
-  long long mAheadFor[kMaxChannels] = {-1, -1, -1, -1, -1, -1, -1, -1};
+  long long mAheadFor[kMaxChannels];
   // Per slot and channel, the tail of the current sub-block (B samples), and whether it is up to date.
   CLineAlignedFloats mTailOut[2];
   bool mTailValid[2] = {false, false};

@@ -328,10 +328,9 @@ TEST(TovraEQConvolution, RingPairTailEqualsTheTableForm) {
 }
 
 // The tail kept ahead (all pairs but the next frame's, walked with the sub-block before) and finished with that frame
-// gives the bits the walk would give that sub-block, wherever the ring wraps, with a ring of as many frames as pairs
-// (the next frame taking the oldest one's slot) or one more; the walk's own tail is the ring form's, summed the other
-// way.
-TEST(TovraEQConvolution, TailKeptAheadEqualsTheWholeWalk) {
+// gives the bits of the ring form, wherever the ring wraps, with a ring of as many frames as pairs (the next frame
+// taking the oldest one's slot) or one more; so does the tail of the walk that kept it.
+TEST(TovraEQConvolution, TailKeptAheadEqualsTheRingForm) {
   bool avx2 = false;
   for (int k = 0; const CSimdKernels* set = SupportedSimdKernels(k); ++k)
     avx2 = avx2 || set->tailInverse128Pair == &TailInverse128PairAVX2;
