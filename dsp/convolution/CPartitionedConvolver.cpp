@@ -106,7 +106,7 @@ bool CPartitionedConvolver::Prepare(int kernelLength, int channels, int partitio
   mPartitions = mTail ? kernelLength / partition - 1 : 0;
   // Each channel takes two whole sub-blocks at a time, the earlier one's frames one further back: each frame and kernel
   // vector then serves two sub-blocks, which passes fewer bytes through the caches than pairing the channels does.
-  mTwoAtOnce = mTail && mBlock == 64 && mTailInverse128Pair;
+  mTwoAtOnce = mTail && mBlock == 64 && mTailInverse128TwoBlocksRing;
   mSlots = mTail ? mPartitions + 1 + (mTwoAtOnce ? 1 : 0) : 0;
   // The direct sum reaches L - 1 samples back; with a tail no read goes further back than the frame of the
   // sub-block being filled and the one before it (the tail comes from the spectra of older frames).
@@ -308,12 +308,6 @@ CFrameRing CPartitionedConvolver::Ring(int c) const {
   return {base + static_cast<size_t>(mNewest) * mSpectrumSize, mSlots - mNewest, base};
 }
 
-CFrameRing CPartitionedConvolver::EarlierRing(int c) const {
-  const CFrameRing later = Ring(c);
-  if (later.untilWrap > 1) return {later.newest + mSpectrumSize, later.untilWrap - 1, later.start};
-  return {later.start, mSlots, later.start};
-}
-
 void CPartitionedConvolver::SumProducts(int c, int pairs, const float* h, float* sumR, float* sumI) const {
   if (mThreeParts && mSpectrumRingProducts3) {
     mSpectrumRingProducts3(mBlock, pairs, Ring(c), h, sumR, sumI);
@@ -344,29 +338,27 @@ void CPartitionedConvolver::PairTails(int c, int pairs, const float* h, float* o
 void CPartitionedConvolver::WholeTail(int c, float* y, float gain) {
   const float* h = mKernelSpectra[0].data();
   float* ahead = mAhead.data() + static_cast<size_t>(c) * kTailAheadFloats;
-  if (!mTailInverse128AheadRing) {
-    float* accR = mWork.data() + 2 * mBlock;
-    float* accI = accR + mBlock;
-    if (mAheadFor[c] == mFramesPushed) {
-      mSpectrumProducts3FromAhead(mBlock, Ring(c).newest, h, ahead, accR, accI);
-      mAheadFor[c] = -1;
+  // Kept sums serve once; a whole walk keeps the next sub-block's.
+  const bool kept = mAheadFor[c] == mFramesPushed;
+  mAheadFor[c] = kept ? -1 : mFramesPushed + 1;
+  if (mTailInverse128AheadRing) {
+    if (kept) {
+      mTailInverse128FromAhead(Ring(c).newest, h, ahead, y, gain);
     } else {
-      mSpectrumProducts3Ahead(mBlock, mPartitions + 1, Ring(c), h, accR, accI, ahead);
-      mAheadFor[c] = mFramesPushed + 1;
+      // Each walk goes the other way from the one before.
+      mSweepBack = !mSweepBack;
+      mTailInverse128AheadRing(mPartitions + 1, Ring(c), h, y, gain, mSweepBack, ahead);
     }
-    mTransforms->inverseSplitFloat(2 * mBlock, accR, accI, y, mBlock, mFFT.GetWorkTable());
-    if (gain != 1.0f) ScaleBy(y, gain, mBlock);
     return;
   }
-  if (mAheadFor[c] == mFramesPushed) {
-    mTailInverse128FromAhead(Ring(c).newest, h, ahead, y, gain);
-    mAheadFor[c] = -1;
-    return;
-  }
-  // Each walk goes the other way from the one before.
-  mSweepBack = !mSweepBack;
-  mTailInverse128AheadRing(mPartitions + 1, Ring(c), h, y, gain, mSweepBack, ahead);
-  mAheadFor[c] = mFramesPushed + 1;
+  float* accR = mWork.data() + 2 * mBlock;
+  float* accI = accR + mBlock;
+  if (kept)
+    mSpectrumProducts3FromAhead(mBlock, Ring(c).newest, h, ahead, accR, accI);
+  else
+    mSpectrumProducts3Ahead(mBlock, mPartitions + 1, Ring(c), h, accR, accI, ahead);
+  mTransforms->inverseSplitFloat(2 * mBlock, accR, accI, y, mBlock, mFFT.GetWorkTable());
+  if (gain != 1.0f) ScaleBy(y, gain, mBlock);
 }
 
 // Tail of the current sub-block for one kernel: frame p back meets partition p + 1 (taps B(p + 1) ...).
@@ -489,20 +481,8 @@ void CPartitionedConvolver::ProcessTwoWhole(float* const* out0, float* const* ou
       float* y = outs[c] + done;
       // The earlier sub-block's frames start one slot further back in the same ring; the gain goes with the inverse,
       // and each walk goes the other way from the one before.
-      if (mTailInverse128TwoBlocksRing) {
-        mSweepBack = !mSweepBack;
-        mTailInverse128TwoBlocksRing(pairs, Ring(c), h, y, y + B, gain, mSweepBack);
-        continue;
-      }
-      if (mTailInverse128PairRing) {
-        mSweepBack = !mSweepBack;
-        mTailInverse128PairRing(pairs, EarlierRing(c), Ring(c), h, y, y + B, gain, mSweepBack);
-        continue;
-      }
-      const float* ring[kMaxPartitions + 2];
-      FramesOf(c, pairs + 1, ring);
-      mTailInverse128Pair(pairs, ring + 1, ring, h, y, y + B);
-      if (gain != 1.0f) ScaleBy(y, gain, 2 * B);
+      mSweepBack = !mSweepBack;
+      mTailInverse128TwoBlocksRing(pairs, Ring(c), h, y, y + B, gain, mSweepBack);
     }
   }
 }

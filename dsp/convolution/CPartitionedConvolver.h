@@ -104,8 +104,6 @@ class CPartitionedConvolver {
   void FramesOf(int c, int count, const float** frames) const;
   // Channel c's frames from the newest back, as the paired tail and the ring products walk them.
   CFrameRing Ring(int c = 0) const;
-  // Channel c's frames from the one before the newest back.
-  CFrameRing EarlierRing(int c) const;
   void ComputeTail(int slot);
   // One whole sub-block just written at the write position, every output by transform; given `frames`, the 2B
   // samples that end with the sub-block are read there per channel instead, and the history is not moved.

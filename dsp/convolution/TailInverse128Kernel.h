@@ -208,6 +208,12 @@ inline void TailInverse128Two(int pairs, const CFrameRing& x0, const float* h0, 
   InverseUpperHalf128(br, bi, out1);
 }
 
+// Frame p back in a ring whose first `first` frames follow the newest one (the rest from its start).
+[[gnu::always_inline]] inline const float* RingFrame(const CFrameRing& ring, int first, int p) {
+  constexpr long frame = 2L * 64;
+  return p < first ? ring.newest + frame * p : ring.start + frame * (p - first);
+}
+
 // Two whole sub-blocks of one channel from its ring, the later one's frames from the newest back and the earlier one's
 // from the one before: the bits of TailInverse128PairRing over those two rings, each frame loaded once for the two
 // partitions it meets (it is frame p back for the later sub-block and p - 1 back for the earlier one).
@@ -220,9 +226,7 @@ inline void TailInverse128TwoBlocksRing(int pairs, const CFrameRing& ring, const
   for (int group = 0; group < 8; ++group) {
     const int v = backwards ? 7 - group : group;
     const int k = 8 * v;
-    const auto frameAt = [&](int p) {
-      return (p < first ? ring.newest + frame * p : ring.start + frame * (p - first)) + k;
-    };
+    const auto frameAt = [&](int p) { return RingFrame(ring, first, p) + k; };
     CBinSums e, l;
     const float* older = frameAt(pairs);
     __m256 xr = LoadOnce(older), xi = LoadOnce(older + count);
@@ -255,9 +259,7 @@ inline void TailInverse128TwoBlocksRing(int pairs, const CFrameRing& ring, const
   for (int group = 0; group < 8; ++group) {
     const int v = backwards ? 7 - group : group;
     const int k = 8 * v;
-    const auto frameAt = [&](int p) {
-      return (p < first ? ring.newest + frame * p : ring.start + frame * (p - first)) + k;
-    };
+    const auto frameAt = [&](int p) { return RingFrame(ring, first, p) + k; };
     CBinSums whole, next;
     int p = pairs - 1;
     const float* hp = h + frame * p + k;
